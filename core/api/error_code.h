@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace KestrinCore {
+
+// Results of boundary operations, entity-manager commits and the database-file functions.
+enum ErrorCode : int32_t {
+  Success = 1,
+  PasswordPromptCancelled = 2,
+  InvalidArgument = 4,
+  ConstraintViolation = 5,
+  CannotRemoveFile = 6,
+  UnsupportedLegacyFileFormat = 8,
+  UnsupportedFutureFileFormat = 9,
+  InvalidDatabase = 10,
+  WrongPassword = 11,
+  NoteLockedByOtherUser = 14,
+  NoUser = 15,
+  UnexpectedFailure = 18,
+  TransactionActive = 19,
+  FileExists = 20,
+  FolderNotFound = 21,
+  NotEnoughDiskSpace = 22,
+  NothingToCompact = 23,
+  OperationFailed = 24,
+  OutOfMemory = 25,
+  PasswordChangeRestored = 27,
+  RestoreFailed = 28,
+  TransactionAbandoned = 29,
+};
+
+}  // namespace KestrinCore

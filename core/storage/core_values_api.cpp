@@ -1,0 +1,94 @@
+// The exported functions for texts, identifiers, users and versions. No exception leaves them.
+#include <new>
+
+#include "api/core_values.h"
+#include "storage/poco_uuid.h"
+#include "storage/string_impl.h"
+#include "storage/unicode.h"
+#include "storage/user_impl.h"
+#include "storage/version_impl.h"
+
+using namespace KestrinCore;
+
+namespace {
+
+std::string_view View(const String* s) {
+  return s ? std::string_view(s->c_str(), s->GetSize()) : std::string_view();
+}
+
+}  // namespace
+
+extern "C" {
+
+String* CreateString(const char* text) {
+  try {
+    return new StringImpl(text);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const String* GetEmptyString() {
+  static const StringImpl* const instance = new StringImpl();
+  return instance;
+}
+
+Uuid* CreateRandomUuid() {
+  try {
+    return new PocoUuid();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+Uuid* CreateUuidFromString(const String* text) {
+  try {
+    if (text == nullptr || text->IsEmptyOrWhiteSpace()) return NullUuid().Clone();
+    return CreateUuidFromStdString(text->c_str());
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const Uuid* GetNullUuid() { return &NullUuid(); }
+
+User* CreateUser(const Uuid* id, const String* userName, const String* machineName) {
+  try {
+    if (id == nullptr || id->IsNull()) return SystemUser().Clone();
+    const StringImpl empty;
+    return new UserImpl(*id, userName ? *userName : empty, machineName ? *machineName : empty);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const User* GetSystemUser() { return &SystemUser(); }
+
+Version* CreateVersion(int32_t major, int32_t minor, int32_t patch, int32_t build,
+                       const String* suffix) {
+  try {
+    return new VersionImpl(major, minor, patch, build, suffix ? suffix->c_str() : "");
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const Version* GetCoreVersion() { return &CoreVersion(); }
+
+bool SameTexts(const String* a, const String* b) {
+  try {
+    return KestrinCore::SameTexts(View(a), View(b));
+  } catch (...) {
+    return false;
+  }
+}
+
+Ordering CompareTexts(const String* a, const String* b) {
+  try {
+    return KestrinCore::CompareTexts(View(a), View(b));
+  } catch (...) {
+    return Ordering::Equal;
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include <Poco/UUID.h>
+
+#include "api/mixins.h"
+#include "api/uuid.h"
+
+namespace KestrinCore {
+
+class PocoUuid : public Uuid,
+                 public Cloneable<Uuid>,
+                 public Comparable<Uuid>,
+                 public Equatable<Uuid>,
+                 public HashCodeProvider,
+                 public Stringable {
+ public:
+  // A random (version 4) identifier.
+  PocoUuid();
+  // Parsed with Poco's parser; a text it rejects raises Poco::SyntaxException.
+  explicit PocoUuid(const std::string& text);
+  explicit PocoUuid(const char* text);
+  explicit PocoUuid(const Poco::UUID& value) : value_(value) {}
+  explicit PocoUuid(const Uuid& other);
+
+  void Destroy() override { delete this; }
+  bool IsNull() const override { return value_.isNull(); }
+
+  Uuid* Clone() const override { return new PocoUuid(value_); }
+  Ordering CompareTo(const Uuid& other) const override;
+  bool Equals(const Uuid& other) const override;
+  uint32_t GetHashCode() const override;
+  String* ToString() const override;
+
+  std::string ToStdString() const { return value_.toString(); }
+  const Poco::UUID& GetPocoUuid() const { return value_; }
+
+ private:
+  Poco::UUID value_;
+};
+
+// The Poco value behind any Uuid of the library.
+const Poco::UUID& PocoValueOf(const Uuid& id);
+std::string UuidToStdString(const Uuid& id);
+// An empty or unparsable text gives a new null identifier; never raises.
+Uuid* CreateUuidFromStdString(const std::string& text);
+const PocoUuid& NullUuid();
+
+}  // namespace KestrinCore

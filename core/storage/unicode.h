@@ -1,0 +1,46 @@
+// The library's Unicode text rules. Only unicode.cpp talks to ICU; everything else calls these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/mixins.h"
+
+namespace KestrinCore {
+
+// Case-sensitive Unicode collation (root collator, tertiary strength).
+Ordering CompareStrings(std::string_view a, std::string_view b);
+// The same collation after case folding.
+Ordering CompareTexts(std::string_view a, std::string_view b);
+// Byte-for-byte equality.
+bool SameStrings(std::string_view a, std::string_view b);
+// Equality after Unicode lower-casing of each code point.
+bool SameTexts(std::string_view a, std::string_view b);
+
+// Simple case mapping of each code point on its own (no context rules).
+std::string ToLowerCase(std::string_view s);
+std::string ToUpperCase(std::string_view s);
+// Simple case folding of each code point.
+std::string FoldCase(std::string_view s);
+// Each code point replaced by its form without accents; combining marks disappear.
+std::string Unaccent(std::string_view s);
+
+// Empty, or only ASCII space, tab, LF, VT, FF and CR up to the first NUL byte.
+bool IsEmptyOrWhiteSpace(std::string_view s);
+
+// The library's plain UTF-8 decoding, without validation: a lead byte below 0x80 is one byte,
+// 0xC0-0xDF starts two, 0xE0-0xEF three, 0xF0 and above four; continuation bytes give their
+// low six bits. A sequence cut short by the end of the text takes what is there.
+std::vector<char32_t> DecodeUtf8Plain(std::string_view s);
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+// Per code point mappings used by the SQLite functions.
+char32_t SimpleLower(char32_t c);
+char32_t SimpleUpper(char32_t c);
+char32_t SimpleFold(char32_t c);
+// The unaccented form of one code point as UTF-8 (possibly empty).
+std::string UnaccentCodePoint(char32_t c);
+
+}  // namespace KestrinCore
