@@ -1,0 +1,233 @@
+#include "storage/unit_of_work_impl.h"
+
+#include <algorithm>
+#include <ranges>
+
+#include "api/uuid.h"
+#include "storage/exceptions.h"
+#include "storage/poco_uuid.h"
+
+namespace KestrinCore {
+namespace {
+
+const Poco::UUID* KeyOf(const Entity* entity) {
+  if (entity == nullptr) return nullptr;
+  const Poco::UUID& id = PocoValueOf(entity->GetId());
+  return id.isNull() ? nullptr : &id;
+}
+
+}  // namespace
+
+UnitOfWorkImpl::UnitOfWorkImpl(UnitOfWorkTransaction* transaction) : transaction_(transaction) {
+  mappers_[0] = std::make_unique<NullMapper>();
+  for (int32_t kind = 1; kind < kEntityTypeCount; ++kind) {
+    mappers_[static_cast<size_t>(kind)] =
+        std::make_unique<UnavailableMapper>(static_cast<EntityType>(kind));
+  }
+}
+
+UnitOfWorkImpl::~UnitOfWorkImpl() { DestroyEverything(); }
+
+size_t UnitOfWorkImpl::IndexOf(EntityType type) {
+  const auto index = static_cast<int32_t>(type);
+  if (index < 0 || index >= kEntityTypeCount) throw InvalidArgumentException();
+  return static_cast<size_t>(index);
+}
+
+void UnitOfWorkImpl::AddListener(UnitOfWorkEvent event, UnitOfWorkEventListener* listener) {
+  const auto index = static_cast<int32_t>(event);
+  if (index < 0 || index >= kUnitOfWorkEventCount) throw InvalidArgumentException();
+  listeners_[static_cast<size_t>(index)].push_back(listener);
+}
+
+void UnitOfWorkImpl::RemoveListener(UnitOfWorkEvent event, UnitOfWorkEventListener* listener) {
+  const auto index = static_cast<int32_t>(event);
+  if (index < 0 || index >= kUnitOfWorkEventCount) throw InvalidArgumentException();
+  auto& list = listeners_[static_cast<size_t>(index)];
+  list.erase(std::remove(list.begin(), list.end(), listener), list.end());
+}
+
+void UnitOfWorkImpl::Notify(UnitOfWorkEvent event) {
+  // A copy, so that a listener may unregister itself while it is told.
+  const auto list = listeners_[static_cast<size_t>(event)];
+  for (UnitOfWorkEventListener* listener : list) listener->OnUnitOfWorkEvent(event);
+}
+
+void UnitOfWorkImpl::RegisterNew(Entity* entity) {
+  const Poco::UUID* key = KeyOf(entity);
+  if (key == nullptr) return;
+  const size_t kind = IndexOf(entity->GetEntityType());
+  new_[kind].Add(*key, entity);
+  loaded_[kind].Add(*key, entity);
+}
+
+void UnitOfWorkImpl::RegisterDirty(Entity* entity) {
+  const Poco::UUID* key = KeyOf(entity);
+  if (key == nullptr) return;
+  const size_t kind = IndexOf(entity->GetEntityType());
+  if (new_[kind].Contains(*key)) return;
+  dirty_[kind].Add(*key, entity);
+}
+
+void UnitOfWorkImpl::RegisterClean(Entity* entity) {
+  const Poco::UUID* key = KeyOf(entity);
+  if (key == nullptr) return;
+  loaded_[IndexOf(entity->GetEntityType())].Add(*key, entity);
+}
+
+void UnitOfWorkImpl::RegisterRemoved(Entity* entity) {
+  const Poco::UUID* key = KeyOf(entity);
+  if (key == nullptr) return;
+  const size_t kind = IndexOf(entity->GetEntityType());
+  Entity* loaded = loaded_[kind].Take(*key);
+  if (loaded == nullptr) return;
+  if (new_[kind].Take(*key) != nullptr) {
+    // It never reached the database: no insert, no delete.
+    removedNew_[kind].Add(*key, loaded);
+    return;
+  }
+  dirty_[kind].Take(*key);
+  if (!removed_[kind].Add(*key, loaded)) graveyard_.push_back(loaded);
+}
+
+void UnitOfWorkImpl::Unregister(Entity* entity) {
+  const Poco::UUID* key = KeyOf(entity);
+  if (key == nullptr) return;
+  const size_t kind = IndexOf(entity->GetEntityType());
+  loaded_[kind].Take(*key);
+  if (new_[kind].Take(*key) != nullptr) return;
+  if (dirty_[kind].Take(*key) != nullptr) return;
+  removed_[kind].Take(*key);
+}
+
+int32_t UnitOfWorkImpl::GetLoadedCount() const {
+  int32_t count = 0;
+  for (const auto& map : loaded_) count += map.GetCount();
+  return count;
+}
+
+EntityState UnitOfWorkImpl::GetEntityState(const Entity* entity) const {
+  const Poco::UUID* key = KeyOf(entity);
+  if (key == nullptr) return EntityState::Unknown;
+  const size_t kind = IndexOf(entity->GetEntityType());
+  if (removed_[kind].Contains(*key)) return EntityState::Removed;
+  if (new_[kind].Contains(*key)) return EntityState::New;
+  if (dirty_[kind].Contains(*key)) return EntityState::Dirty;
+  if (loaded_[kind].Contains(*key)) return EntityState::Clean;
+  return EntityState::Unknown;
+}
+
+bool UnitOfWorkImpl::HasPendingChange(const Uuid& id, EntityType type) const {
+  const Poco::UUID& key = PocoValueOf(id);
+  if (key.isNull()) return false;
+  const size_t kind = IndexOf(type);
+  return new_[kind].Contains(key) || dirty_[kind].Contains(key) || removed_[kind].Contains(key);
+}
+
+Entity* UnitOfWorkImpl::FindLoaded(const Uuid& id, EntityType type) const {
+  const Poco::UUID& key = PocoValueOf(id);
+  if (key.isNull()) return nullptr;
+  return loaded_[IndexOf(type)].Find(key);
+}
+
+Enumerator<Entity*>* UnitOfWorkImpl::GetNewEntities(EntityType type) const {
+  return new_[IndexOf(type)].GetEnumerator();
+}
+
+Enumerator<Entity*>* UnitOfWorkImpl::GetDirtyEntities(EntityType type) const {
+  return dirty_[IndexOf(type)].GetEnumerator();
+}
+
+Mapper* UnitOfWorkImpl::GetMapper(EntityType type) const { return mappers_[IndexOf(type)].get(); }
+
+void UnitOfWorkImpl::SetMapper(std::unique_ptr<Mapper> mapper) {
+  if (mapper == nullptr) throw InvalidArgumentException();
+  mappers_[IndexOf(mapper->GetEntityType())] = std::move(mapper);
+}
+
+bool UnitOfWorkImpl::HasChanges(EntityType type) const {
+  const size_t kind = IndexOf(type);
+  return !new_[kind].IsEmpty() || !dirty_[kind].IsEmpty() || !removed_[kind].IsEmpty();
+}
+
+bool UnitOfWorkImpl::HasAnyChanges() const {
+  for (int32_t kind = 0; kind < kEntityTypeCount; ++kind) {
+    if (HasChanges(static_cast<EntityType>(kind))) return true;
+  }
+  return false;
+}
+
+void UnitOfWorkImpl::Bury(std::vector<Entity*> entities) {
+  graveyard_.insert(graveyard_.end(), entities.begin(), entities.end());
+}
+
+void UnitOfWorkImpl::Commit() {
+  for (auto& map : removedNew_) Bury(map.TakeAll());
+  if (!HasAnyChanges()) return;
+
+  Notify(UnitOfWorkEvent::CommitStarting);
+  transaction_->BeginTransaction();
+  try {
+    Notify(UnitOfWorkEvent::TransactionBegun);
+    // Snapshots: a mapper may register further entities while it writes.
+    for (EntityType type : kCommitOrder) {
+      Mapper* mapper = GetMapper(type);
+      for (Entity* entity : new_[IndexOf(type)].Values()) mapper->Insert(entity);
+    }
+    for (EntityType type : kCommitOrder) {
+      Mapper* mapper = GetMapper(type);
+      for (Entity* entity : dirty_[IndexOf(type)].Values()) mapper->Update(entity);
+    }
+    for (EntityType type : std::views::reverse(kCommitOrder)) {
+      Mapper* mapper = GetMapper(type);
+      for (Entity* entity : removed_[IndexOf(type)].Values()) mapper->Delete(entity);
+    }
+    for (EntityType type : std::views::reverse(kCommitOrder)) GetMapper(type)->AfterWrite();
+    Notify(UnitOfWorkEvent::ChangesWritten);
+    transaction_->CommitTransaction();
+  } catch (...) {
+    try {
+      transaction_->AbandonTransaction();
+    } catch (...) {
+      // The commit's own failure is the one the caller needs to see.
+    }
+    throw;
+  }
+
+  for (size_t kind = 0; kind < new_.size(); ++kind) {
+    new_[kind].TakeAll();
+    dirty_[kind].TakeAll();
+    Bury(removed_[kind].TakeAll());
+  }
+  Notify(UnitOfWorkEvent::Committed);
+}
+
+void UnitOfWorkImpl::DiscardChanges() {
+  for (size_t kind = 0; kind < new_.size(); ++kind) {
+    new_[kind].TakeAll();
+    dirty_[kind].TakeAll();
+    Bury(removedNew_[kind].TakeAll());
+    Bury(removed_[kind].TakeAll());
+    Bury(loaded_[kind].TakeAll());
+  }
+  Notify(UnitOfWorkEvent::Cleared);
+}
+
+void UnitOfWorkImpl::DestroyEverything() {
+  for (size_t kind = 0; kind < new_.size(); ++kind) {
+    new_[kind].Clear();
+    dirty_[kind].Clear();
+    removedNew_[kind].Clear();
+    removed_[kind].Clear();
+    loaded_[kind].Clear();
+  }
+  for (Entity* entity : graveyard_) entity->Destroy();
+  graveyard_.clear();
+}
+
+void UnitOfWorkImpl::Clear() {
+  DestroyEverything();
+  Notify(UnitOfWorkEvent::Cleared);
+}
+
+}  // namespace KestrinCore

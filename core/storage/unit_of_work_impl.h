@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include <Poco/UUID.h>
+
+#include "api/unit_of_work.h"
+#include "storage/identity_map.h"
+#include "storage/mapper.h"
+
+namespace KestrinCore {
+
+// The nesting transaction a commit runs in: the notebook's connection. Begin and commit nest
+// inside the caller's scope; abandon gives up the innermost level.
+class UnitOfWorkTransaction {
+ public:
+  virtual void BeginTransaction() = 0;
+  virtual void CommitTransaction() = 0;
+  virtual void AbandonTransaction() = 0;
+
+ protected:
+  ~UnitOfWorkTransaction() = default;
+};
+
+class UnitOfWorkImpl : public UnitOfWork {
+ public:
+  // Kinds are written in this order; deletes run in the reverse order, so that rows that others
+  // refer to are inserted first and deleted last.
+  static constexpr std::array<EntityType, kEntityTypeCount - 1> kCommitOrder{
+      EntityType::Notebook,       EntityType::SectionGroup, EntityType::Section,
+      EntityType::Attribute,      EntityType::Form,         EntityType::Tag,
+      EntityType::TextStyle,      EntityType::Resource,     EntityType::Note,
+      EntityType::FormattingRule, EntityType::Perspective};
+
+  // The transaction is not owned. Every kind starts without a mapper of its own: it finds
+  // nothing and refuses to write until SetMapper gives it one.
+  explicit UnitOfWorkImpl(UnitOfWorkTransaction* transaction);
+  UnitOfWorkImpl(const UnitOfWorkImpl&) = delete;
+  UnitOfWorkImpl& operator=(const UnitOfWorkImpl&) = delete;
+  // Destroys what a missing Clear left behind, without telling listeners.
+  ~UnitOfWorkImpl() override;
+
+  void Destroy() override { delete this; }
+  void AddListener(UnitOfWorkEvent event, UnitOfWorkEventListener* listener) override;
+  void RemoveListener(UnitOfWorkEvent event, UnitOfWorkEventListener* listener) override;
+  void RegisterNew(Entity* entity) override;
+  void RegisterDirty(Entity* entity) override;
+  void RegisterClean(Entity* entity) override;
+  void RegisterRemoved(Entity* entity) override;
+  int32_t GetLoadedCount() const override;
+  EntityState GetEntityState(const Entity* entity) const override;
+  bool HasPendingChange(const Uuid& id, EntityType type) const override;
+  Entity* FindLoaded(const Uuid& id, EntityType type) const override;
+  Enumerator<Entity*>* GetNewEntities(EntityType type) const override;
+  Enumerator<Entity*>* GetDirtyEntities(EntityType type) const override;
+  void Clear() override;
+  void Unregister(Entity* entity) override;
+  Mapper* GetMapper(EntityType type) const override;
+  bool HasChanges(EntityType type) const override;
+  bool HasAnyChanges() const override;
+  void Commit() override;
+
+  // Replaces the mapper of the kind the mapper reports (kind None included).
+  void SetMapper(std::unique_ptr<Mapper> mapper);
+  // Forgets every change and every loaded entity; pointers handed out stay valid until the next
+  // Clear, and entities are read again on their next use.
+  void DiscardChanges();
+
+ private:
+  using OwningMap = IdentityMap<Poco::UUID, Entity*, DestroyReleasePolicy, PocoUuidHash>;
+  using BorrowingMap = IdentityMap<Poco::UUID, Entity*, NoReleasePolicy, PocoUuidHash>;
+  template <class Map>
+  using PerKind = std::array<Map, kEntityTypeCount>;
+
+  static size_t IndexOf(EntityType type);
+  void Notify(UnitOfWorkEvent event);
+  void Bury(std::vector<Entity*> entities);
+  void DestroyEverything();
+
+  std::array<std::vector<UnitOfWorkEventListener*>, kUnitOfWorkEventCount> listeners_;
+  PerKind<OwningMap> loaded_;
+  PerKind<BorrowingMap> new_;
+  PerKind<BorrowingMap> dirty_;
+  PerKind<OwningMap> removed_;
+  PerKind<OwningMap> removedNew_;
+  // Entities out of every map whose destruction waits for the next Clear, because callers may
+  // still hold them.
+  std::vector<Entity*> graveyard_;
+  std::array<std::unique_ptr<Mapper>, kEntityTypeCount> mappers_;
+  UnitOfWorkTransaction* transaction_;
+};
+
+}  // namespace KestrinCore
