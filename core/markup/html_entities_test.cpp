@@ -79,7 +79,7 @@ TEST(HtmlEntitiesTest, EveryNameOfTheTableIsFound) {
 // replacements the program has always written differently.
 TEST(HtmlEntitiesTest, TableMatchesPythonsHtmlEntities) {
   const char* script =
-      "python3 -c \""
+      "/usr/bin/python3 -c \""
       "import html.entities as e\n"
       "extra = 'Gbreve Gcirc Hcirc Jcirc Lacute Lcaron Nacute Ncaron Odblac Racute Sacute "
       "Scirc Tcaron Ubreve Udblac Zacute Zcaron Zdot check checkmark dash gbreve gcirc hairsp "
