@@ -43,40 +43,41 @@ Ordering Collate(std::string_view a, std::string_view b) {
 std::string MapEach(std::string_view s, char32_t (*map)(char32_t)) {
   std::string out;
   out.reserve(s.size());
-  for (char32_t c : DecodeUtf8Plain(s)) AppendUtf8(out, map(c));
+  for (size_t i = 0; i < s.size();) AppendUtf8(out, map(NextCodePoint(s, i)));
   return out;
 }
 
 }  // namespace
 
+char32_t NextCodePoint(std::string_view s, size_t& i) {
+  const unsigned char lead = static_cast<unsigned char>(s[i]);
+  size_t extra = 0;
+  char32_t c = 0;
+  if (lead < 0x80) {
+    c = lead;
+  } else if (lead < 0xC0) {
+    c = lead & 0x3F;  // a stray continuation byte stands for itself
+  } else if (lead < 0xE0) {
+    c = lead & 0x1F;
+    extra = 1;
+  } else if (lead < 0xF0) {
+    c = lead & 0x0F;
+    extra = 2;
+  } else {
+    c = lead & 0x07;
+    extra = 3;
+  }
+  ++i;
+  for (size_t k = 0; k < extra && i < s.size(); ++k, ++i) {
+    c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  }
+  return c;
+}
+
 std::vector<char32_t> DecodeUtf8Plain(std::string_view s) {
   std::vector<char32_t> out;
   out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char lead = static_cast<unsigned char>(s[i]);
-    size_t extra = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-      c = lead;
-    } else if (lead < 0xC0) {
-      c = lead & 0x3F;  // a stray continuation byte stands for itself
-    } else if (lead < 0xE0) {
-      c = lead & 0x1F;
-      extra = 1;
-    } else if (lead < 0xF0) {
-      c = lead & 0x0F;
-      extra = 2;
-    } else {
-      c = lead & 0x07;
-      extra = 3;
-    }
-    ++i;
-    for (size_t k = 0; k < extra && i < s.size(); ++k, ++i) {
-      c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    }
-    out.push_back(c);
-  }
+  for (size_t i = 0; i < s.size();) out.push_back(NextCodePoint(s, i));
   return out;
 }
 
@@ -164,7 +165,14 @@ std::string FoldCase(std::string_view s) { return MapEach(s, SimpleFold); }
 std::string Unaccent(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for (char32_t c : DecodeUtf8Plain(s)) out += UnaccentCodePoint(c);
+  for (size_t i = 0; i < s.size();) {
+    const char32_t c = NextCodePoint(s, i);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += UnaccentCodePoint(c);
+    }
+  }
   return out;
 }
 

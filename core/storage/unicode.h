@@ -34,6 +34,8 @@ bool IsEmptyOrWhiteSpace(std::string_view s);
 // 0xC0-0xDF starts two, 0xE0-0xEF three, 0xF0 and above four; continuation bytes give their
 // low six bits. A sequence cut short by the end of the text takes what is there.
 std::vector<char32_t> DecodeUtf8Plain(std::string_view s);
+// The code point that starts at byte i (i < s.size()) in that decoding; moves i past it.
+char32_t NextCodePoint(std::string_view s, size_t& i);
 void AppendUtf8(std::string& out, char32_t codePoint);
 
 // Per code point mappings used by the SQLite functions.

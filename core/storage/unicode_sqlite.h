@@ -1,0 +1,24 @@
+// Unicode-aware collations and functions for SQLite: the collations KX_CS and KX_CI (with the
+// aliases NU1000 and NU1000_NOCASE), a case-insensitive "like", and "upper", "lower" and
+// "unaccent" that know every script, not only ASCII.
+#pragma once
+
+struct sqlite3;
+struct sqlite3_api_routines;
+
+namespace KestrinCore {
+
+// Registers the set as an SQLite automatic extension, so every connection opened afterwards
+// in this process has it. Calling it again is harmless. A non-zero verbose writes the
+// extension's version lines to standard error.
+void RegisterUnicodeExtension(int verbose);
+
+}  // namespace KestrinCore
+
+extern "C" {
+
+// SQLite extension entry points (both the same): register the collations and functions on db,
+// stopping at the first registration that fails and returning its SQLite result code.
+int sqlite3_nunicode_init(sqlite3* db, char** errorMessage, const sqlite3_api_routines* api);
+int sqlite3_nusqlite_init(sqlite3* db, char** errorMessage, const sqlite3_api_routines* api);
+}
