@@ -1,0 +1,129 @@
+#include "notes/content_patterns.h"
+
+#include <gtest/gtest.h>
+
+#include <Poco/RegularExpression.h>
+
+#include "storage/string_impl.h"
+
+namespace KestrinCore {
+namespace {
+
+TEST(ContentPatternsTest, MimeTypesMapToExtensionsByteForByte) {
+  struct Case {
+    const char* type;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"image/jpeg", "jpg"},
+      {"image/pjp", "jpg"},
+      {"image/svg xml", "svg"},
+      {"image/svg+xml", "svg"},
+      {"image/x-icon", "ico"},
+      {"application/vnd.evernote.ink", "ink"},
+      {"image/tiff", "tif"},
+      {"IMAGE/PNG", ""},
+      {"image/png ", ""},
+      {"text/plain", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    String* extension = FileExtensionForMimeType(StringImpl(c.type));
+    EXPECT_STREQ(extension->c_str(), c.extension) << c.type;
+    extension->Destroy();
+  }
+}
+
+TEST(ContentPatternsTest, ResourceUriPatternFindsTheIdAsWritten) {
+  struct Case {
+    const char* uri;
+    const char* id;  // null: no match
+    const char* rest;
+  };
+  const Case cases[] = {
+      {"https://app/0123456789abcdef0123456789abcdef", "0123456789abcdef0123456789abcdef", ""},
+      {"http://app/0123ABCD-89ab-cdef-0123-456789ABCDEF?x=1",
+       "0123ABCD-89ab-cdef-0123-456789ABCDEF", "?x=1"},
+      {"0123abcd-89ab-cdef-0123-456789abcdef.png", "0123abcd-89ab-cdef-0123-456789abcdef", ".png"},
+      {"https://app/0123abcd-89ab", nullptr, nullptr},
+      {"https://app/g123abcd-89ab-cdef-0123-456789abcdef", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::smatch match;
+    const std::string uri = c.uri;
+    const bool found = std::regex_match(uri, match, ResourceUriPattern());
+    ASSERT_EQ(found, c.id != nullptr) << c.uri;
+    if (!found) continue;
+    EXPECT_EQ(match[1].str(), c.id);
+    EXPECT_EQ(match[7].str(), c.rest);
+  }
+}
+
+// The first address the pattern finds in the text, or "".
+std::string FirstMatch(const std::string& text, const std::regex& pattern) {
+  std::smatch match;
+  return std::regex_search(text, match, pattern) ? match[0].str() : std::string();
+}
+
+TEST(ContentPatternsTest, WebAddressesEndAtTheStopCharacters) {
+  struct Case {
+    const char* text;
+    const char* url;
+    const char* host;
+  };
+  const Case cases[] = {
+      {"see http://example.com/a?b=1 now", "http://example.com/a?b=1", ""},
+      {"<https://example.com/x>", "https://example.com/x", ""},
+      {"quote \"ftp://files.example.org/f\"", "ftp://files.example.org/f", ""},
+      {"mail mailto:ann@example.com.", "mailto:ann@example.com", ""},
+      {"mailto:ann@localhost is no address", "", ""},
+      {"mailto:ann@example.c too short", "", ""},
+      {"news:comp.lang.c", "news:comp.lang.c", ""},
+      {"go to www.example.com/path?q#f today", "", "www.example.com/path?q#f"},
+      {"FTP.Example.ORG", "", "FTP.Example.ORG"},
+      {"mail.example.com", "", ""},
+      {"wwwexample.com", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FirstMatch(c.text, UrlPattern()), c.url) << c.text;
+    EXPECT_EQ(FirstMatch(c.text, HostNamePattern()), c.host) << c.text;
+  }
+}
+
+TEST(ContentPatternsTest, SearchDatePatterns) {
+  const Poco::RegularExpression full(SearchDatePatterns::YearMonthDay);
+  const Poco::RegularExpression month(SearchDatePatterns::YearMonth);
+  const Poco::RegularExpression year(SearchDatePatterns::Year);
+  const Poco::RegularExpression relative(
+      SearchDatePatterns::RelativeDate,
+      Poco::RegularExpression::RE_CASELESS | Poco::RegularExpression::RE_UTF8);
+  struct Case {
+    const char* text;
+    bool full, month, year, relative;
+  };
+  const Case cases[] = {
+      {"20240131", true, false, false, false},   {"2024-01-31", true, false, false, false},
+      {"2024-0131", true, false, false, false},  {"202401-31", true, false, false, false},
+      {"2024-1-31", false, false, false, false}, {"2024-01", false, true, false, false},
+      {"202401", false, true, false, false},     {"2024", false, false, true, false},
+      {"Week+2", false, false, false, true},     {"day-10", false, false, false, true},
+      {"month+1", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(full.match(c.text), c.full) << c.text;
+    EXPECT_EQ(month.match(c.text), c.month) << c.text;
+    EXPECT_EQ(year.match(c.text), c.year) << c.text;
+    EXPECT_EQ(relative.match(c.text), c.relative) << c.text;
+  }
+}
+
+TEST(ContentPatternsTest, SearchIndexConstants) {
+  EXPECT_EQ(FindAllQueryText(), "alwaystrue:\xEE\x80\x80");
+  EXPECT_EQ(FindNothingQueryText(), "alwaystrue:\xEE\x80\x81");
+  EXPECT_STREQ(SearchIndex::ColumnNames.back(), SearchIndex::AlwaysTrueColumn);
+  EXPECT_STREQ(SearchIndex::ColumnNames[0], "");
+  EXPECT_EQ(std::string(SearchIndex::QueryOperatorCharacters.data(), 10), "+=<>~|#$`^");
+}
+
+}  // namespace
+}  // namespace KestrinCore
