@@ -1,0 +1,52 @@
+// The exported digest functions. No exception leaves them.
+#include "api/digests.h"
+#include "attributes/hashes.h"
+#include "storage/string_impl.h"
+
+using namespace KestrinCore;
+
+namespace {
+
+std::string_view Bytes(const String* text) {
+  return text ? std::string_view(text->c_str(), text->GetSize()) : std::string_view();
+}
+
+}  // namespace
+
+extern "C" {
+
+String* Md5HashFromString(const String* text) {
+  try {
+    return new StringImpl(Md5Hex(Bytes(text)));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+String* Sha1HashFromString(const String* text) {
+  try {
+    return new StringImpl(Sha1Hex(Bytes(text)));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const String* NullMd5Hash() {
+  try {
+    static const StringImpl* const instance = new StringImpl(Md5Hex(std::string_view()));
+    return instance;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const String* NullSha1Hash() {
+  try {
+    static const StringImpl* const instance = new StringImpl(Sha1Hex(std::string_view()));
+    return instance;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // extern "C"
