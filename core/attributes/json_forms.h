@@ -1,0 +1,44 @@
+// The short JSON forms stored in notebook columns: users (note locks, revisions), locations and
+// their coordinates (Location values) and keyboard shortcuts (text style options). Texts are
+// compact, with members in key order.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace KestrinCore {
+
+class GeoCoordinate;
+class KeyboardShortcut;
+class Location;
+class User;
+class Uuid;
+
+// The empty text for the system user.
+std::string UserToJson(const User& user);
+// The empty text, null, an empty object or array, or a document without both names as strings
+// give a copy of the system user. A text that is not JSON raises nlohmann::json's parse error;
+// a document that is a scalar or a non-empty array raises its type error.
+User* CreateUserFromJson(const Uuid& id, const std::string& text);
+
+// Null for an unknown coordinate.
+nlohmann::json GeoCoordinateToJsonObject(const GeoCoordinate& coordinate);
+// The empty text for an unknown coordinate.
+std::string GeoCoordinateToJson(const GeoCoordinate& coordinate);
+// Unknown unless both parts are numbers; errors as for CreateUserFromJson.
+GeoCoordinate* CreateGeoCoordinateFromJson(const std::string& text);
+
+// The empty text for an unknown location.
+std::string LocationToJson(const Location& location);
+// Unknown when the coordinate member is missing or unusable; errors as for CreateUserFromJson.
+Location* CreateLocationFromJson(const std::string& text);
+
+// Null for an empty shortcut.
+nlohmann::json KeyboardShortcutToJson(const KeyboardShortcut& shortcut);
+// Null, an empty object or an empty array give a copy of the empty shortcut; a key that is not
+// an unsigned integer reads as 0 and a flag that is not a boolean as false. A scalar or a
+// non-empty array raises nlohmann::json's type error.
+KeyboardShortcut* KeyboardShortcutFromJson(const nlohmann::json& value);
+
+}  // namespace KestrinCore
