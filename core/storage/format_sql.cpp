@@ -226,7 +226,6 @@ std::string FormatSql(std::string sqlTemplate, const Poco::Any& value1, const Po
                       const Poco::Any& value6, const Poco::Any& value7, const Poco::Any& value8) {
   const std::array<const Poco::Any*, kValueCount> values = {&value1, &value2, &value3, &value4,
                                                             &value5, &value6, &value7, &value8};
-  std::array<bool, kValueCount> used{};
   const std::string text = ExpandTablePlaceholders(std::move(sqlTemplate));
   std::string result;
   result.reserve(text.size());
@@ -284,15 +283,7 @@ std::string FormatSql(std::string sqlTemplate, const Poco::Any& value1, const Po
     }
     std::vector<Poco::Any> one{value};
     Poco::format(result, specifier, one);
-    used[valueIndex] = true;
     if (!indexed) ++next;
-  }
-  for (size_t i = 0; i < kValueCount; ++i) {
-    if (!used[i] && !values[i]->empty()) {
-      throw std::invalid_argument("FormatSql: the value at position " + std::to_string(i) + " (" +
-                                  TypeName(values[i]->type()) + ") is not used by \"" + text +
-                                  "\"");
-    }
   }
   return result;
 }

@@ -17,9 +17,9 @@ std::string ExpandTablePlaceholders(std::string sqlTemplate);
 // escaped: a text inlined between quotes must be an identifier, a number or escaped already.
 // Each specifier takes a value of exactly its type (%s std::string, %d int, %u unsigned int,
 // %Ld Poco::Int64, %z std::size_t, ...); one without an index takes the next value, "%[n]"
-// takes value n without moving that order on. Unused places are empty Poco::Any objects.
-// Throws std::invalid_argument when a specifier meets an empty value or one of another type,
-// when a non-empty value is left unused, or for an index beyond the eight values.
+// takes value n without moving that order on. Values that no specifier takes are ignored
+// (callers pass empty Poco::Any objects or 0 there). Throws std::invalid_argument when a
+// specifier meets an empty value or one of another type, or an index beyond the eight values.
 std::string FormatSql(std::string sqlTemplate, const Poco::Any& value1 = Poco::Any(),
                       const Poco::Any& value2 = Poco::Any(), const Poco::Any& value3 = Poco::Any(),
                       const Poco::Any& value4 = Poco::Any(), const Poco::Any& value5 = Poco::Any(),

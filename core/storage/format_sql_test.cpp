@@ -45,6 +45,8 @@ TEST(FormatSqlTest, ExpandsPlaceholdersAndWritesValues) {
       {"'%s' '%s'", {S("{tag}"), S("100% %s %d")}, "'{tag}' '100% %s %d'"},
       // A placeholder made whole by an earlier pass is expanded by a later one.
       {"{{tree}_position}", {}, "tree_position"},
+      // Values that no specifier takes are ignored.
+      {"WHERE a=%[1]s", {0, S("y"), 0}, "WHERE a=y"},
   };
   for (const Case& c : cases) {
     std::vector<Any> v = c.values;
@@ -67,8 +69,6 @@ TEST(FormatSqlTest, MismatchedValuesAreRefused) {
       {"WHERE a=%d AND b=%d", {1}, "%d has no value (position 1 is empty)"},
       {"WHERE a='%s'", {}, "%s has no value"},
       {"WHERE a=%[8]s", {S("x")}, "value index out of range"},
-      {"WHERE a=1", {S("x")}, "the value at position 0 (std::string) is not used"},
-      {"WHERE a=%[1]s", {S("x"), S("y")}, "the value at position 0 (std::string) is not used"},
       {"WHERE a=%Ld", {7}, "%Ld takes "},
       {"%*d", {5, 3}, "not supported"},
   };
