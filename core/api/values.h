@@ -1,0 +1,42 @@
+// Exported creators of typed values and the shared null values. Each Create... function returns
+// a new value that the caller destroys; arguments are only read and cloned where kept. A null
+// argument counts as absent: the null value of the kind (an empty collection). Null comes back
+// only when a value could not be made.
+#pragma once
+
+#include <cstdint>
+
+#include "api/collections.h"
+#include "api/export.h"
+#include "api/value.h"
+
+extern "C" {
+
+KESTRIN_CORE_API KestrinCore::BooleanValue* CreateBooleanValue(bool value);
+KESTRIN_CORE_API KestrinCore::ColorCodeValue* CreateColorCodeValue(KestrinCore::ColorCode value);
+// Whole seconds since 1970-01-01 UTC, clamped into the years 0 to 9999.
+KESTRIN_CORE_API KestrinCore::DateTimeValue* CreateDateTimeValue(int64_t seconds);
+KESTRIN_CORE_API KestrinCore::FormattingValue* CreateFormattingValue(
+    const KestrinCore::CharacterFormatting* formatting);
+KESTRIN_CORE_API KestrinCore::NoteValue* CreateNoteValue(const KestrinCore::Uuid* noteId);
+KESTRIN_CORE_API KestrinCore::NoteCollectionValue* CreateNoteCollectionValue(
+    const KestrinCore::Collection<KestrinCore::Uuid*>* noteIds);
+KESTRIN_CORE_API KestrinCore::NoteCollectionValue* CreateSingleNoteCollectionValue(
+    const KestrinCore::Uuid* noteId);
+KESTRIN_CORE_API KestrinCore::NumberValue* CreateNumberValue(double value);
+KESTRIN_CORE_API KestrinCore::ResourceValue* CreateResourceValue(
+    const KestrinCore::Uuid* resourceId);
+KESTRIN_CORE_API KestrinCore::ResourceCollectionValue* CreateResourceCollectionValue(
+    const KestrinCore::Collection<KestrinCore::Uuid*>* resourceIds);
+KESTRIN_CORE_API KestrinCore::TagCollectionValue* CreateTagCollectionValue(
+    const KestrinCore::Collection<KestrinCore::Uuid*>* tagIds);
+KESTRIN_CORE_API KestrinCore::TextValue* CreateTextValue(const KestrinCore::String* text);
+KESTRIN_CORE_API KestrinCore::TextCollectionValue* CreateTextCollectionValue(
+    const KestrinCore::Collection<KestrinCore::String*>* texts);
+KESTRIN_CORE_API KestrinCore::UuidValue* CreateUuidValue(const KestrinCore::Uuid* id);
+
+// A clone of the shared null value of the kind; null for a code outside 0 to 14.
+KESTRIN_CORE_API KestrinCore::Value* CreateNullValue(KestrinCore::ValueType type);
+// The shared null value of the kind, which stays the library's; null for a code outside 0 to 14.
+KESTRIN_CORE_API const KestrinCore::Value* GetNullValue(KestrinCore::ValueType type);
+}
