@@ -47,6 +47,15 @@ const std::array<BuiltInTextStyleData, kBuiltInTextStyleCount>& BuiltInTextStyle
 
 const BuiltInTextStyleData& UnknownTextStyleData() { return kUnknownTextStyleData; }
 
+KeyboardShortcutImpl ShortcutOf(const BuiltInTextStyleData& style) {
+  if (style.shortcut.IsEmpty()) {
+    return KeyboardShortcutImpl(0, EmptyKeyboardModifiers());
+  }
+  return KeyboardShortcutImpl(
+      style.shortcut.keyCode,
+      KeyboardModifiersImpl(style.shortcut.alt, false, false, style.shortcut.shift));
+}
+
 const BuiltInTextStyleData& FindOriginalTextStyleData(std::string_view identifier) {
   for (const auto& style : kBuiltInTextStyles) {
     if (identifier == style.identifier) return style;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "attributes/keyboard_shortcut_impl.h"
+
 namespace KestrinCore {
 
 // Which of the notebook's styles a built-in style is based on.
@@ -33,6 +35,10 @@ struct BuiltInTextStyleData {
 };
 
 inline constexpr int32_t kBuiltInTextStyleCount = 13;
+
+// The style's shortcut as a keyboard-shortcut value: Alt+Shift with the key, or a copy of the
+// empty shortcut.
+KeyboardShortcutImpl ShortcutOf(const BuiltInTextStyleData& style);
 
 // In the order in which a new notebook receives them.
 const std::array<BuiltInTextStyleData, kBuiltInTextStyleCount>& BuiltInTextStyles();

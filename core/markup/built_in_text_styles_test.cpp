@@ -54,6 +54,10 @@ TEST(BuiltInTextStylesTest, TableOrderBasesAndShortcuts) {
       EXPECT_TRUE(style.shortcut.IsEmpty()) << style.name;
     }
   }
+  const KeyboardShortcutImpl normal = ShortcutOf(styles[0]);
+  EXPECT_EQ(normal.GetKey(), 0x30);
+  EXPECT_TRUE(normal.GetModifiers().Equals(*GetAltShiftKeyboardModifiers()));
+  EXPECT_TRUE(ShortcutOf(styles[7]).Equals(*GetEmptyKeyboardShortcut()));
   EXPECT_STREQ(styles[7].wrapperTag, "a");
   EXPECT_STREQ(styles[8].wrapperTag, "a");
   EXPECT_STREQ(styles[12].wrapperTag, "q");
