@@ -33,6 +33,12 @@ EntityManagerImpl::EntityManagerImpl(std::unique_ptr<NotebookStorage> storage,
     unitOfWork_->AddListener(event, this);
   }
 
+  // The note service is handed out behind its cache.
+  if (noteService_) {
+    cachedNoteService_ =
+        std::make_unique<CachedNoteService>(noteService_.get(), noteLocksCache_.get());
+  }
+
   storage_->CheckConsistency();
   SchemaUpdate update;
   if (storage_->GetFileFormatVersion() == FileFormatVersion(0, 0)) {

@@ -6,9 +6,33 @@
 #include <string>
 #include <vector>
 
+#include "api/attribute_repository.h"
+#include "api/attribute_service.h"
 #include "api/entity_limits.h"
 #include "api/entity_manager.h"
+#include "api/export_service.h"
 #include "api/fallible.h"
+#include "api/form_repository.h"
+#include "api/formatting_rule_repository.h"
+#include "api/import_service.h"
+#include "api/index_service.h"
+#include "api/note_repository.h"
+#include "api/note_service.h"
+#include "api/notebook_service.h"
+#include "api/outline_service.h"
+#include "api/perspective_repository.h"
+#include "api/resource_repository.h"
+#include "api/resource_service.h"
+#include "api/revision_service.h"
+#include "api/section_group_repository.h"
+#include "api/section_group_service.h"
+#include "api/section_repository.h"
+#include "api/section_service.h"
+#include "api/tag_repository.h"
+#include "api/tag_service.h"
+#include "api/text_style_repository.h"
+#include "api/text_style_service.h"
+#include "storage/cached_note_service.h"
 #include "storage/domain_event_manager_impl.h"
 #include "storage/entity_limits_impl.h"
 #include "storage/note_locks_cache.h"
@@ -70,29 +94,35 @@ class EntityManagerImpl : public EntityManager,
   const Uuid* GetNotebookId() const override { return notebookId_.get(); }
   Notebook* GetNotebook() override;
   Outline* GetOutline(const Uuid& sectionId) override;
-  AttributeService* GetAttributeService() override { return nullptr; }
-  ExportService* GetExportService() override { return nullptr; }
-  ImportService* GetImportService() override { return nullptr; }
-  IndexService* GetIndexService() override { return nullptr; }
-  NotebookService* GetNotebookService() override { return nullptr; }
-  NoteService* GetNoteService() override { return nullptr; }
-  OutlineService* GetOutlineService() override { return nullptr; }
-  ResourceService* GetResourceService() override { return nullptr; }
-  RevisionService* GetRevisionService() override { return nullptr; }
-  SectionGroupService* GetSectionGroupService() override { return nullptr; }
-  SectionService* GetSectionService() override { return nullptr; }
-  TagService* GetTagService() override { return nullptr; }
-  TextStyleService* GetTextStyleService() override { return nullptr; }
-  AttributeRepository* GetAttributeRepository() override { return nullptr; }
-  FormRepository* GetFormRepository() override { return nullptr; }
-  FormattingRuleRepository* GetFormattingRuleRepository() override { return nullptr; }
-  NoteRepository* GetNoteRepository() override { return nullptr; }
-  PerspectiveRepository* GetPerspectiveRepository() override { return nullptr; }
-  ResourceRepository* GetResourceRepository() override { return nullptr; }
-  SectionGroupRepository* GetSectionGroupRepository() override { return nullptr; }
-  SectionRepository* GetSectionRepository() override { return nullptr; }
-  TagRepository* GetTagRepository() override { return nullptr; }
-  TextStyleRepository* GetTextStyleRepository() override { return nullptr; }
+  AttributeService* GetAttributeService() override { return attributeService_.get(); }
+  ExportService* GetExportService() override { return exportService_.get(); }
+  ImportService* GetImportService() override { return importService_.get(); }
+  IndexService* GetIndexService() override { return indexService_.get(); }
+  NotebookService* GetNotebookService() override { return notebookService_.get(); }
+  NoteService* GetNoteService() override { return cachedNoteService_.get(); }
+  OutlineService* GetOutlineService() override { return outlineService_.get(); }
+  ResourceService* GetResourceService() override { return resourceService_.get(); }
+  RevisionService* GetRevisionService() override { return revisionService_.get(); }
+  SectionGroupService* GetSectionGroupService() override { return sectionGroupService_.get(); }
+  SectionService* GetSectionService() override { return sectionService_.get(); }
+  TagService* GetTagService() override { return tagService_.get(); }
+  TextStyleService* GetTextStyleService() override { return textStyleService_.get(); }
+  AttributeRepository* GetAttributeRepository() override { return attributeRepository_.get(); }
+  FormRepository* GetFormRepository() override { return formRepository_.get(); }
+  FormattingRuleRepository* GetFormattingRuleRepository() override {
+    return formattingRuleRepository_.get();
+  }
+  NoteRepository* GetNoteRepository() override { return noteRepository_.get(); }
+  PerspectiveRepository* GetPerspectiveRepository() override {
+    return perspectiveRepository_.get();
+  }
+  ResourceRepository* GetResourceRepository() override { return resourceRepository_.get(); }
+  SectionGroupRepository* GetSectionGroupRepository() override {
+    return sectionGroupRepository_.get();
+  }
+  SectionRepository* GetSectionRepository() override { return sectionRepository_.get(); }
+  TagRepository* GetTagRepository() override { return tagRepository_.get(); }
+  TextStyleRepository* GetTextStyleRepository() override { return textStyleRepository_.get(); }
   const String& GetLastErrorText() const override;
   void AbandonTransaction() override;
 
@@ -117,14 +147,47 @@ class EntityManagerImpl : public EntityManager,
   ErrorCode Fail(ErrorCode code, const std::string& text);
   ErrorCode EndOfTransactionResult();
 
+  struct DestroyDeleter {
+    void operator()(Destroyable* object) const { object->Destroy(); }
+  };
+  template <class T>
+  using Owned = std::unique_ptr<T, DestroyDeleter>;
+
+  // Members are destroyed in reverse order: services (text style first), the lock cache, the
+  // domain events, the unit of work, the repositories (text style first), the connection last.
+  // A repository or service stays null while its subsystem is not part of this build.
   EntityLimitsImpl limits_;
   std::unique_ptr<NotebookStorage> storage_;
   ErrorCode state_ = ErrorCode::Success;
   std::unique_ptr<StringImpl> lastErrorText_;
   std::unique_ptr<PocoUuid> notebookId_;
+  Owned<AttributeRepository> attributeRepository_;
+  Owned<FormRepository> formRepository_;
+  Owned<FormattingRuleRepository> formattingRuleRepository_;
+  Owned<NoteRepository> noteRepository_;
+  Owned<PerspectiveRepository> perspectiveRepository_;
+  Owned<ResourceRepository> resourceRepository_;
+  Owned<SectionGroupRepository> sectionGroupRepository_;
+  Owned<SectionRepository> sectionRepository_;
+  Owned<TagRepository> tagRepository_;
+  Owned<TextStyleRepository> textStyleRepository_;
   std::unique_ptr<UnitOfWorkImpl> unitOfWork_;
   DomainEventManagerImpl domainEvents_;
   std::unique_ptr<NoteLocksCache> noteLocksCache_;
+  std::unique_ptr<AttributeService> attributeService_;
+  std::unique_ptr<CachedNoteService> cachedNoteService_;
+  std::unique_ptr<ExportService> exportService_;
+  std::unique_ptr<ImportService> importService_;
+  std::unique_ptr<IndexService> indexService_;
+  std::unique_ptr<NoteService> noteService_;
+  std::unique_ptr<NotebookService> notebookService_;
+  std::unique_ptr<OutlineService> outlineService_;
+  std::unique_ptr<ResourceService> resourceService_;
+  std::unique_ptr<RevisionService> revisionService_;
+  std::unique_ptr<SectionGroupService> sectionGroupService_;
+  std::unique_ptr<SectionService> sectionService_;
+  std::unique_ptr<TagService> tagService_;
+  Owned<TextStyleService> textStyleService_;
   uint32_t dataVersion_ = 0;
 };
 

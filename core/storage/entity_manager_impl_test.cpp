@@ -194,6 +194,22 @@ TEST(EntityManagerOpenTest, DefaultContentCallsInOrderAndWhichAreWired) {
     EXPECT_EQ(names, c.names);
     EXPECT_EQ(wiredNames, wired);
   }
+  // Nor does this build hand out any repository or service yet.
+  const void* handedOut[] = {
+      manager->GetAttributeService(),    manager->GetExportService(),
+      manager->GetImportService(),       manager->GetIndexService(),
+      manager->GetNotebookService(),     manager->GetNoteService(),
+      manager->GetOutlineService(),      manager->GetResourceService(),
+      manager->GetRevisionService(),     manager->GetSectionGroupService(),
+      manager->GetSectionService(),      manager->GetTagService(),
+      manager->GetTextStyleService(),    manager->GetAttributeRepository(),
+      manager->GetFormRepository(),      manager->GetFormattingRuleRepository(),
+      manager->GetNoteRepository(),      manager->GetPerspectiveRepository(),
+      manager->GetResourceRepository(),  manager->GetSectionGroupRepository(),
+      manager->GetSectionRepository(),   manager->GetTagRepository(),
+      manager->GetTextStyleRepository(), manager->GetOutline(PocoUuid()),
+  };
+  for (const void* object : handedOut) EXPECT_EQ(object, nullptr);
 }
 
 TEST(EntityManagerFactoryTest, OpeningFailuresBecomeCodes) {

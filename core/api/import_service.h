@@ -1,0 +1,32 @@
+#pragma once
+
+#include "api/collections.h"
+#include "api/error_code.h"
+#include "api/fallible.h"
+
+namespace KestrinCore {
+
+class EntityManager;
+class ImportListener;
+class Note;
+class Section;
+class Uuid;
+enum class NoteDestination : int32_t;
+
+// Copies content from another open notebook into this one. A null source gives
+// InvalidArgument; the Fallible results are new objects that the caller destroys.
+class ImportService {
+ public:
+  virtual ErrorCode ImportEntities(EntityManager* source, ImportListener* listener) = 0;
+  virtual Fallible<Section>* ImportSection(EntityManager* source, const Uuid& sectionId,
+                                           ImportListener* listener) = 0;
+  virtual Fallible<Note>* ImportBranches(EntityManager* source, const Uuid& sectionId,
+                                         const List<Uuid*>& noteIds, Note* target,
+                                         NoteDestination destination, ImportListener* listener) = 0;
+  virtual Fallible<Note>* ImportNotes(EntityManager* source, const Uuid& sectionId,
+                                      const List<Uuid*>& noteIds, Note* target,
+                                      NoteDestination destination, ImportListener* listener) = 0;
+  virtual ~ImportService() = default;
+};
+
+}  // namespace KestrinCore
