@@ -1,0 +1,39 @@
+// A notebook's own settings in its key-value table {config}. Every read goes to the database; a
+// key without a row, or with a NULL value, reads as its default.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Poco::Data {
+class Session;
+}
+
+namespace KestrinCore {
+
+class ConfigRepository {
+ public:
+  // Borrows the session, which must outlive the repository.
+  explicit ConfigRepository(Poco::Data::Session& session) : session_(session) {}
+
+  uint32_t ReadInteger(const std::string& key, uint32_t defaultValue) const;
+  bool ReadFlag(const std::string& key, bool defaultValue) const;
+  // Inserts the row or replaces the value of the existing one.
+  void WriteInteger(const std::string& key, uint32_t value);
+  void WriteFlag(const std::string& key, bool value);
+
+  // Revision ids are stored in 32 bits: read zero-extended, written from the low 32 bits.
+  uint64_t ReadCurrentRevision() const;
+  void WriteCurrentRevision(uint64_t revisionId);
+  uint64_t ReadLastRevision() const;
+  void WriteLastRevision(uint64_t revisionId);
+  uint32_t ReadMaxRevisions() const;
+  void WriteMaxRevisions(uint32_t count);
+  bool ReadRevisionSupport() const;
+  void WriteRevisionSupport(bool enabled);
+
+ private:
+  Poco::Data::Session& session_;
+};
+
+}  // namespace KestrinCore
