@@ -29,8 +29,12 @@ String* CreateString(const char* text) {
 }
 
 const String* GetEmptyString() {
-  static const StringImpl* const instance = new StringImpl();
-  return instance;
+  try {
+    static const StringImpl* const instance = new StringImpl();
+    return instance;
+  } catch (...) {
+    return nullptr;  // first use without memory; the next call tries again
+  }
 }
 
 Uuid* CreateRandomUuid() {
@@ -50,7 +54,13 @@ Uuid* CreateUuidFromString(const String* text) {
   }
 }
 
-const Uuid* GetNullUuid() { return &NullUuid(); }
+const Uuid* GetNullUuid() {
+  try {
+    return &NullUuid();
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 User* CreateUser(const Uuid* id, const String* userName, const String* machineName) {
   try {
@@ -62,7 +72,13 @@ User* CreateUser(const Uuid* id, const String* userName, const String* machineNa
   }
 }
 
-const User* GetSystemUser() { return &SystemUser(); }
+const User* GetSystemUser() {
+  try {
+    return &SystemUser();
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 Version* CreateVersion(int32_t major, int32_t minor, int32_t patch, int32_t build,
                        const String* suffix) {
@@ -73,7 +89,13 @@ Version* CreateVersion(int32_t major, int32_t minor, int32_t patch, int32_t buil
   }
 }
 
-const Version* GetCoreVersion() { return &CoreVersion(); }
+const Version* GetCoreVersion() {
+  try {
+    return &CoreVersion();
+  } catch (...) {
+    return nullptr;
+  }
+}
 
 bool SameTexts(const String* a, const String* b) {
   try {
