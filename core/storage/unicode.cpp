@@ -47,6 +47,21 @@ std::string MapEach(std::string_view s, char32_t (*map)(char32_t)) {
   return out;
 }
 
+// Simple case folding; ASCII folds to ASCII lower case, so it skips the table look-up.
+void FoldInto(std::string_view s, std::string& out) {
+  out.clear();
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char byte = static_cast<unsigned char>(s[i]);
+    if (byte < 0x80) {
+      out.push_back(static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));
+      ++i;
+    } else {
+      AppendUtf8(out, SimpleFold(NextCodePoint(s, i)));
+    }
+  }
+}
+
 }  // namespace
 
 char32_t NextCodePoint(std::string_view s, size_t& i) {
@@ -143,7 +158,12 @@ std::string UnaccentCodePoint(char32_t c) {
 Ordering CompareStrings(std::string_view a, std::string_view b) { return Collate(a, b); }
 
 Ordering CompareTexts(std::string_view a, std::string_view b) {
-  return Collate(FoldCase(a), FoldCase(b));
+  // Index look-ups compare a lot; folding into reused buffers keeps allocations out of it.
+  thread_local std::string left;
+  thread_local std::string right;
+  FoldInto(a, left);
+  FoldInto(b, right);
+  return Collate(left, right);
 }
 
 bool SameStrings(std::string_view a, std::string_view b) { return a == b; }
@@ -160,7 +180,11 @@ bool SameTexts(std::string_view a, std::string_view b) {
 
 std::string ToLowerCase(std::string_view s) { return MapEach(s, SimpleLower); }
 std::string ToUpperCase(std::string_view s) { return MapEach(s, SimpleUpper); }
-std::string FoldCase(std::string_view s) { return MapEach(s, SimpleFold); }
+std::string FoldCase(std::string_view s) {
+  std::string out;
+  FoldInto(s, out);
+  return out;
+}
 
 std::string Unaccent(std::string_view s) {
   std::string out;
