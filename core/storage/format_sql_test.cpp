@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <Poco/Format.h>
 #include <Poco/Types.h>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,27 @@ TEST(FormatSqlTest, ExpandsPlaceholdersAndWritesValues) {
     v.resize(8);
     EXPECT_EQ(FormatSql(c.sql, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]), c.expected)
         << c.sql;
+  }
+}
+
+// Well-typed values print exactly as Poco's format prints them.
+TEST(FormatSqlTest, PrintsLikePocoFormat) {
+  struct Case {
+    std::string sql;
+    std::vector<Any> values;
+  } cases[] = {
+      {"%05d|%-4s|%x|%X|%+d|%#x|%o", {-3, S("a"), 255u, 255u, 3, 255u, 8u}},
+      {"%.2f %e %hd %lu %?d %b %c", {1.0 / 3, 1.5, short(3), 3ul, 3ul, true, 'c'}},
+      {"%5' %I %g %[1]s %.3s %ls", {S("x"), S("abcdef")}},
+      {"%[2]d %[0]d %d %d %[1]d", {1, 2, 3}},
+      {"100%% %", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Any> v = c.values;
+    v.resize(8);
+    std::string expected;
+    Poco::format(expected, c.sql, v);
+    EXPECT_EQ(FormatSql(c.sql, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]), expected) << c.sql;
   }
 }
 
