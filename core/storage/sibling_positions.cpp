@@ -1,0 +1,75 @@
+#include "storage/sibling_positions.h"
+
+#include <vector>
+
+#include <Poco/Data/Session.h>
+#include <Poco/Nullable.h>
+#include <Poco/Types.h>
+
+#include "api/uuid.h"
+#include "storage/format_sql.h"
+#include "storage/poco_uuid.h"
+
+namespace KestrinCore {
+
+namespace {
+
+using Poco::Data::Keywords::into;
+using Poco::Data::Keywords::now;
+
+const Poco::UInt64 kStep = 1024;
+
+// NULL, an empty text and a text that is no identifier all name the null id.
+PocoUuid IdFromColumn(const Poco::Nullable<std::string>& text) {
+  Poco::UUID value;
+  if (!text.isNull() && !text.value().empty() && !value.tryParse(text.value())) {
+    value = Poco::UUID::null();
+  }
+  return PocoUuid(value);
+}
+
+}  // namespace
+
+std::string GetSectionAndParentWhereClausePart(const Uuid& sectionId, const Uuid& parentId) {
+  if (parentId.IsNull()) {
+    return FormatSql("parent_id IS NULL AND section_id = '%s'", UuidToStdString(sectionId));
+  }
+  return FormatSql("parent_id = '%s'", UuidToStdString(parentId));
+}
+
+uint64_t RebalanceNotesAtAndAfterPosition(Poco::Data::Session& session, const Uuid& sectionId,
+                                          const Uuid& parentId, uint64_t position) {
+  // Positions are written as 64-bit numbers, so large ones are never cut to 32 bits.
+  const Poco::UInt64 start = position;
+  const std::string siblings = GetSectionAndParentWhereClausePart(sectionId, parentId);
+  // The temporary table's row ids follow the old order of the positions.
+  session << FormatSql(
+      "CREATE TEMP TABLE update_position AS SELECT {note}.id AS note_id, "
+      "{note}.position AS new_position FROM {note} WHERE position >= %Lu AND %s "
+      "ORDER BY position",
+      start, siblings),
+      now;
+  session << FormatSql("UPDATE update_position SET new_position = (%Lu + (rowid + 1) * %Lu)", start,
+                       kStep),
+      now;
+  session << FormatSql(
+      "UPDATE {note} SET position = (SELECT new_position FROM update_position    "
+      "WHERE update_position.note_id = {note}.id) WHERE position >= %Lu AND %s",
+      start, siblings),
+      now;
+  session << "DROP TABLE update_position", now;
+  return position + kStep;
+}
+
+void RebalanceNotePositions(Poco::Data::Session& session) {
+  std::vector<Poco::Nullable<std::string>> sectionIds;
+  std::vector<Poco::Nullable<std::string>> parentIds;
+  session << "SELECT section_id, parent_id FROM note WHERE 1 GROUP BY section_id, parent_id",
+      into(sectionIds), into(parentIds), now;
+  for (size_t i = 0; i < sectionIds.size(); ++i) {
+    RebalanceNotesAtAndAfterPosition(session, IdFromColumn(sectionIds[i]),
+                                     IdFromColumn(parentIds[i]), 0);
+  }
+}
+
+}  // namespace KestrinCore
