@@ -9,6 +9,7 @@
 
 #include <Poco/Data/SQLite/SQLiteException.h>
 
+#include "api/entity_manager_factory.h"
 #include "storage/exceptions.h"
 #include "storage/poco_uuid.h"
 
@@ -251,6 +252,15 @@ TEST(EntityManagerFactoryTest, OpeningFailuresBecomeCodes) {
     }
     result->Destroy();
   }
+}
+
+TEST(EntityManagerFactoryTest, InvalidResultCarriesTheGivenCode) {
+  Fallible<EntityManager>* result = CreateInvalidFallibleEntityManager(ErrorCode::WrongPassword);
+  ASSERT_NE(result, nullptr);
+  EXPECT_TRUE(result->HasFailed());
+  EXPECT_EQ(result->GetErrorCode(), ErrorCode::WrongPassword);
+  EXPECT_THROW(result->Get(), std::runtime_error);
+  result->Destroy();
 }
 
 TEST(EntityManagerFactoryTest, LimitsFollowTheProfile) {
