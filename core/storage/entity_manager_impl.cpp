@@ -65,9 +65,10 @@ EntityManagerImpl::~EntityManagerImpl() {
 }
 
 std::vector<DefaultContentCall> EntityManagerImpl::DefaultContentCalls(SchemaOutcome outcome) {
-  std::vector<DefaultContentCall> calls;
+  // Each subsystem's call gets its function when that subsystem is part of the library. The
+  // notebook row comes first: everything else hangs off the notebook's id.
+  std::vector<DefaultContentCall> calls{{"LoadNotebookRow", {}}};
   if (outcome == SchemaOutcome::UpToDate) return calls;
-  // Each subsystem's call gets its function when that subsystem is part of the library.
   calls.push_back({"CreateMissingAttributes", {}});
   if (outcome == SchemaOutcome::Created) {
     calls.push_back({"CreateMissingDefaultSectionGroups", {}});
@@ -84,8 +85,6 @@ std::vector<DefaultContentCall> EntityManagerImpl::DefaultContentCalls(SchemaOut
 }
 
 void EntityManagerImpl::CreateDefaultContent(SchemaOutcome outcome) {
-  // The notebook row comes first: everything else hangs off the notebook's id. Its mapper is
-  // not part of this build yet, so the id stays unknown.
   for (const DefaultContentCall& call : DefaultContentCalls(outcome)) {
     if (!call.run) continue;
     call.run();

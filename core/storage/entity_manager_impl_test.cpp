@@ -175,14 +175,14 @@ TEST(EntityManagerOpenTest, DefaultContentCallsInOrderAndWhichAreWired) {
   };
   const Case cases[] = {
       {SchemaOutcome::Created,
-       {"CreateMissingAttributes", "CreateMissingDefaultSectionGroups",
+       {"LoadNotebookRow", "CreateMissingAttributes", "CreateMissingDefaultSectionGroups",
         "CreateMissingDefaultSections", "CreateMissingDefaultFormTemplates",
         "CreateMissingDefaultNoteTemplates", "CreateMissingDefaultTextStyles",
         "CreateMissingDefaultFormattingRules", "CreateMissingDefaultPerspectives"}},
       {SchemaOutcome::Upgraded,
-       {"CreateMissingAttributes", "AddMissingDefaultNoteTemplateValues",
+       {"LoadNotebookRow", "CreateMissingAttributes", "AddMissingDefaultNoteTemplateValues",
         "CreateMissingDefaultFormattingRules", "CreateMissingDefaultPerspectives"}},
-      {SchemaOutcome::UpToDate, {}},
+      {SchemaOutcome::UpToDate, {"LoadNotebookRow"}},
   };
   const Log wired{};
   for (const Case& c : cases) {
