@@ -1,30 +1,31 @@
 #include "storage/sibling_positions.h"
 
-#include <vector>
+#include <memory>
 
+#include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
-#include <Poco/Nullable.h>
 #include <Poco/Types.h>
 
 #include "api/uuid.h"
 #include "storage/format_sql.h"
 #include "storage/poco_uuid.h"
+#include "storage/select_statement.h"
 
 namespace KestrinCore {
 
 namespace {
 
-using Poco::Data::Keywords::into;
 using Poco::Data::Keywords::now;
 
 const Poco::UInt64 kStep = 1024;
 
+// The built-in attribute Title.
+const char* const kTitleAttributeId = "e001a001-22a6-4ebd-abf4-08892c479f58";
+
 // NULL, an empty text and a text that is no identifier all name the null id.
-PocoUuid IdFromColumn(const Poco::Nullable<std::string>& text) {
+PocoUuid IdFromColumn(const Poco::Dynamic::Var& text) {
   Poco::UUID value;
-  if (!text.isNull() && !text.value().empty() && !value.tryParse(text.value())) {
-    value = Poco::UUID::null();
-  }
+  if (!text.isEmpty() && !value.tryParse(text.convert<std::string>())) value = Poco::UUID::null();
   return PocoUuid(value);
 }
 
@@ -62,14 +63,27 @@ uint64_t RebalanceNotesAtAndAfterPosition(Poco::Data::Session& session, const Uu
 }
 
 void RebalanceNotePositions(Poco::Data::Session& session) {
-  std::vector<Poco::Nullable<std::string>> sectionIds;
-  std::vector<Poco::Nullable<std::string>> parentIds;
-  session << "SELECT section_id, parent_id FROM note WHERE 1 GROUP BY section_id, parent_id",
-      into(sectionIds), into(parentIds), now;
-  for (size_t i = 0; i < sectionIds.size(); ++i) {
-    RebalanceNotesAtAndAfterPosition(session, IdFromColumn(sectionIds[i]),
-                                     IdFromColumn(parentIds[i]), 0);
+  const std::unique_ptr<Poco::Data::RecordSet> groups = ExecuteSelectStatement(
+      session, "SELECT section_id, parent_id FROM note WHERE 1 GROUP BY section_id, parent_id");
+  for (std::size_t row = 0; row < groups->rowCount(); ++row) {
+    RebalanceNotesAtAndAfterPosition(session, IdFromColumn(groups->value(0, row)),
+                                     IdFromColumn(groups->value(1, row)), 0);
   }
+}
+
+void AssignAttributesToPerspectives(Poco::Data::Session& session) {
+  const std::string title = kTitleAttributeId;
+  session << FormatSql(
+      "INSERT INTO {perspective_attribute} (perspective_id, attribute_id, position) "
+      "SELECT id, '%s', 0 FROM {perspective}",
+      title),
+      now;
+  session << FormatSql(
+      "INSERT INTO {perspective_attribute} (perspective_id, attribute_id, position) "
+      "SELECT perspective_id, attribute_id, 1 FROM {order_spec} WHERE spec_type = 0 "
+      "AND position = 0 AND attribute_id <> '%s'",
+      title),
+      now;
 }
 
 }  // namespace KestrinCore

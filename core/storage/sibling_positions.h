@@ -30,4 +30,9 @@ uint64_t RebalanceNotesAtAndAfterPosition(Poco::Data::Session& session, const Uu
 // siblings share a position afterwards.
 void RebalanceNotePositions(Poco::Data::Session& session);
 
+// Fills perspective_attribute once, when an upgrade adds the table: every perspective shows the
+// title at position 0 and the attribute of its first sort key, unless that is the title, at 1.
+// Inserts without looking for rows that exist.
+void AssignAttributesToPerspectives(Poco::Data::Session& session);
+
 }  // namespace KestrinCore

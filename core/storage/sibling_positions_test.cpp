@@ -89,5 +89,24 @@ TEST_F(RebalanceTest, EveryGroupEndsWithDistinctPositions) {
   EXPECT_EQ(positions[5], "f=2048");
 }
 
+TEST_F(RebalanceTest, PerspectivesShowTheTitleAndTheirFirstSortKey) {
+  const std::string title = "e001a001-22a6-4ebd-abf4-08892c479f58";
+  Execute(*session_, "DROP TABLE perspective_attribute");
+  Execute(*session_, "CREATE TABLE perspective_attribute(perspective_id, attribute_id, position)");
+  Execute(*session_,
+          "INSERT INTO perspective(id, position, visibility) VALUES ('p1', 0, 0), ('p2', 1, 0), "
+          "('p3', 2, 0), ('p4', 3, 0);"
+          "INSERT INTO order_spec VALUES ('p1', 'tags', 7, 0, 0, 0), ('p1', 'other', 8, 0, 0, 1), "
+          "('p2', '" +
+              title + "', 8, 0, 0, 0), ('p4', 'grouped', 8, 0, 1, 0)");
+  AssignAttributesToPerspectives(*session_);
+  EXPECT_EQ(
+      QueryColumn(*session_, "SELECT perspective_id || ' ' || (CASE attribute_id WHEN '" + title +
+                                 "' THEN 'title' ELSE attribute_id END) || ' ' || position FROM "
+                                 "perspective_attribute ORDER BY perspective_id, position"),
+      (std::vector<std::string>{"p1 title 0", "p1 tags 1", "p2 title 0", "p3 title 0",
+                                "p4 title 0"}));
+}
+
 }  // namespace
 }  // namespace KestrinCore
