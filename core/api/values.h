@@ -39,4 +39,14 @@ KESTRIN_CORE_API KestrinCore::UuidValue* CreateUuidValue(const KestrinCore::Uuid
 KESTRIN_CORE_API KestrinCore::Value* CreateNullValue(KestrinCore::ValueType type);
 // The shared null value of the kind, which stays the library's; null for a code outside 0 to 14.
 KESTRIN_CORE_API const KestrinCore::Value* GetNullValue(KestrinCore::ValueType type);
+
+// The smart group of a DateTime value against a DateTime reference (1 Older to 19 Future, with
+// one group per weekday of the reference's week unless weekAsOneGroup is nonzero); 0 when
+// either is no DateTime value, the value is null or the reference is null.
+KESTRIN_CORE_API int32_t SmartDateGroupFor(const KestrinCore::Value* value,
+                                           const KestrinCore::Value* reference,
+                                           int32_t weekAsOneGroup);
+// The size group of a Number value of bytes, 20 Tiny to 26 Enormous; 0 for other kinds and for
+// a null value.
+KESTRIN_CORE_API int32_t SmartComputerSizeFilterGroupFor(const KestrinCore::Value* value);
 }

@@ -93,5 +93,18 @@ TEST(ValueGroupingTest, SameGroupFollowsTheAttributeKind) {
   EXPECT_TRUE(SameGroupValues(*ten, *Owned(CreateNumberValue(10)), false, today));
 }
 
+TEST(ValueGroupingTest, ExportsGiveNoGroupInsteadOfRaising) {
+  const DateTimeValueImpl reference(Utc(2025, 6, 11));
+  const DateTimeValueImpl monday(Utc(2025, 6, 9));
+  EXPECT_EQ(::SmartDateGroupFor(&monday, &reference, 0), 5);
+  EXPECT_EQ(::SmartDateGroupFor(&monday, &reference, 1), 15);
+  EXPECT_EQ(::SmartDateGroupFor(&monday, GetNullValue(ValueType::DateTime), 0), 0);
+  EXPECT_EQ(::SmartDateGroupFor(nullptr, &reference, 0), 0);
+  Owned big(CreateNumberValue(26214400));
+  EXPECT_EQ(::SmartComputerSizeFilterGroupFor(big.get()), 26);
+  EXPECT_EQ(::SmartComputerSizeFilterGroupFor(GetNullValue(ValueType::Number)), 0);
+  EXPECT_EQ(::SmartComputerSizeFilterGroupFor(nullptr), 0);
+}
+
 }  // namespace
 }  // namespace KestrinCore

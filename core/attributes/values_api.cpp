@@ -1,5 +1,6 @@
 // The exported value creators. No exception leaves them.
 #include "api/values.h"
+#include "attributes/value_grouping.h"
 #include "attributes/value_impl.h"
 
 using namespace KestrinCore;
@@ -144,6 +145,24 @@ const Value* GetNullValue(ValueType type) {
     return &NullValue(type);
   } catch (...) {
     return nullptr;
+  }
+}
+
+int32_t SmartDateGroupFor(const Value* value, const Value* reference, int32_t weekAsOneGroup) {
+  try {
+    if (!value || !reference || reference->IsNull()) return kNoGroup;
+    return KestrinCore::SmartDateGroupFor(*value, *reference, weekAsOneGroup != 0);
+  } catch (...) {
+    return kNoGroup;
+  }
+}
+
+int32_t SmartComputerSizeFilterGroupFor(const Value* value) {
+  try {
+    if (!value || value->IsNull()) return kNoGroup;
+    return KestrinCore::SmartComputerSizeFilterGroupFor(*value);
+  } catch (...) {
+    return kNoGroup;
   }
 }
 
