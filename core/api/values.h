@@ -16,6 +16,11 @@ KESTRIN_CORE_API KestrinCore::BooleanValue* CreateBooleanValue(bool value);
 KESTRIN_CORE_API KestrinCore::ColorCodeValue* CreateColorCodeValue(KestrinCore::ColorCode value);
 // Whole seconds since 1970-01-01 UTC, clamped into the years 0 to 9999.
 KESTRIN_CORE_API KestrinCore::DateTimeValue* CreateDateTimeValue(int64_t seconds);
+KESTRIN_CORE_API KestrinCore::DurationValue* CreateDurationValue(int64_t microseconds);
+// The duration the text names ("1h 30m", "90 min", a bare number of hours); a text that names
+// no time gives a null Duration value.
+KESTRIN_CORE_API KestrinCore::DurationValue* CreateDurationValueFromText(
+    const KestrinCore::String* text);
 KESTRIN_CORE_API KestrinCore::FormattingValue* CreateFormattingValue(
     const KestrinCore::CharacterFormatting* formatting);
 KESTRIN_CORE_API KestrinCore::NoteValue* CreateNoteValue(const KestrinCore::Uuid* noteId);
@@ -39,6 +44,9 @@ KESTRIN_CORE_API KestrinCore::UuidValue* CreateUuidValue(const KestrinCore::Uuid
 KESTRIN_CORE_API KestrinCore::Value* CreateNullValue(KestrinCore::ValueType type);
 // The shared null value of the kind, which stays the library's; null for a code outside 0 to 14.
 KESTRIN_CORE_API const KestrinCore::Value* GetNullValue(KestrinCore::ValueType type);
+
+// The duration in words, seconds to years ("1 hour 30 minutes"); null for a null value.
+KESTRIN_CORE_API KestrinCore::String* DurationValueToText(const KestrinCore::DurationValue* value);
 
 // The smart group of a DateTime value against a DateTime reference (1 Older to 19 Future, with
 // one group per weekday of the reference's week unless weekAsOneGroup is nonzero); 0 when

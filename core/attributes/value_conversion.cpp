@@ -141,8 +141,9 @@ Value* CreateValueFrom(ValueType type, const Var& var) {
       return CreateLocationValueFromJson(var.convert<std::string>());
     case ValueType::ColorCode:
       return new ColorCodeValueImpl(var.convert<Poco::Int32>());
-    case ValueType::Formatting:
     case ValueType::Duration:
+      return new DurationValueImpl(TruncateToInt64(var.convert<double>()));
+    case ValueType::Formatting:
       throw Poco::NotImplementedException();
     case ValueType::NoteCollection:
       break;

@@ -43,6 +43,7 @@ TEST(ValueConversionTest, StorageForms) {
       {Owned(CreateResourceValue(&kId)), Var(UuidToStdString(kId))},
       {Owned(CreateUuidValue(&kId)), Var(UuidToStdString(kId))},
       {Owned(CreateColorCodeValue(7)), Var(Poco::Int32(7))},
+      {Owned(CreateDurationValue(-1500000)), Var(Poco::Int64(-1500000))},
       {Texts({"b", "a", "b"}), Var(std::string("a\nb"))},
       {Owned(CreateLocationValueFromJson(locationJson)), Var(locationJson)},
   };
@@ -93,6 +94,9 @@ TEST(ValueConversionTest, ValuesFromStorageForms) {
       {ValueType::TextCollection, Var(std::string("only")), ValueType::TextCollection, "only"},
       {ValueType::TagCollection, Var(std::string("tag")), ValueType::TextCollection, "tag"},
       {ValueType::ColorCode, Var(Poco::Int32(12)), ValueType::ColorCode, "12"},
+      {ValueType::Duration, Var(Poco::Int64(3661000000)), ValueType::Duration,
+       "1 hour 1 minute 1 second"},
+      {ValueType::Duration, Var(std::string("60000000.9")), ValueType::Duration, "1 minute"},
       {ValueType::ColorCode, Var(std::string("3")), ValueType::ColorCode, "3"},
       {ValueType::Location, Var(std::string(R"({"gc":{"la":48.1234,"lo":11.5}})")),
        ValueType::Location, " 48.1234,  11.5000"},
@@ -104,7 +108,6 @@ TEST(ValueConversionTest, ValuesFromStorageForms) {
     EXPECT_EQ(AsDelimitedText(*value), c.text) << static_cast<int>(c.type);
   }
   for (int32_t code = 0; code <= 14; ++code) {
-    if (code == 11) continue;
     Owned null(CreateValueFrom(static_cast<ValueType>(code), Var()));
     ASSERT_NE(null, nullptr) << code;
     EXPECT_TRUE(null->IsNull()) << code;
@@ -128,6 +131,7 @@ TEST(ValueConversionTest, StoredValuesReadBackEqual) {
       Owned(CreateResourceValue(&kId)),
       Owned(CreateUuidValue(&kId)),
       Owned(CreateColorCodeValue(15)),
+      Owned(CreateDurationValue(123456789)),
       Owned(CreateLocationValueFromJson(R"({"gc":{"la":-33.8688,"lo":151.2093}})")),
       Texts({"one"}),
   };

@@ -9,6 +9,7 @@
 #include <Poco/DateTime.h>
 #include <Poco/DateTimeFormatter.h>
 
+#include "attributes/duration.h"
 #include "attributes/location_impl.h"
 #include "storage/exceptions.h"
 #include "storage/unicode.h"
@@ -150,6 +151,26 @@ bool DateTimeValueImpl::ContentEquals(const DateTimeValue& other) const {
 }
 
 Ordering DateTimeValueImpl::ContentCompare(const DateTimeValue& other) const {
+  return CompareNumbers(GetValue(), other.GetValue());
+}
+
+// Duration
+
+String* DurationValueImpl::ToString() const {
+  DurationHumanizer humanizer;
+  humanizer.SetSmallestUnit(DurationUnit::Second);
+  humanizer.SetBiggestUnit(DurationUnit::Year);
+  humanizer.SetMaxUnitCount(0);
+  humanizer.SetJoinString(" ");
+  const Duration duration{std::chrono::microseconds(microseconds_.GetValue())};
+  return new StringImpl(humanizer.HumanizeDuration(duration));
+}
+
+bool DurationValueImpl::ContentEquals(const DurationValue& other) const {
+  return GetValue() == other.GetValue();
+}
+
+Ordering DurationValueImpl::ContentCompare(const DurationValue& other) const {
   return CompareNumbers(GetValue(), other.GetValue());
 }
 
@@ -370,6 +391,7 @@ const Value& NullValue(ValueType type) {
     add(new TextValueImpl());
     add(new TextCollectionValueImpl());
     add(new UuidValueImpl());
+    add(new DurationValueImpl());
     add(new LocationValueImpl());
     add(new ColorCodeValueImpl());
     add(new NoteCollectionValueImpl());

@@ -118,6 +118,24 @@ class DateTimeValueImpl : public ValueImplBase<DateTimeValue, ValueType::DateTim
   Nullable<int64_t> microseconds_;
 };
 
+class DurationValueImpl : public ValueImplBase<DurationValue, ValueType::Duration> {
+ public:
+  DurationValueImpl() = default;
+  explicit DurationValueImpl(int64_t microseconds) : microseconds_(microseconds) {}
+  bool IsNull() const override { return microseconds_.IsNull(); }
+  int64_t GetValue() const override { return microseconds_.GetValue(); }
+  Value* Clone() const override { return new DurationValueImpl(*this); }
+  // The duration in words, seconds to years; raises the null-access error when null.
+  String* ToString() const override;
+
+ protected:
+  bool ContentEquals(const DurationValue& other) const override;
+  Ordering ContentCompare(const DurationValue& other) const override;
+
+ private:
+  Nullable<int64_t> microseconds_;
+};
+
 class NumberValueImpl : public ValueImplBase<NumberValue, ValueType::Number> {
  public:
   NumberValueImpl() = default;

@@ -60,7 +60,7 @@ TEST(ValueTest, EveryKindHasItsCodeAndASharedNullValue) {
   values.emplace_back(CreateTextValue(GetEmptyString()));
   values.emplace_back(Texts({"a"}));
   values.emplace_back(CreateUuidValue(&kIdA));
-  values.emplace_back(nullptr);  // Duration
+  values.emplace_back(CreateDurationValue(5));
   values.emplace_back(Location(1, 2));
   values.emplace_back(CreateColorCodeValue(3));
   values.emplace_back(CreateSingleNoteCollectionValue(&kIdA));
@@ -71,7 +71,6 @@ TEST(ValueTest, EveryKindHasItsCodeAndASharedNullValue) {
       EXPECT_EQ(values[code]->IsNull(), code == 2 || code == 6) << code;
     }
     const Value* shared = GetNullValue(type);
-    if (code == 11) continue;
     ASSERT_NE(shared, nullptr) << code;
     EXPECT_EQ(shared, GetNullValue(type));
     EXPECT_EQ(shared->GetValueType(), type);
@@ -97,6 +96,8 @@ TEST(ValueTest, NullValuesHoldNothing) {
   for (const std::function<void()>& read : std::vector<std::function<void()>>{
            [&] { nullBoolean.GetValue(); }, [&] { nullNumber.GetValue(); },
            [&] { nullDate.GetValue(); },
+           [] { static_cast<const DurationValue*>(GetNullValue(ValueType::Duration))->GetValue(); },
+           [] { DestroyingPtr<String>(GetNullValue(ValueType::Duration)->ToString()); },
            [] { DestroyingPtr<String>(GetNullValue(ValueType::ColorCode)->ToString()); }}) {
     try {
       read();
@@ -137,6 +138,9 @@ TEST(ValueTest, TextForms) {
       {Owned(CreateDateTimeValue(-1)), "1969-12-31T23:59:59Z"},
       {Owned(CreateDateTimeValue(std::numeric_limits<int64_t>::max())), "9999-12-31T23:59:59Z"},
       {Owned(CreateDateTimeValue(std::numeric_limits<int64_t>::min())), "0000-01-01T00:00:00Z"},
+      {Owned(CreateDurationValue(90LL * 60 * 1000000)), "1 hour 30 minutes"},
+      {Owned(CreateDurationValue(-90LL * 1000000)), "-1 minutes -30 seconds"},
+      {Owned(CreateDurationValue(500000)), ""},
       {Owned(CreateNumberValue(5)), "5"},
       {Owned(CreateNumberValue(0.5)), "0.5"},
       {Owned(CreateNumberValue(1234567)), "1.23457e+06"},
@@ -176,6 +180,37 @@ TEST(ValueTest, TextForms) {
     }
     EXPECT_EQ(Text(*texts), expected);
   }
+}
+
+TEST(ValueTest, DurationsFromAndToText) {
+  struct Case {
+    const char* text;
+    bool isNull;
+    int64_t microseconds;
+  };
+  const Case cases[] = {{"1h30m", false, 5400000000},
+                        {"2 weeks 1 day", false, 15 * 86400000000LL},
+                        {"1.5", false, 5400000000},
+                        {"abc", true, 0},
+                        {"0", true, 0},
+                        {"", true, 0}};
+  for (const Case& c : cases) {
+    Owned v(CreateDurationValueFromText(DestroyingPtr<String>(CreateString(c.text)).get()));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->GetValueType(), ValueType::Duration);
+    EXPECT_EQ(v->IsNull(), c.isNull) << c.text;
+    if (!c.isNull) {
+      EXPECT_EQ(static_cast<const DurationValue&>(*v).GetValue(), c.microseconds) << c.text;
+    }
+  }
+  EXPECT_TRUE(Owned(CreateDurationValueFromText(nullptr))->IsNull());
+  DestroyingPtr<DurationValue> ninety(CreateDurationValue(90LL * 60 * 1000000));
+  EXPECT_STREQ(DestroyingPtr<String>(DurationValueToText(ninety.get()))->c_str(),
+               "1 hour 30 minutes");
+  EXPECT_EQ(
+      DurationValueToText(static_cast<const DurationValue*>(GetNullValue(ValueType::Duration))),
+      nullptr);
+  EXPECT_EQ(DurationValueToText(nullptr), nullptr);
 }
 
 TEST(ValueTest, DateTimesAreClampedAndComparedBySecond) {
@@ -221,6 +256,9 @@ TEST(ValueTest, Equality) {
       {Owned(CreateBooleanValue(true)), Owned(CreateBooleanValue(true)), true},
       {Owned(CreateBooleanValue(true)), Owned(CreateBooleanValue(false)), false},
       {Owned(CreateColorCodeValue(4)), Owned(CreateColorCodeValue(4)), true},
+      {Owned(CreateDurationValue(7)), Owned(CreateDurationValue(7)), true},
+      {Owned(CreateDurationValue(7)), Owned(CreateDurationValue(8)), false},
+      {Owned(CreateDurationValue(0)), Owned(CreateNullValue(ValueType::Duration)), false},
       {Owned(CreateNoteValue(&kIdA)), Owned(CreateNoteValue(&kIdA)), true},
       {Owned(CreateNoteValue(&kIdA)), Owned(CreateNoteValue(&kIdB)), false},
       {Owned(CreateNoteValue(&kIdA)), Owned(CreateResourceValue(&kIdA)), false},
@@ -274,6 +312,8 @@ TEST(ValueTest, Ordering) {
       {Owned(CreateNumberValue(-1)), Owned(CreateNumberValue(nan)), Ordering::Less},
       {Owned(CreateBooleanValue(false)), Owned(CreateBooleanValue(true)), Ordering::Less},
       {Owned(CreateColorCodeValue(-1)), Owned(CreateColorCodeValue(3)), Ordering::Less},
+      {Owned(CreateDurationValue(-1)), Owned(CreateDurationValue(3)), Ordering::Less},
+      {Owned(CreateNullValue(ValueType::Duration)), Owned(CreateNumberValue(1)), Ordering::Less},
       {Owned(CreateDateTimeValue(20)), Owned(CreateDateTimeValue(10)), Ordering::Greater},
       {Owned(new TextValueImpl(std::string("apple"))),
        Owned(new TextValueImpl(std::string("Banana"))), Ordering::Less},

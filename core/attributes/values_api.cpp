@@ -1,5 +1,6 @@
 // The exported value creators. No exception leaves them.
 #include "api/values.h"
+#include "attributes/duration.h"
 #include "attributes/value_grouping.h"
 #include "attributes/value_impl.h"
 
@@ -35,6 +36,26 @@ ColorCodeValue* CreateColorCodeValue(ColorCode value) {
 DateTimeValue* CreateDateTimeValue(int64_t seconds) {
   try {
     return DateTimeValueImpl::FromSeconds(seconds);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+DurationValue* CreateDurationValue(int64_t microseconds) {
+  try {
+    return new DurationValueImpl(microseconds);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+DurationValue* CreateDurationValueFromText(const String* text) {
+  try {
+    const Duration duration = ParseDuration(text ? AsStdString(*text) : "");
+    if (duration == Duration::Zero) {
+      return static_cast<DurationValue*>(NullValue(ValueType::Duration).Clone());
+    }
+    return new DurationValueImpl(duration.ToMicroseconds().count());
   } catch (...) {
     return nullptr;
   }
@@ -143,6 +164,14 @@ const Value* GetNullValue(ValueType type) {
   try {
     if (!IsValueType(static_cast<int32_t>(type))) return nullptr;
     return &NullValue(type);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+String* DurationValueToText(const DurationValue* value) {
+  try {
+    return value ? value->ToString() : nullptr;
   } catch (...) {
     return nullptr;
   }
