@@ -4,7 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <new>
+#include <stdexcept>
 #include <vector>
+
+#include "api/color.h"
+#include "api/mixins.h"
 
 namespace KestrinCore {
 
@@ -342,6 +347,30 @@ ColorStruct ParseCssColorStruct(const std::string& text) {
   if (const ColorStruct* named = FindNamedColor(s)) return *named;
   if (!s.empty() && s[0] == '#') return FromHex(s);
   return FromFunction(s);
+}
+
+Color* ParseCssColor(const std::string& text) {
+  const ColorStruct parsed = ParseCssColorStruct(text);
+  if (parsed.invalid || parsed.alpha == 0.0f) return CopyColor(*GetEmptyColor());
+  Color* color = CreateColor(parsed.red, parsed.green, parsed.blue);
+  if (color == nullptr) throw std::bad_alloc();
+  return color;
+}
+
+std::string ToHexColorString(const Color& color) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text = "#";
+  for (const uint8_t channel : {color.GetRed(), color.GetGreen(), color.GetBlue()}) {
+    text.push_back(kDigits[channel >> 4]);
+    text.push_back(kDigits[channel & 0xF]);
+  }
+  return text;
+}
+
+Color* CopyColor(const Color& color) {
+  const auto* cloneable = dynamic_cast<const Cloneable<Color>*>(&color);
+  if (cloneable == nullptr) throw std::invalid_argument("colour cannot be copied");
+  return cloneable->Clone();
 }
 
 }  // namespace KestrinCore

@@ -9,6 +9,8 @@
 
 namespace KestrinCore {
 
+class Color;
+
 struct ColorStruct {
   uint8_t red = 0;
   uint8_t green = 0;
@@ -28,5 +30,15 @@ std::span<const NamedCssColor> NamedCssColors();
 // Reads a colour text; spaces (U+0020 only) are ignored anywhere and letter case does not
 // matter. Text that is no colour gives a ColorStruct with the invalid flag set; never throws.
 ColorStruct ParseCssColorStruct(const std::string& text);
+
+// A new colour that the caller destroys: the colour of the text when it is one and not fully
+// transparent (any other alpha is dropped), else a copy of the empty colour.
+Color* ParseCssColor(const std::string& text);
+
+// "#" and red, green and blue as two upper-case hexadecimal digits each, as in "#0A80FF".
+std::string ToHexColorString(const Color& color);
+
+// A new copy of any colour, the default and the empty colour included; the caller destroys it.
+Color* CopyColor(const Color& color);
 
 }  // namespace KestrinCore
