@@ -10,6 +10,7 @@
 
 #include "api/statey_traits.h"
 #include "storage/string_impl.h"
+#include "storage/unicode.h"
 
 namespace KestrinCore {
 namespace {
@@ -153,6 +154,33 @@ TEST(StateyTraitsTest, ACopyOwnsItsName) {
   StateyCategoryTraitsImpl categoryCopy(*category);
   category->Destroy();
   EXPECT_STREQ(categoryCopy.GetName().c_str(), "Nature & Food");
+}
+
+TEST(StateyCatalogueTest, KeywordsAreLowerCaseWordsThatFindTheirIcons) {
+  for (int32_t index = 0; index < 436; ++index) {
+    const StateyTraitsImpl& icon = StateyCatalogue::Instance().TraitsFor(index);
+    for (const std::string& keyword : icon.GetKeywords()) {
+      EXPECT_FALSE(keyword.empty()) << index;
+      EXPECT_EQ(keyword, ToLowerCase(keyword)) << index;
+    }
+  }
+  struct Case {
+    const char* text;
+    const char* name;
+  };
+  const Case cases[] = {{"nobody", "Number 0"},
+                        {"zero", "Number 0"},
+                        {"win", "Windows"},
+                        {"cpu", "x64"},
+                        {"biohack", "Artificial Intelligence"},
+                        {"light bulb", "Idea"}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> found = NamesFound(c.text);
+    EXPECT_NE(std::find(found.begin(), found.end(), c.name), found.end()) << c.text;
+  }
+  for (int32_t bare : {0, 6, 13, 228, 235, 239}) {
+    EXPECT_TRUE(StateyCatalogue::Instance().TraitsFor(bare).GetKeywords().empty()) << bare;
+  }
 }
 
 }  // namespace
