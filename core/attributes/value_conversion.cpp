@@ -8,6 +8,7 @@
 #include "api/text_utilities.h"
 #include "attributes/json_forms.h"
 #include "attributes/value_impl.h"
+#include "markup/character_formatting_json.h"
 #include "storage/text_utilities.h"
 
 namespace KestrinCore {
@@ -100,7 +101,7 @@ Var ConvertToSerializableVar(const Value& value) {
     case ValueType::ColorCode:
       return static_cast<Poco::Int32>(As<ColorCodeValue>(value).GetValue());
     case ValueType::Formatting:
-      throw Poco::NotImplementedException();
+      return CharacterFormattingToJson(*As<FormattingValue>(value).GetValue());
     case ValueType::ResourceCollection:
     case ValueType::TagCollection:
     case ValueType::NoteCollection:
@@ -144,11 +145,16 @@ Value* CreateValueFrom(ValueType type, const Var& var) {
     case ValueType::Duration:
       return new DurationValueImpl(TruncateToInt64(var.convert<double>()));
     case ValueType::Formatting:
-      throw Poco::NotImplementedException();
+      return CreateFormattingValueFromJson(var.convert<std::string>());
     case ValueType::NoteCollection:
       break;
   }
   return nullptr;
+}
+
+FormattingValue* CreateFormattingValueFromJson(const std::string& json) {
+  DestroyingPtr<CharacterFormatting> formatting(CreateCharacterFormattingFromJson(json));
+  return new FormattingValueImpl(*formatting);
 }
 
 LocationValue* CreateLocationValueFromJson(const std::string& json) {

@@ -43,6 +43,9 @@ Poco::Dynamic::Var ConvertToSerializableVar(const Value& value);
 // conversion errors and the Uuid parser's errors pass to the caller.
 Value* CreateValueFrom(ValueType type, const Poco::Dynamic::Var& var);
 
+// A new Formatting value holding the formatting read from the JSON text; text that is no JSON
+// raises nlohmann::json's parse error.
+FormattingValue* CreateFormattingValueFromJson(const std::string& json);
 // A new Location value holding the location read from the text and the text itself.
 LocationValue* CreateLocationValueFromJson(const std::string& json);
 // A new TextCollection value of the distinct trimmed lines of the text.

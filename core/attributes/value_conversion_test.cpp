@@ -7,6 +7,7 @@
 #include <Poco/Exception.h>
 #include <gtest/gtest.h>
 
+#include "api/formatting.h"
 #include "api/values.h"
 #include "attributes/location_impl.h"
 #include "attributes/value_impl.h"
@@ -144,6 +145,20 @@ TEST(ValueConversionTest, StoredValuesReadBackEqual) {
   EXPECT_EQ(ConvertToSerializableVar(*location).convert<std::string>(),
             R"({"gc":{"la":1.0,"lo":2.0}})");
   EXPECT_TRUE(Owned(CreateLocationValueFromJson(""))->IsNull());
+}
+
+TEST(ValueConversionTest, FormattingsAreStoredAsTheirJson) {
+  DestroyingPtr<CharacterFormatting> bold(CreateCharacterFormatting());
+  bold->SetBold(Nullable<bool>(true));
+  Owned value(CreateFormattingValue(bold.get()));
+  const Var var = ConvertToSerializableVar(*value);
+  EXPECT_EQ(var.convert<std::string>(), R"({"b":true})");
+  Owned back(CreateValueFrom(ValueType::Formatting, var));
+  EXPECT_EQ(back->GetValueType(), ValueType::Formatting);
+  EXPECT_TRUE(back->Equals(*value));
+  EXPECT_FALSE(back->IsNull());
+  EXPECT_TRUE(Owned(CreateValueFrom(ValueType::Formatting, Var()))->IsNull());
+  EXPECT_THROW(CreateValueFrom(ValueType::Formatting, Var(std::string("{"))), std::exception);
 }
 
 TEST(ValueConversionTest, Accessors) {
