@@ -5,6 +5,7 @@
 
 #include <Poco/Exception.h>
 
+#include "api/system_attributes.h"
 #include "api/text_utilities.h"
 #include "attributes/json_forms.h"
 #include "attributes/value_impl.h"
@@ -150,6 +151,15 @@ Value* CreateValueFrom(ValueType type, const Var& var) {
       break;
   }
   return nullptr;
+}
+
+Value* CreateGroupValueFrom(const Uuid& attributeId, ValueType type, const Var& var) {
+  if (var.isEmpty()) return CreateValueFrom(type, var);
+  const bool numeric =
+      type == ValueType::Boolean || type == ValueType::DateTime || type == ValueType::Number;
+  if (numeric && IsVirtualAttributeId(attributeId))
+    return new NumberValueImpl(var.convert<double>());
+  return CreateValueFrom(type, var);
 }
 
 FormattingValue* CreateFormattingValueFromJson(const std::string& json) {

@@ -43,6 +43,11 @@ Poco::Dynamic::Var ConvertToSerializableVar(const Value& value);
 // conversion errors and the Uuid parser's errors pass to the caller.
 Value* CreateValueFrom(ValueType type, const Poco::Dynamic::Var& var);
 
+// A new value for a group key read back from a grouping query. Virtual attributes group their
+// Boolean, DateTime and Number keys by a computed number, so those give a Number value; every
+// other key reads as CreateValueFrom does.
+Value* CreateGroupValueFrom(const Uuid& attributeId, ValueType type, const Poco::Dynamic::Var& var);
+
 // A new Formatting value holding the formatting read from the JSON text; text that is no JSON
 // raises nlohmann::json's parse error.
 FormattingValue* CreateFormattingValueFromJson(const std::string& json);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "api/formatting.h"
+#include "api/system_attributes.h"
 #include "api/values.h"
 #include "attributes/location_impl.h"
 #include "attributes/value_impl.h"
@@ -159,6 +160,35 @@ TEST(ValueConversionTest, FormattingsAreStoredAsTheirJson) {
   EXPECT_FALSE(back->IsNull());
   EXPECT_TRUE(Owned(CreateValueFrom(ValueType::Formatting, Var()))->IsNull());
   EXPECT_THROW(CreateValueFrom(ValueType::Formatting, Var(std::string("{"))), std::exception);
+}
+
+TEST(ValueConversionTest, GroupKeysOfVirtualAttributesAreNumbers) {
+  const Uuid& level = GetVirtualAttributeId(8);
+  const Uuid& title = GetSystemAttributeId(28);
+  struct Case {
+    const Uuid& attribute;
+    ValueType type;
+    Var var;
+    ValueType resultType;
+    std::string text;
+  };
+  const Case cases[] = {
+      {level, ValueType::Boolean, Var(3.0), ValueType::Number, "3"},
+      {level, ValueType::DateTime, Var(1700000000.0), ValueType::Number, "1.7e+09"},
+      {level, ValueType::Number, Var(2.5), ValueType::Number, "2.5"},
+      {level, ValueType::Text, Var(std::string("t")), ValueType::Text, "t"},
+      {title, ValueType::Boolean, Var(3.0), ValueType::Boolean, "1"},
+      {kId, ValueType::DateTime, Var(0.0), ValueType::DateTime, "1970-01-01T00:00:00Z"},
+  };
+  for (const Case& c : cases) {
+    Owned value(CreateGroupValueFrom(c.attribute, c.type, c.var));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetValueType(), c.resultType) << static_cast<int>(c.type);
+    EXPECT_EQ(AsDelimitedText(*value), c.text);
+  }
+  Owned null(CreateGroupValueFrom(level, ValueType::Boolean, Var()));
+  EXPECT_EQ(null->GetValueType(), ValueType::Boolean);
+  EXPECT_TRUE(null->IsNull());
 }
 
 TEST(ValueConversionTest, Accessors) {
