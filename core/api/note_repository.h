@@ -61,10 +61,10 @@ class NoteRepository : public Repository {
   virtual uint32_t CountChildNotes(const Uuid& noteId) = 0;
   // 0 for a top-level note, and when the question fails.
   virtual int32_t GetLevelForNote(const Uuid& noteId) = 0;
-  virtual uint32_t GetStoredPosition(const Uuid& noteId) = 0;
+  virtual uint64_t GetStoredPosition(const Uuid& noteId) = 0;
   virtual String* GetTreePath(const Uuid& noteId) = 0;
-  virtual uint32_t GetFirstChildPosition(const Uuid& parentId, const Uuid& sectionId) = 0;
-  virtual uint32_t GetLastChildPosition(const Uuid& parentId, const Uuid& sectionId) = 0;
+  virtual uint64_t GetFirstChildPosition(const Uuid& parentId, const Uuid& sectionId) = 0;
+  virtual uint64_t GetLastChildPosition(const Uuid& parentId, const Uuid& sectionId) = 0;
 };
 
 }  // namespace KestrinCore
