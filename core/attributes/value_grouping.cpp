@@ -1,5 +1,6 @@
 #include "attributes/value_grouping.h"
 
+#include "attributes/calendar.h"
 #include "attributes/value_conversion.h"
 #include "attributes/value_impl.h"
 #include "storage/text_utilities.h"
@@ -77,6 +78,14 @@ bool SameGroupValues(const Value& a, const Value& b, bool isSizeAttribute,
     return SmartGroupFor(a, isSizeAttribute, today) == SmartGroupFor(b, isSizeAttribute, today);
   }
   return a.Equals(b);
+}
+
+int32_t SmartGroupFor(const Value& value, bool isSizeAttribute) {
+  return SmartGroupFor(value, isSizeAttribute, Utc::Today());
+}
+
+bool SameGroupValues(const Value& a, const Value& b, bool isSizeAttribute) {
+  return SameGroupValues(a, b, isSizeAttribute, Utc::Today());
 }
 
 }  // namespace KestrinCore

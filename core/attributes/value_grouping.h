@@ -50,4 +50,8 @@ int32_t SmartGroupFor(const Value& value, bool isSizeAttribute, const Poco::Time
 bool SameGroupValues(const Value& a, const Value& b, bool isSizeAttribute,
                      const Poco::Timestamp& today);
 
+// The same against midnight UTC of the current day.
+int32_t SmartGroupFor(const Value& value, bool isSizeAttribute);
+bool SameGroupValues(const Value& a, const Value& b, bool isSizeAttribute);
+
 }  // namespace KestrinCore

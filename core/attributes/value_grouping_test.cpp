@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "api/values.h"
+#include "attributes/calendar.h"
 #include "attributes/value_impl.h"
 
 namespace KestrinCore {
@@ -91,6 +92,19 @@ TEST(ValueGroupingTest, SameGroupFollowsTheAttributeKind) {
   EXPECT_EQ(SmartGroupFor(*ten, false, today), 0);
   EXPECT_EQ(SmartGroupFor(*ten, true, today), 20);
   EXPECT_TRUE(SameGroupValues(*ten, *Owned(CreateNumberValue(10)), false, today));
+}
+
+Poco::Timestamp PinnedNow() { return Utc(2025, 6, 11, 15, 30); }
+
+TEST(ValueGroupingTest, TheCurrentDayIsTheDefaultReference) {
+  const CalendarClock previous = SetCalendarClock(PinnedNow);
+  EXPECT_EQ(SmartGroupFor(DateTimeValueImpl(Utc(2025, 6, 11, 1)), false), 13);
+  EXPECT_EQ(SmartGroupFor(DateTimeValueImpl(Utc(2025, 6, 13)), false), 9);
+  // Earlier This Month against Last Week.
+  EXPECT_FALSE(SameGroupValues(DateTimeValueImpl(Utc(2025, 6, 1)),
+                               DateTimeValueImpl(Utc(2025, 6, 2, 23)), false));
+  EXPECT_TRUE(SameGroupValues(*Owned(CreateNumberValue(1)), *Owned(CreateNumberValue(2)), true));
+  SetCalendarClock(previous);
 }
 
 TEST(ValueGroupingTest, ExportsGiveNoGroupInsteadOfRaising) {
