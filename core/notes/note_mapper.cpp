@@ -1,0 +1,178 @@
+#include "notes/note_mapper.h"
+
+#include <Poco/Data/RecordSet.h>
+#include <Poco/Data/Session.h>
+#include <Poco/Exception.h>
+#include <Poco/Types.h>
+
+#include "api/entity_manager.h"
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "notes/note_impl.h"
+#include "storage/database_constants.h"
+#include "storage/format_sql.h"
+#include "storage/poco_uuid.h"
+#include "storage/sibling_positions.h"
+
+namespace KestrinCore {
+
+using Poco::Data::Keywords::bind;
+using Poco::Data::Keywords::now;
+
+namespace {
+
+NoteImpl& AsNoteImpl(Entity* entity) {
+  if (entity == nullptr) throw Poco::NullPointerException();
+  return dynamic_cast<NoteImpl&>(*entity);
+}
+
+Poco::Nullable<std::string> ParentIdText(const Note* parent) {
+  if (parent == nullptr || parent->IsRoot()) return {};
+  return UuidToStdString(parent->GetId());
+}
+
+std::string SectionIdText(const Note& note) {
+  Outline* outline = note.GetOutline();
+  if (outline == nullptr) throw Poco::NullPointerException("note without an outline");
+  return UuidToStdString(outline->GetSectionId());
+}
+
+}  // namespace
+
+NoteMapper::NoteMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork,
+                       EntityManager* entityManager, AttributeRepository* attributes,
+                       ResourceRepository* resources, TagRepository* tags)
+    : AbstractMapper(session, unitOfWork),
+      entityManager_(entityManager),
+      attributes_(attributes),
+      resources_(resources),
+      tags_(tags) {}
+
+void NoteMapper::Insert(Entity* entity) { InsertNoteRow(AsNoteImpl(entity)); }
+
+void NoteMapper::Update(Entity* entity) { UpdateNoteRow(AsNoteImpl(entity)); }
+
+void NoteMapper::Delete(Entity* entity) { DeleteNoteRow(AsNoteImpl(entity)); }
+
+Entity* NoteMapper::Load(const Uuid& id) {
+  return MapperFindEntityBySql(FormatSql("SELECT %s FROM {note} WHERE id='%s'",
+                                         std::string(kNoteColumns), UuidToStdString(id)));
+}
+
+Entity* NoteMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
+  auto values = std::make_unique<AttributeValueMapImpl>();
+  LoadAttributeValues(id, *values);
+  // A NULL section raises Poco's InvalidAccessException here.
+  const PocoUuid sectionId(rows.value("section_id").convert<std::string>());
+  const PocoUuid parentId = rows.isNull("parent_id")
+                                ? PocoUuid(Poco::UUID::null())
+                                : PocoUuid(rows.value("parent_id").convert<std::string>());
+  Outline* outline = entityManager_ ? entityManager_->GetOutline(sectionId) : nullptr;
+  auto* note = new NoteImpl(id, outline, parentId, std::move(values));
+  if (entityManager_ != nullptr) {
+    note->SetEventListener(dynamic_cast<NoteEventListener*>(entityManager_->GetNoteRepository()));
+  }
+  return note;
+}
+
+void NoteMapper::InsertNoteRow(Note& note) {
+  NoteImpl& impl = AsNoteImpl(&note);
+  const std::string id = UuidToStdString(note.GetId());
+  const std::string sectionId = SectionIdText(note);
+  const Note* parent = note.GetParent();
+  const Poco::Nullable<std::string> parentId = ParentIdText(parent);
+  const std::optional<uint64_t> wanted = impl.TakeNewPosition();
+  if (!wanted) throw Poco::NullValueException();
+  // A parent that cannot be found leaves the note at the top level, where its row puts it.
+  const RootNoteImpl topLevel(note.GetOutline());
+  const Poco::UInt64 position = ComputeInsertPosition(note.GetOutline()->GetSectionId(),
+                                                      parent ? *parent : topLevel, *wanted);
+  GetSession() << FormatSql(
+      "INSERT INTO {note} (%s)         VALUES(:id, :sectionId, :parentId, "
+      ":position)",
+      std::string(kNoteColumns)),
+      bind(id), bind(sectionId), bind(parentId), bind(position), now;
+  InsertValues(note);
+}
+
+void NoteMapper::UpdateNoteRow(Note& note) {
+  NoteImpl& impl = AsNoteImpl(&note);
+  DeleteValueRows(note);
+  InsertValues(note);
+  const std::string id = UuidToStdString(note.GetId());
+  const std::string sectionId = SectionIdText(note);
+  const Note* parent = note.GetParent();
+  const Poco::Nullable<std::string> parentId = ParentIdText(parent);
+  const std::optional<uint64_t> wanted = impl.TakeNewPosition();
+  if (!wanted) {
+    GetSession() << FormatSql(
+        "UPDATE {note} SET section_id=:sectionId, parent_id=:parentId     "
+        "        WHERE id='%s'",
+        id),
+        bind(sectionId), bind(parentId), now;
+    return;
+  }
+  const RootNoteImpl topLevel(note.GetOutline());
+  const Poco::UInt64 position = ComputeInsertPosition(note.GetOutline()->GetSectionId(),
+                                                      parent ? *parent : topLevel, *wanted);
+  GetSession() << FormatSql(
+      "UPDATE {note} SET section_id=:sectionId, parent_id=:parentId,     "
+      "       position=:newPosition WHERE id='%s'",
+      id),
+      bind(sectionId), bind(parentId), bind(position), now;
+}
+
+void NoteMapper::DeleteNoteRow(Note& note) {
+  GetSession() << std::string("DELETE FROM ") + DatabaseConstants::NoteTable + " WHERE id = :id",
+      bind(UuidToStdString(note.GetId())), now;
+}
+
+void NoteMapper::DeleteNotesOfSection(const Uuid& sectionId) {
+  GetSession() << std::string("DELETE FROM ") + DatabaseConstants::NoteTable +
+                      " WHERE section_id = :id",
+      bind(UuidToStdString(sectionId)), now;
+}
+
+void NoteMapper::DeleteValueRows(Note& note) {
+  GetSession() << std::string("DELETE FROM ") + DatabaseConstants::AttributeValueTable +
+                      " WHERE note_id = :id",
+      bind(UuidToStdString(note.GetId())), now;
+}
+
+void NoteMapper::InsertValueRow(const std::string& attributeId, const std::string& noteId,
+                                const Poco::Nullable<std::string>& textValue,
+                                const Poco::Nullable<double>& numberValue,
+                                const Poco::Nullable<std::string>& noteIdValue,
+                                const Poco::Nullable<std::string>& resourceIdValue,
+                                const Poco::Nullable<std::string>& tagIdValue) {
+  GetSession() << std::string("INSERT INTO ") + DatabaseConstants::AttributeValueTable + "(" +
+                      kValueColumns +
+                      ") VALUES(:attribute_id, :noteId, :textValue, :numberValue, "
+                      ":noteIdValue, :resourceIdValue, :tagIdValue)",
+      bind(attributeId), bind(noteId), bind(textValue), bind(numberValue), bind(noteIdValue),
+      bind(resourceIdValue), bind(tagIdValue), now;
+}
+
+uint64_t NoteMapper::ComputeInsertPosition(const Uuid& sectionId, const Note& parent,
+                                           uint64_t wanted) {
+  const std::optional<uint64_t> previous = GetPositionBefore(sectionId, parent, wanted);
+  const std::optional<uint64_t> next = GetPositionAtOrAfter(sectionId, parent, wanted);
+  const uint64_t low = previous.value_or(0);
+  if (!next) return low + kPositionStep;
+  if (*next == wanted) {
+    if (wanted > low + 2 * kPositionStep) return wanted - kPositionStep;
+    if (wanted > low + 1) return low + (wanted - low) / 2;
+    if (MakeRoomAtPosition(sectionId, parent, wanted)) return wanted;
+    return RebalanceNotesAtAndAfterPosition(GetSession(), sectionId, parent.GetId(), wanted);
+  }
+  if (*next > low + 2 * kPositionStep) return low + kPositionStep;
+  return low + (*next - low) / 2;
+}
+
+void NoteMapper::ChangeNoteId(const Uuid& oldId, const Uuid& newId) {
+  GetSession() << FormatSql("UPDATE {note} SET id=:id WHERE id='%s'", UuidToStdString(oldId)),
+      bind(UuidToStdString(newId)), now;
+}
+
+}  // namespace KestrinCore

@@ -1,0 +1,124 @@
+// Sibling positions: the queries that find the neighbours of a wanted place, and the statements
+// that open a place between crowded siblings or renumber them by title.
+#include <Poco/Data/Session.h>
+#include <Poco/Types.h>
+
+#include "api/note.h"
+#include "attributes/system_attributes.h"
+#include "notes/built_in_tables.h"
+#include "notes/note_mapper.h"
+#include "storage/format_sql.h"
+#include "storage/poco_uuid.h"
+#include "storage/sibling_positions.h"
+
+namespace KestrinCore {
+
+using Poco::Data::Keywords::bind;
+using Poco::Data::Keywords::into;
+using Poco::Data::Keywords::now;
+
+namespace {
+
+// How far above a crowded position MakeRoomAtPosition looks for a free one.
+constexpr Poco::UInt64 kRoomSearchWidth = 5;
+
+std::string ChildrenFilter(const Uuid& parentId, const Uuid& sectionId) {
+  return GetSectionAndParentWhereClausePart(sectionId, parentId);
+}
+
+}  // namespace
+
+std::string NoteMapper::SiblingFilter(const Uuid& sectionId, const Note& parent) const {
+  return GetSectionAndParentWhereClausePart(sectionId, parent.GetId());
+}
+
+uint64_t NoteMapper::GetMinChildPosition(const Uuid& parentId, const Uuid& sectionId) {
+  Poco::Nullable<Poco::UInt64> position;
+  GetSession() << FormatSql("SELECT MIN(position) FROM {note} WHERE %s",
+                            ChildrenFilter(parentId, sectionId)),
+      into(position), now;
+  return position.isNull() ? 0 : position.value();
+}
+
+uint64_t NoteMapper::GetMaxChildPosition(const Uuid& parentId, const Uuid& sectionId) {
+  Poco::Nullable<Poco::UInt64> position;
+  GetSession() << FormatSql("SELECT MAX(position) FROM {note} WHERE %s",
+                            ChildrenFilter(parentId, sectionId)),
+      into(position), now;
+  return position.isNull() ? 0 : position.value();
+}
+
+std::optional<uint64_t> NoteMapper::GetPositionAtOrAfter(const Uuid& sectionId, const Note& parent,
+                                                         uint64_t position) {
+  const Poco::UInt64 from = position;
+  Poco::Nullable<Poco::UInt64> found;
+  GetSession() << FormatSql(
+      "SELECT position FROM {note} WHERE position >= %Lu AND %s ORDER BY position ASC LIMIT 1",
+      from, SiblingFilter(sectionId, parent)),
+      into(found), now;
+  if (found.isNull()) return std::nullopt;
+  return found.value();
+}
+
+std::optional<uint64_t> NoteMapper::GetPositionBefore(const Uuid& sectionId, const Note& parent,
+                                                      uint64_t position) {
+  const Poco::UInt64 below = position;
+  Poco::Nullable<Poco::UInt64> found;
+  GetSession() << FormatSql(
+      "SELECT position FROM {note} WHERE position < %Lu AND %s ORDER BY position DESC LIMIT 1",
+      below, SiblingFilter(sectionId, parent)),
+      into(found), now;
+  if (found.isNull()) return std::nullopt;
+  return found.value();
+}
+
+uint64_t NoteMapper::GetStoredPosition(const Uuid& noteId) {
+  Poco::Nullable<Poco::UInt64> position;
+  GetSession() << FormatSql("SELECT position FROM {note} WHERE id = '%s';",
+                            UuidToStdString(noteId)),
+      into(position), now;
+  return position.isNull() ? 0 : position.value();
+}
+
+bool NoteMapper::MakeRoomAtPosition(const Uuid& sectionId, const Note& parent, uint64_t position) {
+  const Poco::UInt64 from = position;
+  const std::string siblings = SiblingFilter(sectionId, parent);
+  // A free place is the successor of a position in [from, from + 5) of any note that no sibling
+  // holds; the smallest one wins.
+  Poco::Nullable<Poco::UInt64> gap;
+  GetSession() << FormatSql(
+      "SELECT position + 1 FROM {note} no WHERE NOT EXISTS (SELECT NULL FROM {note} ni WHERE "
+      "ni.position = no.position + 1 AND %[1]s) AND no.position >= %[0]Lu AND no.position < "
+      "%[0]Lu + %[2]Lu ORDER BY position LIMIT 1",
+      from, siblings, kRoomSearchWidth),
+      into(gap), now;
+  if (gap.isNull()) return false;
+  GetSession() << FormatSql(
+      "UPDATE {note} SET position = (position + 1) WHERE position >= %Lu AND position < %Lu AND "
+      "%s;",
+      from, gap.value(), siblings),
+      now;
+  return true;
+}
+
+void NoteMapper::SortChildrenByTitle(const Uuid& sectionId, const Uuid& parentId) {
+  const std::string parentFilter = parentId.IsNull()
+                                       ? std::string("n.parent_id IS NULL")
+                                       : FormatSql("n.parent_id = '%s'", UuidToStdString(parentId));
+  std::vector<std::string> ids;
+  GetSession() << FormatSql(
+      "SELECT id FROM {note} n             LEFT JOIN {attribute_value} av ON av.note_id = n.id "
+      "AND av.attribute_id = '%s'             WHERE %s AND n.section_id = '%s'             "
+      "ORDER BY rtrim(av.text_value) COLLATE %s ASC, n.position ASC         ",
+      UuidToStdString(GetSystemAttributeId(SystemAttribute::Title)), parentFilter,
+      UuidToStdString(sectionId), std::string(BuiltInTables::CaseInsensitiveCollation)),
+      into(ids), now;
+  Poco::UInt64 position = 0;
+  for (const std::string& id : ids) {
+    ++position;
+    GetSession() << "UPDATE note SET position = :position WHERE id = :id", bind(position), bind(id),
+        now;
+  }
+}
+
+}  // namespace KestrinCore

@@ -1,0 +1,187 @@
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "attributes/system_attributes.h"
+#include "notes/test_support_notes.h"
+#include "storage/format_sql.h"
+
+namespace KestrinCore {
+namespace {
+
+using Testing::NotebookFixture;
+using Testing::QueryColumn;
+
+std::string NoteId(int n) {
+  char text[37];
+  std::snprintf(text, sizeof text, "0e000000-0000-4000-8000-%012d", n);
+  return text;
+}
+
+class SiblingPositionsTest : public ::testing::Test {
+ protected:
+  // Top-level notes of the section with ids 1, 2, ... at the positions.
+  void AddSiblings(const std::vector<uint64_t>& positions, const std::string& parentId = "") {
+    for (uint64_t position : positions) {
+      fixture.InsertNoteRow(NoteId(++lastId), fixture.sectionId, parentId, position);
+    }
+  }
+  std::vector<std::string> TopLevelPositions() {
+    return QueryColumn(fixture.Session(),
+                       "SELECT position FROM note WHERE parent_id IS NULL AND section_id = '" +
+                           fixture.sectionId.ToStdString() + "' ORDER BY position");
+  }
+  Note& Root() { return *fixture.EntityManager().GetOutline(fixture.sectionId)->GetRoot(); }
+
+  NotebookFixture fixture;
+  int lastId = 100;
+};
+
+TEST_F(SiblingPositionsTest, ComputeInsertPositionPlacesBeforeOrBetweenSiblings) {
+  struct Case {
+    std::vector<uint64_t> siblings;
+    uint64_t wanted;
+    uint64_t expected;
+    std::vector<std::string> siblingsAfter;  // empty: unchanged
+  };
+  const Case cases[] = {
+      {{}, 0, 1024, {}},
+      {{1024}, 1025, 2048, {}},
+      {{1024, 4096}, 4096, 3072, {}},
+      {{1024, 3000}, 3000, 2012, {}},
+      // No whole number between 1024 and 1025: the run from 1025 moves up into a free place.
+      {{1024, 1025, 1026}, 1025, 1025, {"1024", "1026", "1027"}},
+      // No free place within reach: the siblings from 1025 on are renumbered.
+      {{1024, 1025, 1026, 1027, 1028, 1029, 1030},
+       1025,
+       2049,
+       {"1024", "3073", "4097", "5121", "6145", "7169", "8193"}},
+      {{1024, 8192}, 5000, 2048, {}},
+      {{1024, 2048}, 1500, 1536, {}},
+  };
+  for (const Case& c : cases) {
+    Testing::Execute(fixture.Session(), "DELETE FROM note");
+    AddSiblings(c.siblings);
+    std::vector<std::string> before = TopLevelPositions();
+    EXPECT_EQ(fixture.Mapper().ComputeInsertPosition(fixture.sectionId, Root(), c.wanted),
+              c.expected)
+        << "wanted " << c.wanted;
+    EXPECT_EQ(TopLevelPositions(), c.siblingsAfter.empty() ? before : c.siblingsAfter)
+        << "wanted " << c.wanted;
+  }
+}
+
+TEST_F(SiblingPositionsTest, PositionsBeyond32BitsKeepTheirOrder) {
+  const uint64_t high = (uint64_t{1} << 32) + 5;
+  AddSiblings({5, high});
+  EXPECT_EQ(fixture.Mapper().GetMaxChildPosition(NullUuid(), fixture.sectionId), high);
+  EXPECT_EQ(fixture.Mapper().GetStoredPosition(PocoUuid(NoteId(102))), high);
+  EXPECT_EQ(fixture.Mapper().ComputeInsertPosition(fixture.sectionId, Root(), high), high - 1024);
+  EXPECT_EQ(fixture.Mapper().GetPositionBefore(fixture.sectionId, Root(), high),
+            std::optional<uint64_t>(5));
+
+  NoteImpl* last = fixture.AddNote(fixture.sectionId, NullUuid(), high + 1);
+  NoteImpl* between = fixture.AddNote(fixture.sectionId, NullUuid(), high);
+  fixture.Commit();
+  EXPECT_EQ(last->GetPosition(), high + 1024);
+  EXPECT_EQ(between->GetPosition(), high - 1024);
+  EXPECT_EQ(QueryColumn(fixture.Session(), "SELECT id FROM note ORDER BY position"),
+            (std::vector<std::string>{NoteId(101), UuidToStdString(between->GetId()), NoteId(102),
+                                      UuidToStdString(last->GetId())}));
+}
+
+TEST_F(SiblingPositionsTest, QueriesSeeOnlyTheSiblings) {
+  AddSiblings({1024, 2048, 3072});
+  fixture.InsertNoteRow(NoteId(200), fixture.otherSectionId, "", 5);
+  fixture.InsertNoteRow(NoteId(201), fixture.otherSectionId, "", 9000);
+  const std::string parent = NoteId(101);
+  AddSiblings({10, 20, 30}, parent);
+  NoteMapper& mapper = fixture.Mapper();
+  EXPECT_EQ(mapper.GetMinChildPosition(NullUuid(), fixture.sectionId), 1024u);
+  EXPECT_EQ(mapper.GetMaxChildPosition(NullUuid(), fixture.sectionId), 3072u);
+  EXPECT_EQ(mapper.GetMinChildPosition(PocoUuid(NoteId(102)), fixture.sectionId), 0u);
+  EXPECT_EQ(mapper.GetMaxChildPosition(PocoUuid(NoteId(102)), fixture.sectionId), 0u);
+  EXPECT_EQ(mapper.GetStoredPosition(PocoUuid(NoteId(999))), 0u);
+
+  auto* parentNote = dynamic_cast<Note*>(mapper.Find(PocoUuid(parent)));
+  ASSERT_NE(parentNote, nullptr);
+  struct Case {
+    uint64_t position;
+    std::optional<uint64_t> atOrAfter;
+    std::optional<uint64_t> before;
+  };
+  const Case cases[] = {{20, 20, 10}, {21, 30, 20}, {31, std::nullopt, 30}, {10, 10, std::nullopt}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(mapper.GetPositionAtOrAfter(fixture.sectionId, *parentNote, c.position), c.atOrAfter)
+        << c.position;
+    EXPECT_EQ(mapper.GetPositionBefore(fixture.sectionId, *parentNote, c.position), c.before)
+        << c.position;
+  }
+}
+
+TEST_F(SiblingPositionsTest, MakeRoomLooksFiveAheadAmongTheSiblings) {
+  struct Case {
+    std::vector<uint64_t> siblings;
+    std::vector<uint64_t> others;  // notes under another parent
+    bool moved;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {{10, 11, 12, 14}, {}, true, {"11", "12", "13", "14"}},
+      {{10, 11, 12, 13, 14, 15}, {}, false, {"10", "11", "12", "13", "14", "15"}},
+      {{1, 100}, {}, false, {"1", "100"}},
+      // 10 is held by another parent's note only; 11 is free among the siblings.
+      {{5, 20}, {10}, true, {"5", "20"}},
+  };
+  for (const Case& c : cases) {
+    Testing::Execute(fixture.Session(), "DELETE FROM note");
+    AddSiblings(c.siblings);
+    const std::string otherParent = NoteId(++lastId);
+    fixture.InsertNoteRow(otherParent, fixture.otherSectionId, "", 500);
+    for (uint64_t position : c.others) {
+      fixture.InsertNoteRow(NoteId(++lastId), fixture.otherSectionId, otherParent, position);
+    }
+    EXPECT_EQ(fixture.Mapper().MakeRoomAtPosition(fixture.sectionId, Root(), 10), c.moved);
+    EXPECT_EQ(TopLevelPositions(), c.after);
+  }
+}
+
+TEST_F(SiblingPositionsTest, SortChildrenByTitleIgnoresCaseAndTrailingBlanks) {
+  struct Child {
+    const char* title;  // null: no title row
+    uint64_t position;
+  };
+  const Child children[] = {{"beta", 1024},
+                            {"Alpha ", 2048},
+                            {"alpha", 3072},
+                            {nullptr, 4096},
+                            {"it's {note} 100%", 5120}};
+  const std::string parent = NoteId(1);
+  fixture.InsertNoteRow(parent, fixture.sectionId, "", 1);
+  const std::string title = UuidToStdString(GetSystemAttributeId(SystemAttribute::Title));
+  for (const Child& child : children) {
+    const std::string id = NoteId(++lastId);
+    fixture.InsertNoteRow(id, fixture.sectionId, parent, child.position);
+    if (child.title) {
+      Poco::Data::Session& session = fixture.Session();
+      std::string text = child.title;
+      session << "INSERT INTO attribute_value (attribute_id, note_id, text_value) VALUES (?, ?, ?)",
+          Poco::Data::Keywords::bind(title), Poco::Data::Keywords::bind(id),
+          Poco::Data::Keywords::bind(text), Poco::Data::Keywords::now;
+    }
+  }
+  fixture.Mapper().SortChildrenByTitle(fixture.sectionId, PocoUuid(parent));
+  EXPECT_EQ(QueryColumn(fixture.Session(),
+                        "SELECT coalesce(av.text_value, '<untitled>') || '@' || n.position FROM "
+                        "note n LEFT JOIN attribute_value av ON av.note_id = n.id WHERE "
+                        "n.parent_id = '" +
+                            parent + "' ORDER BY n.position"),
+            (std::vector<std::string>{"<untitled>@1", "Alpha @2", "alpha@3", "beta@4",
+                                      "it's {note} 100%@5"}));
+}
+
+}  // namespace
+}  // namespace KestrinCore

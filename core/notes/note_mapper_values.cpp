@@ -1,0 +1,294 @@
+// The value rows of notes: how each value kind becomes attribute_value rows and how the rows of
+// a note become its values again.
+#include <map>
+#include <memory>
+
+#include <Poco/Data/RecordSet.h>
+#include <Poco/Data/Session.h>
+#include <Poco/Dynamic/Var.h>
+#include <Poco/Exception.h>
+#include <Poco/Logger.h>
+
+#include "api/attribute.h"
+#include "api/attribute_repository.h"
+#include "api/attribute_value_map.h"
+#include "api/core_logging.h"
+#include "api/note.h"
+#include "api/values.h"
+#include "attributes/value_conversion.h"
+#include "attributes/value_impl.h"
+#include "markup/character_formatting_json.h"
+#include "notes/note_mapper.h"
+#include "storage/format_sql.h"
+#include "storage/poco_uuid.h"
+#include "storage/string_impl.h"
+
+namespace KestrinCore {
+
+using Poco::Data::Keywords::into;
+using Poco::Data::Keywords::now;
+
+namespace {
+
+using NullableText = Poco::Nullable<std::string>;
+using NullableNumber = Poco::Nullable<double>;
+
+template <class T>
+const T& As(const Value& value) {
+  return static_cast<const T&>(value);
+}
+
+void LogSkippedRow(const std::string& noteId, const std::string& attributeId,
+                   const std::string& reason) {
+  GetDefaultLogger().warning("Skipped the value row of attribute " + attributeId + " of note " +
+                             noteId + ": " + reason);
+}
+
+// Calls write for every element of an id collection value, as id text.
+template <class Write>
+void ForEachId(const Collection<Uuid*>& ids, Write write) {
+  DestroyingPtr<Enumerator<Uuid*>> items(ids.GetEnumerator());
+  while (items->MoveNext()) write(UuidToStdString(*items->GetCurrent()));
+}
+
+// The rows of one collection attribute, gathered while a note loads.
+template <class Element>
+using Group = SetCollection<Element*, DestroyReleasePolicy>;
+template <class Element>
+using Groups = std::map<std::string, std::unique_ptr<Group<Element>>>;
+
+}  // namespace
+
+void NoteMapper::InsertValues(Note& note) {
+  const std::string noteId = UuidToStdString(note.GetId());
+  DestroyingPtr<Enumerator<AttributeValue*>> items(note.GetAttributeValueMap().GetEnumerator());
+  while (items->MoveNext()) InsertValue(noteId, *items->GetCurrent());
+}
+
+void NoteMapper::InsertValue(const std::string& noteId, const AttributeValue& attributeValue) {
+  const std::string attributeId = UuidToStdString(attributeValue.GetAttributeId());
+  const Value& value = attributeValue.GetValue();
+  NullableText text;
+  NullableNumber number;
+  NullableText noteIdValue;
+  NullableText resourceId;
+  switch (value.GetValueType()) {
+    case ValueType::NoteCollection:
+      return InsertNoteCollectionValue(noteId, attributeId, value);
+    case ValueType::ResourceCollection:
+      return InsertResourceCollectionValue(noteId, attributeId, value);
+    case ValueType::TagCollection:
+      return InsertTagCollectionValue(noteId, attributeId, value);
+    case ValueType::TextCollection:
+      return InsertTextCollectionValue(noteId, attributeId, value);
+    case ValueType::Boolean:
+      if (!value.IsNull()) number = As<BooleanValue>(value).GetValue() ? 1.0 : 0.0;
+      break;
+    case ValueType::DateTime:
+      if (!value.IsNull()) number = static_cast<double>(As<DateTimeValue>(value).GetValue());
+      break;
+    case ValueType::Duration:
+      if (!value.IsNull()) number = static_cast<double>(As<DurationValue>(value).GetValue());
+      break;
+    case ValueType::Number:
+      if (!value.IsNull()) number = As<NumberValue>(value).GetValue();
+      break;
+    case ValueType::ColorCode:
+      if (!value.IsNull()) number = static_cast<double>(As<ColorCodeValue>(value).GetValue());
+      break;
+    case ValueType::Formatting:
+      if (!value.IsNull()) text = CharacterFormattingToJson(*As<FormattingValue>(value).GetValue());
+      break;
+    case ValueType::Text:
+      if (!value.IsNull()) text = AsStdString(*As<TextValue>(value).GetValue());
+      break;
+    case ValueType::Uuid:
+      if (!value.IsNull()) text = UuidToStdString(As<UuidValue>(value).GetValue());
+      break;
+    case ValueType::Location:
+      if (!value.IsNull()) text = AsLocationFullValue(value);
+      break;
+    case ValueType::Note:
+      if (!value.IsNull()) noteIdValue = UuidToStdString(*As<NoteValue>(value).GetValue());
+      break;
+    case ValueType::Resource:
+      if (!value.IsNull()) resourceId = UuidToStdString(*As<ResourceValue>(value).GetValue());
+      break;
+    default:
+      throw Poco::InvalidArgumentException();
+  }
+  InsertValueRow(attributeId, noteId, text, number, noteIdValue, resourceId, NullableText());
+}
+
+void NoteMapper::InsertNoteCollectionValue(const std::string& noteId,
+                                           const std::string& attributeId, const Value& value) {
+  ForEachId(As<NoteCollectionValue>(value).GetValue(), [&](const std::string& id) {
+    InsertValueRow(attributeId, noteId, {}, {}, id, {}, {});
+  });
+}
+
+void NoteMapper::InsertResourceCollectionValue(const std::string& noteId,
+                                               const std::string& attributeId, const Value& value) {
+  ForEachId(As<ResourceCollectionValue>(value).GetValue(), [&](const std::string& id) {
+    InsertValueRow(attributeId, noteId, {}, {}, {}, id, {});
+  });
+}
+
+void NoteMapper::InsertTagCollectionValue(const std::string& noteId, const std::string& attributeId,
+                                          const Value& value) {
+  ForEachId(As<TagCollectionValue>(value).GetValue(), [&](const std::string& id) {
+    InsertValueRow(attributeId, noteId, {}, {}, {}, {}, id);
+  });
+}
+
+void NoteMapper::InsertTextCollectionValue(const std::string& noteId,
+                                           const std::string& attributeId, const Value& value) {
+  DestroyingPtr<Enumerator<String*>> items(
+      As<TextCollectionValue>(value).GetValue().GetEnumerator());
+  while (items->MoveNext()) {
+    InsertValueRow(attributeId, noteId, AsStdString(*items->GetCurrent()), {}, {}, {}, {});
+  }
+}
+
+Value* NoteMapper::CreateValueFromRow(const Attribute& attribute, const LoadedValueRow& row) {
+  const ValueType type = attribute.GetValueType();
+  if (row.textValue.isNull() && row.numberValue.isNull() && row.noteIdValue.isNull() &&
+      row.resourceIdValue.isNull()) {
+    return CreateNullValue(type);
+  }
+  auto from = [type](const auto& column) -> Value* {
+    if (column.isNull()) throw Poco::NullValueException();
+    return CreateValueFrom(type, Poco::Dynamic::Var(column.value()));
+  };
+  switch (type) {
+    case ValueType::Boolean:
+    case ValueType::DateTime:
+    case ValueType::Number:
+    case ValueType::Duration:
+    case ValueType::ColorCode:
+      return from(row.numberValue);
+    case ValueType::Formatting:
+    case ValueType::Text:
+    case ValueType::Uuid:
+    case ValueType::Location:
+      return from(row.textValue);
+    case ValueType::Note:
+      return from(row.noteIdValue);
+    case ValueType::Resource:
+      return from(row.resourceIdValue);
+    default:
+      return nullptr;
+  }
+}
+
+const Attribute* NoteMapper::FindAttribute(const std::string& attributeId) const {
+  if (attributes_ == nullptr) return nullptr;
+  Poco::UUID id;
+  if (!id.tryParse(attributeId)) return nullptr;
+  return attributes_->Find(PocoUuid(id));
+}
+
+void NoteMapper::LoadAttributeValues(const Uuid& noteId, AttributeValueMap& values) {
+  const std::string noteIdText = UuidToStdString(noteId);
+  std::vector<LoadedValueRow> rows;
+  {
+    std::unique_ptr<Poco::Data::RecordSet> records = MapperSelectRecordSet(FormatSql(
+        "SELECT attribute_id, text_value, number_value,     note_id_value, resource_id_value, "
+        "tag_id_value FROM {attribute_value} WHERE note_id='%s'",
+        noteIdText));
+    auto text = [&](const std::string& column) -> NullableText {
+      if (records->isNull(column)) return {};
+      return records->value(column).convert<std::string>();
+    };
+    for (bool more = records->moveFirst(); more && records->rowCount() > 0;
+         more = records->moveNext()) {
+      LoadedValueRow row;
+      row.attributeId = records->value("attribute_id").convert<std::string>();
+      row.textValue = text("text_value");
+      if (!records->isNull("number_value")) {
+        row.numberValue = records->value("number_value").convert<double>();
+      }
+      row.noteIdValue = text("note_id_value");
+      row.resourceIdValue = text("resource_id_value");
+      row.tagIdValue = text("tag_id_value");
+      rows.push_back(std::move(row));
+    }
+  }
+
+  // Attributes are asked once per row id; a row of an attribute nobody knows has no type.
+  std::map<std::string, const Attribute*> known;
+  auto attributeOf = [&](const LoadedValueRow& row) -> const Attribute* {
+    auto it = known.find(row.attributeId);
+    if (it == known.end())
+      it = known.emplace(row.attributeId, FindAttribute(row.attributeId)).first;
+    if (it->second == nullptr) LogSkippedRow(noteIdText, row.attributeId, "unknown attribute");
+    return it->second;
+  };
+
+  Groups<Uuid> noteGroups;
+  Groups<Uuid> resourceGroups;
+  Groups<Uuid> tagGroups;
+  Groups<String> textGroups;
+  std::vector<std::pair<const LoadedValueRow*, const Attribute*>> scalars;
+  for (const LoadedValueRow& row : rows) {
+    const Attribute* attribute = attributeOf(row);
+    if (attribute == nullptr) continue;
+    try {
+      auto addId = [&](Groups<Uuid>& groups, const NullableText& column) {
+        if (column.isNull()) return;
+        auto id = std::make_unique<PocoUuid>(column.value());
+        auto& group = groups[row.attributeId];
+        if (!group) group = std::make_unique<Group<Uuid>>();
+        group->Add(id.release());
+      };
+      switch (attribute->GetValueType()) {
+        case ValueType::NoteCollection:
+          addId(noteGroups, row.noteIdValue);
+          break;
+        case ValueType::ResourceCollection:
+          addId(resourceGroups, row.resourceIdValue);
+          break;
+        case ValueType::TagCollection:
+          addId(tagGroups, row.tagIdValue);
+          break;
+        case ValueType::TextCollection:
+          if (!row.textValue.isNull()) {
+            auto& group = textGroups[row.attributeId];
+            if (!group) group = std::make_unique<Group<String>>();
+            group->Add(new StringImpl(row.textValue.value()));
+          }
+          break;
+        default:
+          scalars.emplace_back(&row, attribute);
+          break;
+      }
+    } catch (const std::exception& e) {
+      LogSkippedRow(noteIdText, row.attributeId, e.what());
+    }
+  }
+
+  auto storeGroups = [&](auto& groups, auto create) {
+    for (auto& [attributeId, group] : groups) {
+      DestroyingPtr<Value> value(create(group.get()));
+      if (value) values.SetValue(*value, PocoUuid(attributeId));
+    }
+  };
+  storeGroups(noteGroups, [](const Group<Uuid>* ids) { return CreateNoteCollectionValue(ids); });
+  storeGroups(resourceGroups,
+              [](const Group<Uuid>* ids) { return CreateResourceCollectionValue(ids); });
+  storeGroups(tagGroups, [](const Group<Uuid>* ids) { return CreateTagCollectionValue(ids); });
+  storeGroups(textGroups,
+              [](const Group<String>* texts) { return CreateTextCollectionValue(texts); });
+
+  for (const auto& [row, attribute] : scalars) {
+    try {
+      DestroyingPtr<Value> value(CreateValueFromRow(*attribute, *row));
+      if (value) values.SetValue(*value, attribute->GetId());
+    } catch (const std::exception& e) {
+      // One broken row must not make the whole note unreadable.
+      LogSkippedRow(noteIdText, row->attributeId, e.what());
+    }
+  }
+}
+
+}  // namespace KestrinCore

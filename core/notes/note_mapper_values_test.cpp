@@ -1,0 +1,232 @@
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <Poco/Exception.h>
+#include <gtest/gtest.h>
+
+#include "api/formatting.h"
+#include "api/values.h"
+#include "attributes/json_forms.h"
+#include "attributes/location_impl.h"
+#include "attributes/value_conversion.h"
+#include "attributes/value_impl.h"
+#include "notes/test_support_notes.h"
+
+namespace KestrinCore {
+namespace {
+
+using Testing::NotebookFixture;
+using Testing::QueryColumn;
+
+const std::string kResourceId = "e0000000-0000-4000-8000-00000000000e";
+const std::string kTagId = "7a900000-0000-4000-8000-000000000001";
+const std::string kTargetNoteId = "0e000000-0000-4000-8000-000000000001";
+
+class NoteValueRowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Testing::Execute(fixture.Session(),
+                     "INSERT INTO resource (id, data_size, data_sha1, created, updated, name, "
+                     "extension, source_url) VALUES ('" +
+                         kResourceId + "', 0, '', 0, 0, 'r', '', '')");
+    Testing::Execute(fixture.Session(), "INSERT INTO tag (id, name, normalized_name) VALUES ('" +
+                                            kTagId + "', 'Tag', 'tag')");
+    fixture.InsertNoteRow(kTargetNoteId, fixture.sectionId, "", 1);
+  }
+
+  // The rows of the note's attribute as "text|number|note|resource|tag".
+  std::vector<std::string> RowsOf(const Uuid& noteId, const Uuid& attributeId) {
+    return QueryColumn(fixture.Session(),
+                       "SELECT coalesce(text_value, '<null>') || '|' || coalesce(number_value, "
+                       "'<null>') || '|' || coalesce(note_id_value, '<null>') || '|' || "
+                       "coalesce(resource_id_value, '<null>') || '|' || coalesce(tag_id_value, "
+                       "'<null>') FROM attribute_value WHERE note_id = '" +
+                           UuidToStdString(noteId) + "' AND attribute_id = '" +
+                           UuidToStdString(attributeId) + "' ORDER BY 1");
+  }
+
+  NotebookFixture fixture;
+};
+
+DestroyingPtr<Value> Owned(Value* value) { return DestroyingPtr<Value>(value); }
+
+// Collections hold their elements in no fixed order: compared by their sorted element texts.
+bool SameContent(const Value& a, const Value& b) {
+  auto sortedTexts = [](const Value& value) {
+    std::multiset<std::string> texts;
+    auto collect = [&](auto* collection) {
+      auto* items = collection->GetValue().GetEnumerator();
+      while (items->MoveNext()) {
+        texts.insert(UuidToStdString(*items->GetCurrent()));
+      }
+      items->Destroy();
+    };
+    if (auto* notes = dynamic_cast<const NoteCollectionValue*>(&value)) collect(notes);
+    if (auto* resources = dynamic_cast<const ResourceCollectionValue*>(&value)) collect(resources);
+    if (auto* tags = dynamic_cast<const TagCollectionValue*>(&value)) collect(tags);
+    if (auto* textCollection = dynamic_cast<const TextCollectionValue*>(&value)) {
+      auto* items = textCollection->GetValue().GetEnumerator();
+      while (items->MoveNext()) texts.insert(items->GetCurrent()->c_str());
+      items->Destroy();
+    }
+    return texts;
+  };
+  switch (a.GetValueType()) {
+    case ValueType::NoteCollection:
+    case ValueType::ResourceCollection:
+    case ValueType::TagCollection:
+    case ValueType::TextCollection:
+      return a.GetValueType() == b.GetValueType() && sortedTexts(a) == sortedTexts(b);
+    default:
+      return a.Equals(b);
+  }
+}
+
+TEST_F(NoteValueRowsTest, EveryValueKindSurvivesWriteReopenAndReload) {
+  const PocoUuid resource(kResourceId);
+  const PocoUuid tag(kTagId);
+  const PocoUuid target(kTargetNoteId);
+  DestroyingPtr<CharacterFormatting> bold(CreateCharacterFormatting());
+  bold->SetBold(true);
+  SetCollection<Uuid*, DestroyReleasePolicy> resources;
+  resources.Add(new PocoUuid(resource));
+  SetCollection<Uuid*, DestroyReleasePolicy> tags;
+  tags.Add(new PocoUuid(tag));
+  SetCollection<Uuid*, DestroyReleasePolicy> notes;
+  notes.Add(new PocoUuid(target));
+  SetCollection<String*, DestroyReleasePolicy> texts;
+  texts.Add(new StringImpl("one"));
+  texts.Add(new StringImpl("two's"));
+  const LocationImpl place(GeoCoordinateImpl(-33.8688, 151.2093));
+
+  struct Case {
+    const char* name;
+    DestroyingPtr<Value> value;
+    std::vector<std::string> rows;  // as RowsOf gives them
+  };
+  std::vector<Case> cases;
+  auto add = [&](const char* name, Value* value, std::vector<std::string> rows) {
+    cases.push_back({name, Owned(value), std::move(rows)});
+  };
+  add("boolean true", new BooleanValueImpl(true), {"<null>|1|<null>|<null>|<null>"});
+  add("boolean false", new BooleanValueImpl(false), {"<null>|0|<null>|<null>|<null>"});
+  add("date-time", DateTimeValueImpl::FromSeconds(1700000000),
+      {"<null>|1700000000|<null>|<null>|<null>"});
+  add("formatting", new FormattingValueImpl(*bold), {});
+  add("note", new NoteValueImpl(target), {"<null>|<null>|" + kTargetNoteId + "|<null>|<null>"});
+  add("number", new NumberValueImpl(3.25), {"<null>|3.25|<null>|<null>|<null>"});
+  add("resource", new ResourceValueImpl(resource),
+      {"<null>|<null>|<null>|" + kResourceId + "|<null>"});
+  add("resource collection", new ResourceCollectionValueImpl(resources),
+      {"<null>|<null>|<null>|" + kResourceId + "|<null>"});
+  add("tag collection", new TagCollectionValueImpl(tags),
+      {"<null>|<null>|<null>|<null>|" + kTagId});
+  add("text", new TextValueImpl(std::string("it's {note} 100% \xc3\xa9")),
+      {"it's {note} 100% \xc3\xa9|<null>|<null>|<null>|<null>"});
+  add("empty text", new TextValueImpl(std::string()), {"|<null>|<null>|<null>|<null>"});
+  add("null text", new TextValueImpl(), {"<null>|<null>|<null>|<null>|<null>"});
+  add("text collection", new TextCollectionValueImpl(texts),
+      {"one|<null>|<null>|<null>|<null>", "two's|<null>|<null>|<null>|<null>"});
+  add("empty text collection", new TextCollectionValueImpl(), {});
+  add("uuid", new UuidValueImpl(PocoUuid("12345678-0000-4000-8000-000000000009")),
+      {"12345678-0000-4000-8000-000000000009|<null>|<null>|<null>|<null>"});
+  add("duration", new DurationValueImpl(90000000), {"<null>|90000000|<null>|<null>|<null>"});
+  add("location", CreateLocationValueFromJson(LocationToJson(place)), {});
+  add("color code", new ColorCodeValueImpl(-1), {"<null>|-1|<null>|<null>|<null>"});
+  add("note collection", new NoteCollectionValueImpl(notes),
+      {"<null>|<null>|" + kTargetNoteId + "|<null>|<null>"});
+  add("null number", new NumberValueImpl(), {"<null>|<null>|<null>|<null>|<null>"});
+
+  NoteImpl* note = fixture.AddNote(fixture.sectionId, NullUuid(), 0);
+  const PocoUuid noteId(note->GetId());
+  std::vector<PocoUuid> attributeIds;
+  for (const Case& c : cases) {
+    attributeIds.emplace_back();
+    fixture.DefineAttribute(attributeIds.back(), c.value->GetValueType());
+    note->GetAttributeValueMap().SetValue(*c.value, attributeIds.back());
+  }
+  fixture.Commit();
+  fixture.Reopen();
+
+  auto* loaded = dynamic_cast<Note*>(fixture.Mapper().Find(noteId));
+  ASSERT_NE(loaded, nullptr);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    if (!c.rows.empty() || c.value->GetValueType() == ValueType::TextCollection) {
+      EXPECT_EQ(RowsOf(noteId, attributeIds[i]), c.rows) << c.name;
+    }
+    const Value* back = loaded->GetAttributeValueMap().GetValue(attributeIds[i]);
+    if (std::string(c.name) == "empty text collection") {
+      EXPECT_EQ(back, nullptr) << c.name;
+      continue;
+    }
+    ASSERT_NE(back, nullptr) << c.name;
+    EXPECT_TRUE(SameContent(*back, *c.value)) << c.name;
+    EXPECT_EQ(back->IsNull(), c.value->IsNull()) << c.name;
+  }
+}
+
+TEST_F(NoteValueRowsTest, CreateValueFromRowFollowsTheAttributeType) {
+  Testing::FakeAttribute text(PocoUuid(), ValueType::Text);
+  Testing::FakeAttribute number(PocoUuid(), ValueType::Number);
+  Testing::FakeAttribute tags(PocoUuid(), ValueType::TagCollection);
+  LoadedValueRow tagOnly;
+  tagOnly.tagIdValue = kTagId;
+  auto fromTagOnly = Owned(fixture.Mapper().CreateValueFromRow(text, tagOnly));
+  ASSERT_NE(fromTagOnly, nullptr);
+  EXPECT_TRUE(fromTagOnly->IsNull());
+  EXPECT_EQ(fromTagOnly->GetValueType(), ValueType::Text);
+
+  LoadedValueRow numberOnly;
+  numberOnly.numberValue = 5.0;
+  EXPECT_THROW(fixture.Mapper().CreateValueFromRow(text, numberOnly), Poco::NullValueException);
+  auto five = Owned(fixture.Mapper().CreateValueFromRow(number, numberOnly));
+  EXPECT_EQ(static_cast<const NumberValue&>(*five).GetValue(), 5.0);
+  EXPECT_EQ(fixture.Mapper().CreateValueFromRow(tags, numberOnly), nullptr);
+}
+
+TEST_F(NoteValueRowsTest, LoadingGroupsCollectionsAndSkipsBrokenRows) {
+  const PocoUuid texts;
+  const PocoUuid linked;
+  const PocoUuid title;
+  const PocoUuid brokenNumber;
+  const PocoUuid goneAttribute;
+  fixture.DefineAttribute(texts, ValueType::TextCollection);
+  fixture.DefineAttribute(linked, ValueType::NoteCollection);
+  fixture.DefineAttribute(title, ValueType::Text);
+  fixture.DefineAttribute(brokenNumber, ValueType::Number);
+  // Known to the table but no longer to the repository.
+  fixture.DefineAttribute(goneAttribute, ValueType::Text);
+  const std::string noteId = "0e000000-0000-4000-8000-000000000002";
+  fixture.InsertNoteRow(noteId, fixture.sectionId, "", 2);
+  auto row = [&](const PocoUuid& attribute, const std::string& columns, const std::string& values) {
+    Testing::Execute(fixture.Session(), "INSERT INTO attribute_value (attribute_id, note_id" +
+                                            columns + ") VALUES ('" + attribute.ToStdString() +
+                                            "', '" + noteId + "'" + values + ")");
+  };
+  row(texts, ", text_value", ", 'a'");
+  row(texts, ", text_value", ", 'b'");
+  row(texts, ", text_value", ", NULL");
+  row(linked, ", note_id_value", ", NULL");
+  row(title, ", text_value", ", 'kept'");
+  row(brokenNumber, ", text_value", ", 'not a number'");
+  row(goneAttribute, ", text_value", ", 'orphan'");
+  fixture.Attributes().Forget(goneAttribute);
+
+  AttributeValueMapImpl values;
+  fixture.Mapper().LoadAttributeValues(PocoUuid(noteId), values);
+  const auto* collection = dynamic_cast<const TextCollectionValue*>(values.GetValue(texts));
+  ASSERT_NE(collection, nullptr);
+  EXPECT_EQ(collection->GetValue().GetCount(), 2);
+  EXPECT_FALSE(values.HasValue(linked));
+  EXPECT_STREQ(static_cast<const TextValue*>(values.GetValue(title))->GetValue()->c_str(), "kept");
+  EXPECT_FALSE(values.HasValue(brokenNumber));
+  EXPECT_FALSE(values.HasValue(goneAttribute));
+  EXPECT_EQ(values.GetCount(), 2);
+}
+
+}  // namespace
+}  // namespace KestrinCore

@@ -1,0 +1,169 @@
+#include "notes/test_support_notes.h"
+
+#include <Poco/Data/Session.h>
+
+#include "api/values.h"
+#include "attributes/system_attributes.h"
+#include "storage/format_sql.h"
+#include "storage/schema_statements.h"
+
+namespace KestrinCore::Testing {
+
+const Value& FakeAttribute::GetDefaultValue() const { return *GetNullValue(valueType_); }
+
+Attribute* FakeAttributeRepository::Find(const Uuid& id) {
+  auto it = attributes_.find(UuidToStdString(id));
+  return it == attributes_.end() ? nullptr : it->second.get();
+}
+
+void FakeAttributeRepository::Define(const Uuid& id, ValueType valueType) {
+  attributes_[UuidToStdString(id)] = std::make_unique<FakeAttribute>(id, valueType);
+}
+
+void FakeNoteRepository::Add(Note* note) {
+  note->SetEventListener(this);
+  fixture_.UnitOfWork().RegisterNew(note);
+}
+
+void FakeNoteRepository::Remove(Note* note) { fixture_.UnitOfWork().RegisterRemoved(note); }
+
+Note* FakeNoteRepository::Find(const Uuid& id) {
+  if (id.IsNull()) return nullptr;
+  return dynamic_cast<Note*>(fixture_.Mapper().Find(id));
+}
+
+uint64_t FakeNoteRepository::GetStoredPosition(const Uuid& noteId) {
+  return fixture_.Mapper().GetStoredPosition(noteId);
+}
+
+uint64_t FakeNoteRepository::GetFirstChildPosition(const Uuid& parentId, const Uuid& sectionId) {
+  return fixture_.Mapper().GetMinChildPosition(parentId, sectionId);
+}
+
+uint64_t FakeNoteRepository::GetLastChildPosition(const Uuid& parentId, const Uuid& sectionId) {
+  return fixture_.Mapper().GetMaxChildPosition(parentId, sectionId);
+}
+
+void FakeNoteRepository::OnNotePropertyChanged(Note& note, const Uuid&) {
+  fixture_.UnitOfWork().RegisterDirty(&note);
+}
+
+Outline* FakeEntityManager::GetOutline(const Uuid& sectionId) {
+  std::unique_ptr<FakeOutline>& outline = outlines_[UuidToStdString(sectionId)];
+  if (!outline) outline = std::make_unique<FakeOutline>(this, sectionId);
+  return outline.get();
+}
+
+void SessionTransaction::BeginTransaction() {
+  if (depth_++ == 0) {
+    failed_ = false;
+    Execute(session_, "BEGIN");
+  }
+}
+
+void SessionTransaction::CommitTransaction() {
+  if (--depth_ > 0) return;
+  Execute(session_, failed_ ? "ROLLBACK" : "COMMIT");
+}
+
+void SessionTransaction::AbandonTransaction() {
+  failed_ = true;
+  if (--depth_ == 0) Execute(session_, "ROLLBACK");
+}
+
+NotebookFixture::NotebookFixture() : fileName_(folder_.File("notes.knb")) {
+  {
+    std::unique_ptr<Poco::Data::Session> session = OpenPlainSession(fileName_);
+    for (const std::string& statement : SchemaCreationStatements()) Execute(*session, statement);
+    Execute(*session,
+            "INSERT INTO notebook (id, title, color_code) VALUES "
+            "('00000000-0000-4000-8000-0000000000b0', 'Notebook', 16)");
+    Execute(*session,
+            "INSERT INTO section_group (id, notebook_id, origin, title) VALUES "
+            "('00000000-0000-4000-8000-0000000000a0', '00000000-0000-4000-8000-0000000000b0', 1, "
+            "'Group')");
+    for (const PocoUuid* id : {&sectionId, &otherSectionId}) {
+      Execute(*session, FormatSql("INSERT INTO section (id, section_group_id, origin, position, "
+                                  "title, created, updated, color_code) VALUES ('%s', "
+                                  "'00000000-0000-4000-8000-0000000000a0', 1, 0, '%s', 0, 0, 16)",
+                                  id->ToStdString(), id->ToStdString()));
+    }
+  }
+  Open();
+  // The built-in attributes that notes keep values of themselves.
+  const std::pair<int32_t, ValueType> systemAttributes[] = {
+      {SystemAttribute::CloneGroup, ValueType::Uuid},
+      {SystemAttribute::Comment, ValueType::Text},
+      {SystemAttribute::CompletedAt, ValueType::DateTime},
+      {SystemAttribute::Created, ValueType::DateTime},
+      {SystemAttribute::Form, ValueType::Uuid},
+      {SystemAttribute::Formatting, ValueType::Formatting},
+      {SystemAttribute::PercentCompleted, ValueType::Number},
+      {SystemAttribute::PrimaryAttribute, ValueType::Uuid},
+      {SystemAttribute::ReminderAt, ValueType::DateTime},
+      {SystemAttribute::Template, ValueType::Note},
+      {SystemAttribute::TemplateName, ValueType::Text},
+      {SystemAttribute::Title, ValueType::Text},
+      {SystemAttribute::Updated, ValueType::DateTime},
+  };
+  for (const auto& [index, valueType] : systemAttributes) {
+    DefineAttribute(GetSystemAttributeId(index), valueType);
+  }
+}
+
+NotebookFixture::~NotebookFixture() { Close(); }
+
+void NotebookFixture::Open() {
+  session_ = OpenPlainSession(fileName_);
+  transaction_ = std::make_unique<SessionTransaction>(*session_);
+  unitOfWork_ = std::make_unique<UnitOfWorkImpl>(transaction_.get());
+  notes_ = std::make_unique<FakeNoteRepository>(*this);
+  entityManager_ =
+      std::make_unique<FakeEntityManager>(unitOfWork_.get(), notes_.get(), &attributes_);
+  auto mapper = std::make_unique<NoteMapper>(*session_, *unitOfWork_, entityManager_.get(),
+                                             &attributes_, nullptr, nullptr);
+  mapper_ = mapper.get();
+  unitOfWork_->SetMapper(std::move(mapper));
+}
+
+void NotebookFixture::Close() {
+  unitOfWork_->Clear();
+  mapper_ = nullptr;
+  unitOfWork_.reset();
+  entityManager_.reset();
+  notes_.reset();
+  transaction_.reset();
+  session_.reset();
+}
+
+void NotebookFixture::Reopen() {
+  Close();
+  Open();
+}
+
+NoteImpl* NotebookFixture::AddNote(const Uuid& section, const Uuid& parentId,
+                                   uint64_t wantedPosition) {
+  auto* note = new NoteImpl(PocoUuid(), entityManager_->GetOutline(section), parentId);
+  notes_->Add(note);
+  note->SetNewPosition(wantedPosition);
+  return note;
+}
+
+void NotebookFixture::InsertNoteRow(const std::string& id, const Uuid& section,
+                                    const std::string& parentId, uint64_t position) {
+  const Poco::UInt64 at = position;
+  Execute(*session_,
+          FormatSql("INSERT INTO note (id, section_id, parent_id, position) VALUES ('%s', '%s', "
+                    "%s, %Lu)",
+                    id, UuidToStdString(section),
+                    parentId.empty() ? std::string("NULL") : "'" + parentId + "'", at));
+}
+
+void NotebookFixture::DefineAttribute(const Uuid& id, ValueType valueType) {
+  attributes_.Define(id, valueType);
+  Execute(*session_, FormatSql("INSERT OR IGNORE INTO attribute (id, origin, type, visible, "
+                               "editable, title, category) VALUES ('%s', 1, 13, 1, 1, '%s', '')",
+                               UuidToStdString(id), UuidToStdString(id)));
+}
+
+}  // namespace KestrinCore::Testing

@@ -1,0 +1,273 @@
+// A real notebook file for note mapper tests, with fakes at the edges the mapper reaches: the
+// entity manager's outlines, the note repository (which listens to loaded notes) and the
+// attribute repository.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "api/attribute.h"
+#include "api/attribute_repository.h"
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "notes/note_impl.h"
+#include "notes/note_mapper.h"
+#include "storage/string_impl.h"
+#include "storage/test_support_database.h"
+#include "storage/unit_of_work_impl.h"
+
+namespace KestrinCore::Testing {
+
+class FakeAttribute : public Attribute {
+ public:
+  FakeAttribute(const Uuid& id, ValueType valueType) : id_(id), valueType_(valueType) {}
+  void Destroy() override { delete this; }
+  EntityType GetEntityType() const override { return EntityType::Attribute; }
+  const Uuid& GetId() const override { return id_; }
+  bool Equals(const Attribute& other) const override { return &other == this; }
+  Attribute* CloneWithNewId() const override { return new FakeAttribute(PocoUuid(), valueType_); }
+  Origin GetOrigin() const override { return Origin::User; }
+  AttributeType GetType() const override { return AttributeType::Text; }
+  ValueType GetValueType() const override { return valueType_; }
+  bool IsVisible() const override { return true; }
+  bool IsEditable() const override { return true; }
+  const String& GetTitle() const override { return title_; }
+  void SetTitle(const String&) override {}
+  const String& GetCategory() const override { return title_; }
+  void SetCategory(const String&) override {}
+  const Value& GetDefaultValue() const override;
+  void SetDefaultValue(const Value&) override {}
+
+ private:
+  PocoUuid id_;
+  ValueType valueType_;
+  StringImpl title_;
+};
+
+class FakeAttributeRepository : public AttributeRepository {
+ public:
+  void Destroy() override {}
+  EntityManager* GetEntityManager() const override { return nullptr; }
+  void Add(Attribute*) override {}
+  void Remove(Attribute*) override {}
+  Attribute* Find(const Uuid& id) override;
+  Attribute* FindByTitle(const String&) override { return nullptr; }
+  Attribute* FindByTypeAndTitle(int32_t, const String&) override { return nullptr; }
+  DestroyableList<Attribute*>* GetAll() override { return nullptr; }
+  DestroyableList<Attribute*>* GetByOrigin(int32_t) override { return nullptr; }
+  DestroyableList<Attribute*>* GetVisible() override { return nullptr; }
+  DestroyableList<Attribute*>* GetVisibleSorted(int32_t) override { return nullptr; }
+  DestroyableList<Attribute*>* GetByCategory(const String&) override { return nullptr; }
+  DestroyableList<String*>* GetCategories() override { return nullptr; }
+  int32_t CountByOrigin(int32_t) override { return 0; }
+  String* MakeUniqueTitle(const String&) override { return nullptr; }
+
+  // Knows the attribute from now on.
+  void Define(const Uuid& id, ValueType valueType);
+  void Forget(const Uuid& id) { attributes_.erase(UuidToStdString(id)); }
+
+ private:
+  std::map<std::string, std::unique_ptr<FakeAttribute>> attributes_;
+};
+
+class NotebookFixture;
+
+// Finds notes through the mapper and registers changed notes, as the real repository does.
+class FakeNoteRepository : public NoteRepository, public NoteEventListener {
+ public:
+  explicit FakeNoteRepository(NotebookFixture& fixture) : fixture_(fixture) {}
+  void Destroy() override {}
+  EntityManager* GetEntityManager() const override { return nullptr; }
+  void Add(Note* note) override;
+  void Remove(Note* note) override;
+  Note* Find(const Uuid& id) override;
+  DestroyableList<Note*>* GetNotesReferencingResource(const Uuid&) override { return nullptr; }
+  DestroyableList<Note*>* GetTemplateNotes() override { return nullptr; }
+  Note* GetFirstTopLevelNote(const Uuid&) override { return nullptr; }
+  uint32_t CountTopLevelNotes() override { return 0; }
+  int32_t GetMaxTreeDepth() override { return 0; }
+  bool HasNestedNotes(const Uuid&) override { return false; }
+  bool ExistNotesMatching(const CriteriaList&) override { return false; }
+  uint32_t CountNotesInSection(const Uuid&) override { return 0; }
+  uint32_t CountNotesMatching(const CriteriaList&) override { return 0; }
+  uint32_t CountNotesMatchingInSection(const CriteriaList&, const Uuid&) override { return 0; }
+  Enumerator<Note*>* GetAllNotes() override { return nullptr; }
+  Enumerator<Note*>* GetNotesWithContent() override { return nullptr; }
+  Enumerator<Note*>* GetNotesWithoutTemplateName() override { return nullptr; }
+  Enumerator<Note*>* GetNotesOfCloneGroup(const Uuid&) override { return nullptr; }
+  Enumerator<Note*>* GetNotesMatching(const CriteriaList&) override { return nullptr; }
+  Enumerator<Note*>* GetNotesWithTag(const String&) override { return nullptr; }
+  Enumerator<Note*>* GetNotesWithAnyTag(const Collection<String*>&) override { return nullptr; }
+  Enumerator<const TreeItem*>* GetTreeItems(const Uuid&, const Uuid&) override { return nullptr; }
+  Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid&, const Perspective&) override {
+    return nullptr;
+  }
+  Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid&, const Perspective&,
+                                                    const OrderSpec&) override {
+    return nullptr;
+  }
+  Enumerator<const HeadingItem*>* GetHeadingItems(const Uuid&) override { return nullptr; }
+  Enumerator<const SearchItem*>* SearchItems(const String&, const Uuid&) override {
+    return nullptr;
+  }
+  Enumerator<const SearchItem*>* SearchItems(const String&, const Uuid&, int32_t) override {
+    return nullptr;
+  }
+  uint32_t CountChildNotes(const Uuid&) override { return 0; }
+  int32_t GetLevelForNote(const Uuid&) override { return 0; }
+  uint64_t GetStoredPosition(const Uuid& noteId) override;
+  String* GetTreePath(const Uuid&) override { return nullptr; }
+  uint64_t GetFirstChildPosition(const Uuid& parentId, const Uuid& sectionId) override;
+  uint64_t GetLastChildPosition(const Uuid& parentId, const Uuid& sectionId) override;
+
+  void OnPropertyChanged(Entity*) override {}
+  void OnNotePropertyChanged(Note& note, const Uuid&) override;
+  void OnCloneAdded(Note&, Note&) override {}
+
+ private:
+  NotebookFixture& fixture_;
+};
+
+class FakeOutline : public Outline {
+ public:
+  FakeOutline(EntityManager* entityManager, const Uuid& sectionId)
+      : entityManager_(entityManager), sectionId_(sectionId), root_(this) {}
+  EntityManager* GetEntityManager() override { return entityManager_; }
+  const Uuid& GetSectionId() const override { return sectionId_; }
+  Note* GetRoot() override { return &root_; }
+  Note* AddTopLevelNote() override { return nullptr; }
+  Note* AddFirstChild(Note*) override { return nullptr; }
+  Note* AddLastChild(Note*) override { return nullptr; }
+  Note* AddBefore(Note*) override { return nullptr; }
+  Note* AddAfter(Note*) override { return nullptr; }
+  void MoveBefore(Note*, Note*) override {}
+  void MoveAfter(Note*, Note*) override {}
+  void MoveToFirstChild(Note*, Note*) override {}
+  void MoveToLastChild(Note*, Note*) override {}
+
+ private:
+  EntityManager* entityManager_;
+  PocoUuid sectionId_;
+  RootNoteImpl root_;
+};
+
+// Only the outlines, the unit of work and the two repositories are there.
+class FakeEntityManager : public EntityManager {
+ public:
+  FakeEntityManager(UnitOfWork* unitOfWork, NoteRepository* notes, AttributeRepository* attributes)
+      : unitOfWork_(unitOfWork), notes_(notes), attributes_(attributes) {}
+  void Destroy() override {}
+  const EntityLimits* GetLimits() const override { return nullptr; }
+  bool IsFileFormatSupported() override { return true; }
+  bool IsFileFormatUnsupported() override { return false; }
+  FileFormatState GetFileFormatState() override { return FileFormatState::Supported; }
+  bool Reconnect() override { return true; }
+  bool RefreshIfChangedElsewhere() override { return false; }
+  ErrorCode Flush() override { return ErrorCode::Success; }
+  void BeginTransaction() override {}
+  ErrorCode Commit() override { return ErrorCode::Success; }
+  void Rollback() override {}
+  bool IsTransaction() const override { return false; }
+  void ClearCache() override {}
+  Entity* FindEntity(const Uuid&, EntityType) override { return nullptr; }
+  DomainEventManager* GetDomainEvents() override { return nullptr; }
+  Connection* GetConnection() override { return nullptr; }
+  UnitOfWork* GetUnitOfWork() override { return unitOfWork_; }
+  const Uuid* GetNotebookId() const override { return nullptr; }
+  Notebook* GetNotebook() override { return nullptr; }
+  Outline* GetOutline(const Uuid& sectionId) override;
+  AttributeService* GetAttributeService() override { return nullptr; }
+  ExportService* GetExportService() override { return nullptr; }
+  ImportService* GetImportService() override { return nullptr; }
+  IndexService* GetIndexService() override { return nullptr; }
+  NotebookService* GetNotebookService() override { return nullptr; }
+  NoteService* GetNoteService() override { return nullptr; }
+  OutlineService* GetOutlineService() override { return nullptr; }
+  ResourceService* GetResourceService() override { return nullptr; }
+  RevisionService* GetRevisionService() override { return nullptr; }
+  SectionGroupService* GetSectionGroupService() override { return nullptr; }
+  SectionService* GetSectionService() override { return nullptr; }
+  TagService* GetTagService() override { return nullptr; }
+  TextStyleService* GetTextStyleService() override { return nullptr; }
+  AttributeRepository* GetAttributeRepository() override { return attributes_; }
+  FormRepository* GetFormRepository() override { return nullptr; }
+  FormattingRuleRepository* GetFormattingRuleRepository() override { return nullptr; }
+  NoteRepository* GetNoteRepository() override { return notes_; }
+  PerspectiveRepository* GetPerspectiveRepository() override { return nullptr; }
+  ResourceRepository* GetResourceRepository() override { return nullptr; }
+  SectionGroupRepository* GetSectionGroupRepository() override { return nullptr; }
+  SectionRepository* GetSectionRepository() override { return nullptr; }
+  TagRepository* GetTagRepository() override { return nullptr; }
+  TextStyleRepository* GetTextStyleRepository() override { return nullptr; }
+  const String& GetLastErrorText() const override { return text_; }
+  void AbandonTransaction() override {}
+
+ private:
+  UnitOfWork* unitOfWork_;
+  NoteRepository* notes_;
+  AttributeRepository* attributes_;
+  std::map<std::string, std::unique_ptr<FakeOutline>> outlines_;
+  StringImpl text_;
+};
+
+// Nesting transactions over the session: only the outermost level reaches SQLite.
+class SessionTransaction : public UnitOfWorkTransaction {
+ public:
+  explicit SessionTransaction(Poco::Data::Session& session) : session_(session) {}
+  void BeginTransaction() override;
+  void CommitTransaction() override;
+  void AbandonTransaction() override;
+
+ private:
+  Poco::Data::Session& session_;
+  int depth_ = 0;
+  bool failed_ = false;
+};
+
+// A notebook file with its schema, one notebook, one section group and two sections, and a
+// note mapper over it. Reopen closes the session and every loaded note and opens the file
+// again.
+class NotebookFixture {
+ public:
+  NotebookFixture();
+  ~NotebookFixture();
+
+  void Reopen();
+  // A new note registered as new with the unit of work, at the top level or under the parent.
+  NoteImpl* AddNote(const Uuid& sectionId, const Uuid& parentId, uint64_t wantedPosition);
+  // Writes every pending change.
+  void Commit() { unitOfWork_->Commit(); }
+  // A note row written directly, without values.
+  void InsertNoteRow(const std::string& id, const Uuid& sectionId, const std::string& parentId,
+                     uint64_t position);
+  // The attribute table row that value rows of the attribute need.
+  void DefineAttribute(const Uuid& id, ValueType valueType);
+
+  Poco::Data::Session& Session() { return *session_; }
+  NoteMapper& Mapper() { return *mapper_; }
+  UnitOfWorkImpl& UnitOfWork() { return *unitOfWork_; }
+  FakeEntityManager& EntityManager() { return *entityManager_; }
+  FakeAttributeRepository& Attributes() { return attributes_; }
+
+  const PocoUuid sectionId{"5ec00000-0000-4000-8000-000000000001"};
+  const PocoUuid otherSectionId{"5ec00000-0000-4000-8000-000000000002"};
+
+ private:
+  void Open();
+  void Close();
+
+  TemporaryFolder folder_;
+  std::string fileName_;
+  FakeAttributeRepository attributes_;
+  std::unique_ptr<Poco::Data::Session> session_;
+  std::unique_ptr<SessionTransaction> transaction_;
+  std::unique_ptr<UnitOfWorkImpl> unitOfWork_;
+  std::unique_ptr<FakeNoteRepository> notes_;
+  std::unique_ptr<FakeEntityManager> entityManager_;
+  NoteMapper* mapper_ = nullptr;
+  std::map<std::string, ValueType> definedAttributes_;
+};
+
+}  // namespace KestrinCore::Testing
