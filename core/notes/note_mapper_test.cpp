@@ -62,6 +62,19 @@ TEST_F(NoteMapperTest, NewNotesReachTheirRowsAtTheNextCommit) {
   EXPECT_EQ(loaded->GetOutline()->GetSectionId().IsNull(), false);
 }
 
+TEST_F(NoteMapperTest, ANoteWhoseParentIsGoneIsWrittenAtTheTopLevel) {
+  NoteImpl* sibling = fixture.AddNote(fixture.sectionId, NullUuid(), 0);
+  fixture.Commit();
+  NoteImpl* orphan = fixture.AddNote(fixture.sectionId, PocoUuid(), 5000);
+  const PocoUuid id(orphan->GetId());
+  fixture.Commit();
+  EXPECT_EQ(Row(id), Section() + "|<null>|2048");
+  orphan->SetNewPosition(0);
+  fixture.Commit();
+  EXPECT_EQ(Row(id), Section() + "|<null>|512");
+  EXPECT_EQ(sibling->GetPosition(), 1024u);
+}
+
 TEST_F(NoteMapperTest, InsertWithoutAWantedPositionWritesNothing) {
   NoteImpl note(PocoUuid(), fixture.EntityManager().GetOutline(fixture.sectionId), NullUuid());
   note.TakeNewPosition();
