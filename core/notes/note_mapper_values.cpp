@@ -203,14 +203,19 @@ void NoteMapper::LoadAttributeValues(const Uuid& noteId, AttributeValueMap& valu
     for (bool more = records->moveFirst(); more && records->rowCount() > 0;
          more = records->moveNext()) {
       LoadedValueRow row;
-      row.attributeId = records->value("attribute_id").convert<std::string>();
-      row.textValue = text("text_value");
-      if (!records->isNull("number_value")) {
-        row.numberValue = records->value("number_value").convert<double>();
+      try {
+        row.attributeId = records->value("attribute_id").convert<std::string>();
+        row.textValue = text("text_value");
+        if (!records->isNull("number_value")) {
+          row.numberValue = records->value("number_value").convert<double>();
+        }
+        row.noteIdValue = text("note_id_value");
+        row.resourceIdValue = text("resource_id_value");
+        row.tagIdValue = text("tag_id_value");
+      } catch (const Poco::Exception& e) {
+        LogSkippedRow(noteIdText, row.attributeId, e.displayText());
+        continue;
       }
-      row.noteIdValue = text("note_id_value");
-      row.resourceIdValue = text("resource_id_value");
-      row.tagIdValue = text("tag_id_value");
       rows.push_back(std::move(row));
     }
   }
@@ -237,7 +242,7 @@ void NoteMapper::LoadAttributeValues(const Uuid& noteId, AttributeValueMap& valu
       auto addId = [&](Groups<Uuid>& groups, const NullableText& column) {
         if (column.isNull()) return;
         auto id = std::make_unique<PocoUuid>(column.value());
-        auto& group = groups[row.attributeId];
+        auto& group = groups[UuidToStdString(attribute->GetId())];
         if (!group) group = std::make_unique<Group<Uuid>>();
         group->Add(id.release());
       };
@@ -253,7 +258,7 @@ void NoteMapper::LoadAttributeValues(const Uuid& noteId, AttributeValueMap& valu
           break;
         case ValueType::TextCollection:
           if (!row.textValue.isNull()) {
-            auto& group = textGroups[row.attributeId];
+            auto& group = textGroups[UuidToStdString(attribute->GetId())];
             if (!group) group = std::make_unique<Group<String>>();
             group->Add(new StringImpl(row.textValue.value()));
           }
