@@ -41,9 +41,7 @@ const Color* GetEmptyColor() {
 
 Color* ParseColorString(const String* text) {
   try {
-    const ColorStruct parsed = ParseCssColorStruct(text ? std::string(text->c_str()) : "");
-    if (parsed.invalid || parsed.alpha == 0.0f) return new ColorImpl(ColorKind::Empty);
-    return new ColorImpl(parsed.red, parsed.green, parsed.blue);
+    return ParseCssColor(text ? std::string(text->c_str()) : std::string());
   } catch (...) {
     return nullptr;
   }
