@@ -635,9 +635,13 @@ int FileControl(sqlite3_file* f, int op, void* arg) {
     try {
       switch (op) {
         case SQLITE_FCNTL_PRAGMA: {
-          const int rc = HandlePragma(file, static_cast<char**>(arg));
-          if (rc != SQLITE_NOTFOUND) return rc;
-          break;
+          char** args = static_cast<char**>(arg);
+          const int rc = HandlePragma(file, args);
+          if (rc == SQLITE_NOTFOUND) break;
+          // SQLite names the result column after the answer, so a pragma that is handled
+          // always answers something.
+          if (rc == SQLITE_OK && args[0] == nullptr) args[0] = sqlite3_mprintf("ok");
+          return rc;
         }
         case kCipherFileControlDescribe: {
           auto* d = static_cast<CipherFileDescription*>(arg);

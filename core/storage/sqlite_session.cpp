@@ -1,0 +1,245 @@
+#include "storage/sqlite_session.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <Poco/Data/DataException.h>
+#include <Poco/Data/RecordSet.h>
+#include <Poco/Data/SQLite/Connector.h>
+#include <Poco/Data/SQLite/SQLiteException.h>
+#include <Poco/Data/SQLite/Utility.h>
+#include <Poco/Data/Session.h>
+#include <Poco/Format.h>
+
+#include "storage/cipher_vfs.h"
+#include "storage/database_constants.h"
+#include "storage/exceptions.h"
+#include "storage/format_sql.h"
+#include "storage/poco_uuid.h"
+#include "storage/unicode_sqlite.h"
+
+namespace KestrinCore {
+
+namespace {
+
+constexpr std::size_t kLoginTimeoutSeconds = 60;
+constexpr std::size_t kBusyTimeoutSeconds = 5;
+
+void Execute(Poco::Data::Session& session, const std::string& sql) {
+  session << sql, Poco::Data::Keywords::now;
+}
+
+void ExecuteConnected(Poco::Data::Session& session, const std::string& sql) {
+  if (!session.isConnected()) throw Poco::Data::NotConnectedException();
+  Execute(session, sql);
+}
+
+int ReadInteger(Poco::Data::Session& session, const std::string& sql) {
+  int value = 0;
+  session << sql, Poco::Data::Keywords::into(value), Poco::Data::Keywords::now;
+  return value;
+}
+
+std::string Replace(const std::string& text, const std::string& from, const std::string& to) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.compare(i, from.size(), from) == 0) {
+      out += to;
+      i += from.size();
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
+std::string CopyFileName(const std::string& databaseFileName) {
+  const std::filesystem::path path(databaseFileName);
+  const std::string name =
+      path.stem().string() + "-" + PocoUuid().ToStdString() + path.extension().string();
+  return (path.parent_path() / name).string();
+}
+
+int CurrentVersionNumber() {
+  return FileFormatVersionToSqliteVersion(DatabaseConstants::CurrentlySupportedSchemaVersion);
+}
+
+// SQLite reads an ATTACH statement's KEY clause and drops it, so the key reaches the attached
+// file another way: an existing file is expected under the key before the ATTACH reads it, a
+// new one is keyed by its schema's key pragma right after (so that the page size given next
+// still applies to it).
+void AttachWithKey(Poco::Data::Session& session, const std::string& fileName,
+                   const std::string& alias, const std::string& password) {
+  std::error_code ignored;
+  const bool existing = std::filesystem::file_size(fileName, ignored) > 0 && !ignored;
+  if (existing && !password.empty()) ExpectCipherKeyOnOpen(fileName, password);
+  try {
+    Execute(session,
+            Poco::format("ATTACH DATABASE '%s' AS %s KEY '%s';", EscapeSqliteStringValue(fileName),
+                         alias, EscapeSqliteStringValue(password)));
+  } catch (...) {
+    if (existing) ForgetExpectedCipherKey(fileName);
+    throw;
+  }
+  if (!existing && !password.empty())
+    Execute(session,
+            Poco::format("PRAGMA %s.key = '%s';", alias, EscapeSqliteStringValue(password)));
+}
+
+CipherFileDescription Describe(sqlite3* db) {
+  CipherFileDescription description;
+  sqlite3_file_control(db, "main", kCipherFileControlDescribe, &description);
+  return description;
+}
+
+}  // namespace
+
+std::unique_ptr<Poco::Data::Session> CreateSqliteSessionForCore(const std::string& fileName) {
+  RegisterCipherVfs();
+  Poco::Data::SQLite::Connector::registerConnector();
+  RegisterUnicodeExtension(0);
+  return std::make_unique<Poco::Data::Session>("SQLite", fileName, kLoginTimeoutSeconds);
+}
+
+Poco::Data::Session SqlSessionForCore(const std::string& fileName) {
+  RegisterCipherVfs();
+  Poco::Data::SQLite::Connector::registerConnector();
+  RegisterUnicodeExtension(0);
+  return Poco::Data::Session("SQLite", fileName, kLoginTimeoutSeconds);
+}
+
+void SetSessionEncryption(Poco::Data::Session& session, const std::string& password) {
+  try {
+    Execute(session, Poco::format("PRAGMA key = '%s';", EscapeSqliteStringValue(password)));
+    Execute(session, Poco::format("PRAGMA cipher_page_size = %d;", kNotebookPageSize));
+    Execute(session, Poco::format("PRAGMA cipher_default_page_size = %d;", kNotebookPageSize));
+    Execute(session, "PRAGMA cipher_memory_security = OFF;");
+    ReadInteger(session, "pragma schema_version");
+  } catch (const Poco::Data::SQLite::CorruptImageException&) {
+    throw WrongPasswordException();
+  }
+}
+
+void ConfigureSession(Poco::Data::Session& session) {
+  Execute(session,
+          Poco::format("PRAGMA page_size = %d;", kNotebookPageSize) + "PRAGMA foreign_keys = ON;");
+  session.setConnectionTimeout(kBusyTimeoutSeconds);
+}
+
+void CheckSqliteDatabaseConsistency(Poco::Data::Session& session) {
+  try {
+    ReadInteger(session, "pragma schema_version");
+  } catch (const Poco::Data::SQLite::CorruptImageException&) {
+    throw InvalidDatabaseException();
+  }
+}
+
+void ChangeEncryptedSessionPassword(Poco::Data::Session& session, const std::string& newPassword) {
+  Execute(session, Poco::format("PRAGMA rekey = '%s';", EscapeSqliteStringValue(newPassword)));
+}
+
+std::string EncryptPlainSession(Poco::Data::Session& session, const std::string& databaseFileName,
+                                const std::string& password) {
+  const std::string newFileName = CopyFileName(databaseFileName);
+  AttachWithKey(session, newFileName, "encrypted", password);
+  Execute(session, Poco::format("PRAGMA encrypted.cipher_page_size = %d;", kNotebookPageSize));
+  ExecuteConnected(session, "PRAGMA encrypted.cipher_memory_security = OFF;");
+  ExecuteConnected(session, "SELECT sqlcipher_export('encrypted');");
+  Execute(session, Poco::format("pragma encrypted.user_version = %d", CurrentVersionNumber()));
+  ExecuteConnected(session, "DETACH DATABASE encrypted;");
+  return newFileName;
+}
+
+std::string ConvertEncryptedSessionToPlain(Poco::Data::Session& session,
+                                           const std::string& databaseFileName) {
+  const std::string newFileName = CopyFileName(databaseFileName);
+  AttachWithKey(session, newFileName, "plain", "");
+  Execute(session, Poco::format("PRAGMA plain.page_size = %d;", kNotebookPageSize));
+  ExecuteConnected(session, "SELECT sqlcipher_export('plain');");
+  Execute(session, Poco::format("pragma plain.user_version = %d", CurrentVersionNumber()));
+  ExecuteConnected(session, "DETACH DATABASE plain;");
+  return newFileName;
+}
+
+bool BackupSqliteDatabase(Poco::Data::Session& source, Poco::Data::Session& destination,
+                          int pagesPerStep, int pauseMs) {
+  if (pagesPerStep != -1 && pauseMs <= 0) return false;
+  sqlite3* from = Poco::Data::SQLite::Utility::dbHandle(source);
+  sqlite3* to = Poco::Data::SQLite::Utility::dbHandle(destination);
+  if (from == nullptr || to == nullptr) return false;
+  // Pages travel decrypted through SQLite, so both sides must share one page layout.
+  const CipherFileDescription a = Describe(from);
+  const CipherFileDescription b = Describe(to);
+  if (a.keyed != b.keyed || (a.keyed && (a.pageSize != b.pageSize || a.reserve != b.reserve)))
+    return false;
+  sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+  if (backup == nullptr) return false;
+  for (;;) {
+    const int rc = sqlite3_backup_step(backup, pagesPerStep);
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs > 0 ? pauseMs : 0));
+  }
+  return sqlite3_backup_finish(backup) == SQLITE_OK;
+}
+
+void VacuumSqliteDatabaseIntoFile(Poco::Data::Session& session, const std::string& targetFileName) {
+  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
+  const bool keyed = db != nullptr && Describe(db).keyed;
+  if (keyed)
+    sqlite3_file_control(db, "main", kCipherFileControlShareKey,
+                         const_cast<char*>(targetFileName.c_str()));
+  try {
+    Execute(session, Poco::format("VACUUM INTO '%s';", EscapeSqliteStringValue(targetFileName)));
+  } catch (...) {
+    if (keyed) ForgetExpectedCipherKey(targetFileName);
+    throw;
+  }
+  if (keyed) ForgetExpectedCipherKey(targetFileName);
+}
+
+uint32_t GetSqliteDataVersion(Poco::Data::Session& session) {
+  return static_cast<uint32_t>(ReadInteger(session, "PRAGMA data_version"));
+}
+
+FileFormatVersion GetSqliteDatabaseFileFormatVersion(Poco::Data::Session& session) {
+  return SqliteVersionToFileFormatVersion(ReadInteger(session, "pragma user_version"));
+}
+
+void SetSqliteDatabaseUserVersion(Poco::Data::Session& session, const FileFormatVersion& version) {
+  Execute(session,
+          Poco::format("pragma user_version = %d", FileFormatVersionToSqliteVersion(version)));
+}
+
+TableInfo GetTableInfo(Poco::Data::Session& session, const std::string& tableName) {
+  TableInfo info;
+  info.tableName = tableName;
+  const std::unique_ptr<Poco::Data::RecordSet> rows =
+      ExecuteSelectStatement(session, FormatSql("PRAGMA table_info(" + tableName + ")"));
+  for (std::size_t row = 0; row < rows->rowCount(); ++row) {
+    TableColumnInfo column;
+    column.position = rows->value("cid", row).convert<int32_t>();
+    column.name = rows->value("name", row).convert<std::string>();
+    column.declaredType = rows->value("type", row).convert<std::string>();
+    column.notNull = rows->value("notnull", row).convert<int32_t>() != 0;
+    const Poco::Dynamic::Var defaultValue = rows->value("dflt_value", row);
+    column.defaultValue = defaultValue.isEmpty() ? "" : defaultValue.convert<std::string>();
+    column.primaryKey = rows->value("pk", row).convert<int32_t>() != 0;
+    info.columns.push_back(std::move(column));
+  }
+  info.exists = !info.columns.empty();
+  return info;
+}
+
+bool TableExists(Poco::Data::Session& session, const std::string& tableName) {
+  return GetTableInfo(session, tableName).exists;
+}
+
+std::string EscapeSqliteStringValue(const std::string& text) { return Replace(text, "'", "''"); }
+std::string EscapeAmpersandsForFormat(const std::string& text) { return Replace(text, "%", "%%"); }
+std::string UnescapeFormatAmpersands(const std::string& text) { return Replace(text, "%%", "%"); }
+
+}  // namespace KestrinCore

@@ -1,0 +1,87 @@
+// Operations on a notebook's SQLite session as a whole: open, key and re-key it, copy it into
+// an encrypted or plain file, back it up, read and write its versions, check that it is
+// readable, describe a table, and escape text for SQL literals. Every statement runs at once;
+// a failing statement raises the session's (Poco's) exception unless said otherwise.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/file_format_version.h"
+#include "storage/select_statement.h"
+
+namespace Poco::Data {
+class Session;
+}
+
+namespace KestrinCore {
+
+struct TableColumnInfo {
+  int32_t position = 0;
+  std::string name;
+  std::string declaredType;
+  bool notNull = false;
+  // Empty when the column has no default (NULL), the same as a default of ''.
+  std::string defaultValue;
+  bool primaryKey = false;
+};
+
+struct TableInfo {
+  bool exists = false;
+  std::string tableName;
+  std::vector<TableColumnInfo> columns;
+};
+
+// The page size every notebook session and every encrypted notebook uses.
+inline constexpr int kNotebookPageSize = 8192;
+
+// A session on the file ("SQLite" connector, 60 s login time-out), created when missing, with
+// the encryption layer and the Unicode extension in place. No key and no pragma are set.
+std::unique_ptr<Poco::Data::Session> CreateSqliteSessionForCore(const std::string& fileName);
+Poco::Data::Session SqlSessionForCore(const std::string& fileName);
+
+// Keys the session and reads the first page; WrongPasswordException when the key does not
+// open the file (or the file is no database).
+void SetSessionEncryption(Poco::Data::Session& session, const std::string& password);
+// Page size 8192 and foreign keys in one statement, then a 5-second busy time-out.
+void ConfigureSession(Poco::Data::Session& session);
+// InvalidDatabaseException when the file is not a readable database; an empty file passes.
+void CheckSqliteDatabaseConsistency(Poco::Data::Session& session);
+// Re-encrypts the keyed session's file under the new password (crash-safe).
+void ChangeEncryptedSessionPassword(Poco::Data::Session& session, const std::string& newPassword);
+
+// Copies the session's plain database into a new encrypted file beside databaseFileName (its
+// base name followed by "-" and a new identifier, same extension) and returns that name. The
+// copy gets the current file-format version. A failure leaves the new file behind.
+std::string EncryptPlainSession(Poco::Data::Session& session, const std::string& databaseFileName,
+                                const std::string& password);
+// The same into a new plain file.
+std::string ConvertEncryptedSessionToPlain(Poco::Data::Session& session,
+                                           const std::string& databaseFileName);
+
+// Online backup of source's main database into destination's, pagesPerStep pages at a time
+// (-1 for all) with pauseMs between steps. False when pagesPerStep is not -1 and pauseMs is not
+// positive, when SQLite gives no backup handle, when the two files are encrypted differently,
+// or when the backup does not finish cleanly. Never raises for SQLite failures.
+bool BackupSqliteDatabase(Poco::Data::Session& source, Poco::Data::Session& destination,
+                          int pagesPerStep, int pauseMs);
+// VACUUM INTO a new file; the copy of an encrypted database is encrypted with the same key.
+void VacuumSqliteDatabaseIntoFile(Poco::Data::Session& session, const std::string& targetFileName);
+
+uint32_t GetSqliteDataVersion(Poco::Data::Session& session);
+FileFormatVersion GetSqliteDatabaseFileFormatVersion(Poco::Data::Session& session);
+void SetSqliteDatabaseUserVersion(Poco::Data::Session& session, const FileFormatVersion& version);
+
+// Table placeholders such as "{note}" are expanded; a missing table gives exists false.
+TableInfo GetTableInfo(Poco::Data::Session& session, const std::string& tableName);
+bool TableExists(Poco::Data::Session& session, const std::string& tableName);
+
+// Every "'" doubled, for a text inlined between single quotes.
+std::string EscapeSqliteStringValue(const std::string& text);
+// Every "%" doubled, so the text survives FormatSql; and back.
+std::string EscapeAmpersandsForFormat(const std::string& text);
+std::string UnescapeFormatAmpersands(const std::string& text);
+
+}  // namespace KestrinCore

@@ -1,0 +1,269 @@
+#include "storage/sqlite_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include <Poco/Data/RecordSet.h>
+#include <Poco/Data/Session.h>
+
+#include "storage/cipher_vfs.h"
+#include "storage/exceptions.h"
+#include "storage/test_support_database.h"
+
+namespace KestrinCore {
+namespace {
+
+using Testing::Execute;
+using Testing::QueryInteger;
+using Testing::QueryText;
+using Testing::ReadFileBytes;
+using Testing::TemporaryFolder;
+
+bool StartsWithSqliteMagic(const std::string& file) {
+  const auto bytes = ReadFileBytes(file);
+  return bytes.size() >= 16 && std::equal(bytes.begin(), bytes.begin() + 16, "SQLite format 3");
+}
+
+// Output of a shell command (stdout and stderr).
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (pipe == nullptr) return "<popen failed>";
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  pclose(pipe);
+  return out;
+}
+
+class SqliteSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCipherVfs();
+    CipherParameters p = CipherParameters::Version4();
+    p.kdfIterations = 1000;
+    SetDefaultCipherParameters(p);
+  }
+  void TearDown() override { SetDefaultCipherParameters(CipherParameters::Version4()); }
+
+  // A session on the file, keyed when the password is not empty.
+  std::unique_ptr<Poco::Data::Session> Open(const std::string& file, const std::string& password) {
+    auto session = CreateSqliteSessionForCore(file);
+    if (!password.empty()) SetSessionEncryption(*session, password);
+    CheckSqliteDatabaseConsistency(*session);
+    return session;
+  }
+
+  void CreateNotebook(const std::string& file, const std::string& password) {
+    auto session = Open(file, password);
+    ConfigureSession(*session);
+    Execute(*session,
+            "CREATE TABLE note(id TEXT PRIMARY KEY NOT NULL, title TEXT DEFAULT 'x', n INT);"
+            "INSERT INTO note VALUES ('a', 'first', 1), ('b', 'second', 2);");
+    SetSqliteDatabaseUserVersion(*session, {43, 6});
+  }
+
+  TemporaryFolder folder_;
+};
+
+TEST_F(SqliteSessionTest, PlainNotebookIsAnOrdinarySqliteFile) {
+  const std::string file = folder_.File("plain.knb");
+  {
+    auto session = Open(file, "");
+    ConfigureSession(*session);
+    EXPECT_EQ(QueryInteger(*session, "PRAGMA foreign_keys"), 1);
+    Execute(*session, "CREATE TABLE t(v TEXT); INSERT INTO t VALUES ('plain row');");
+    EXPECT_EQ(QueryInteger(*session, "PRAGMA page_size"), kNotebookPageSize);
+  }
+  EXPECT_TRUE(StartsWithSqliteMagic(file));
+  EXPECT_EQ(RunCommand("sqlite3 '" + file + "' 'SELECT v FROM t'"), "plain row\n");
+}
+
+TEST_F(SqliteSessionTest, KeyedNotebookOpensOnlyWithItsPassword) {
+  const std::string file = folder_.File("secret.knb");
+  const std::string password = "it's a secret";
+  CreateNotebook(file, password);
+  EXPECT_FALSE(StartsWithSqliteMagic(file));
+  const auto before = ReadFileBytes(file);
+
+  EXPECT_EQ(QueryText(*Open(file, password), "SELECT title FROM note WHERE id = 'b'"), "second");
+  EXPECT_THROW(Open(file, "wrong"), WrongPasswordException);
+  EXPECT_THROW(Open(file, ""), InvalidDatabaseException);
+  EXPECT_EQ(ReadFileBytes(file), before);
+  EXPECT_NE(RunCommand("sqlite3 '" + file + "' 'SELECT count(*) FROM note'").find("not a database"),
+            std::string::npos);
+}
+
+TEST_F(SqliteSessionTest, KeyingAPlainFileIsAWrongPasswordAndATextFileNoDatabase) {
+  const std::string plain = folder_.File("plain.knb");
+  CreateNotebook(plain, "");
+  EXPECT_THROW(Open(plain, "pw"), WrongPasswordException);
+  const std::string text = folder_.File("text.knb");
+  {
+    std::FILE* f = std::fopen(text.c_str(), "w");
+    std::fputs(
+        "this is a text file, not a notebook, long enough to fill a header of one hundred bytes"
+        "..................................................",
+        f);
+    std::fclose(f);
+  }
+  EXPECT_THROW(Open(text, ""), InvalidDatabaseException);
+}
+
+TEST_F(SqliteSessionTest, ChangedPasswordReplacesTheOldOne) {
+  const std::string file = folder_.File("secret.knb");
+  CreateNotebook(file, "old");
+  {
+    auto session = Open(file, "old");
+    ChangeEncryptedSessionPassword(*session, "n'ew");
+    EXPECT_EQ(QueryInteger(*session, "SELECT count(*) FROM note"), 2);
+  }
+  EXPECT_THROW(Open(file, "old"), WrongPasswordException);
+  EXPECT_EQ(QueryInteger(*Open(file, "n'ew"), "SELECT count(*) FROM note"), 2);
+}
+
+TEST_F(SqliteSessionTest, EncryptedAndPlainCopiesRoundTrip) {
+  const std::string file = folder_.File("a.b.knb");
+  CreateNotebook(file, "");
+  std::string encrypted;
+  {
+    auto session = Open(file, "");
+    SetSqliteDatabaseUserVersion(*session, {41, 0});
+    encrypted = EncryptPlainSession(*session, file, "pa'ss");
+  }
+  const std::regex pattern(
+      "a\\.b-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.knb");
+  EXPECT_TRUE(std::regex_match(std::filesystem::path(encrypted).filename().string(), pattern))
+      << encrypted;
+  EXPECT_EQ(std::filesystem::path(encrypted).parent_path(), folder_.Path());
+  EXPECT_FALSE(StartsWithSqliteMagic(encrypted));
+  EXPECT_THROW(Open(encrypted, ""), InvalidDatabaseException);
+  std::string plain;
+  {
+    auto session = Open(encrypted, "pa'ss");
+    EXPECT_EQ(GetSqliteDatabaseFileFormatVersion(*session), (FileFormatVersion{43, 6}));
+    EXPECT_EQ(QueryText(*session, "SELECT group_concat(title) FROM note"), "first,second");
+    EXPECT_EQ(QueryInteger(*session, "PRAGMA page_size"), kNotebookPageSize);
+    plain = ConvertEncryptedSessionToPlain(*session, encrypted);
+  }
+  EXPECT_TRUE(StartsWithSqliteMagic(plain));
+  auto session = Open(plain, "");
+  EXPECT_EQ(GetSqliteDatabaseFileFormatVersion(*session), (FileFormatVersion{43, 6}));
+  EXPECT_EQ(QueryText(*session, "SELECT group_concat(title) FROM note"), "first,second");
+  EXPECT_EQ(QueryInteger(*session, "PRAGMA page_size"), kNotebookPageSize);
+}
+
+TEST_F(SqliteSessionTest, BackupCopiesBetweenLikeFilesAndRefusesTheRest) {
+  const std::string plain = folder_.File("plain.knb");
+  const std::string secret = folder_.File("secret.knb");
+  CreateNotebook(plain, "");
+  CreateNotebook(secret, "pw");
+  struct Case {
+    std::string source;
+    std::string sourcePassword;
+    std::string targetPassword;
+    int pages;
+    int pause;
+    bool copied;
+  };
+  const Case cases[] = {
+      {plain, "", "", 5, 0, false},  // a stepwise backup needs a pause
+      {plain, "", "", -1, 0, true},  // all at once needs none
+      {plain, "", "", 1, 1, true},      {secret, "pw", "other", 1, 1, true},
+      {secret, "pw", "", -1, 0, false},  // encryption differs
+      {plain, "", "pw", -1, 0, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string target = folder_.File("backup" + std::to_string(n++) + ".knb");
+    {
+      auto from = Open(c.source, c.sourcePassword);
+      auto to = Open(target, c.targetPassword);
+      EXPECT_EQ(BackupSqliteDatabase(*from, *to, c.pages, c.pause), c.copied) << n;
+    }
+    if (!c.copied) {
+      EXPECT_EQ(std::filesystem::file_size(target), 0u) << n;
+      continue;
+    }
+    auto copy = Open(target, c.targetPassword);
+    EXPECT_EQ(QueryText(*copy, "SELECT group_concat(title) FROM note"), "first,second") << n;
+    EXPECT_EQ(QueryText(*copy, "PRAGMA integrity_check"), "ok") << n;
+  }
+}
+
+TEST_F(SqliteSessionTest, VacuumIntoKeepsTheEncryption) {
+  const std::string secret = folder_.File("secret.knb");
+  CreateNotebook(secret, "pw");
+  const std::string copy = folder_.File("copy.knb");
+  {
+    auto session = Open(secret, "pw");
+    VacuumSqliteDatabaseIntoFile(*session, copy);
+    EXPECT_ANY_THROW(VacuumSqliteDatabaseIntoFile(*session, copy));  // exists, not empty
+  }
+  EXPECT_FALSE(StartsWithSqliteMagic(copy));
+  EXPECT_THROW(Open(copy, ""), InvalidDatabaseException);
+  EXPECT_EQ(QueryText(*Open(copy, "pw"), "SELECT group_concat(title) FROM note"), "first,second");
+
+  const std::string plainCopy = folder_.File("it's plain.knb");
+  VacuumSqliteDatabaseIntoFile(*Open(copy, "pw"), folder_.File("unused.knb"));
+  CreateNotebook(folder_.File("plain.knb"), "");
+  VacuumSqliteDatabaseIntoFile(*Open(folder_.File("plain.knb"), ""), plainCopy);
+  EXPECT_TRUE(StartsWithSqliteMagic(plainCopy));
+}
+
+TEST_F(SqliteSessionTest, VersionsAndDataVersion) {
+  const std::string file = folder_.File("v.knb");
+  auto session = Open(file, "");
+  EXPECT_EQ(GetSqliteDatabaseFileFormatVersion(*session), (FileFormatVersion{0, 0}));
+  SetSqliteDatabaseUserVersion(*session, {43, 6});
+  EXPECT_EQ(QueryInteger(*session, "pragma user_version"), 4306);
+  EXPECT_EQ(GetSqliteDatabaseFileFormatVersion(*session), (FileFormatVersion{43, 6}));
+  const uint32_t before = GetSqliteDataVersion(*session);
+  EXPECT_EQ(GetSqliteDataVersion(*session), before);
+  Execute(*Open(file, ""), "CREATE TABLE other(v)");
+  EXPECT_NE(GetSqliteDataVersion(*session), before);
+}
+
+TEST_F(SqliteSessionTest, TableInfoDescribesColumnsThroughPlaceholders) {
+  const std::string file = folder_.File("t.knb");
+  CreateNotebook(file, "");
+  auto session = Open(file, "");
+  const TableInfo info = GetTableInfo(*session, "{note}");
+  EXPECT_TRUE(info.exists);
+  EXPECT_EQ(info.tableName, "{note}");
+  ASSERT_EQ(info.columns.size(), 3u);
+  EXPECT_EQ(info.columns[0].name, "id");
+  EXPECT_EQ(info.columns[0].declaredType, "TEXT");
+  EXPECT_TRUE(info.columns[0].notNull);
+  EXPECT_TRUE(info.columns[0].primaryKey);
+  EXPECT_EQ(info.columns[1].position, 1);
+  EXPECT_EQ(info.columns[1].defaultValue, "'x'");
+  EXPECT_FALSE(info.columns[1].notNull);
+  EXPECT_EQ(info.columns[2].defaultValue, "");
+  EXPECT_TRUE(TableExists(*session, "note"));
+  EXPECT_FALSE(TableExists(*session, "missing"));
+  EXPECT_FALSE(GetTableInfo(*session, "missing").exists);
+}
+
+TEST(SqlEscapingTest, EscapesAndUnescapes) {
+  struct Case {
+    std::string text;
+    std::string quoted;
+    std::string formatEscaped;
+    std::string unescaped;
+  };
+  for (const Case& c :
+       {Case{"plain", "plain", "plain", "plain"}, Case{"it's", "it''s", "it's", "it's"},
+        Case{"''", "''''", "''", "''"}, Case{"100%", "100%", "100%%", "100%"},
+        Case{"%%%", "%%%", "%%%%%%", "%%"}}) {
+    EXPECT_EQ(EscapeSqliteStringValue(c.text), c.quoted) << c.text;
+    EXPECT_EQ(EscapeAmpersandsForFormat(c.text), c.formatEscaped) << c.text;
+    EXPECT_EQ(UnescapeFormatAmpersands(c.text), c.unescaped) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace KestrinCore
