@@ -1,6 +1,7 @@
 // Every interface header compiles on its own, without any dependency's header.
 #include "api/attribute_repository.h"
 #include "api/attribute_service.h"
+#include "api/connection.h"
 #include "api/domain_events.h"
 #include "api/entity.h"
 #include "api/entity_limits.h"

@@ -1,0 +1,74 @@
+// A connection: one open SQLite database (a notebook file, one of the program's own small
+// databases, or a private in-memory database) with its password and nesting transactions.
+// Only the outermost begin and commit reach SQLite; listeners hear every real begin, commit,
+// rollback and reopen.
+#pragma once
+
+#include <cstdint>
+
+#include "api/destroyable.h"
+#include "api/error_code.h"
+#include "api/export.h"
+#include "api/fallible.h"
+#include "api/string.h"
+
+namespace KestrinCore {
+
+enum class ConnectionEvent : int32_t {
+  None = 0,
+  BeforeBeginTransaction = 1,   // before the outermost begin, level still 0
+  AfterBeginTransaction = 2,    // after the outermost begin succeeded
+  BeforeCommitTransaction = 3,  // before the outermost commit runs
+  AfterCommitTransaction = 4,   // after it succeeded, level 0
+  BeforeRollbackTransaction = 5,
+  AfterRollbackTransaction = 6,
+  BeforeReconnect = 7,
+  AfterOpen = 8,  // after Open or a successful Reconnect keyed and configured the session
+};
+
+inline constexpr int32_t kConnectionEventCount = 9;
+
+class ConnectionEventListener {
+ public:
+  virtual void OnConnectionEvent(ConnectionEvent event) = 0;
+
+ protected:
+  virtual ~ConnectionEventListener() = default;
+};
+
+class Connection : public Destroyable {
+ public:
+  void Destroy() override = 0;
+  ~Connection() override = default;
+  // Listeners are not owned. Adding one twice makes it hear the event twice; removing takes
+  // out every occurrence. A listener must not change the list of the event being raised.
+  virtual void AddEventListener(ConnectionEvent event, ConnectionEventListener* listener) = 0;
+  virtual void RemoveEventListener(ConnectionEvent event, ConnectionEventListener* listener) = 0;
+  virtual void BeginTransaction() = 0;
+  // Ends a nested level, or commits the outermost one. Committing a transaction in which an
+  // inner level was abandoned rolls it back and raises CommitFailedException (code 29).
+  virtual void CommitTransaction() = 0;
+  // Ends the whole transaction at any depth; without one it does nothing.
+  virtual void RollbackTransaction() = 0;
+  virtual bool IsTransaction() const = 0;
+  // References the caller does not destroy.
+  virtual const String& GetFileName() const = 0;
+  virtual const String& GetPassword() const = 0;
+};
+
+}  // namespace KestrinCore
+
+extern "C" {
+
+// Opens (or creates) the database file and keys it when the password is not empty. A failed
+// result has state 11 (wrong password), 10 (no database; also an encrypted file opened
+// without a password) or 18 (the file cannot be opened or another failure).
+KESTRIN_CORE_API KestrinCore::Fallible<KestrinCore::Connection>* CreateDatabaseFileConnection(
+    const KestrinCore::String* fileName, const KestrinCore::String* password);
+// The same on a private in-memory database.
+KESTRIN_CORE_API KestrinCore::Fallible<KestrinCore::Connection>* CreateDatabaseMemoryConnection(
+    const KestrinCore::String* password);
+// A failed result with a null value and that code.
+KESTRIN_CORE_API KestrinCore::Fallible<KestrinCore::Connection>* CreateInvalidFallibleConnection(
+    KestrinCore::ErrorCode code);
+}

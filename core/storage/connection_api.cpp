@@ -1,0 +1,73 @@
+// The exported functions that create connections. No exception leaves them.
+#include <memory>
+#include <new>
+
+#include <Poco/Data/Session.h>
+
+#include "api/connection.h"
+#include "storage/connection_impl.h"
+#include "storage/exceptions.h"
+#include "storage/fallible_impl.h"
+#include "storage/sqlite_session.h"
+#include "storage/string_impl.h"
+
+using namespace KestrinCore;
+
+namespace {
+
+constexpr char kMemoryDatabase[] = ":memory:";
+
+Fallible<Connection>* CreateConnection(const std::string& fileName, const String* password) {
+  try {
+    const StringImpl name(fileName);
+    const StringImpl key(password != nullptr ? password->c_str() : "");
+    try {
+      std::unique_ptr<Poco::Data::Session> session = CreateSqliteSessionForCore(fileName);
+      if (!key.IsEmpty()) SetSessionEncryption(*session, key.Text());
+      auto connection = std::make_unique<ConnectionImpl>(std::move(session), name, key);
+      CheckSqliteDatabaseConsistency(connection->GetSession());
+      auto* result = new FallibleImpl<Connection>(connection.get());
+      connection.release();
+      return result;
+    } catch (const WrongPasswordException&) {
+      return new FallibleImpl<Connection>(ErrorCode::WrongPassword);
+    } catch (const InvalidDatabaseException&) {
+      return new FallibleImpl<Connection>(ErrorCode::InvalidDatabase);
+    } catch (const std::bad_alloc&) {
+      return new FallibleImpl<Connection>(ErrorCode::OutOfMemory);
+    } catch (...) {
+      // Nothing may leave the library: a file that cannot be opened is an unexpected failure.
+      return new FallibleImpl<Connection>(ErrorCode::UnexpectedFailure);
+    }
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+Fallible<Connection>* CreateDatabaseFileConnection(const String* fileName, const String* password) {
+  if (fileName == nullptr || fileName->IsEmpty()) {
+    try {
+      return new FallibleImpl<Connection>(ErrorCode::InvalidArgument);
+    } catch (...) {
+      return nullptr;
+    }
+  }
+  return CreateConnection(fileName->c_str(), password);
+}
+
+Fallible<Connection>* CreateDatabaseMemoryConnection(const String* password) {
+  return CreateConnection(kMemoryDatabase, password);
+}
+
+Fallible<Connection>* CreateInvalidFallibleConnection(ErrorCode code) {
+  try {
+    return new FallibleImpl<Connection>(code);
+  } catch (...) {
+    return nullptr;
+  }
+}
+}

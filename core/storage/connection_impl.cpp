@@ -1,0 +1,146 @@
+#include "storage/connection_impl.h"
+
+#include <algorithm>
+
+#include <Poco/Data/DataException.h>
+#include <Poco/Data/SQLite/SQLiteException.h>
+#include <Poco/Data/Session.h>
+#include <Poco/Exception.h>
+
+#include "storage/cipher_codec.h"
+#include "storage/exceptions.h"
+#include "storage/sqlite_session.h"
+
+namespace KestrinCore {
+
+namespace {
+
+constexpr char kNoTransactionActive[] = "no transaction is active";
+
+void Wipe(StringImpl* text) {
+  if (text != nullptr) WipeMemory(const_cast<char*>(text->c_str()), text->GetSize());
+}
+
+}  // namespace
+
+ConnectionImpl::ConnectionImpl(std::unique_ptr<Poco::Data::Session> session, const String& fileName,
+                               const String& password)
+    : session_(std::move(session)),
+      fileName_(std::make_unique<StringImpl>(fileName)),
+      password_(std::make_unique<StringImpl>(password)) {}
+
+ConnectionImpl::~ConnectionImpl() {
+  session_.reset();
+  Wipe(password_.get());
+}
+
+void ConnectionImpl::AddEventListener(ConnectionEvent event, ConnectionEventListener* listener) {
+  listeners_.at(static_cast<size_t>(event)).push_back(listener);
+}
+
+void ConnectionImpl::RemoveEventListener(ConnectionEvent event, ConnectionEventListener* listener) {
+  auto& list = listeners_.at(static_cast<size_t>(event));
+  list.erase(std::remove(list.begin(), list.end(), listener), list.end());
+}
+
+void ConnectionImpl::Raise(ConnectionEvent event) {
+  for (ConnectionEventListener* listener : listeners_[static_cast<size_t>(event)])
+    listener->OnConnectionEvent(event);
+}
+
+void ConnectionImpl::BeginTransaction() {
+  if (level_ == 0) Raise(ConnectionEvent::BeforeBeginTransaction);
+  if (level_++ > 0) return;
+  if (!session_) throw Poco::NullPointerException();
+  session_->begin();
+  Raise(ConnectionEvent::AfterBeginTransaction);
+}
+
+void ConnectionImpl::CommitTransaction() {
+  if (level_ <= 0) return;
+  if (level_ > 1) {
+    --level_;
+    return;
+  }
+  if (abandoned_) {
+    RollbackTransaction();
+    throw CommitFailedException(ErrorCode::TransactionAbandoned);
+  }
+  Raise(ConnectionEvent::BeforeCommitTransaction);
+  if (!session_) throw Poco::NullPointerException();
+  session_->commit();
+  level_ = 0;
+  Raise(ConnectionEvent::AfterCommitTransaction);
+}
+
+void ConnectionImpl::RollbackTransaction() {
+  if (level_ <= 0) return;
+  level_ = 0;
+  abandoned_ = false;
+  Raise(ConnectionEvent::BeforeRollbackTransaction);
+  if (!session_) throw Poco::NullPointerException();
+  try {
+    session_->rollback();
+  } catch (const Poco::Exception& e) {
+    if (e.displayText().find(kNoTransactionActive) == std::string::npos) throw;
+  }
+  Raise(ConnectionEvent::AfterRollbackTransaction);
+}
+
+void ConnectionImpl::AbandonTransaction() {
+  if (level_ < 2) {
+    RollbackTransaction();
+    return;
+  }
+  abandoned_ = true;
+  --level_;
+}
+
+void ConnectionImpl::KeyAndConfigure() {
+  if (!password_->IsEmpty()) SetSessionEncryption(*session_, password_->Text());
+  ConfigureSession(*session_);
+}
+
+void ConnectionImpl::Open(const String& fileName) {
+  if (!session_) throw Poco::NullPointerException();
+  session_->open(fileName.c_str());
+  fileName_ = std::make_unique<StringImpl>(fileName);
+  KeyAndConfigure();
+  Raise(ConnectionEvent::AfterOpen);
+}
+
+void ConnectionImpl::Close() {
+  if (!session_) throw Poco::NullPointerException();
+  session_->close();
+}
+
+bool ConnectionImpl::Reconnect() {
+  Raise(ConnectionEvent::BeforeReconnect);
+  if (!session_) throw Poco::NullPointerException();
+  if (session_->isConnected()) session_->close();
+  try {
+    session_->open("");
+  } catch (const Poco::Data::SQLite::CantOpenDBFileException&) {
+    return false;
+  } catch (const Poco::Data::ConnectionFailedException&) {
+    return false;
+  }
+  KeyAndConfigure();
+  Raise(ConnectionEvent::AfterOpen);
+  return true;
+}
+
+void ConnectionImpl::SetPassword(const String& password) { ReplacePassword(password); }
+
+void ConnectionImpl::ReplacePassword(const String& password) {
+  auto next = std::make_unique<StringImpl>(password);
+  Wipe(password_.get());
+  password_ = std::move(next);
+}
+
+std::unique_ptr<ConnectionImpl> CreateConnectionForTest(
+    std::unique_ptr<Poco::Data::Session> session) {
+  return std::make_unique<ConnectionImpl>(std::move(session), StringImpl(), StringImpl());
+}
+
+}  // namespace KestrinCore

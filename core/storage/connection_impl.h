@@ -1,0 +1,68 @@
+// The one implementation of Connection, used directly by the entity manager, the unit of work
+// and the database-file operations.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/connection.h"
+#include "storage/string_impl.h"
+
+namespace Poco::Data {
+class Session;
+}
+
+namespace KestrinCore {
+
+class ConnectionImpl : public Connection {
+ public:
+  // Takes the session; the texts are copied. Runs no SQL.
+  ConnectionImpl(std::unique_ptr<Poco::Data::Session> session, const String& fileName,
+                 const String& password);
+  ~ConnectionImpl() override;
+
+  void Destroy() override { delete this; }
+  void AddEventListener(ConnectionEvent event, ConnectionEventListener* listener) override;
+  void RemoveEventListener(ConnectionEvent event, ConnectionEventListener* listener) override;
+  void BeginTransaction() override;
+  void CommitTransaction() override;
+  void RollbackTransaction() override;
+  bool IsTransaction() const override { return level_ > 0; }
+  const String& GetFileName() const override { return *fileName_; }
+  const String& GetPassword() const override { return *password_; }
+
+  Poco::Data::Session& GetSession() { return *session_; }
+  int32_t GetTransactionNestingLevel() const { return level_; }
+  bool IsAbandoned() const { return abandoned_; }
+  bool NextCommitWillEndTransaction() const { return level_ == 1; }
+  // Below level 2 a plain rollback; deeper, the level ends and the outermost commit fails.
+  void AbandonTransaction();
+  // Opens the closed session on another file, keys and configures it, raises AfterOpen.
+  void Open(const String& fileName);
+  void Close();
+  // Closes and reopens the same database, keyed and configured; false when it cannot be
+  // opened again. Level and abandoned flag stay as they were.
+  bool Reconnect();
+  // Only the stored text: nothing is re-keyed.
+  void SetPassword(const String& password);
+
+ private:
+  void Raise(ConnectionEvent event);
+  void KeyAndConfigure();
+  void ReplacePassword(const String& password);
+
+  std::unique_ptr<Poco::Data::Session> session_;
+  int32_t level_ = 0;
+  bool abandoned_ = false;
+  std::unique_ptr<StringImpl> fileName_;
+  std::unique_ptr<StringImpl> password_;
+  std::array<std::vector<ConnectionEventListener*>, kConnectionEventCount> listeners_;
+};
+
+// A connection over the session with an empty file name and password; no keying, no check.
+std::unique_ptr<ConnectionImpl> CreateConnectionForTest(
+    std::unique_ptr<Poco::Data::Session> session);
+
+}  // namespace KestrinCore

@@ -1,0 +1,238 @@
+#include "storage/connection_impl.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <Poco/Data/SQLite/Connector.h>
+#include <Poco/Data/SQLite/Utility.h>
+#include <Poco/Data/Session.h>
+
+#include "storage/cipher_vfs.h"
+#include "storage/exceptions.h"
+#include "storage/sqlite_session.h"
+#include "storage/test_support_database.h"
+
+namespace KestrinCore {
+namespace {
+
+using Testing::Execute;
+using Testing::QueryInteger;
+using Testing::ReadFileBytes;
+using Testing::TemporaryFolder;
+
+class Recorder : public ConnectionEventListener {
+ public:
+  void OnConnectionEvent(ConnectionEvent event) override {
+    events.push_back(static_cast<int>(event));
+  }
+  std::vector<int> events;
+};
+
+// Every transaction statement that reaches SQLite on the connection.
+int TraceStatement(unsigned, void* context, void*, void* x) {
+  const std::string sql = static_cast<const char*>(x);
+  if (sql.rfind("BEGIN", 0) == 0 || sql.rfind("COMMIT", 0) == 0 || sql.rfind("ROLLBACK", 0) == 0)
+    static_cast<std::vector<std::string>*>(context)->push_back(sql);
+  return 0;
+}
+
+struct FallibleConnection {
+  explicit FallibleConnection(Fallible<Connection>* f) : fallible(f) {}
+  ~FallibleConnection() {
+    if (fallible != nullptr && fallible->IsValid()) fallible->Get()->Destroy();
+    if (fallible != nullptr) fallible->Destroy();
+  }
+  ConnectionImpl& Impl() { return *static_cast<ConnectionImpl*>(fallible->Get()); }
+  Fallible<Connection>* fallible;
+};
+
+FallibleConnection Connect(const std::string& file, const std::string& password) {
+  StringImpl name(file);
+  StringImpl key(password);
+  return FallibleConnection(CreateDatabaseFileConnection(&name, &key));
+}
+
+class ConnectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterCipherVfs();
+    CipherParameters p = CipherParameters::Version4();
+    p.kdfIterations = 1000;
+    SetDefaultCipherParameters(p);
+    Poco::Data::SQLite::Connector::registerConnector();
+    connection_ = CreateConnectionForTest(
+        std::make_unique<Poco::Data::Session>("SQLite", folder_.File("t.db")));
+    Execute(connection_->GetSession(), "CREATE TABLE t(v)");
+    sqlite3_trace_v2(Poco::Data::SQLite::Utility::dbHandle(connection_->GetSession()),
+                     SQLITE_TRACE_STMT, TraceStatement, &statements_);
+    for (int e = 1; e < kConnectionEventCount; ++e)
+      connection_->AddEventListener(static_cast<ConnectionEvent>(e), &recorder_);
+  }
+  void TearDown() override { SetDefaultCipherParameters(CipherParameters::Version4()); }
+
+  int Rows() {
+    return static_cast<int>(QueryInteger(connection_->GetSession(), "SELECT count(*) FROM t"));
+  }
+
+  TemporaryFolder folder_;
+  std::unique_ptr<ConnectionImpl> connection_;
+  Recorder recorder_;
+  std::vector<std::string> statements_;
+};
+
+TEST_F(ConnectionTest, OnlyTheOutermostLevelReachesSqlite) {
+  connection_->BeginTransaction();
+  connection_->BeginTransaction();
+  EXPECT_EQ(connection_->GetTransactionNestingLevel(), 2);
+  Execute(connection_->GetSession(), "INSERT INTO t VALUES (1)");
+  connection_->CommitTransaction();
+  EXPECT_TRUE(connection_->NextCommitWillEndTransaction());
+  connection_->CommitTransaction();
+  EXPECT_FALSE(connection_->IsTransaction());
+  EXPECT_EQ(statements_.size(), 2u);
+  EXPECT_EQ(statements_.front().rfind("BEGIN", 0), 0u);
+  EXPECT_EQ(statements_.back(), "COMMIT");
+  EXPECT_EQ(recorder_.events, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(ConnectionTest, AnAbandonedInnerLevelFailsTheOuterCommit) {
+  connection_->BeginTransaction();
+  Execute(connection_->GetSession(), "INSERT INTO t VALUES (1)");
+  connection_->BeginTransaction();
+  connection_->AbandonTransaction();
+  EXPECT_TRUE(connection_->IsAbandoned());
+  EXPECT_EQ(connection_->GetTransactionNestingLevel(), 1);
+  try {
+    connection_->CommitTransaction();
+    FAIL() << "the commit must fail";
+  } catch (const CommitFailedException& e) {
+    EXPECT_EQ(e.GetErrorCode(), ErrorCode::TransactionAbandoned);
+  }
+  EXPECT_FALSE(connection_->IsTransaction());
+  EXPECT_FALSE(connection_->IsAbandoned());
+  EXPECT_EQ(recorder_.events, (std::vector<int>{1, 2, 5, 6}));
+  EXPECT_EQ(Rows(), 0);
+}
+
+TEST_F(ConnectionTest, RollbackAtAnyDepthEndsEverything) {
+  const std::vector<std::function<void(ConnectionImpl&)>> endings = {
+      [](ConnectionImpl& c) { c.RollbackTransaction(); },
+      [](ConnectionImpl& c) { c.AbandonTransaction(); },  // at level 1: a plain rollback
+  };
+  for (const auto& end : endings) {
+    recorder_.events.clear();
+    connection_->BeginTransaction();
+    Execute(connection_->GetSession(), "INSERT INTO t VALUES (1)");
+    if (&end == &endings.front()) connection_->BeginTransaction();
+    end(*connection_);
+    EXPECT_FALSE(connection_->IsTransaction());
+    connection_->CommitTransaction();  // nothing left to commit
+    connection_->RollbackTransaction();
+    EXPECT_EQ(recorder_.events, (std::vector<int>{1, 2, 5, 6}));
+    EXPECT_EQ(Rows(), 0);
+  }
+}
+
+TEST_F(ConnectionTest, ListenersAreToldOncePerRegistration) {
+  Recorder twice;
+  connection_->AddEventListener(ConnectionEvent::AfterCommitTransaction, &twice);
+  connection_->AddEventListener(ConnectionEvent::AfterCommitTransaction, &twice);
+  connection_->BeginTransaction();
+  connection_->CommitTransaction();
+  EXPECT_EQ(twice.events, (std::vector<int>{4, 4}));
+  connection_->RemoveEventListener(ConnectionEvent::AfterCommitTransaction, &twice);
+  connection_->RemoveEventListener(ConnectionEvent::AfterCommitTransaction, &twice);
+  connection_->BeginTransaction();
+  connection_->CommitTransaction();
+  EXPECT_EQ(twice.events.size(), 2u);
+}
+
+TEST_F(ConnectionTest, ReconnectReopensTheFileOrReportsThatItCannot) {
+  EXPECT_TRUE(connection_->Reconnect());
+  EXPECT_EQ(recorder_.events, (std::vector<int>{7, 8}));
+  EXPECT_EQ(QueryInteger(connection_->GetSession(), "PRAGMA foreign_keys"), 1);
+
+  const std::string gone = folder_.File("sub");
+  std::filesystem::create_directory(gone);
+  auto session = std::make_unique<Poco::Data::Session>("SQLite", gone + "/x.db", 1);
+  auto connection = CreateConnectionForTest(std::move(session));
+  std::filesystem::remove_all(gone);
+  EXPECT_FALSE(connection->Reconnect());
+}
+
+TEST_F(ConnectionTest, FileConnectionsReportStates) {
+  const std::string plain = folder_.File("plain.knb");
+  const std::string secret = folder_.File("secret.knb");
+  {
+    FallibleConnection created = Connect(plain, "");
+    ASSERT_TRUE(created.fallible->IsValid());
+    EXPECT_STREQ(created.fallible->Get()->GetFileName().c_str(), plain.c_str());
+    Execute(created.Impl().GetSession(), "CREATE TABLE t(v)");
+  }
+  EXPECT_TRUE(std::filesystem::exists(plain));
+  {
+    FallibleConnection created = Connect(secret, "pw");
+    ASSERT_TRUE(created.fallible->IsValid());
+    EXPECT_STREQ(created.fallible->Get()->GetPassword().c_str(), "pw");
+    ConfigureSession(created.Impl().GetSession());
+    Execute(created.Impl().GetSession(), "CREATE TABLE t(v); INSERT INTO t VALUES (1);");
+  }
+  const auto before = ReadFileBytes(secret);
+  const std::string text = folder_.File("text.knb");
+  std::ofstream(text) << std::string(200, 'x');
+
+  struct Case {
+    std::string file;
+    std::string password;
+    ErrorCode state;
+  };
+  for (const Case& c :
+       {Case{secret, "pw", ErrorCode::Success}, Case{secret, "wrong", ErrorCode::WrongPassword},
+        Case{secret, "", ErrorCode::InvalidDatabase}, Case{plain, "pw", ErrorCode::WrongPassword},
+        Case{text, "", ErrorCode::InvalidDatabase}}) {
+    FallibleConnection opened = Connect(c.file, c.password);
+    ASSERT_NE(opened.fallible, nullptr);
+    EXPECT_EQ(opened.fallible->GetErrorCode(), c.state) << c.file << " / " << c.password;
+    if (c.state != ErrorCode::Success) {
+      EXPECT_THROW(opened.fallible->Get(), std::runtime_error);
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(secret), before);
+
+  FallibleConnection memory(CreateDatabaseMemoryConnection(nullptr));
+  EXPECT_TRUE(memory.fallible->IsValid());
+  FallibleConnection invalid(CreateInvalidFallibleConnection(ErrorCode::PasswordPromptCancelled));
+  EXPECT_EQ(invalid.fallible->GetErrorCode(), ErrorCode::PasswordPromptCancelled);
+  FallibleConnection unnamed(CreateDatabaseFileConnection(nullptr, nullptr));
+  EXPECT_EQ(unnamed.fallible->GetErrorCode(), ErrorCode::InvalidArgument);
+}
+
+TEST_F(ConnectionTest, OpenKeysTheNewFileWithTheStoredPassword) {
+  const std::string secret = folder_.File("secret.knb");
+  {
+    FallibleConnection created = Connect(secret, "pw");
+    Execute(created.Impl().GetSession(), "CREATE TABLE s(v); INSERT INTO s VALUES (7);");
+  }
+  FallibleConnection plain = Connect(folder_.File("plain.knb"), "");
+  ConnectionImpl& c = plain.Impl();
+  Recorder opened;
+  c.AddEventListener(ConnectionEvent::AfterOpen, &opened);
+  c.Close();
+  c.SetPassword(StringImpl("pw"));
+  c.Open(StringImpl(secret));
+  EXPECT_STREQ(c.GetFileName().c_str(), secret.c_str());
+  EXPECT_EQ(QueryInteger(c.GetSession(), "SELECT v FROM s"), 7);
+  EXPECT_EQ(opened.events, std::vector<int>{8});
+  c.SetPassword(StringImpl("wrong"));
+  EXPECT_THROW(c.Reconnect(), WrongPasswordException);
+}
+
+}  // namespace
+}  // namespace KestrinCore
