@@ -1,0 +1,63 @@
+// The schema manager of one notebook session: prepares every opened session, creates the
+// schema of a new file, and decides on opening whether a file is new, current, to be upgraded
+// or refused.
+#pragma once
+
+#include <string>
+
+#include "api/file_format_version.h"
+#include "storage/notebook_storage.h"
+
+namespace Poco::Data {
+class Session;
+}
+
+namespace KestrinCore {
+
+using SchemaUpdateResult = SchemaUpdate;
+
+class DatabaseSchema {
+ public:
+  // Borrows the session, which must outlive the schema manager, and prepares it at once. The
+  // password (empty for a plain file) keys the connection that an upgrade reopens.
+  explicit DatabaseSchema(Poco::Data::Session& session, std::string password = {});
+
+  // Page size, foreign keys, busy time-out and the tag lineage view; again after a reopen.
+  void PrepareSession();
+
+  // The whole schema of an empty file, stamped 43.6. On a file that already has tables the
+  // first statement fails; nothing is undone here, the caller owns the transaction.
+  void Create();
+
+  // New files are created, outdated ones upgraded step by step, current ones left untouched
+  // (43.7 and later minors included). Raises UnsupportedLegacyFileFormatException below 41 and
+  // UnsupportedFutureFileFormatException above 43 before writing anything, and
+  // InvalidDatabaseException for a file that is no readable database.
+  SchemaUpdateResult CreateOrUpgrade();
+
+  bool IsNew();
+  // A file older than major 43; false for a new file.
+  bool NeedsMajorUpdate();
+  // A file older than 43.6; false for a new file.
+  bool NeedsAnyUpdate();
+
+  // Runs every step whose version is above the file's, each in its own transaction that also
+  // records the step's version, so an interrupted upgrade resumes at the first step missing.
+  // A failing step's exception passes out; the steps after it do not run.
+  SchemaUpdateResult Upgrade(const FileFormatVersion& fileVersion);
+
+  Poco::Data::Session& GetSession() { return session_; }
+
+ private:
+  FileFormatVersion ReadVersion();
+  // Closes and reopens the SQLite connection on the same file, keyed and prepared again.
+  void Reopen();
+
+  Poco::Data::Session& session_;
+  std::string password_;
+};
+
+// Creates or upgrades the schema of the session's file; for tests of other modules.
+void CreateDatabaseSchemaForTest(Poco::Data::Session& session);
+
+}  // namespace KestrinCore
