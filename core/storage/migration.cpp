@@ -3,6 +3,8 @@
 #include <Poco/Data/Session.h>
 #include <Poco/Nullable.h>
 
+#include "api/value.h"
+#include "attributes/system_attributes.h"
 #include "storage/database_constants.h"
 #include "storage/format_sql.h"
 #include "storage/poco_uuid.h"
@@ -21,10 +23,8 @@ using Poco::Data::Keywords::into;
 using Poco::Data::Keywords::now;
 using Poco::Data::Keywords::use;
 
-// The built-in attribute Tags.
-const char* const kTagsAttributeId = "e001a019-2b98-43fb-a4e3-5a0ac040ae3a";
-const int kTextValueType = 8;
-const int kTagCollectionValueType = 7;
+const int kTextValueType = static_cast<int>(ValueType::Text);
+const int kTagCollectionValueType = static_cast<int>(ValueType::TagCollection);
 
 }  // namespace
 
@@ -97,7 +97,8 @@ void Migration43_5::Apply() {
   session_ << FormatSql(
       "UPDATE order_spec SET value_type = %d WHERE attribute_id = '%s' AND "
       "value_type = %d",
-      kTagCollectionValueType, std::string(kTagsAttributeId), kTextValueType),
+      kTagCollectionValueType, UuidToStdString(GetSystemAttributeId(SystemAttribute::Tags)),
+      kTextValueType),
       now;
 }
 

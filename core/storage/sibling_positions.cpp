@@ -7,6 +7,7 @@
 #include <Poco/Types.h>
 
 #include "api/uuid.h"
+#include "attributes/system_attributes.h"
 #include "storage/format_sql.h"
 #include "storage/poco_uuid.h"
 #include "storage/select_statement.h"
@@ -18,9 +19,6 @@ namespace {
 using Poco::Data::Keywords::now;
 
 const Poco::UInt64 kStep = 1024;
-
-// The built-in attribute Title.
-const char* const kTitleAttributeId = "e001a001-22a6-4ebd-abf4-08892c479f58";
 
 // NULL, an empty text and a text that is no identifier all name the null id.
 PocoUuid IdFromColumn(const Poco::Dynamic::Var& text) {
@@ -72,7 +70,7 @@ void RebalanceNotePositions(Poco::Data::Session& session) {
 }
 
 void AssignAttributesToPerspectives(Poco::Data::Session& session) {
-  const std::string title = kTitleAttributeId;
+  const std::string title = UuidToStdString(GetSystemAttributeId(SystemAttribute::Title));
   session << FormatSql(
       "INSERT INTO {perspective_attribute} (perspective_id, attribute_id, position) "
       "SELECT id, '%s', 0 FROM {perspective}",
