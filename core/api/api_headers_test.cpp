@@ -2,6 +2,8 @@
 #include "api/attribute_repository.h"
 #include "api/attribute_service.h"
 #include "api/connection.h"
+#include "api/database.h"
+#include "api/large_object.h"
 #include "api/domain_events.h"
 #include "api/entity.h"
 #include "api/entity_limits.h"

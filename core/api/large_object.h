@@ -1,0 +1,27 @@
+// Binary data handed across the boundary: a byte sequence that the caller destroys.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "api/destroyable.h"
+#include "api/export.h"
+
+namespace KestrinCore {
+
+class LargeObject : public Destroyable {
+ public:
+  void Destroy() override = 0;
+  ~LargeObject() override = default;
+  // The first byte, or null when there are none; valid while the object lives.
+  virtual const uint8_t* GetData() const = 0;
+  virtual size_t GetSize() const = 0;
+};
+
+}  // namespace KestrinCore
+
+extern "C" {
+
+// A new object with no bytes; null when memory runs out.
+KESTRIN_CORE_API KestrinCore::LargeObject* CreateEmptyObject();
+}

@@ -1,0 +1,160 @@
+#include "storage/database_impl.h"
+
+#include <Poco/Data/DataException.h>
+#include <Poco/Data/LOB.h>
+#include <Poco/Data/RecordSet.h>
+#include <Poco/Data/SQLite/SQLiteException.h>
+#include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
+#include <Poco/Exception.h>
+
+#include "storage/connection_impl.h"
+#include "storage/poco_large_object.h"
+#include "storage/string_impl.h"
+
+namespace KestrinCore {
+
+namespace {
+
+Poco::Data::Session& SessionOf(Connection* connection) {
+  auto* impl = dynamic_cast<ConnectionImpl*>(connection);
+  if (impl == nullptr) throw Poco::InvalidArgumentException("not a connection of this library");
+  return impl->GetSession();
+}
+
+}  // namespace
+
+DatabaseImpl::DatabaseImpl(Connection* connection)
+    : connection_(connection), session_(SessionOf(connection)) {}
+
+StatementResult DatabaseImpl::Execute(const String& sql) {
+  StatementImpl statement(this, session_, sql);
+  return statement.Execute();
+}
+
+Statement* DatabaseImpl::CreateStatement(const String& sql) {
+  return new StatementImpl(this, session_, sql);
+}
+
+StatementImpl::StatementImpl(Database* database, Poco::Data::Session& session, const String& sql)
+    : database_(database), session_(session), sql_(sql.c_str()) {
+  Reset();
+}
+
+StatementImpl::~StatementImpl() = default;
+
+void StatementImpl::BindBool(bool value) { *statement_, Poco::Data::Keywords::bind(value ? 1 : 0); }
+void StatementImpl::BindInt(int32_t value) { *statement_, Poco::Data::Keywords::bind(value); }
+void StatementImpl::BindInt64(int64_t value) {
+  *statement_, Poco::Data::Keywords::bind(static_cast<Poco::Int64>(value));
+}
+void StatementImpl::BindDouble(double value) { *statement_, Poco::Data::Keywords::bind(value); }
+void StatementImpl::BindString(const String& value) {
+  *statement_, Poco::Data::Keywords::bind(std::string(value.c_str(), value.GetSize()));
+}
+
+StatementResult StatementImpl::Step() {
+  if (executed_) {
+    ++row_;
+    return records_ && row_ < records_->rowCount() ? StatementResult::Row : StatementResult::Done;
+  }
+  try {
+    statement_->execute();
+  } catch (const Poco::Data::SQLite::InvalidSQLStatementException&) {
+    return StatementResult::InvalidStatement;
+  } catch (const Poco::Data::SQLite::ParameterCountMismatchException&) {
+    return StatementResult::ParameterCountMismatch;
+  } catch (const Poco::Data::SQLite::ReadOnlyException&) {
+    return StatementResult::ReadOnly;
+  }
+  executed_ = true;
+  row_ = 0;
+  if (statement_->extractionCount() > 0)
+    records_ = std::make_unique<Poco::Data::RecordSet>(*statement_);
+  return records_ && records_->rowCount() > 0 ? StatementResult::Row : StatementResult::Done;
+}
+
+void StatementImpl::Reset() {
+  records_.reset();
+  statement_ = std::make_unique<Poco::Data::Statement>(session_);
+  *statement_ << sql_;
+  executed_ = false;
+  row_ = 0;
+}
+
+StatementResult StatementImpl::StepAndReset() {
+  const StatementResult result = Step();
+  Reset();
+  return result;
+}
+
+StatementResult StatementImpl::Execute() {
+  const StatementResult result = StepAndReset();
+  return result == StatementResult::Row ? StatementResult::RowReturned : result;
+}
+
+size_t StatementImpl::GetColumnCount() { return records_ ? records_->columnCount() : 0; }
+
+String* StatementImpl::GetColumnName(size_t index) {
+  if (!records_) throw Poco::InvalidAccessException("the statement has no result");
+  return new StringImpl(records_->columnName(index));
+}
+
+Poco::Dynamic::Var StatementImpl::Value(size_t column) {
+  if (!records_ || row_ >= records_->rowCount())
+    throw Poco::InvalidAccessException("no current row");
+  return records_->value(column, row_);
+}
+
+template <class T>
+T StatementImpl::Number(size_t column) {
+  const Poco::Dynamic::Var value = Value(column);
+  try {
+    return value.convert<T>();
+  } catch (const Poco::SyntaxException&) {
+    return T{};
+  }
+}
+
+bool StatementImpl::GetBool(size_t column) { return Number<bool>(column); }
+int32_t StatementImpl::GetInt(size_t column) { return Number<int32_t>(column); }
+int64_t StatementImpl::GetInt64(size_t column) { return Number<Poco::Int64>(column); }
+double StatementImpl::GetDouble(size_t column) { return Number<double>(column); }
+
+String* StatementImpl::GetString(size_t column) {
+  const Poco::Dynamic::Var value = Value(column);
+  if (value.isEmpty()) return new StringImpl();
+  try {
+    return new StringImpl(value.convert<std::string>());
+  } catch (const Poco::Exception&) {
+    return new StringImpl();
+  }
+}
+
+LargeObject* StatementImpl::GetLargeObject(size_t column) {
+  const Poco::Dynamic::Var value = Value(column);
+  if (value.isEmpty()) return new PocoLargeObject();
+  try {
+    if (value.type() == typeid(Poco::Data::BLOB)) {
+      const auto& blob = value.extract<Poco::Data::BLOB>();
+      return new PocoLargeObject(blob.rawContent(), blob.size());
+    }
+    const std::string text = value.convert<std::string>();
+    return new PocoLargeObject(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  } catch (const Poco::Exception&) {
+    return new PocoLargeObject();
+  }
+}
+
+}  // namespace KestrinCore
+
+extern "C" {
+
+KestrinCore::Database* CreateDatabase(KestrinCore::Connection* connection) {
+  try {
+    return connection != nullptr ? new KestrinCore::DatabaseImpl(connection) : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+}
+}
