@@ -1,5 +1,6 @@
 // The exported digest functions. No exception leaves them.
 #include "api/digests.h"
+#include "api/large_object.h"
 #include "attributes/hashes.h"
 #include "storage/string_impl.h"
 
@@ -9,6 +10,12 @@ namespace {
 
 std::string_view Bytes(const String* text) {
   return text ? std::string_view(text->c_str(), text->GetSize()) : std::string_view();
+}
+
+// A null data pointer is only allowed for no bytes; it is never handed to the engine.
+std::string_view Bytes(const LargeObject* object) {
+  if (!object || !object->GetData()) return std::string_view();
+  return std::string_view(reinterpret_cast<const char*>(object->GetData()), object->GetSize());
 }
 
 }  // namespace
@@ -26,6 +33,22 @@ String* Md5HashFromString(const String* text) {
 String* Sha1HashFromString(const String* text) {
   try {
     return new StringImpl(Sha1Hex(Bytes(text)));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+String* Md5HashFromObject(const LargeObject* object) {
+  try {
+    return new StringImpl(Md5Hex(Bytes(object)));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+String* Sha1HashFromObject(const LargeObject* object) {
+  try {
+    return new StringImpl(Sha1Hex(Bytes(object)));
   } catch (...) {
     return nullptr;
   }

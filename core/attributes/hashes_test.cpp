@@ -11,6 +11,7 @@
 
 #include "api/core_values.h"
 #include "api/digests.h"
+#include "api/large_object.h"
 
 namespace KestrinCore {
 namespace {
@@ -100,6 +101,35 @@ TEST(HashesTest, ExportsDigestTextsAndShareTheEmptyDigests) {
   EXPECT_STREQ(Owned<String>(Md5HashFromString(nullptr))->c_str(), NullMd5Hash()->c_str());
   EXPECT_STREQ(Owned<String>(Sha1HashFromString(GetEmptyString()))->c_str(),
                NullSha1Hash()->c_str());
+}
+
+// Bytes with an embedded zero, so a digest that stopped at it would show.
+class BytesObject : public LargeObject {
+ public:
+  explicit BytesObject(std::string bytes) : bytes_(std::move(bytes)) {}
+  void Destroy() override { delete this; }
+  const uint8_t* GetData() const override {
+    return bytes_.empty() ? nullptr : reinterpret_cast<const uint8_t*>(bytes_.data());
+  }
+  size_t GetSize() const override { return bytes_.size(); }
+
+ private:
+  std::string bytes_;
+};
+
+TEST(HashesTest, ObjectDigestsCoverEveryByte) {
+  const std::string bytes("ab\0cd", 5);
+  const BytesObject object(bytes);
+  EXPECT_EQ(Owned<String>(Md5HashFromObject(&object))->c_str(), Md5Hex(bytes));
+  EXPECT_EQ(Owned<String>(Sha1HashFromObject(&object))->c_str(), Sha1Hex(bytes));
+  EXPECT_NE(Md5Hex(bytes), Md5Hex("ab"));
+
+  const BytesObject none("");
+  EXPECT_STREQ(Owned<String>(Md5HashFromObject(&none))->c_str(), NullMd5Hash()->c_str());
+  EXPECT_STREQ(Owned<String>(Sha1HashFromObject(&none))->c_str(), NullSha1Hash()->c_str());
+  Owned<LargeObject> empty(CreateEmptyObject());
+  EXPECT_STREQ(Owned<String>(Sha1HashFromObject(empty.get()))->c_str(), NullSha1Hash()->c_str());
+  EXPECT_STREQ(Owned<String>(Md5HashFromObject(nullptr))->c_str(), NullMd5Hash()->c_str());
 }
 
 }  // namespace
