@@ -1,0 +1,110 @@
+// The cost of encryption: 100,000 rows inserted in one transaction and a full table scan, on a
+// plain notebook file and on an encrypted one (full key derivation), printed with the ratio.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <Poco/Data/SQLite/Utility.h>
+#include <Poco/Data/Session.h>
+
+#include "storage/sqlite_session.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kScanRepeats = 3;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "%s: %s\n", sql, error ? error : "");
+    std::exit(1);
+  }
+}
+
+std::unique_ptr<Poco::Data::Session> Open(const std::string& file, const std::string& password,
+                                          double& openSeconds) {
+  const auto start = Clock::now();
+  auto session = KestrinCore::CreateSqliteSessionForCore(file);
+  if (!password.empty()) KestrinCore::SetSessionEncryption(*session, password);
+  KestrinCore::ConfigureSession(*session);
+  openSeconds = Seconds(start);
+  return session;
+}
+
+struct Figures {
+  double open = 0;
+  double insert = 0;
+  double scan = 0;
+};
+
+Figures Measure(const std::string& file, const std::string& password) {
+  Figures f;
+  {
+    auto session = Open(file, password, f.open);
+    sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(*session);
+    Exec(db, "CREATE TABLE note(id INTEGER PRIMARY KEY, title TEXT, body TEXT, n INTEGER)");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO note(title, body, n) VALUES (?, ?, ?)", -1, &insert,
+                       nullptr);
+    std::mt19937 random(42);
+    const auto start = Clock::now();
+    Exec(db, "BEGIN");
+    for (int i = 0; i < kRows; ++i) {
+      const std::string title = "Note " + std::to_string(random());
+      const std::string body(40 + random() % 80, static_cast<char>('a' + random() % 26));
+      sqlite3_bind_text(insert, 1, title.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_text(insert, 2, body.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(insert, 3, i);
+      sqlite3_step(insert);
+      sqlite3_reset(insert);
+    }
+    Exec(db, "COMMIT");
+    f.insert = Seconds(start);
+    sqlite3_finalize(insert);
+  }
+  f.scan = 1e9;
+  for (int r = 0; r < kScanRepeats; ++r) {
+    double ignored = 0;
+    auto session = Open(file, password, ignored);  // a cold page cache for every scan
+    sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(*session);
+    const auto start = Clock::now();
+    Exec(db, "SELECT sum(length(title) + length(body) + n) FROM note");
+    f.scan = std::min(f.scan, Seconds(start));
+  }
+  return f;
+}
+
+}  // namespace
+
+int main() {
+  const auto folder = std::filesystem::temp_directory_path() / "kestrin-cipher-bench";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const Figures plain = Measure((folder / "plain.knb").string(), "");
+  const Figures encrypted = Measure((folder / "encrypted.knb").string(), "bench password");
+  std::printf("%d rows, page size %d, file size %.1f MiB\n", kRows, KestrinCore::kNotebookPageSize,
+              std::filesystem::file_size(folder / "encrypted.knb") / 1048576.0);
+  std::printf("%-28s %10s %10s %8s\n", "", "plain", "encrypted", "ratio");
+  std::printf("%-28s %9.3fs %9.3fs %7.2fx\n", "open (with key derivation)", plain.open,
+              encrypted.open, encrypted.open / plain.open);
+  std::printf("%-28s %9.3fs %9.3fs %7.2fx\n", "insert in one transaction", plain.insert,
+              encrypted.insert, encrypted.insert / plain.insert);
+  std::printf("%-28s %9.3fs %9.3fs %7.2fx\n", "full table scan", plain.scan, encrypted.scan,
+              encrypted.scan / plain.scan);
+  std::filesystem::remove_all(folder);
+  return 0;
+}
