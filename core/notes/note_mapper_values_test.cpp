@@ -25,32 +25,6 @@ const std::string kResourceId = "e0000000-0000-4000-8000-00000000000e";
 const std::string kTagId = "7a900000-0000-4000-8000-000000000001";
 const std::string kTargetNoteId = "0e000000-0000-4000-8000-000000000001";
 
-class NoteValueRowsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Testing::Execute(fixture.Session(),
-                     "INSERT INTO resource (id, data_size, data_sha1, created, updated, name, "
-                     "extension, source_url) VALUES ('" +
-                         kResourceId + "', 0, '', 0, 0, 'r', '', '')");
-    Testing::Execute(fixture.Session(), "INSERT INTO tag (id, name, normalized_name) VALUES ('" +
-                                            kTagId + "', 'Tag', 'tag')");
-    fixture.InsertNoteRow(kTargetNoteId, fixture.sectionId, "", 1);
-  }
-
-  // The rows of the note's attribute as "text|number|note|resource|tag".
-  std::vector<std::string> RowsOf(const Uuid& noteId, const Uuid& attributeId) {
-    return QueryColumn(fixture.Session(),
-                       "SELECT coalesce(text_value, '<null>') || '|' || coalesce(number_value, "
-                       "'<null>') || '|' || coalesce(note_id_value, '<null>') || '|' || "
-                       "coalesce(resource_id_value, '<null>') || '|' || coalesce(tag_id_value, "
-                       "'<null>') FROM attribute_value WHERE note_id = '" +
-                           UuidToStdString(noteId) + "' AND attribute_id = '" +
-                           UuidToStdString(attributeId) + "' ORDER BY 1");
-  }
-
-  NotebookFixture fixture;
-};
-
 DestroyingPtr<Value> Owned(Value* value) { return DestroyingPtr<Value>(value); }
 
 // Collections hold their elements in no fixed order: compared by their sorted element texts.
@@ -85,7 +59,40 @@ bool SameContent(const Value& a, const Value& b) {
   }
 }
 
-TEST_F(NoteValueRowsTest, EveryValueKindSurvivesWriteReopenAndReload) {
+class NoteValueRowsTest : public ::testing::Test {
+ protected:
+  explicit NoteValueRowsTest(const std::string& password = "") : fixture(password) {
+    Testing::Execute(fixture.Session(),
+                     "INSERT INTO resource (id, data_size, data_sha1, created, updated, name, "
+                     "extension, source_url) VALUES ('" +
+                         kResourceId + "', 0, '', 0, 0, 'r', '', '')");
+    Testing::Execute(fixture.Session(), "INSERT INTO tag (id, name, normalized_name) VALUES ('" +
+                                            kTagId + "', 'Tag', 'tag')");
+    fixture.InsertNoteRow(kTargetNoteId, fixture.sectionId, "", 1);
+  }
+
+  // The rows of the note's attribute as "text|number|note|resource|tag".
+  std::vector<std::string> RowsOf(const Uuid& noteId, const Uuid& attributeId) {
+    return QueryColumn(fixture.Session(),
+                       "SELECT coalesce(text_value, '<null>') || '|' || coalesce(number_value, "
+                       "'<null>') || '|' || coalesce(note_id_value, '<null>') || '|' || "
+                       "coalesce(resource_id_value, '<null>') || '|' || coalesce(tag_id_value, "
+                       "'<null>') FROM attribute_value WHERE note_id = '" +
+                           UuidToStdString(noteId) + "' AND attribute_id = '" +
+                           UuidToStdString(attributeId) + "' ORDER BY 1");
+  }
+
+  void CheckThatEveryValueKindSurvivesWriteReopenAndReload();
+
+  NotebookFixture fixture;
+};
+
+class EncryptedNoteValueRowsTest : public NoteValueRowsTest {
+ protected:
+  EncryptedNoteValueRowsTest() : NoteValueRowsTest("pass'word") {}
+};
+
+void NoteValueRowsTest::CheckThatEveryValueKindSurvivesWriteReopenAndReload() {
   const PocoUuid resource(kResourceId);
   const PocoUuid tag(kTagId);
   const PocoUuid target(kTargetNoteId);
@@ -167,6 +174,18 @@ TEST_F(NoteValueRowsTest, EveryValueKindSurvivesWriteReopenAndReload) {
     EXPECT_TRUE(SameContent(*back, *c.value)) << c.name;
     EXPECT_EQ(back->IsNull(), c.value->IsNull()) << c.name;
   }
+}
+
+TEST_F(NoteValueRowsTest, EveryValueKindSurvivesWriteReopenAndReload) {
+  CheckThatEveryValueKindSurvivesWriteReopenAndReload();
+}
+
+TEST_F(EncryptedNoteValueRowsTest, EveryValueKindSurvivesWriteReopenAndReload) {
+  CheckThatEveryValueKindSurvivesWriteReopenAndReload();
+  const std::vector<uint8_t> bytes = Testing::ReadFileBytes(fixture.FileName());
+  const std::string file(bytes.begin(), bytes.end());
+  EXPECT_NE(file.rfind("SQLite format 3", 0), 0u);
+  EXPECT_EQ(file.find("{note} 100%"), std::string::npos);
 }
 
 TEST_F(NoteValueRowsTest, CreateValueFromRowFollowsTheAttributeType) {

@@ -6,6 +6,7 @@
 #include "attributes/system_attributes.h"
 #include "storage/format_sql.h"
 #include "storage/schema_statements.h"
+#include "storage/sqlite_session.h"
 
 namespace KestrinCore::Testing {
 
@@ -71,9 +72,10 @@ void SessionTransaction::AbandonTransaction() {
   if (--depth_ == 0) Execute(session_, "ROLLBACK");
 }
 
-NotebookFixture::NotebookFixture() : fileName_(folder_.File("notes.knb")) {
+NotebookFixture::NotebookFixture(std::string password)
+    : fileName_(folder_.File("notes.knb")), password_(std::move(password)) {
   {
-    std::unique_ptr<Poco::Data::Session> session = OpenPlainSession(fileName_);
+    std::unique_ptr<Poco::Data::Session> session = OpenSession();
     for (const std::string& statement : SchemaCreationStatements()) Execute(*session, statement);
     Execute(*session,
             "INSERT INTO notebook (id, title, color_code) VALUES "
@@ -113,8 +115,16 @@ NotebookFixture::NotebookFixture() : fileName_(folder_.File("notes.knb")) {
 
 NotebookFixture::~NotebookFixture() { Close(); }
 
+std::unique_ptr<Poco::Data::Session> NotebookFixture::OpenSession() {
+  if (password_.empty()) return OpenPlainSession(fileName_);
+  std::unique_ptr<Poco::Data::Session> session = CreateSqliteSessionForCore(fileName_);
+  SetSessionEncryption(*session, password_);
+  ConfigureSession(*session);
+  return session;
+}
+
 void NotebookFixture::Open() {
-  session_ = OpenPlainSession(fileName_);
+  session_ = OpenSession();
   transaction_ = std::make_unique<SessionTransaction>(*session_);
   unitOfWork_ = std::make_unique<UnitOfWorkImpl>(transaction_.get());
   notes_ = std::make_unique<FakeNoteRepository>(*this);

@@ -227,11 +227,11 @@ class SessionTransaction : public UnitOfWorkTransaction {
 };
 
 // A notebook file with its schema, one notebook, one section group and two sections, and a
-// note mapper over it. Reopen closes the session and every loaded note and opens the file
-// again.
+// note mapper over it; encrypted when a password is given. Reopen closes the session and every
+// loaded note and opens the file again.
 class NotebookFixture {
  public:
-  NotebookFixture();
+  explicit NotebookFixture(std::string password = "");
   ~NotebookFixture();
 
   void Reopen();
@@ -246,6 +246,7 @@ class NotebookFixture {
   void DefineAttribute(const Uuid& id, ValueType valueType);
 
   Poco::Data::Session& Session() { return *session_; }
+  const std::string& FileName() const { return fileName_; }
   NoteMapper& Mapper() { return *mapper_; }
   UnitOfWorkImpl& UnitOfWork() { return *unitOfWork_; }
   FakeEntityManager& EntityManager() { return *entityManager_; }
@@ -255,11 +256,13 @@ class NotebookFixture {
   const PocoUuid otherSectionId{"5ec00000-0000-4000-8000-000000000002"};
 
  private:
+  std::unique_ptr<Poco::Data::Session> OpenSession();
   void Open();
   void Close();
 
   TemporaryFolder folder_;
   std::string fileName_;
+  std::string password_;
   FakeAttributeRepository attributes_;
   std::unique_ptr<Poco::Data::Session> session_;
   std::unique_ptr<SessionTransaction> transaction_;
