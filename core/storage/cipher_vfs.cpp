@@ -39,6 +39,8 @@ struct KeyState {
   bool keyed = false;
   std::string password;
   std::shared_ptr<const PageCodec> codec;
+  // The codec's salt is the one in the file (not one made up for a file still empty).
+  bool saltOnDisk = false;
   // An empty keyed file shows SQLite a valid empty first page, so SQLite learns page size and
   // reserve from it; off for files whose opener sets them itself.
   bool standInPage = true;
@@ -53,6 +55,7 @@ struct KeyState {
     password = newPassword;
     keyed = !password.empty();
     codec.reset();
+    saltOnDisk = false;
     layoutVerified = false;
   }
 };
@@ -119,18 +122,27 @@ int64_t RealSize(sqlite3_file* real) {
 }
 
 // The codec of a keyed file, derived on first use: the salt is the file's first 16 bytes, or a
-// new random one for an empty file.
+// new random one for an empty file. Another connection may fill an empty file first, with its
+// own salt; until this connection has seen or written a salt on disk, it checks for that.
 const PageCodec* Codec(CipherFile* file) {
   KeyState& s = *file->state;
-  if (s.codec) return s.codec.get();
+  if (s.codec && s.saltOnDisk) return s.codec.get();
   CipherSalt salt{};
-  if (RealSize(file->real) >= static_cast<int64_t>(kCipherSaltSize)) {
+  const bool onDisk = RealSize(file->real) >= static_cast<int64_t>(kCipherSaltSize);
+  if (onDisk) {
     if (file->real->pMethods->xRead(file->real, salt.data(), kCipherSaltSize, 0) != SQLITE_OK)
       return nullptr;
+    if (s.codec && s.codec->Salt() == salt) {
+      s.saltOnDisk = true;
+      return s.codec.get();
+    }
+  } else if (s.codec) {
+    return s.codec.get();
   } else {
     RandomBytes(salt.data(), salt.size());
   }
   s.codec = std::make_shared<const PageCodec>(s.parameters, s.password, salt);
+  s.saltOnDisk = onDisk;
   return s.codec.get();
 }
 
@@ -213,6 +225,7 @@ int WriteDatabase(CipherFile* file, const uint8_t* data, int amount, sqlite3_int
     if (pageNumber == 1) {
       if (!LayoutMatches(s.parameters, plain)) return SQLITE_IOERR_WRITE;
       s.layoutVerified = true;
+      s.saltOnDisk = true;
     } else if (!s.layoutVerified) {
       return SQLITE_IOERR_WRITE;
     }
@@ -462,6 +475,7 @@ int HandlePragma(CipherFile* file, char** args) {
   const int rc = ApplyParameterPragma(name, value, s.parameters, args, changed);
   if (changed) {
     s.codec.reset();
+    s.saltOnDisk = false;
     s.layoutVerified = false;
   }
   return rc;

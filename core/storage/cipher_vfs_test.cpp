@@ -131,6 +131,20 @@ TEST_F(CipherVfsTest, KeyedDatabaseRoundTripsAndHidesItsContent) {
   EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
 }
 
+TEST_F(CipherVfsTest, TwoConnectionsShareANewFileWhicheverWritesFirst) {
+  const std::string file = folder_.File("shared.db");
+  Db first(file);
+  Db second(file);
+  for (Db* db : {&first, &second}) {
+    db->Exec("PRAGMA key = 'pw'; PRAGMA cipher_page_size = 8192;");
+    EXPECT_EQ(db->Text("SELECT count(*) FROM sqlite_master"), "0");
+  }
+  first.Exec("CREATE TABLE t(v); INSERT INTO t VALUES ('written by the first');");
+  EXPECT_EQ(second.Text("SELECT v FROM t"), "written by the first");
+  second.Exec("INSERT INTO t VALUES ('and the second')");
+  EXPECT_EQ(first.Text("SELECT count(*) FROM t"), "2");
+}
+
 TEST_F(CipherVfsTest, WrongOrMissingKeyIsNotADatabaseAndLeavesTheFileAlone) {
   const std::string file = folder_.File("secret.db");
   CreateEncrypted(file, "pw");
