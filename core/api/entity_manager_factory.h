@@ -33,6 +33,10 @@ class EntityManagerFactory {
 
 extern "C" {
 
+// The one factory of the process, made on the first call; callers never destroy it. Null only
+// when it could not be made.
+KESTRIN_CORE_API KestrinCore::EntityManagerFactory* GetEntityManagerFactory();
+
 // A new failed result with no entity manager and the given code; null only when memory runs
 // out.
 KESTRIN_CORE_API KestrinCore::Fallible<KestrinCore::EntityManager>*

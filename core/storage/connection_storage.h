@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "storage/notebook_storage.h"
+
+namespace KestrinCore {
+
+class ConnectionImpl;
+class DatabaseSchema;
+
+// A notebook file as the entity manager uses it: its connection, the session operations on the
+// connection's session and the schema manager. Owns the connection.
+class ConnectionStorage : public NotebookStorage {
+ public:
+  explicit ConnectionStorage(ConnectionImpl* connection);
+  ~ConnectionStorage() override;
+
+  void BeginTransaction() override;
+  void CommitTransaction() override;
+  void AbandonTransaction() override;
+  void RollbackTransaction() override;
+  bool IsTransaction() const override;
+  bool NextCommitWillEndTransaction() const override;
+  bool Reconnect() override;
+  uint32_t GetDataVersion() override;
+  FileFormatVersion GetFileFormatVersion() override;
+  // Also prepares the session through the schema manager, once the file is known to be a
+  // database: foreign keys only take effect when set outside a transaction.
+  void CheckConsistency() override;
+  SchemaUpdate CreateOrUpgradeSchema() override;
+  Connection* GetConnection() override;
+  Poco::Data::Session* GetSession() override;
+
+ private:
+  DatabaseSchema& Schema();
+
+  struct ConnectionDeleter {
+    void operator()(ConnectionImpl* connection) const;
+  };
+  std::unique_ptr<ConnectionImpl, ConnectionDeleter> connection_;
+  std::unique_ptr<DatabaseSchema> schema_;
+};
+
+}  // namespace KestrinCore
