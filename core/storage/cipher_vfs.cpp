@@ -212,6 +212,26 @@ int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offse
   return shortRead ? SQLITE_IOERR_SHORT_READ : SQLITE_OK;
 }
 
+// Whether SQLite's layout matches the cipher's, judged from the first page on disk when this
+// connection has not read it yet: a hot journal is rolled back before SQLite reads page 1, and
+// its pages come in the order they were first changed.
+bool LayoutVerified(CipherFile* file) {
+  KeyState& s = *file->state;
+  if (s.layoutVerified) return true;
+  const PageCodec* codec = Codec(file);
+  const int64_t pageSize = s.parameters.pageSize;
+  if (codec == nullptr || RealSize(file->real) < pageSize) return false;
+  std::vector<uint8_t> raw(static_cast<size_t>(pageSize));
+  std::vector<uint8_t> plain(static_cast<size_t>(pageSize));
+  if (file->real->pMethods->xRead(file->real, raw.data(), static_cast<int>(pageSize), 0) !=
+      SQLITE_OK)
+    return false;
+  s.layoutVerified =
+      codec->Decrypt(1, raw.data(), plain.data()) && LayoutMatches(s.parameters, plain.data());
+  WipeMemory(plain.data(), plain.size());
+  return s.layoutVerified;
+}
+
 int WriteDatabase(CipherFile* file, const uint8_t* data, int amount, sqlite3_int64 offset) {
   KeyState& s = *file->state;
   const int64_t pageSize = s.parameters.pageSize;
@@ -226,7 +246,7 @@ int WriteDatabase(CipherFile* file, const uint8_t* data, int amount, sqlite3_int
       if (!LayoutMatches(s.parameters, plain)) return SQLITE_IOERR_WRITE;
       s.layoutVerified = true;
       s.saltOnDisk = true;
-    } else if (!s.layoutVerified) {
+    } else if (!LayoutVerified(file)) {
       return SQLITE_IOERR_WRITE;
     }
     codec->Encrypt(static_cast<uint32_t>(pageNumber), plain, out.data());
@@ -328,7 +348,7 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
       case FileKind::Journal: {
         KeyState* s = KeyedDatabaseOf(file);
         if (s == nullptr) break;
-        if (!s->layoutVerified) return SQLITE_IOERR_WRITE;
+        if (!LayoutVerified(file->database)) return SQLITE_IOERR_WRITE;
         if (!IsJournalPageImage(*s, amount, offset)) break;
         const PageCodec* codec = Codec(file->database);
         if (codec == nullptr) return SQLITE_IOERR_WRITE;

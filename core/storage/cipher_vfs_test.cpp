@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -242,48 +243,68 @@ TEST_F(CipherVfsTest, RekeyIsRefusedInsideATransactionAndOnPlainFiles) {
   EXPECT_NE(plain.Run("PRAGMA rekey = 'new'"), SQLITE_OK);
 }
 
-// The unix VFS's write call, replaced so that a test can make the n-th write fail the way a
-// crash would stop it.
-int writesUntilFailure = -1;
-sqlite3_syscall_ptr originalPwrite = nullptr;
-ssize_t FailingPwrite(int fd, const void* buffer, size_t size, off_t offset) {
-  if (writesUntilFailure == 0) return -1;
-  if (writesUntilFailure > 0) --writesUntilFailure;
-  return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(originalPwrite)(
-      fd, buffer, size, offset);
+// The unix VFS's write call, replaced so that a test can stop writes to one file after a
+// number of them, the way a crash would.
+struct WriteCutter {
+  static inline ino_t file = 0;
+  static inline int writesLeft = -1;
+  static inline sqlite3_syscall_ptr original = nullptr;
+  static inline const char* name = nullptr;
+
+  static ssize_t Pwrite(int fd, const void* buffer, size_t size, off_t offset) {
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && st.st_ino == file) {
+      if (writesLeft == 0) return -1;
+      if (writesLeft > 0) --writesLeft;
+    }
+    return reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(original)(fd, buffer,
+                                                                                    size, offset);
+  }
+  // Lets the given number of writes to the file through, then fails the rest.
+  WriteCutter(const std::string& path, int writes) {
+    vfs_ = sqlite3_vfs_find("unix");
+    name = "pwrite64";
+    original = vfs_->xGetSystemCall(vfs_, name);
+    if (original == nullptr) {
+      name = "pwrite";
+      original = vfs_->xGetSystemCall(vfs_, name);
+    }
+    struct stat st {};
+    stat(path.c_str(), &st);
+    file = st.st_ino;
+    writesLeft = writes;
+    vfs_->xSetSystemCall(vfs_, name, reinterpret_cast<sqlite3_syscall_ptr>(Pwrite));
+  }
+  ~WriteCutter() {
+    vfs_->xSetSystemCall(vfs_, name, original);
+    writesLeft = -1;
+  }
+
+ private:
+  sqlite3_vfs* vfs_ = nullptr;
+};
+
+void FillTable(Db& db, int rows) {
+  db.Exec(
+      "CREATE TABLE t(v TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+      "WHERE i < " +
+      std::to_string(rows) + ") INSERT INTO t SELECT printf('row %05d', i) FROM n;");
 }
 
 TEST_F(CipherVfsTest, InterruptedRekeyLeavesTheOldKeyWorking) {
-  sqlite3_vfs* unix = sqlite3_vfs_find("unix");
-  ASSERT_NE(unix, nullptr);
-  originalPwrite = unix->xGetSystemCall(unix, "pwrite64");
-  const char* callName = "pwrite64";
-  if (originalPwrite == nullptr) {
-    originalPwrite = unix->xGetSystemCall(unix, "pwrite");
-    callName = "pwrite";
-  }
-  ASSERT_NE(originalPwrite, nullptr);
-
   const std::string file = folder_.File("secret.db");
   {
     Db db(file);
     db.Exec("PRAGMA key = 'old'; PRAGMA cipher_page_size = 8192;");
-    db.Exec(
-        "CREATE TABLE t(v TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-        "WHERE i < 2000) INSERT INTO t SELECT printf('row %05d', i) FROM n;");
+    FillTable(db, 2000);
   }
-  const auto pages = std::filesystem::file_size(file) / 8192;
-  ASSERT_GT(pages, 3u);
+  ASSERT_GT(std::filesystem::file_size(file) / 8192, 3u);
   {
     Db db(file);
     db.Exec("PRAGMA key = 'old'; PRAGMA cipher_page_size = 8192;");
     ASSERT_EQ(db.Text("SELECT count(*) FROM t"), "2000");
-    // Header and three writes per page go to the journal; let two database pages through.
-    writesUntilFailure = static_cast<int>(1 + 3 * pages + 2);
-    unix->xSetSystemCall(unix, callName, reinterpret_cast<sqlite3_syscall_ptr>(FailingPwrite));
+    WriteCutter cut(file, 2);  // two pages under the new key, then the "crash"
     EXPECT_NE(db.Run("PRAGMA rekey = 'new'"), SQLITE_OK);
-    unix->xSetSystemCall(unix, callName, originalPwrite);
-    writesUntilFailure = -1;
   }
   ASSERT_TRUE(std::filesystem::exists(file + "-journal"));
   {
@@ -296,6 +317,28 @@ TEST_F(CipherVfsTest, InterruptedRekeyLeavesTheOldKeyWorking) {
   EXPECT_EQ(db.Text("SELECT count(*) FROM t"), "2000");
   EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
   EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+}
+
+TEST_F(CipherVfsTest, InterruptedCommitRollsBackThroughTheEncryptedJournal) {
+  const std::string file = folder_.File("secret.db");
+  {
+    Db db(file);
+    db.Exec("PRAGMA key = 'pw'; PRAGMA cipher_page_size = 8192;");
+    FillTable(db, 2000);
+  }
+  {
+    Db db(file);
+    db.Exec("PRAGMA key = 'pw'; PRAGMA cipher_page_size = 8192;");
+    // The last rows change first, so page 1 is not the first page in the journal.
+    db.Exec("BEGIN; UPDATE t SET v = 'changed' WHERE rowid > 1500;");
+    WriteCutter cut(file, 1);
+    EXPECT_NE(db.Run("COMMIT"), SQLITE_OK);
+  }
+  ASSERT_TRUE(std::filesystem::exists(file + "-journal"));
+  Db db(file);
+  db.Exec("PRAGMA key = 'pw'; PRAGMA cipher_page_size = 8192;");
+  EXPECT_EQ(db.Text("SELECT count(*) FROM t WHERE v = 'changed'"), "0");
+  EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
 }
 
 TEST_F(CipherVfsTest, NoFileInTheFolderEverHoldsThePlaintext) {
