@@ -5,9 +5,13 @@
 #include <fstream>
 #include <memory>
 
+#include <Poco/Data/RecordSet.h>
+
 #include "api/connection.h"
 #include "api/entity_manager.h"
+#include "attributes/abstract_mapper.h"
 #include "storage/entity_manager_impl.h"
+#include "storage/poco_uuid.h"
 #include "storage/sqlite_session.h"
 #include "storage/string_impl.h"
 #include "storage/test_support_database.h"
@@ -34,6 +38,42 @@ Owned<EntityManager> Take(Fallible<EntityManager>* result, ErrorCode* code = nul
 
 Poco::Data::Session& SessionOf(EntityManager& manager) {
   return *static_cast<EntityManagerImpl&>(manager).GetStorage()->GetSession();
+}
+
+class NamedTag : public Entity {
+ public:
+  NamedTag(const Uuid& id, std::string name) : id_(id), name(std::move(name)) {}
+  void Destroy() override { delete this; }
+  EntityType GetEntityType() const override { return EntityType::Tag; }
+  const Uuid& GetId() const override { return id_; }
+
+ private:
+  PocoUuid id_;
+
+ public:
+  std::string name;
+};
+
+// Reads tag rows, so that a test can see what an entity manager has cached.
+class ReadingTagMapper : public AbstractMapper {
+ public:
+  using AbstractMapper::AbstractMapper;
+  EntityType GetEntityType() const override { return EntityType::Tag; }
+  void Insert(Entity*) override {}
+  void Update(Entity*) override {}
+  void Delete(Entity*) override {}
+  Entity* Load(const Uuid& id) override {
+    return MapperFindEntityBySql("SELECT id, name FROM tag WHERE id = '" + UuidToStdString(id) +
+                                 "'");
+  }
+  Entity* CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) override {
+    return new NamedTag(id, rows.value("name").convert<std::string>());
+  }
+};
+
+std::string CachedName(EntityManager& manager, const Uuid& id) {
+  auto* tag = dynamic_cast<NamedTag*>(manager.FindEntity(id, EntityType::Tag));
+  return tag == nullptr ? "<none>" : tag->name;
 }
 
 class EntityManagerFactoryFileTest : public ::testing::Test {
@@ -154,6 +194,28 @@ TEST_F(EntityManagerFactoryFileTest, CommitOfAnotherConnectionIsSeen) {
   EXPECT_TRUE(first->RefreshIfChangedElsewhere());
   EXPECT_EQ(QueryInteger(SessionOf(*first), "SELECT COUNT(*) FROM config"),
             QueryInteger(SessionOf(*second), "SELECT COUNT(*) FROM config"));
+}
+
+TEST_F(EntityManagerFactoryFileTest, CachedEntitiesRefreshAfterAChangeElsewhere) {
+  const std::string file = folder.File("cache.knb");
+  Owned<EntityManager> writer =
+      Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(file), 2));
+  Owned<EntityManager> reader =
+      Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(file), 2));
+  auto& unitOfWork = *static_cast<EntityManagerImpl&>(*reader).GetUnitOfWorkImpl();
+  unitOfWork.SetMapper(std::make_unique<ReadingTagMapper>(SessionOf(*reader), unitOfWork));
+  const PocoUuid id;
+  const std::string where = " WHERE id = '" + id.ToStdString() + "'";
+
+  Execute(SessionOf(*writer), "INSERT INTO tag (id, name, normalized_name) VALUES ('" +
+                                  id.ToStdString() + "', 'Old', 'old')");
+  EXPECT_EQ(CachedName(*reader, id), "Old");
+  Execute(SessionOf(*writer), "UPDATE tag SET name = 'New'" + where);
+  // The identity map keeps the instance it has until the cache is cleared.
+  EXPECT_EQ(CachedName(*reader, id), "Old");
+  ASSERT_TRUE(reader->RefreshIfChangedElsewhere());
+  reader->ClearCache();
+  EXPECT_EQ(CachedName(*reader, id), "New");
 }
 
 }  // namespace
