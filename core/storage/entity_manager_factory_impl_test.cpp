@@ -157,6 +157,24 @@ TEST_F(EntityManagerFactoryFileTest, CallersConnectionOpensThroughCreate) {
   EXPECT_EQ(manager->GetLimits()->GetMaxNoteSize(), 31'457'280u);
 }
 
+TEST_F(EntityManagerFactoryFileTest, EncryptedNotebookOpensWithItsPassword) {
+  const StringImpl file(folder.File("secret.knb"));
+  const StringImpl password("it's mine");
+  for (int opening = 0; opening < 2; ++opening) {
+    Fallible<Connection>* connection = CreateDatabaseFileConnection(&file, &password);
+    ASSERT_TRUE(connection->IsValid());
+    Owned<EntityManager> manager =
+        Take(GetEntityManagerFactory()->Create(connection->GetValue(), 2));
+    connection->Destroy();
+    ASSERT_NE(manager, nullptr) << opening;
+    EXPECT_EQ(QueryInteger(SessionOf(*manager), "PRAGMA user_version"), 4306);
+  }
+  EXPECT_NE(Testing::ReadFileBytes(file.Text())[0], 'S');
+  ErrorCode code = ErrorCode::Success;
+  Take(GetEntityManagerFactory()->CreateFromFile(file, 2), &code);
+  EXPECT_EQ(code, ErrorCode::InvalidDatabase);
+}
+
 TEST_F(EntityManagerFactoryFileTest, AbandonedInnerScopeStoresNothing) {
   const std::string file = folder.File("abandon.knb");
   Owned<EntityManager> manager =
