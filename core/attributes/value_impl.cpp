@@ -1,10 +1,12 @@
 #include "attributes/value_impl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <locale>
 #include <map>
 #include <sstream>
+#include <vector>
 
 #include <Poco/DateTime.h>
 #include <Poco/DateTimeFormatter.h>
@@ -43,6 +45,11 @@ std::string TextOf(const String& text) { return AsStdString(text); }
 bool ElementsEqual(const Uuid& a, const Uuid& b) { return PocoValueOf(a) == PocoValueOf(b); }
 bool ElementsEqual(const String& a, const String& b) {
   return CompareStringObjects(a, b) == Ordering::Equal;
+}
+
+bool ElementLess(const Uuid* a, const Uuid* b) { return TextOf(*a) < TextOf(*b); }
+bool ElementLess(const String* a, const String* b) {
+  return CompareStringObjects(*a, *b) == Ordering::Less;
 }
 
 }  // namespace
@@ -290,11 +297,21 @@ String* CollectionValueImpl<Interface, kType, Element>::ToString() const {
 
 template <class Interface, ValueType kType, class Element>
 bool CollectionValueImpl<Interface, kType, Element>::ContentEquals(const Interface& other) const {
+  // Sets keep their elements in address order, so two collections holding equal elements can
+  // enumerate them differently; equality must not depend on where the elements were allocated.
   const Collection<Element*>& theirs = other.GetValue();
   if (items_.GetCount() != theirs.GetCount()) return false;
+  std::vector<const Element*> left(items_.Items().begin(), items_.Items().end());
+  std::vector<const Element*> right;
+  right.reserve(left.size());
   DestroyingPtr<Enumerator<Element*>> e(theirs.GetEnumerator());
-  for (Element* mine : items_.Items()) {
-    if (!e->MoveNext() || !ElementsEqual(*mine, *e->GetCurrent())) return false;
+  while (e->MoveNext()) right.push_back(e->GetCurrent());
+  if (left.size() != right.size()) return false;
+  const auto less = [](const Element* a, const Element* b) { return ElementLess(a, b); };
+  std::sort(left.begin(), left.end(), less);
+  std::sort(right.begin(), right.end(), less);
+  for (size_t i = 0; i < left.size(); ++i) {
+    if (!ElementsEqual(*left[i], *right[i])) return false;
   }
   return true;
 }

@@ -252,7 +252,8 @@ TEST(ValueTest, Equality) {
       {Owned(CreateNullValue(ValueType::Text)), Owned(CreateNullValue(ValueType::Text)), true},
       {Owned(CreateNumberValue(nan)), Owned(CreateNumberValue(nan)), false},
       {Owned(CreateNumberValue(2)), Owned(CreateNumberValue(2)), true},
-      {Owned(CreateNumberValue(5)), Owned(CreateTextValue(StringImpl("5").Clone())), false},
+      {Owned(CreateNumberValue(5)), Owned(CreateTextValue(std::make_unique<StringImpl>("5").get())),
+       false},
       {Owned(CreateBooleanValue(true)), Owned(CreateBooleanValue(true)), true},
       {Owned(CreateBooleanValue(true)), Owned(CreateBooleanValue(false)), false},
       {Owned(CreateColorCodeValue(4)), Owned(CreateColorCodeValue(4)), true},
@@ -287,14 +288,12 @@ TEST(ValueTest, Equality) {
     EXPECT_EQ(*c.a != *c.b, !c.equal);
   }
 
-  // Collections are equal only when they enumerate equal elements in the same order.
+  // Equal elements make equal collections, whatever order their sets keep them in.
   const Owned ba = Texts({"b", "a"});
   const Owned ab = Texts({"a", "b"});
-  const auto& baItems = static_cast<const TextCollectionValueImpl&>(*ba).Items().Items();
-  const auto& abItems = static_cast<const TextCollectionValueImpl&>(*ab).Items().Items();
-  const bool sameOrder =
-      std::string((*baItems.begin())->c_str()) == std::string((*abItems.begin())->c_str());
-  EXPECT_EQ(ba->Equals(*ab), sameOrder);
+  EXPECT_TRUE(ba->Equals(*ab));
+  EXPECT_TRUE(ab->Equals(*ba));
+  EXPECT_FALSE(Texts({"a", "a"})->Equals(*ab));
 }
 
 TEST(ValueTest, Ordering) {
