@@ -1,4 +1,5 @@
 #include "attributes/app_link_impl.h"
+#include "api/object_deleter.h"
 
 #include <memory>
 #include <string>
@@ -13,13 +14,7 @@ namespace KestrinCore {
 namespace {
 
 template <class T>
-struct DestroyDeleter {
-  void operator()(T* p) const {
-    if (p) p->Destroy();
-  }
-};
-template <class T>
-using Owned = std::unique_ptr<T, DestroyDeleter<T>>;
+using Owned = DestroyingPtr<T>;
 
 const PocoUuid kSection("6f1c2d3e-4b5a-4c6d-8e7f-901a2b3c4d5e");
 const PocoUuid kOtherSection("0a1b2c3d-4e5f-4a6b-9c7d-8e9f0a1b2c3d");

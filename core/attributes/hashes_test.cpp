@@ -1,4 +1,5 @@
 #include "attributes/hashes.h"
+#include "api/object_deleter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,13 +18,7 @@ namespace KestrinCore {
 namespace {
 
 template <class T>
-struct DestroyDeleter {
-  void operator()(T* p) const {
-    if (p) p->Destroy();
-  }
-};
-template <class T>
-using Owned = std::unique_ptr<T, DestroyDeleter<T>>;
+using Owned = DestroyingPtr<T>;
 
 TEST(HashesTest, PublishedTestVectors) {
   struct Case {

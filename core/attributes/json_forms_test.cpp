@@ -1,4 +1,5 @@
 #include "attributes/json_forms.h"
+#include "api/object_deleter.h"
 
 #include <memory>
 #include <string>
@@ -18,13 +19,7 @@ namespace KestrinCore {
 namespace {
 
 template <class T>
-struct DestroyDeleter {
-  void operator()(T* p) const {
-    if (p) p->Destroy();
-  }
-};
-template <class T>
-using Owned = std::unique_ptr<T, DestroyDeleter<T>>;
+using Owned = DestroyingPtr<T>;
 
 using nlohmann::json;
 

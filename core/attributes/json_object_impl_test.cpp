@@ -1,4 +1,5 @@
 #include "attributes/json_object_impl.h"
+#include "api/object_deleter.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -20,13 +21,7 @@ namespace KestrinCore {
 namespace {
 
 template <class T>
-struct DestroyDeleter {
-  void operator()(T* p) const {
-    if (p) p->Destroy();
-  }
-};
-template <class T>
-using Owned = std::unique_ptr<T, DestroyDeleter<T>>;
+using Owned = DestroyingPtr<T>;
 
 std::string Text(const JsonObject& o, int indent = -1) {
   Owned<String> s(o.ToString(indent));

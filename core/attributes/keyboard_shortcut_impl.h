@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "api/keyboard_shortcut.h"
+#include "api/object_deleter.h"
 
 namespace KestrinCore {
 
@@ -44,11 +45,8 @@ class KeyboardShortcutImpl : public KeyboardShortcut {
   bool Equals(const KeyboardShortcut& other) const override;
 
  private:
-  struct ModifiersDeleter {
-    void operator()(KeyboardModifiers* m) const { m->Destroy(); }
-  };
   uint8_t key_;
-  std::unique_ptr<KeyboardModifiers, ModifiersDeleter> modifiers_;
+  DestroyingPtr<KeyboardModifiers> modifiers_;
 };
 
 // The shared sets, each made on first use and kept until the library unloads.

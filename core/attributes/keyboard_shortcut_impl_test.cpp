@@ -1,4 +1,5 @@
 #include "attributes/keyboard_shortcut_impl.h"
+#include "api/object_deleter.h"
 
 #include <memory>
 
@@ -10,13 +11,7 @@ namespace KestrinCore {
 namespace {
 
 template <class T>
-struct DestroyDeleter {
-  void operator()(T* p) const {
-    if (p) p->Destroy();
-  }
-};
-template <class T>
-using Owned = std::unique_ptr<T, DestroyDeleter<T>>;
+using Owned = DestroyingPtr<T>;
 
 TEST(KeyboardShortcutTest, SharedModifierSetsHoldTheirFlagsAndStayTheSame) {
   struct Case {

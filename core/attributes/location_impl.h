@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "api/location.h"
+#include "api/object_deleter.h"
 
 namespace KestrinCore {
 
@@ -41,10 +42,7 @@ class LocationImpl : public Location {
   bool Equals(const Location& other) const override;
 
  private:
-  struct CoordinateDeleter {
-    void operator()(GeoCoordinate* c) const { c->Destroy(); }
-  };
-  std::unique_ptr<GeoCoordinate, CoordinateDeleter> coordinate_;
+  DestroyingPtr<GeoCoordinate> coordinate_;
 };
 
 // One of each per process, made on first use and kept until the library unloads.

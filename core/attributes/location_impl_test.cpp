@@ -1,4 +1,5 @@
 #include "attributes/location_impl.h"
+#include "api/object_deleter.h"
 
 #include <cmath>
 #include <memory>
@@ -12,13 +13,7 @@ namespace KestrinCore {
 namespace {
 
 template <class T>
-struct DestroyDeleter {
-  void operator()(T* p) const {
-    if (p) p->Destroy();
-  }
-};
-template <class T>
-using Owned = std::unique_ptr<T, DestroyDeleter<T>>;
+using Owned = DestroyingPtr<T>;
 
 Owned<Location> MakeLocation(double latitude, double longitude) {
   Owned<GeoCoordinate> c(CreateGeoCoordinate(latitude, longitude));

@@ -11,6 +11,7 @@
 #include "api/character_formatting.h"
 #include "api/location.h"
 #include "api/nullable.h"
+#include "api/object_deleter.h"
 #include "api/value.h"
 #include "attributes/release_policy.h"
 #include "attributes/set_collection.h"
@@ -18,15 +19,6 @@
 #include "storage/string_impl.h"
 
 namespace KestrinCore {
-
-// Destroys through Destroy, never delete.
-struct DestroyingDeleter {
-  void operator()(Destroyable* object) const {
-    if (object) object->Destroy();
-  }
-};
-template <class T>
-using DestroyingPtr = std::unique_ptr<T, DestroyingDeleter>;
 
 // The part of equality and ordering that every kind shares: kinds, then null states. Null
 // values order before all others without their texts being made (a null DateTime would print

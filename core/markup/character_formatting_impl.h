@@ -5,6 +5,7 @@
 #include "api/character_formatting.h"
 #include "api/color.h"
 #include "api/mixins.h"
+#include "api/object_deleter.h"
 #include "storage/string_impl.h"
 
 namespace KestrinCore {
@@ -67,10 +68,7 @@ class CharacterFormattingImpl : public CharacterFormatting {
   bool Equals(const CharacterFormatting& other) const override;
 
  private:
-  struct ColorDeleter {
-    void operator()(Color* color) const { color->Destroy(); }
-  };
-  using OwnedColor = std::unique_ptr<Color, ColorDeleter>;
+  using OwnedColor = DestroyingPtr<Color>;
 
   OwnedColor backgroundColor_;
   Nullable<bool> bold_;

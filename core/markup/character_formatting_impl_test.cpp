@@ -1,4 +1,5 @@
 #include "markup/character_formatting_impl.h"
+#include "api/object_deleter.h"
 
 #include <memory>
 
@@ -10,12 +11,8 @@
 namespace KestrinCore {
 namespace {
 
-template <class T>
-struct Deleter {
-  void operator()(T* p) const { p->Destroy(); }
-};
-using OwnedFormatting = std::unique_ptr<CharacterFormatting, Deleter<CharacterFormatting>>;
-using OwnedColor = std::unique_ptr<Color, Deleter<Color>>;
+using OwnedFormatting = DestroyingPtr<CharacterFormatting>;
+using OwnedColor = DestroyingPtr<Color>;
 
 OwnedFormatting NewFormatting() { return OwnedFormatting(CreateCharacterFormatting()); }
 

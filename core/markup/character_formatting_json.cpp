@@ -1,4 +1,5 @@
 #include "markup/character_formatting_json.h"
+#include "api/object_deleter.h"
 
 #include <cmath>
 #include <cstdint>
@@ -53,10 +54,6 @@ std::optional<int16_t> FontSizeFrom(const Json& value) {
   return static_cast<int16_t>(static_cast<int64_t>(d));
 }
 
-struct ColorDeleter {
-  void operator()(Color* color) const { color->Destroy(); }
-};
-
 }  // namespace
 
 std::string CharacterFormattingToJson(const CharacterFormatting& formatting) {
@@ -98,11 +95,11 @@ CharacterFormatting* CreateCharacterFormattingFromJson(const std::string& json) 
   ReadBool(parsed, kSuperscriptKey, [&](const Nullable<bool>& v) { f.SetSuperscript(v); });
   ReadBool(parsed, kUnderlineKey, [&](const Nullable<bool>& v) { f.SetUnderline(v); });
   if (const auto it = parsed.find(kColorKey); it != parsed.end() && it->is_string()) {
-    const std::unique_ptr<Color, ColorDeleter> color(ParseCssColor(it->get<std::string>()));
+    const DestroyingPtr<Color> color(ParseCssColor(it->get<std::string>()));
     f.SetColor(*color);
   }
   if (const auto it = parsed.find(kBackgroundColorKey); it != parsed.end() && it->is_string()) {
-    const std::unique_ptr<Color, ColorDeleter> color(ParseCssColor(it->get<std::string>()));
+    const DestroyingPtr<Color> color(ParseCssColor(it->get<std::string>()));
     f.SetBackgroundColor(*color);
   }
   return formatting.release();

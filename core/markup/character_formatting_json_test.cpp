@@ -1,4 +1,5 @@
 #include "markup/character_formatting_json.h"
+#include "api/object_deleter.h"
 
 #include <memory>
 #include <string>
@@ -14,12 +15,8 @@
 namespace KestrinCore {
 namespace {
 
-template <class T>
-struct Deleter {
-  void operator()(T* p) const { p->Destroy(); }
-};
-using OwnedFormatting = std::unique_ptr<CharacterFormatting, Deleter<CharacterFormatting>>;
-using OwnedColor = std::unique_ptr<Color, Deleter<Color>>;
+using OwnedFormatting = DestroyingPtr<CharacterFormatting>;
+using OwnedColor = DestroyingPtr<Color>;
 
 OwnedFormatting FromJson(const std::string& json) {
   return OwnedFormatting(CreateCharacterFormattingFromJson(json));

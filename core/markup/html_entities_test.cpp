@@ -1,4 +1,5 @@
 #include "markup/html_entities.h"
+#include "api/object_deleter.h"
 
 #include <cstdio>
 #include <map>
@@ -111,16 +112,13 @@ TEST(HtmlEntitiesTest, TableMatchesPythonsHtmlEntities) {
 }
 
 TEST(HtmlEntitiesTest, ExportReturnsANewDecodedString) {
-  struct Deleter {
-    void operator()(String* s) const { s->Destroy(); }
-  };
-  std::unique_ptr<String, Deleter> text(CreateString("caf&eacute; &amp; &#x2713;"));
-  std::unique_ptr<String, Deleter> decoded(::DecodeHtmlEntities(text.get()));
+  DestroyingPtr<String> text(CreateString("caf&eacute; &amp; &#x2713;"));
+  DestroyingPtr<String> decoded(::DecodeHtmlEntities(text.get()));
   ASSERT_NE(decoded, nullptr);
   EXPECT_STREQ(decoded->c_str(), "caf\u00E9 & \u2713");
   EXPECT_STREQ(text->c_str(), "caf&eacute; &amp; &#x2713;");
 
-  std::unique_ptr<String, Deleter> fromNull(::DecodeHtmlEntities(nullptr));
+  DestroyingPtr<String> fromNull(::DecodeHtmlEntities(nullptr));
   ASSERT_NE(fromNull, nullptr);
   EXPECT_TRUE(fromNull->IsEmpty());
 }

@@ -1,4 +1,5 @@
 #include "markup/paragraph_formatting_impl.h"
+#include "api/object_deleter.h"
 
 #include <memory>
 
@@ -9,10 +10,7 @@
 namespace KestrinCore {
 namespace {
 
-struct Deleter {
-  void operator()(ParagraphFormatting* p) const { p->Destroy(); }
-};
-using OwnedParagraph = std::unique_ptr<ParagraphFormatting, Deleter>;
+using OwnedParagraph = DestroyingPtr<ParagraphFormatting>;
 
 TEST(ParagraphFormattingTest, StartsNullAndCloneCopiesEveryValue) {
   OwnedParagraph p(CreateParagraphFormatting());

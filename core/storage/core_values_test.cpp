@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "api/core_values.h"
+#include "api/object_deleter.h"
 #include "storage/database_constants.h"
 #include "storage/fallible_impl.h"
 #include "storage/poco_uuid.h"
@@ -17,13 +18,7 @@ namespace KestrinCore {
 namespace {
 
 template <class T>
-struct DestroyDeleter {
-  void operator()(T* p) const {
-    if (p) p->Destroy();
-  }
-};
-template <class T>
-using Owned = std::unique_ptr<T, DestroyDeleter<T>>;
+using Owned = DestroyingPtr<T>;
 
 TEST(UuidTest, UnparsableTextsGiveANewNullIdentifier) {
   for (const char* text : {"  ", "", "not-a-uuid", "1234"}) {

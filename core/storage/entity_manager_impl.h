@@ -19,6 +19,7 @@
 #include "api/note_repository.h"
 #include "api/note_service.h"
 #include "api/notebook_service.h"
+#include "api/object_deleter.h"
 #include "api/outline_service.h"
 #include "api/perspective_repository.h"
 #include "api/resource_repository.h"
@@ -147,11 +148,8 @@ class EntityManagerImpl : public EntityManager,
   ErrorCode Fail(ErrorCode code, const std::string& text);
   ErrorCode EndOfTransactionResult();
 
-  struct DestroyDeleter {
-    void operator()(Destroyable* object) const { object->Destroy(); }
-  };
   template <class T>
-  using Owned = std::unique_ptr<T, DestroyDeleter>;
+  using Owned = DestroyingPtr<T>;
 
   // Members are destroyed in reverse order: services (text style first), the lock cache, the
   // domain events, the unit of work, the repositories (text style first), the connection last.

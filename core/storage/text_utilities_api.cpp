@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "api/object_deleter.h"
 #include "api/text_utilities.h"
 #include "attributes/release_policy.h"
 #include "attributes/set_collection.h"
@@ -19,23 +20,11 @@ namespace {
 
 std::string Text(const String* s) { return s ? AsStdString(*s) : std::string(); }
 
-struct EnumeratorDeleter {
-  void operator()(Enumerator<String*>* e) const {
-    if (e) e->Destroy();
-  }
-};
-using OwnedEnumerator = std::unique_ptr<Enumerator<String*>, EnumeratorDeleter>;
-
-template <class Container>
-struct ContainerDeleter {
-  void operator()(Container* c) const {
-    if (c) c->Destroy();
-  }
-};
+using OwnedEnumerator = DestroyingPtr<Enumerator<String*>>;
 
 template <class Container, class Tokens>
 Container* Filled(const Tokens& tokens) {
-  std::unique_ptr<Container, ContainerDeleter<Container>> result(new Container);
+  DestroyingPtr<Container> result(new Container);
   for (const std::string& token : tokens) {
     std::unique_ptr<StringImpl> item(new StringImpl(token));
     result->Add(item.get());

@@ -1,4 +1,5 @@
 #include "storage/text_utilities.h"
+#include "api/object_deleter.h"
 
 #include <algorithm>
 #include <memory>
@@ -19,13 +20,7 @@ namespace KestrinCore {
 namespace {
 
 template <class T>
-struct DestroyDeleter {
-  void operator()(T* p) const {
-    if (p) p->Destroy();
-  }
-};
-template <class T>
-using Owned = std::unique_ptr<T, DestroyDeleter<T>>;
+using Owned = DestroyingPtr<T>;
 
 Owned<String> Str(const std::string& text) { return Owned<String>(new StringImpl(text)); }
 
