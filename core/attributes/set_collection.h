@@ -5,32 +5,13 @@
 #include <set>
 
 #include "api/collections.h"
+#include "attributes/iterator_enumerator.h"
 
 namespace KestrinCore {
 
+// Ascending pointer order over a set.
 template <class T, class Iterator>
-class SetCollectionEnumerator : public Enumerator<T> {
- public:
-  SetCollectionEnumerator(Iterator first, Iterator end)
-      : current_(first), first_(first), end_(end) {}
-  void Destroy() override { delete this; }
-  bool MoveNext() override {
-    if (!started_) {
-      current_ = first_;
-      started_ = true;
-    } else if (current_ != end_) {
-      ++current_;
-    }
-    return current_ != end_;
-  }
-  T GetCurrent() override { return *current_; }
-
- private:
-  bool started_ = false;
-  Iterator current_;
-  Iterator first_;
-  Iterator end_;
-};
+using SetCollectionEnumerator = IteratorEnumerator<T, Iterator>;
 
 // A set of distinct pointers, ordered by address. Two objects with equal contents are two
 // elements; callers that want one element per id test before Add.

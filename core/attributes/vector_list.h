@@ -6,32 +6,14 @@
 #include <vector>
 
 #include "api/collections.h"
+#include "attributes/iterator_enumerator.h"
 
 namespace KestrinCore {
 
 // Walks [first, end) of a list, forwards or backwards, once.
+// Forward or reverse over a list.
 template <class T, class Iterator>
-class VectorListEnumerator : public Enumerator<T> {
- public:
-  VectorListEnumerator(Iterator first, Iterator end) : current_(first), first_(first), end_(end) {}
-  void Destroy() override { delete this; }
-  bool MoveNext() override {
-    if (!started_) {
-      current_ = first_;
-      started_ = true;
-    } else if (current_ != end_) {
-      ++current_;
-    }
-    return current_ != end_;
-  }
-  T GetCurrent() override { return *current_; }
-
- private:
-  bool started_ = false;
-  Iterator current_;
-  Iterator first_;
-  Iterator end_;
-};
+using VectorListEnumerator = IteratorEnumerator<T, Iterator>;
 
 // An ordered list over a vector. Equality of elements is that of their values: for pointers the
 // addresses, never the pointed-to contents.
