@@ -53,11 +53,21 @@ void UnitOfWorkImpl::Notify(UnitOfWorkEvent event) {
   for (UnitOfWorkEventListener* listener : list) listener->OnUnitOfWorkEvent(event);
 }
 
+std::vector<Entity*> UnitOfWorkImpl::InRegistrationOrder(std::vector<Entity*> entities) const {
+  const auto rank = [this](const Entity* entity) {
+    auto it = registrationOrder_.find(entity);
+    return it == registrationOrder_.end() ? uint64_t{0} : it->second;
+  };
+  std::stable_sort(entities.begin(), entities.end(),
+                   [&](const Entity* a, const Entity* b) { return rank(a) < rank(b); });
+  return entities;
+}
+
 void UnitOfWorkImpl::RegisterNew(Entity* entity) {
   const Poco::UUID* key = KeyOf(entity);
   if (key == nullptr) return;
   const size_t kind = IndexOf(entity->GetEntityType());
-  new_[kind].Add(*key, entity);
+  if (new_[kind].Add(*key, entity)) registrationOrder_[entity] = nextRegistration_++;
   loaded_[kind].Add(*key, entity);
 }
 
@@ -66,7 +76,7 @@ void UnitOfWorkImpl::RegisterDirty(Entity* entity) {
   if (key == nullptr) return;
   const size_t kind = IndexOf(entity->GetEntityType());
   if (new_[kind].Contains(*key)) return;
-  dirty_[kind].Add(*key, entity);
+  if (dirty_[kind].Add(*key, entity)) registrationOrder_[entity] = nextRegistration_++;
 }
 
 void UnitOfWorkImpl::RegisterClean(Entity* entity) {
@@ -172,11 +182,15 @@ void UnitOfWorkImpl::Commit() {
     // Snapshots: a mapper may register further entities while it writes.
     for (EntityType type : kCommitOrder) {
       Mapper* mapper = GetMapper(type);
-      for (Entity* entity : new_[IndexOf(type)].Values()) mapper->Insert(entity);
+      for (Entity* entity : InRegistrationOrder(new_[IndexOf(type)].Values())) {
+        mapper->Insert(entity);
+      }
     }
     for (EntityType type : kCommitOrder) {
       Mapper* mapper = GetMapper(type);
-      for (Entity* entity : dirty_[IndexOf(type)].Values()) mapper->Update(entity);
+      for (Entity* entity : InRegistrationOrder(dirty_[IndexOf(type)].Values())) {
+        mapper->Update(entity);
+      }
     }
     for (EntityType type : std::views::reverse(kCommitOrder)) {
       Mapper* mapper = GetMapper(type);
@@ -199,6 +213,7 @@ void UnitOfWorkImpl::Commit() {
     dirty_[kind].TakeAll();
     Bury(removed_[kind].TakeAll());
   }
+  registrationOrder_.clear();
   Notify(UnitOfWorkEvent::Committed);
 }
 
@@ -210,6 +225,7 @@ void UnitOfWorkImpl::DiscardChanges() {
     Bury(removed_[kind].TakeAll());
     Bury(loaded_[kind].TakeAll());
   }
+  registrationOrder_.clear();
   Notify(UnitOfWorkEvent::Cleared);
 }
 
@@ -223,6 +239,7 @@ void UnitOfWorkImpl::DestroyEverything() {
   }
   for (Entity* entity : graveyard_) entity->Destroy();
   graveyard_.clear();
+  registrationOrder_.clear();
 }
 
 void UnitOfWorkImpl::Clear() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include <Poco/UUID.h>
@@ -78,6 +79,10 @@ class UnitOfWorkImpl : public UnitOfWork {
   void Notify(UnitOfWorkEvent event);
   void Bury(std::vector<Entity*> entities);
   void DestroyEverything();
+  // New and changed entities are written in the order they were registered: a note's place
+  // among its siblings is computed when its row is written, so notes appended one after
+  // another must reach the mapper in that order.
+  std::vector<Entity*> InRegistrationOrder(std::vector<Entity*> entities) const;
 
   std::array<std::vector<UnitOfWorkEventListener*>, kUnitOfWorkEventCount> listeners_;
   PerKind<OwningMap> loaded_;
@@ -88,6 +93,8 @@ class UnitOfWorkImpl : public UnitOfWork {
   // Entities out of every map whose destruction waits for the next Clear, because callers may
   // still hold them.
   std::vector<Entity*> graveyard_;
+  std::unordered_map<const Entity*, uint64_t> registrationOrder_;
+  uint64_t nextRegistration_ = 0;
   std::array<std::unique_ptr<Mapper>, kEntityTypeCount> mappers_;
   UnitOfWorkTransaction* transaction_;
 };

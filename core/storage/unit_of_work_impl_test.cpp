@@ -142,6 +142,32 @@ TEST_F(UnitOfWorkTest, CommitWritesKindsInFixedOrderAndDeletesInReverse) {
   EXPECT_EQ(census.destroyed, 33);
 }
 
+TEST_F(UnitOfWorkTest, EntitiesOfOneKindAreWrittenInRegistrationOrder) {
+  std::vector<const Entity*> registered;
+  std::vector<const Entity*> changed;
+  for (int i = 0; i < 64; ++i) {
+    auto* note = Make(EntityType::Note);
+    unitOfWork.RegisterNew(note);
+    registered.push_back(note);
+    auto* loaded = Make(EntityType::Note);
+    unitOfWork.RegisterClean(loaded);
+    changed.push_back(loaded);
+  }
+  for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
+    unitOfWork.RegisterDirty(const_cast<Entity*>(*it));
+  }
+  unitOfWork.Commit();
+
+  std::vector<const Entity*> inserted;
+  std::vector<const Entity*> updated;
+  for (const Call& call : calls) {
+    if (call.operation == "insert") inserted.push_back(call.entity);
+    if (call.operation == "update") updated.push_back(call.entity);
+  }
+  EXPECT_EQ(inserted, registered);
+  EXPECT_EQ(updated, std::vector<const Entity*>(changed.rbegin(), changed.rend()));
+}
+
 TEST_F(UnitOfWorkTest, CommitWithoutChangesBeginsNothing) {
   auto* clean = Make(EntityType::Note);
   unitOfWork.RegisterClean(clean);
