@@ -14,7 +14,7 @@ class CssPropertySet {
   using const_iterator = std::set<CssProperty>::const_iterator;
 
   // Reads the declarations that a ";" ends; text after the last ";" is not read. A list that
-  // is no valid declaration list (a piece without ":" or without a value after it) gives an
+  // is no valid declaration list (a part without ":" or without a value after it) gives an
   // empty set, so that broken stored or pasted CSS never stops its reader.
   static CssPropertySet Parse(const std::string& text);
 

@@ -77,9 +77,9 @@ TEST(CipherCodecTest, ScratchCipherWorksOnAnyByteRange) {
   cipher.Apply(5, whole.data(), whole.size());
   EXPECT_NE(whole, data);
   // Decrypting in uneven pieces gives the same bytes back.
-  std::vector<uint8_t> piece(whole.begin() + 17, whole.begin() + 530);
-  cipher.Apply(5 + 17, piece.data(), piece.size());
-  EXPECT_TRUE(std::equal(piece.begin(), piece.end(), data.begin() + 17));
+  std::vector<uint8_t> part(whole.begin() + 17, whole.begin() + 530);
+  cipher.Apply(5 + 17, part.data(), part.size());
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), data.begin() + 17));
 }
 
 TEST(CipherCodecTest, DigestNamesParseInBothPragmaSpellings) {

@@ -173,14 +173,14 @@ struct Specifier {
 };
 
 Specifier ParseSpecifier(std::string_view text, size_t pos) {
-  Specifier spec;
+  Specifier parsed;
   while (pos < text.size() &&
          (text[pos] == '-' || text[pos] == '+' || text[pos] == '0' || text[pos] == '#')) {
     ++pos;
   }
   const auto number = [&] {
     if (pos < text.size() && text[pos] == '*') {
-      spec.star = true;
+      parsed.star = true;
       ++pos;
     }
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
@@ -192,11 +192,11 @@ Specifier ParseSpecifier(std::string_view text, size_t pos) {
   }
   if (pos < text.size() &&
       (text[pos] == 'l' || text[pos] == 'h' || text[pos] == 'L' || text[pos] == '?')) {
-    spec.mod = text[pos++];
+    parsed.mod = text[pos++];
   }
-  if (pos < text.size()) spec.type = text[pos++];
-  spec.end = pos;
-  return spec;
+  if (pos < text.size()) parsed.type = text[pos++];
+  parsed.end = pos;
+  return parsed;
 }
 
 [[noreturn]] void Fail(std::string_view text, size_t offset, const std::string& problem) {
@@ -250,18 +250,18 @@ std::string FormatSql(std::string sqlTemplate, const Poco::Any& value1, const Po
       if (valueIndex >= kValueCount) Fail(text, offset, "value index out of range");
       if (pos < text.size() && text[pos] == ']') ++pos;
     }
-    const Specifier spec = ParseSpecifier(text, pos);
-    const Expected expected = ExpectedFor(spec.type, spec.mod);
-    if (spec.star) Fail(text, offset, "a width or precision from a value is not supported");
+    const Specifier parsed = ParseSpecifier(text, pos);
+    const Expected expected = ExpectedFor(parsed.type, parsed.mod);
+    if (parsed.star) Fail(text, offset, "a width or precision from a value is not supported");
     if (!indexed && next == kValueCount) {
       // All eight values taken: what follows the "%" is printed as it stands.
       if (expected.takesValue) Fail(text, offset, "more specifiers than values");
       result.push_back(text[pos++]);
       continue;
     }
-    const std::string specifier = "%" + SpecifierText(text, pos, spec.end);
-    pos = spec.end;
-    if (spec.type == 0) continue;  // a specifier cut off by the end prints nothing
+    const std::string specifier = "%" + SpecifierText(text, pos, parsed.end);
+    pos = parsed.end;
+    if (parsed.type == 0) continue;  // a specifier cut off by the end prints nothing
     if (!expected.takesValue) {
       // "%%" and unknown letters print the letter (padded to a width, if any).
       std::vector<Poco::Any> none{Poco::Any()};
