@@ -1,4 +1,6 @@
-# Fails when the shared library exports C++ symbols beyond the logger accessors.
+cmake_minimum_required(VERSION 3.25)
+# Fails when the shared library exports C++ symbols beyond the logger accessors, or when a C
+# function that a header in API_DIR declares with KESTRIN_CORE_API is not defined in it.
 execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIB}")
@@ -15,4 +17,43 @@ if(bad)
   list(LENGTH bad count)
   list(SUBLIST bad 0 20 shown)
   message(FATAL_ERROR "${count} internal symbols exported, among them: ${shown}")
+endif()
+
+# Every C name the headers promise must be there: a declaration without a definition would only
+# show when the program first calls it.
+if(API_DIR)
+  set(defined "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] ([A-Za-z_][A-Za-z0-9_]*)$")
+      list(APPEND defined "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  file(GLOB headers ${API_DIR}/*.h)
+  list(FILTER headers EXCLUDE REGEX "/export\\.h$")  # the macro's own definition
+  set(missing "")
+  set(declared 0)
+  foreach(header IN LISTS headers)
+    file(READ ${header} text)
+    # The name is the last word before the parameter list; it may sit on the next line.
+    string(REGEX MATCHALL "KESTRIN_CORE_API[^(;{}]*\\(" declarations "${text}")
+    foreach(declaration IN LISTS declarations)
+      string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)[ \t\n]*\\($" ignored "${declaration}")
+      set(name "${CMAKE_MATCH_1}")
+      # The logger accessors are C++ functions, checked above under their mangled names.
+      if(name STREQUAL "GetDefaultLogger" OR name STREQUAL "GetSqlLogger")
+        continue()
+      endif()
+      math(EXPR declared "${declared} + 1")
+      if(NOT name IN_LIST defined)
+        list(APPEND missing "${name}")
+      endif()
+    endforeach()
+  endforeach()
+  if(declared EQUAL 0)
+    message(FATAL_ERROR "no KESTRIN_CORE_API declarations found under ${API_DIR}")
+  endif()
+  if(missing)
+    message(FATAL_ERROR "declared but not exported: ${missing}")
+  endif()
+  message(STATUS "${declared} declared C functions are exported")
 endif()
