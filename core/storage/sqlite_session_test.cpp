@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
@@ -212,6 +214,36 @@ TEST_F(SqliteSessionTest, VacuumIntoKeepsTheEncryption) {
   CreateNotebook(folder_.File("plain.knb"), "");
   VacuumSqliteDatabaseIntoFile(*Open(folder_.File("plain.knb"), ""), plainCopy);
   EXPECT_TRUE(StartsWithSqliteMagic(plainCopy));
+}
+
+// Callers log the texts of the exceptions these operations throw, so no text may carry a key.
+TEST_F(SqliteSessionTest, FailuresNeverShowThePassword) {
+  const std::string secret = folder_.File("secret.knb");
+  const std::string plain = folder_.File("plain.knb");
+  CreateNotebook(secret, "old");
+  CreateNotebook(plain, "");
+  const std::string password = "pw-7Q2xK9-never-shown";
+  const std::string missingFolder = (folder_.Path() / "missing" / "n.knb").string();
+  const std::vector<std::function<void()>> failures = {
+      [&] { EncryptPlainSession(*Open(plain, ""), missingFolder, password); },
+      [&] {
+        auto session = Open(secret, "old");
+        Execute(*session, "BEGIN; INSERT INTO note(id) VALUES ('c');");
+        ChangeEncryptedSessionPassword(*session, password);
+      },
+      [&] { ChangeEncryptedSessionPassword(*Open(plain, ""), password); },
+      [&] { Open(secret, password); },
+  };
+  for (size_t i = 0; i < failures.size(); ++i) {
+    try {
+      failures[i]();
+      ADD_FAILURE() << "case " << i << " must fail";
+    } catch (const Poco::Exception& e) {
+      EXPECT_EQ(e.displayText().find(password), std::string::npos) << e.displayText();
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()).find(password), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(SqliteSessionTest, VersionsAndDataVersion) {
