@@ -17,7 +17,9 @@ namespace {
 
 constexpr char kMemoryDatabase[] = ":memory:";
 
-Fallible<Connection>* CreateConnection(const std::string& fileName, const String* password) {
+// Takes the name as C text: building the std::string here, inside the try, keeps even a failed
+// allocation from leaving the library.
+Fallible<Connection>* CreateConnection(const char* fileName, const String* password) {
   try {
     const StringImpl name(fileName);
     const StringImpl key(password != nullptr ? password->c_str() : "");
