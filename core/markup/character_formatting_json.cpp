@@ -71,8 +71,9 @@ std::string CharacterFormattingToJson(const CharacterFormatting& formatting) {
   PutBool(object, kUnderlineKey, formatting.GetUnderline());
   PutColor(object, kColorKey, formatting.GetColor());
   PutColor(object, kBackgroundColorKey, formatting.GetBackgroundColor());
-  // nlohmann keeps object members sorted by key, which gives the stored order.
-  return object.dump();
+  // nlohmann keeps object members sorted by key, which gives the stored order. A font name
+  // with broken UTF-8 must not make the note unwritable: its bad bytes become U+FFFD.
+  return object.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 CharacterFormatting* CreateCharacterFormattingFromJson(const std::string& json) {

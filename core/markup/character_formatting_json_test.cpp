@@ -57,6 +57,16 @@ TEST(CharacterFormattingJsonTest, WritesSetPropertiesCompactlyInKeyOrder) {
   EXPECT_EQ(FromJson(CharacterFormattingToJson(*f))->GetFontSize(), Nullable<int16_t>(-1));
 }
 
+TEST(CharacterFormattingJsonTest, InvalidUtf8InTheFontNameIsReplacedWhenWritten) {
+  OwnedFormatting f(CreateCharacterFormatting());
+  f->SetFontName(
+      StringImpl(std::string("a\xff"
+                             "b\xc3")));
+  EXPECT_EQ(CharacterFormattingToJson(*f),
+            "{\"fn\":\"a\xef\xbf\xbd"
+            "b\xef\xbf\xbd\"}");
+}
+
 TEST(CharacterFormattingJsonTest, DefaultColourIsSetButNotWritten) {
   OwnedFormatting f(CreateCharacterFormatting());
   f->SetColor(*GetDefaultColor());
