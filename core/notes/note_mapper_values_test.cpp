@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include <Poco/AutoPtr.h>
+#include <Poco/Channel.h>
 #include <Poco/Exception.h>
+#include <Poco/Logger.h>
+#include <Poco/Message.h>
 #include <gtest/gtest.h>
 
+#include "api/core_logging.h"
 #include "api/formatting.h"
 #include "api/values.h"
 #include "attributes/json_forms.h"
@@ -207,6 +212,21 @@ TEST_F(NoteValueRowsTest, CreateValueFromRowFollowsTheAttributeType) {
   EXPECT_EQ(fixture.Mapper().CreateValueFromRow(tags, numberOnly), nullptr);
 }
 
+// Keeps what the default logger is told while it lives.
+class RecordedLog : public Poco::Channel {
+ public:
+  RecordedLog() : logger_(GetDefaultLogger()), saved_(logger_.getChannel()) {
+    logger_.setChannel(Poco::Channel::Ptr(this, /*shared=*/true));
+  }
+  ~RecordedLog() override { logger_.setChannel(saved_); }
+  void log(const Poco::Message& message) override { texts.push_back(message.getText()); }
+  std::vector<std::string> texts;
+
+ private:
+  Poco::Logger& logger_;
+  Poco::Channel::Ptr saved_;
+};
+
 TEST_F(NoteValueRowsTest, LoadingGroupsCollectionsAndSkipsBrokenRows) {
   const PocoUuid texts;
   const PocoUuid linked;
@@ -236,6 +256,7 @@ TEST_F(NoteValueRowsTest, LoadingGroupsCollectionsAndSkipsBrokenRows) {
   fixture.Attributes().Forget(goneAttribute);
 
   AttributeValueMapImpl values;
+  RecordedLog log;
   fixture.Mapper().LoadAttributeValues(PocoUuid(noteId), values);
   const auto* collection = dynamic_cast<const TextCollectionValue*>(values.GetValue(texts));
   ASSERT_NE(collection, nullptr);
@@ -245,6 +266,12 @@ TEST_F(NoteValueRowsTest, LoadingGroupsCollectionsAndSkipsBrokenRows) {
   EXPECT_FALSE(values.HasValue(brokenNumber));
   EXPECT_FALSE(values.HasValue(goneAttribute));
   EXPECT_EQ(values.GetCount(), 2);
+  // Each skipped row is told to the core logger with its attribute.
+  std::string told;
+  for (const std::string& text : log.texts) told += text + "\n";
+  EXPECT_NE(told.find(brokenNumber.ToStdString()), std::string::npos) << told;
+  EXPECT_NE(told.find(goneAttribute.ToStdString()), std::string::npos) << told;
+  EXPECT_EQ(told.find(title.ToStdString()), std::string::npos) << told;
 }
 
 }  // namespace
