@@ -11,10 +11,25 @@
 
 namespace KestrinCore {
 
-template <class K, class V, class Iterator>
-class UnorderedMapDictionaryValueEnumerator : public Enumerator<V> {
+// What one step over a map's pairs yields: the value, or a copy of key and value.
+struct MapPairValue {
+  template <class T, class Pair>
+  static T Get(const Pair& pair) {
+    return pair.second;
+  }
+};
+struct MapPairCopy {
+  template <class T, class Pair>
+  static T Get(const Pair& pair) {
+    return T(pair.first, pair.second);
+  }
+};
+
+// Walks a hash map's pairs once. GetCurrent before the first MoveNext raises.
+template <class T, class Iterator, class Projection>
+class MapPairEnumerator : public Enumerator<T> {
  public:
-  UnorderedMapDictionaryValueEnumerator(Iterator first, Iterator end) : first_(first), end_(end) {}
+  MapPairEnumerator(Iterator first, Iterator end) : first_(first), end_(end) {}
   void Destroy() override { delete this; }
   bool MoveNext() override {
     if (!current_) {
@@ -24,9 +39,9 @@ class UnorderedMapDictionaryValueEnumerator : public Enumerator<V> {
     }
     return *current_ != end_;
   }
-  V GetCurrent() override {
+  T GetCurrent() override {
     if (!current_) throw Poco::NullValueException();
-    return (*current_)->second;
+    return Projection::template Get<T>(**current_);
   }
 
  private:
@@ -36,29 +51,10 @@ class UnorderedMapDictionaryValueEnumerator : public Enumerator<V> {
 };
 
 template <class K, class V, class Iterator>
-class UnorderedMapDictionaryKeyValueEnumerator : public Enumerator<std::pair<K, V>> {
- public:
-  UnorderedMapDictionaryKeyValueEnumerator(Iterator first, Iterator end)
-      : first_(first), end_(end) {}
-  void Destroy() override { delete this; }
-  bool MoveNext() override {
-    if (!current_) {
-      current_ = first_;
-    } else if (*current_ != end_) {
-      ++*current_;
-    }
-    return *current_ != end_;
-  }
-  std::pair<K, V> GetCurrent() override {
-    if (!current_) throw Poco::NullValueException();
-    return std::pair<K, V>((*current_)->first, (*current_)->second);
-  }
-
- private:
-  std::optional<Iterator> current_;
-  Iterator first_;
-  Iterator end_;
-};
+using UnorderedMapDictionaryValueEnumerator = MapPairEnumerator<V, Iterator, MapPairValue>;
+template <class K, class V, class Iterator>
+using UnorderedMapDictionaryKeyValueEnumerator =
+    MapPairEnumerator<std::pair<K, V>, Iterator, MapPairCopy>;
 
 // A hash map that never destroys what its values point to. Add keeps the first value stored
 // for a key; replacing one takes Remove and then Add.

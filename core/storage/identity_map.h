@@ -14,6 +14,7 @@
 
 #include "api/collections.h"
 #include "attributes/release_policy.h"
+#include "attributes/unordered_map_dictionary.h"
 
 namespace KestrinCore {
 
@@ -31,26 +32,9 @@ struct PocoUuidHash {
   }
 };
 
+// Steps through its entries exactly as the dictionary's value enumerator does.
 template <class V, class Iterator>
-class IdentityMapEnumerator : public Enumerator<V> {
- public:
-  IdentityMapEnumerator(Iterator first, Iterator end) : first_(first), end_(end) {}
-  void Destroy() override { delete this; }
-  bool MoveNext() override {
-    if (!current_) {
-      current_ = first_;
-    } else if (*current_ != end_) {
-      ++*current_;
-    }
-    return *current_ != end_;
-  }
-  V GetCurrent() override { return (*current_)->second; }
-
- private:
-  std::optional<Iterator> current_;
-  Iterator first_;
-  Iterator end_;
-};
+using IdentityMapEnumerator = MapPairEnumerator<V, Iterator, MapPairValue>;
 
 template <class K, class V, class Policy, class Hash = std::hash<K>>
 class IdentityMap {
