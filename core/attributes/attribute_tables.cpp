@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "storage/poco_uuid.h"
-#include "storage/string_impl.h"
+#include "base/poco_uuid.h"
+#include "base/string_impl.h"
 
 namespace KestrinCore {
 

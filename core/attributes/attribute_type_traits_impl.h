@@ -5,9 +5,9 @@
 #include <string>
 
 #include "api/attribute_type_traits.h"
-#include "attributes/release_policy.h"
-#include "attributes/vector_list.h"
-#include "storage/string_impl.h"
+#include "base/release_policy.h"
+#include "base/vector_list.h"
+#include "base/string_impl.h"
 
 namespace KestrinCore {
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <stdexcept>
 
-#include "storage/text_utilities.h"
+#include "base/text_utilities.h"
 
 namespace KestrinCore {
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "attributes/release_policy.h"
+#include "base/release_policy.h"
 #include "attributes/statey_traits_impl.h"
-#include "attributes/vector_list.h"
+#include "base/vector_list.h"
 
 namespace KestrinCore {
 

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "api/statey_traits.h"
-#include "storage/string_impl.h"
-#include "storage/unicode.h"
+#include "base/string_impl.h"
+#include "base/unicode.h"
 
 namespace KestrinCore {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "api/statey_traits.h"
-#include "storage/string_impl.h"
+#include "base/string_impl.h"
 
 namespace KestrinCore {
 

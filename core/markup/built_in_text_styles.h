@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "attributes/keyboard_shortcut_impl.h"
+#include "value_types/keyboard_shortcut_impl.h"
 
 namespace KestrinCore {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "storage/unicode.h"
+#include "base/unicode.h"
 
 namespace KestrinCore {
 

@@ -3,7 +3,7 @@
 
 #include "api/html_entities.h"
 #include "markup/html_entities.h"
-#include "storage/string_impl.h"
+#include "base/string_impl.h"
 
 extern "C" {
 

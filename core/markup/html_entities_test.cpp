@@ -11,7 +11,7 @@
 
 #include "api/core_values.h"
 #include "api/html_entities.h"
-#include "storage/unicode.h"
+#include "base/unicode.h"
 
 namespace KestrinCore {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "storage/string_impl.h"
+#include "base/string_impl.h"
 
 namespace KestrinCore {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <Poco/RegularExpression.h>
 
-#include "storage/string_impl.h"
+#include "base/string_impl.h"
 
 namespace KestrinCore {
 namespace {

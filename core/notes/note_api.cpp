@@ -1,9 +1,9 @@
 // The exported note functions. No exception leaves them.
 #include "api/note.h"
-#include "notes/built_in_tables.h"
+#include "schema/built_in_tables.h"
 #include "notes/file_uri.h"
 #include "notes/note_impl.h"
-#include "storage/string_impl.h"
+#include "base/string_impl.h"
 
 using namespace KestrinCore;
 

@@ -8,8 +8,8 @@
 #include "api/attribute_value_map.h"
 #include "api/mixins.h"
 #include "api/note.h"
-#include "attributes/attribute_value_map_impl.h"
-#include "attributes/entity_identity.h"
+#include "values/attribute_value_map_impl.h"
+#include "storage/entity_identity.h"
 
 namespace KestrinCore {
 

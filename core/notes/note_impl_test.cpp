@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "api/formatting.h"
-#include "attributes/system_attributes.h"
-#include "notes/built_in_tables.h"
+#include "schema/system_attributes.h"
+#include "schema/built_in_tables.h"
 #include "notes/file_uri.h"
-#include "storage/exceptions.h"
+#include "base/exceptions.h"
 
 namespace KestrinCore {
 namespace {

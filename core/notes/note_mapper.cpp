@@ -10,10 +10,10 @@
 #include "api/note_repository.h"
 #include "api/outline.h"
 #include "notes/note_impl.h"
-#include "storage/database_constants.h"
-#include "storage/format_sql.h"
-#include "storage/poco_uuid.h"
-#include "storage/sibling_positions.h"
+#include "sql/database_constants.h"
+#include "sql/format_sql.h"
+#include "base/poco_uuid.h"
+#include "schema/sibling_positions.h"
 
 namespace KestrinCore {
 

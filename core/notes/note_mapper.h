@@ -13,10 +13,10 @@
 
 #include <Poco/Nullable.h>
 
-#include "attributes/abstract_mapper.h"
-#include "attributes/release_policy.h"
-#include "attributes/set_collection.h"
-#include "attributes/vector_list.h"
+#include "storage/abstract_mapper.h"
+#include "base/release_policy.h"
+#include "base/set_collection.h"
+#include "base/vector_list.h"
 
 namespace KestrinCore {
 

@@ -6,11 +6,11 @@
 
 #include "api/note.h"
 #include "api/user.h"
-#include "attributes/json_forms.h"
-#include "attributes/system_attributes.h"
+#include "value_types/json_forms.h"
+#include "schema/system_attributes.h"
 #include "notes/note_mapper.h"
-#include "storage/format_sql.h"
-#include "storage/poco_uuid.h"
+#include "sql/format_sql.h"
+#include "base/poco_uuid.h"
 
 namespace KestrinCore {
 

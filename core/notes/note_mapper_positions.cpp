@@ -4,12 +4,12 @@
 #include <Poco/Types.h>
 
 #include "api/note.h"
-#include "attributes/system_attributes.h"
-#include "notes/built_in_tables.h"
+#include "schema/system_attributes.h"
+#include "schema/built_in_tables.h"
 #include "notes/note_mapper.h"
-#include "storage/format_sql.h"
-#include "storage/poco_uuid.h"
-#include "storage/sibling_positions.h"
+#include "sql/format_sql.h"
+#include "base/poco_uuid.h"
+#include "schema/sibling_positions.h"
 
 namespace KestrinCore {
 

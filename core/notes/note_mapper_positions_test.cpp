@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "attributes/system_attributes.h"
+#include "schema/system_attributes.h"
 #include "notes/test_support_notes.h"
-#include "storage/format_sql.h"
+#include "sql/format_sql.h"
 
 namespace KestrinCore {
 namespace {

@@ -15,13 +15,13 @@
 #include "api/core_logging.h"
 #include "api/note.h"
 #include "api/values.h"
-#include "attributes/value_conversion.h"
-#include "attributes/value_impl.h"
-#include "markup/character_formatting_json.h"
+#include "values/value_conversion.h"
+#include "values/value_impl.h"
+#include "value_types/character_formatting_json.h"
 #include "notes/note_mapper.h"
-#include "storage/format_sql.h"
-#include "storage/poco_uuid.h"
-#include "storage/string_impl.h"
+#include "sql/format_sql.h"
+#include "base/poco_uuid.h"
+#include "base/string_impl.h"
 
 namespace KestrinCore {
 

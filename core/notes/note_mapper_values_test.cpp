@@ -14,10 +14,10 @@
 #include "api/core_logging.h"
 #include "api/formatting.h"
 #include "api/values.h"
-#include "attributes/json_forms.h"
-#include "attributes/location_impl.h"
-#include "attributes/value_conversion.h"
-#include "attributes/value_impl.h"
+#include "value_types/json_forms.h"
+#include "value_types/location_impl.h"
+#include "values/value_conversion.h"
+#include "values/value_impl.h"
 #include "notes/test_support_notes.h"
 
 namespace KestrinCore {

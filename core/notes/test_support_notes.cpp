@@ -3,9 +3,9 @@
 #include <Poco/Data/Session.h>
 
 #include "api/values.h"
-#include "attributes/system_attributes.h"
-#include "storage/format_sql.h"
-#include "storage/schema_statements.h"
+#include "schema/system_attributes.h"
+#include "sql/format_sql.h"
+#include "schema/schema_statements.h"
 #include "storage/sqlite_session.h"
 
 namespace KestrinCore::Testing {

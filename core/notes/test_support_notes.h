@@ -14,8 +14,8 @@
 #include "api/outline.h"
 #include "notes/note_impl.h"
 #include "notes/note_mapper.h"
-#include "storage/string_impl.h"
-#include "storage/test_support_database.h"
+#include "base/string_impl.h"
+#include "base/test_support_database.h"
 #include "storage/unit_of_work_impl.h"
 
 namespace KestrinCore::Testing {

@@ -11,9 +11,9 @@
 
 #include <Poco/Data/Session.h>
 
-#include "storage/cipher_vfs.h"
+#include "cipher/cipher_vfs.h"
 #include "storage/sqlite_session.h"
-#include "storage/test_support_database.h"
+#include "base/test_support_database.h"
 
 namespace KestrinCore {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "api/connection.h"
 #include "storage/connection_impl.h"
-#include "storage/exceptions.h"
-#include "storage/fallible_impl.h"
+#include "base/exceptions.h"
+#include "base/fallible_impl.h"
 #include "storage/sqlite_session.h"
-#include "storage/string_impl.h"
+#include "base/string_impl.h"
 
 using namespace KestrinCore;
 

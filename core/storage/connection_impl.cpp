@@ -7,8 +7,8 @@
 #include <Poco/Data/Session.h>
 #include <Poco/Exception.h>
 
-#include "storage/cipher_codec.h"
-#include "storage/exceptions.h"
+#include "cipher/cipher_codec.h"
+#include "base/exceptions.h"
 #include "storage/sqlite_session.h"
 
 namespace KestrinCore {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/connection.h"
-#include "storage/string_impl.h"
+#include "base/string_impl.h"
 
 namespace Poco::Data {
 class Session;

@@ -13,10 +13,10 @@
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
 
-#include "storage/cipher_vfs.h"
-#include "storage/exceptions.h"
+#include "cipher/cipher_vfs.h"
+#include "base/exceptions.h"
 #include "storage/sqlite_session.h"
-#include "storage/test_support_database.h"
+#include "base/test_support_database.h"
 
 namespace KestrinCore {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "storage/connection_impl.h"
 #include "storage/poco_large_object.h"
-#include "storage/string_impl.h"
+#include "base/string_impl.h"
 
 namespace KestrinCore {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "storage/poco_large_object.h"
-#include "storage/string_impl.h"
+#include "base/string_impl.h"
 
 namespace KestrinCore {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "storage/exceptions.h"
-#include "storage/poco_uuid.h"
+#include "base/exceptions.h"
+#include "base/poco_uuid.h"
 
 namespace KestrinCore {
 namespace {

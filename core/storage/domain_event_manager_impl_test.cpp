@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "storage/exceptions.h"
-#include "storage/poco_uuid.h"
+#include "base/exceptions.h"
+#include "base/poco_uuid.h"
 
 namespace KestrinCore {
 namespace {

@@ -13,8 +13,8 @@
 #include <Poco/UUID.h>
 
 #include "api/collections.h"
-#include "attributes/release_policy.h"
-#include "attributes/unordered_map_dictionary.h"
+#include "base/release_policy.h"
+#include "base/unordered_map_dictionary.h"
 
 namespace KestrinCore {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "api/entity.h"
-#include "storage/exceptions.h"
+#include "base/exceptions.h"
 
 namespace KestrinCore {
 

@@ -14,12 +14,12 @@
 #include <Poco/Data/Session.h>
 #include <Poco/Format.h>
 
-#include "storage/cipher_vfs.h"
-#include "storage/database_constants.h"
-#include "storage/exceptions.h"
-#include "storage/format_sql.h"
-#include "storage/poco_uuid.h"
-#include "storage/unicode_sqlite.h"
+#include "cipher/cipher_vfs.h"
+#include "sql/database_constants.h"
+#include "base/exceptions.h"
+#include "sql/format_sql.h"
+#include "base/poco_uuid.h"
+#include "base/unicode_sqlite.h"
 
 namespace KestrinCore {
 

@@ -12,9 +12,9 @@
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
 
-#include "storage/cipher_vfs.h"
-#include "storage/exceptions.h"
-#include "storage/test_support_database.h"
+#include "cipher/cipher_vfs.h"
+#include "base/exceptions.h"
+#include "base/test_support_database.h"
 
 namespace KestrinCore {
 namespace {

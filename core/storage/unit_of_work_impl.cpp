@@ -4,8 +4,8 @@
 #include <ranges>
 
 #include "api/uuid.h"
-#include "storage/exceptions.h"
-#include "storage/poco_uuid.h"
+#include "base/exceptions.h"
+#include "base/poco_uuid.h"
 
 namespace KestrinCore {
 namespace {

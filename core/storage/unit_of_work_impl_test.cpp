@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/poco_uuid.h"
+#include "base/poco_uuid.h"
 
 namespace KestrinCore {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "attributes/system_attributes.h"
+#include "schema/system_attributes.h"
 #include "notes/test_support_notes.h"
 
 using namespace KestrinCore;

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "storage/poco_uuid.h"
+#include "base/poco_uuid.h"
 #include "storage/unit_of_work_impl.h"
 
 using namespace KestrinCore;

@@ -1,0 +1,75 @@
+// The exported digest functions. No exception leaves them.
+#include "api/digests.h"
+#include "api/large_object.h"
+#include "base/hashes.h"
+#include "base/string_impl.h"
+
+using namespace KestrinCore;
+
+namespace {
+
+std::string_view Bytes(const String* text) {
+  return text ? std::string_view(text->c_str(), text->GetSize()) : std::string_view();
+}
+
+// A null data pointer is only allowed for no bytes; it is never handed to the engine.
+std::string_view Bytes(const LargeObject* object) {
+  if (!object || !object->GetData()) return std::string_view();
+  return std::string_view(reinterpret_cast<const char*>(object->GetData()), object->GetSize());
+}
+
+}  // namespace
+
+extern "C" {
+
+String* Md5HashFromString(const String* text) {
+  try {
+    return new StringImpl(Md5Hex(Bytes(text)));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+String* Sha1HashFromString(const String* text) {
+  try {
+    return new StringImpl(Sha1Hex(Bytes(text)));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+String* Md5HashFromObject(const LargeObject* object) {
+  try {
+    return new StringImpl(Md5Hex(Bytes(object)));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+String* Sha1HashFromObject(const LargeObject* object) {
+  try {
+    return new StringImpl(Sha1Hex(Bytes(object)));
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const String* NullMd5Hash() {
+  try {
+    static const StringImpl* const instance = new StringImpl(Md5Hex(std::string_view()));
+    return instance;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+const String* NullSha1Hash() {
+  try {
+    static const StringImpl* const instance = new StringImpl(Sha1Hex(std::string_view()));
+    return instance;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,65 @@
+#include "base/poco_uuid.h"
+
+#include <Poco/UUIDGenerator.h>
+
+#include "base/string_impl.h"
+
+namespace KestrinCore {
+namespace {
+
+constexpr uint32_t kFnvOffsetBasis = 2166136261u;
+constexpr uint32_t kFnvPrime = 16777619u;
+
+}  // namespace
+
+PocoUuid::PocoUuid() : value_(Poco::UUIDGenerator::defaultGenerator().createRandom()) {}
+
+PocoUuid::PocoUuid(const std::string& text) : value_(text) {}
+
+PocoUuid::PocoUuid(const char* text) : value_(std::string(text ? text : "")) {}
+
+PocoUuid::PocoUuid(const Uuid& other) : value_(PocoValueOf(other)) {}
+
+const Poco::UUID& PocoValueOf(const Uuid& id) {
+  return static_cast<const PocoUuid&>(id).GetPocoUuid();
+}
+
+Ordering PocoUuid::CompareTo(const Uuid& other) const {
+  // Field by field as unsigned numbers, then node bytes: the order of the canonical texts.
+  unsigned char left[16];
+  unsigned char right[16];
+  value_.copyTo(reinterpret_cast<char*>(left));
+  PocoValueOf(other).copyTo(reinterpret_cast<char*>(right));
+  for (int i = 0; i < 16; ++i) {
+    if (left[i] != right[i]) return left[i] < right[i] ? Ordering::Less : Ordering::Greater;
+  }
+  return Ordering::Equal;
+}
+
+bool PocoUuid::Equals(const Uuid& other) const { return value_ == PocoValueOf(other); }
+
+uint32_t PocoUuid::GetHashCode() const {
+  uint32_t hash = kFnvOffsetBasis;
+  for (char c : value_.toString()) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= kFnvPrime;
+  }
+  return hash;
+}
+
+String* PocoUuid::ToString() const { return new StringImpl(value_.toString()); }
+
+std::string UuidToStdString(const Uuid& id) { return PocoValueOf(id).toString(); }
+
+Uuid* CreateUuidFromStdString(const std::string& text) {
+  Poco::UUID value;
+  if (!text.empty() && value.tryParse(text)) return new PocoUuid(value);
+  return new PocoUuid(Poco::UUID::null());
+}
+
+const PocoUuid& NullUuid() {
+  static const PocoUuid* const instance = new PocoUuid(Poco::UUID::null());
+  return *instance;
+}
+
+}  // namespace KestrinCore

@@ -1,0 +1,286 @@
+#include "base/unicode_sqlite.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/unicode.h"
+
+namespace KestrinCore {
+namespace {
+
+// A notebook-like database file in a fresh folder, opened after the extension is registered.
+class UnicodeSqliteTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterUnicodeExtension(0);
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    folder_ =
+        std::filesystem::temp_directory_path() / (std::string("kestrin-unicode-") + info->name() +
+                                                  "-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(folder_);
+    ASSERT_EQ(sqlite3_open((folder_ / "test.knb").string().c_str(), &db_), SQLITE_OK);
+  }
+  void TearDown() override {
+    sqlite3_close(db_);
+    std::filesystem::remove_all(folder_);
+  }
+
+  void Exec(const std::string& sql) {
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << sql << ": " << (error ? error : "");
+  }
+
+  // The first column of every row; NULL reads as "<null>".
+  std::vector<std::string> Column(const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+        << sql << ": " << sqlite3_errmsg(db_);
+    std::vector<std::string> rows;
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(stmt, 0);
+      rows.push_back(text ? reinterpret_cast<const char*>(text) : "<null>");
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+  }
+
+  std::string Scalar(const std::string& sql) {
+    const std::vector<std::string> rows = Column(sql);
+    return rows.empty() ? "<none>" : rows.front();
+  }
+
+  std::filesystem::path folder_;
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(UnicodeSqliteTest, FunctionsAndCollationsAnswerAsUnicodeAware) {
+  struct Case {
+    const char* expression;
+    const char* expected;
+  } cases[] = {
+      {"'ÄBC' LIKE 'äb%'", "1"},
+      {"'abc' LIKE 'a_c'", "1"},
+      {"'ac' LIKE 'a_c'", "0"},
+      {"'Straße' LIKE '%SSE'", "0"},  // simple folding: ß stays one code point
+      {"'ΣΊΣΥΦΟΣ' LIKE 'σίσυφος'", "1"},
+      {"'abc' LIKE '%%b%'", "1"},
+      {"'' LIKE '%'", "1"},
+      {"'' LIKE '_'", "0"},
+      {"5 LIKE '5'", "0"},
+      {"'5' LIKE 5", "0"},
+      {"NULL LIKE 'x'", "0"},
+      {"'a%c' LIKE 'a\\%c' ESCAPE '\\'", "1"},  // three arguments: SQLite's own
+      {"upper(5)", "<null>"},
+      {"lower(NULL)", "<null>"},
+      {"lower('ÄÖÜ')", "äöü"},
+      {"upper('straße ǆ')", "STRAßE Ǆ"},
+      {"lower('ΟΔΟΣ')", "οδοσ"},  // no final-sigma rule
+      {"unaccent('Crème brûlée')", "Creme brulee"},
+      {"unaccent('Ångström, naïve, Dvořák')", "Angstrom, naive, Dvorak"},
+      {"unaccent('cafe' || char(769))", "cafe"},
+      {"unaccent('日本語')", "日本語"},
+      {"unaccent(3)", "<null>"},
+      {"'abc' = 'ABC' COLLATE KX_CI", "1"},
+      {"'abc' = 'ABC' COLLATE NU1000_NOCASE", "1"},
+      {"'Ärger' = 'äRGER' COLLATE KX_CI", "1"},
+      {"'abc' = 'ABC' COLLATE KX_CS", "0"},
+      {"'abc' = 'ABC' COLLATE NU1000", "0"},
+      {"'abc' = 'abc' COLLATE KX_CS", "1"},
+      {"'b' > 'Ä' COLLATE KX_CS", "1"},  // a collation, not byte order
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Scalar(std::string("SELECT ") + c.expression), c.expected) << c.expression;
+  }
+}
+
+TEST_F(UnicodeSqliteTest, CaseInsensitiveUniqueIndexRejectsOtherCase) {
+  Exec("CREATE TABLE tag (name TEXT NOT NULL COLLATE KX_CI UNIQUE)");
+  Exec("INSERT INTO tag VALUES ('Ärger')");
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db_, "INSERT INTO tag VALUES ('äRGER')", -1, &stmt, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(sqlite3_step(stmt), SQLITE_CONSTRAINT);
+  sqlite3_finalize(stmt);
+  EXPECT_EQ(Scalar("SELECT name FROM tag WHERE name = 'ärger'"), "Ärger");
+}
+
+const std::vector<std::string>& Words() {
+  static const std::vector<std::string> words = {"apple",
+                                                 "Apple",
+                                                 "APPLE",
+                                                 "äpfel",
+                                                 "Äpfel",
+                                                 "zebra",
+                                                 "Zürich",
+                                                 "zurich",
+                                                 "ábc",
+                                                 "abc",
+                                                 "ABC",
+                                                 "a",
+                                                 "",
+                                                 " ",
+                                                 "10",
+                                                 "9",
+                                                 "ß",
+                                                 "ss",
+                                                 "SS",
+                                                 "ǆ",
+                                                 "Ǆ",
+                                                 "ǅ",
+                                                 "Ωμέγα",
+                                                 "ωμέγα",
+                                                 "ΩΜΈΓΑ",
+                                                 "σ",
+                                                 "ς",
+                                                 "Σ",
+                                                 "Москва",
+                                                 "москва",
+                                                 "МОСКВА",
+                                                 "日本",
+                                                 "日本語",
+                                                 "中文",
+                                                 "한국어",
+                                                 "עברית",
+                                                 "العربية",
+                                                 "हिन्दी",
+                                                 "ไทย",
+                                                 "café",
+                                                 "cafe\xCC\x81",
+                                                 "CAFÉ",
+                                                 "ǰ",
+                                                 "İstanbul",
+                                                 "istanbul",
+                                                 "ı",
+                                                 "I",
+                                                 "i",
+                                                 "ﬁ",
+                                                 "fi",
+                                                 "😀",
+                                                 "Ⅻ",
+                                                 "ⅻ",
+                                                 "x\x01"};
+  return words;
+}
+
+// SQLite's b-trees need a total preorder: sorting must not depend on the input order, and the
+// sorted list must be in order for every pair, not only neighbours.
+TEST_F(UnicodeSqliteTest, OrdersAreStableTotalPreorders) {
+  for (const char* collation : {"KX_CI", "KX_CS"}) {
+    Exec("DROP TABLE IF EXISTS word");
+    Exec(std::string("CREATE TABLE word (w TEXT COLLATE ") + collation + ")");
+    std::vector<std::string> shuffled = Words();
+    std::mt19937 random(7);
+    std::vector<std::vector<std::string>> sortings;
+    for (int round = 0; round < 2; ++round) {
+      std::shuffle(shuffled.begin(), shuffled.end(), random);
+      Exec("DELETE FROM word");
+      sqlite3_stmt* insert = nullptr;
+      ASSERT_EQ(sqlite3_prepare_v2(db_, "INSERT INTO word VALUES (?)", -1, &insert, nullptr),
+                SQLITE_OK);
+      for (const std::string& w : shuffled) {
+        sqlite3_bind_text(insert, 1, w.data(), static_cast<int>(w.size()), SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+      }
+      sqlite3_finalize(insert);
+      // Ties broken by bytes so that equal-ranked words have one place.
+      sortings.push_back(Column("SELECT w FROM word ORDER BY w, CAST(w AS BLOB)"));
+    }
+    EXPECT_EQ(sortings[0], sortings[1]) << collation;
+
+    const auto compare = std::string(collation) == "KX_CI" ? CompareTexts : CompareStrings;
+    const std::vector<std::string>& sorted = sortings[0];
+    ASSERT_EQ(sorted.size(), Words().size());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+      EXPECT_EQ(compare(sorted[i], sorted[i]), Ordering::Equal);
+      for (size_t j = i + 1; j < sorted.size(); ++j) {
+        const Ordering forward = compare(sorted[i], sorted[j]);
+        EXPECT_NE(forward, Ordering::Greater)
+            << collation << ": " << sorted[i] << " / " << sorted[j];
+        EXPECT_EQ(static_cast<int>(compare(sorted[j], sorted[i])), -static_cast<int>(forward));
+      }
+    }
+  }
+}
+
+TEST_F(UnicodeSqliteTest, CaseInsensitiveIndexStaysIntactUnderRandomChanges) {
+  Exec("CREATE TABLE note (id INTEGER PRIMARY KEY, title TEXT NOT NULL COLLATE KX_CI)");
+  Exec("CREATE INDEX note_title ON note (title)");
+  std::mt19937 random(42);
+  const std::vector<std::string>& words = Words();
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db_, "INSERT INTO note (title) VALUES (?)", -1, &insert, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_prepare_v2(db_,
+                               "DELETE FROM note WHERE id IN "
+                               "(SELECT id FROM note ORDER BY title LIMIT 1 OFFSET ?)",
+                               -1, &remove, nullptr),
+            SQLITE_OK);
+  Exec("BEGIN");
+  int rows = 0;
+  for (int step = 0; step < 3000; ++step) {
+    if (rows > 0 && random() % 3 == 0) {
+      sqlite3_bind_int(remove, 1, static_cast<int>(random() % rows));
+      ASSERT_EQ(sqlite3_step(remove), SQLITE_DONE);
+      sqlite3_reset(remove);
+      rows -= sqlite3_changes(db_);
+    } else {
+      std::string title = words[random() % words.size()];
+      if (random() % 2) title += " " + words[random() % words.size()];
+      sqlite3_bind_text(insert, 1, title.data(), static_cast<int>(title.size()), SQLITE_TRANSIENT);
+      ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+      sqlite3_reset(insert);
+      ++rows;
+    }
+  }
+  Exec("COMMIT");
+  sqlite3_finalize(insert);
+  sqlite3_finalize(remove);
+  EXPECT_EQ(Scalar("PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM note"), std::to_string(rows));
+  // The index finds every spelling of a word that the table holds.
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM note INDEXED BY note_title WHERE title = 'APPLE'"),
+            Scalar("SELECT COUNT(*) FROM note NOT INDEXED WHERE title = 'apple'"));
+}
+
+TEST(UnicodeExtensionTest, VerboseRegistrationWritesItsVersionLines) {
+  testing::internal::CaptureStderr();
+  RegisterUnicodeExtension(1);
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "nunicode version: custom\nnunicode unicode: 1200\nnunicode sqlite3 extension: custom\n");
+  testing::internal::CaptureStderr();
+  RegisterUnicodeExtension(0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(UnicodeExtensionTest, SecondEntryPointRegistersTheSameSet) {
+  sqlite3_reset_auto_extension();
+  sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(sqlite3_nusqlite_init));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT 'ABC' = 'abc' COLLATE NU1000_NOCASE, lower('Ä')", -1,
+                               &stmt, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), "ä");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  sqlite3_reset_auto_extension();
+  RegisterUnicodeExtension(0);
+  EXPECT_EQ(sqlite3_nunicode_init(nullptr, nullptr, nullptr), SQLITE_MISUSE);
+}
+
+}  // namespace
+}  // namespace KestrinCore

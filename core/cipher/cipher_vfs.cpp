@@ -1,0 +1,935 @@
+#include "cipher/cipher_vfs.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cipher/cipher_export.h"
+
+namespace KestrinCore {
+
+namespace {
+
+constexpr int32_t kJournalSectorSize = 512;
+constexpr int64_t kPendingByte = 0x40000000;
+constexpr uint8_t kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+constexpr int kJournalChecksumStride = 200;
+// Header fields of SQLite's page 1 that tell page size and reserve.
+constexpr size_t kHeaderPageSizeOffset = 16;
+constexpr size_t kHeaderReserveOffset = 20;
+constexpr size_t kBtreeHeaderOffset = 100;
+constexpr uint8_t kLeafTablePage = 0x0d;
+
+enum class FileKind { Database, Journal, Scratch, Other };
+
+// Key and layout of one open database file. SQLite serialises access per connection, and
+// every connection has its own file objects, so no lock is needed here.
+struct KeyState {
+  std::string path;
+  CipherParameters parameters;
+  bool keyed = false;
+  std::string password;
+  std::shared_ptr<const PageCodec> codec;
+  // The codec's salt is the one in the file (not one made up for a file still empty).
+  bool saltOnDisk = false;
+  // An empty keyed file shows SQLite a valid empty first page, so SQLite learns page size and
+  // reserve from it; off for files whose opener sets them itself.
+  bool standInPage = true;
+  // SQLite's page size and reserve are known to match the cipher's; until then nothing is
+  // written, so a mismatch cannot overwrite data with IVs and MACs.
+  bool layoutVerified = false;
+  int lockLevel = SQLITE_LOCK_NONE;
+
+  ~KeyState() { WipeString(password); }
+  void SetKey(const std::string& newPassword) {
+    WipeString(password);
+    password = newPassword;
+    keyed = !password.empty();
+    codec.reset();
+    saltOnDisk = false;
+    layoutVerified = false;
+  }
+};
+
+struct CipherFile {
+  sqlite3_file base;
+  sqlite3_file* real;
+  FileKind kind;
+  KeyState* state;         // Database files
+  CipherFile* database;    // Journal files: the database they belong to
+  ScratchCipher* scratch;  // Scratch files
+};
+
+constexpr int kHeaderSize = static_cast<int>((sizeof(CipherFile) + 15) / 16 * 16);
+
+struct ExpectedKey {
+  CipherParameters parameters;
+  std::string password;
+  std::shared_ptr<const PageCodec> codec;
+  bool standInPage = true;
+  ~ExpectedKey() { WipeString(password); }
+};
+
+sqlite3_vfs* realVfs = nullptr;
+sqlite3_vfs cipherVfs;
+sqlite3_io_methods methods[3];
+std::mutex stateMutex;
+CipherParameters defaults = CipherParameters::Version4();
+std::map<std::string, std::unique_ptr<ExpectedKey>> expectedKeys;
+
+CipherFile* AsCipher(sqlite3_file* f) { return reinterpret_cast<CipherFile*>(f); }
+bool IsOurs(const sqlite3_file* f) {
+  return f != nullptr && f->pMethods != nullptr && f->pMethods >= &methods[0] &&
+         f->pMethods <= &methods[2];
+}
+sqlite3_file* Real(sqlite3_file* f) { return AsCipher(f)->real; }
+
+uint32_t Get32(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+void Put32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v >> 24);
+  p[1] = static_cast<uint8_t>(v >> 16);
+  p[2] = static_cast<uint8_t>(v >> 8);
+  p[3] = static_cast<uint8_t>(v);
+}
+int32_t HeaderPageSize(const uint8_t* page) {
+  const int32_t v = (page[kHeaderPageSizeOffset] << 8) | page[kHeaderPageSizeOffset + 1];
+  return v == 1 ? 65536 : v;
+}
+
+std::string FullPath(const std::string& name) {
+  std::vector<char> buffer(static_cast<size_t>(realVfs->mxPathname) + 1);
+  if (realVfs->xFullPathname(realVfs, name.c_str(), realVfs->mxPathname, buffer.data()) !=
+      SQLITE_OK)
+    return name;
+  return std::string(buffer.data());
+}
+
+int64_t RealSize(sqlite3_file* real) {
+  sqlite3_int64 size = 0;
+  if (real->pMethods->xFileSize(real, &size) != SQLITE_OK) return -1;
+  return size;
+}
+
+// The codec of a keyed file, derived on first use: the salt is the file's first 16 bytes, or a
+// new random one for an empty file. Another connection may fill an empty file first, with its
+// own salt; until this connection has seen or written a salt on disk, it checks for that.
+const PageCodec* Codec(CipherFile* file) {
+  KeyState& s = *file->state;
+  if (s.codec && s.saltOnDisk) return s.codec.get();
+  CipherSalt salt{};
+  const bool onDisk = RealSize(file->real) >= static_cast<int64_t>(kCipherSaltSize);
+  if (onDisk) {
+    if (file->real->pMethods->xRead(file->real, salt.data(), kCipherSaltSize, 0) != SQLITE_OK)
+      return nullptr;
+    if (s.codec && s.codec->Salt() == salt) {
+      s.saltOnDisk = true;
+      return s.codec.get();
+    }
+  } else if (s.codec) {
+    return s.codec.get();
+  } else {
+    RandomBytes(salt.data(), salt.size());
+  }
+  s.codec = std::make_shared<const PageCodec>(s.parameters, s.password, salt);
+  s.saltOnDisk = onDisk;
+  return s.codec.get();
+}
+
+// The first page of an empty database, as SQLite itself lays it out.
+void BuildStandInPage(const CipherParameters& p, uint8_t* page) {
+  std::memset(page, 0, static_cast<size_t>(p.pageSize));
+  std::memcpy(page, "SQLite format 3", 16);
+  page[kHeaderPageSizeOffset] = static_cast<uint8_t>((p.pageSize >> 8) & 0xff);
+  page[kHeaderPageSizeOffset + 1] = static_cast<uint8_t>((p.pageSize >> 16) & 0xff);
+  page[18] = 1;
+  page[19] = 1;
+  page[kHeaderReserveOffset] = static_cast<uint8_t>(p.ReserveSize());
+  page[21] = 64;
+  page[22] = 32;
+  page[23] = 32;
+  page[31] = 1;  // one page
+  const int32_t usable = p.pageSize - p.ReserveSize();
+  page[kBtreeHeaderOffset] = kLeafTablePage;
+  page[kBtreeHeaderOffset + 5] = static_cast<uint8_t>((usable >> 8) & 0xff);
+  page[kBtreeHeaderOffset + 6] = static_cast<uint8_t>(usable & 0xff);
+}
+
+bool LayoutMatches(const CipherParameters& p, const uint8_t* page1) {
+  return HeaderPageSize(page1) == p.pageSize && page1[kHeaderReserveOffset] >= p.ReserveSize();
+}
+
+int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offset) {
+  KeyState& s = *file->state;
+  const PageCodec* codec = Codec(file);
+  if (codec == nullptr) return SQLITE_IOERR_READ;
+  const int64_t pageSize = s.parameters.pageSize;
+  const int64_t realSize = RealSize(file->real);
+  if (realSize < 0) return SQLITE_IOERR_FSTAT;
+  std::vector<uint8_t> raw(static_cast<size_t>(pageSize));
+  std::vector<uint8_t> plain(static_cast<size_t>(pageSize));
+  bool shortRead = false;
+  const int64_t end = offset + amount;
+  for (int64_t page = offset / pageSize; page * pageSize < end; ++page) {
+    const int64_t pageStart = page * pageSize;
+    const int64_t from = std::max<int64_t>(offset, pageStart);
+    const int64_t to = std::min<int64_t>(end, pageStart + pageSize);
+    uint8_t* slice = out + (from - offset);
+    const size_t sliceSize = static_cast<size_t>(to - from);
+    if (realSize == 0 && s.standInPage && page == 0) {
+      BuildStandInPage(s.parameters, plain.data());
+      s.layoutVerified = true;
+    } else if (pageStart + pageSize > realSize) {
+      std::memset(slice, 0, sliceSize);
+      shortRead = true;
+      continue;
+    } else {
+      const int rc = file->real->pMethods->xRead(file->real, raw.data(), static_cast<int>(pageSize),
+                                                 pageStart);
+      if (rc != SQLITE_OK) return rc;
+      if (!codec->Decrypt(static_cast<uint32_t>(page + 1), raw.data(), plain.data())) {
+        // A first page that does not authenticate is a wrong key: SQLite, seeing no valid
+        // header, reports "file is not a database".
+        if (page != 0) return SQLITE_CORRUPT;
+        std::memset(slice, 0, sliceSize);
+        continue;
+      }
+      if (page == 0 && LayoutMatches(s.parameters, plain.data())) s.layoutVerified = true;
+    }
+    std::memcpy(slice, plain.data() + (from - pageStart), sliceSize);
+  }
+  WipeMemory(plain.data(), plain.size());
+  return shortRead ? SQLITE_IOERR_SHORT_READ : SQLITE_OK;
+}
+
+// Whether SQLite's layout matches the cipher's, judged from the first page on disk when this
+// connection has not read it yet: a hot journal is rolled back before SQLite reads page 1, and
+// its pages come in the order they were first changed.
+bool LayoutVerified(CipherFile* file) {
+  KeyState& s = *file->state;
+  if (s.layoutVerified) return true;
+  const PageCodec* codec = Codec(file);
+  const int64_t pageSize = s.parameters.pageSize;
+  if (codec == nullptr || RealSize(file->real) < pageSize) return false;
+  std::vector<uint8_t> raw(static_cast<size_t>(pageSize));
+  std::vector<uint8_t> plain(static_cast<size_t>(pageSize));
+  if (file->real->pMethods->xRead(file->real, raw.data(), static_cast<int>(pageSize), 0) !=
+      SQLITE_OK)
+    return false;
+  s.layoutVerified =
+      codec->Decrypt(1, raw.data(), plain.data()) && LayoutMatches(s.parameters, plain.data());
+  WipeMemory(plain.data(), plain.size());
+  return s.layoutVerified;
+}
+
+int WriteDatabase(CipherFile* file, const uint8_t* data, int amount, sqlite3_int64 offset) {
+  KeyState& s = *file->state;
+  const int64_t pageSize = s.parameters.pageSize;
+  if (offset % pageSize != 0 || amount % pageSize != 0) return SQLITE_IOERR_WRITE;
+  const PageCodec* codec = Codec(file);
+  if (codec == nullptr) return SQLITE_IOERR_WRITE;
+  std::vector<uint8_t> out(static_cast<size_t>(pageSize));
+  for (int64_t done = 0; done < amount; done += pageSize) {
+    const uint8_t* plain = data + done;
+    const int64_t pageNumber = (offset + done) / pageSize + 1;
+    if (pageNumber == 1) {
+      if (!LayoutMatches(s.parameters, plain)) return SQLITE_IOERR_WRITE;
+      s.layoutVerified = true;
+      s.saltOnDisk = true;
+    } else if (!LayoutVerified(file)) {
+      return SQLITE_IOERR_WRITE;
+    }
+    codec->Encrypt(static_cast<uint32_t>(pageNumber), plain, out.data());
+    const int rc = file->real->pMethods->xWrite(file->real, out.data(), static_cast<int>(pageSize),
+                                                offset + done);
+    if (rc != SQLITE_OK) return rc;
+  }
+  return SQLITE_OK;
+}
+
+// In a rollback journal, page images are exactly one page long and start 4 bytes after their
+// page number; headers sit on sector boundaries, so their offsets are multiples of 8 while a
+// page image's offset is 4 more than one.
+bool IsJournalPageImage(const KeyState& s, int amount, sqlite3_int64 offset) {
+  return amount == s.parameters.pageSize && offset % 8 == 4;
+}
+
+KeyState* KeyedDatabaseOf(CipherFile* journal) {
+  if (journal->database == nullptr) return nullptr;
+  KeyState* s = journal->database->state;
+  return s != nullptr && s->keyed ? s : nullptr;
+}
+
+int JournalPageNumber(sqlite3_file* real, sqlite3_int64 offset, uint32_t& pageNumber) {
+  uint8_t bytes[4];
+  const int rc = real->pMethods->xRead(real, bytes, 4, offset - 4);
+  if (rc != SQLITE_OK) return rc;
+  pageNumber = Get32(bytes);
+  return SQLITE_OK;
+}
+
+// ---- io methods ----
+
+int Close(sqlite3_file* f) {
+  CipherFile* file = AsCipher(f);
+  const int rc = file->real->pMethods ? file->real->pMethods->xClose(file->real) : SQLITE_OK;
+  delete file->state;
+  delete file->scratch;
+  file->state = nullptr;
+  file->scratch = nullptr;
+  return rc;
+}
+
+int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+  CipherFile* file = AsCipher(f);
+  sqlite3_file* real = file->real;
+  auto* out = static_cast<uint8_t*>(buffer);
+  try {
+    switch (file->kind) {
+      case FileKind::Database:
+        if (file->state->keyed) return ReadDatabase(file, out, amount, offset);
+        break;
+      case FileKind::Journal: {
+        KeyState* s = KeyedDatabaseOf(file);
+        if (s == nullptr || !IsJournalPageImage(*s, amount, offset)) break;
+        const PageCodec* codec = Codec(file->database);
+        if (codec == nullptr) return SQLITE_IOERR_READ;
+        uint32_t pageNumber = 0;
+        int rc = JournalPageNumber(real, offset, pageNumber);
+        if (rc != SQLITE_OK) return rc;
+        std::vector<uint8_t> raw(static_cast<size_t>(amount));
+        rc = real->pMethods->xRead(real, raw.data(), amount, offset);
+        if (rc != SQLITE_OK) {
+          std::memset(out, 0, static_cast<size_t>(amount));
+          return rc;
+        }
+        return codec->Decrypt(pageNumber, raw.data(), out) ? SQLITE_OK : SQLITE_CORRUPT;
+      }
+      case FileKind::Scratch: {
+        const int rc = real->pMethods->xRead(real, buffer, amount, offset);
+        if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return rc;
+        int64_t valid = amount;
+        if (rc == SQLITE_IOERR_SHORT_READ)
+          valid = std::clamp<int64_t>(RealSize(real) - offset, 0, amount);
+        file->scratch->Apply(offset, out, static_cast<size_t>(valid));
+        std::memset(out + valid, 0, static_cast<size_t>(amount - valid));
+        return rc;
+      }
+      case FileKind::Other:
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+    return SQLITE_NOMEM;
+  } catch (const std::exception&) {
+    return SQLITE_IOERR_READ;
+  }
+  return real->pMethods->xRead(real, buffer, amount, offset);
+}
+
+int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+  CipherFile* file = AsCipher(f);
+  sqlite3_file* real = file->real;
+  const auto* data = static_cast<const uint8_t*>(buffer);
+  try {
+    switch (file->kind) {
+      case FileKind::Database:
+        if (file->state->keyed) return WriteDatabase(file, data, amount, offset);
+        break;
+      case FileKind::Journal: {
+        KeyState* s = KeyedDatabaseOf(file);
+        if (s == nullptr) break;
+        if (!LayoutVerified(file->database)) return SQLITE_IOERR_WRITE;
+        if (!IsJournalPageImage(*s, amount, offset)) break;
+        const PageCodec* codec = Codec(file->database);
+        if (codec == nullptr) return SQLITE_IOERR_WRITE;
+        uint32_t pageNumber = 0;
+        int rc = JournalPageNumber(real, offset, pageNumber);
+        if (rc != SQLITE_OK) return rc;
+        std::vector<uint8_t> out(static_cast<size_t>(amount));
+        codec->Encrypt(pageNumber, data, out.data());
+        return real->pMethods->xWrite(real, out.data(), amount, offset);
+      }
+      case FileKind::Scratch: {
+        std::vector<uint8_t> out(data, data + amount);
+        file->scratch->Apply(offset, out.data(), out.size());
+        return real->pMethods->xWrite(real, out.data(), amount, offset);
+      }
+      case FileKind::Other:
+        break;
+    }
+  } catch (const std::bad_alloc&) {
+    return SQLITE_NOMEM;
+  } catch (const std::exception&) {
+    return SQLITE_IOERR_WRITE;
+  }
+  return real->pMethods->xWrite(real, buffer, amount, offset);
+}
+
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+  return Real(f)->pMethods->xTruncate(Real(f), size);
+}
+int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
+
+int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+  CipherFile* file = AsCipher(f);
+  const int rc = file->real->pMethods->xFileSize(file->real, size);
+  if (rc == SQLITE_OK && *size == 0 && file->kind == FileKind::Database && file->state->keyed &&
+      file->state->standInPage)
+    *size = file->state->parameters.pageSize;
+  return rc;
+}
+
+int Lock(sqlite3_file* f, int level) {
+  CipherFile* file = AsCipher(f);
+  const int rc = file->real->pMethods->xLock(file->real, level);
+  if (rc == SQLITE_OK && file->state != nullptr) file->state->lockLevel = level;
+  return rc;
+}
+int Unlock(sqlite3_file* f, int level) {
+  CipherFile* file = AsCipher(f);
+  const int rc = file->real->pMethods->xUnlock(file->real, level);
+  if (rc == SQLITE_OK && file->state != nullptr) file->state->lockLevel = level;
+  return rc;
+}
+int CheckReservedLock(sqlite3_file* f, int* out) {
+  return Real(f)->pMethods->xCheckReservedLock(Real(f), out);
+}
+
+std::string Lower(const char* text) {
+  std::string s = text ? text : "";
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::optional<int64_t> ParseInteger(const char* text) {
+  if (text == nullptr || *text == '\0') return std::nullopt;
+  char* end = nullptr;
+  const long long v = std::strtoll(text, &end, 10);
+  if (*end != '\0') return std::nullopt;
+  return v;
+}
+
+int Reply(char** args, const std::string& text) {
+  args[0] = sqlite3_mprintf("%s", text.c_str());
+  return SQLITE_OK;
+}
+int Refuse(char** args, const char* message, int code = SQLITE_ERROR) {
+  args[0] = sqlite3_mprintf("%s", message);
+  return code;
+}
+
+// Applies one of the parameter pragmas to a record; NOTFOUND when the name is none of them.
+int ApplyParameterPragma(const std::string& name, const char* value, CipherParameters& p,
+                         char** args, bool& changed) {
+  changed = false;
+  if (name == "cipher_page_size" || name == "kdf_iter") {
+    int32_t& field = name == "kdf_iter" ? p.kdfIterations : p.pageSize;
+    if (value == nullptr) return Reply(args, std::to_string(field));
+    const std::optional<int64_t> v = ParseInteger(value);
+    const bool valid =
+        name == "kdf_iter" ? (v && *v >= 1 && *v <= INT32_MAX) : (v && IsValidCipherPageSize(*v));
+    if (!valid) return Refuse(args, ("invalid value for " + name).c_str());
+    changed = field != *v;
+    field = static_cast<int32_t>(*v);
+    return SQLITE_OK;
+  }
+  if (name == "cipher_hmac_algorithm" || name == "cipher_kdf_algorithm") {
+    const bool hmac = name == "cipher_hmac_algorithm";
+    CipherDigest& field = hmac ? p.hmacDigest : p.kdfDigest;
+    if (value == nullptr)
+      return Reply(args, std::string(hmac ? "HMAC_" : "PBKDF2_HMAC_") + CipherDigestName(field));
+    CipherDigest digest;
+    if (!ParseCipherDigest(value, digest))
+      return Refuse(args, ("invalid value for " + name).c_str());
+    changed = field != digest;
+    field = digest;
+    return SQLITE_OK;
+  }
+  if (name == "cipher_compatibility") {
+    if (value == nullptr) return SQLITE_NOTFOUND;
+    const std::optional<int64_t> v = ParseInteger(value);
+    if (!v || (*v != 3 && *v != 4)) return Refuse(args, "cipher_compatibility must be 3 or 4");
+    const CipherParameters next =
+        *v == 3 ? CipherParameters::Version3() : CipherParameters::Version4();
+    changed = !(next == p);
+    p = next;
+    return SQLITE_OK;
+  }
+  if (name == "cipher_memory_security") return value == nullptr ? Reply(args, "0") : SQLITE_OK;
+  return SQLITE_NOTFOUND;
+}
+
+int Rekey(CipherFile* file, const char* value, char** args);
+
+int HandlePragma(CipherFile* file, char** args) {
+  const std::string name = Lower(args[1]);
+  const char* value = args[2];
+  KeyState& s = *file->state;
+  if (name == "key") {
+    if (value != nullptr) s.SetKey(value);
+    return SQLITE_OK;
+  }
+  if (name == "rekey") return Rekey(file, value, args);
+  if (name == "journal_mode" && s.keyed && value != nullptr && Lower(value) == "wal")
+    return Refuse(args, "WAL is not available for encrypted databases");
+  const std::string defaultPrefix = "cipher_default_";
+  if (name.rfind(defaultPrefix, 0) == 0) {
+    std::string field = name.substr(defaultPrefix.size());
+    if (field != "kdf_iter") field = "cipher_" + field;
+    std::lock_guard<std::mutex> lock(stateMutex);
+    bool changed = false;
+    return ApplyParameterPragma(field, value, defaults, args, changed);
+  }
+  bool changed = false;
+  const int rc = ApplyParameterPragma(name, value, s.parameters, args, changed);
+  if (changed) {
+    s.codec.reset();
+    s.saltOnDisk = false;
+    s.layoutVerified = false;
+  }
+  return rc;
+}
+
+void WriteJournalHeader(uint8_t* header, uint32_t records, uint32_t nonce, uint32_t pages,
+                        int32_t pageSize) {
+  std::memset(header, 0, kJournalSectorSize);
+  std::memcpy(header, kJournalMagic, sizeof kJournalMagic);
+  Put32(header + 8, records);
+  Put32(header + 12, nonce);
+  Put32(header + 16, pages);
+  Put32(header + 20, kJournalSectorSize);
+  Put32(header + 24, static_cast<uint32_t>(pageSize));
+}
+
+uint32_t JournalChecksum(uint32_t nonce, const uint8_t* page, int32_t pageSize) {
+  uint32_t sum = nonce;
+  for (int32_t i = pageSize - kJournalChecksumStride; i > 0; i -= kJournalChecksumStride)
+    sum += page[i];
+  return sum;
+}
+
+// Re-encrypts every page under the new key, crash-safe through a rollback journal in SQLite's
+// own format that holds the pages as they were (under the old key). SQLite rolls a journal
+// left by a crash back the next time the file is read with the old key, so an interruption
+// leaves the old key working; deleting the journal is the moment the new key takes over.
+int Rekey(CipherFile* file, const char* value, char** args) {
+  KeyState& s = *file->state;
+  if (!s.keyed)
+    return Refuse(args, "the database is not encrypted: export it into an encrypted copy");
+  if (value == nullptr || *value == '\0')
+    return Refuse(
+        args, "an encrypted database cannot be decrypted in place: export it into a plain copy");
+  if (s.lockLevel != SQLITE_LOCK_NONE)
+    return Refuse(args, "the key cannot change while a transaction is open", SQLITE_BUSY);
+  sqlite3_file* real = file->real;
+  const sqlite3_io_methods* io = real->pMethods;
+  const PageCodec* oldCodec = Codec(file);
+  if (oldCodec == nullptr) return Refuse(args, "disk I/O error", SQLITE_IOERR_READ);
+  auto newCodec = std::make_shared<const PageCodec>(s.parameters, value, oldCodec->Salt());
+
+  int rc = io->xLock(real, SQLITE_LOCK_SHARED);
+  if (rc == SQLITE_OK) rc = io->xLock(real, SQLITE_LOCK_RESERVED);
+  if (rc == SQLITE_OK) rc = io->xLock(real, SQLITE_LOCK_EXCLUSIVE);
+  auto unlock = [&] { io->xUnlock(real, SQLITE_LOCK_NONE); };
+  if (rc != SQLITE_OK) {
+    unlock();
+    return Refuse(args, "database is locked", SQLITE_BUSY);
+  }
+  const int32_t pageSize = s.parameters.pageSize;
+  const int64_t size = RealSize(real);
+  if (size < 0 || size % pageSize != 0) {
+    unlock();
+    return Refuse(args, "database disk image is malformed", SQLITE_CORRUPT);
+  }
+  const uint32_t pages = static_cast<uint32_t>(size / pageSize);
+  const uint32_t lockPage = static_cast<uint32_t>(kPendingByte / pageSize) + 1;
+  const std::string journalPath = s.path + "-journal";
+  int exists = 0;
+  realVfs->xAccess(realVfs, journalPath.c_str(), SQLITE_ACCESS_EXISTS, &exists);
+  if (exists) {
+    unlock();
+    return Refuse(args, "a rollback journal is pending", SQLITE_BUSY);
+  }
+
+  std::vector<uint8_t> raw(static_cast<size_t>(pageSize));
+  std::vector<uint8_t> plain(static_cast<size_t>(pageSize));
+  std::vector<uint8_t> out(static_cast<size_t>(pageSize));
+  if (pages > 0) {
+    std::vector<uint8_t> journalMemory(static_cast<size_t>(realVfs->szOsFile));
+    auto* journal = reinterpret_cast<sqlite3_file*>(journalMemory.data());
+    int openFlags = 0;
+    rc = realVfs->xOpen(realVfs, journalPath.c_str(), journal,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_JOURNAL,
+                        &openFlags);
+    if (rc != SQLITE_OK) {
+      if (journal->pMethods) journal->pMethods->xClose(journal);
+      unlock();
+      return Refuse(args, "unable to open the rollback journal", rc);
+    }
+    const sqlite3_io_methods* jio = journal->pMethods;
+    auto abandonJournal = [&] {
+      jio->xClose(journal);
+      realVfs->xDelete(realVfs, journalPath.c_str(), 0);
+    };
+    uint8_t nonceBytes[4];
+    RandomBytes(nonceBytes, sizeof nonceBytes);
+    const uint32_t nonce = Get32(nonceBytes);
+    std::vector<uint8_t> header(kJournalSectorSize);
+    WriteJournalHeader(header.data(), pages - (lockPage <= pages ? 1 : 0), nonce, pages, pageSize);
+    rc = jio->xWrite(journal, header.data(), kJournalSectorSize, 0);
+    int64_t journalOffset = kJournalSectorSize;
+    for (uint32_t page = 1; rc == SQLITE_OK && page <= pages; ++page) {
+      if (page == lockPage) continue;
+      rc = io->xRead(real, raw.data(), pageSize, int64_t{page - 1} * pageSize);
+      if (rc != SQLITE_OK) break;
+      if (!oldCodec->Decrypt(page, raw.data(), plain.data())) {
+        rc = SQLITE_CORRUPT;
+        break;
+      }
+      uint8_t number[4];
+      uint8_t checksum[4];
+      Put32(number, page);
+      Put32(checksum, JournalChecksum(nonce, plain.data(), pageSize));
+      rc = jio->xWrite(journal, number, 4, journalOffset);
+      if (rc == SQLITE_OK) rc = jio->xWrite(journal, raw.data(), pageSize, journalOffset + 4);
+      if (rc == SQLITE_OK) rc = jio->xWrite(journal, checksum, 4, journalOffset + 4 + pageSize);
+      journalOffset += pageSize + 8;
+    }
+    if (rc == SQLITE_OK) rc = jio->xSync(journal, SQLITE_SYNC_NORMAL);
+    if (rc != SQLITE_OK) {
+      abandonJournal();
+      unlock();
+      WipeMemory(plain.data(), plain.size());
+      return Refuse(args,
+                    rc == SQLITE_CORRUPT ? "database disk image is malformed"
+                                         : "unable to write the rollback journal",
+                    rc);
+    }
+    // From here on the journal can restore the old pages.
+    for (uint32_t page = 1; rc == SQLITE_OK && page <= pages; ++page) {
+      if (page == lockPage) continue;
+      const int64_t at = int64_t{page - 1} * pageSize;
+      rc = io->xRead(real, raw.data(), pageSize, at);
+      if (rc != SQLITE_OK) break;
+      if (!oldCodec->Decrypt(page, raw.data(), plain.data())) {
+        rc = SQLITE_CORRUPT;
+        break;
+      }
+      newCodec->Encrypt(page, plain.data(), out.data());
+      rc = io->xWrite(real, out.data(), pageSize, at);
+    }
+    if (rc == SQLITE_OK) rc = io->xSync(real, SQLITE_SYNC_NORMAL);
+    WipeMemory(plain.data(), plain.size());
+    jio->xClose(journal);
+    if (rc != SQLITE_OK) {
+      // The journal stays: the next read under the old key rolls the pages back.
+      unlock();
+      return Refuse(args, "re-encryption failed; the old key stays in force", rc);
+    }
+    rc = realVfs->xDelete(realVfs, journalPath.c_str(), 1);
+    if (rc != SQLITE_OK) {
+      unlock();
+      return Refuse(args, "unable to delete the rollback journal", rc);
+    }
+  }
+  s.codec = newCodec;
+  WipeString(s.password);
+  s.password = value;
+  unlock();
+  return SQLITE_OK;
+}
+
+void ShareKey(CipherFile* file, const char* target) {
+  KeyState& s = *file->state;
+  auto expected = std::make_unique<ExpectedKey>();
+  expected->parameters = s.parameters;
+  expected->password = s.password;
+  expected->codec = s.codec;
+  if (!expected->codec && Codec(file) != nullptr) expected->codec = s.codec;
+  expected->standInPage = false;
+  const std::string path = FullPath(target);
+  std::lock_guard<std::mutex> lock(stateMutex);
+  expectedKeys[path] = std::move(expected);
+}
+
+int FileControl(sqlite3_file* f, int op, void* arg) {
+  CipherFile* file = AsCipher(f);
+  if (file->kind == FileKind::Database) {
+    try {
+      switch (op) {
+        case SQLITE_FCNTL_PRAGMA: {
+          char** args = static_cast<char**>(arg);
+          const int rc = HandlePragma(file, args);
+          if (rc == SQLITE_NOTFOUND) break;
+          // SQLite names the result column after the answer, so a pragma that is handled
+          // always answers something.
+          if (rc == SQLITE_OK && args[0] == nullptr) args[0] = sqlite3_mprintf("ok");
+          return rc;
+        }
+        case kCipherFileControlDescribe: {
+          auto* d = static_cast<CipherFileDescription*>(arg);
+          d->keyed = file->state->keyed;
+          d->pageSize = file->state->parameters.pageSize;
+          d->reserve = d->keyed ? file->state->parameters.ReserveSize() : 0;
+          return SQLITE_OK;
+        }
+        case kCipherFileControlShareKey:
+          if (!file->state->keyed) return SQLITE_OK;
+          ShareKey(file, static_cast<const char*>(arg));
+          return SQLITE_OK;
+        default:
+          break;
+      }
+    } catch (const std::bad_alloc&) {
+      return SQLITE_NOMEM;
+    } catch (const std::exception& e) {
+      if (op == SQLITE_FCNTL_PRAGMA) static_cast<char**>(arg)[0] = sqlite3_mprintf("%s", e.what());
+      return SQLITE_ERROR;
+    }
+  }
+  return file->real->pMethods->xFileControl(file->real, op, arg);
+}
+
+int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+int DeviceCharacteristics(sqlite3_file* f) {
+  return Real(f)->pMethods->xDeviceCharacteristics(Real(f));
+}
+int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+  return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+  return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+}
+void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
+int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+  return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag);
+}
+// Memory-mapped pages would bypass decryption: a keyed file never hands any out.
+int Fetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+  CipherFile* file = AsCipher(f);
+  if (file->kind != FileKind::Database || file->state->keyed) {
+    *out = nullptr;
+    return SQLITE_OK;
+  }
+  return file->real->pMethods->xFetch(file->real, offset, amount, out);
+}
+int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* p) {
+  return Real(f)->pMethods->xUnfetch(Real(f), offset, p);
+}
+
+// ---- vfs methods ----
+
+FileKind KindOf(const char* name, int flags) {
+  if (name == nullptr || (flags & (SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TEMP_JOURNAL |
+                                   SQLITE_OPEN_TRANSIENT_DB | SQLITE_OPEN_SUBJOURNAL)) != 0)
+    return FileKind::Scratch;
+  if (flags & SQLITE_OPEN_MAIN_DB) return FileKind::Database;
+  if (flags & SQLITE_OPEN_MAIN_JOURNAL) return FileKind::Journal;
+  return FileKind::Other;
+}
+
+CipherFile* DatabaseOfJournal(const char* name) {
+  sqlite3_file* db = sqlite3_database_file_object(name);
+  return IsOurs(db) && AsCipher(db)->kind == FileKind::Database ? AsCipher(db) : nullptr;
+}
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+  CipherFile* file = AsCipher(f);
+  std::memset(file, 0, sizeof(CipherFile));
+  file->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + kHeaderSize);
+  file->kind = KindOf(name, flags);
+  if (flags & SQLITE_OPEN_WAL) {
+    CipherFile* db = DatabaseOfJournal(name);
+    if (db != nullptr && db->state->keyed) return SQLITE_CANTOPEN;
+  }
+  int rc = realVfs->xOpen(realVfs, name, file->real, flags, outFlags);
+  if (rc != SQLITE_OK) {
+    if (file->real->pMethods) file->real->pMethods->xClose(file->real);
+    f->pMethods = nullptr;
+    return rc;
+  }
+  try {
+    if (file->kind == FileKind::Database) {
+      file->state = new KeyState();
+      file->state->path = name;
+      std::unique_ptr<ExpectedKey> expected;
+      {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        file->state->parameters = defaults;
+        auto it = expectedKeys.find(name);
+        if (it != expectedKeys.end()) {
+          expected = std::move(it->second);
+          expectedKeys.erase(it);
+        }
+      }
+      if (expected) {
+        file->state->parameters = expected->parameters;
+        file->state->SetKey(expected->password);
+        file->state->codec = expected->codec;
+        file->state->standInPage = expected->standInPage;
+        file->state->layoutVerified = !expected->standInPage;
+      }
+    } else if (file->kind == FileKind::Journal) {
+      file->database = DatabaseOfJournal(name);
+    } else if (file->kind == FileKind::Scratch) {
+      file->scratch = new ScratchCipher();
+    }
+  } catch (const std::exception&) {
+    file->real->pMethods->xClose(file->real);
+    delete file->state;
+    delete file->scratch;
+    f->pMethods = nullptr;
+    return SQLITE_NOMEM;
+  }
+  const int version = std::clamp(file->real->pMethods->iVersion, 1, 3);
+  f->pMethods = &methods[version - 1];
+  return SQLITE_OK;
+}
+
+int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+  return realVfs->xDelete(realVfs, name, syncDir);
+}
+int Access(sqlite3_vfs*, const char* name, int flags, int* out) {
+  return realVfs->xAccess(realVfs, name, flags, out);
+}
+int FullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+  return realVfs->xFullPathname(realVfs, name, size, out);
+}
+void* DlOpen(sqlite3_vfs*, const char* name) { return realVfs->xDlOpen(realVfs, name); }
+void DlError(sqlite3_vfs*, int size, char* out) { realVfs->xDlError(realVfs, size, out); }
+void (*DlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
+  return realVfs->xDlSym(realVfs, handle, symbol);
+}
+void DlClose(sqlite3_vfs*, void* handle) { realVfs->xDlClose(realVfs, handle); }
+int Randomness(sqlite3_vfs*, int size, char* out) {
+  return realVfs->xRandomness(realVfs, size, out);
+}
+int Sleep(sqlite3_vfs*, int micros) { return realVfs->xSleep(realVfs, micros); }
+int CurrentTime(sqlite3_vfs*, double* out) { return realVfs->xCurrentTime(realVfs, out); }
+int GetLastError(sqlite3_vfs*, int size, char* out) {
+  return realVfs->xGetLastError ? realVfs->xGetLastError(realVfs, size, out) : 0;
+}
+int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+  return realVfs->xCurrentTimeInt64(realVfs, out);
+}
+int SetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
+  return realVfs->xSetSystemCall(realVfs, name, call);
+}
+sqlite3_syscall_ptr GetSystemCall(sqlite3_vfs*, const char* name) {
+  return realVfs->xGetSystemCall(realVfs, name);
+}
+const char* NextSystemCall(sqlite3_vfs*, const char* name) {
+  return realVfs->xNextSystemCall(realVfs, name);
+}
+
+void ExportEntry(sqlite3* db) { RegisterCipherExport(db); }
+int AutoExtension(sqlite3* db, char**, const sqlite3_api_routines*) {
+  ExportEntry(db);
+  return SQLITE_OK;
+}
+
+void Install() {
+  sqlite3_initialize();
+  realVfs = sqlite3_vfs_find(nullptr);
+  if (realVfs == nullptr) throw std::runtime_error("SQLite has no default VFS");
+  for (int i = 0; i < 3; ++i) {
+    sqlite3_io_methods& m = methods[i];
+    m = sqlite3_io_methods{};
+    m.iVersion = i + 1;
+    m.xClose = Close;
+    m.xRead = Read;
+    m.xWrite = Write;
+    m.xTruncate = Truncate;
+    m.xSync = Sync;
+    m.xFileSize = FileSize;
+    m.xLock = Lock;
+    m.xUnlock = Unlock;
+    m.xCheckReservedLock = CheckReservedLock;
+    m.xFileControl = FileControl;
+    m.xSectorSize = SectorSize;
+    m.xDeviceCharacteristics = DeviceCharacteristics;
+    if (i >= 1) {
+      m.xShmMap = ShmMap;
+      m.xShmLock = ShmLock;
+      m.xShmBarrier = ShmBarrier;
+      m.xShmUnmap = ShmUnmap;
+    }
+    if (i >= 2) {
+      m.xFetch = Fetch;
+      m.xUnfetch = Unfetch;
+    }
+  }
+  cipherVfs = sqlite3_vfs{};
+  cipherVfs.iVersion = std::min(realVfs->iVersion, 3);
+  cipherVfs.szOsFile = kHeaderSize + realVfs->szOsFile;
+  cipherVfs.mxPathname = realVfs->mxPathname;
+  cipherVfs.zName = "kestrin-cipher";
+  cipherVfs.xOpen = Open;
+  cipherVfs.xDelete = Delete;
+  cipherVfs.xAccess = Access;
+  cipherVfs.xFullPathname = FullPathname;
+  cipherVfs.xDlOpen = DlOpen;
+  cipherVfs.xDlError = DlError;
+  cipherVfs.xDlSym = DlSym;
+  cipherVfs.xDlClose = DlClose;
+  cipherVfs.xRandomness = Randomness;
+  cipherVfs.xSleep = Sleep;
+  cipherVfs.xCurrentTime = CurrentTime;
+  cipherVfs.xGetLastError = GetLastError;
+  if (cipherVfs.iVersion >= 2) cipherVfs.xCurrentTimeInt64 = CurrentTimeInt64;
+  if (cipherVfs.iVersion >= 3) {
+    cipherVfs.xSetSystemCall = SetSystemCall;
+    cipherVfs.xGetSystemCall = GetSystemCall;
+    cipherVfs.xNextSystemCall = NextSystemCall;
+  }
+  if (sqlite3_vfs_register(&cipherVfs, 1) != SQLITE_OK)
+    throw std::runtime_error("cannot register the encryption layer");
+  sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(AutoExtension));
+}
+
+}  // namespace
+
+void RegisterCipherVfs() {
+  static std::once_flag once;
+  std::call_once(once, Install);
+}
+
+CipherParameters GetDefaultCipherParameters() {
+  std::lock_guard<std::mutex> lock(stateMutex);
+  return defaults;
+}
+
+void SetDefaultCipherParameters(const CipherParameters& parameters) {
+  std::lock_guard<std::mutex> lock(stateMutex);
+  defaults = parameters;
+}
+
+void ExpectCipherKeyOnOpen(const std::string& fileName, const std::string& password) {
+  RegisterCipherVfs();
+  auto expected = std::make_unique<ExpectedKey>();
+  expected->password = password;
+  const std::string path = FullPath(fileName);
+  std::lock_guard<std::mutex> lock(stateMutex);
+  expected->parameters = defaults;
+  expectedKeys[path] = std::move(expected);
+}
+
+void ForgetExpectedCipherKey(const std::string& fileName) {
+  RegisterCipherVfs();
+  const std::string path = FullPath(fileName);
+  std::lock_guard<std::mutex> lock(stateMutex);
+  expectedKeys.erase(path);
+}
+
+}  // namespace KestrinCore

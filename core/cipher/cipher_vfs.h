@@ -1,0 +1,49 @@
+// The encryption layer under SQLite: a VFS that wraps the platform's default one and encrypts
+// the pages of keyed database files (and their rollback journals) in the format of
+// cipher_codec.h. A database that is never keyed passes through byte for byte; scratch files
+// (temporary databases, sort runs, spilled statement journals) are always encrypted with a
+// throw-away key. WAL is refused for keyed databases.
+//
+// Keys arrive as SQL, the way SQLCipher documents it: "PRAGMA key", "PRAGMA rekey",
+// "PRAGMA cipher_page_size", "kdf_iter", "cipher_hmac_algorithm", "cipher_kdf_algorithm",
+// "cipher_compatibility" (3 or 4), "cipher_memory_security" (accepted, no effect), the
+// "cipher_default_..." forms of them, and "PRAGMA schema.key" for attached databases. Keys
+// live only in memory and are wiped when the file closes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cipher/cipher_codec.h"
+
+namespace KestrinCore {
+
+// Installs the layer as SQLite's default VFS and adds the SQL function sqlcipher_export to
+// every connection opened afterwards. Idempotent and thread-safe; connections opened before
+// the first call keep the plain VFS.
+void RegisterCipherVfs();
+
+// The parameters a file starts with when it is opened (the cipher_default_... pragmas).
+CipherParameters GetDefaultCipherParameters();
+void SetDefaultCipherParameters(const CipherParameters& parameters);
+
+struct CipherFileDescription {
+  bool keyed = false;
+  int32_t pageSize = 0;
+  int32_t reserve = 0;
+};
+
+// Operations for sqlite3_file_control on a database of a connection.
+// Argument CipherFileDescription*: whether the file is keyed and its page layout.
+inline constexpr int kCipherFileControlDescribe = 0x4B430001;
+// Argument const char* file name: the next open of that file as a database is keyed like this
+// one (same key and salt) and shows no stand-in first page, because its opener (VACUUM INTO)
+// sets page size and reserve itself.
+inline constexpr int kCipherFileControlShareKey = 0x4B430002;
+
+// The next open of the file as a database is keyed with the password before SQLite reads it
+// (an ATTACH of an existing encrypted file). Forget drops an expectation that was not used.
+void ExpectCipherKeyOnOpen(const std::string& fileName, const std::string& password);
+void ForgetExpectedCipherKey(const std::string& fileName);
+
+}  // namespace KestrinCore

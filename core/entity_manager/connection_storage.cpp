@@ -1,0 +1,61 @@
+#include "entity_manager/connection_storage.h"
+
+#include "storage/connection_impl.h"
+#include "schema/database_schema.h"
+#include "storage/sqlite_session.h"
+
+namespace KestrinCore {
+
+void ConnectionStorage::ConnectionDeleter::operator()(ConnectionImpl* connection) const {
+  connection->Destroy();
+}
+
+ConnectionStorage::ConnectionStorage(ConnectionImpl* connection) : connection_(connection) {}
+
+// The schema manager borrows the connection's session: it goes first.
+ConnectionStorage::~ConnectionStorage() { schema_.reset(); }
+
+void ConnectionStorage::BeginTransaction() { connection_->BeginTransaction(); }
+
+void ConnectionStorage::CommitTransaction() { connection_->CommitTransaction(); }
+
+void ConnectionStorage::AbandonTransaction() { connection_->AbandonTransaction(); }
+
+void ConnectionStorage::RollbackTransaction() { connection_->RollbackTransaction(); }
+
+bool ConnectionStorage::IsTransaction() const { return connection_->IsTransaction(); }
+
+bool ConnectionStorage::NextCommitWillEndTransaction() const {
+  return connection_->NextCommitWillEndTransaction();
+}
+
+bool ConnectionStorage::Reconnect() { return connection_->Reconnect(); }
+
+uint32_t ConnectionStorage::GetDataVersion() {
+  return GetSqliteDataVersion(connection_->GetSession());
+}
+
+FileFormatVersion ConnectionStorage::GetFileFormatVersion() {
+  return GetSqliteDatabaseFileFormatVersion(connection_->GetSession());
+}
+
+void ConnectionStorage::CheckConsistency() {
+  CheckSqliteDatabaseConsistency(connection_->GetSession());
+  Schema();
+}
+
+SchemaUpdate ConnectionStorage::CreateOrUpgradeSchema() { return Schema().CreateOrUpgrade(); }
+
+DatabaseSchema& ConnectionStorage::Schema() {
+  if (schema_ == nullptr) {
+    schema_ = std::make_unique<DatabaseSchema>(connection_->GetSession(),
+                                               AsStdString(connection_->GetPassword()));
+  }
+  return *schema_;
+}
+
+Connection* ConnectionStorage::GetConnection() { return connection_.get(); }
+
+Poco::Data::Session* ConnectionStorage::GetSession() { return &connection_->GetSession(); }
+
+}  // namespace KestrinCore

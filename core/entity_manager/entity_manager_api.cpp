@@ -1,0 +1,33 @@
+// The exported functions of the entity manager factory. No exception leaves them.
+#include <Poco/Data/SQLite/Connector.h>
+
+#include "api/entity_manager.h"
+#include "api/entity_manager_factory.h"
+#include "entity_manager/entity_manager_factory_impl.h"
+#include "base/fallible_impl.h"
+
+using namespace KestrinCore;
+
+extern "C" {
+
+EntityManagerFactory* GetEntityManagerFactory() {
+  try {
+    // Made once, safely against concurrent first calls, and never freed.
+    static EntityManagerFactory* const factory = [] {
+      Poco::Data::SQLite::Connector::registerConnector();
+      return new EntityManagerFactoryImpl();
+    }();
+    return factory;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+Fallible<EntityManager>* CreateInvalidFallibleEntityManager(ErrorCode code) {
+  try {
+    return new FallibleImpl<EntityManager>(code);
+  } catch (...) {
+    return nullptr;
+  }
+}
+}

@@ -1,0 +1,240 @@
+#include "entity_manager/entity_manager_factory_impl.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+#include <Poco/Data/RecordSet.h>
+
+#include "api/connection.h"
+#include "api/entity_manager.h"
+#include "storage/abstract_mapper.h"
+#include "entity_manager/entity_manager_impl.h"
+#include "base/poco_uuid.h"
+#include "storage/sqlite_session.h"
+#include "base/string_impl.h"
+#include "base/test_support_database.h"
+
+namespace KestrinCore {
+namespace {
+
+using Testing::Execute;
+using Testing::QueryInteger;
+
+struct Destroyer {
+  void operator()(Destroyable* object) const { object->Destroy(); }
+};
+template <class T>
+using Owned = std::unique_ptr<T, Destroyer>;
+
+// The entity manager of a valid result, or null; the result itself is destroyed.
+Owned<EntityManager> Take(Fallible<EntityManager>* result, ErrorCode* code = nullptr) {
+  if (code != nullptr) *code = result->GetErrorCode();
+  EntityManager* manager = result->IsValid() ? result->GetValue() : nullptr;
+  result->Destroy();
+  return Owned<EntityManager>(manager);
+}
+
+Poco::Data::Session& SessionOf(EntityManager& manager) {
+  return *static_cast<EntityManagerImpl&>(manager).GetStorage()->GetSession();
+}
+
+class NamedTag : public Entity {
+ public:
+  NamedTag(const Uuid& id, std::string name) : id_(id), name(std::move(name)) {}
+  void Destroy() override { delete this; }
+  EntityType GetEntityType() const override { return EntityType::Tag; }
+  const Uuid& GetId() const override { return id_; }
+
+ private:
+  PocoUuid id_;
+
+ public:
+  std::string name;
+};
+
+// Reads tag rows, so that a test can see what an entity manager has cached.
+class ReadingTagMapper : public AbstractMapper {
+ public:
+  using AbstractMapper::AbstractMapper;
+  EntityType GetEntityType() const override { return EntityType::Tag; }
+  void Insert(Entity*) override {}
+  void Update(Entity*) override {}
+  void Delete(Entity*) override {}
+  Entity* Load(const Uuid& id) override {
+    return MapperFindEntityBySql("SELECT id, name FROM tag WHERE id = '" + UuidToStdString(id) +
+                                 "'");
+  }
+  Entity* CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) override {
+    return new NamedTag(id, rows.value("name").convert<std::string>());
+  }
+};
+
+std::string CachedName(EntityManager& manager, const Uuid& id) {
+  auto* tag = dynamic_cast<NamedTag*>(manager.FindEntity(id, EntityType::Tag));
+  return tag == nullptr ? "<none>" : tag->name;
+}
+
+class EntityManagerFactoryFileTest : public ::testing::Test {
+ protected:
+  ErrorCode Open(const std::string& file) {
+    ErrorCode code = ErrorCode::Success;
+    Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(file), 2), &code);
+    return code;
+  }
+  Testing::TemporaryFolder folder;
+};
+
+TEST_F(EntityManagerFactoryFileTest, NewFileGetsTheCurrentSchema) {
+  const std::string file = folder.File("new.knb");
+  Owned<EntityManager> manager =
+      Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(file), 2));
+  ASSERT_NE(manager, nullptr);
+  Poco::Data::Session& session = SessionOf(*manager);
+  EXPECT_EQ(QueryInteger(session, "PRAGMA user_version"), 4306);
+  EXPECT_EQ(QueryInteger(session,
+                         "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
+                         "name IN ('note', 'section', 'attribute_value')"),
+            3);
+  EXPECT_EQ(QueryInteger(session, "PRAGMA foreign_keys"), 1);
+  EXPECT_FALSE(manager->IsTransaction());
+  EXPECT_TRUE(manager->IsFileFormatSupported());
+  EXPECT_STREQ(manager->GetConnection()->GetFileName().c_str(), file.c_str());
+  manager.reset();
+  EXPECT_EQ(Open(file), ErrorCode::Success);
+}
+
+TEST_F(EntityManagerFactoryFileTest, InMemoryNotebookOpens) {
+  Owned<EntityManager> manager = Take(GetEntityManagerFactory()->CreateInMemory());
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(QueryInteger(SessionOf(*manager), "PRAGMA user_version"), 4306);
+  EXPECT_EQ(manager->GetLimits()->GetMaxNoteSize(), 209'715'200u);
+}
+
+TEST_F(EntityManagerFactoryFileTest, RefusedFilesKeepTheirBytes) {
+  struct Case {
+    const char* name;
+    int userVersion;  // -1: a text file
+    ErrorCode code;
+  };
+  const Case cases[] = {
+      {"text.knb", -1, ErrorCode::InvalidDatabase},
+      {"future.knb", 4400, ErrorCode::UnsupportedFutureFileFormat},
+      {"legacy.knb", 4005, ErrorCode::UnsupportedLegacyFileFormat},
+  };
+  for (const Case& c : cases) {
+    const std::string file = folder.File(c.name);
+    if (c.userVersion < 0) {
+      std::ofstream(file) << "This is a shopping list, not a notebook.\n"
+                          << std::string(200, 'x') << "\n";
+    } else {
+      auto session = Testing::OpenPlainSession(file);
+      Execute(*session, "CREATE TABLE t (x)");
+      Execute(*session, "PRAGMA user_version = " + std::to_string(c.userVersion));
+    }
+    const std::vector<uint8_t> before = Testing::ReadFileBytes(file);
+    EXPECT_EQ(Open(file), c.code) << c.name;
+    EXPECT_EQ(Testing::ReadFileBytes(file), before) << c.name;
+  }
+}
+
+TEST_F(EntityManagerFactoryFileTest, NullOrForeignConnectionIsRefused) {
+  ErrorCode code = ErrorCode::Success;
+  Take(GetEntityManagerFactory()->Create(nullptr, 2), &code);
+  EXPECT_EQ(code, ErrorCode::InvalidArgument);
+}
+
+TEST_F(EntityManagerFactoryFileTest, CallersConnectionOpensThroughCreate) {
+  const StringImpl file(folder.File("own.knb"));
+  const StringImpl noPassword;
+  Fallible<Connection>* connection = CreateDatabaseFileConnection(&file, &noPassword);
+  ASSERT_TRUE(connection->IsValid());
+  Owned<EntityManager> manager = Take(
+      GetEntityManagerFactory()->Create(connection->GetValue(), kRestrictedEntityManagerProfile));
+  connection->Destroy();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->GetLimits()->GetMaxNoteSize(), 31'457'280u);
+}
+
+TEST_F(EntityManagerFactoryFileTest, EncryptedNotebookOpensWithItsPassword) {
+  const StringImpl file(folder.File("secret.knb"));
+  const StringImpl password("it's mine");
+  for (int opening = 0; opening < 2; ++opening) {
+    Fallible<Connection>* connection = CreateDatabaseFileConnection(&file, &password);
+    ASSERT_TRUE(connection->IsValid());
+    Owned<EntityManager> manager =
+        Take(GetEntityManagerFactory()->Create(connection->GetValue(), 2));
+    connection->Destroy();
+    ASSERT_NE(manager, nullptr) << opening;
+    EXPECT_EQ(QueryInteger(SessionOf(*manager), "PRAGMA user_version"), 4306);
+  }
+  EXPECT_NE(Testing::ReadFileBytes(file.Text())[0], 'S');
+  ErrorCode code = ErrorCode::Success;
+  Take(GetEntityManagerFactory()->CreateFromFile(file, 2), &code);
+  EXPECT_EQ(code, ErrorCode::InvalidDatabase);
+}
+
+TEST_F(EntityManagerFactoryFileTest, AbandonedInnerScopeStoresNothing) {
+  const std::string file = folder.File("abandon.knb");
+  Owned<EntityManager> manager =
+      Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(file), 2));
+  ASSERT_NE(manager, nullptr);
+  Poco::Data::Session& session = SessionOf(*manager);
+  manager->BeginTransaction();
+  Execute(session, "INSERT INTO config (key, value) VALUES ('kept?', 'no')");
+  manager->BeginTransaction();
+  manager->AbandonTransaction();
+  EXPECT_EQ(manager->Commit(), ErrorCode::TransactionAbandoned);
+  EXPECT_STREQ(manager->GetLastErrorText().c_str(), "an inner transaction scope was abandoned");
+  EXPECT_FALSE(manager->IsTransaction());
+  EXPECT_EQ(QueryInteger(session, "SELECT COUNT(*) FROM config WHERE key = 'kept?'"), 0);
+  EXPECT_EQ(manager->Flush(), ErrorCode::Success);
+}
+
+TEST_F(EntityManagerFactoryFileTest, CommitOfAnotherConnectionIsSeen) {
+  const std::string file = folder.File("shared.knb");
+  Owned<EntityManager> first = Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(file), 2));
+  Owned<EntityManager> second =
+      Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(file), 2));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+
+  first->BeginTransaction();
+  Execute(SessionOf(*first), "INSERT INTO config (key, value) VALUES ('a', '1')");
+  EXPECT_EQ(first->Commit(), ErrorCode::Success);
+  // Its own commit is no change made elsewhere.
+  EXPECT_FALSE(first->RefreshIfChangedElsewhere());
+  EXPECT_TRUE(second->RefreshIfChangedElsewhere());
+  EXPECT_FALSE(second->RefreshIfChangedElsewhere());
+
+  Execute(SessionOf(*second), "INSERT INTO config (key, value) VALUES ('b', '2')");
+  EXPECT_TRUE(first->RefreshIfChangedElsewhere());
+  EXPECT_EQ(QueryInteger(SessionOf(*first), "SELECT COUNT(*) FROM config"),
+            QueryInteger(SessionOf(*second), "SELECT COUNT(*) FROM config"));
+}
+
+TEST_F(EntityManagerFactoryFileTest, CachedEntitiesRefreshAfterAChangeElsewhere) {
+  const std::string file = folder.File("cache.knb");
+  Owned<EntityManager> writer =
+      Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(file), 2));
+  Owned<EntityManager> reader =
+      Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(file), 2));
+  auto& unitOfWork = *static_cast<EntityManagerImpl&>(*reader).GetUnitOfWorkImpl();
+  unitOfWork.SetMapper(std::make_unique<ReadingTagMapper>(SessionOf(*reader), unitOfWork));
+  const PocoUuid id;
+  const std::string where = " WHERE id = '" + id.ToStdString() + "'";
+
+  Execute(SessionOf(*writer), "INSERT INTO tag (id, name, normalized_name) VALUES ('" +
+                                  id.ToStdString() + "', 'Old', 'old')");
+  EXPECT_EQ(CachedName(*reader, id), "Old");
+  Execute(SessionOf(*writer), "UPDATE tag SET name = 'New'" + where);
+  // The identity map keeps the instance it has until the cache is cleared.
+  EXPECT_EQ(CachedName(*reader, id), "Old");
+  ASSERT_TRUE(reader->RefreshIfChangedElsewhere());
+  reader->ClearCache();
+  EXPECT_EQ(CachedName(*reader, id), "New");
+}
+
+}  // namespace
+}  // namespace KestrinCore

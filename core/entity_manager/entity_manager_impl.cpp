@@ -1,0 +1,283 @@
+#include "entity_manager/entity_manager_impl.h"
+
+#include <Poco/Data/DataException.h>
+#include <Poco/Data/SQLite/SQLiteException.h>
+#include <Poco/Exception.h>
+
+#include "api/notebook.h"
+#include "sql/database_constants.h"
+#include "base/exceptions.h"
+#include "base/fallible_impl.h"
+
+namespace KestrinCore {
+namespace {
+
+constexpr const char* kInnerScopeAbandoned = "an inner transaction scope was abandoned";
+constexpr const char* kRollbackFailed = "; rollback failed: ";
+
+std::string TextOf(const std::exception& e) {
+  if (const auto* poco = dynamic_cast<const Poco::Exception*>(&e)) return poco->displayText();
+  return e.what();
+}
+
+}  // namespace
+
+EntityManagerImpl::EntityManagerImpl(std::unique_ptr<NotebookStorage> storage,
+                                     EntityManagerProfile profile)
+    : limits_(EntityLimitsForProfile(profile)),
+      storage_(std::move(storage)),
+      unitOfWork_(std::make_unique<UnitOfWorkImpl>(storage_.get())),
+      noteLocksCache_(std::make_unique<PocoNoteLocksCache>(kNoteLockCacheExpiryMs)) {
+  for (UnitOfWorkEvent event : {UnitOfWorkEvent::TransactionBegun, UnitOfWorkEvent::ChangesWritten,
+                                UnitOfWorkEvent::Committed}) {
+    unitOfWork_->AddListener(event, this);
+  }
+
+  // The note service is handed out behind its cache.
+  if (noteService_) {
+    cachedNoteService_ =
+        std::make_unique<CachedNoteService>(noteService_.get(), noteLocksCache_.get());
+  }
+
+  storage_->CheckConsistency();
+  SchemaUpdate update;
+  if (storage_->GetFileFormatVersion() == FileFormatVersion(0, 0)) {
+    storage_->BeginTransaction();
+    update = storage_->CreateOrUpgradeSchema();
+  } else {
+    // An upgrade commits each of its steps on its own, outside our transaction.
+    update = storage_->CreateOrUpgradeSchema();
+    storage_->BeginTransaction();
+  }
+  CreateDefaultContent(update.outcome);
+  if (update.outcome != SchemaOutcome::Created) RunFollowUps(update);
+  const ErrorCode result = Commit();
+  if (result != ErrorCode::Success) throw CommitFailedException(result);
+  dataVersion_ = storage_->GetDataVersion();
+}
+
+EntityManagerImpl::~EntityManagerImpl() {
+  for (UnitOfWorkEvent event : {UnitOfWorkEvent::TransactionBegun, UnitOfWorkEvent::ChangesWritten,
+                                UnitOfWorkEvent::Committed}) {
+    unitOfWork_->RemoveListener(event, this);
+  }
+  unitOfWork_->Clear();
+}
+
+std::vector<DefaultContentCall> EntityManagerImpl::DefaultContentCalls(SchemaOutcome outcome) {
+  // Each subsystem's call gets its function when that subsystem is part of the library. The
+  // notebook row comes first: everything else hangs off the notebook's id.
+  std::vector<DefaultContentCall> calls{{"LoadNotebookRow", {}}};
+  if (outcome == SchemaOutcome::UpToDate) return calls;
+  calls.push_back({"CreateMissingAttributes", {}});
+  if (outcome == SchemaOutcome::Created) {
+    calls.push_back({"CreateMissingDefaultSectionGroups", {}});
+    calls.push_back({"CreateMissingDefaultSections", {}});
+    calls.push_back({"CreateMissingDefaultFormTemplates", {}});
+    calls.push_back({"CreateMissingDefaultNoteTemplates", {}});
+    calls.push_back({"CreateMissingDefaultTextStyles", {}});
+  } else {
+    calls.push_back({"AddMissingDefaultNoteTemplateValues", {}});
+  }
+  calls.push_back({"CreateMissingDefaultFormattingRules", {}});
+  calls.push_back({"CreateMissingDefaultPerspectives", {}});
+  return calls;
+}
+
+void EntityManagerImpl::CreateDefaultContent(SchemaOutcome outcome) {
+  for (const DefaultContentCall& call : DefaultContentCalls(outcome)) {
+    if (!call.run) continue;
+    call.run();
+    // Each call sees the rows of the previous ones, and starts from an empty cache.
+    Flush();
+    ClearCache();
+  }
+}
+
+void EntityManagerImpl::RunFollowUps(const SchemaUpdate&) {
+  // The note passes, the index rebuild and the reset of the revision history belong to the note,
+  // search and revision services, none of which this build holds.
+}
+
+bool EntityManagerImpl::IsFileFormatSupported() {
+  return GetFileFormatState() == FileFormatState::Supported;
+}
+
+bool EntityManagerImpl::IsFileFormatUnsupported() {
+  return GetFileFormatState() != FileFormatState::Supported;
+}
+
+FileFormatState EntityManagerImpl::GetFileFormatState() {
+  try {
+    const FileFormatVersion version = storage_->GetFileFormatVersion();
+    return version.major <= DatabaseConstants::MaxSupportedSchemaMajorVersion
+               ? FileFormatState::Supported
+               : FileFormatState::Unsupported;
+  } catch (const Poco::Data::SQLite::IOErrorException&) {
+    return FileFormatState::Unreadable;
+  } catch (const Poco::Data::NotConnectedException&) {
+    return FileFormatState::Unreadable;
+  }
+}
+
+bool EntityManagerImpl::Reconnect() {
+  if (GetFileFormatState() != FileFormatState::Unreadable) return true;
+  return storage_->Reconnect();
+}
+
+bool EntityManagerImpl::RefreshIfChangedElsewhere() {
+  const uint32_t version = storage_->GetDataVersion();
+  if (version <= dataVersion_) return false;
+  dataVersion_ = version;
+  // With a revision service the answer also needs a revision newer than the one it knows;
+  // without one, any commit of another connection counts.
+  return true;
+}
+
+ErrorCode EntityManagerImpl::Flush() {
+  BeginTransaction();
+  return Commit();
+}
+
+void EntityManagerImpl::BeginTransaction() { storage_->BeginTransaction(); }
+
+bool EntityManagerImpl::IsTransaction() const { return storage_->IsTransaction(); }
+
+ErrorCode EntityManagerImpl::EndOfTransactionResult() {
+  const ErrorCode result = state_;
+  if (!storage_->IsTransaction()) state_ = ErrorCode::Success;
+  return result;
+}
+
+ErrorCode EntityManagerImpl::Commit() {
+  try {
+    if (state_ == ErrorCode::Success) {
+      if (IsFileFormatUnsupported()) throw KestrinCoreException();
+      unitOfWork_->Commit();
+      // Listeners hear the changes before the final database commit, so an exception of
+      // theirs can still fail it.
+      if (state_ == ErrorCode::Success && storage_->NextCommitWillEndTransaction()) {
+        domainEvents_.Deliver();
+      }
+    }
+    if (state_ != ErrorCode::Success) return Fail(state_, std::string());
+    storage_->CommitTransaction();
+    return EndOfTransactionResult();
+  } catch (const Poco::Data::SQLite::NoMemoryException& e) {
+    return Fail(ErrorCode::OutOfMemory, TextOf(e));
+  } catch (const std::exception& e) {
+    return Fail(ErrorCode::OperationFailed, TextOf(e));
+  } catch (...) {
+    return Fail(ErrorCode::OperationFailed, "unknown exception");
+  }
+}
+
+ErrorCode EntityManagerImpl::Fail(ErrorCode code, const std::string& text) {
+  unitOfWork_->DiscardChanges();
+  domainEvents_.DiscardPending();
+  if (state_ == ErrorCode::Success) {
+    state_ = code;
+    lastErrorText_ = std::make_unique<StringImpl>(text);
+  }
+  try {
+    storage_->AbandonTransaction();
+  } catch (const std::exception& e) {
+    const std::string previous = lastErrorText_ ? lastErrorText_->Text() : std::string();
+    lastErrorText_ = std::make_unique<StringImpl>(previous + kRollbackFailed + TextOf(e));
+  }
+  return EndOfTransactionResult();
+}
+
+void EntityManagerImpl::AbandonTransaction() {
+  if (!storage_->IsTransaction() || storage_->NextCommitWillEndTransaction()) {
+    Rollback();
+  } else {
+    Fail(ErrorCode::TransactionAbandoned, kInnerScopeAbandoned);
+  }
+}
+
+void EntityManagerImpl::Rollback() {
+  state_ = ErrorCode::Success;
+  if (!storage_->IsTransaction()) return;
+  storage_->RollbackTransaction();
+  unitOfWork_->DiscardChanges();
+  domainEvents_.DiscardPending();
+}
+
+void EntityManagerImpl::ClearCache() { unitOfWork_->Clear(); }
+
+Entity* EntityManagerImpl::FindEntity(const Uuid& id, EntityType type) {
+  if (id.IsNull()) return nullptr;
+  if (Entity* loaded = unitOfWork_->FindLoaded(id, type)) return loaded;
+  try {
+    return unitOfWork_->GetMapper(type)->Find(id);
+  } catch (const Poco::Data::SQLite::IOErrorException&) {
+    return nullptr;
+  } catch (const Poco::Data::NotConnectedException&) {
+    return nullptr;
+  } catch (const Poco::NullPointerException&) {
+    return nullptr;
+  }
+}
+
+Notebook* EntityManagerImpl::GetNotebook() {
+  if (notebookId_ == nullptr) return nullptr;
+  auto* notebook = dynamic_cast<Notebook*>(FindEntity(*notebookId_, EntityType::Notebook));
+  if (auto* setter = dynamic_cast<PropertyChangedEventListenerSetter*>(notebook)) {
+    setter->SetPropertyChangedEventListener(this);
+  }
+  return notebook;
+}
+
+Outline* EntityManagerImpl::GetOutline(const Uuid&) {
+  // Outlines belong to the note tree, which this build does not hold.
+  return nullptr;
+}
+
+const String& EntityManagerImpl::GetLastErrorText() const {
+  static const StringImpl* const empty = new StringImpl();
+  return lastErrorText_ ? *lastErrorText_ : *empty;
+}
+
+void EntityManagerImpl::SetNotebookId(const Uuid& id) {
+  notebookId_ = std::make_unique<PocoUuid>(id);
+}
+
+void EntityManagerImpl::ChangeOutlineId(const Uuid&, const Uuid&) {
+  // No outline is ever cached in this build.
+}
+
+void EntityManagerImpl::OnPropertyChanged(Entity* entity) {
+  if (entity == nullptr || entity->GetEntityType() != EntityType::Notebook) return;
+  unitOfWork_->RegisterDirty(entity);
+  domainEvents_.Post(DomainEventKind::NotebookChanged,
+                     new EntityDomainEventArgs(entity->GetId(), this));
+}
+
+void EntityManagerImpl::OnUnitOfWorkEvent(UnitOfWorkEvent event) {
+  switch (event) {
+    case UnitOfWorkEvent::TransactionBegun:
+    case UnitOfWorkEvent::ChangesWritten:
+    case UnitOfWorkEvent::Committed:
+      return;
+    default:
+      throw InvalidArgumentException();
+  }
+}
+
+Fallible<EntityManager>* CreateEntityManager(std::unique_ptr<NotebookStorage> storage,
+                                             EntityManagerProfile profile) {
+  try {
+    return new FallibleImpl<EntityManager>(new EntityManagerImpl(std::move(storage), profile));
+  } catch (const InvalidDatabaseException&) {
+    return new FallibleImpl<EntityManager>(ErrorCode::InvalidDatabase);
+  } catch (const UnsupportedLegacyFileFormatException&) {
+    return new FallibleImpl<EntityManager>(ErrorCode::UnsupportedLegacyFileFormat);
+  } catch (const UnsupportedFutureFileFormatException&) {
+    return new FallibleImpl<EntityManager>(ErrorCode::UnsupportedFutureFileFormat);
+  } catch (const CommitFailedException& e) {
+    return new FallibleImpl<EntityManager>(e.GetErrorCode());
+  }
+}
+
+}  // namespace KestrinCore

@@ -1,0 +1,119 @@
+#include "schema/database_schema.h"
+
+#include <utility>
+
+#include <Poco/Data/Session.h>
+
+#include "sql/database_constants.h"
+#include "base/exceptions.h"
+#include "schema/migration.h"
+#include "schema/schema_statements.h"
+#include "storage/sqlite_session.h"
+
+namespace KestrinCore {
+
+namespace {
+
+namespace DC = DatabaseConstants;
+
+using Poco::Data::Keywords::now;
+
+// Below 43.1 the markup of every note needs its line heights repaired; no step does it, the
+// entity manager does after the upgrade.
+const FileFormatVersion kLineHeightRepairVersion(43, 1);
+
+bool IsLegacy(const FileFormatVersion& version) {
+  return version.major != 0 && version.major < DC::MinSupportedSchemaVersion.major;
+}
+
+bool IsFuture(const FileFormatVersion& version) {
+  return version.major > DC::MaxSupportedSchemaMajorVersion;
+}
+
+}  // namespace
+
+DatabaseSchema::DatabaseSchema(Poco::Data::Session& session, std::string password)
+    : session_(session), password_(std::move(password)) {
+  PrepareSession();
+}
+
+void DatabaseSchema::PrepareSession() {
+  ConfigureSession(session_);
+  // A file that the opening will refuse must be left exactly as it was.
+  const FileFormatVersion version = ReadVersion();
+  if (IsLegacy(version) || IsFuture(version)) return;
+  session_ << TagLineageViewStatement(), now;
+}
+
+void DatabaseSchema::Create() {
+  for (const std::string& statement : SchemaCreationStatements()) session_ << statement, now;
+  SetSqliteDatabaseUserVersion(session_, DC::CurrentlySupportedSchemaVersion);
+}
+
+FileFormatVersion DatabaseSchema::ReadVersion() {
+  CheckSqliteDatabaseConsistency(session_);
+  return GetSqliteDatabaseFileFormatVersion(session_);
+}
+
+bool DatabaseSchema::IsNew() { return ReadVersion() == FileFormatVersion(); }
+
+bool DatabaseSchema::NeedsMajorUpdate() {
+  const FileFormatVersion version = ReadVersion();
+  return version != FileFormatVersion() && version.major < DC::MaxSupportedSchemaMajorVersion;
+}
+
+bool DatabaseSchema::NeedsAnyUpdate() {
+  const FileFormatVersion version = ReadVersion();
+  return version != FileFormatVersion() && version < DC::CurrentlySupportedSchemaVersion;
+}
+
+SchemaUpdateResult DatabaseSchema::CreateOrUpgrade() {
+  const FileFormatVersion version = ReadVersion();
+  const bool isNew = ReadVersion() == FileFormatVersion();
+  if (IsLegacy(version)) throw UnsupportedLegacyFileFormatException();
+  if (IsFuture(version)) throw UnsupportedFutureFileFormatException();
+
+  SchemaUpdateResult result;
+  if (isNew) {
+    Create();
+    result.outcome = SchemaOutcome::Created;
+  } else if (version < DC::CurrentlySupportedSchemaVersion) {
+    result = Upgrade(version);
+  } else {
+    result.outcome = SchemaOutcome::UpToDate;
+  }
+  return result;
+}
+
+SchemaUpdateResult DatabaseSchema::Upgrade(const FileFormatVersion& fileVersion) {
+  SchemaUpdateResult result;
+  result.outcome = SchemaOutcome::Upgraded;
+
+  Migration41_0(*this, session_).Run(fileVersion);
+  if (Migration42_0(*this, session_).Run(fileVersion)) Reopen();
+  if (fileVersion < kLineHeightRepairVersion)
+    result.followUps.insert(SchemaFollowUp::FixLineHeights);
+  Migration43_2(*this, session_).Run(fileVersion);
+  Migration43_3(*this, session_).Run(fileVersion);
+  Migration43_4(*this, session_).Run(fileVersion);
+  Migration43_5(*this, session_).Run(fileVersion);
+  Migration43_6(*this, session_).Run(fileVersion);
+
+  SetSqliteDatabaseUserVersion(session_, DC::CurrentlySupportedSchemaVersion);
+  return result;
+}
+
+void DatabaseSchema::Reopen() {
+  session_.close();
+  session_.open();  // an empty connection string reopens the same file
+  // Without the key the reopened connection of an encrypted file could not read a page.
+  if (!password_.empty()) SetSessionEncryption(session_, password_);
+  PrepareSession();
+}
+
+void CreateDatabaseSchemaForTest(Poco::Data::Session& session) {
+  DatabaseSchema schema(session);
+  schema.CreateOrUpgrade();
+}
+
+}  // namespace KestrinCore

@@ -1,0 +1,77 @@
+// The base of every data mapper: the lookup by id and the row loader that turn result rows into
+// entities through the unit of work's identity maps, so that one row is one object.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <Poco/Nullable.h>
+
+#include "api/unit_of_work.h"
+#include "base/release_policy.h"
+#include "base/vector_list.h"
+#include "storage/mapper.h"
+
+namespace Poco::Data {
+class RecordSet;
+class Session;
+class Statement;
+}  // namespace Poco::Data
+
+namespace KestrinCore {
+
+class AbstractMapper : public Mapper {
+ public:
+  // Neither is owned.
+  AbstractMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork)
+      : session_(session), unitOfWork_(unitOfWork) {}
+
+  // The loaded entity, else Load. Never writes pending changes and registers nothing itself.
+  Entity* Find(const Uuid& id) override;
+  void AfterWrite() override {}
+  // One entity read from the database, or null.
+  virtual Entity* Load(const Uuid& id) = 0;
+  // A new entity built from the row the record set stands on.
+  virtual Entity* CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) = 0;
+
+  // The rows of an already formatted SELECT text, before the first; the caller owns them.
+  std::unique_ptr<Poco::Data::RecordSet> MapperSelectRecordSet(const std::string& sql);
+  // The entity of the first row, or null.
+  Entity* MapperFindEntityBySql(const std::string& sql);
+  Entity* MapperFindEntityByStatement(Poco::Data::Statement statement);
+  // Null for a NULL id and for an id with a pending change of this kind; the loaded instance
+  // when there is one, whatever the row says; else a new entity, registered clean.
+  Entity* MapperLoadEntityFromRow(Poco::Data::RecordSet& rows);
+  // Every row's entity in row order; rows that give none are left out. The list borrows them.
+  template <class T>
+  VectorList<T*, NoReleasePolicy>* MapperLoadList(const std::string& sql);
+
+  // The column's text, "null" for SQL NULL, so that a NULL JSON column reads as JSON null.
+  static std::string MapperReadColumnText(Poco::Data::RecordSet& rows, const std::string& column);
+  // Null for the empty text and for exactly "null": a JSON document with nothing to keep is
+  // written as SQL NULL.
+  static Poco::Nullable<std::string> ToNullableString(const std::string& text);
+
+ protected:
+  Poco::Data::Session& GetSession() const { return session_; }
+  UnitOfWork& GetUnitOfWork() const { return unitOfWork_; }
+
+ private:
+  bool MoveFirst(Poco::Data::RecordSet& rows);
+  bool MoveNext(Poco::Data::RecordSet& rows);
+
+  Poco::Data::Session& session_;
+  UnitOfWork& unitOfWork_;
+};
+
+template <class T>
+VectorList<T*, NoReleasePolicy>* AbstractMapper::MapperLoadList(const std::string& sql) {
+  auto list = std::make_unique<VectorList<T*, NoReleasePolicy>>();
+  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(sql);
+  for (bool more = MoveFirst(*rows); more; more = MoveNext(*rows)) {
+    if (T* entity = dynamic_cast<T*>(MapperLoadEntityFromRow(*rows))) list->Add(entity);
+  }
+  return list.release();
+}
+
+}  // namespace KestrinCore

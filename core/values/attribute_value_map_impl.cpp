@@ -1,0 +1,111 @@
+#include "values/attribute_value_map_impl.h"
+
+#include <memory>
+
+#include "schema/system_attributes.h"
+
+namespace KestrinCore {
+
+namespace {
+
+constexpr double kFullyCompleted = 100.0;
+
+using ValueTable = std::unordered_map<std::string, DestroyingPtr<Value>>;
+
+class AttributeValueMapEnumerator : public Enumerator<AttributeValue*> {
+ public:
+  explicit AttributeValueMapEnumerator(const ValueTable& values)
+      : next_(values.begin()), end_(values.end()) {}
+  void Destroy() override { delete this; }
+  bool MoveNext() override {
+    if (next_ == end_) return false;
+    current_.reset(new AttributeValueImpl(PocoUuid(next_->first), *next_->second));
+    ++next_;
+    return true;
+  }
+  // Owned by the enumerator; null before the first MoveNext.
+  AttributeValue* GetCurrent() override { return current_.get(); }
+
+ private:
+  ValueTable::const_iterator next_;
+  ValueTable::const_iterator end_;
+  DestroyingPtr<AttributeValueImpl> current_;
+};
+
+}  // namespace
+
+AttributeValueImpl::AttributeValueImpl(const Uuid& attributeId, const Value& value)
+    : attributeId_(new PocoUuid(attributeId)), value_(value.Clone()) {}
+
+Enumerator<AttributeValue*>* AttributeValueMapImpl::GetEnumerator() const {
+  return new AttributeValueMapEnumerator(values_);
+}
+
+void AttributeValueMapImpl::Clear() {
+  values_.clear();
+  if (listener_) listener_->OnValuesCleared();
+}
+
+bool AttributeValueMapImpl::HasSystemValue(int32_t index) const {
+  return HasValue(GetSystemAttributeId(index));
+}
+
+bool AttributeValueMapImpl::HasValue(const Uuid& attributeId) const {
+  return values_.count(UuidToStdString(attributeId)) != 0;
+}
+
+const Value* AttributeValueMapImpl::GetSystemValue(int32_t index) const {
+  return GetValue(GetSystemAttributeId(index));
+}
+
+const Value* AttributeValueMapImpl::GetValue(const Uuid& attributeId) const {
+  auto it = values_.find(UuidToStdString(attributeId));
+  return it == values_.end() ? nullptr : it->second.get();
+}
+
+void AttributeValueMapImpl::SetSystemValue(const Value& value, int32_t index) {
+  SetValue(value, GetSystemAttributeId(index));
+}
+
+bool AttributeValueMapImpl::StoreValueIfChanged(const Value& value, const Uuid& attributeId) {
+  std::string key = UuidToStdString(attributeId);
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second->Equals(value)) return false;
+  DestroyingPtr<Value> copy(value.Clone());
+  if (it != values_.end()) {
+    it->second = std::move(copy);
+  } else {
+    values_.emplace(std::move(key), std::move(copy));
+  }
+  return true;
+}
+
+void AttributeValueMapImpl::SetValue(const Value& value, const Uuid& attributeId) {
+  if (!StoreValueIfChanged(value, attributeId)) return;
+  const Uuid& completedAt = GetSystemAttributeId(SystemAttribute::CompletedAt);
+  if (!value.IsNull() && PocoValueOf(attributeId) == PocoValueOf(completedAt)) {
+    StoreValueIfChanged(NumberValueImpl(kFullyCompleted),
+                        GetSystemAttributeId(SystemAttribute::PercentCompleted));
+  }
+  if (listener_) listener_->OnValueChanged(attributeId);
+}
+
+void AttributeValueMapImpl::RemoveSystemValue(int32_t index) {
+  RemoveValue(GetSystemAttributeId(index));
+}
+
+void AttributeValueMapImpl::RemoveValue(const Uuid& attributeId) {
+  if (values_.erase(UuidToStdString(attributeId)) == 0) return;
+  if (listener_) listener_->OnValueChanged(attributeId);
+}
+
+}  // namespace KestrinCore
+
+extern "C" KestrinCore::AttributeValueMap* CreateAttributeValueMapForTest(
+    KestrinCore::AttributeValueMapEventListener* listener) {
+  try {
+    return new KestrinCore::AttributeValueMapImpl(listener);
+  } catch (...) {
+    return nullptr;
+  }
+}

@@ -1,0 +1,59 @@
+// The value map of a note, keyed by the attribute id's text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "api/attribute_value_map.h"
+#include "values/value_impl.h"
+
+namespace KestrinCore {
+
+class AttributeValueImpl : public AttributeValue {
+ public:
+  // Copies both.
+  AttributeValueImpl(const Uuid& attributeId, const Value& value);
+  void Destroy() override { delete this; }
+  const Uuid& GetAttributeId() const override { return *attributeId_; }
+  const Value& GetValue() const override { return *value_; }
+
+ private:
+  DestroyingPtr<PocoUuid> attributeId_;
+  DestroyingPtr<Value> value_;
+};
+
+class AttributeValueMapImpl : public AttributeValueMap {
+ public:
+  // Empty; the listener is not owned and may be null.
+  explicit AttributeValueMapImpl(AttributeValueMapEventListener* listener = nullptr)
+      : listener_(listener) {}
+  AttributeValueMapImpl(const AttributeValueMapImpl&) = delete;
+  AttributeValueMapImpl& operator=(const AttributeValueMapImpl&) = delete;
+  // Tells nobody.
+  ~AttributeValueMapImpl() override = default;
+
+  Enumerator<AttributeValue*>* GetEnumerator() const override;
+  bool IsEmpty() const override { return values_.empty(); }
+  int32_t GetCount() const override { return static_cast<int32_t>(values_.size()); }
+  void Clear() override;
+  bool HasSystemValue(int32_t index) const override;
+  bool HasValue(const Uuid& attributeId) const override;
+  const Value* GetSystemValue(int32_t index) const override;
+  const Value* GetValue(const Uuid& attributeId) const override;
+  void SetSystemValue(const Value& value, int32_t index) override;
+  void SetValue(const Value& value, const Uuid& attributeId) override;
+  void RemoveSystemValue(int32_t index) override;
+  void RemoveValue(const Uuid& attributeId) override;
+
+  void SetListener(AttributeValueMapEventListener* listener) { listener_ = listener; }
+  // Stores a copy when no equal value is stored and tells whether it did; never tells the
+  // listener (the note keeps some of its own values this way).
+  bool StoreValueIfChanged(const Value& value, const Uuid& attributeId);
+
+ private:
+  std::unordered_map<std::string, DestroyingPtr<Value>> values_;
+  AttributeValueMapEventListener* listener_;
+};
+
+}  // namespace KestrinCore
