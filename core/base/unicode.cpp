@@ -200,6 +200,13 @@ std::string Unaccent(std::string_view s) {
   return out;
 }
 
+bool IsPunctuationCodePoint(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_P_MASK) != 0; }
+bool IsSeparatorCodePoint(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_Z_MASK) != 0; }
+bool IsNumberCodePoint(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0; }
+bool IsMathOrCurrencySymbolCodePoint(char32_t c) {
+  return (U_GET_GC_MASK(c) & (U_GC_SM_MASK | U_GC_SC_MASK)) != 0;
+}
+
 bool IsEmptyOrWhiteSpace(std::string_view s) {
   for (char c : s) {
     if (c == '\0') break;

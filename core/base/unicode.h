@@ -45,4 +45,11 @@ char32_t SimpleFold(char32_t c);
 // The unaccented form of one code point as UTF-8 (possibly empty).
 std::string UnaccentCodePoint(char32_t c);
 
+// General categories of one code point, by group: P (Pc Pd Ps Pe Pi Pf Po), Z (Zs Zl Zp),
+// N (Nd Nl No), and the math and currency symbols (Sm Sc).
+bool IsPunctuationCodePoint(char32_t c);
+bool IsSeparatorCodePoint(char32_t c);
+bool IsNumberCodePoint(char32_t c);
+bool IsMathOrCurrencySymbolCodePoint(char32_t c);
+
 }  // namespace KestrinCore
