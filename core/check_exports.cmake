@@ -1,5 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when the shared library exports C++ symbols beyond the logger accessors, or when a C
+# Fails when the shared library exports C++ symbols beyond the logger accessors and the
+# library's exception classes, or when a C
 # function that a header in API_DIR declares with KESTRIN_CORE_API is not defined in it.
 execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -9,7 +10,8 @@ string(REPLACE "\n" ";" lines "${symbols}")
 set(bad "")
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
-  if(name MATCHES "^_Z" AND NOT name MATCHES "^_ZN11KestrinCore1[0-9](GetDefaultLogger|GetSqlLogger)Ev$")
+  if(name MATCHES "^_Z" AND NOT name MATCHES "^_ZN11KestrinCore1[0-9](GetDefaultLogger|GetSqlLogger)Ev$"
+     AND NOT name MATCHES "^_Z(T[ISV]N|NK?)11KestrinCore[0-9]+[A-Za-z]*Exception")
     list(APPEND bad "${name}")
   endif()
 endforeach()

@@ -7,6 +7,7 @@
 #include "base/unicode.h"
 #include "base/user_impl.h"
 #include "base/version_impl.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
@@ -21,96 +22,75 @@ std::string_view View(const String* s) {
 extern "C" {
 
 String* CreateString(const char* text) {
-  try {
+  return Guard("CreateString", nullptr, [&]() -> String* {
     return new StringImpl(text);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const String* GetEmptyString() {
-  try {
+  // A first use without memory answers null; the next call tries again.
+  return Guard("GetEmptyString", nullptr, [&]() -> const String* {
     static const StringImpl* const instance = new StringImpl();
     return instance;
-  } catch (...) {
-    return nullptr;  // first use without memory; the next call tries again
-  }
+  });
 }
 
 Uuid* CreateRandomUuid() {
-  try {
+  return Guard("CreateRandomUuid", nullptr, [&]() -> Uuid* {
     return new PocoUuid();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 Uuid* CreateUuidFromString(const String* text) {
-  try {
+  return Guard("CreateUuidFromString", nullptr, [&]() -> Uuid* {
     if (text == nullptr || text->IsEmptyOrWhiteSpace()) return NullUuid().Clone();
     return CreateUuidFromStdString(text->c_str());
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const Uuid* GetNullUuid() {
-  try {
+  return Guard("GetNullUuid", nullptr, [&]() -> const Uuid* {
     return &NullUuid();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 User* CreateUser(const Uuid* id, const String* userName, const String* machineName) {
-  try {
+  return Guard("CreateUser", nullptr, [&]() -> User* {
     if (id == nullptr || id->IsNull()) return SystemUser().Clone();
     const StringImpl empty;
     return new UserImpl(*id, userName ? *userName : empty, machineName ? *machineName : empty);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const User* GetSystemUser() {
-  try {
+  return Guard("GetSystemUser", nullptr, [&]() -> const User* {
     return &SystemUser();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 Version* CreateVersion(int32_t major, int32_t minor, int32_t patch, int32_t build,
                        const String* suffix) {
-  try {
+  return Guard("CreateVersion", nullptr, [&]() -> Version* {
     return new VersionImpl(major, minor, patch, build, suffix ? suffix->c_str() : "");
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const Version* GetCoreVersion() {
-  try {
+  return Guard("GetCoreVersion", nullptr, [&]() -> const Version* {
     return &CoreVersion();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 bool SameTexts(const String* a, const String* b) {
-  try {
+  return Guard("SameTexts", false, [&]() -> bool {
     return KestrinCore::SameTexts(View(a), View(b));
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 Ordering CompareTexts(const String* a, const String* b) {
-  try {
+  return Guard("CompareTexts", Ordering::Equal, [&]() -> Ordering {
     return KestrinCore::CompareTexts(View(a), View(b));
-  } catch (...) {
-    return Ordering::Equal;
-  }
+  });
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 #include "api/large_object.h"
 #include "base/hashes.h"
 #include "base/string_impl.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
@@ -23,53 +24,41 @@ std::string_view Bytes(const LargeObject* object) {
 extern "C" {
 
 String* Md5HashFromString(const String* text) {
-  try {
+  return Guard("Md5HashFromString", nullptr, [&]() -> String* {
     return new StringImpl(Md5Hex(Bytes(text)));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 String* Sha1HashFromString(const String* text) {
-  try {
+  return Guard("Sha1HashFromString", nullptr, [&]() -> String* {
     return new StringImpl(Sha1Hex(Bytes(text)));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 String* Md5HashFromObject(const LargeObject* object) {
-  try {
+  return Guard("Md5HashFromObject", nullptr, [&]() -> String* {
     return new StringImpl(Md5Hex(Bytes(object)));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 String* Sha1HashFromObject(const LargeObject* object) {
-  try {
+  return Guard("Sha1HashFromObject", nullptr, [&]() -> String* {
     return new StringImpl(Sha1Hex(Bytes(object)));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const String* NullMd5Hash() {
-  try {
+  return Guard("NullMd5Hash", nullptr, [&]() -> const String* {
     static const StringImpl* const instance = new StringImpl(Md5Hex(std::string_view()));
     return instance;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const String* NullSha1Hash() {
-  try {
+  return Guard("NullSha1Hash", nullptr, [&]() -> const String* {
     static const StringImpl* const instance = new StringImpl(Sha1Hex(std::string_view()));
     return instance;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // extern "C"

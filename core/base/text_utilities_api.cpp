@@ -13,6 +13,7 @@
 #include "base/string_impl.h"
 #include "base/text_utilities.h"
 #include "base/unicode.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
@@ -44,15 +45,13 @@ using OwningList = VectorList<String*, DestroyReleasePolicy>;
 extern "C" {
 
 bool ContainsText(const String* needle, const String* text) {
-  try {
+  return Guard("ContainsText", false, [&]() -> bool {
     return KestrinCore::ContainsText(Text(needle), Text(text));
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool CollectionContainsText(const String* text, const Collection<String*>* collection) {
-  try {
+  return Guard("CollectionContainsText", false, [&]() -> bool {
     if (collection == nullptr) return false;
     const std::string wanted = Text(text);
     OwnedEnumerator it(collection->GetEnumerator());
@@ -60,18 +59,14 @@ bool CollectionContainsText(const String* text, const Collection<String*>* colle
       if (KestrinCore::SameTexts(Text(it->GetCurrent()), wanted)) return true;
     }
     return false;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 DestroyableCollection<String*>* ExplodeStringsToCollection(const String* text,
                                                            const String* separators) {
-  try {
+  return Guard("ExplodeStringsToCollection", nullptr, [&]() -> DestroyableCollection<String*>* {
     return Filled<OwningSet>(ExplodeStrings(Text(text), Text(separators)));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 DestroyableCollection<String*>* ExplodeStringsToCollectionTrimmed(const String* text,
@@ -82,16 +77,14 @@ DestroyableCollection<String*>* ExplodeStringsToCollectionTrimmed(const String* 
 
 DestroyableList<String*>* ExplodeStringsToListTrimmed(const String* text,
                                                       const String* separators) {
-  try {
+  return Guard("ExplodeStringsToListTrimmed", nullptr, [&]() -> DestroyableList<String*>* {
     return Filled<OwningList>(ExplodeStringsToVector(Text(text), Text(separators)));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 String* ImplodeEnumerableStrings(Enumerator<String*>* strings, const String* separator,
                                  int32_t expectedCount) {
-  try {
+  return Guard("ImplodeEnumerableStrings", nullptr, [&]() -> String* {
     const std::string glue = Text(separator);
     std::string result;
     // Only a hint: a wrong count must not make the join fail.
@@ -104,13 +97,11 @@ String* ImplodeEnumerableStrings(Enumerator<String*>* strings, const String* sep
       first = false;
     }
     return new StringImpl(std::move(result));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 String* ImplodeStringCollection(const Collection<String*>* strings, const String* separator) {
-  try {
+  return Guard("ImplodeStringCollection", nullptr, [&]() -> String* {
     std::set<std::string> texts;
     if (strings != nullptr) {
       OwnedEnumerator it(strings->GetEnumerator());
@@ -125,17 +116,13 @@ String* ImplodeStringCollection(const Collection<String*>* strings, const String
       first = false;
     }
     return new StringImpl(std::move(result));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 String* IncrementTitle(const String* title) {
-  try {
+  return Guard("IncrementTitle", nullptr, [&]() -> String* {
     return new StringImpl(KestrinCore::IncrementTitle(Text(title)));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // extern "C"

@@ -5,29 +5,26 @@
 #include "api/entity_manager_factory.h"
 #include "entity_manager/entity_manager_factory_impl.h"
 #include "base/fallible_impl.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
 extern "C" {
 
 EntityManagerFactory* GetEntityManagerFactory() {
-  try {
+  return Guard("GetEntityManagerFactory", nullptr, [&]() -> EntityManagerFactory* {
     // Made once, safely against concurrent first calls, and never freed.
     static EntityManagerFactory* const factory = [] {
       Poco::Data::SQLite::Connector::registerConnector();
       return new EntityManagerFactoryImpl();
     }();
     return factory;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 Fallible<EntityManager>* CreateInvalidFallibleEntityManager(ErrorCode code) {
-  try {
+  return Guard("CreateInvalidFallibleEntityManager", nullptr, [&]() -> Fallible<EntityManager>* {
     return new FallibleImpl<EntityManager>(code);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 }

@@ -17,6 +17,9 @@ constexpr const char* kRollbackFailed = "; rollback failed: ";
 
 std::string TextOf(const std::exception& e) {
   if (const auto* poco = dynamic_cast<const Poco::Exception*>(&e)) return poco->displayText();
+  if (const auto* own = dynamic_cast<const KestrinCoreException*>(&e)) {
+    if (!own->GetText().empty()) return own->GetText();
+  }
   return e.what();
 }
 
@@ -164,6 +167,8 @@ ErrorCode EntityManagerImpl::Commit() {
     storage_->CommitTransaction();
     return EndOfTransactionResult();
   } catch (const Poco::Data::SQLite::NoMemoryException& e) {
+    return Fail(ErrorCode::OutOfMemory, TextOf(e));
+  } catch (const OutOfMemoryException& e) {
     return Fail(ErrorCode::OutOfMemory, TextOf(e));
   } catch (const std::exception& e) {
     return Fail(ErrorCode::OperationFailed, TextOf(e));

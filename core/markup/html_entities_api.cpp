@@ -4,17 +4,16 @@
 #include "api/html_entities.h"
 #include "markup/html_entities.h"
 #include "base/string_impl.h"
+#include "base/boundary_guard.h"
 
 extern "C" {
 
 KestrinCore::String* DecodeHtmlEntities(const KestrinCore::String* text) {
-  try {
+  return KestrinCore::Guard("DecodeHtmlEntities", nullptr, [&]() -> KestrinCore::String* {
     const std::string_view view =
         text ? std::string_view(text->c_str(), text->GetSize()) : std::string_view();
     return new KestrinCore::StringImpl(KestrinCore::DecodeHtmlEntities(view));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // extern "C"

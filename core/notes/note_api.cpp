@@ -4,43 +4,36 @@
 #include "notes/file_uri.h"
 #include "notes/note_impl.h"
 #include "base/string_impl.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
 extern "C" {
 
 Note* CreateNote(Outline* outline, const Uuid& parentId) {
-  try {
+  return Guard("CreateNote", nullptr, [&]() -> Note* {
     return new NoteImpl(PocoUuid(), outline, parentId);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 Note* CreateNoteWithId(const Uuid& id, Outline* outline, const Uuid& parentId) {
-  try {
+  return Guard("CreateNoteWithId", nullptr, [&]() -> Note* {
     return new NoteImpl(id, outline, parentId);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 Note* CreateNoteForTest(const String& title) {
-  try {
+  return Guard("CreateNoteForTest", nullptr, [&]() -> Note* {
     auto* note = new NoteImpl(PocoUuid(), nullptr, NullUuid());
     if (!title.IsEmpty()) note->SetTitle(title);
     return note;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 Note* CreateRootNote(Outline* outline) {
-  try {
+  return Guard("CreateRootNote", nullptr, [&]() -> Note* {
     return new RootNoteImpl(outline);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const Uuid& GetSystemTemplateId(int32_t index) { return KestrinCore::GetSystemTemplateId(index); }
@@ -56,10 +49,8 @@ bool IsProtectedTemplateId(const Uuid& id) {
 bool IsSystemTemplateId(const Uuid& id) { return IsProtectedTemplateId(id); }
 
 String* CreateUriFromPath(const String& path) {
-  try {
+  return Guard("CreateUriFromPath", nullptr, [&]() -> String* {
     return new StringImpl(CreateUriFromPathText(path.c_str()));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 }

@@ -10,6 +10,7 @@
 #include "base/fallible_impl.h"
 #include "storage/sqlite_session.h"
 #include "base/string_impl.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
@@ -19,8 +20,9 @@ constexpr char kMemoryDatabase[] = ":memory:";
 
 // Takes the name as C text: building the std::string here, inside the try, keeps even a failed
 // allocation from leaving the library.
-Fallible<Connection>* CreateConnection(const char* fileName, const String* password) {
-  try {
+Fallible<Connection>* CreateConnection(const char* operation, const char* fileName,
+                                       const String* password) {
+  return Guard(operation, nullptr, [&]() -> Fallible<Connection>* {
     const StringImpl name(fileName);
     const StringImpl key(password != nullptr ? password->c_str() : "");
     try {
@@ -38,12 +40,11 @@ Fallible<Connection>* CreateConnection(const char* fileName, const String* passw
     } catch (const std::bad_alloc&) {
       return new FallibleImpl<Connection>(ErrorCode::OutOfMemory);
     } catch (...) {
-      // Nothing may leave the library: a file that cannot be opened is an unexpected failure.
+      // A file that cannot be opened is an unexpected failure.
+      LogCurrentException(operation);
       return new FallibleImpl<Connection>(ErrorCode::UnexpectedFailure);
     }
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // namespace
@@ -52,24 +53,20 @@ extern "C" {
 
 Fallible<Connection>* CreateDatabaseFileConnection(const String* fileName, const String* password) {
   if (fileName == nullptr || fileName->IsEmpty()) {
-    try {
+    return Guard("CreateDatabaseFileConnection", nullptr, [&]() -> Fallible<Connection>* {
       return new FallibleImpl<Connection>(ErrorCode::InvalidArgument);
-    } catch (...) {
-      return nullptr;
-    }
+    });
   }
-  return CreateConnection(fileName->c_str(), password);
+  return CreateConnection("CreateDatabaseFileConnection", fileName->c_str(), password);
 }
 
 Fallible<Connection>* CreateDatabaseMemoryConnection(const String* password) {
-  return CreateConnection(kMemoryDatabase, password);
+  return CreateConnection("CreateDatabaseMemoryConnection", kMemoryDatabase, password);
 }
 
 Fallible<Connection>* CreateInvalidFallibleConnection(ErrorCode code) {
-  try {
+  return Guard("CreateInvalidFallibleConnection", nullptr, [&]() -> Fallible<Connection>* {
     return new FallibleImpl<Connection>(code);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 }

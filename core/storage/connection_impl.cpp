@@ -1,5 +1,7 @@
 #include "storage/connection_impl.h"
 
+#include "base/boundary_guard.h"
+
 #include <algorithm>
 
 #include <Poco/Data/DataException.h>
@@ -49,42 +51,48 @@ void ConnectionImpl::Raise(ConnectionEvent event) {
 }
 
 void ConnectionImpl::BeginTransaction() {
-  if (level_ == 0) Raise(ConnectionEvent::BeforeBeginTransaction);
-  if (level_++ > 0) return;
-  if (!session_) throw Poco::NullPointerException();
-  session_->begin();
-  Raise(ConnectionEvent::AfterBeginTransaction);
+  return GuardInterface("Connection::BeginTransaction", [&] {
+    if (level_ == 0) Raise(ConnectionEvent::BeforeBeginTransaction);
+    if (level_++ > 0) return;
+    if (!session_) throw Poco::NullPointerException();
+    session_->begin();
+    Raise(ConnectionEvent::AfterBeginTransaction);
+  });
 }
 
 void ConnectionImpl::CommitTransaction() {
-  if (level_ <= 0) return;
-  if (level_ > 1) {
-    --level_;
-    return;
-  }
-  if (abandoned_) {
-    RollbackTransaction();
-    throw CommitFailedException(ErrorCode::TransactionAbandoned);
-  }
-  Raise(ConnectionEvent::BeforeCommitTransaction);
-  if (!session_) throw Poco::NullPointerException();
-  session_->commit();
-  level_ = 0;
-  Raise(ConnectionEvent::AfterCommitTransaction);
+  return GuardInterface("Connection::CommitTransaction", [&] {
+    if (level_ <= 0) return;
+    if (level_ > 1) {
+      --level_;
+      return;
+    }
+    if (abandoned_) {
+      RollbackTransaction();
+      throw CommitFailedException(ErrorCode::TransactionAbandoned);
+    }
+    Raise(ConnectionEvent::BeforeCommitTransaction);
+    if (!session_) throw Poco::NullPointerException();
+    session_->commit();
+    level_ = 0;
+    Raise(ConnectionEvent::AfterCommitTransaction);
+  });
 }
 
 void ConnectionImpl::RollbackTransaction() {
-  if (level_ <= 0) return;
-  level_ = 0;
-  abandoned_ = false;
-  Raise(ConnectionEvent::BeforeRollbackTransaction);
-  if (!session_) throw Poco::NullPointerException();
-  try {
-    session_->rollback();
-  } catch (const Poco::Exception& e) {
-    if (e.displayText().find(kNoTransactionActive) == std::string::npos) throw;
-  }
-  Raise(ConnectionEvent::AfterRollbackTransaction);
+  return GuardInterface("Connection::RollbackTransaction", [&] {
+    if (level_ <= 0) return;
+    level_ = 0;
+    abandoned_ = false;
+    Raise(ConnectionEvent::BeforeRollbackTransaction);
+    if (!session_) throw Poco::NullPointerException();
+    try {
+      session_->rollback();
+    } catch (const Poco::Exception& e) {
+      if (e.displayText().find(kNoTransactionActive) == std::string::npos) throw;
+    }
+    Raise(ConnectionEvent::AfterRollbackTransaction);
+  });
 }
 
 void ConnectionImpl::AbandonTransaction() {

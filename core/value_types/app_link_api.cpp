@@ -5,6 +5,7 @@
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/text_utilities.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
@@ -22,104 +23,80 @@ extern "C" {
 
 AppLink* CreateAppLink(const String& fileName, const Uuid& noteId, const String& paragraphId,
                        const String& caption) {
-  try {
+  return Guard("CreateAppLink", nullptr, [&]() -> AppLink* {
     return new AppLinkImpl(fileName, NullUuid(), NullUuid(), noteId, paragraphId, caption);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 AppLink* CreateInternalAppLink(const Uuid& noteId, const String& paragraphId,
                                const String& caption) {
-  try {
+  return Guard("CreateInternalAppLink", nullptr, [&]() -> AppLink* {
     return new AppLinkImpl(StringImpl(), NullUuid(), NullUuid(), noteId, paragraphId, caption);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 AppLink* CreateSectionAppLink(const String& fileName, const Uuid& sectionId,
                               const String& caption) {
-  try {
+  return Guard("CreateSectionAppLink", nullptr, [&]() -> AppLink* {
     return new AppLinkImpl(fileName, sectionId, NullUuid(), NullUuid(), StringImpl(), caption);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 AppLink* CreatePerspectiveAppLink(const String& fileName, const Uuid& sectionId,
                                   const Uuid& perspectiveId, const String& caption) {
-  try {
+  return Guard("CreatePerspectiveAppLink", nullptr, [&]() -> AppLink* {
     return new AppLinkImpl(fileName, sectionId, perspectiveId, NullUuid(), StringImpl(), caption);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 AppLink* CreateTagAppLink(const String& fileName, const String& tag) {
-  try {
+  return Guard("CreateTagAppLink", nullptr, [&]() -> AppLink* {
     return new AppLinkImpl(fileName, tag);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 AppLink* ParseAppLink(const String& text) {
-  try {
+  return Guard("ParseAppLink", nullptr, [&]() -> AppLink* {
     return new AppLinkImpl(text);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 bool LooksLikeAppLink(const String& text) {
-  try {
+  return Guard("LooksLikeAppLink", false, [&]() -> bool {
     return LooksLike(text, nullptr);
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool LooksLikeNoteLink(const String& text) {
-  try {
+  return Guard("LooksLikeNoteLink", false, [&]() -> bool {
     return LooksLike(text, "note-id");
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool LooksLikeSectionLink(const String& text) {
-  try {
+  return Guard("LooksLikeSectionLink", false, [&]() -> bool {
     return LooksLike(text, "section-id");
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool IsNotebookOnlyLink(const AppLink& link) {
-  try {
+  return Guard("IsNotebookOnlyLink", false, [&]() -> bool {
     return link.IsValid() && link.HasFileName() && !link.HasSectionId() && !link.HasNoteId() &&
            !link.HasTag();
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 bool IsSectionOnlyLink(const AppLink& link) {
-  try {
+  return Guard("IsSectionOnlyLink", false, [&]() -> bool {
     return link.IsValid() && link.HasFileName() && link.HasSectionId() &&
            !link.HasPerspectiveId() && !link.HasNoteId();
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 String* CreateNativePathFromAppLink(const AppLink& link) {
-  try {
+  return Guard("CreateNativePathFromAppLink", nullptr, [&]() -> String* {
     return new StringImpl(NativePathOfFileName(AsStdString(link.GetFileName())));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 #include "api/color.h"
 #include "value_types/color_impl.h"
 #include "value_types/css_color.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
@@ -16,76 +17,58 @@ const Color& OrEmpty(const Color* color) { return color ? *color : EmptyColor();
 extern "C" {
 
 Color* CreateColor(uint8_t red, uint8_t green, uint8_t blue) {
-  try {
+  return Guard("CreateColor", nullptr, [&]() -> Color* {
     return new ColorImpl(red, green, blue);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const Color* GetDefaultColor() {
-  try {
+  return Guard("GetDefaultColor", nullptr, [&]() -> const Color* {
     return &DefaultColor();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const Color* GetEmptyColor() {
-  try {
+  return Guard("GetEmptyColor", nullptr, [&]() -> const Color* {
     return &EmptyColor();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 Color* ParseColorString(const String* text) {
-  try {
+  return Guard("ParseColorString", nullptr, [&]() -> Color* {
     return ParseCssColor(text ? std::string(text->c_str()) : std::string());
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 double ColorLuminance(const Color* color) {
-  try {
+  return Guard("ColorLuminance", 0, [&]() -> double {
     return Luminance(OrEmpty(color));
-  } catch (...) {
-    return 0;
-  }
+  });
 }
 
 double ColorContrast(const Color* color1, const Color* color2) {
-  try {
+  return Guard("ColorContrast", 1, [&]() -> double {
     return Contrast(OrEmpty(color1), OrEmpty(color2));
-  } catch (...) {
-    return 1;
-  }
+  });
 }
 
 bool IsTextColorLegible(const Color* background, const Color* text) {
   constexpr double kLegibleContrast = 4.5;
-  try {
+  return Guard("IsTextColorLegible", false, [&]() -> bool {
     return Contrast(OrEmpty(background), OrEmpty(text)) >= kLegibleContrast;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 Color* BrightenColor(const Color* color, double amount) {
-  try {
+  return Guard("BrightenColor", nullptr, [&]() -> Color* {
     return ShiftLightness(OrEmpty(color), amount);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 Color* DarkenColor(const Color* color, double amount) {
-  try {
+  return Guard("DarkenColor", nullptr, [&]() -> Color* {
     return ShiftLightness(OrEmpty(color), -amount);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // extern "C"

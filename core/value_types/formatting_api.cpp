@@ -2,56 +2,48 @@
 #include "api/formatting.h"
 #include "value_types/character_formatting_impl.h"
 #include "value_types/paragraph_formatting_impl.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
 extern "C" {
 
 CharacterFormatting* CreateCharacterFormatting() {
-  try {
+  return Guard("CreateCharacterFormatting", nullptr, [&]() -> CharacterFormatting* {
     return new CharacterFormattingImpl();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const CharacterFormatting* GetEmptyCharacterFormatting() {
-  try {
+  return Guard("GetEmptyCharacterFormatting", nullptr, [&]() -> const CharacterFormatting* {
     return &EmptyCharacterFormatting();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 // A failure part-way leaves the properties copied so far; there is nothing else to undo.
 void ApplyCharacterFormattingToAnother(const CharacterFormatting* from, CharacterFormatting* to) {
-  try {
+  Guard("ApplyCharacterFormattingToAnother", [&] {
     if (from && to) KestrinCore::ApplyCharacterFormattingToAnother(*from, *to);
-  } catch (...) {
-  }
+  });
 }
 
 void FillMissingCharacterFormatting(const CharacterFormatting* from, CharacterFormatting* to) {
-  try {
+  Guard("FillMissingCharacterFormatting", [&] {
     if (from && to) KestrinCore::FillMissingCharacterFormatting(*from, *to);
-  } catch (...) {
-  }
+  });
 }
 
 void RemoveCommonCharacterFormatting(CharacterFormatting* target,
                                      const CharacterFormatting* reference) {
-  try {
+  Guard("RemoveCommonCharacterFormatting", [&] {
     if (target && reference) KestrinCore::RemoveCommonCharacterFormatting(*target, *reference);
-  } catch (...) {
-  }
+  });
 }
 
 ParagraphFormatting* CreateParagraphFormatting() {
-  try {
+  return Guard("CreateParagraphFormatting", nullptr, [&]() -> ParagraphFormatting* {
     return new ParagraphFormattingImpl();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // extern "C"

@@ -2,25 +2,22 @@
 #include "api/json_object.h"
 #include "value_types/json_object_impl.h"
 #include "base/string_impl.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
 extern "C" {
 
 JsonObject* CreateJsonObject() {
-  try {
+  return Guard("CreateJsonObject", nullptr, [&]() -> JsonObject* {
     return new JsonObjectImpl();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 JsonObject* ParseJson(const String* text) {
-  try {
+  return Guard("ParseJson", nullptr, [&]() -> JsonObject* {
     return new JsonObjectImpl(JsonObjectImpl::ParseOrNull(text ? AsStdString(*text) : ""));
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // extern "C"

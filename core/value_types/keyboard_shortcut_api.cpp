@@ -1,6 +1,7 @@
 // The exported shortcut creator and shared modifier sets. No exception leaves them.
 #include "api/keyboard_shortcut.h"
 #include "value_types/keyboard_shortcut_impl.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
@@ -16,90 +17,70 @@ const KeyboardModifiers* Shared(bool alt, bool control, bool shift) {
 extern "C" {
 
 KeyboardShortcut* CreateKeyboardShortcut(uint8_t key, const KeyboardModifiers* modifiers) {
-  try {
+  return Guard("CreateKeyboardShortcut", nullptr, [&]() -> KeyboardShortcut* {
     return new KeyboardShortcutImpl(key, modifiers ? *modifiers : EmptyKeyboardModifiers());
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const KeyboardShortcut* GetEmptyKeyboardShortcut() {
-  try {
+  return Guard("GetEmptyKeyboardShortcut", nullptr, [&]() -> const KeyboardShortcut* {
     return &EmptyKeyboardShortcut();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const KeyboardModifiers* GetEmptyKeyboardModifiers() {
-  try {
+  return Guard("GetEmptyKeyboardModifiers", nullptr, [&]() -> const KeyboardModifiers* {
     return &EmptyKeyboardModifiers();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const KeyboardModifiers* GetAltKeyboardModifiers() {
-  try {
+  return Guard("GetAltKeyboardModifiers", nullptr, [&]() -> const KeyboardModifiers* {
     static const KeyboardModifiers* const instance = Shared(true, false, false);
     return instance;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const KeyboardModifiers* GetAltControlKeyboardModifiers() {
-  try {
+  return Guard("GetAltControlKeyboardModifiers", nullptr, [&]() -> const KeyboardModifiers* {
     static const KeyboardModifiers* const instance = Shared(true, true, false);
     return instance;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const KeyboardModifiers* GetAltControlShiftKeyboardModifiers() {
-  try {
+  return Guard("GetAltControlShiftKeyboardModifiers", nullptr, [&]() -> const KeyboardModifiers* {
     static const KeyboardModifiers* const instance = Shared(true, true, true);
     return instance;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const KeyboardModifiers* GetAltShiftKeyboardModifiers() {
-  try {
+  return Guard("GetAltShiftKeyboardModifiers", nullptr, [&]() -> const KeyboardModifiers* {
     static const KeyboardModifiers* const instance = Shared(true, false, true);
     return instance;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const KeyboardModifiers* GetControlKeyboardModifiers() {
-  try {
+  return Guard("GetControlKeyboardModifiers", nullptr, [&]() -> const KeyboardModifiers* {
     static const KeyboardModifiers* const instance = Shared(false, true, false);
     return instance;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const KeyboardModifiers* GetControlShiftKeyboardModifiers() {
-  try {
+  return Guard("GetControlShiftKeyboardModifiers", nullptr, [&]() -> const KeyboardModifiers* {
     static const KeyboardModifiers* const instance = Shared(false, true, true);
     return instance;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const KeyboardModifiers* GetShiftKeyboardModifiers() {
-  try {
+  return Guard("GetShiftKeyboardModifiers", nullptr, [&]() -> const KeyboardModifiers* {
     static const KeyboardModifiers* const instance = Shared(false, false, true);
     return instance;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // extern "C"

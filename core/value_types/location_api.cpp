@@ -1,41 +1,34 @@
 // The exported creators of coordinates and locations. No exception leaves them.
 #include "api/location.h"
 #include "value_types/location_impl.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
 extern "C" {
 
 GeoCoordinate* CreateGeoCoordinate(double latitude, double longitude) {
-  try {
+  return Guard("CreateGeoCoordinate", nullptr, [&]() -> GeoCoordinate* {
     return new GeoCoordinateImpl(latitude, longitude);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 Location* CreateLocation(const GeoCoordinate* coordinate) {
-  try {
+  return Guard("CreateLocation", nullptr, [&]() -> Location* {
     return new LocationImpl(coordinate ? *coordinate : UnknownGeoCoordinate());
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const GeoCoordinate* GetUnknownGeoCoordinate() {
-  try {
+  return Guard("GetUnknownGeoCoordinate", nullptr, [&]() -> const GeoCoordinate* {
     return &UnknownGeoCoordinate();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const Location* GetUnknownLocation() {
-  try {
+  return Guard("GetUnknownLocation", nullptr, [&]() -> const Location* {
     return &UnknownLocation();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // extern "C"

@@ -3,6 +3,7 @@
 #include "value_types/duration.h"
 #include "values/value_grouping.h"
 #include "values/value_impl.h"
+#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 
@@ -18,181 +19,139 @@ Impl* FromIds(const Collection<Uuid*>* ids) {
 extern "C" {
 
 BooleanValue* CreateBooleanValue(bool value) {
-  try {
+  return Guard("CreateBooleanValue", nullptr, [&]() -> BooleanValue* {
     return new BooleanValueImpl(value);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 ColorCodeValue* CreateColorCodeValue(ColorCode value) {
-  try {
+  return Guard("CreateColorCodeValue", nullptr, [&]() -> ColorCodeValue* {
     return new ColorCodeValueImpl(value);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 DateTimeValue* CreateDateTimeValue(int64_t seconds) {
-  try {
+  return Guard("CreateDateTimeValue", nullptr, [&]() -> DateTimeValue* {
     return DateTimeValueImpl::FromSeconds(seconds);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 DurationValue* CreateDurationValue(int64_t microseconds) {
-  try {
+  return Guard("CreateDurationValue", nullptr, [&]() -> DurationValue* {
     return new DurationValueImpl(microseconds);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 DurationValue* CreateDurationValueFromText(const String* text) {
-  try {
+  return Guard("CreateDurationValueFromText", nullptr, [&]() -> DurationValue* {
     const Duration duration = ParseDuration(text ? AsStdString(*text) : "");
     if (duration == Duration::Zero) {
       return static_cast<DurationValue*>(NullValue(ValueType::Duration).Clone());
     }
     return new DurationValueImpl(duration.ToMicroseconds().count());
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 FormattingValue* CreateFormattingValue(const CharacterFormatting* formatting) {
-  try {
+  return Guard("CreateFormattingValue", nullptr, [&]() -> FormattingValue* {
     return formatting ? new FormattingValueImpl(*formatting) : new FormattingValueImpl();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 NoteValue* CreateNoteValue(const Uuid* noteId) {
-  try {
+  return Guard("CreateNoteValue", nullptr, [&]() -> NoteValue* {
     return noteId ? new NoteValueImpl(*noteId) : new NoteValueImpl();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 NoteCollectionValue* CreateNoteCollectionValue(const Collection<Uuid*>* noteIds) {
-  try {
+  return Guard("CreateNoteCollectionValue", nullptr, [&]() -> NoteCollectionValue* {
     return FromIds<NoteCollectionValueImpl>(noteIds);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 NoteCollectionValue* CreateSingleNoteCollectionValue(const Uuid* noteId) {
-  try {
+  return Guard("CreateSingleNoteCollectionValue", nullptr, [&]() -> NoteCollectionValue* {
     SetCollection<Uuid*, NoReleasePolicy> one;
     if (noteId) one.Add(const_cast<Uuid*>(noteId));
     return new NoteCollectionValueImpl(one);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 NumberValue* CreateNumberValue(double value) {
-  try {
+  return Guard("CreateNumberValue", nullptr, [&]() -> NumberValue* {
     return new NumberValueImpl(value);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 ResourceValue* CreateResourceValue(const Uuid* resourceId) {
-  try {
+  return Guard("CreateResourceValue", nullptr, [&]() -> ResourceValue* {
     return resourceId ? new ResourceValueImpl(*resourceId) : new ResourceValueImpl();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 ResourceCollectionValue* CreateResourceCollectionValue(const Collection<Uuid*>* resourceIds) {
-  try {
+  return Guard("CreateResourceCollectionValue", nullptr, [&]() -> ResourceCollectionValue* {
     return FromIds<ResourceCollectionValueImpl>(resourceIds);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 TagCollectionValue* CreateTagCollectionValue(const Collection<Uuid*>* tagIds) {
-  try {
+  return Guard("CreateTagCollectionValue", nullptr, [&]() -> TagCollectionValue* {
     return FromIds<TagCollectionValueImpl>(tagIds);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 TextValue* CreateTextValue(const String* text) {
-  try {
+  return Guard("CreateTextValue", nullptr, [&]() -> TextValue* {
     return text ? new TextValueImpl(*text) : new TextValueImpl();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 TextCollectionValue* CreateTextCollectionValue(const Collection<String*>* texts) {
-  try {
+  return Guard("CreateTextCollectionValue", nullptr, [&]() -> TextCollectionValue* {
     return texts ? new TextCollectionValueImpl(*texts) : new TextCollectionValueImpl();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 UuidValue* CreateUuidValue(const Uuid* id) {
-  try {
+  return Guard("CreateUuidValue", nullptr, [&]() -> UuidValue* {
     return id ? new UuidValueImpl(*id) : new UuidValueImpl();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 Value* CreateNullValue(ValueType type) {
-  try {
+  return Guard("CreateNullValue", nullptr, [&]() -> Value* {
     if (!IsValueType(static_cast<int32_t>(type))) return nullptr;
     return NullValue(type).Clone();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 const Value* GetNullValue(ValueType type) {
-  try {
+  return Guard("GetNullValue", nullptr, [&]() -> const Value* {
     if (!IsValueType(static_cast<int32_t>(type))) return nullptr;
     return &NullValue(type);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 String* DurationValueToText(const DurationValue* value) {
-  try {
+  return Guard("DurationValueToText", nullptr, [&]() -> String* {
     return value ? value->ToString() : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 int32_t SmartDateGroupFor(const Value* value, const Value* reference, int32_t weekAsOneGroup) {
-  try {
+  return Guard("SmartDateGroupFor", kNoGroup, [&]() -> int32_t {
     if (!value || !reference || reference->IsNull()) return kNoGroup;
     return KestrinCore::SmartDateGroupFor(*value, *reference, weekAsOneGroup != 0);
-  } catch (...) {
-    return kNoGroup;
-  }
+  });
 }
 
 int32_t SmartComputerSizeFilterGroupFor(const Value* value) {
-  try {
+  return Guard("SmartComputerSizeFilterGroupFor", kNoGroup, [&]() -> int32_t {
     if (!value || value->IsNull()) return kNoGroup;
     return KestrinCore::SmartComputerSizeFilterGroupFor(*value);
-  } catch (...) {
-    return kNoGroup;
-  }
+  });
 }
 
 }  // extern "C"

@@ -1,0 +1,113 @@
+// What a program sees of the library: built from the interface headers and linked against the
+// shared library only. Failures come back as codes or as the library's own exceptions, and the
+// core log names the operation.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "api/connection.h"
+#include "api/core_values.h"
+#include "api/database.h"
+#include "api/entity_manager.h"
+#include "api/entity_manager_factory.h"
+#include "api/exceptions.h"
+#include "api/fallible.h"
+
+namespace KestrinCore {
+namespace {
+
+struct Destroyer {
+  void operator()(Destroyable* object) const {
+    if (object != nullptr) object->Destroy();
+  }
+};
+template <class T>
+using Owned = std::unique_ptr<T, Destroyer>;
+
+class LibraryBoundaryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("kestrin-boundary-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::remove_all(folder_);
+  }
+
+  ErrorCode OpenCode(const std::string& path) {
+    Owned<String> name(CreateString(path.c_str()));
+    Owned<Fallible<EntityManager>> result(GetEntityManagerFactory()->CreateFromFile(*name));
+    EXPECT_NE(result, nullptr);
+    if (result == nullptr) return ErrorCode::Success;
+    EXPECT_TRUE(result->HasFailed()) << path;
+    return result->GetErrorCode();
+  }
+
+  static std::string CoreLog() {
+    std::ifstream in("KestrinCore.log");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(LibraryBoundaryTest, FilesThatCannotBeOpenedAnswerACode) {
+  const std::filesystem::path directory = folder_ / "a folder.knb";
+  std::filesystem::create_directories(directory);
+  EXPECT_EQ(OpenCode((folder_ / "missing" / "notes.knb").string()), ErrorCode::UnexpectedFailure);
+  EXPECT_EQ(OpenCode(directory.string()), ErrorCode::UnexpectedFailure);
+  EXPECT_NE(CoreLog().find("EntityManagerFactory::CreateFromFile exception: "), std::string::npos);
+}
+
+TEST_F(LibraryBoundaryTest, UnreadableFileAnswersACode) {
+  if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  const std::filesystem::path file = folder_ / "locked.knb";
+  std::ofstream(file) << "";
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  EXPECT_EQ(OpenCode(file.string()), ErrorCode::UnexpectedFailure);
+}
+
+TEST_F(LibraryBoundaryTest, UniqueClashIsTheLibrarysOwnException) {
+  Owned<String> name(CreateString((folder_ / "plain.db").c_str()));
+  Owned<Fallible<Connection>> connection(CreateDatabaseFileConnection(name.get(), nullptr));
+  ASSERT_TRUE(connection && connection->IsValid());
+  Owned<Database> database(CreateDatabase(connection->Get()));
+  ASSERT_NE(database, nullptr);
+  for (const char* sql : {"CREATE TABLE t(k TEXT UNIQUE)", "INSERT INTO t VALUES('a')"}) {
+    Owned<String> text(CreateString(sql));
+    database->Execute(*text);
+  }
+  Owned<String> clash(CreateString("INSERT INTO t VALUES('a')"));
+  try {
+    database->Execute(*clash);
+    FAIL() << "the clash went unnoticed";
+  } catch (const ConstraintViolationException& e) {
+    EXPECT_NE(e.GetText().find("UNIQUE"), std::string::npos) << e.GetText();
+  }
+  // The base class catches it too, as a program that knows no finer type would.
+  try {
+    database->Execute(*clash);
+    FAIL() << "the clash went unnoticed";
+  } catch (const KestrinCoreException&) {
+  }
+  const std::string log = CoreLog();
+  EXPECT_NE(log.find("Database::Execute exception: "), std::string::npos) << log;
+  EXPECT_NE(log.find("UNIQUE"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace KestrinCore
