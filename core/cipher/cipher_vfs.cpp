@@ -238,6 +238,14 @@ int WriteDatabase(CipherFile* file, const uint8_t* data, int amount, sqlite3_int
   if (offset % pageSize != 0 || amount % pageSize != 0) return SQLITE_IOERR_WRITE;
   const PageCodec* codec = Codec(file);
   if (codec == nullptr) return SQLITE_IOERR_WRITE;
+  // A new file's salt lives in page 1, but a first transaction bigger than the page cache
+  // writes later pages first: the salt reaches the disk before any page encrypted under it.
+  if (!s.saltOnDisk && offset != 0) {
+    const int rc = file->real->pMethods->xWrite(file->real, codec->Salt().data(),
+                                                static_cast<int>(kCipherSaltSize), 0);
+    if (rc != SQLITE_OK) return rc;
+    s.saltOnDisk = true;
+  }
   std::vector<uint8_t> out(static_cast<size_t>(pageSize));
   for (int64_t done = 0; done < amount; done += pageSize) {
     const uint8_t* plain = data + done;

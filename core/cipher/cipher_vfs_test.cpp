@@ -367,6 +367,24 @@ TEST_F(CipherVfsTest, NoFileInTheFolderEverHoldsThePlaintext) {
   EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
 }
 
+// A first transaction bigger than the page cache writes later pages before page 1, which
+// carries the salt; the salt must be the one those pages were encrypted under.
+TEST_F(CipherVfsTest, FirstTransactionThatSpillsTheCacheStaysReadable) {
+  const std::string file = folder_.File("spill.db");
+  {
+    Db db(file);
+    db.Exec("PRAGMA key = 'pw'; PRAGMA cipher_page_size = 8192; PRAGMA cache_size = 20;");
+    db.Exec(
+        "BEGIN; CREATE TABLE t(v BLOB);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+        "INSERT INTO t SELECT randomblob(1000) FROM n; COMMIT;");
+  }
+  Db db(file);
+  db.Exec("PRAGMA key = 'pw'; PRAGMA cipher_page_size = 8192;");
+  EXPECT_EQ(db.Text("SELECT count(*) FROM t"), "300");
+  EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
+}
+
 TEST_F(CipherVfsTest, ScratchFilesRoundTripThroughTheirThrowAwayKey) {
   Db db(folder_.File("sort.db"));
   db.Exec("PRAGMA key = 'pw'; PRAGMA temp_store = FILE; PRAGMA cache_size = 5;");

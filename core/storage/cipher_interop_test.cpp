@@ -11,9 +11,12 @@
 
 #include <Poco/Data/Session.h>
 
-#include "cipher/cipher_vfs.h"
-#include "storage/sqlite_session.h"
+#include "api/connection.h"
+#include "base/string_impl.h"
 #include "base/test_support_database.h"
+#include "cipher/cipher_vfs.h"
+#include "storage/connection_impl.h"
+#include "storage/sqlite_session.h"
 
 namespace KestrinCore {
 namespace {
@@ -123,6 +126,39 @@ TEST_F(CipherInteropTest, CurrentFormatFilesGoBothWaysWithThePeer) {
   }
   read = CurrentFormatPeer(theirs, password, "SELECT v FROM t ORDER BY rowid");
   EXPECT_EQ(read.output, "from the peer\nfrom us\n");
+}
+
+// A first transaction and an export that outgrow the page cache write later pages before
+// page 1; the peer must read both files whole.
+TEST_F(CipherInteropTest, LargeFirstTransactionAndExportReadInThePeer) {
+  const std::string password = "large";
+  const std::string file = folder_.File("large.knb");
+  {
+    const StringImpl name(file);
+    const StringImpl key(password);
+    Fallible<Connection>* created = CreateDatabaseFileConnection(&name, &key);
+    ASSERT_TRUE(created->IsValid());
+    Connection* connection = created->Get();
+    Poco::Data::Session& session = static_cast<ConnectionImpl*>(connection)->GetSession();
+    Execute(session,
+            "BEGIN; CREATE TABLE note(id INTEGER PRIMARY KEY, body TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+            "INSERT INTO note(body) SELECT substr(hex(randomblob(500)), 1, 1000) FROM n; COMMIT;");
+    connection->Destroy();
+    created->Destroy();
+  }
+  std::string copy;
+  {
+    auto session = CreateSqliteSessionForCore(file);
+    SetSessionEncryption(*session, password);
+    copy = EncryptPlainSession(*session, file, password);
+  }
+  for (const std::string& f : {file, copy}) {
+    const CommandResult read = CurrentFormatPeer(
+        f, password, "PRAGMA integrity_check; SELECT count(*), min(length(body)) FROM note");
+    EXPECT_EQ(read.status, 0) << read.output;
+    EXPECT_EQ(read.output, "ok\n3000|1000\n") << f;
+  }
 }
 
 TEST_F(CipherInteropTest, OlderFormatFilesGoBothWaysWithTheCommandLineProgram) {

@@ -216,6 +216,67 @@ TEST_F(SqliteSessionTest, VacuumIntoKeepsTheEncryption) {
   EXPECT_TRUE(StartsWithSqliteMagic(plainCopy));
 }
 
+// Copies of a notebook bigger than the page cache: the target's later pages reach the disk
+// before its page 1. Every copy is opened again and checked whole.
+TEST_F(SqliteSessionTest, EveryCopyOfALargeNotebookIsWhole) {
+  const std::string secret = folder_.File("large secret.knb");
+  const std::string plain = folder_.File("large plain.knb");
+  for (const auto& [file, password] : {std::pair{secret, "pw"}, std::pair{plain, ""}}) {
+    auto session = Open(file, password);
+    ConfigureSession(*session);
+    Execute(*session,
+            "BEGIN; CREATE TABLE note(id INTEGER PRIMARY KEY, title TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+            "INSERT INTO note(title) SELECT printf('note %d ', i) || hex(randomblob(300)) FROM n;"
+            "COMMIT;");
+  }
+  struct Case {
+    const char* name;
+    std::function<std::string()> copy;  // the copy's file name
+    std::string password;
+  };
+  const Case cases[] = {
+      {"encrypted export of an encrypted file",
+       [&] { return EncryptPlainSession(*Open(secret, "pw"), secret, "other"); }, "other"},
+      {"encrypted export of a plain file",
+       [&] { return EncryptPlainSession(*Open(plain, ""), plain, "other"); }, "other"},
+      {"plain export", [&] { return ConvertEncryptedSessionToPlain(*Open(secret, "pw"), secret); },
+       ""},
+      {"vacuum into",
+       [&] {
+         const std::string target = folder_.File("vacuumed.knb");
+         VacuumSqliteDatabaseIntoFile(*Open(secret, "pw"), target);
+         return target;
+       },
+       "pw"},
+      {"backup",
+       [&] {
+         const std::string target = folder_.File("backup.knb");
+         auto to = Open(target, "other");
+         ConfigureSession(*to);
+         EXPECT_TRUE(BackupSqliteDatabase(*Open(secret, "pw"), *to, 1024, 1));
+         return target;
+       },
+       "other"},
+      {"password change",
+       [&] {
+         const std::string target = folder_.File("rekeyed.knb");
+         std::filesystem::copy_file(secret, target);
+         ChangeEncryptedSessionPassword(*Open(target, "pw"), "n'ew");
+         return target;
+       },
+       "n'ew"},
+  };
+  for (const Case& c : cases) {
+    const std::string copy = c.copy();
+    auto session = Open(copy, c.password);
+    EXPECT_EQ(QueryText(*session, "PRAGMA integrity_check"), "ok") << c.name;
+    EXPECT_EQ(QueryInteger(*session, "SELECT count(*) FROM note WHERE title LIKE 'note %'"), 5000)
+        << c.name;
+    EXPECT_EQ(StartsWithSqliteMagic(copy), c.password.empty()) << c.name;
+  }
+}
+
 // Callers log the texts of the exceptions these operations throw, so no text may carry a key.
 TEST_F(SqliteSessionTest, FailuresNeverShowThePassword) {
   const std::string secret = folder_.File("secret.knb");
