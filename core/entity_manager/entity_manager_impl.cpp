@@ -8,6 +8,7 @@
 #include "sql/database_constants.h"
 #include "base/exceptions.h"
 #include "base/fallible_impl.h"
+#include "notes/notes_registration.h"
 
 namespace KestrinCore {
 namespace {
@@ -36,10 +37,11 @@ EntityManagerImpl::EntityManagerImpl(std::unique_ptr<NotebookStorage> storage,
     unitOfWork_->AddListener(event, this);
   }
 
+  RegisterSubsystems();
   // The note service is handed out behind its cache.
-  if (noteService_) {
+  if (services_.notes) {
     cachedNoteService_ =
-        std::make_unique<CachedNoteService>(noteService_.get(), noteLocksCache_.get());
+        std::make_unique<CachedNoteService>(services_.notes.get(), noteLocksCache_.get());
   }
 
   storage_->CheckConsistency();
@@ -67,6 +69,15 @@ EntityManagerImpl::~EntityManagerImpl() {
   unitOfWork_->Clear();
 }
 
+void EntityManagerImpl::RegisterSubsystems() {
+  Poco::Data::Session* session = storage_->GetSession();
+  if (session == nullptr) return;
+  registry_ = std::make_unique<SubsystemRegistry>(*session, *unitOfWork_, *this, domainEvents_,
+                                                  limits_, repositories_, services_);
+  // Bottom up: each subsystem finds the slots of those below it filled.
+  RegisterNotes(*registry_);
+}
+
 std::vector<DefaultContentCall> EntityManagerImpl::DefaultContentCalls(SchemaOutcome outcome) {
   // Each subsystem's call gets its function when that subsystem is part of the library. The
   // notebook row comes first: everything else hangs off the notebook's id.
@@ -84,6 +95,13 @@ std::vector<DefaultContentCall> EntityManagerImpl::DefaultContentCalls(SchemaOut
   }
   calls.push_back({"CreateMissingDefaultFormattingRules", {}});
   calls.push_back({"CreateMissingDefaultPerspectives", {}});
+  if (registry_) {
+    for (DefaultContentCall& call : calls) {
+      if (const SubsystemRegistry::Step* step = registry_->FindDefaultContent(call.name)) {
+        call.run = *step;
+      }
+    }
+  }
   return calls;
 }
 
@@ -97,9 +115,16 @@ void EntityManagerImpl::CreateDefaultContent(SchemaOutcome outcome) {
   }
 }
 
-void EntityManagerImpl::RunFollowUps(const SchemaUpdate&) {
-  // The note passes, the index rebuild and the reset of the revision history belong to the note,
-  // search and revision services, none of which this build holds.
+void EntityManagerImpl::RunFollowUps(const SchemaUpdate& update) {
+  if (!registry_) return;
+  for (SchemaFollowUp followUp : update.followUps) {
+    const std::vector<SubsystemRegistry::Step>* steps = registry_->FindFollowUps(followUp);
+    if (steps == nullptr) continue;
+    for (const SubsystemRegistry::Step& step : *steps) {
+      step();
+      Flush();
+    }
+  }
 }
 
 bool EntityManagerImpl::IsFileFormatSupported() {

@@ -35,9 +35,10 @@
 #include "api/text_style_service.h"
 #include "notes/cached_note_service.h"
 #include "storage/domain_event_manager_impl.h"
-#include "entity_manager/entity_limits_impl.h"
+#include "storage/entity_limits_impl.h"
 #include "notes/note_locks_cache.h"
 #include "storage/notebook_storage.h"
+#include "storage/subsystem_registry.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "storage/unit_of_work_impl.h"
@@ -95,35 +96,35 @@ class EntityManagerImpl : public EntityManager,
   const Uuid* GetNotebookId() const override { return notebookId_.get(); }
   Notebook* GetNotebook() override;
   Outline* GetOutline(const Uuid& sectionId) override;
-  AttributeService* GetAttributeService() override { return attributeService_.get(); }
-  ExportService* GetExportService() override { return exportService_.get(); }
-  ImportService* GetImportService() override { return importService_.get(); }
-  IndexService* GetIndexService() override { return indexService_.get(); }
-  NotebookService* GetNotebookService() override { return notebookService_.get(); }
+  AttributeService* GetAttributeService() override { return services_.attributes.get(); }
+  ExportService* GetExportService() override { return services_.exports.get(); }
+  ImportService* GetImportService() override { return services_.imports.get(); }
+  IndexService* GetIndexService() override { return services_.index.get(); }
+  NotebookService* GetNotebookService() override { return services_.notebook.get(); }
   NoteService* GetNoteService() override { return cachedNoteService_.get(); }
-  OutlineService* GetOutlineService() override { return outlineService_.get(); }
-  ResourceService* GetResourceService() override { return resourceService_.get(); }
-  RevisionService* GetRevisionService() override { return revisionService_.get(); }
-  SectionGroupService* GetSectionGroupService() override { return sectionGroupService_.get(); }
-  SectionService* GetSectionService() override { return sectionService_.get(); }
-  TagService* GetTagService() override { return tagService_.get(); }
-  TextStyleService* GetTextStyleService() override { return textStyleService_.get(); }
-  AttributeRepository* GetAttributeRepository() override { return attributeRepository_.get(); }
-  FormRepository* GetFormRepository() override { return formRepository_.get(); }
+  OutlineService* GetOutlineService() override { return services_.outlines.get(); }
+  ResourceService* GetResourceService() override { return services_.resources.get(); }
+  RevisionService* GetRevisionService() override { return services_.revisions.get(); }
+  SectionGroupService* GetSectionGroupService() override { return services_.sectionGroups.get(); }
+  SectionService* GetSectionService() override { return services_.sections.get(); }
+  TagService* GetTagService() override { return services_.tags.get(); }
+  TextStyleService* GetTextStyleService() override { return services_.textStyles.get(); }
+  AttributeRepository* GetAttributeRepository() override { return repositories_.attributes.get(); }
+  FormRepository* GetFormRepository() override { return repositories_.forms.get(); }
   FormattingRuleRepository* GetFormattingRuleRepository() override {
-    return formattingRuleRepository_.get();
+    return repositories_.formattingRules.get();
   }
-  NoteRepository* GetNoteRepository() override { return noteRepository_.get(); }
+  NoteRepository* GetNoteRepository() override { return repositories_.notes.get(); }
   PerspectiveRepository* GetPerspectiveRepository() override {
-    return perspectiveRepository_.get();
+    return repositories_.perspectives.get();
   }
-  ResourceRepository* GetResourceRepository() override { return resourceRepository_.get(); }
+  ResourceRepository* GetResourceRepository() override { return repositories_.resources.get(); }
   SectionGroupRepository* GetSectionGroupRepository() override {
-    return sectionGroupRepository_.get();
+    return repositories_.sectionGroups.get();
   }
-  SectionRepository* GetSectionRepository() override { return sectionRepository_.get(); }
-  TagRepository* GetTagRepository() override { return tagRepository_.get(); }
-  TextStyleRepository* GetTextStyleRepository() override { return textStyleRepository_.get(); }
+  SectionRepository* GetSectionRepository() override { return repositories_.sections.get(); }
+  TagRepository* GetTagRepository() override { return repositories_.tags.get(); }
+  TextStyleRepository* GetTextStyleRepository() override { return repositories_.textStyles.get(); }
   const String& GetLastErrorText() const override;
   void AbandonTransaction() override;
 
@@ -137,10 +138,13 @@ class EntityManagerImpl : public EntityManager,
   std::vector<DefaultContentCall> DefaultContentCalls(SchemaOutcome outcome);
   UnitOfWorkImpl* GetUnitOfWorkImpl() { return unitOfWork_.get(); }
   DomainEventManagerImpl* GetDomainEventManagerImpl() { return &domainEvents_; }
+  // Null over a storage without a session.
+  SubsystemRegistry* GetRegistry() { return registry_.get(); }
   NoteLocksCache* GetNoteLocksCache() { return noteLocksCache_.get(); }
   NotebookStorage* GetStorage() { return storage_.get(); }
 
  private:
+  void RegisterSubsystems();
   void CreateDefaultContent(SchemaOutcome outcome);
   void RunFollowUps(const SchemaUpdate& update);
   // Discards the changes and events, marks the transaction with the first failure and gives up
@@ -151,41 +155,23 @@ class EntityManagerImpl : public EntityManager,
   template <class T>
   using Owned = DestroyingPtr<T>;
 
-  // Members are destroyed in reverse order: services (text style first), the lock cache, the
-  // domain events, the unit of work, the repositories (text style first), the connection last.
-  // A repository or service stays null while its subsystem is not part of this build.
+  // Members are destroyed in reverse order: the registry, the services (text style first), the
+  // lock cache, the domain events, the unit of work, the repositories (text style first), the
+  // connection last. A slot stays null while its subsystem is not part of this build.
   EntityLimitsImpl limits_;
   std::unique_ptr<NotebookStorage> storage_;
   ErrorCode state_ = ErrorCode::Success;
   std::unique_ptr<StringImpl> lastErrorText_;
   std::unique_ptr<PocoUuid> notebookId_;
-  Owned<AttributeRepository> attributeRepository_;
-  Owned<FormRepository> formRepository_;
-  Owned<FormattingRuleRepository> formattingRuleRepository_;
-  Owned<NoteRepository> noteRepository_;
-  Owned<PerspectiveRepository> perspectiveRepository_;
-  Owned<ResourceRepository> resourceRepository_;
-  Owned<SectionGroupRepository> sectionGroupRepository_;
-  Owned<SectionRepository> sectionRepository_;
-  Owned<TagRepository> tagRepository_;
-  Owned<TextStyleRepository> textStyleRepository_;
+  RepositorySlots repositories_;
   std::unique_ptr<UnitOfWorkImpl> unitOfWork_;
   DomainEventManagerImpl domainEvents_;
   std::unique_ptr<NoteLocksCache> noteLocksCache_;
-  std::unique_ptr<AttributeService> attributeService_;
+  ServiceSlots services_;
   std::unique_ptr<CachedNoteService> cachedNoteService_;
-  std::unique_ptr<ExportService> exportService_;
-  std::unique_ptr<ImportService> importService_;
-  std::unique_ptr<IndexService> indexService_;
-  std::unique_ptr<NoteService> noteService_;
-  std::unique_ptr<NotebookService> notebookService_;
-  std::unique_ptr<OutlineService> outlineService_;
-  std::unique_ptr<ResourceService> resourceService_;
-  std::unique_ptr<RevisionService> revisionService_;
-  std::unique_ptr<SectionGroupService> sectionGroupService_;
-  std::unique_ptr<SectionService> sectionService_;
-  std::unique_ptr<TagService> tagService_;
-  Owned<TextStyleService> textStyleService_;
+  // What the subsystems registered when the notebook opened; null over a storage without a
+  // session, where no subsystem can work.
+  std::unique_ptr<SubsystemRegistry> registry_;
   uint32_t dataVersion_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <Poco/Data/Session.h>
 
 #include "api/values.h"
+#include "notes/notes_registration.h"
 #include "schema/system_attributes.h"
 #include "sql/format_sql.h"
 #include "schema/schema_statements.h"
@@ -130,16 +131,22 @@ void NotebookFixture::Open() {
   notes_ = std::make_unique<FakeNoteRepository>(*this);
   entityManager_ =
       std::make_unique<FakeEntityManager>(unitOfWork_.get(), notes_.get(), &attributes_);
-  auto mapper = std::make_unique<NoteMapper>(*session_, *unitOfWork_, entityManager_.get(),
-                                             &attributes_, nullptr, nullptr);
-  mapper_ = mapper.get();
-  unitOfWork_->SetMapper(std::move(mapper));
+  // The same registration as the entity manager's, over the fakes.
+  repositories_ = std::make_unique<RepositorySlots>();
+  repositories_->attributes.reset(&attributes_);  // its Destroy does nothing
+  services_ = std::make_unique<ServiceSlots>();
+  SubsystemRegistry registry(*session_, *unitOfWork_, *entityManager_, domainEvents_, limits_,
+                             *repositories_, *services_);
+  RegisterNotes(registry);
+  mapper_ = dynamic_cast<NoteMapper*>(unitOfWork_->GetMapper(EntityType::Note));
 }
 
 void NotebookFixture::Close() {
   unitOfWork_->Clear();
   mapper_ = nullptr;
   unitOfWork_.reset();
+  services_.reset();
+  repositories_.reset();
   entityManager_.reset();
   notes_.reset();
   transaction_.reset();

@@ -16,6 +16,9 @@
 #include "notes/note_mapper.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
+#include "storage/domain_event_manager_impl.h"
+#include "storage/entity_limits_impl.h"
+#include "storage/subsystem_registry.h"
 #include "storage/unit_of_work_impl.h"
 
 namespace KestrinCore::Testing {
@@ -269,6 +272,10 @@ class NotebookFixture {
   std::unique_ptr<UnitOfWorkImpl> unitOfWork_;
   std::unique_ptr<FakeNoteRepository> notes_;
   std::unique_ptr<FakeEntityManager> entityManager_;
+  DomainEventManagerImpl domainEvents_;
+  EntityLimitsImpl limits_ = EntityLimitsForProfile(0);
+  std::unique_ptr<RepositorySlots> repositories_;
+  std::unique_ptr<ServiceSlots> services_;
   NoteMapper* mapper_ = nullptr;
   std::map<std::string, ValueType> definedAttributes_;
 };

@@ -1,0 +1,19 @@
+#include "notes/notes_registration.h"
+
+#include <memory>
+
+#include "notes/note_mapper.h"
+#include "storage/subsystem_registry.h"
+#include "storage/unit_of_work_impl.h"
+
+namespace KestrinCore {
+
+void RegisterNotes(SubsystemRegistry& registry) {
+  RepositorySlots& repositories = registry.Repositories();
+  if (!repositories.attributes) return;
+  registry.GetUnitOfWork().SetMapper(std::make_unique<NoteMapper>(
+      registry.GetSession(), registry.GetUnitOfWork(), &registry.GetEntityManager(),
+      repositories.attributes.get(), repositories.resources.get(), repositories.tags.get()));
+}
+
+}  // namespace KestrinCore
