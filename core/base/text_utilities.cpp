@@ -49,6 +49,14 @@ locale_t CLocale() {
 
 }  // namespace
 
+std::string TrimAsciiWhiteSpace(std::string_view text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && IsAsciiWhiteSpace(text[begin])) ++begin;
+  while (end > begin && IsAsciiWhiteSpace(text[end - 1])) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
 std::set<std::string> ExplodeStrings(const std::string& text, const std::string& separators) {
   const Poco::StringTokenizer tokens(text, separators, kTrimmedTokens);
   return std::set<std::string>(tokens.begin(), tokens.end());

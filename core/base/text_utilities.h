@@ -6,11 +6,20 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <Poco/Timestamp.h>
 
 namespace KestrinCore {
+
+// Space, tab, line feed, vertical tab, form feed and carriage return: the white space that
+// stored texts are trimmed of, whatever the locale.
+constexpr bool IsAsciiWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+// The text without leading and trailing ASCII white space.
+std::string TrimAsciiWhiteSpace(std::string_view text);
 
 class String;
 

@@ -1,4 +1,5 @@
 #include "base/unicode.h"
+#include "base/text_utilities.h"
 
 #include <memory>
 #include <mutex>
@@ -210,7 +211,7 @@ bool IsMathOrCurrencySymbolCodePoint(char32_t c) {
 bool IsEmptyOrWhiteSpace(std::string_view s) {
   for (char c : s) {
     if (c == '\0') break;
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') return false;
+    if (!IsAsciiWhiteSpace(c)) return false;
   }
   return true;
 }

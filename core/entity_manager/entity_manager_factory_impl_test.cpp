@@ -9,7 +9,7 @@
 
 #include "api/connection.h"
 #include "api/entity_manager.h"
-#include "storage/abstract_mapper.h"
+#include "storage/test_support_mappers.h"
 #include "entity_manager/entity_manager_impl.h"
 #include "base/poco_uuid.h"
 #include "storage/sqlite_session.h"
@@ -40,36 +40,8 @@ Poco::Data::Session& SessionOf(EntityManager& manager) {
   return *static_cast<EntityManagerImpl&>(manager).GetStorage()->GetSession();
 }
 
-class NamedTag : public Entity {
- public:
-  NamedTag(const Uuid& id, std::string name) : id_(id), name(std::move(name)) {}
-  void Destroy() override { delete this; }
-  EntityType GetEntityType() const override { return EntityType::Tag; }
-  const Uuid& GetId() const override { return id_; }
-
- private:
-  PocoUuid id_;
-
- public:
-  std::string name;
-};
-
-// Reads tag rows, so that a test can see what an entity manager has cached.
-class ReadingTagMapper : public AbstractMapper {
- public:
-  using AbstractMapper::AbstractMapper;
-  EntityType GetEntityType() const override { return EntityType::Tag; }
-  void Insert(Entity*) override {}
-  void Update(Entity*) override {}
-  void Delete(Entity*) override {}
-  Entity* Load(const Uuid& id) override {
-    return MapperFindEntityBySql("SELECT id, name FROM tag WHERE id = '" + UuidToStdString(id) +
-                                 "'");
-  }
-  Entity* CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) override {
-    return new NamedTag(id, rows.value("name").convert<std::string>());
-  }
-};
+using Testing::NamedTag;
+using ReadingTagMapper = Testing::TagRowMapper;
 
 std::string CachedName(EntityManager& manager, const Uuid& id) {
   auto* tag = dynamic_cast<NamedTag*>(manager.FindEntity(id, EntityType::Tag));

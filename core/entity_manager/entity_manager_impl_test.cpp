@@ -1,4 +1,5 @@
 #include "entity_manager/entity_manager_impl.h"
+#include "storage/transaction_nesting.h"
 
 #include <gtest/gtest.h>
 
@@ -31,40 +32,31 @@ class FakeStorage : public NotebookStorage {
   explicit FakeStorage(File* file) : file_(file) {}
   ~FakeStorage() override { file_->log.push_back("closed"); }
 
+  // The real nesting rules, over a log in place of a database.
   void BeginTransaction() override {
-    if (level_++ == 0) file_->log.push_back("BEGIN");
+    if (nesting_.Begin() == TransactionNesting::Step::Outermost) file_->log.push_back("BEGIN");
   }
   void CommitTransaction() override {
-    if (level_ <= 0) return;
-    if (level_ > 1) {
-      --level_;
-      return;
-    }
-    if (abandoned_) {
+    const TransactionNesting::Step step = nesting_.Commit();
+    if (step == TransactionNesting::Step::Nothing) return;
+    if (step == TransactionNesting::Step::RollBackAbandoned) {
       RollbackTransaction();
       throw CommitFailedException(ErrorCode::TransactionAbandoned);
     }
     if (file_->onRealCommit) file_->onRealCommit();
-    level_ = 0;
+    nesting_.Ended();
     file_->log.push_back("COMMIT");
   }
   void AbandonTransaction() override {
-    if (level_ < 2) {
-      RollbackTransaction();
-      return;
-    }
-    abandoned_ = true;
-    --level_;
+    if (nesting_.Abandon() == TransactionNesting::Step::Outermost) RollbackTransaction();
   }
   void RollbackTransaction() override {
-    if (level_ <= 0) return;
-    level_ = 0;
-    abandoned_ = false;
+    if (nesting_.Rollback() == TransactionNesting::Step::Nothing) return;
     if (file_->failRollback) throw Poco::Data::SQLite::IOErrorException("disk gone");
     file_->log.push_back("ROLLBACK");
   }
-  bool IsTransaction() const override { return level_ > 0; }
-  bool NextCommitWillEndTransaction() const override { return level_ == 1; }
+  bool IsTransaction() const override { return nesting_.IsActive(); }
+  bool NextCommitWillEndTransaction() const override { return nesting_.NextCommitEnds(); }
   bool Reconnect() override { return true; }
   uint32_t GetDataVersion() override { return file_->dataVersion; }
   FileFormatVersion GetFileFormatVersion() override { return file_->version; }
@@ -93,8 +85,7 @@ class FakeStorage : public NotebookStorage {
 
  private:
   File* file_;
-  int level_ = 0;
-  bool abandoned_ = false;
+  TransactionNesting nesting_;
 };
 
 class NamedEntity : public Entity, public PropertyChangedEventListenerSetter {

@@ -1,4 +1,5 @@
 #include "markup/css_property.h"
+#include "base/text_utilities.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -7,14 +8,7 @@ namespace KestrinCore {
 
 namespace {
 
-constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
-
-std::string Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == std::string_view::npos) return std::string();
-  const size_t last = text.find_last_not_of(kWhiteSpace);
-  return std::string(text.substr(first, last - first + 1));
-}
+std::string Trim(std::string_view text) { return TrimAsciiWhiteSpace(text); }
 
 }  // namespace
 

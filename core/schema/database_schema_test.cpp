@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cipher/test_support_cipher.h"
 #include "cipher/cipher_vfs.h"
 #include "sql/database_constants.h"
 #include "base/exceptions.h"
@@ -96,13 +97,7 @@ void BuildLegacyNotebook(const std::string& fileName, const std::string& passwor
 // Every case runs on a plain and on an encrypted file.
 class SchemaFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    RegisterCipherVfs();
-    CipherParameters parameters = CipherParameters::Version4();
-    parameters.kdfIterations = 1000;  // key derivation stays cheap in tests
-    SetDefaultCipherParameters(parameters);
-  }
-  void TearDown() override { SetDefaultCipherParameters(CipherParameters::Version4()); }
+  Testing::CheapKeyDerivation cheapKeys_;
 
   virtual std::string Password() const = 0;
   std::string File() const { return folder_.File("notebook.knb"); }

@@ -1,4 +1,5 @@
 #include "storage/abstract_mapper.h"
+#include "storage/test_support_mappers.h"
 
 #include <gtest/gtest.h>
 
@@ -20,39 +21,9 @@ const char* const kA = "0000000a-0000-4000-8000-000000000000";
 const char* const kB = "0000000b-0000-4000-8000-000000000000";
 const char* const kC = "0000000c-0000-4000-8000-000000000000";
 
-class Tag : public Entity {
- public:
-  Tag(const Uuid& id, std::string name) : id_(id), name(std::move(name)) {}
-  void Destroy() override { delete this; }
-  EntityType GetEntityType() const override { return EntityType::Tag; }
-  const Uuid& GetId() const override { return id_; }
-
- private:
-  PocoUuid id_;
-
- public:
-  std::string name;
-};
-
-class TagMapper : public AbstractMapper {
- public:
-  using AbstractMapper::AbstractMapper;
-  EntityType GetEntityType() const override { return EntityType::Tag; }
-  void Insert(Entity*) override {}
-  void Update(Entity*) override {}
-  void Delete(Entity*) override {}
-  Entity* Load(const Uuid& id) override {
-    ++loads;
-    return MapperFindEntityBySql("SELECT id, name FROM tag WHERE id = '" + UuidToStdString(id) +
-                                 "'");
-  }
-  Entity* CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) override {
-    ++created;
-    return new Tag(id, rows.value("name").convert<std::string>());
-  }
-  int loads = 0;
-  int created = 0;
-};
+using Testing::NamedTag;
+using TagMapper = Testing::TagRowMapper;
+using Tag = NamedTag;
 
 class NoTransaction : public UnitOfWorkTransaction {
  public:

@@ -52,8 +52,8 @@ void ConnectionImpl::Raise(ConnectionEvent event) {
 
 void ConnectionImpl::BeginTransaction() {
   return GuardInterface("Connection::BeginTransaction", [&] {
-    if (level_ == 0) Raise(ConnectionEvent::BeforeBeginTransaction);
-    if (level_++ > 0) return;
+    if (!nesting_.IsActive()) Raise(ConnectionEvent::BeforeBeginTransaction);
+    if (nesting_.Begin() != TransactionNesting::Step::Outermost) return;
     if (!session_) throw Poco::NullPointerException();
     session_->begin();
     Raise(ConnectionEvent::AfterBeginTransaction);
@@ -62,28 +62,23 @@ void ConnectionImpl::BeginTransaction() {
 
 void ConnectionImpl::CommitTransaction() {
   return GuardInterface("Connection::CommitTransaction", [&] {
-    if (level_ <= 0) return;
-    if (level_ > 1) {
-      --level_;
-      return;
-    }
-    if (abandoned_) {
+    const TransactionNesting::Step step = nesting_.Commit();
+    if (step == TransactionNesting::Step::Nothing) return;
+    if (step == TransactionNesting::Step::RollBackAbandoned) {
       RollbackTransaction();
       throw CommitFailedException(ErrorCode::TransactionAbandoned);
     }
     Raise(ConnectionEvent::BeforeCommitTransaction);
     if (!session_) throw Poco::NullPointerException();
     session_->commit();
-    level_ = 0;
+    nesting_.Ended();
     Raise(ConnectionEvent::AfterCommitTransaction);
   });
 }
 
 void ConnectionImpl::RollbackTransaction() {
   return GuardInterface("Connection::RollbackTransaction", [&] {
-    if (level_ <= 0) return;
-    level_ = 0;
-    abandoned_ = false;
+    if (nesting_.Rollback() == TransactionNesting::Step::Nothing) return;
     Raise(ConnectionEvent::BeforeRollbackTransaction);
     if (!session_) throw Poco::NullPointerException();
     try {
@@ -96,12 +91,7 @@ void ConnectionImpl::RollbackTransaction() {
 }
 
 void ConnectionImpl::AbandonTransaction() {
-  if (level_ < 2) {
-    RollbackTransaction();
-    return;
-  }
-  abandoned_ = true;
-  --level_;
+  if (nesting_.Abandon() == TransactionNesting::Step::Outermost) RollbackTransaction();
 }
 
 void ConnectionImpl::KeyAndConfigure() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/connection.h"
+#include "storage/transaction_nesting.h"
 #include "base/string_impl.h"
 
 namespace Poco::Data {
@@ -29,14 +30,14 @@ class ConnectionImpl : public Connection {
   void BeginTransaction() override;
   void CommitTransaction() override;
   void RollbackTransaction() override;
-  bool IsTransaction() const override { return level_ > 0; }
+  bool IsTransaction() const override { return nesting_.IsActive(); }
   const String& GetFileName() const override { return *fileName_; }
   const String& GetPassword() const override { return *password_; }
 
   Poco::Data::Session& GetSession() { return *session_; }
-  int32_t GetTransactionNestingLevel() const { return level_; }
-  bool IsAbandoned() const { return abandoned_; }
-  bool NextCommitWillEndTransaction() const { return level_ == 1; }
+  int32_t GetTransactionNestingLevel() const { return nesting_.Level(); }
+  bool IsAbandoned() const { return nesting_.IsAbandoned(); }
+  bool NextCommitWillEndTransaction() const { return nesting_.NextCommitEnds(); }
   // Below level 2 a plain rollback; deeper, the level ends and the outermost commit fails.
   void AbandonTransaction();
   // Opens the closed session on another file, keys and configures it, raises AfterOpen.
@@ -54,8 +55,7 @@ class ConnectionImpl : public Connection {
   void ReplacePassword(const String& password);
 
   std::unique_ptr<Poco::Data::Session> session_;
-  int32_t level_ = 0;
-  bool abandoned_ = false;
+  TransactionNesting nesting_;
   std::unique_ptr<StringImpl> fileName_;
   std::unique_ptr<StringImpl> password_;
   std::array<std::vector<ConnectionEventListener*>, kConnectionEventCount> listeners_;

@@ -13,6 +13,7 @@
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
 
+#include "cipher/test_support_cipher.h"
 #include "cipher/cipher_vfs.h"
 #include "base/exceptions.h"
 #include "storage/sqlite_session.h"
@@ -60,11 +61,9 @@ FallibleConnection Connect(const std::string& file, const std::string& password)
 
 class ConnectionTest : public ::testing::Test {
  protected:
+  Testing::CheapKeyDerivation cheapKeys_;
+
   void SetUp() override {
-    RegisterCipherVfs();
-    CipherParameters p = CipherParameters::Version4();
-    p.kdfIterations = 1000;
-    SetDefaultCipherParameters(p);
     Poco::Data::SQLite::Connector::registerConnector();
     connection_ = CreateConnectionForTest(
         std::make_unique<Poco::Data::Session>("SQLite", folder_.File("t.db")));
@@ -74,7 +73,6 @@ class ConnectionTest : public ::testing::Test {
     for (int e = 1; e < kConnectionEventCount; ++e)
       connection_->AddEventListener(static_cast<ConnectionEvent>(e), &recorder_);
   }
-  void TearDown() override { SetDefaultCipherParameters(CipherParameters::Version4()); }
 
   int Rows() {
     return static_cast<int>(QueryInteger(connection_->GetSession(), "SELECT count(*) FROM t"));

@@ -12,6 +12,7 @@
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
 
+#include "cipher/test_support_cipher.h"
 #include "cipher/cipher_vfs.h"
 #include "base/exceptions.h"
 #include "base/test_support_database.h"
@@ -43,13 +44,7 @@ std::string RunCommand(const std::string& command) {
 
 class SqliteSessionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegisterCipherVfs();
-    CipherParameters p = CipherParameters::Version4();
-    p.kdfIterations = 1000;
-    SetDefaultCipherParameters(p);
-  }
-  void TearDown() override { SetDefaultCipherParameters(CipherParameters::Version4()); }
+  Testing::CheapKeyDerivation cheapKeys_;
 
   // A session on the file, keyed when the password is not empty.
   std::unique_ptr<Poco::Data::Session> Open(const std::string& file, const std::string& password) {

@@ -18,10 +18,6 @@ constexpr char kCaptionKey[] = "caption";
 constexpr char kInternalFileName[] = "";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-bool IsAsciiSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -99,11 +95,7 @@ bool StartsWithScheme(const std::string& text) { return StartsText(kAppLinkSchem
 }  // namespace
 
 std::string SanitizeLink(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && IsAsciiSpace(text[begin])) ++begin;
-  while (end > begin && IsAsciiSpace(text[end - 1])) --end;
-  std::string link = text.substr(begin, end - begin);
+  std::string link = TrimAsciiWhiteSpace(text);
   ReplaceAll(link, "&amp;", "&");
 
   std::string escaped;

@@ -54,10 +54,6 @@ const std::map<std::string_view, int64_t>& ParseUnits() {
   return units;
 }
 
-bool IsAsciiSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // Whole microseconds of magnitude units. Beyond the range of a duration the result saturates,
 // so an absurd number typed by a user gives the longest duration instead of a wrapped one.
 uint64_t Microseconds(double magnitude, int64_t unitLength) {
@@ -121,11 +117,7 @@ std::string DurationHumanizer::HumanizeDuration(const Duration& duration) const 
 }
 
 Duration ParseDuration(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && IsAsciiSpace(text[begin])) ++begin;
-  while (end > begin && IsAsciiSpace(text[end - 1])) --end;
-  std::string trimmed = text.substr(begin, end - begin);
+  std::string trimmed = TrimAsciiWhiteSpace(text);
   for (char& c : trimmed) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
