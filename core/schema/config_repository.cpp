@@ -22,8 +22,7 @@ const uint32_t kDefaultRevision = 0;
 const uint32_t kDefaultMaxRevisions = 20;
 const bool kDefaultRevisionSupport = true;
 
-// The keys are the fixed texts above, never a caller's text, so they are inlined unescaped.
-const char* const kReadTemplate = "SELECT value FROM {config} WHERE key = '%s'";
+const char* const kReadTemplate = "SELECT value FROM {config} WHERE key = :key";
 const char* const kWriteTemplate =
     "INSERT INTO {config}(key,value) VALUES(:key,:value) ON CONFLICT(key) DO UPDATE SET "
     "value=:value";
@@ -31,7 +30,8 @@ const char* const kWriteTemplate =
 template <typename T>
 T Read(Poco::Data::Session& session, const std::string& key, T defaultValue) {
   Poco::Nullable<T> value;
-  session << FormatSql(kReadTemplate, key), into(value), now;
+  std::string boundKey = key;
+  session << FormatSql(kReadTemplate), use(boundKey), into(value), now;
   return value.isNull() ? defaultValue : value.value();
 }
 

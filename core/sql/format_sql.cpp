@@ -1,6 +1,7 @@
 #include "sql/format_sql.h"
 
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -204,6 +205,18 @@ Specifier ParseSpecifier(std::string_view text, size_t pos) {
                               std::to_string(offset) + " of \"" + std::string(text) + "\")");
 }
 
+// The 8-4-4-4-12 hexadecimal form that identifiers print as: nothing in it can end a quote.
+bool IsCanonicalUuidText(const std::string& text) {
+  constexpr size_t kLength = 36;
+  if (text.size() != kLength) return false;
+  for (size_t i = 0; i < kLength; ++i) {
+    const char c = text[i];
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
 std::string SpecifierText(std::string_view text, size_t start, size_t end) {
   return std::string(text.substr(start, end - start));
 }
@@ -274,12 +287,24 @@ std::string FormatSql(std::string sqlTemplate, const Poco::Any& value1, const Po
       Fail(text, offset,
            specifier + " has no value (position " + std::to_string(valueIndex) + " is empty)");
     }
+    const bool quoted = parsed.type == 's' && offset > 0 && text[offset - 1] == '\'' &&
+                        pos < text.size() && text[pos] == '\'';
+    if (quoted && actual == typeid(SqlKey)) {
+      result += Poco::AnyCast<SqlKey>(value).text;
+      if (!indexed) ++next;
+      continue;
+    }
     const bool fits = expected.anyInteger ? IsAnyInteger(actual) : actual == *expected.type;
     if (!fits) {
       Fail(text, offset,
            specifier + " takes " + (expected.anyInteger ? "an integer" : TypeName(*expected.type)) +
                ", but the value at position " + std::to_string(valueIndex) + " is " +
                TypeName(actual));
+    }
+    if (quoted && !IsCanonicalUuidText(Poco::AnyCast<std::string>(value))) {
+      Fail(text, offset,
+           "a quoted " + specifier + " takes an identifier or a fixed key, not a text (bind "
+           "the text as a parameter)");
     }
     std::vector<Poco::Any> one{value};
     Poco::format(result, specifier, one);

@@ -23,7 +23,7 @@ TEST(FormatSqlTest, ExpandsPlaceholdersAndWritesValues) {
     std::string expected;
   } cases[] = {
       {"SELECT value FROM {config} WHERE key = '%s'",
-       {S("current_revision")},
+       {SqlKey{"current_revision"}},
        "SELECT value FROM config WHERE key = 'current_revision'"},
       {"SELECT COUNT(*) FROM {attribute} WHERE origin=%u",
        {1u},
@@ -43,7 +43,10 @@ TEST(FormatSqlTest, ExpandsPlaceholdersAndWritesValues) {
       {"= '%'", {}, "= ''"},
       {"x%", {}, "x"},
       // Values are never read again: their braces and percent signs stay.
-      {"'%s' '%s'", {S("{tag}"), S("100% %s %d")}, "'{tag}' '100% %s %d'"},
+      {"(%s) (%s)", {S("{tag}"), S("100% %s %d")}, "({tag}) (100% %s %d)"},
+      // Between quotes only an identifier's text or a fixed key.
+      {"id='%s'", {S("0000000a-0000-4000-8000-00000000000F")},
+       "id='0000000a-0000-4000-8000-00000000000F'"},
       // A placeholder made whole by an earlier pass is expanded by a later one.
       {"{{tree}_position}", {}, "tree_position"},
       // Values that no specifier takes are ignored.
@@ -90,6 +93,8 @@ TEST(FormatSqlTest, MismatchedValuesAreRefused) {
        "%s takes std::string, but the value at position 0 is const char*"},
       {"WHERE a=%d AND b=%d", {1}, "%d has no value (position 1 is empty)"},
       {"WHERE a='%s'", {}, "%s has no value"},
+      {"WHERE key='%s'", {S("x' OR '1'='1")}, "a quoted %s takes an identifier or a fixed key"},
+      {"WHERE id='%s'", {S("0000000a-0000-4000-8000-00000000000")}, "a quoted %s takes"},
       {"WHERE a=%[8]s", {S("x")}, "value index out of range"},
       {"WHERE a=%Ld", {7}, "%Ld takes "},
       {"%*d", {5, 3}, "not supported"},
