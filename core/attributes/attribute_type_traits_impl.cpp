@@ -48,26 +48,3 @@ const AttributeTypeTraits& AttributeTypeTraitsFor(AttributeType type) {
 
 }  // namespace KestrinCore
 
-using namespace KestrinCore;
-
-extern "C" {
-
-const List<AttributeTypeTraits*>* GetAllAttributeTypeTraits() {
-  try {
-    return &AllAttributeTypeTraits();
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-const AttributeTypeTraits* GetAttributeTypeTraitsFor(AttributeType type) {
-  try {
-    return &AttributeTypeTraitsFor(type);
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-bool IsDebugVersion() { return false; }
-
-}  // extern "C"

@@ -25,20 +25,3 @@ uint32_t Crc32(const void* data, size_t size) {
 
 }  // namespace KestrinCore
 
-extern "C" {
-
-uint32_t ChecksumFromData(const void* data, size_t size) {
-  try {
-    if (data == nullptr) return GetNullChecksum();
-    return KestrinCore::Crc32(data, size);
-  } catch (...) {
-    return GetNullChecksum();
-  }
-}
-
-uint32_t GetNullChecksum() {
-  static const uint32_t value = KestrinCore::Crc32(nullptr, 0);
-  return value;
-}
-
-}  // extern "C"

@@ -136,33 +136,24 @@ int RegisterCollation(sqlite3* db, const char* name, CollationFunction function)
 
 }  // namespace
 
-extern "C" {
+namespace KestrinCore {
 
-KESTRIN_CORE_API int sqlite3_nunicode_init(sqlite3* db, char** errorMessage,
-                                           const sqlite3_api_routines* api) {
-  (void)errorMessage;
+int InitUnicodeExtension(sqlite3* db, const sqlite3_api_routines* api) {
   // Without a routine table the callbacks could not reach SQLite at all.
   if (api == nullptr) return SQLITE_MISUSE;
   sqlite3_api.Set(api);
-  using KestrinCore::CompareStrings;
-  using KestrinCore::CompareTexts;
   int rc = RegisterFunction(db, "like", 2, Like);
   if (rc == SQLITE_OK) rc = RegisterCollation(db, "KX_CS", Collate<CompareStrings>);
   if (rc == SQLITE_OK) rc = RegisterCollation(db, "NU1000", Collate<CompareStrings>);
   if (rc == SQLITE_OK) rc = RegisterCollation(db, "KX_CI", Collate<CompareTexts>);
   if (rc == SQLITE_OK) rc = RegisterCollation(db, "NU1000_NOCASE", Collate<CompareTexts>);
-  if (rc == SQLITE_OK) rc = RegisterFunction(db, "upper", 1, MapText<KestrinCore::ToUpperCase>);
-  if (rc == SQLITE_OK) rc = RegisterFunction(db, "lower", 1, MapText<KestrinCore::ToLowerCase>);
-  if (rc == SQLITE_OK) rc = RegisterFunction(db, "unaccent", 1, MapText<KestrinCore::Unaccent>);
+  if (rc == SQLITE_OK) rc = RegisterFunction(db, "upper", 1, MapText<ToUpperCase>);
+  if (rc == SQLITE_OK) rc = RegisterFunction(db, "lower", 1, MapText<ToLowerCase>);
+  if (rc == SQLITE_OK) rc = RegisterFunction(db, "unaccent", 1, MapText<Unaccent>);
   return rc;
 }
 
-KESTRIN_CORE_API int sqlite3_nusqlite_init(sqlite3* db, char** errorMessage,
-                                           const sqlite3_api_routines* api) {
-  return sqlite3_nunicode_init(db, errorMessage, api);
-}
-
-}  // extern "C"
+}  // namespace KestrinCore
 
 namespace KestrinCore {
 

@@ -13,6 +13,10 @@ namespace KestrinCore {
 // extension's version lines to standard error.
 void RegisterUnicodeExtension(int verbose);
 
+// Registers the collations and functions on db through the routine table, stopping at the first
+// registration that fails; answers its SQLite result code (SQLITE_MISUSE without a table).
+int InitUnicodeExtension(sqlite3* db, const sqlite3_api_routines* api);
+
 }  // namespace KestrinCore
 
 extern "C" {

@@ -95,42 +95,9 @@ bool Holds(const std::vector<const PocoUuid*>& ids, const Uuid& id) {
 std::span<const BuiltInAttribute> SystemAttributes() { return kSystemAttributes; }
 std::span<const BuiltInAttribute> VirtualAttributes() { return kVirtualAttributes; }
 
+const Uuid& SystemAttributeIdAt(int32_t index) { return IdAt(SystemIds(), index); }
+const Uuid& VirtualAttributeIdAt(int32_t index) { return IdAt(VirtualIds(), index); }
+bool HoldsSystemAttributeId(const Uuid& id) { return Holds(SystemIds(), id); }
+bool HoldsVirtualAttributeId(const Uuid& id) { return Holds(VirtualIds(), id); }
+
 }  // namespace KestrinCore
-
-using namespace KestrinCore;
-
-extern "C" {
-
-const Uuid& GetSystemAttributeId(int32_t index) {
-  try {
-    return IdAt(SystemIds(), index);
-  } catch (...) {
-    return NullUuid();
-  }
-}
-
-const Uuid& GetVirtualAttributeId(int32_t index) {
-  try {
-    return IdAt(VirtualIds(), index);
-  } catch (...) {
-    return NullUuid();
-  }
-}
-
-bool IsSystemAttributeId(const Uuid& id) {
-  try {
-    return Holds(SystemIds(), id);
-  } catch (...) {
-    return false;
-  }
-}
-
-bool IsVirtualAttributeId(const Uuid& id) {
-  try {
-    return Holds(VirtualIds(), id);
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // extern "C"

@@ -76,4 +76,10 @@ struct BuiltInAttribute {
 std::span<const BuiltInAttribute> SystemAttributes();
 std::span<const BuiltInAttribute> VirtualAttributes();
 
+// The built-in ids by index; the null id for an index outside the table.
+const Uuid& SystemAttributeIdAt(int32_t index);
+const Uuid& VirtualAttributeIdAt(int32_t index);
+bool HoldsSystemAttributeId(const Uuid& id);
+bool HoldsVirtualAttributeId(const Uuid& id);
+
 }  // namespace KestrinCore

@@ -204,13 +204,3 @@ LargeObject* StatementImpl::GetLargeObject(size_t column) {
 
 }  // namespace KestrinCore
 
-extern "C" {
-
-KestrinCore::Database* CreateDatabase(KestrinCore::Connection* connection) {
-  try {
-    return connection != nullptr ? new KestrinCore::DatabaseImpl(connection) : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
-}
-}

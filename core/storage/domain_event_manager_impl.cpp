@@ -96,32 +96,3 @@ void DomainEventManagerImpl::CompactListeners() {
 
 }  // namespace KestrinCore
 
-using namespace KestrinCore;
-
-extern "C" {
-
-DomainEventArgs* CreateEntityDomainEventArgs(const Uuid* id, EntityManager* entityManager) {
-  if (id == nullptr) return nullptr;
-  try {
-    return new EntityDomainEventArgs(*id, entityManager);
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-DomainEventArgs* CreateEmptyDomainEventArgs() {
-  try {
-    return new EntityDomainEventArgs(NullUuid(), nullptr);
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-DomainEventManager* CreateDomainEventManagerForTest() {
-  try {
-    return new DomainEventManagerImpl();
-  } catch (...) {
-    return nullptr;
-  }
-}
-}

@@ -10,13 +10,3 @@ std::string ToStdString(const LargeObject& object) {
 
 }  // namespace KestrinCore
 
-extern "C" {
-
-KestrinCore::LargeObject* CreateEmptyObject() {
-  try {
-    return new KestrinCore::PocoLargeObject();
-  } catch (...) {
-    return nullptr;
-  }
-}
-}

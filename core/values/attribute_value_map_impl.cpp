@@ -100,12 +100,3 @@ void AttributeValueMapImpl::RemoveValue(const Uuid& attributeId) {
 }
 
 }  // namespace KestrinCore
-
-extern "C" KestrinCore::AttributeValueMap* CreateAttributeValueMapForTest(
-    KestrinCore::AttributeValueMapEventListener* listener) {
-  try {
-    return new KestrinCore::AttributeValueMapImpl(listener);
-  } catch (...) {
-    return nullptr;
-  }
-}
