@@ -8,6 +8,7 @@
 #include "sql/database_constants.h"
 #include "base/exceptions.h"
 #include "base/fallible_impl.h"
+#include "base/boundary_guard.h"
 #include "notes/notes_registration.h"
 
 namespace KestrinCore {
@@ -136,30 +137,36 @@ bool EntityManagerImpl::IsFileFormatUnsupported() {
 }
 
 FileFormatState EntityManagerImpl::GetFileFormatState() {
-  try {
-    const FileFormatVersion version = storage_->GetFileFormatVersion();
-    return version.major <= DatabaseConstants::MaxSupportedSchemaMajorVersion
-               ? FileFormatState::Supported
-               : FileFormatState::Unsupported;
-  } catch (const Poco::Data::SQLite::IOErrorException&) {
-    return FileFormatState::Unreadable;
-  } catch (const Poco::Data::NotConnectedException&) {
-    return FileFormatState::Unreadable;
-  }
+  return GuardInterface("EntityManager::GetFileFormatState", [&]() -> FileFormatState {
+    try {
+      const FileFormatVersion version = storage_->GetFileFormatVersion();
+      return version.major <= DatabaseConstants::MaxSupportedSchemaMajorVersion
+                 ? FileFormatState::Supported
+                 : FileFormatState::Unsupported;
+    } catch (const Poco::Data::SQLite::IOErrorException&) {
+      return FileFormatState::Unreadable;
+    } catch (const Poco::Data::NotConnectedException&) {
+      return FileFormatState::Unreadable;
+    }
+  });
 }
 
 bool EntityManagerImpl::Reconnect() {
-  if (GetFileFormatState() != FileFormatState::Unreadable) return true;
-  return storage_->Reconnect();
+  return GuardInterface("EntityManager::Reconnect", [&]() -> bool {
+    if (GetFileFormatState() != FileFormatState::Unreadable) return true;
+    return storage_->Reconnect();
+  });
 }
 
 bool EntityManagerImpl::RefreshIfChangedElsewhere() {
-  const uint32_t version = storage_->GetDataVersion();
-  if (version <= dataVersion_) return false;
-  dataVersion_ = version;
-  // With a revision service the answer also needs a revision newer than the one it knows;
-  // without one, any commit of another connection counts.
-  return true;
+  return GuardInterface("EntityManager::RefreshIfChangedElsewhere", [&]() -> bool {
+    const uint32_t version = storage_->GetDataVersion();
+    if (version <= dataVersion_) return false;
+    dataVersion_ = version;
+    // With a revision service the answer also needs a revision newer than the one it knows;
+    // without one, any commit of another connection counts.
+    return true;
+  });
 }
 
 ErrorCode EntityManagerImpl::Flush() {
@@ -167,7 +174,11 @@ ErrorCode EntityManagerImpl::Flush() {
   return Commit();
 }
 
-void EntityManagerImpl::BeginTransaction() { storage_->BeginTransaction(); }
+void EntityManagerImpl::BeginTransaction() {
+  return GuardInterface("EntityManager::BeginTransaction", [&] {
+    storage_->BeginTransaction();
+  });
+}
 
 bool EntityManagerImpl::IsTransaction() const { return storage_->IsTransaction(); }
 
@@ -227,36 +238,46 @@ void EntityManagerImpl::AbandonTransaction() {
 }
 
 void EntityManagerImpl::Rollback() {
-  state_ = ErrorCode::Success;
-  if (!storage_->IsTransaction()) return;
-  storage_->RollbackTransaction();
-  unitOfWork_->DiscardChanges();
-  domainEvents_.DiscardPending();
+  return GuardInterface("EntityManager::Rollback", [&] {
+    state_ = ErrorCode::Success;
+    if (!storage_->IsTransaction()) return;
+    storage_->RollbackTransaction();
+    unitOfWork_->DiscardChanges();
+    domainEvents_.DiscardPending();
+  });
 }
 
-void EntityManagerImpl::ClearCache() { unitOfWork_->Clear(); }
+void EntityManagerImpl::ClearCache() {
+  return GuardInterface("EntityManager::ClearCache", [&] {
+    unitOfWork_->Clear();
+  });
+}
 
 Entity* EntityManagerImpl::FindEntity(const Uuid& id, EntityType type) {
-  if (id.IsNull()) return nullptr;
-  if (Entity* loaded = unitOfWork_->FindLoaded(id, type)) return loaded;
-  try {
-    return unitOfWork_->GetMapper(type)->Find(id);
-  } catch (const Poco::Data::SQLite::IOErrorException&) {
-    return nullptr;
-  } catch (const Poco::Data::NotConnectedException&) {
-    return nullptr;
-  } catch (const Poco::NullPointerException&) {
-    return nullptr;
-  }
+  return GuardInterface("EntityManager::FindEntity", [&]() -> Entity* {
+    if (id.IsNull()) return nullptr;
+    if (Entity* loaded = unitOfWork_->FindLoaded(id, type)) return loaded;
+    try {
+      return unitOfWork_->GetMapper(type)->Find(id);
+    } catch (const Poco::Data::SQLite::IOErrorException&) {
+      return nullptr;
+    } catch (const Poco::Data::NotConnectedException&) {
+      return nullptr;
+    } catch (const Poco::NullPointerException&) {
+      return nullptr;
+    }
+  });
 }
 
 Notebook* EntityManagerImpl::GetNotebook() {
-  if (notebookId_ == nullptr) return nullptr;
-  auto* notebook = dynamic_cast<Notebook*>(FindEntity(*notebookId_, EntityType::Notebook));
-  if (auto* setter = dynamic_cast<PropertyChangedEventListenerSetter*>(notebook)) {
-    setter->SetPropertyChangedEventListener(this);
-  }
-  return notebook;
+  return GuardInterface("EntityManager::GetNotebook", [&]() -> Notebook* {
+    if (notebookId_ == nullptr) return nullptr;
+    auto* notebook = dynamic_cast<Notebook*>(FindEntity(*notebookId_, EntityType::Notebook));
+    if (auto* setter = dynamic_cast<PropertyChangedEventListenerSetter*>(notebook)) {
+      setter->SetPropertyChangedEventListener(this);
+    }
+    return notebook;
+  });
 }
 
 Outline* EntityManagerImpl::GetOutline(const Uuid&) {
