@@ -101,6 +101,7 @@ void ConnectionImpl::KeyAndConfigure() {
 
 void ConnectionImpl::Open(const String& fileName) {
   if (!session_) throw Poco::NullPointerException();
+  ThrowUnlessSqliteFileOpens(fileName.c_str());
   session_->open(fileName.c_str());
   fileName_ = std::make_unique<StringImpl>(fileName);
   KeyAndConfigure();
@@ -117,6 +118,7 @@ bool ConnectionImpl::Reconnect() {
   if (!session_) throw Poco::NullPointerException();
   if (session_->isConnected()) session_->close();
   try {
+    ThrowUnlessSqliteFileOpens(session_->impl()->connectionString());
     session_->open("");
   } catch (const Poco::Data::SQLite::CantOpenDBFileException&) {
     return false;

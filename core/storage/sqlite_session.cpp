@@ -98,15 +98,27 @@ CipherFileDescription Describe(sqlite3* db) {
 
 }  // namespace
 
-std::unique_ptr<Poco::Data::Session> CreateSqliteSessionForCore(const std::string& fileName) {
+void ThrowUnlessSqliteFileOpens(const std::string& fileName) {
   RegisterCipherVfs();
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(fileName.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+  const std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  sqlite3_close_v2(db);
+  const int primary = rc & 0xff;
+  if (rc == SQLITE_OK || primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return;
+  throw Poco::Data::ConnectionFailedException(reason);
+}
+
+std::unique_ptr<Poco::Data::Session> CreateSqliteSessionForCore(const std::string& fileName) {
+  ThrowUnlessSqliteFileOpens(fileName);
   Poco::Data::SQLite::Connector::registerConnector();
   RegisterUnicodeExtension(0);
   return std::make_unique<Poco::Data::Session>("SQLite", fileName, kLoginTimeoutSeconds);
 }
 
 Poco::Data::Session SqlSessionForCore(const std::string& fileName) {
-  RegisterCipherVfs();
+  ThrowUnlessSqliteFileOpens(fileName);
   Poco::Data::SQLite::Connector::registerConnector();
   RegisterUnicodeExtension(0);
   return Poco::Data::Session("SQLite", fileName, kLoginTimeoutSeconds);

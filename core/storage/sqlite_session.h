@@ -38,9 +38,15 @@ struct TableInfo {
 inline constexpr int kNotebookPageSize = 8192;
 
 // A session on the file ("SQLite" connector, 60 s login time-out), created when missing, with
-// the encryption layer and the Unicode extension in place. No key and no pragma are set.
+// the encryption layer and the Unicode extension in place. No key and no pragma are set. A path
+// that cannot be opened raises at once (see ThrowUnlessSqliteFileOpens).
 std::unique_ptr<Poco::Data::Session> CreateSqliteSessionForCore(const std::string& fileName);
 Poco::Data::Session SqlSessionForCore(const std::string& fileName);
+// Poco's connector retries a failed open until its login time-out has passed, which only helps
+// a file another connection holds busy or locked: any other failure (a folder, a missing
+// folder, a FIFO, no permission) raises Poco's ConnectionFailedException with SQLite's reason
+// here, at once. Creates the file when missing, as the session would.
+void ThrowUnlessSqliteFileOpens(const std::string& fileName);
 
 // Keys the session and reads the first page; WrongPasswordException when the key does not
 // open the file (or the file is no database).

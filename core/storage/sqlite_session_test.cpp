@@ -1,6 +1,8 @@
 #include "storage/sqlite_session.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <Poco/Data/DataException.h>
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
 
@@ -270,6 +273,35 @@ TEST_F(SqliteSessionTest, EveryCopyOfALargeNotebookIsWhole) {
         << c.name;
     EXPECT_EQ(StartsWithSqliteMagic(copy), c.password.empty()) << c.name;
   }
+}
+
+// Waiting only helps a file that is busy: every other path that cannot be opened fails with
+// SQLite's reason, not with the connector's time-out.
+TEST_F(SqliteSessionTest, PathsThatCannotBeOpenedFailWithTheirReason) {
+  const std::string folder = folder_.File("a folder.knb");
+  std::filesystem::create_directory(folder);
+  const std::string fifo = folder_.File("fifo.knb");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string locked = folder_.File("locked");
+  std::filesystem::create_directory(locked);
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  std::vector<Case> cases = {{folder, "unable to open"},
+                             {folder_.File("missing/n.knb"), "unable to open"},
+                             {fifo, "disk I/O error"}};
+  if (geteuid() != 0) cases.push_back({locked + "/n.knb", "unable to open"});
+  for (const Case& c : cases) {
+    try {
+      CreateSqliteSessionForCore(c.path);
+      ADD_FAILURE() << c.path << " opened";
+    } catch (const Poco::Data::ConnectionFailedException& e) {
+      EXPECT_NE(e.displayText().find(c.reason), std::string::npos) << c.path << ": " << e.displayText();
+    }
+  }
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 // Callers log the texts of the exceptions these operations throw, so no text may carry a key.
