@@ -89,11 +89,15 @@ TEST_F(EntityManagerFactoryFileTest, RefusedFilesKeepTheirBytes) {
     const char* name;
     int userVersion;  // -1: a text file
     ErrorCode code;
+    const char* schema = "CREATE TABLE t (x)";
   };
   const Case cases[] = {
       {"text.knb", -1, ErrorCode::InvalidDatabase},
       {"future.knb", 4400, ErrorCode::UnsupportedFutureFileFormat},
       {"legacy.knb", 4005, ErrorCode::UnsupportedLegacyFileFormat},
+      // Another program's database: version 0, but not empty.
+      {"foreign.db", 0, ErrorCode::InvalidDatabase},
+      {"foreign view.db", 0, ErrorCode::InvalidDatabase, "CREATE VIEW v AS SELECT 1"},
   };
   for (const Case& c : cases) {
     const std::string file = folder.File(c.name);
@@ -102,7 +106,7 @@ TEST_F(EntityManagerFactoryFileTest, RefusedFilesKeepTheirBytes) {
                           << std::string(200, 'x') << "\n";
     } else {
       auto session = Testing::OpenPlainSession(file);
-      Execute(*session, "CREATE TABLE t (x)");
+      Execute(*session, c.schema);
       Execute(*session, "PRAGMA user_version = " + std::to_string(c.userVersion));
     }
     const std::vector<uint8_t> before = Testing::ReadFileBytes(file);

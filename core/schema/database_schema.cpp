@@ -16,6 +16,7 @@ namespace {
 
 namespace DC = DatabaseConstants;
 
+using Poco::Data::Keywords::into;
 using Poco::Data::Keywords::now;
 
 // Below 43.1 the markup of every note needs its line heights repaired; no step does it, the
@@ -42,11 +43,21 @@ void DatabaseSchema::PrepareSession() {
   // A file that the opening will refuse must be left exactly as it was.
   const FileFormatVersion version = ReadVersion();
   if (IsLegacy(version) || IsFuture(version)) return;
+  if (version == FileFormatVersion()) {
+    // Version 0 is a new file only when it holds nothing at all: anything else is another
+    // program's database. A new file gets the view with the rest of its schema, inside the
+    // caller's transaction, so a failed creation leaves it empty.
+    int objects = 0;
+    session_ << "SELECT count(*) FROM sqlite_master", into(objects), now;
+    if (objects > 0) throw InvalidDatabaseException();
+    return;
+  }
   session_ << TagLineageViewStatement(), now;
 }
 
 void DatabaseSchema::Create() {
   for (const std::string& statement : SchemaCreationStatements()) session_ << statement, now;
+  session_ << TagLineageViewStatement(), now;
   SetSqliteDatabaseUserVersion(session_, DC::CurrentlySupportedSchemaVersion);
 }
 

@@ -23,6 +23,8 @@ class DatabaseSchema {
   explicit DatabaseSchema(Poco::Data::Session& session, std::string password = {});
 
   // Page size, foreign keys, busy time-out and the tag lineage view; again after a reopen.
+  // InvalidDatabaseException, before anything is written, for a file of version 0 that holds
+  // any schema object (another program's database); a new, empty file gets the view in Create.
   void PrepareSession();
 
   // The whole schema of an empty file, stamped 43.6. On a file that already has tables the
