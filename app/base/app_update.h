@@ -1,0 +1,30 @@
+// The application update depth: while it is above 0 the program is in the middle of a batch of
+// changes, so commands report themselves disabled, views skip their refreshes and the program
+// does not exit on request. This is suspended redrawing, not a software update.
+#pragma once
+
+class QWidget;
+
+namespace Kestrin {
+
+void BeginAppUpdate();
+// Never takes the depth below 0.
+void EndAppUpdate();
+bool IsAppUpdating();
+int GetAppUpdateDepth();
+
+// Raises the depth for its lifetime; with a window, that window also stops drawing until the
+// guard ends and is then repainted with its children.
+class ScopedAppUpdate {
+ public:
+  ScopedAppUpdate();
+  explicit ScopedAppUpdate(QWidget* window);
+  ~ScopedAppUpdate();
+  ScopedAppUpdate(const ScopedAppUpdate&) = delete;
+  ScopedAppUpdate& operator=(const ScopedAppUpdate&) = delete;
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace Kestrin

@@ -1,0 +1,59 @@
+// The program's exceptions. The KestrinException family carries a fixed narrow message; the
+// runtime family carries a user-facing text (and CommitException the failed commit's code).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace Kestrin {
+
+class KestrinException : public std::exception {
+ public:
+  explicit KestrinException(std::string message) : message_(std::move(message)) {}
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+#define KESTRIN_NAMED_EXCEPTION(Name) \
+  class Name : public KestrinException { \
+   public: \
+    Name() : KestrinException(#Name) {} \
+  }
+
+KESTRIN_NAMED_EXCEPTION(FileNotFoundException);
+KESTRIN_NAMED_EXCEPTION(InvalidArgumentException);
+KESTRIN_NAMED_EXCEPTION(InvalidOperationException);
+KESTRIN_NAMED_EXCEPTION(NotFoundException);
+KESTRIN_NAMED_EXCEPTION(NotImplementedException);
+
+#undef KESTRIN_NAMED_EXCEPTION
+
+// A failure shown to the user with its text.
+class RuntimeException : public std::exception {
+ public:
+  explicit RuntimeException(const QString& message)
+      : message_(message), utf8_(message.toStdString()) {}
+  const QString& Message() const { return message_; }
+  const char* what() const noexcept override { return utf8_.c_str(); }
+
+ private:
+  QString message_;
+  std::string utf8_;
+};
+
+// A transaction that could not be committed; the code is the commit's result.
+class CommitException : public RuntimeException {
+ public:
+  CommitException(const QString& message, int32_t errorCode)
+      : RuntimeException(message), errorCode_(errorCode) {}
+  int32_t ErrorCode() const { return errorCode_; }
+
+ private:
+  int32_t errorCode_;
+};
+
+}  // namespace Kestrin

@@ -1,0 +1,52 @@
+#include "platform/date_time.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/color.h"
+#include "platform/shortcut.h"
+#include "platform/string_list.h"
+
+namespace Kestrin {
+namespace {
+
+TEST(DateTimeTest, CountsDaysFromTheLastDayOf1899) {
+  struct Case {
+    double value;
+    QDateTime local;
+  };
+  const Case cases[] = {
+      {0.0, QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+      {2.75, QDateTime(QDate(1900, 1, 1), QTime(18, 0))},
+      {-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0))},
+      {45356.5, QDateTime(QDate(2024, 3, 5), QTime(12, 0))},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DateTime(c.value).ToQDateTime(), c.local) << c.value;
+    EXPECT_DOUBLE_EQ(DateTime::FromQDateTime(c.local).Value(), c.value);
+  }
+  EXPECT_TRUE(DateTime(-700000.0).IsEmpty());
+  EXPECT_FALSE(DateTime(-699999.5).IsEmpty());
+  EXPECT_TRUE(DateTime::FromQDateTime(QDateTime()).IsEmpty());
+}
+
+TEST(PlatformValuesTest, ColoursShortcutsAndTextLists) {
+  const Color red = Color::FromRgb(0xFF, 0, 0);
+  EXPECT_EQ(red.Value(), 0x000000FFu);
+  EXPECT_EQ(red.ToQColor(), QColor(255, 0, 0));
+  EXPECT_TRUE(Color(Color::kWindow).IsSystem());
+  EXPECT_FALSE(Color(Color::kNone).ToQColor().isValid());
+  EXPECT_EQ(Color(Color::kNone).ToRgb(), Color(Color::kNone));
+
+  const ShortCut ctrlShiftF = ShortCut::Make(0x46, true, true, false);
+  EXPECT_EQ(ctrlShiftF.Value(), 0x6046);
+  EXPECT_TRUE(ctrlShiftF.HasCtrl());
+  EXPECT_FALSE(ctrlShiftF.HasAlt());
+  EXPECT_TRUE(ShortCut().IsNone());
+
+  EXPECT_EQ(TextToStringList(QStringLiteral("a\r\nb\nc\r")),
+            (StringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+  EXPECT_EQ(StringListText({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a\nb\n"));
+}
+
+}  // namespace
+}  // namespace Kestrin
