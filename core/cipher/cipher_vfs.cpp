@@ -47,6 +47,8 @@ struct KeyState {
   // SQLite's page size and reserve are known to match the cipher's; until then nothing is
   // written, so a mismatch cannot overwrite data with IVs and MACs.
   bool layoutVerified = false;
+  // A page image of the hot journal failed authentication although the key opens the file.
+  bool journalDamaged = false;
   int lockLevel = SQLITE_LOCK_NONE;
 
   ~KeyState() { WipeString(password); }
@@ -212,12 +214,11 @@ int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offse
   return shortRead ? SQLITE_IOERR_SHORT_READ : SQLITE_OK;
 }
 
-// Whether SQLite's layout matches the cipher's, judged from the first page on disk when this
-// connection has not read it yet: a hot journal is rolled back before SQLite reads page 1, and
-// its pages come in the order they were first changed.
-bool LayoutVerified(CipherFile* file) {
+// Whether the first page on disk authenticates under the file's key; layoutMatches tells
+// whether its header also has the cipher's page size and reserve.
+bool FirstPageAuthenticates(CipherFile* file, bool& layoutMatches) {
   KeyState& s = *file->state;
-  if (s.layoutVerified) return true;
+  layoutMatches = false;
   const PageCodec* codec = Codec(file);
   const int64_t pageSize = s.parameters.pageSize;
   if (codec == nullptr || RealSize(file->real) < pageSize) return false;
@@ -226,10 +227,28 @@ bool LayoutVerified(CipherFile* file) {
   if (file->real->pMethods->xRead(file->real, raw.data(), static_cast<int>(pageSize), 0) !=
       SQLITE_OK)
     return false;
-  s.layoutVerified =
-      codec->Decrypt(1, raw.data(), plain.data()) && LayoutMatches(s.parameters, plain.data());
+  const bool authentic = codec->Decrypt(1, raw.data(), plain.data());
+  layoutMatches = authentic && LayoutMatches(s.parameters, plain.data());
   WipeMemory(plain.data(), plain.size());
+  return authentic;
+}
+
+// Whether SQLite's layout matches the cipher's, judged from the first page on disk when this
+// connection has not read it yet: a hot journal is rolled back before SQLite reads page 1, and
+// its pages come in the order they were first changed.
+bool LayoutVerified(CipherFile* file) {
+  KeyState& s = *file->state;
+  if (!s.layoutVerified) FirstPageAuthenticates(file, s.layoutVerified);
   return s.layoutVerified;
+}
+
+// A journal page image that does not authenticate: under a wrong key every page fails, so the
+// database's own first page tells a wrong key from a damaged journal. Either way the rollback
+// stops and SQLite keeps the journal.
+int RefuseJournalPage(CipherFile* database) {
+  bool layoutMatches = false;
+  if (FirstPageAuthenticates(database, layoutMatches)) database->state->journalDamaged = true;
+  return SQLITE_CORRUPT;
 }
 
 int WriteDatabase(CipherFile* file, const uint8_t* data, int amount, sqlite3_int64 offset) {
@@ -321,7 +340,8 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
           std::memset(out, 0, static_cast<size_t>(amount));
           return rc;
         }
-        return codec->Decrypt(pageNumber, raw.data(), out) ? SQLITE_OK : SQLITE_CORRUPT;
+        return codec->Decrypt(pageNumber, raw.data(), out) ? SQLITE_OK
+                                                           : RefuseJournalPage(file->database);
       }
       case FileKind::Scratch: {
         const int rc = real->pMethods->xRead(real, buffer, amount, offset);
@@ -690,6 +710,7 @@ int FileControl(sqlite3_file* f, int op, void* arg) {
           d->keyed = file->state->keyed;
           d->pageSize = file->state->parameters.pageSize;
           d->reserve = d->keyed ? file->state->parameters.ReserveSize() : 0;
+          d->journalDamaged = file->state->journalDamaged;
           return SQLITE_OK;
         }
         case kCipherFileControlShareKey:

@@ -31,6 +31,9 @@ struct CipherFileDescription {
   bool keyed = false;
   int32_t pageSize = 0;
   int32_t reserve = 0;
+  // A rollback of the file's hot journal stopped at a page image that failed authentication
+  // while the key opens the file itself: the journal is damaged (and kept), the key is right.
+  bool journalDamaged = false;
 };
 
 // Operations for sqlite3_file_control on a database of a connection.

@@ -212,6 +212,41 @@ TEST_F(ConnectionTest, FileConnectionsReportStates) {
   EXPECT_EQ(unnamed.fallible->GetErrorCode(), ErrorCode::InvalidArgument);
 }
 
+// A crash left a hot journal; one of its page images no longer authenticates. The right
+// password must hear that the file is damaged, every time, and the journal must stay.
+TEST_F(ConnectionTest, DamagedHotJournalIsADamagedFileNotAWrongPassword) {
+  const std::string live = folder_.File("live.knb");
+  const std::string crashed = folder_.File("crashed.knb");
+  {
+    FallibleConnection created = Connect(live, "pw");
+    Poco::Data::Session& session = created.Impl().GetSession();
+    ConfigureSession(session);
+    Execute(session,
+            "CREATE TABLE t(v TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM n WHERE i < 3000) INSERT INTO t SELECT printf('row %05d', i) FROM n;");
+    // A small cache spills changed pages into the file before the commit: copied now, file and
+    // journal are what a crash leaves behind.
+    Execute(session, "PRAGMA cache_size = 5; BEGIN; UPDATE t SET v = 'changed';");
+    std::filesystem::copy_file(live, crashed);
+    std::filesystem::copy_file(live + "-journal", crashed + "-journal");
+    Execute(session, "ROLLBACK");
+  }
+  std::vector<uint8_t> journal = ReadFileBytes(crashed + "-journal");
+  // The header fills one sector; the first record is a page number, then the page image.
+  const size_t sector = (size_t{journal[20]} << 24) | (size_t{journal[21]} << 16) |
+                        (size_t{journal[22]} << 8) | journal[23];
+  ASSERT_GT(journal.size(), sector + 4 + 1000);
+  journal[sector + 4 + 1000] ^= 0x01;
+  std::ofstream(crashed + "-journal", std::ios::binary)
+      .write(reinterpret_cast<const char*>(journal.data()), static_cast<std::streamsize>(journal.size()));
+
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(Connect(crashed, "pw").fallible->GetErrorCode(), ErrorCode::InvalidDatabase);
+    EXPECT_EQ(Connect(crashed, "wrong").fallible->GetErrorCode(), ErrorCode::WrongPassword);
+  }
+  EXPECT_EQ(ReadFileBytes(crashed + "-journal"), journal);
+}
+
 TEST_F(ConnectionTest, OpenKeysTheNewFileWithTheStoredPassword) {
   const std::string secret = folder_.File("secret.knb");
   {

@@ -132,6 +132,8 @@ void SetSessionEncryption(Poco::Data::Session& session, const std::string& passw
     Execute(session, "PRAGMA cipher_memory_security = OFF;");
     ReadInteger(session, "pragma schema_version");
   } catch (const Poco::Data::SQLite::CorruptImageException&) {
+    sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
+    if (db != nullptr && Describe(db).journalDamaged) throw InvalidDatabaseException();
     throw WrongPasswordException();
   }
 }

@@ -49,7 +49,8 @@ Poco::Data::Session SqlSessionForCore(const std::string& fileName);
 void ThrowUnlessSqliteFileOpens(const std::string& fileName);
 
 // Keys the session and reads the first page; WrongPasswordException when the key does not
-// open the file (or the file is no database).
+// open the file (or the file is no database), InvalidDatabaseException when the key is right
+// but the file's hot journal is damaged (the journal stays for the user).
 void SetSessionEncryption(Poco::Data::Session& session, const std::string& password);
 // Page size 8192 and foreign keys in one statement, then a 5-second busy time-out.
 void ConfigureSession(Poco::Data::Session& session);
