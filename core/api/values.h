@@ -57,4 +57,23 @@ KESTRIN_CORE_API int32_t SmartDateGroupFor(const KestrinCore::Value* value,
 // The size group of a Number value of bytes, 20 Tiny to 26 Enormous; 0 for other kinds and for
 // a null value.
 KESTRIN_CORE_API int32_t SmartComputerSizeFilterGroupFor(const KestrinCore::Value* value);
+
+// The same value seen as its kind's interface; null for null and for a value of another kind
+// (test GetValueType first).
+KESTRIN_CORE_API KestrinCore::BooleanValue* AsBooleanValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::ColorCodeValue* AsColorCodeValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::DateTimeValue* AsDateTimeValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::DurationValue* AsDurationValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::FormattingValue* AsFormattingValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::LocationValue* AsLocationValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::NoteCollectionValue* AsNoteCollectionValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::NoteValue* AsNoteValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::NumberValue* AsNumberValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::ResourceCollectionValue* AsResourceCollectionValue(
+    KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::ResourceValue* AsResourceValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::TagCollectionValue* AsTagCollectionValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::TextCollectionValue* AsTextCollectionValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::TextValue* AsTextValue(KestrinCore::Value* value);
+KESTRIN_CORE_API KestrinCore::UuidValue* AsUuidValue(KestrinCore::Value* value);
 }

@@ -154,4 +154,29 @@ int32_t SmartComputerSizeFilterGroupFor(const Value* value) {
   });
 }
 
+// A checked conversion: it finds the interface's own address, and null for another kind.
+BooleanValue* AsBooleanValue(Value* value) { return dynamic_cast<BooleanValue*>(value); }
+ColorCodeValue* AsColorCodeValue(Value* value) { return dynamic_cast<ColorCodeValue*>(value); }
+DateTimeValue* AsDateTimeValue(Value* value) { return dynamic_cast<DateTimeValue*>(value); }
+DurationValue* AsDurationValue(Value* value) { return dynamic_cast<DurationValue*>(value); }
+FormattingValue* AsFormattingValue(Value* value) { return dynamic_cast<FormattingValue*>(value); }
+LocationValue* AsLocationValue(Value* value) { return dynamic_cast<LocationValue*>(value); }
+NoteCollectionValue* AsNoteCollectionValue(Value* value) {
+  return dynamic_cast<NoteCollectionValue*>(value);
+}
+NoteValue* AsNoteValue(Value* value) { return dynamic_cast<NoteValue*>(value); }
+NumberValue* AsNumberValue(Value* value) { return dynamic_cast<NumberValue*>(value); }
+ResourceCollectionValue* AsResourceCollectionValue(Value* value) {
+  return dynamic_cast<ResourceCollectionValue*>(value);
+}
+ResourceValue* AsResourceValue(Value* value) { return dynamic_cast<ResourceValue*>(value); }
+TagCollectionValue* AsTagCollectionValue(Value* value) {
+  return dynamic_cast<TagCollectionValue*>(value);
+}
+TextCollectionValue* AsTextCollectionValue(Value* value) {
+  return dynamic_cast<TextCollectionValue*>(value);
+}
+TextValue* AsTextValue(Value* value) { return dynamic_cast<TextValue*>(value); }
+UuidValue* AsUuidValue(Value* value) { return dynamic_cast<UuidValue*>(value); }
+
 }  // extern "C"
