@@ -18,6 +18,7 @@
 #include "value_types/location_impl.h"
 #include "values/value_conversion.h"
 #include "values/value_impl.h"
+#include "base/test_support_log.h"
 #include "notes/test_support_notes.h"
 
 namespace KestrinCore {
@@ -212,21 +213,6 @@ TEST_F(NoteValueRowsTest, CreateValueFromRowFollowsTheAttributeType) {
   EXPECT_EQ(fixture.Mapper().CreateValueFromRow(tags, numberOnly), nullptr);
 }
 
-// Keeps what the default logger is told while it lives.
-class RecordedLog : public Poco::Channel {
- public:
-  RecordedLog() : logger_(GetDefaultLogger()), saved_(logger_.getChannel()) {
-    logger_.setChannel(Poco::Channel::Ptr(this, /*shared=*/true));
-  }
-  ~RecordedLog() override { logger_.setChannel(saved_); }
-  void log(const Poco::Message& message) override { texts.push_back(message.getText()); }
-  std::vector<std::string> texts;
-
- private:
-  Poco::Logger& logger_;
-  Poco::Channel::Ptr saved_;
-};
-
 TEST_F(NoteValueRowsTest, LoadingGroupsCollectionsAndSkipsBrokenRows) {
   const PocoUuid texts;
   const PocoUuid linked;
@@ -256,7 +242,7 @@ TEST_F(NoteValueRowsTest, LoadingGroupsCollectionsAndSkipsBrokenRows) {
   fixture.Attributes().Forget(goneAttribute);
 
   AttributeValueMapImpl values;
-  RecordedLog log;
+  Testing::RecordedLog log;
   fixture.Mapper().LoadAttributeValues(PocoUuid(noteId), values);
   const auto* collection = dynamic_cast<const TextCollectionValue*>(values.GetValue(texts));
   ASSERT_NE(collection, nullptr);
