@@ -22,6 +22,8 @@ class LargeObject : public Destroyable {
 
 extern "C" {
 
-// A new object with no bytes; null when memory runs out.
+// New objects that the caller destroys; null when memory runs out.
 KESTRIN_CORE_API KestrinCore::LargeObject* CreateEmptyObject();
+// A copy of the bytes; size 0 gives an empty object.
+KESTRIN_CORE_API KestrinCore::LargeObject* CreateLargeObject(const uint8_t* data, uint32_t size);
 }

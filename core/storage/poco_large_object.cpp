@@ -8,5 +8,12 @@ std::string ToStdString(const LargeObject& object) {
                          : std::string(reinterpret_cast<const char*>(data), object.GetSize());
 }
 
-}  // namespace KestrinCore
+std::unique_ptr<PocoLargeObject> ShareLargeObject(const LargeObject& object) {
+  if (const auto* own = dynamic_cast<const PocoLargeObject*>(&object)) {
+    return std::make_unique<PocoLargeObject>(*own);
+  }
+  return std::make_unique<PocoLargeObject>(object.GetData(),
+                                           object.GetData() ? object.GetSize() : 0);
+}
 
+}  // namespace KestrinCore

@@ -29,4 +29,8 @@ class PocoLargeObject : public LargeObject {
 // Exactly the object's bytes, zero bytes included.
 std::string ToStdString(const LargeObject& object);
 
+// A new handle on the object's bytes: shared when the library made the object, a copy of them
+// when the program passed an object of its own.
+std::unique_ptr<PocoLargeObject> ShareLargeObject(const LargeObject& object);
+
 }  // namespace KestrinCore
