@@ -9,6 +9,10 @@ namespace KestrinCore {
 using EntityManagerProfile = int32_t;
 inline constexpr EntityManagerProfile kRestrictedEntityManagerProfile = 1;
 
+// The largest size of one note in each profile, attachments included, in bytes.
+inline constexpr uint32_t kRestrictedMaxNoteSize = 30 * 1'048'576;
+inline constexpr uint32_t kStandardMaxNoteSize = 200 * 1'048'576;
+
 class EntityLimits {
  public:
   // The largest size of one note, attachments included, in bytes.

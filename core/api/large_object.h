@@ -26,4 +26,9 @@ extern "C" {
 KESTRIN_CORE_API KestrinCore::LargeObject* CreateEmptyObject();
 // A copy of the bytes; size 0 gives an empty object.
 KESTRIN_CORE_API KestrinCore::LargeObject* CreateLargeObject(const uint8_t* data, uint32_t size);
+// The inflated bytes of a zlib stream (RFC 1950); null data gives an empty object. A corrupt
+// stream, or one that inflates beyond the largest note, gives an empty object and a line in
+// the core log.
+KESTRIN_CORE_API KestrinCore::LargeObject* DecompressZlibLargeObject(
+    const KestrinCore::LargeObject* data);
 }

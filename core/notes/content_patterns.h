@@ -1,6 +1,6 @@
-// Fixed data of the resource, markup and search modules: picture MIME types, the regular
-// expressions that recognise resource URIs, web addresses and search dates, and the tokens by
-// which a full-text query matches every note or none.
+// Fixed data of the markup and search modules: the regular expressions that recognise web
+// addresses and search dates, and the tokens by which a full-text query matches every note or
+// none.
 #pragma once
 
 #include <array>
@@ -9,17 +9,6 @@
 
 namespace KestrinCore {
 
-class String;
-
-// The extension (without a dot) of a picture MIME type, compared byte for byte; a new String,
-// empty for a type not in the table.
-String* FileExtensionForMimeType(const String& mimeType);
-// The same on standard strings; empty for an unknown type.
-std::string FileExtensionForMimeType(const std::string& mimeType);
-
-// ECMAScript grammar, case-insensitive. Group 1 is the resource id as written, group 7 what
-// follows it; an optional http://app/ or https://app/ prefix is accepted.
-const std::regex& ResourceUriPattern();
 // Addresses with a scheme (http, https, ftp, file, gopher, telnet, wais), news: and mailto:.
 const std::regex& UrlPattern();
 // Host names without a scheme that start with www. or ftp.

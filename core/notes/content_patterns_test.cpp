@@ -4,60 +4,8 @@
 
 #include <Poco/RegularExpression.h>
 
-#include "base/string_impl.h"
-
 namespace KestrinCore {
 namespace {
-
-TEST(ContentPatternsTest, MimeTypesMapToExtensionsByteForByte) {
-  struct Case {
-    const char* type;
-    const char* extension;
-  };
-  const Case cases[] = {
-      {"image/jpeg", "jpg"},
-      {"image/pjp", "jpg"},
-      {"image/svg xml", "svg"},
-      {"image/svg+xml", "svg"},
-      {"image/x-icon", "ico"},
-      {"application/vnd.evernote.ink", "ink"},
-      {"image/tiff", "tif"},
-      {"IMAGE/PNG", ""},
-      {"image/png ", ""},
-      {"text/plain", ""},
-      {"", ""},
-  };
-  for (const Case& c : cases) {
-    String* extension = FileExtensionForMimeType(StringImpl(c.type));
-    EXPECT_STREQ(extension->c_str(), c.extension) << c.type;
-    extension->Destroy();
-  }
-}
-
-TEST(ContentPatternsTest, ResourceUriPatternFindsTheIdAsWritten) {
-  struct Case {
-    const char* uri;
-    const char* id;  // null: no match
-    const char* rest;
-  };
-  const Case cases[] = {
-      {"https://app/0123456789abcdef0123456789abcdef", "0123456789abcdef0123456789abcdef", ""},
-      {"http://app/0123ABCD-89ab-cdef-0123-456789ABCDEF?x=1",
-       "0123ABCD-89ab-cdef-0123-456789ABCDEF", "?x=1"},
-      {"0123abcd-89ab-cdef-0123-456789abcdef.png", "0123abcd-89ab-cdef-0123-456789abcdef", ".png"},
-      {"https://app/0123abcd-89ab", nullptr, nullptr},
-      {"https://app/g123abcd-89ab-cdef-0123-456789abcdef", nullptr, nullptr},
-  };
-  for (const Case& c : cases) {
-    std::smatch match;
-    const std::string uri = c.uri;
-    const bool found = std::regex_match(uri, match, ResourceUriPattern());
-    ASSERT_EQ(found, c.id != nullptr) << c.uri;
-    if (!found) continue;
-    EXPECT_EQ(match[1].str(), c.id);
-    EXPECT_EQ(match[7].str(), c.rest);
-  }
-}
 
 // The first address the pattern finds in the text, or "".
 std::string FirstMatch(const std::string& text, const std::regex& pattern) {

@@ -6,8 +6,8 @@ namespace KestrinCore {
 
 class EntityLimitsImpl : public EntityLimits {
  public:
-  static constexpr uint32_t kRestrictedMaxNoteSize = 30 * 1'048'576;
-  static constexpr uint32_t kStandardMaxNoteSize = 200 * 1'048'576;
+  static constexpr uint32_t kRestrictedMaxNoteSize = KestrinCore::kRestrictedMaxNoteSize;
+  static constexpr uint32_t kStandardMaxNoteSize = KestrinCore::kStandardMaxNoteSize;
   static constexpr int32_t kSecondLimit = 255;
 
   constexpr EntityLimitsImpl(uint32_t maxNoteSize, int32_t secondLimit)

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace KestrinCore {
+
+class LargeObject;
+class Resource;
+
+// Reads the stored bytes of a resource (the resource mapper).
+class ResourceDataLoader {
+ public:
+  // A new object that the caller destroys; empty when no bytes are stored for the resource.
+  virtual LargeObject* LoadData(const Resource& resource) = 0;
+
+ protected:
+  ~ResourceDataLoader() = default;
+};
+
+}  // namespace KestrinCore
