@@ -71,10 +71,11 @@ std::optional<Ordering> CompareFirstStage(const Value& a, const Value& b) {
     }
     return aNull ? Ordering::Less : Ordering::Greater;
   }
+  // Texts of different kinds do not order transitively (9 < 10 < "5" < 9), and sorting with
+  // such an order is undefined, so kinds order by their codes.
   if (a.GetValueType() != b.GetValueType()) {
-    DestroyingPtr<String> left(a.ToString());
-    DestroyingPtr<String> right(b.ToString());
-    return CompareStringObjects(*left, *right);
+    return CompareNumbers(static_cast<int32_t>(a.GetValueType()),
+                          static_cast<int32_t>(b.GetValueType()));
   }
   return std::nullopt;
 }

@@ -23,7 +23,8 @@ namespace KestrinCore {
 // The part of equality and ordering that every kind shares: kinds, then null states. Null
 // values order before all others without their texts being made (a null DateTime would print
 // the current time, a null Duration raises), and null values of different kinds by kind code,
-// so that sorting is a strict weak ordering. Values of different kinds order by their texts.
+// so that sorting is a strict weak ordering. Non-null values of different kinds order by kind
+// code too; texts compare only within a kind.
 std::optional<bool> EqualsFirstStage(const Value& a, const Value& b);
 std::optional<Ordering> CompareFirstStage(const Value& a, const Value& b);
 // NaN after every number and equal to NaN; otherwise the sign of the difference.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "api/core_values.h"
+#include "api/formatting.h"
 #include "api/values.h"
 #include "value_types/location_impl.h"
 #include "base/vector_list.h"
@@ -327,6 +328,11 @@ TEST(ValueTest, Ordering) {
       {Location(1, 2), Location(1, 2), Ordering::Equal},
       {Owned(CreateNoteValue(&kIdB)), Owned(CreateNoteValue(&kIdA)), Ordering::Equal},
       {Tags({&kIdA}), Tags({&kIdB}), Ordering::Equal},
+      // Kinds order by their codes, not by their texts.
+      {Owned(CreateNumberValue(10)), Owned(new TextValueImpl(std::string("5"))), Ordering::Less},
+      {Owned(CreateBooleanValue(true)), Owned(CreateNumberValue(0)), Ordering::Less},
+      {Owned(CreateColorCodeValue(1)), Owned(CreateSingleNoteCollectionValue(&kIdA)),
+       Ordering::Less},
       // Null values come first, also against other kinds, and never print themselves.
       {Owned(CreateNullValue(ValueType::ColorCode)), Owned(new TextValueImpl(std::string("0"))),
        Ordering::Less},
@@ -344,26 +350,48 @@ TEST(ValueTest, Ordering) {
   }
 }
 
-TEST(ValueTest, SortingWithNansAndNullsIsAStrictWeakOrdering) {
+TEST(ValueTest, SortingEveryKindWithNansAndNullsIsAStrictWeakOrdering) {
   const double nan = std::nan("");
+  DestroyingPtr<CharacterFormatting> formatting(CreateCharacterFormatting());
   std::vector<Owned> values;
-  for (double d : {3.0, nan, -1.0, 0.0, nan, 2.5, -1.0, 1e9})
+  for (double d : {3.0, nan, -1.0, 0.0, nan, 2.5, -1.0, 1e9, 9.0, 10.0})
     values.emplace_back(CreateNumberValue(d));
+  for (const char* text : {"5", "apple", "Apple", "10"})
+    values.emplace_back(new TextValueImpl(std::string(text)));
+  values.emplace_back(CreateBooleanValue(true));
+  values.emplace_back(CreateBooleanValue(false));
+  values.emplace_back(CreateDateTimeValue(9));
+  values.emplace_back(new FormattingValueImpl(*formatting));
+  values.emplace_back(CreateNoteValue(&kIdA));
+  values.emplace_back(CreateResourceValue(&kIdB));
+  values.emplace_back(Tags({&kIdB, &kIdA}));
+  values.emplace_back(Texts({"9", "10"}));
+  values.emplace_back(Texts({"10", "9"}));
+  values.emplace_back(CreateUuidValue(&kIdB));
+  values.emplace_back(CreateDurationValue(10));
+  values.emplace_back(Location(5, 9));
+  values.emplace_back(CreateColorCodeValue(5));
+  values.emplace_back(CreateSingleNoteCollectionValue(&kIdB));
   for (ValueType t : {ValueType::Number, ValueType::DateTime, ValueType::ColorCode,
                       ValueType::Number, ValueType::Text}) {
     values.emplace_back(CreateNullValue(t));
   }
+  {
+    DestroyingPtr<ResourceCollectionValue> none(
+        static_cast<ResourceCollectionValue*>(CreateResourceCollectionValue(nullptr)));
+    values.emplace_back(none->CloneWith(kIdA));
+  }
   const auto less = [](const Owned& a, const Owned& b) {
     return a->CompareTo(*b) == Ordering::Less;
   };
-  // Irreflexive, asymmetric, and incomparability is transitive.
+  // Irreflexive, asymmetric, transitive, and incomparability is transitive.
   for (const Owned& a : values) {
-    EXPECT_FALSE(less(a, a));
+    EXPECT_FALSE(less(a, a)) << Text(*a);
     for (const Owned& b : values) {
-      EXPECT_FALSE(less(a, b) && less(b, a));
+      EXPECT_FALSE(less(a, b) && less(b, a)) << Text(*a) << " " << Text(*b);
       for (const Owned& c : values) {
         if (less(a, b) && less(b, c)) {
-          EXPECT_TRUE(less(a, c));
+          EXPECT_TRUE(less(a, c)) << Text(*a) << " < " << Text(*b) << " < " << Text(*c);
         }
         const bool abEquivalent = !less(a, b) && !less(b, a);
         const bool bcEquivalent = !less(b, c) && !less(c, b);
@@ -383,13 +411,24 @@ TEST(ValueTest, SortingWithNansAndNullsIsAStrictWeakOrdering) {
   };
   std::mt19937 random(7);
   std::shuffle(values.begin(), values.end(), random);
-  std::sort(values.begin(), values.end(), less);
+  std::stable_sort(values.begin(), values.end(), less);
   const std::string first = render();
-  std::shuffle(values.begin(), values.end(), random);
-  std::sort(values.begin(), values.end(), less);
-  EXPECT_EQ(render(), first);
-  EXPECT_EQ(first,
-            "1:null 4:null 4:null 8:null 13:null 4:-1 4:-1 4:0 4:2.5 4:3 4:1e+09 4:nan 4:nan ");
+  for (int round = 0; round < 3; ++round) {
+    std::shuffle(values.begin(), values.end(), random);
+    std::sort(values.begin(), values.end(), less);
+    // Equivalent values may swap places, so compare kinds and null states only.
+    std::string kinds;
+    for (const Owned& v : values) {
+      kinds += std::to_string(static_cast<int>(v->GetValueType())) + (v->IsNull() ? "n " : " ");
+    }
+    EXPECT_EQ(kinds,
+              "1n 4n 4n 8n 13n 0 0 1 2 3 4 4 4 4 4 4 4 4 4 4 5 6 7 8 8 8 8 9 9 10 11 12 13 14 ")
+        << first;
+  }
+  // Within a kind, content decides: numbers by value with NaN last, texts case-insensitively.
+  const std::string numbers = "4:-1 4:-1 4:0 4:2.5 4:3 4:9 4:10 4:1e+09 4:nan 4:nan ";
+  EXPECT_NE(first.find(numbers), std::string::npos) << first;
+  EXPECT_NE(first.find("8:10 8:5 8:apple 8:Apple "), std::string::npos) << first;
 }
 
 TEST(ValueTest, CollectionsHoldTheirOwnClones) {
