@@ -47,9 +47,24 @@ bool ElementsEqual(const String& a, const String& b) {
   return CompareStringObjects(a, b) == Ordering::Equal;
 }
 
+// The value order of the elements: ids as their canonical texts, texts as Text values order,
+// bytes last so that texts the collation calls equal still print in one fixed order.
 bool ElementLess(const Uuid* a, const Uuid* b) { return TextOf(*a) < TextOf(*b); }
 bool ElementLess(const String* a, const String* b) {
-  return CompareStringObjects(*a, *b) == Ordering::Less;
+  const std::string_view left(a->c_str(), a->GetSize());
+  const std::string_view right(b->c_str(), b->GetSize());
+  const Ordering order = CompareTextsThenStrings(left, right);
+  return order != Ordering::Equal ? order == Ordering::Less : left < right;
+}
+
+template <class Element>
+std::vector<const Element*> SortedElements(const Enumerable<Element*>& elements) {
+  std::vector<const Element*> sorted;
+  DestroyingPtr<Enumerator<Element*>> e(elements.GetEnumerator());
+  while (e->MoveNext()) sorted.push_back(e->GetCurrent());
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Element* a, const Element* b) { return ElementLess(a, b); });
+  return sorted;
 }
 
 }  // namespace
@@ -287,8 +302,9 @@ void CollectionValueImpl<Interface, kType, Element>::AddClones(
 
 template <class Interface, ValueType kType, class Element>
 String* CollectionValueImpl<Interface, kType, Element>::ToString() const {
+  // The set keeps its elements in address order, which changes from run to run.
   std::string text;
-  for (Element* element : items_.Items()) {
+  for (const Element* element : SortedElements<Element>(items_)) {
     // No separator while the text is still empty, so an empty first element adds none.
     if (!text.empty()) text += kListSeparator;
     text += TextOf(*element);
@@ -302,15 +318,9 @@ bool CollectionValueImpl<Interface, kType, Element>::ContentEquals(const Interfa
   // enumerate them differently; equality must not depend on where the elements were allocated.
   const Collection<Element*>& theirs = other.GetValue();
   if (items_.GetCount() != theirs.GetCount()) return false;
-  std::vector<const Element*> left(items_.Items().begin(), items_.Items().end());
-  std::vector<const Element*> right;
-  right.reserve(left.size());
-  DestroyingPtr<Enumerator<Element*>> e(theirs.GetEnumerator());
-  while (e->MoveNext()) right.push_back(e->GetCurrent());
+  const std::vector<const Element*> left = SortedElements<Element>(items_);
+  const std::vector<const Element*> right = SortedElements<Element>(theirs);
   if (left.size() != right.size()) return false;
-  const auto less = [](const Element* a, const Element* b) { return ElementLess(a, b); };
-  std::sort(left.begin(), left.end(), less);
-  std::sort(right.begin(), right.end(), less);
   for (size_t i = 0; i < left.size(); ++i) {
     if (!ElementsEqual(*left[i], *right[i])) return false;
   }

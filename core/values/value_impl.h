@@ -256,6 +256,7 @@ using UuidSet = SetCollection<Uuid*, DestroyReleasePolicy>;
 using StringSet = SetCollection<String*, DestroyReleasePolicy>;
 
 // The collection kinds: an owning set of element clones, filled through the set's own Add.
+// Text forms, equality and ordering look at the elements in their value order.
 template <class Interface, ValueType kType, class Element>
 class CollectionValueImpl : public ValueImplBase<Interface, kType> {
  public:
@@ -266,7 +267,8 @@ class CollectionValueImpl : public ValueImplBase<Interface, kType> {
   bool IsNull() const override { return items_.IsEmpty(); }
   const Collection<Element*>& GetValue() const override { return items_; }
   const SetCollection<Element*, DestroyReleasePolicy>& Items() const { return items_; }
-  // The elements' texts in set order, joined with ", ".
+  // The elements' texts in their value order (ids by canonical text, texts as Text values
+  // order), joined with ", "; never the set's address order.
   String* ToString() const override;
 
  protected:

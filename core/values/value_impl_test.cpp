@@ -170,17 +170,25 @@ TEST(ValueTest, TextForms) {
   }
   EXPECT_EQ(static_cast<const DateTimeValue&>(*Owned(CreateDateTimeValue(0))).GetValue(), 0);
 
-  // Joined forms follow the set's order; an empty text adds no separator while the text built
-  // so far is empty.
-  Owned joined[] = {Texts({"", "b", "c"}), Texts({"x", "y"})};
-  for (const Owned& texts : joined) {
+  // Joined forms list the elements in their value order, never in the set's address order; an
+  // empty text adds no separator while the text built so far is empty.
+  struct Joined {
+    std::vector<const char*> texts;
     std::string expected;
-    for (String* s : static_cast<const TextCollectionValueImpl&>(*texts).Items().Items()) {
-      if (!expected.empty()) expected += ", ";
-      expected += s->c_str();
-    }
-    EXPECT_EQ(Text(*texts), expected);
+  };
+  const Joined joined[] = {{{"", "b", "c"}, "b, c"},
+                           {{"c", "B", "a", "b"}, "a, b, B, c"},
+                           {{"y", "x"}, "x, y"}};
+  for (const Joined& j : joined) {
+    std::vector<const char*> texts = j.texts;
+    std::sort(texts.begin(), texts.end());
+    do {
+      VectorList<String*, DestroyReleasePolicy> list;
+      for (const char* t : texts) list.Add(new StringImpl(t));
+      EXPECT_EQ(Text(TextCollectionValueImpl(list)), j.expected);
+    } while (std::next_permutation(texts.begin(), texts.end()));
   }
+  EXPECT_EQ(Text(*Tags({&kIdB, &kIdA})), UuidToStdString(kIdA) + ", " + UuidToStdString(kIdB));
 }
 
 TEST(ValueTest, DurationsFromAndToText) {
@@ -328,6 +336,9 @@ TEST(ValueTest, Ordering) {
       {Location(1, 2), Location(1, 2), Ordering::Equal},
       {Owned(CreateNoteValue(&kIdB)), Owned(CreateNoteValue(&kIdA)), Ordering::Equal},
       {Tags({&kIdA}), Tags({&kIdB}), Ordering::Equal},
+      // Equal collections order as equal, whatever order their sets keep them in.
+      {Texts({"b", "a"}), Texts({"a", "b"}), Ordering::Equal},
+      {Texts({"c", "a"}), Texts({"a", "b"}), Ordering::Greater},
       // Kinds order by their codes, not by their texts.
       {Owned(CreateNumberValue(10)), Owned(new TextValueImpl(std::string("5"))), Ordering::Less},
       {Owned(CreateBooleanValue(true)), Owned(CreateNumberValue(0)), Ordering::Less},
