@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "api/attribute_value_map.h"
 #include "api/mixins.h"
@@ -81,6 +83,10 @@ class NoteImpl : public Note, public HashCodeProvider, public AttributeValueMapE
   // Writes "Updated" without telling anyone; now when no time is given.
   void StampUpdated(std::optional<int64_t> seconds = std::nullopt);
   const Uuid& GetParentId() const { return *parentId_; }
+  // The attributes (as stored id texts) whose value rows could not be read when the note was
+  // loaded. An update leaves their rows alone, unless the note has a value of its own for one.
+  const std::set<std::string>& GetUnreadAttributeIds() const { return unreadAttributeIds_; }
+  void SetUnreadAttributeIds(std::set<std::string> ids) { unreadAttributeIds_ = std::move(ids); }
 
  private:
   void Notify(const Uuid& attributeId);
@@ -99,6 +105,7 @@ class NoteImpl : public Note, public HashCodeProvider, public AttributeValueMapE
   std::unique_ptr<PocoUuid> parentId_;
   std::unique_ptr<AttributeValueMapImpl> values_;
   std::optional<uint64_t> newPosition_;
+  std::set<std::string> unreadAttributeIds_;
 };
 
 // The top of one outline's tree: no id, no row, no values.

@@ -2,6 +2,7 @@
 
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
 #include <Poco/Exception.h>
 #include <Poco/Types.h>
 
@@ -38,6 +39,17 @@ std::string SectionIdText(const Note& note) {
   return UuidToStdString(outline->GetSectionId());
 }
 
+// The attributes the note could not read at load and still holds no value of.
+std::set<std::string> KeptValueRowAttributes(const NoteImpl& note) {
+  std::set<std::string> kept;
+  for (const std::string& attributeId : note.GetUnreadAttributeIds()) {
+    Poco::UUID id;
+    if (id.tryParse(attributeId) && note.GetAttributeValueMap().HasValue(PocoUuid(id))) continue;
+    kept.insert(attributeId);
+  }
+  return kept;
+}
+
 }  // namespace
 
 NoteMapper::NoteMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork,
@@ -62,7 +74,7 @@ Entity* NoteMapper::Load(const Uuid& id) {
 
 Entity* NoteMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
   auto values = std::make_unique<AttributeValueMapImpl>();
-  LoadAttributeValues(id, *values);
+  std::set<std::string> unread = LoadAttributeValues(id, *values);
   // A NULL section raises Poco's InvalidAccessException here.
   const PocoUuid sectionId(rows.value("section_id").convert<std::string>());
   const PocoUuid parentId = rows.isNull("parent_id")
@@ -70,6 +82,7 @@ Entity* NoteMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
                                 : PocoUuid(rows.value("parent_id").convert<std::string>());
   Outline* outline = entityManager_ ? entityManager_->GetOutline(sectionId) : nullptr;
   auto* note = new NoteImpl(id, outline, parentId, std::move(values));
+  note->SetUnreadAttributeIds(std::move(unread));
   if (entityManager_ != nullptr) {
     note->SetEventListener(dynamic_cast<NoteEventListener*>(entityManager_->GetNoteRepository()));
   }
@@ -100,6 +113,8 @@ void NoteMapper::UpdateNoteRow(Note& note) {
   NoteImpl& impl = AsNoteImpl(&note);
   DeleteValueRows(note);
   InsertValues(note);
+  // Rows just written for a formerly unread attribute are the note's own from now on.
+  impl.SetUnreadAttributeIds(KeptValueRowAttributes(impl));
   const std::string id = UuidToStdString(note.GetId());
   const std::string sectionId = SectionIdText(note);
   const Note* parent = note.GetParent();
@@ -135,9 +150,23 @@ void NoteMapper::DeleteNotesOfSection(const Uuid& sectionId) {
 }
 
 void NoteMapper::DeleteValueRows(Note& note) {
-  GetSession() << std::string("DELETE FROM ") + DatabaseConstants::AttributeValueTable +
-                      " WHERE note_id = :id",
-      bind(UuidToStdString(note.GetId())), now;
+  // Rows the note could not read (an attribute unknown here, a damaged row) are not the note's
+  // to rewrite: deleting them would lose them the first time the note is edited.
+  std::string sql = std::string("DELETE FROM ") + DatabaseConstants::AttributeValueTable +
+                    " WHERE note_id = :id";
+  const std::set<std::string> kept = KeptValueRowAttributes(AsNoteImpl(&note));
+  Poco::Data::Statement statement(GetSession());
+  if (!kept.empty()) {
+    sql += " AND attribute_id NOT IN (";
+    for (size_t i = 0; i < kept.size(); ++i) {
+      sql += (i == 0 ? ":kept" : ", :kept") + std::to_string(i);
+    }
+    sql += ")";
+  }
+  statement << sql;
+  statement.addBind(bind(UuidToStdString(note.GetId())));
+  for (const std::string& attributeId : kept) statement.addBind(bind(attributeId));
+  statement.execute();
 }
 
 void NoteMapper::InsertValueRow(const std::string& attributeId, const std::string& noteId,

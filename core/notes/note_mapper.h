@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,11 +65,13 @@ class NoteMapper : public AbstractMapper {
 
   // Raises Poco::NullValueException, writing nothing, when the note has no wanted position.
   void InsertNoteRow(Note& note);
-  // Rewrites every value row; writes the position only when a wanted one is recorded.
+  // Rewrites the value rows, except those of attributes the note could not read at load and
+  // holds no value of; writes the position only when a wanted one is recorded.
   void UpdateNoteRow(Note& note);
   // Value rows, locks and the children's parent follow through the foreign keys.
   void DeleteNoteRow(Note& note);
   void DeleteNotesOfSection(const Uuid& sectionId);
+  // Every value row of the note but those that UpdateNoteRow keeps.
   void DeleteValueRows(Note& note);
   void InsertValueRow(const std::string& attributeId, const std::string& noteId,
                       const Poco::Nullable<std::string>& textValue,
@@ -98,8 +101,9 @@ class NoteMapper : public AbstractMapper {
   // Poco::NullValueException when the type's own column is NULL while another is set.
   Value* CreateValueFromRow(const Attribute& attribute, const LoadedValueRow& row);
 
-  // Rows of unknown attributes and rows that make no value are skipped and logged.
-  void LoadAttributeValues(const Uuid& noteId, AttributeValueMap& values);
+  // Rows of unknown attributes and rows that make no value are skipped and logged. Gives the
+  // id texts of the attributes that had rows but got no value.
+  std::set<std::string> LoadAttributeValues(const Uuid& noteId, AttributeValueMap& values);
   Note* FindFirstTopLevelNote(const Uuid& sectionId);
   // The id texts of the notes that share the note's clone group, the note included; just the
   // note's own when it has no group.

@@ -2,6 +2,7 @@
 // a note become its values again.
 #include <map>
 #include <memory>
+#include <set>
 
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
@@ -188,9 +189,11 @@ const Attribute* NoteMapper::FindAttribute(const std::string& attributeId) const
   return attributes_->Find(PocoUuid(id));
 }
 
-void NoteMapper::LoadAttributeValues(const Uuid& noteId, AttributeValueMap& values) {
+std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
+                                                      AttributeValueMap& values) {
   const std::string noteIdText = UuidToStdString(noteId);
   std::vector<LoadedValueRow> rows;
+  std::set<std::string> rowAttributeIds;
   {
     std::unique_ptr<Poco::Data::RecordSet> records = MapperSelectRecordSet(FormatSql(
         "SELECT attribute_id, text_value, number_value,     note_id_value, resource_id_value, "
@@ -214,8 +217,10 @@ void NoteMapper::LoadAttributeValues(const Uuid& noteId, AttributeValueMap& valu
         row.tagIdValue = text("tag_id_value");
       } catch (const Poco::Exception& e) {
         LogSkippedRow(noteIdText, row.attributeId, e.displayText());
+        if (!row.attributeId.empty()) rowAttributeIds.insert(row.attributeId);
         continue;
       }
+      rowAttributeIds.insert(row.attributeId);
       rows.push_back(std::move(row));
     }
   }
@@ -294,6 +299,13 @@ void NoteMapper::LoadAttributeValues(const Uuid& noteId, AttributeValueMap& valu
       LogSkippedRow(noteIdText, row->attributeId, e.what());
     }
   }
+
+  std::set<std::string> unread;
+  for (const std::string& attributeId : rowAttributeIds) {
+    Poco::UUID id;
+    if (!id.tryParse(attributeId) || !values.HasValue(PocoUuid(id))) unread.insert(attributeId);
+  }
+  return unread;
 }
 
 }  // namespace KestrinCore

@@ -90,6 +90,14 @@ class NoteValueRowsTest : public ::testing::Test {
 
   void CheckThatEveryValueKindSurvivesWriteReopenAndReload();
 
+  // A value row written directly; columns and values are SQL lists without the two ids.
+  void InsertRow(const std::string& noteId, const PocoUuid& attribute, const std::string& columns,
+                 const std::string& values) {
+    Testing::Execute(fixture.Session(), "INSERT INTO attribute_value (attribute_id, note_id, " +
+                                            columns + ") VALUES ('" + attribute.ToStdString() +
+                                            "', '" + noteId + "', " + values + ")");
+  }
+
   NotebookFixture fixture;
 };
 
@@ -227,18 +235,13 @@ TEST_F(NoteValueRowsTest, LoadingGroupsCollectionsAndSkipsBrokenRows) {
   fixture.DefineAttribute(goneAttribute, ValueType::Text);
   const std::string noteId = "0e000000-0000-4000-8000-000000000002";
   fixture.InsertNoteRow(noteId, fixture.sectionId, "", 2);
-  auto row = [&](const PocoUuid& attribute, const std::string& columns, const std::string& values) {
-    Testing::Execute(fixture.Session(), "INSERT INTO attribute_value (attribute_id, note_id" +
-                                            columns + ") VALUES ('" + attribute.ToStdString() +
-                                            "', '" + noteId + "'" + values + ")");
-  };
-  row(texts, ", text_value", ", 'a'");
-  row(texts, ", text_value", ", 'b'");
-  row(texts, ", text_value", ", NULL");
-  row(linked, ", note_id_value", ", NULL");
-  row(title, ", text_value", ", 'kept'");
-  row(brokenNumber, ", text_value", ", 'not a number'");
-  row(goneAttribute, ", text_value", ", 'orphan'");
+  InsertRow(noteId, texts, "text_value", "'a'");
+  InsertRow(noteId, texts, "text_value", "'b'");
+  InsertRow(noteId, texts, "text_value", "NULL");
+  InsertRow(noteId, linked, "note_id_value", "NULL");
+  InsertRow(noteId, title, "text_value", "'kept'");
+  InsertRow(noteId, brokenNumber, "text_value", "'not a number'");
+  InsertRow(noteId, goneAttribute, "text_value", "'orphan'");
   fixture.Attributes().Forget(goneAttribute);
 
   AttributeValueMapImpl values;
@@ -258,6 +261,61 @@ TEST_F(NoteValueRowsTest, LoadingGroupsCollectionsAndSkipsBrokenRows) {
   EXPECT_NE(told.find(brokenNumber.ToStdString()), std::string::npos) << told;
   EXPECT_NE(told.find(goneAttribute.ToStdString()), std::string::npos) << told;
   EXPECT_EQ(told.find(title.ToStdString()), std::string::npos) << told;
+}
+
+TEST_F(NoteValueRowsTest, AnUpdateKeepsTheRowsTheNoteCouldNotRead) {
+  const PocoUuid title;
+  const PocoUuid gone;
+  const PocoUuid broken;
+  const PocoUuid dropped;
+  const PocoUuid retaken;
+  fixture.DefineAttribute(title, ValueType::Text);
+  fixture.DefineAttribute(gone, ValueType::Text);
+  fixture.DefineAttribute(broken, ValueType::Number);
+  fixture.DefineAttribute(dropped, ValueType::Text);
+  fixture.DefineAttribute(retaken, ValueType::Number);
+  const std::string noteId = "0e000000-0000-4000-8000-000000000003";
+  fixture.InsertNoteRow(noteId, fixture.sectionId, "", 3);
+  InsertRow(noteId, title, "text_value", "'old'");
+  InsertRow(noteId, gone, "text_value", "'orphan'");
+  InsertRow(noteId, broken, "text_value", "'not a number'");
+  InsertRow(noteId, dropped, "text_value", "'drop me'");
+  InsertRow(noteId, retaken, "text_value", "'also not a number'");
+  fixture.Attributes().Forget(gone);
+
+  RecordedLog log;
+  auto* note = dynamic_cast<Note*>(fixture.Mapper().Find(PocoUuid(noteId)));
+  ASSERT_NE(note, nullptr);
+  note->GetAttributeValueMap().SetValue(TextValueImpl(std::string("new")), title);
+  note->GetAttributeValueMap().RemoveValue(dropped);
+  note->GetAttributeValueMap().SetValue(NumberValueImpl(7), retaken);
+  ASSERT_EQ(fixture.UnitOfWork().GetEntityState(note), EntityState::Dirty);
+  fixture.Commit();
+
+  const std::string orphanRow = "orphan|<null>|<null>|<null>|<null>";
+  const std::string brokenRow = "not a number|<null>|<null>|<null>|<null>";
+  struct Case {
+    const PocoUuid& attribute;
+    std::vector<std::string> rows;
+  };
+  const Case afterFirst[] = {{title, {"new|<null>|<null>|<null>|<null>"}},
+                             {gone, {orphanRow}},
+                             {broken, {brokenRow}},
+                             {dropped, {}},
+                             {retaken, {"<null>|7|<null>|<null>|<null>"}}};
+  for (const Case& c : afterFirst) {
+    EXPECT_EQ(RowsOf(PocoUuid(noteId), c.attribute), c.rows) << c.attribute.ToStdString();
+  }
+
+  // A row the note wrote itself is its own from then on: removing the value removes it.
+  note->GetAttributeValueMap().RemoveValue(retaken);
+  note->GetAttributeValueMap().Clear();
+  fixture.Commit();
+  const Case afterSecond[] = {
+      {title, {}}, {gone, {orphanRow}}, {broken, {brokenRow}}, {retaken, {}}};
+  for (const Case& c : afterSecond) {
+    EXPECT_EQ(RowsOf(PocoUuid(noteId), c.attribute), c.rows) << c.attribute.ToStdString();
+  }
 }
 
 }  // namespace
