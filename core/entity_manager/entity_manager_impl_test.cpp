@@ -346,6 +346,28 @@ TEST(EntityManagerTransactionTest, FlushOutsideATransactionWritesAndDelivers) {
   EXPECT_EQ(file.log, (Log{"BEGIN", "insert tag", "event 39", "COMMIT"}));
 }
 
+TEST(EntityManagerTransactionTest, EntityRegisteredWhileCommittingIsWrittenBeforeTheEnd) {
+  FakeStorage::File file;
+  auto manager = Open(file);
+  // Hears that the changes are written and adds one more tag, once.
+  struct LateTag : UnitOfWorkEventListener {
+    UnitOfWork* unitOfWork = nullptr;
+    bool added = false;
+    void OnUnitOfWorkEvent(UnitOfWorkEvent) override {
+      if (added) return;
+      added = true;
+      unitOfWork->RegisterNew(new NamedEntity(EntityType::Tag));
+    }
+  } late;
+  late.unitOfWork = manager->GetUnitOfWork();
+  manager->GetUnitOfWork()->AddListener(UnitOfWorkEvent::ChangesWritten, &late);
+  manager->GetUnitOfWork()->RegisterNew(new NamedEntity(EntityType::Tag));
+  EXPECT_EQ(manager->Flush(), ErrorCode::Success);
+  EXPECT_EQ(file.log, (Log{"BEGIN", "insert tag", "insert tag", "COMMIT"}));
+  EXPECT_FALSE(manager->GetUnitOfWork()->HasAnyChanges());
+  manager->GetUnitOfWork()->RemoveListener(UnitOfWorkEvent::ChangesWritten, &late);
+}
+
 TEST(EntityManagerTransactionTest, RollbackDiscardsChangesAndEvents) {
   FakeStorage::File file;
   auto manager = Open(file);

@@ -75,8 +75,16 @@ void UnitOfWorkImpl::RegisterDirty(Entity* entity) {
   const Poco::UUID* key = KeyOf(entity);
   if (key == nullptr) return;
   const size_t kind = IndexOf(entity->GetEntityType());
-  if (new_[kind].Contains(*key)) return;
-  if (dirty_[kind].Add(*key, entity)) registrationOrder_[entity] = nextRegistration_++;
+  // What an entity's own write announces is written by that write.
+  if (entity == progress_.writing) return;
+  // A new entity is inserted with its latest state, unless this commit inserted it already.
+  if (new_[kind].Contains(*key) && !progress_.inserted.contains(entity)) return;
+  if (dirty_[kind].Add(*key, entity)) {
+    registrationOrder_[entity] = nextRegistration_++;
+  } else {
+    // Changed again after this commit wrote it: it is written once more.
+    progress_.updated.erase(entity);
+  }
 }
 
 void UnitOfWorkImpl::RegisterClean(Entity* entity) {
@@ -91,7 +99,7 @@ void UnitOfWorkImpl::RegisterRemoved(Entity* entity) {
   const size_t kind = IndexOf(entity->GetEntityType());
   Entity* loaded = loaded_[kind].Take(*key);
   if (loaded == nullptr) return;
-  if (new_[kind].Take(*key) != nullptr) {
+  if (new_[kind].Take(*key) != nullptr && !progress_.inserted.contains(loaded)) {
     // It never reached the database: no insert, no delete.
     removedNew_[kind].Add(*key, loaded);
     return;
@@ -103,6 +111,10 @@ void UnitOfWorkImpl::RegisterRemoved(Entity* entity) {
 void UnitOfWorkImpl::Unregister(Entity* entity) {
   const Poco::UUID* key = KeyOf(entity);
   if (key == nullptr) return;
+  // The caller may free it, and another entity may then come to live at its address.
+  progress_.inserted.erase(entity);
+  progress_.updated.erase(entity);
+  progress_.deleted.erase(entity);
   const size_t kind = IndexOf(entity->GetEntityType());
   loaded_[kind].Take(*key);
   if (new_[kind].Take(*key) != nullptr) return;
@@ -171,35 +183,74 @@ void UnitOfWorkImpl::Bury(std::vector<Entity*> entities) {
   graveyard_.insert(graveyard_.end(), entities.begin(), entities.end());
 }
 
+template <class Kinds, class Map>
+void UnitOfWorkImpl::WritePass(const Kinds& kinds, const PerKind<Map>& maps,
+                               std::unordered_set<const Entity*>& written,
+                               void (Mapper::*write)(Entity*)) {
+  for (EntityType type : kinds) {
+    Mapper* mapper = GetMapper(type);
+    const Map& map = maps[IndexOf(type)];
+    // A snapshot, so that a mapper may register further entities while it writes; an entity
+    // taken out of the map meanwhile is skipped.
+    for (Entity* entity : InRegistrationOrder(map.Values())) {
+      if (written.contains(entity) || map.Find(PocoValueOf(entity->GetId())) != entity) continue;
+      written.insert(entity);
+      progress_.writing = entity;
+      (mapper->*write)(entity);
+      progress_.writing = nullptr;
+    }
+  }
+}
+
+void UnitOfWorkImpl::WriteUnwritten() {
+  WritePass(kCommitOrder, new_, progress_.inserted, &Mapper::Insert);
+  WritePass(kCommitOrder, dirty_, progress_.updated, &Mapper::Update);
+  WritePass(std::views::reverse(kCommitOrder), removed_, progress_.deleted, &Mapper::Delete);
+}
+
+bool UnitOfWorkImpl::HasUnwritten() const {
+  const auto any = [](const auto& maps, const std::unordered_set<const Entity*>& written) {
+    for (const auto& map : maps) {
+      for (Entity* entity : map.Values()) {
+        if (!written.contains(entity)) return true;
+      }
+    }
+    return false;
+  };
+  return any(new_, progress_.inserted) || any(dirty_, progress_.updated) ||
+         any(removed_, progress_.deleted);
+}
+
+void UnitOfWorkImpl::RestoreAfterFailedCommit() {
+  // An entity inserted and then changed within the failed commit is new again, and new
+  // entities are never also dirty.
+  for (size_t kind = 0; kind < new_.size(); ++kind) {
+    for (Entity* entity : new_[kind].Values()) dirty_[kind].Take(PocoValueOf(entity->GetId()));
+  }
+  progress_ = CommitProgress();
+}
+
 void UnitOfWorkImpl::Commit() {
   for (auto& map : removedNew_) Bury(map.TakeAll());
   if (!HasAnyChanges()) return;
 
   Notify(UnitOfWorkEvent::CommitStarting);
   transaction_->BeginTransaction();
+  progress_ = CommitProgress();
   try {
     Notify(UnitOfWorkEvent::TransactionBegun);
-    // Snapshots: a mapper may register further entities while it writes.
-    for (EntityType type : kCommitOrder) {
-      Mapper* mapper = GetMapper(type);
-      for (Entity* entity : InRegistrationOrder(new_[IndexOf(type)].Values())) {
-        mapper->Insert(entity);
-      }
+    // Mappers and listeners may register entities while the commit runs; those are written in
+    // further rounds of the same commit, each ending as the first does.
+    for (int round = 1;; ++round) {
+      WriteUnwritten();
+      for (EntityType type : std::views::reverse(kCommitOrder)) GetMapper(type)->AfterWrite();
+      Notify(UnitOfWorkEvent::ChangesWritten);
+      if (!HasUnwritten()) break;
+      if (round == kMaxCommitRounds) throw InvalidOperationException();
     }
-    for (EntityType type : kCommitOrder) {
-      Mapper* mapper = GetMapper(type);
-      for (Entity* entity : InRegistrationOrder(dirty_[IndexOf(type)].Values())) {
-        mapper->Update(entity);
-      }
-    }
-    for (EntityType type : std::views::reverse(kCommitOrder)) {
-      Mapper* mapper = GetMapper(type);
-      for (Entity* entity : removed_[IndexOf(type)].Values()) mapper->Delete(entity);
-    }
-    for (EntityType type : std::views::reverse(kCommitOrder)) GetMapper(type)->AfterWrite();
-    Notify(UnitOfWorkEvent::ChangesWritten);
     transaction_->CommitTransaction();
   } catch (...) {
+    RestoreAfterFailedCommit();
     try {
       transaction_->AbandonTransaction();
     } catch (...) {
@@ -207,6 +258,7 @@ void UnitOfWorkImpl::Commit() {
     }
     throw;
   }
+  progress_ = CommitProgress();
 
   for (size_t kind = 0; kind < new_.size(); ++kind) {
     new_[kind].TakeAll();

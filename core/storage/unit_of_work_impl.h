@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <Poco/UUID.h>
@@ -27,6 +28,9 @@ class UnitOfWorkTransaction {
 
 class UnitOfWorkImpl : public UnitOfWork {
  public:
+  // A commit writes what is registered while it runs too, in further rounds; a commit still
+  // finding new work after this many rounds fails rather than loop for ever.
+  static constexpr int kMaxCommitRounds = 16;
   // Kinds are written in this order; deletes run in the reverse order, so that rows that others
   // refer to are inserted first and deleted last.
   static constexpr std::array<EntityType, kEntityTypeCount - 1> kCommitOrder{
@@ -77,6 +81,15 @@ class UnitOfWorkImpl : public UnitOfWork {
 
   static size_t IndexOf(EntityType type);
   void Notify(UnitOfWorkEvent event);
+  // One round of a commit: hands the mappers every registered change they have not had yet in
+  // this commit.
+  void WriteUnwritten();
+  template <class Kinds, class Map>
+  void WritePass(const Kinds& kinds, const PerKind<Map>& maps,
+                 std::unordered_set<const Entity*>& written, void (Mapper::*write)(Entity*));
+  bool HasUnwritten() const;
+  // A failed commit leaves the maps as they were, apart from what was registered meanwhile.
+  void RestoreAfterFailedCommit();
   void Bury(std::vector<Entity*> entities);
   void DestroyEverything();
   // New and changed entities are written in the order they were registered: a note's place
@@ -94,6 +107,14 @@ class UnitOfWorkImpl : public UnitOfWork {
   // still hold them.
   std::vector<Entity*> graveyard_;
   std::unordered_map<const Entity*, uint64_t> registrationOrder_;
+  // What the running commit has handed to the mappers; empty between commits.
+  struct CommitProgress {
+    const Entity* writing = nullptr;
+    std::unordered_set<const Entity*> inserted;
+    std::unordered_set<const Entity*> updated;
+    std::unordered_set<const Entity*> deleted;
+  };
+  CommitProgress progress_;
   uint64_t nextRegistration_ = 0;
   std::array<std::unique_ptr<Mapper>, kEntityTypeCount> mappers_;
   UnitOfWorkTransaction* transaction_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,11 +51,14 @@ class RecordingMapper : public Mapper {
   void AfterWrite() override { Record("after", nullptr); }
 
   bool failOnInsert = false;
+  // Runs after each call is recorded, as a mapper that registers further entities would.
+  std::function<void(const std::string& operation, Entity*)> then;
 
  private:
   void Record(const char* operation, Entity* e) {
     calls_->push_back({operation, type_, e});
     if (failOnInsert && std::string(operation) == "insert") throw InvalidOperationException();
+    if (then) then(operation, e);
   }
   EntityType type_;
   std::vector<Call>* calls_;
@@ -72,8 +76,10 @@ class EventRecorder : public UnitOfWorkEventListener {
  public:
   void OnUnitOfWorkEvent(UnitOfWorkEvent event) override {
     events.push_back(static_cast<int>(event));
+    if (then) then(event);
   }
   std::vector<int> events;
+  std::function<void(UnitOfWorkEvent)> then;
 };
 
 class UnitOfWorkTest : public ::testing::Test {
@@ -166,6 +172,86 @@ TEST_F(UnitOfWorkTest, EntitiesOfOneKindAreWrittenInRegistrationOrder) {
   }
   EXPECT_EQ(inserted, registered);
   EXPECT_EQ(updated, std::vector<const Entity*>(changed.rbegin(), changed.rend()));
+}
+
+TEST_F(UnitOfWorkTest, EntitiesRegisteredWhileCommittingAreWrittenInTheSameCommit) {
+  auto* note = Make(EntityType::Note);
+  auto* stored = Make(EntityType::Tag);
+  unitOfWork.RegisterNew(note);
+  unitOfWork.RegisterClean(stored);
+  unitOfWork.RegisterDirty(stored);
+  // Inserting the note registers a tag (a kind whose turn is over); inserting that tag changes
+  // the note again. A listener that hears the changes written registers one more note and
+  // changes the stored tag again after its update.
+  FakeEntity* tag = nullptr;
+  mappers[static_cast<int>(EntityType::Note)]->then = [&](const std::string& operation,
+                                                          Entity* entity) {
+    if (entity != note || operation != "insert") return;
+    tag = Make(EntityType::Tag);
+    unitOfWork.RegisterNew(tag);
+  };
+  mappers[static_cast<int>(EntityType::Tag)]->then = [&](const std::string& operation,
+                                                         Entity* entity) {
+    if (entity == tag && operation == "insert") unitOfWork.RegisterDirty(note);
+  };
+  FakeEntity* late = nullptr;
+  recorder.then = [&](UnitOfWorkEvent event) {
+    if (event != UnitOfWorkEvent::ChangesWritten || late != nullptr) return;
+    late = Make(EntityType::Note);
+    unitOfWork.RegisterNew(late);
+    unitOfWork.RegisterDirty(stored);
+  };
+  unitOfWork.Commit();
+
+  std::vector<std::string> written;
+  for (const Call& call : calls) {
+    if (call.entity == nullptr) continue;
+    const char* who = call.entity == note     ? "note"
+                      : call.entity == stored ? "stored"
+                      : call.entity == tag    ? "tag"
+                      : call.entity == late   ? "late"
+                                              : "?";
+    written.push_back(call.operation + " " + who);
+  }
+  EXPECT_EQ(written, (std::vector<std::string>{"insert note", "update stored", "insert tag",
+                                               "insert late", "update stored", "update note"}));
+  EXPECT_EQ(recorder.events, (std::vector<int>{1, 2, 3, 3, 4}));
+  EXPECT_EQ(transaction.log, (std::vector<std::string>{"begin", "commit"}));
+  EXPECT_FALSE(unitOfWork.HasAnyChanges());
+  EXPECT_EQ(unitOfWork.GetEntityState(late), EntityState::Clean);
+}
+
+TEST_F(UnitOfWorkTest, EntitiesRemovedWhileCommittingAreDeletedOnceWritten) {
+  auto* inserted = Make(EntityType::Note);
+  auto* unwritten = Make(EntityType::Note);
+  unitOfWork.RegisterNew(inserted);
+  // Removing the note that this commit has inserted must delete its row; the one never
+  // written needs no delete.
+  mappers[static_cast<int>(EntityType::Note)]->then = [&](const std::string& operation,
+                                                          Entity* entity) {
+    if (operation != "insert" || entity != inserted) return;
+    unitOfWork.RegisterNew(unwritten);
+    unitOfWork.RegisterRemoved(unwritten);
+    unitOfWork.RegisterRemoved(inserted);
+  };
+  unitOfWork.Commit();
+  EXPECT_EQ(KindsOf("insert").size(), 1u);
+  ASSERT_EQ(KindsOf("delete").size(), 1u);
+  EXPECT_EQ(calls.back().operation, "after");
+  EXPECT_EQ(unitOfWork.GetEntityState(inserted), EntityState::Unknown);
+  EXPECT_FALSE(unitOfWork.HasAnyChanges());
+}
+
+TEST_F(UnitOfWorkTest, ACommitThatNeverRunsOutOfWorkFailsAfterItsRounds) {
+  recorder.then = [&](UnitOfWorkEvent event) {
+    if (event == UnitOfWorkEvent::ChangesWritten) unitOfWork.RegisterNew(Make(EntityType::Tag));
+  };
+  unitOfWork.RegisterNew(Make(EntityType::Tag));
+  EXPECT_THROW(unitOfWork.Commit(), InvalidOperationException);
+  EXPECT_EQ(KindsOf("insert").size(), static_cast<size_t>(UnitOfWorkImpl::kMaxCommitRounds));
+  EXPECT_EQ(transaction.log, (std::vector<std::string>{"begin", "abandon"}));
+  EXPECT_TRUE(unitOfWork.HasAnyChanges());
+  recorder.then = nullptr;
 }
 
 TEST_F(UnitOfWorkTest, CommitWithoutChangesBeginsNothing) {
