@@ -56,12 +56,9 @@ std::string PeersFolder() {
 // Runs SQL in the current-format peer; rows come back one a line, columns joined by '|'.
 CommandResult CurrentFormatPeer(const std::string& file, const std::string& password,
                                 const std::string& sql) {
-  const char* source = std::getenv("KESTRIN_SOURCE_DIR");
-  const std::string script =
-      std::string(source ? source : ".") + "/scripts/peers/current_format_peer.js";
   return RunCommand("NODE_PATH=" + ShellQuoted(PeersFolder() + "/node_modules") + " node " +
-                    ShellQuoted(script) + " " + ShellQuoted(file) + " " + ShellQuoted(password) +
-                    " " + ShellQuoted(sql));
+                    ShellQuoted(KESTRIN_CURRENT_FORMAT_PEER) + " " + ShellQuoted(file) + " " +
+                    ShellQuoted(password) + " " + ShellQuoted(sql));
 }
 
 // Runs the lines in Debian's sqlcipher program (the older format).
