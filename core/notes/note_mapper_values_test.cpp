@@ -283,7 +283,7 @@ TEST_F(NoteValueRowsTest, AnUpdateKeepsTheRowsTheNoteCouldNotRead) {
   InsertRow(noteId, retaken, "text_value", "'also not a number'");
   fixture.Attributes().Forget(gone);
 
-  RecordedLog log;
+  Testing::RecordedLog log;
   auto* note = dynamic_cast<Note*>(fixture.Mapper().Find(PocoUuid(noteId)));
   ASSERT_NE(note, nullptr);
   note->GetAttributeValueMap().SetValue(TextValueImpl(std::string("new")), title);
