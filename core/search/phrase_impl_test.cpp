@@ -17,14 +17,10 @@ TEST(PhraseImplTest, ParsesTheWildcardMarkers) {
     WildcardPosition position;
   };
   const Case cases[] = {
-      {"foo", "foo", WildcardPosition::None},
-      {"foo*", "foo", WildcardPosition::Trailing},
-      {"*foo", "foo", WildcardPosition::Leading},
-      {"*foo*", "foo", WildcardPosition::Both},
-      {"*", "*", WildcardPosition::None},
-      {"**", "*", WildcardPosition::Trailing},
-      {"*a*", "a", WildcardPosition::Both},
-      {"a*", "a", WildcardPosition::Trailing},
+      {"foo", "foo", WildcardPosition::None},     {"foo*", "foo", WildcardPosition::Trailing},
+      {"*foo", "foo", WildcardPosition::Leading}, {"*foo*", "foo", WildcardPosition::Both},
+      {"*", "*", WildcardPosition::None},         {"**", "*", WildcardPosition::Trailing},
+      {"*a*", "a", WildcardPosition::Both},       {"a*", "a", WildcardPosition::Trailing},
       {"", "", WildcardPosition::None},
   };
   for (const Case& c : cases) {
@@ -55,8 +51,8 @@ TEST(PhraseImplTest, FormatsForEachWildcardSupport) {
       {"a+b", P::None, "\"a+b\"", "\"a+b\"", "\"a+b\""},
       {"a~b", P::None, "\"a~b\"", "\"a~b\"", "\"a~b\""},
       // A math symbol other than the six, and the no-break space (a separator).
-      {"a\xC3\x97" "b", P::None, "a\xC3\x97" "b", "a\xC3\x97" "b", "a\xC3\x97" "b"},
-      {"a\xC2\xA0" "b", P::None, "\"a\xC2\xA0" "b\"", "\"a\xC2\xA0" "b\"", "\"a\xC2\xA0" "b\""},
+      {"a\u00D7b", P::None, "a\u00D7b", "a\u00D7b", "a\u00D7b"},
+      {"a\u00A0b", P::None, "\"a\u00A0b\"", "\"a\u00A0b\"", "\"a\u00A0b\""},
   };
   for (const Case& c : cases) {
     const PhraseImpl phrase(c.text, c.position);

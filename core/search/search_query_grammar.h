@@ -13,7 +13,15 @@ namespace KestrinCore {
 
 // The generator numbers the terminals in the order the grammar declares them; the generated
 // code checks these numbers against its own.
-enum class GrammarTerminal : int { End = 0, Or = 1, And = 2, Not = 3, Near = 4, Text = 5, Colon = 6 };
+enum class GrammarTerminal : int {
+  End = 0,
+  Or = 1,
+  And = 2,
+  Not = 3,
+  Near = 4,
+  Text = 5,
+  Colon = 6
+};
 
 struct SearchGrammarContext {
   // The texts of the tokens fed so far. The parser's stack points into them; a deque keeps

@@ -15,7 +15,8 @@ constexpr int32_t kDelete = 0x7F;
 constexpr int32_t kSectionSign = 0xA7;
 
 // Dropped outside quotes; the plus sign survives only inside a relative date.
-constexpr std::array<int32_t, 10> kIgnoredSymbols = {'+', '=', '<', '>', '~', '|', '#', '$', '`', '^'};
+constexpr std::array<int32_t, 10> kIgnoredSymbols = {'+', '=', '<', '>', '~',
+                                                     '|', '#', '$', '`', '^'};
 
 bool IsIgnoredSymbol(int32_t c) {
   return std::find(kIgnoredSymbols.begin(), kIgnoredSymbols.end(), c) != kIgnoredSymbols.end();

@@ -42,15 +42,15 @@ TEST(SearchQueryTokenizerTest, SplitsTheTextIntoTokens) {
       {"\"\"\"a\"", "t(a)"},
       {"a***b*", "t(a*b*)"},
       {"***", "t(*)"},
-      {"snake_case a/b \xC2\xA7" "1", "t(snake_case)t(a/b)t(\xC2\xA7" "1)"},
-      {"(a) [b] {c} \xE2\x80\x9C" "d\xE2\x80\x9D", "t(a)t(b)t(c)t(d)"},
-      {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC" "5", "t(\xC3\xA9t\xC3\xA9)t(\xE2\x82\xAC" "5)"},
+      {"snake_case a/b \u00A71", "t(snake_case)t(a/b)t(\u00A71)"},
+      {"(a) [b] {c} \u201Cd\u201D", "t(a)t(b)t(c)t(d)"},
+      {"\u00E9t\u00E9 \u20AC5", "t(\u00E9t\u00E9)t(\u20AC5)"},
       {"\"a+b=c\"", "t(a+b=c)"},
-      {"DAY+1 Year+\xD9\xA3 week+ week+x day+1+2", "t(DAY+1)t(Year+\xD9\xA3)t(week)t(weekx)t(day+12)"},
+      {"DAY+1 Year+\u0663 week+ week+x day+1+2", "t(DAY+1)t(Year+\u0663)t(week)t(weekx)t(day+12)"},
       {"+1 a+1", "t(1)t(a1)"},
-      {"a\xFF" "b \x01\x7F", "t(ab)"},
+      {"a\377b \001\177", "t(ab)"},
       {"\"a\tb\"", "t(ab)"},
-      {"\xEE\x80\x80", "t(\xEE\x80\x80)"},
+      {"\uE000", "t(\uE000)"},
   };
   for (const Case& c : cases) EXPECT_EQ(Tokens(c.query), c.tokens) << c.query;
 }
