@@ -1,0 +1,134 @@
+// The exported search-text functions. Each parses with its own parser and tree and runs through
+// the boundary guard.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/object_deleter.h"
+#include "api/search.h"
+#include "base/boundary_guard.h"
+#include "base/release_policy.h"
+#include "base/string_impl.h"
+#include "base/vector_list.h"
+#include "search/phrase_impl.h"
+#include "search/search_fields.h"
+#include "search/search_query_parser.h"
+#include "search/search_query_terms.h"
+#include "search/search_term_extractor.h"
+
+using namespace KestrinCore;
+
+namespace {
+
+using StringList = VectorList<String*, DestroyReleasePolicy>;
+
+std::string Text(const String* s) { return s ? AsStdString(*s) : std::string(); }
+
+std::unique_ptr<SearchQueryBase> Parse(const String* query) {
+  return ParseSearchQuery(Text(query));
+}
+
+// Terms outside any NOT with positiveOnly 1, every term with 0.
+int32_t CountPhrases(SearchQueryBase* tree, int32_t positiveOnly) {
+  SearchTermExtractor extractor(tree, positiveOnly);
+  const DestroyingPtr<PhraseList> phrases(extractor.Extract());
+  return phrases->GetCount();
+}
+
+bool IsValid(SearchQueryBase* tree) { return tree != nullptr && CountPhrases(tree, 0) > 0; }
+
+bool IsNegativeOnly(const String* query) {
+  const std::unique_ptr<SearchQueryBase> tree = Parse(query);
+  return IsValid(tree.get()) && CountPhrases(tree.get(), 1) == 0;
+}
+
+std::string AlwaysTrueTerm(const char* token) {
+  return std::string(AlwaysTrueColumn) + ":" + token;
+}
+
+std::string FieldQuery(const Enumerable<String*>& terms, int32_t count, const std::string& field,
+                       WildcardPosition position) {
+  std::string buffer;
+  const DestroyingPtr<Enumerator<String*>> it(terms.GetEnumerator());
+  while (it->MoveNext()) {
+    buffer += FormatPhrase(PhraseImpl(Text(it->GetCurrent()), position), WildcardSupport::Full);
+    buffer += ' ';
+  }
+  if (!buffer.empty() && buffer.back() == ' ') buffer.pop_back();
+  if (count > 1) buffer = "(" + buffer + ")";
+  return field + ":" + buffer;
+}
+
+}  // namespace
+
+extern "C" {
+
+bool IsValidSearchQuery(const String* query) {
+  return Guard("IsValidSearchQuery", false, [&]() -> bool { return IsValid(Parse(query).get()); });
+}
+
+bool IsNegativeOnlySearchQuery(const String* query) {
+  return Guard("IsNegativeOnlySearchQuery", false, [&]() -> bool { return IsNegativeOnly(query); });
+}
+
+String* ConvertToFakeNegativeOnlyQuery(const String* query) {
+  return Guard("ConvertToFakeNegativeOnlyQuery", nullptr, [&]() -> String* {
+    if (!IsNegativeOnly(query)) return new StringImpl(Text(query));
+    return new StringImpl(AlwaysTrueTerm(AlwaysTrueToken) + " " + Text(query));
+  });
+}
+
+String* CreateFindAllQuery() {
+  return Guard("CreateFindAllQuery", nullptr,
+               [&]() -> String* { return new StringImpl(AlwaysTrueTerm(AlwaysTrueToken)); });
+}
+
+String* CreateFindNothingQuery() {
+  return Guard("CreateFindNothingQuery", nullptr,
+               [&]() -> String* { return new StringImpl(AlwaysTrueTerm(NeverTrueToken)); });
+}
+
+String* CreateQueryForTermsWithFieldSpecifier(const DestroyableList<String*>* terms,
+                                              const String* field, WildcardPosition position) {
+  return Guard("CreateQueryForTermsWithFieldSpecifier", nullptr, [&]() -> String* {
+    const std::string fieldText = Text(field);
+    if (terms == nullptr || terms->IsEmpty() || fieldText.empty()) return new StringImpl();
+    return new StringImpl(FieldQuery(*terms, terms->GetCount(), fieldText, position));
+  });
+}
+
+String* CreateQueryForTermWithFieldSpecifier(const String* term, const String* field,
+                                             WildcardPosition position) {
+  return Guard("CreateQueryForTermWithFieldSpecifier", nullptr, [&]() -> String* {
+    StringList terms;
+    DestroyingPtr<String> clone(new StringImpl(Text(term)));
+    terms.Add(clone.get());
+    clone.release();
+    return CreateQueryForTermsWithFieldSpecifier(&terms, field, position);
+  });
+}
+
+DestroyableList<Phrase*>* ExtractPositivePhrasesForContent(const String* query) {
+  return Guard("ExtractPositivePhrasesForContent", nullptr, [&]() -> DestroyableList<Phrase*>* {
+    const std::unique_ptr<SearchQueryBase> tree = Parse(query);
+    if (!tree) return new PhraseList;
+    SearchTermExtractor extractor(tree.get(), 1);
+    extractor.SetAllowedFields({"", "text", "body"});
+    return extractor.Extract();
+  });
+}
+
+String* QuotePunctuationTerms(const String* query) {
+  return Guard("QuotePunctuationTerms", nullptr, [&]() -> String* {
+    std::string result;
+    bool first = true;
+    for (const std::string& term : ExtractQueryTerms(Text(query))) {
+      if (!first) result += ' ';
+      result += QuoteTermIfNeeded(term);
+      first = false;
+    }
+    return new StringImpl(std::move(result));
+  });
+}
+
+}  // extern "C"
