@@ -21,6 +21,7 @@
 #include "api/entity_manager_factory.h"
 #include "api/exceptions.h"
 #include "api/fallible.h"
+#include "api/search.h"
 
 namespace KestrinCore {
 namespace {
@@ -107,6 +108,23 @@ TEST_F(LibraryBoundaryTest, UniqueClashIsTheLibrarysOwnException) {
   const std::string log = CoreLog();
   EXPECT_NE(log.find("Database::Execute exception: "), std::string::npos) << log;
   EXPECT_NE(log.find("UNIQUE"), std::string::npos) << log;
+}
+
+// The search pane's calls: its text is tested, quoted and taken apart for highlighting, with
+// the phrases used through their virtual operations.
+TEST(LibrarySearchBoundaryTest, SearchTextsGoThroughTheExportedFunctions) {
+  Owned<String> query(CreateString("e-mail NOT spam title:x"));
+  EXPECT_TRUE(IsValidSearchQuery(query.get()));
+  EXPECT_FALSE(IsNegativeOnlySearchQuery(query.get()));
+  Owned<String> quoted(QuotePunctuationTerms(query.get()));
+  ASSERT_NE(quoted, nullptr);
+  EXPECT_STREQ(quoted->c_str(), "\"e-mail\" NOT spam title:x");
+  Owned<DestroyableList<Phrase*>> phrases(ExtractPositivePhrasesForContent(quoted.get()));
+  ASSERT_NE(phrases, nullptr);
+  ASSERT_EQ(phrases->GetCount(), 1);
+  EXPECT_STREQ(phrases->Get(0)->GetText().c_str(), "e-mail");
+  Owned<Phrase> clone(phrases->Get(0)->Clone());
+  EXPECT_EQ(clone->GetWildcardPosition(), WildcardPosition::None);
 }
 
 }  // namespace
