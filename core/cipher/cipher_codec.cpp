@@ -134,7 +134,7 @@ void WipeString(std::string& text) {
   text.clear();
 }
 
-PageCodec::PageCodec(const CipherParameters& parameters, const std::string& password,
+PageCodec::PageCodec(const CipherParameters& parameters, std::string_view password,
                      const CipherSalt& salt)
     : parameters_(parameters), salt_(salt), macSize_(DigestSize(parameters.hmacDigest)) {
   Pbkdf2(reinterpret_cast<const uint8_t*>(password.data()), password.size(), salt_.data(),

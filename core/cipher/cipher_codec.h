@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace KestrinCore {
 
@@ -52,8 +53,7 @@ void WipeString(std::string& text);
 class PageCodec {
  public:
   // Runs the key derivation (the slow part, by design).
-  PageCodec(const CipherParameters& parameters, const std::string& password,
-            const CipherSalt& salt);
+  PageCodec(const CipherParameters& parameters, std::string_view password, const CipherSalt& salt);
   ~PageCodec();
   PageCodec(const PageCodec&) = delete;
   PageCodec& operator=(const PageCodec&) = delete;

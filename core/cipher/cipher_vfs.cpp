@@ -11,6 +11,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cipher/cipher_export.h"
@@ -52,9 +53,9 @@ struct KeyState {
   int lockLevel = SQLITE_LOCK_NONE;
 
   ~KeyState() { WipeString(password); }
-  void SetKey(const std::string& newPassword) {
+  void SetKey(std::string_view newPassword) {
     WipeString(password);
-    password = newPassword;
+    password.assign(newPassword);
     keyed = !password.empty();
     codec.reset();
     saltOnDisk = false;

@@ -48,8 +48,9 @@ SchemaUpdate ConnectionStorage::CreateOrUpgradeSchema() { return Schema().Create
 
 DatabaseSchema& ConnectionStorage::Schema() {
   if (schema_ == nullptr) {
-    schema_ = std::make_unique<DatabaseSchema>(connection_->GetSession(),
-                                               AsStdString(connection_->GetPassword()));
+    const String& password = connection_->GetPassword();
+    schema_ = std::make_unique<DatabaseSchema>(
+        connection_->GetSession(), std::string_view(password.c_str(), password.GetSize()));
   }
   return *schema_;
 }

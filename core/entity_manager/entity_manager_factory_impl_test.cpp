@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <Poco/Data/RecordSet.h>
 
@@ -149,6 +154,65 @@ TEST_F(EntityManagerFactoryFileTest, EncryptedNotebookOpensWithItsPassword) {
   ErrorCode code = ErrorCode::Success;
   Take(GetEntityManagerFactory()->CreateFromFile(file, 2), &code);
   EXPECT_EQ(code, ErrorCode::InvalidDatabase);
+}
+
+// Whether any writable mapping of the process holds the bytes; the needle is kept masked so
+// that the search itself leaves no copy in memory.
+bool ProcessMemoryHolds(const std::vector<uint8_t>& maskedNeedle, uint8_t mask) {
+  std::ifstream maps("/proc/self/maps");
+  std::ifstream memory("/proc/self/mem", std::ios::binary);
+  std::vector<char> chunk;
+  std::string line;
+  while (std::getline(maps, line)) {
+    std::istringstream fields(line);
+    std::string range, permissions;
+    fields >> range >> permissions;
+    if (permissions.size() < 2 || permissions[0] != 'r' || permissions[1] != 'w') continue;
+    const size_t dash = range.find('-');
+    const uint64_t begin = std::stoull(range.substr(0, dash), nullptr, 16);
+    const uint64_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
+    chunk.resize(end - begin);
+    memory.clear();
+    memory.seekg(static_cast<std::streamoff>(begin));
+    if (!memory.read(chunk.data(), static_cast<std::streamsize>(chunk.size()))) continue;
+    for (size_t i = 0; i + maskedNeedle.size() <= chunk.size(); ++i) {
+      size_t k = 0;
+      while (k < maskedNeedle.size() &&
+             (static_cast<uint8_t>(chunk[i + k]) ^ mask) == maskedNeedle[k])
+        ++k;
+      if (k == maskedNeedle.size()) return true;
+    }
+  }
+  return false;
+}
+
+// Once a protected notebook is closed, no copy of its password may stay in memory.
+TEST_F(EntityManagerFactoryFileTest, PasswordLeavesNoCopyInMemory) {
+  const uint8_t mask = 0x5a;
+  std::vector<uint8_t> maskedNeedle;
+  {
+    // Long enough to live on the heap; the search skips the start, where the allocator writes
+    // its own bookkeeping into freed blocks.
+    std::random_device random;
+    std::string secret = "never-kept-";
+    for (int i = 0; i < 24; ++i) secret += static_cast<char>('a' + random() % 26);
+    for (size_t i = 20; i < secret.size(); ++i)
+      maskedNeedle.push_back(static_cast<uint8_t>(secret[i]) ^ mask);
+    const StringImpl file(folder.File("secret.knb"));
+    const StringImpl password(secret);
+    explicit_bzero(secret.data(), secret.size());
+    for (int opening = 0; opening < 2; ++opening) {
+      Fallible<Connection>* connection = CreateDatabaseFileConnection(&file, &password);
+      ASSERT_TRUE(connection->IsValid());
+      Owned<EntityManager> manager =
+          Take(GetEntityManagerFactory()->Create(connection->GetValue(), 2));
+      connection->Destroy();
+      ASSERT_NE(manager, nullptr);
+    }
+    ASSERT_TRUE(ProcessMemoryHolds(maskedNeedle, mask)) << "the search must see the caller's copy";
+    explicit_bzero(const_cast<char*>(password.c_str()), password.GetSize());
+  }
+  EXPECT_FALSE(ProcessMemoryHolds(maskedNeedle, mask));
 }
 
 TEST_F(EntityManagerFactoryFileTest, AbandonedInnerScopeStoresNothing) {

@@ -6,6 +6,7 @@
 
 #include "sql/database_constants.h"
 #include "base/exceptions.h"
+#include "cipher/cipher_codec.h"
 #include "schema/migration.h"
 #include "schema/schema_statements.h"
 #include "storage/sqlite_session.h"
@@ -33,10 +34,17 @@ bool IsFuture(const FileFormatVersion& version) {
 
 }  // namespace
 
-DatabaseSchema::DatabaseSchema(Poco::Data::Session& session, std::string password)
-    : session_(session), password_(std::move(password)) {
-  PrepareSession();
+DatabaseSchema::DatabaseSchema(Poco::Data::Session& session, std::string_view password)
+    : session_(session), password_(password) {
+  try {
+    PrepareSession();
+  } catch (...) {
+    WipeString(password_);
+    throw;
+  }
 }
+
+DatabaseSchema::~DatabaseSchema() { WipeString(password_); }
 
 void DatabaseSchema::PrepareSession() {
   ConfigureSession(session_);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "api/file_format_version.h"
 #include "storage/notebook_storage.h"
@@ -19,8 +20,12 @@ using SchemaUpdateResult = SchemaUpdate;
 class DatabaseSchema {
  public:
   // Borrows the session, which must outlive the schema manager, and prepares it at once. The
-  // password (empty for a plain file) keys the connection that an upgrade reopens.
-  explicit DatabaseSchema(Poco::Data::Session& session, std::string password = {});
+  // password (empty for a plain file) keys the connection that an upgrade reopens; the one copy
+  // kept of it is wiped when the schema manager goes.
+  explicit DatabaseSchema(Poco::Data::Session& session, std::string_view password = {});
+  ~DatabaseSchema();
+  DatabaseSchema(const DatabaseSchema&) = delete;
+  DatabaseSchema& operator=(const DatabaseSchema&) = delete;
 
   // Page size, foreign keys, busy time-out and the tag lineage view; again after a reopen.
   // InvalidDatabaseException, before anything is written, for a file of version 0 that holds

@@ -25,6 +25,7 @@ Fallible<Connection>* CreateConnection(const char* operation, const char* fileNa
   return Guard(operation, nullptr, [&]() -> Fallible<Connection>* {
     const StringImpl name(fileName);
     const StringImpl key(password != nullptr ? password->c_str() : "");
+    const ScopedPasswordWipe wipeKey(key);
     try {
       std::unique_ptr<Poco::Data::Session> session = CreateSqliteSessionForCore(fileName);
       if (!key.IsEmpty()) SetSessionEncryption(*session, key.Text());

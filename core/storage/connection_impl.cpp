@@ -19,11 +19,13 @@ namespace {
 
 constexpr char kNoTransactionActive[] = "no transaction is active";
 
-void Wipe(StringImpl* text) {
+void Wipe(const StringImpl* text) {
   if (text != nullptr) WipeMemory(const_cast<char*>(text->c_str()), text->GetSize());
 }
 
 }  // namespace
+
+ScopedPasswordWipe::~ScopedPasswordWipe() { Wipe(&password_); }
 
 ConnectionImpl::ConnectionImpl(std::unique_ptr<Poco::Data::Session> session, const String& fileName,
                                const String& password)

@@ -61,6 +61,18 @@ class ConnectionImpl : public Connection {
   std::array<std::vector<ConnectionEventListener*>, kConnectionEventCount> listeners_;
 };
 
+// Overwrites a local copy of a password when it goes out of scope.
+class ScopedPasswordWipe {
+ public:
+  explicit ScopedPasswordWipe(const StringImpl& password) : password_(password) {}
+  ~ScopedPasswordWipe();
+  ScopedPasswordWipe(const ScopedPasswordWipe&) = delete;
+  ScopedPasswordWipe& operator=(const ScopedPasswordWipe&) = delete;
+
+ private:
+  const StringImpl& password_;
+};
+
 // A connection over the session with an empty file name and password; no keying, no check.
 std::unique_ptr<ConnectionImpl> CreateConnectionForTest(
     std::unique_ptr<Poco::Data::Session> session);

@@ -68,26 +68,49 @@ int CurrentVersionNumber() {
   return FileFormatVersionToSqliteVersion(DatabaseConstants::CurrentlySupportedSchemaVersion);
 }
 
-// SQLite reads an ATTACH statement's KEY clause and drops it, so the key reaches the attached
-// file another way: an existing file is expected under the key before the ATTACH reads it, a
-// new one is keyed by its schema's key pragma right after (so that the page size given next
-// still applies to it).
+// Runs one of the encryption layer's pragmas through the file control that SQLite itself hands
+// pragmas to, so a key never becomes SQL text, which SQLite and the connector copy and free
+// without wiping.
+void RunCipherPragma(Poco::Data::Session& session, const std::string& schema, const char* name,
+                     const std::string& value) {
+  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
+  if (db == nullptr || !session.isConnected()) throw Poco::Data::NotConnectedException();
+  char* args[4] = {nullptr, const_cast<char*>(name), const_cast<char*>(value.c_str()), nullptr};
+  const int rc = sqlite3_file_control(db, schema.c_str(), SQLITE_FCNTL_PRAGMA, args);
+  const std::string message = args[0] != nullptr ? args[0] : sqlite3_errstr(rc);
+  sqlite3_free(args[0]);
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+      return;
+    case SQLITE_BUSY:
+      throw Poco::Data::SQLite::DBLockedException(message);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      throw Poco::Data::SQLite::CorruptImageException(message);
+    case SQLITE_IOERR:
+      throw Poco::Data::SQLite::IOErrorException(message);
+    default:
+      throw Poco::Data::SQLite::SQLiteException(message);
+  }
+}
+
+// SQLite drops an ATTACH statement's KEY clause, and a key in SQL text would linger in memory,
+// so the key reaches the attached file another way: an existing file is expected under the key
+// before the ATTACH reads it, a new one is keyed right after (so that the page size given next
+// still applies to it). KEY '' marks a plain target.
 void AttachWithKey(Poco::Data::Session& session, const std::string& fileName,
                    const std::string& alias, const std::string& password) {
   std::error_code ignored;
   const bool existing = std::filesystem::file_size(fileName, ignored) > 0 && !ignored;
   if (existing && !password.empty()) ExpectCipherKeyOnOpen(fileName, password);
   try {
-    Execute(session,
-            Poco::format("ATTACH DATABASE '%s' AS %s KEY '%s';", EscapeSqliteStringValue(fileName),
-                         alias, EscapeSqliteStringValue(password)));
+    Execute(session, Poco::format("ATTACH DATABASE '%s' AS %s%s;", EscapeSqliteStringValue(fileName),
+                                  alias, std::string(password.empty() ? " KEY ''" : "")));
   } catch (...) {
     if (existing) ForgetExpectedCipherKey(fileName);
     throw;
   }
-  if (!existing && !password.empty())
-    Execute(session,
-            Poco::format("PRAGMA %s.key = '%s';", alias, EscapeSqliteStringValue(password)));
+  if (!existing && !password.empty()) RunCipherPragma(session, alias, "key", password);
 }
 
 CipherFileDescription Describe(sqlite3* db) {
@@ -126,7 +149,7 @@ Poco::Data::Session SqlSessionForCore(const std::string& fileName) {
 
 void SetSessionEncryption(Poco::Data::Session& session, const std::string& password) {
   try {
-    Execute(session, Poco::format("PRAGMA key = '%s';", EscapeSqliteStringValue(password)));
+    RunCipherPragma(session, "main", "key", password);
     Execute(session, Poco::format("PRAGMA cipher_page_size = %d;", kNotebookPageSize));
     Execute(session, Poco::format("PRAGMA cipher_default_page_size = %d;", kNotebookPageSize));
     Execute(session, "PRAGMA cipher_memory_security = OFF;");
@@ -153,7 +176,7 @@ void CheckSqliteDatabaseConsistency(Poco::Data::Session& session) {
 }
 
 void ChangeEncryptedSessionPassword(Poco::Data::Session& session, const std::string& newPassword) {
-  Execute(session, Poco::format("PRAGMA rekey = '%s';", EscapeSqliteStringValue(newPassword)));
+  RunCipherPragma(session, "main", "rekey", newPassword);
 }
 
 std::string EncryptPlainSession(Poco::Data::Session& session, const std::string& databaseFileName,
