@@ -1,0 +1,225 @@
+#include "base/xml_utils.h"
+
+#include <strings.h>
+
+#include <vector>
+
+#include "api/html_entities.h"
+#include "base/auto_string.h"
+#include "base/core_strings.h"
+#include "base/string_utils.h"
+
+namespace Kestrin {
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+using tinyxml2::XMLNode;
+
+constexpr const char* kVoidElements[] = {"area", "base",  "br",   "col",   "command", "embed",
+                                         "hr",   "img",   "input", "keygen", "link",  "meta",
+                                         "param", "source", "track", "wbr"};
+
+XMLElement* Append(XMLDocument& document, XMLNode* parent, const char* name) {
+  XMLElement* element = document.NewElement(name);
+  parent->InsertEndChild(element);
+  return element;
+}
+
+XMLElement* AppendWith(XMLDocument& document, XMLNode* parent, const char* name,
+                       std::initializer_list<std::pair<const char*, QString>> attributes) {
+  XMLElement* element = Append(document, parent, name);
+  for (const auto& [attribute, value] : attributes) {
+    element->SetAttribute(attribute, StringToUtf8(value).c_str());
+  }
+  return element;
+}
+
+}  // namespace
+
+Html5Printer::Html5Printer(FILE* file, bool compact, int depth)
+    : XMLPrinter(file, compact, depth), compact_(compact) {}
+
+void Html5Printer::CloseElement(bool compactMode) {
+  if (_elementJustOpened && !IsVoidElement(_stack.PeekTop())) {
+    Putc('>');
+    _elementJustOpened = false;
+  }
+  XMLPrinter::CloseElement(compactMode);
+}
+
+bool Html5Printer::IsVoidElement(const char* name) const {
+  for (const char* voidName : kVoidElements) {
+    if (strcasecmp(name, voidName) == 0) return true;
+  }
+  return false;
+}
+
+bool Html5Printer::CompactMode(const XMLElement& element) {
+  return std::string_view(element.Name()) == "pre" || compact_;
+}
+
+bool TitleFinder::VisitEnter(const XMLElement& element, const tinyxml2::XMLAttribute*) {
+  if (std::string_view(element.Name()) != "title") return true;
+  const char* text = element.GetText();
+  title_ = DecodeHtmlEntitiesString(text ? QString::fromUtf8(text) : QString());
+  return false;
+}
+
+bool TinyXmlIdFinder::VisitExit(const XMLElement& element) {
+  if (found_) return false;
+  const char* id = element.Attribute("id");
+  if (id && id_ == id) {
+    found_ = &element;
+    return false;
+  }
+  return true;
+}
+
+QString DecodeHtmlEntitiesString(const QString& text) {
+  return AutoString(DecodeHtmlEntities(ToCoreString(text).get())).ToString();
+}
+
+bool FindHtmlTitle(TitleFinder& finder, const XMLNode& node) {
+  finder.SetTitle(QString());
+  node.Accept(&finder);
+  return !finder.GetTitle().isEmpty();
+}
+
+const XMLElement* FindElementById(const XMLNode& node, const QString& id) {
+  TinyXmlIdFinder finder(StringToUtf8(id));
+  node.Accept(&finder);
+  return finder.GetFound();
+}
+
+bool HasCssClass(const XMLElement& element, const QString& className) {
+  const char* classes = element.Attribute("class");
+  if (!classes) return false;
+  std::vector<QByteArray> names;
+  SplitNonBlankUtf8(QByteArray(classes), names, QStringLiteral(" "));
+  const QByteArray wanted = className.toUtf8();
+  for (const QByteArray& name : names) {
+    if (name == wanted) return true;
+  }
+  return false;
+}
+
+QString PrintHtml5(const XMLDocument& document) {
+  Html5Printer printer(nullptr, false, 0);
+  document.Print(&printer);
+  return QString::fromUtf8(printer.CStr());
+}
+
+XMLElement* AppendElement(XMLDocument& document, XMLNode* parent, const QString& name) {
+  return Append(document, parent, StringToUtf8(name).c_str());
+}
+
+tinyxml2::XMLText* AppendTextNode(XMLDocument& document, XMLNode* parent, const QString& text) {
+  tinyxml2::XMLText* node = document.NewText(StringToUtf8(text).c_str());
+  parent->InsertEndChild(node);
+  return node;
+}
+
+tinyxml2::XMLComment* AppendComment(XMLDocument& document, XMLNode* parent, const QString& text) {
+  tinyxml2::XMLComment* node = document.NewComment(StringToUtf8(text).c_str());
+  parent->InsertEndChild(node);
+  return node;
+}
+
+void AppendHtml5Doctype(XMLDocument& document, int flag) {
+  if (flag == 0) document.InsertEndChild(document.NewUnknown("DOCTYPE html"));
+}
+
+XMLElement* AppendHtmlElement(XMLDocument& document) { return Append(document, &document, "html"); }
+
+XMLElement* AppendHeadElement(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "head");
+}
+
+XMLElement* AppendMetaElement(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "meta");
+}
+
+XMLElement* AppendStylesheetLink(XMLDocument& document, XMLNode* parent, const QString& address) {
+  return AppendWith(document, parent, "link",
+                    {{"rel", QStringLiteral("stylesheet")},
+                     {"type", QStringLiteral("text/css")},
+                     {"href", address}});
+}
+
+XMLElement* AppendScriptElement(XMLDocument& document, XMLNode* parent, const QString& address) {
+  return AppendWith(document, parent, "script",
+                    {{"type", QStringLiteral("text/javascript")}, {"src", address}});
+}
+
+XMLElement* AppendBaseHref(XMLDocument& document, XMLNode* parent, const QString& address) {
+  return AppendWith(document, parent, "base", {{"href", address}});
+}
+
+XMLElement* AppendBaseTarget(XMLDocument& document, XMLNode* parent, const QString& target) {
+  return AppendWith(document, parent, "base", {{"target", target}});
+}
+
+XMLElement* AppendIframe(XMLDocument& document, XMLNode* parent, const QString& address) {
+  return AppendWith(document, parent, "iframe", {{"src", address}});
+}
+
+XMLElement* AppendTitleElement(XMLDocument& document, XMLNode* parent, const QString& text) {
+  XMLElement* title = Append(document, parent, "title");
+  if (!text.isEmpty()) AppendTextNode(document, title, text);
+  return title;
+}
+
+XMLElement* AppendBodyElement(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "body");
+}
+
+XMLElement* AppendDivElement(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "div");
+}
+
+XMLElement* AppendH1Element(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "h1");
+}
+
+XMLElement* AppendParagraph(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "p");
+}
+
+XMLElement* AppendTableElement(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "table");
+}
+
+XMLElement* AppendTableRow(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "tr");
+}
+
+XMLElement* AppendTableHeaderCell(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "th");
+}
+
+XMLElement* AppendTableCell(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "td");
+}
+
+XMLElement* AppendRuleElement(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "hr");
+}
+
+XMLElement* AppendImage(XMLDocument& document, XMLNode* parent, const QString& address) {
+  return AppendWith(document, parent, "img", {{"src", address}});
+}
+
+XMLElement* AppendLinkElement(XMLDocument& document, XMLNode* parent, const QString& address) {
+  return AppendWith(document, parent, "a", {{"href", address}});
+}
+
+XMLElement* AppendListElement(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "ul");
+}
+
+XMLElement* AppendListItem(XMLDocument& document, XMLNode* parent) {
+  return Append(document, parent, "li");
+}
+
+}  // namespace Kestrin

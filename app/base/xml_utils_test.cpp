@@ -1,0 +1,84 @@
+#include "base/xml_utils.h"
+
+#include <gtest/gtest.h>
+
+namespace Kestrin {
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+TEST(Html5PrinterTest, EmptyElementsGetEndTagsUnlessVoidAndPreKeepsItsText) {
+  XMLDocument document;
+  AppendHtml5Doctype(document, 0);
+  XMLElement* html = AppendHtmlElement(document);
+  XMLElement* head = AppendHeadElement(document, html);
+  AppendTitleElement(document, head, QString());
+  AppendScriptElement(document, head, QStringLiteral("js/prism.js"));
+  XMLElement* body = AppendBodyElement(document, html);
+  AppendDivElement(document, body);
+  AppendElement(document, body, QStringLiteral("BR"));
+  AppendImage(document, body, QStringLiteral("a b.png"));
+  XMLElement* pre = AppendElement(document, body, QStringLiteral("pre"));
+  AppendTextNode(document, pre, QStringLiteral("  line 1\n    line 2"));
+
+  const QString page = PrintHtml5(document);
+  EXPECT_TRUE(page.startsWith(QStringLiteral("<!DOCTYPE html>"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("<title></title>")) ||
+              page.contains(QStringLiteral("<title>\n")))
+      << page.toStdString();
+  EXPECT_FALSE(page.contains(QStringLiteral("<title/>")));
+  EXPECT_FALSE(page.contains(QStringLiteral("<div/>")));
+  EXPECT_TRUE(page.contains(QStringLiteral("<div>")));
+  EXPECT_TRUE(page.contains(QStringLiteral("</div>")));
+  EXPECT_TRUE(page.contains(QStringLiteral("<script type=\"text/javascript\" src=\"js/prism.js\">")));
+  EXPECT_TRUE(page.contains(QStringLiteral("<BR/>")));
+  EXPECT_TRUE(page.contains(QStringLiteral("<img src=\"a b.png\"/>")));
+  EXPECT_TRUE(page.contains(QStringLiteral("<pre>  line 1\n    line 2</pre>"))) << page.toStdString();
+
+  Html5Printer printer;
+  EXPECT_TRUE(printer.IsVoidElement("wbr"));
+  EXPECT_TRUE(printer.IsVoidElement("Meta"));
+  EXPECT_FALSE(printer.IsVoidElement("span"));
+}
+
+TEST(XmlUtilsTest, FindsTitlesIdsAndClasses) {
+  XMLDocument document;
+  ASSERT_EQ(document.Parse("<html><head><TITLE>caps</TITLE><title>Tom &amp; Jerry &#8211; 1</title>"
+                           "</head><body><div id=\"x\" class=\"note  Item  kx-todo\">"
+                           "<p id=\"x\">inner</p></div></body></html>"),
+            tinyxml2::XML_SUCCESS);
+  TitleFinder finder;
+  EXPECT_TRUE(FindHtmlTitle(finder, document));
+  EXPECT_EQ(finder.GetTitle(), QString::fromUtf8("Tom & Jerry \u2013 1"));
+
+  const XMLElement* found = FindElementById(document, QStringLiteral("x"));
+  ASSERT_NE(found, nullptr);
+  EXPECT_STREQ(found->Name(), "p");  // the descendant first
+  EXPECT_EQ(FindElementById(document, QStringLiteral("none")), nullptr);
+
+  const XMLElement* div = found->Parent()->ToElement();
+  EXPECT_TRUE(HasCssClass(*div, QStringLiteral("Item")));
+  EXPECT_TRUE(HasCssClass(*div, QStringLiteral("kx-todo")));
+  EXPECT_FALSE(HasCssClass(*div, QStringLiteral("Note")));
+  EXPECT_FALSE(HasCssClass(*found, QStringLiteral("x")));
+
+  XMLDocument empty;
+  ASSERT_EQ(empty.Parse("<html><head><title></title></head></html>"), tinyxml2::XML_SUCCESS);
+  EXPECT_FALSE(FindHtmlTitle(finder, empty));
+}
+
+TEST(XmlUtilsTest, BuildersSetTheirAttributesInOrder) {
+  XMLDocument document;
+  XMLElement* html = AppendHtmlElement(document);
+  XMLElement* link = AppendStylesheetLink(document, html, QStringLiteral("css/a.css"));
+  XMLElement* anchor = AppendLinkElement(document, html, QStringLiteral("kestrinapp://x"));
+  AppendComment(document, html, QStringLiteral("no user includes"));
+  EXPECT_STREQ(link->FirstAttribute()->Name(), "rel");
+  EXPECT_STREQ(link->Attribute("href"), "css/a.css");
+  EXPECT_STREQ(anchor->Attribute("href"), "kestrinapp://x");
+  EXPECT_TRUE(PrintHtml5(document).contains(QStringLiteral("<!--no user includes-->")));
+}
+
+}  // namespace
+}  // namespace Kestrin
