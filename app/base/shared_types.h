@@ -1,0 +1,59 @@
+// Small declarations that many modules share: system folders, new identifier texts, the saved
+// position of a form, the base of background services and the progress indicators.
+#pragma once
+
+#include <QString>
+
+#include "api/nullable.h"
+#include "base/dip.h"
+
+namespace Kestrin {
+
+// A form's normal position in device-independent pixels. Nothing clamps the edges.
+struct FormPlacement {
+  DIP left{0};
+  DIP top{0};
+  DIP right{0};
+  DIP bottom{0};
+  KestrinCore::Nullable<bool> maximized;
+
+  DIP GetWidth() const { return right - left; }
+  DIP GetHeight() const { return bottom - top; }
+};
+
+// The base of the program's background services; a disabled service keeps its timers but they
+// do nothing.
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual bool IsEnabled() const = 0;
+  virtual void Enable() = 0;
+  virtual void Disable() = 0;
+};
+
+// How long operations report progress; the indicator adds nothing to the captions it is given.
+class ProgressIndicator {
+ public:
+  virtual ~ProgressIndicator() = default;
+  // The caption is taken when the indicator is first shown; position 0 to 100.
+  virtual void ShowProgress(const QString& caption, int position) = 0;
+  virtual void ShowText(const QString& text) = 0;
+  virtual void Hide() = 0;
+};
+
+class CancelableProgressIndicator : public ProgressIndicator {
+ public:
+  // Once true, stays true.
+  virtual bool IsCancelled() = 0;
+};
+
+// The user's documents folder, with a trailing "/".
+QString GetMyDocumentsFolder();
+// The folder of programs started with the desktop session, with a trailing "/".
+QString GetStartupFolder();
+// The system's temporary folder, with a trailing "/".
+QString GetTempFolder();
+// A new random identifier as 36 lower-case characters.
+QString GenerateUuidString();
+
+}  // namespace Kestrin
