@@ -47,7 +47,10 @@ class SystemDesktopLauncher : public DesktopLauncher {
   }
 
   bool Confirm(const QString& question) override {
-    return QMessageBox::question(nullptr, QApplication::applicationDisplayName(), question,
+    // The program's texts break lines with CR alone.
+    QString text = question;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    return QMessageBox::question(nullptr, QApplication::applicationDisplayName(), text,
                                  QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
   }
