@@ -9,6 +9,7 @@
 #include "api/entity.h"
 #include "api/entity_limits.h"
 #include "api/entity_manager.h"
+#include "api/entity_resolver.h"
 #include "api/export_service.h"
 #include "api/form_repository.h"
 #include "api/formatting_rule_repository.h"
@@ -34,6 +35,7 @@
 #include "api/tag_service.h"
 #include "api/text_style_repository.h"
 #include "api/text_style_service.h"
+#include "api/text_stats.h"
 #include "api/unit_of_work.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include <string_view>
 
 #include "api/html_entities.h"
-#include "markup/html_entities.h"
-#include "base/string_impl.h"
 #include "base/boundary_guard.h"
+#include "base/string_impl.h"
+#include "markup/html_entities.h"
 
 extern "C" {
 

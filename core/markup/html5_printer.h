@@ -1,0 +1,19 @@
+#pragma once
+
+#include <tinyxml2.h>
+
+namespace KestrinCore {
+
+// Prints markup compactly, as it is held (no indentation, entity references as written when
+// the document was parsed without entity processing), with HTML's rule for empty elements:
+// only void elements ("br", "img", ...) are self-closed, an empty "td" or "p" keeps its end tag.
+class Html5Printer : public tinyxml2::XMLPrinter {
+ public:
+  Html5Printer() : tinyxml2::XMLPrinter(nullptr, /*compact=*/true, /*depth=*/0) {}
+
+  void CloseElement(bool compactMode) override;
+  // One of the 16 names of HTML's void elements, ignoring ASCII case.
+  virtual bool IsVoidElement(const char* name) const;
+};
+
+}  // namespace KestrinCore

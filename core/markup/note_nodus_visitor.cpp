@@ -1,0 +1,44 @@
+#include "markup/note_nodus_visitor.h"
+
+#include <string_view>
+
+#include <tinyxml2.h>
+
+#include "api/note_service.h"
+#include "api/object_deleter.h"
+#include "api/string.h"
+#include "base/string_impl.h"
+#include "markup/html5_printer.h"
+#include "markup/nodus_elements.h"
+
+namespace KestrinCore {
+
+int NoteNodusVisitor::Visit(BaseNodusVisitor& visitor) {
+  int written = 0;
+  for (Note* note = NextNote(); note != nullptr; note = NextNote()) {
+    DestroyingPtr<String> markup(noteService_->GetAttributeText(note, *attributeId_));
+    if (markup == nullptr) continue;
+    tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
+    if (!ParseNodus(document, std::string_view(markup->c_str(), markup->GetSize()))) continue;
+    visitor.Reset();
+    document.Accept(&visitor);
+    if (!visitor.IsModified()) continue;
+    Html5Printer printer;
+    document.Print(&printer);
+    noteService_->SetAttributeText(note, StringImpl(printer.CStr()), *attributeId_);
+    ++written;
+  }
+  return written;
+}
+
+Note* SingleNoteNodusVisitor::NextNote() {
+  if (delivered_) return nullptr;
+  delivered_ = true;
+  return note_;
+}
+
+Note* NoteEnumeratorNodusVisitor::NextNote() {
+  return notes_ != nullptr && notes_->MoveNext() ? notes_->GetCurrent() : nullptr;
+}
+
+}  // namespace KestrinCore
