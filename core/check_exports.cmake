@@ -11,7 +11,9 @@ set(bad "")
 foreach(line IN LISTS lines)
   string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
   if(name MATCHES "^_Z" AND NOT name MATCHES "^_ZN11KestrinCore1[0-9](GetDefaultLogger|GetSqlLogger)Ev$"
-     AND NOT name MATCHES "^_Z(T[ISV]N|NK?)11KestrinCore[0-9]+[A-Za-z]*Exception")
+     AND NOT name MATCHES "^_Z(T[ISV]N|NK?)11KestrinCore[0-9]+[A-Za-z]*Exception"
+     AND NOT name MATCHES "^_Z(T[ISV]N|NK?)11KestrinCore(13CriterionImpl|14CriteriaCopier)"
+     AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+Create[A-Za-z]*CriterionE")
     list(APPEND bad "${name}")
   endif()
 endforeach()
@@ -29,6 +31,13 @@ if(API_DIR)
     if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] ([A-Za-z_][A-Za-z0-9_]*)$")
       list(APPEND defined "${CMAKE_MATCH_1}")
     endif()
+  endforeach()
+  # Functions of the KestrinCore namespace, by their plain names.
+  execute_process(COMMAND nm -DC --defined-only ${LIB} OUTPUT_VARIABLE demangled)
+  string(REGEX MATCHALL "KestrinCore::[A-Za-z_][A-Za-z0-9_]*\\(" qualified "${demangled}")
+  foreach(name IN LISTS qualified)
+    string(REGEX REPLACE "^KestrinCore::(.*)\\($" "\\1" name "${name}")
+    list(APPEND defined "${name}")
   endforeach()
   file(GLOB headers ${API_DIR}/*.h)
   list(FILTER headers EXCLUDE REGEX "/export\\.h$")  # the macro's own definition

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "api/export.h"
+
 namespace KestrinCore {
 
 class Uuid;
@@ -26,3 +28,9 @@ class EntityResolver {
 };
 
 }  // namespace KestrinCore
+
+extern "C" {
+
+// The resolver that answers every id with itself, for copies within one notebook.
+KESTRIN_CORE_API KestrinCore::EntityResolver* GetSameValueEntityResolver();
+}

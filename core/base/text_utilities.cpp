@@ -186,4 +186,14 @@ int64_t ToEpochDateTime(const Poco::Timestamp& time) {
   return time.epochMicroseconds() / kMicrosecondsPerSecond;
 }
 
+std::string ImplodeStdStrings(const std::vector<std::string>& strings,
+                              const std::string& separator) {
+  std::string result;
+  for (size_t i = 0; i < strings.size(); ++i) {
+    if (i > 0) result += separator;
+    result += strings[i];
+  }
+  return result;
+}
+
 }  // namespace KestrinCore

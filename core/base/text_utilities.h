@@ -78,4 +78,8 @@ int WeekOf(const Poco::Timestamp& time);
 // Whole seconds since 1970-01-01 UTC, truncated toward zero.
 int64_t ToEpochDateTime(const Poco::Timestamp& time);
 
+// The strings in order with the separator between neighbours; none give an empty text.
+std::string ImplodeStdStrings(const std::vector<std::string>& strings,
+                              const std::string& separator);
+
 }  // namespace KestrinCore
