@@ -5,18 +5,42 @@
 
 #include "base/fixed_names.h"
 #include "base/localization_hook.h"
+#include "base/logger.h"
+#include "base/poco_logger.h"
 #include "platform/command_line.h"
 
 namespace Kestrin {
+namespace {
+
+// The logger and its message log live from the start of the run to its end, at level None
+// unless the settings raise it.
+class LoggingScope {
+ public:
+  LoggingScope() { CreateLogger(); }
+  ~LoggingScope() { DestroyLogger(); }
+  LoggingScope(const LoggingScope&) = delete;
+  LoggingScope& operator=(const LoggingScope&) = delete;
+};
+
+void LogInformation(const char* text, int line) {
+  Logger* logger = GetLogger();
+  if (logger && logger->IsInformationEnabled())
+    logger->Information(QString::fromLatin1(text), __FILE__, line);
+}
+
+}  // namespace
 
 int RunProgram(int argc, char** argv) {
   // Before anything loads a UI text, so every text passes the hook.
   InstallResStringHook();
+  LoggingScope logging;
   QApplication application(argc, argv);
   QApplication::setApplicationName(ProductName.toString());
   QStringList arguments = QApplication::arguments();
   if (!arguments.isEmpty()) arguments.removeFirst();
   SetCommandLineArguments(arguments);
+  LogInformation("Application started", __LINE__);
+  LogInformation("Application exited", __LINE__);
   return 0;
 }
 
