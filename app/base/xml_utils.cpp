@@ -77,7 +77,7 @@ bool TinyXmlIdFinder::VisitExit(const XMLElement& element) {
 }
 
 QString DecodeHtmlEntitiesString(const QString& text) {
-  return AutoString(DecodeHtmlEntities(ToCoreString(text).get())).ToString();
+  return AutoString(DecodeHtmlEntities(*ToCoreString(text))).ToString();
 }
 
 bool FindHtmlTitle(TitleFinder& finder, const XMLNode& node) {

@@ -36,8 +36,8 @@ KESTRIN_CORE_API const KestrinCore::Color* GetDefaultColor();
 KESTRIN_CORE_API const KestrinCore::Color* GetEmptyColor();
 
 // A CSS colour text (names, "#rgb", "#rrggbb", rgb(), rgba(), hsl(), hsla()) as an opaque
-// colour; anything else, a null text or a fully transparent colour gives a new empty colour.
-KESTRIN_CORE_API KestrinCore::Color* ParseColorString(const KestrinCore::String* text);
+// colour; anything else or a fully transparent colour gives a new empty colour.
+KESTRIN_CORE_API KestrinCore::Color* ParseColorString(const KestrinCore::String& text);
 
 // Relative luminance (0 to 1) and contrast ratio (1 to 21) of the sRGB channels; special
 // colours count as black. Text is legible at a contrast of at least 4.5.

@@ -10,14 +10,14 @@ class LargeObject;
 
 extern "C" {
 
-// Digests of the text's UTF-8 bytes; a null text counts as empty. New Strings that the caller
-// destroys; null only when one could not be made.
-KESTRIN_CORE_API KestrinCore::String* Md5HashFromString(const KestrinCore::String* text);
-KESTRIN_CORE_API KestrinCore::String* Sha1HashFromString(const KestrinCore::String* text);
+// Digests of the text's UTF-8 bytes. New Strings that the caller destroys; null only when one
+// could not be made.
+KESTRIN_CORE_API KestrinCore::String* Md5HashFromString(const KestrinCore::String& text);
+KESTRIN_CORE_API KestrinCore::String* Sha1HashFromString(const KestrinCore::String& text);
 
-// Digests of exactly the object's bytes; a null object counts as empty.
-KESTRIN_CORE_API KestrinCore::String* Md5HashFromObject(const KestrinCore::LargeObject* object);
-KESTRIN_CORE_API KestrinCore::String* Sha1HashFromObject(const KestrinCore::LargeObject* object);
+// Digests of exactly the object's bytes.
+KESTRIN_CORE_API KestrinCore::String* Md5HashFromObject(const KestrinCore::LargeObject& object);
+KESTRIN_CORE_API KestrinCore::String* Sha1HashFromObject(const KestrinCore::LargeObject& object);
 
 // The digests of no bytes, computed once; shared Strings that stay the library's.
 KESTRIN_CORE_API const KestrinCore::String* NullMd5Hash();

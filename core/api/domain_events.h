@@ -105,9 +105,9 @@ class DomainEventManager : public Destroyable {
 extern "C" {
 
 // New args with a clone of the id; the caller destroys them with delete or hands them to Post.
-// Null when id is a null pointer or memory runs out.
+// Null only when memory runs out.
 KESTRIN_CORE_API KestrinCore::DomainEventArgs* CreateEntityDomainEventArgs(
-    const KestrinCore::Uuid* id, KestrinCore::EntityManager* entityManager);
+    const KestrinCore::Uuid& id, KestrinCore::EntityManager* entityManager);
 // Args with the null id and no entity manager.
 KESTRIN_CORE_API KestrinCore::DomainEventArgs* CreateEmptyDomainEventArgs();
 // A new empty manager that the caller destroys.

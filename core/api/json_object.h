@@ -63,7 +63,7 @@ extern "C" {
 
 // New objects that the caller destroys; null only when one could not be made.
 KESTRIN_CORE_API KestrinCore::JsonObject* CreateJsonObject();
-// Standard JSON without comments; a text that does not parse (the empty text and a null one
-// among them) gives a new null object.
-KESTRIN_CORE_API KestrinCore::JsonObject* ParseJson(const KestrinCore::String* text);
+// Standard JSON without comments; a text that does not parse (the empty text among them) gives
+// a new null object.
+KESTRIN_CORE_API KestrinCore::JsonObject* ParseJson(const KestrinCore::String& text);
 }

@@ -44,10 +44,10 @@ class KeyboardShortcut : public Destroyable,
 
 extern "C" {
 
-// A new shortcut holding a clone of the modifiers (none when null); the caller destroys it.
-// Null only when it could not be made.
+// A new shortcut holding a clone of the modifiers; the caller destroys it. Null only when it
+// could not be made.
 KESTRIN_CORE_API KestrinCore::KeyboardShortcut* CreateKeyboardShortcut(
-    uint8_t key, const KestrinCore::KeyboardModifiers* modifiers);
+    uint8_t key, const KestrinCore::KeyboardModifiers& modifiers);
 
 // Shared objects that stay the library's.
 KESTRIN_CORE_API const KestrinCore::KeyboardShortcut* GetEmptyKeyboardShortcut();

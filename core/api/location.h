@@ -40,9 +40,9 @@ extern "C" {
 
 // New objects that the caller destroys; null only when one could not be made.
 KESTRIN_CORE_API KestrinCore::GeoCoordinate* CreateGeoCoordinate(double latitude, double longitude);
-// A null coordinate counts as the unknown one.
+// A location holding a clone of the coordinate.
 KESTRIN_CORE_API KestrinCore::Location* CreateLocation(
-    const KestrinCore::GeoCoordinate* coordinate);
+    const KestrinCore::GeoCoordinate& coordinate);
 
 // Shared instances that stay the library's.
 KESTRIN_CORE_API const KestrinCore::GeoCoordinate* GetUnknownGeoCoordinate();

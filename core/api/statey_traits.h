@@ -56,5 +56,5 @@ KESTRIN_CORE_API int32_t GetStateyTraitsCountByCategory(int32_t category);
 // never); the empty text finds every member. A new list that the caller destroys, with its
 // records; null when it could not be made.
 KESTRIN_CORE_API KestrinCore::DestroyableList<KestrinCore::StateyTraits*>* GetStateyTraitsByKeyword(
-    const KestrinCore::String* text);
+    const KestrinCore::String& text);
 }

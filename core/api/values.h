@@ -1,7 +1,7 @@
 // Exported creators of typed values and the shared null values. Each Create... function returns
-// a new value that the caller destroys; arguments are only read and cloned where kept. A null
-// argument counts as absent: the null value of the kind (an empty collection). Null comes back
-// only when a value could not be made.
+// a new value that the caller destroys; arguments are only read and cloned where kept. The null
+// value of a kind comes from CreateNullValue. Null comes back only when a value could not be
+// made.
 #pragma once
 
 #include <cstdint>
@@ -20,25 +20,25 @@ KESTRIN_CORE_API KestrinCore::DurationValue* CreateDurationValue(int64_t microse
 // The duration the text names ("1h 30m", "90 min", a bare number of hours); a text that names
 // no time gives a null Duration value.
 KESTRIN_CORE_API KestrinCore::DurationValue* CreateDurationValueFromText(
-    const KestrinCore::String* text);
+    const KestrinCore::String& text);
 KESTRIN_CORE_API KestrinCore::FormattingValue* CreateFormattingValue(
-    const KestrinCore::CharacterFormatting* formatting);
-KESTRIN_CORE_API KestrinCore::NoteValue* CreateNoteValue(const KestrinCore::Uuid* noteId);
+    const KestrinCore::CharacterFormatting& formatting);
+KESTRIN_CORE_API KestrinCore::NoteValue* CreateNoteValue(const KestrinCore::Uuid& noteId);
 KESTRIN_CORE_API KestrinCore::NoteCollectionValue* CreateNoteCollectionValue(
-    const KestrinCore::Collection<KestrinCore::Uuid*>* noteIds);
+    const KestrinCore::Collection<KestrinCore::Uuid*>& noteIds);
 KESTRIN_CORE_API KestrinCore::NoteCollectionValue* CreateSingleNoteCollectionValue(
-    const KestrinCore::Uuid* noteId);
+    const KestrinCore::Uuid& noteId);
 KESTRIN_CORE_API KestrinCore::NumberValue* CreateNumberValue(double value);
 KESTRIN_CORE_API KestrinCore::ResourceValue* CreateResourceValue(
-    const KestrinCore::Uuid* resourceId);
+    const KestrinCore::Uuid& resourceId);
 KESTRIN_CORE_API KestrinCore::ResourceCollectionValue* CreateResourceCollectionValue(
-    const KestrinCore::Collection<KestrinCore::Uuid*>* resourceIds);
+    const KestrinCore::Collection<KestrinCore::Uuid*>& resourceIds);
 KESTRIN_CORE_API KestrinCore::TagCollectionValue* CreateTagCollectionValue(
-    const KestrinCore::Collection<KestrinCore::Uuid*>* tagIds);
-KESTRIN_CORE_API KestrinCore::TextValue* CreateTextValue(const KestrinCore::String* text);
+    const KestrinCore::Collection<KestrinCore::Uuid*>& tagIds);
+KESTRIN_CORE_API KestrinCore::TextValue* CreateTextValue(const KestrinCore::String& text);
 KESTRIN_CORE_API KestrinCore::TextCollectionValue* CreateTextCollectionValue(
-    const KestrinCore::Collection<KestrinCore::String*>* texts);
-KESTRIN_CORE_API KestrinCore::UuidValue* CreateUuidValue(const KestrinCore::Uuid* id);
+    const KestrinCore::Collection<KestrinCore::String*>& texts);
+KESTRIN_CORE_API KestrinCore::UuidValue* CreateUuidValue(const KestrinCore::Uuid& id);
 
 // A clone of the shared null value of the kind; null for a code outside 0 to 14.
 KESTRIN_CORE_API KestrinCore::Value* CreateNullValue(KestrinCore::ValueType type);
@@ -46,7 +46,7 @@ KESTRIN_CORE_API KestrinCore::Value* CreateNullValue(KestrinCore::ValueType type
 KESTRIN_CORE_API const KestrinCore::Value* GetNullValue(KestrinCore::ValueType type);
 
 // The duration in words, seconds to years ("1 hour 30 minutes"); null for a null value.
-KESTRIN_CORE_API KestrinCore::String* DurationValueToText(const KestrinCore::DurationValue* value);
+KESTRIN_CORE_API KestrinCore::String* DurationValueToText(const KestrinCore::DurationValue& value);
 
 // The smart group of a DateTime value against a DateTime reference (1 Older to 19 Future, with
 // one group per weekday of the reference's week unless weekAsOneGroup is nonzero); 0 when

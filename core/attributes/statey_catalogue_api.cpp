@@ -49,9 +49,9 @@ int32_t GetStateyTraitsCountByCategory(int32_t category) {
   });
 }
 
-DestroyableList<StateyTraits*>* GetStateyTraitsByKeyword(const String* text) {
+DestroyableList<StateyTraits*>* GetStateyTraitsByKeyword(const String& text) {
   return Guard("GetStateyTraitsByKeyword", nullptr, [&]() -> DestroyableList<StateyTraits*>* {
-    return StateyCatalogue::Instance().ByKeyword(text ? text->c_str() : "").release();
+    return StateyCatalogue::Instance().ByKeyword(text.c_str()).release();
   });
 }
 

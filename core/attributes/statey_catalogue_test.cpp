@@ -25,7 +25,7 @@ std::vector<int32_t> IndicesOf(const List<StateyTraits*>& list) {
 
 std::vector<std::string> NamesFound(const char* text) {
   StringImpl query(text);
-  DestroyableList<StateyTraits*>* found = GetStateyTraitsByKeyword(&query);
+  DestroyableList<StateyTraits*>* found = GetStateyTraitsByKeyword(query);
   std::vector<std::string> names;
   for (int32_t i = 0; i < found->GetCount(); ++i) names.push_back(found->Get(i)->GetName().c_str());
   found->Destroy();
@@ -134,7 +134,7 @@ TEST(StateyCatalogueTest, KeywordSearchMatchesTheStartOfAWord) {
 
   // The found records are copies that the list owns.
   StringImpl query("dollar");
-  DestroyableList<StateyTraits*>* found = GetStateyTraitsByKeyword(&query);
+  DestroyableList<StateyTraits*>* found = GetStateyTraitsByKeyword(query);
   ASSERT_EQ(found->GetCount(), 1);
   EXPECT_NE(found->Get(0), GetStateyTraitsFor(4));
   found->Destroy();

@@ -9,39 +9,39 @@ using namespace KestrinCore;
 
 namespace {
 
-std::string_view Bytes(const String* text) {
-  return text ? std::string_view(text->c_str(), text->GetSize()) : std::string_view();
+std::string_view Bytes(const String& text) {
+  return std::string_view(text.c_str(), text.GetSize());
 }
 
 // A null data pointer is only allowed for no bytes; it is never handed to the engine.
-std::string_view Bytes(const LargeObject* object) {
-  if (!object || !object->GetData()) return std::string_view();
-  return std::string_view(reinterpret_cast<const char*>(object->GetData()), object->GetSize());
+std::string_view Bytes(const LargeObject& object) {
+  if (!object.GetData()) return std::string_view();
+  return std::string_view(reinterpret_cast<const char*>(object.GetData()), object.GetSize());
 }
 
 }  // namespace
 
 extern "C" {
 
-String* Md5HashFromString(const String* text) {
+String* Md5HashFromString(const String& text) {
   return Guard("Md5HashFromString", nullptr, [&]() -> String* {
     return new StringImpl(Md5Hex(Bytes(text)));
   });
 }
 
-String* Sha1HashFromString(const String* text) {
+String* Sha1HashFromString(const String& text) {
   return Guard("Sha1HashFromString", nullptr, [&]() -> String* {
     return new StringImpl(Sha1Hex(Bytes(text)));
   });
 }
 
-String* Md5HashFromObject(const LargeObject* object) {
+String* Md5HashFromObject(const LargeObject& object) {
   return Guard("Md5HashFromObject", nullptr, [&]() -> String* {
     return new StringImpl(Md5Hex(Bytes(object)));
   });
 }
 
-String* Sha1HashFromObject(const LargeObject* object) {
+String* Sha1HashFromObject(const LargeObject& object) {
   return Guard("Sha1HashFromObject", nullptr, [&]() -> String* {
     return new StringImpl(Sha1Hex(Bytes(object)));
   });

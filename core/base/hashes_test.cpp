@@ -82,19 +82,19 @@ TEST(HashesTest, RandomBlobsMatchTheCoreutilsTools) {
 
 TEST(HashesTest, ExportsDigestTextsAndShareTheEmptyDigests) {
   Owned<String> abc(CreateString("abc"));
-  EXPECT_STREQ(Owned<String>(Md5HashFromString(abc.get()))->c_str(),
-               "900150983cd24fb0d6963f7d28e17f72");
-  EXPECT_STREQ(Owned<String>(Sha1HashFromString(abc.get()))->c_str(),
+  EXPECT_STREQ(Owned<String>(Md5HashFromString(*abc))->c_str(), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_STREQ(Owned<String>(Sha1HashFromString(*abc))->c_str(),
                "a9993e364706816aba3e25717850c26c9cd0d89d");
   Owned<String> nonAscii(CreateString("\xc3\xa4"));
-  EXPECT_EQ(Owned<String>(Md5HashFromString(nonAscii.get()))->c_str(), Md5Hex("\xc3\xa4"));
+  EXPECT_EQ(Owned<String>(Md5HashFromString(*nonAscii))->c_str(), Md5Hex("\xc3\xa4"));
 
   EXPECT_STREQ(NullMd5Hash()->c_str(), "d41d8cd98f00b204e9800998ecf8427e");
   EXPECT_STREQ(NullSha1Hash()->c_str(), "da39a3ee5e6b4b0d3255bfef95601890afd80709");
   EXPECT_EQ(NullMd5Hash(), NullMd5Hash());
   EXPECT_EQ(NullSha1Hash(), NullSha1Hash());
-  EXPECT_STREQ(Owned<String>(Md5HashFromString(nullptr))->c_str(), NullMd5Hash()->c_str());
-  EXPECT_STREQ(Owned<String>(Sha1HashFromString(GetEmptyString()))->c_str(),
+  EXPECT_STREQ(Owned<String>(Md5HashFromString(*GetEmptyString()))->c_str(),
+               NullMd5Hash()->c_str());
+  EXPECT_STREQ(Owned<String>(Sha1HashFromString(*GetEmptyString()))->c_str(),
                NullSha1Hash()->c_str());
 }
 
@@ -115,16 +115,16 @@ class BytesObject : public LargeObject {
 TEST(HashesTest, ObjectDigestsCoverEveryByte) {
   const std::string bytes("ab\0cd", 5);
   const BytesObject object(bytes);
-  EXPECT_EQ(Owned<String>(Md5HashFromObject(&object))->c_str(), Md5Hex(bytes));
-  EXPECT_EQ(Owned<String>(Sha1HashFromObject(&object))->c_str(), Sha1Hex(bytes));
+  EXPECT_EQ(Owned<String>(Md5HashFromObject(object))->c_str(), Md5Hex(bytes));
+  EXPECT_EQ(Owned<String>(Sha1HashFromObject(object))->c_str(), Sha1Hex(bytes));
   EXPECT_NE(Md5Hex(bytes), Md5Hex("ab"));
 
   const BytesObject none("");
-  EXPECT_STREQ(Owned<String>(Md5HashFromObject(&none))->c_str(), NullMd5Hash()->c_str());
-  EXPECT_STREQ(Owned<String>(Sha1HashFromObject(&none))->c_str(), NullSha1Hash()->c_str());
+  EXPECT_STREQ(Owned<String>(Md5HashFromObject(none))->c_str(), NullMd5Hash()->c_str());
+  EXPECT_STREQ(Owned<String>(Sha1HashFromObject(none))->c_str(), NullSha1Hash()->c_str());
   Owned<LargeObject> empty(CreateEmptyObject());
-  EXPECT_STREQ(Owned<String>(Sha1HashFromObject(empty.get()))->c_str(), NullSha1Hash()->c_str());
-  EXPECT_STREQ(Owned<String>(Md5HashFromObject(nullptr))->c_str(), NullMd5Hash()->c_str());
+  EXPECT_STREQ(Owned<String>(Sha1HashFromObject(*empty))->c_str(), NullSha1Hash()->c_str());
+  EXPECT_STREQ(Owned<String>(Md5HashFromObject(*empty))->c_str(), NullMd5Hash()->c_str());
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ Criterion* CreateEmptyCriterion(const Uuid& attributeId, Condition condition, Va
 }
 
 Criterion* CreateNoteCriterion(const Uuid& attributeId, Condition condition, const Uuid& noteId) {
-  return WithValue("CreateNoteCriterion", attributeId, condition, CreateNoteValue(&noteId));
+  return WithValue("CreateNoteCriterion", attributeId, condition, CreateNoteValue(noteId));
 }
 
 Criterion* CreateNumberCriterion(const Uuid& attributeId, Condition condition, double value) {
@@ -56,12 +56,12 @@ Criterion* CreateTextCriterion(const Uuid& attributeId, Condition condition,
                                const std::string& text) {
   return Guard("CreateTextCriterion", nullptr, [&]() -> Criterion* {
     const StringImpl value(text);
-    return WithValue("CreateTextCriterion", attributeId, condition, CreateTextValue(&value));
+    return WithValue("CreateTextCriterion", attributeId, condition, CreateTextValue(value));
   });
 }
 
 Criterion* CreateUuidCriterion(const Uuid& attributeId, Condition condition, const Uuid& value) {
-  return WithValue("CreateUuidCriterion", attributeId, condition, CreateUuidValue(&value));
+  return WithValue("CreateUuidCriterion", attributeId, condition, CreateUuidValue(value));
 }
 
 }  // namespace KestrinCore

@@ -8,10 +8,9 @@
 
 extern "C" {
 
-KestrinCore::String* DecodeHtmlEntities(const KestrinCore::String* text) {
+KestrinCore::String* DecodeHtmlEntities(const KestrinCore::String& text) {
   return KestrinCore::Guard("DecodeHtmlEntities", nullptr, [&]() -> KestrinCore::String* {
-    const std::string_view view =
-        text ? std::string_view(text->c_str(), text->GetSize()) : std::string_view();
+    const std::string_view view(text.c_str(), text.GetSize());
     return new KestrinCore::StringImpl(KestrinCore::DecodeHtmlEntities(view));
   });
 }

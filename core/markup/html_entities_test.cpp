@@ -113,14 +113,14 @@ TEST(HtmlEntitiesTest, TableMatchesPythonsHtmlEntities) {
 
 TEST(HtmlEntitiesTest, ExportReturnsANewDecodedString) {
   DestroyingPtr<String> text(CreateString("caf&eacute; &amp; &#x2713;"));
-  DestroyingPtr<String> decoded(::DecodeHtmlEntities(text.get()));
+  DestroyingPtr<String> decoded(::DecodeHtmlEntities(*text));
   ASSERT_NE(decoded, nullptr);
   EXPECT_STREQ(decoded->c_str(), "caf\u00E9 & \u2713");
   EXPECT_STREQ(text->c_str(), "caf&eacute; &amp; &#x2713;");
 
-  DestroyingPtr<String> fromNull(::DecodeHtmlEntities(nullptr));
-  ASSERT_NE(fromNull, nullptr);
-  EXPECT_TRUE(fromNull->IsEmpty());
+  DestroyingPtr<String> fromEmpty(::DecodeHtmlEntities(*GetEmptyString()));
+  ASSERT_NE(fromEmpty, nullptr);
+  EXPECT_TRUE(fromEmpty->IsEmpty());
 }
 
 }  // namespace

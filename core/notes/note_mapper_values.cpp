@@ -279,16 +279,16 @@ std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
 
   auto storeGroups = [&](auto& groups, auto create) {
     for (auto& [attributeId, group] : groups) {
-      DestroyingPtr<Value> value(create(group.get()));
+      DestroyingPtr<Value> value(create(*group));
       if (value) values.SetValue(*value, PocoUuid(attributeId));
     }
   };
-  storeGroups(noteGroups, [](const Group<Uuid>* ids) { return CreateNoteCollectionValue(ids); });
+  storeGroups(noteGroups, [](const Group<Uuid>& ids) { return CreateNoteCollectionValue(ids); });
   storeGroups(resourceGroups,
-              [](const Group<Uuid>* ids) { return CreateResourceCollectionValue(ids); });
-  storeGroups(tagGroups, [](const Group<Uuid>* ids) { return CreateTagCollectionValue(ids); });
+              [](const Group<Uuid>& ids) { return CreateResourceCollectionValue(ids); });
+  storeGroups(tagGroups, [](const Group<Uuid>& ids) { return CreateTagCollectionValue(ids); });
   storeGroups(textGroups,
-              [](const Group<String>* texts) { return CreateTextCollectionValue(texts); });
+              [](const Group<String>& texts) { return CreateTextCollectionValue(texts); });
 
   for (const auto& [row, attribute] : scalars) {
     try {

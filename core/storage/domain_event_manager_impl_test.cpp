@@ -186,14 +186,13 @@ TEST_F(DomainEventsTest, KindsOutsideTheTableAreRefused) {
 
 TEST(DomainEventArgsTest, ExportedCreatorsCloneTheId) {
   PocoUuid id;
-  DomainEventArgs* args = CreateEntityDomainEventArgs(&id, kManagerA);
+  DomainEventArgs* args = CreateEntityDomainEventArgs(id, kManagerA);
   ASSERT_NE(args, nullptr);
   EXPECT_NE(&args->GetEntityId(), &id);
   EXPECT_TRUE(*args == EntityDomainEventArgs(id, kManagerA));
   EXPECT_TRUE(*args != EntityDomainEventArgs(id, nullptr));
   EXPECT_TRUE(*args != EntityDomainEventArgs(PocoUuid(), kManagerA));
   delete args;
-  EXPECT_EQ(CreateEntityDomainEventArgs(nullptr, kManagerA), nullptr);
   DomainEventArgs* empty = CreateEmptyDomainEventArgs();
   EXPECT_TRUE(empty->GetEntityId().IsNull());
   EXPECT_EQ(empty->GetEntityManager(), nullptr);

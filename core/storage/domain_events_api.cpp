@@ -8,10 +8,9 @@ using namespace KestrinCore;
 
 extern "C" {
 
-DomainEventArgs* CreateEntityDomainEventArgs(const Uuid* id, EntityManager* entityManager) {
-  if (id == nullptr) return nullptr;
+DomainEventArgs* CreateEntityDomainEventArgs(const Uuid& id, EntityManager* entityManager) {
   return Guard("CreateEntityDomainEventArgs", nullptr, [&]() -> DomainEventArgs* {
-    return new EntityDomainEventArgs(*id, entityManager);
+    return new EntityDomainEventArgs(id, entityManager);
   });
 }
 

@@ -34,9 +34,9 @@ const Color* GetEmptyColor() {
   });
 }
 
-Color* ParseColorString(const String* text) {
+Color* ParseColorString(const String& text) {
   return Guard("ParseColorString", nullptr, [&]() -> Color* {
-    return ParseCssColor(text ? std::string(text->c_str()) : std::string());
+    return ParseCssColor(std::string(text.c_str()));
   });
 }
 

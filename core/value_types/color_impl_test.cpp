@@ -124,15 +124,13 @@ TEST(ColorTest, ParseColorStringGivesOpaqueColoursOrTheEmptyColour) {
   };
   for (const Case& c : cases) {
     StringImpl text(c.text);
-    OwnedColor color(ParseColorString(&text));
+    OwnedColor color(ParseColorString(text));
     ASSERT_TRUE(color);
     EXPECT_EQ(color->IsEmpty(), c.empty) << c.text;
     if (!c.empty) {
       EXPECT_EQ(ChannelsOf(*color), c.expected) << c.text;
     }
   }
-  OwnedColor fromNull(ParseColorString(nullptr));
-  EXPECT_TRUE(fromNull->IsEmpty());
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ JsonObject* CreateJsonObject() {
   });
 }
 
-JsonObject* ParseJson(const String* text) {
+JsonObject* ParseJson(const String& text) {
   return Guard("ParseJson", nullptr, [&]() -> JsonObject* {
-    return new JsonObjectImpl(JsonObjectImpl::ParseOrNull(text ? AsStdString(*text) : ""));
+    return new JsonObjectImpl(JsonObjectImpl::ParseOrNull(AsStdString(text)));
   });
 }
 

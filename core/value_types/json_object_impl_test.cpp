@@ -30,7 +30,7 @@ std::string Text(const JsonObject& o, int indent = -1) {
 
 Owned<JsonObject> Parse(const std::string& text) {
   StringImpl s(text);
-  return Owned<JsonObject>(ParseJson(&s));
+  return Owned<JsonObject>(ParseJson(s));
 }
 
 TEST(JsonObjectTest, NewObjectIsNullAndSettersMakeASortedObject) {
@@ -103,8 +103,6 @@ TEST(JsonObjectTest, BadTextsParseToAnEmptyObject) {
     EXPECT_EQ(Text(*o), "null") << text;
     EXPECT_EQ(o->GetInt(StringImpl("a"), 42), 42);
   }
-  Owned<JsonObject> fromNull(ParseJson(nullptr));
-  EXPECT_TRUE(fromNull->IsEmpty());
   EXPECT_TRUE(Parse("{}")->IsEmpty());
   EXPECT_TRUE(Parse("[]")->IsEmpty());
   EXPECT_FALSE(Parse("[0]")->IsEmpty());

@@ -16,9 +16,9 @@ const KeyboardModifiers* Shared(bool alt, bool control, bool shift) {
 
 extern "C" {
 
-KeyboardShortcut* CreateKeyboardShortcut(uint8_t key, const KeyboardModifiers* modifiers) {
+KeyboardShortcut* CreateKeyboardShortcut(uint8_t key, const KeyboardModifiers& modifiers) {
   return Guard("CreateKeyboardShortcut", nullptr, [&]() -> KeyboardShortcut* {
-    return new KeyboardShortcutImpl(key, modifiers ? *modifiers : EmptyKeyboardModifiers());
+    return new KeyboardShortcutImpl(key, modifiers);
   });
 }
 

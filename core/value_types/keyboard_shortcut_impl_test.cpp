@@ -46,7 +46,7 @@ TEST(KeyboardShortcutTest, SharedModifierSetsHoldTheirFlagsAndStayTheSame) {
 }
 
 TEST(KeyboardShortcutTest, EqualityComparesKeyAndAllFourFlags) {
-  Owned<KeyboardShortcut> altCtrlA(CreateKeyboardShortcut(65, GetAltControlKeyboardModifiers()));
+  Owned<KeyboardShortcut> altCtrlA(CreateKeyboardShortcut(65, *GetAltControlKeyboardModifiers()));
   const KeyboardModifiersImpl read(true, true, false, false);
   const KeyboardModifiersImpl readWithMeta(true, true, true, false);
   EXPECT_TRUE(KeyboardShortcutImpl(65, read).Equals(*altCtrlA));
@@ -65,8 +65,9 @@ TEST(KeyboardShortcutTest, EqualityComparesKeyAndAllFourFlags) {
   EXPECT_EQ(empty.GetKey(), 0);
   EXPECT_TRUE(empty.GetModifiers().IsEmpty());
   EXPECT_TRUE(
-      Owned<KeyboardShortcut>(CreateKeyboardShortcut(0, GetShiftKeyboardModifiers()))->IsEmpty());
-  EXPECT_TRUE(Owned<KeyboardShortcut>(CreateKeyboardShortcut(0, nullptr))->Equals(empty));
+      Owned<KeyboardShortcut>(CreateKeyboardShortcut(0, *GetShiftKeyboardModifiers()))->IsEmpty());
+  EXPECT_TRUE(Owned<KeyboardShortcut>(CreateKeyboardShortcut(0, *GetEmptyKeyboardModifiers()))
+                  ->Equals(empty));
 }
 
 }  // namespace

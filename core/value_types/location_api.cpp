@@ -13,9 +13,9 @@ GeoCoordinate* CreateGeoCoordinate(double latitude, double longitude) {
   });
 }
 
-Location* CreateLocation(const GeoCoordinate* coordinate) {
+Location* CreateLocation(const GeoCoordinate& coordinate) {
   return Guard("CreateLocation", nullptr, [&]() -> Location* {
-    return new LocationImpl(coordinate ? *coordinate : UnknownGeoCoordinate());
+    return new LocationImpl(coordinate);
   });
 }
 

@@ -17,7 +17,7 @@ using Owned = DestroyingPtr<T>;
 
 Owned<Location> MakeLocation(double latitude, double longitude) {
   Owned<GeoCoordinate> c(CreateGeoCoordinate(latitude, longitude));
-  return Owned<Location>(CreateLocation(c.get()));
+  return Owned<Location>(CreateLocation(*c));
 }
 
 TEST(LocationTest, UnknownCoordinatesAndLocations) {
@@ -32,9 +32,8 @@ TEST(LocationTest, UnknownCoordinatesAndLocations) {
   EXPECT_THROW(unknown.GetLatitude().GetValue(), std::runtime_error);
   EXPECT_EQ(unknown.GetLatitude().GetValueOr(7), 7);
 
-  Owned<Location> fromUnknown(CreateLocation(&unknown));
+  Owned<Location> fromUnknown(CreateLocation(unknown));
   EXPECT_TRUE(fromUnknown->IsUnknown());
-  EXPECT_TRUE(Owned<Location>(CreateLocation(nullptr))->IsUnknown());
   EXPECT_TRUE(GetUnknownLocation()->IsUnknown());
   EXPECT_EQ(GetUnknownLocation(), GetUnknownLocation());
 
@@ -75,7 +74,7 @@ TEST(LocationTest, EqualityNeedsTwoKnownEqualCoordinates) {
 
 TEST(LocationTest, ClonesAreIndependentCopies) {
   Owned<GeoCoordinate> c(CreateGeoCoordinate(-33.9, 151.2));
-  Owned<Location> location(CreateLocation(c.get()));
+  Owned<Location> location(CreateLocation(*c));
   EXPECT_NE(&location->GetCoordinate(), c.get());
   c.reset();
   Owned<Location> clone(location->Clone());

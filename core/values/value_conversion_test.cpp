@@ -41,9 +41,9 @@ TEST(ValueConversionTest, StorageForms) {
       {Owned(CreateDateTimeValue(-86400)), Var(-86400.0)},
       {Owned(CreateNumberValue(0.25)), Var(0.25)},
       {Owned(new TextValueImpl(std::string("t\xc3\xa4xt"))), Var(std::string("t\xc3\xa4xt"))},
-      {Owned(CreateNoteValue(&kId)), Var(UuidToStdString(kId))},
-      {Owned(CreateResourceValue(&kId)), Var(UuidToStdString(kId))},
-      {Owned(CreateUuidValue(&kId)), Var(UuidToStdString(kId))},
+      {Owned(CreateNoteValue(kId)), Var(UuidToStdString(kId))},
+      {Owned(CreateResourceValue(kId)), Var(UuidToStdString(kId))},
+      {Owned(CreateUuidValue(kId)), Var(UuidToStdString(kId))},
       {Owned(CreateColorCodeValue(7)), Var(Poco::Int32(7))},
       {Owned(CreateDurationValue(-1500000)), Var(Poco::Int64(-1500000))},
       {Texts({"b", "a", "b"}), Var(std::string("a\nb"))},
@@ -62,9 +62,9 @@ TEST(ValueConversionTest, StorageForms) {
   }
   VectorList<Uuid*, NoReleasePolicy> ids;
   ids.Add(const_cast<PocoUuid*>(&kId));
-  Owned collections[] = {Owned(CreateTagCollectionValue(&ids)),
-                         Owned(CreateResourceCollectionValue(&ids)),
-                         Owned(CreateNoteCollectionValue(&ids))};
+  Owned collections[] = {Owned(CreateTagCollectionValue(ids)),
+                         Owned(CreateResourceCollectionValue(ids)),
+                         Owned(CreateNoteCollectionValue(ids))};
   for (const Owned& collection : collections) {
     EXPECT_THROW(ConvertToSerializableVar(*collection), Poco::InvalidArgumentException);
   }
@@ -129,9 +129,9 @@ TEST(ValueConversionTest, StoredValuesReadBackEqual) {
       Owned(CreateDateTimeValue(1700000000)),
       Owned(CreateNumberValue(-1234.5678)),
       Owned(new TextValueImpl(std::string("\xe2\x82\xac 5"))),
-      Owned(CreateNoteValue(&kId)),
-      Owned(CreateResourceValue(&kId)),
-      Owned(CreateUuidValue(&kId)),
+      Owned(CreateNoteValue(kId)),
+      Owned(CreateResourceValue(kId)),
+      Owned(CreateUuidValue(kId)),
       Owned(CreateColorCodeValue(15)),
       Owned(CreateDurationValue(123456789)),
       Owned(CreateLocationValueFromJson(R"({"gc":{"la":-33.8688,"lo":151.2093}})")),
@@ -151,7 +151,7 @@ TEST(ValueConversionTest, StoredValuesReadBackEqual) {
 TEST(ValueConversionTest, FormattingsAreStoredAsTheirJson) {
   DestroyingPtr<CharacterFormatting> bold(CreateCharacterFormatting());
   bold->SetBold(Nullable<bool>(true));
-  Owned value(CreateFormattingValue(bold.get()));
+  Owned value(CreateFormattingValue(*bold));
   const Var var = ConvertToSerializableVar(*value);
   EXPECT_EQ(var.convert<std::string>(), R"({"b":true})");
   Owned back(CreateValueFrom(ValueType::Formatting, var));
@@ -206,7 +206,7 @@ TEST(ValueConversionTest, Accessors) {
   EXPECT_EQ(AsNumber(*Owned(CreateNumberValue(4.5))), 4.5);
   EXPECT_EQ(AsText(*GetNullValue(ValueType::Text)), "");
   EXPECT_EQ(AsText(*Owned(new TextValueImpl(std::string("t")))), "t");
-  EXPECT_EQ(UuidToStdString(AsUuid(*Owned(CreateUuidValue(&kId)))), UuidToStdString(kId));
+  EXPECT_EQ(UuidToStdString(AsUuid(*Owned(CreateUuidValue(kId)))), UuidToStdString(kId));
   EXPECT_EQ(AsDelimitedText(*Owned(CreateNumberValue(1234567))), "1.23457e+06");
 }
 

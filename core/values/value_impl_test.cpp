@@ -41,7 +41,7 @@ Owned Texts(std::initializer_list<const char*> texts) {
 Owned Tags(std::initializer_list<const Uuid*> ids) {
   VectorList<Uuid*, NoReleasePolicy> list;
   for (const Uuid* id : ids) list.Add(const_cast<Uuid*>(id));
-  return Owned(CreateTagCollectionValue(&list));
+  return Owned(CreateTagCollectionValue(list));
 }
 
 Owned Location(double latitude, double longitude) {
@@ -53,18 +53,18 @@ TEST(ValueTest, EveryKindHasItsCodeAndASharedNullValue) {
   values.emplace_back(CreateBooleanValue(true));
   values.emplace_back(CreateDateTimeValue(0));
   values.emplace_back(new FormattingValueImpl());
-  values.emplace_back(CreateNoteValue(&kIdA));
+  values.emplace_back(CreateNoteValue(kIdA));
   values.emplace_back(CreateNumberValue(1));
-  values.emplace_back(CreateResourceValue(&kIdA));
+  values.emplace_back(CreateResourceValue(kIdA));
   values.emplace_back(new ResourceCollectionValueImpl());
   values.emplace_back(Tags({&kIdA}));
-  values.emplace_back(CreateTextValue(GetEmptyString()));
+  values.emplace_back(CreateTextValue(*GetEmptyString()));
   values.emplace_back(Texts({"a"}));
-  values.emplace_back(CreateUuidValue(&kIdA));
+  values.emplace_back(CreateUuidValue(kIdA));
   values.emplace_back(CreateDurationValue(5));
   values.emplace_back(Location(1, 2));
   values.emplace_back(CreateColorCodeValue(3));
-  values.emplace_back(CreateSingleNoteCollectionValue(&kIdA));
+  values.emplace_back(CreateSingleNoteCollectionValue(kIdA));
   for (int32_t code = 0; code <= 14; ++code) {
     const auto type = static_cast<ValueType>(code);
     if (values[code]) {
@@ -116,11 +116,9 @@ TEST(ValueTest, NullValuesHoldNothing) {
   EXPECT_TRUE(static_cast<const UuidValue&>(*GetNullValue(ValueType::Uuid)).GetValue().IsNull());
   EXPECT_TRUE(
       static_cast<const LocationValue&>(*GetNullValue(ValueType::Location)).GetValue().IsUnknown());
-  EXPECT_TRUE(Owned(CreateUuidValue(GetNullUuid()))->IsNull());
-  EXPECT_TRUE(Owned(CreateTextValue(nullptr))->IsNull());
-  EXPECT_FALSE(Owned(CreateTextValue(GetEmptyString()))->IsNull());
-  EXPECT_TRUE(Owned(CreateTagCollectionValue(nullptr))->IsNull());
-  EXPECT_TRUE(Owned(CreateSingleNoteCollectionValue(nullptr))->IsNull());
+  EXPECT_TRUE(Owned(CreateUuidValue(*GetNullUuid()))->IsNull());
+  EXPECT_FALSE(Owned(CreateTextValue(*GetEmptyString()))->IsNull());
+  EXPECT_TRUE(Owned(CreateTagCollectionValue(VectorList<Uuid*, NoReleasePolicy>()))->IsNull());
 }
 
 TEST(ValueTest, TextForms) {
@@ -148,13 +146,13 @@ TEST(ValueTest, TextForms) {
       {Owned(CreateNumberValue(-0.000001)), "-1e-06"},
       {Owned(CreateNullValue(ValueType::Number)), "0"},
       {Owned(CreateNullValue(ValueType::Formatting)), ""},
-      {Owned(CreateNoteValue(&kIdA)), "00000000-0000-4000-8000-00000000000a"},
-      {Owned(CreateResourceValue(&kIdB)), "00000000-0000-4000-8000-00000000000b"},
+      {Owned(CreateNoteValue(kIdA)), "00000000-0000-4000-8000-00000000000a"},
+      {Owned(CreateResourceValue(kIdB)), "00000000-0000-4000-8000-00000000000b"},
       {Owned(CreateNullValue(ValueType::Note)), ""},
       {Owned(CreateNullValue(ValueType::Resource)), ""},
-      {Owned(CreateUuidValue(&kIdA)), "00000000-0000-4000-8000-00000000000a"},
+      {Owned(CreateUuidValue(kIdA)), "00000000-0000-4000-8000-00000000000a"},
       {Owned(CreateNullValue(ValueType::Uuid)), "00000000-0000-0000-0000-000000000000"},
-      {Owned(CreateTextValue(DestroyingPtr<String>(CreateString("abc")).get())), "abc"},
+      {Owned(CreateTextValue(StringImpl("abc"))), "abc"},
       {Owned(CreateNullValue(ValueType::Text)), ""},
       {Location(48.1234, 11.5), " 48.1234,  11.5000"},
       {Location(-33.86882, 151.20929), "-33.8688, 151.2093"},
@@ -204,7 +202,7 @@ TEST(ValueTest, DurationsFromAndToText) {
                         {"0", true, 0},
                         {"", true, 0}};
   for (const Case& c : cases) {
-    Owned v(CreateDurationValueFromText(DestroyingPtr<String>(CreateString(c.text)).get()));
+    Owned v(CreateDurationValueFromText(StringImpl(c.text)));
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->GetValueType(), ValueType::Duration);
     EXPECT_EQ(v->IsNull(), c.isNull) << c.text;
@@ -212,14 +210,11 @@ TEST(ValueTest, DurationsFromAndToText) {
       EXPECT_EQ(static_cast<const DurationValue&>(*v).GetValue(), c.microseconds) << c.text;
     }
   }
-  EXPECT_TRUE(Owned(CreateDurationValueFromText(nullptr))->IsNull());
   DestroyingPtr<DurationValue> ninety(CreateDurationValue(90LL * 60 * 1000000));
-  EXPECT_STREQ(DestroyingPtr<String>(DurationValueToText(ninety.get()))->c_str(),
-               "1 hour 30 minutes");
+  EXPECT_STREQ(DestroyingPtr<String>(DurationValueToText(*ninety))->c_str(), "1 hour 30 minutes");
   EXPECT_EQ(
-      DurationValueToText(static_cast<const DurationValue*>(GetNullValue(ValueType::Duration))),
+      DurationValueToText(static_cast<const DurationValue&>(*GetNullValue(ValueType::Duration))),
       nullptr);
-  EXPECT_EQ(DurationValueToText(nullptr), nullptr);
 }
 
 TEST(ValueTest, DateTimesAreClampedAndComparedBySecond) {
@@ -261,18 +256,17 @@ TEST(ValueTest, Equality) {
       {Owned(CreateNullValue(ValueType::Text)), Owned(CreateNullValue(ValueType::Text)), true},
       {Owned(CreateNumberValue(nan)), Owned(CreateNumberValue(nan)), false},
       {Owned(CreateNumberValue(2)), Owned(CreateNumberValue(2)), true},
-      {Owned(CreateNumberValue(5)), Owned(CreateTextValue(std::make_unique<StringImpl>("5").get())),
-       false},
+      {Owned(CreateNumberValue(5)), Owned(CreateTextValue(StringImpl("5"))), false},
       {Owned(CreateBooleanValue(true)), Owned(CreateBooleanValue(true)), true},
       {Owned(CreateBooleanValue(true)), Owned(CreateBooleanValue(false)), false},
       {Owned(CreateColorCodeValue(4)), Owned(CreateColorCodeValue(4)), true},
       {Owned(CreateDurationValue(7)), Owned(CreateDurationValue(7)), true},
       {Owned(CreateDurationValue(7)), Owned(CreateDurationValue(8)), false},
       {Owned(CreateDurationValue(0)), Owned(CreateNullValue(ValueType::Duration)), false},
-      {Owned(CreateNoteValue(&kIdA)), Owned(CreateNoteValue(&kIdA)), true},
-      {Owned(CreateNoteValue(&kIdA)), Owned(CreateNoteValue(&kIdB)), false},
-      {Owned(CreateNoteValue(&kIdA)), Owned(CreateResourceValue(&kIdA)), false},
-      {Owned(CreateUuidValue(&kIdA)), Owned(CreateUuidValue(&kIdA)), true},
+      {Owned(CreateNoteValue(kIdA)), Owned(CreateNoteValue(kIdA)), true},
+      {Owned(CreateNoteValue(kIdA)), Owned(CreateNoteValue(kIdB)), false},
+      {Owned(CreateNoteValue(kIdA)), Owned(CreateResourceValue(kIdA)), false},
+      {Owned(CreateUuidValue(kIdA)), Owned(CreateUuidValue(kIdA)), true},
       {Owned(new TextValueImpl(std::string("a"))), Owned(new TextValueImpl(std::string("a"))),
        true},
       {Owned(new TextValueImpl(std::string("a"))), Owned(new TextValueImpl(std::string("A"))),
@@ -330,11 +324,11 @@ TEST(ValueTest, Ordering) {
       {Owned(new TextValueImpl(std::string("b"))), Owned(new TextValueImpl(std::string("b"))),
        Ordering::Equal},
       {Texts({"Zed"}), Texts({"apple"}), Ordering::Greater},
-      {Owned(CreateUuidValue(&kIdA)), Owned(CreateUuidValue(&kIdB)), Ordering::Less},
+      {Owned(CreateUuidValue(kIdA)), Owned(CreateUuidValue(kIdB)), Ordering::Less},
       {Location(1, 5), Location(1, 6), Ordering::Less},
       {Location(2, 0), Location(1, 9), Ordering::Greater},
       {Location(1, 2), Location(1, 2), Ordering::Equal},
-      {Owned(CreateNoteValue(&kIdB)), Owned(CreateNoteValue(&kIdA)), Ordering::Equal},
+      {Owned(CreateNoteValue(kIdB)), Owned(CreateNoteValue(kIdA)), Ordering::Equal},
       {Tags({&kIdA}), Tags({&kIdB}), Ordering::Equal},
       // Equal collections order as equal, whatever order their sets keep them in.
       {Texts({"b", "a"}), Texts({"a", "b"}), Ordering::Equal},
@@ -342,7 +336,7 @@ TEST(ValueTest, Ordering) {
       // Kinds order by their codes, not by their texts.
       {Owned(CreateNumberValue(10)), Owned(new TextValueImpl(std::string("5"))), Ordering::Less},
       {Owned(CreateBooleanValue(true)), Owned(CreateNumberValue(0)), Ordering::Less},
-      {Owned(CreateColorCodeValue(1)), Owned(CreateSingleNoteCollectionValue(&kIdA)),
+      {Owned(CreateColorCodeValue(1)), Owned(CreateSingleNoteCollectionValue(kIdA)),
        Ordering::Less},
       // Null values come first, also against other kinds, and never print themselves.
       {Owned(CreateNullValue(ValueType::ColorCode)), Owned(new TextValueImpl(std::string("0"))),
@@ -373,23 +367,23 @@ TEST(ValueTest, SortingEveryKindWithNansAndNullsIsAStrictWeakOrdering) {
   values.emplace_back(CreateBooleanValue(false));
   values.emplace_back(CreateDateTimeValue(9));
   values.emplace_back(new FormattingValueImpl(*formatting));
-  values.emplace_back(CreateNoteValue(&kIdA));
-  values.emplace_back(CreateResourceValue(&kIdB));
+  values.emplace_back(CreateNoteValue(kIdA));
+  values.emplace_back(CreateResourceValue(kIdB));
   values.emplace_back(Tags({&kIdB, &kIdA}));
   values.emplace_back(Texts({"9", "10"}));
   values.emplace_back(Texts({"10", "9"}));
-  values.emplace_back(CreateUuidValue(&kIdB));
+  values.emplace_back(CreateUuidValue(kIdB));
   values.emplace_back(CreateDurationValue(10));
   values.emplace_back(Location(5, 9));
   values.emplace_back(CreateColorCodeValue(5));
-  values.emplace_back(CreateSingleNoteCollectionValue(&kIdB));
+  values.emplace_back(CreateSingleNoteCollectionValue(kIdB));
   for (ValueType t : {ValueType::Number, ValueType::DateTime, ValueType::ColorCode,
                       ValueType::Number, ValueType::Text}) {
     values.emplace_back(CreateNullValue(t));
   }
   {
     DestroyingPtr<ResourceCollectionValue> none(
-        static_cast<ResourceCollectionValue*>(CreateResourceCollectionValue(nullptr)));
+        CreateResourceCollectionValue(VectorList<Uuid*, NoReleasePolicy>()));
     values.emplace_back(none->CloneWith(kIdA));
   }
   const auto less = [](const Owned& a, const Owned& b) {
@@ -466,7 +460,7 @@ TEST(ValueTest, CollectionsHoldTheirOwnClones) {
   EXPECT_EQ(noA->GetValue().GetCount(), 1);
 
   DestroyingPtr<ResourceCollectionValue> resources(
-      static_cast<ResourceCollectionValue*>(CreateResourceCollectionValue(nullptr)));
+      CreateResourceCollectionValue(VectorList<Uuid*, NoReleasePolicy>()));
   DestroyingPtr<ResourceCollectionValue> oneResource(resources->CloneWith(kIdB));
   EXPECT_EQ(oneResource->GetValueType(), ValueType::ResourceCollection);
   EXPECT_EQ(Text(*oneResource), UuidToStdString(kIdB));
@@ -484,7 +478,7 @@ TEST(ValueTest, CollectionsHoldTheirOwnClones) {
   VectorList<Uuid*, DestroyReleasePolicy> owned;
   owned.Add(id);
   owned.Add(nullptr);
-  Owned notes(CreateNoteCollectionValue(&owned));
+  Owned notes(CreateNoteCollectionValue(owned));
   owned.Clear();
   EXPECT_EQ(Text(*notes), UuidToStdString(kIdA));
 }

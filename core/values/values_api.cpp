@@ -7,15 +7,6 @@
 
 using namespace KestrinCore;
 
-namespace {
-
-template <class Impl>
-Impl* FromIds(const Collection<Uuid*>* ids) {
-  return ids ? new Impl(*ids) : new Impl();
-}
-
-}  // namespace
-
 extern "C" {
 
 BooleanValue* CreateBooleanValue(bool value) {
@@ -42,9 +33,9 @@ DurationValue* CreateDurationValue(int64_t microseconds) {
   });
 }
 
-DurationValue* CreateDurationValueFromText(const String* text) {
+DurationValue* CreateDurationValueFromText(const String& text) {
   return Guard("CreateDurationValueFromText", nullptr, [&]() -> DurationValue* {
-    const Duration duration = ParseDuration(text ? AsStdString(*text) : "");
+    const Duration duration = ParseDuration(AsStdString(text));
     if (duration == Duration::Zero) {
       return static_cast<DurationValue*>(NullValue(ValueType::Duration).Clone());
     }
@@ -52,28 +43,28 @@ DurationValue* CreateDurationValueFromText(const String* text) {
   });
 }
 
-FormattingValue* CreateFormattingValue(const CharacterFormatting* formatting) {
+FormattingValue* CreateFormattingValue(const CharacterFormatting& formatting) {
   return Guard("CreateFormattingValue", nullptr, [&]() -> FormattingValue* {
-    return formatting ? new FormattingValueImpl(*formatting) : new FormattingValueImpl();
+    return new FormattingValueImpl(formatting);
   });
 }
 
-NoteValue* CreateNoteValue(const Uuid* noteId) {
+NoteValue* CreateNoteValue(const Uuid& noteId) {
   return Guard("CreateNoteValue", nullptr, [&]() -> NoteValue* {
-    return noteId ? new NoteValueImpl(*noteId) : new NoteValueImpl();
+    return new NoteValueImpl(noteId);
   });
 }
 
-NoteCollectionValue* CreateNoteCollectionValue(const Collection<Uuid*>* noteIds) {
+NoteCollectionValue* CreateNoteCollectionValue(const Collection<Uuid*>& noteIds) {
   return Guard("CreateNoteCollectionValue", nullptr, [&]() -> NoteCollectionValue* {
-    return FromIds<NoteCollectionValueImpl>(noteIds);
+    return new NoteCollectionValueImpl(noteIds);
   });
 }
 
-NoteCollectionValue* CreateSingleNoteCollectionValue(const Uuid* noteId) {
+NoteCollectionValue* CreateSingleNoteCollectionValue(const Uuid& noteId) {
   return Guard("CreateSingleNoteCollectionValue", nullptr, [&]() -> NoteCollectionValue* {
     SetCollection<Uuid*, NoReleasePolicy> one;
-    if (noteId) one.Add(const_cast<Uuid*>(noteId));
+    one.Add(const_cast<Uuid*>(&noteId));
     return new NoteCollectionValueImpl(one);
   });
 }
@@ -84,39 +75,40 @@ NumberValue* CreateNumberValue(double value) {
   });
 }
 
-ResourceValue* CreateResourceValue(const Uuid* resourceId) {
+ResourceValue* CreateResourceValue(const Uuid& resourceId) {
   return Guard("CreateResourceValue", nullptr, [&]() -> ResourceValue* {
-    return resourceId ? new ResourceValueImpl(*resourceId) : new ResourceValueImpl();
+    return new ResourceValueImpl(resourceId);
   });
 }
 
-ResourceCollectionValue* CreateResourceCollectionValue(const Collection<Uuid*>* resourceIds) {
+ResourceCollectionValue* CreateResourceCollectionValue(
+    const Collection<Uuid*>& resourceIds) {
   return Guard("CreateResourceCollectionValue", nullptr, [&]() -> ResourceCollectionValue* {
-    return FromIds<ResourceCollectionValueImpl>(resourceIds);
+    return new ResourceCollectionValueImpl(resourceIds);
   });
 }
 
-TagCollectionValue* CreateTagCollectionValue(const Collection<Uuid*>* tagIds) {
+TagCollectionValue* CreateTagCollectionValue(const Collection<Uuid*>& tagIds) {
   return Guard("CreateTagCollectionValue", nullptr, [&]() -> TagCollectionValue* {
-    return FromIds<TagCollectionValueImpl>(tagIds);
+    return new TagCollectionValueImpl(tagIds);
   });
 }
 
-TextValue* CreateTextValue(const String* text) {
+TextValue* CreateTextValue(const String& text) {
   return Guard("CreateTextValue", nullptr, [&]() -> TextValue* {
-    return text ? new TextValueImpl(*text) : new TextValueImpl();
+    return new TextValueImpl(text);
   });
 }
 
-TextCollectionValue* CreateTextCollectionValue(const Collection<String*>* texts) {
+TextCollectionValue* CreateTextCollectionValue(const Collection<String*>& texts) {
   return Guard("CreateTextCollectionValue", nullptr, [&]() -> TextCollectionValue* {
-    return texts ? new TextCollectionValueImpl(*texts) : new TextCollectionValueImpl();
+    return new TextCollectionValueImpl(texts);
   });
 }
 
-UuidValue* CreateUuidValue(const Uuid* id) {
+UuidValue* CreateUuidValue(const Uuid& id) {
   return Guard("CreateUuidValue", nullptr, [&]() -> UuidValue* {
-    return id ? new UuidValueImpl(*id) : new UuidValueImpl();
+    return new UuidValueImpl(id);
   });
 }
 
@@ -134,9 +126,10 @@ const Value* GetNullValue(ValueType type) {
   });
 }
 
-String* DurationValueToText(const DurationValue* value) {
+String* DurationValueToText(const DurationValue& value) {
   return Guard("DurationValueToText", nullptr, [&]() -> String* {
-    return value ? value->ToString() : nullptr;
+    // The text of a null duration would raise; null says there is none.
+    return value.IsNull() ? nullptr : value.ToString();
   });
 }
 
