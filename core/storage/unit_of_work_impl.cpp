@@ -1,7 +1,6 @@
 #include "storage/unit_of_work_impl.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "api/uuid.h"
 #include "base/exceptions.h"
@@ -205,7 +204,9 @@ void UnitOfWorkImpl::WritePass(const Kinds& kinds, const PerKind<Map>& maps,
 void UnitOfWorkImpl::WriteUnwritten() {
   WritePass(kCommitOrder, new_, progress_.inserted, &Mapper::Insert);
   WritePass(kCommitOrder, dirty_, progress_.updated, &Mapper::Update);
-  WritePass(std::views::reverse(kCommitOrder), removed_, progress_.deleted, &Mapper::Delete);
+  // Reverse iterators, not std::views::reverse, which clang 14 cannot compile over libstdc++ 12.
+  const std::vector<EntityType> deleteOrder(kCommitOrder.rbegin(), kCommitOrder.rend());
+  WritePass(deleteOrder, removed_, progress_.deleted, &Mapper::Delete);
 }
 
 bool UnitOfWorkImpl::HasUnwritten() const {
@@ -243,7 +244,9 @@ void UnitOfWorkImpl::Commit() {
     // further rounds of the same commit, each ending as the first does.
     for (int round = 1;; ++round) {
       WriteUnwritten();
-      for (EntityType type : std::views::reverse(kCommitOrder)) GetMapper(type)->AfterWrite();
+      for (auto type = kCommitOrder.rbegin(); type != kCommitOrder.rend(); ++type) {
+        GetMapper(*type)->AfterWrite();
+      }
       Notify(UnitOfWorkEvent::ChangesWritten);
       if (!HasUnwritten()) break;
       if (round == kMaxCommitRounds) throw InvalidOperationException();
