@@ -27,6 +27,8 @@ constexpr int kJournalChecksumStride = 200;
 // Header fields of SQLite's page 1 that tell page size and reserve.
 constexpr size_t kHeaderPageSizeOffset = 16;
 constexpr size_t kHeaderReserveOffset = 20;
+constexpr size_t kHeaderChangeCounterOffset = 24;
+constexpr size_t kHeaderValidForOffset = 92;
 constexpr size_t kBtreeHeaderOffset = 100;
 constexpr uint8_t kLeafTablePage = 0x0d;
 
@@ -45,6 +47,9 @@ struct KeyState {
   // An empty keyed file shows SQLite a valid empty first page, so SQLite learns page size and
   // reserve from it; off for files whose opener sets them itself.
   bool standInPage = true;
+  // The stand-in page's change counter, moved on whenever its layout or key changes, so that
+  // SQLite drops what it read of the file before (an ATTACH reads it under the defaults).
+  uint32_t standInChange = 0;
   // SQLite's page size and reserve are known to match the cipher's; until then nothing is
   // written, so a mismatch cannot overwrite data with IVs and MACs.
   bool layoutVerified = false;
@@ -57,9 +62,13 @@ struct KeyState {
     WipeString(password);
     password.assign(newPassword);
     keyed = !password.empty();
+    ForgetLayout();
+  }
+  void ForgetLayout() {
     codec.reset();
     saltOnDisk = false;
     layoutVerified = false;
+    ++standInChange;
   }
 };
 
@@ -150,7 +159,7 @@ const PageCodec* Codec(CipherFile* file) {
 }
 
 // The first page of an empty database, as SQLite itself lays it out.
-void BuildStandInPage(const CipherParameters& p, uint8_t* page) {
+void BuildStandInPage(const CipherParameters& p, uint32_t change, uint8_t* page) {
   std::memset(page, 0, static_cast<size_t>(p.pageSize));
   std::memcpy(page, "SQLite format 3", 16);
   page[kHeaderPageSizeOffset] = static_cast<uint8_t>((p.pageSize >> 8) & 0xff);
@@ -162,6 +171,9 @@ void BuildStandInPage(const CipherParameters& p, uint8_t* page) {
   page[22] = 32;
   page[23] = 32;
   page[31] = 1;  // one page
+  // SQLite trusts the page count only while the change counter and its copy agree.
+  Put32(page + kHeaderChangeCounterOffset, change);
+  Put32(page + kHeaderValidForOffset, change);
   const int32_t usable = p.pageSize - p.ReserveSize();
   page[kBtreeHeaderOffset] = kLeafTablePage;
   page[kBtreeHeaderOffset + 5] = static_cast<uint8_t>((usable >> 8) & 0xff);
@@ -190,7 +202,7 @@ int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offse
     uint8_t* slice = out + (from - offset);
     const size_t sliceSize = static_cast<size_t>(to - from);
     if (realSize == 0 && s.standInPage && page == 0) {
-      BuildStandInPage(s.parameters, plain.data());
+      BuildStandInPage(s.parameters, s.standInChange, plain.data());
       s.layoutVerified = true;
     } else if (pageStart + pageSize > realSize) {
       std::memset(slice, 0, sliceSize);
@@ -523,9 +535,7 @@ int HandlePragma(CipherFile* file, char** args) {
   bool changed = false;
   const int rc = ApplyParameterPragma(name, value, s.parameters, args, changed);
   if (changed) {
-    s.codec.reset();
-    s.saltOnDisk = false;
-    s.layoutVerified = false;
+    s.ForgetLayout();
   }
   return rc;
 }
@@ -679,19 +689,6 @@ int Rekey(CipherFile* file, const char* value, char** args) {
   return SQLITE_OK;
 }
 
-void ShareKey(CipherFile* file, const char* target) {
-  KeyState& s = *file->state;
-  auto expected = std::make_unique<ExpectedKey>();
-  expected->parameters = s.parameters;
-  expected->password = s.password;
-  expected->codec = s.codec;
-  if (!expected->codec && Codec(file) != nullptr) expected->codec = s.codec;
-  expected->standInPage = false;
-  const std::string path = FullPath(target);
-  std::lock_guard<std::mutex> lock(stateMutex);
-  expectedKeys[path] = std::move(expected);
-}
-
 int FileControl(sqlite3_file* f, int op, void* arg) {
   CipherFile* file = AsCipher(f);
   if (file->kind == FileKind::Database) {
@@ -714,10 +711,6 @@ int FileControl(sqlite3_file* f, int op, void* arg) {
           d->journalDamaged = file->state->journalDamaged;
           return SQLITE_OK;
         }
-        case kCipherFileControlShareKey:
-          if (!file->state->keyed) return SQLITE_OK;
-          ShareKey(file, static_cast<const char*>(arg));
-          return SQLITE_OK;
         default:
           break;
       }
@@ -758,6 +751,225 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* p) {
   return Real(f)->pMethods->xUnfetch(Real(f), offset, p);
 }
 
+// ---- databases that a statement opens ----
+//
+// An ATTACH without its own KEY and the target of a VACUUM INTO take the main database's key
+// and parameters, as the other programs that speak the format do; ATTACH ... KEY '' stays
+// plain and KEY 'text' keys the file with the default parameters. SQLite drops the KEY clause,
+// so the layer reads it from the statement's text: every connection's trace hook notes the
+// ATTACH and VACUUM statements that run on the thread, and the open that such a statement
+// causes looks at the innermost one.
+
+enum class OpeningStatement { Attach, Vacuum };
+
+struct RunningStatement {
+  sqlite3_stmt* statement = nullptr;
+  sqlite3* db = nullptr;
+  OpeningStatement kind = OpeningStatement::Attach;
+  // For an ATTACH: whether it has a KEY clause, and whether that is a text the layer can use.
+  bool hasKey = false;
+  bool keyReadable = true;
+  std::string key;
+  ~RunningStatement() { WipeString(key); }
+};
+
+// Held by pointer, so that a key never moves (a move leaves a short text's bytes behind).
+thread_local std::vector<std::unique_ptr<RunningStatement>> runningStatements;
+// A statement whose note could not be made (no memory): the open it causes is refused.
+thread_local sqlite3_stmt* refusedStatement = nullptr;
+
+struct SqlToken {
+  enum Kind { Word, Text, Other } kind = Other;
+  std::string text;  // a word as written, a text literal's value
+  int depth = 0;     // parentheses around it
+};
+
+// Tokens of one statement, enough to find its clauses: words, text literals and the rest.
+std::vector<SqlToken> Tokenize(const char* sql) {
+  std::vector<SqlToken> tokens;
+  int depth = 0;
+  const char* p = sql;
+  while (*p != '\0') {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (std::isspace(c)) {
+      ++p;
+    } else if (c == '-' && p[1] == '-') {
+      while (*p != '\0' && *p != '\n') ++p;
+    } else if (c == '/' && p[1] == '*') {
+      p += 2;
+      while (*p != '\0' && !(p[0] == '*' && p[1] == '/')) ++p;
+      if (*p != '\0') p += 2;
+    } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
+      const char close = c == '[' ? ']' : static_cast<char>(c);
+      SqlToken token;
+      token.kind = c == '\'' ? SqlToken::Text : SqlToken::Other;
+      token.depth = depth;
+      for (++p; *p != '\0'; ++p) {
+        if (*p == close) {
+          if (close != ']' && p[1] == close) {
+            token.text += *p++;
+            continue;
+          }
+          ++p;
+          break;
+        }
+        token.text += *p;
+      }
+      // Copied, not moved: a move leaves a short text's bytes behind in the local.
+      tokens.push_back(token);
+      WipeString(token.text);
+    } else if (std::isalnum(c) || c == '_' || c == '$' || c >= 0x80) {
+      SqlToken token;
+      token.depth = depth;
+      while (*p != '\0' && (std::isalnum(static_cast<unsigned char>(*p)) || *p == '_' ||
+                            *p == '$' || static_cast<unsigned char>(*p) >= 0x80))
+        token.text += *p++;
+      // x'..' is a blob literal, not the word x followed by a text.
+      token.kind = *p == '\'' && token.text.size() == 1 && std::tolower(c) == 'x'
+                       ? SqlToken::Other
+                       : SqlToken::Word;
+      if (token.kind == SqlToken::Other) {
+        ++p;
+        while (*p != '\0' && *p != '\'') ++p;
+        if (*p != '\0') ++p;
+      }
+      tokens.push_back(std::move(token));
+    } else {
+      if (c == '(') ++depth;
+      if (c == ')') --depth;
+      if (c == ';' && depth == 0) break;
+      SqlToken token;
+      token.text = std::string(1, static_cast<char>(c));
+      token.depth = depth;
+      tokens.push_back(std::move(token));
+      ++p;
+    }
+  }
+  return tokens;
+}
+
+bool IsWord(const SqlToken& token, const char* word) {
+  return token.kind == SqlToken::Word && token.depth == 0 &&
+         sqlite3_stricmp(token.text.c_str(), word) == 0;
+}
+
+// The statement's first word, skipping white space and comments.
+bool StartsWithWord(const char* sql, const char* word) {
+  const char* p = sql;
+  for (;;) {
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (p[0] == '-' && p[1] == '-') {
+      while (*p != '\0' && *p != '\n') ++p;
+    } else if (p[0] == '/' && p[1] == '*') {
+      const char* end = std::strstr(p + 2, "*/");
+      if (end == nullptr) return false;
+      p = end + 2;
+    } else {
+      break;
+    }
+  }
+  const size_t n = std::strlen(word);
+  return sqlite3_strnicmp(p, word, static_cast<int>(n)) == 0 &&
+         !(std::isalnum(static_cast<unsigned char>(p[n])) || p[n] == '_');
+}
+
+// ATTACH [DATABASE] file AS name [KEY key]: the KEY clause, if any. KEY may also be the
+// schema name itself ("AS key"), so only a KEY after the name counts.
+void ReadKeyClause(const std::vector<SqlToken>& tokens, RunningStatement& running) {
+  size_t as = 0;
+  for (size_t i = 1; i < tokens.size(); ++i)
+    if (IsWord(tokens[i], "AS")) {
+      as = i;
+      break;
+    }
+  if (as == 0) return;
+  for (size_t i = as + 2; i < tokens.size(); ++i) {
+    if (!IsWord(tokens[i], "KEY")) continue;
+    const size_t rest = tokens.size() - i - 1;
+    if (rest == 1 && IsWord(tokens[i + 1], "NULL")) return;  // no key, as without the clause
+    running.hasKey = true;
+    running.keyReadable = rest == 1 && tokens[i + 1].kind == SqlToken::Text;
+    if (running.keyReadable) running.key = tokens[i + 1].text;
+    return;
+  }
+}
+
+int TraceStatement(unsigned type, void*, void* p, void* x) {
+  auto* statement = static_cast<sqlite3_stmt*>(p);
+  if (type == SQLITE_TRACE_PROFILE) {
+    if (statement == refusedStatement) refusedStatement = nullptr;
+    for (auto it = runningStatements.rbegin(); it != runningStatements.rend(); ++it)
+      if ((*it)->statement == statement) {
+        runningStatements.erase(std::next(it).base());
+        break;
+      }
+    return 0;
+  }
+  if (type != SQLITE_TRACE_STMT || x == nullptr) return 0;
+  const char* sql = static_cast<const char*>(x);
+  const bool attach = StartsWithWord(sql, "ATTACH");
+  if (!attach && !StartsWithWord(sql, "VACUUM")) return 0;
+  try {
+    auto running = std::make_unique<RunningStatement>();
+    running->statement = statement;
+    running->db = sqlite3_db_handle(statement);
+    running->kind = attach ? OpeningStatement::Attach : OpeningStatement::Vacuum;
+    if (attach) {
+      // The expanded text holds the bound values in place of their parameters.
+      char* expanded = sqlite3_expanded_sql(statement);
+      std::vector<SqlToken> tokens = Tokenize(expanded != nullptr ? expanded : sql);
+      if (expanded != nullptr) {
+        WipeMemory(expanded, std::strlen(expanded));
+        sqlite3_free(expanded);
+      }
+      ReadKeyClause(tokens, *running);
+      for (SqlToken& token : tokens) WipeString(token.text);
+    }
+    runningStatements.push_back(std::move(running));
+  } catch (const std::exception&) {
+    // Without its note the statement's open would go unkeyed: refuse it instead.
+    refusedStatement = statement;
+  }
+  return 0;
+}
+
+KeyState* MainKeyState(sqlite3* db) {
+  sqlite3_file* main = nullptr;
+  if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &main) != SQLITE_OK ||
+      !IsOurs(main) || AsCipher(main)->kind != FileKind::Database)
+    return nullptr;
+  return AsCipher(main)->state;
+}
+
+// Whether the statement that is opening a database file on this thread names a key the layer
+// cannot read (or could not be noted): that open must fail rather than write in the clear.
+bool StatementOpenRefused() {
+  if (refusedStatement != nullptr) return true;
+  return !runningStatements.empty() && runningStatements.back()->hasKey &&
+         !runningStatements.back()->keyReadable;
+}
+
+// Keys a database file that an ATTACH or VACUUM INTO of this thread is opening.
+void KeyForStatementOpen(KeyState& state) {
+  if (runningStatements.empty()) return;
+  const RunningStatement& running = *runningStatements.back();
+  if (running.hasKey) {
+    if (!running.key.empty()) state.SetKey(running.key);
+    return;
+  }
+  const KeyState* main = MainKeyState(running.db);
+  if (main == nullptr || !main->keyed) return;
+  state.parameters = main->parameters;
+  state.SetKey(main->password);
+  if (running.kind == OpeningStatement::Vacuum) {
+    // VACUUM INTO sets page size and reserve itself and wants an empty file; the copy may
+    // share the source's salt and so its derived key.
+    state.codec = main->codec;
+    state.standInPage = false;
+    state.layoutVerified = true;
+  }
+}
+
 // ---- vfs methods ----
 
 FileKind KindOf(const char* name, int flags) {
@@ -783,6 +995,7 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
     CipherFile* db = DatabaseOfJournal(name);
     if (db != nullptr && db->state->keyed) return SQLITE_CANTOPEN;
   }
+  if (file->kind == FileKind::Database && StatementOpenRefused()) return SQLITE_CANTOPEN;
   int rc = realVfs->xOpen(realVfs, name, file->real, flags, outFlags);
   if (rc != SQLITE_OK) {
     if (file->real->pMethods) file->real->pMethods->xClose(file->real);
@@ -809,6 +1022,8 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* o
         file->state->codec = expected->codec;
         file->state->standInPage = expected->standInPage;
         file->state->layoutVerified = !expected->standInPage;
+      } else {
+        KeyForStatementOpen(*file->state);
       }
     } else if (file->kind == FileKind::Journal) {
       file->database = DatabaseOfJournal(name);
@@ -863,7 +1078,10 @@ const char* NextSystemCall(sqlite3_vfs*, const char* name) {
   return realVfs->xNextSystemCall(realVfs, name);
 }
 
-void ExportEntry(sqlite3* db) { RegisterCipherExport(db); }
+void ExportEntry(sqlite3* db) {
+  RegisterCipherExport(db);
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, TraceStatement, nullptr);
+}
 int AutoExtension(sqlite3* db, char**, const sqlite3_api_routines*) {
   ExportEntry(db);
   return SQLITE_OK;

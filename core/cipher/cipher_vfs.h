@@ -8,7 +8,10 @@
 // "PRAGMA cipher_page_size", "kdf_iter", "cipher_hmac_algorithm", "cipher_kdf_algorithm",
 // "cipher_compatibility" (3 or 4), "cipher_memory_security" (accepted, no effect), the
 // "cipher_default_..." forms of them, and "PRAGMA schema.key" for attached databases. Keys
-// live only in memory and are wiped when the file closes.
+// live only in memory and are wiped when the file closes. As in SQLCipher, a database
+// that an ATTACH without KEY or a VACUUM INTO opens takes the main database's key and
+// parameters, ATTACH ... KEY '' opens a plain file and KEY 'text' keys it with the defaults;
+// the layer reads the clause through each connection's trace hook, which it therefore owns.
 #pragma once
 
 #include <cstdint>
@@ -39,10 +42,6 @@ struct CipherFileDescription {
 // Operations for sqlite3_file_control on a database of a connection.
 // Argument CipherFileDescription*: whether the file is keyed and its page layout.
 inline constexpr int kCipherFileControlDescribe = 0x4B430001;
-// Argument const char* file name: the next open of that file as a database is keyed like this
-// one (same key and salt) and shows no stand-in first page, because its opener (VACUUM INTO)
-// sets page size and reserve itself.
-inline constexpr int kCipherFileControlShareKey = 0x4B430002;
 
 // The next open of the file as a database is keyed with the password before SQLite reads it
 // (an ATTACH of an existing encrypted file). Forget drops an expectation that was not used.

@@ -432,6 +432,69 @@ TEST_F(CipherVfsTest, AttachedDatabasesTakeTheirKeyFromTheirSchemaPragma) {
   EXPECT_EQ(check.Text("SELECT v FROM q"), "attached secret");
 }
 
+// Files that statements of an encrypted connection open: without a key of their own they take
+// the main database's, so nothing of a protected notebook reaches the disk in the clear.
+TEST_F(CipherVfsTest, AttachedAndVacuumedFilesTakeTheMainKeyUnlessTheyNameTheirOwn) {
+  const std::string file = folder_.File("main.db");
+  const std::string marker = "KESTRIN-ATTACHED-5d1c";
+  CreateEncrypted(file, "pw");
+  struct Case {
+    std::string name;
+    std::string attachTail;  // after "ATTACH '<file>' AS "; empty: VACUUM INTO
+    std::string password;    // what opens the file; empty: it is plain
+    bool boundKey = false;   // the key as a bound parameter
+  };
+  const Case cases[] = {
+      {"no key", "a", "pw"},
+      {"empty key", "a KEY ''", ""},
+      {"own key", "a KEY 'own''s'", "own's"},
+      {"bound key", "a KEY ?", "bound", true},
+      {"null key", "a KEY NULL", "pw"},
+      {"schema named key", "key", "pw"},
+      {"vacuum into", "", "pw"},
+  };
+  for (const Case& c : cases) {
+    const std::string target = folder_.File(c.name + ".db");
+    {
+      Db db(file);
+      db.Exec("PRAGMA key = 'pw'; PRAGMA cipher_page_size = 8192;");
+      db.Exec("INSERT INTO t(v) VALUES ('" + marker + "')");
+      if (c.attachTail.empty()) {
+        db.Exec("VACUUM INTO '" + target + "'");
+      } else {
+        sqlite3_stmt* attach = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), ("ATTACH '" + target + "' AS " + c.attachTail).c_str(),
+                                     -1, &attach, nullptr),
+                  SQLITE_OK)
+            << c.name;
+        if (c.boundKey) sqlite3_bind_text(attach, 1, "bound", -1, SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(attach), SQLITE_DONE) << c.name << ": " << sqlite3_errmsg(db.Handle());
+        sqlite3_finalize(attach);
+        const std::string schema = c.attachTail.substr(0, c.attachTail.find(' '));
+        db.Exec("PRAGMA " + schema + ".cipher_page_size = 8192;");
+        db.Exec("CREATE TABLE " + schema + ".copy AS SELECT v FROM main.t;");
+        db.Exec("DETACH DATABASE " + schema);
+      }
+      db.Exec("DELETE FROM t WHERE v = '" + marker + "'");
+    }
+    EXPECT_EQ(Contains(ReadFileBytes(target), marker), c.password.empty()) << c.name;
+    EXPECT_EQ(StartsWithSqliteMagic(target), c.password.empty()) << c.name;
+    Db check(target);
+    if (!c.password.empty())
+      check.Exec("PRAGMA key = '" + std::string(c.password == "own's" ? "own''s" : c.password) +
+                 "'; PRAGMA cipher_page_size = 8192;");
+    const std::string table = c.attachTail.empty() ? "t" : "copy";
+    EXPECT_EQ(check.Text("SELECT count(*) FROM " + table + " WHERE v = '" + marker + "'"), "1")
+        << c.name;
+    EXPECT_EQ(check.Text("PRAGMA integrity_check"), "ok") << c.name;
+  }
+  // A key the layer cannot read is refused rather than ignored.
+  Db db(file);
+  db.Exec("PRAGMA key = 'pw'; PRAGMA cipher_page_size = 8192;");
+  EXPECT_NE(db.Run("ATTACH '" + folder_.File("odd.db") + "' AS o KEY 'a' || 'b'"), SQLITE_OK);
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("odd.db")));
+}
+
 TEST_F(CipherVfsTest, ExportCopiesSchemaDataAndFullTextIndexBothWays) {
   const std::string plainFile = folder_.File("plain.db");
   const std::string secretFile = folder_.File("secret.db");
@@ -465,7 +528,7 @@ TEST_F(CipherVfsTest, ExportCopiesSchemaDataAndFullTextIndexBothWays) {
     EXPECT_EQ(db.Text("SELECT title FROM search WHERE search MATCH 'third'"), "third note");
     EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
     db.Exec("ATTACH DATABASE '" + backFile +
-            "' AS plain; SELECT sqlcipher_export('plain'); DETACH DATABASE plain;");
+            "' AS plain KEY ''; SELECT sqlcipher_export('plain'); DETACH DATABASE plain;");
   }
   EXPECT_TRUE(StartsWithSqliteMagic(backFile));
   Db db(backFile);

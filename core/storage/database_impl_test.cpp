@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "storage/poco_large_object.h"
 #include "base/string_impl.h"
+#include "base/test_support_database.h"
+#include "cipher/test_support_cipher.h"
+#include "storage/poco_large_object.h"
 
 namespace KestrinCore {
 namespace {
@@ -122,6 +126,46 @@ TEST_F(DatabaseTest, StepAndResetAllowsNewBindings) {
   Owned<LargeObject> none(CreateEmptyObject());
   EXPECT_EQ(none->GetSize(), 0u);
   EXPECT_EQ(CreateDatabase(nullptr), nullptr);
+}
+
+// Through the exported functions, as a program runs its own SQL on a protected notebook:
+// neither an attached copy nor a VACUUM INTO target may hold its content in the clear.
+TEST(EncryptedDatabaseTest, AttachedAndVacuumedCopiesStayEncrypted) {
+  Testing::CheapKeyDerivation cheapKeys;
+  Testing::TemporaryFolder folder;
+  const std::string marker = "KESTRIN-COPIED-93ab";
+  const StringImpl password("pw");
+  const std::string attached = folder.File("attached.knb");
+  const std::string vacuumed = folder.File("vacuumed.knb");
+  {
+    const StringImpl name(folder.File("secret.knb"));
+    Owned<Fallible<Connection>> opened(CreateDatabaseFileConnection(&name, &password));
+    ASSERT_TRUE(opened->IsValid());
+    Owned<Connection> connection(opened->Get());
+    Owned<Database> database(CreateDatabase(connection.get()));
+    const std::vector<std::string> statements = {
+        "CREATE TABLE note(title TEXT)",
+        "INSERT INTO note VALUES ('" + marker + "')",
+        "ATTACH DATABASE '" + attached + "' AS copy",
+        "CREATE TABLE copy.note AS SELECT * FROM note",
+        "DETACH DATABASE copy",
+        "VACUUM INTO '" + vacuumed + "'"};
+    for (const std::string& sql : statements)
+      EXPECT_EQ(database->Execute(StringImpl(sql)), StatementResult::Done) << sql;
+  }
+  for (const std::string& file : {attached, vacuumed}) {
+    const std::vector<uint8_t> bytes = Testing::ReadFileBytes(file);
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end()), bytes.end())
+        << file;
+    const StringImpl name(file);
+    Owned<Fallible<Connection>> opened(CreateDatabaseFileConnection(&name, &password));
+    ASSERT_TRUE(opened->IsValid()) << file;
+    Owned<Connection> connection(opened->Get());
+    Owned<Database> database(CreateDatabase(connection.get()));
+    Owned<Statement> count(database->CreateStatement(StringImpl("SELECT count(*) FROM note")));
+    ASSERT_EQ(count->Step(), StatementResult::Row);
+    EXPECT_EQ(count->GetInt(0), 1) << file;
+  }
 }
 
 }  // namespace

@@ -94,10 +94,10 @@ void RunCipherPragma(Poco::Data::Session& session, const std::string& schema, co
   }
 }
 
-// SQLite drops an ATTACH statement's KEY clause, and a key in SQL text would linger in memory,
-// so the key reaches the attached file another way: an existing file is expected under the key
-// before the ATTACH reads it, a new one is keyed right after (so that the page size given next
-// still applies to it). KEY '' marks a plain target.
+// A key in SQL text would linger in memory, so the key reaches the attached file another way:
+// an existing file is expected under the key before the ATTACH reads it, a new one is keyed
+// right after (so that the page size given next still applies to it). KEY '' keeps the target
+// plain; without it the layer would give it the main database's key.
 void AttachWithKey(Poco::Data::Session& session, const std::string& fileName,
                    const std::string& alias, const std::string& password) {
   std::error_code ignored;
@@ -224,18 +224,8 @@ bool BackupSqliteDatabase(Poco::Data::Session& source, Poco::Data::Session& dest
 }
 
 void VacuumSqliteDatabaseIntoFile(Poco::Data::Session& session, const std::string& targetFileName) {
-  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
-  const bool keyed = db != nullptr && Describe(db).keyed;
-  if (keyed)
-    sqlite3_file_control(db, "main", kCipherFileControlShareKey,
-                         const_cast<char*>(targetFileName.c_str()));
-  try {
-    Execute(session, Poco::format("VACUUM INTO '%s';", EscapeSqliteStringValue(targetFileName)));
-  } catch (...) {
-    if (keyed) ForgetExpectedCipherKey(targetFileName);
-    throw;
-  }
-  if (keyed) ForgetExpectedCipherKey(targetFileName);
+  // The encryption layer keys the target like the main database.
+  Execute(session, Poco::format("VACUUM INTO '%s';", EscapeSqliteStringValue(targetFileName)));
 }
 
 uint32_t GetSqliteDataVersion(Poco::Data::Session& session) {
