@@ -1,5 +1,7 @@
 // The cost of encryption: 100,000 rows inserted in one transaction and a full table scan, on a
-// plain notebook file and on an encrypted one (full key derivation), printed with the ratio.
+// plain notebook file and on an encrypted one (full key derivation), printed with the ratio;
+// then the same encrypted work through the current-format peer (scripts/install-peers), with
+// the ratio of this layer to the peer. The peer's figures include its JavaScript binding.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include <Poco/Data/SQLite/Utility.h>
@@ -60,12 +61,12 @@ Figures Measure(const std::string& file, const std::string& password) {
     sqlite3_stmt* insert = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO note(title, body, n) VALUES (?, ?, ?)", -1, &insert,
                        nullptr);
-    std::mt19937 random(42);
     const auto start = Clock::now();
     Exec(db, "BEGIN");
     for (int i = 0; i < kRows; ++i) {
-      const std::string title = "Note " + std::to_string(random());
-      const std::string body(40 + random() % 80, static_cast<char>('a' + random() % 26));
+      // The peer script makes the same rows.
+      const std::string title = "Note " + std::to_string(int64_t{i} * 7919 % 1000003);
+      const std::string body(40 + i * 31 % 80, static_cast<char>('a' + i * 17 % 26));
       sqlite3_bind_text(insert, 1, title.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(insert, 2, body.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_int(insert, 3, i);
@@ -88,6 +89,40 @@ Figures Measure(const std::string& file, const std::string& password) {
   return f;
 }
 
+std::string PeersFolder() {
+  if (const char* dir = std::getenv("KESTRIN_PEERS_DIR")) return dir;
+  const char* home = std::getenv("HOME");
+  return std::string(home ? home : "") + "/.cache/kestrin-peers";
+}
+
+// The encrypted work in the peer; false (with the reason printed) when it cannot run.
+bool MeasurePeer(const std::string& file, const std::string& password, Figures& f) {
+  const std::string command = "NODE_PATH='" + PeersFolder() + "/node_modules' node '" +
+                              KESTRIN_CURRENT_FORMAT_PEER + "' --bench '" + file + "' '" +
+                              password + "' " + std::to_string(kRows) + " " +
+                              std::to_string(kScanRepeats) + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return false;
+  std::string output;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    output += line;
+    double value = 0;
+    if (std::sscanf(line, "open %lf", &value) == 1) f.open = value;
+    if (std::sscanf(line, "insert %lf", &value) == 1) f.insert = value;
+    if (std::sscanf(line, "scan %lf", &value) == 1) f.scan = value;
+  }
+  if (pclose(pipe) != 0 || f.scan == 0) {
+    std::printf("the current-format peer did not run (scripts/install-peers): %s", output.c_str());
+    return false;
+  }
+  return true;
+}
+
+void PrintRow(const char* name, double a, double b) {
+  std::printf("%-28s %9.3fs %9.3fs %7.2fx\n", name, a, b, b / a);
+}
+
 }  // namespace
 
 int main() {
@@ -99,12 +134,17 @@ int main() {
   std::printf("%d rows, page size %d, file size %.1f MiB\n", kRows, KestrinCore::kNotebookPageSize,
               std::filesystem::file_size(folder / "encrypted.knb") / 1048576.0);
   std::printf("%-28s %10s %10s %8s\n", "", "plain", "encrypted", "ratio");
-  std::printf("%-28s %9.3fs %9.3fs %7.2fx\n", "open (with key derivation)", plain.open,
-              encrypted.open, encrypted.open / plain.open);
-  std::printf("%-28s %9.3fs %9.3fs %7.2fx\n", "insert in one transaction", plain.insert,
-              encrypted.insert, encrypted.insert / plain.insert);
-  std::printf("%-28s %9.3fs %9.3fs %7.2fx\n", "full table scan", plain.scan, encrypted.scan,
-              encrypted.scan / plain.scan);
+  PrintRow("open (with key derivation)", plain.open, encrypted.open);
+  PrintRow("insert in one transaction", plain.insert, encrypted.insert);
+  PrintRow("full table scan", plain.scan, encrypted.scan);
+  Figures peer;
+  const bool peerRan = MeasurePeer((folder / "peer.knb").string(), "bench password", peer);
+  if (peerRan) {
+    std::printf("\n%-28s %10s %10s %8s\n", "encrypted", "peer", "ours", "ours/peer");
+    PrintRow("open (with key derivation)", peer.open, encrypted.open);
+    PrintRow("insert in one transaction", peer.insert, encrypted.insert);
+    PrintRow("full table scan", peer.scan, encrypted.scan);
+  }
   std::filesystem::remove_all(folder);
-  return 0;
+  return peerRan ? 0 : 1;
 }
