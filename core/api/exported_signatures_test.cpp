@@ -11,6 +11,7 @@
 #include "api/json_object.h"
 #include "api/keyboard_shortcut.h"
 #include "api/location.h"
+#include "api/search.h"
 #include "api/statey_traits.h"
 #include "api/values.h"
 
@@ -56,6 +57,18 @@ TEST(ExportedSignaturesTest, ArgumentsAreTakenByReference) {
   static_assert(kHasSignature<&ParseColorString, Color*(const String&)>);
   static_assert(
       kHasSignature<&CreateEntityDomainEventArgs, DomainEventArgs*(const Uuid&, EntityManager*)>);
+
+  static_assert(kHasSignature<&IsValidSearchQuery, bool(const String&)>);
+  static_assert(kHasSignature<&IsNegativeOnlySearchQuery, bool(const String&)>);
+  static_assert(kHasSignature<&ConvertToFakeNegativeOnlyQuery, String*(const String&)>);
+  static_assert(kHasSignature<&CreateQueryForTermWithFieldSpecifier,
+                              String*(const String&, const String&, WildcardPosition)>);
+  static_assert(
+      kHasSignature<&CreateQueryForTermsWithFieldSpecifier,
+                    String*(const DestroyableList<String*>&, const String&, WildcardPosition)>);
+  static_assert(
+      kHasSignature<&ExtractPositivePhrasesForContent, DestroyableList<Phrase*>*(const String&)>);
+  static_assert(kHasSignature<&QuotePunctuationTerms, String*(const String&)>);
   SUCCEED();
 }
 

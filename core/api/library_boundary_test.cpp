@@ -114,12 +114,12 @@ TEST_F(LibraryBoundaryTest, UniqueClashIsTheLibrarysOwnException) {
 // the phrases used through their virtual operations.
 TEST(LibrarySearchBoundaryTest, SearchTextsGoThroughTheExportedFunctions) {
   Owned<String> query(CreateString("e-mail NOT spam title:x"));
-  EXPECT_TRUE(IsValidSearchQuery(query.get()));
-  EXPECT_FALSE(IsNegativeOnlySearchQuery(query.get()));
-  Owned<String> quoted(QuotePunctuationTerms(query.get()));
+  EXPECT_TRUE(IsValidSearchQuery(*query));
+  EXPECT_FALSE(IsNegativeOnlySearchQuery(*query));
+  Owned<String> quoted(QuotePunctuationTerms(*query));
   ASSERT_NE(quoted, nullptr);
   EXPECT_STREQ(quoted->c_str(), "\"e-mail\" NOT spam title:x");
-  Owned<DestroyableList<Phrase*>> phrases(ExtractPositivePhrasesForContent(quoted.get()));
+  Owned<DestroyableList<Phrase*>> phrases(ExtractPositivePhrasesForContent(*quoted));
   ASSERT_NE(phrases, nullptr);
   ASSERT_EQ(phrases->GetCount(), 1);
   EXPECT_STREQ(phrases->Get(0)->GetText().c_str(), "e-mail");

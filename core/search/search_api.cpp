@@ -22,10 +22,11 @@ namespace {
 
 using StringList = VectorList<String*, DestroyReleasePolicy>;
 
+// A null element of a caller's list counts as the empty text.
 std::string Text(const String* s) { return s ? AsStdString(*s) : std::string(); }
 
-std::unique_ptr<SearchQueryBase> Parse(const String* query) {
-  return ParseSearchQuery(Text(query));
+std::unique_ptr<SearchQueryBase> Parse(const String& query) {
+  return ParseSearchQuery(AsStdString(query));
 }
 
 // Terms outside any NOT with positiveOnly 1, every term with 0.
@@ -37,7 +38,7 @@ int32_t CountPhrases(SearchQueryBase* tree, int32_t positiveOnly) {
 
 bool IsValid(SearchQueryBase* tree) { return tree != nullptr && CountPhrases(tree, 0) > 0; }
 
-bool IsNegativeOnly(const String* query) {
+bool IsNegativeOnly(const String& query) {
   const std::unique_ptr<SearchQueryBase> tree = Parse(query);
   return IsValid(tree.get()) && CountPhrases(tree.get(), 1) == 0;
 }
@@ -63,18 +64,18 @@ std::string FieldQuery(const Enumerable<String*>& terms, int32_t count, const st
 
 extern "C" {
 
-bool IsValidSearchQuery(const String* query) {
+bool IsValidSearchQuery(const String& query) {
   return Guard("IsValidSearchQuery", false, [&]() -> bool { return IsValid(Parse(query).get()); });
 }
 
-bool IsNegativeOnlySearchQuery(const String* query) {
+bool IsNegativeOnlySearchQuery(const String& query) {
   return Guard("IsNegativeOnlySearchQuery", false, [&]() -> bool { return IsNegativeOnly(query); });
 }
 
-String* ConvertToFakeNegativeOnlyQuery(const String* query) {
+String* ConvertToFakeNegativeOnlyQuery(const String& query) {
   return Guard("ConvertToFakeNegativeOnlyQuery", nullptr, [&]() -> String* {
-    if (!IsNegativeOnly(query)) return new StringImpl(Text(query));
-    return new StringImpl(AlwaysTrueTerm(AlwaysTrueToken) + " " + Text(query));
+    if (!IsNegativeOnly(query)) return new StringImpl(AsStdString(query));
+    return new StringImpl(AlwaysTrueTerm(AlwaysTrueToken) + " " + AsStdString(query));
   });
 }
 
@@ -88,27 +89,27 @@ String* CreateFindNothingQuery() {
                [&]() -> String* { return new StringImpl(AlwaysTrueTerm(NeverTrueToken)); });
 }
 
-String* CreateQueryForTermsWithFieldSpecifier(const DestroyableList<String*>* terms,
-                                              const String* field, WildcardPosition position) {
+String* CreateQueryForTermsWithFieldSpecifier(const DestroyableList<String*>& terms,
+                                              const String& field, WildcardPosition position) {
   return Guard("CreateQueryForTermsWithFieldSpecifier", nullptr, [&]() -> String* {
-    const std::string fieldText = Text(field);
-    if (terms == nullptr || terms->IsEmpty() || fieldText.empty()) return new StringImpl();
-    return new StringImpl(FieldQuery(*terms, terms->GetCount(), fieldText, position));
+    const std::string fieldText = AsStdString(field);
+    if (terms.IsEmpty() || fieldText.empty()) return new StringImpl();
+    return new StringImpl(FieldQuery(terms, terms.GetCount(), fieldText, position));
   });
 }
 
-String* CreateQueryForTermWithFieldSpecifier(const String* term, const String* field,
+String* CreateQueryForTermWithFieldSpecifier(const String& term, const String& field,
                                              WildcardPosition position) {
   return Guard("CreateQueryForTermWithFieldSpecifier", nullptr, [&]() -> String* {
     StringList terms;
-    DestroyingPtr<String> clone(new StringImpl(Text(term)));
+    DestroyingPtr<String> clone(new StringImpl(AsStdString(term)));
     terms.Add(clone.get());
     clone.release();
-    return CreateQueryForTermsWithFieldSpecifier(&terms, field, position);
+    return CreateQueryForTermsWithFieldSpecifier(terms, field, position);
   });
 }
 
-DestroyableList<Phrase*>* ExtractPositivePhrasesForContent(const String* query) {
+DestroyableList<Phrase*>* ExtractPositivePhrasesForContent(const String& query) {
   return Guard("ExtractPositivePhrasesForContent", nullptr, [&]() -> DestroyableList<Phrase*>* {
     const std::unique_ptr<SearchQueryBase> tree = Parse(query);
     if (!tree) return new PhraseList;
@@ -118,11 +119,11 @@ DestroyableList<Phrase*>* ExtractPositivePhrasesForContent(const String* query) 
   });
 }
 
-String* QuotePunctuationTerms(const String* query) {
+String* QuotePunctuationTerms(const String& query) {
   return Guard("QuotePunctuationTerms", nullptr, [&]() -> String* {
     std::string result;
     bool first = true;
-    for (const std::string& term : ExtractQueryTerms(Text(query))) {
+    for (const std::string& term : ExtractQueryTerms(AsStdString(query))) {
       if (!first) result += ' ';
       result += QuoteTermIfNeeded(term);
       first = false;

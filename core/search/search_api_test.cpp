@@ -22,12 +22,12 @@ std::string Take(String* s) {
 
 bool Valid(const std::string& query) {
   const StringImpl text(query);
-  return IsValidSearchQuery(&text);
+  return IsValidSearchQuery(text);
 }
 
 bool NegativeOnly(const std::string& query) {
   const StringImpl text(query);
-  return IsNegativeOnlySearchQuery(&text);
+  return IsNegativeOnlySearchQuery(text);
 }
 
 TEST(SearchApiTest, TellsValidAndNegativeOnlyQueries) {
@@ -46,8 +46,6 @@ TEST(SearchApiTest, TellsValidAndNegativeOnlyQueries) {
     EXPECT_EQ(Valid(c.query), c.valid) << c.query;
     EXPECT_EQ(NegativeOnly(c.query), c.negativeOnly) << c.query;
   }
-  EXPECT_FALSE(IsValidSearchQuery(nullptr));
-  EXPECT_FALSE(IsNegativeOnlySearchQuery(nullptr));
 }
 
 TEST(SearchApiTest, MatchesEverythingOrNothingThroughTheAlwaysTrueColumn) {
@@ -58,11 +56,11 @@ TEST(SearchApiTest, MatchesEverythingOrNothingThroughTheAlwaysTrueColumn) {
   EXPECT_TRUE(Valid(Take(CreateFindNothingQuery())));
 
   const StringImpl negative("-foo");
-  EXPECT_EQ(Take(ConvertToFakeNegativeOnlyQuery(&negative)), "alwaystrue:\uE000 -foo");
+  EXPECT_EQ(Take(ConvertToFakeNegativeOnlyQuery(negative)), "alwaystrue:\uE000 -foo");
   EXPECT_FALSE(NegativeOnly("alwaystrue:\uE000 -foo"));
   for (const char* unchanged : {"foo -bar", "", "AND"}) {
     const StringImpl query(unchanged);
-    EXPECT_EQ(Take(ConvertToFakeNegativeOnlyQuery(&query)), unchanged);
+    EXPECT_EQ(Take(ConvertToFakeNegativeOnlyQuery(query)), unchanged);
   }
 }
 
@@ -71,7 +69,7 @@ std::string FieldQuery(const std::vector<std::string>& terms, const char* field,
   VectorList<String*, DestroyReleasePolicy> list;
   for (const std::string& term : terms) list.Add(new StringImpl(term));
   const StringImpl fieldText(field);
-  return Take(CreateQueryForTermsWithFieldSpecifier(&list, &fieldText, position));
+  return Take(CreateQueryForTermsWithFieldSpecifier(list, fieldText, position));
 }
 
 TEST(SearchApiTest, BuildsQueriesForTermsWithAField) {
@@ -87,17 +85,19 @@ TEST(SearchApiTest, BuildsQueriesForTermsWithAField) {
 
   const StringImpl term("note");
   const StringImpl title("title");
-  EXPECT_EQ(Take(CreateQueryForTermWithFieldSpecifier(&term, &title, P::Trailing)), "title:note*");
-  EXPECT_EQ(Take(CreateQueryForTermWithFieldSpecifier(&term, nullptr, P::Trailing)), "");
+  const StringImpl none("");
+  EXPECT_EQ(Take(CreateQueryForTermWithFieldSpecifier(term, title, P::Trailing)), "title:note*");
+  EXPECT_EQ(Take(CreateQueryForTermWithFieldSpecifier(term, none, P::Trailing)), "");
+  EXPECT_EQ(Take(CreateQueryForTermWithFieldSpecifier(none, title, P::None)), "title:");
 
   // Parsed again, the parentheses are punctuation: only the first term keeps the field.
   const StringImpl several("tag:(a b)");
-  EXPECT_TRUE(IsValidSearchQuery(&several));
+  EXPECT_TRUE(IsValidSearchQuery(several));
 }
 
 std::vector<std::string> PositivePhrases(const char* query) {
   const StringImpl text(query);
-  const DestroyingPtr<DestroyableList<Phrase*>> phrases(ExtractPositivePhrasesForContent(&text));
+  const DestroyingPtr<DestroyableList<Phrase*>> phrases(ExtractPositivePhrasesForContent(text));
   std::vector<std::string> result;
   for (int32_t i = 0; i < phrases->GetCount(); ++i) {
     const Phrase* phrase = phrases->Get(i);
@@ -133,7 +133,7 @@ TEST(SearchApiTest, QuotesTermsWithPunctuation) {
   };
   for (const Case& c : cases) {
     const StringImpl query(c.query);
-    EXPECT_EQ(Take(QuotePunctuationTerms(&query)), c.quoted) << c.query;
+    EXPECT_EQ(Take(QuotePunctuationTerms(query)), c.quoted) << c.query;
   }
 }
 
