@@ -1,0 +1,66 @@
+// Every folder and file the program keeps outside the notebooks, named in one place for the
+// normal and the portable installation. The functions compose paths only; they create nothing.
+//
+// Normal installation, after the desktop's folder rules: the user configuration folder is
+// "Kestrin 8" below $XDG_CONFIG_HOME (~/.config), local data "Kestrin 8" below $XDG_DATA_HOME
+// (~/.local/share), and documents come from the desktop's user folders. Portable installation
+// (a file "portable" beside the program): configuration and local data are the program's own
+// "Configuration" folder and documents the program folder. Temporary folders are per user in
+// both: below $XDG_RUNTIME_DIR, else below the system's temporary folder with the user id.
+#pragma once
+
+#include <QString>
+
+namespace Kestrin {
+
+enum class AppFolderKind { Program = 0, LocalData = 1, UserConfiguration = 2, Temporary = 3 };
+
+// Fixes the program folder and reads the portable marker once; without a call the folder of the
+// running program is used.
+void InitializeAppFolders(const QString& programFolder);
+bool IsPortable();
+// The folder of the kind, with a trailing "/"; an unknown kind raises NotImplementedException.
+QString GetAppFolder(AppFolderKind kind);
+QString GetAppFolder(int kind);
+// The per-user folder below which the program's temporary folders lie, with a trailing "/".
+QString GetUserTempBase();
+
+QString GetProgramFolder();
+bool HasPortableMarker(const QString& folder);
+QString GetProgramConfigurationFolder();
+QString GetWebSiteTemplateFolder();
+QString GetIconsFolder();
+QString GetSoundsFolder();
+QString GetDefaultReminderSoundFile();
+QString GetWebSiteCustomizationsFolder();
+QString GetPluginsFolder();
+QString GetSampleNotebooksFolder();
+QString GetTemplatesFolder();
+QString GetCustomShortcutsFile();
+QString GetOptionsIniFile();
+QString GetSettingsJsonFile();
+QString GetSessionJsonFile();
+QString GetUserConfigurationPath(const QString& name);
+QString GetBrowserUserDataFolder();
+QString GetDictionariesFolder();
+QString GetBrowserCacheFolder();
+QString GetCustomDictionaryFile();
+QString GetBackupFolder();
+QString GetInstallationIdFile();
+QString GetEditAttachmentsFolder();
+QString GetTempImportFolder();
+QString GetTempPackagesFolder();
+QString GetTempResourcesFolder();
+// Beside the program's temporary folder, so it is not deleted with it at exit.
+QString GetClipboardResourcesFolder();
+QString GetDefaultDocumentsFolder();
+QString GetDefaultNotebookFile();
+QString GetChromeClipperManifestFile();
+QString GetFirefoxClipperManifestFile();
+QString GetProgramFilePath(const QString& name);
+// The locations of version 4, below the configuration home; read only to migrate older data.
+QString GetLegacyCustomShortcutsFile();
+QString GetLegacyCustomStateImagesFile();
+QString GetLegacyCustomDictionaryFile();
+
+}  // namespace Kestrin
