@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/exceptions.h"
+#include "base/file_utils.h"
 #include "base/fixed_names.h"
 #include "base/shared_types.h"
 
@@ -65,6 +66,15 @@ QString GetUserTempBase() {
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) return Slash(runtime);
   return Slash(QDir::tempPath()) + QStringLiteral("kestrin-%1/").arg(::getuid());
+}
+
+bool PrepareTempFolder() {
+  // $XDG_RUNTIME_DIR is already the user's own; the fallback below /tmp must be made so.
+  const QString base = GetUserTempBase();
+  const bool runtime = !qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty() &&
+                       QDir::isAbsolutePath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+  if (!runtime && !EnsurePrivateFolder(base)) return false;
+  return EnsurePrivateFolder(GetAppFolder(AppFolderKind::Temporary));
 }
 
 QString GetAppFolder(AppFolderKind kind) {

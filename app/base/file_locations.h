@@ -24,6 +24,9 @@ QString GetAppFolder(AppFolderKind kind);
 QString GetAppFolder(int kind);
 // The per-user folder below which the program's temporary folders lie, with a trailing "/".
 QString GetUserTempBase();
+// Creates the per-user base and the program's temporary folder, each private to this user, and
+// refuses them when someone else owns one, others may enter it, or a link stands in its place.
+bool PrepareTempFolder();
 
 QString GetProgramFolder();
 bool HasPortableMarker(const QString& folder);

@@ -1,10 +1,33 @@
 #include "base/file_utils.h"
 
+#include <fcntl.h>
+#include <cerrno>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <limits>
+#include <vector>
+
+#include "base/exceptions.h"
+#include "base/legacy_encoding.h"
+#include "base/shared_types.h"
+#include "platform/string_list.h"
 
 namespace Kestrin {
 namespace {
+
+constexpr qint64 kCopyBlock = 1048576;
+constexpr uint64_t kMemoryMargin = 67108864;
+constexpr uint64_t kMemoryFigure = 2147483647;
+constexpr int kMemoryRegions = 3;
+constexpr int kMaxPath = 259;
+constexpr int kUniqueFolderNameLength = 10;
 
 // The canonical form of a path whose last steps may not exist yet: the existing part resolved
 // through links, the rest appended as written (already free of "..").
@@ -22,14 +45,198 @@ QString ResolvedPath(const QString& path) {
   return canonical.isEmpty() ? clean : canonical + rest;
 }
 
+// A count beyond the end of the stream raises before anything is allocated for it.
+QByteArray ReadExactly(QIODevice& stream, qint64 count) {
+  if (!stream.isSequential() && count > stream.size() - stream.pos()) {
+    throw InvalidOperationException();
+  }
+  QByteArray bytes = stream.read(count);
+  if (bytes.size() != count) throw InvalidOperationException();
+  return bytes;
+}
+
+bool CopyStream(QIODevice& from, QIODevice& to) {
+  QByteArray block;
+  while (!(block = from.read(kCopyBlock)).isEmpty()) {
+    if (to.write(block) != block.size()) return false;
+  }
+  return true;
+}
+
+QString WithSlash(const QString& folder) {
+  return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString DecodeWithBom(const QByteArray& bytes, bool& decided) {
+  decided = true;
+  if (bytes.startsWith("\xFF\xFE")) return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+  if (bytes.startsWith("\xFE\xFF")) return QStringDecoder(QStringDecoder::Utf16BE)(bytes.mid(2));
+  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+  decided = false;
+  return QString();
+}
+
+// Copies one file unless the target exists; symbolic links are copied as links.
+void CopyEntry(const QFileInfo& source, const QString& target) {
+  if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) return;
+  if (source.isSymLink()) {
+    QFile::link(source.symLinkTarget(), target);
+  } else {
+    QFile::copy(source.filePath(), target);
+  }
+}
+
+void CopyTree(const QString& source, const QString& target) {
+  QDir().mkpath(target);
+  QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo entry = it.fileInfo();
+    const QString destination = WithSlash(target) + entry.fileName();
+    if (entry.isDir() && !entry.isSymLink()) {
+      CopyTree(entry.filePath(), destination);
+    } else {
+      CopyEntry(entry, destination);
+    }
+  }
+}
+
 }  // namespace
 
-bool IsOnFixedDrive(const QString& path) { return QDir::isAbsolutePath(path); }
+uint32_t ReadUInt32(QIODevice& stream) {
+  const QByteArray bytes = ReadExactly(stream, 4);
+  return static_cast<uint32_t>(static_cast<unsigned char>(bytes[0])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(bytes[1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(bytes[2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(bytes[3])) << 24;
+}
+
+bool WriteUInt32(QIODevice& stream, uint32_t value) {
+  const char bytes[4] = {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF),
+                         static_cast<char>((value >> 16) & 0xFF),
+                         static_cast<char>((value >> 24) & 0xFF)};
+  return stream.write(bytes, 4) == 4;
+}
+
+QByteArray ReadLengthPrefixedString(QIODevice& stream, bool ansi) {
+  const uint32_t count = ReadUInt32(stream);
+  if (count == 0) return QByteArray();
+  const QByteArray bytes = ReadExactly(stream, count);
+  return ansi ? DecodeLegacyText(bytes).toUtf8() : bytes;
+}
+
+bool WriteLengthPrefixedString(const QByteArray& utf8, QIODevice& stream) {
+  if (!WriteUInt32(stream, static_cast<uint32_t>(utf8.size()))) return false;
+  return utf8.isEmpty() || stream.write(utf8) == utf8.size();
+}
+
+QString ReadLengthPrefixedWideString(QIODevice& stream) {
+  const uint32_t count = ReadUInt32(stream);
+  if (count == 0) return QString();
+  return QStringDecoder(QStringDecoder::Utf16LE)(ReadExactly(stream, qint64(count) * 2));
+}
+
+QString ReadRemainingText(QIODevice& stream) {
+  const QByteArray bytes = stream.readAll();
+  if (bytes.isEmpty()) return QString();
+  bool decided = false;
+  const QString text = DecodeWithBom(bytes, decided);
+  return decided ? text : QString::fromUtf8(bytes);
+}
+
+bool ReadFileToStream(const QString& fileName, QIODevice& stream) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  return CopyStream(file, stream);
+}
+
+void WriteStreamToFile(QIODevice& stream, const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw FileNotFoundException();
+  stream.seek(0);
+  if (!CopyStream(stream, file)) throw InvalidOperationException();
+}
+
+bool FileExists(const QString& path) { return QFileInfo::exists(path); }
+
+int64_t GetFileSize(const QString& fileName) {
+  const QFileInfo info(fileName);
+  return info.exists() ? info.size() : 0;
+}
+
+DateTime GetFileModificationTime(const QString& fileName) {
+  return DateTime::FromQDateTime(QFileInfo(fileName).lastModified());
+}
+
+bool IsReadOnlyFile(const QString& fileName) {
+  const QFileInfo info(fileName);
+  return info.exists() && !info.isWritable();
+}
+
+bool CanOpenFileForReading(const QString& fileName) {
+  QFile file(fileName);
+  return file.open(QIODevice::ReadOnly);
+}
+
+bool EnsureFileExists(const QString& fileName) {
+  if (QFileInfo::exists(fileName)) return true;
+  QFile file(fileName);
+  return file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
+bool CopyFileNoOverwrite(const QString& source, const QString& target) {
+  if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) return false;
+  return QFile::copy(source, target);
+}
+
+void ForceDeleteFile(const QString& fileName) {
+  QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::WriteOwner);
+  QFile::remove(fileName);
+}
+
+bool SetFileHidden(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() && info.fileName().startsWith(u'.');
+}
+
+bool IsEnoughMemoryAvailable(uint64_t size) {
+  if (size > kMemoryFigure) return false;
+  const uint64_t needed = size + kMemoryMargin;
+  if (needed > kMemoryFigure) return false;
+  // Address space only: nothing is committed or touched.
+  std::vector<void*> regions;
+  bool enough = true;
+  for (int i = 0; i < kMemoryRegions && enough; ++i) {
+    void* region = ::mmap(nullptr, needed, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                          -1, 0);
+    if (region == MAP_FAILED) {
+      enough = false;
+    } else {
+      regions.push_back(region);
+    }
+  }
+  for (void* region : regions) ::munmap(region, needed);
+  return enough;
+}
 
 QString CombinePath(const QString& folder, const QString& relativePath) {
   if (folder.isEmpty()) return relativePath;
   return QDir::cleanPath(folder + u'/' + relativePath);
 }
+
+bool SamePath(const QString& a, const QString& b) {
+  auto trimmed = [](QString path) {
+    if (path.endsWith(u'/')) path.chop(1);
+    return path;
+  };
+  return trimmed(a) == trimmed(b);
+}
+
+bool IsAbsolutePath(const QString& path) { return QDir::isAbsolutePath(path); }
+
+bool IsRelativePath(const QString& path) { return !IsAbsolutePath(path); }
+
+bool IsOnFixedDrive(const QString& path) { return QDir::isAbsolutePath(path); }
 
 bool IsInsideFolder(const QString& path, const QString& folder) {
   if (path.isEmpty() || folder.isEmpty()) return false;
@@ -38,6 +245,206 @@ bool IsInsideFolder(const QString& path, const QString& folder) {
   if (target == base) return true;
   if (!base.endsWith(u'/')) base += u'/';
   return target.startsWith(base);
+}
+
+QString RemoveLeadingDot(const QString& extension) {
+  return extension.startsWith(u'.') ? extension.mid(1) : extension;
+}
+
+QString ResolveFileName(const QString& name, const QString& defaultFolder,
+                        const QString& defaultExtension) {
+  const QString folder = QFileInfo(name).path();
+  if (name.contains(u'/') && QFileInfo(folder).isDir()) return name;
+  QString result = WithSlash(defaultFolder) + name;
+  if (QFileInfo(result).suffix().isEmpty() && !defaultExtension.isEmpty())
+    result += u'.' + RemoveLeadingDot(defaultExtension);
+  return result;
+}
+
+QString GetShortPathForLongFile(const QString& path) {
+  if (path.size() <= kMaxPath) return path;
+  const qsizetype slash = path.lastIndexOf(u'/');
+  const QString folder = path.left(slash + 1);
+  const QString name = path.mid(slash + 1);
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const QString base = dot < 0 ? name : name.left(dot);
+  const QString extension = dot < 0 ? QString() : name.mid(dot);
+  if (folder.size() + extension.size() + 8 >= kMaxPath + 1) return path;
+  return folder + base.left(kMaxPath - folder.size() - extension.size()) + extension;
+}
+
+QString MakeUniqueFolderForFile(const QString& parentFolder, const QString& fileName) {
+  const QString base = QFileInfo(fileName).completeBaseName();
+  return WithSlash(parentFolder) + base.left(kUniqueFolderNameLength) + u'-' +
+         GenerateUuidString() + u'/';
+}
+
+QString LoadUtf8OrAnsiTextFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  QByteArray bytes = file.readAll();
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  return IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeLegacyText(bytes);
+}
+
+QString LoadTextFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  const QByteArray bytes = file.readAll();
+  if (!bytes.isEmpty() && bytes.size() % 2 == 0 &&
+      (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))) {
+    bool decided = false;
+    return DecodeWithBom(bytes, decided);
+  }
+  return LoadUtf8OrAnsiTextFile(fileName);
+}
+
+QString ReadTextFileHead(const QString& fileName, int64_t limit) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) throw FileNotFoundException();
+  const bool cut = file.size() > limit;
+  QByteArray bytes = file.read(cut ? limit : file.size());
+  enum class Kind { Utf8, Utf16LE, Utf16BE, Legacy } kind = Kind::Legacy;
+  int bom = 0;
+  if (bytes.startsWith("\xEF\xBB\xBF")) {
+    kind = Kind::Utf8;
+    bom = 3;
+  } else if (bytes.startsWith("\xFF\xFE")) {
+    kind = Kind::Utf16LE;
+    bom = 2;
+  } else if (bytes.startsWith("\xFE\xFF")) {
+    kind = Kind::Utf16BE;
+    bom = 2;
+  }
+  QByteArray body = bytes.mid(bom);
+  if (cut && (kind == Kind::Utf16LE || kind == Kind::Utf16BE)) {
+    if (body.size() % 2) body.chop(1);
+    if (body.size() >= 2) {
+      const auto high = static_cast<unsigned char>(body[body.size() - (kind == Kind::Utf16LE ? 1 : 2)]);
+      if (high >= 0xD8 && high <= 0xDB) body.chop(2);
+    }
+  } else if (cut && kind == Kind::Utf8) {
+    qsizetype end = body.size();
+    int continuation = 0;
+    while (continuation < 3 && end - continuation > 0 &&
+           (static_cast<unsigned char>(body[end - continuation - 1]) & 0xC0) == 0x80) {
+      ++continuation;
+    }
+    if (end - continuation > 0) {
+      const auto lead = static_cast<unsigned char>(body[end - continuation - 1]);
+      const int needed = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+      if (needed == 1) {
+        end -= continuation;  // orphan continuation bytes
+      } else if (continuation + 1 < needed) {
+        end -= continuation + 1;
+      }
+    }
+    body.truncate(end);
+  }
+  switch (kind) {
+    case Kind::Utf8: return QString::fromUtf8(body);
+    case Kind::Utf16LE: return QStringDecoder(QStringDecoder::Utf16LE)(body);
+    case Kind::Utf16BE: return QStringDecoder(QStringDecoder::Utf16BE)(body);
+    case Kind::Legacy: return DecodeLegacyText(body);
+  }
+  return QString();
+}
+
+QString LoadStringListText(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  const QByteArray bytes = file.readAll();
+  bool decided = false;
+  QString text = DecodeWithBom(bytes, decided);
+  if (!decided) text = DecodeLegacyText(bytes);
+  QString result;
+  for (const QString& line : TextToStringList(text)) result += line + QStringLiteral("\r\n");
+  return result;
+}
+
+void SaveStringListText(const QString& text, const QString& fileName) {
+  QByteArray bytes;
+  for (const QString& line : TextToStringList(text)) bytes += EncodeLegacyText(line) + "\r\n";
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw FileNotFoundException();
+  if (file.write(bytes) != bytes.size()) throw InvalidOperationException();
+}
+
+void SaveUtf8TextFile(const QString& text, const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw FileNotFoundException();
+  const QByteArray bytes = text.toUtf8();
+  if (file.write(bytes) != bytes.size()) throw InvalidOperationException();
+}
+
+void DeleteFolderIfExists(const QString& folder) {
+  const QFileInfo info(folder);
+  if (info.isSymLink()) {
+    QFile::remove(folder);
+  } else if (info.isDir() && !QDir(folder).removeRecursively()) {
+    throw InvalidOperationException();
+  }
+}
+
+int DeleteFolderTree(const QString& folder) {
+  const QFileInfo info(folder);
+  if (info.isSymLink()) return QFile::remove(folder) ? 0 : 1;
+  if (!info.isDir()) return 1;
+  return QDir(folder).removeRecursively() ? 0 : 1;
+}
+
+void DeleteFilesInFolder(const QString& folder) {
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+  while (it.hasNext()) ForceDeleteFile(it.next());
+}
+
+void CopyFolderContents(const QString& sourceFolder, const QString& targetFolder) {
+  QDir().mkpath(targetFolder);
+  QDirIterator it(sourceFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    it.next();
+    CopyFileOrFolder(it.filePath(), WithSlash(targetFolder) + it.fileName());
+  }
+}
+
+void CopyFileOrFolder(const QString& source, const QString& target) {
+  const QFileInfo info(source);
+  if (info.isDir() && !info.isSymLink()) {
+    CopyTree(source, target);
+    return;
+  }
+  // A copy replaces the target, as a file manager's confirmed copy does.
+  if (QFileInfo(target).isFile() || QFileInfo(target).isSymLink()) QFile::remove(target);
+  CopyEntry(info, target);
+}
+
+void MirrorFolder(const QString& sourceFolder, const QString& targetFolder) {
+  CopyTree(sourceFolder, targetFolder);
+}
+
+bool EnsurePrivateFolder(const QString& folder) {
+  const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
+  if (::mkdir(path.constData(), S_IRWXU) != 0 && errno != EEXIST) return false;
+  struct stat status {};
+  if (::lstat(path.constData(), &status) != 0) return false;
+  if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) return false;
+  if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) return false;
+  return true;
+}
+
+void DeleteFolderContents(const QString& folder) {
+  const QFileInfo info(folder);
+  if (info.isSymLink() || !info.isDir()) return;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo entry = it.fileInfo();
+    if (entry.isDir() && !entry.isSymLink()) {
+      QDir(entry.filePath()).removeRecursively();
+    } else {
+      QFile::remove(entry.filePath());
+    }
+  }
 }
 
 }  // namespace Kestrin

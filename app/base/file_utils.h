@@ -1,16 +1,97 @@
-// File-system helpers that the link and file routines share.
+// Files, folders, streams and text files. Helpers whose failure is expected answer false or an
+// empty text; those that write let the failure raise (FileNotFoundException for a file that
+// cannot be opened, InvalidOperationException for a failed write).
 #pragma once
 
+#include <QByteArray>
+#include <QIODevice>
 #include <QString>
+#include <cstdint>
+
+#include "platform/date_time.h"
 
 namespace Kestrin {
 
-// True for an absolute local path (links are resolved against such folders only).
-bool IsOnFixedDrive(const QString& path);
+// Streams. A length-prefixed string is a 32-bit little-endian count followed by that many units.
+// A short read raises InvalidOperationException.
+uint32_t ReadUInt32(QIODevice& stream);
+bool WriteUInt32(QIODevice& stream, uint32_t value);
+// With ansi set the bytes are legacy text converted to UTF-8; otherwise taken as UTF-8.
+QByteArray ReadLengthPrefixedString(QIODevice& stream, bool ansi);
+bool WriteLengthPrefixedString(const QByteArray& utf8, QIODevice& stream);
+QString ReadLengthPrefixedWideString(QIODevice& stream);
+// From the position to the end: UTF-8 unless a byte-order mark there names UTF-16.
+QString ReadRemainingText(QIODevice& stream);
+// Appends the whole file at the stream's position; false on any failure.
+bool ReadFileToStream(const QString& fileName, QIODevice& stream);
+// The whole stream from its start into the file, replacing it.
+void WriteStreamToFile(QIODevice& stream, const QString& fileName);
+
+// Files
+bool FileExists(const QString& path);
+int64_t GetFileSize(const QString& fileName);
+DateTime GetFileModificationTime(const QString& fileName);
+bool IsReadOnlyFile(const QString& fileName);
+bool CanOpenFileForReading(const QString& fileName);
+bool EnsureFileExists(const QString& fileName);
+// Fails when the target exists.
+bool CopyFileNoOverwrite(const QString& source, const QString& target);
+// Makes the file writable and deletes it; failures are ignored.
+void ForceDeleteFile(const QString& fileName);
+// Files are hidden by a leading "." here, which a rename would break: true only for those.
+bool SetFileHidden(const QString& path);
+// Whether three regions of size + 64 MB of address space can be reserved at once; never more
+// than 2147483647 bytes.
+bool IsEnoughMemoryAvailable(uint64_t size);
+
+// Paths
 // The relative path appended to the folder, "." and ".." steps resolved; the relative path
 // unchanged when the folder is empty.
 QString CombinePath(const QString& folder, const QString& relativePath);
+// Equal after dropping one trailing "/"; names differing in letter case are different files here.
+bool SamePath(const QString& a, const QString& b);
+bool IsAbsolutePath(const QString& path);
+bool IsRelativePath(const QString& path);
+// True for an absolute local path (links are resolved against such folders only).
+bool IsOnFixedDrive(const QString& path);
 // True when the path, with links and "." and ".." resolved, is the folder or lies below it.
 bool IsInsideFolder(const QString& path, const QString& folder);
+QString RemoveLeadingDot(const QString& extension);
+QString ResolveFileName(const QString& name, const QString& defaultFolder,
+                        const QString& defaultExtension);
+// A path over 259 characters with its base name cut so the whole is 259, extension kept.
+QString GetShortPathForLongFile(const QString& path);
+// parent + the first ten characters of the file's base name + "-" + a new UUID + "/".
+QString MakeUniqueFolderForFile(const QString& parentFolder, const QString& fileName);
+
+// Text files
+// UTF-16 with a byte-order mark, else UTF-8, else legacy text; empty on failure.
+QString LoadTextFile(const QString& fileName);
+QString LoadUtf8OrAnsiTextFile(const QString& fileName);
+// At most limit bytes, cut before a character the limit would split.
+QString ReadTextFileHead(const QString& fileName, int64_t limit);
+// The lines, each ended by CR LF; empty when the file cannot be read.
+QString LoadStringListText(const QString& fileName);
+void SaveStringListText(const QString& text, const QString& fileName);
+void SaveUtf8TextFile(const QString& text, const QString& fileName);
+
+// Folders. Nothing here follows a symbolic link out of the folder it works on.
+void DeleteFolderIfExists(const QString& folder);
+// 0 on success.
+int DeleteFolderTree(const QString& folder);
+// Plain files only; subfolders stay and failures are ignored.
+void DeleteFilesInFolder(const QString& folder);
+void CopyFolderContents(const QString& sourceFolder, const QString& targetFolder);
+void CopyFileOrFolder(const QString& source, const QString& target);
+// Copies the tree, empty folders included, and only files the target lacks: nothing in the
+// target is ever overwritten.
+void MirrorFolder(const QString& sourceFolder, const QString& targetFolder);
+
+// A folder only this user may use: created with mode 0700 when missing; an existing one must be
+// a real folder (no symbolic link), owned by this user, closed to everyone else. False when it
+// cannot be made so or is someone else's. The parent folder must exist.
+bool EnsurePrivateFolder(const QString& folder);
+// Removes what lies below the folder (links themselves, never what they point to).
+void DeleteFolderContents(const QString& folder);
 
 }  // namespace Kestrin
