@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QStringList>
 
+#include "base/file_locations.h"
+#include "base/file_utils.h"
 #include "base/fixed_names.h"
 #include "base/localization_hook.h"
 #include "base/logger.h"
 #include "base/poco_logger.h"
+#include "base/program_resources.h"
 #include "platform/command_line.h"
 
 namespace Kestrin {
@@ -39,7 +42,14 @@ int RunProgram(int argc, char** argv) {
   QStringList arguments = QApplication::arguments();
   if (!arguments.isEmpty()) arguments.removeFirst();
   SetCommandLineArguments(arguments);
+  InitializeAppFolders(QApplication::applicationDirPath());
+  const bool temporaryFolder = PrepareTempFolder();
+  OpenProgramResources();
   LogInformation("Application started", __LINE__);
+
+  CloseProgramResources();
+  // Only what lies below the program's own folder goes, and only when the folder is ours.
+  if (temporaryFolder) DeleteFolderContents(GetAppFolder(AppFolderKind::Temporary));
   LogInformation("Application exited", __LINE__);
   return 0;
 }

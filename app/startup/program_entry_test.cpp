@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "base/localization_hook.h"
@@ -23,7 +24,14 @@ TEST(ProgramEntryTest, HooksTheTextsAndRecordsTheArguments) {
   QTemporaryDir folder;
   const QString previous = QDir::currentPath();
   QDir::setCurrent(folder.path());
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
   EXPECT_EQ(RunProgram(argc, argv), 0);
+  qputenv("XDG_RUNTIME_DIR", runtime);
+  // The run made its private temporary folder and left it empty.
+  const QFileInfo temporary(folder.filePath(QStringLiteral("Kestrin 8")));
+  EXPECT_TRUE(temporary.isDir());
+  EXPECT_EQ(temporary.permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
   // A normal run logs at level None: no log file, and the logger is gone afterwards.
   EXPECT_FALSE(QFile::exists(QStringLiteral("Kestrin.log")));
   EXPECT_EQ(GetLogger(), nullptr);
