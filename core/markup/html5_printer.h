@@ -12,6 +12,9 @@ class Html5Printer : public tinyxml2::XMLPrinter {
   Html5Printer() : tinyxml2::XMLPrinter(nullptr, /*compact=*/true, /*depth=*/0) {}
 
   void CloseElement(bool compactMode) override;
+  // Writes protected white space (markup/nodus_whitespace.h) as the white space it stands for.
+  bool Visit(const tinyxml2::XMLText& text) override;
+  using tinyxml2::XMLPrinter::Visit;
   // One of the 16 names of HTML's void elements, ignoring ASCII case.
   virtual bool IsVoidElement(const char* name) const;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/text_utilities.h"
+#include "markup/nodus_whitespace.h"
 
 namespace KestrinCore {
 namespace {
@@ -61,6 +62,10 @@ bool StartsCharacterReference(std::string_view text) {
 bool ParseNodus(tinyxml2::XMLDocument& document, std::string_view markup) {
   return document.Parse(markup.data(), markup.size()) == tinyxml2::XML_SUCCESS &&
          document.RootElement() != nullptr;
+}
+
+bool ParseNodusForRewrite(tinyxml2::XMLDocument& document, std::string_view markup) {
+  return ParseNodus(document, ProtectWhitespaceRuns(markup));
 }
 
 std::string EscapeAttributeValue(std::string_view value) {

@@ -18,6 +18,9 @@ inline constexpr const char* kCodeLanguageClassPrefix = "language-";
 
 // Parses markup the way every pass does; true when the text is well-formed and has a root.
 bool ParseNodus(tinyxml2::XMLDocument& document, std::string_view markup);
+// The same for a document that may be printed back: white space between tags is kept as
+// protected text nodes (markup/nodus_whitespace.h), which Html5Printer writes as it was.
+bool ParseNodusForRewrite(tinyxml2::XMLDocument& document, std::string_view markup);
 // A document as ParseNodus wants it: entity references kept, white space kept.
 inline constexpr bool kNodusProcessEntities = false;
 inline constexpr tinyxml2::Whitespace kNodusWhitespace = tinyxml2::PRESERVE_WHITESPACE;

@@ -5,6 +5,7 @@
 #include "base/unicode.h"
 #include "markup/html_entities.h"
 #include "markup/nodus_elements.h"
+#include "markup/nodus_whitespace.h"
 #include "markup/text_stats_impl.h"
 
 namespace KestrinCore {
@@ -26,6 +27,9 @@ bool NodusTextStatsExtractor::VisitEnter(const tinyxml2::XMLElement& element,
 }
 
 bool NodusTextStatsExtractor::Visit(const tinyxml2::XMLText& text) {
+  // White space between tags counts as no text, kept only so a rewrite can print it back.
+  std::string blanks;
+  if (RestoreWhitespaceRun(text.Value(), blanks)) return true;
   const std::string decoded = DecodeHtmlEntities(text.Value());
   char32_t previous = kSpace;
   for (size_t i = 0; i < decoded.size();) {

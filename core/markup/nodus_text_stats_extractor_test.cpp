@@ -49,6 +49,21 @@ TEST(NodusTextStatsExtractorTest, CountsParagraphsWordsAndCharacters) {
   }
 }
 
+TEST(NodusTextStatsExtractorTest, BlanksKeptForARewriteAreNoText) {
+  NodusTextStatsExtractor extractor;
+  for (const char* markup : {"<body><p>Hello <b>big</b> <i>world</i></p></body>",
+                             "<body>\n  <p>Hello <b>big</b> <i>world</i></p>\n</body>"}) {
+    tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
+    ASSERT_TRUE(ParseNodusForRewrite(document, markup));
+    extractor.Reset();
+    document.Accept(&extractor);
+    DestroyingPtr<TextStats> stats = extractor.GetStats();
+    EXPECT_EQ(stats->GetParagraphCount(), 1) << markup;
+    EXPECT_EQ(stats->GetWordCount(), 3) << markup;
+    EXPECT_EQ(stats->GetCharacterCount(), 14) << markup;
+  }
+}
+
 TEST(NodusTextStatsExtractorTest, ExportedStatisticsAddAndClone) {
   DestroyingPtr<TextStats> total(CreateEmptyTextStats());
   DestroyingPtr<TextStats> part(CreateTextStats(1, 2, 10, 11));

@@ -19,7 +19,9 @@ int NoteNodusVisitor::Visit(BaseNodusVisitor& visitor) {
     DestroyingPtr<String> markup(noteService_->GetAttributeText(note, *attributeId_));
     if (markup == nullptr) continue;
     tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
-    if (!ParseNodus(document, std::string_view(markup->c_str(), markup->GetSize()))) continue;
+    if (!ParseNodusForRewrite(document, std::string_view(markup->c_str(), markup->GetSize()))) {
+      continue;
+    }
     visitor.Reset();
     document.Accept(&visitor);
     if (!visitor.IsModified()) continue;

@@ -153,6 +153,17 @@ TEST_F(NoteNodusVisitorTest, ARewrittenNoteKeepsEntitiesEndTagsAndVoidElements) 
             "<div></div></body></html>");
 }
 
+TEST_F(NoteNodusVisitorTest, ARewrittenNoteKeepsTheBlanksBetweenTags) {
+  Note* note = AddNote(
+      "<html>\n  <body>\n    <p><b>bold</b> <i>italic</i>\t<br/>\r\n</p>\n  </body>\n</html>");
+  ParagraphMarker marker(true);
+  SingleNoteNodusVisitor pass(&service, &contentId, note);
+  EXPECT_EQ(pass.Visit(marker), 1);
+  EXPECT_EQ(service.texts[note],
+            "<html>\n  <body>\n    <p class=\"seen\"><b>bold</b> <i>italic</i>\t<br/>\r\n</p>\n"
+            "  </body>\n</html>");
+}
+
 TEST_F(NoteNodusVisitorTest, EnumeratedNotesSkipBrokenMarkup) {
   VectorList<Note*, NoReleasePolicy> list;
   list.Add(AddNote("<p>one</p>"));
