@@ -34,6 +34,7 @@
 #include "api/tag_repository.h"
 #include "api/tag_service.h"
 #include "api/text_style_repository.h"
+#include "api/text_conversions.h"
 #include "api/text_style_service.h"
 #include "api/text_stats.h"
 #include "api/unit_of_work.h"

@@ -1,18 +1,11 @@
-// Fixed data of the markup and search modules: the regular expressions that recognise web
-// addresses and search dates, and the tokens by which a full-text query matches every note or
-// none.
+// Fixed data of the search module: the patterns of search dates, and the tokens by which a
+// full-text query matches every note or none.
 #pragma once
 
 #include <array>
-#include <regex>
 #include <string>
 
 namespace KestrinCore {
-
-// Addresses with a scheme (http, https, ftp, file, gopher, telnet, wais), news: and mailto:.
-const std::regex& UrlPattern();
-// Host names without a scheme that start with www. or ftp.
-const std::regex& HostNamePattern();
 
 // Date patterns of the search language, compiled with PCRE by the query generator.
 namespace SearchDatePatterns {

@@ -7,37 +7,6 @@
 namespace KestrinCore {
 namespace {
 
-// The first address the pattern finds in the text, or "".
-std::string FirstMatch(const std::string& text, const std::regex& pattern) {
-  std::smatch match;
-  return std::regex_search(text, match, pattern) ? match[0].str() : std::string();
-}
-
-TEST(ContentPatternsTest, WebAddressesEndAtTheStopCharacters) {
-  struct Case {
-    const char* text;
-    const char* url;
-    const char* host;
-  };
-  const Case cases[] = {
-      {"see http://example.com/a?b=1 now", "http://example.com/a?b=1", ""},
-      {"<https://example.com/x>", "https://example.com/x", ""},
-      {"quote \"ftp://files.example.org/f\"", "ftp://files.example.org/f", ""},
-      {"mail mailto:ann@example.com.", "mailto:ann@example.com", ""},
-      {"mailto:ann@localhost is no address", "", ""},
-      {"mailto:ann@example.c too short", "", ""},
-      {"news:comp.lang.c", "news:comp.lang.c", ""},
-      {"go to www.example.com/path?q#f today", "", "www.example.com/path?q#f"},
-      {"FTP.Example.ORG", "", "FTP.Example.ORG"},
-      {"mail.example.com", "", ""},
-      {"wwwexample.com", "", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(FirstMatch(c.text, UrlPattern()), c.url) << c.text;
-    EXPECT_EQ(FirstMatch(c.text, HostNamePattern()), c.host) << c.text;
-  }
-}
-
 TEST(ContentPatternsTest, SearchDatePatterns) {
   const Poco::RegularExpression full(SearchDatePatterns::YearMonthDay);
   const Poco::RegularExpression month(SearchDatePatterns::YearMonth);

@@ -1,0 +1,40 @@
+// Exported text conversions: HTML clean-up, plain text out of markup, plain text and Markdown
+// into markup, and CSS class names. Every result is a new String that the caller destroys;
+// null only when it could not be made, or where said.
+#pragma once
+
+#include <cstdint>
+
+#include "api/export.h"
+
+namespace KestrinCore {
+
+class String;
+
+// The line ending ExtractTextFromHtml writes.
+enum class LineEnding : int32_t { Default = 0, CrLf = 1, Lf = 2, Cr = 3 };
+// What CleanHtml answers: the whole document or the content of its body.
+enum class HtmlOutputPart : int32_t { Document = 0, Body = 1 };
+
+}  // namespace KestrinCore
+
+extern "C" {
+
+// Any HTML made well-formed XHTML (UTF-8); empty when the cleaner fails.
+KESTRIN_CORE_API KestrinCore::String* CleanHtml(const KestrinCore::String& html,
+                                                KestrinCore::HtmlOutputPart part);
+// The plain text of well-formed (X)HTML or markup; empty when the input is not well-formed XML
+// with a root element (pass other HTML through CleanHtml first).
+KESTRIN_CORE_API KestrinCore::String* ExtractTextFromHtml(const KestrinCore::String& html,
+                                                          KestrinCore::LineEnding ending);
+// The text as one markup paragraph: characters escaped, line breaks as "<br/>", runs of blanks
+// kept, web and mail addresses linked; empty for empty text.
+KESTRIN_CORE_API KestrinCore::String* ConvertTextToNodus(const KestrinCore::String& text);
+// A CSS class name made of the text ("My Style 1" gives "my-style-1"); null when the text is
+// empty or blank.
+KESTRIN_CORE_API KestrinCore::String* CreateCssIdentifier(const KestrinCore::String& text);
+// Markdown with tables, strike-through, wiki links and bare web addresses rendered to an HTML
+// fragment. Raw HTML in the Markdown passes through: callers that show the result apply their
+// own content policy.
+KESTRIN_CORE_API KestrinCore::String* ConvertMarkdownToHtml(const KestrinCore::String& markdown);
+}

@@ -1,0 +1,55 @@
+// The exported text conversions.
+#include "api/text_conversions.h"
+#include "base/boundary_guard.h"
+#include "base/string_impl.h"
+#include "markup/css_identifier.h"
+#include "markup/html_cleaner.h"
+#include "markup/markdown.h"
+#include "markup/text_extracter.h"
+#include "markup/text_to_nodus_converter.h"
+
+using namespace KestrinCore;
+
+namespace {
+
+std::string_view ViewOf(const String& text) {
+  return std::string_view(text.c_str(), text.GetSize());
+}
+
+}  // namespace
+
+extern "C" {
+
+String* CleanHtml(const String& html, HtmlOutputPart part) {
+  return Guard("CleanHtml", nullptr, [&]() -> String* {
+    return new StringImpl(KestrinCore::CleanHtml(ViewOf(html), part));
+  });
+}
+
+String* ExtractTextFromHtml(const String& html, LineEnding ending) {
+  return Guard("ExtractTextFromHtml", nullptr, [&]() -> String* {
+    return new StringImpl(ExtractTextFromHtmlStdString(ViewOf(html), ending));
+  });
+}
+
+String* ConvertTextToNodus(const String& text) {
+  return Guard("ConvertTextToNodus", nullptr, [&]() -> String* {
+    std::string markup = TextToNodusConverter().Convert(AsStdString(text));
+    if (!markup.empty()) markup = "<p>" + markup + "</p>";
+    return new StringImpl(std::move(markup));
+  });
+}
+
+String* CreateCssIdentifier(const String& text) {
+  return Guard("CreateCssIdentifier", nullptr, [&]() -> String* {
+    std::optional<std::string> identifier = KestrinCore::CreateCssIdentifier(ViewOf(text));
+    return identifier ? new StringImpl(std::move(*identifier)) : nullptr;
+  });
+}
+
+String* ConvertMarkdownToHtml(const String& markdown) {
+  return Guard("ConvertMarkdownToHtml", nullptr, [&]() -> String* {
+    return new StringImpl(KestrinCore::ConvertMarkdownToHtml(ViewOf(markdown)));
+  });
+}
+}

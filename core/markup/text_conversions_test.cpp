@@ -1,0 +1,290 @@
+// The exported conversions, through the library's C functions.
+#include "api/text_conversions.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "api/object_deleter.h"
+#include "base/string_impl.h"
+#include "markup/link_patterns.h"
+#include "markup/text_to_nodus_converter.h"
+
+namespace KestrinCore {
+namespace {
+
+using Converter = String* (*)(const String&);
+
+// The result as text, "<null>" for no String.
+std::string Call(Converter convert, const std::string& input) {
+  DestroyingPtr<String> result(convert(StringImpl(input)));
+  return result ? AsStdString(*result) : "<null>";
+}
+
+std::string Extract(const std::string& html, LineEnding ending = LineEnding::Lf) {
+  DestroyingPtr<String> result(::ExtractTextFromHtml(StringImpl(html), ending));
+  return AsStdString(*result);
+}
+
+std::string Clean(const std::string& html, HtmlOutputPart part) {
+  DestroyingPtr<String> result(::CleanHtml(StringImpl(html), part));
+  return AsStdString(*result);
+}
+
+TEST(TextToNodusTest, EscapesBreaksAndBlanks) {
+  struct Case {
+    const char* text;
+    const char* markup;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"a\nb", "<p>a<br/>b</p>"},
+      {"a\r\nb", "<p>a<br/>b</p>"},
+      {"a\rb\r", "<p>a<br/>b<br/></p>"},
+      {"a\vb\fc", "<p>a<br/>b<br/>c</p>"},
+      {"a  b", "<p>a&nbsp; b</p>"},
+      {"a\tb", "<p>a&nbsp;&nbsp;&nbsp; b</p>"},
+      {" \t", "<p>&nbsp;&nbsp;&nbsp;&nbsp; </p>"},
+      {"a b", "<p>a b</p>"},
+      {"<b>\"Tom\" & 'Jerry'</b>",
+       "<p>&lt;b&gt;&quot;Tom&quot; &amp; &#39;Jerry&#39;&lt;/b&gt;</p>"},
+      {"bell\x07!\x1b", "<p>bell!</p>"},
+      {"gr\xC3\xBC\xC3\x9F", "<p>gr\xC3\xBC\xC3\x9F</p>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Call(::ConvertTextToNodus, c.text), c.markup) << c.text;
+  EXPECT_EQ(TextToNodusConverter(LinkDetection::NoLinkDetection).Convert("see www.a.com"),
+            "see www.a.com");
+}
+
+TEST(TextToNodusTest, TurnsAddressesIntoLinks) {
+  struct Case {
+    const char* text;
+    const char* markup;
+  };
+  const Case cases[] = {
+      {"go to www.example.com now",
+       "<p>go to <a href=\"http://www.example.com\">www.example.com</a> now</p>"},
+      {"FTP.Example.ORG/pub",
+       "<p><a href=\"ftp://FTP.Example.ORG/pub\">FTP.Example.ORG/pub</a></p>"},
+      {"https://example.com/q?a=1&b=2",
+       "<p><a href=\"https://example.com/q?a=1&amp;b=2\">https://example.com/q?a=1&amp;b=2</a>"
+       "</p>"},
+      {"ftp://ftp.example.org/file",
+       "<p><a href=\"ftp://ftp.example.org/file\">ftp://ftp.example.org/file</a></p>"},
+      {"say \"http://example.com/a\"b",
+       "<p>say &quot;<a href=\"http://example.com/a\">http://example.com/a</a>&quot;b</p>"},
+      {"mail mailto:ann@example.com.",
+       "<p>mail <a href=\"mailto:ann@example.com\">mailto:ann@example.com</a>.</p>"},
+      {"news:comp.lang.c and wais://x.org",
+       "<p><a href=\"news:comp.lang.c\">news:comp.lang.c</a> and "
+       "<a href=\"wais://x.org\">wais://x.org</a></p>"},
+      {"it's O'Brien's site: www.x.org's",
+       "<p>it&#39;s O&#39;Brien&#39;s site: <a href=\"http://www.x.org\">www.x.org</a>&#39;s</p>"},
+      {"mailto:ann@localhost and wwwexample.com and mail.example.com",
+       "<p>mailto:ann@localhost and wwwexample.com and mail.example.com</p>"},
+      {"two: http://a.org/x,http://b.org",
+       "<p>two: <a href=\"http://a.org/x,http://b.org\">http://a.org/x,http://b.org</a></p>"},
+      {"line\nwww.a.com\nend",
+       "<p>line<br/><a href=\"http://www.a.com\">www.a.com</a><br/>end</p>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Call(::ConvertTextToNodus, c.text), c.markup) << c.text;
+}
+
+TEST(TextToNodusTest, PatternsEndAtTheStopCharacters) {
+  struct Case {
+    const char* text;
+    const char* url;
+    const char* host;
+  };
+  const Case cases[] = {
+      {"see http://example.com/a?b=1 now", "http://example.com/a?b=1", ""},
+      {"<https://example.com/x>", "https://example.com/x", ""},
+      {"quote \"ftp://files.example.org/f\"", "ftp://files.example.org/f", ""},
+      {"mailto:ann@example.c too short", "", ""},
+      {"go to www.example.com/path?q#f today", "", "www.example.com/path?q#f"},
+      {"www.-bad.com", "", ""},
+      {"x"
+       "www.example.com",
+       "", ""},
+  };
+  for (const Case& c : cases) {
+    RegexMatch match;
+    EXPECT_EQ(UrlPattern().Search(c.text, 0, match) ? std::string(match.Text(c.text, 0)) : "",
+              c.url)
+        << c.text;
+    EXPECT_EQ(HostNamePattern().Search(c.text, 0, match) ? std::string(match.Text(c.text, 0)) : "",
+              c.host)
+        << c.text;
+  }
+  // Long runs cost one scan and no stack.
+  const std::string prose(200'000, 'a');
+  EXPECT_TRUE(TextToNodusConverter::FindLinks(prose).empty());
+  const std::string longUrl = "http://x.org/" + std::string(200'000, 'b');
+  ASSERT_EQ(TextToNodusConverter::FindLinks(longUrl).size(), 1u);
+}
+
+TEST(ExtractTextTest, LinesCellsHeadingsAndTodos) {
+  struct Case {
+    const char* html;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<body><p>one</p><p>two</p></body>", "one\ntwo\n"},
+      {"<body><h2>Title</h2><p>x</p></body>", "Title\n\nx\n"},
+      {"<table><tbody><tr><td>a</td><th>b</th></tr></tbody></table>", "a\tb\t\n"},
+      {"<html><head><title>T</title><style>p{}</style></head><body><p>b</p></body></html>", "b\n"},
+      {"<p><img class=\"kx-todo\"/>open <img class=\"kx-todo kx-todo-checked\"/>done</p>",
+       "[ ]open [x]done\n"},
+      {"<ul><li>a</li><li>b<br/>c</li></ul>", "    a\n    b\nc\n\n"},
+      {"<p>a <b>bold</b>, <span>span</span>.</p>", "a bold\n, span.\n"},
+      {"<pre>\nline 1\n  line 2\n</pre>", "line 1\n  line 2\n"},
+      {"<p>&lt;tag&gt; &amp; &nbsp;&#65;</p>", "<tag> &  A\n"},
+      {"<div>a<img src=\"x.png\"/>b</div>", "a\nb\n"},
+      {"<p>a<br>b</p>", ""},
+      {"", ""},
+      {"just text", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Extract(c.html), c.text) << c.html;
+  EXPECT_EQ(Extract("<body><p>a</p></body>", LineEnding::CrLf), "a\r\n");
+  EXPECT_EQ(Extract("<body><p>a</p></body>", LineEnding::Default), "a\r\n");
+  EXPECT_EQ(Extract("<body><h1>a</h1></body>", LineEnding::Cr), "a\r\r");
+}
+
+TEST(CleanHtmlTest, RepairsBrokenHtmlIntoXml) {
+  EXPECT_EQ(Clean("<p>a&nbsp;b<br>c<b>open", HtmlOutputPart::Body),
+            "<p>a&#160;b<br />\nc<b>open</b></p>\n\n");
+  const std::string document =
+      Clean("<title>t</title><p>x <% server %> &copy;", HtmlOutputPart::Document);
+  EXPECT_NE(document.find("<html xmlns=\"http://www.w3.org/1999/xhtml\">"), std::string::npos);
+  EXPECT_NE(document.find("&lt;% server %&gt; \xC2\xA9"), std::string::npos) << document;
+  EXPECT_EQ(Extract(Clean("<ul><li>one<li>two</ul>", HtmlOutputPart::Body)),
+            "    one\n    two\n\n");
+}
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// One HTML page of each documentation folder the system holds.
+std::vector<std::filesystem::path> DocumentationPages() {
+  std::map<std::filesystem::path, std::filesystem::path> byFolder;
+  std::error_code error;
+  const std::filesystem::path root = "/usr/share/doc";
+  for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_regular_file() && it->path().extension() == ".html") {
+      byFolder.emplace(it->path().parent_path(), it->path());
+    }
+  }
+  std::vector<std::filesystem::path> pages;
+  for (const auto& [folder, page] : byFolder) pages.push_back(page);
+  return pages;
+}
+
+TEST(CleanHtmlTest, InstalledDocumentationBecomesWellFormedXml) {
+  const std::vector<std::filesystem::path> pages = DocumentationPages();
+  if (pages.empty()) GTEST_SKIP() << "no HTML documentation installed";
+  const std::filesystem::path cleaned = std::filesystem::current_path() / "cleaned.xhtml";
+  for (const std::filesystem::path& page : pages) {
+    std::ifstream in(page, std::ios::binary);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string xhtml = Clean(html, HtmlOutputPart::Document);
+    ASSERT_FALSE(xhtml.empty()) << page;
+    std::ofstream(cleaned, std::ios::binary) << xhtml;
+    EXPECT_EQ(RunCommand("xmllint --noout '" + cleaned.string() + "' 2>&1"), "") << page;
+    EXPECT_FALSE(Extract(xhtml).empty()) << page;
+  }
+}
+
+TEST(CssIdentifierTest, MakesClassNames) {
+  struct Case {
+    const char* text;
+    const char* identifier;
+  };
+  const Case cases[] = {
+      {"  My Style 1  ", "my-style-1"},
+      {"1st", "ast"},
+      {"__x", "x"},
+      {"\xC3\x9C"
+       "berschrift 2",
+       "\xC3\xBC"
+       "berschrift-2"},
+      {"a -- b!!c", "a----b-c"},
+      {"-_-Quote_", "quote_"},
+      {"12", "a2"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},
+      {"", "<null>"},
+      {" \t\n ", "<null>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Call(::CreateCssIdentifier, c.text), c.identifier) << c.text;
+}
+
+TEST(MarkdownTest, TheDialectsExtensions) {
+  struct Case {
+    const char* markdown;
+    const char* html;
+  };
+  const Case cases[] = {
+      {"| a | b |\n|---|:-:|\n| 1 | 2 |\n",
+       "<table>\n<thead>\n<tr>\n<th>a</th>\n<th align=\"center\">b</th>\n</tr>\n</thead>\n"
+       "<tbody>\n<tr>\n<td>1</td>\n<td align=\"center\">2</td>\n</tr>\n</tbody>\n</table>\n"},
+      {"~~gone~~\n", "<p><del>gone</del></p>\n"},
+      {"[[Wiki Page]] and [[target|label]]\n",
+       "<p><x-wikilink data-target=\"Wiki Page\">Wiki Page</x-wikilink> and "
+       "<x-wikilink data-target=\"target\">label</x-wikilink></p>\n"},
+      {"see https://example.com/a?b=1.\n",
+       "<p>see <a href=\"https://example.com/a?b=1\">https://example.com/a?b=1</a>.</p>\n"},
+      // Only addresses with a scheme are linked bare.
+      {"www.example.com ann@example.com\n", "<p>www.example.com ann@example.com</p>\n"},
+      {"<div onclick=\"x()\">raw</div>\n", "<div onclick=\"x()\">raw</div>\n"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Call(::ConvertMarkdownToHtml, c.markdown), c.html) << c.markdown;
+  }
+}
+
+TEST(MarkdownTest, CommonMarkExamplesWhereTheDialectsAgree) {
+  struct Case {
+    const char* markdown;
+    const char* html;
+  };
+  const Case cases[] = {
+      {"\tfoo\tbaz\t\tbim\n", "<pre><code>foo\tbaz\t\tbim\n</code></pre>\n"},
+      {"- `one\n- two`\n", "<ul>\n<li>`one</li>\n<li>two`</li>\n</ul>\n"},
+      {"# foo\n## foo\n###### foo\n", "<h1>foo</h1>\n<h2>foo</h2>\n<h6>foo</h6>\n"},
+      {"####### foo\n", "<p>####### foo</p>\n"},
+      {"Foo *bar\nbaz*\n====\n", "<h1>Foo <em>bar\nbaz</em></h1>\n"},
+      {"```\n<\n >\n```\n", "<pre><code>&lt;\n &gt;\n</code></pre>\n"},
+      {"> # Foo\n> bar\n> baz\n", "<blockquote>\n<h1>Foo</h1>\n<p>bar\nbaz</p>\n</blockquote>\n"},
+      {"- foo\n- bar\n+ baz\n",
+       "<ul>\n<li>foo</li>\n<li>bar</li>\n</ul>\n<ul>\n<li>baz</li>\n</ul>\n"},
+      {"*foo bar*\n", "<p><em>foo bar</em></p>\n"},
+      {"**foo bar**\n", "<p><strong>foo bar</strong></p>\n"},
+      {"[link](/uri \"title\")\n", "<p><a href=\"/uri\" title=\"title\">link</a></p>\n"},
+      {"<http://foo.bar.baz>\n", "<p><a href=\"http://foo.bar.baz\">http://foo.bar.baz</a></p>\n"},
+      {"`` foo ` bar ``\n", "<p><code>foo ` bar</code></p>\n"},
+      {"&amp; &copy; &AElig;\n", "<p>&amp; \xC2\xA9 \xC3\x86</p>\n"},
+      {"\\*not emphasized*\n", "<p>*not emphasized*</p>\n"},
+      {"<del>*foo*</del>\n", "<p><del><em>foo</em></del></p>\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Call(::ConvertMarkdownToHtml, c.markdown), c.html) << c.markdown;
+  }
+}
+
+}  // namespace
+}  // namespace KestrinCore

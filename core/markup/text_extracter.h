@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <tinyxml2.h>
+
+#include "api/text_conversions.h"
+
+namespace KestrinCore {
+
+// Collects the plain text of a document: block elements end with a line ending, headings with
+// two, table cells with a tab, list items start with four spaces, to-do pictures read "[ ]" or
+// "[x]"; the head is skipped. Texts are decoded from their entity references.
+class TextExtracter : public tinyxml2::XMLVisitor {
+ public:
+  explicit TextExtracter(LineEnding ending) : ending_(ending) {}
+
+  bool VisitEnter(const tinyxml2::XMLElement& element,
+                  const tinyxml2::XMLAttribute* attribute) override;
+  bool VisitExit(const tinyxml2::XMLElement& element) override;
+  bool Visit(const tinyxml2::XMLText& text) override;
+
+  const std::string& GetText() const { return text_; }
+
+ private:
+  LineEnding ending_;
+  std::string text_;
+};
+
+// The text of (X)HTML or markup; empty when it is not well-formed XML with a root element.
+std::string ExtractTextFromHtmlStdString(std::string_view html, LineEnding ending);
+
+}  // namespace KestrinCore
