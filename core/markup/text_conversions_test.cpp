@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/test_support_commands.h"
+
 #include "api/object_deleter.h"
 #include "base/string_impl.h"
 #include "markup/link_patterns.h"
@@ -167,16 +169,6 @@ TEST(CleanHtmlTest, RepairsBrokenHtmlIntoXml) {
             "    one\n    two\n\n");
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
 // One HTML page of each documentation folder the system holds.
 std::vector<std::filesystem::path> DocumentationPages() {
   std::map<std::filesystem::path, std::filesystem::path> byFolder;
@@ -203,7 +195,7 @@ TEST(CleanHtmlTest, InstalledDocumentationBecomesWellFormedXml) {
     const std::string xhtml = Clean(html, HtmlOutputPart::Document);
     ASSERT_FALSE(xhtml.empty()) << page;
     std::ofstream(cleaned, std::ios::binary) << xhtml;
-    EXPECT_EQ(RunCommand("xmllint --noout '" + cleaned.string() + "' 2>&1"), "") << page;
+    EXPECT_EQ(Testing::RunCommand("xmllint --noout '" + cleaned.string() + "' 2>&1"), "") << page;
     EXPECT_FALSE(Extract(xhtml).empty()) << page;
   }
 }

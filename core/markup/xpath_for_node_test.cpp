@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/test_support_commands.h"
+
 #include "markup/nodus_elements.h"
 
 namespace KestrinCore {
@@ -18,17 +20,6 @@ constexpr const char* kSample =
     "<p>one</p><p>two<b>bold</b>tail</p><!--c1--><p>three</p><!--c2-->"
     "<table><tbody><tr><td>a</td><td><![CDATA[b<c]]></td></tr></tbody></table>"
     "<div><span>x</span>y<span>z</span></div></body></html>";
-
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    pclose(pipe);
-  }
-  if (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
 
 void Collect(const tinyxml2::XMLNode* node, std::vector<const tinyxml2::XMLNode*>& nodes) {
   for (const tinyxml2::XMLNode* child = node->FirstChild(); child != nullptr;
@@ -53,7 +44,7 @@ TEST(XPathForNodeTest, EveryNodeOfASampleIsFoundAgainByXmllint) {
     const std::string query =
         "concat(count(" + path + "), '|', name(" + path + "), '|', string(" + path + "))";
     const std::string answer =
-        RunCommand("xmllint --xpath \"" + query + "\" '" + file.string() + "' 2>&1");
+        Testing::RunCommand("xmllint --xpath \"" + query + "\" '" + file.string() + "' 2>&1");
     std::string expected = "1|";
     if (node->ToElement() != nullptr) expected += node->Value();
     expected += "|";

@@ -14,6 +14,7 @@
 #include "api/mime_types.h"
 #include "api/object_deleter.h"
 #include "base/string_impl.h"
+#include "base/test_support_commands.h"
 
 namespace KestrinCore {
 namespace {
@@ -65,15 +66,7 @@ const std::filesystem::path& PictureFolder() {
 
 // What file(1) says of the picture.
 std::string FileMimeType(const std::filesystem::path& path) {
-  const std::string command = "file --brief --mime-type '" + path.string() + "'";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    pclose(pipe);
-  }
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-  return out;
+  return Testing::RunCommand("file --brief --mime-type '" + path.string() + "'");
 }
 
 std::string Sniff(const std::string& bytes) {
