@@ -32,10 +32,8 @@ Criterion* CreateBooleanCriterion(const Uuid& attributeId, Condition condition, 
   return WithValue("CreateBooleanCriterion", attributeId, condition, CreateBooleanValue(value));
 }
 
-Criterion* CreateDateTimeCriterion(const Uuid& attributeId, Condition condition,
-                                   int64_t seconds) {
-  return WithValue("CreateDateTimeCriterion", attributeId, condition,
-                   CreateDateTimeValue(seconds));
+Criterion* CreateDateTimeCriterion(const Uuid& attributeId, Condition condition, int64_t seconds) {
+  return WithValue("CreateDateTimeCriterion", attributeId, condition, CreateDateTimeValue(seconds));
 }
 
 Criterion* CreateEmptyCriterion(const Uuid& attributeId, Condition condition, ValueType type) {
@@ -69,7 +67,8 @@ Criterion* CreateUuidCriterion(const Uuid& attributeId, Condition condition, con
 extern "C" {
 
 CriteriaList* CreateCriteriaList() {
-  return Guard("CreateCriteriaList", nullptr, []() -> CriteriaList* { return new CriteriaListImpl(); });
+  return Guard("CreateCriteriaList", nullptr,
+               []() -> CriteriaList* { return new CriteriaListImpl(); });
 }
 
 Criterion* CreateCriterion(const Uuid* attributeId, Condition condition, const Value* value) {

@@ -24,8 +24,8 @@ DestroyingPtr<Criterion> CriteriaCopier::CopyCriterion(const Criterion& source) 
       attributes_ ? const_cast<AttributeRepository*>(attributes_)->Find(source.GetAttributeId())
                   : nullptr;
   if (attribute == nullptr) {
-    return DestroyingPtr<Criterion>(new CriterionImpl(source.GetAttributeId(),
-                                                      source.GetCondition(), source.GetValue()));
+    return DestroyingPtr<Criterion>(
+        new CriterionImpl(source.GetAttributeId(), source.GetCondition(), source.GetValue()));
   }
   const Value& value = source.GetValue();
   DestroyingPtr<Value> copied;
@@ -34,7 +34,8 @@ DestroyingPtr<Criterion> CriteriaCopier::CopyCriterion(const Criterion& source) 
     copied.reset(new NoteValueImpl(resolver_.ResolveNoteId(*noteId)));
   } else if (!value.IsNull() && value.GetValueType() == ValueType::Uuid &&
              attribute->GetType() == AttributeType::Form) {
-    copied.reset(new UuidValueImpl(resolver_.ResolveFormId(static_cast<const UuidValue&>(value).GetValue())));
+    copied.reset(new UuidValueImpl(
+        resolver_.ResolveFormId(static_cast<const UuidValue&>(value).GetValue())));
   } else {
     copied.reset(value.Clone());
   }

@@ -66,8 +66,8 @@ TEST(ConditionTest, ValuelessConditionsAreEmptinessAndRelativeDates) {
   struct Case {
     int32_t code;
     bool valueless;
-  } cases[] = {{0, false}, {13, false}, {14, true},  {15, true},  {21, false},
-               {22, true}, {34, true},  {35, false}, {39, false}, {40, false}, {-1, false}};
+  } cases[] = {{0, false}, {13, false}, {14, true},  {15, true},  {21, false}, {22, true},
+               {34, true}, {35, false}, {39, false}, {40, false}, {-1, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(IsValuelessCondition(static_cast<Condition>(c.code)), c.valueless) << c.code;
   }
@@ -137,8 +137,9 @@ TEST(CriteriaListTest, NotifiesOncePerChangeAndKeepsCopies) {
   list.Add(*criterion);
   criterion.reset();  // the list holds its own copies
   EXPECT_EQ(listener.calls, 2);
-  EXPECT_EQ(AsStdString(*std::unique_ptr<String, ObjectDeleter>(list.GetItem(1).GetValue().ToString())),
-            "abc");
+  EXPECT_EQ(
+      AsStdString(*std::unique_ptr<String, ObjectDeleter>(list.GetItem(1).GetValue().ToString())),
+      "abc");
   list.RemoveAt(5);  // ignored, silent
   EXPECT_EQ(listener.calls, 2);
   list.RemoveAt(0);
@@ -176,14 +177,14 @@ TEST(CriteriaListTest, SelfAssignmentKeepsTheListAndSelfAppendIsRefused) {
 TEST(CriteriaListTest, TextFormNamesAttributesConditionsAndValues) {
   TitleRepository attributes;
   const StringImpl titleText("Title");
-  Attribute* title = CreateAttribute(AttributeType::Text, AttributeEditable::Editable,
-                                     &titleText, nullptr);
+  Attribute* title =
+      CreateAttribute(AttributeType::Text, AttributeEditable::Editable, &titleText, nullptr);
   const StringImpl dueText("Due Date");
-  Attribute* due = CreateAttribute(AttributeType::DateTime, AttributeEditable::Editable,
-                                   &dueText, nullptr);
+  Attribute* due =
+      CreateAttribute(AttributeType::DateTime, AttributeEditable::Editable, &dueText, nullptr);
   const StringImpl doneText("Done");
-  Attribute* done = CreateAttribute(AttributeType::Checkbox, AttributeEditable::Editable,
-                                    &doneText, nullptr);
+  Attribute* done =
+      CreateAttribute(AttributeType::Checkbox, AttributeEditable::Editable, &doneText, nullptr);
   attributes.Add(title);
   attributes.Add(due);
   attributes.Add(done);

@@ -53,9 +53,9 @@ DestroyingPtr<Criterion> CreateCriterionFromRow(Poco::Data::RecordSet& rows) {
 }
 
 void InsertItem(Poco::Data::Session& session, std::string id, std::string listId,
-                NullableText parentId, int32_t position, int32_t itemType,
-                NullableText attributeId, NullableInt condition, NullableInt valueType,
-                NullableText simpleValue, NullableText noteIdValue) {
+                NullableText parentId, int32_t position, int32_t itemType, NullableText attributeId,
+                NullableInt condition, NullableInt valueType, NullableText simpleValue,
+                NullableText noteIdValue) {
   session << "INSERT INTO criteria_list_item(" << kItemColumns
           << ") VALUES(:id, :criteriaListId, :parentId, :position, :itemType, :attributeId, "
              ":condition, :valueType, :simpleValue, :noteIdValue)",
@@ -127,21 +127,22 @@ DestroyingPtr<CriteriaList> CriteriaListMapper::FindCriteriaList(const Uuid& rul
   const bool byPerspective = ruleId.IsNull();
   const std::string key = UuidToStdString(byPerspective ? perspectiveId : ruleId);
   auto lists = ExecuteSelectStatement(
-      session_, FormatSql("SELECT %s FROM {criteria_list} WHERE %s='%s'", std::string(kListColumns),
-                          std::string(byPerspective ? "perspective_id" : "formatting_rule_id"),
-                          key));
+      session_,
+      FormatSql("SELECT %s FROM {criteria_list} WHERE %s='%s'", std::string(kListColumns),
+                std::string(byPerspective ? "perspective_id" : "formatting_rule_id"), key));
   if (lists->rowCount() == 0 || lists->value("id", 0).isEmpty()) {
     return DestroyingPtr<CriteriaList>(list.release());
   }
   const std::string listId = lists->value("id", 0).convert<std::string>();
 
   Poco::Nullable<uint32_t> itemType;
-  session_ << FormatSql("SELECT item_type FROM {criteria_list_item} WHERE criteria_list_id='%s' "
-                        "AND parent_id IS NULL",
-                        listId),
+  session_ << FormatSql(
+      "SELECT item_type FROM {criteria_list_item} WHERE criteria_list_id='%s' "
+      "AND parent_id IS NULL",
+      listId),
       into(itemType), now;
   list->SetMatching(!itemType.isNull() && itemType.value() == kAnyGroup ? CriteriaMatching::Any
-                                                                          : CriteriaMatching::All);
+                                                                        : CriteriaMatching::All);
 
   auto items = ExecuteSelectStatement(
       session_, FormatSql("SELECT %s FROM {criteria_list_item} WHERE criteria_list_id='%s' AND "

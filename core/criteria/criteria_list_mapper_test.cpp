@@ -61,13 +61,15 @@ TEST_F(CriteriaListMapperTest, ListsRoundTripWithTheirModeTypesAndNulls) {
   mapper.SaveCriteriaListForPerspective(perspective_, list);
 
   EXPECT_EQ(QueryInteger(*session_, "SELECT COUNT(*) FROM criteria_list"), 1);
-  EXPECT_EQ(QueryColumn(*session_, "SELECT item_type FROM criteria_list_item ORDER BY parent_id "
-                                   "IS NOT NULL, position"),
+  EXPECT_EQ(QueryColumn(*session_,
+                        "SELECT item_type FROM criteria_list_item ORDER BY parent_id "
+                        "IS NOT NULL, position"),
             (std::vector<std::string>{"1", "2", "2", "2", "2", "2"}));
-  EXPECT_EQ(QueryColumn(*session_, "SELECT IFNULL(simple_value, '-') || '|' || "
-                                   "IFNULL(note_id_value, '-') || '|' || value_type FROM "
-                                   "criteria_list_item WHERE parent_id IS NOT NULL ORDER BY "
-                                   "position"),
+  EXPECT_EQ(QueryColumn(*session_,
+                        "SELECT IFNULL(simple_value, '-') || '|' || "
+                        "IFNULL(note_id_value, '-') || '|' || value_type FROM "
+                        "criteria_list_item WHERE parent_id IS NOT NULL ORDER BY "
+                        "position"),
             (std::vector<std::string>{"a'b|-|8", "-|-|8", "1700000000|-|1",
                                       "-|" + UuidToStdString(linked) + "|3", "0.5|-|4"}));
 
@@ -103,9 +105,9 @@ TEST_F(CriteriaListMapperTest, OwnersAreKeptApartAndEverySaveGetsNewIds) {
       QueryText(*session_, "SELECT id FROM criteria_list WHERE formatting_rule_id IS NOT NULL");
   mapper.DeleteCriteriaListForFormattingRule(rule_);
   mapper.SaveCriteriaListForFormattingRule(rule_, allList);
-  EXPECT_NE(QueryText(*session_,
-                      "SELECT id FROM criteria_list WHERE formatting_rule_id IS NOT NULL"),
-            firstId);
+  EXPECT_NE(
+      QueryText(*session_, "SELECT id FROM criteria_list WHERE formatting_rule_id IS NOT NULL"),
+      firstId);
   EXPECT_EQ(QueryInteger(*session_, "SELECT COUNT(*) FROM criteria_list"), 2);
 }
 
@@ -158,8 +160,10 @@ TEST(CriteriaCopierTest, KnownAttributesMapTheirIdsNotesAndForms) {
     bool known;
     ValueType valueType;
   } cases[] = {
-      {AttributeType::Note, true, ValueType::Note},  {AttributeType::Form, true, ValueType::Uuid},
-      {AttributeType::Uuid, true, ValueType::Uuid},  {AttributeType::Note, false, ValueType::Note},
+      {AttributeType::Note, true, ValueType::Note},
+      {AttributeType::Form, true, ValueType::Uuid},
+      {AttributeType::Uuid, true, ValueType::Uuid},
+      {AttributeType::Note, false, ValueType::Note},
   };
   for (const Case& c : cases) {
     Attribute* attribute = CreateAttribute(c.type, AttributeEditable::Editable, nullptr, nullptr);

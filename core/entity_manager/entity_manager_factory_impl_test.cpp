@@ -18,6 +18,11 @@
 #include "entity_manager/entity_manager_impl.h"
 #include "base/poco_uuid.h"
 #include "storage/sqlite_session.h"
+#include "storage/select_statement.h"
+#include "api/criteria.h"
+#include "api/system_attributes.h"
+#include "base/poco_uuid.h"
+#include <Poco/Data/RecordSet.h>
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
 
@@ -80,6 +85,28 @@ TEST_F(EntityManagerFactoryFileTest, NewFileGetsTheCurrentSchema) {
   EXPECT_STREQ(manager->GetConnection()->GetFileName().c_str(), file.c_str());
   manager.reset();
   EXPECT_EQ(Open(file), ErrorCode::Success);
+}
+
+TEST_F(EntityManagerFactoryFileTest, NoteFilterQueriesRunOnTheOpenedNotebook) {
+  Owned<EntityManager> manager =
+      Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(folder.File("q.knb")), 2));
+  ASSERT_NE(manager, nullptr);
+  auto& impl = static_cast<EntityManagerImpl&>(*manager);
+  const NoteFilterQueries* queries = impl.GetRegistry()->Services().noteFilterQueries.get();
+  ASSERT_NE(queries, nullptr);
+  Poco::Data::Session& session = SessionOf(*manager);
+  Execute(session, "INSERT INTO note(id, section_id, parent_id, position) VALUES "
+                   "('00000000-0000-4000-8000-000000000001', NULL, NULL, 1)");
+  Owned<CriteriaList> anything(CreateCriteriaList());
+  EXPECT_EQ(ExecuteSelectScript(session, queries->CountNotes(*anything, NullUuid()))
+                ->value(0, 0).convert<int>(),
+            1);
+  EXPECT_EQ(ExecuteSelectScript(session, queries->ExistNotes(*anything))->value(0, 0).convert<int>(),
+            1);
+  // A typed "{note}" stays text: nothing matches it, and the statement stays valid.
+  Owned<Criterion> braces(CreateTextCriterion(GetSystemAttributeId(28), Condition::Contains, "{note}"));
+  anything->Add(*braces);
+  EXPECT_EQ(ExecuteSelectScript(session, queries->SelectNotes(*anything))->rowCount(), 0u);
 }
 
 TEST_F(EntityManagerFactoryFileTest, InMemoryNotebookOpens) {

@@ -9,6 +9,7 @@
 #include "base/exceptions.h"
 #include "base/fallible_impl.h"
 #include "base/boundary_guard.h"
+#include "criteria/criteria_registration.h"
 #include "notes/notes_registration.h"
 
 namespace KestrinCore {
@@ -77,6 +78,7 @@ void EntityManagerImpl::RegisterSubsystems() {
                                                   limits_, repositories_, services_);
   // Bottom up: each subsystem finds the slots of those below it filled.
   RegisterNotes(*registry_);
+  RegisterCriteria(*registry_);
 }
 
 std::vector<DefaultContentCall> EntityManagerImpl::DefaultContentCalls(SchemaOutcome outcome) {

@@ -2,8 +2,13 @@
 
 #include <Poco/Data/DataException.h>
 #include <Poco/Data/RecordSet.h>
+#include <Poco/Data/SQLite/SQLiteException.h>
+#include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
 #include <Poco/Data/Statement.h>
+#include <sqlite3.h>
+
+#include <cctype>
 
 namespace KestrinCore {
 
@@ -14,6 +19,43 @@ std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectStatement(Poco::Data::Sessio
   statement << sql;
   statement.execute();
   return std::make_unique<Poco::Data::RecordSet>(statement);
+}
+
+namespace {
+
+bool IsBlank(const char* text) {
+  for (; *text != '\0'; ++text) {
+    if (!std::isspace(static_cast<unsigned char>(*text))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectScript(Poco::Data::Session& session,
+                                                           const std::string& sql) {
+  if (!session.isConnected()) throw Poco::Data::NotConnectedException();
+  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
+  const char* rest = sql.c_str();
+  while (true) {
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, rest, -1, &statement, &tail) != SQLITE_OK) {
+      throw Poco::Data::SQLite::InvalidSQLStatementException(sqlite3_errmsg(db));
+    }
+    if (statement == nullptr || IsBlank(tail)) {
+      // The last statement: through Poco, for its record set.
+      sqlite3_finalize(statement);
+      return ExecuteSelectStatement(session, std::string(rest));
+    }
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    const std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
+    sqlite3_finalize(statement);
+    if (!error.empty()) throw Poco::Data::SQLite::InvalidSQLStatementException(error);
+    rest = tail;
+  }
 }
 
 }  // namespace KestrinCore

@@ -17,4 +17,10 @@ namespace KestrinCore {
 std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectStatement(Poco::Data::Session& session,
                                                               const std::string& sql);
 
+// Runs every statement of the text before the last one (set-up statements such as a temporary
+// table), then the last one as ExecuteSelectStatement does. Statements are found by SQLite's
+// own parser, so semicolons inside literals are no boundary.
+std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectScript(Poco::Data::Session& session,
+                                                           const std::string& sql);
+
 }  // namespace KestrinCore

@@ -35,6 +35,7 @@
 #include "api/tag_service.h"
 #include "api/text_style_repository.h"
 #include "api/text_style_service.h"
+#include "storage/note_filter_queries.h"
 #include "storage/notebook_storage.h"
 
 namespace Poco::Data {
@@ -80,6 +81,9 @@ struct ServiceSlots {
   std::unique_ptr<SectionService> sections;
   std::unique_ptr<TagService> tags;
   DestroyingPtr<TextStyleService> textStyles;
+  // Filled by the criteria subsystem, which registers after the notes: read it when querying,
+  // not when registering.
+  std::unique_ptr<NoteFilterQueries> noteFilterQueries;
 };
 
 class SubsystemRegistry {

@@ -1,0 +1,204 @@
+#include "criteria/criterion_query_builder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <Poco/Any.h>
+#include <Poco/Format.h>
+
+#include "base/poco_uuid.h"
+#include "base/unicode.h"
+#include "criteria/built_in_criterion_builders.h"
+#include "criteria/value_criterion_builders.h"
+#include "schema/system_attributes.h"
+#include "sql/format_sql.h"
+#include "storage/sqlite_session.h"
+
+namespace KestrinCore {
+
+std::string FillSql(const std::string& sqlTemplate, const std::vector<std::string>& texts) {
+  std::vector<Poco::Any> values(texts.begin(), texts.end());
+  std::string result;
+  Poco::format(result, ExpandTablePlaceholders(sqlTemplate), values);
+  return result;
+}
+
+std::string Fill(const char* sqlTemplate) { return FillSql(sqlTemplate, {}); }
+std::string Fill(const char* sqlTemplate, const std::string& a) {
+  return FillSql(sqlTemplate, {a});
+}
+std::string Fill(const char* sqlTemplate, const std::string& a, const std::string& b) {
+  return FillSql(sqlTemplate, {a, b});
+}
+std::string Fill(const char* sqlTemplate, const std::string& a, const std::string& b,
+                 const std::string& c) {
+  return FillSql(sqlTemplate, {a, b, c});
+}
+std::string Fill(const char* sqlTemplate, const std::string& a, const std::string& b,
+                 const std::string& c, const std::string& d) {
+  return FillSql(sqlTemplate, {a, b, c, d});
+}
+
+std::string SecondsText(int64_t microseconds) {
+  constexpr int64_t kMicrosecondsPerSecond = 1'000'000;
+  return std::to_string(microseconds / kMicrosecondsPerSecond);
+}
+
+std::string FixedText(double number) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%f", number);
+  return text;
+}
+
+CriterionQueryBuilder::CriterionQueryBuilder(const Criterion& criterion, std::string tableAlias,
+                                             std::string noteIdExpression)
+    : criterion_(criterion),
+      tableAlias_(std::move(tableAlias)),
+      noteIdExpression_(std::move(noteIdExpression)) {}
+
+std::string CriterionQueryBuilder::AttributeIdText() const {
+  return UuidToStdString(criterion_.GetAttributeId());
+}
+
+std::string CriterionQueryBuilder::AttributeJoin(const std::string& joinAlias) const {
+  return std::string(kLeftOuterJoin) +
+         Fill(" {attribute_value} %[0]s ON %[0]s.note_id = %[1]s", joinAlias, noteIdExpression_) +
+         Fill(" AND %s.attribute_id = '%s'", joinAlias, AttributeIdText());
+}
+
+void CriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
+  query.AddJoin(AttributeJoin(tableAlias_));
+}
+
+void CriterionQueryBuilder::AddFilteringTo(SqlQuery& query, SqlWhereRelation relation) const {
+  AddJoinClauses(query);
+  query.AddWhere(GetWhereClause(), relation);
+}
+
+void CriterionQueryBuilder::AddGroupingTo(SqlQuery& query, std::string groupName,
+                                          SqlOrder order) const {
+  query.AddSelect(GetValueField() + " AS " + groupName);
+  AddJoinClauses(query);
+  query.AddOrder(groupName, order);
+}
+
+void CriterionQueryBuilder::AddGroupingOrderedBy(SqlQuery& query, const std::string& groupName,
+                                                 SqlOrder order,
+                                                 const std::string& orderExpression) const {
+  query.AddSelect(GetValueField() + " AS " + groupName);
+  AddJoinClauses(query);
+  query.AddOrder(orderExpression, order);
+}
+
+void CriterionQueryBuilder::AddOrderingTo(SqlQuery& query, SqlOrder order) const {
+  AddJoinClauses(query);
+  query.AddOrder(GetValueField(), order);
+}
+
+std::string CriterionQueryBuilder::TableAliasForCondition(Condition condition) const {
+  return tableAlias_ + TableSuffixForCondition(condition);
+}
+
+std::string CriterionQueryBuilder::TableSuffixForCondition(Condition) const { return ""; }
+
+std::string CriterionQueryBuilder::EscapeClauseValue(const std::string& text) {
+  return EscapeSqliteStringValue(text);
+}
+
+std::string CriterionQueryBuilder::NormalizeAndEscapeClauseValue(const std::string& text) {
+  return EscapeSqliteStringValue(ToLowerCase(text));
+}
+
+namespace {
+
+bool Is(const Uuid& id, const Uuid& builtIn) { return PocoValueOf(id) == PocoValueOf(builtIn); }
+
+}  // namespace
+
+std::unique_ptr<CriterionQueryBuilder> NoteCriterionQueryBuilderFactory::CreateQueryBuilder(
+    const Criterion& criterion, const std::string& tableAlias) const {
+  namespace SA = SystemAttribute;
+  namespace VA = VirtualAttribute;
+  const Uuid& id = criterion.GetAttributeId();
+  const std::string n = "n.id";
+  const auto system = [&](int32_t index) { return Is(id, SystemAttributeIdAt(index)); };
+  const auto virt = [&](int32_t index) { return Is(id, VirtualAttributeIdAt(index)); };
+  if (system(SA::Form))
+    return std::make_unique<FormCriterionQueryBuilder>(criterion, tableAlias, n);
+  if (system(SA::NoteContent)) {
+    return std::make_unique<NoteContentCriterionQueryBuilder>(criterion, tableAlias, n,
+                                                              SystemAttributeIdAt(SA::NoteContent));
+  }
+  if (system(SA::Tags))
+    return std::make_unique<TagValueCriterionQueryBuilder>(criterion, tableAlias, n);
+  if (virt(VA::HasAttachments)) {
+    return std::make_unique<HasResourceCriterionQueryBuilder>(criterion, "ha", n,
+                                                              SystemAttributeIdAt(SA::Attachments));
+  }
+  if (virt(VA::HasComment)) {
+    return std::make_unique<HasCommentCriterionQueryBuilder>(criterion, tableAlias, n);
+  }
+  if (virt(VA::HasExternalContent)) {
+    return std::make_unique<HasResourceCriterionQueryBuilder>(
+        criterion, "hd", n, SystemAttributeIdAt(SA::ExternalContent));
+  }
+  if (virt(VA::HasFormatting)) {
+    return std::make_unique<HasFormattingCriterionQueryBuilder>(criterion, tableAlias, n);
+  }
+  if (virt(VA::HasTags))
+    return std::make_unique<HasTagsCriterionQueryBuilder>(criterion, tableAlias, n);
+  if (virt(VA::HasText)) {
+    return std::make_unique<HasResourceCriterionQueryBuilder>(criterion, "ht", n,
+                                                              SystemAttributeIdAt(SA::NoteContent));
+  }
+  if (virt(VA::IsClone))
+    return std::make_unique<IsCloneCriterionQueryBuilder>(criterion, tableAlias, n);
+  if (virt(VA::IsTask))
+    return std::make_unique<IsTaskCriterionQueryBuilder>(criterion, tableAlias, n);
+  if (virt(VA::Level))
+    return std::make_unique<LevelCriterionQueryBuilder>(criterion, tableAlias, n);
+  if (virt(VA::Note)) {
+    return std::make_unique<NoteIdentityCriterionQueryBuilder>(criterion, tableAlias, n);
+  }
+  if (virt(VA::ParentTitle)) {
+    return std::make_unique<ParentTitleCriterionQueryBuilder>(criterion, tableAlias, n);
+  }
+  if (virt(VA::Size)) return std::make_unique<SizeCriterionQueryBuilder>(criterion, tableAlias, n);
+  if (system(SA::Template)) {
+    return std::make_unique<TemplateCriterionQueryBuilder>(criterion, tableAlias, n);
+  }
+  if (virt(VA::TreePosition)) {
+    return std::make_unique<TreePositionCriterionQueryBuilder>(criterion, tableAlias, n);
+  }
+  switch (criterion.GetValue().GetValueType()) {
+    case ValueType::Boolean:
+      return std::make_unique<BooleanValueCriterionQueryBuilder>(criterion, tableAlias, n);
+    case ValueType::DateTime:
+      return std::make_unique<DateTimeValueCriterionQueryBuilder>(criterion, tableAlias, n);
+    case ValueType::Note:
+    case ValueType::NoteCollection:
+      return std::make_unique<NoteValueCriterionQueryBuilder>(criterion, tableAlias, n);
+    case ValueType::Number:
+      return std::make_unique<NumberValueCriterionQueryBuilder>(criterion, tableAlias, n);
+    case ValueType::Resource:
+    case ValueType::ResourceCollection:
+      return std::make_unique<ResourceValueCriterionQueryBuilder>(criterion, tableAlias, n);
+    case ValueType::Text:
+      return std::make_unique<TextValueCriterionQueryBuilder>(criterion, tableAlias, n);
+    case ValueType::TextCollection:
+      return std::make_unique<MultiSelectCriterionQueryBuilder>(criterion, tableAlias, n);
+    case ValueType::Uuid:
+      return std::make_unique<UuidValueCriterionQueryBuilder>(criterion, tableAlias, n);
+    case ValueType::Duration:
+      return std::make_unique<DurationValueCriterionQueryBuilder>(criterion, tableAlias, n);
+    default:
+      throw Poco::NotImplementedException();
+  }
+}
+
+std::unique_ptr<CriterionQueryBuilderFactory> CreateNoteCriterionQueryBuilderFactory() {
+  return std::make_unique<NoteCriterionQueryBuilderFactory>();
+}
+
+}  // namespace KestrinCore

@@ -1,0 +1,119 @@
+#include "criteria/filter_queries.h"
+
+#include "api/object_deleter.h"
+#include "api/system_attributes.h"
+#include "base/poco_uuid.h"
+#include "schema/system_attributes.h"
+#include "sql/format_sql.h"
+
+namespace KestrinCore {
+namespace {
+
+constexpr const char* kGroupName = "g1";
+
+bool IsTagsAttribute(const Uuid& id) {
+  return PocoValueOf(id) == PocoValueOf(SystemAttributeIdAt(SystemAttribute::Tags));
+}
+
+SqlOrder OrderOf(const OrderSpec& spec) {
+  return spec.GetDirection() != 0 ? SqlOrder::Descending : SqlOrder::Ascending;
+}
+
+}  // namespace
+
+FilterQueryBuilder::FilterQueryBuilder(const CriteriaList* criteria,
+                                       std::unique_ptr<CriterionQueryBuilderFactory> factory)
+    : FilterQueryBuilder(criteria, nullptr, {}, std::move(factory)) {}
+
+FilterQueryBuilder::FilterQueryBuilder(const CriteriaList* criteria, const OrderSpec* groupSpec,
+                                       std::vector<const OrderSpec*> orderSpecs,
+                                       std::unique_ptr<CriterionQueryBuilderFactory> factory)
+    : criteria_(criteria),
+      groupSpec_(groupSpec),
+      orderSpecs_(std::move(orderSpecs)),
+      factory_(std::move(factory)) {
+  const uint32_t count = criteria_->GetCount();
+  const auto enter = [&](const Uuid& id, uint32_t index) {
+    if (HoldsVirtualAttributeId(id)) return;
+    aliasNumbers_.emplace(UuidToStdString(id), std::to_string(index + 1));
+  };
+  for (uint32_t i = 0; i < count; ++i) enter(criteria_->GetItem(i).GetAttributeId(), i);
+  if (groupSpec_ != nullptr) enter(groupSpec_->GetAttributeId(), count + 1);
+  uint32_t next = groupSpec_ != nullptr ? count + 2 : count + 1;
+  for (const OrderSpec* spec : orderSpecs_) enter(spec->GetAttributeId(), next++);
+}
+
+std::string FilterQueryBuilder::AliasFor(const Uuid& attributeId, uint32_t index) const {
+  if (IsTagsAttribute(attributeId)) return "t" + std::to_string(index + 1);
+  if (HoldsVirtualAttributeId(attributeId)) return "";
+  auto found = aliasNumbers_.find(UuidToStdString(attributeId));
+  return "v" + (found == aliasNumbers_.end() ? std::string() : found->second);
+}
+
+std::string FilterQueryBuilder::ToString() const {
+  SqlQuery query;
+  PrepareQuery(query);
+  if (!extraWhere_.empty()) query.AddAndWhere(extraWhere_);
+  const SqlWhereRelation relation = criteria_->GetMatching() != CriteriaMatching::All
+                                        ? SqlWhereRelation::Or
+                                        : SqlWhereRelation::And;
+  const uint32_t count = criteria_->GetCount();
+  for (uint32_t i = 0; i < count; ++i) {
+    const Criterion& criterion = criteria_->GetItem(i);
+    factory_->CreateQueryBuilder(criterion, AliasFor(criterion.GetAttributeId(), i))
+        ->AddFilteringTo(query, relation);
+  }
+  if (groupSpec_ != nullptr) {
+    DestroyingPtr<Criterion> key(CreateEmptyCriterion(
+        groupSpec_->GetAttributeId(), Condition::IsNotEmpty, groupSpec_->GetValueType()));
+    factory_->CreateQueryBuilder(*key, AliasFor(groupSpec_->GetAttributeId(), count + 1))
+        ->AddGroupingTo(query, kGroupName, OrderOf(*groupSpec_));
+  }
+  uint32_t index = groupSpec_ != nullptr ? count + 2 : count + 1;
+  for (const OrderSpec* spec : orderSpecs_) {
+    DestroyingPtr<Criterion> key(
+        CreateEmptyCriterion(spec->GetAttributeId(), Condition::IsNotEmpty, spec->GetValueType()));
+    factory_->CreateQueryBuilder(*key, AliasFor(spec->GetAttributeId(), index++))
+        ->AddOrderingTo(query, OrderOf(*spec));
+  }
+  return query.ToString();
+}
+
+CountNotesFromCriteriaQuery::CountNotesFromCriteriaQuery(const CriteriaList* criteria)
+    : FilterQueryBuilder(criteria, CreateNoteCriterionQueryBuilderFactory()) {}
+
+void CountNotesFromCriteriaQuery::PrepareQuery(SqlQuery& query) const {
+  // Tag, multi-select and flag joins give a note one row per joined value: count notes, not rows.
+  query.AddSelect("COUNT(DISTINCT n.id)");
+  query.AddFrom(ExpandTablePlaceholders("{note} n"));
+}
+
+ExistNotesFromCriteriaQuery::ExistNotesFromCriteriaQuery(const CriteriaList* criteria)
+    : FilterQueryBuilder(criteria, CreateNoteCriterionQueryBuilderFactory()) {}
+
+void ExistNotesFromCriteriaQuery::PrepareQuery(SqlQuery& query) const {
+  query.MakeExistsQuery();
+  query.AddSelect("1");
+  query.AddFrom(ExpandTablePlaceholders("{note} n"));
+}
+
+SelectNotesFromCriteriaQuery::SelectNotesFromCriteriaQuery(const CriteriaList* criteria)
+    : FilterQueryBuilder(criteria, CreateNoteCriterionQueryBuilderFactory()) {}
+
+void SelectNotesFromCriteriaQuery::PrepareQuery(SqlQuery& query) const {
+  query.AddSelect("n.id");
+  query.AddFrom(ExpandTablePlaceholders("{note} n"));
+}
+
+SelectNotesFromPerspectiveQuery::SelectNotesFromPerspectiveQuery(
+    const CriteriaList* criteria, const OrderSpec* groupSpec,
+    std::vector<const OrderSpec*> orderSpecs)
+    : FilterQueryBuilder(criteria, groupSpec, std::move(orderSpecs),
+                         CreateNoteCriterionQueryBuilderFactory()) {}
+
+void SelectNotesFromPerspectiveQuery::PrepareQuery(SqlQuery& query) const {
+  query.AddSelect("n.id");
+  query.AddFrom(ExpandTablePlaceholders("{note} n"));
+}
+
+}  // namespace KestrinCore

@@ -1,0 +1,82 @@
+// One SQL statement over the note table from a criteria list, optionally grouped and ordered by
+// order specs: counts, an existence test, or the ids of the matching notes. ToString gives the
+// statement ready to run: table placeholders expanded, user texts inserted after that and
+// escaped, pre-select statements (if any) before it on lines of their own.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/criteria.h"
+#include "api/order_spec.h"
+#include "criteria/criterion_query_builder.h"
+
+namespace KestrinCore {
+
+class FilterQueryBuilder {
+ public:
+  virtual ~FilterQueryBuilder() = default;
+  // An additional condition ANDed with the criteria; empty for none.
+  void SetExtraWhereClause(std::string clause) { extraWhere_ = std::move(clause); }
+  // Errors of the criterion builders pass unchanged.
+  std::string ToString() const;
+
+ protected:
+  // The list, group spec and order specs are borrowed and must outlive the builder.
+  FilterQueryBuilder(const CriteriaList* criteria,
+                     std::unique_ptr<CriterionQueryBuilderFactory> factory);
+  FilterQueryBuilder(const CriteriaList* criteria, const OrderSpec* groupSpec,
+                     std::vector<const OrderSpec*> orderSpecs,
+                     std::unique_ptr<CriterionQueryBuilderFactory> factory);
+  virtual void PrepareQuery(SqlQuery& query) const = 0;
+  const CriteriaList& Criteria() const { return *criteria_; }
+
+ private:
+  std::string AliasFor(const Uuid& attributeId, uint32_t index) const;
+
+  const CriteriaList* criteria_;
+  const OrderSpec* groupSpec_ = nullptr;
+  std::vector<const OrderSpec*> orderSpecs_;
+  std::unique_ptr<CriterionQueryBuilderFactory> factory_;
+  std::map<std::string, std::string> aliasNumbers_;
+  std::string extraWhere_;
+};
+
+class CountNotesFromCriteriaQuery : public FilterQueryBuilder {
+ public:
+  explicit CountNotesFromCriteriaQuery(const CriteriaList* criteria);
+
+ protected:
+  void PrepareQuery(SqlQuery& query) const override;
+};
+
+class ExistNotesFromCriteriaQuery : public FilterQueryBuilder {
+ public:
+  explicit ExistNotesFromCriteriaQuery(const CriteriaList* criteria);
+
+ protected:
+  void PrepareQuery(SqlQuery& query) const override;
+};
+
+class SelectNotesFromCriteriaQuery : public FilterQueryBuilder {
+ public:
+  explicit SelectNotesFromCriteriaQuery(const CriteriaList* criteria);
+
+ protected:
+  void PrepareQuery(SqlQuery& query) const override;
+};
+
+// The ids of a perspective's notes: its effective criteria, its group spec, then the extra
+// order spec (when given) and its sort spec.
+class SelectNotesFromPerspectiveQuery : public FilterQueryBuilder {
+ public:
+  SelectNotesFromPerspectiveQuery(const CriteriaList* criteria, const OrderSpec* groupSpec,
+                                  std::vector<const OrderSpec*> orderSpecs);
+
+ protected:
+  void PrepareQuery(SqlQuery& query) const override;
+};
+
+}  // namespace KestrinCore
