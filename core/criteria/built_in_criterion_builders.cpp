@@ -114,7 +114,7 @@ std::string NoteContentCriterionQueryBuilder::GetWhereClause() const {
       break;
     case Condition::DoesNotContain: {
       const StringImpl negated("NOT " + Fts5TextPhrase(text));
-      DestroyingPtr<String> query(ConvertToFakeNegativeOnlyQuery(&negated));
+      DestroyingPtr<String> query(ConvertToFakeNegativeOnlyQuery(negated));
       match = query ? AsStdString(*query) : negated.Text();
       break;
     }
