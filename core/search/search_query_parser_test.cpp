@@ -107,6 +107,20 @@ TEST(SearchQueryParserTest, StartsOverWhenTheStackIsFull) {
   EXPECT_EQ(TreeText(Repeated("NOT ", 101) + "a"), "[NOT [a]]");
 }
 
+// Each word adds a level to the tree; a pasted page of text must still parse, be written, be
+// walked and go away.
+TEST(SearchQueryParserTest, HandlesTreesDeeperThanTheStackWouldHold) {
+  constexpr int kWords = 300000;
+  std::unique_ptr<SearchQueryBase> tree = ParseSearchQuery(Repeated("a ", kWords));
+  ASSERT_TRUE(tree);
+  const std::string text = tree->ToString();
+  EXPECT_EQ(text.size(), kWords * std::string("[a] AND ").size() - std::string(" AND ").size() +
+                             (kWords - 1) * std::string("[]").size());
+  EXPECT_EQ(text.substr(text.size() - 13), "[a]] AND [a]]");
+  EXPECT_EQ(TreeText(Repeated("a OR ", kWords / 2) + "a").substr(0, 6), "[[[[[[");
+  tree.reset();
+}
+
 // Random bytes, biased towards the characters that steer the tokenizer and the grammar, never
 // crash or hang the parser.
 TEST(SearchQueryParserTest, SurvivesRandomInput) {

@@ -1,5 +1,7 @@
 #include "search/search_query_tree.h"
 
+#include <utility>
+
 namespace KestrinCore {
 namespace {
 
@@ -20,7 +22,125 @@ SearchQueryBase* QueryOf(SearchQueryNode* child) {
   return query.release();
 }
 
+// One pending step of a walk: a node to enter, or a node whose children are done.
+struct WalkStep {
+  SearchQueryNode* node;
+  bool exit;
+};
+
+// The calls a recursive walk makes, in the same order: VisitEnter, the children if it said so,
+// then VisitExit.
+void Walk(SearchQueryNode* root, SearchQueryVisitor& visitor) {
+  std::vector<WalkStep> steps{{root, false}};
+  const auto enter = [&steps](SearchQueryNode* node, bool descend, const auto& children) {
+    steps.push_back({node, true});
+    if (!descend) return;
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      steps.push_back({child->get(), false});
+    }
+  };
+  while (!steps.empty()) {
+    const WalkStep step = steps.back();
+    steps.pop_back();
+    if (auto* term = dynamic_cast<SearchTerm*>(step.node)) {
+      visitor.Visit(term);
+    } else if (auto* query = dynamic_cast<SearchQuery*>(step.node)) {
+      if (step.exit) {
+        visitor.VisitExit(query);
+      } else {
+        enter(query, visitor.VisitEnter(query), query->Children());
+      }
+    } else if (auto* unary = dynamic_cast<UnarySearchQuery*>(step.node)) {
+      if (step.exit) {
+        visitor.VisitExit(unary);
+      } else {
+        steps.push_back({unary, true});
+        if (visitor.VisitEnter(unary)) {
+          steps.push_back({&unary->Operand(), false});
+        }
+      }
+    } else if (auto* group = dynamic_cast<SearchNearGroup*>(step.node)) {
+      if (step.exit) {
+        visitor.VisitExit(group);
+      } else {
+        enter(group, visitor.VisitEnter(group), group->Terms());
+      }
+    }
+  }
+}
+
+// A piece of a tree's text still to be written: a node, or a fixed text.
+struct TextStep {
+  const SearchQueryNode* node;
+  std::string text;
+};
+
+std::string Written(const SearchQueryNode& root) {
+  std::string out;
+  std::vector<TextStep> steps;
+  steps.push_back({&root, {}});
+  while (!steps.empty()) {
+    TextStep step = std::move(steps.back());
+    steps.pop_back();
+    if (step.node == nullptr) {
+      out += step.text;
+    } else if (const auto* query = dynamic_cast<const SearchQuery*>(step.node)) {
+      // Pushed backwards: "[", the children with the operator between them, "]".
+      const auto& children = query->Children();
+      steps.push_back({nullptr, "]"});
+      for (size_t i = children.size(); i-- > 0;) {
+        steps.push_back({children[i].get(), {}});
+        if (i > 0) steps.push_back({nullptr, " " + OperatorText(query->GetOperator()) + " "});
+      }
+      steps.push_back({nullptr, "["});
+    } else if (const auto* unary = dynamic_cast<const UnarySearchQuery*>(step.node)) {
+      steps.push_back({nullptr, "]"});
+      steps.push_back({&unary->Operand(), {}});
+      steps.push_back({nullptr, "[" + OperatorText(unary->GetOperator()) + " "});
+    } else {
+      out += step.node->ToString();  // a term or a group, which hold no operators
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+// Takes the children of every operator node in the list, so that each node goes without a
+// subtree. When there is no room for more, the rest go the recursive way.
+void DismantleSubtrees(std::vector<std::unique_ptr<SearchQueryNode>>& nodes) {
+  try {
+    while (!nodes.empty()) {
+      std::unique_ptr<SearchQueryNode> node = std::move(nodes.back());
+      nodes.pop_back();
+      if (auto* query = dynamic_cast<SearchQuery*>(node.get())) {
+        for (auto& child : query->children_) nodes.push_back(std::move(child));
+      } else if (auto* unary = dynamic_cast<UnarySearchQuery*>(node.get())) {
+        nodes.push_back(std::move(unary->operand_));
+      }
+    }
+  } catch (...) {
+    nodes.clear();
+  }
+}
+
+SearchQuery::~SearchQuery() { DismantleSubtrees(children_); }
+
+UnarySearchQuery::~UnarySearchQuery() {
+  std::vector<std::unique_ptr<SearchQueryNode>> nodes;
+  try {
+    nodes.push_back(std::move(operand_));
+  } catch (...) {
+    return;  // the operand goes the recursive way
+  }
+  DismantleSubtrees(nodes);
+}
+
+void SearchQuery::Accept(SearchQueryVisitor& visitor) { Walk(this, visitor); }
+std::string SearchQuery::ToString() const { return Written(*this); }
+void UnarySearchQuery::Accept(SearchQueryVisitor& visitor) { Walk(this, visitor); }
+std::string UnarySearchQuery::ToString() const { return Written(*this); }
+void SearchNearGroup::Accept(SearchQueryVisitor& visitor) { Walk(this, visitor); }
 
 std::string OperatorText(SearchQueryOperator op) {
   switch (op) {
@@ -41,32 +161,6 @@ void SearchQuery::AddChild(SearchQueryNode* child) {
   children_.emplace_back(child);
 }
 
-void SearchQuery::Accept(SearchQueryVisitor& visitor) {
-  if (visitor.VisitEnter(this)) {
-    for (const auto& child : children_) child->Accept(visitor);
-  }
-  visitor.VisitExit(this);
-}
-
-std::string SearchQuery::ToString() const {
-  std::string text = "[";
-  for (size_t i = 0; i < children_.size(); ++i) {
-    text += children_[i]->ToString();
-    // The operator stands between the children: "[a OR b]".
-    if (i + 1 < children_.size()) text += " " + OperatorText(operator_) + " ";
-  }
-  return text + "]";
-}
-
-void UnarySearchQuery::Accept(SearchQueryVisitor& visitor) {
-  if (visitor.VisitEnter(this)) operand_->Accept(visitor);
-  visitor.VisitExit(this);
-}
-
-std::string UnarySearchQuery::ToString() const {
-  return "[" + OperatorText(operator_) + " " + operand_->ToString() + "]";
-}
-
 SearchTerm::SearchTerm(std::string field, const std::string& termText)
     : field_(std::move(field)), phrase_(ParsePhrase(termText)) {}
 
@@ -82,13 +176,6 @@ void SearchTerm::SetPhrase(const Phrase& phrase) {
 void SearchNearGroup::AddTerm(SearchTerm* term) {
   terms_.reserve(terms_.size() + 1);
   terms_.emplace_back(term);
-}
-
-void SearchNearGroup::Accept(SearchQueryVisitor& visitor) {
-  if (visitor.VisitEnter(this)) {
-    for (const auto& term : terms_) term->Accept(visitor);
-  }
-  visitor.VisitExit(this);
 }
 
 std::string SearchNearGroup::ToString() const {

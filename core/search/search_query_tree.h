@@ -1,6 +1,10 @@
 // The tree a search text parses into. A parent owns its children; the caller of the parser owns
 // the root. Later stages read a tree only through SearchQueryVisitor; a visitor may rewrite the
 // fields and phrases of the terms it visits but never the shape of the tree.
+//
+// Every word of a long text adds a level (a b c parses into [[a AND b] AND c]), so walking,
+// writing and destroying a tree keep their own stack instead of recursing: a pasted page of
+// text must not exhaust the thread's.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +22,7 @@ enum class SearchQueryOperator : int32_t { And = 0, Or = 1, Not = 2, Near = 3 };
 std::string OperatorText(SearchQueryOperator op);
 
 class SearchQuery;
+class SearchQueryNode;
 class UnarySearchQuery;
 class SearchNearGroup;
 class SearchTerm;
@@ -39,7 +44,7 @@ class SearchQueryNode {
  public:
   virtual ~SearchQueryNode() = default;
   virtual void Accept(SearchQueryVisitor& visitor) = 0;
-  // "[child child OPERATOR ]" for operators, the written phrase for terms.
+  // "[left OR right]", "[NOT operand]" for operators, the written phrase for terms.
   virtual std::string ToString() const = 0;
 };
 
@@ -53,6 +58,7 @@ class SearchQueryBase : public SearchQueryNode {
 class SearchQuery : public SearchQueryBase {
  public:
   explicit SearchQuery(SearchQueryOperator op) : operator_(op) {}
+  ~SearchQuery() override;
 
   void Accept(SearchQueryVisitor& visitor) override;
   std::string ToString() const override;
@@ -64,6 +70,8 @@ class SearchQuery : public SearchQueryBase {
   const std::vector<std::unique_ptr<SearchQueryNode>>& Children() const { return children_; }
 
  private:
+  friend void DismantleSubtrees(std::vector<std::unique_ptr<SearchQueryNode>>& nodes);
+
   SearchQueryOperator operator_;
   std::vector<std::unique_ptr<SearchQueryNode>> children_;
 };
@@ -72,14 +80,18 @@ class UnarySearchQuery : public SearchQueryBase {
  public:
   UnarySearchQuery(SearchQueryOperator op, SearchQueryNode* operand)
       : operator_(op), operand_(operand) {}
+  ~UnarySearchQuery() override;
 
   void Accept(SearchQueryVisitor& visitor) override;
   std::string ToString() const override;
   SearchQueryOperator GetOperator() const override { return operator_; }
 
   const SearchQueryNode& Operand() const { return *operand_; }
+  SearchQueryNode& Operand() { return *operand_; }
 
  private:
+  friend void DismantleSubtrees(std::vector<std::unique_ptr<SearchQueryNode>>& nodes);
+
   SearchQueryOperator operator_;
   std::unique_ptr<SearchQueryNode> operand_;
 };
