@@ -1,0 +1,59 @@
+// Facts about the system and the user, shortcut helpers, desktop launchers and starting other
+// programs. What only the old platform had (the taskbar button, the browser emulation value,
+// window-message filters) does nothing here.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "platform/shortcut.h"
+
+class QWidget;
+
+namespace Kestrin {
+
+// Never true: the program runs natively.
+bool IsRunningOnWine();
+// The distribution's name from os-release ("Debian GNU/Linux 12 (bookworm)"), else the kernel's.
+QString GetOperatingSystemName();
+// The kernel release (uname).
+QString GetOperatingSystemVersion();
+// "x86-64" on 64-bit Intel, "x86-32" on 32-bit Intel, else the machine name uname reports.
+QString GetProcessorArchitectureName();
+// The user's locale as a language tag ("de-DE"), from ICU.
+QString GetUserLocaleName();
+QString GetUserUiLanguageName();
+// The English name of the locale's country ("Germany"); empty when it has none.
+QString GetUserCountryName();
+QString GetLocalComputerName();
+QString GetUserLoginName();
+bool IsUserAdministrator();
+// Whether the desktop's palette is dark.
+bool IsSystemUsingDarkApps();
+
+// Modifier bits of system-wide hot keys: Shift 4, Ctrl 2, Alt 1.
+int ShortCutToHotKeyModifiers(ShortCut shortcut);
+int ShortCutToVirtualKey(ShortCut shortcut);
+// The screen cursor number of the copy cursor.
+int GetDragCopyCursor();
+
+void FlashWindow(QWidget* window);
+void AllowMessageThroughFilter(unsigned message);
+void SetBrowserEmulation(int value);
+void SetTaskbarProgress(QWidget* window, int percent);
+void ClearTaskbarProgress(QWidget* window);
+
+// The "URL" of the section "InternetShortcut"; empty when missing.
+QString ReadInternetShortcutUrl(const QString& filePath);
+// A desktop launcher that starts the target with the arguments.
+bool CreateShellLink(const QString& target, const QStringList& arguments, const QString& linkFile);
+// The launcher in the desktop's autostart folder, "<baseName>.desktop".
+bool CreateStartupShortcut(const QString& target, const QStringList& arguments, const QString& baseName);
+void DeleteStartupShortcut(const QString& baseName);
+
+// See platform/process_runner.h: an argument vector, a process group ended as a whole.
+bool RunHiddenCommand(const QString& program, const QStringList& arguments, int timeoutMs);
+void ShellExecuteAndWait(const QString& program, const QStringList& arguments);
+
+}  // namespace Kestrin
