@@ -1,0 +1,56 @@
+// Fetching web content: a configured client, a plain download, a cheap probe of a URL's content
+// type, content sniffing and the decoding of data URLs. TLS is 1.2 or later with the server's
+// certificate chain and host name checked against the system's trusted roots; a server that
+// fails the check is refused. Every call blocks and may run on any thread.
+#pragma once
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Kestrin {
+
+struct HttpResponse {
+  bool ok = false;  // a final 2xx answer arrived
+  int status = 0;
+  QString contentType;
+};
+
+class HttpClient {
+ public:
+  static constexpr int kTimeoutSeconds = 15;
+  static constexpr int kMaxRedirects = 5;
+
+  HttpClient();
+  // Whether gzip and deflate bodies are asked for and decoded.
+  void SetCompression(bool enabled) { compression_ = enabled; }
+  void SetHeader(const std::string& name, const std::string& value) { headers_[name] = value; }
+  void RemoveHeader(const std::string& name) { headers_.erase(name); }
+  // GET with redirects followed up to kMaxRedirects; the body of the final answer goes to the
+  // stream. Network and TLS failures give a response that is not ok; nothing raises.
+  HttpResponse Get(const QString& url, QIODevice& body);
+
+ private:
+  bool compression_ = true;
+  std::map<std::string, std::string> headers_;
+};
+
+std::unique_ptr<HttpClient> NewHttpClient();
+bool HttpGet(const QString& url, QIODevice& response, const QString& referer);
+// Asks for the first 257 bytes; a server that refuses the range is asked once more for all.
+bool ProbeUrlContentType(const QString& url, QIODevice& response, QString& contentType);
+// For web URLs the sniffed type of the probe ("text/html" when it fails); for anything else the
+// type of the local file.
+QString GetUrlContentType(const QString& url);
+bool IsHtmlUrl(const QString& url);
+// The type the first 255 bytes show; the proposed type when they show none.
+QString DetectStreamMimeType(QIODevice& stream, const QString& proposed);
+QString DetectFileMimeType(const QString& fileName);
+// The bytes of a Base64 data URL at position 0; null when it is none or not Base64.
+std::unique_ptr<QBuffer> DecodeDataUrl(const QString& url);
+
+}  // namespace Kestrin
