@@ -36,6 +36,12 @@ Entity* AbstractMapper::MapperFindEntityByStatement(Poco::Data::Statement statem
   return MoveFirst(rows) ? MapperLoadEntityFromRow(rows) : nullptr;
 }
 
+std::unique_ptr<Poco::Data::RecordSet> AbstractMapper::MapperSelectRecordSet(
+    Poco::Data::Statement statement) {
+  statement.execute(true);
+  return std::make_unique<Poco::Data::RecordSet>(statement);
+}
+
 Entity* AbstractMapper::MapperLoadEntityFromRow(Poco::Data::RecordSet& rows) {
   if (rows.isNull(kIdColumn)) return nullptr;
   const PocoUuid id(rows.value(kIdColumn).convert<std::string>());

@@ -45,6 +45,11 @@ class AbstractMapper : public Mapper {
   // Every row's entity in row order; rows that give none are left out. The list borrows them.
   template <class T>
   VectorList<T*, NoReleasePolicy>* MapperLoadList(const std::string& sql);
+  // The same over rows already selected, for statements that bind a caller's text.
+  template <class T>
+  VectorList<T*, NoReleasePolicy>* MapperLoadList(Poco::Data::RecordSet& rows);
+  // The rows of a prepared statement with its bindings, before the first; the caller owns them.
+  std::unique_ptr<Poco::Data::RecordSet> MapperSelectRecordSet(Poco::Data::Statement statement);
 
   // The column's text, "null" for SQL NULL, so that a NULL JSON column reads as JSON null.
   static std::string MapperReadColumnText(Poco::Data::RecordSet& rows, const std::string& column);
@@ -66,10 +71,14 @@ class AbstractMapper : public Mapper {
 
 template <class T>
 VectorList<T*, NoReleasePolicy>* AbstractMapper::MapperLoadList(const std::string& sql) {
+  return MapperLoadList<T>(*MapperSelectRecordSet(sql));
+}
+
+template <class T>
+VectorList<T*, NoReleasePolicy>* AbstractMapper::MapperLoadList(Poco::Data::RecordSet& rows) {
   auto list = std::make_unique<VectorList<T*, NoReleasePolicy>>();
-  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(sql);
-  for (bool more = MoveFirst(*rows); more; more = MoveNext(*rows)) {
-    if (T* entity = dynamic_cast<T*>(MapperLoadEntityFromRow(*rows))) list->Add(entity);
+  for (bool more = MoveFirst(rows); more; more = MoveNext(rows)) {
+    if (T* entity = dynamic_cast<T*>(MapperLoadEntityFromRow(rows))) list->Add(entity);
   }
   return list.release();
 }
