@@ -9,6 +9,7 @@
 #include "base/exceptions.h"
 #include "base/fallible_impl.h"
 #include "base/boundary_guard.h"
+#include "attributes/attributes_registration.h"
 #include "criteria/criteria_registration.h"
 #include "notes/notes_registration.h"
 
@@ -77,6 +78,7 @@ void EntityManagerImpl::RegisterSubsystems() {
   registry_ = std::make_unique<SubsystemRegistry>(*session, *unitOfWork_, *this, domainEvents_,
                                                   limits_, repositories_, services_);
   // Bottom up: each subsystem finds the slots of those below it filled.
+  RegisterAttributes(*registry_);
   RegisterNotes(*registry_);
   RegisterCriteria(*registry_);
 }

@@ -1,0 +1,42 @@
+// Notebooks opened the way the program opens them, through the entity manager factory, for
+// tests of what the subsystems register.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <Poco/Data/Session.h>
+
+#include "api/domain_events.h"
+#include "api/entity_manager.h"
+#include "api/object_deleter.h"
+
+namespace KestrinCore::Testing {
+
+// The entity manager of the file, created when missing; encrypted with a password. Fails the
+// test (and gives null) when the file does not open.
+DestroyingPtr<EntityManager> OpenNotebook(const std::string& fileName,
+                                          const std::string& password = "");
+Poco::Data::Session& SessionOf(EntityManager& manager);
+// The rows a note needs above it: a notebook, a section group and the section.
+void InsertSectionRows(Poco::Data::Session& session, const std::string& sectionId);
+
+// Counts the domain events the entity manager delivers, by kind.
+class DomainEventCounter : public DomainEventListener {
+ public:
+  DomainEventCounter(EntityManager& manager, std::initializer_list<DomainEventKind> kinds);
+  ~DomainEventCounter();
+  DomainEventCounter(const DomainEventCounter&) = delete;
+  DomainEventCounter& operator=(const DomainEventCounter&) = delete;
+
+  void OnDomainEvent(DomainEventKind kind, const DomainEventArgs& args) override;
+  int Count(DomainEventKind kind) const;
+  void Reset() { counts_.clear(); }
+
+ private:
+  EntityManager& manager_;
+  std::vector<DomainEventKind> kinds_;
+  std::map<DomainEventKind, int> counts_;
+};
+
+}  // namespace KestrinCore::Testing
