@@ -11,6 +11,7 @@
 #include "base/boundary_guard.h"
 #include "attributes/attributes_registration.h"
 #include "criteria/criteria_registration.h"
+#include "forms/forms_registration.h"
 #include "notes/notes_registration.h"
 
 namespace KestrinCore {
@@ -79,6 +80,7 @@ void EntityManagerImpl::RegisterSubsystems() {
                                                   limits_, repositories_, services_);
   // Bottom up: each subsystem finds the slots of those below it filled.
   RegisterAttributes(*registry_);
+  RegisterForms(*registry_);
   RegisterNotes(*registry_);
   RegisterCriteria(*registry_);
 }
