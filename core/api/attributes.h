@@ -15,9 +15,9 @@ KESTRIN_CORE_API KestrinCore::Attribute* CreateAttribute(KestrinCore::AttributeT
                                                          KestrinCore::AttributeEditable editable,
                                                          const KestrinCore::String* title,
                                                          const KestrinCore::String* category);
-// A new item holding a copy of the text (null counts as empty); the caller destroys it.
+// A new item holding a copy of the text; the caller destroys it.
 KESTRIN_CORE_API KestrinCore::FixedSelectItem* CreateFixedSelectItem(
-    const KestrinCore::String* text, KestrinCore::AttributeIcon icon, int32_t value);
+    const KestrinCore::String& text, KestrinCore::AttributeIcon icon, int32_t value);
 
 // The same object seen as the typed interface; null for null and for an attribute of another
 // kind (test GetType first).

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "api/attributes.h"
 #include "api/color.h"
 #include "api/digests.h"
 #include "api/domain_events.h"
+#include "api/form.h"
 #include "api/html_entities.h"
 #include "api/json_object.h"
 #include "api/keyboard_shortcut.h"
@@ -69,6 +71,11 @@ TEST(ExportedSignaturesTest, ArgumentsAreTakenByReference) {
   static_assert(
       kHasSignature<&ExtractPositivePhrasesForContent, DestroyableList<Phrase*>*(const String&)>);
   static_assert(kHasSignature<&QuotePunctuationTerms, String*(const String&)>);
+
+  static_assert(kHasSignature<&CreateForm, Form*(const String&)>);
+  static_assert(kHasSignature<&CreateFormField, FormField*(const Uuid&, uint32_t)>);
+  static_assert(kHasSignature<&CreateFixedSelectItem,
+                              FixedSelectItem*(const String&, AttributeIcon, int32_t)>);
   SUCCEED();
 }
 

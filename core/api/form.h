@@ -48,10 +48,10 @@ class Form : public Entity {
 
 extern "C" {
 
-// A new user form without fields under a new random id; null title counts as empty. The caller
+// A new user form without fields under a new random id, with a copy of the title. The caller
 // owns it until it hands it to the form repository.
-KESTRIN_CORE_API KestrinCore::Form* CreateForm(const KestrinCore::String* title);
-// A new field holding a copy of the id; null counts as the null id.
-KESTRIN_CORE_API KestrinCore::FormField* CreateFormField(const KestrinCore::Uuid* attributeId,
+KESTRIN_CORE_API KestrinCore::Form* CreateForm(const KestrinCore::String& title);
+// A new field holding a copy of the id; the null id makes a field without an attribute.
+KESTRIN_CORE_API KestrinCore::FormField* CreateFormField(const KestrinCore::Uuid& attributeId,
                                                          uint32_t heightMultiplier);
 }

@@ -35,9 +35,9 @@ Attribute* CreateAttribute(AttributeType type, AttributeEditable editable, const
   });
 }
 
-FixedSelectItem* CreateFixedSelectItem(const String* text, AttributeIcon icon, int32_t value) {
+FixedSelectItem* CreateFixedSelectItem(const String& text, AttributeIcon icon, int32_t value) {
   return Guard("CreateFixedSelectItem", nullptr, [&]() -> FixedSelectItem* {
-    return new FixedSelectItemImpl(TextOrEmpty(text), icon, value);
+    return new FixedSelectItemImpl(text, icon, value);
   });
 }
 

@@ -197,14 +197,18 @@ TEST(AttributeImplTest, ItemListsKeepCopiesAndTellTheirAttribute) {
   EXPECT_EQ(listener.count, 5);
 
   Owned<Attribute> fixed = Make(AttributeType::FixedSelect);
-  List<FixedSelectItem*>& items = dynamic_cast<FixedSelectAttribute&>(*fixed).GetItems();
+  List<FixedSelectItem*>& items = AsFixedSelectAttribute(fixed.get())->GetItems();
   StringImpl low("Low");
-  FixedSelectItemImpl item(low, 3, 1);
-  items.Add(&item);
+  Owned<FixedSelectItem> exported(CreateFixedSelectItem(low, 3, 1));
+  ASSERT_NE(exported, nullptr);
+  const FixedSelectItem& item = *exported;
+  items.Add(exported.get());
   ASSERT_EQ(items.GetCount(), 1);
   EXPECT_NE(items.Get(0), &item);
-  EXPECT_TRUE(item.Equals(*items.Get(0)));
-  EXPECT_FALSE(item.Equals(FixedSelectItemImpl(low, 3, 2)));
+  EXPECT_TRUE(SameItem(item, *items.Get(0)));
+  EXPECT_EQ(AsStdString(items.Get(0)->GetText()), "Low");
+  EXPECT_FALSE(SameItem(item, FixedSelectItemImpl(low, 3, 2)));
+  EXPECT_FALSE(SameItem(item, FixedSelectItemImpl(StringImpl("low "), 3, 1)));
 }
 
 TEST(AttributeImplTest, EqualsComparesTheDefinitionOnly) {

@@ -89,11 +89,11 @@ class FormStorageTest : public ::testing::Test {
   // A form with the fields: attribute index or -1 for none, and height.
   Form* NewForm(const char* title, std::initializer_list<std::pair<int, uint32_t>> fields) {
     const StringImpl text(title);
-    Form* form = CreateForm(&text);
+    Form* form = CreateForm(text);
     VectorList<FormField*, DestroyReleasePolicy> list;
     for (auto [attribute, height] : fields) {
       const PocoUuid id = attribute < 0 ? NullUuid() : PocoUuid(attributeIds[attribute]);
-      list.Add(CreateFormField(&id, height));
+      list.Add(CreateFormField(id, height));
     }
     form->SetFields(list);
     return form;
@@ -130,7 +130,7 @@ TEST_F(FormStorageTest, FieldsKeepTheirOrderAndEmptyAttributesThroughSaveAndLoad
   // An update rewrites the fields in their new order.
   VectorList<FormField*, DestroyReleasePolicy> reversed;
   reversed.Add(new FormFieldImpl(PocoUuid(attributeIds[0]), 3));
-  reversed.Add(CreateFormField(nullptr, 2));
+  reversed.Add(CreateFormField(NullUuid(), 2));
   reversed.Add(new FormFieldImpl(PocoUuid(attributeIds[1]), 1));
   loaded->SetFields(reversed);
   Commit();

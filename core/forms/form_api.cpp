@@ -7,16 +7,15 @@ using namespace KestrinCore;
 
 extern "C" {
 
-Form* CreateForm(const String* title) {
+Form* CreateForm(const String& title) {
   return Guard("CreateForm", nullptr, [&]() -> Form* {
-    const StringImpl empty;
-    return new FormImpl(PocoUuid(), Origin::User, title ? *title : empty, nullptr);
+    return new FormImpl(PocoUuid(), Origin::User, title, nullptr);
   });
 }
 
-FormField* CreateFormField(const Uuid* attributeId, uint32_t heightMultiplier) {
+FormField* CreateFormField(const Uuid& attributeId, uint32_t heightMultiplier) {
   return Guard("CreateFormField", nullptr, [&]() -> FormField* {
-    return new FormFieldImpl(attributeId ? *attributeId : NullUuid(), heightMultiplier);
+    return new FormFieldImpl(attributeId, heightMultiplier);
   });
 }
 
