@@ -44,7 +44,8 @@ Token SearchQueryTokenizer::NextToken() {
 }
 
 bool SearchQueryTokenizer::IsDateOffsetPlus(bool inQuotes) const {
-  if (inQuotes || current_.Text.empty() || next_ + 1 >= codePoints_.size()) return false;
+  if (inQuotes || codePoints_[next_] != '+') return false;
+  if (current_.Text.empty() || next_ + 1 >= codePoints_.size()) return false;
   const int32_t following = codePoints_[next_ + 1];
   if (following < 0 || !IsNumberCodePoint(static_cast<char32_t>(following))) return false;
   return IsDateOffsetUnit(current_.Text);

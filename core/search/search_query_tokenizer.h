@@ -29,6 +29,7 @@ class SearchQueryTokenizer {
 
  private:
   void ScanToken();
+  // Whether the code point at the read position is the plus of a relative date (day+1).
   bool IsDateOffsetPlus(bool inQuotes) const;
   void ClassifyKeyword();
 

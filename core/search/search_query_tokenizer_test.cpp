@@ -48,6 +48,7 @@ TEST(SearchQueryTokenizerTest, SplitsTheTextIntoTokens) {
       {"\"a+b=c\"", "t(a+b=c)"},
       {"DAY+1 Year+\u0663 week+ week+x day+1+2", "t(DAY+1)t(Year+\u0663)t(week)t(weekx)t(day+12)"},
       {"+1 a+1", "t(1)t(a1)"},
+      {"day=1 week<2 year|3", "t(day1)t(week2)t(year3)"},
       {"a\377b \001\177", "t(ab)"},
       {"\"a\tb\"", "t(ab)"},
       {"\uE000", "t(\uE000)"},
