@@ -94,10 +94,10 @@ TEST(ScopedUpdateTest, EndsTheBatchOnEveryPath) {
 }
 
 TEST(AppUpdateTest, NestedGuardsKeepUpdatingUntilTheOutermostEnds) {
-  int argc = 1;
-  char name[] = "test";
-  char* argv[] = {name};
-  QApplication application(argc, argv);
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);  // kept for the process
   QWidget window;
   window.show();
   {
