@@ -11,6 +11,7 @@
 #include "base/exceptions.h"
 #include "base/expiring_value.h"
 #include "base/scoped_update.h"
+#include "base/test_application.h"
 
 namespace Kestrin {
 namespace {
@@ -94,10 +95,7 @@ TEST(ScopedUpdateTest, EndsTheBatchOnEveryPath) {
 }
 
 TEST(AppUpdateTest, NestedGuardsKeepUpdatingUntilTheOutermostEnds) {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) new QApplication(argc, argv);  // kept for the process
+  EnsureTestApplication();
   QWidget window;
   window.show();
   {

@@ -9,6 +9,7 @@
 
 #include "base/exceptions.h"
 #include "base/message_log_pane_view_impl.h"
+#include "base/test_application.h"
 
 namespace Kestrin {
 namespace {
@@ -33,18 +34,10 @@ QStringList Messages(const MessageLogPaneViewImpl& view) {
 
 class MessageLogPaneTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) application_ = new QApplication(argc, argv);
-  }
-  static QApplication* application_;
+  static void SetUpTestSuite() { EnsureTestApplication(); }
   SqliteMessageLogStore store_{QStringLiteral(":memory:")};
   QMainWindow window_;
 };
-
-QApplication* MessageLogPaneTest::application_ = nullptr;
 
 TEST_F(MessageLogPaneTest, AHiddenPaneShowsEveryRowWhenShown) {
   MessageLogPaneViewImpl view(&window_);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "base/test_application.h"
 #include "platform/desktop_launcher.h"
 
 namespace Kestrin {
@@ -14,12 +15,7 @@ namespace {
 
 class WidgetUtilsTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);  // kept for the process
-  }
+  static void SetUpTestSuite() { EnsureTestApplication(); }
 };
 
 TEST_F(WidgetUtilsTest, AncestorsAndLayout) {
