@@ -342,5 +342,24 @@ TEST(AttributeImplTest, ApplyIncrementAdvancesTheDefault) {
   }
 }
 
+TEST(AttributeImplTest, GroupingGroupsSizesOnlyUnderTheSizeFormat) {
+  Owned<Attribute> number = Make(AttributeType::Number);
+  Owned<Attribute> size = Make(AttributeType::Number);
+  AsNumberAttribute(size.get())->SetFormat(NumberAttributeImpl::kComputerSizeFormat);
+  const NumberValueImpl ten(10);
+  const NumberValueImpl eleven(11);
+  EXPECT_EQ(SmartGroupFor(&ten, number.get()), 0);
+  EXPECT_EQ(SmartGroupFor(&ten, size.get()), 20);
+  EXPECT_FALSE(SameGroupValues(&ten, &eleven, number.get()));
+  EXPECT_TRUE(SameGroupValues(&ten, &eleven, size.get()));
+  EXPECT_TRUE(SameGroupValues(&ten, &ten, number.get()));
+  // Dates group by day whatever the attribute.
+  Owned<DateTimeValue> morning(DateTimeValueImpl::FromSeconds(1'750'000'000));
+  Owned<DateTimeValue> evening(DateTimeValueImpl::FromSeconds(1'750'000'000 + 60));
+  EXPECT_TRUE(SameGroupValues(morning.get(), evening.get(), number.get()));
+  EXPECT_NE(SmartGroupFor(morning.get(), number.get()), 0);
+  EXPECT_EQ(SmartGroupFor(nullptr, number.get()), 0);
+}
+
 }  // namespace
 }  // namespace KestrinCore
