@@ -4,43 +4,24 @@
 
 #include "api/attribute.h"
 #include "api/entity_manager.h"
-#include "api/object_deleter.h"
-#include "api/unit_of_work.h"
 #include "attributes/attribute_mapper.h"
-#include "base/string_impl.h"
-#include "base/text_utilities.h"
-#include "storage/domain_event_manager_impl.h"
+#include "storage/repository_steps.h"
 
 namespace KestrinCore {
 namespace {
 
 constexpr int32_t kByCategoryAndTitle = 1;
 
-void Raise(EntityManager* entityManager, DomainEventKind kind, const Entity& entity) {
-  entityManager->GetDomainEvents()->Post(kind,
-                                         new EntityDomainEventArgs(entity.GetId(), entityManager));
-}
-
-void SetListener(Attribute& attribute, PropertyChangedEventListener* listener) {
-  if (auto* setter = dynamic_cast<PropertyChangedEventListenerSetter*>(&attribute)) {
-    setter->SetPropertyChangedEventListener(listener);
-  }
-}
-
 }  // namespace
 
 void AttributeRepositoryImpl::Add(Attribute* attribute) {
   if (attribute == nullptr) throw Poco::NullPointerException("no attribute to add");
-  SetListener(*attribute, this);
-  entityManager_->GetUnitOfWork()->RegisterNew(attribute);
-  Raise(entityManager_, DomainEventKind::AttributeAdded, *attribute);
+  AddEntity(*entityManager_, *attribute, this, DomainEventKind::AttributeAdded);
 }
 
 void AttributeRepositoryImpl::Remove(Attribute* attribute) {
   if (attribute == nullptr) throw Poco::NullPointerException("no attribute to remove");
-  SetListener(*attribute, nullptr);
-  entityManager_->GetUnitOfWork()->RegisterRemoved(attribute);
-  Raise(entityManager_, DomainEventKind::AttributeRemoved, *attribute);
+  RemoveEntity(*entityManager_, *attribute, DomainEventKind::AttributeRemoved);
 }
 
 Attribute* AttributeRepositoryImpl::Find(const Uuid& id) {
@@ -48,17 +29,14 @@ Attribute* AttributeRepositoryImpl::Find(const Uuid& id) {
 }
 
 AttributeMapper& AttributeRepositoryImpl::QueryMapper() {
-  UnitOfWork* unitOfWork = entityManager_->GetUnitOfWork();
-  if (unitOfWork->HasChanges(EntityType::Attribute)) entityManager_->Flush();
-  return dynamic_cast<AttributeMapper&>(*unitOfWork->GetMapper(EntityType::Attribute));
+  return dynamic_cast<AttributeMapper&>(MapperAfterFlush(*entityManager_, EntityType::Attribute));
 }
 
 Attribute* AttributeRepositoryImpl::FindByTitle(const String& title) {
   return QueryMapper().FindByTitle(title);
 }
 
-Attribute* AttributeRepositoryImpl::FindByTypeAndTitle(int32_t attributeType,
-                                                       const String& title) {
+Attribute* AttributeRepositoryImpl::FindByTypeAndTitle(int32_t attributeType, const String& title) {
   return QueryMapper().FindByTypeAndTitle(attributeType, title);
 }
 
@@ -92,17 +70,13 @@ int32_t AttributeRepositoryImpl::CountByOrigin(int32_t origin) {
 
 String* AttributeRepositoryImpl::MakeUniqueTitle(const String& title) {
   AttributeMapper& mapper = QueryMapper();
-  DestroyingPtr<String> candidate(new StringImpl(title));
-  while (!mapper.IsTitleUnique(*candidate)) candidate.reset(IncrementTitle(*candidate));
-  return candidate.release();
+  return MakeUniqueTitleWith(title, [&](const String& text) { return mapper.IsTitleUnique(text); });
 }
 
 void AttributeRepositoryImpl::OnPropertyChanged(Entity* entity) {
-  if (entity == nullptr) return;
-  UnitOfWork* unitOfWork = entityManager_->GetUnitOfWork();
-  if (unitOfWork->GetEntityState(entity) == EntityState::New) return;
-  unitOfWork->RegisterDirty(entity);
-  Raise(entityManager_, DomainEventKind::AttributeChanged, *entity);
+  if (entity != nullptr) {
+    RegisterChangedEntity(*entityManager_, *entity, DomainEventKind::AttributeChanged);
+  }
 }
 
 }  // namespace KestrinCore

@@ -4,41 +4,19 @@
 
 #include "api/entity_manager.h"
 #include "api/form.h"
-#include "api/object_deleter.h"
-#include "api/unit_of_work.h"
-#include "base/string_impl.h"
-#include "base/text_utilities.h"
 #include "forms/form_mapper.h"
-#include "storage/domain_event_manager_impl.h"
+#include "storage/repository_steps.h"
 
 namespace KestrinCore {
-namespace {
-
-void Raise(EntityManager* entityManager, DomainEventKind kind, const Entity& entity) {
-  entityManager->GetDomainEvents()->Post(kind,
-                                         new EntityDomainEventArgs(entity.GetId(), entityManager));
-}
-
-void SetListener(Form& form, PropertyChangedEventListener* listener) {
-  if (auto* setter = dynamic_cast<PropertyChangedEventListenerSetter*>(&form)) {
-    setter->SetPropertyChangedEventListener(listener);
-  }
-}
-
-}  // namespace
 
 void FormRepositoryImpl::Add(Form* form) {
   if (form == nullptr) throw Poco::NullPointerException("no form to add");
-  SetListener(*form, this);
-  entityManager_->GetUnitOfWork()->RegisterNew(form);
-  Raise(entityManager_, DomainEventKind::FormAdded, *form);
+  AddEntity(*entityManager_, *form, this, DomainEventKind::FormAdded);
 }
 
 void FormRepositoryImpl::Remove(Form* form) {
   if (form == nullptr) throw Poco::NullPointerException("no form to remove");
-  SetListener(*form, nullptr);
-  entityManager_->GetUnitOfWork()->RegisterRemoved(form);
-  Raise(entityManager_, DomainEventKind::FormRemoved, *form);
+  RemoveEntity(*entityManager_, *form, DomainEventKind::FormRemoved);
 }
 
 Form* FormRepositoryImpl::Find(const Uuid& id) {
@@ -46,9 +24,7 @@ Form* FormRepositoryImpl::Find(const Uuid& id) {
 }
 
 FormMapper& FormRepositoryImpl::QueryMapper() {
-  UnitOfWork* unitOfWork = entityManager_->GetUnitOfWork();
-  if (unitOfWork->HasChanges(EntityType::Form)) entityManager_->Flush();
-  return dynamic_cast<FormMapper&>(*unitOfWork->GetMapper(EntityType::Form));
+  return dynamic_cast<FormMapper&>(MapperAfterFlush(*entityManager_, EntityType::Form));
 }
 
 Form* FormRepositoryImpl::FindByTitle(const String& title) {
@@ -67,17 +43,12 @@ int32_t FormRepositoryImpl::CountByOrigin(int32_t origin) {
 
 String* FormRepositoryImpl::MakeUniqueTitle(const String& title) {
   FormMapper& mapper = QueryMapper();
-  DestroyingPtr<String> candidate(new StringImpl(title));
-  while (!mapper.IsTitleUnique(*candidate)) candidate.reset(IncrementTitle(*candidate));
-  return candidate.release();
+  return MakeUniqueTitleWith(title, [&](const String& text) { return mapper.IsTitleUnique(text); });
 }
 
 void FormRepositoryImpl::OnPropertyChanged(Entity* entity) {
-  if (entity == nullptr) return;
-  UnitOfWork* unitOfWork = entityManager_->GetUnitOfWork();
-  if (unitOfWork->GetEntityState(entity) == EntityState::New) return;
-  unitOfWork->RegisterDirty(entity);
-  Raise(entityManager_, DomainEventKind::FormChanged, *entity);
+  if (entity != nullptr)
+    RegisterChangedEntity(*entityManager_, *entity, DomainEventKind::FormChanged);
 }
 
 }  // namespace KestrinCore
