@@ -34,6 +34,7 @@ using Testing::OpenNotebook;
 using Testing::QueryColumn;
 using Testing::QueryText;
 using Testing::SessionOf;
+using Testing::TitlesOf;
 
 template <class Typed>
 Typed& As(Attribute& attribute) {
@@ -52,14 +53,6 @@ std::string DataOf(EntityManager& manager, const Uuid& id) {
                                                  UuidToStdString(id)));
 }
 
-std::vector<std::string> Titles(DestroyableList<Attribute*>* list) {
-  DestroyingPtr<DestroyableList<Attribute*>> owned(list);
-  std::vector<std::string> titles;
-  for (int32_t i = 0; i < owned->GetCount(); ++i)
-    titles.push_back(owned->Get(i)->GetTitle().c_str());
-  return titles;
-}
-
 class AttributeStorageTest : public ::testing::Test {
  protected:
   void Open(const std::string& password = "") {
@@ -70,10 +63,7 @@ class AttributeStorageTest : public ::testing::Test {
     ASSERT_NE(attributes, nullptr);
   }
   void SetUp() override { Open(); }
-  void Commit() {
-    manager->BeginTransaction();
-    ASSERT_EQ(manager->Commit(), ErrorCode::Success) << manager->GetLastErrorText().c_str();
-  }
+  void Commit() { Testing::CommitOrFail(*manager); }
   AttributeMapper& Mapper() {
     return dynamic_cast<AttributeMapper&>(
         *manager->GetUnitOfWork()->GetMapper(EntityType::Attribute));
@@ -230,7 +220,7 @@ TEST_F(AttributeStorageTest, EventsAreRaisedOncePerOperation) {
   EXPECT_EQ(DataOf(*manager, id), R"({"text":{"multiline":true}})");
 
   attributes->Remove(loaded);
-  EXPECT_EQ(Titles(attributes->GetAll()), std::vector<std::string>{});
+  EXPECT_EQ(TitlesOf(attributes->GetAll()), std::vector<std::string>{});
   Commit();
   EXPECT_EQ(events.Count(DomainEventKind::AttributeRemoved), 1);
   EXPECT_EQ(DataOf(*manager, id), "<none>");
@@ -264,15 +254,15 @@ TEST_F(AttributeStorageTest, QueriesSeeUnsavedWorkAndCompareTitlesCaseInsensitiv
   unique.reset(attributes->MakeUniqueTitle(StringImpl("Fresh")));
   EXPECT_EQ(AsStdString(*unique), "Fresh");
 
-  EXPECT_EQ(Titles(attributes->GetVisibleSorted(0)),
+  EXPECT_EQ(TitlesOf(attributes->GetVisibleSorted(0)),
             (std::vector<std::string>{"Don't", "Price", "price 2"}));
-  EXPECT_EQ(Titles(attributes->GetVisibleSorted(1)),
+  EXPECT_EQ(TitlesOf(attributes->GetVisibleSorted(1)),
             (std::vector<std::string>{"Don't", "price 2", "Price"}));
-  EXPECT_EQ(Titles(attributes->GetByCategory(StringImpl("Shop"))).size(), 2u);
-  EXPECT_EQ(Titles(attributes->GetByOrigin(0)), std::vector<std::string>{"Apple"});
+  EXPECT_EQ(TitlesOf(attributes->GetByCategory(StringImpl("Shop"))).size(), 2u);
+  EXPECT_EQ(TitlesOf(attributes->GetByOrigin(0)), std::vector<std::string>{"Apple"});
   EXPECT_EQ(attributes->CountByOrigin(1), 3);
-  EXPECT_EQ(Titles(attributes->GetVisible()).size(), 3u);
-  EXPECT_EQ(Titles(attributes->GetAll()).size(), 4u);
+  EXPECT_EQ(TitlesOf(attributes->GetVisible()).size(), 3u);
+  EXPECT_EQ(TitlesOf(attributes->GetAll()).size(), 4u);
 
   DestroyingPtr<DestroyableList<String*>> categories(attributes->GetCategories());
   ASSERT_EQ(categories->GetCount(), 3);
@@ -302,7 +292,7 @@ TEST_F(AttributeStorageTest, ADamagedSettingsCellLoadsWithDefaultsAndStaysAsItIs
   setData(partialId, partial);
 
   Open();
-  EXPECT_EQ(Titles(attributes->GetAll()).size(), 3u);
+  EXPECT_EQ(TitlesOf(attributes->GetAll()).size(), 3u);
   Attribute* damaged = attributes->Find(damagedId);
   ASSERT_NE(damaged, nullptr);
   EXPECT_EQ(As<NumberAttribute>(*damaged).GetFormat(), 0);

@@ -32,15 +32,7 @@ using Testing::Execute;
 using Testing::OpenNotebook;
 using Testing::QueryColumn;
 using Testing::SessionOf;
-
-std::vector<std::string> Titles(DestroyableList<Form*>* list) {
-  DestroyingPtr<DestroyableList<Form*>> owned(list);
-  std::vector<std::string> titles;
-  for (int32_t i = 0; i < owned->GetCount(); ++i) {
-    titles.push_back(owned->Get(i)->GetTitle().c_str());
-  }
-  return titles;
-}
+using Testing::TitlesOf;
 
 // The fields as "attribute id text:height", "-" for a field without an attribute.
 std::vector<std::string> FieldsOf(const Form& form) {
@@ -82,10 +74,7 @@ class FormStorageTest : public ::testing::Test {
     }
     Commit();
   }
-  void Commit() {
-    manager->BeginTransaction();
-    ASSERT_EQ(manager->Commit(), ErrorCode::Success) << manager->GetLastErrorText().c_str();
-  }
+  void Commit() { Testing::CommitOrFail(*manager); }
   // A form with the fields: attribute index or -1 for none, and height.
   Form* NewForm(const char* title, std::initializer_list<std::pair<int, uint32_t>> fields) {
     const StringImpl text(title);
@@ -183,8 +172,8 @@ TEST_F(FormStorageTest, RepositoryQueriesSeeUnsavedWorkAndRaiseOneEventPerOperat
   Form* task = NewForm("Task", {});
   forms->Add(task);
   forms->Add(RecreateForm(PocoUuid(), Origin::BuiltIn, StringImpl("Bookmark"), nullptr));
-  EXPECT_EQ(Titles(forms->GetAll()), (std::vector<std::string>{"b's form", "Bookmark", "Task"}));
-  EXPECT_EQ(Titles(forms->GetByOrigin(0)), std::vector<std::string>{"Bookmark"});
+  EXPECT_EQ(TitlesOf(forms->GetAll()), (std::vector<std::string>{"b's form", "Bookmark", "Task"}));
+  EXPECT_EQ(TitlesOf(forms->GetByOrigin(0)), std::vector<std::string>{"Bookmark"});
   EXPECT_EQ(forms->CountByOrigin(1), 2);
   EXPECT_NE(forms->FindByTitle(StringImpl("B'S FORM")), nullptr);
   DestroyingPtr<String> unique(forms->MakeUniqueTitle(StringImpl("task")));
@@ -197,7 +186,7 @@ TEST_F(FormStorageTest, RepositoryQueriesSeeUnsavedWorkAndRaiseOneEventPerOperat
   Commit();
   EXPECT_EQ(events.Count(DomainEventKind::FormChanged), 1);
   forms->Remove(task);
-  EXPECT_EQ(Titles(forms->GetAll()), (std::vector<std::string>{"b's form", "Bookmark"}));
+  EXPECT_EQ(TitlesOf(forms->GetAll()), (std::vector<std::string>{"b's form", "Bookmark"}));
   Commit();
   EXPECT_EQ(events.Count(DomainEventKind::FormRemoved), 1);
 }

@@ -33,6 +33,12 @@ Poco::Data::Session& SessionOf(EntityManager& manager) {
   return *dynamic_cast<EntityManagerImpl&>(manager).GetStorage()->GetSession();
 }
 
+void CommitOrFail(EntityManager& manager) {
+  manager.BeginTransaction();
+  const ErrorCode result = manager.Commit();
+  EXPECT_EQ(result, ErrorCode::Success) << manager.GetLastErrorText().c_str();
+}
+
 void InsertSectionRows(Poco::Data::Session& session, const std::string& sectionId) {
   const std::string notebookId = "00000000-0000-4000-8000-0000000000b0";
   const std::string groupId = "00000000-0000-4000-8000-0000000000a0";

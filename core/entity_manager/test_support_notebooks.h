@@ -4,9 +4,11 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include <Poco/Data/Session.h>
 
+#include "api/collections.h"
 #include "api/domain_events.h"
 #include "api/entity_manager.h"
 #include "api/object_deleter.h"
@@ -18,6 +20,18 @@ namespace KestrinCore::Testing {
 DestroyingPtr<EntityManager> OpenNotebook(const std::string& fileName,
                                           const std::string& password = "");
 Poco::Data::Session& SessionOf(EntityManager& manager);
+// Writes the pending changes in a transaction of their own; a failure fails the test.
+void CommitOrFail(EntityManager& manager);
+
+// The titles of the list's entities in list order; destroys the list, not the entities.
+template <class T>
+std::vector<std::string> TitlesOf(DestroyableList<T*>* list) {
+  DestroyingPtr<DestroyableList<T*>> owned(list);
+  std::vector<std::string> titles;
+  for (int32_t i = 0; i < owned->GetCount(); ++i)
+    titles.push_back(owned->Get(i)->GetTitle().c_str());
+  return titles;
+}
 // The rows a note needs above it: a notebook, a section group and the section.
 void InsertSectionRows(Poco::Data::Session& session, const std::string& sectionId);
 
