@@ -35,6 +35,7 @@
 #include "api/text_style_service.h"
 #include "notes/cached_note_service.h"
 #include "storage/domain_event_manager_impl.h"
+#include "storage/entity_id_setter.h"
 #include "storage/entity_limits_impl.h"
 #include "notes/note_locks_cache.h"
 #include "storage/notebook_storage.h"
@@ -44,15 +45,6 @@
 #include "storage/unit_of_work_impl.h"
 
 namespace KestrinCore {
-
-// How the notebook randomizer changes ids of loaded objects.
-class EntityIdSetter {
- public:
-  virtual ~EntityIdSetter() = default;
-  virtual void SetNotebookId(const Uuid& id) = 0;
-  // Moves a cached outline to the new section id; nothing when none is cached.
-  virtual void ChangeOutlineId(const Uuid& oldId, const Uuid& newId) = 0;
-};
 
 // One call of the built-in content that opening a notebook creates when it is missing. A call
 // whose subsystem this build does not hold is listed without a function.

@@ -42,7 +42,7 @@ struct LoadedValueRow {
   Poco::Nullable<std::string> tagIdValue;
 };
 
-class NoteMapper : public AbstractMapper {
+class NoteMapper : public AbstractMapper, public SectionNotesEraser {
  public:
   static constexpr const char* kNoteColumns = "id, section_id, parent_id, position";
   static constexpr const char* kValueColumns =
@@ -70,7 +70,7 @@ class NoteMapper : public AbstractMapper {
   void UpdateNoteRow(Note& note);
   // Value rows, locks and the children's parent follow through the foreign keys.
   void DeleteNoteRow(Note& note);
-  void DeleteNotesOfSection(const Uuid& sectionId);
+  void DeleteNotesOfSection(const Uuid& sectionId) override;
   // Every value row of the note but those that UpdateNoteRow keeps.
   void DeleteValueRows(Note& note);
   void InsertValueRow(const std::string& attributeId, const std::string& noteId,

@@ -56,23 +56,6 @@ Outline* FakeEntityManager::GetOutline(const Uuid& sectionId) {
   return outline.get();
 }
 
-void SessionTransaction::BeginTransaction() {
-  if (depth_++ == 0) {
-    failed_ = false;
-    Execute(session_, "BEGIN");
-  }
-}
-
-void SessionTransaction::CommitTransaction() {
-  if (--depth_ > 0) return;
-  Execute(session_, failed_ ? "ROLLBACK" : "COMMIT");
-}
-
-void SessionTransaction::AbandonTransaction() {
-  failed_ = true;
-  if (--depth_ == 0) Execute(session_, "ROLLBACK");
-}
-
 NotebookFixture::NotebookFixture(std::string password)
     : fileName_(folder_.File("notes.knb")), password_(std::move(password)) {
   {

@@ -19,6 +19,7 @@
 #include "storage/domain_event_manager_impl.h"
 #include "storage/entity_limits_impl.h"
 #include "storage/subsystem_registry.h"
+#include "storage/test_support_mappers.h"
 #include "storage/unit_of_work_impl.h"
 
 namespace KestrinCore::Testing {
@@ -213,20 +214,6 @@ class FakeEntityManager : public EntityManager {
   AttributeRepository* attributes_;
   std::map<std::string, std::unique_ptr<FakeOutline>> outlines_;
   StringImpl text_;
-};
-
-// Nesting transactions over the session: only the outermost level reaches SQLite.
-class SessionTransaction : public UnitOfWorkTransaction {
- public:
-  explicit SessionTransaction(Poco::Data::Session& session) : session_(session) {}
-  void BeginTransaction() override;
-  void CommitTransaction() override;
-  void AbandonTransaction() override;
-
- private:
-  Poco::Data::Session& session_;
-  int depth_ = 0;
-  bool failed_ = false;
 };
 
 // A notebook file with its schema, one notebook, one section group and two sections, and a

@@ -9,6 +9,7 @@
 #include "base/poco_uuid.h"
 #include "schema/schema_statements.h"
 #include "base/test_support_database.h"
+#include "storage/test_support_mappers.h"
 #include "storage/unit_of_work_impl.h"
 
 namespace KestrinCore {
@@ -17,6 +18,7 @@ namespace {
 using Poco::Data::Keywords::now;
 using Poco::Data::Keywords::use;
 using Testing::Execute;
+using Testing::SessionTransaction;
 using Testing::QueryText;
 
 class Row : public Entity {
@@ -34,17 +36,6 @@ class Row : public Entity {
  public:
   // The section's default template, or the note's section.
   std::string link;
-};
-
-class SessionTransaction : public UnitOfWorkTransaction {
- public:
-  explicit SessionTransaction(Poco::Data::Session& session) : session_(session) {}
-  void BeginTransaction() override { session_.begin(); }
-  void CommitTransaction() override { session_.commit(); }
-  void AbandonTransaction() override { session_.rollback(); }
-
- private:
-  Poco::Data::Session& session_;
 };
 
 class SectionMapper : public NullMapper {

@@ -65,6 +65,16 @@ Poco::Nullable<std::string> AbstractMapper::ToNullableString(const std::string& 
   return text;
 }
 
+Poco::Nullable<std::string> AbstractMapper::ToNullableIdText(const Uuid& id) {
+  if (id.IsNull()) return {};
+  return UuidToStdString(id);
+}
+
+PocoUuid AbstractMapper::ReadIdColumn(Poco::Data::RecordSet& rows, const std::string& column) {
+  if (rows.isNull(column)) return PocoUuid(NullUuid());
+  return PocoUuid(rows.value(column).convert<std::string>());
+}
+
 bool AbstractMapper::MoveFirst(Poco::Data::RecordSet& rows) {
   return rows.rowCount() > 0 && rows.moveFirst();
 }

@@ -8,6 +8,7 @@
 #include <Poco/Nullable.h>
 
 #include "api/unit_of_work.h"
+#include "base/poco_uuid.h"
 #include "base/release_policy.h"
 #include "base/vector_list.h"
 #include "storage/mapper.h"
@@ -56,6 +57,10 @@ class AbstractMapper : public Mapper {
   // Null for the empty text and for exactly "null": a JSON document with nothing to keep is
   // written as SQL NULL.
   static Poco::Nullable<std::string> ToNullableString(const std::string& text);
+  // An id column as mappers write it: NULL for the null id, else the canonical text.
+  static Poco::Nullable<std::string> ToNullableIdText(const Uuid& id);
+  // The null id for SQL NULL, else the parsed text (Poco::SyntaxException for a bad one).
+  static PocoUuid ReadIdColumn(Poco::Data::RecordSet& rows, const std::string& column);
 
  protected:
   Poco::Data::Session& GetSession() const { return session_; }

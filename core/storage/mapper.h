@@ -22,6 +22,15 @@ class Mapper {
   virtual void AfterWrite() = 0;
 };
 
+// The part of the note mapper that the section mapper uses: a section's notes go before its row.
+class SectionNotesEraser {
+ public:
+  virtual void DeleteNotesOfSection(const Uuid& sectionId) = 0;
+
+ protected:
+  ~SectionNotesEraser() = default;
+};
+
 // The mapper of kind None: finds nothing and writes nothing.
 class NullMapper : public Mapper {
  public:

@@ -1,5 +1,5 @@
 // A minimal entity and mapper over rows of the tag table, for tests of the mapper base and of
-// what an entity manager caches.
+// what an entity manager caches, and a unit-of-work transaction straight on a session.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "api/entity.h"
 #include "base/poco_uuid.h"
 #include "storage/abstract_mapper.h"
+#include "storage/unit_of_work_impl.h"
 
 namespace KestrinCore::Testing {
 
@@ -37,6 +38,20 @@ class TagRowMapper : public AbstractMapper {
 
   int loads = 0;
   int created = 0;
+};
+
+// Nesting transactions over the session: only the outermost level reaches SQLite.
+class SessionTransaction : public UnitOfWorkTransaction {
+ public:
+  explicit SessionTransaction(Poco::Data::Session& session) : session_(session) {}
+  void BeginTransaction() override;
+  void CommitTransaction() override;
+  void AbandonTransaction() override;
+
+ private:
+  Poco::Data::Session& session_;
+  int depth_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace KestrinCore::Testing
