@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "api/entity.h"
+#include "api/export.h"
 
 namespace KestrinCore {
 
@@ -24,3 +25,11 @@ class Notebook : public Entity {
 };
 
 }  // namespace KestrinCore
+
+extern "C" {
+
+// A new notebook with a random id, colour 16 and no default template; the caller owns it until
+// it is registered with a unit of work. Null when it could not be made.
+KESTRIN_CORE_API KestrinCore::Notebook* CreateNotebook();
+KESTRIN_CORE_API KestrinCore::Notebook* CreateNotebookForTest();
+}

@@ -13,6 +13,7 @@
 #include "criteria/criteria_registration.h"
 #include "forms/forms_registration.h"
 #include "notes/notes_registration.h"
+#include "sections/sections_registration.h"
 
 namespace KestrinCore {
 namespace {
@@ -82,26 +83,29 @@ void EntityManagerImpl::RegisterSubsystems() {
   RegisterAttributes(*registry_);
   RegisterForms(*registry_);
   RegisterNotes(*registry_);
+  RegisterSections(*registry_);
   RegisterCriteria(*registry_);
 }
 
 std::vector<DefaultContentCall> EntityManagerImpl::DefaultContentCalls(SchemaOutcome outcome) {
   // Each subsystem's call gets its function when that subsystem is part of the library. The
-  // notebook row comes first: everything else hangs off the notebook's id.
+  // notebook row comes first: everything else hangs off the notebook's id, so it is found (or
+  // made) on every opening.
   std::vector<DefaultContentCall> calls{{"LoadNotebookRow", {}}};
-  if (outcome == SchemaOutcome::UpToDate) return calls;
-  calls.push_back({"CreateMissingAttributes", {}});
-  if (outcome == SchemaOutcome::Created) {
-    calls.push_back({"CreateMissingDefaultSectionGroups", {}});
-    calls.push_back({"CreateMissingDefaultSections", {}});
-    calls.push_back({"CreateMissingDefaultFormTemplates", {}});
-    calls.push_back({"CreateMissingDefaultNoteTemplates", {}});
-    calls.push_back({"CreateMissingDefaultTextStyles", {}});
-  } else {
-    calls.push_back({"AddMissingDefaultNoteTemplateValues", {}});
+  if (outcome != SchemaOutcome::UpToDate) {
+    calls.push_back({"CreateMissingAttributes", {}});
+    if (outcome == SchemaOutcome::Created) {
+      calls.push_back({"CreateMissingDefaultSectionGroups", {}});
+      calls.push_back({"CreateMissingDefaultSections", {}});
+      calls.push_back({"CreateMissingDefaultFormTemplates", {}});
+      calls.push_back({"CreateMissingDefaultNoteTemplates", {}});
+      calls.push_back({"CreateMissingDefaultTextStyles", {}});
+    } else {
+      calls.push_back({"AddMissingDefaultNoteTemplateValues", {}});
+    }
+    calls.push_back({"CreateMissingDefaultFormattingRules", {}});
+    calls.push_back({"CreateMissingDefaultPerspectives", {}});
   }
-  calls.push_back({"CreateMissingDefaultFormattingRules", {}});
-  calls.push_back({"CreateMissingDefaultPerspectives", {}});
   if (registry_) {
     for (DefaultContentCall& call : calls) {
       if (const SubsystemRegistry::Step* step = registry_->FindDefaultContent(call.name)) {

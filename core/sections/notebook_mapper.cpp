@@ -1,0 +1,87 @@
+#include "sections/notebook_mapper.h"
+
+#include <Poco/Data/RecordSet.h>
+#include <Poco/Data/Session.h>
+
+#include "base/exceptions.h"
+#include "base/poco_uuid.h"
+#include "schema/built_in_tables.h"
+#include "sections/built_in_sections.h"
+#include "sections/notebook_impl.h"
+#include "sql/database_constants.h"
+#include "sql/format_sql.h"
+
+namespace KestrinCore {
+
+using Poco::Data::Keywords::bind;
+using Poco::Data::Keywords::now;
+
+namespace {
+
+const std::string kColumns = BuiltInTables::NotebookColumns;
+
+Notebook& AsNotebook(Entity* entity) {
+  auto* notebook = dynamic_cast<Notebook*>(entity);
+  if (notebook == nullptr) throw InvalidArgumentException();
+  return *notebook;
+}
+
+}  // namespace
+
+NotebookMapper::NotebookMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork)
+    : AbstractMapper(session, unitOfWork), templates_(DatabaseConstants::NotebookTable) {}
+
+Entity* NotebookMapper::Load(const Uuid& id) {
+  return MapperFindEntityBySql(
+      FormatSql("SELECT %s FROM {notebook} WHERE id='%s'", kColumns, UuidToStdString(id)));
+}
+
+Entity* NotebookMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
+  uint32_t colorCode = rows.value("color_code").convert<uint32_t>();
+  if (colorCode > BuiltInSections::NoColor) colorCode = BuiltInSections::NoColor;
+  return new NotebookImpl(id, colorCode, ReadIdColumn(rows, "default_note_template_id"));
+}
+
+void NotebookMapper::Insert(Entity* entity) {
+  Notebook& notebook = AsNotebook(entity);
+  const std::string id = UuidToStdString(notebook.GetId());
+  const std::string title;
+  const uint32_t colorCode = notebook.GetColorCode();
+  const Poco::Nullable<std::string> templateId =
+      templates_.Defer(notebook.GetId(), notebook.GetDefaultNoteTemplateId());
+  GetSession() << "INSERT INTO " + DatabaseConstants::NotebookTable + "(" + kColumns +
+                      ") VALUES(:id, :title, :colorCode, :defaultNoteTemplateId)",
+      bind(id), bind(title), bind(colorCode), bind(templateId), now;
+}
+
+void NotebookMapper::Update(Entity* entity) {
+  Notebook& notebook = AsNotebook(entity);
+  const uint32_t colorCode = notebook.GetColorCode();
+  const Poco::Nullable<std::string> templateId =
+      templates_.Defer(notebook.GetId(), notebook.GetDefaultNoteTemplateId());
+  GetSession() << FormatSql(
+                      "UPDATE {notebook} SET color_code=:colorCode, "
+                      "default_note_template_id=:defaultNoteTemplateId WHERE id='%s'",
+                      UuidToStdString(notebook.GetId())),
+      bind(colorCode), bind(templateId), now;
+}
+
+void NotebookMapper::Delete(Entity*) { throw NotImplementedException(); }
+
+void NotebookMapper::AfterWrite() { templates_.Write(GetSession()); }
+
+void NotebookMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
+  GetSession() << FormatSql("UPDATE {notebook} SET id=:id WHERE id='%s'", UuidToStdString(oldId)),
+      bind(UuidToStdString(newId)), now;
+}
+
+Notebook* LoadNotebookRow(NotebookMapper& mapper) {
+  return dynamic_cast<Notebook*>(mapper.MapperFindEntityBySql(
+      FormatSql("SELECT %s FROM {notebook} WHERE 1", kColumns)));
+}
+
+void ChangeNotebookId(NotebookMapper& mapper, const Uuid& oldId, const Uuid& newId) {
+  mapper.ChangeId(oldId, newId);
+}
+
+}  // namespace KestrinCore

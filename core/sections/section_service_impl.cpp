@@ -1,0 +1,78 @@
+#include "sections/section_service_impl.h"
+
+#include "api/entity_manager.h"
+#include "api/object_deleter.h"
+#include "api/section.h"
+#include "api/section_group.h"
+#include "api/string.h"
+#include "api/user.h"
+#include "base/exceptions.h"
+#include "base/string_impl.h"
+#include "sections/built_in_sections.h"
+#include "sections/change_tracking.h"
+#include "sections/section_impl.h"
+#include "sections/section_mapper.h"
+#include "sections/section_repository_impl.h"
+
+namespace KestrinCore {
+namespace {
+
+SectionRepositoryImpl& SectionsOf(EntityManager& entityManager) {
+  auto* repository = dynamic_cast<SectionRepositoryImpl*>(entityManager.GetSectionRepository());
+  if (repository == nullptr) throw InvalidOperationException();
+  return *repository;
+}
+
+}  // namespace
+
+Section* SectionServiceImpl::CreateSection(const Uuid& sectionGroupId, const String& title,
+                                           PerspectiveType perspectiveType,
+                                           const Uuid& afterSectionId) {
+  SectionRepositoryImpl& repository = SectionsOf(*entityManager_);
+  const DestroyingPtr<String> uniqueTitle(repository.MakeUniqueTitle(title, sectionGroupId));
+  auto* section = new SectionImpl(sectionGroupId, Origin::User, *uniqueTitle);
+  repository.Add(section);
+  CreateAndSetDefaultSectionPerspective(*section, perspectiveType);
+  if (!afterSectionId.IsNull()) {
+    if (Section* sibling = repository.Find(afterSectionId)) repository.MoveAfter(section, sibling);
+  }
+  return section;
+}
+
+void SectionServiceImpl::CreateAndSetDefaultSectionPerspective(Section&, PerspectiveType) {}
+
+bool SectionServiceImpl::IsSectionDeleted(const Uuid& sectionId) {
+  const Section* section = SectionsOf(*entityManager_).Find(sectionId);
+  return section != nullptr && SameIds(section->GetSectionGroupId(), DeletedItemsSectionGroupId());
+}
+
+void SectionServiceImpl::MoveSectionToGroup(Section* section, SectionGroup* sectionGroup) {
+  if (section == nullptr || sectionGroup == nullptr) throw InvalidArgumentException();
+  SectionRepositoryImpl& repository = SectionsOf(*entityManager_);
+  auto* impl = dynamic_cast<SectionImpl*>(section);
+  if (impl == nullptr) throw InvalidArgumentException();
+  FlushPendingChanges(*entityManager_, {EntityType::Section});
+  const DestroyingPtr<String> uniqueTitle(
+      repository.MakeUniqueTitle(section->GetTitle(), sectionGroup->GetId()));
+  const uint32_t maxPosition = repository.GetMaxPosition(sectionGroup->GetId());
+  impl->SetSectionGroupId(sectionGroup->GetId());
+  impl->SetPosition(maxPosition + 1);
+  impl->SetTitle(*uniqueTitle);
+  RaiseEntityEvent(*entityManager_, DomainEventKind::SectionMoved, section->GetId());
+}
+
+void SectionServiceImpl::SortSectionsByTitle(const Uuid& sectionGroupId) {
+  SectionRepositoryImpl& repository = SectionsOf(*entityManager_);
+  FlushPendingChanges(*entityManager_, {EntityType::Section});
+  repository.Mapper().SortByTitle(sectionGroupId);
+  RaiseEntityEvent(*entityManager_, DomainEventKind::SectionsSorted, sectionGroupId);
+}
+
+bool SectionServiceImpl::HasNotesLockedByOtherUsers(Section* section, User* user) {
+  if (section == nullptr || user == nullptr) throw InvalidArgumentException();
+  SectionRepositoryImpl& repository = SectionsOf(*entityManager_);
+  FlushPendingChanges(*entityManager_, {EntityType::Section});
+  return repository.Mapper().HasNotesLockedByOtherUsers(section->GetId(), *user);
+}
+
+}  // namespace KestrinCore

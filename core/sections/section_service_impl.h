@@ -1,0 +1,37 @@
+// The section operations of more than one step: creating a section with its default
+// perspective, moving it into another group (the trash among them), sorting a group, and the
+// questions whether a section is deleted or holds notes that other users have locked.
+#pragma once
+
+#include "api/section_service.h"
+
+namespace KestrinCore {
+
+class EntityManager;
+
+class SectionServiceImpl : public SectionService {
+ public:
+  // Not owned.
+  explicit SectionServiceImpl(EntityManager* entityManager) : entityManager_(entityManager) {}
+
+  // Does not check the group: an unknown one fails the next flush on its foreign key. The
+  // section belongs to the unit of work.
+  Section* CreateSection(const Uuid& sectionGroupId, const String& title,
+                         PerspectiveType perspectiveType, const Uuid& afterSectionId) override;
+  bool IsSectionDeleted(const Uuid& sectionId) override;
+  // Last in the target group, renamed when the title is taken there. The title is checked while
+  // the section is still where it was, so a move into its own group renames it too.
+  void MoveSectionToGroup(Section* section, SectionGroup* sectionGroup) override;
+  // Event 33 with the group's id.
+  void SortSectionsByTitle(const Uuid& sectionGroupId) override;
+  bool HasNotesLockedByOtherUsers(Section* section, User* user) override;
+
+ private:
+  // Gives the section a default perspective of the type. Perspectives are not part of the
+  // library yet: until their subsystem is, this does nothing and the section keeps none.
+  void CreateAndSetDefaultSectionPerspective(Section& section, PerspectiveType perspectiveType);
+
+  EntityManager* entityManager_;
+};
+
+}  // namespace KestrinCore
