@@ -297,14 +297,17 @@ TEST_F(SectionsTest, ChangesOfNewSectionsRaiseNoChangeEvent) {
             "{\"mt\":true,\"nlo\":0,\"ss\":true}");
 }
 
-TEST_F(SectionsTest, RemovingASectionDeletesItsRow) {
+TEST_F(SectionsTest, RemovingASectionDeletesItsNotesAndItsRow) {
   Section* section = Create(UserRootSectionGroupId(), "S");
   const std::string id = UuidToStdString(section->GetId());
+  Execute(Session(), "INSERT INTO note (id, section_id, position) VALUES ('" +
+                         UuidToStdString(PocoUuid()) + "', '" + id + "', 1)");
   EventCounter events(*manager);
   Sections().Remove(section);
   EXPECT_EQ(manager->Flush(), ErrorCode::Success);
   EXPECT_EQ(events.counts[DomainEventKind::SectionRemoved], 1);
   EXPECT_EQ(QueryInteger(Session(), "SELECT COUNT(*) FROM section WHERE id = '" + id + "'"), 0);
+  EXPECT_EQ(QueryInteger(Session(), "SELECT COUNT(*) FROM note"), 0);
   EXPECT_EQ(Sections().Find(PocoUuid(id)), nullptr);
 }
 
