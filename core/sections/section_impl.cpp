@@ -12,22 +12,22 @@ namespace KestrinCore {
 namespace {
 
 constexpr uint32_t kOrientationMask = 0xFFFF;
+constexpr double kOrientationModulus = 65536.0;
 
 int64_t NowInSeconds() { return ToEpochDateTime(Now()); }
 
-// Whole numbers keep their low 16 bits; fractions are cut toward zero first.
+// Whole numbers keep their low 16 bits; fractions are cut toward zero first. Large fractions are
+// reduced in floating point, where a conversion to an integer would be undefined.
 int32_t OrientationOf(const nlohmann::json& value) {
-  uint64_t bits = 0;
   if (value.is_number_unsigned()) {
-    bits = value.get<uint64_t>();
-  } else if (value.is_number_integer()) {
-    bits = static_cast<uint64_t>(value.get<int64_t>());
-  } else {
-    const double truncated = std::trunc(value.get<double>());
-    if (!std::isfinite(truncated)) return 0;
-    bits = static_cast<uint64_t>(static_cast<int64_t>(truncated));
+    return static_cast<int32_t>(value.get<uint64_t>() & kOrientationMask);
   }
-  return static_cast<int32_t>(bits & kOrientationMask);
+  if (value.is_number_integer()) {
+    return static_cast<int32_t>(static_cast<uint64_t>(value.get<int64_t>()) & kOrientationMask);
+  }
+  double low = std::fmod(std::trunc(value.get<double>()), kOrientationModulus);
+  if (low < 0) low += kOrientationModulus;
+  return static_cast<int32_t>(low);
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ TEST(SectionOptionsTest, ReadsOnlyKeysOfTheirType) {
       {R"({"nlo":1.9})", true, false, 1},
       {R"({"nlo":-1.9})", true, false, 0xFFFF},
       {R"({"nlo":65537})", true, false, 1},
+      {R"({"nlo":-1})", true, false, 0xFFFF},
+      {R"({"nlo":65537.5})", true, false, 1},
+      {R"({"nlo":1e300})", true, false, 0},
       {R"({"other":true})", true, false, 0},
   };
   for (const Case& c : cases) {
