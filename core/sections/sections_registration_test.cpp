@@ -27,6 +27,8 @@
 #include "base/user_impl.h"
 #include "sections/built_in_sections.h"
 #include "sections/notebook_service_impl.h"
+#include "sections/section_group_repository_impl.h"
+#include "sections/section_repository_impl.h"
 
 namespace KestrinCore {
 namespace {
@@ -147,6 +149,25 @@ TEST_F(SectionsTest, OpeningCreatesTheBuiltInRowsOnce) {
   EXPECT_TRUE(SectionOps().IsSectionDeleted(DeletedNotesSectionId()));
   EXPECT_FALSE(SectionOps().IsSectionDeleted(TemplatesSectionId()));
   EXPECT_FALSE(SectionOps().IsSectionDeleted(PocoUuid()));
+}
+
+TEST_F(SectionsTest, OnlyMissingBuiltInRowsAreMadeAgain) {
+  manager.reset();
+  Execute(Session(), "DELETE FROM section WHERE title = 'Templates'");
+  Execute(Session(), "DELETE FROM section_group WHERE title = 'Templates Section Group'");
+  Execute(Session(), "UPDATE section_group SET title = 'Mine' WHERE title LIKE 'User Root%'");
+  manager = Open(file);
+  ASSERT_NE(manager, nullptr);
+  CreateMissingDefaultSectionGroups(*manager->GetSectionGroupRepository(),
+                                    *manager->GetNotebookId());
+  CreateMissingDefaultSections(Sections());
+  EXPECT_EQ(manager->Flush(), ErrorCode::Success);
+  EXPECT_EQ(QueryColumn(Session(), "SELECT title FROM section_group ORDER BY title"),
+            (std::vector<std::string>{"Deleted Items Section Group", "Mine",
+                                      "System Root Section Group", "Templates Section Group"}));
+  EXPECT_EQ(QueryColumn(Session(), "SELECT section_group_id FROM section WHERE title = 'Templates'"),
+            std::vector<std::string>{UuidToStdString(TemplatesSectionGroupId())});
+  EXPECT_EQ(QueryInteger(Session(), "SELECT COUNT(*) FROM section"), 2);
 }
 
 TEST_F(SectionsTest, NotebookChangesReachTheRow) {
