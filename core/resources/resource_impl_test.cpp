@@ -71,6 +71,31 @@ TEST(ResourceImplTest, CreatedResourcesShareTheBytesAndDeriveTheirValues) {
   EXPECT_STREQ(noExtension->GetSha1().c_str(), kEmptySha1);
 }
 
+// Bytes the program holds itself: the library cannot share them and takes a copy.
+class ProgramBytes : public LargeObject {
+ public:
+  explicit ProgramBytes(std::string bytes) : bytes_(std::move(bytes)) {}
+  void Destroy() override { delete this; }
+  const uint8_t* GetData() const override {
+    return reinterpret_cast<const uint8_t*>(bytes_.data());
+  }
+  size_t GetSize() const override { return bytes_.size(); }
+
+ private:
+  std::string bytes_;
+};
+
+TEST(ResourceImplTest, BytesOfTheProgramAreCopied) {
+  DestroyingPtr<Resource> resource = MakeResource("scan", "png", "");
+  {
+    ProgramBytes bytes("abc");
+    resource->SetData(bytes);
+    EXPECT_NE(resource->GetData().GetData(), bytes.GetData());
+  }
+  EXPECT_EQ(ToStdString(resource->GetData()), "abc");
+  EXPECT_STREQ(resource->GetSha1().c_str(), kAbcSha1);
+}
+
 TEST(ResourceImplTest, LinksHaveAFileSizeButNoBytes) {
   DestroyingPtr<Resource> link(::CreateLinkResource(StringImpl("movie"), StringImpl("mp4"),
                                                     StringImpl("D:\\films\\movie.mp4"), 5000));
