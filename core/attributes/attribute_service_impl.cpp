@@ -8,6 +8,7 @@
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/object_deleter.h"
+#include "base/boundary_guard.h"
 #include "base/string_impl.h"
 #include "values/value_conversion.h"
 
@@ -45,37 +46,39 @@ String* FixedSelectText(const Value& value, const FixedSelectAttribute& attribut
 }  // namespace
 
 String* AttributeServiceImpl::GetDisplayText(const Value& value, const Attribute& attribute) {
-  const Uuid* id = ReferencedId(value);
-  switch (attribute.GetType()) {
-    case AttributeType::FixedSelect:
-      return FixedSelectText(value, dynamic_cast<const FixedSelectAttribute&>(attribute));
-    case AttributeType::Form: {
-      FormRepository* forms = entityManager_->GetFormRepository();
-      const Form* form = id != nullptr && forms != nullptr ? forms->Find(*id) : nullptr;
-      return form != nullptr ? Copy(form->GetTitle()) : Empty();
+  return GuardInterface("AttributeService::GetDisplayText", [&] {
+    const Uuid* id = ReferencedId(value);
+    switch (attribute.GetType()) {
+      case AttributeType::FixedSelect:
+        return FixedSelectText(value, dynamic_cast<const FixedSelectAttribute&>(attribute));
+      case AttributeType::Form: {
+        FormRepository* forms = entityManager_->GetFormRepository();
+        const Form* form = id != nullptr && forms != nullptr ? forms->Find(*id) : nullptr;
+        return form != nullptr ? Copy(form->GetTitle()) : Empty();
+      }
+      case AttributeType::Note: {
+        NoteRepository* notes = entityManager_->GetNoteRepository();
+        const Note* note = id != nullptr && notes != nullptr ? notes->Find(*id) : nullptr;
+        return note != nullptr ? Copy(note->GetTitle()) : Empty();
+      }
+      case AttributeType::PrimaryAttribute: {
+        AttributeRepository* attributes = entityManager_->GetAttributeRepository();
+        const Attribute* named =
+            id != nullptr && attributes != nullptr ? attributes->Find(*id) : nullptr;
+        return named != nullptr ? Copy(named->GetTitle()) : Empty();
+      }
+      case AttributeType::Template: {
+        NoteRepository* notes = entityManager_->GetNoteRepository();
+        const Note* note = id != nullptr && notes != nullptr ? notes->Find(*id) : nullptr;
+        return note != nullptr ? Copy(note->GetTemplateName()) : Empty();
+      }
+      case AttributeType::Tags:
+        // Tags are shown by their names, which the tag subsystem holds; without it there is none.
+        return Empty();
+      default:
+        return value.IsNull() ? Empty() : value.ToString();
     }
-    case AttributeType::Note: {
-      NoteRepository* notes = entityManager_->GetNoteRepository();
-      const Note* note = id != nullptr && notes != nullptr ? notes->Find(*id) : nullptr;
-      return note != nullptr ? Copy(note->GetTitle()) : Empty();
-    }
-    case AttributeType::PrimaryAttribute: {
-      AttributeRepository* attributes = entityManager_->GetAttributeRepository();
-      const Attribute* named =
-          id != nullptr && attributes != nullptr ? attributes->Find(*id) : nullptr;
-      return named != nullptr ? Copy(named->GetTitle()) : Empty();
-    }
-    case AttributeType::Template: {
-      NoteRepository* notes = entityManager_->GetNoteRepository();
-      const Note* note = id != nullptr && notes != nullptr ? notes->Find(*id) : nullptr;
-      return note != nullptr ? Copy(note->GetTemplateName()) : Empty();
-    }
-    case AttributeType::Tags:
-      // Tags are shown by their names, which the tag subsystem holds; without it there is none.
-      return Empty();
-    default:
-      return value.IsNull() ? Empty() : value.ToString();
-  }
+  });
 }
 
 }  // namespace KestrinCore

@@ -15,6 +15,7 @@
 #include "api/unit_of_work.h"
 #include "attributes/attribute_impl.h"
 #include "attributes/attribute_mapper.h"
+#include "api/exceptions.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
@@ -300,6 +301,15 @@ TEST_F(AttributeStorageTest, ADamagedSettingsCellLoadsWithDefaultsAndStaysAsItIs
   Commit();
   EXPECT_EQ(DataOf(*manager, damagedId), R"({"number":{"form)");
   EXPECT_EQ(DataOf(*manager, partialId), partial);
+}
+
+TEST_F(AttributeStorageTest, QueryFailuresReachTheProgramAsLibraryExceptions) {
+  Execute(SessionOf(*manager),
+          "INSERT INTO attribute (id, origin, type, visible, editable, title, category) VALUES "
+          "('not an id', 1, 13, 1, 1, 'Odd', '')");
+  // A row whose id is no id: Poco's parse error must not leave the library as it is.
+  EXPECT_THROW(TitlesOf(attributes->GetAll()), KestrinCoreException);
+  EXPECT_THROW(attributes->FindByTitle(StringImpl("odd")), KestrinCoreException);
 }
 
 TEST_F(AttributeStorageTest, ChangeAttributeIdRewritesPrimaryAttributeValuesAndNothingElse) {

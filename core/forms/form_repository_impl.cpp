@@ -4,23 +4,30 @@
 
 #include "api/entity_manager.h"
 #include "api/form.h"
+#include "base/boundary_guard.h"
 #include "forms/form_mapper.h"
 #include "storage/repository_steps.h"
 
 namespace KestrinCore {
 
 void FormRepositoryImpl::Add(Form* form) {
-  if (form == nullptr) throw Poco::NullPointerException("no form to add");
-  AddEntity(*entityManager_, *form, this, DomainEventKind::FormAdded);
+  GuardInterface("FormRepository::Add", [&] {
+    if (form == nullptr) throw Poco::NullPointerException("no form to add");
+    AddEntity(*entityManager_, *form, this, DomainEventKind::FormAdded);
+  });
 }
 
 void FormRepositoryImpl::Remove(Form* form) {
-  if (form == nullptr) throw Poco::NullPointerException("no form to remove");
-  RemoveEntity(*entityManager_, *form, DomainEventKind::FormRemoved);
+  GuardInterface("FormRepository::Remove", [&] {
+    if (form == nullptr) throw Poco::NullPointerException("no form to remove");
+    RemoveEntity(*entityManager_, *form, DomainEventKind::FormRemoved);
+  });
 }
 
 Form* FormRepositoryImpl::Find(const Uuid& id) {
-  return dynamic_cast<Form*>(entityManager_->FindEntity(id, EntityType::Form));
+  return GuardInterface("FormRepository::Find", [&] {
+    return dynamic_cast<Form*>(entityManager_->FindEntity(id, EntityType::Form));
+  });
 }
 
 FormMapper& FormRepositoryImpl::QueryMapper() {
@@ -28,27 +35,37 @@ FormMapper& FormRepositoryImpl::QueryMapper() {
 }
 
 Form* FormRepositoryImpl::FindByTitle(const String& title) {
-  return QueryMapper().FindByTitle(title);
+  return GuardInterface("FormRepository::FindByTitle",
+                        [&] { return QueryMapper().FindByTitle(title); });
 }
 
-DestroyableList<Form*>* FormRepositoryImpl::GetAll() { return QueryMapper().FindAll(); }
+DestroyableList<Form*>* FormRepositoryImpl::GetAll() {
+  return GuardInterface("FormRepository::GetAll", [&] { return QueryMapper().FindAll(); });
+}
 
 DestroyableList<Form*>* FormRepositoryImpl::GetByOrigin(int32_t origin) {
-  return QueryMapper().FindByOrigin(origin);
+  return GuardInterface("FormRepository::GetByOrigin",
+                        [&] { return QueryMapper().FindByOrigin(origin); });
 }
 
 int32_t FormRepositoryImpl::CountByOrigin(int32_t origin) {
-  return QueryMapper().CountByOrigin(origin);
+  return GuardInterface("FormRepository::CountByOrigin",
+                        [&] { return QueryMapper().CountByOrigin(origin); });
 }
 
 String* FormRepositoryImpl::MakeUniqueTitle(const String& title) {
-  FormMapper& mapper = QueryMapper();
-  return MakeUniqueTitleWith(title, [&](const String& text) { return mapper.IsTitleUnique(text); });
+  return GuardInterface("FormRepository::MakeUniqueTitle", [&] {
+    FormMapper& mapper = QueryMapper();
+    return MakeUniqueTitleWith(title,
+                               [&](const String& text) { return mapper.IsTitleUnique(text); });
+  });
 }
 
 void FormRepositoryImpl::OnPropertyChanged(Entity* entity) {
-  if (entity != nullptr)
-    RegisterChangedEntity(*entityManager_, *entity, DomainEventKind::FormChanged);
+  GuardInterface("FormRepository::OnPropertyChanged", [&] {
+    if (entity != nullptr)
+      RegisterChangedEntity(*entityManager_, *entity, DomainEventKind::FormChanged);
+  });
 }
 
 }  // namespace KestrinCore
