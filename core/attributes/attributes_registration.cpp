@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "api/built_in_attributes.h"
 #include "attributes/attribute_mapper.h"
 #include "attributes/attribute_repository_impl.h"
 #include "attributes/attribute_service_impl.h"
@@ -17,6 +18,8 @@ void RegisterAttributes(SubsystemRegistry& registry) {
   registry.Services().attributes = std::make_unique<AttributeServiceImpl>(entityManager);
   registry.GetUnitOfWork().SetMapper(std::make_unique<AttributeMapper>(
       registry.GetSession(), registry.GetUnitOfWork(), repository));
+  registry.SetDefaultContent("CreateMissingAttributes",
+                             [repository] { CreateMissingAttributes(repository); });
 }
 
 }  // namespace KestrinCore

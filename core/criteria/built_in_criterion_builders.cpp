@@ -136,8 +136,8 @@ std::string NoteContentCriterionQueryBuilder::GetValueField() const {
 void NoteContentCriterionQueryBuilder::AddOrderingTo(SqlQuery& query, SqlOrder order) const {
   AddJoinClauses(query);
   const std::string trimmed = "rtrim(" + GetValueField() + ")";
-  query.AddOrder(trimmed + " COLLATE " + kCaseInsensitiveCollation, order);
-  query.AddOrder(trimmed + " COLLATE " + kCaseSensitiveCollation, order);
+  query.AddOrder(trimmed + " COLLATE " + BuiltInTables::CaseInsensitiveCollation, order);
+  query.AddOrder(trimmed + " COLLATE " + BuiltInTables::CaseSensitiveCollation, order);
 }
 
 void HasResourceCriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {

@@ -73,8 +73,6 @@ std::unique_ptr<CriterionQueryBuilderFactory> CreateNoteCriterionQueryBuilderFac
 
 // Shared texts of every builder.
 inline constexpr const char* kLeftOuterJoin = "LEFT OUTER JOIN";
-inline constexpr const char* kCaseInsensitiveCollation = "KX_CI";
-inline constexpr const char* kCaseSensitiveCollation = "KX_CS";
 
 // The template with its table placeholders expanded, then filled with Poco's format: values
 // are inserted after the expansion and never read again.

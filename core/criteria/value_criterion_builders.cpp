@@ -11,6 +11,7 @@
 #include "api/string.h"
 #include "base/string_impl.h"
 #include "base/text_utilities.h"
+#include "schema/built_in_tables.h"
 #include "value_types/calendar.h"
 #include "values/value_conversion.h"
 
@@ -247,8 +248,8 @@ std::string TextValueCriterionQueryBuilder::GetWhereClause() const {
 void TextValueCriterionQueryBuilder::AddOrderingTo(SqlQuery& query, SqlOrder order) const {
   AddJoinClauses(query);
   const std::string trimmed = "rtrim(" + GetValueField() + ")";
-  query.AddOrder(trimmed + " COLLATE " + kCaseInsensitiveCollation, order);
-  query.AddOrder(trimmed + " COLLATE " + kCaseSensitiveCollation, order);
+  query.AddOrder(trimmed + " COLLATE " + BuiltInTables::CaseInsensitiveCollation, order);
+  query.AddOrder(trimmed + " COLLATE " + BuiltInTables::CaseSensitiveCollation, order);
 }
 
 std::string UuidValueCriterionQueryBuilder::GetValueField() const {

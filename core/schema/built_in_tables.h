@@ -35,6 +35,8 @@ inline constexpr const char* TextStyleColumns =
 
 // Titles and names are compared with "COLLATE %s" and this case-insensitive collation.
 inline constexpr const char* CaseInsensitiveCollation = "KX_CI";
+// Orders texts that the case-insensitive collation finds equal.
+inline constexpr const char* CaseSensitiveCollation = "KX_CS";
 
 // Keys of the options texts (compact JSON with sorted keys) of sections, perspectives and
 // text styles.

@@ -1,0 +1,135 @@
+// The built-in content a notebook gets when the factory opens it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <Poco/Data/Session.h>
+#include <gtest/gtest.h>
+
+#include "api/attribute.h"
+#include "api/attribute_repository.h"
+#include "api/attributes.h"
+#include "api/built_in_attributes.h"
+#include "api/connection.h"
+#include "api/object_deleter.h"
+#include "api/entity_manager.h"
+#include "api/entity_manager_factory.h"
+#include "base/string_impl.h"
+#include "base/test_support_database.h"
+#include "cipher/test_support_cipher.h"
+#include "entity_manager/entity_manager_impl.h"
+#include "schema/system_attributes.h"
+
+namespace KestrinCore {
+namespace {
+
+using Testing::Execute;
+using Testing::QueryColumn;
+using Testing::QueryInteger;
+using Testing::QueryText;
+
+struct Closer {
+  void operator()(EntityManager* manager) const { manager->Destroy(); }
+};
+using Manager = std::unique_ptr<EntityManager, Closer>;
+
+class BuiltInContentTest : public testing::TestWithParam<const char*> {
+ protected:
+  Manager Open() {
+    const StringImpl name(folder_.File("n.knb"));
+    const StringImpl password(GetParam());
+    Fallible<Connection>* connection = CreateDatabaseFileConnection(&name, &password);
+    EXPECT_TRUE(connection->IsValid());
+    Connection* opened = connection->GetValue();
+    connection->Destroy();
+    Fallible<EntityManager>* result = GetEntityManagerFactory()->Create(opened, 2);
+    EXPECT_TRUE(result->IsValid()) << static_cast<int>(result->GetErrorCode());
+    Manager manager(result->IsValid() ? result->GetValue() : nullptr);
+    result->Destroy();
+    return manager;
+  }
+  static Poco::Data::Session& Session(EntityManager& manager) {
+    return *static_cast<EntityManagerImpl&>(manager).GetStorage()->GetSession();
+  }
+
+  Testing::CheapKeyDerivation cheapKeys_;
+  Testing::TemporaryFolder folder_;
+};
+
+TEST_P(BuiltInContentTest, NewNotebookGetsTheBuiltInAttributesInTheirOrder) {
+  Manager manager = Open();
+  ASSERT_NE(manager, nullptr);
+  Poco::Data::Session& session = Session(*manager);
+  const std::vector<std::string> titles =
+      QueryColumn(session, "SELECT title FROM attribute WHERE origin = 0 ORDER BY rowid");
+  ASSERT_EQ(titles.size(), 44u);
+  EXPECT_EQ(titles.front(), "Title");
+  EXPECT_EQ(titles[9], "Comment");
+  EXPECT_EQ(titles[30], "Source URL");
+  EXPECT_EQ(titles[31], "Has Comment");
+  EXPECT_EQ(titles.back(), "Has Attachments");
+  EXPECT_EQ(QueryText(session, "SELECT category FROM attribute WHERE title = 'Is Task'"), "Task");
+  const std::string priority = QueryText(session, "SELECT data FROM attribute WHERE title = 'Priority'");
+  EXPECT_NE(priority.find("Low"), std::string::npos) << priority;
+  EXPECT_NE(priority.find("High"), std::string::npos) << priority;
+
+  // Another run over a complete notebook changes nothing; then a lost setting comes back and a
+  // renamed title stays. (An opening of a current file does not run it.)
+  const std::string before = QueryText(session, "SELECT group_concat(data, '|') FROM attribute");
+  AttributeRepository* attributes = manager->GetAttributeRepository();
+  CreateMissingAttributes(attributes);
+  ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  EXPECT_EQ(QueryText(session, "SELECT group_concat(data, '|') FROM attribute"), before);
+  Attribute* comment = attributes->Find(SystemAttributeIdAt(SystemAttribute::Comment));
+  ASSERT_NE(comment, nullptr);
+  comment->SetTitle(StringImpl("Remarks"));
+  AsTextAttribute(comment)->SetMultiline(false);
+  ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  CreateMissingAttributes(manager->GetAttributeRepository());
+  ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  manager.reset();
+  manager = Open();
+  Poco::Data::Session& again = Session(*manager);
+  EXPECT_EQ(QueryInteger(again, "SELECT COUNT(*) FROM attribute"), 44);
+  EXPECT_EQ(QueryText(again, "SELECT group_concat(data, '|') FROM attribute"), before);
+  Attribute* reread = manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::Comment));
+  EXPECT_EQ(AsStdString(reread->GetTitle()), "Remarks");
+  EXPECT_TRUE(AsTextAttribute(reread)->IsMultiline());
+  EXPECT_TRUE(IsTemplateAttribute(
+      *manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::TemplateName))));
+  EXPECT_FALSE(IsTemplateAttribute(
+      *manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::Template))));
+}
+
+TEST_P(BuiltInContentTest, EmptiedItemListsAreRefilledAndOwnItemsKept) {
+  {
+    Manager manager = Open();
+    ASSERT_NE(manager, nullptr);
+    auto* priority = AsFixedSelectAttribute(
+        manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::Priority)));
+    auto* sensitivity = AsFixedSelectAttribute(
+        manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::Sensitivity)));
+    priority->SetHeaderIcon(7);
+    priority->GetItems().Clear();
+    sensitivity->GetItems().Clear();
+    DestroyingPtr<FixedSelectItem> own(CreateFixedSelectItem(StringImpl("Mine"), 0, 9));
+    sensitivity->GetItems().Add(own.get());
+    CreateMissingAttributes(manager->GetAttributeRepository());
+    ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  }
+  Manager manager = Open();
+  auto* priority = AsFixedSelectAttribute(
+      manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::Priority)));
+  auto* sensitivity = AsFixedSelectAttribute(
+      manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::Sensitivity)));
+  ASSERT_EQ(priority->GetItems().GetCount(), 3);
+  EXPECT_EQ(AsStdString(priority->GetItems().Get(0)->GetText()), "Low");
+  EXPECT_EQ(priority->GetHeaderIcon(), 7);
+  ASSERT_EQ(sensitivity->GetItems().GetCount(), 1);
+  EXPECT_EQ(AsStdString(sensitivity->GetItems().Get(0)->GetText()), "Mine");
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, BuiltInContentTest, testing::Values("", "se'cret"));
+
+}  // namespace
+}  // namespace KestrinCore
