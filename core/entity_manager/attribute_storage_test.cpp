@@ -2,6 +2,8 @@
 // repository, service and mapper, and a real notebook file.
 #include <gtest/gtest.h>
 
+#include "api/system_attributes.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +54,21 @@ std::string DataOf(EntityManager& manager, const Uuid& id) {
   return QueryText(SessionOf(manager), FormatSql("SELECT IFNULL(data, '<null>') FROM attribute "
                                                  "WHERE id = '%s'",
                                                  UuidToStdString(id)));
+}
+
+// The titles of the listed attributes the test made: the built-in ones every notebook holds
+// are left out.
+std::vector<std::string> MadeTitles(DestroyableList<Attribute*>* list) {
+  DestroyingPtr<DestroyableList<Attribute*>> owned(list);
+  std::vector<std::string> titles;
+  for (int32_t i = 0; i < owned->GetCount(); ++i) {
+    const Attribute* attribute = owned->Get(i);
+    if (IsSystemAttributeId(attribute->GetId()) || IsVirtualAttributeId(attribute->GetId())) {
+      continue;
+    }
+    titles.push_back(attribute->GetTitle().c_str());
+  }
+  return titles;
 }
 
 class AttributeStorageTest : public ::testing::Test {
@@ -221,7 +238,7 @@ TEST_F(AttributeStorageTest, EventsAreRaisedOncePerOperation) {
   EXPECT_EQ(DataOf(*manager, id), R"({"text":{"multiline":true}})");
 
   attributes->Remove(loaded);
-  EXPECT_EQ(TitlesOf(attributes->GetAll()), std::vector<std::string>{});
+  EXPECT_EQ(MadeTitles(attributes->GetAll()), std::vector<std::string>{});
   Commit();
   EXPECT_EQ(events.Count(DomainEventKind::AttributeRemoved), 1);
   EXPECT_EQ(DataOf(*manager, id), "<none>");
@@ -255,21 +272,22 @@ TEST_F(AttributeStorageTest, QueriesSeeUnsavedWorkAndCompareTitlesCaseInsensitiv
   unique.reset(attributes->MakeUniqueTitle(StringImpl("Fresh")));
   EXPECT_EQ(AsStdString(*unique), "Fresh");
 
-  EXPECT_EQ(TitlesOf(attributes->GetVisibleSorted(0)),
+  EXPECT_EQ(MadeTitles(attributes->GetVisibleSorted(0)),
             (std::vector<std::string>{"Don't", "Price", "price 2"}));
-  EXPECT_EQ(TitlesOf(attributes->GetVisibleSorted(1)),
+  EXPECT_EQ(MadeTitles(attributes->GetVisibleSorted(1)),
             (std::vector<std::string>{"Don't", "price 2", "Price"}));
-  EXPECT_EQ(TitlesOf(attributes->GetByCategory(StringImpl("Shop"))).size(), 2u);
-  EXPECT_EQ(TitlesOf(attributes->GetByOrigin(0)), std::vector<std::string>{"Apple"});
+  EXPECT_EQ(MadeTitles(attributes->GetByCategory(StringImpl("Shop"))).size(), 2u);
+  EXPECT_EQ(MadeTitles(attributes->GetByOrigin(0)), std::vector<std::string>{"Apple"});
   EXPECT_EQ(attributes->CountByOrigin(1), 3);
-  EXPECT_EQ(TitlesOf(attributes->GetVisible()).size(), 3u);
-  EXPECT_EQ(TitlesOf(attributes->GetAll()).size(), 4u);
+  EXPECT_EQ(MadeTitles(attributes->GetVisible()).size(), 3u);
+  EXPECT_EQ(MadeTitles(attributes->GetAll()).size(), 4u);
 
+  // The built-in attributes bring their own categories; the test's come in sorted among them.
   DestroyingPtr<DestroyableList<String*>> categories(attributes->GetCategories());
-  ASSERT_EQ(categories->GetCount(), 3);
-  EXPECT_EQ(AsStdString(*categories->Get(0)), "");
-  EXPECT_EQ(AsStdString(*categories->Get(1)), "Common");
-  EXPECT_EQ(AsStdString(*categories->Get(2)), "Shop");
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < categories->GetCount(); ++i) names.push_back(AsStdString(*categories->Get(i)));
+  EXPECT_EQ(names, (std::vector<std::string>{"", "Common", "Document", "Imported", "Shop", "Task",
+                                             "Template"}));
 }
 
 TEST_F(AttributeStorageTest, ADamagedSettingsCellLoadsWithDefaultsAndStaysAsItIs) {
@@ -293,7 +311,7 @@ TEST_F(AttributeStorageTest, ADamagedSettingsCellLoadsWithDefaultsAndStaysAsItIs
   setData(partialId, partial);
 
   Open();
-  EXPECT_EQ(TitlesOf(attributes->GetAll()).size(), 3u);
+  EXPECT_EQ(MadeTitles(attributes->GetAll()).size(), 3u);
   Attribute* damaged = attributes->Find(damagedId);
   ASSERT_NE(damaged, nullptr);
   EXPECT_EQ(As<NumberAttribute>(*damaged).GetFormat(), 0);
@@ -318,11 +336,8 @@ TEST_F(AttributeStorageTest, ChangeAttributeIdRewritesPrimaryAttributeValuesAndN
   Attribute* comment = NewAttribute(AttributeType::Text, "Comment");
   const PocoUuid oldId(comment->GetId());
   attributes->Add(comment);
-  Attribute* primary = RecreateAttribute(GetSystemAttributeId(SystemAttribute::PrimaryAttribute),
-                                         Origin::BuiltIn, AttributeType::PrimaryAttribute,
-                                         AttributeVisibility::Hidden, AttributeEditable::ReadOnly,
-                                         StringImpl("Primary Attribute"), StringImpl("Common"));
-  attributes->Add(primary);
+  // The notebook holds the built-in Primary Attribute already.
+  ASSERT_NE(attributes->Find(GetSystemAttributeId(SystemAttribute::PrimaryAttribute)), nullptr);
   Attribute* other = NewAttribute(AttributeType::Text, "Other");
   const PocoUuid otherId(other->GetId());
   attributes->Add(other);
