@@ -13,7 +13,8 @@ foreach(line IN LISTS lines)
   if(name MATCHES "^_Z" AND NOT name MATCHES "^_ZN11KestrinCore1[0-9](GetDefaultLogger|GetSqlLogger)Ev$"
      AND NOT name MATCHES "^_Z(T[ISV]N|NK?)11KestrinCore[0-9]+[A-Za-z]*Exception"
      AND NOT name MATCHES "^_Z(T[ISV]N|NK?)11KestrinCore(13CriterionImpl|14CriteriaCopier)"
-     AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+Create[A-Za-z]*CriterionE")
+     AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+Create[A-Za-z]*CriterionE"
+     AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+CreateMissing[A-Za-z]*E")
     list(APPEND bad "${name}")
   endif()
 endforeach()

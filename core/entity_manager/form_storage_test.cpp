@@ -193,10 +193,10 @@ TEST_F(FormStorageTest, RepositoryQueriesSeeUnsavedWorkAndRaiseOneEventPerOperat
 
 TEST_F(FormStorageTest, ChangeFormIdMovesTheNotesFormValues) {
   Poco::Data::Session& session = SessionOf(*manager);
-  // The built-in "Form" attribute, whose values name forms.
-  Execute(session, FormatSql("INSERT INTO attribute (id, origin, type, visible, editable, title, "
-                             "category) VALUES ('%s', 0, 5, 0, 0, 'Form', '')",
-                             UuidToStdString(GetSystemAttributeId(SystemAttribute::Form))));
+  // The notebook holds the built-in "Form" attribute, whose values name forms.
+  ASSERT_EQ(Testing::QueryInteger(session, FormatSql("SELECT COUNT(*) FROM attribute WHERE id = '%s'",
+                                            UuidToStdString(GetSystemAttributeId(SystemAttribute::Form)))),
+            1);
   Form* form = NewForm("Task", {{0, 1}, {-1, 1}});
   const PocoUuid oldId(form->GetId());
   forms->Add(form);

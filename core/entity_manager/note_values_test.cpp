@@ -67,11 +67,10 @@ TEST_P(NoteValuesTest, EveryUserKindComesBackEqualAfterReopening) {
     DestroyingPtr<EntityManager> manager = OpenNotebook(file, password);
     ASSERT_NE(manager, nullptr);
     Testing::InsertSectionRows(Testing::SessionOf(*manager), sectionId.ToStdString());
-    // The built-in attributes a note keeps values of by itself (created, updated and the like).
+    // The built-in attributes a note keeps values of by itself (created, updated and the like)
+    // come with the notebook.
     for (const BuiltInAttribute& builtIn : SystemAttributes()) {
-      manager->GetAttributeRepository()->Add(RecreateAttribute(
-          PocoUuid(builtIn.id), Origin::BuiltIn, builtIn.type, AttributeVisibility::Visible,
-          AttributeEditable::ReadOnly, StringImpl(builtIn.title), StringImpl()));
+      ASSERT_NE(manager->GetAttributeRepository()->Find(PocoUuid(builtIn.id)), nullptr);
     }
     for (const KindValue& kind : values) {
       const StringImpl title("Kind " + std::to_string(attributeIds.size()));
