@@ -86,7 +86,9 @@ TEST_F(LibraryBoundaryTest, UniqueClashIsTheLibrarysOwnException) {
   Owned<String> name(CreateString((folder_ / "plain.db").c_str()));
   Owned<Fallible<Connection>> connection(CreateDatabaseFileConnection(name.get(), nullptr));
   ASSERT_TRUE(connection && connection->IsValid());
-  Owned<Database> database(CreateDatabase(connection->Get()));
+  // The result does not own what it holds.
+  Owned<Connection> open(connection->Get());
+  Owned<Database> database(CreateDatabase(open.get()));
   ASSERT_NE(database, nullptr);
   for (const char* sql : {"CREATE TABLE t(k TEXT UNIQUE)", "INSERT INTO t VALUES('a')"}) {
     Owned<String> text(CreateString(sql));
