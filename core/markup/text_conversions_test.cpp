@@ -145,6 +145,8 @@ TEST(ExtractTextTest, LinesCellsHeadingsAndTodos) {
        "[ ]open [x]done\n"},
       {"<ul><li>a</li><li>b<br/>c</li></ul>", "    a\n    b\nc\n\n"},
       {"<p>a <b>bold</b>, <span>span</span>.</p>", "a bold\n, span.\n"},
+      {"<p><em>one</em> <span>two</span>\t<strong>three</strong></p>", "one two\tthree\n"},
+      {"<body>\n<p>a</p>\n<p>b</p>\n</body>", "a\nb\n"},
       {"<pre>\nline 1\n  line 2\n</pre>", "line 1\n  line 2\n"},
       {"<p>&lt;tag&gt; &amp; &nbsp;&#65;</p>", "<tag> &  A\n"},
       {"<div>a<img src=\"x.png\"/>b</div>", "a\nb\n"},

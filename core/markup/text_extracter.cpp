@@ -4,6 +4,7 @@
 
 #include "markup/html_entities.h"
 #include "markup/nodus_elements.h"
+#include "markup/nodus_whitespace.h"
 
 namespace KestrinCore {
 namespace {
@@ -54,7 +55,8 @@ bool TextExtracter::VisitExit(const tinyxml2::XMLElement& element) {
 
 bool TextExtracter::Visit(const tinyxml2::XMLText& text) {
   if (text.Parent() != nullptr && text.Parent()->ToDocument() != nullptr) return true;
-  std::string decoded = DecodeHtmlEntities(text.Value());
+  std::string decoded;
+  if (!RestoreWhitespaceRun(text.Value(), decoded)) decoded = DecodeHtmlEntities(text.Value());
   if (!decoded.empty() && decoded.front() == '\n') decoded.erase(0, 1);
   if (!decoded.empty() && decoded.back() == '\n') decoded.pop_back();
   text_ += decoded;
@@ -63,7 +65,8 @@ bool TextExtracter::Visit(const tinyxml2::XMLText& text) {
 
 std::string ExtractTextFromHtmlStdString(std::string_view html, LineEnding ending) {
   tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
-  if (!ParseNodus(document, html)) return {};
+  // Blanks between tags are text too: "<b>a</b> <i>b</i>" reads "a b".
+  if (!ParseNodusForRewrite(document, html)) return {};
   TextExtracter extracter(ending);
   document.Accept(&extracter);
   return extracter.GetText();
