@@ -21,6 +21,7 @@
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
+#include "base/test_support_log.h"
 #include "entity_manager/test_support_notebooks.h"
 #include "schema/system_attributes.h"
 #include "sql/format_sql.h"
@@ -311,7 +312,14 @@ TEST_F(AttributeStorageTest, ADamagedSettingsCellLoadsWithDefaultsAndStaysAsItIs
   setData(partialId, partial);
 
   Open();
+  Testing::RecordedLog log;
   EXPECT_EQ(MadeTitles(attributes->GetAll()).size(), 3u);
+  // Each unreadable cell is told to the core logger, with its attribute and its text.
+  std::string told;
+  for (const std::string& text : log.texts) told += text + "\n";
+  EXPECT_NE(told.find(damagedId.ToStdString()), std::string::npos) << told;
+  EXPECT_NE(told.find(R"({"number":{"form)"), std::string::npos) << told;
+  EXPECT_NE(told.find(partialId.ToStdString()), std::string::npos) << told;
   Attribute* damaged = attributes->Find(damagedId);
   ASSERT_NE(damaged, nullptr);
   EXPECT_EQ(As<NumberAttribute>(*damaged).GetFormat(), 0);
