@@ -1,0 +1,181 @@
+#include <QFileInfo>
+
+#include "base/fixed_names.h"
+#include "base/string_utils.h"
+#include "base/ui_texts.h"
+#include "platform/string_list.h"
+#include "settings/legacy_conversions.h"
+#include "settings/options_keys.h"
+#include "settings/settings_locations.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr int kOptionsIniStoreKind = 2;
+constexpr int kRegistryFallbackStoreKind = 1;
+constexpr char16_t kLegacySection[] = u"Options";
+constexpr char16_t kDefaultStateIndicesText[] =
+    u"3\n7\n8\n9\n10\n11\n12\n13\n6\n45\n46\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n";
+constexpr QChar kFavoriteShortcutSeparator(u'\u000B');
+constexpr char16_t kNoShortcutText[] = u"None";
+
+QString Section() { return QString::fromUtf16(kLegacySection); }
+
+bool IsMarker(const QString& source) {
+  return source == Version5MigrationMarker || source == Version6MigrationMarker ||
+         source == Version7MigrationMarker;
+}
+
+bool IsFolderSource(const QString& source) { return !source.isEmpty() && !IsMarker(source); }
+
+QString WithDelimiter(const QString& folder) {
+  return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QStringList StoredLines(const LegacySettingsStore& store, const QString& name) {
+  return TextToStringList(ExpandStoredLineBreaks(store.ReadString(Section(), name, QString())));
+}
+
+// The oldest favourites text has no shortcuts: each favourite line gets "VT None".
+QString UpgradeFavoritesText(const QString& text) {
+  QStringList lines = TextToStringList(text);
+  if (lines.isEmpty() || lines.last().contains(kFavoriteShortcutSeparator)) return text;
+  for (QString& line : lines)
+    if (!line.isEmpty() && line != FavoritesSeparatorItem)
+      line += kFavoriteShortcutSeparator + QString::fromUtf16(kNoShortcutText);
+  return lines.join(u"\r\n");
+}
+
+// Temporarily stands in "LastMigration" for an empty migration source.
+class ScopedMigrationSource {
+ public:
+  explicit ScopedMigrationSource(Options& options)
+      : options_(options), saved_(options.migrationSource) {
+    if (options_.migrationSource.isEmpty()) options_.migrationSource = options_.lastMigration;
+  }
+  ~ScopedMigrationSource() { Restore(); }
+  void Restore() { options_.migrationSource = saved_; }
+
+ private:
+  Options& options_;
+  QString saved_;
+};
+
+class LegacyReader : public SettingsReader {
+ public:
+  explicit LegacyReader(const LegacySettingsStore& store) : store_(store) {}
+  bool ReadBool(const QString& name, bool defaultValue) const override {
+    return store_.ReadBool(Section(), name, defaultValue);
+  }
+  int32_t ReadInt(const QString& name, int32_t defaultValue) const override {
+    return store_.ReadInteger(Section(), name, defaultValue);
+  }
+  QString ReadText(const QString& name, const QString& defaultValue) const override {
+    return store_.ReadString(Section(), name, defaultValue);
+  }
+
+ private:
+  const LegacySettingsStore& store_;
+};
+
+}  // namespace
+
+void AppFavoritesFromText(AppFavorites& favorites, const QString& text,
+                          ShortCut (*shortcutFromText)(const QString&)) {
+  bool startsGroup = false;
+  for (const QString& line : TextToStringList(text)) {
+    if (line.isEmpty()) continue;
+    if (line == FavoritesSeparatorItem) {
+      startsGroup = true;
+      continue;
+    }
+    const qsizetype separator = line.indexOf(kFavoriteShortcutSeparator);
+    const QString link = separator < 0 ? line : line.left(separator);
+    const QString shortcut = separator < 0 ? QString() : line.mid(separator + 1);
+    favorites.Add(AppFavorite(link, shortcutFromText(shortcut), startsGroup));
+    startsGroup = false;
+  }
+}
+
+void Options::Load() {
+  if (!LoadFromSettingsJson()) LoadFromLegacyStore();
+}
+
+std::unique_ptr<LegacySettingsStore> Options::OpenLegacySettingsStore(int kind) {
+  const QString optionsIni = SettingsLocations::GetOptionsIniFile();
+  if (kind == kOptionsIniStoreKind) return std::make_unique<IniFile>(optionsIni);
+  if (IsFolderSource(migrationSource)) {
+    const QString folderIni = WithDelimiter(migrationSource) + LegacyOptionsFileName.toString();
+    if (QFileInfo::exists(folderIni)) return std::make_unique<IniFile>(folderIni);
+  }
+  const bool fallback = kind == kRegistryFallbackStoreKind;
+  auto registryStore = [&](QStringView key) -> std::unique_ptr<LegacySettingsStore> {
+    if (legacyRegistry_ == nullptr || !legacyRegistry_->KeyExists(key.toString())) return nullptr;
+    return legacyRegistry_->OpenKey(key.toString());
+  };
+  if (migrationSource == Version6MigrationMarker ||
+      (fallback && migrationSource != Version5MigrationMarker))
+    if (auto store = registryStore(Version6RegistryKey)) return store;
+  if (migrationSource == Version5MigrationMarker ||
+      (fallback && migrationSource != Version6MigrationMarker))
+    if (auto store = registryStore(Version5RegistryKey)) return store;
+  return std::make_unique<IniFile>(optionsIni);
+}
+
+void Options::ReadLegacyStateLists(const LegacySettingsStore& store) {
+  stateNames = TextToStringList(ExpandStoredLineBreaks(store.ReadString(
+      Section(), QStringLiteral("StatesNames"), LoadResString(Reconst::DefaultStateNames))));
+  stateIndices = TextToStringList(ExpandStoredLineBreaks(store.ReadString(
+      Section(), QStringLiteral("StatesIndices"), QString::fromUtf16(kDefaultStateIndicesText))));
+  CompleteStateSlots();
+}
+
+bool Options::LoadFromLegacyStore() {
+  const std::unique_ptr<LegacySettingsStore> store = OpenLegacySettingsStore(0);
+  const QString section = Section();
+  recentFiles = StoredLines(*store, QStringLiteral("RecentFiles"));
+  ReadCommonKeys(LegacyReader(*store), true);
+  recentLinks = StoredLines(*store, QStringLiteral("RecentLinks"));
+  recentAddresses = StoredLines(*store, QStringLiteral("RecentAddresses"));
+  ReadLegacyStateLists(*store);
+  AppFavoritesFromText(favorites_,
+                       UpgradeFavoritesText(ExpandStoredLineBreaks(
+                           store->ReadString(section, QStringLiteral("Favorites"), {}))),
+                       GetLegacyShortcutParser());
+
+  savedFilters = StoredLines(*store, QStringLiteral("SavedFiltersUnicode"));
+  savedFilters.sort(Qt::CaseInsensitive);
+  savedSearches = StoredLines(*store, QStringLiteral("SavedSearchesUnicode"));
+  legacyRecentFilters = StoredLines(*store, QStringLiteral("RecentFiltersUnicode"));
+  legacyRecentSearches = StoredLines(*store, QStringLiteral("RecentSearchesUnicode"));
+  // Searches saved before the present search language are rewritten into it.
+  if (store->ValueExists(section, QStringLiteral("OneInstance"))) {
+    for (QString& search : savedSearches) search = ConvertLegacySearchText(search);
+    for (QString& search : legacyRecentSearches) search = ConvertLegacySearchText(search);
+  }
+  savedSearches.sort(Qt::CaseInsensitive);
+  recentFilters.SetItems(legacyRecentFilters);
+  recentSearches.SetItems(legacyRecentSearches);
+
+  ApplyMigrationSource();
+  return true;
+}
+
+QString Options::GetLegacyFileLocation() {
+  ScopedMigrationSource source(*this);
+  const std::unique_ptr<LegacySettingsStore> store = OpenLegacySettingsStore(1);
+  const QStringList lines = StoredLines(*store, QStringLiteral("FileLocations"));
+  QString location = lines.isEmpty() ? QString() : lines.first();
+  if (IsFolderSource(migrationSource))
+    location = SettingsLocations::CombinePath(migrationSource, location);
+  return location;
+}
+
+QString Options::GetLegacyFavoritesText() {
+  ScopedMigrationSource source(*this);
+  const std::unique_ptr<LegacySettingsStore> store = OpenLegacySettingsStore(1);
+  source.Restore();
+  return ExpandStoredLineBreaks(store->ReadString(Section(), QStringLiteral("Favorites"), {}));
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,120 @@
+#include "settings/settings_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTemporaryFile>
+#include <QThread>
+#include <cstdio>
+#include <optional>
+#include <unistd.h>
+
+namespace Kestrin {
+namespace {
+
+constexpr int kFileRetries = 4;
+constexpr unsigned long kRetryPauseMs = 100;
+constexpr int32_t kSettingsIndent = 4;
+constexpr char16_t kTemporarySuffix[] = u".XXXXXX";
+
+std::function<void()>& ReplaceHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+QString DecodeUtf8OrAnsi(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+  if (!utf8.hasError()) return text;
+  return QString::fromLatin1(bytes);
+}
+
+// The file's text; empty when it does not exist, nullopt when it exists but cannot be read.
+std::optional<QString> TryReadText(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.exists()) return QString();
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return DecodeUtf8OrAnsi(bytes);
+}
+
+QString ReadTextWithRetries(const QString& fileName) {
+  for (int attempt = 0;; ++attempt) {
+    if (std::optional<QString> text = TryReadText(fileName)) return *text;
+    if (attempt == kFileRetries)
+      throw SettingsFileException(QStringLiteral("Cannot read \"%1\"").arg(fileName));
+    QThread::msleep(kRetryPauseMs);
+  }
+}
+
+SettingsJson::JsonObjectPtr SectionOf(const QString& text, const QString& section) {
+  const SettingsJson::JsonObjectPtr root = SettingsJson::Parse(text);
+  return SettingsJson::GetObject(*root, section);
+}
+
+// Writes the whole text to a new file beside the target, flushes it to disk, then renames it
+// over the target; a failure leaves the target untouched.
+bool TryReplaceFile(const QString& fileName, const QByteArray& bytes) {
+  const QFileInfo info(fileName);
+  if (!QDir().mkpath(info.absolutePath())) return false;
+  QTemporaryFile temporary(info.absoluteFilePath() + QString::fromUtf16(kTemporarySuffix));
+  temporary.setAutoRemove(true);
+  if (!temporary.open()) return false;
+  if (temporary.write(bytes) != bytes.size() || !temporary.flush()) return false;
+  if (::fsync(temporary.handle()) != 0) return false;
+  if (ReplaceHook()) ReplaceHook()();
+  const QByteArray from = QFile::encodeName(temporary.fileName());
+  const QByteArray to = QFile::encodeName(info.absoluteFilePath());
+  if (std::rename(from.constData(), to.constData()) != 0) return false;
+  temporary.setAutoRemove(false);
+  return true;
+}
+
+void ReplaceFileWithRetries(const QString& fileName, const QByteArray& bytes) {
+  for (int attempt = 0;; ++attempt) {
+    if (TryReplaceFile(fileName, bytes)) return;
+    if (attempt == kFileRetries)
+      throw SettingsFileException(QStringLiteral("Cannot write \"%1\"").arg(fileName));
+    QThread::msleep(kRetryPauseMs);
+  }
+}
+
+bool IsBlankText(const QString& text) { return text.trimmed().isEmpty(); }
+
+}  // namespace
+
+SettingsJson::JsonObjectPtr ReadSettingsSection(const QString& fileName, const QString& section) {
+  const std::optional<QString> text = TryReadText(fileName);
+  return SectionOf(text.value_or(QString()), section);
+}
+
+SettingsJson::JsonObjectPtr ReadSettingsSectionForUpdate(const QString& fileName,
+                                                         const QString& section) {
+  return SectionOf(ReadTextWithRetries(fileName), section);
+}
+
+void WriteSettingsSection(const QString& fileName, const QString& section,
+                          const KestrinCore::JsonObject& value) {
+  const QString oldText = ReadTextWithRetries(fileName);
+  SettingsJson::JsonObjectPtr root = SettingsJson::Parse(oldText);
+  if (!SettingsJson::ToText(*root, -1).startsWith(u'{')) {
+    // No JSON, or JSON that is no object: start from an empty root, but keep a damaged text so
+    // that the other sections are not lost for good.
+    if (!IsBlankText(oldText)) {
+      qWarning("The settings file \"%s\" is damaged; it is kept with the suffix \".bad\"",
+               qUtf8Printable(fileName));
+      ReplaceFileWithRetries(fileName + QString::fromUtf16(kDamagedSettingsSuffix), oldText.toUtf8());
+    }
+    root = SettingsJson::NewObject();
+  }
+  SettingsJson::SetObject(*root, section, value);
+  ReplaceFileWithRetries(fileName, SettingsJson::ToText(*root, kSettingsIndent).toUtf8());
+}
+
+void SetSettingsReplaceHookForTesting(std::function<void()> hook) {
+  ReplaceHook() = std::move(hook);
+}
+
+}  // namespace Kestrin

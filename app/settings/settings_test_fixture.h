@@ -1,0 +1,61 @@
+// A user of their own for each settings test: a temporary home with its XDG folders and a
+// program folder that can be made portable.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "settings/options.h"
+#include "settings/settings_locations.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace Kestrin {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(home_.isValid());
+    qputenv("HOME", home_.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home_.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home_.path() + "/.local/share").toUtf8());
+    programFolder_ = home_.path() + "/program/";
+    QDir().mkpath(programFolder_);
+    SettingsLocations::SetProgramFolderForTesting(programFolder_);
+  }
+
+  void MakePortable() {
+    QFile marker(programFolder_ + "portable");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+  }
+
+  static void WriteFile(const QString& fileName, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(fileName).path());
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+  }
+
+  static QByteArray ReadFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+  }
+
+  QString SettingsFile() const { return SettingsLocations::GetSettingsJsonFile(); }
+
+  QTemporaryDir home_;
+  QString programFolder_;
+};
+
+// Counts the options-changed events.
+class CountingListener : public OptionsEventListener {
+ public:
+  void OnOptionsChanged(const EventArgs&) override { ++count; }
+  int count = 0;
+};
+
+}  // namespace Kestrin
