@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,6 +17,13 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 namespace Kestrin {
 
 class SettingsTest : public ::testing::Test {
+ public:
+  static QByteArray ReadFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+  }
+
  protected:
   void SetUp() override {
     ASSERT_TRUE(home_.isValid());
@@ -39,17 +47,25 @@ class SettingsTest : public ::testing::Test {
     file.write(bytes);
   }
 
-  static QByteArray ReadFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll();
-  }
-
   QString SettingsFile() const { return SettingsLocations::GetSettingsJsonFile(); }
 
   QTemporaryDir home_;
   QString programFolder_;
 };
+
+// The one application object of the test binary, made as the program makes it: the browser
+// engine needs its shared contexts asked for first. As root the engine runs without its sandbox.
+inline QApplication& EnsureApplication() {
+  static QApplication* application = [] {
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    static int argc = 1;
+    static char name[] = "KestrinAppSettingsTests";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return *application;
+}
 
 // Counts the options-changed events.
 class CountingListener : public OptionsEventListener {

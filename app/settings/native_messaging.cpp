@@ -1,0 +1,113 @@
+#include "settings/native_messaging.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "base/fixed_names.h"
+#include "settings/settings_json.h"
+#include "settings/settings_locations.h"
+
+namespace Kestrin {
+namespace {
+
+using namespace SettingsJson;
+
+constexpr char16_t kClipperRelayFileName[] = u"ClipperRelay";
+constexpr char16_t kManifestExtension[] = u".json";
+constexpr char16_t kHostDescription[] = u"Kestrin web clipper";
+constexpr char16_t kStdioType[] = u"stdio";
+constexpr int32_t kManifestIndent = 4;
+
+QString ConfigHome() {
+  const QString value = qEnvironmentVariable("XDG_CONFIG_HOME");
+  if (!value.isEmpty() && QDir::isAbsolutePath(value)) return value;
+  return QDir::homePath() + QStringLiteral("/.config");
+}
+
+// The manifest for this copy: the delivered one (its description and allowed extensions), with
+// the fields a browser requires set for this copy's host program.
+JsonObjectPtr BuildManifest(const NativeMessagingRegistration& registration) {
+  QFile delivered(registration.deliveredManifest);
+  JsonObjectPtr manifest = NewObject();
+  if (delivered.open(QIODevice::ReadOnly)) {
+    JsonObjectPtr parsed = Parse(QString::fromUtf8(delivered.readAll()));
+    if (ToText(*parsed, -1).startsWith(u'{')) manifest = std::move(parsed);
+  }
+  SetString(*manifest, QStringLiteral("name"), QString::fromUtf16(kNativeMessagingHostName));
+  if (GetString(*manifest, QStringLiteral("description"), QString()).isEmpty())
+    SetString(*manifest, QStringLiteral("description"), QString::fromUtf16(kHostDescription));
+  SetString(*manifest, QStringLiteral("path"), GetClipperRelayProgram());
+  SetString(*manifest, QStringLiteral("type"), QString::fromUtf16(kStdioType));
+  const QString allowed = registration.firefox ? QStringLiteral("allowed_extensions")
+                                               : QStringLiteral("allowed_origins");
+  SetStringList(*manifest, allowed, GetStringList(*manifest, allowed));
+  return manifest;
+}
+
+bool WriteManifest(const QString& fileName, const KestrinCore::JsonObject& manifest) {
+  if (!QDir().mkpath(QFileInfo(fileName).path())) return false;
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(ToText(manifest, kManifestIndent).toUtf8());
+  return file.commit();
+}
+
+// The host program that a manifest names; empty when it names none or is no manifest.
+QString ManifestProgram(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return GetString(*Parse(QString::fromUtf8(file.readAll())), QStringLiteral("path"), QString());
+}
+
+}  // namespace
+
+std::vector<NativeMessagingRegistration> GetNativeMessagingRegistrations() {
+  const QString programFolder = SettingsLocations::GetProgramFolder();
+  const QString chromeManifest = programFolder + ChromeManifestFileName.toString();
+  const QString firefoxManifest = programFolder + FirefoxManifestFileName.toString();
+  const QString config = ConfigHome();
+  return {
+      {config + QStringLiteral("/google-chrome/NativeMessagingHosts"), chromeManifest, false},
+      {config + QStringLiteral("/chromium/NativeMessagingHosts"), chromeManifest, false},
+      {config + QStringLiteral("/microsoft-edge/NativeMessagingHosts"), chromeManifest, false},
+      {QDir::homePath() + QStringLiteral("/.mozilla/native-messaging-hosts"), firefoxManifest,
+       true},
+  };
+}
+
+QString NativeMessagingManifestFile(const NativeMessagingRegistration& registration) {
+  return registration.hostsFolder + u'/' + QString::fromUtf16(kNativeMessagingHostName) +
+         QString::fromUtf16(kManifestExtension);
+}
+
+QString GetClipperRelayProgram() {
+  return SettingsLocations::GetProgramFolder() + QString::fromUtf16(kClipperRelayFileName);
+}
+
+void RegisterNativeMessagingHosts() {
+  if (!SettingsLocations::IsPortable()) return;
+  for (const NativeMessagingRegistration& registration : GetNativeMessagingRegistrations()) {
+    const QString fileName = NativeMessagingManifestFile(registration);
+    // Another installation's registration, or ours from an earlier run, stays as it is.
+    if (QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink()) continue;
+    if (!WriteManifest(fileName, *BuildManifest(registration)))
+      qWarning("Cannot register the web clipper in \"%s\"", qUtf8Printable(fileName));
+  }
+}
+
+void UnregisterNativeMessagingHosts() {
+  if (!SettingsLocations::IsPortable()) return;
+  const QString program = GetClipperRelayProgram();
+  for (const NativeMessagingRegistration& registration : GetNativeMessagingRegistrations()) {
+    const QString fileName = NativeMessagingManifestFile(registration);
+    const QFileInfo info(fileName);
+    // A link is never ours: this program only writes plain files.
+    if (!info.exists() || info.isSymLink()) continue;
+    if (ManifestProgram(fileName) == program && !QFile::remove(fileName))
+      qWarning("Cannot remove the web clipper's registration \"%s\"", qUtf8Printable(fileName));
+  }
+}
+
+}  // namespace Kestrin
