@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/file_locations.h"
 #include "settings/options.h"
-#include "settings/settings_locations.h"
 
 namespace Kestrin {
 namespace {
@@ -16,17 +16,18 @@ namespace {
 constexpr int kFileColumn = 1;
 
 QString FirstDictionaryFileName(const QString& code) {
-  const QStringList files = QDir(SettingsLocations::GetDictionariesFolder())
-                                .entryList({code + QStringLiteral("*.") +
-                                            QString::fromUtf16(kDictionaryFileExtension)},
-                                           QDir::Files, QDir::Name);
+  const QStringList files =
+      QDir(GetDictionariesFolder())
+          .entryList({code + QStringLiteral("*.") + QString::fromUtf16(kDictionaryFileExtension)},
+                     QDir::Files, QDir::Name);
   return files.isEmpty() ? QString() : files.first();
 }
 
 }  // namespace
 
 void FillDictionaryListView(QTreeWidget* list) {
-  SpellingDictionaryEnumeratorPtr enumerator = GetOptions()->GetSpellingDictionaries().GetEnumerator();
+  SpellingDictionaryEnumeratorPtr enumerator =
+      GetOptions()->GetSpellingDictionaries().GetEnumerator();
   while (enumerator->MoveNext()) {
     const SpellingDictionary& dictionary = *enumerator->GetCurrent();
     auto* item = new QTreeWidgetItem(list);

@@ -16,7 +16,8 @@ namespace Kestrin {
 class SpellingDictionaryImplLocal : public SpellingDictionary {
  public:
   SpellingDictionaryImplLocal() = default;
-  SpellingDictionaryImplLocal(const QString& code, const QString& name) : code_(code), name_(name) {}
+  SpellingDictionaryImplLocal(const QString& code, const QString& name)
+      : code_(code), name_(name) {}
   explicit SpellingDictionaryImplLocal(const SpellingDictionary& other)
       : code_(other.GetCode()), name_(other.GetName()) {}
   SpellingDictionaryImplLocal(const SpellingDictionaryImplLocal&) = default;

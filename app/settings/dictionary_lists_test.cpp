@@ -19,7 +19,7 @@ class DictionaryListsTest : public SettingsTest {
 };
 
 TEST_F(DictionaryListsTest, ShowsEachChosenDictionaryWithItsFile) {
-  WriteFile(SettingsLocations::GetDictionariesFolder() + "/en-US-10-1.bdic", "x");
+  WriteFile(GetDictionariesFolder() + "/en-US-10-1.bdic", "x");
   SpellingDictionariesFromText(GetOptions()->GetSpellingDictionaries(), "de-DE,");
   QTreeWidget list;
   list.setColumnCount(2);

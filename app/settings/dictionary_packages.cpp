@@ -1,5 +1,7 @@
 #include "settings/dictionary_packages.h"
 
+#include <sys/stat.h>
+#include <zip.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,19 +10,19 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <sys/stat.h>
-#include <zip.h>
 
 #include <memory>
 #include <vector>
 
 #include "api/digests.h"
 #include "base/core_strings.h"
+#include "base/file_locations.h"
+#include "base/file_utils.h"
 #include "base/format_text.h"
+#include "base/shared_types.h"
 #include "base/ui_texts.h"
 #include "platform/string_list.h"
 #include "settings/settings_file.h"
-#include "settings/settings_locations.h"
 
 namespace Kestrin {
 namespace {
@@ -38,9 +40,7 @@ void ShowInformationBox(const QString& text) {
                            QString(text).replace(u'\r', u'\n'));
 }
 
-QString DottedExtension(const char16_t* extension) {
-  return u'.' + QString::fromUtf16(extension);
-}
+QString DottedExtension(const char16_t* extension) { return u'.' + QString::fromUtf16(extension); }
 
 struct ZipCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -73,7 +73,8 @@ std::vector<PackageEntry> DictionaryEntries(zip_t* archive) {
     const char* rawName = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
     if (rawName == nullptr) throw std::runtime_error("unreadable entry");
     const QString name = QString::fromUtf8(rawName);
-    const bool dictionary = name.endsWith(DottedExtension(kDictionaryFileExtension), Qt::CaseInsensitive);
+    const bool dictionary =
+        name.endsWith(DottedExtension(kDictionaryFileExtension), Qt::CaseInsensitive);
     const bool affix = name.endsWith(DottedExtension(kAffixFileExtension), Qt::CaseInsensitive);
     if (!dictionary && !affix) continue;
     const QString normalized = QString(name).replace(u'\\', u'/');
@@ -109,7 +110,7 @@ QString WithoutExtension(const QString& path) {
 
 QString FirstDictionaryFile(const QString& code) {
   const QStringList files =
-      QDir(SettingsLocations::GetDictionariesFolder())
+      QDir(GetDictionariesFolder())
           .entryList({code + u'*' + DottedExtension(kDictionaryFileExtension)}, QDir::Files,
                      QDir::Name);
   return files.isEmpty() ? QString() : files.first();
@@ -118,7 +119,7 @@ QString FirstDictionaryFile(const QString& code) {
 }  // namespace
 
 QString ChooseDictionaryPackage() {
-  if (LastPackageFolder().isEmpty()) LastPackageFolder() = SettingsLocations::GetMyDocumentsFolder();
+  if (LastPackageFolder().isEmpty()) LastPackageFolder() = GetMyDocumentsFolder();
   // The filter is stored as "caption|pattern"; the caption names the pattern already.
   const QString filter = LoadResString(Reconst::DictionaryPackageFileFilter).section(u'|', 0, 0);
   const QString file =
@@ -139,7 +140,7 @@ bool InstallDictionaryPackage(const QString& packageFile, const InformationSink&
       tell(FormatText(LoadResString(Reconst::ErrorDictionaryPackageEmpty), {shownName}));
       return false;
     }
-    const QString folder = SettingsLocations::GetDictionariesFolder();
+    const QString folder = GetDictionariesFolder();
     if (!QDir().mkpath(folder)) throw std::runtime_error("cannot make the folder");
     for (const PackageEntry& entry : entries) Extract(archive.get(), entry, folder);
   } catch (const std::exception&) {
@@ -153,9 +154,9 @@ bool InstallDictionaryPackage(const QString& packageFile, const InformationSink&
 
 QString ResolveDictionaryFilePath(const QString& name) {
   if (name.contains(u'/')) return name;
-  const QString folder = SettingsLocations::GetDictionariesFolder();
-  const QStringList files = QDir(folder).entryList(
-      {QDir::toNativeSeparators(name) + u'*'}, QDir::Files, QDir::Name);
+  const QString folder = GetDictionariesFolder();
+  const QStringList files =
+      QDir(folder).entryList({QDir::toNativeSeparators(name) + u'*'}, QDir::Files, QDir::Name);
   return folder + u'/' + (files.isEmpty() ? QString() : files.first());
 }
 
@@ -181,11 +182,9 @@ void WriteCustomDictionary(const QStringList& words) {
   QStringList lines = words;
   QString text = FormatCustomDictionary(lines);
   while (!text.isEmpty() && text.back().unicode() <= u' ') text.chop(1);
-  const QString fileName = SettingsLocations::GetCustomDictionaryFile();
+  const QString fileName = GetCustomDictionaryFile();
   QDir().mkpath(QFileInfo(fileName).path());
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-    throw SettingsFileException(QStringLiteral("Cannot write \"%1\"").arg(fileName));
+  SaveUtf8TextFile(text, fileName);
 }
 
 void ImportCustomDictionary(const QString& fileName) {
@@ -198,9 +197,7 @@ void ImportCustomDictionary(const QString& fileName) {
   WriteCustomDictionary(TextToStringList(decoder(bytes)));
 }
 
-void ImportLegacyCustomDictionary() {
-  ImportCustomDictionary(SettingsLocations::GetLegacyCustomDictionaryFile());
-}
+void ImportLegacyCustomDictionary() { ImportCustomDictionary(GetLegacyCustomDictionaryFile()); }
 
 QStringList ResolveSpellCheckLanguages(const SpellingDictionaries& dictionaries) {
   QStringList languages;
@@ -212,8 +209,7 @@ QStringList ResolveSpellCheckLanguages(const SpellingDictionaries& dictionaries)
 }
 
 void PrepareSpellChecking() {
-  qputenv("QTWEBENGINE_DICTIONARIES_PATH",
-          QFile::encodeName(SettingsLocations::GetDictionariesFolder()));
+  qputenv("QTWEBENGINE_DICTIONARIES_PATH", QFile::encodeName(GetDictionariesFolder()));
 }
 
 }  // namespace Kestrin

@@ -1,8 +1,8 @@
 #include "settings/dictionary_packages.h"
 
-#include <QProcess>
 #include <sys/stat.h>
 #include <zip.h>
+#include <QProcess>
 
 #include "settings/settings_test_fixture.h"
 
@@ -17,7 +17,8 @@ struct ZipEntry {
 
 void MakeZip(const QString& fileName, const std::vector<ZipEntry>& entries) {
   int error = 0;
-  zip_t* archive = zip_open(QFile::encodeName(fileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* archive =
+      zip_open(QFile::encodeName(fileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
   for (const ZipEntry& entry : entries) {
     zip_source_t* source = zip_source_buffer(archive, entry.content.constData(),
@@ -25,8 +26,8 @@ void MakeZip(const QString& fileName, const std::vector<ZipEntry>& entries) {
     const zip_int64_t index = zip_file_add(archive, entry.name, source, ZIP_FL_ENC_UTF_8);
     ASSERT_GE(index, 0);
     if (entry.link)
-      zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0,
-                                       ZIP_OPSYS_UNIX, (S_IFLNK | 0777u) << 16);
+      zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                       (S_IFLNK | 0777u) << 16);
   }
   ASSERT_EQ(zip_close(archive), 0);
 }
@@ -37,19 +38,19 @@ class DictionaryPackagesTest : public SettingsTest {
     return InstallDictionaryPackage(package, [this](const QString& text) { shown.append(text); });
   }
   QStringList InstalledFiles() const {
-    return QDir(SettingsLocations::GetDictionariesFolder()).entryList(QDir::Files, QDir::Name);
+    return QDir(GetDictionariesFolder()).entryList(QDir::Files, QDir::Name);
   }
   QString Package(const char* name) const { return home_.path() + "/" + name; }
   QStringList shown;
 };
 
 TEST_F(DictionaryPackagesTest, InstallsOnlyTheDictionaryFilesOfAPackage) {
-  MakeZip(Package("en.zip"), {{"dicts/en-US-10-1.bdic", "BDIC"},
-                              {"readme.txt", "read me"},
-                              {"en-US-10-1.aff", "AFF"}});
+  MakeZip(
+      Package("en.zip"),
+      {{"dicts/en-US-10-1.bdic", "BDIC"}, {"readme.txt", "read me"}, {"en-US-10-1.aff", "AFF"}});
   EXPECT_TRUE(Install(Package("en.zip")));
   EXPECT_EQ(InstalledFiles(), (QStringList{"en-US-10-1.aff", "en-US-10-1.bdic"}));
-  EXPECT_EQ(ReadFile(SettingsLocations::GetDictionariesFolder() + "/en-US-10-1.bdic"), "BDIC");
+  EXPECT_EQ(ReadFile(GetDictionariesFolder() + "/en-US-10-1.bdic"), "BDIC");
   EXPECT_EQ(shown, QStringList{"Successfully installed 'en.zip'."});
 }
 
@@ -83,7 +84,7 @@ TEST_F(DictionaryPackagesTest, RefusesEmptyBrokenAndUnsafePackages) {
 }
 
 TEST_F(DictionaryPackagesTest, UninstallsEveryFileOfOneDictionary) {
-  const QString folder = SettingsLocations::GetDictionariesFolder();
+  const QString folder = GetDictionariesFolder();
   for (const char* name : {"en-US-10-1.bdic", "en-US-10-1.bdic.disabled", "en-US-10-1.aff",
                            "en-US-10-1.aff.disabled", "de-DE-3-0.bdic"})
     WriteFile(folder + "/" + name, "x");
@@ -101,7 +102,8 @@ TEST_F(DictionaryPackagesTest, WritesTheCustomDictionaryWithItsChecksum) {
     QByteArray digest;
   };
   const Case cases[] = {
-      {QByteArray("\xFF\xFE") + QByteArray("z\0e\0b\0r\0a\0\r\0\n\0A\0p\0p\0l\0e\0\n\0a\0p\0p\0l\0e\0", 36),
+      {QByteArray("\xFF\xFE") +
+           QByteArray("z\0e\0b\0r\0a\0\r\0\n\0A\0p\0p\0l\0e\0\n\0a\0p\0p\0l\0e\0", 36),
        "Apple\napple\nzebra\n", "cc6de8d2580accc73b874477c33d0e7d"},
       {QByteArray(), "", "d41d8cd98f00b204e9800998ecf8427e"},
   };
@@ -109,8 +111,7 @@ TEST_F(DictionaryPackagesTest, WritesTheCustomDictionaryWithItsChecksum) {
     const QString old = home_.path() + "/customdict.txt";
     WriteFile(old, c.oldFile);
     ImportCustomDictionary(old);
-    EXPECT_EQ(ReadFile(SettingsLocations::GetCustomDictionaryFile()),
-              c.words + "checksum_v1 = " + c.digest);
+    EXPECT_EQ(ReadFile(GetCustomDictionaryFile()), c.words + "checksum_v1 = " + c.digest);
   }
 }
 

@@ -4,9 +4,10 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "base/file_locations.h"
+#include "base/logger.h"
 #include "settings/settings_file.h"
 #include "settings/settings_json.h"
-#include "settings/settings_locations.h"
 
 namespace Kestrin {
 namespace {
@@ -51,18 +52,19 @@ QRect KeepInsideWorkArea(QRect rect, const QRect& workArea) {
 FormPlacement GetFormPlacement(const QWidget* form) {
   const QRect bounds = form->isMaximized() ? form->normalGeometry() : form->geometry();
   FormPlacement placement;
-  placement.left = bounds.x();
-  placement.top = bounds.y();
-  placement.right = bounds.x() + bounds.width();
-  placement.bottom = bounds.y() + bounds.height();
+  placement.left = DIP(bounds.x());
+  placement.top = DIP(bounds.y());
+  placement.right = DIP(bounds.x() + bounds.width());
+  placement.bottom = DIP(bounds.y() + bounds.height());
   if (form->isWindow()) placement.maximized = form->isMaximized();
   return placement;
 }
 
 void ApplyFormPlacement(QWidget* form, const FormPlacement& placement, QWidget* insertAfter) {
-  form->setGeometry(FromEdges(placement.left, placement.top, placement.right, placement.bottom));
+  form->setGeometry(FromEdges(placement.left.Value(), placement.top.Value(),
+                              placement.right.Value(), placement.bottom.Value()));
   form->setAttribute(Qt::WA_ShowWithoutActivating);
-  if (placement.maximized.value_or(false))
+  if (placement.maximized.GetValueOr(false))
     form->showMaximized();
   else
     form->show();
@@ -91,8 +93,7 @@ void Options::RestoreFormPlacement(QWidget* form, const QString& key) {
   int left = rect.x(), top = rect.y();
   int right = rect.x() + rect.width(), bottom = rect.y() + rect.height();
   bool maximized = false;
-  const JsonObjectPtr dialogs =
-      ReadSettingsSection(SettingsLocations::GetSettingsJsonFile(), Text(kDialogsSection));
+  const JsonObjectPtr dialogs = ReadSettingsSection(GetSettingsJsonFile(), Text(kDialogsSection));
   if (HasKey(*dialogs, key)) {
     const JsonObjectPtr entry = GetObject(*dialogs, key);
     left = GetInt(*entry, QStringLiteral("left"), left);
@@ -118,24 +119,24 @@ void Options::RestoreFormPlacement(QWidget* form, const QString& key) {
 void Options::SaveFormPlacement(QWidget* form, const QString& key) {
   const FormPlacement placement = GetFormPlacement(form);
   JsonObjectPtr entry = NewObject();
-  SetInt(*entry, QStringLiteral("left"), placement.left);
-  SetInt(*entry, QStringLiteral("top"), placement.top);
-  SetInt(*entry, QStringLiteral("right"), placement.right);
-  SetInt(*entry, QStringLiteral("bottom"), placement.bottom);
-  if (placement.maximized) SetBool(*entry, QStringLiteral("Maximized"), *placement.maximized);
+  SetInt(*entry, QStringLiteral("left"), placement.left.Value());
+  SetInt(*entry, QStringLiteral("top"), placement.top.Value());
+  SetInt(*entry, QStringLiteral("right"), placement.right.Value());
+  SetInt(*entry, QStringLiteral("bottom"), placement.bottom.Value());
+  if (!placement.maximized.IsNull())
+    SetBool(*entry, QStringLiteral("Maximized"), placement.maximized.GetValue());
   SetString(*entry, QStringLiteral("xy"),
             QStringLiteral("%1x%2")
-                .arg(static_cast<unsigned>(placement.right - placement.left))
-                .arg(static_cast<unsigned>(placement.bottom - placement.top)));
-  const QString file = SettingsLocations::GetSettingsJsonFile();
+                .arg(static_cast<unsigned>(placement.GetWidth().Value()))
+                .arg(static_cast<unsigned>(placement.GetHeight().Value())));
+  const QString file = GetSettingsJsonFile();
   JsonObjectPtr dialogs = ReadSettingsSectionForUpdate(file, Text(kDialogsSection));
   SetObject(*dialogs, key, *entry);
   WriteSettingsSection(file, Text(kDialogsSection), *dialogs);
 }
 
 QString Options::GetStoredFormSize(const QString& key) {
-  const JsonObjectPtr dialogs =
-      ReadSettingsSection(SettingsLocations::GetSettingsJsonFile(), Text(kDialogsSection));
+  const JsonObjectPtr dialogs = ReadSettingsSection(GetSettingsJsonFile(), Text(kDialogsSection));
   if (HasKey(*dialogs, key))
     return GetString(*GetObject(*dialogs, key), QStringLiteral("xy"), QString());
   return OpenLegacySettingsStore(kLegacyPlacementStoreKind)
@@ -143,21 +144,20 @@ QString Options::GetStoredFormSize(const QString& key) {
 }
 
 bool Options::IsTipEnabled(const QString& name) {
-  const JsonObjectPtr tips =
-      ReadSettingsSection(SettingsLocations::GetSettingsJsonFile(), Text(kTipsSection));
+  const JsonObjectPtr tips = ReadSettingsSection(GetSettingsJsonFile(), Text(kTipsSection));
   if (HasKey(*tips, name)) return GetBool(*tips, name, true);
   return OpenLegacySettingsStore(kLegacyTipsStoreKind)
       ->ReadBool(Text(kLegacyTipsSection), name, true);
 }
 
 void Options::SetTipEnabled(const QString& name, bool enabled) {
-  const QString file = SettingsLocations::GetSettingsJsonFile();
+  const QString file = GetSettingsJsonFile();
   try {
     JsonObjectPtr tips = ReadSettingsSectionForUpdate(file, Text(kTipsSection));
     SetBool(*tips, name, enabled);
     WriteSettingsSection(file, Text(kTipsSection), *tips);
-  } catch (const SettingsFileException& error) {
-    qWarning("Saving a tip setting failed: %s", error.what());
+  } catch (const SettingsFileException&) {
+    LogCurrentException("Saving a tip setting failed", __FILE__, __LINE__);
   }
 }
 

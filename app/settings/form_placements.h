@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 
+#include "base/shared_types.h"
 #include "settings/options.h"
 
 class QWidget;

@@ -74,8 +74,9 @@ TEST_F(FormPlacementsTest, SavesAndRestoresAnEntryKeepingTheOtherSections) {
 }
 
 TEST_F(FormPlacementsTest, AMaximisedEntryNeedsAMaximiseButton) {
-  WriteFile(SettingsFile(), "{\"Dialogs\": {\"Fixed\": {\"left\": 10, \"top\": 10, \"right\": 210, "
-                            "\"bottom\": 110, \"Maximized\": true}}}");
+  WriteFile(SettingsFile(),
+            "{\"Dialogs\": {\"Fixed\": {\"left\": 10, \"top\": 10, \"right\": 210, "
+            "\"bottom\": 110, \"Maximized\": true}}}");
   Options options;
   QWidget fixed(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   options.RestoreFormPlacement(&fixed, "Fixed");
@@ -88,7 +89,7 @@ TEST_F(FormPlacementsTest, AMaximisedEntryNeedsAMaximiseButton) {
 
 TEST_F(FormPlacementsTest, TipsAreOnUnlessSwitchedOff) {
   WriteFile(SettingsFile(), "{\"Tips\": {\"AsText\": \"no\"}, \"Dialogs\": {\"Main\": {}}}");
-  WriteFile(SettingsLocations::GetOptionsIniFile(), "[Tips]\nOld=0\n");
+  WriteFile(GetOptionsIniFile(), "[Tips]\nOld=0\n");
   Options options;
   EXPECT_TRUE(options.IsTipEnabled("AsText"));
   EXPECT_TRUE(options.IsTipEnabled("Unknown"));

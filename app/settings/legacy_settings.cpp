@@ -1,12 +1,12 @@
 #include <QFileInfo>
 
+#include "base/file_locations.h"
 #include "base/fixed_names.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "platform/string_list.h"
 #include "settings/legacy_conversions.h"
 #include "settings/options_keys.h"
-#include "settings/settings_locations.h"
 
 namespace Kestrin {
 namespace {
@@ -102,7 +102,7 @@ void Options::Load() {
 }
 
 std::unique_ptr<LegacySettingsStore> Options::OpenLegacySettingsStore(int kind) {
-  const QString optionsIni = SettingsLocations::GetOptionsIniFile();
+  const QString optionsIni = GetOptionsIniFile();
   if (kind == kOptionsIniStoreKind) return std::make_unique<IniFile>(optionsIni);
   if (IsFolderSource(migrationSource)) {
     const QString folderIni = WithDelimiter(migrationSource) + LegacyOptionsFileName.toString();
@@ -166,8 +166,7 @@ QString Options::GetLegacyFileLocation() {
   const std::unique_ptr<LegacySettingsStore> store = OpenLegacySettingsStore(1);
   const QStringList lines = StoredLines(*store, QStringLiteral("FileLocations"));
   QString location = lines.isEmpty() ? QString() : lines.first();
-  if (IsFolderSource(migrationSource))
-    location = SettingsLocations::CombinePath(migrationSource, location);
+  if (IsFolderSource(migrationSource)) location = ResolveAgainstFolder(migrationSource, location);
   return location;
 }
 

@@ -39,11 +39,20 @@ TEST(LegacyIniTest, ReadsNumbersAsTheOlderVersionsWroteThem) {
     int32_t value;
   };
   const Case cases[] = {
-      {"42", true, 42},          {"-7", true, -7},           {" 12 ", true, 12},
-      {"0x1F", true, 31},        {"$FF000005", true, -16777211}, {"0XFFFFFFFF", true, -1},
-      {"2147483647", true, 2147483647}, {"-2147483648", true, INT32_MIN},
-      {"2147483648", false, 0},  {"$100000000", false, 0},   {"12abc", false, 0},
-      {"", false, 0},            {"$", false, 0},            {"1.5", false, 0},
+      {"42", true, 42},
+      {"-7", true, -7},
+      {" 12 ", true, 12},
+      {"0x1F", true, 31},
+      {"$FF000005", true, -16777211},
+      {"0XFFFFFFFF", true, -1},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0},
+      {"$100000000", false, 0},
+      {"12abc", false, 0},
+      {"", false, 0},
+      {"$", false, 0},
+      {"1.5", false, 0},
   };
   for (const Case& c : cases) {
     int32_t value = 0;
@@ -70,7 +79,7 @@ TEST_F(LegacySettingsTest, ReadsAnIniFileWithoutRegardToCase) {
 }
 
 TEST_F(LegacySettingsTest, ChoosesTheStoreByTheMigrationSource) {
-  const QString config = SettingsLocations::GetOptionsIniFile();
+  const QString config = GetOptionsIniFile();
   WriteFile(config, "[Options]\nWhich=config\n");
   const QString folderWithIni = home_.path() + "/old install";
   WriteFile(folderWithIni + "/options.ini", "[Options]\nWhich=folder\n");
@@ -118,7 +127,7 @@ TEST_F(LegacySettingsTest, WithoutAnyStoreEverySettingTakesItsDefault) {
 
 TEST_F(LegacySettingsTest, TakesOverAnOptionsIniWithItsOwnSpellings) {
   SetLegacySearchTextConversion([](const QString& text) { return "new:" + text; });
-  WriteFile(SettingsLocations::GetOptionsIniFile(),
+  WriteFile(GetOptionsIniFile(),
             "[Options]\n"
             "ShowWelcome=0\n"
             "SearchMarkColor=$FF\n"
@@ -128,9 +137,20 @@ TEST_F(LegacySettingsTest, TakesOverAnOptionsIniWithItsOwnSpellings) {
             "RecentFiles=/a.knb\x07/b.knb\x07\n"
             "RecentFilesCount=1\n"
             "CustomDividerText=x\x07y\n"
-            "StatesNames=A\x07" "B\x07" "C\x07" "D\x07" "E\x07" "F\x07" "G\x07" "H\x07" "I\x07" "J\x07" "K\x07\x07\n"
+            "StatesNames=A\x07"
+            "B\x07"
+            "C\x07"
+            "D\x07"
+            "E\x07"
+            "F\x07"
+            "G\x07"
+            "H\x07"
+            "I\x07"
+            "J\x07"
+            "K\x07\x07\n"
             "Favorites=kestrinapp://a\x07-\x07kestrinapp://b\n"
-            "SavedSearchesUnicode=zeta\x07" "alpha\n"
+            "SavedSearchesUnicode=zeta\x07"
+            "alpha\n"
             "RecentSearchesUnicode=r1\x07r2\n"
             "OneInstance=0\n"
             "Portrait=0\n"
@@ -138,7 +158,8 @@ TEST_F(LegacySettingsTest, TakesOverAnOptionsIniWithItsOwnSpellings) {
             "SearchAreaNew=0\n"
             "SpellingInstalledDictionaries=de-DE,\n"
             "UiThemeModeNew=DarkMode\n"
-            "UserStateIconsReplacements=1\x08" "2\n"
+            "UserStateIconsReplacements=1\x08"
+            "2\n"
             "LastMigration=stored\n");
   Options options;
   options.Load();
@@ -176,12 +197,34 @@ TEST_F(LegacySettingsTest, StateListsAlwaysEndWithTwentyFourSlots) {
     int fromStore;
   };
   const Case cases[] = {
-      {"A\x07" "B\x07" "C\x07" "D\x07" "E\x07" "F\x07" "G\x07" "H\x07" "I\x07" "J\x07" "K", 11},
-      {"A\x07" "B\x07" "C\x07" "D\x07" "E\x07" "F\x07" "G\x07" "H\x07" "I\x07" "J\x07" "K\x07\x07", 11},
+      {"A\x07"
+       "B\x07"
+       "C\x07"
+       "D\x07"
+       "E\x07"
+       "F\x07"
+       "G\x07"
+       "H\x07"
+       "I\x07"
+       "J\x07"
+       "K",
+       11},
+      {"A\x07"
+       "B\x07"
+       "C\x07"
+       "D\x07"
+       "E\x07"
+       "F\x07"
+       "G\x07"
+       "H\x07"
+       "I\x07"
+       "J\x07"
+       "K\x07\x07",
+       11},
       {"", 0},
   };
   for (const Case& c : cases) {
-    WriteFile(SettingsLocations::GetOptionsIniFile(), "[Options]\nStatesNames=" + c.names + "\n");
+    WriteFile(GetOptionsIniFile(), "[Options]\nStatesNames=" + c.names + "\n");
     Options options;
     options.LoadFromLegacyStore();
     ASSERT_EQ(options.stateNames.size(), 24) << c.names.constData();

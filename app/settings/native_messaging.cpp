@@ -5,9 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "base/file_locations.h"
 #include "base/fixed_names.h"
+#include "settings/settings_file.h"
 #include "settings/settings_json.h"
-#include "settings/settings_locations.h"
 
 namespace Kestrin {
 namespace {
@@ -64,7 +65,7 @@ QString ManifestProgram(const QString& fileName) {
 }  // namespace
 
 std::vector<NativeMessagingRegistration> GetNativeMessagingRegistrations() {
-  const QString programFolder = SettingsLocations::GetProgramFolder();
+  const QString programFolder = GetProgramFolder();
   const QString chromeManifest = programFolder + ChromeManifestFileName.toString();
   const QString firefoxManifest = programFolder + FirefoxManifestFileName.toString();
   const QString config = ConfigHome();
@@ -83,22 +84,23 @@ QString NativeMessagingManifestFile(const NativeMessagingRegistration& registrat
 }
 
 QString GetClipperRelayProgram() {
-  return SettingsLocations::GetProgramFolder() + QString::fromUtf16(kClipperRelayFileName);
+  return GetProgramFolder() + QString::fromUtf16(kClipperRelayFileName);
 }
 
 void RegisterNativeMessagingHosts() {
-  if (!SettingsLocations::IsPortable()) return;
+  if (!IsPortable()) return;
   for (const NativeMessagingRegistration& registration : GetNativeMessagingRegistrations()) {
     const QString fileName = NativeMessagingManifestFile(registration);
     // Another installation's registration, or ours from an earlier run, stays as it is.
     if (QFileInfo::exists(fileName) || QFileInfo(fileName).isSymLink()) continue;
     if (!WriteManifest(fileName, *BuildManifest(registration)))
-      qWarning("Cannot register the web clipper in \"%s\"", qUtf8Printable(fileName));
+      LogSettingsWarning(QStringLiteral("Cannot register the web clipper in \"%1\"").arg(fileName),
+                         __FILE__, __LINE__);
   }
 }
 
 void UnregisterNativeMessagingHosts() {
-  if (!SettingsLocations::IsPortable()) return;
+  if (!IsPortable()) return;
   const QString program = GetClipperRelayProgram();
   for (const NativeMessagingRegistration& registration : GetNativeMessagingRegistrations()) {
     const QString fileName = NativeMessagingManifestFile(registration);
@@ -106,7 +108,9 @@ void UnregisterNativeMessagingHosts() {
     // A link is never ours: this program only writes plain files.
     if (!info.exists() || info.isSymLink()) continue;
     if (ManifestProgram(fileName) == program && !QFile::remove(fileName))
-      qWarning("Cannot remove the web clipper's registration \"%s\"", qUtf8Printable(fileName));
+      LogSettingsWarning(
+          QStringLiteral("Cannot remove the web clipper's registration \"%1\"").arg(fileName),
+          __FILE__, __LINE__);
   }
 }
 

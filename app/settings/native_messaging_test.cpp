@@ -44,9 +44,11 @@ TEST_F(NativeMessagingTest, APortableCopyRegistersKeepsForeignManifestsAndRemove
   const auto registrations = GetNativeMessagingRegistrations();
   ASSERT_EQ(registrations.size(), 4u);
   const QString chrome = NativeMessagingManifestFile(registrations[0]);
-  EXPECT_EQ(chrome, home_.path() + "/.config/google-chrome/NativeMessagingHosts/"
-                                   "com.ostrane.kestrin.json");
-  const QByteArray foreign = "{\"name\": \"com.ostrane.kestrin\", \"path\": \"/opt/other/ClipperRelay\"}";
+  EXPECT_EQ(chrome, home_.path() +
+                        "/.config/google-chrome/NativeMessagingHosts/"
+                        "com.ostrane.kestrin.json");
+  const QByteArray foreign =
+      "{\"name\": \"com.ostrane.kestrin\", \"path\": \"/opt/other/ClipperRelay\"}";
   WriteFile(chrome, foreign);
 
   RegisterNativeMessagingHosts();

@@ -8,10 +8,10 @@ namespace {
 using OptionSetsTest = SettingsTest;
 
 void SetAll(Options& o, bool value) {
-  for (bool* setting : {&o.saveOriginal, &o.autoAssignState, &o.importFileExtension,
-                        &o.importHtmlTitle, &o.importWordFiles, &o.preserveImportedDates,
-                        &o.relativeLinks, &o.skipFilesFoldersImport, &o.smartFolderImport,
-                        &o.includeLinkToSource})
+  for (bool* setting :
+       {&o.saveOriginal, &o.autoAssignState, &o.importFileExtension, &o.importHtmlTitle,
+        &o.importWordFiles, &o.preserveImportedDates, &o.relativeLinks, &o.skipFilesFoldersImport,
+        &o.smartFolderImport, &o.includeLinkToSource})
     *setting = value;
 }
 

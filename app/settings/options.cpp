@@ -7,9 +7,11 @@
 
 #include "api/formatting.h"
 #include "base/exceptions.h"
+#include "base/file_locations.h"
 #include "base/file_names.h"
+#include "base/file_utils.h"
 #include "base/fixed_names.h"
-#include "settings/settings_locations.h"
+#include "base/shared_types.h"
 #include "settings/viewable_files.h"
 
 namespace Kestrin {
@@ -147,9 +149,8 @@ void Options::SetFileLocation(int kind, const QString& location) {
 
 QString Options::GetResolvedFileLocation(int kind) const {
   CheckFileLocationKind(kind);
-  if (!SettingsLocations::IsPortable()) return fileLocations_[kind];
-  return SettingsLocations::CombinePath(SettingsLocations::GetProgramFolder(),
-                                        fileLocations_[kind]);
+  if (!IsPortable()) return fileLocations_[kind];
+  return ResolveAgainstFolder(GetProgramFolder(), fileLocations_[kind]);
 }
 
 QString Options::GetDefaultFileLocation(int kind) const {
@@ -157,26 +158,26 @@ QString Options::GetDefaultFileLocation(int kind) const {
   QString folder;
   switch (kind) {
     case kNotebooksLocation:
-      folder = SettingsLocations::GetDefaultDocumentsFolder();
+      folder = GetDefaultDocumentsFolder();
       break;
     case kTemplatesLocation:
-      folder = SettingsLocations::GetUserConfigurationFolder() + TemplatesFolderName.toString();
+      folder = GetAppFolder(AppFolderKind::UserConfiguration) + TemplatesFolderName.toString();
       break;
     case kBackupFilesLocation:
-      folder = SettingsLocations::GetLocalDataFolder() + BackupFolderName.toString();
+      folder = GetAppFolder(AppFolderKind::LocalData) + BackupFolderName.toString();
       break;
     default:
-      folder = SettingsLocations::GetMyDocumentsFolder();
+      folder = GetMyDocumentsFolder();
       break;
   }
-  if (!SettingsLocations::IsPortable()) return folder;
-  return QDir(SettingsLocations::GetProgramFolder()).relativeFilePath(folder);
+  if (!IsPortable()) return folder;
+  return QDir(GetProgramFolder()).relativeFilePath(folder);
 }
 
 QString Options::GetStorableFileLocation(int kind) const {
   const QString resolved = GetResolvedFileLocation(kind);
-  const QString programFolder = SettingsLocations::GetProgramFolder();
-  if (SettingsLocations::IsPortable() && DrivePart(resolved) == DrivePart(programFolder))
+  const QString programFolder = GetProgramFolder();
+  if (IsPortable() && DrivePart(resolved) == DrivePart(programFolder))
     return QDir(programFolder).relativeFilePath(resolved);
   return resolved;
 }
@@ -217,6 +218,11 @@ bool ShouldOpenInternally(const QString& fileName) {
     return true;
   if (options->autoRenderMarkdown && IsMarkdownFileName(fileName)) return true;
   return options->autoOpenCodeFiles && IsKnownCodeSnippetFile(fileName);
+}
+
+QString ResolveAgainstFolder(const QString& folder, const QString& path) {
+  if (path.isEmpty() || QDir::isAbsolutePath(path)) return path;
+  return CombinePath(folder, path);
 }
 
 }  // namespace Kestrin

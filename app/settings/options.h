@@ -47,15 +47,6 @@ struct ExportOptions {
   QString customDividerText;
 };
 
-// Where a form was: its normal bounds in DIP and, when known, whether it was maximised.
-struct FormPlacement {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  std::optional<bool> maximized;
-};
-
 // The folder settings, by kind number.
 enum FileLocationKind : int {
   kNotebooksLocation = 0,
@@ -117,7 +108,9 @@ class Options : public EventDispatcher<OptionsEventListener>,
   QString GetDefaultFileLocation(int kind) const;
   QString GetStorableFileLocation(int kind) const;
 
-  const KestrinCore::CharacterFormatting& GetTreePaneFormatting() const { return *treePaneFormatting_; }
+  const KestrinCore::CharacterFormatting& GetTreePaneFormatting() const {
+    return *treePaneFormatting_;
+  }
   const KestrinCore::CharacterFormatting& GetNoteEditorFormatting() const {
     return *noteEditorFormatting_;
   }
@@ -402,6 +395,9 @@ Options* GetOptions();
 // maximum; the look-up ignores case. addToShell also tells the desktop's recent documents.
 void AddToRecentList(const QString& text, QStringList* list, int maxCount, bool addToShell);
 bool IsInternallyViewableFile(const QString& fileName);
+// A stored path read against a folder: a relative one is joined to it, an absolute one (on
+// another medium, say) stays as it is.
+QString ResolveAgainstFolder(const QString& folder, const QString& path);
 bool ShouldOpenInternally(const QString& fileName);
 
 }  // namespace Kestrin

@@ -1,18 +1,19 @@
 #include <QDateTime>
-#include <cmath>
 #include <QDir>
+#include <cmath>
 
 #include "api/color.h"
 #include "api/formatting.h"
 #include "base/core_list.h"
 #include "base/core_strings.h"
+#include "base/file_locations.h"
 #include "base/fixed_names.h"
+#include "base/logger.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "platform/string_list.h"
 #include "settings/options_keys.h"
 #include "settings/settings_file.h"
-#include "settings/settings_locations.h"
 
 namespace Kestrin {
 namespace {
@@ -40,11 +41,9 @@ QString DefaultUserName() {
   if (name.isEmpty()) name = qEnvironmentVariable("LOGNAME");
   return name;
 }
-QString DefaultReminderSoundFile() { return SettingsLocations::GetDefaultReminderSoundFile(); }
-QString DefaultSendToAppFile() { return SettingsLocations::GetDefaultNotebookFile(); }
-QString DefaultUserStateIconsLegacyFile() {
-  return SettingsLocations::GetLegacyCustomStateImagesFile();
-}
+QString DefaultReminderSoundFile() { return GetDefaultReminderSoundFile(); }
+QString DefaultSendToAppFile() { return GetDefaultNotebookFile(); }
+QString DefaultUserStateIconsLegacyFile() { return GetLegacyCustomStateImagesFile(); }
 
 // The whole day of now plus 24 hours.
 DateTime DefaultNextCompactCheck() {
@@ -93,8 +92,8 @@ void ReadFormatting(KestrinCore::CharacterFormatting& formatting, const Formatti
   formatting.SetFontSize(static_cast<int16_t>(readInt(keys.size, defaultSize)));
   formatting.SetBold(readInt(keys.bold, 0) != 0);
   formatting.SetItalic(readInt(keys.italic, 0) != 0);
-  const Color color(static_cast<uint32_t>(
-      readInt(keys.color, static_cast<int32_t>(Color::kWindowText))));
+  const Color color(
+      static_cast<uint32_t>(readInt(keys.color, static_cast<int32_t>(Color::kWindowText))));
   if (color.Value() != Color::kWindowText) {
     if (auto coreColor = ToCoreColor(color)) formatting.SetColor(*coreColor);
   }
@@ -106,8 +105,8 @@ void WriteFormatting(JsonObject& json, const KestrinCore::CharacterFormatting& f
   SetInt(json, QString::fromUtf16(keys.size), formatting.GetFontSize().GetValueOr(0));
   SetInt(json, QString::fromUtf16(keys.bold), formatting.GetBold().GetValueOr(false) ? 1 : 0);
   SetInt(json, QString::fromUtf16(keys.italic), formatting.GetItalic().GetValueOr(false) ? 1 : 0);
-  const uint32_t color = formatting.HasColor() ? FromCoreColor(formatting.GetColor()).Value()
-                                               : Color::kWindowText;
+  const uint32_t color =
+      formatting.HasColor() ? FromCoreColor(formatting.GetColor()).Value() : Color::kWindowText;
   SetInt(json, QString::fromUtf16(keys.color), static_cast<int32_t>(color));
 }
 
@@ -124,8 +123,8 @@ QStringList Sorted(QStringList list) {
 
 // A path on the program's medium relative to the program folder, when portable.
 QString StorablePath(const QString& path) {
-  if (!SettingsLocations::IsPortable() || !QDir::isAbsolutePath(path)) return path;
-  return QDir(SettingsLocations::GetProgramFolder()).relativeFilePath(path);
+  if (!IsPortable() || !QDir::isAbsolutePath(path)) return path;
+  return QDir(GetProgramFolder()).relativeFilePath(path);
 }
 
 const char16_t* const kFileLocationKeys[] = {u"NotebooksLocation", u"TemplatesLocation",
@@ -137,141 +136,263 @@ QString KeyText(const char16_t* name) { return QString::fromUtf16(name); }
 
 const std::vector<Options::Key>& Options::PlainKeys() {
   static const std::vector<Key> keys = {
-      {u"TreePaneColor", u"TreePaneColor", +[](Options& o) -> Color& { return o.treePaneColor; }, Color(0xFF000005)},
-      {u"EditorPaneColor", u"EditorPaneColor", +[](Options& o) -> Color& { return o.editorPaneColor_; }, Color(0xFF000005)},
-      {u"TreeGridColor", u"TreeGridColor", +[](Options& o) -> Color& { return o.treeGridColor; }, Color(0x00808080)},
-      {u"ShowGridlines", u"ShowGridlines", +[](Options& o) -> bool& { return o.showGridlines; }, true},
-      {u"ShowTreeHints", u"ShowTreeHints", +[](Options& o) -> bool& { return o.showTreeHints; }, true},
-      {u"ColorPickerFrontColor", u"ColorPickerFrontColor", +[](Options& o) -> Color& { return o.colorPickerFrontColor; }, Color(0x1FFFFFFF)},
-      {u"ColorPickerBackColor", u"ColorPickerBackColor", +[](Options& o) -> Color& { return o.colorPickerBackColor; }, Color(0x0000FFFF)},
-      {u"ColorPickerCellColor", nullptr, +[](Options& o) -> Color& { return o.colorPickerCellColor; }, Color(0x1FFFFFFF)},
+      {u"TreePaneColor", u"TreePaneColor", +[](Options& o) -> Color& { return o.treePaneColor; },
+       Color(0xFF000005)},
+      {u"EditorPaneColor", u"EditorPaneColor",
+       +[](Options& o) -> Color& { return o.editorPaneColor_; }, Color(0xFF000005)},
+      {u"TreeGridColor", u"TreeGridColor", +[](Options& o) -> Color& { return o.treeGridColor; },
+       Color(0x00808080)},
+      {u"ShowGridlines", u"ShowGridlines", +[](Options& o) -> bool& { return o.showGridlines; },
+       true},
+      {u"ShowTreeHints", u"ShowTreeHints", +[](Options& o) -> bool& { return o.showTreeHints; },
+       true},
+      {u"ColorPickerFrontColor", u"ColorPickerFrontColor",
+       +[](Options& o) -> Color& { return o.colorPickerFrontColor; }, Color(0x1FFFFFFF)},
+      {u"ColorPickerBackColor", u"ColorPickerBackColor",
+       +[](Options& o) -> Color& { return o.colorPickerBackColor; }, Color(0x0000FFFF)},
+      {u"ColorPickerCellColor", nullptr,
+       +[](Options& o) -> Color& { return o.colorPickerCellColor; }, Color(0x1FFFFFFF)},
       {u"AlwaysOnTop", u"AlwaysOnTop", +[](Options& o) -> bool& { return o.alwaysOnTop; }, false},
-      {u"MinimizeOnClose", u"MinimizeOnClose", +[](Options& o) -> bool& { return o.minimizeOnClose_; }, true},
-      {u"RunOnStartup", u"RunOnStartup", +[](Options& o) -> bool& { return o.runOnStartup; }, false},
+      {u"MinimizeOnClose", u"MinimizeOnClose",
+       +[](Options& o) -> bool& { return o.minimizeOnClose_; }, true},
+      {u"RunOnStartup", u"RunOnStartup", +[](Options& o) -> bool& { return o.runOnStartup; },
+       false},
       {u"ShowWelcome", u"ShowWelcome", +[](Options& o) -> bool& { return o.showWelcome; }, true},
-      {u"EmptyWorkspaceOnStart", u"EmptyWorkspaceOnStart", +[](Options& o) -> bool& { return o.emptyWorkspaceOnStart; }, false},
-      {u"AskBeforeClosingMultipleNotebooks", u"AskBeforeClosingMultipleNotebooks", +[](Options& o) -> bool& { return o.askBeforeClosingMultipleNotebooks; }, true},
-      {u"ShowStatusBar", u"ShowStatusBar", +[](Options& o) -> bool& { return o.showStatusBar_; }, false},
-      {u"ShowPerspectives", u"ShowPerspectives", +[](Options& o) -> bool& { return o.showPerspectives_; }, true},
-      {u"ShowTagsCount", u"ShowTagsCount", +[](Options& o) -> bool& { return o.showTagsCount_; }, false},
-      {u"TagsOrderNew", u"TagsOrderNew", +[](Options& o) -> int32_t& { return o.tagsOrderNew_; }, int32_t{0}},
-      {u"GroupAttributesByCategory", u"GroupAttributesByCategory", +[](Options& o) -> bool& { return o.groupAttributesByCategory_; }, true},
-      {u"ShowSearchDetails", u"ShowSearchDetails", +[](Options& o) -> bool& { return o.showSearchDetails_; }, true},
-      {u"NotebookListPaneWidth", u"NotebookListPaneWidth", +[](Options& o) -> DIP& { return o.notebookListPaneWidth_; }, DIP(185)},
-      {u"PreviewHeight", u"PreviewHeight", +[](Options& o) -> DIP& { return o.previewHeight; }, DIP(300)},
-      {u"SearchFieldWidth", u"SearchFieldWidth", +[](Options& o) -> DIP& { return o.searchFieldWidth; }, DIP(150)},
-      {u"MaxFormHeightInRows", nullptr, +[](Options& o) -> int32_t& { return o.maxFormHeightInRows_; }, int32_t{12}},
-      {u"BrowserBelowNotes", u"BrowserBelowNotes", +[](Options& o) -> bool& { return o.browserBelowNotes; }, false},
-      {u"HideQuickFilter", u"HideQuickFilter", +[](Options& o) -> bool& { return o.hideQuickFilter_; }, false},
-      {u"DisableMultiSections", u"DisableMultiSections", +[](Options& o) -> bool& { return o.disableMultiSections_; }, false},
-      {u"BacklinksSortingOrder", u"BacklinksSortingOrder", +[](Options& o) -> int32_t& { return o.backlinksSortingOrder_; }, int32_t{0}},
-      {u"AutoExpandBacklinks", u"AutoExpandBacklinks", +[](Options& o) -> bool& { return o.autoExpandBacklinks_; }, false},
-      {u"ExpandImmediateChildrenOnly", u"ExpandImmediateChildrenOnly", +[](Options& o) -> bool& { return o.expandImmediateChildrenOnly; }, false},
-      {u"TabMovesToTextEditor", u"TabMovesToTextEditor", +[](Options& o) -> bool& { return o.tabMovesToTextEditor; }, false},
-      {u"DisableReturnCreate", u"DisableReturnCreate", +[](Options& o) -> bool& { return o.disableReturnCreate; }, false},
-      {u"IncrementalSearchIsEnabled", u"IncrementalSearchIsEnabled", +[](Options& o) -> bool& { return o.incrementalSearchIsEnabled_; }, false},
-      {u"NewSectionType", u"NewSectionType", +[](Options& o) -> int32_t& { return o.newSectionType; }, int32_t{1}},
-      {u"StyleDialogCategory", u"StyleDialogCategory", +[](Options& o) -> int32_t& { return o.styleDialogCategory; }, int32_t{0}},
-      {u"ProtectionDialogMaskPassword", u"ProtectionDialogMaskPassword", +[](Options& o) -> bool& { return o.protectionDialogMaskPassword; }, true},
-      {u"ShowRecentFiles", u"ShowRecentFiles", +[](Options& o) -> bool& { return o.showRecentFiles; }, true},
+      {u"EmptyWorkspaceOnStart", u"EmptyWorkspaceOnStart",
+       +[](Options& o) -> bool& { return o.emptyWorkspaceOnStart; }, false},
+      {u"AskBeforeClosingMultipleNotebooks", u"AskBeforeClosingMultipleNotebooks",
+       +[](Options& o) -> bool& { return o.askBeforeClosingMultipleNotebooks; }, true},
+      {u"ShowStatusBar", u"ShowStatusBar", +[](Options& o) -> bool& { return o.showStatusBar_; },
+       false},
+      {u"ShowPerspectives", u"ShowPerspectives",
+       +[](Options& o) -> bool& { return o.showPerspectives_; }, true},
+      {u"ShowTagsCount", u"ShowTagsCount", +[](Options& o) -> bool& { return o.showTagsCount_; },
+       false},
+      {u"TagsOrderNew", u"TagsOrderNew", +[](Options& o) -> int32_t& { return o.tagsOrderNew_; },
+       int32_t{0}},
+      {u"GroupAttributesByCategory", u"GroupAttributesByCategory",
+       +[](Options& o) -> bool& { return o.groupAttributesByCategory_; }, true},
+      {u"ShowSearchDetails", u"ShowSearchDetails",
+       +[](Options& o) -> bool& { return o.showSearchDetails_; }, true},
+      {u"NotebookListPaneWidth", u"NotebookListPaneWidth",
+       +[](Options& o) -> DIP& { return o.notebookListPaneWidth_; }, DIP(185)},
+      {u"PreviewHeight", u"PreviewHeight", +[](Options& o) -> DIP& { return o.previewHeight; },
+       DIP(300)},
+      {u"SearchFieldWidth", u"SearchFieldWidth",
+       +[](Options& o) -> DIP& { return o.searchFieldWidth; }, DIP(150)},
+      {u"MaxFormHeightInRows", nullptr,
+       +[](Options& o) -> int32_t& { return o.maxFormHeightInRows_; }, int32_t{12}},
+      {u"BrowserBelowNotes", u"BrowserBelowNotes",
+       +[](Options& o) -> bool& { return o.browserBelowNotes; }, false},
+      {u"HideQuickFilter", u"HideQuickFilter",
+       +[](Options& o) -> bool& { return o.hideQuickFilter_; }, false},
+      {u"DisableMultiSections", u"DisableMultiSections",
+       +[](Options& o) -> bool& { return o.disableMultiSections_; }, false},
+      {u"BacklinksSortingOrder", u"BacklinksSortingOrder",
+       +[](Options& o) -> int32_t& { return o.backlinksSortingOrder_; }, int32_t{0}},
+      {u"AutoExpandBacklinks", u"AutoExpandBacklinks",
+       +[](Options& o) -> bool& { return o.autoExpandBacklinks_; }, false},
+      {u"ExpandImmediateChildrenOnly", u"ExpandImmediateChildrenOnly",
+       +[](Options& o) -> bool& { return o.expandImmediateChildrenOnly; }, false},
+      {u"TabMovesToTextEditor", u"TabMovesToTextEditor",
+       +[](Options& o) -> bool& { return o.tabMovesToTextEditor; }, false},
+      {u"DisableReturnCreate", u"DisableReturnCreate",
+       +[](Options& o) -> bool& { return o.disableReturnCreate; }, false},
+      {u"IncrementalSearchIsEnabled", u"IncrementalSearchIsEnabled",
+       +[](Options& o) -> bool& { return o.incrementalSearchIsEnabled_; }, false},
+      {u"NewSectionType", u"NewSectionType",
+       +[](Options& o) -> int32_t& { return o.newSectionType; }, int32_t{1}},
+      {u"StyleDialogCategory", u"StyleDialogCategory",
+       +[](Options& o) -> int32_t& { return o.styleDialogCategory; }, int32_t{0}},
+      {u"ProtectionDialogMaskPassword", u"ProtectionDialogMaskPassword",
+       +[](Options& o) -> bool& { return o.protectionDialogMaskPassword; }, true},
+      {u"ShowRecentFiles", u"ShowRecentFiles",
+       +[](Options& o) -> bool& { return o.showRecentFiles; }, true},
       {u"CtrlClick", u"CtrlClick", +[](Options& o) -> bool& { return o.ctrlClick_; }, true},
-      {u"MarkdownShortcuts", nullptr, +[](Options& o) -> bool& { return o.markdownShortcuts_; }, true},
+      {u"MarkdownShortcuts", nullptr, +[](Options& o) -> bool& { return o.markdownShortcuts_; },
+       true},
       {u"AutoIndent", u"AutoIndent", +[](Options& o) -> bool& { return o.autoIndent_; }, true},
-      {u"EditorTabWidthInSpaces", u"EditorTabWidthInSpaces", +[](Options& o) -> int32_t& { return o.editorTabWidthInSpaces_; }, int32_t{4}},
-      {u"DefaultIndent", u"DefaultIndent", +[](Options& o) -> int32_t& { return o.defaultIndent; }, int32_t{47}},
-      {u"EditorZoomPercent", u"EditorZoomPercent", +[](Options& o) -> int32_t& { return o.editorZoomPercent_; }, int32_t{100}},
-      {u"OptimizeEditorWidth", nullptr, +[](Options& o) -> bool& { return o.optimizeEditorWidth_; }, true},
-      {u"EditorCreateChildNotes", nullptr, +[](Options& o) -> bool& { return o.editorCreateChildNotes_; }, true},
-      {u"DoNotRestoreCursorPosition", nullptr, +[](Options& o) -> bool& { return o.doNotRestoreCursorPosition; }, false},
-      {u"OldInplaceEditorCloseShortcut", u"OldInplaceEditorCloseShortcut", +[](Options& o) -> bool& { return o.oldInplaceEditorCloseShortcut; }, false},
-      {u"DefaultDateTimeFormat", u"DefaultDateTimeFormat", +[](Options& o) -> int32_t& { return o.defaultDateTimeFormat; }, int32_t{0}},
-      {u"SymbolFontName", u"SymbolFontName", +[](Options& o) -> QString& { return o.symbolFontName; }, QString::fromUtf16(u"Symbol")},
-      {u"SymbolCharset", u"SymbolCharset", +[](Options& o) -> int32_t& { return o.symbolCharset; }, int32_t{0}},
-      {u"SymbolCharCode", u"SymbolCharCode", +[](Options& o) -> int32_t& { return o.symbolCharCode; }, int32_t{183}},
-      {u"LastCodeSnippetLanguage", nullptr, +[](Options& o) -> QString& { return o.lastCodeSnippetLanguage; }, QString::fromUtf16(u"none")},
-      {u"LiveSpelling", u"LiveSpelling", +[](Options& o) -> bool& { return o.liveSpelling_; }, true},
-      {u"UserName", u"UserName", +[](Options& o) -> QString& { return o.userName; }, &DefaultUserName},
-      {u"AutoGoToSearchResult", u"AutoGoToSearchResult", +[](Options& o) -> bool& { return o.autoGoToSearchResult; }, false},
-      {u"SearchGrouping", u"SearchGrouping", +[](Options& o) -> int32_t& { return o.searchGrouping_; }, int32_t{0}},
-      {u"SearchScope", u"SearchScope", +[](Options& o) -> int32_t& { return o.searchScope; }, int32_t{0}},
-      {u"SearchDirection", u"SearchDirection", +[](Options& o) -> int32_t& { return o.searchDirection; }, int32_t{1}},
+      {u"EditorTabWidthInSpaces", u"EditorTabWidthInSpaces",
+       +[](Options& o) -> int32_t& { return o.editorTabWidthInSpaces_; }, int32_t{4}},
+      {u"DefaultIndent", u"DefaultIndent", +[](Options& o) -> int32_t& { return o.defaultIndent; },
+       int32_t{47}},
+      {u"EditorZoomPercent", u"EditorZoomPercent",
+       +[](Options& o) -> int32_t& { return o.editorZoomPercent_; }, int32_t{100}},
+      {u"OptimizeEditorWidth", nullptr, +[](Options& o) -> bool& { return o.optimizeEditorWidth_; },
+       true},
+      {u"EditorCreateChildNotes", nullptr,
+       +[](Options& o) -> bool& { return o.editorCreateChildNotes_; }, true},
+      {u"DoNotRestoreCursorPosition", nullptr,
+       +[](Options& o) -> bool& { return o.doNotRestoreCursorPosition; }, false},
+      {u"OldInplaceEditorCloseShortcut", u"OldInplaceEditorCloseShortcut",
+       +[](Options& o) -> bool& { return o.oldInplaceEditorCloseShortcut; }, false},
+      {u"DefaultDateTimeFormat", u"DefaultDateTimeFormat",
+       +[](Options& o) -> int32_t& { return o.defaultDateTimeFormat; }, int32_t{0}},
+      {u"SymbolFontName", u"SymbolFontName",
+       +[](Options& o) -> QString& { return o.symbolFontName; }, QString::fromUtf16(u"Symbol")},
+      {u"SymbolCharset", u"SymbolCharset", +[](Options& o) -> int32_t& { return o.symbolCharset; },
+       int32_t{0}},
+      {u"SymbolCharCode", u"SymbolCharCode",
+       +[](Options& o) -> int32_t& { return o.symbolCharCode; }, int32_t{183}},
+      {u"LastCodeSnippetLanguage", nullptr,
+       +[](Options& o) -> QString& { return o.lastCodeSnippetLanguage; },
+       QString::fromUtf16(u"none")},
+      {u"LiveSpelling", u"LiveSpelling", +[](Options& o) -> bool& { return o.liveSpelling_; },
+       true},
+      {u"UserName", u"UserName", +[](Options& o) -> QString& { return o.userName; },
+       &DefaultUserName},
+      {u"AutoGoToSearchResult", u"AutoGoToSearchResult",
+       +[](Options& o) -> bool& { return o.autoGoToSearchResult; }, false},
+      {u"SearchGrouping", u"SearchGrouping",
+       +[](Options& o) -> int32_t& { return o.searchGrouping_; }, int32_t{0}},
+      {u"SearchScope", u"SearchScope", +[](Options& o) -> int32_t& { return o.searchScope; },
+       int32_t{0}},
+      {u"SearchDirection", u"SearchDirection",
+       +[](Options& o) -> int32_t& { return o.searchDirection; }, int32_t{1}},
       {u"MatchCase", u"MatchCase", +[](Options& o) -> bool& { return o.matchCase; }, false},
       {u"WholeWords", u"WholeWords", +[](Options& o) -> bool& { return o.wholeWords; }, false},
-      {u"DefaultFilterScope", u"DefaultFilterScope", +[](Options& o) -> int32_t& { return o.defaultFilterScope_; }, int32_t{0}},
-      {u"FilterWholeWordsOnly", u"FilterWholeWordsOnly", +[](Options& o) -> bool& { return o.filterWholeWordsOnly_; }, false},
-      {u"GoToSearchNotebooks", nullptr, +[](Options& o) -> bool& { return o.goToSearchNotebooks; }, true},
-      {u"GoToSearchSections", nullptr, +[](Options& o) -> bool& { return o.goToSearchSections; }, true},
+      {u"DefaultFilterScope", u"DefaultFilterScope",
+       +[](Options& o) -> int32_t& { return o.defaultFilterScope_; }, int32_t{0}},
+      {u"FilterWholeWordsOnly", u"FilterWholeWordsOnly",
+       +[](Options& o) -> bool& { return o.filterWholeWordsOnly_; }, false},
+      {u"GoToSearchNotebooks", nullptr, +[](Options& o) -> bool& { return o.goToSearchNotebooks; },
+       true},
+      {u"GoToSearchSections", nullptr, +[](Options& o) -> bool& { return o.goToSearchSections; },
+       true},
       {u"GoToSearchNotes", nullptr, +[](Options& o) -> bool& { return o.goToSearchNotes; }, true},
-      {u"GoToSearchPerspectives", nullptr, +[](Options& o) -> bool& { return o.goToSearchPerspectives; }, true},
+      {u"GoToSearchPerspectives", nullptr,
+       +[](Options& o) -> bool& { return o.goToSearchPerspectives; }, true},
       {u"GoToSearchTags", nullptr, +[](Options& o) -> bool& { return o.goToSearchTags; }, true},
-      {u"GoToRememberLastSearch", nullptr, +[](Options& o) -> bool& { return o.goToRememberLastSearch; }, false},
-      {u"SaveOriginal", u"SaveOriginal", +[](Options& o) -> bool& { return o.saveOriginal; }, false},
-      {u"RelativeLinks", u"RelativeLinks", +[](Options& o) -> bool& { return o.relativeLinks; }, false},
-      {u"AutoOpenResource", u"AutoOpenResource", +[](Options& o) -> bool& { return o.autoOpenResource; }, true},
-      {u"AutoOpenCodeFiles", nullptr, +[](Options& o) -> bool& { return o.autoOpenCodeFiles; }, true},
-      {u"AutoRenderMarkdown", nullptr, +[](Options& o) -> bool& { return o.autoRenderMarkdown; }, true},
+      {u"GoToRememberLastSearch", nullptr,
+       +[](Options& o) -> bool& { return o.goToRememberLastSearch; }, false},
+      {u"SaveOriginal", u"SaveOriginal", +[](Options& o) -> bool& { return o.saveOriginal; },
+       false},
+      {u"RelativeLinks", u"RelativeLinks", +[](Options& o) -> bool& { return o.relativeLinks; },
+       false},
+      {u"AutoOpenResource", u"AutoOpenResource",
+       +[](Options& o) -> bool& { return o.autoOpenResource; }, true},
+      {u"AutoOpenCodeFiles", nullptr, +[](Options& o) -> bool& { return o.autoOpenCodeFiles; },
+       true},
+      {u"AutoRenderMarkdown", nullptr, +[](Options& o) -> bool& { return o.autoRenderMarkdown; },
+       true},
       {u"DoBackups", u"DoBackups", +[](Options& o) -> bool& { return o.doBackups_; }, true},
-      {u"BackupIntervalInMins", u"BackupIntervalInMins", +[](Options& o) -> int32_t& { return o.backupIntervalInMins; }, int32_t{1440}},
-      {u"NumberOfBackups", u"NumberOfBackups", +[](Options& o) -> int32_t& { return o.numberOfBackups; }, int32_t{2}},
+      {u"BackupIntervalInMins", u"BackupIntervalInMins",
+       +[](Options& o) -> int32_t& { return o.backupIntervalInMins; }, int32_t{1440}},
+      {u"NumberOfBackups", u"NumberOfBackups",
+       +[](Options& o) -> int32_t& { return o.numberOfBackups; }, int32_t{2}},
       {u"AutoCompact", u"AutoCompact", +[](Options& o) -> bool& { return o.autoCompact; }, true},
-      {u"AutoCompactThresholdInMb", u"AutoCompactThresholdInMb", +[](Options& o) -> int32_t& { return o.autoCompactThresholdInMb; }, int32_t{10}},
-      {u"ActivateAppUserShortcut", nullptr, +[](Options& o) -> ShortCut& { return o.activateAppUserShortcut; }, ShortCut()},
-      {u"NewNoteUserShortcut", nullptr, +[](Options& o) -> ShortCut& { return o.newNoteUserShortcut; }, ShortCut()},
-      {u"AutoPasteUserShortcut", nullptr, +[](Options& o) -> ShortCut& { return o.autoPasteUserShortcut; }, ShortCut()},
-      {u"QuickPasteUserShortcut", nullptr, +[](Options& o) -> ShortCut& { return o.quickPasteUserShortcut; }, ShortCut()},
-      {u"SendToAppDestination", u"SendToAppDestination", +[](Options& o) -> int32_t& { return o.sendToAppDestination; }, int32_t{1}},
-      {u"SendToAppFileLocation", u"SendToAppTopicLocation", +[](Options& o) -> QString& { return o.sendToAppFileLocation; }, &DefaultSendToAppFile},
-      {u"AutoPasteDestination", u"AutoPasteDestination", +[](Options& o) -> int32_t& { return o.autoPasteDestination; }, int32_t{0}},
-      {u"IncludeLinkToSource", u"IncludeLinkToSource", +[](Options& o) -> bool& { return o.includeLinkToSource; }, true},
-      {u"IncludeLinkToSourceNoteEditor", u"IncludeLinkToSourceNoteEditor", +[](Options& o) -> bool& { return o.includeLinkToSourceNoteEditor; }, true},
-      {u"SoundOnCapture", u"SoundOnCapture", +[](Options& o) -> bool& { return o.soundOnCapture; }, true},
-      {u"NotificationOnCapture", u"NotificationOnCapture", +[](Options& o) -> bool& { return o.notificationOnCapture; }, true},
-      {u"ReminderShowDialog", u"ReminderShowDialog", +[](Options& o) -> bool& { return o.reminderShowDialog; }, true},
-      {u"ReminderPlaySound", u"ReminderPlaySound", +[](Options& o) -> bool& { return o.reminderPlaySound; }, true},
-      {u"ReminderSoundFileName", u"ReminderSoundFileName", +[](Options& o) -> QString& { return o.reminderSoundFileName; }, &DefaultReminderSoundFile},
-      {u"ShowRemindersForCompletedTasks", nullptr, +[](Options& o) -> bool& { return o.showRemindersForCompletedTasks; }, false},
-      {u"AutoAssignState", u"AutoAssignState", +[](Options& o) -> bool& { return o.autoAssignState; }, true},
-      {u"ImportFileExtension", u"ImportFileExtension", +[](Options& o) -> bool& { return o.importFileExtension; }, true},
-      {u"SmartFolderImport", u"SmartFolderImport", +[](Options& o) -> bool& { return o.smartFolderImport; }, true},
-      {u"ImportHtmlTitle", u"ImportHtmlTitle", +[](Options& o) -> bool& { return o.importHtmlTitle; }, true},
-      {u"SkipFilesFoldersImport", u"SkipFilesFoldersImport", +[](Options& o) -> bool& { return o.skipFilesFoldersImport; }, true},
-      {u"ImportWordFiles", u"ImportWordFiles", +[](Options& o) -> bool& { return o.importWordFiles; }, true},
-      {u"PreserveImportedDates", nullptr, +[](Options& o) -> bool& { return o.preserveImportedDates; }, true},
-      {u"ImportUsesDefaultTemplate", u"ImportUsesDefaultTemplate", +[](Options& o) -> bool& { return o.importUsesDefaultTemplate; }, true},
-      {u"FieldDelimiter", u"FieldDelimiter", +[](Options& o) -> int32_t& { return o.fieldDelimiter; }, int32_t{0}},
-      {u"TextQualifier", u"TextQualifier", +[](Options& o) -> int32_t& { return o.textQualifier; }, int32_t{0}},
-      {u"DecimalSeparator", u"DecimalSeparator", +[](Options& o) -> int32_t& { return o.decimalSeparator; }, int32_t{0}},
+      {u"AutoCompactThresholdInMb", u"AutoCompactThresholdInMb",
+       +[](Options& o) -> int32_t& { return o.autoCompactThresholdInMb; }, int32_t{10}},
+      {u"ActivateAppUserShortcut", nullptr,
+       +[](Options& o) -> ShortCut& { return o.activateAppUserShortcut; }, ShortCut()},
+      {u"NewNoteUserShortcut", nullptr,
+       +[](Options& o) -> ShortCut& { return o.newNoteUserShortcut; }, ShortCut()},
+      {u"AutoPasteUserShortcut", nullptr,
+       +[](Options& o) -> ShortCut& { return o.autoPasteUserShortcut; }, ShortCut()},
+      {u"QuickPasteUserShortcut", nullptr,
+       +[](Options& o) -> ShortCut& { return o.quickPasteUserShortcut; }, ShortCut()},
+      {u"SendToAppDestination", u"SendToAppDestination",
+       +[](Options& o) -> int32_t& { return o.sendToAppDestination; }, int32_t{1}},
+      {u"SendToAppFileLocation", u"SendToAppTopicLocation",
+       +[](Options& o) -> QString& { return o.sendToAppFileLocation; }, &DefaultSendToAppFile},
+      {u"AutoPasteDestination", u"AutoPasteDestination",
+       +[](Options& o) -> int32_t& { return o.autoPasteDestination; }, int32_t{0}},
+      {u"IncludeLinkToSource", u"IncludeLinkToSource",
+       +[](Options& o) -> bool& { return o.includeLinkToSource; }, true},
+      {u"IncludeLinkToSourceNoteEditor", u"IncludeLinkToSourceNoteEditor",
+       +[](Options& o) -> bool& { return o.includeLinkToSourceNoteEditor; }, true},
+      {u"SoundOnCapture", u"SoundOnCapture", +[](Options& o) -> bool& { return o.soundOnCapture; },
+       true},
+      {u"NotificationOnCapture", u"NotificationOnCapture",
+       +[](Options& o) -> bool& { return o.notificationOnCapture; }, true},
+      {u"ReminderShowDialog", u"ReminderShowDialog",
+       +[](Options& o) -> bool& { return o.reminderShowDialog; }, true},
+      {u"ReminderPlaySound", u"ReminderPlaySound",
+       +[](Options& o) -> bool& { return o.reminderPlaySound; }, true},
+      {u"ReminderSoundFileName", u"ReminderSoundFileName",
+       +[](Options& o) -> QString& { return o.reminderSoundFileName; }, &DefaultReminderSoundFile},
+      {u"ShowRemindersForCompletedTasks", nullptr,
+       +[](Options& o) -> bool& { return o.showRemindersForCompletedTasks; }, false},
+      {u"AutoAssignState", u"AutoAssignState",
+       +[](Options& o) -> bool& { return o.autoAssignState; }, true},
+      {u"ImportFileExtension", u"ImportFileExtension",
+       +[](Options& o) -> bool& { return o.importFileExtension; }, true},
+      {u"SmartFolderImport", u"SmartFolderImport",
+       +[](Options& o) -> bool& { return o.smartFolderImport; }, true},
+      {u"ImportHtmlTitle", u"ImportHtmlTitle",
+       +[](Options& o) -> bool& { return o.importHtmlTitle; }, true},
+      {u"SkipFilesFoldersImport", u"SkipFilesFoldersImport",
+       +[](Options& o) -> bool& { return o.skipFilesFoldersImport; }, true},
+      {u"ImportWordFiles", u"ImportWordFiles",
+       +[](Options& o) -> bool& { return o.importWordFiles; }, true},
+      {u"PreserveImportedDates", nullptr,
+       +[](Options& o) -> bool& { return o.preserveImportedDates; }, true},
+      {u"ImportUsesDefaultTemplate", u"ImportUsesDefaultTemplate",
+       +[](Options& o) -> bool& { return o.importUsesDefaultTemplate; }, true},
+      {u"FieldDelimiter", u"FieldDelimiter",
+       +[](Options& o) -> int32_t& { return o.fieldDelimiter; }, int32_t{0}},
+      {u"TextQualifier", u"TextQualifier", +[](Options& o) -> int32_t& { return o.textQualifier; },
+       int32_t{0}},
+      {u"DecimalSeparator", u"DecimalSeparator",
+       +[](Options& o) -> int32_t& { return o.decimalSeparator; }, int32_t{0}},
       {u"SkipFirstRow", u"SkipFirstRow", +[](Options& o) -> bool& { return o.skipFirstRow; }, true},
-      {u"AutoDetectLevel", u"AutoDetectLevel", +[](Options& o) -> bool& { return o.autoDetectLevel; }, false},
-      {u"UserStateIconsLegacyFile", u"UserStateIconsLegacyFile", +[](Options& o) -> QString& { return o.userStateIconsLegacyFile; }, &DefaultUserStateIconsLegacyFile},
+      {u"AutoDetectLevel", u"AutoDetectLevel",
+       +[](Options& o) -> bool& { return o.autoDetectLevel; }, false},
+      {u"UserStateIconsLegacyFile", u"UserStateIconsLegacyFile",
+       +[](Options& o) -> QString& { return o.userStateIconsLegacyFile; },
+       &DefaultUserStateIconsLegacyFile},
       {u"RangeNew", u"RangeNew", +[](Options& o) -> int32_t& { return o.rangeNew; }, int32_t{0}},
       {u"Section", u"Section", +[](Options& o) -> int32_t& { return o.section; }, int32_t{2}},
       {u"Indent", u"Indent", +[](Options& o) -> bool& { return o.exportOptions.indent; }, true},
-      {u"IndentType", u"IndentType", +[](Options& o) -> int32_t& { return o.exportOptions.indentType; }, int32_t{0}},
-      {u"Numbering", u"Numbering", +[](Options& o) -> bool& { return o.exportOptions.numbering; }, false},
-      {u"RelativeNumbering", u"RelativeNumbering", +[](Options& o) -> bool& { return o.exportOptions.relativeNumbering; }, true},
-      {u"StateImages", u"StateImages", +[](Options& o) -> int32_t& { return o.exportOptions.stateImages; }, int32_t{1}},
-      {u"PageBreak", u"PageBreak", +[](Options& o) -> bool& { return o.exportOptions.pageBreak; }, false},
-      {u"CustomDivider", u"CustomDivider", +[](Options& o) -> bool& { return o.exportOptions.customDivider; }, false},
-      {u"OpenAfterExport", u"OpenAfterExport", +[](Options& o) -> bool& { return o.openAfterExport; }, true},
-      {u"ExportRangeNew", u"ExportRangeNew", +[](Options& o) -> int32_t& { return o.exportRangeNew; }, int32_t{0}},
-      {u"ExportExt", u"ExportExt", +[](Options& o) -> QString& { return o.exportExt; }, QString::fromUtf16(u".rtf")},
-      {u"LeftHeader", u"LeftHeader", +[](Options& o) -> QString& { return o.leftHeader; }, QString::fromUtf16(u"")},
-      {u"CenterHeader", u"CenterHeader", +[](Options& o) -> QString& { return o.centerHeader; }, QString::fromUtf16(u"")},
-      {u"RightHeader", u"RightHeader", +[](Options& o) -> QString& { return o.rightHeader; }, QString::fromUtf16(u"&p")},
-      {u"LeftFooter", u"LeftFooter", +[](Options& o) -> QString& { return o.leftFooter; }, QString::fromUtf16(u"")},
-      {u"CenterFooter", u"CenterFooter", +[](Options& o) -> QString& { return o.centerFooter; }, QString::fromUtf16(u"")},
-      {u"RightFooter", u"RightFooter", +[](Options& o) -> QString& { return o.rightFooter; }, QString::fromUtf16(u"")},
-      {u"FirstPageHeaderFooter", u"FirstPageHeaderFooter", +[](Options& o) -> bool& { return o.firstPageHeaderFooter; }, false},
-      {u"TopMargin", u"TopMargin", +[](Options& o) -> int32_t& { return o.topMargin; }, int32_t{25}},
-      {u"BottomMargin", u"BottomMargin", +[](Options& o) -> int32_t& { return o.bottomMargin; }, int32_t{25}},
-      {u"LeftMargin", u"LeftMargin", +[](Options& o) -> int32_t& { return o.leftMargin; }, int32_t{25}},
-      {u"RightMargin", u"RightMargin", +[](Options& o) -> int32_t& { return o.rightMargin; }, int32_t{25}},
-      {u"Orientation", u"Portrait", +[](Options& o) -> int32_t& { return o.orientation; }, int32_t{1}},
+      {u"IndentType", u"IndentType",
+       +[](Options& o) -> int32_t& { return o.exportOptions.indentType; }, int32_t{0}},
+      {u"Numbering", u"Numbering", +[](Options& o) -> bool& { return o.exportOptions.numbering; },
+       false},
+      {u"RelativeNumbering", u"RelativeNumbering",
+       +[](Options& o) -> bool& { return o.exportOptions.relativeNumbering; }, true},
+      {u"StateImages", u"StateImages",
+       +[](Options& o) -> int32_t& { return o.exportOptions.stateImages; }, int32_t{1}},
+      {u"PageBreak", u"PageBreak", +[](Options& o) -> bool& { return o.exportOptions.pageBreak; },
+       false},
+      {u"CustomDivider", u"CustomDivider",
+       +[](Options& o) -> bool& { return o.exportOptions.customDivider; }, false},
+      {u"OpenAfterExport", u"OpenAfterExport",
+       +[](Options& o) -> bool& { return o.openAfterExport; }, true},
+      {u"ExportRangeNew", u"ExportRangeNew",
+       +[](Options& o) -> int32_t& { return o.exportRangeNew; }, int32_t{0}},
+      {u"ExportExt", u"ExportExt", +[](Options& o) -> QString& { return o.exportExt; },
+       QString::fromUtf16(u".rtf")},
+      {u"LeftHeader", u"LeftHeader", +[](Options& o) -> QString& { return o.leftHeader; },
+       QString::fromUtf16(u"")},
+      {u"CenterHeader", u"CenterHeader", +[](Options& o) -> QString& { return o.centerHeader; },
+       QString::fromUtf16(u"")},
+      {u"RightHeader", u"RightHeader", +[](Options& o) -> QString& { return o.rightHeader; },
+       QString::fromUtf16(u"&p")},
+      {u"LeftFooter", u"LeftFooter", +[](Options& o) -> QString& { return o.leftFooter; },
+       QString::fromUtf16(u"")},
+      {u"CenterFooter", u"CenterFooter", +[](Options& o) -> QString& { return o.centerFooter; },
+       QString::fromUtf16(u"")},
+      {u"RightFooter", u"RightFooter", +[](Options& o) -> QString& { return o.rightFooter; },
+       QString::fromUtf16(u"")},
+      {u"FirstPageHeaderFooter", u"FirstPageHeaderFooter",
+       +[](Options& o) -> bool& { return o.firstPageHeaderFooter; }, false},
+      {u"TopMargin", u"TopMargin", +[](Options& o) -> int32_t& { return o.topMargin; },
+       int32_t{25}},
+      {u"BottomMargin", u"BottomMargin", +[](Options& o) -> int32_t& { return o.bottomMargin; },
+       int32_t{25}},
+      {u"LeftMargin", u"LeftMargin", +[](Options& o) -> int32_t& { return o.leftMargin; },
+       int32_t{25}},
+      {u"RightMargin", u"RightMargin", +[](Options& o) -> int32_t& { return o.rightMargin; },
+       int32_t{25}},
+      {u"Orientation", u"Portrait", +[](Options& o) -> int32_t& { return o.orientation; },
+       int32_t{1}},
       {u"Collate", u"Collate", +[](Options& o) -> bool& { return o.collate; }, false},
-      {u"WebSiteTemplate", u"WebSiteTemplate", +[](Options& o) -> QString& { return o.webSiteTemplate; }, QString::fromUtf16(u"")},
-      {u"SendUsageStats", u"SendUsageStats", +[](Options& o) -> bool& { return o.sendUsageStats; }, true},
-      {u"LastMigration", u"LastMigration", +[](Options& o) -> QString& { return o.lastMigration; }, QString::fromUtf16(u"")},
+      {u"WebSiteTemplate", u"WebSiteTemplate",
+       +[](Options& o) -> QString& { return o.webSiteTemplate; }, QString::fromUtf16(u"")},
+      {u"SendUsageStats", u"SendUsageStats", +[](Options& o) -> bool& { return o.sendUsageStats; },
+       true},
+      {u"LastMigration", u"LastMigration", +[](Options& o) -> QString& { return o.lastMigration; },
+       QString::fromUtf16(u"")},
   };
   return keys;
 }
@@ -318,10 +439,9 @@ void Options::ResetToDefaults() {
   showTreeGrid_ = false;
   searchAreaNew_ = kDefaultSearchArea;
   recentFilesCount_ = kDefaultRecentFilesCount;
-  for (QStringList* list : {&colorPickerCustomColors, &recentFiles, &recentLinks,
-                            &recentAddresses, &savedFilters, &savedSearches,
-                            &userStateIconsReplacements, &legacyRecentFilters,
-                            &legacyRecentSearches})
+  for (QStringList* list :
+       {&colorPickerCustomColors, &recentFiles, &recentLinks, &recentAddresses, &savedFilters,
+        &savedSearches, &userStateIconsReplacements, &legacyRecentFilters, &legacyRecentSearches})
     list->clear();
   recentFilters.Clear();
   recentSearches.Clear();
@@ -354,9 +474,7 @@ void Options::ResetToDefaults() {
   noteEditorFormatting_->SetFontSize(static_cast<int16_t>(kNoteEditorFontSize));
 }
 
-bool Options::LoadFromSettingsJson() {
-  return LoadFromJsonFile(SettingsLocations::GetSettingsJsonFile());
-}
+bool Options::LoadFromSettingsJson() { return LoadFromJsonFile(GetSettingsJsonFile()); }
 
 bool Options::LoadFromJsonFile(const QString& fileName) {
   const JsonObjectPtr options = ReadSettingsSection(fileName, KeyText(kOptionsSection));
@@ -460,8 +578,8 @@ void Options::ReadCommonKeys(const SettingsReader& reader, bool legacy) {
   autoPasteSeparator =
       ExpandStoredLineBreaks(readText(u"AutoPasteSeparator", QString::fromUtf16(kCrLf)));
 
-  LoadSpellingDictionaries(readText(u"SpellingInstalledDictionaries",
-                                    QString::fromUtf16(kDefaultSpellingDictionaries)));
+  LoadSpellingDictionaries(
+      readText(u"SpellingInstalledDictionaries", QString::fromUtf16(kDefaultSpellingDictionaries)));
 
   const QString olderExtensions =
       readText(u"InternalViewFileExtensions2", QString::fromUtf16(kDefaultViewExtensions));
@@ -478,13 +596,12 @@ void Options::ReadCommonKeys(const SettingsReader& reader, bool legacy) {
 bool Options::LoadFromJson(const JsonObject& options) {
   // While settings are taken over, the theme chosen at the takeover stays.
   if (migrationSource.isEmpty())
-    uiThemeMode = GetString(options, QStringLiteral("UiThemeModeNew"),
-                            QString::fromUtf16(kDefaultThemeMode));
+    uiThemeMode =
+        GetString(options, QStringLiteral("UiThemeModeNew"), QString::fromUtf16(kDefaultThemeMode));
 
   recentFiles = GetStringList(options, QStringLiteral("RecentFiles"));
-  if (SettingsLocations::IsPortable())
-    for (QString& file : recentFiles)
-      file = SettingsLocations::CombinePath(SettingsLocations::GetProgramFolder(), file);
+  if (IsPortable())
+    for (QString& file : recentFiles) file = ResolveAgainstFolder(GetProgramFolder(), file);
   ReadCommonKeys(JsonReader(options), false);
 
   colorPickerCustomColors = GetStringList(options, QStringLiteral("ColorPickerCustomColors"));
@@ -599,9 +716,9 @@ void Options::WriteSettingsJson(const QString& fileName) {
 
 void Options::SaveSettingsJson() {
   try {
-    WriteSettingsJson(SettingsLocations::GetSettingsJsonFile());
-  } catch (const SettingsFileException& error) {
-    qWarning("Saving the options failed: %s", error.what());
+    WriteSettingsJson(GetSettingsJsonFile());
+  } catch (const SettingsFileException&) {
+    LogCurrentException("Saving the options failed", __FILE__, __LINE__);
   }
 }
 

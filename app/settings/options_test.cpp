@@ -23,47 +23,79 @@ TEST_F(OptionsTest, EachSetterRaisesOneEventOnAChangeAndNoneOnAnEqualValue) {
   };
   // Each setter is called with the current value, then with another one.
   const Case cases[] = {
-      {"NotebookListPaneWidth", [](Options& o, bool c) { o.SetNotebookListPaneWidth(DIP(o.GetNotebookListPaneWidth().Value() + (c ? 1 : 0))); }},
-      {"MinimizeOnClose", [](Options& o, bool c) { o.SetMinimizeOnClose(o.GetMinimizeOnClose() != c); }},
-      {"EditorPaneColor", [](Options& o, bool c) { o.SetEditorPaneColor(c ? Color(0x123456) : o.GetEditorPaneColor()); }},
-      {"EditorZoomPercent", [](Options& o, bool c) { o.SetEditorZoomPercent(o.GetEditorZoomPercent() + c); }},
+      {"NotebookListPaneWidth",
+       [](Options& o, bool c) {
+         o.SetNotebookListPaneWidth(DIP(o.GetNotebookListPaneWidth().Value() + (c ? 1 : 0)));
+       }},
+      {"MinimizeOnClose",
+       [](Options& o, bool c) { o.SetMinimizeOnClose(o.GetMinimizeOnClose() != c); }},
+      {"EditorPaneColor",
+       [](Options& o, bool c) {
+         o.SetEditorPaneColor(c ? Color(0x123456) : o.GetEditorPaneColor());
+       }},
+      {"EditorZoomPercent",
+       [](Options& o, bool c) { o.SetEditorZoomPercent(o.GetEditorZoomPercent() + c); }},
       {"SearchArea", [](Options& o, bool c) { o.SetSearchArea(o.GetSearchArea() + c); }},
-      {"SearchGrouping", [](Options& o, bool c) { o.SetSearchGrouping(o.GetSearchGrouping() + c); }},
-      {"SearchMarkColor", [](Options& o, bool c) { o.SetSearchMarkColor(c ? Color(0x10) : o.GetSearchMarkColor()); }},
+      {"SearchGrouping",
+       [](Options& o, bool c) { o.SetSearchGrouping(o.GetSearchGrouping() + c); }},
+      {"SearchMarkColor",
+       [](Options& o, bool c) { o.SetSearchMarkColor(c ? Color(0x10) : o.GetSearchMarkColor()); }},
       {"TagsOrder", [](Options& o, bool c) { o.SetTagsOrder(o.GetTagsOrder() + c); }},
       {"ShowTagsCount", [](Options& o, bool c) { o.SetShowTagsCount(o.GetShowTagsCount() != c); }},
-      {"GroupAttributesByCategory", [](Options& o, bool c) { o.SetGroupAttributesByCategory(o.GetGroupAttributesByCategory() != c); }},
-      {"ShowPerspectives", [](Options& o, bool c) { o.SetShowPerspectives(o.GetShowPerspectives() != c); }},
-      {"ShowSearchDetails", [](Options& o, bool c) { o.SetShowSearchDetails(o.GetShowSearchDetails() != c); }},
+      {"GroupAttributesByCategory",
+       [](Options& o, bool c) {
+         o.SetGroupAttributesByCategory(o.GetGroupAttributesByCategory() != c);
+       }},
+      {"ShowPerspectives",
+       [](Options& o, bool c) { o.SetShowPerspectives(o.GetShowPerspectives() != c); }},
+      {"ShowSearchDetails",
+       [](Options& o, bool c) { o.SetShowSearchDetails(o.GetShowSearchDetails() != c); }},
       {"ShowStatusBar", [](Options& o, bool c) { o.SetShowStatusBar(o.GetShowStatusBar() != c); }},
       {"ShowTreeLines", [](Options& o, bool c) { o.SetShowTreeLines(o.GetShowTreeLines() != c); }},
       {"ShowTreeGrid", [](Options& o, bool c) { o.SetShowTreeGrid(o.GetShowTreeGrid() != c); }},
       {"BoolSetting", [](Options& o, bool c) { o.SetBoolSetting(o.GetBoolSetting() != c); }},
       {"CtrlClick", [](Options& o, bool c) { o.SetCtrlClick(o.GetCtrlClick() != c); }},
-      {"MarkdownShortcuts", [](Options& o, bool c) { o.SetMarkdownShortcuts(o.GetMarkdownShortcuts() != c); }},
+      {"MarkdownShortcuts",
+       [](Options& o, bool c) { o.SetMarkdownShortcuts(o.GetMarkdownShortcuts() != c); }},
       {"AutoIndent", [](Options& o, bool c) { o.SetAutoIndent(o.GetAutoIndent() != c); }},
       {"ReadOnlyMode", [](Options& o, bool c) { o.SetReadOnlyMode(o.GetReadOnlyMode() != c); }},
-      {"EditorTabWidth", [](Options& o, bool c) { o.SetEditorTabWidth(o.GetEditorTabWidth() + c); }},
+      {"EditorTabWidth",
+       [](Options& o, bool c) { o.SetEditorTabWidth(o.GetEditorTabWidth() + c); }},
       {"LiveSpelling", [](Options& o, bool c) { o.SetLiveSpelling(o.GetLiveSpelling() != c); }},
-      {"DefaultFilterScope", [](Options& o, bool c) { o.SetDefaultFilterScope(o.GetDefaultFilterScope() + c); }},
-      {"FilterWholeWordsOnly", [](Options& o, bool c) { o.SetFilterWholeWordsOnly(o.GetFilterWholeWordsOnly() != c); }},
+      {"DefaultFilterScope",
+       [](Options& o, bool c) { o.SetDefaultFilterScope(o.GetDefaultFilterScope() + c); }},
+      {"FilterWholeWordsOnly",
+       [](Options& o, bool c) { o.SetFilterWholeWordsOnly(o.GetFilterWholeWordsOnly() != c); }},
       {"DoBackups", [](Options& o, bool c) { o.SetDoBackups(o.GetDoBackups() != c); }},
-      {"IncrementalSearch", [](Options& o, bool c) { o.SetIncrementalSearch(o.GetIncrementalSearch() != c); }},
-      {"DisableMultiSections", [](Options& o, bool c) { o.SetDisableMultiSections(o.GetDisableMultiSections() != c); }},
-      {"HideQuickFilter", [](Options& o, bool c) { o.SetHideQuickFilter(o.GetHideQuickFilter() != c); }},
-      {"BacklinksSortingOrder", [](Options& o, bool c) { o.SetBacklinksSortingOrder(o.GetBacklinksSortingOrder() + c); }},
-      {"AutoExpandBacklinks", [](Options& o, bool c) { o.SetAutoExpandBacklinks(o.GetAutoExpandBacklinks() != c); }},
-      {"OptimizeEditorWidth", [](Options& o, bool c) { o.SetOptimizeEditorWidth(o.GetOptimizeEditorWidth() != c); }},
-      {"RecentFilesCount", [](Options& o, bool c) { o.SetRecentFilesCount(o.GetRecentFilesCount() + c); }},
-      {"MaxFormHeightInRows", [](Options& o, bool c) { o.SetMaxFormHeightInRows(o.GetMaxFormHeightInRows() + c); }},
-      {"EditorCreateChildNotes", [](Options& o, bool c) { o.SetEditorCreateChildNotes(o.GetEditorCreateChildNotes() != c); }},
-      {"TreePaneFormatting", [](Options& o, bool c) {
-         KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> f(o.GetTreePaneFormatting().Clone());
+      {"IncrementalSearch",
+       [](Options& o, bool c) { o.SetIncrementalSearch(o.GetIncrementalSearch() != c); }},
+      {"DisableMultiSections",
+       [](Options& o, bool c) { o.SetDisableMultiSections(o.GetDisableMultiSections() != c); }},
+      {"HideQuickFilter",
+       [](Options& o, bool c) { o.SetHideQuickFilter(o.GetHideQuickFilter() != c); }},
+      {"BacklinksSortingOrder",
+       [](Options& o, bool c) { o.SetBacklinksSortingOrder(o.GetBacklinksSortingOrder() + c); }},
+      {"AutoExpandBacklinks",
+       [](Options& o, bool c) { o.SetAutoExpandBacklinks(o.GetAutoExpandBacklinks() != c); }},
+      {"OptimizeEditorWidth",
+       [](Options& o, bool c) { o.SetOptimizeEditorWidth(o.GetOptimizeEditorWidth() != c); }},
+      {"RecentFilesCount",
+       [](Options& o, bool c) { o.SetRecentFilesCount(o.GetRecentFilesCount() + c); }},
+      {"MaxFormHeightInRows",
+       [](Options& o, bool c) { o.SetMaxFormHeightInRows(o.GetMaxFormHeightInRows() + c); }},
+      {"EditorCreateChildNotes",
+       [](Options& o, bool c) { o.SetEditorCreateChildNotes(o.GetEditorCreateChildNotes() != c); }},
+      {"TreePaneFormatting",
+       [](Options& o, bool c) {
+         KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> f(
+             o.GetTreePaneFormatting().Clone());
          if (c) f->SetBold(true);
          o.SetTreePaneFormatting(*f);
        }},
-      {"NoteEditorFormatting", [](Options& o, bool c) {
-         KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> f(o.GetNoteEditorFormatting().Clone());
+      {"NoteEditorFormatting",
+       [](Options& o, bool c) {
+         KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> f(
+             o.GetNoteEditorFormatting().Clone());
          if (c) f->SetFontName(*ToCoreString(QStringLiteral("Serif")));
          o.SetNoteEditorFormatting(*f);
        }},
@@ -141,13 +173,18 @@ TEST_F(OptionsTest, AttachmentsOpenInsideOnlyWhenTheirSettingAllowsIt) {
   options.autoOpenResource = false;
   options.autoRenderMarkdown = false;
   options.autoOpenCodeFiles = false;
-  check({{"notes.md", true, false}, {"report.pdf", true, false}, {"main.cpp", true, false},
-         {"archive.zip", false, false}, {"README", false, false}},
+  check({{"notes.md", true, false},
+         {"report.pdf", true, false},
+         {"main.cpp", true, false},
+         {"archive.zip", false, false},
+         {"README", false, false}},
         "all off");
   options.autoOpenResource = true;
   options.autoRenderMarkdown = true;
   options.autoOpenCodeFiles = true;
-  check({{"notes.MD", true, true}, {"report.pdf", true, true}, {"main.cpp", true, true},
+  check({{"notes.MD", true, true},
+         {"report.pdf", true, true},
+         {"main.cpp", true, true},
          {"archive.zip", false, false}},
         "all on");
   SetCodeSnippetLanguageTest(nullptr);

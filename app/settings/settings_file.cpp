@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,8 @@
 #include <QThread>
 #include <cstdio>
 #include <optional>
-#include <unistd.h>
+
+#include "base/logger.h"
 
 namespace Kestrin {
 namespace {
@@ -103,14 +105,22 @@ void WriteSettingsSection(const QString& fileName, const QString& section,
     // No JSON, or JSON that is no object: start from an empty root, but keep a damaged text so
     // that the other sections are not lost for good.
     if (!IsBlankText(oldText)) {
-      qWarning("The settings file \"%s\" is damaged; it is kept with the suffix \".bad\"",
-               qUtf8Printable(fileName));
-      ReplaceFileWithRetries(fileName + QString::fromUtf16(kDamagedSettingsSuffix), oldText.toUtf8());
+      LogSettingsWarning(
+          QStringLiteral("The settings file \"%1\" is damaged; it is kept with the suffix \".bad\"")
+              .arg(fileName),
+          __FILE__, __LINE__);
+      ReplaceFileWithRetries(fileName + QString::fromUtf16(kDamagedSettingsSuffix),
+                             oldText.toUtf8());
     }
     root = SettingsJson::NewObject();
   }
   SettingsJson::SetObject(*root, section, value);
   ReplaceFileWithRetries(fileName, SettingsJson::ToText(*root, kSettingsIndent).toUtf8());
+}
+
+void LogSettingsWarning(const QString& text, const char* file, int line) {
+  Logger* logger = GetLogger();
+  if (logger != nullptr && logger->IsWarningEnabled()) logger->Warning(text, file, line);
 }
 
 void SetSettingsReplaceHookForTesting(std::function<void()> hook) {

@@ -38,6 +38,9 @@ SettingsJson::JsonObjectPtr ReadSettingsSectionForUpdate(const QString& fileName
 void WriteSettingsSection(const QString& fileName, const QString& section,
                           const KestrinCore::JsonObject& value);
 
+// A warning to the program's log, when it has one that writes warnings.
+void LogSettingsWarning(const QString& text, const char* file, int line);
+
 // Called after the new text is on disk and before it replaces the file; tests use it to stop
 // the process there.
 void SetSettingsReplaceHookForTesting(std::function<void()> hook);

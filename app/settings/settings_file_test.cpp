@@ -13,9 +13,7 @@ namespace {
 
 using SettingsFileTest = SettingsTest;
 
-QByteArray WithOptions(const QByteArray& members) {
-  return "{\"Options\": {" + members + "}}";
-}
+QByteArray WithOptions(const QByteArray& members) { return "{\"Options\": {" + members + "}}"; }
 
 TEST_F(SettingsFileTest, LoadsEachKeyByItsRules) {
   struct Case {
@@ -91,12 +89,15 @@ TEST_F(SettingsFileTest, LoadsEachKeyByItsRules) {
        }},
       {"stored line breaks", "\"CustomDividerText\": \"a\\u0007b\"",
        [](const Options& o) { EXPECT_EQ(o.exportOptions.customDividerText, "a\r\nb"); }},
-      {"name=value replacements",
-       "\"UserStateIconsReplacements\": \"1\\u00082\\u00073\\u00084\"",
-       [](const Options& o) { EXPECT_EQ(o.userStateIconsReplacements, (QStringList{"1=2", "3=4"})); }},
+      {"name=value replacements", "\"UserStateIconsReplacements\": \"1\\u00082\\u00073\\u00084\"",
+       [](const Options& o) {
+         EXPECT_EQ(o.userStateIconsReplacements, (QStringList{"1=2", "3=4"}));
+       }},
       {"recent files are cut to their count",
        "\"RecentFiles\": [\"/1\", \"/2\", \"/3\", \"/4\"], \"RecentFilesCount\": 2",
-       [](const Options& o) { EXPECT_EQ(o.recentFiles, (QStringList{"/1", "/2"})); }},
+       [](const Options& o) {
+         EXPECT_EQ(o.recentFiles, (QStringList{"/1", "/2"}));
+       }},
       {"formatting bits and an unset colour",
        "\"TreePaneBold\": 1, \"TreePaneItalic\": 0, \"TreePaneItemColor\": -16777208, "
        "\"NoteEditorFontColor\": 255, \"NoteEditorFontName\": \"Liberation Serif\"",
@@ -105,8 +106,7 @@ TEST_F(SettingsFileTest, LoadsEachKeyByItsRules) {
          EXPECT_FALSE(o.GetTreePaneFormatting().GetItalic().GetValue());
          EXPECT_FALSE(o.GetTreePaneFormatting().HasColor());
          EXPECT_EQ(o.GetNoteEditorFormatting().GetColor().GetRed(), 255);
-         EXPECT_EQ(ToUnicodeString(o.GetNoteEditorFormatting().GetFontName()),
-                   "Liberation Serif");
+         EXPECT_EQ(ToUnicodeString(o.GetNoteEditorFormatting().GetFontName()), "Liberation Serif");
        }},
       {"dictionaries", "\"SpellingInstalledDictionaries\": \"de-DE,fr-FR,\"",
        [](const Options& o) {
@@ -129,9 +129,8 @@ TEST_F(SettingsFileTest, AFileWithoutOptionsLoadsNothing) {
   Options options;
   options.userName = "kept";
   EXPECT_FALSE(options.LoadFromSettingsJson());
-  for (const QByteArray& text :
-       {QByteArray("{}"), QByteArray("{\"Dialogs\": {\"Main\": {}}}"), QByteArray("{broken"),
-        QByteArray("{\"Options\": []}")}) {
+  for (const QByteArray& text : {QByteArray("{}"), QByteArray("{\"Dialogs\": {\"Main\": {}}}"),
+                                 QByteArray("{broken"), QByteArray("{\"Options\": []}")}) {
     WriteFile(SettingsFile(), text);
     EXPECT_FALSE(options.LoadFromSettingsJson()) << text.constData();
   }
@@ -139,8 +138,9 @@ TEST_F(SettingsFileTest, AFileWithoutOptionsLoadsNothing) {
 }
 
 TEST_F(SettingsFileTest, SavingTwiceGivesTheSameBytesAndKeepsTheOtherSections) {
-  WriteFile(SettingsFile(), "{\"Dialogs\": {\"Main\": {\"xy\": \"1000x700\"}}, "
-                            "\"Tips\": {\"Welcome\": false}, \"Zz unknown\": [1, 2]}");
+  WriteFile(SettingsFile(),
+            "{\"Dialogs\": {\"Main\": {\"xy\": \"1000x700\"}}, "
+            "\"Tips\": {\"Welcome\": false}, \"Zz unknown\": [1, 2]}");
   Options options;
   options.userName = QString::fromUtf8("J\u00fcrgen \u00d6stra\u00df");
   options.exportOptions.customDividerText = "line\r\n";
@@ -155,10 +155,10 @@ TEST_F(SettingsFileTest, SavingTwiceGivesTheSameBytesAndKeepsTheOtherSections) {
   const auto root = SettingsJson::Parse(QString::fromUtf8(first));
   EXPECT_TRUE(SettingsJson::HasKey(*root, "Zz unknown"));
   EXPECT_FALSE(SettingsJson::GetBool(*SettingsJson::GetObject(*root, "Tips"), "Welcome", true));
-  EXPECT_EQ(SettingsJson::GetString(
-                *SettingsJson::GetObject(*SettingsJson::GetObject(*root, "Dialogs"), "Main"),
-                "xy", ""),
-            "1000x700");
+  EXPECT_EQ(
+      SettingsJson::GetString(
+          *SettingsJson::GetObject(*SettingsJson::GetObject(*root, "Dialogs"), "Main"), "xy", ""),
+      "1000x700");
   const auto written = SettingsJson::GetObject(*root, "Options");
   EXPECT_EQ(SettingsJson::GetInt(*written, "TreePaneColor", 0), -16777211);
   EXPECT_EQ(SettingsJson::GetString(*written, "CustomDividerText", ""), "line");

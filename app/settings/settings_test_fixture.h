@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "base/file_locations.h"
 #include "settings/options.h"
-#include "settings/settings_locations.h"
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 
 namespace Kestrin {
 
@@ -32,12 +34,13 @@ class SettingsTest : public ::testing::Test {
     qputenv("XDG_DATA_HOME", (home_.path() + "/.local/share").toUtf8());
     programFolder_ = home_.path() + "/program/";
     QDir().mkpath(programFolder_);
-    SettingsLocations::SetProgramFolderForTesting(programFolder_);
+    InitializeAppFolders(programFolder_);
   }
 
   void MakePortable() {
     QFile marker(programFolder_ + "portable");
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    InitializeAppFolders(programFolder_);
   }
 
   static void WriteFile(const QString& fileName, const QByteArray& bytes) {
@@ -47,7 +50,7 @@ class SettingsTest : public ::testing::Test {
     file.write(bytes);
   }
 
-  QString SettingsFile() const { return SettingsLocations::GetSettingsJsonFile(); }
+  QString SettingsFile() const { return GetSettingsJsonFile(); }
 
   QTemporaryDir home_;
   QString programFolder_;

@@ -1,5 +1,6 @@
 // A real dictionary, converted from the system's Hunspell files, installed from a package and
 // used by a headless browser page.
+#include <zip.h>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
@@ -10,7 +11,6 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <functional>
-#include <zip.h>
 
 #include "settings/dictionary_packages.h"
 #include "settings/settings_test_fixture.h"
@@ -43,7 +43,8 @@ QVariant RunScript(QWebEnginePage& page, const QString& script) {
 
 void ZipFile(const QString& zipName, const QString& file, const char* entryName) {
   int error = 0;
-  zip_t* archive = zip_open(QFile::encodeName(zipName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_t* archive =
+      zip_open(QFile::encodeName(zipName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
   zip_source_t* source = zip_source_file(archive, QFile::encodeName(file).constData(), 0, -1);
   ASSERT_GE(zip_file_add(archive, entryName, source, 0), 0);
@@ -68,7 +69,7 @@ TEST_F(SpellCheckingTest, APageMarksAMisspeltWordButNotOneOfTheCustomDictionary)
   const QStringList languages = ResolveSpellCheckLanguages(options.GetSpellingDictionaries());
   ASSERT_EQ(languages, QStringList{"en-US-10-1"});
   QWebEngineProfile profile(QStringLiteral("Kestrin"));
-  profile.setPersistentStoragePath(SettingsLocations::GetBrowserDataFolder());
+  profile.setPersistentStoragePath(GetBrowserCacheFolder());
   profile.setSpellCheckEnabled(true);
   profile.setSpellCheckLanguages(languages);
   QWebEnginePage page(&profile);
@@ -79,11 +80,13 @@ TEST_F(SpellCheckingTest, APageMarksAMisspeltWordButNotOneOfTheCustomDictionary)
   view.show();
   bool loaded = false;
   QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
-  page.setHtml("<html><body style='font-size:40px'><div id='e' contenteditable spellcheck='true'>"
-               "house Kestrinword qwzxyvb</div></body></html>");
+  page.setHtml(
+      "<html><body style='font-size:40px'><div id='e' contenteditable spellcheck='true'>"
+      "house Kestrinword qwzxyvb</div></body></html>");
   ASSERT_TRUE(WaitFor([&] { return loaded; }, 20000));
-  RunScript(page, "var e = document.getElementById('e'); e.focus();"
-                  "var s = window.getSelection(); s.selectAllChildren(e); s.collapseToEnd();");
+  RunScript(page,
+            "var e = document.getElementById('e'); e.focus();"
+            "var s = window.getSelection(); s.selectAllChildren(e); s.collapseToEnd();");
 
   // The word's centre in the page, asked of the page itself.
   auto wordCentre = [&](int index) {

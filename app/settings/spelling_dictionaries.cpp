@@ -104,8 +104,7 @@ class SpellingDictionariesImpl : public SpellingDictionaries {
   }
 
  private:
-  std::vector<std::unique_ptr<SpellingDictionary>>::const_iterator Find(
-      const QString& code) const {
+  std::vector<std::unique_ptr<SpellingDictionary>>::const_iterator Find(const QString& code) const {
     for (auto it = items_.begin(); it != items_.end(); ++it)
       if ((*it)->GetCode().compare(code, Qt::CaseInsensitive) == 0) return it;
     return items_.end();

@@ -18,12 +18,9 @@ TEST(SpellingDictionariesTest, ReadsACommaSeparatedTextInOneUpdate) {
     const char* expected;
   };
   const Case cases[] = {
-      {"", "en-US,de-DE,", "en-US,de-DE,"},
-      {"en-US,", "de-DE,", "en-US,de-DE,"},
-      {"", "en-US, xx-XX,,de-DE", "en-US,de-DE,"},
-      {"", "EN-US", ""},
-      {"", "\"fr-FR\" sh", "fr-FR,sh,"},
-      {"", "", ""},
+      {"", "en-US,de-DE,", "en-US,de-DE,"},        {"en-US,", "de-DE,", "en-US,de-DE,"},
+      {"", "en-US, xx-XX,,de-DE", "en-US,de-DE,"}, {"", "EN-US", ""},
+      {"", "\"fr-FR\" sh", "fr-FR,sh,"},           {"", "", ""},
       {"de-DE,", "en-US,de-DE", "de-DE,en-US,"},
   };
   for (const Case& c : cases) {

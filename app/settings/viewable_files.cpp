@@ -13,8 +13,7 @@ void SetCodeSnippetLanguageTest(CodeSnippetLanguageTest test) { codeSnippetLangu
 
 bool IsKnownCodeSnippetFile(const QString& fileName) {
   const QString suffix = QFileInfo(fileName).suffix();
-  return codeSnippetLanguageTest != nullptr && !suffix.isEmpty() &&
-         codeSnippetLanguageTest(suffix);
+  return codeSnippetLanguageTest != nullptr && !suffix.isEmpty() && codeSnippetLanguageTest(suffix);
 }
 
 void AddToRecentDocuments(const QString&) {}
