@@ -825,9 +825,8 @@ std::vector<SqlToken> Tokenize(const char* sql) {
                             *p == '$' || static_cast<unsigned char>(*p) >= 0x80))
         token.text += *p++;
       // x'..' is a blob literal, not the word x followed by a text.
-      token.kind = *p == '\'' && token.text.size() == 1 && std::tolower(c) == 'x'
-                       ? SqlToken::Other
-                       : SqlToken::Word;
+      token.kind = *p == '\'' && token.text.size() == 1 && std::tolower(c) == 'x' ? SqlToken::Other
+                                                                                  : SqlToken::Word;
       if (token.kind == SqlToken::Other) {
         ++p;
         while (*p != '\0' && *p != '\'') ++p;

@@ -463,12 +463,14 @@ TEST_F(CipherVfsTest, AttachedAndVacuumedFilesTakeTheMainKeyUnlessTheyNameTheirO
         db.Exec("VACUUM INTO '" + target + "'");
       } else {
         sqlite3_stmt* attach = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db.Handle(), ("ATTACH '" + target + "' AS " + c.attachTail).c_str(),
-                                     -1, &attach, nullptr),
-                  SQLITE_OK)
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db.Handle(), ("ATTACH '" + target + "' AS " + c.attachTail).c_str(),
+                               -1, &attach, nullptr),
+            SQLITE_OK)
             << c.name;
         if (c.boundKey) sqlite3_bind_text(attach, 1, "bound", -1, SQLITE_STATIC);
-        EXPECT_EQ(sqlite3_step(attach), SQLITE_DONE) << c.name << ": " << sqlite3_errmsg(db.Handle());
+        EXPECT_EQ(sqlite3_step(attach), SQLITE_DONE)
+            << c.name << ": " << sqlite3_errmsg(db.Handle());
         sqlite3_finalize(attach);
         const std::string schema = c.attachTail.substr(0, c.attachTail.find(' '));
         db.Exec("PRAGMA " + schema + ".cipher_page_size = 8192;");

@@ -238,7 +238,8 @@ TEST_F(ConnectionTest, DamagedHotJournalIsADamagedFileNotAWrongPassword) {
   ASSERT_GT(journal.size(), sector + 4 + 1000);
   journal[sector + 4 + 1000] ^= 0x01;
   std::ofstream(crashed + "-journal", std::ios::binary)
-      .write(reinterpret_cast<const char*>(journal.data()), static_cast<std::streamsize>(journal.size()));
+      .write(reinterpret_cast<const char*>(journal.data()),
+             static_cast<std::streamsize>(journal.size()));
 
   for (int attempt = 0; attempt < 2; ++attempt) {
     EXPECT_EQ(Connect(crashed, "pw").fallible->GetErrorCode(), ErrorCode::InvalidDatabase);

@@ -143,13 +143,12 @@ TEST(EncryptedDatabaseTest, AttachedAndVacuumedCopiesStayEncrypted) {
     ASSERT_TRUE(opened->IsValid());
     Owned<Connection> connection(opened->Get());
     Owned<Database> database(CreateDatabase(connection.get()));
-    const std::vector<std::string> statements = {
-        "CREATE TABLE note(title TEXT)",
-        "INSERT INTO note VALUES ('" + marker + "')",
-        "ATTACH DATABASE '" + attached + "' AS copy",
-        "CREATE TABLE copy.note AS SELECT * FROM note",
-        "DETACH DATABASE copy",
-        "VACUUM INTO '" + vacuumed + "'"};
+    const std::vector<std::string> statements = {"CREATE TABLE note(title TEXT)",
+                                                 "INSERT INTO note VALUES ('" + marker + "')",
+                                                 "ATTACH DATABASE '" + attached + "' AS copy",
+                                                 "CREATE TABLE copy.note AS SELECT * FROM note",
+                                                 "DETACH DATABASE copy",
+                                                 "VACUUM INTO '" + vacuumed + "'"};
     for (const std::string& sql : statements)
       EXPECT_EQ(database->Execute(StringImpl(sql)), StatementResult::Done) << sql;
   }

@@ -104,8 +104,9 @@ void AttachWithKey(Poco::Data::Session& session, const std::string& fileName,
   const bool existing = std::filesystem::file_size(fileName, ignored) > 0 && !ignored;
   if (existing && !password.empty()) ExpectCipherKeyOnOpen(fileName, password);
   try {
-    Execute(session, Poco::format("ATTACH DATABASE '%s' AS %s%s;", EscapeSqliteStringValue(fileName),
-                                  alias, std::string(password.empty() ? " KEY ''" : "")));
+    Execute(session,
+            Poco::format("ATTACH DATABASE '%s' AS %s%s;", EscapeSqliteStringValue(fileName), alias,
+                         std::string(password.empty() ? " KEY ''" : "")));
   } catch (...) {
     if (existing) ForgetExpectedCipherKey(fileName);
     throw;
@@ -124,8 +125,8 @@ CipherFileDescription Describe(sqlite3* db) {
 void ThrowUnlessSqliteFileOpens(const std::string& fileName) {
   RegisterCipherVfs();
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(fileName.c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+  const int rc = sqlite3_open_v2(
+      fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
   const std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   sqlite3_close_v2(db);
   const int primary = rc & 0xff;

@@ -298,7 +298,8 @@ TEST_F(SqliteSessionTest, PathsThatCannotBeOpenedFailWithTheirReason) {
       CreateSqliteSessionForCore(c.path);
       ADD_FAILURE() << c.path << " opened";
     } catch (const Poco::Data::ConnectionFailedException& e) {
-      EXPECT_NE(e.displayText().find(c.reason), std::string::npos) << c.path << ": " << e.displayText();
+      EXPECT_NE(e.displayText().find(c.reason), std::string::npos)
+          << c.path << ": " << e.displayText();
     }
   }
   std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
