@@ -65,6 +65,15 @@ class EntityManagerFactoryFileTest : public ::testing::Test {
     Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(file), 2), &code);
     return code;
   }
+  // The entity manager over a connection keyed with the password; null when either fails.
+  static Owned<EntityManager> OpenWithPassword(const StringImpl& file, const StringImpl& password) {
+    Fallible<Connection>* connection = CreateDatabaseFileConnection(&file, &password);
+    Owned<EntityManager> manager;
+    if (connection->IsValid())
+      manager = Take(GetEntityManagerFactory()->Create(connection->GetValue(), 2));
+    connection->Destroy();
+    return manager;
+  }
   Testing::TemporaryFolder folder;
 };
 
@@ -169,11 +178,7 @@ TEST_F(EntityManagerFactoryFileTest, EncryptedNotebookOpensWithItsPassword) {
   const StringImpl file(folder.File("secret.knb"));
   const StringImpl password("it's mine");
   for (int opening = 0; opening < 2; ++opening) {
-    Fallible<Connection>* connection = CreateDatabaseFileConnection(&file, &password);
-    ASSERT_TRUE(connection->IsValid());
-    Owned<EntityManager> manager =
-        Take(GetEntityManagerFactory()->Create(connection->GetValue(), 2));
-    connection->Destroy();
+    Owned<EntityManager> manager = OpenWithPassword(file, password);
     ASSERT_NE(manager, nullptr) << opening;
     EXPECT_EQ(QueryInteger(SessionOf(*manager), "PRAGMA user_version"), 4306);
   }
@@ -228,14 +233,8 @@ TEST_F(EntityManagerFactoryFileTest, PasswordLeavesNoCopyInMemory) {
     const StringImpl file(folder.File("secret.knb"));
     const StringImpl password(secret);
     explicit_bzero(secret.data(), secret.size());
-    for (int opening = 0; opening < 2; ++opening) {
-      Fallible<Connection>* connection = CreateDatabaseFileConnection(&file, &password);
-      ASSERT_TRUE(connection->IsValid());
-      Owned<EntityManager> manager =
-          Take(GetEntityManagerFactory()->Create(connection->GetValue(), 2));
-      connection->Destroy();
-      ASSERT_NE(manager, nullptr);
-    }
+    for (int opening = 0; opening < 2; ++opening)
+      ASSERT_NE(OpenWithPassword(file, password), nullptr);
     ASSERT_TRUE(ProcessMemoryHolds(maskedNeedle, mask)) << "the search must see the caller's copy";
     explicit_bzero(const_cast<char*>(password.c_str()), password.GetSize());
   }
