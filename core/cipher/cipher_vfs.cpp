@@ -908,6 +908,11 @@ int TraceStatement(unsigned type, void*, void* p, void* x) {
   const char* sql = static_cast<const char*>(x);
   const bool attach = StartsWithWord(sql, "ATTACH");
   if (!attach && !StartsWithWord(sql, "VACUUM")) return 0;
+  // VACUUM INTO attaches its target itself: that open stays the VACUUM's.
+  if (attach && !runningStatements.empty() &&
+      runningStatements.back()->kind == OpeningStatement::Vacuum &&
+      runningStatements.back()->db == sqlite3_db_handle(statement))
+    return 0;
   try {
     auto running = std::make_unique<RunningStatement>();
     running->statement = statement;
