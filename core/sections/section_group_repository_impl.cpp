@@ -5,37 +5,28 @@
 #include "base/exceptions.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
-#include "base/unique_title.h"
 #include "sections/built_in_sections.h"
-#include "sections/change_tracking.h"
 #include "sections/section_group_impl.h"
 #include "sections/section_group_mapper.h"
+#include "storage/repository_steps.h"
 
 namespace KestrinCore {
 
-SectionGroupMapper& SectionGroupRepositoryImpl::Mapper() const {
+SectionGroupMapper& SectionGroupRepositoryImpl::MapperAfterFlush() const {
   auto* mapper = dynamic_cast<SectionGroupMapper*>(
-      entityManager_->GetUnitOfWork()->GetMapper(EntityType::SectionGroup));
+      &KestrinCore::MapperAfterFlush(*entityManager_, EntityType::SectionGroup));
   if (mapper == nullptr) throw InvalidOperationException();
   return *mapper;
 }
 
 void SectionGroupRepositoryImpl::Add(SectionGroup* group) {
   if (group == nullptr) throw InvalidArgumentException();
-  if (auto* setter = dynamic_cast<PropertyChangedEventListenerSetter*>(group)) {
-    setter->SetPropertyChangedEventListener(this);
-  }
-  entityManager_->GetUnitOfWork()->RegisterNew(group);
-  RaiseEntityEvent(*entityManager_, DomainEventKind::SectionGroupAdded, group->GetId());
+  AddEntity(*entityManager_, *group, this, DomainEventKind::SectionGroupAdded);
 }
 
 void SectionGroupRepositoryImpl::Remove(SectionGroup* group) {
   if (group == nullptr) throw InvalidArgumentException();
-  if (auto* setter = dynamic_cast<PropertyChangedEventListenerSetter*>(group)) {
-    setter->SetPropertyChangedEventListener(nullptr);
-  }
-  entityManager_->GetUnitOfWork()->RegisterRemoved(group);
-  RaiseEntityEvent(*entityManager_, DomainEventKind::SectionGroupRemoved, group->GetId());
+  RemoveEntity(*entityManager_, *group, DomainEventKind::SectionGroupRemoved);
 }
 
 SectionGroup* SectionGroupRepositoryImpl::Find(const Uuid& id) {
@@ -43,29 +34,28 @@ SectionGroup* SectionGroupRepositoryImpl::Find(const Uuid& id) {
 }
 
 DestroyableList<SectionGroup*>* SectionGroupRepositoryImpl::GetChildren(const Uuid& parentId) {
-  FlushPendingChanges(*entityManager_, {EntityType::SectionGroup, EntityType::Section});
-  return Mapper().SelectChildren(parentId);
+  // Sections too: a group's children are listed together with the sections they hold.
+  if (entityManager_->GetUnitOfWork()->HasChanges(EntityType::Section)) entityManager_->Flush();
+  return MapperAfterFlush().SelectChildren(parentId);
 }
 
 int32_t SectionGroupRepositoryImpl::CountChildren(const Uuid& parentId) {
-  FlushPendingChanges(*entityManager_, {EntityType::SectionGroup});
-  return Mapper().CountChildren(parentId);
+  return MapperAfterFlush().CountChildren(parentId);
 }
 
 bool SectionGroupRepositoryImpl::IsTitleUnique(const String& title, const Uuid& parentId) {
-  FlushPendingChanges(*entityManager_, {EntityType::SectionGroup});
-  return Mapper().IsTitleFree(title, parentId);
+  return MapperAfterFlush().IsTitleFree(title, parentId);
 }
 
 String* SectionGroupRepositoryImpl::MakeUniqueTitle(const String& title, const Uuid& parentId) {
-  FlushPendingChanges(*entityManager_, {EntityType::SectionGroup});
-  SectionGroupMapper& mapper = Mapper();
-  return KestrinCore::MakeUniqueTitle(
+  SectionGroupMapper& mapper = MapperAfterFlush();
+  return MakeUniqueTitleWith(
       title, [&](const String& candidate) { return mapper.IsTitleFree(candidate, parentId); });
 }
 
 void SectionGroupRepositoryImpl::OnPropertyChanged(Entity* entity) {
-  RegisterChangedEntity(*entityManager_, entity);
+  if (entity == nullptr) return;
+  RegisterChangedEntity(*entityManager_, *entity, DomainEventKind::SectionOrGroupChanged);
 }
 
 void CreateMissingDefaultSectionGroups(SectionGroupRepository& repository,

@@ -29,7 +29,8 @@ class SectionGroupRepositoryImpl : public SectionGroupRepository,
   void OnPropertyChanged(Entity* entity) override;
 
  private:
-  SectionGroupMapper& Mapper() const;
+  // Writes pending section-group changes first, so that the mapper's SQL sees them.
+  SectionGroupMapper& MapperAfterFlush() const;
 
   EntityManager* entityManager_;
 };

@@ -7,11 +7,10 @@
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/text_utilities.h"
-#include "base/unique_title.h"
 #include "sections/built_in_sections.h"
-#include "sections/change_tracking.h"
 #include "sections/section_impl.h"
 #include "sections/section_mapper.h"
+#include "storage/repository_steps.h"
 
 namespace KestrinCore {
 namespace {
@@ -24,24 +23,18 @@ SectionImpl& AsSectionImpl(Section* section) {
 
 }  // namespace
 
-SectionMapper& SectionRepositoryImpl::Mapper() const {
+SectionMapper& SectionRepositoryImpl::MapperAfterFlush() const {
   auto* mapper = dynamic_cast<SectionMapper*>(
-      entityManager_->GetUnitOfWork()->GetMapper(EntityType::Section));
+      &KestrinCore::MapperAfterFlush(*entityManager_, EntityType::Section));
   if (mapper == nullptr) throw InvalidOperationException();
   return *mapper;
 }
 
-void SectionRepositoryImpl::FlushSections() {
-  FlushPendingChanges(*entityManager_, {EntityType::Section});
-}
-
 void SectionRepositoryImpl::Add(Section* section) {
   SectionImpl& impl = AsSectionImpl(section);
-  FlushSections();
-  impl.SetPosition(Mapper().SelectMaxPosition(section->GetSectionGroupId()) + 1);
-  impl.SetPropertyChangedEventListener(this);
-  entityManager_->GetUnitOfWork()->RegisterNew(section);
-  RaiseEntityEvent(*entityManager_, DomainEventKind::SectionAdded, section->GetId());
+  // Written first, sections added earlier in the transaction count for the last place.
+  impl.SetPosition(MapperAfterFlush().SelectMaxPosition(section->GetSectionGroupId()) + 1);
+  AddEntity(*entityManager_, *section, this, DomainEventKind::SectionAdded);
 }
 
 void SectionRepositoryImpl::Remove(Section* section) {
@@ -49,11 +42,7 @@ void SectionRepositoryImpl::Remove(Section* section) {
   if (NoteService* notes = entityManager_->GetNoteService()) {
     notes->UnlinkClonesInSection(section->GetId());
   }
-  if (auto* setter = dynamic_cast<PropertyChangedEventListenerSetter*>(section)) {
-    setter->SetPropertyChangedEventListener(nullptr);
-  }
-  entityManager_->GetUnitOfWork()->RegisterRemoved(section);
-  RaiseEntityEvent(*entityManager_, DomainEventKind::SectionRemoved, section->GetId());
+  RemoveEntity(*entityManager_, *section, DomainEventKind::SectionRemoved);
 }
 
 Section* SectionRepositoryImpl::Find(const Uuid& id) {
@@ -61,67 +50,55 @@ Section* SectionRepositoryImpl::Find(const Uuid& id) {
 }
 
 Section* SectionRepositoryImpl::FindByTitle(const String& title) {
-  FlushSections();
-  return Mapper().SelectByTitle(title);
+  return MapperAfterFlush().SelectByTitle(title);
 }
 
-DestroyableList<Section*>* SectionRepositoryImpl::GetAll() {
-  FlushSections();
-  return Mapper().SelectAll();
-}
+DestroyableList<Section*>* SectionRepositoryImpl::GetAll() { return MapperAfterFlush().SelectAll(); }
 
 DestroyableList<Section*>* SectionRepositoryImpl::GetSectionsOfGroup(const Uuid& sectionGroupId) {
-  FlushSections();
-  return Mapper().SelectSectionsOfGroup(sectionGroupId);
+  return MapperAfterFlush().SelectSectionsOfGroup(sectionGroupId);
 }
 
 uint32_t SectionRepositoryImpl::CountSectionsOfGroup(const Uuid& sectionGroupId) {
-  FlushSections();
-  return Mapper().CountSectionsOfGroup(sectionGroupId);
+  return MapperAfterFlush().CountSectionsOfGroup(sectionGroupId);
 }
 
 bool SectionRepositoryImpl::IsTitleUnique(const String& title, const Uuid& sectionGroupId) {
-  FlushSections();
-  return Mapper().IsTitleFree(title, sectionGroupId);
+  return MapperAfterFlush().IsTitleFree(title, sectionGroupId);
 }
 
 String* SectionRepositoryImpl::MakeUniqueTitle(const String& title, const Uuid& sectionGroupId) {
-  FlushSections();
-  SectionMapper& mapper = Mapper();
-  return KestrinCore::MakeUniqueTitle(title, [&](const String& candidate) {
+  SectionMapper& mapper = MapperAfterFlush();
+  return MakeUniqueTitleWith(title, [&](const String& candidate) {
     return mapper.IsTitleFree(candidate, sectionGroupId);
   });
 }
 
 void SectionRepositoryImpl::MoveAfter(Section* section, Section* sibling) {
-  FlushSections();
-  AsSectionImpl(section).SetPosition(Mapper().SelectPosition(*sibling) + 1);
+  AsSectionImpl(section).SetPosition(MapperAfterFlush().SelectPosition(*sibling) + 1);
   RaiseEntityEvent(*entityManager_, DomainEventKind::SectionMoved, section->GetId());
 }
 
 void SectionRepositoryImpl::MoveBefore(Section* section, Section* sibling) {
-  FlushSections();
-  AsSectionImpl(section).SetPosition(Mapper().SelectPosition(*sibling));
+  AsSectionImpl(section).SetPosition(MapperAfterFlush().SelectPosition(*sibling));
   RaiseEntityEvent(*entityManager_, DomainEventKind::SectionMoved, section->GetId());
 }
 
 uint32_t SectionRepositoryImpl::GetIndexInGroup(Section* section) {
-  FlushSections();
-  return Mapper().CountSectionsBefore(*section);
+  return MapperAfterFlush().CountSectionsBefore(*section);
 }
 
 uint32_t SectionRepositoryImpl::GetPosition(Section* section) {
-  FlushSections();
-  return Mapper().SelectPosition(*section);
+  return MapperAfterFlush().SelectPosition(*section);
 }
 
 uint32_t SectionRepositoryImpl::GetMaxPosition(const Uuid& sectionGroupId) {
-  FlushSections();
-  return Mapper().SelectMaxPosition(sectionGroupId);
+  return MapperAfterFlush().SelectMaxPosition(sectionGroupId);
 }
 
 void SectionRepositoryImpl::OnPropertyChanged(Entity* entity) {
-  RegisterChangedEntity(*entityManager_, entity);
+  if (entity == nullptr) return;
+  RegisterChangedEntity(*entityManager_, *entity, DomainEventKind::SectionOrGroupChanged);
 }
 
 void CreateMissingDefaultSections(SectionRepository& repository) {

@@ -36,11 +36,10 @@ class SectionRepositoryImpl : public SectionRepository, public PropertyChangedEv
   uint32_t GetMaxPosition(const Uuid& sectionGroupId) override;
   void OnPropertyChanged(Entity* entity) override;
 
-  SectionMapper& Mapper() const;
+  // Writes pending section changes first, so that the mapper's SQL sees them.
+  SectionMapper& MapperAfterFlush() const;
 
  private:
-  void FlushSections();
-
   EntityManager* entityManager_;
 };
 

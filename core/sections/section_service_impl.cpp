@@ -9,10 +9,10 @@
 #include "base/exceptions.h"
 #include "base/string_impl.h"
 #include "sections/built_in_sections.h"
-#include "sections/change_tracking.h"
 #include "sections/section_impl.h"
 #include "sections/section_mapper.h"
 #include "sections/section_repository_impl.h"
+#include "storage/repository_steps.h"
 
 namespace KestrinCore {
 namespace {
@@ -51,7 +51,6 @@ void SectionServiceImpl::MoveSectionToGroup(Section* section, SectionGroup* sect
   SectionRepositoryImpl& repository = SectionsOf(*entityManager_);
   auto* impl = dynamic_cast<SectionImpl*>(section);
   if (impl == nullptr) throw InvalidArgumentException();
-  FlushPendingChanges(*entityManager_, {EntityType::Section});
   const DestroyingPtr<String> uniqueTitle(
       repository.MakeUniqueTitle(section->GetTitle(), sectionGroup->GetId()));
   const uint32_t maxPosition = repository.GetMaxPosition(sectionGroup->GetId());
@@ -63,16 +62,14 @@ void SectionServiceImpl::MoveSectionToGroup(Section* section, SectionGroup* sect
 
 void SectionServiceImpl::SortSectionsByTitle(const Uuid& sectionGroupId) {
   SectionRepositoryImpl& repository = SectionsOf(*entityManager_);
-  FlushPendingChanges(*entityManager_, {EntityType::Section});
-  repository.Mapper().SortByTitle(sectionGroupId);
+  repository.MapperAfterFlush().SortByTitle(sectionGroupId);
   RaiseEntityEvent(*entityManager_, DomainEventKind::SectionsSorted, sectionGroupId);
 }
 
 bool SectionServiceImpl::HasNotesLockedByOtherUsers(Section* section, User* user) {
   if (section == nullptr || user == nullptr) throw InvalidArgumentException();
   SectionRepositoryImpl& repository = SectionsOf(*entityManager_);
-  FlushPendingChanges(*entityManager_, {EntityType::Section});
-  return repository.Mapper().HasNotesLockedByOtherUsers(section->GetId(), *user);
+  return repository.MapperAfterFlush().HasNotesLockedByOtherUsers(section->GetId(), *user);
 }
 
 }  // namespace KestrinCore

@@ -12,7 +12,7 @@ namespace KestrinCore {
 namespace {
 
 void Raise(EntityManager& manager, DomainEventKind kind, const Entity& entity) {
-  manager.GetDomainEvents()->Post(kind, new EntityDomainEventArgs(entity.GetId(), &manager));
+  RaiseEntityEvent(manager, kind, entity.GetId());
 }
 
 void SetListener(Entity& entity, PropertyChangedEventListener* listener) {
@@ -22,6 +22,10 @@ void SetListener(Entity& entity, PropertyChangedEventListener* listener) {
 }
 
 }  // namespace
+
+void RaiseEntityEvent(EntityManager& manager, DomainEventKind kind, const Uuid& id) {
+  manager.GetDomainEvents()->Post(kind, new EntityDomainEventArgs(id, &manager));
+}
 
 void AddEntity(EntityManager& manager, Entity& entity, PropertyChangedEventListener* listener,
                DomainEventKind added) {

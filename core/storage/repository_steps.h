@@ -13,6 +13,7 @@ namespace KestrinCore {
 class EntityManager;
 class Mapper;
 class String;
+class Uuid;
 
 // Makes the listener the entity's, registers the entity as new (the unit of work owns it from
 // now on) and raises the added event.
@@ -23,6 +24,8 @@ void RemoveEntity(EntityManager& manager, Entity& entity, DomainEventKind remove
 // For an entity that is stored already: registers it as changed and raises the changed event.
 // A new entity needs neither; its insert writes its latest state.
 void RegisterChangedEntity(EntityManager& manager, Entity& entity, DomainEventKind changed);
+// Raises the event with a clone of the id.
+void RaiseEntityEvent(EntityManager& manager, DomainEventKind kind, const Uuid& id);
 // Writes the pending changes of the kind, so that SQL sees them, and gives the kind's mapper.
 Mapper& MapperAfterFlush(EntityManager& manager, EntityType type);
 // The title, or the first of its incremented forms that isUnique accepts; the caller owns it.
