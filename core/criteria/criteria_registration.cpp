@@ -2,8 +2,11 @@
 
 #include "base/poco_uuid.h"
 #include "criteria/filter_queries.h"
+#include "criteria/formatting_rule_mapper.h"
+#include "criteria/formatting_rule_repository_impl.h"
 #include "sql/format_sql.h"
 #include "storage/subsystem_registry.h"
+#include "storage/unit_of_work_impl.h"
 
 namespace KestrinCore {
 namespace {
@@ -29,6 +32,12 @@ class CriteriaNoteFilterQueries : public NoteFilterQueries {
 
 void RegisterCriteria(SubsystemRegistry& registry) {
   registry.Services().noteFilterQueries = std::make_unique<CriteriaNoteFilterQueries>();
+  // Formatting rules embed a criteria list and store it through the criteria-list mapper, so
+  // they live with the criteria.
+  auto* rules = new FormattingRuleRepositoryImpl(&registry.GetEntityManager());
+  registry.Repositories().formattingRules.reset(rules);
+  registry.GetUnitOfWork().SetMapper(std::make_unique<FormattingRuleMapper>(
+      registry.GetSession(), registry.GetUnitOfWork(), rules));
 }
 
 }  // namespace KestrinCore

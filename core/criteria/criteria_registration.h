@@ -5,7 +5,8 @@ namespace KestrinCore {
 
 class SubsystemRegistry;
 
-// Offers the note filter queries to the subsystems that count and select notes.
+// Offers the note filter queries to the subsystems that count and select notes, and installs
+// the formatting rules' mapper and repository.
 void RegisterCriteria(SubsystemRegistry& registry);
 
 }  // namespace KestrinCore
