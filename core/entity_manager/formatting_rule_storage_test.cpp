@@ -135,34 +135,36 @@ TEST_F(FormattingRuleStorageTest, PrioritiesFormOneSequence) {
 
 TEST_F(FormattingRuleStorageTest, SectionsEnablingCriteriaAndEventsSurviveReopening) {
   const PocoUuid section(SectionId());
-  Testing::DomainEventCounter events(
-      *manager, {DomainEventKind::FormattingRuleAdded, DomainEventKind::FormattingRuleChanged,
-                 DomainEventKind::FormattingRuleMoved, DomainEventKind::FormattingRuleRemoved});
-  FormattingRule* global = NewRule("Global");
-  FormattingRule* own = NewRule("Own", section);
-  FormattingRule* off = NewRule("Off", section);
-  rules->Add(global);
-  rules->Add(own);
-  rules->Add(off);
-  off->SetEnabled(false);  // still new: no change event
-  Commit();
-  EXPECT_EQ(events.Count(DomainEventKind::FormattingRuleAdded), 3);
-  EXPECT_EQ(events.Count(DomainEventKind::FormattingRuleChanged), 0);
-  const std::string before =
-      QueryText(SessionOf(*manager), "SELECT priority FROM formatting_rule WHERE title = 'Own'");
-  own->SetEnabled(false);
-  own->SetEnabled(true);
-  Commit();
-  // The queue keeps one event per rule and kind within a commit.
-  EXPECT_EQ(events.Count(DomainEventKind::FormattingRuleChanged), 1);
-  EXPECT_EQ(
-      QueryText(SessionOf(*manager), "SELECT priority FROM formatting_rule WHERE title = 'Own'"),
-      before);
-  rules->MoveToEnd(global);
-  Commit();
-  EXPECT_EQ(events.Count(DomainEventKind::FormattingRuleMoved), 1);
-
-  const PocoUuid ownId(own->GetId());
+  PocoUuid ownId;
+  {
+    Testing::DomainEventCounter events(
+        *manager, {DomainEventKind::FormattingRuleAdded, DomainEventKind::FormattingRuleChanged,
+                   DomainEventKind::FormattingRuleMoved, DomainEventKind::FormattingRuleRemoved});
+    FormattingRule* global = NewRule("Global");
+    FormattingRule* own = NewRule("Own", section);
+    FormattingRule* off = NewRule("Off", section);
+    rules->Add(global);
+    rules->Add(own);
+    rules->Add(off);
+    off->SetEnabled(false);  // still new: no change event
+    Commit();
+    EXPECT_EQ(events.Count(DomainEventKind::FormattingRuleAdded), 3);
+    EXPECT_EQ(events.Count(DomainEventKind::FormattingRuleChanged), 0);
+    const std::string before =
+        QueryText(SessionOf(*manager), "SELECT priority FROM formatting_rule WHERE title = 'Own'");
+    own->SetEnabled(false);
+    own->SetEnabled(true);
+    Commit();
+    // The queue keeps one event per rule and kind within a commit.
+    EXPECT_EQ(events.Count(DomainEventKind::FormattingRuleChanged), 1);
+    EXPECT_EQ(
+        QueryText(SessionOf(*manager), "SELECT priority FROM formatting_rule WHERE title = 'Own'"),
+        before);
+    rules->MoveToEnd(global);
+    Commit();
+    EXPECT_EQ(events.Count(DomainEventKind::FormattingRuleMoved), 1);
+    ownId = PocoUuid(own->GetId());
+  }
   manager.reset();
   manager = OpenNotebook(folder.File("rules.knb"));
   rules = manager->GetFormattingRuleRepository();
