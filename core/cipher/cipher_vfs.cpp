@@ -318,6 +318,22 @@ int JournalPageNumber(sqlite3_file* real, sqlite3_int64 offset, uint32_t& pageNu
   return SQLITE_OK;
 }
 
+// An unkeyed connection that reads the hot journal of an encrypted file would find its page
+// images failing their checksums, take the journal for a torn one, delete it and leave the
+// file half committed. A database file that starts with a salt rather than SQLite's magic
+// text is not one this connection can read, so its journal is left alone. (Zeros are a plain
+// file whose first transaction wrote later pages before page 1.)
+bool DatabaseLooksEncrypted(CipherFile* database) {
+  if (database == nullptr) return false;
+  uint8_t header[kCipherSaltSize];
+  sqlite3_file* real = database->real;
+  if (RealSize(real) < static_cast<int64_t>(sizeof header) ||
+      real->pMethods->xRead(real, header, sizeof header, 0) != SQLITE_OK)
+    return false;
+  return std::memcmp(header, "SQLite format 3", sizeof header) != 0 &&
+         std::any_of(header, header + sizeof header, [](uint8_t b) { return b != 0; });
+}
+
 // ---- io methods ----
 
 int Close(sqlite3_file* f) {
@@ -341,7 +357,11 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
         break;
       case FileKind::Journal: {
         KeyState* s = KeyedDatabaseOf(file);
-        if (s == nullptr || !IsJournalPageImage(*s, amount, offset)) break;
+        if (s == nullptr) {
+          if (DatabaseLooksEncrypted(file->database)) return SQLITE_NOTADB;
+          break;
+        }
+        if (!IsJournalPageImage(*s, amount, offset)) break;
         const PageCodec* codec = Codec(file->database);
         if (codec == nullptr) return SQLITE_IOERR_READ;
         uint32_t pageNumber = 0;

@@ -116,6 +116,17 @@ TEST_F(CipherVfsTest, PlainDatabasesPassThroughUnchanged) {
   EXPECT_TRUE(Contains(ReadFileBytes(file), "visible text"));
   Db direct(file, "unix");
   EXPECT_EQ(direct.Text("SELECT v FROM t"), "visible text");
+
+  // A first transaction that spills later pages before page 1 and is rolled back: the journal
+  // of a file whose first bytes are still zero is SQLite's to read.
+  const std::string fresh = folder_.File("fresh.db");
+  Db db(fresh);
+  db.Exec("PRAGMA cache_size = 5; BEGIN; CREATE TABLE t(v TEXT);"
+          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+          "INSERT INTO t SELECT printf('row %05d', i) FROM n;");
+  db.Exec("ROLLBACK");
+  db.Exec("CREATE TABLE u(v); INSERT INTO u VALUES (1);");
+  EXPECT_EQ(db.Text("PRAGMA integrity_check"), "ok");
 }
 
 TEST_F(CipherVfsTest, KeyedDatabaseRoundTripsAndHidesItsContent) {

@@ -212,25 +212,42 @@ TEST_F(ConnectionTest, FileConnectionsReportStates) {
   EXPECT_EQ(unnamed.fallible->GetErrorCode(), ErrorCode::InvalidArgument);
 }
 
+// An encrypted file and its hot journal as a crash in the middle of a commit leaves them.
+void MakeCrashedCopy(const std::string& live, const std::string& crashed) {
+  FallibleConnection created = Connect(live, "pw");
+  Poco::Data::Session& session = created.Impl().GetSession();
+  ConfigureSession(session);
+  Execute(session,
+          "CREATE TABLE t(v TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+          "FROM n WHERE i < 3000) INSERT INTO t SELECT printf('row %05d', i) FROM n;");
+  // A small cache spills changed pages into the file before the commit: copied now, file and
+  // journal are what a crash leaves behind.
+  Execute(session, "PRAGMA cache_size = 5; BEGIN; UPDATE t SET v = 'changed';");
+  std::filesystem::copy_file(live, crashed);
+  std::filesystem::copy_file(live + "-journal", crashed + "-journal");
+  Execute(session, "ROLLBACK");
+}
+
+// Opening without the password must not take the journal for a torn one and delete it: the
+// password opens the file afterwards, rolled back whole.
+TEST_F(ConnectionTest, HotJournalOfAnEncryptedFileSurvivesAnOpenWithoutThePassword) {
+  const std::string crashed = folder_.File("crashed.knb");
+  MakeCrashedCopy(folder_.File("live.knb"), crashed);
+  const std::vector<uint8_t> journal = ReadFileBytes(crashed + "-journal");
+  EXPECT_EQ(Connect(crashed, "").fallible->GetErrorCode(), ErrorCode::InvalidDatabase);
+  EXPECT_EQ(ReadFileBytes(crashed + "-journal"), journal);
+  FallibleConnection opened = Connect(crashed, "pw");
+  ASSERT_EQ(opened.fallible->GetErrorCode(), ErrorCode::Success);
+  Poco::Data::Session& session = opened.Impl().GetSession();
+  EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM t WHERE v = 'changed'"), 0);
+  EXPECT_EQ(Testing::QueryText(session, "PRAGMA integrity_check"), "ok");
+}
+
 // A crash left a hot journal; one of its page images no longer authenticates. The right
 // password must hear that the file is damaged, every time, and the journal must stay.
 TEST_F(ConnectionTest, DamagedHotJournalIsADamagedFileNotAWrongPassword) {
-  const std::string live = folder_.File("live.knb");
   const std::string crashed = folder_.File("crashed.knb");
-  {
-    FallibleConnection created = Connect(live, "pw");
-    Poco::Data::Session& session = created.Impl().GetSession();
-    ConfigureSession(session);
-    Execute(session,
-            "CREATE TABLE t(v TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-            "FROM n WHERE i < 3000) INSERT INTO t SELECT printf('row %05d', i) FROM n;");
-    // A small cache spills changed pages into the file before the commit: copied now, file and
-    // journal are what a crash leaves behind.
-    Execute(session, "PRAGMA cache_size = 5; BEGIN; UPDATE t SET v = 'changed';");
-    std::filesystem::copy_file(live, crashed);
-    std::filesystem::copy_file(live + "-journal", crashed + "-journal");
-    Execute(session, "ROLLBACK");
-  }
+  MakeCrashedCopy(folder_.File("live.knb"), crashed);
   std::vector<uint8_t> journal = ReadFileBytes(crashed + "-journal");
   // The header fills one sector; the first record is a page number, then the page image.
   const size_t sector = (size_t{journal[20]} << 24) | (size_t{journal[21]} << 16) |
