@@ -31,12 +31,17 @@ void LogInformation(const char* text, int line) {
     logger->Information(QString::fromLatin1(text), __FILE__, line);
 }
 
+void RunStep(void (*step)()) {
+  if (step != nullptr) step();
+}
+
 }  // namespace
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, const ProgramSteps& steps) {
   // Before anything loads a UI text, so every text passes the hook.
   InstallResStringHook();
   LoggingScope logging;
+  RunStep(steps.beforeApplication);
   QApplication application(argc, argv);
   QApplication::setApplicationName(ProductName.toString());
   QStringList arguments = QApplication::arguments();
@@ -46,7 +51,9 @@ int RunProgram(int argc, char** argv) {
   const bool temporaryFolder = PrepareTempFolder();
   OpenProgramResources();
   LogInformation("Application started", __LINE__);
+  RunStep(steps.afterSetUp);
 
+  RunStep(steps.beforeExit);
   CloseProgramResources();
   // Only what lies below the program's own folder goes, and only when the folder is ours.
   if (temporaryFolder) DeleteFolderContents(GetAppFolder(AppFolderKind::Temporary));

@@ -1,0 +1,33 @@
+#include "settings/settings_lifecycle.h"
+
+#include "base/file_locations.h"
+#include "settings/dictionary_packages.h"
+#include "settings/native_messaging.h"
+#include "settings/options.h"
+
+namespace Kestrin {
+
+void PrepareSettings() { PrepareSpellChecking(); }
+
+void StartSettings() {
+  CreateOptions();
+  GetOptions()->Load();
+  if (IsPortable()) RegisterNativeMessagingHosts();
+}
+
+void StopSettings() {
+  if (GetOptions() == nullptr) return;
+  GetOptions()->SaveSettingsJson();
+  if (IsPortable()) UnregisterNativeMessagingHosts();
+  DestroyOptions();
+}
+
+ProgramSteps SettingsProgramSteps() {
+  ProgramSteps steps;
+  steps.beforeApplication = &PrepareSettings;
+  steps.afterSetUp = &StartSettings;
+  steps.beforeExit = &StopSettings;
+  return steps;
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,35 @@
+#include "settings/settings_lifecycle.h"
+
+#include "base/file_locations.h"
+#include "settings/settings_file.h"
+#include "settings/settings_test_fixture.h"
+
+namespace Kestrin {
+namespace {
+
+using SettingsLifecycleTest = SettingsTest;
+
+TEST_F(SettingsLifecycleTest, TheProgramLoadsItsSettingsAtStartAndSavesThemAtExit) {
+  if (QCoreApplication::instance() != nullptr)
+    GTEST_SKIP() << "the run makes its own application object; run this test on its own";
+  WriteFile(SettingsFile(), "{\"Options\": {\"UserName\": \"loaded\", \"RecentFilesCount\": 3}, "
+                            "\"Tips\": {\"Welcome\": false}}");
+  qputenv("XDG_RUNTIME_DIR", home_.path().toUtf8());
+  char program[] = "kestrin";
+  char* argv[] = {program, nullptr};
+  int argc = 1;
+  EXPECT_EQ(RunProgram(argc, argv, SettingsProgramSteps()), 0);
+
+  EXPECT_EQ(GetOptions(), nullptr);
+  EXPECT_EQ(qEnvironmentVariable("QTWEBENGINE_DICTIONARIES_PATH"), GetDictionariesFolder());
+  const auto root = SettingsJson::Parse(QString::fromUtf8(ReadFile(SettingsFile())));
+  const auto options = SettingsJson::GetObject(*root, QString::fromUtf16(kOptionsSection));
+  EXPECT_EQ(SettingsJson::GetString(*options, "UserName", ""), "loaded");
+  EXPECT_EQ(SettingsJson::GetInt(*options, "RecentFilesCount", 0), 3);
+  // Saved in full at exit.
+  EXPECT_TRUE(SettingsJson::HasKey(*options, "WebSiteTemplate"));
+  EXPECT_TRUE(SettingsJson::HasKey(*root, "Tips"));
+}
+
+}  // namespace
+}  // namespace Kestrin

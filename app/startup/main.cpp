@@ -1,3 +1,0 @@
-#include "startup/program_entry.h"
-
-int main(int argc, char** argv) { return Kestrin::RunProgram(argc, argv); }
