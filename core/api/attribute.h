@@ -29,7 +29,8 @@ class Attribute : public Entity {
  public:
   void Destroy() override = 0;
   ~Attribute() override = default;
-  // Equal definitions: type, value type, flags, title and category.
+  // Equal definitions: kind, editable flag, title, category and the typed settings that define
+  // the kind (never id, origin, visibility or default value; select lists in any order).
   virtual bool Equals(const Attribute& other) const = 0;
   // A new attribute under a new random id; the caller owns it.
   virtual Attribute* CloneWithNewId() const = 0;
