@@ -2,6 +2,7 @@
 
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
+#include "base/migration_info.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "platform/string_list.h"
@@ -21,15 +22,9 @@ constexpr char16_t kNoShortcutText[] = u"None";
 
 QString Section() { return QString::fromUtf16(kLegacySection); }
 
-bool IsMarker(const QString& source) {
-  return source == Version5MigrationMarker || source == Version6MigrationMarker ||
-         source == Version7MigrationMarker;
-}
-
-bool IsFolderSource(const QString& source) { return !source.isEmpty() && !IsMarker(source); }
-
-QString WithDelimiter(const QString& folder) {
-  return folder.endsWith(u'/') ? folder : folder + u'/';
+// An older installation's folder; the version-7 marker names none.
+bool IsFolderSource(const QString& source) {
+  return IsFolderMigrationSource(source) && !MigratedFromVersion7(source);
 }
 
 QStringList StoredLines(const LegacySettingsStore& store, const QString& name) {
@@ -105,7 +100,8 @@ std::unique_ptr<LegacySettingsStore> Options::OpenLegacySettingsStore(int kind) 
   const QString optionsIni = GetOptionsIniFile();
   if (kind == kOptionsIniStoreKind) return std::make_unique<IniFile>(optionsIni);
   if (IsFolderSource(migrationSource)) {
-    const QString folderIni = WithDelimiter(migrationSource) + LegacyOptionsFileName.toString();
+    const QString folderIni =
+        GetMigrationSourceFolder(migrationSource) + LegacyOptionsFileName.toString();
     if (QFileInfo::exists(folderIni)) return std::make_unique<IniFile>(folderIni);
   }
   const bool fallback = kind == kRegistryFallbackStoreKind;
@@ -166,7 +162,8 @@ QString Options::GetLegacyFileLocation() {
   const std::unique_ptr<LegacySettingsStore> store = OpenLegacySettingsStore(1);
   const QStringList lines = StoredLines(*store, QStringLiteral("FileLocations"));
   QString location = lines.isEmpty() ? QString() : lines.first();
-  if (IsFolderSource(migrationSource)) location = ResolveAgainstFolder(migrationSource, location);
+  if (IsFolderSource(migrationSource))
+    location = ResolveAgainstFolder(GetMigrationSourceFolder(migrationSource), location);
   return location;
 }
 

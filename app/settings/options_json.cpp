@@ -9,6 +9,7 @@
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
 #include "base/logger.h"
+#include "base/migration_info.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "platform/string_list.h"
@@ -474,7 +475,12 @@ void Options::ResetToDefaults() {
   noteEditorFormatting_->SetFontSize(static_cast<int16_t>(kNoteEditorFontSize));
 }
 
-bool Options::LoadFromSettingsJson() { return LoadFromJsonFile(GetSettingsJsonFile()); }
+bool Options::LoadFromSettingsJson() {
+  // While a version-7 installation is taken over, its own file is read; writing always goes to
+  // the current one.
+  return LoadFromJsonFile(MigratedFromVersion7(migrationSource) ? GetVersion7SettingsFile()
+                                                                : GetSettingsJsonFile());
+}
 
 bool Options::LoadFromJsonFile(const QString& fileName) {
   const JsonObjectPtr options = ReadSettingsSection(fileName, KeyText(kOptionsSection));

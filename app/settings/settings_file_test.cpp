@@ -6,6 +6,7 @@
 
 #include "api/color.h"
 #include "base/core_strings.h"
+#include "base/migration_info.h"
 #include "settings/settings_test_fixture.h"
 
 namespace Kestrin {
@@ -231,15 +232,18 @@ TEST_F(SettingsFileTest, AProcessKilledWhileSavingLeavesTheOldSettingsReadable) 
   EXPECT_EQ(reloaded.userName, "before");
 }
 
-TEST_F(SettingsFileTest, TakingOverSettingsEmptiesTheRecentFilesAndRecordsTheSource) {
-  WriteFile(SettingsFile(), WithOptions("\"RecentFiles\": [\"/a\"], \"LastMigration\": \"old\", "
-                                        "\"UiThemeModeNew\": \"DarkMode\""));
+TEST_F(SettingsFileTest, TakingOverVersionSevenReadsItsFileEmptiesTheRecentFilesAndRecordsIt) {
+  WriteFile(SettingsFile(), WithOptions("\"UserName\": \"current\""));
+  WriteFile(GetVersion7SettingsFile(),
+            WithOptions("\"RecentFiles\": [\"/a\"], \"LastMigration\": \"old\", "
+                        "\"UiThemeModeNew\": \"DarkMode\", \"UserName\": \"seven\""));
   Options options;
   options.migrationSource = ":kestrin7:";
   options.uiThemeMode = "LightMode";
   ASSERT_TRUE(options.LoadFromSettingsJson());
   EXPECT_TRUE(options.recentFiles.isEmpty());
   EXPECT_EQ(options.lastMigration, ":kestrin7:");
+  EXPECT_EQ(options.userName, "seven");
   EXPECT_EQ(options.uiThemeMode, "LightMode");
 }
 

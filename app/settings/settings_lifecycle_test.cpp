@@ -12,8 +12,9 @@ using SettingsLifecycleTest = SettingsTest;
 TEST_F(SettingsLifecycleTest, TheProgramLoadsItsSettingsAtStartAndSavesThemAtExit) {
   if (QCoreApplication::instance() != nullptr)
     GTEST_SKIP() << "the run makes its own application object; run this test on its own";
-  WriteFile(SettingsFile(), "{\"Options\": {\"UserName\": \"loaded\", \"RecentFilesCount\": 3}, "
-                            "\"Tips\": {\"Welcome\": false}}");
+  WriteFile(SettingsFile(),
+            "{\"Options\": {\"UserName\": \"loaded\", \"RecentFilesCount\": 3}, "
+            "\"Tips\": {\"Welcome\": false}}");
   qputenv("XDG_RUNTIME_DIR", home_.path().toUtf8());
   char program[] = "kestrin";
   char* argv[] = {program, nullptr};
