@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,8 +27,11 @@ class Attribute;
 class AttributeRepository;
 class AttributeValue;
 class AttributeValueMap;
+class CriteriaList;
 class EntityManager;
+class LargeObject;
 class Note;
+class NoteFilterQueries;
 class ResourceRepository;
 class TagRepository;
 class User;
@@ -50,6 +55,11 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
       "tag_id_value";
   // The gap between the positions of siblings placed one after the other.
   static constexpr uint64_t kPositionStep = 1024;
+  // The walks up the tree stop after this many steps, so that a parent cycle in a damaged file
+  // ends instead of looping; no real tree is nearly as deep.
+  static constexpr int kMaxTreeWalkDepth = 10000;
+  // Whole seconds since 1970-01-01 UTC; tests pass a clock of their own.
+  using EpochClock = std::function<int64_t()>;
 
   // None is owned. The entity manager gives outlines and the note repository, which becomes the
   // listener of every loaded note; the attribute repository tells the value types of rows.
@@ -134,7 +144,64 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // blanks cut; untitled first; equal titles keep their order).
   void SortChildrenByTitle(const Uuid& sectionId, const Uuid& parentId);
 
+  // The number of ancestors: 0 at the top level and for an id without row.
+  int32_t GetLevelForNote(const Uuid& noteId);
+  // The ancestors' titles from the top-level one down to the parent, joined by the separator;
+  // empty for a top-level note and when an ancestor has no title row.
+  std::string GetAncestorTitlePath(const Uuid& noteId, const std::string& separator);
+  // The greatest depth of any note of the notebook.
+  uint32_t GetMaxDepth();
+  // One 10-character piece per level, each the position left-padded with dots; empty when the
+  // id has no row.
+  std::string GetTreePath(const Uuid& noteId);
+  // The 1-based place of the note in the depth-first order of the section; 0 when it is not
+  // in the section's tree.
+  uint32_t GetNoteTreePosition(const Uuid& noteId, const Uuid& sectionId);
+
+  bool HasOnlyTopLevelNotes(const Uuid& sectionId);
+  bool HasChildNotes(const Uuid& noteId);
+  // A new object with the bytes of the resource that the note's value of the attribute refers
+  // to; zero bytes when there is none. The caller destroys it.
+  LargeObject* GetNoteResourceData(const Uuid& noteId, const Uuid& attributeId);
+  // No note of the section is left in a clone group; notes elsewhere keep theirs.
+  void RemoveCloneGroupValuesInSection(const Uuid& sectionId);
+
+  int32_t CountNotesOfSection(const Uuid& sectionId);
+  // Raise InvalidOperationException while no criteria subsystem offers its queries.
+  int32_t CountNotesMatchingCriteria(const CriteriaList& criteria);
+  // Over all sections for the null section id.
+  int32_t CountSectionNotesMatchingCriteria(const CriteriaList& criteria, const Uuid& sectionId);
+  // New lists that the caller destroys; the notes stay the unit of work's. A note is listed
+  // once per value row that refers to the resource.
+  VectorList<Note*, NoReleasePolicy>* GetNotesWithResource(const Uuid& resourceId);
+  // The notes of the templates section by title, untitled first.
+  VectorList<Note*, NoReleasePolicy>* GetTemplateNotes();
+
+  // Locks are rows of user_note that end at locked_until; a lock whose end is the current
+  // second still holds. Taking and releasing act on the note's whole clone set.
+  bool HasNotesLockedByOtherUsers(const User& user);
+  // False while a lock of another user on the note holds.
+  bool IsNoteEditableByUser(const Uuid& noteId, const User& user);
+  // Takes the lock where the note has none (lapsed locks of others are cleared first) and
+  // renews the user's own lock when it ends before skipThreshold. Reports nothing: whether the
+  // lock is held is learnt from IsNoteEditableByUser.
+  void LockNoteByUserUntil(const Uuid& noteId, const User& user, int64_t lockedUntil,
+                           int64_t skipThreshold);
+  // Releases the user's locks of the clone set and any lapsed lock on it.
+  void UnlockNoteByUser(const Uuid& noteId, const User& user);
+  void UnlockNotesOfUser(const User& user);
+  void RemoveExpiredNoteLocks();
+
+  // The queries by criteria come from the registry slot, read when a count runs: the criteria
+  // subsystem registers after the notes.
+  void SetFilterQueries(const std::unique_ptr<NoteFilterQueries>* slot) { filterQueries_ = slot; }
+  void SetClock(EpochClock clock) { clock_ = std::move(clock); }
+
  private:
+  int64_t NowSeconds() const;
+  int32_t CountFromScript(const std::string& sql);
+  const NoteFilterQueries& FilterQueries() const;
+
   std::string SiblingFilter(const Uuid& sectionId, const Note& parent) const;
   const Attribute* FindAttribute(const std::string& attributeId) const;
 
@@ -142,6 +209,8 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   AttributeRepository* attributes_;
   ResourceRepository* resources_;
   TagRepository* tags_;
+  const std::unique_ptr<NoteFilterQueries>* filterQueries_ = nullptr;
+  EpochClock clock_;
 };
 
 }  // namespace KestrinCore

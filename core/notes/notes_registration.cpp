@@ -11,9 +11,11 @@ namespace KestrinCore {
 void RegisterNotes(SubsystemRegistry& registry) {
   RepositorySlots& repositories = registry.Repositories();
   if (!repositories.attributes) return;
-  registry.GetUnitOfWork().SetMapper(std::make_unique<NoteMapper>(
+  auto mapper = std::make_unique<NoteMapper>(
       registry.GetSession(), registry.GetUnitOfWork(), &registry.GetEntityManager(),
-      repositories.attributes.get(), repositories.resources.get(), repositories.tags.get()));
+      repositories.attributes.get(), repositories.resources.get(), repositories.tags.get());
+  mapper->SetFilterQueries(&registry.Services().noteFilterQueries);
+  registry.GetUnitOfWork().SetMapper(std::move(mapper));
 }
 
 }  // namespace KestrinCore

@@ -1,0 +1,55 @@
+// Counts and lists of the note mapper: notes of a section, notes matching a criteria list, and
+// the notes that refer to a resource.
+#include <Poco/Data/RecordSet.h>
+#include <Poco/Data/Session.h>
+#include <Poco/Types.h>
+
+#include "api/exceptions.h"
+#include "api/note.h"
+#include "base/poco_uuid.h"
+#include "notes/note_mapper.h"
+#include "sql/format_sql.h"
+#include "storage/note_filter_queries.h"
+#include "storage/select_statement.h"
+
+namespace KestrinCore {
+
+using Poco::Data::Keywords::into;
+using Poco::Data::Keywords::now;
+
+const NoteFilterQueries& NoteMapper::FilterQueries() const {
+  if (filterQueries_ == nullptr || !*filterQueries_) throw InvalidOperationException();
+  return **filterQueries_;
+}
+
+int32_t NoteMapper::CountFromScript(const std::string& sql) {
+  std::unique_ptr<Poco::Data::RecordSet> rows = ExecuteSelectScript(GetSession(), sql);
+  if (rows->rowCount() == 0 || rows->isNull(0, 0)) return 0;
+  return rows->value(0, 0).convert<Poco::Int32>();
+}
+
+int32_t NoteMapper::CountNotesOfSection(const Uuid& sectionId) {
+  Poco::Int32 count = 0;
+  GetSession() << FormatSql("SELECT COUNT(*) FROM {note} WHERE section_id = '%s'",
+                            UuidToStdString(sectionId)),
+      into(count), now;
+  return count;
+}
+
+int32_t NoteMapper::CountNotesMatchingCriteria(const CriteriaList& criteria) {
+  return CountSectionNotesMatchingCriteria(criteria, NullUuid());
+}
+
+int32_t NoteMapper::CountSectionNotesMatchingCriteria(const CriteriaList& criteria,
+                                                      const Uuid& sectionId) {
+  return CountFromScript(FilterQueries().CountNotes(criteria, sectionId));
+}
+
+VectorList<Note*, NoReleasePolicy>* NoteMapper::GetNotesWithResource(const Uuid& resourceId) {
+  return MapperLoadList<Note>(FormatSql(
+      "SELECT %s FROM {note} LEFT JOIN {attribute_value} av ON av.note_id = {note}.id WHERE "
+      "av.resource_id_value = '%s'",
+      std::string(kNoteColumns), UuidToStdString(resourceId)));
+}
+
+}  // namespace KestrinCore

@@ -1,0 +1,102 @@
+// Note locks: rows of user_note, one per locked note, each ending at locked_until (whole seconds
+// since 1970-01-01 UTC). Several processes, each with its own connection, may have the file
+// open; every statement here is one atomic step of SQLite, so two of them racing for a note
+// cannot both take it.
+#include <Poco/Data/RecordSet.h>
+#include <Poco/Data/Session.h>
+#include <Poco/Types.h>
+
+#include "api/user.h"
+#include "base/poco_uuid.h"
+#include "base/text_utilities.h"
+#include "notes/note_mapper.h"
+#include "sql/format_sql.h"
+#include "value_types/json_forms.h"
+
+namespace KestrinCore {
+
+using Poco::Data::Keywords::bind;
+using Poco::Data::Keywords::into;
+using Poco::Data::Keywords::now;
+
+int64_t NoteMapper::NowSeconds() const { return clock_ ? clock_() : ToEpochDateTime(Now()); }
+
+bool NoteMapper::HasNotesLockedByOtherUsers(const User& user) {
+  Poco::Int64 count = 0;
+  const Poco::Int64 moment = NowSeconds();
+  GetSession() << FormatSql(
+      "SELECT count(*) FROM {user_note} WHERE user_uuid <> '%s' AND locked_until >= %Ld",
+      UuidToStdString(user.GetId()), moment),
+      into(count), now;
+  return count != 0;
+}
+
+bool NoteMapper::IsNoteEditableByUser(const Uuid& noteId, const User& user) {
+  // Every row counts, not only the first: a file written elsewhere may hold several rows for
+  // one note, and any live lock of another user must keep this user out.
+  Poco::Int64 othersLive = 0;
+  const Poco::Int64 moment = NowSeconds();
+  GetSession() << FormatSql(
+      "SELECT count(*) FROM {user_note} WHERE note_id = '%s' AND user_uuid <> '%s' AND "
+      "locked_until >= %Ld",
+      UuidToStdString(noteId), UuidToStdString(user.GetId()), moment),
+      into(othersLive), now;
+  return othersLive == 0;
+}
+
+void NoteMapper::LockNoteByUserUntil(const Uuid& noteId, const User& user, int64_t lockedUntil,
+                                     int64_t skipThreshold) {
+  const std::string userId = UuidToStdString(user.GetId());
+  const std::string userInfo = UserToJson(user);
+  const Poco::Int64 until = lockedUntil;
+  const Poco::Int64 threshold = skipThreshold;
+  const Poco::Int64 moment = NowSeconds();
+  const std::vector<std::string> ids = GetCloneGroupNoteIds(noteId);
+  for (const std::string& id : ids) {
+    GetSession() << FormatSql(
+        "UPDATE OR IGNORE {user_note} SET locked_until = :lockedUntil WHERE note_id = :noteId "
+        "AND user_uuid = :userUuid AND locked_until < :skipThreshold"),
+        bind(until), bind(id), bind(userId), bind(threshold), now;
+  }
+  // A lapsed lock of another user no longer keeps anyone out, so it must not stop the insert
+  // either: otherwise the note would be edited here with no lock at all.
+  for (const std::string& id : ids) {
+    GetSession() << FormatSql(
+        "DELETE FROM {user_note} WHERE note_id = :noteId AND user_uuid <> :userUuid AND "
+        "locked_until < :now"),
+        bind(id), bind(userId), bind(moment), now;
+  }
+  // The test for an existing row is part of the insert, so that it holds whatever indexes the
+  // file has.
+  for (const std::string& id : ids) {
+    GetSession() << FormatSql(
+        "INSERT INTO {user_note} (user_uuid, user_info, note_id, locked_until) SELECT "
+        ":userUuid, :userInfo, :noteId, :lockedUntil WHERE NOT EXISTS (SELECT 1 FROM "
+        "{user_note} WHERE note_id = :lockedNoteId)"),
+        bind(userId), bind(userInfo), bind(id), bind(until), bind(id), now;
+  }
+}
+
+void NoteMapper::UnlockNoteByUser(const Uuid& noteId, const User& user) {
+  const Poco::Int64 moment = NowSeconds();
+  const std::string sql = FormatSql(
+      "DELETE FROM {user_note} WHERE note_id = :noteId AND (user_uuid = '%s' OR locked_until < "
+      "%Ld)",
+      UuidToStdString(user.GetId()), moment);
+  for (const std::string& id : GetCloneGroupNoteIds(noteId)) {
+    GetSession() << sql, bind(id), now;
+  }
+}
+
+void NoteMapper::UnlockNotesOfUser(const User& user) {
+  GetSession() << FormatSql("DELETE FROM {user_note} WHERE user_uuid = '%s'",
+                            UuidToStdString(user.GetId())),
+      now;
+}
+
+void NoteMapper::RemoveExpiredNoteLocks() {
+  const Poco::Int64 moment = NowSeconds();
+  GetSession() << FormatSql("DELETE FROM {user_note} WHERE locked_until < %Ld", moment), now;
+}
+
+}  // namespace KestrinCore
