@@ -38,6 +38,10 @@ uint64_t FakeNoteRepository::GetStoredPosition(const Uuid& noteId) {
   return fixture_.Mapper().GetStoredPosition(noteId);
 }
 
+int32_t FakeNoteRepository::GetLevelForNote(const Uuid& noteId) {
+  return fixture_.Mapper().GetLevelForNote(noteId);
+}
+
 uint64_t FakeNoteRepository::GetFirstChildPosition(const Uuid& parentId, const Uuid& sectionId) {
   return fixture_.Mapper().GetMinChildPosition(parentId, sectionId);
 }
@@ -54,6 +58,41 @@ Outline* FakeEntityManager::GetOutline(const Uuid& sectionId) {
   std::unique_ptr<FakeOutline>& outline = outlines_[UuidToStdString(sectionId)];
   if (!outline) outline = std::make_unique<FakeOutline>(this, sectionId);
   return outline.get();
+}
+
+Note* FakeOutline::Add(const Uuid& parentId, uint64_t position) {
+  auto* note = new NoteImpl(PocoUuid(), this, parentId);
+  entityManager_->GetNoteRepository()->Add(note);
+  note->SetNewPosition(position);
+  return note;
+}
+
+uint64_t FakeOutline::PositionOf(const Note& note) {
+  entityManager_->GetUnitOfWork()->Commit();
+  return entityManager_->GetNoteRepository()->GetStoredPosition(note.GetId());
+}
+
+Note* FakeOutline::AddFirstChild(Note* parent) {
+  entityManager_->GetUnitOfWork()->Commit();
+  return Add(parent->GetId(), entityManager_->GetNoteRepository()->GetFirstChildPosition(
+                                  parent->GetId(), sectionId_));
+}
+
+Note* FakeOutline::AddLastChild(Note* parent) {
+  entityManager_->GetUnitOfWork()->Commit();
+  return Add(parent->GetId(), entityManager_->GetNoteRepository()->GetLastChildPosition(
+                                  parent->GetId(), sectionId_) +
+                                  1);
+}
+
+Note* FakeOutline::AddBefore(Note* sibling) {
+  const uint64_t position = PositionOf(*sibling);
+  return Add(dynamic_cast<NoteImpl&>(*sibling).GetParentId(), position);
+}
+
+Note* FakeOutline::AddAfter(Note* sibling) {
+  const uint64_t position = PositionOf(*sibling);
+  return Add(dynamic_cast<NoteImpl&>(*sibling).GetParentId(), position + 1);
 }
 
 NotebookFixture::NotebookFixture(std::string password)

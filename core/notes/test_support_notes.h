@@ -11,6 +11,7 @@
 #include "api/attribute_repository.h"
 #include "api/note.h"
 #include "api/note_repository.h"
+#include "api/note_service.h"
 #include "api/outline.h"
 #include "notes/note_impl.h"
 #include "notes/note_mapper.h"
@@ -76,6 +77,61 @@ class FakeAttributeRepository : public AttributeRepository {
   std::map<std::string, std::unique_ptr<FakeAttribute>> attributes_;
 };
 
+// Answers every question with nothing: null, false, 0 or success. Tests override what they use.
+class StubNoteService : public NoteService {
+ public:
+  uint32_t GetAttachmentsSize(const Note*) override { return 0; }
+  bool IsNoteDeleted(const Uuid&) override { return false; }
+  bool IsResourceAttached(const Note*, const Uuid&) override { return false; }
+  Resource* GetResource(const Note*, const Uuid&) override { return nullptr; }
+  DestroyableCollection<Resource*>* GetResources(const Note*, const Uuid&) override {
+    return nullptr;
+  }
+  ErrorCode AttachResource(Note*, Resource*, const Uuid&) override { return ErrorCode::Success; }
+  void DetachResource(Note*, Resource*, const Uuid&) override {}
+  DestroyableList<Uuid*>* GetCloneGroupNoteIds(const Uuid&) override { return nullptr; }
+  ErrorCode UnlinkClonesInSection(const Uuid&) override { return ErrorCode::Success; }
+  ErrorCode UncloneNote(Note*) override { return ErrorCode::Success; }
+  void DissolveSingleMemberCloneGroups() override {}
+  String* GetAttributeText(const Note*, const Uuid&) override { return nullptr; }
+  LargeObject* GetAttributeData(const Uuid&, const Uuid&) override { return nullptr; }
+  void SetAttributeText(Note*, const String&, const Uuid&) override {}
+  void SetAttributeData(Note*, const LargeObject&, const Uuid&) override {}
+  void UpdateAutoTitleLinks(const Note*) override {}
+  DestroyableList<Backlink*>* GetBacklinks(const Note*, const Uuid&) override { return nullptr; }
+  Fallible<TextStats>* GetTextStats(const Note*) override { return nullptr; }
+  bool HasTag(const Note*, const Tag*, const Uuid&) override { return false; }
+  DestroyableCollection<Tag*>* GetTags(const Note*, const Uuid&) override { return nullptr; }
+  ErrorCode SetTags(Note*, const Collection<Tag*>&, const Uuid&) override {
+    return ErrorCode::Success;
+  }
+  ErrorCode AddTag(Note*, Tag*, const Uuid&) override { return ErrorCode::Success; }
+  ErrorCode RemoveTag(Note*, const Tag*, const Uuid&) override { return ErrorCode::Success; }
+  bool HasTextItem(const Note*, const String&, const Uuid&) override { return false; }
+  ErrorCode AddTextItem(Note*, const String&, const Uuid&) override { return ErrorCode::Success; }
+  bool IsFormUsed(const Uuid&) override { return false; }
+  bool NoteMatchesCriteria(const Note*, const CriteriaList&) override { return false; }
+  const Uuid& GetDefaultTemplateId(const Uuid&) override { return NullUuid(); }
+  ErrorCode ApplyDefaultValues(Note*) override { return ErrorCode::Success; }
+  ErrorCode ApplyTemplate(Note*, const Uuid&) override { return ErrorCode::Success; }
+  ErrorCode AddTemplateValues(Note*, const Uuid&) override { return ErrorCode::Success; }
+  CharacterFormatting* GetFormatting(const Note*) override { return nullptr; }
+  FilterSession* CreateFilterSession(const String&, int32_t, bool, const Uuid&,
+                                     const String&) override {
+    return nullptr;
+  }
+  bool HasNotesLockedByOtherUsers(const User&) override { return false; }
+  bool IsNoteEditableByUser(const Uuid&, const User&) override { return false; }
+  Fallible<User>* GetNoteLockUser(const Uuid&) override { return nullptr; }
+  DestroyableCollection<Uuid*>* GetNotesLockedByOtherUsers(const User&) override { return nullptr; }
+  ErrorCode LockNoteByUserUntil(const Uuid&, const User&, int64_t) override {
+    return ErrorCode::Success;
+  }
+  ErrorCode UnlockNoteByUser(const Uuid&, const User&) override { return ErrorCode::Success; }
+  void UnlockNotesOfUser(const User&) override {}
+  void RemoveExpiredNoteLocks() override {}
+};
+
 class NotebookFixture;
 
 // Finds notes through the mapper and registers changed notes, as the real repository does.
@@ -120,7 +176,7 @@ class FakeNoteRepository : public NoteRepository, public NoteEventListener {
     return nullptr;
   }
   uint32_t CountChildNotes(const Uuid&) override { return 0; }
-  int32_t GetLevelForNote(const Uuid&) override { return 0; }
+  int32_t GetLevelForNote(const Uuid& noteId) override;
   uint64_t GetStoredPosition(const Uuid& noteId) override;
   String* GetTreePath(const Uuid&) override { return nullptr; }
   uint64_t GetFirstChildPosition(const Uuid& parentId, const Uuid& sectionId) override;
@@ -134,6 +190,8 @@ class FakeNoteRepository : public NoteRepository, public NoteEventListener {
   NotebookFixture& fixture_;
 };
 
+// Creates notes at their places as the real outline does; it writes the pending changes first,
+// as the real repository does before it reads positions.
 class FakeOutline : public Outline {
  public:
   FakeOutline(EntityManager* entityManager, const Uuid& sectionId)
@@ -141,17 +199,21 @@ class FakeOutline : public Outline {
   EntityManager* GetEntityManager() override { return entityManager_; }
   const Uuid& GetSectionId() const override { return sectionId_; }
   Note* GetRoot() override { return &root_; }
-  Note* AddTopLevelNote() override { return nullptr; }
-  Note* AddFirstChild(Note*) override { return nullptr; }
-  Note* AddLastChild(Note*) override { return nullptr; }
-  Note* AddBefore(Note*) override { return nullptr; }
-  Note* AddAfter(Note*) override { return nullptr; }
+  Note* AddTopLevelNote() override { return AddLastChild(&root_); }
+  Note* AddFirstChild(Note* parent) override;
+  Note* AddLastChild(Note* parent) override;
+  Note* AddBefore(Note* sibling) override;
+  Note* AddAfter(Note* sibling) override;
   void MoveBefore(Note*, Note*) override {}
   void MoveAfter(Note*, Note*) override {}
   void MoveToFirstChild(Note*, Note*) override {}
   void MoveToLastChild(Note*, Note*) override {}
 
  private:
+  // A new note under the parent, registered as new, that wants the position.
+  Note* Add(const Uuid& parentId, uint64_t position);
+  uint64_t PositionOf(const Note& note);
+
   EntityManager* entityManager_;
   PocoUuid sectionId_;
   RootNoteImpl root_;
@@ -187,7 +249,7 @@ class FakeEntityManager : public EntityManager {
   ImportService* GetImportService() override { return nullptr; }
   IndexService* GetIndexService() override { return nullptr; }
   NotebookService* GetNotebookService() override { return nullptr; }
-  NoteService* GetNoteService() override { return nullptr; }
+  NoteService* GetNoteService() override { return noteService_; }
   OutlineService* GetOutlineService() override { return nullptr; }
   ResourceService* GetResourceService() override { return nullptr; }
   RevisionService* GetRevisionService() override { return nullptr; }
@@ -208,7 +270,11 @@ class FakeEntityManager : public EntityManager {
   const String& GetLastErrorText() const override { return text_; }
   void AbandonTransaction() override {}
 
+  // Not owned; null by default.
+  void SetNoteService(NoteService* service) { noteService_ = service; }
+
  private:
+  NoteService* noteService_ = nullptr;
   UnitOfWork* unitOfWork_;
   NoteRepository* notes_;
   AttributeRepository* attributes_;
