@@ -13,14 +13,9 @@ namespace {
 
 using Testing::Execute;
 using Testing::NotebookFixture;
+using Testing::NoteId;
 using Testing::QueryColumn;
 using Testing::QueryText;
-
-std::string NoteId(int n) {
-  char text[37];
-  std::snprintf(text, sizeof text, "0e000000-0000-4000-8000-%012d", n);
-  return text;
-}
 
 constexpr int64_t kNow = 1'700'000'000;
 

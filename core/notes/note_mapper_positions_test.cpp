@@ -13,13 +13,8 @@ namespace KestrinCore {
 namespace {
 
 using Testing::NotebookFixture;
+using Testing::NoteId;
 using Testing::QueryColumn;
-
-std::string NoteId(int n) {
-  char text[37];
-  std::snprintf(text, sizeof text, "0e000000-0000-4000-8000-%012d", n);
-  return text;
-}
 
 class SiblingPositionsTest : public ::testing::Test {
  protected:

@@ -15,13 +15,8 @@ namespace {
 
 using Testing::Execute;
 using Testing::NotebookFixture;
+using Testing::NoteId;
 using Testing::QueryText;
-
-std::string NoteId(int n) {
-  char text[37];
-  std::snprintf(text, sizeof text, "0e000000-0000-4000-8000-%012d", n);
-  return text;
-}
 
 class NoteTreeQueriesTest : public ::testing::Test {
  protected:

@@ -1,5 +1,7 @@
 #include "notes/test_support_notes.h"
 
+#include <cstdio>
+
 #include <Poco/Data/Session.h>
 
 #include "api/values.h"
@@ -10,6 +12,12 @@
 #include "storage/sqlite_session.h"
 
 namespace KestrinCore::Testing {
+
+std::string NoteId(int n) {
+  char text[37];
+  std::snprintf(text, sizeof text, "0e000000-0000-4000-8000-%012d", n);
+  return text;
+}
 
 const Value& FakeAttribute::GetDefaultValue() const { return *GetNullValue(valueType_); }
 

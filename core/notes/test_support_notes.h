@@ -134,6 +134,9 @@ class StubNoteService : public NoteService {
 
 class NotebookFixture;
 
+// The id text of test note n: "0e000000-0000-4000-8000-" and n in twelve digits.
+std::string NoteId(int n);
+
 // Finds notes through the mapper and registers changed notes, as the real repository does.
 class FakeNoteRepository : public NoteRepository, public NoteEventListener {
  public:
