@@ -6,8 +6,10 @@
 
 #include "api/exceptions.h"
 #include "api/note.h"
+#include "api/section.h"
 #include "base/poco_uuid.h"
 #include "notes/note_mapper.h"
+#include "schema/system_attributes.h"
 #include "sql/format_sql.h"
 #include "storage/note_filter_queries.h"
 #include "storage/select_statement.h"
@@ -50,6 +52,14 @@ VectorList<Note*, NoReleasePolicy>* NoteMapper::GetNotesWithResource(const Uuid&
       "SELECT %s FROM {note} LEFT JOIN {attribute_value} av ON av.note_id = {note}.id WHERE "
       "av.resource_id_value = '%s'",
       std::string(kNoteColumns), UuidToStdString(resourceId)));
+}
+
+VectorList<Note*, NoReleasePolicy>* NoteMapper::GetTemplateNotes() {
+  return MapperLoadList<Note>(FormatSql(
+      "SELECT %s FROM {note} LEFT JOIN {attribute_value} av ON av.note_id = {note}.id AND "
+      "av.attribute_id = '%s' WHERE section_id = '%s' ORDER BY av.text_value ASC",
+      std::string(kNoteColumns), UuidToStdString(GetSystemAttributeId(SystemAttribute::Title)),
+      UuidToStdString(GetTemplatesSectionId())));
 }
 
 }  // namespace KestrinCore
