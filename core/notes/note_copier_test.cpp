@@ -346,5 +346,18 @@ TEST_F(NoteCopierTest, ValuesOfAttributesTheSourceDoesNotKnowAreLeftOut) {
   EXPECT_FALSE(copy->GetAttributeValueMap().HasValue(gone));
 }
 
+TEST(NoteDestinationTest, OnlyChildDestinationsGoOneLevelDown) {
+  struct Case {
+    int32_t code;
+    bool child;
+  };
+  for (const Case& c :
+       {Case{-1, false}, {0, false}, {1, false}, {2, true}, {3, true}, {4, false}}) {
+    const auto destination = static_cast<NoteDestination>(c.code);
+    EXPECT_EQ(IsChildNoteDestination(destination), c.child) << c.code;
+    EXPECT_EQ(NoteDestinationLevelAdjustment(destination), c.child ? 1 : 0) << c.code;
+  }
+}
+
 }  // namespace
 }  // namespace KestrinCore

@@ -55,13 +55,15 @@ void NoteValuesCopier::CopyValues(const Note& source, Note& target) const {
     DestroyingPtr<Value> copy;
     switch (value.GetValueType()) {
       case ValueType::Resource: {
-        Resource* resource = value.IsNull() ? nullptr : notes_->GetResource(&source, attributeId);
+        Resource* resource = value.IsNull() || !CanCopyResources()
+                                 ? nullptr
+                                 : notes_->GetResource(&source, attributeId);
         Resource* duplicate = resource ? resources_->CopyResource(*resource) : nullptr;
         if (duplicate != nullptr) copy.reset(CreateResourceValue(duplicate->GetId()));
         break;
       }
       case ValueType::ResourceCollection: {
-        if (value.IsNull()) break;
+        if (value.IsNull() || !CanCopyResources()) break;
         DestroyingPtr<DestroyableCollection<Resource*>> resources(
             notes_->GetResources(&source, attributeId));
         if (!resources) break;

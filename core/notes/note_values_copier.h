@@ -22,10 +22,13 @@ class NoteValuesCopier {
   // Each value of an attribute the repository knows is set on the target under the resolved
   // attribute id. Resource values point to copies (none is set when nothing could be copied);
   // tag, note and form ids and the clone group are resolved, and note references that resolve
-  // to the null id are dropped. Exceptions pass; values set before one stay.
+  // to the null id are dropped. Without a note service or a resource service no resource is
+  // copied. Exceptions pass; values set before one stay.
   void CopyValues(const Note& source, Note& target) const;
 
  private:
+  bool CanCopyResources() const { return notes_ != nullptr && resources_ != nullptr; }
+
   AttributeRepository* attributes_;
   NoteService* notes_;
   ResourceService* resources_;
