@@ -12,8 +12,6 @@
 namespace Kestrin {
 namespace {
 
-using namespace SettingsJson;
-
 MainWindowLookup mainWindowLookup = nullptr;
 
 // The main window's margin from the work area at the left, the right and the bottom.
@@ -94,13 +92,13 @@ void Options::RestoreFormPlacement(QWidget* form, const QString& key) {
   int right = rect.x() + rect.width(), bottom = rect.y() + rect.height();
   bool maximized = false;
   const JsonObjectPtr dialogs = ReadSettingsSection(GetSettingsJsonFile(), Text(kDialogsSection));
-  if (HasKey(*dialogs, key)) {
-    const JsonObjectPtr entry = GetObject(*dialogs, key);
-    left = GetInt(*entry, QStringLiteral("left"), left);
-    top = GetInt(*entry, QStringLiteral("top"), top);
-    right = GetInt(*entry, QStringLiteral("right"), right);
-    bottom = GetInt(*entry, QStringLiteral("bottom"), bottom);
-    maximized = GetBool(*entry, QStringLiteral("Maximized"), false);
+  if (CoreJsonHasKey(*dialogs, key)) {
+    const JsonObjectPtr entry = JsonObjectPtr(CoreJsonGetObject(*dialogs, key));
+    left = CoreJsonGetInt(*entry, QStringLiteral("left"), left);
+    top = CoreJsonGetInt(*entry, QStringLiteral("top"), top);
+    right = CoreJsonGetInt(*entry, QStringLiteral("right"), right);
+    bottom = CoreJsonGetInt(*entry, QStringLiteral("bottom"), bottom);
+    maximized = CoreJsonGetBool(*entry, QStringLiteral("Maximized"), false);
   } else {
     const auto store = OpenLegacySettingsStore(kLegacyPlacementStoreKind);
     left = store->ReadInteger(key, QStringLiteral("left"), left);
@@ -118,34 +116,35 @@ void Options::RestoreFormPlacement(QWidget* form, const QString& key) {
 
 void Options::SaveFormPlacement(QWidget* form, const QString& key) {
   const FormPlacement placement = GetFormPlacement(form);
-  JsonObjectPtr entry = NewObject();
-  SetInt(*entry, QStringLiteral("left"), placement.left.Value());
-  SetInt(*entry, QStringLiteral("top"), placement.top.Value());
-  SetInt(*entry, QStringLiteral("right"), placement.right.Value());
-  SetInt(*entry, QStringLiteral("bottom"), placement.bottom.Value());
+  JsonObjectPtr entry = NewJsonObject();
+  CoreJsonSetInt(*entry, QStringLiteral("left"), placement.left.Value());
+  CoreJsonSetInt(*entry, QStringLiteral("top"), placement.top.Value());
+  CoreJsonSetInt(*entry, QStringLiteral("right"), placement.right.Value());
+  CoreJsonSetInt(*entry, QStringLiteral("bottom"), placement.bottom.Value());
   if (!placement.maximized.IsNull())
-    SetBool(*entry, QStringLiteral("Maximized"), placement.maximized.GetValue());
-  SetString(*entry, QStringLiteral("xy"),
-            QStringLiteral("%1x%2")
-                .arg(static_cast<unsigned>(placement.GetWidth().Value()))
-                .arg(static_cast<unsigned>(placement.GetHeight().Value())));
+    CoreJsonSetBool(*entry, QStringLiteral("Maximized"), placement.maximized.GetValue());
+  CoreJsonSetString(*entry, QStringLiteral("xy"),
+                    QStringLiteral("%1x%2")
+                        .arg(static_cast<unsigned>(placement.GetWidth().Value()))
+                        .arg(static_cast<unsigned>(placement.GetHeight().Value())));
   const QString file = GetSettingsJsonFile();
   JsonObjectPtr dialogs = ReadSettingsSectionForUpdate(file, Text(kDialogsSection));
-  SetObject(*dialogs, key, *entry);
+  CoreJsonSetObject(*dialogs, key, *entry);
   WriteSettingsSection(file, Text(kDialogsSection), *dialogs);
 }
 
 QString Options::GetStoredFormSize(const QString& key) {
   const JsonObjectPtr dialogs = ReadSettingsSection(GetSettingsJsonFile(), Text(kDialogsSection));
-  if (HasKey(*dialogs, key))
-    return GetString(*GetObject(*dialogs, key), QStringLiteral("xy"), QString());
+  if (CoreJsonHasKey(*dialogs, key))
+    return CoreJsonGetString(*JsonObjectPtr(CoreJsonGetObject(*dialogs, key)), QStringLiteral("xy"),
+                             QString());
   return OpenLegacySettingsStore(kLegacyPlacementStoreKind)
       ->ReadString(key, QStringLiteral("xy"), QString());
 }
 
 bool Options::IsTipEnabled(const QString& name) {
   const JsonObjectPtr tips = ReadSettingsSection(GetSettingsJsonFile(), Text(kTipsSection));
-  if (HasKey(*tips, name)) return GetBool(*tips, name, true);
+  if (CoreJsonHasKey(*tips, name)) return CoreJsonGetBool(*tips, name, true);
   return OpenLegacySettingsStore(kLegacyTipsStoreKind)
       ->ReadBool(Text(kLegacyTipsSection), name, true);
 }
@@ -154,7 +153,7 @@ void Options::SetTipEnabled(const QString& name, bool enabled) {
   const QString file = GetSettingsJsonFile();
   try {
     JsonObjectPtr tips = ReadSettingsSectionForUpdate(file, Text(kTipsSection));
-    SetBool(*tips, name, enabled);
+    CoreJsonSetBool(*tips, name, enabled);
     WriteSettingsSection(file, Text(kTipsSection), *tips);
   } catch (const SettingsFileException&) {
     LogCurrentException("Saving a tip setting failed", __FILE__, __LINE__);

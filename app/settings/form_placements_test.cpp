@@ -96,7 +96,7 @@ TEST_F(FormPlacementsTest, TipsAreOnUnlessSwitchedOff) {
   EXPECT_FALSE(options.IsTipEnabled("Old"));
   options.SetTipEnabled("Welcome", false);
   EXPECT_FALSE(options.IsTipEnabled("Welcome"));
-  EXPECT_TRUE(SettingsJson::HasKey(*ReadSettingsSection(SettingsFile(), "Dialogs"), "Main"));
+  EXPECT_TRUE(CoreJsonHasKey(*ReadSettingsSection(SettingsFile(), "Dialogs"), "Main"));
 }
 
 }  // namespace

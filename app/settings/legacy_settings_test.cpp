@@ -8,6 +8,9 @@
 namespace Kestrin {
 namespace {
 
+// Eleven state names as an older store keeps a list: one line, each break a BEL.
+const QByteArray kElevenNames = QByteArray("A,B,C,D,E,F,G,H,I,J,K").replace(',', '\x07');
+
 class FakeRegistry : public LegacyRegistry {
  public:
   bool KeyExists(const QString& key) const override { return files.count(key) != 0; }
@@ -120,9 +123,9 @@ TEST_F(LegacySettingsTest, ChoosesTheStoreByTheMigrationSource) {
 
 TEST_F(LegacySettingsTest, WithoutAnyStoreEverySettingTakesItsDefault) {
   Options options;
-  const QString defaults = SettingsJson::ToText(*options.ToJson(), -1);
+  const QString defaults = CoreJsonToText(*options.ToJson(), -1);
   options.Load();
-  EXPECT_EQ(SettingsJson::ToText(*options.ToJson(), -1), defaults);
+  EXPECT_EQ(CoreJsonToText(*options.ToJson(), -1), defaults);
 }
 
 TEST_F(LegacySettingsTest, TakesOverAnOptionsIniWithItsOwnSpellings) {
@@ -137,30 +140,22 @@ TEST_F(LegacySettingsTest, TakesOverAnOptionsIniWithItsOwnSpellings) {
             "RecentFiles=/a.knb\x07/b.knb\x07\n"
             "RecentFilesCount=1\n"
             "CustomDividerText=x\x07y\n"
-            "StatesNames=A\x07"
-            "B\x07"
-            "C\x07"
-            "D\x07"
-            "E\x07"
-            "F\x07"
-            "G\x07"
-            "H\x07"
-            "I\x07"
-            "J\x07"
-            "K\x07\x07\n"
-            "Favorites=kestrinapp://a\x07-\x07kestrinapp://b\n"
-            "SavedSearchesUnicode=zeta\x07"
-            "alpha\n"
-            "RecentSearchesUnicode=r1\x07r2\n"
-            "OneInstance=0\n"
-            "Portrait=0\n"
-            "SendToAppTopicLocation=/inbox.knb\n"
-            "SearchAreaNew=0\n"
-            "SpellingInstalledDictionaries=de-DE,\n"
-            "UiThemeModeNew=DarkMode\n"
-            "UserStateIconsReplacements=1\x08"
-            "2\n"
-            "LastMigration=stored\n");
+            "StatesNames=" +
+                kElevenNames +
+                "\x07\x07\n"
+                "Favorites=kestrinapp://a\x07-\x07kestrinapp://b\n"
+                "SavedSearchesUnicode=zeta\x07"
+                "alpha\n"
+                "RecentSearchesUnicode=r1\x07r2\n"
+                "OneInstance=0\n"
+                "Portrait=0\n"
+                "SendToAppTopicLocation=/inbox.knb\n"
+                "SearchAreaNew=0\n"
+                "SpellingInstalledDictionaries=de-DE,\n"
+                "UiThemeModeNew=DarkMode\n"
+                "UserStateIconsReplacements=1\x08"
+                "2\n"
+                "LastMigration=stored\n");
   Options options;
   options.Load();
   SetLegacySearchTextConversion(nullptr);
@@ -197,30 +192,8 @@ TEST_F(LegacySettingsTest, StateListsAlwaysEndWithTwentyFourSlots) {
     int fromStore;
   };
   const Case cases[] = {
-      {"A\x07"
-       "B\x07"
-       "C\x07"
-       "D\x07"
-       "E\x07"
-       "F\x07"
-       "G\x07"
-       "H\x07"
-       "I\x07"
-       "J\x07"
-       "K",
-       11},
-      {"A\x07"
-       "B\x07"
-       "C\x07"
-       "D\x07"
-       "E\x07"
-       "F\x07"
-       "G\x07"
-       "H\x07"
-       "I\x07"
-       "J\x07"
-       "K\x07\x07",
-       11},
+      {kElevenNames, 11},
+      {kElevenNames + QByteArray("\x07\x07"), 11},
       {"", 0},
   };
   for (const Case& c : cases) {

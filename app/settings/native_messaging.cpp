@@ -13,8 +13,6 @@
 namespace Kestrin {
 namespace {
 
-using namespace SettingsJson;
-
 constexpr char16_t kClipperRelayFileName[] = u"ClipperRelay";
 constexpr char16_t kManifestExtension[] = u".json";
 constexpr char16_t kHostDescription[] = u"Kestrin web clipper";
@@ -31,19 +29,21 @@ QString ConfigHome() {
 // the fields a browser requires set for this copy's host program.
 JsonObjectPtr BuildManifest(const NativeMessagingRegistration& registration) {
   QFile delivered(registration.deliveredManifest);
-  JsonObjectPtr manifest = NewObject();
+  JsonObjectPtr manifest = NewJsonObject();
   if (delivered.open(QIODevice::ReadOnly)) {
-    JsonObjectPtr parsed = Parse(QString::fromUtf8(delivered.readAll()));
-    if (ToText(*parsed, -1).startsWith(u'{')) manifest = std::move(parsed);
+    JsonObjectPtr parsed = ParseJsonText(QString::fromUtf8(delivered.readAll()));
+    if (IsJsonObject(*parsed)) manifest = std::move(parsed);
   }
-  SetString(*manifest, QStringLiteral("name"), QString::fromUtf16(kNativeMessagingHostName));
-  if (GetString(*manifest, QStringLiteral("description"), QString()).isEmpty())
-    SetString(*manifest, QStringLiteral("description"), QString::fromUtf16(kHostDescription));
-  SetString(*manifest, QStringLiteral("path"), GetClipperRelayProgram());
-  SetString(*manifest, QStringLiteral("type"), QString::fromUtf16(kStdioType));
+  CoreJsonSetString(*manifest, QStringLiteral("name"),
+                    QString::fromUtf16(kNativeMessagingHostName));
+  if (CoreJsonGetString(*manifest, QStringLiteral("description"), QString()).isEmpty())
+    CoreJsonSetString(*manifest, QStringLiteral("description"),
+                      QString::fromUtf16(kHostDescription));
+  CoreJsonSetString(*manifest, QStringLiteral("path"), GetClipperRelayProgram());
+  CoreJsonSetString(*manifest, QStringLiteral("type"), QString::fromUtf16(kStdioType));
   const QString allowed = registration.firefox ? QStringLiteral("allowed_extensions")
                                                : QStringLiteral("allowed_origins");
-  SetStringList(*manifest, allowed, GetStringList(*manifest, allowed));
+  CoreJsonSetStringList(*manifest, allowed, CoreJsonGetStringList(*manifest, allowed));
   return manifest;
 }
 
@@ -51,7 +51,7 @@ bool WriteManifest(const QString& fileName, const KestrinCore::JsonObject& manif
   if (!QDir().mkpath(QFileInfo(fileName).path())) return false;
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(ToText(manifest, kManifestIndent).toUtf8());
+  file.write(CoreJsonToText(manifest, kManifestIndent).toUtf8());
   return file.commit();
 }
 
@@ -59,7 +59,8 @@ bool WriteManifest(const QString& fileName, const KestrinCore::JsonObject& manif
 QString ManifestProgram(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return QString();
-  return GetString(*Parse(QString::fromUtf8(file.readAll())), QStringLiteral("path"), QString());
+  return CoreJsonGetString(*ParseJsonText(QString::fromUtf8(file.readAll())),
+                           QStringLiteral("path"), QString());
 }
 
 }  // namespace

@@ -15,14 +15,14 @@ void ExpectValidManifest(const QString& fileName, bool firefox) {
   SCOPED_TRACE(fileName.toStdString());
   const QByteArray text = SettingsTest::ReadFile(fileName);
   ASSERT_FALSE(text.isEmpty());
-  const auto manifest = SettingsJson::Parse(QString::fromUtf8(text));
-  const QString name = SettingsJson::GetString(*manifest, "name", "");
+  const auto manifest = ParseJsonText(QString::fromUtf8(text));
+  const QString name = CoreJsonGetString(*manifest, "name", "");
   EXPECT_TRUE(QRegularExpression("^[a-z0-9_]+(\\.[a-z0-9_]+)*$").match(name).hasMatch());
-  EXPECT_FALSE(SettingsJson::GetString(*manifest, "description", "").isEmpty());
-  EXPECT_TRUE(QDir::isAbsolutePath(SettingsJson::GetString(*manifest, "path", "")));
-  EXPECT_EQ(SettingsJson::GetString(*manifest, "type", ""), "stdio");
+  EXPECT_FALSE(CoreJsonGetString(*manifest, "description", "").isEmpty());
+  EXPECT_TRUE(QDir::isAbsolutePath(CoreJsonGetString(*manifest, "path", "")));
+  EXPECT_EQ(CoreJsonGetString(*manifest, "type", ""), "stdio");
   const QString allowed = firefox ? "allowed_extensions" : "allowed_origins";
-  const QStringList entries = SettingsJson::GetStringList(*manifest, allowed);
+  const QStringList entries = CoreJsonGetStringList(*manifest, allowed);
   EXPECT_FALSE(entries.isEmpty());
   for (const QString& entry : entries) {
     if (!firefox) {
@@ -63,8 +63,7 @@ TEST_F(NativeMessagingTest, APortableCopyRegistersKeepsForeignManifestsAndRemove
   for (size_t i = 1; i < registrations.size(); ++i) {
     const QString file = NativeMessagingManifestFile(registrations[i]);
     ExpectValidManifest(file, registrations[i].firefox);
-    EXPECT_EQ(SettingsJson::GetString(*SettingsJson::Parse(QString::fromUtf8(ReadFile(file))),
-                                      "path", ""),
+    EXPECT_EQ(CoreJsonGetString(*ParseJsonText(QString::fromUtf8(ReadFile(file))), "path", ""),
               programFolder_ + "ClipperRelay");
   }
 
@@ -79,9 +78,9 @@ TEST_F(NativeMessagingTest, AMissingDeliveredManifestStillRegistersTheHost) {
   RegisterNativeMessagingHosts();
   const auto registrations = GetNativeMessagingRegistrations();
   const QString firefox = NativeMessagingManifestFile(registrations.back());
-  const auto manifest = SettingsJson::Parse(QString::fromUtf8(ReadFile(firefox)));
-  EXPECT_EQ(SettingsJson::GetString(*manifest, "name", ""), "com.ostrane.kestrin");
-  EXPECT_EQ(SettingsJson::GetString(*manifest, "path", ""), programFolder_ + "ClipperRelay");
+  const auto manifest = ParseJsonText(QString::fromUtf8(ReadFile(firefox)));
+  EXPECT_EQ(CoreJsonGetString(*manifest, "name", ""), "com.ostrane.kestrin");
+  EXPECT_EQ(CoreJsonGetString(*manifest, "path", ""), programFolder_ + "ClipperRelay");
   UnregisterNativeMessagingHosts();
   EXPECT_FALSE(QFileInfo::exists(firefox));
 }

@@ -83,7 +83,7 @@ class Options : public EventDispatcher<OptionsEventListener>,
   // Writes the "Options" section; a file error is logged and the settings stay in memory.
   void SaveSettingsJson();
   void WriteSettingsJson(const QString& fileName);
-  SettingsJson::JsonObjectPtr ToJson() const;
+  JsonObjectPtr ToJson() const;
 
   // Older stores: kind 0 follows the migration source only, kind 1 also falls back to the
   // registry of versions 6 and 5, kind 2 is always the user's "options.ini".

@@ -20,7 +20,6 @@ namespace Kestrin {
 namespace {
 
 using KestrinCore::JsonObject;
-using namespace SettingsJson;
 
 constexpr int32_t kTreePaneFontSize = 9;
 constexpr int32_t kNoteEditorFontSize = 10;
@@ -102,13 +101,15 @@ void ReadFormatting(KestrinCore::CharacterFormatting& formatting, const Formatti
 
 void WriteFormatting(JsonObject& json, const KestrinCore::CharacterFormatting& formatting,
                      const FormattingKeys& keys) {
-  SetString(json, QString::fromUtf16(keys.name), ToUnicodeString(formatting.GetFontName()));
-  SetInt(json, QString::fromUtf16(keys.size), formatting.GetFontSize().GetValueOr(0));
-  SetInt(json, QString::fromUtf16(keys.bold), formatting.GetBold().GetValueOr(false) ? 1 : 0);
-  SetInt(json, QString::fromUtf16(keys.italic), formatting.GetItalic().GetValueOr(false) ? 1 : 0);
+  CoreJsonSetString(json, QString::fromUtf16(keys.name), ToUnicodeString(formatting.GetFontName()));
+  CoreJsonSetInt(json, QString::fromUtf16(keys.size), formatting.GetFontSize().GetValueOr(0));
+  CoreJsonSetInt(json, QString::fromUtf16(keys.bold),
+                 formatting.GetBold().GetValueOr(false) ? 1 : 0);
+  CoreJsonSetInt(json, QString::fromUtf16(keys.italic),
+                 formatting.GetItalic().GetValueOr(false) ? 1 : 0);
   const uint32_t color =
       formatting.HasColor() ? FromCoreColor(formatting.GetColor()).Value() : Color::kWindowText;
-  SetInt(json, QString::fromUtf16(keys.color), static_cast<int32_t>(color));
+  CoreJsonSetInt(json, QString::fromUtf16(keys.color), static_cast<int32_t>(color));
 }
 
 QString ExtensionsWithDocxAndRtf(QString extensions) {
@@ -489,13 +490,14 @@ bool Options::LoadFromJsonFile(const QString& fileName) {
 }
 
 void Options::ReadStateys(const JsonObject& options) {
-  const JsonObjectListPtr slots = GetObjectList(options, QStringLiteral("Stateys"));
+  const JsonObjectListPtr slots =
+      JsonObjectListPtr(CoreJsonGetObjectList(options, QStringLiteral("Stateys")));
   for (int i = 0; i < slots->GetCount() && i < kStateSlotCount; ++i) {
     const JsonObject& slot = *slots->Get(i);
     while (stateNames.size() <= i) stateNames.append(QString());
     while (stateIndices.size() <= i) stateIndices.append(QString());
-    stateNames[i] = GetString(slot, QStringLiteral("name"), QString());
-    stateIndices[i] = QString::number(GetInt(slot, QStringLiteral("index"), 0));
+    stateNames[i] = CoreJsonGetString(slot, QStringLiteral("name"), QString());
+    stateIndices[i] = QString::number(CoreJsonGetInt(slot, QStringLiteral("index"), 0));
   }
   if (stateNames.size() <= 1) ResetStateSlots();
   CompleteStateSlots();
@@ -513,13 +515,13 @@ class JsonReader : public SettingsReader {
  public:
   explicit JsonReader(const JsonObject& options) : options_(options) {}
   bool ReadBool(const QString& name, bool defaultValue) const override {
-    return GetBool(options_, name, defaultValue);
+    return CoreJsonGetBool(options_, name, defaultValue);
   }
   int32_t ReadInt(const QString& name, int32_t defaultValue) const override {
-    return GetInt(options_, name, defaultValue);
+    return CoreJsonGetInt(options_, name, defaultValue);
   }
   QString ReadText(const QString& name, const QString& defaultValue) const override {
-    return GetString(options_, name, defaultValue);
+    return CoreJsonGetString(options_, name, defaultValue);
   }
 
  private:
@@ -602,44 +604,46 @@ void Options::ReadCommonKeys(const SettingsReader& reader, bool legacy) {
 bool Options::LoadFromJson(const JsonObject& options) {
   // While settings are taken over, the theme chosen at the takeover stays.
   if (migrationSource.isEmpty())
-    uiThemeMode =
-        GetString(options, QStringLiteral("UiThemeModeNew"), QString::fromUtf16(kDefaultThemeMode));
+    uiThemeMode = CoreJsonGetString(options, QStringLiteral("UiThemeModeNew"),
+                                    QString::fromUtf16(kDefaultThemeMode));
 
-  recentFiles = GetStringList(options, QStringLiteral("RecentFiles"));
+  recentFiles = CoreJsonGetStringList(options, QStringLiteral("RecentFiles"));
   if (IsPortable())
     for (QString& file : recentFiles) file = ResolveAgainstFolder(GetProgramFolder(), file);
   ReadCommonKeys(JsonReader(options), false);
 
-  colorPickerCustomColors = GetStringList(options, QStringLiteral("ColorPickerCustomColors"));
-  recentLinks = GetStringList(options, QStringLiteral("RecentLinks"));
-  recentAddresses = GetStringList(options, QStringLiteral("RecentAddresses"));
-  savedFilters = Sorted(GetStringList(options, QStringLiteral("SavedFiltersUnicode")));
-  savedSearches = Sorted(GetStringList(options, QStringLiteral("SavedSearchesUnicode")));
+  colorPickerCustomColors =
+      CoreJsonGetStringList(options, QStringLiteral("ColorPickerCustomColors"));
+  recentLinks = CoreJsonGetStringList(options, QStringLiteral("RecentLinks"));
+  recentAddresses = CoreJsonGetStringList(options, QStringLiteral("RecentAddresses"));
+  savedFilters = Sorted(CoreJsonGetStringList(options, QStringLiteral("SavedFiltersUnicode")));
+  savedSearches = Sorted(CoreJsonGetStringList(options, QStringLiteral("SavedSearchesUnicode")));
 
   ReadStateys(options);
 
-  const JsonObjectListPtr favorites = GetObjectList(options, QStringLiteral("Favorites"));
+  const JsonObjectListPtr favorites =
+      JsonObjectListPtr(CoreJsonGetObjectList(options, QStringLiteral("Favorites")));
   for (int i = 0; i < favorites->GetCount(); ++i) {
     const JsonObject& favorite = *favorites->Get(i);
     // The first favourite never starts a group.
-    const bool startsGroup =
-        favorites_.GetCount() > 0 && GetBool(favorite, QStringLiteral("startsGroup"), false);
+    const bool startsGroup = favorites_.GetCount() > 0 &&
+                             CoreJsonGetBool(favorite, QStringLiteral("startsGroup"), false);
     favorites_.Add(AppFavorite(
-        GetString(favorite, QStringLiteral("link"), QString()),
-        ShortCut(static_cast<uint16_t>(GetInt(favorite, QStringLiteral("shortcut"), 0))),
+        CoreJsonGetString(favorite, QStringLiteral("link"), QString()),
+        ShortCut(static_cast<uint16_t>(CoreJsonGetInt(favorite, QStringLiteral("shortcut"), 0))),
         startsGroup));
   }
 
-  recentFilters.SetItems(GetStringList(options, QStringLiteral("RecentFiltersUnicode")));
-  recentSearches.SetItems(GetStringList(options, QStringLiteral("RecentSearchesUnicode")));
-  recentGoToLinks.SetItems(GetStringList(options, QStringLiteral("RecentGoToLinks")));
+  recentFilters.SetItems(CoreJsonGetStringList(options, QStringLiteral("RecentFiltersUnicode")));
+  recentSearches.SetItems(CoreJsonGetStringList(options, QStringLiteral("RecentSearchesUnicode")));
+  recentGoToLinks.SetItems(CoreJsonGetStringList(options, QStringLiteral("RecentGoToLinks")));
 
   ApplyMigrationSource();
   return true;
 }
 
 JsonObjectPtr Options::ToJson() const {
-  JsonObjectPtr json = NewObject();
+  JsonObjectPtr json = NewJsonObject();
   Options& self = const_cast<Options&>(*this);
   for (const Key& key : PlainKeys()) {
     const QString name = KeyText(key.name);
@@ -648,71 +652,76 @@ JsonObjectPtr Options::ToJson() const {
           const auto& value = member(self);
           using T = std::decay_t<decltype(value)>;
           if constexpr (std::is_same_v<T, bool>)
-            SetBool(*json, name, value);
+            CoreJsonSetBool(*json, name, value);
           else if constexpr (std::is_same_v<T, int32_t>)
-            SetInt(*json, name, value);
+            CoreJsonSetInt(*json, name, value);
           else if constexpr (std::is_same_v<T, QString>)
-            SetString(*json, name, value);
+            CoreJsonSetString(*json, name, value);
           else if constexpr (std::is_same_v<T, Color>)
-            SetInt(*json, name, static_cast<int32_t>(value.Value()));
+            CoreJsonSetInt(*json, name, static_cast<int32_t>(value.Value()));
           else
-            SetInt(*json, name, value.Value());
+            CoreJsonSetInt(*json, name, value.Value());
         },
         key.member);
   }
-  SetString(*json, QStringLiteral("UiThemeModeNew"), uiThemeMode);
+  CoreJsonSetString(*json, QStringLiteral("UiThemeModeNew"), uiThemeMode);
   QStringList storedRecentFiles;
   for (const QString& file : recentFiles) storedRecentFiles.append(StorablePath(file));
-  SetStringList(*json, QStringLiteral("RecentFiles"), storedRecentFiles);
-  SetInt(*json, QStringLiteral("RecentFilesCount"), recentFilesCount_);
-  SetInt(*json, QStringLiteral("SearchMarkColor"), static_cast<int32_t>(searchMarkColor_.Value()));
-  SetBool(*json, QStringLiteral("ShowTagEditor"), showTagEditor_);
-  SetBool(*json, QStringLiteral("ShowTreeLines"), showTreeLines_);
-  SetBool(*json, QStringLiteral("ShowTreeGrid"), showTreeGrid_);
+  CoreJsonSetStringList(*json, QStringLiteral("RecentFiles"), storedRecentFiles);
+  CoreJsonSetInt(*json, QStringLiteral("RecentFilesCount"), recentFilesCount_);
+  CoreJsonSetInt(*json, QStringLiteral("SearchMarkColor"),
+                 static_cast<int32_t>(searchMarkColor_.Value()));
+  CoreJsonSetBool(*json, QStringLiteral("ShowTagEditor"), showTagEditor_);
+  CoreJsonSetBool(*json, QStringLiteral("ShowTreeLines"), showTreeLines_);
+  CoreJsonSetBool(*json, QStringLiteral("ShowTreeGrid"), showTreeGrid_);
   WriteFormatting(*json, *treePaneFormatting_, kTreePaneKeys);
   WriteFormatting(*json, *noteEditorFormatting_, kNoteEditorKeys);
-  SetStringList(*json, QStringLiteral("ColorPickerCustomColors"), colorPickerCustomColors);
-  SetStringList(*json, QStringLiteral("RecentLinks"), recentLinks);
-  SetStringList(*json, QStringLiteral("RecentAddresses"), recentAddresses);
-  SetStringList(*json, QStringLiteral("SavedFiltersUnicode"), savedFilters);
-  SetStringList(*json, QStringLiteral("SavedSearchesUnicode"), savedSearches);
+  CoreJsonSetStringList(*json, QStringLiteral("ColorPickerCustomColors"), colorPickerCustomColors);
+  CoreJsonSetStringList(*json, QStringLiteral("RecentLinks"), recentLinks);
+  CoreJsonSetStringList(*json, QStringLiteral("RecentAddresses"), recentAddresses);
+  CoreJsonSetStringList(*json, QStringLiteral("SavedFiltersUnicode"), savedFilters);
+  CoreJsonSetStringList(*json, QStringLiteral("SavedSearchesUnicode"), savedSearches);
   for (int kind = 0; kind < kFileLocationKindCount; ++kind)
-    SetString(*json, KeyText(kFileLocationKeys[kind]), GetStorableFileLocation(kind));
-  SetInt(*json, QStringLiteral("NextCompactCheck"), DayNumber(nextCompactCheck));
-  SetString(*json, QStringLiteral("CustomDividerText"),
-            CollapseLineBreaks(exportOptions.customDividerText));
-  SetString(*json, QStringLiteral("AutoPasteSeparator"), CollapseLineBreaks(autoPasteSeparator));
-  SetString(*json, QStringLiteral("SpellingInstalledDictionaries"),
-            SpellingDictionariesToText(*spellingDictionaries_));
+    CoreJsonSetString(*json, KeyText(kFileLocationKeys[kind]), GetStorableFileLocation(kind));
+  CoreJsonSetInt(*json, QStringLiteral("NextCompactCheck"), DayNumber(nextCompactCheck));
+  CoreJsonSetString(*json, QStringLiteral("CustomDividerText"),
+                    CollapseLineBreaks(exportOptions.customDividerText));
+  CoreJsonSetString(*json, QStringLiteral("AutoPasteSeparator"),
+                    CollapseLineBreaks(autoPasteSeparator));
+  CoreJsonSetString(*json, QStringLiteral("SpellingInstalledDictionaries"),
+                    SpellingDictionariesToText(*spellingDictionaries_));
 
   CoreList<JsonObject> slots;
   for (int i = 0; i < stateNames.size(); ++i) {
-    JsonObjectPtr slot = NewObject();
-    SetString(*slot, QStringLiteral("name"), stateNames[i]);
-    SetInt(*slot, QStringLiteral("index"), i < stateIndices.size() ? stateIndices[i].toInt() : 0);
+    JsonObjectPtr slot = NewJsonObject();
+    CoreJsonSetString(*slot, QStringLiteral("name"), stateNames[i]);
+    CoreJsonSetInt(*slot, QStringLiteral("index"),
+                   i < stateIndices.size() ? stateIndices[i].toInt() : 0);
     slots.Add(slot.release());
   }
-  SetObjectList(*json, QStringLiteral("Stateys"), slots);
+  CoreJsonSetObjectList(*json, QStringLiteral("Stateys"), slots);
 
   CoreList<JsonObject> favorites;
   for (int i = 0; i < favorites_.GetCount(); ++i) {
     const AppFavorite& favorite = favorites_.GetAt(i);
-    JsonObjectPtr item = NewObject();
-    SetString(*item, QStringLiteral("link"), favorite.GetLink());
+    JsonObjectPtr item = NewJsonObject();
+    CoreJsonSetString(*item, QStringLiteral("link"), favorite.GetLink());
     if (!favorite.GetShortcut().IsNone())
-      SetInt(*item, QStringLiteral("shortcut"), favorite.GetShortcut().Value());
-    if (favorite.StartsGroup()) SetBool(*item, QStringLiteral("startsGroup"), true);
+      CoreJsonSetInt(*item, QStringLiteral("shortcut"), favorite.GetShortcut().Value());
+    if (favorite.StartsGroup()) CoreJsonSetBool(*item, QStringLiteral("startsGroup"), true);
     favorites.Add(item.release());
   }
-  SetObjectList(*json, QStringLiteral("Favorites"), favorites);
+  CoreJsonSetObjectList(*json, QStringLiteral("Favorites"), favorites);
 
-  SetString(*json, QStringLiteral("InternalViewFileExtensions3"), internalViewFileExtensions);
-  SetStringList(*json, QStringLiteral("RecentFiltersUnicode"), recentFilters.GetItems());
-  SetStringList(*json, QStringLiteral("RecentSearchesUnicode"), recentSearches.GetItems());
-  SetStringList(*json, QStringLiteral("RecentGoToLinks"), recentGoToLinks.GetItems());
-  SetString(*json, QStringLiteral("UserStateIconsReplacements"),
-            EncodeStoredNameValues(userStateIconsReplacements.join(QString::fromUtf16(kCrLf))));
-  SetInt(*json, QStringLiteral("SearchAreaNew"), searchAreaNew_);
+  CoreJsonSetString(*json, QStringLiteral("InternalViewFileExtensions3"),
+                    internalViewFileExtensions);
+  CoreJsonSetStringList(*json, QStringLiteral("RecentFiltersUnicode"), recentFilters.GetItems());
+  CoreJsonSetStringList(*json, QStringLiteral("RecentSearchesUnicode"), recentSearches.GetItems());
+  CoreJsonSetStringList(*json, QStringLiteral("RecentGoToLinks"), recentGoToLinks.GetItems());
+  CoreJsonSetString(
+      *json, QStringLiteral("UserStateIconsReplacements"),
+      EncodeStoredNameValues(userStateIconsReplacements.join(QString::fromUtf16(kCrLf))));
+  CoreJsonSetInt(*json, QStringLiteral("SearchAreaNew"), searchAreaNew_);
   return json;
 }
 

@@ -51,9 +51,9 @@ QString ReadTextWithRetries(const QString& fileName) {
   }
 }
 
-SettingsJson::JsonObjectPtr SectionOf(const QString& text, const QString& section) {
-  const SettingsJson::JsonObjectPtr root = SettingsJson::Parse(text);
-  return SettingsJson::GetObject(*root, section);
+JsonObjectPtr SectionOf(const QString& text, const QString& section) {
+  const JsonObjectPtr root = ParseJsonText(text);
+  return JsonObjectPtr(CoreJsonGetObject(*root, section));
 }
 
 // Writes the whole text to a new file beside the target, flushes it to disk, then renames it
@@ -87,21 +87,20 @@ bool IsBlankText(const QString& text) { return text.trimmed().isEmpty(); }
 
 }  // namespace
 
-SettingsJson::JsonObjectPtr ReadSettingsSection(const QString& fileName, const QString& section) {
+JsonObjectPtr ReadSettingsSection(const QString& fileName, const QString& section) {
   const std::optional<QString> text = TryReadText(fileName);
   return SectionOf(text.value_or(QString()), section);
 }
 
-SettingsJson::JsonObjectPtr ReadSettingsSectionForUpdate(const QString& fileName,
-                                                         const QString& section) {
+JsonObjectPtr ReadSettingsSectionForUpdate(const QString& fileName, const QString& section) {
   return SectionOf(ReadTextWithRetries(fileName), section);
 }
 
 void WriteSettingsSection(const QString& fileName, const QString& section,
                           const KestrinCore::JsonObject& value) {
   const QString oldText = ReadTextWithRetries(fileName);
-  SettingsJson::JsonObjectPtr root = SettingsJson::Parse(oldText);
-  if (!SettingsJson::ToText(*root, -1).startsWith(u'{')) {
+  JsonObjectPtr root = ParseJsonText(oldText);
+  if (!IsJsonObject(*root)) {
     // No JSON, or JSON that is no object: start from an empty root, but keep a damaged text so
     // that the other sections are not lost for good.
     if (!IsBlankText(oldText)) {
@@ -112,10 +111,10 @@ void WriteSettingsSection(const QString& fileName, const QString& section,
       ReplaceFileWithRetries(fileName + QString::fromUtf16(kDamagedSettingsSuffix),
                              oldText.toUtf8());
     }
-    root = SettingsJson::NewObject();
+    root = NewJsonObject();
   }
-  SettingsJson::SetObject(*root, section, value);
-  ReplaceFileWithRetries(fileName, SettingsJson::ToText(*root, kSettingsIndent).toUtf8());
+  CoreJsonSetObject(*root, section, value);
+  ReplaceFileWithRetries(fileName, CoreJsonToText(*root, kSettingsIndent).toUtf8());
 }
 
 void LogSettingsWarning(const QString& text, const char* file, int line) {

@@ -28,11 +28,10 @@ inline constexpr char16_t kDamagedSettingsSuffix[] = u".bad";
 
 // The named member of the file's root as a new object, read once; an empty object when the
 // file is missing or unreadable, holds no JSON, or the member is missing or no object.
-SettingsJson::JsonObjectPtr ReadSettingsSection(const QString& fileName, const QString& section);
+JsonObjectPtr ReadSettingsSection(const QString& fileName, const QString& section);
 // The same with the retries of a write; raises SettingsFileException when the file exists but
 // cannot be read.
-SettingsJson::JsonObjectPtr ReadSettingsSectionForUpdate(const QString& fileName,
-                                                         const QString& section);
+JsonObjectPtr ReadSettingsSectionForUpdate(const QString& fileName, const QString& section);
 // Replaces one member of the root and rewrites the file; raises SettingsFileException after
 // the retries. A root that does not parse is kept beside the file with the suffix ".bad".
 void WriteSettingsSection(const QString& fileName, const QString& section,

@@ -27,8 +27,7 @@ TEST_F(SettingsFileTest, LoadsEachKeyByItsRules) {
       {"a string is no integer", "\"TreePaneSize\": \"12\"",
        [&](const Options& o) {
          EXPECT_EQ(o.GetTreePaneFormatting().GetFontSize().GetValue(), 9);
-         EXPECT_EQ(SettingsJson::ToText(*o.ToJson(), -1),
-                   SettingsJson::ToText(*defaults.ToJson(), -1));
+         EXPECT_EQ(CoreJsonToText(*o.ToJson(), -1), CoreJsonToText(*defaults.ToJson(), -1));
        }},
       {"search area 0 reads as 3", "\"SearchAreaNew\": 0",
        [](const Options& o) { EXPECT_EQ(o.GetSearchArea(), 3); }},
@@ -153,20 +152,19 @@ TEST_F(SettingsFileTest, SavingTwiceGivesTheSameBytesAndKeepsTheOtherSections) {
   options.WriteSettingsJson(SettingsFile());
   EXPECT_EQ(ReadFile(SettingsFile()), first);
 
-  const auto root = SettingsJson::Parse(QString::fromUtf8(first));
-  EXPECT_TRUE(SettingsJson::HasKey(*root, "Zz unknown"));
-  EXPECT_FALSE(SettingsJson::GetBool(*SettingsJson::GetObject(*root, "Tips"), "Welcome", true));
+  const auto root = ParseJsonText(QString::fromUtf8(first));
+  EXPECT_TRUE(CoreJsonHasKey(*root, "Zz unknown"));
+  EXPECT_FALSE(CoreJsonGetBool(*JsonObjectPtr(CoreJsonGetObject(*root, "Tips")), "Welcome", true));
+  EXPECT_EQ(CoreJsonGetString(*JsonObjectPtr(CoreJsonGetObject(
+                                  *JsonObjectPtr(CoreJsonGetObject(*root, "Dialogs")), "Main")),
+                              "xy", ""),
+            "1000x700");
+  const auto written = JsonObjectPtr(CoreJsonGetObject(*root, "Options"));
+  EXPECT_EQ(CoreJsonGetInt(*written, "TreePaneColor", 0), -16777211);
+  EXPECT_EQ(CoreJsonGetString(*written, "CustomDividerText", ""), "line");
+  EXPECT_FALSE(CoreJsonHasKey(*written, "InternalViewFileExtensions2"));
   EXPECT_EQ(
-      SettingsJson::GetString(
-          *SettingsJson::GetObject(*SettingsJson::GetObject(*root, "Dialogs"), "Main"), "xy", ""),
-      "1000x700");
-  const auto written = SettingsJson::GetObject(*root, "Options");
-  EXPECT_EQ(SettingsJson::GetInt(*written, "TreePaneColor", 0), -16777211);
-  EXPECT_EQ(SettingsJson::GetString(*written, "CustomDividerText", ""), "line");
-  EXPECT_FALSE(SettingsJson::HasKey(*written, "InternalViewFileExtensions2"));
-  EXPECT_EQ(SettingsJson::ToText(*SettingsJson::Parse(SettingsJson::ToText(*written, -1)), -1)
-                .count("\"startsGroup\""),
-            1);
+      CoreJsonToText(*ParseJsonText(CoreJsonToText(*written, -1)), -1).count("\"startsGroup\""), 1);
   // Four spaces per level, UTF-8 as it stands, members in the order of their keys' bytes.
   EXPECT_TRUE(first.contains("\n    \"Dialogs\": {\n        \"Main\""));
   EXPECT_TRUE(first.contains("J\xc3\xbcrgen"));
@@ -196,11 +194,11 @@ TEST_F(SettingsFileTest, WritesEveryKeyAndReadsBackWhatItWrote) {
 
   const auto written = ReadSettingsSection(SettingsFile(), QString::fromUtf16(kOptionsSection));
   // Every key of the table but the older view-extension list, which is only read.
-  EXPECT_EQ(SettingsJson::ToText(*written, -1).count("\":"), 173 + 24 * 2 + 0);
+  EXPECT_EQ(CoreJsonToText(*written, -1).count("\":"), 173 + 24 * 2 + 0);
 
   Options loaded;
   ASSERT_TRUE(loaded.LoadFromSettingsJson());
-  EXPECT_EQ(SettingsJson::ToText(*loaded.ToJson(), 4), SettingsJson::ToText(*options.ToJson(), 4));
+  EXPECT_EQ(CoreJsonToText(*loaded.ToJson(), 4), CoreJsonToText(*options.ToJson(), 4));
 }
 
 TEST_F(SettingsFileTest, ADamagedRootIsKeptBesideTheNewFile) {
@@ -208,9 +206,9 @@ TEST_F(SettingsFileTest, ADamagedRootIsKeptBesideTheNewFile) {
   Options options;
   options.WriteSettingsJson(SettingsFile());
   EXPECT_EQ(ReadFile(SettingsFile() + ".bad"), "{\"Dialogs\": {\"Main\": ");
-  const auto root = SettingsJson::Parse(QString::fromUtf8(ReadFile(SettingsFile())));
-  EXPECT_TRUE(SettingsJson::HasKey(*root, "Options"));
-  EXPECT_FALSE(SettingsJson::HasKey(*root, "Dialogs"));
+  const auto root = ParseJsonText(QString::fromUtf8(ReadFile(SettingsFile())));
+  EXPECT_TRUE(CoreJsonHasKey(*root, "Options"));
+  EXPECT_FALSE(CoreJsonHasKey(*root, "Dialogs"));
 }
 
 TEST_F(SettingsFileTest, AProcessKilledWhileSavingLeavesTheOldSettingsReadable) {
@@ -254,7 +252,7 @@ TEST_F(SettingsFileTest, PortableRecentFilesAreStoredRelativeToTheProgram) {
   options.WriteSettingsJson(SettingsFile());
   EXPECT_TRUE(SettingsFile().startsWith(programFolder_ + "Configuration/"));
   const auto written = ReadSettingsSection(SettingsFile(), QString::fromUtf16(kOptionsSection));
-  EXPECT_EQ(SettingsJson::GetStringList(*written, "RecentFiles"), QStringList{"Notes/a.knb"});
+  EXPECT_EQ(CoreJsonGetStringList(*written, "RecentFiles"), QStringList{"Notes/a.knb"});
   Options loaded;
   ASSERT_TRUE(loaded.LoadFromSettingsJson());
   EXPECT_EQ(loaded.recentFiles, QStringList{programFolder_ + "Notes/a.knb"});

@@ -1,43 +1,25 @@
-// Reading and writing the core library's JSON object with the program's own texts and lists:
-// each call converts its arguments, calls one operation and releases every core temporary.
+// Owners for the core JSON objects that the settings make and read; the reads and writes
+// themselves go through the program's core JSON wrappers.
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <cstdint>
 
 #include "api/collections.h"
 #include "api/json_object.h"
 #include "api/object_deleter.h"
+#include "base/core_json.h"
 
-namespace Kestrin::SettingsJson {
+namespace Kestrin {
 
 using JsonObjectPtr = KestrinCore::DestroyingPtr<KestrinCore::JsonObject>;
 using JsonObjectListPtr =
     KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::JsonObject*>>;
 
 // A new, empty object; raises std::bad_alloc when the library could not make one.
-JsonObjectPtr NewObject();
+JsonObjectPtr NewJsonObject();
 // The parsed text, or a null value when it is no JSON.
-JsonObjectPtr Parse(const QString& text);
+JsonObjectPtr ParseJsonText(const QString& text);
+// True when the value is a JSON object (a null value, an array or a text is none).
+bool IsJsonObject(const KestrinCore::JsonObject& value);
 
-bool HasKey(const KestrinCore::JsonObject& object, const QString& key);
-bool GetBool(const KestrinCore::JsonObject& object, const QString& key, bool defaultValue);
-int32_t GetInt(const KestrinCore::JsonObject& object, const QString& key, int32_t defaultValue);
-QString GetString(const KestrinCore::JsonObject& object, const QString& key,
-                  const QString& defaultValue);
-QStringList GetStringList(const KestrinCore::JsonObject& object, const QString& key);
-JsonObjectPtr GetObject(const KestrinCore::JsonObject& object, const QString& key);
-JsonObjectListPtr GetObjectList(const KestrinCore::JsonObject& object, const QString& key);
-
-void SetBool(KestrinCore::JsonObject& object, const QString& key, bool value);
-void SetInt(KestrinCore::JsonObject& object, const QString& key, int32_t value);
-void SetString(KestrinCore::JsonObject& object, const QString& key, const QString& value);
-void SetStringList(KestrinCore::JsonObject& object, const QString& key, const QStringList& value);
-void SetObject(KestrinCore::JsonObject& object, const QString& key,
-               const KestrinCore::JsonObject& value);
-void SetObjectList(KestrinCore::JsonObject& object, const QString& key,
-                   const KestrinCore::Collection<KestrinCore::JsonObject*>& value);
-QString ToText(const KestrinCore::JsonObject& object, int32_t indent);
-
-}  // namespace Kestrin::SettingsJson
+}  // namespace Kestrin

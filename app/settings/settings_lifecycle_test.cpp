@@ -23,13 +23,13 @@ TEST_F(SettingsLifecycleTest, TheProgramLoadsItsSettingsAtStartAndSavesThemAtExi
 
   EXPECT_EQ(GetOptions(), nullptr);
   EXPECT_EQ(qEnvironmentVariable("QTWEBENGINE_DICTIONARIES_PATH"), GetDictionariesFolder());
-  const auto root = SettingsJson::Parse(QString::fromUtf8(ReadFile(SettingsFile())));
-  const auto options = SettingsJson::GetObject(*root, QString::fromUtf16(kOptionsSection));
-  EXPECT_EQ(SettingsJson::GetString(*options, "UserName", ""), "loaded");
-  EXPECT_EQ(SettingsJson::GetInt(*options, "RecentFilesCount", 0), 3);
+  const auto root = ParseJsonText(QString::fromUtf8(ReadFile(SettingsFile())));
+  const auto options = JsonObjectPtr(CoreJsonGetObject(*root, QString::fromUtf16(kOptionsSection)));
+  EXPECT_EQ(CoreJsonGetString(*options, "UserName", ""), "loaded");
+  EXPECT_EQ(CoreJsonGetInt(*options, "RecentFilesCount", 0), 3);
   // Saved in full at exit.
-  EXPECT_TRUE(SettingsJson::HasKey(*options, "WebSiteTemplate"));
-  EXPECT_TRUE(SettingsJson::HasKey(*root, "Tips"));
+  EXPECT_TRUE(CoreJsonHasKey(*options, "WebSiteTemplate"));
+  EXPECT_TRUE(CoreJsonHasKey(*root, "Tips"));
 }
 
 }  // namespace
