@@ -1,29 +1,13 @@
 #include "settings/ini_file.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <limits>
+
+#include "base/file_utils.h"
 
 namespace Kestrin {
 namespace {
 
 constexpr char16_t kCommentMark = u';';
-
-QString DecodeIniText(const QByteArray& bytes) {
-  if (bytes.startsWith("\xFF\xFE")) {
-    QStringDecoder decoder(QStringDecoder::Utf16LE);
-    return decoder(bytes.mid(2));
-  }
-  if (bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder decoder(QStringDecoder::Utf16BE);
-    return decoder(bytes.mid(2));
-  }
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
-  if (!utf8.hasError()) return text;
-  // Files written by the ANSI profile functions.
-  return QString::fromLatin1(bytes);
-}
 
 QString Unquote(const QString& value) {
   if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
@@ -86,9 +70,8 @@ bool LegacySettingsStore::ReadBool(const QString& section, const QString& name,
 }
 
 IniFile::IniFile(const QString& fileName) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return;
-  const QString text = DecodeIniText(file.readAll());
+  // A missing or unreadable file reads as empty text: an empty store.
+  const QString text = LoadTextFile(fileName);
   std::map<QString, QString>* section = nullptr;
   for (const QString& rawLine : text.split(u'\n')) {
     const QString line = rawLine.trimmed();
