@@ -12,6 +12,7 @@
 
 namespace KestrinCore {
 
+class FormRepository;
 class String;
 class Uuid;
 
@@ -44,9 +45,17 @@ class Form : public Entity {
   virtual void SetFields(const List<FormField*>& fields) = 0;
 };
 
+// Adds the built-in form templates "Bookmark" and "Task" that the repository lacks; an existing
+// one keeps the user's changes. Flushes nothing.
+KESTRIN_CORE_API void CreateMissingDefaultFormTemplates(FormRepository* repository);
+
 }  // namespace KestrinCore
 
 extern "C" {
+
+// Index 0 the "Bookmark" form, 1 the "Task" form; the null id for any other. The id stays the
+// library's.
+KESTRIN_CORE_API const KestrinCore::Uuid& GetSystemFormId(int32_t index);
 
 // A new user form without fields under a new random id, with a copy of the title. The caller
 // owns it until it hands it to the form repository.

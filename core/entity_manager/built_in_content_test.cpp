@@ -11,6 +11,8 @@
 #include "api/attributes.h"
 #include "api/built_in_attributes.h"
 #include "api/connection.h"
+#include "api/form.h"
+#include "api/form_repository.h"
 #include "api/object_deleter.h"
 #include "api/entity_manager.h"
 #include "api/entity_manager_factory.h"
@@ -19,6 +21,7 @@
 #include "cipher/test_support_cipher.h"
 #include "entity_manager/entity_manager_impl.h"
 #include "schema/system_attributes.h"
+#include "sql/format_sql.h"
 
 namespace KestrinCore {
 namespace {
@@ -127,6 +130,35 @@ TEST_P(BuiltInContentTest, EmptiedItemListsAreRefilledAndOwnItemsKept) {
   EXPECT_EQ(priority->GetHeaderIcon(), 7);
   ASSERT_EQ(sensitivity->GetItems().GetCount(), 1);
   EXPECT_EQ(AsStdString(sensitivity->GetItems().Get(0)->GetText()), "Mine");
+}
+
+TEST_P(BuiltInContentTest, NewNotebookGetsTheDefaultFormsAndKeepsTheUsersChanges) {
+  Manager manager = Open();
+  ASSERT_NE(manager, nullptr);
+  Poco::Data::Session& session = Session(*manager);
+  const std::string fieldsOf =
+      "SELECT a.title FROM form_field f JOIN attribute a ON a.id = f.attribute_id WHERE "
+      "f.form_id = '%s' ORDER BY f.position";
+  const std::string bookmark = UuidToStdString(GetSystemFormId(0));
+  const std::string task = UuidToStdString(GetSystemFormId(1));
+  EXPECT_TRUE(GetSystemFormId(2).IsNull());
+  EXPECT_EQ(QueryColumn(session, "SELECT title || ':' || origin FROM form ORDER BY id"),
+            (std::vector<std::string>{"Bookmark:0", "Task:0"}));
+  EXPECT_EQ(QueryColumn(session, FormatSql(fieldsOf, bookmark)), (std::vector<std::string>{"URL"}));
+  EXPECT_EQ(QueryColumn(session, FormatSql(fieldsOf, task)),
+            (std::vector<std::string>{"Started At", "Due Date", "Priority", "% Completed",
+                                      "Reminder At"}));
+  EXPECT_EQ(QueryInteger(session, "SELECT COUNT(*) FROM form_field WHERE height_multiplier <> 1"),
+            0);
+
+  FormRepository* forms = manager->GetFormRepository();
+  forms->Find(GetSystemFormId(1))->SetTitle(StringImpl("Chores"));
+  forms->Remove(forms->Find(GetSystemFormId(0)));
+  ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  CreateMissingDefaultFormTemplates(forms);
+  ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  EXPECT_EQ(QueryColumn(session, "SELECT title FROM form ORDER BY id"),
+            (std::vector<std::string>{"Bookmark", "Chores"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, BuiltInContentTest, testing::Values("", "se'cret"));

@@ -169,15 +169,18 @@ TEST_F(FormStorageTest, RepositoryQueriesSeeUnsavedWorkAndRaiseOneEventPerOperat
   DomainEventCounter events(*manager, {DomainEventKind::FormAdded, DomainEventKind::FormChanged,
                                        DomainEventKind::FormRemoved});
   forms->Add(NewForm("b's form", {}));
-  Form* task = NewForm("Task", {});
+  // A new notebook holds the built-in "Bookmark" and "Task" already.
+  Form* task = NewForm("Job", {});
   forms->Add(task);
-  forms->Add(RecreateForm(PocoUuid(), Origin::BuiltIn, StringImpl("Bookmark"), nullptr));
-  EXPECT_EQ(TitlesOf(forms->GetAll()), (std::vector<std::string>{"b's form", "Bookmark", "Task"}));
-  EXPECT_EQ(TitlesOf(forms->GetByOrigin(0)), std::vector<std::string>{"Bookmark"});
+  forms->Add(RecreateForm(PocoUuid(), Origin::BuiltIn, StringImpl("Clip"), nullptr));
+  EXPECT_EQ(TitlesOf(forms->GetAll()),
+            (std::vector<std::string>{"b's form", "Bookmark", "Clip", "Job", "Task"}));
+  EXPECT_EQ(TitlesOf(forms->GetByOrigin(0)),
+            (std::vector<std::string>{"Bookmark", "Clip", "Task"}));
   EXPECT_EQ(forms->CountByOrigin(1), 2);
   EXPECT_NE(forms->FindByTitle(StringImpl("B'S FORM")), nullptr);
-  DestroyingPtr<String> unique(forms->MakeUniqueTitle(StringImpl("task")));
-  EXPECT_EQ(AsStdString(*unique), "task 2");
+  DestroyingPtr<String> unique(forms->MakeUniqueTitle(StringImpl("job")));
+  EXPECT_EQ(AsStdString(*unique), "job 2");
   Commit();
   EXPECT_EQ(events.Count(DomainEventKind::FormAdded), 3);
 
@@ -186,7 +189,8 @@ TEST_F(FormStorageTest, RepositoryQueriesSeeUnsavedWorkAndRaiseOneEventPerOperat
   Commit();
   EXPECT_EQ(events.Count(DomainEventKind::FormChanged), 1);
   forms->Remove(task);
-  EXPECT_EQ(TitlesOf(forms->GetAll()), (std::vector<std::string>{"b's form", "Bookmark"}));
+  EXPECT_EQ(TitlesOf(forms->GetAll()),
+            (std::vector<std::string>{"b's form", "Bookmark", "Clip", "Task"}));
   Commit();
   EXPECT_EQ(events.Count(DomainEventKind::FormRemoved), 1);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "api/form.h"
 #include "forms/form_mapper.h"
 #include "forms/form_repository_impl.h"
 #include "storage/subsystem_registry.h"
@@ -14,6 +15,8 @@ void RegisterForms(SubsystemRegistry& registry) {
   registry.Repositories().forms.reset(repository);
   registry.GetUnitOfWork().SetMapper(
       std::make_unique<FormMapper>(registry.GetSession(), registry.GetUnitOfWork(), repository));
+  registry.SetDefaultContent("CreateMissingDefaultFormTemplates",
+                             [repository] { CreateMissingDefaultFormTemplates(repository); });
 }
 
 }  // namespace KestrinCore

@@ -5,7 +5,8 @@ namespace KestrinCore {
 
 class SubsystemRegistry;
 
-// Installs the form mapper and fills the form repository slot.
+// Installs the form mapper, fills the form repository slot and names the step that creates
+// the missing built-in form templates.
 void RegisterForms(SubsystemRegistry& registry);
 
 }  // namespace KestrinCore
