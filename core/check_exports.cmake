@@ -14,7 +14,8 @@ foreach(line IN LISTS lines)
      AND NOT name MATCHES "^_Z(T[ISV]N|NK?)11KestrinCore[0-9]+[A-Za-z]*Exception"
      AND NOT name MATCHES "^_Z(T[ISV]N|NK?)11KestrinCore(13CriterionImpl|14CriteriaCopier)"
      AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+Create[A-Za-z]*CriterionE"
-     AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+CreateMissing[A-Za-z]*E")
+     AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+CreateMissing[A-Za-z]*E"
+     AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+(PerspectiveOptions(To|From)Json|SetupSystemPerspective|CreateAndSetupSystemPerspective|CreateAndSetDefaultSectionPerspective)(B5cxx11)?E")
     list(APPEND bad "${name}")
   endif()
 endforeach()
@@ -33,11 +34,13 @@ if(API_DIR)
       list(APPEND defined "${CMAKE_MATCH_1}")
     endif()
   endforeach()
-  # Functions of the KestrinCore namespace, by their plain names.
+  # Functions of the KestrinCore namespace, by their plain names; one returning a std::string
+  # carries an ABI tag ("[abi:cxx11]") before its parameters.
   execute_process(COMMAND nm -DC --defined-only ${LIB} OUTPUT_VARIABLE demangled)
-  string(REGEX MATCHALL "KestrinCore::[A-Za-z_][A-Za-z0-9_]*\\(" qualified "${demangled}")
+  string(REGEX MATCHALL "KestrinCore::[A-Za-z_][A-Za-z0-9_]*(\\[abi:[A-Za-z0-9]+\\])?\\("
+         qualified "${demangled}")
   foreach(name IN LISTS qualified)
-    string(REGEX REPLACE "^KestrinCore::(.*)\\($" "\\1" name "${name}")
+    string(REGEX REPLACE "^KestrinCore::([A-Za-z0-9_]*).*$" "\\1" name "${name}")
     list(APPEND defined "${name}")
   endforeach()
   file(GLOB headers ${API_DIR}/*.h)

@@ -20,6 +20,7 @@
 #include "api/notebook.h"
 #include "api/notebook_service.h"
 #include "api/outline_service.h"
+#include "api/perspective.h"
 #include "api/perspective_repository.h"
 #include "api/repository.h"
 #include "api/resource.h"
