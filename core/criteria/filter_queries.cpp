@@ -19,6 +19,14 @@ SqlOrder OrderOf(const OrderSpec& spec) {
   return spec.GetDirection() != 0 ? SqlOrder::Descending : SqlOrder::Ascending;
 }
 
+std::vector<const OrderSpec*> OrderSpecsOf(const Perspective& perspective,
+                                           const OrderSpec* orderSpec) {
+  std::vector<const OrderSpec*> specs;
+  if (orderSpec != nullptr) specs.push_back(orderSpec);
+  if (const OrderSpec* sortSpec = perspective.GetSortSpec()) specs.push_back(sortSpec);
+  return specs;
+}
+
 }  // namespace
 
 FilterQueryBuilder::FilterQueryBuilder(const CriteriaList* criteria,
@@ -110,6 +118,12 @@ SelectNotesFromPerspectiveQuery::SelectNotesFromPerspectiveQuery(
     std::vector<const OrderSpec*> orderSpecs)
     : FilterQueryBuilder(criteria, groupSpec, std::move(orderSpecs),
                          CreateNoteCriterionQueryBuilderFactory()) {}
+
+SelectNotesFromPerspectiveQuery::SelectNotesFromPerspectiveQuery(const Perspective* perspective,
+                                                                 const OrderSpec* orderSpec)
+    : SelectNotesFromPerspectiveQuery(&perspective->GetEffectiveCriteria(),
+                                      perspective->GetGroupSpec(),
+                                      OrderSpecsOf(*perspective, orderSpec)) {}
 
 void SelectNotesFromPerspectiveQuery::PrepareQuery(SqlQuery& query) const {
   query.AddSelect("n.id");

@@ -11,6 +11,7 @@
 
 #include "api/criteria.h"
 #include "api/order_spec.h"
+#include "api/perspective.h"
 #include "criteria/criterion_query_builder.h"
 
 namespace KestrinCore {
@@ -74,6 +75,10 @@ class SelectNotesFromPerspectiveQuery : public FilterQueryBuilder {
  public:
   SelectNotesFromPerspectiveQuery(const CriteriaList* criteria, const OrderSpec* groupSpec,
                                   std::vector<const OrderSpec*> orderSpecs);
+  // The perspective's effective criteria, group spec and sort spec, the order spec (when not
+  // null) before the sort spec. The perspective and the spec must outlive the builder.
+  explicit SelectNotesFromPerspectiveQuery(const Perspective* perspective,
+                                           const OrderSpec* orderSpec = nullptr);
 
  protected:
   void PrepareQuery(SqlQuery& query) const override;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "api/criteria.h"
+#include "api/perspective.h"
 #include "api/values.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
@@ -223,6 +224,31 @@ TEST_F(FilterQueryTest, AliasesFollowListPositionsAndAttributes) {
   const std::string tagged = SelectNotesFromCriteriaQuery(&tags).ToString();
   EXPECT_NE(tagged.find("nt.note_id = n.id"), std::string::npos);
   EXPECT_EQ(Ids(tagged), (std::set<std::string>{Id(a_)}));
+}
+
+TEST_F(FilterQueryTest, APerspectiveGivesItsEffectiveCriteriaItsGroupAndThenItsSortSpec) {
+  const PocoUuid attributeA(number_);
+  PocoUuid attributeB, attributeC;
+  Owned<Perspective> perspective(CreatePerspective(PerspectiveType::List));
+  perspective->GetCriteria().Add(*Owned<Criterion>(
+      CreateNumberCriterion(attributeA, Condition::MoreThan, 1)));
+  perspective->GetAdditionalCriteria().Add(*Owned<Criterion>(
+      CreateNumberCriterion(attributeB, Condition::MoreThan, 2)));
+  FixedSpec group(attributeA, ValueType::Number, 0);
+  FixedSpec sort(attributeC, ValueType::Number, 1);
+  FixedSpec extra(attributeB, ValueType::Number, 0);
+  perspective->SetGroupSpec(&group);
+  perspective->SetSortSpec(&sort);
+
+  const std::string withExtra =
+      SelectNotesFromPerspectiveQuery(perspective.get(), &extra).ToString();
+  EXPECT_EQ(withExtra, SelectNotesFromPerspectiveQuery(&perspective->GetEffectiveCriteria(),
+                                                       &group, {&extra, &sort})
+                           .ToString());
+  EXPECT_NE(withExtra.find("v2.number_value > 2.000000"), std::string::npos) << withExtra;
+  EXPECT_EQ(SelectNotesFromPerspectiveQuery(perspective.get()).ToString(),
+            SelectNotesFromPerspectiveQuery(&perspective->GetEffectiveCriteria(), &group, {&sort})
+                .ToString());
 }
 
 TEST_F(FilterQueryTest, QueriesFindCountAndTestTheFixtureNotes) {
