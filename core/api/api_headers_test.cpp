@@ -22,6 +22,7 @@
 #include "api/outline_service.h"
 #include "api/perspective.h"
 #include "api/perspective_repository.h"
+#include "api/system_perspectives.h"
 #include "api/repository.h"
 #include "api/resource.h"
 #include "api/resource_repository.h"

@@ -5,6 +5,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/string.h"
+#include "api/system_perspectives.h"
 #include "api/user.h"
 #include "base/exceptions.h"
 #include "base/string_impl.h"
@@ -39,7 +40,12 @@ Section* SectionServiceImpl::CreateSection(const Uuid& sectionGroupId, const Str
   return section;
 }
 
-void SectionServiceImpl::CreateAndSetDefaultSectionPerspective(Section&, PerspectiveType) {}
+void SectionServiceImpl::CreateAndSetDefaultSectionPerspective(Section& section,
+                                                               PerspectiveType perspectiveType) {
+  PerspectiveRepository* perspectives = entityManager_->GetPerspectiveRepository();
+  if (perspectives == nullptr) return;
+  KestrinCore::CreateAndSetDefaultSectionPerspective(&section, perspectiveType, perspectives);
+}
 
 bool SectionServiceImpl::IsSectionDeleted(const Uuid& sectionId) {
   const Section* section = SectionsOf(*entityManager_).Find(sectionId);

@@ -27,8 +27,8 @@ class SectionServiceImpl : public SectionService {
   bool HasNotesLockedByOtherUsers(Section* section, User* user) override;
 
  private:
-  // Gives the section a default perspective of the type. Perspectives are not part of the
-  // library yet: until their subsystem is, this does nothing and the section keeps none.
+  // Gives the section a default perspective of the type; without a perspective repository the
+  // section keeps none.
   void CreateAndSetDefaultSectionPerspective(Section& section, PerspectiveType perspectiveType);
 
   EntityManager* entityManager_;
