@@ -14,6 +14,10 @@
 #include "api/form.h"
 #include "api/form_repository.h"
 #include "api/object_deleter.h"
+#include "api/perspective_repository.h"
+#include "api/section.h"
+#include "api/section_repository.h"
+#include "api/system_perspectives.h"
 #include "api/entity_manager.h"
 #include "api/entity_manager_factory.h"
 #include "base/string_impl.h"
@@ -159,6 +163,68 @@ TEST_P(BuiltInContentTest, NewNotebookGetsTheDefaultFormsAndKeepsTheUsersChanges
   ASSERT_EQ(manager->Flush(), ErrorCode::Success);
   EXPECT_EQ(QueryColumn(session, "SELECT title FROM form ORDER BY id"),
             (std::vector<std::string>{"Bookmark", "Chores"}));
+}
+
+TEST_P(BuiltInContentTest, NewNotebookGetsTheSystemPerspectivesAndAMainPerspectivePerSection) {
+  Manager manager = Open();
+  ASSERT_NE(manager, nullptr);
+  Poco::Data::Session& session = Session(*manager);
+  const std::string templates = UuidToStdString(GetTemplatesSectionId());
+  const std::string deletedNotes = UuidToStdString(GetDeletedNotesSectionId());
+  const std::string byPosition =
+      "SELECT title || '=' || position FROM perspective WHERE section_id = '%s' ORDER BY "
+      "position";
+  EXPECT_EQ(QueryColumn(session, FormatSql(byPosition, templates)),
+            (std::vector<std::string>{"Recent=1", "Tagged=2", "Tasks=3", "Overdue=4",
+                                      "Reminders=5", "Attachments=6", "Completed=7", "Main=8"}));
+  EXPECT_EQ(QueryInteger(session, "SELECT COUNT(*) FROM perspective WHERE origin = 0"), 9);
+  // Each section's "Main" is its default: a tree, except the Templates section's sorted list.
+  const std::string mainOf =
+      "SELECT p.options FROM perspective p JOIN section s ON s.default_perspective_id = p.id "
+      "WHERE s.id = '%s' AND p.title = 'Main'";
+  EXPECT_EQ(QueryText(session, FormatSql(mainOf, deletedNotes)), R"({"ii":1,"oc":false,"pt":0})");
+  EXPECT_EQ(QueryText(session, FormatSql(mainOf, templates)), R"({"ii":7,"oc":false,"pt":1})");
+  EXPECT_EQ(QueryInteger(session, "SELECT COUNT(*) FROM order_spec o JOIN perspective p ON "
+                                  "p.id = o.perspective_id WHERE p.title = 'Main'"),
+            1);
+
+  // Deleted defaults come back: a system perspective behind the others, a section's "Main" as
+  // its new default. A second run adds nothing.
+  PerspectiveRepository* perspectives = manager->GetPerspectiveRepository();
+  SectionRepository* sections = manager->GetSectionRepository();
+  perspectives->Remove(
+      perspectives->FindById(GetSystemPerspectiveId(SystemPerspective::Tagged)));
+  Section* trash = sections->Find(GetDeletedNotesSectionId());
+  ASSERT_NE(trash, nullptr);
+  const PocoUuid oldMain(trash->GetDefaultPerspectiveId());
+  trash->SetDefaultPerspectiveId(NullUuid());
+  perspectives->Remove(perspectives->FindById(oldMain));
+  ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  for (int run = 0; run < 2; ++run) {
+    CreateMissingDefaultPerspectives(perspectives, sections);
+    ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  }
+  EXPECT_EQ(QueryColumn(session, FormatSql(byPosition, templates)),
+            (std::vector<std::string>{"Recent=1", "Tasks=3", "Overdue=4", "Reminders=5",
+                                      "Attachments=6", "Completed=7", "Main=8", "Tagged=9"}));
+  EXPECT_EQ(QueryText(session, FormatSql(mainOf, deletedNotes)), R"({"ii":1,"oc":false,"pt":0})");
+  EXPECT_EQ(QueryInteger(session, "SELECT COUNT(*) FROM perspective"), 9);
+
+  AttributeRepository* attributes = manager->GetAttributeRepository();
+  struct Case {
+    const Uuid& id;
+    int32_t direction;
+  };
+  const Case cases[] = {{SystemAttributeIdAt(SystemAttribute::Created), 1},
+                        {VirtualAttributeIdAt(VirtualAttribute::Size), 1},
+                        {SystemAttributeIdAt(SystemAttribute::Title), 0},
+                        {SystemAttributeIdAt(SystemAttribute::DueDate), 0},
+                        {VirtualAttributeIdAt(VirtualAttribute::Level), 0}};
+  for (const Case& c : cases) {
+    const Attribute* attribute = attributes->Find(c.id);
+    ASSERT_NE(attribute, nullptr) << UuidToStdString(c.id);
+    EXPECT_EQ(GetDefaultOrderDirection(*attribute), c.direction) << UuidToStdString(c.id);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, BuiltInContentTest, testing::Values("", "se'cret"));

@@ -13,6 +13,7 @@
 #include "criteria/criteria_registration.h"
 #include "forms/forms_registration.h"
 #include "notes/notes_registration.h"
+#include "perspectives/perspectives_registration.h"
 #include "sections/sections_registration.h"
 
 namespace KestrinCore {
@@ -85,6 +86,7 @@ void EntityManagerImpl::RegisterSubsystems() {
   RegisterNotes(*registry_);
   RegisterSections(*registry_);
   RegisterCriteria(*registry_);
+  RegisterPerspectives(*registry_);
 }
 
 std::vector<DefaultContentCall> EntityManagerImpl::DefaultContentCalls(SchemaOutcome outcome) {
