@@ -175,11 +175,14 @@ QString Options::GetDefaultFileLocation(int kind) const {
 }
 
 QString Options::GetStorableFileLocation(int kind) const {
-  const QString resolved = GetResolvedFileLocation(kind);
+  return MakeStorablePath(GetResolvedFileLocation(kind));
+}
+
+QString MakeStorablePath(const QString& path) {
   const QString programFolder = GetProgramFolder();
-  if (IsPortable() && DrivePart(resolved) == DrivePart(programFolder))
-    return QDir(programFolder).relativeFilePath(resolved);
-  return resolved;
+  if (IsPortable() && QDir::isAbsolutePath(path) && DrivePart(path) == DrivePart(programFolder))
+    return QDir(programFolder).relativeFilePath(path);
+  return path;
 }
 
 void CreateOptions() {

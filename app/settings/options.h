@@ -398,6 +398,9 @@ bool IsInternallyViewableFile(const QString& fileName);
 // A stored path read against a folder: a relative one is joined to it, an absolute one (on
 // another medium, say) stays as it is.
 QString ResolveAgainstFolder(const QString& folder, const QString& path);
+// What a portable copy stores of a path: relative to the program folder when it lies on the
+// program's own medium (file system), else as it is.
+QString MakeStorablePath(const QString& path);
 bool ShouldOpenInternally(const QString& fileName);
 
 }  // namespace Kestrin

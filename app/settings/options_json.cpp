@@ -123,12 +123,6 @@ QStringList Sorted(QStringList list) {
   return list;
 }
 
-// A path on the program's medium relative to the program folder, when portable.
-QString StorablePath(const QString& path) {
-  if (!IsPortable() || !QDir::isAbsolutePath(path)) return path;
-  return QDir(GetProgramFolder()).relativeFilePath(path);
-}
-
 const char16_t* const kFileLocationKeys[] = {u"NotebooksLocation", u"TemplatesLocation",
                                              u"BackupFilesLocation", u"ExternalFilesLocation"};
 
@@ -666,7 +660,7 @@ JsonObjectPtr Options::ToJson() const {
   }
   CoreJsonSetString(*json, QStringLiteral("UiThemeModeNew"), uiThemeMode);
   QStringList storedRecentFiles;
-  for (const QString& file : recentFiles) storedRecentFiles.append(StorablePath(file));
+  for (const QString& file : recentFiles) storedRecentFiles.append(MakeStorablePath(file));
   CoreJsonSetStringList(*json, QStringLiteral("RecentFiles"), storedRecentFiles);
   CoreJsonSetInt(*json, QStringLiteral("RecentFilesCount"), recentFilesCount_);
   CoreJsonSetInt(*json, QStringLiteral("SearchMarkColor"),

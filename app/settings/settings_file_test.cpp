@@ -248,14 +248,16 @@ TEST_F(SettingsFileTest, TakingOverVersionSevenReadsItsFileEmptiesTheRecentFiles
 TEST_F(SettingsFileTest, PortableRecentFilesAreStoredRelativeToTheProgram) {
   MakePortable();
   Options options;
-  options.recentFiles = {programFolder_ + "Notes/a.knb"};
+  options.recentFiles = {programFolder_ + "Notes/a.knb", "/proc/elsewhere.knb"};
   options.WriteSettingsJson(SettingsFile());
   EXPECT_TRUE(SettingsFile().startsWith(programFolder_ + "Configuration/"));
   const auto written = ReadSettingsSection(SettingsFile(), QString::fromUtf16(kOptionsSection));
-  EXPECT_EQ(CoreJsonGetStringList(*written, "RecentFiles"), QStringList{"Notes/a.knb"});
+  EXPECT_EQ(CoreJsonGetStringList(*written, "RecentFiles"),
+            (QStringList{"Notes/a.knb", "/proc/elsewhere.knb"}));
   Options loaded;
   ASSERT_TRUE(loaded.LoadFromSettingsJson());
-  EXPECT_EQ(loaded.recentFiles, QStringList{programFolder_ + "Notes/a.knb"});
+  EXPECT_EQ(loaded.recentFiles,
+            (QStringList{programFolder_ + "Notes/a.knb", "/proc/elsewhere.knb"}));
 }
 
 }  // namespace
