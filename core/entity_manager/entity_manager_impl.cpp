@@ -14,6 +14,7 @@
 #include "forms/forms_registration.h"
 #include "notes/notes_registration.h"
 #include "perspectives/perspectives_registration.h"
+#include "resources/resources_registration.h"
 #include "sections/sections_registration.h"
 
 namespace KestrinCore {
@@ -83,6 +84,7 @@ void EntityManagerImpl::RegisterSubsystems() {
   // Bottom up: each subsystem finds the slots of those below it filled.
   RegisterAttributes(*registry_);
   RegisterForms(*registry_);
+  RegisterResources(*registry_);
   RegisterNotes(*registry_);
   RegisterSections(*registry_);
   RegisterCriteria(*registry_);

@@ -19,15 +19,19 @@ uint32_t LazyResource::GetDataSize() const {
   return loaded_ ? inner_->GetDataSize() : storedDataSize_;
 }
 
-void LazyResource::EnsureLoaded() {
-  if (loaded_) return;
-  DestroyingPtr<LargeObject> bytes(loader_->LoadData(*inner_));
-  inner_->PutLoadedData(bytes ? ShareLargeObject(*bytes) : nullptr);
+bool LazyResource::EnsureLoaded() {
+  if (loaded_) return true;
+  DestroyingPtr<LargeObject> bytes(loader_->LoadData(*this));
+  // Bytes that could not be read leave the stored size and digest in place, so that writing
+  // the resource back keeps its bytes; the next use tries again.
+  if (!bytes) return false;
+  inner_->PutLoadedData(ShareLargeObject(*bytes));
   loaded_ = true;
+  return true;
 }
 
 const LargeObject& LazyResource::GetData() {
-  EnsureLoaded();
+  if (!EnsureLoaded()) return unreadable_;
   return inner_->GetData();
 }
 
@@ -37,8 +41,14 @@ void LazyResource::SetData(const LargeObject& data) {
 }
 
 void LazyResource::ClearData() {
-  EnsureLoaded();
-  inner_->ClearData();
+  if (EnsureLoaded()) {
+    inner_->ClearData();
+    return;
+  }
+  // Clearing wants no bytes, so unreadable ones are cleared as well.
+  inner_->PutLoadedData(nullptr);
+  loaded_ = true;
+  inner_->SetUpdated(ResourceClockNow());
 }
 
 }  // namespace KestrinCore

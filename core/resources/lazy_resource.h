@@ -51,12 +51,15 @@ class LazyResource : public Resource, public HashCodeProvider {
   bool IsLoaded() const { return loaded_; }
 
  private:
-  void EnsureLoaded();
+  // False when the loader could not read the bytes.
+  bool EnsureLoaded();
 
   bool loaded_ = false;
   uint32_t storedDataSize_;
   std::unique_ptr<ResourceImpl> inner_;
   ResourceDataLoader* loader_;
+  // What GetData answers while the bytes cannot be read.
+  PocoLargeObject unreadable_;
 };
 
 }  // namespace KestrinCore

@@ -127,7 +127,10 @@ void ResourceImpl::ClearData() {
 }
 
 void ResourceImpl::PutLoadedData(std::unique_ptr<PocoLargeObject> data) {
+  // A link's file size is the outside file's, not that of its (empty) stored bytes.
+  const uint32_t fileSize = fileSize_;
   TakeData(data ? std::move(data) : std::make_unique<PocoLargeObject>());
+  if (isLink_) fileSize_ = fileSize;
 }
 
 }  // namespace KestrinCore

@@ -1,0 +1,285 @@
+#include "resources/resource_mapper.h"
+
+#include <Poco/Data/LOB.h>
+#include <Poco/Data/RecordSet.h>
+#include <Poco/Data/SQLite/SQLiteException.h>
+#include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
+
+#include <vector>
+
+#include "api/resource.h"
+#include "base/exceptions.h"
+#include "base/poco_uuid.h"
+#include "base/string_impl.h"
+#include "resources/lazy_resource.h"
+#include "schema/built_in_tables.h"
+#include "schema/system_attributes.h"
+#include "sql/database_constants.h"
+#include "sql/format_sql.h"
+#include "storage/poco_large_object.h"
+
+namespace KestrinCore {
+
+using Poco::Data::Keywords::bind;
+using Poco::Data::Keywords::into;
+using Poco::Data::Keywords::now;
+
+namespace {
+
+const std::string kColumns = BuiltInTables::ResourceColumns;
+constexpr uint32_t kAttachmentAttributeType = 0;
+
+Resource& AsResource(Entity* entity) {
+  auto* resource = dynamic_cast<Resource*>(entity);
+  if (resource == nullptr) throw InvalidArgumentException();
+  return *resource;
+}
+
+// The query runs at the first step and the walk goes over the fetched rows only.
+template <class T>
+class RowEnumerator : public Enumerator<T> {
+ public:
+  RowEnumerator(Poco::Data::Session& session, std::string sql)
+      : session_(session), sql_(std::move(sql)) {}
+  void Destroy() override { delete this; }
+  bool MoveNext() override {
+    if (!rows_) {
+      Poco::Data::Statement select(session_);
+      select << sql_, now;
+      rows_ = std::make_unique<Poco::Data::RecordSet>(select);
+      more_ = rows_->moveFirst();
+    } else if (more_) {
+      more_ = rows_->moveNext();
+    }
+    if (!more_) return false;
+    Step(PocoUuid(rows_->value("id").convert<std::string>()));
+    return true;
+  }
+
+ protected:
+  virtual void Step(const PocoUuid& id) = 0;
+
+ private:
+  Poco::Data::Session& session_;
+  std::string sql_;
+  std::unique_ptr<Poco::Data::RecordSet> rows_;
+  bool more_ = false;
+};
+
+class ResourceIdsEnumerator : public RowEnumerator<const Uuid*> {
+ public:
+  using RowEnumerator::RowEnumerator;
+  const Uuid* GetCurrent() override { return current_.get(); }
+
+ private:
+  void Step(const PocoUuid& id) override { current_ = std::make_unique<PocoUuid>(id); }
+  std::unique_ptr<PocoUuid> current_;
+};
+
+class UnusedResourcesEnumerator : public RowEnumerator<Resource*> {
+ public:
+  UnusedResourcesEnumerator(Poco::Data::Session& session, std::string sql, ResourceMapper& mapper)
+      : RowEnumerator(session, std::move(sql)), mapper_(mapper) {}
+  Resource* GetCurrent() override { return current_; }
+
+ private:
+  void Step(const PocoUuid& id) override {
+    current_ = dynamic_cast<Resource*>(mapper_.Find(id));
+  }
+  ResourceMapper& mapper_;
+  Resource* current_ = nullptr;
+};
+
+bool IsFullOrCorrupt(const Poco::Data::SQLite::SQLiteException& e) {
+  return dynamic_cast<const Poco::Data::SQLite::DatabaseFullException*>(&e) != nullptr ||
+         dynamic_cast<const Poco::Data::SQLite::CorruptImageException*>(&e) != nullptr;
+}
+
+}  // namespace
+
+ResourceMapper::ResourceMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork,
+                               ResourceEventListener* listener)
+    : AbstractMapper(session, unitOfWork), listener_(listener) {}
+
+void ResourceMapper::Insert(Entity* entity) {
+  Resource& resource = AsResource(entity);
+  const std::string id = UuidToStdString(resource.GetId());
+  const uint32_t dataSize = resource.GetDataSize();
+  const std::string sha1 = AsStdString(resource.GetSha1());
+  const int64_t created = resource.GetCreated();
+  const int64_t updated = resource.GetUpdated();
+  const std::string name = AsStdString(resource.GetName());
+  const std::string extension = AsStdString(resource.GetExtension());
+  const std::string sourceUrl = AsStdString(resource.GetSourceUrl());
+  const uint32_t fileSize = resource.GetFileSize();
+  const bool isLink = resource.IsLink();
+  GetSession() << "INSERT INTO " + DatabaseConstants::ResourceTable + "(" + kColumns +
+                      ") VALUES(:id, :data_size, :data_sha1, :created, :updated, :name, "
+                      ":extension, :sourceUrl, :fileSize, :isLink)",
+      bind(id), bind(dataSize), bind(sha1), bind(created), bind(updated), bind(name),
+      bind(extension), bind(sourceUrl), bind(fileSize), bind(isLink), now;
+  if (dataSize != 0) InsertData(resource);
+}
+
+void ResourceMapper::InsertData(Resource& resource) {
+  const LargeObject& data = resource.GetData();
+  // Bytes that could not be read must not be stored under the digest of the real ones.
+  if (data.GetSize() != resource.GetDataSize()) throw InvalidOperationException();
+  const std::string sha1 = AsStdString(resource.GetSha1());
+  const Poco::Data::BLOB blob(data.GetData(), data.GetSize());
+  GetSession() << "INSERT OR IGNORE INTO " + DatabaseConstants::ResourceDataTable +
+                      " VALUES(:sha1, :data)",
+      bind(sha1), bind(blob), now;
+}
+
+bool ResourceMapper::HasDataChanged(const Resource& resource) {
+  Poco::Data::Statement select(GetSession());
+  select << FormatSql("SELECT data_size, data_sha1 FROM {resource} WHERE id='%s'",
+                      UuidToStdString(resource.GetId())),
+      now;
+  Poco::Data::RecordSet rows(select);
+  if (!rows.moveFirst()) return true;
+  const uint32_t storedSize = rows.value("data_size").convert<uint32_t>();
+  if (storedSize != resource.GetDataSize()) return true;
+  return rows.value("data_sha1").convert<std::string>() != AsStdString(resource.GetSha1());
+}
+
+void ResourceMapper::Update(Entity* entity) {
+  Resource& resource = AsResource(entity);
+  if (resource.GetDataSize() != 0 && HasDataChanged(resource)) InsertData(resource);
+  const uint32_t dataSize = resource.GetDataSize();
+  const std::string sha1 = AsStdString(resource.GetSha1());
+  const int64_t created = resource.GetCreated();
+  const int64_t updated = resource.GetUpdated();
+  const std::string name = AsStdString(resource.GetName());
+  const std::string extension = AsStdString(resource.GetExtension());
+  const std::string sourceUrl = AsStdString(resource.GetSourceUrl());
+  const uint32_t fileSize = resource.GetFileSize();
+  const bool isLink = resource.IsLink();
+  GetSession() << FormatSql(
+                      "UPDATE {resource} SET data_size=:dataSize, data_sha1=:data_sha1,         "
+                      "    created=:created, updated=:updated, name=:name, extension=:extension, "
+                      "source_url=:sourceUrl, file_size=:fileSize,         is_link=:isLink      "
+                      "   WHERE id='%s'",
+                      UuidToStdString(resource.GetId())),
+      bind(dataSize), bind(sha1), bind(created), bind(updated), bind(name), bind(extension),
+      bind(sourceUrl), bind(fileSize), bind(isLink), now;
+}
+
+void ResourceMapper::Delete(Entity* entity) {
+  Resource& resource = AsResource(entity);
+  GetSession() << "DELETE FROM " + DatabaseConstants::ResourceTable + " WHERE id = :id",
+      bind(UuidToStdString(resource.GetId())), now;
+}
+
+void ResourceMapper::PurgeUnusedData() {
+  GetSession() << FormatSql(
+                      "DELETE FROM {resource_data}          WHERE sha1 IN                      "
+                      "                                 (SELECT sha1 FROM {resource_data} rd   "
+                      "                                 LEFT OUTER JOIN {resource} r ON "
+                      "r.data_sha1 = rd.sha1               WHERE r.data_sha1 IS NULL)"),
+      now;
+}
+
+Entity* ResourceMapper::Load(const Uuid& id) {
+  return MapperFindEntityBySql(
+      FormatSql("SELECT %s FROM {resource} WHERE id='%s'", kColumns, UuidToStdString(id)));
+}
+
+Entity* ResourceMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
+  ResourceValues values;
+  values.name = rows.value("name").convert<std::string>();
+  values.extension = rows.value("extension").convert<std::string>();
+  values.sourceUrl = rows.value("source_url").convert<std::string>();
+  values.created = rows.value("created").convert<int64_t>();
+  values.updated = rows.value("updated").convert<int64_t>();
+  const uint32_t dataSize = rows.value("data_size").convert<uint32_t>();
+  values.sha1 = rows.value("data_sha1").convert<std::string>();
+  values.fileSize = rows.value("file_size").convert<uint32_t>();
+  values.isLink = rows.value("is_link").convert<bool>();
+  auto* resource = new LazyResource(id, values, dataSize, this);
+  resource->SetEventListener(listener_);
+  return resource;
+}
+
+LargeObject* ResourceMapper::LoadData(const Resource& resource) {
+  const std::string sha1 = AsStdString(resource.GetSha1());
+  std::vector<Poco::Data::BLOB> blobs;
+  try {
+    GetSession() << "SELECT data FROM " + DatabaseConstants::ResourceDataTable +
+                        " WHERE sha1 = :sha1",
+        bind(sha1), into(blobs), now;
+  } catch (const Poco::Data::SQLite::SQLiteException& e) {
+    if (!IsFullOrCorrupt(e)) throw;
+    return nullptr;
+  }
+  // A resource whose bytes are gone is not an empty one: saying so would let a later write
+  // store size 0 and let the purge take the bytes of every resource sharing them.
+  if (blobs.empty()) return resource.GetDataSize() == 0 ? new PocoLargeObject() : nullptr;
+  return new PocoLargeObject(blobs[0].rawContent(), blobs[0].size());
+}
+
+LargeObject* ResourceMapper::GetDataById(const Uuid& id) {
+  Poco::Data::BLOB blob;
+  try {
+    GetSession() << FormatSql(
+                        "SELECT data FROM {resource_data} rd LEFT JOIN {resource} r ON "
+                        "r.data_sha1 = rd.sha1 WHERE r.id = :id"),
+        bind(UuidToStdString(id)), into(blob), now;
+  } catch (const Poco::Data::SQLite::SQLiteException& e) {
+    if (!IsFullOrCorrupt(e)) throw;
+    return new PocoLargeObject();
+  }
+  return new PocoLargeObject(blob.rawContent(), blob.size());
+}
+
+void ResourceMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
+  GetSession() << FormatSql("UPDATE {resource} SET id=:id WHERE id='%s'", UuidToStdString(oldId)),
+      bind(UuidToStdString(newId)), now;
+}
+
+bool ResourceMapper::IsReferenced(const Uuid& id) {
+  bool referenced = false;
+  GetSession() << FormatSql(
+                      "SELECT CASE WHEN EXISTS (SELECT 1 FROM attribute_value av         WHERE "
+                      "av.resource_id_value = '%s') THEN 1 ELSE 0 END",
+                      UuidToStdString(id)),
+      into(referenced), now;
+  return referenced;
+}
+
+int32_t ResourceMapper::Count() {
+  int32_t count = 0;
+  GetSession() << FormatSql("SELECT COUNT(*) FROM {resource}"), into(count), now;
+  return count;
+}
+
+int32_t ResourceMapper::CountAttachmentValues() {
+  int32_t count = 0;
+  GetSession() << FormatSql(
+                      "SELECT COUNT(*) FROM {attribute_value} av                LEFT JOIN "
+                      "{attribute} a ON a.id = av.attribute_id                               "
+                      "WHERE a.type = %u and a.id <> '%s'",
+                      kAttachmentAttributeType,
+                      UuidToStdString(
+                          GetSystemAttributeId(SystemAttribute::NoteContentResources))),
+      into(count), now;
+  return count;
+}
+
+Enumerator<const Uuid*>* ResourceMapper::CreateResourceIdsEnumerator() {
+  return new ResourceIdsEnumerator(GetSession(), FormatSql("SELECT id FROM {resource}"));
+}
+
+Enumerator<Resource*>* ResourceMapper::CreateUnusedResourcesEnumerator() {
+  return new UnusedResourcesEnumerator(
+      GetSession(),
+      FormatSql("SELECT id                                                         FROM "
+                "{resource} r                                                               "
+                "LEFT OUTER JOIN {attribute_value} av ON av.resource_id_value = r.id           "
+                "  WHERE av.note_id IS NULL"),
+      *this);
+}
+
+}  // namespace KestrinCore

@@ -1,0 +1,64 @@
+// The data mapper of resources: every statement over {resource} and {resource_data}. Bytes are
+// stored once per SHA-1, written with INSERT OR IGNORE and never updated; a byte row goes at
+// the commit that leaves it unused.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "api/collections.h"
+#include "resources/resource_data_loader.h"
+#include "storage/abstract_mapper.h"
+
+namespace Poco::Data {
+class RecordSet;
+}
+
+namespace KestrinCore {
+
+class LargeObject;
+class Resource;
+class ResourceEventListener;
+
+class ResourceMapper : public AbstractMapper, public ResourceDataLoader {
+ public:
+  // Nothing is owned; the listener is given to every resource the mapper loads.
+  ResourceMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork,
+                 ResourceEventListener* listener);
+
+  EntityType GetEntityType() const override { return EntityType::Resource; }
+  void Insert(Entity* entity) override;
+  void Update(Entity* entity) override;
+  void Delete(Entity* entity) override;
+  // Deletes the byte rows no resource row refers to any more.
+  void AfterWrite() override { PurgeUnusedData(); }
+  Entity* Load(const Uuid& id) override;
+  Entity* CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) override;
+
+  // Null when the bytes could not be read: a missing row or a full or damaged database. An
+  // empty object only for a resource without bytes.
+  LargeObject* LoadData(const Resource& resource) override;
+
+  void PurgeUnusedData();
+  void ChangeId(const Uuid& oldId, const Uuid& newId);
+  // The stored bytes; empty for no row and when the database is full or damaged. The caller
+  // owns the object.
+  LargeObject* GetDataById(const Uuid& id);
+  bool IsReferenced(const Uuid& id);
+  int32_t Count();
+  // Values of attachment-type attributes, those of the note text's pictures left out.
+  int32_t CountAttachmentValues();
+  // New enumerators that the caller destroys. The query runs at the first MoveNext; removals
+  // made while walking do not disturb the walk.
+  Enumerator<const Uuid*>* CreateResourceIdsEnumerator();
+  Enumerator<Resource*>* CreateUnusedResourcesEnumerator();
+
+ private:
+  void InsertData(Resource& resource);
+  bool HasDataChanged(const Resource& resource);
+
+  ResourceEventListener* listener_;
+};
+
+}  // namespace KestrinCore
