@@ -36,6 +36,29 @@ Resource& AsResource(Entity* entity) {
   return *resource;
 }
 
+// The columns after the id, in the order the insert and the update bind them.
+struct RowValues {
+  explicit RowValues(const Resource& resource)
+      : dataSize(resource.GetDataSize()),
+        sha1(AsStdString(resource.GetSha1())),
+        created(resource.GetCreated()),
+        updated(resource.GetUpdated()),
+        name(AsStdString(resource.GetName())),
+        extension(AsStdString(resource.GetExtension())),
+        sourceUrl(AsStdString(resource.GetSourceUrl())),
+        fileSize(resource.GetFileSize()),
+        isLink(resource.IsLink()) {}
+  uint32_t dataSize;
+  std::string sha1;
+  int64_t created;
+  int64_t updated;
+  std::string name;
+  std::string extension;
+  std::string sourceUrl;
+  uint32_t fileSize;
+  bool isLink;
+};
+
 // The query runs at the first step and the walk goes over the fetched rows only.
 template <class T>
 class RowEnumerator : public Enumerator<T> {
@@ -105,21 +128,14 @@ ResourceMapper::ResourceMapper(Poco::Data::Session& session, UnitOfWork& unitOfW
 void ResourceMapper::Insert(Entity* entity) {
   Resource& resource = AsResource(entity);
   const std::string id = UuidToStdString(resource.GetId());
-  const uint32_t dataSize = resource.GetDataSize();
-  const std::string sha1 = AsStdString(resource.GetSha1());
-  const int64_t created = resource.GetCreated();
-  const int64_t updated = resource.GetUpdated();
-  const std::string name = AsStdString(resource.GetName());
-  const std::string extension = AsStdString(resource.GetExtension());
-  const std::string sourceUrl = AsStdString(resource.GetSourceUrl());
-  const uint32_t fileSize = resource.GetFileSize();
-  const bool isLink = resource.IsLink();
+  const RowValues row(resource);
   GetSession() << "INSERT INTO " + DatabaseConstants::ResourceTable + "(" + kColumns +
                       ") VALUES(:id, :data_size, :data_sha1, :created, :updated, :name, "
                       ":extension, :sourceUrl, :fileSize, :isLink)",
-      bind(id), bind(dataSize), bind(sha1), bind(created), bind(updated), bind(name),
-      bind(extension), bind(sourceUrl), bind(fileSize), bind(isLink), now;
-  if (dataSize != 0) InsertData(resource);
+      bind(id), bind(row.dataSize), bind(row.sha1), bind(row.created), bind(row.updated),
+      bind(row.name), bind(row.extension), bind(row.sourceUrl), bind(row.fileSize),
+      bind(row.isLink), now;
+  if (row.dataSize != 0) InsertData(resource);
 }
 
 void ResourceMapper::InsertData(Resource& resource) {
@@ -148,23 +164,15 @@ bool ResourceMapper::HasDataChanged(const Resource& resource) {
 void ResourceMapper::Update(Entity* entity) {
   Resource& resource = AsResource(entity);
   if (resource.GetDataSize() != 0 && HasDataChanged(resource)) InsertData(resource);
-  const uint32_t dataSize = resource.GetDataSize();
-  const std::string sha1 = AsStdString(resource.GetSha1());
-  const int64_t created = resource.GetCreated();
-  const int64_t updated = resource.GetUpdated();
-  const std::string name = AsStdString(resource.GetName());
-  const std::string extension = AsStdString(resource.GetExtension());
-  const std::string sourceUrl = AsStdString(resource.GetSourceUrl());
-  const uint32_t fileSize = resource.GetFileSize();
-  const bool isLink = resource.IsLink();
+  const RowValues row(resource);
   GetSession() << FormatSql(
                       "UPDATE {resource} SET data_size=:dataSize, data_sha1=:data_sha1,         "
                       "    created=:created, updated=:updated, name=:name, extension=:extension, "
                       "source_url=:sourceUrl, file_size=:fileSize,         is_link=:isLink      "
                       "   WHERE id='%s'",
                       UuidToStdString(resource.GetId())),
-      bind(dataSize), bind(sha1), bind(created), bind(updated), bind(name), bind(extension),
-      bind(sourceUrl), bind(fileSize), bind(isLink), now;
+      bind(row.dataSize), bind(row.sha1), bind(row.created), bind(row.updated), bind(row.name),
+      bind(row.extension), bind(row.sourceUrl), bind(row.fileSize), bind(row.isLink), now;
 }
 
 void ResourceMapper::Delete(Entity* entity) {
