@@ -11,6 +11,7 @@
 namespace KestrinCore {
 
 class CharacterFormatting;
+class FormattingRuleRepository;
 class String;
 class Uuid;
 
@@ -34,9 +35,18 @@ class FormattingRule : public Entity {
   virtual void SetEnabled(bool enabled) = 0;
 };
 
+// Adds the seven built-in rules that the repository lacks, each directly behind the rule before
+// it in their chain when that one exists, and writes each at once; existing rules keep their
+// settings and order.
+KESTRIN_CORE_API void CreateMissingDefaultFormattingRules(FormattingRuleRepository* repository);
+
 }  // namespace KestrinCore
 
 extern "C" {
+
+// Indexes 0 to 6, "Empty notes" to "Notes with attachments"; the null id for any other. The id
+// stays the library's.
+KESTRIN_CORE_API const KestrinCore::Uuid& GetSystemFormattingRuleId(int32_t index);
 
 // New user rules (origin 1) under a new random id; the caller destroys them.
 KESTRIN_CORE_API KestrinCore::FormattingRule* CreateFormattingRule(

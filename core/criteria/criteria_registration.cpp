@@ -1,5 +1,6 @@
 #include "criteria/criteria_registration.h"
 
+#include "api/formatting_rule.h"
 #include "base/poco_uuid.h"
 #include "criteria/filter_queries.h"
 #include "criteria/formatting_rule_mapper.h"
@@ -38,6 +39,8 @@ void RegisterCriteria(SubsystemRegistry& registry) {
   registry.Repositories().formattingRules.reset(rules);
   registry.GetUnitOfWork().SetMapper(std::make_unique<FormattingRuleMapper>(
       registry.GetSession(), registry.GetUnitOfWork(), rules));
+  registry.SetDefaultContent("CreateMissingDefaultFormattingRules",
+                             [rules] { CreateMissingDefaultFormattingRules(rules); });
 }
 
 }  // namespace KestrinCore

@@ -13,6 +13,10 @@
 #include "api/connection.h"
 #include "api/form.h"
 #include "api/form_repository.h"
+#include "api/formatting_rule.h"
+#include "api/formatting_rule_repository.h"
+#include "api/color.h"
+#include "api/character_formatting.h"
 #include "api/object_deleter.h"
 #include "api/perspective_repository.h"
 #include "api/section.h"
@@ -225,6 +229,37 @@ TEST_P(BuiltInContentTest, NewNotebookGetsTheSystemPerspectivesAndAMainPerspecti
     ASSERT_NE(attribute, nullptr) << UuidToStdString(c.id);
     EXPECT_EQ(GetDefaultOrderDirection(*attribute), c.direction) << UuidToStdString(c.id);
   }
+}
+
+TEST_P(BuiltInContentTest, NewNotebookGetsTheDefaultRulesInTheirChainAndMissingOnesReturnInPlace) {
+  Manager manager = Open();
+  ASSERT_NE(manager, nullptr);
+  Poco::Data::Session& session = Session(*manager);
+  const std::string byPriority = "SELECT title FROM formatting_rule ORDER BY priority";
+  const std::vector<std::string> chain{"Empty notes",     "Notes with attachments",
+                                       "External documents with content",
+                                       "Empty bookmarks", "Bookmarks",
+                                       "Completed notes", "Overdue notes"};
+  EXPECT_EQ(QueryColumn(session, byPriority), chain);
+  EXPECT_EQ(QueryInteger(session, "SELECT COUNT(*) FROM formatting_rule WHERE origin = 0 AND "
+                                  "enabled = 1 AND section_id IS NULL"),
+            7);
+  EXPECT_TRUE(GetSystemFormattingRuleId(7).IsNull());
+  FormattingRuleRepository* rules = manager->GetFormattingRuleRepository();
+  const FormattingRule* overdue = rules->Find(GetSystemFormattingRuleId(5));
+  ASSERT_NE(overdue, nullptr);
+  ASSERT_EQ(overdue->GetCriteria().GetCount(), 2u);
+  EXPECT_EQ(overdue->GetCriteria().GetItem(1).GetCondition(), Condition::BeforeToday);
+  EXPECT_EQ(overdue->GetFormatting().GetColor().GetRed(), 255);
+
+  // A second run changes nothing; removed rules come back behind their predecessors.
+  CreateMissingDefaultFormattingRules(rules);
+  EXPECT_EQ(QueryColumn(session, byPriority), chain);
+  for (int32_t index : {3, 2}) rules->Remove(rules->Find(GetSystemFormattingRuleId(index)));
+  ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  CreateMissingDefaultFormattingRules(rules);
+  ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  EXPECT_EQ(QueryColumn(session, byPriority), chain);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, BuiltInContentTest, testing::Values("", "se'cret"));

@@ -88,6 +88,8 @@ class FormattingRuleStorageTest : public testing::Test {
     ASSERT_NE(manager, nullptr);
     rules = manager->GetFormattingRuleRepository();
     ASSERT_NE(rules, nullptr);
+    // These tests follow the rules they make: the built-in ones go first.
+    Testing::Execute(SessionOf(*manager), "DELETE FROM formatting_rule");
   }
   void Commit() { Testing::CommitOrFail(*manager); }
   std::vector<std::string> Priorities() {

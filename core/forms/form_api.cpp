@@ -1,6 +1,5 @@
 // The exported creators of forms and form fields. No exception leaves them.
 #include "api/form.h"
-#include "attributes/attribute_tables.h"
 #include "base/boundary_guard.h"
 #include "forms/form_impl.h"
 
@@ -19,7 +18,5 @@ FormField* CreateFormField(const Uuid& attributeId, uint32_t heightMultiplier) {
     return new FormFieldImpl(attributeId, heightMultiplier);
   });
 }
-
-const Uuid& GetSystemFormId(int32_t index) { return KestrinCore::GetSystemFormId(index); }
 
 }  // extern "C"
