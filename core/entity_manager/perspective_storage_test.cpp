@@ -16,12 +16,14 @@
 #include "api/section_repository.h"
 #include "api/section_service.h"
 #include "api/system_attributes.h"
+#include "api/unit_of_work.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
 #include "entity_manager/test_support_notebooks.h"
 #include "perspectives/order_spec_impl.h"
 #include "perspectives/perspective_impl.h"
+#include "perspectives/perspective_mapper.h"
 #include "perspectives/plot_field_impl.h"
 #include "schema/system_attributes.h"
 #include "sql/format_sql.h"
@@ -261,6 +263,28 @@ TEST_F(PerspectiveStorageTest, TemplatePerspectivesLeaveOutTheDefaultOneAndSortB
   std::vector<std::string> all = expected;
   all.insert(all.begin() + 2, "Main");
   EXPECT_EQ(TitlesOf(perspectives->FindTemplatePerspectives()), all);
+}
+
+TEST_F(PerspectiveStorageTest, ChangeIdTakesTheChildRowsAlong) {
+  Perspective* perspective = Added("Moved");
+  const PocoUuid oldId(perspective->GetId());
+  ShowPerspectiveAttribute(perspective, GetSystemAttributeId(S::Title));
+  const OrderSpecImpl sort(GetSystemAttributeId(S::Title), ValueType::Text, 0);
+  perspective->SetSortSpec(&sort);
+  perspective->GetCriteria().Add(*DestroyingPtr<Criterion>(
+      CreateTextCriterion(GetSystemAttributeId(S::Title), Condition::Contains, "x")));
+  Commit();
+  const PocoUuid newId;
+  auto* mapper = dynamic_cast<PerspectiveMapper*>(
+      manager->GetUnitOfWork()->GetMapper(EntityType::Perspective));
+  ASSERT_NE(mapper, nullptr);
+  mapper->ChangeId(oldId, newId);
+  for (const char* table : {"perspective_attribute", "order_spec", "criteria_list"}) {
+    const std::string count = std::string("SELECT COUNT(*) FROM ") + table +
+                              " WHERE perspective_id = '%s'";
+    EXPECT_EQ(QueryInteger(Session(), FormatSql(count, newId.ToStdString())), 1) << table;
+    EXPECT_EQ(QueryInteger(Session(), FormatSql(count, oldId.ToStdString())), 0) << table;
+  }
 }
 
 TEST_F(PerspectiveStorageTest, AMalformedOptionsCellLoadsAsTheDefaults) {
