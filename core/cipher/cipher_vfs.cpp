@@ -774,11 +774,10 @@ int Unfetch(sqlite3_file* f, sqlite3_int64 offset, void* p) {
 // ---- databases that a statement opens ----
 //
 // An ATTACH without its own KEY and the target of a VACUUM INTO take the main database's key
-// and parameters, as the other programs that speak the format do; ATTACH ... KEY '' stays
-// plain and KEY 'text' keys the file with the default parameters. SQLite drops the KEY clause,
-// so the layer reads it from the statement's text: every connection's trace hook notes the
-// ATTACH and VACUUM statements that run on the thread, and the open that such a statement
-// causes looks at the innermost one.
+// and parameters, as in SQLCipher; ATTACH ... KEY '' stays plain and KEY 'text' keys the file
+// with the default parameters. SQLite drops the KEY clause, so the layer reads it from the
+// statement's text: every connection's trace hook notes the ATTACH and VACUUM statements that
+// run on the thread, and the open that such a statement causes looks at the innermost one.
 
 enum class OpeningStatement { Attach, Vacuum };
 
