@@ -6,6 +6,9 @@
 #include <unicode/uloc.h>
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +16,7 @@
 #include <QWidget>
 
 #include "base/shared_types.h"
+#include "base/skin.h"
 #include "base/string_utils.h"
 #include "platform/process_runner.h"
 #include "platform/string_list.h"
@@ -22,6 +26,10 @@ namespace {
 
 constexpr int kDragCopyCursor = 2100;
 constexpr int kDarkLightness = 128;
+constexpr int kNoColorScheme = 0;
+constexpr int kPreferDark = 1;
+constexpr int kPreferLight = 2;
+constexpr int kPortalTimeoutMs = 500;
 
 utsname Uname() {
   utsname names{};
@@ -105,8 +113,28 @@ QString GetUserLoginName() {
 
 bool IsUserAdministrator() { return ::geteuid() == 0; }
 
+int ReadPortalColorScheme(const QDBusConnection& bus) {
+  if (!bus.isConnected()) return kNoColorScheme;
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
+      QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("Read"));
+  call << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme");
+  const QDBusMessage reply = bus.call(call, QDBus::Block, kPortalTimeoutMs);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    return kNoColorScheme;
+  // The value arrives wrapped in one variant or, from older portals, in two.
+  QVariant value = reply.arguments().first();
+  for (int depth = 0; depth < 2 && value.canConvert<QDBusVariant>(); ++depth)
+    value = value.value<QDBusVariant>().variant();
+  bool ok = false;
+  const uint scheme = value.toUInt(&ok);
+  return ok && scheme <= static_cast<uint>(kPreferLight) ? static_cast<int>(scheme) : kNoColorScheme;
+}
+
 bool IsSystemUsingDarkApps() {
-  return QGuiApplication::palette().color(QPalette::Window).lightness() < kDarkLightness;
+  const int scheme = ReadPortalColorScheme(QDBusConnection::sessionBus());
+  if (scheme != kNoColorScheme) return scheme == kPreferDark;
+  return GetDesktopPalette().color(QPalette::Window).lightness() < kDarkLightness;
 }
 
 int ShortCutToHotKeyModifiers(ShortCut shortcut) {

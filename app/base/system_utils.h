@@ -11,6 +11,8 @@
 
 class QWidget;
 
+class QDBusConnection;
+
 namespace Kestrin {
 
 // Never true: the program runs natively.
@@ -29,7 +31,11 @@ QString GetUserCountryName();
 QString GetLocalComputerName();
 QString GetUserLoginName();
 bool IsUserAdministrator();
-// Whether the desktop's palette is dark.
+// The desktop portal's "color-scheme" setting on the bus: 1 prefers dark, 2 prefers light,
+// 0 no preference, no portal or no answer in time.
+int ReadPortalColorScheme(const QDBusConnection& bus);
+// The portal's preference on the session bus; without one, whether the desktop's palette (as
+// it was before a skin replaced it) is dark.
 bool IsSystemUsingDarkApps();
 
 // Modifier bits of system-wide hot keys: Shift 4, Ctrl 2, Alt 1.

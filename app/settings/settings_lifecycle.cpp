@@ -1,6 +1,7 @@
 #include "settings/settings_lifecycle.h"
 
 #include "base/file_locations.h"
+#include "base/look_and_feel.h"
 #include "settings/dictionary_packages.h"
 #include "settings/native_messaging.h"
 #include "settings/options.h"
@@ -12,6 +13,7 @@ void PrepareSettings() { PrepareSpellChecking(); }
 void StartSettings() {
   CreateOptions();
   GetOptions()->Load();
+  ApplyThemeMode(GetOptions()->uiThemeMode);
   if (IsPortable()) RegisterNativeMessagingHosts();
 }
 

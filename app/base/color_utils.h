@@ -1,0 +1,47 @@
+// Colour arithmetic on the program's colour values. System colours are resolved to RGB before
+// any arithmetic, so every result is an RGB colour (or none where stated).
+#pragma once
+
+#include "api/color.h"
+#include "api/object_deleter.h"
+#include "platform/color.h"
+
+namespace Kestrin {
+
+// Text is legible against its background from this contrast ratio on.
+inline constexpr double kMinimumContrast = 4.5;
+
+struct LchColor {
+  double lightness = 0;
+  double chroma = 0;
+  double hue = 0;  // degrees, 0 to 360
+};
+
+KestrinCore::DestroyingPtr<KestrinCore::Color> ToCoreColor(Color color);
+Color FromCoreColor(const KestrinCore::Color& color);
+
+// The perceptual (OKLab) lightness raised or lowered by the factor.
+Color BrightenTColor(Color color, double factor);
+Color DarkenTColor(Color color, double factor);
+
+double ContrastRatio(Color first, Color second);
+bool HasSufficientContrast(Color first, Color second);
+// The colour unchanged when either is none or they contrast enough; else brightened (dark
+// background) or darkened in steps of 0.05 up to 1.0 until they do, else white or black.
+Color EnsureColorContrast(Color color, Color background);
+// The coarser variant of the dialogs: steps 0.1 to 0.4, else the last step's result.
+Color MakeTextColorLegible(Color color, Color background);
+
+// Per channel (p × a + (100 − p) × b + 50) div 100.
+Color BlendColors(Color first, Color second, int percent);
+// Each channel lowered by 64, at least 0.
+Color ShadeColor(Color color);
+// The grey of luminance 0.2126 R + 0.7152 G + 0.0722 B.
+Color ColorToGray(Color color);
+// HLS luminance (0 to 240) L becomes L + L × factor, rounded and clamped to minimum..240.
+Color ScaleColorLuminance(Color color, double factor, int minimum);
+Color DarkenColorLuminance(Color color, double factor);
+// CIE L*C*h° under D65.
+LchColor ColorToLch(Color color);
+
+}  // namespace Kestrin
