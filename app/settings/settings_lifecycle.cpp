@@ -3,14 +3,17 @@
 #include "base/file_locations.h"
 #include "base/look_and_feel.h"
 #include "settings/dictionary_packages.h"
+#include "settings/legacy_conversions.h"
 #include "settings/native_messaging.h"
 #include "settings/options.h"
+#include "settings/shortcut_texts.h"
 
 namespace Kestrin {
 
 void PrepareSettings() { PrepareSpellChecking(); }
 
 void StartSettings() {
+  SetLegacyShortcutParser(&ParseShortcutText);
   CreateOptions();
   GetOptions()->Load();
   ApplyThemeMode(GetOptions()->uiThemeMode);
