@@ -4,6 +4,7 @@
 
 #include "api/color.h"
 #include "api/formatting.h"
+#include "base/color_utils.h"
 #include "base/core_list.h"
 #include "base/core_strings.h"
 #include "base/file_locations.h"
@@ -56,17 +57,6 @@ int32_t DayNumber(DateTime date) { return static_cast<int32_t>(std::floor(date.V
 QString DefaultText(const Options::Key::Default& value) {
   if (const auto* text = std::get_if<QString>(&value)) return *text;
   return std::get<QString (*)()>(value)();
-}
-
-KestrinCore::DestroyingPtr<KestrinCore::Color> ToCoreColor(Color color) {
-  const Color rgb = color.ToRgb();
-  const uint32_t value = rgb.Value();
-  return KestrinCore::DestroyingPtr<KestrinCore::Color>(
-      CreateColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF));
-}
-
-Color FromCoreColor(const KestrinCore::Color& color) {
-  return Color::FromRgb(color.GetRed(), color.GetGreen(), color.GetBlue());
 }
 
 struct FormattingKeys {
