@@ -1,7 +1,5 @@
 #include "base/resource_loader.h"
 
-#include <zip.h>
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -9,24 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "base/test_package.h"
+
 namespace Kestrin {
 namespace {
-
-// Builds a package with the given entries.
-QString MakePackage(const QTemporaryDir& dir, const std::vector<std::pair<const char*, QByteArray>>& entries) {
-  const QString path = dir.filePath(QStringLiteral("Kestrin.rsp"));
-  int error = 0;
-  zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  EXPECT_NE(archive, nullptr);
-  std::vector<QByteArray> kept;
-  for (const auto& [name, bytes] : entries) {
-    kept.push_back(bytes);
-    zip_source_t* source = zip_source_buffer(archive, kept.back().constData(), kept.back().size(), 0);
-    EXPECT_GE(zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8), 0);
-  }
-  EXPECT_EQ(zip_close(archive), 0);
-  return path;
-}
 
 // Counts what reaches the package.
 class CountingLoader : public ZipResourceLoader {
