@@ -186,6 +186,12 @@ Color DarkenColorLuminance(Color color, double factor) {
   return ScaleColorLuminance(color, -factor, 0);
 }
 
+QString ColorToCssRgb(Color color) {
+  if (color.IsNone()) return QString();
+  const Rgb c = ToRgbChannels(color);
+  return QStringLiteral("rgb(%1, %2, %3)").arg(c.red).arg(c.green).arg(c.blue);
+}
+
 LchColor ColorToLch(Color color) {
   const Rgb c = ToRgbChannels(color);
   const double r = Linearise(c.red), g = Linearise(c.green), b = Linearise(c.blue);

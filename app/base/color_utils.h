@@ -2,6 +2,8 @@
 // any arithmetic, so every result is an RGB colour (or none where stated).
 #pragma once
 
+#include <QString>
+
 #include "api/color.h"
 #include "api/object_deleter.h"
 #include "platform/color.h"
@@ -41,6 +43,8 @@ Color ColorToGray(Color color);
 // HLS luminance (0 to 240) L becomes L + L × factor, rounded and clamped to minimum..240.
 Color ScaleColorLuminance(Color color, double factor, int minimum);
 Color DarkenColorLuminance(Color color, double factor);
+// "rgb(r, g, b)" of the resolved colour; empty for none.
+QString ColorToCssRgb(Color color);
 // CIE L*C*h° under D65.
 LchColor ColorToLch(Color color);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/browser_resources.h"
 #include "base/color_utils.h"
 #include "base/core_strings.h"
 #include "base/default_fonts.h"
@@ -285,6 +286,7 @@ bool ApplyThemeMode(const QString& themeMode) {
   const bool changed = !active || active->name != name;
   if (changed) SetActiveSkin(CreateBuiltInSkin(name));
   EnhanceCurrentSkin();
+  RefreshEditorThemeFlag();
   return changed;
 }
 

@@ -78,7 +78,8 @@ KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> BuildNoteEditorChar
 // The skin name for a "UiThemeModeNew" value: dark for "DarkMode", and for "SystemMode" when
 // the desktop prefers dark; light otherwise.
 QString ChooseSkinName(const QString& themeMode);
-// Sets the chosen skin when it differs from the active one, then enhances and repaints it.
+// Sets the chosen skin when it differs from the active one, then enhances and repaints it and
+// lets the editor pages follow it.
 // True when the skin changed.
 bool ApplyThemeMode(const QString& themeMode);
 
