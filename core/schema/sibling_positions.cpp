@@ -41,6 +41,9 @@ uint64_t RebalanceNotesAtAndAfterPosition(Poco::Data::Session& session, const Uu
   // Positions are written as 64-bit numbers, so large ones are never cut to 32 bits.
   const Poco::UInt64 start = position;
   const std::string siblings = GetSectionAndParentWhereClausePart(sectionId, parentId);
+  // A call that failed midway inside a transaction the caller kept open leaves the table behind;
+  // dropping it first keeps that one failure from breaking every later rebalancing.
+  session << "DROP TABLE IF EXISTS temp.update_position", now;
   // The temporary table's row ids follow the old order of the positions.
   session << FormatSql(
       "CREATE TEMP TABLE update_position AS SELECT {note}.id AS note_id, "

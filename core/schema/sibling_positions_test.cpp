@@ -64,6 +64,14 @@ TEST_F(RebalanceTest, MovesTheSiblingsFromThePositionOn) {
   EXPECT_EQ(Positions()[3], "d=11");
 }
 
+TEST_F(RebalanceTest, ATableLeftByAFailedCallDoesNotBlockTheNext) {
+  AddNote("a", kSection, nullptr, 10);
+  Execute(*session_, "CREATE TEMP TABLE update_position(note_id, new_position)");
+  Execute(*session_, "INSERT INTO update_position VALUES('stale', 1)");
+  EXPECT_EQ(RebalanceNotesAtAndAfterPosition(*session_, PocoUuid(kSection), NullUuid(), 0), 1024u);
+  EXPECT_EQ(Positions(), (std::vector<std::string>{"a=2048"}));
+}
+
 TEST_F(RebalanceTest, LargePositionsAreNotCutTo32Bits) {
   const uint64_t large = (uint64_t{1} << 32) + 5;
   AddNote("a", kSection, nullptr, large);
