@@ -16,6 +16,7 @@
 
 #include <Poco/Nullable.h>
 
+#include "api/collections.h"
 #include "storage/abstract_mapper.h"
 #include "base/release_policy.h"
 #include "base/set_collection.h"
@@ -34,6 +35,7 @@ class Note;
 class NoteFilterQueries;
 class ResourceRepository;
 class TagRepository;
+class TreeItem;
 class User;
 class Value;
 
@@ -154,6 +156,9 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // One 10-character piece per level, each the position left-padded with dots; empty when the
   // id has no row.
   std::string GetTreePath(const Uuid& noteId);
+  // A new enumerator over the section's notes in tree order, or over the branch under the root
+  // note when its id is not null; the caller destroys it.
+  Enumerator<const TreeItem*>* GetTreeItems(const Uuid& sectionId, const Uuid& branchRootId);
   // The 1-based place of the note in the depth-first order of the section; 0 when it is not
   // in the section's tree.
   uint32_t GetNoteTreePosition(const Uuid& noteId, const Uuid& sectionId);

@@ -11,6 +11,7 @@
 #include "api/note.h"
 #include "base/poco_uuid.h"
 #include "notes/note_mapper.h"
+#include "notes/tree_item_enumerator_impl.h"
 #include "schema/system_attributes.h"
 #include "sql/format_sql.h"
 #include "storage/poco_large_object.h"
@@ -73,6 +74,11 @@ std::string NoteMapper::GetTreePath(const Uuid& noteId) {
       UuidToStdString(noteId), kMaxTreeWalkDepth),
       into(path), now;
   return path.isNull() ? std::string() : path.value();
+}
+
+Enumerator<const TreeItem*>* NoteMapper::GetTreeItems(const Uuid& sectionId,
+                                                     const Uuid& branchRootId) {
+  return new TreeItemEnumeratorImpl(GetSession(), sectionId, branchRootId);
 }
 
 uint32_t NoteMapper::GetNoteTreePosition(const Uuid& noteId, const Uuid& sectionId) {
