@@ -1,6 +1,8 @@
 #include "notes/note_values_copier.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "api/attribute.h"
 #include "api/attribute_repository.h"
@@ -112,6 +114,22 @@ void NoteValuesCopier::CopyValues(const Note& source, Note& target) const {
     }
     if (copy) values.SetValue(*copy, targetId);
   }
+}
+
+void NoteValuesReplacer::ReplaceValues(const Note& source, Note& target) const {
+  AttributeValueMap& values = target.GetAttributeValueMap();
+  std::vector<std::pair<const PocoUuid*, DestroyingPtr<Value>>> remembered;
+  for (const PocoUuid& id : kept_) {
+    if (const Value* value = values.GetValue(id)) remembered.emplace_back(&id, value->Clone());
+  }
+  values.Clear();
+  const DestroyingPtr<Enumerator<AttributeValue*>> items(
+      source.GetAttributeValueMap().GetEnumerator());
+  while (items->MoveNext()) {
+    const AttributeValue* item = items->GetCurrent();
+    values.SetValue(item->GetValue(), item->GetAttributeId());
+  }
+  for (const auto& [id, value] : remembered) values.SetValue(*value, *id);
 }
 
 }  // namespace KestrinCore

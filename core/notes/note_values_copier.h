@@ -2,6 +2,10 @@
 // inside the values go through an entity resolver, and resources are copied, never shared.
 #pragma once
 
+#include <vector>
+
+#include "base/poco_uuid.h"
+
 namespace KestrinCore {
 
 class AttributeRepository;
@@ -33,6 +37,19 @@ class NoteValuesCopier {
   NoteService* notes_;
   ResourceService* resources_;
   EntityResolver& resolver_;
+};
+
+// Makes one note's values an exact copy of another's, except the kept attributes, which keep
+// the target's own value when it has one. Clones stay identical through it. The list is borrowed.
+class NoteValuesReplacer {
+ public:
+  explicit NoteValuesReplacer(const std::vector<PocoUuid>& keptAttributeIds)
+      : kept_(keptAttributeIds) {}
+  // Every step reports to the target's listener; callers detach it first.
+  void ReplaceValues(const Note& source, Note& target) const;
+
+ private:
+  const std::vector<PocoUuid>& kept_;
 };
 
 }  // namespace KestrinCore
