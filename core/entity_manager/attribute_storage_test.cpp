@@ -365,9 +365,10 @@ TEST_F(AttributeStorageTest, ChangeAttributeIdRewritesPrimaryAttributeValuesAndN
   const PocoUuid newId;
   Mapper().ChangeAttributeId(oldId, newId);
   auto textOf = [&](const Uuid& attributeId) {
+    // The built-in templates hold values of their own.
     return QueryColumn(session, FormatSql("SELECT text_value FROM attribute_value WHERE "
-                                          "attribute_id = '%s'",
-                                          UuidToStdString(attributeId)));
+                                          "attribute_id = '%s' AND note_id = '%s'",
+                                          UuidToStdString(attributeId), noteId));
   };
   EXPECT_EQ(textOf(newId), std::vector<std::string>{"some text"});
   EXPECT_TRUE(textOf(oldId).empty());

@@ -107,9 +107,10 @@ TEST_F(EntityManagerFactoryFileTest, NoteFilterQueriesRunOnTheOpenedNotebook) {
   Execute(session, "INSERT INTO note(id, section_id, parent_id, position) VALUES "
                    "('00000000-0000-4000-8000-000000000001', NULL, NULL, 1)");
   Owned<CriteriaList> anything(CreateCriteriaList());
+  // The new notebook's built-in note templates count as well.
   EXPECT_EQ(ExecuteSelectScript(session, queries->CountNotes(*anything, NullUuid()))
                 ->value(0, 0).convert<int>(),
-            1);
+            5);
   EXPECT_EQ(ExecuteSelectScript(session, queries->ExistNotes(*anything))->value(0, 0).convert<int>(),
             1);
   // A typed "{note}" stays text: nothing matches it, and the statement stays valid.

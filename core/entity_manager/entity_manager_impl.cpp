@@ -294,9 +294,12 @@ Notebook* EntityManagerImpl::GetNotebook() {
   });
 }
 
-Outline* EntityManagerImpl::GetOutline(const Uuid&) {
-  // Outlines belong to the note tree, which this build does not hold.
-  return nullptr;
+Outline* EntityManagerImpl::GetOutline(const Uuid& sectionId) {
+  // Without the note subsystem an outline could create nothing.
+  if (!repositories_.notes) return nullptr;
+  std::unique_ptr<OutlineImpl>& outline = outlines_[UuidToStdString(sectionId)];
+  if (!outline) outline = std::make_unique<OutlineImpl>(this, sectionId);
+  return outline.get();
 }
 
 const String& EntityManagerImpl::GetLastErrorText() const {
@@ -308,8 +311,13 @@ void EntityManagerImpl::SetNotebookId(const Uuid& id) {
   notebookId_ = std::make_unique<PocoUuid>(id);
 }
 
-void EntityManagerImpl::ChangeOutlineId(const Uuid&, const Uuid&) {
-  // No outline is ever cached in this build.
+void EntityManagerImpl::ChangeOutlineId(const Uuid& oldId, const Uuid& newId) {
+  auto found = outlines_.find(UuidToStdString(oldId));
+  if (found == outlines_.end()) return;
+  std::unique_ptr<OutlineImpl> outline = std::move(found->second);
+  outlines_.erase(found);
+  outline->SetSectionId(newId);
+  outlines_[UuidToStdString(newId)] = std::move(outline);
 }
 
 void EntityManagerImpl::OnPropertyChanged(Entity* entity) {

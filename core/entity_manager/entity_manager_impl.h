@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +40,7 @@
 #include "storage/entity_id_setter.h"
 #include "storage/entity_limits_impl.h"
 #include "notes/note_locks_cache.h"
+#include "notes/outline_impl.h"
 #include "storage/notebook_storage.h"
 #include "storage/subsystem_registry.h"
 #include "base/poco_uuid.h"
@@ -161,6 +164,8 @@ class EntityManagerImpl : public EntityManager,
   std::unique_ptr<NoteLocksCache> noteLocksCache_;
   ServiceSlots services_;
   std::unique_ptr<CachedNoteService> cachedNoteService_;
+  // One outline per section id, made at the first request.
+  std::map<std::string, std::unique_ptr<OutlineImpl>> outlines_;
   // What the subsystems registered when the notebook opened; null over a storage without a
   // session, where no subsystem can work.
   std::unique_ptr<SubsystemRegistry> registry_;

@@ -221,8 +221,8 @@ TEST_F(FormStorageTest, ChangeFormIdMovesTheNotesFormValues) {
   ChangeFormId(dynamic_cast<FormMapper&>(*manager->GetUnitOfWork()->GetMapper(EntityType::Form)),
                oldId, newId);
   EXPECT_EQ(
-      QueryColumn(session, "SELECT text_value FROM attribute_value ORDER BY attribute_id = '" +
-                               attributeIds[1] + "'"),
+      QueryColumn(session, "SELECT text_value FROM attribute_value WHERE note_id = '" + noteId +
+                               "' ORDER BY attribute_id = '" + attributeIds[1] + "'"),
       (std::vector<std::string>{newId.ToStdString(), oldId.ToStdString()}));
   EXPECT_EQ(QueryColumn(session, FormatSql("SELECT COUNT(*) FROM form_field WHERE form_id = '%s'",
                                            newId.ToStdString())),

@@ -101,6 +101,14 @@ bool NoteMapper::HasOnlyTopLevelNotes(const Uuid& sectionId) {
   return !nested;
 }
 
+uint32_t NoteMapper::CountChildNotes(const Uuid& noteId) {
+  Poco::UInt32 count = 0;
+  GetSession() << FormatSql("SELECT COUNT(*) FROM {note} WHERE parent_id = '%s'",
+                            UuidToStdString(noteId)),
+      into(count), now;
+  return count;
+}
+
 bool NoteMapper::HasChildNotes(const Uuid& noteId) {
   Poco::Int64 children = 0;
   GetSession() << FormatSql("SELECT COUNT(id) FROM {note} WHERE parent_id = '%s';",

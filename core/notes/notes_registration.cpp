@@ -2,11 +2,27 @@
 
 #include <memory>
 
+#include "api/entity_manager.h"
+#include "api/section.h"
+#include "base/exceptions.h"
+#include "notes/default_note_templates.h"
 #include "notes/note_mapper.h"
+#include "notes/note_repository_impl.h"
+#include "notes/outline_impl.h"
 #include "storage/subsystem_registry.h"
 #include "storage/unit_of_work_impl.h"
 
 namespace KestrinCore {
+
+namespace {
+
+OutlineImpl& TemplatesOutline(EntityManager& entityManager) {
+  auto* outline = dynamic_cast<OutlineImpl*>(entityManager.GetOutline(GetTemplatesSectionId()));
+  if (outline == nullptr) throw InvalidOperationException();
+  return *outline;
+}
+
+}  // namespace
 
 void RegisterNotes(SubsystemRegistry& registry) {
   RepositorySlots& repositories = registry.Repositories();
@@ -16,6 +32,14 @@ void RegisterNotes(SubsystemRegistry& registry) {
       repositories.attributes.get(), repositories.resources.get(), repositories.tags.get());
   mapper->SetFilterQueries(&registry.Services().noteFilterQueries);
   registry.GetUnitOfWork().SetMapper(std::move(mapper));
+  EntityManager* entityManager = &registry.GetEntityManager();
+  repositories.notes.reset(new NoteRepositoryImpl(entityManager));
+  registry.SetDefaultContent("CreateMissingDefaultNoteTemplates", [entityManager] {
+    CreateMissingDefaultNoteTemplates(TemplatesOutline(*entityManager));
+  });
+  registry.SetDefaultContent("AddMissingDefaultNoteTemplateValues", [entityManager] {
+    AddMissingDefaultNoteTemplateValues(TemplatesOutline(*entityManager));
+  });
 }
 
 }  // namespace KestrinCore

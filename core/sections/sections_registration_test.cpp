@@ -153,6 +153,7 @@ TEST_F(SectionsTest, OpeningCreatesTheBuiltInRowsOnce) {
 
 TEST_F(SectionsTest, OnlyMissingBuiltInRowsAreMadeAgain) {
   manager.reset();
+  Execute(Session(), "DELETE FROM note");
   Execute(Session(), "DELETE FROM section WHERE title = 'Templates'");
   Execute(Session(), "DELETE FROM section_group WHERE title = 'Templates Section Group'");
   Execute(Session(), "UPDATE section_group SET title = 'Mine' WHERE title LIKE 'User Root%'");
@@ -328,7 +329,8 @@ TEST_F(SectionsTest, RemovingASectionDeletesItsNotesAndItsRow) {
   EXPECT_EQ(manager->Flush(), ErrorCode::Success);
   EXPECT_EQ(events.counts[DomainEventKind::SectionRemoved], 1);
   EXPECT_EQ(QueryInteger(Session(), "SELECT COUNT(*) FROM section WHERE id = '" + id + "'"), 0);
-  EXPECT_EQ(QueryInteger(Session(), "SELECT COUNT(*) FROM note"), 0);
+  EXPECT_EQ(
+      QueryInteger(Session(), "SELECT COUNT(*) FROM note WHERE section_id = '" + id + "'"), 0);
   EXPECT_EQ(Sections().Find(PocoUuid(id)), nullptr);
 }
 

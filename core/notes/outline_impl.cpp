@@ -1,0 +1,113 @@
+#include "notes/outline_impl.h"
+
+#include "api/note_repository.h"
+#include "base/exceptions.h"
+
+namespace KestrinCore {
+
+namespace {
+
+// Wanted positions are 32-bit, as the renumbering statements write them.
+// Ends the walk up from a parent in a damaged file whose parents form a cycle.
+constexpr int kMaxAncestorSteps = 10000;
+
+uint64_t Wanted(uint64_t position) { return static_cast<uint32_t>(position); }
+
+NoteImpl& AsNoteImpl(Note& note) {
+  auto* impl = dynamic_cast<NoteImpl*>(&note);
+  if (impl == nullptr) throw InvalidArgumentException();
+  return *impl;
+}
+
+}  // namespace
+
+OutlineImpl::OutlineImpl(EntityManager* entityManager, const Uuid& sectionId)
+    : entityManager_(entityManager), sectionId_(sectionId), root_(this) {}
+
+NoteRepository& OutlineImpl::Notes() const {
+  NoteRepository* notes = entityManager_ ? entityManager_->GetNoteRepository() : nullptr;
+  if (notes == nullptr) throw InvalidOperationException();
+  return *notes;
+}
+
+NoteImpl* OutlineImpl::Register(NoteImpl* note, uint64_t wanted) {
+  Notes().Add(note);
+  note->SetNewPosition(Wanted(wanted));
+  return note;
+}
+
+uint64_t OutlineImpl::FirstChildPosition(const Uuid& parentId) const {
+  return Notes().GetFirstChildPosition(parentId, sectionId_);
+}
+
+uint64_t OutlineImpl::LastChildPosition(const Uuid& parentId) const {
+  return Notes().GetLastChildPosition(parentId, sectionId_);
+}
+
+const Note& OutlineImpl::ParentOf(const Note& sibling) const {
+  const Note* parent = sibling.IsRoot() ? nullptr : sibling.GetParent();
+  if (parent == nullptr) throw InvalidArgumentException();
+  return *parent;
+}
+
+void OutlineImpl::Place(Note& note, const Note& parent, uint64_t wanted) {
+  // A note under itself or its own descendant would leave the tree with its whole branch.
+  const Note* ancestor = &parent;
+  for (int steps = 0; ancestor != nullptr && !ancestor->IsRoot(); ++steps) {
+    if (ancestor == &note || UuidToStdString(ancestor->GetId()) == UuidToStdString(note.GetId()) ||
+        steps > kMaxAncestorSteps) {
+      throw InvalidArgumentException();
+    }
+    ancestor = ancestor->GetParent();
+  }
+  NoteImpl& impl = AsNoteImpl(note);
+  impl.SetParent(parent);
+  impl.SetNewPosition(Wanted(wanted));
+}
+
+Note* OutlineImpl::AppendChild(const Uuid& parentId) {
+  const uint64_t last = LastChildPosition(parentId);
+  return Register(new NoteImpl(PocoUuid(), this, parentId), last + 1);
+}
+
+Note* OutlineImpl::AppendChildWithId(const Note& parent, const Uuid& id) {
+  const uint64_t last = LastChildPosition(parent.GetId());
+  return Register(new NoteImpl(id, this, parent.GetId()), last + 1);
+}
+
+Note* OutlineImpl::AddFirstChild(Note* parent) {
+  // Read before registering: the read writes pending notes, and the new one would be written
+  // at a place it is about to leave.
+  const uint64_t first = FirstChildPosition(parent->GetId());
+  return Register(new NoteImpl(PocoUuid(), this, parent->GetId()), first);
+}
+
+Note* OutlineImpl::AddBefore(Note* sibling) {
+  const uint64_t position = sibling->GetPosition();
+  return Register(new NoteImpl(PocoUuid(), this, ParentOf(*sibling).GetId()), position);
+}
+
+Note* OutlineImpl::AddAfter(Note* sibling) {
+  const uint64_t position = sibling->GetPosition();
+  return Register(new NoteImpl(PocoUuid(), this, ParentOf(*sibling).GetId()), position + 1);
+}
+
+void OutlineImpl::MoveBefore(Note* note, Note* sibling) {
+  const Note& parent = ParentOf(*sibling);
+  Place(*note, parent, sibling->GetPosition());
+}
+
+void OutlineImpl::MoveAfter(Note* note, Note* sibling) {
+  const Note& parent = ParentOf(*sibling);
+  Place(*note, parent, sibling->GetPosition() + 1);
+}
+
+void OutlineImpl::MoveToFirstChild(Note* note, Note* parent) {
+  Place(*note, *parent, FirstChildPosition(parent->GetId()));
+}
+
+void OutlineImpl::MoveToLastChild(Note* note, Note* parent) {
+  Place(*note, *parent, LastChildPosition(parent->GetId()) + 1);
+}
+
+}  // namespace KestrinCore

@@ -1,0 +1,56 @@
+// The outline of one section: creates notes at their places in the section's tree and moves
+// notes within it. The outline picks the parent and a wanted position; the note mapper turns the
+// wanted position into a free one when the note is written.
+#pragma once
+
+#include <memory>
+
+#include "api/outline.h"
+#include "base/poco_uuid.h"
+#include "notes/note_impl.h"
+
+namespace KestrinCore {
+
+// The entity manager owns the outline and is borrowed by it; through it the outline reaches
+// the note repository, whose exceptions pass unchanged. The sibling operations need a sibling
+// with a parent: given the root, they raise InvalidArgumentException.
+class OutlineImpl : public Outline {
+ public:
+  OutlineImpl(EntityManager* entityManager, const Uuid& sectionId);
+
+  EntityManager* GetEntityManager() override { return entityManager_; }
+  const Uuid& GetSectionId() const override { return sectionId_; }
+  Note* GetRoot() override { return &root_; }
+  Note* AddTopLevelNote() override { return AppendChild(NullUuid()); }
+  Note* AddFirstChild(Note* parent) override;
+  Note* AddLastChild(Note* parent) override { return AppendChild(parent->GetId()); }
+  Note* AddBefore(Note* sibling) override;
+  Note* AddAfter(Note* sibling) override;
+  void MoveBefore(Note* note, Note* sibling) override;
+  void MoveAfter(Note* note, Note* sibling) override;
+  void MoveToFirstChild(Note* note, Note* parent) override;
+  void MoveToLastChild(Note* note, Note* parent) override;
+
+  // A new last child of the parent (the null id: the top level) with a random id.
+  Note* AppendChild(const Uuid& parentId);
+  // A new last child of the parent with the given id.
+  Note* AppendChildWithId(const Note& parent, const Uuid& id);
+
+  // The entity manager gives a section a new id.
+  void SetSectionId(const Uuid& sectionId) { sectionId_ = PocoUuid(sectionId); }
+
+ private:
+  NoteRepository& Notes() const;
+  // Registers a new note under the parent with the wanted position.
+  NoteImpl* Register(NoteImpl* note, uint64_t wanted);
+  uint64_t FirstChildPosition(const Uuid& parentId) const;
+  uint64_t LastChildPosition(const Uuid& parentId) const;
+  const Note& ParentOf(const Note& sibling) const;
+  static void Place(Note& note, const Note& parent, uint64_t wanted);
+
+  EntityManager* entityManager_;
+  PocoUuid sectionId_;
+  RootNoteImpl root_;
+};
+
+}  // namespace KestrinCore
