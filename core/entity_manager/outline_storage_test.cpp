@@ -2,6 +2,7 @@
 // the entity manager factory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,12 @@ TEST_F(OutlineStorageTest, QueriesSeePendingNotesAndPathsFollowPositions) {
                                             UuidToStdString(a->GetId()) + "'");
   DestroyingPtr<String> path(Notes().GetTreePath(a->GetId()));
   EXPECT_STREQ(path->c_str(), "........12");
+  // Every note: the two here and the four built-in templates.
+  DestroyingPtr<Enumerator<Note*>> all(Notes().GetAllNotes());
+  std::vector<Note*> found;
+  while (all->MoveNext()) found.push_back(all->GetCurrent());
+  EXPECT_EQ(found.size(), 6u);
+  EXPECT_NE(std::find(found.begin(), found.end(), a), found.end());
 }
 
 TEST_F(OutlineStorageTest, ANewNoteRaisesOnlyItsAddition) {

@@ -180,6 +180,9 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // New lists that the caller destroys; the notes stay the unit of work's. A note is listed
   // once per value row that refers to the resource.
   VectorList<Note*, NoReleasePolicy>* GetNotesWithResource(const Uuid& resourceId);
+  // The notes matching the criteria, in no defined order; raises InvalidOperationException
+  // while no criteria subsystem offers its queries.
+  VectorList<Note*, NoReleasePolicy>* GetNotesMatchingCriteria(const CriteriaList& criteria);
   // The notes of the templates section by title, untitled first.
   VectorList<Note*, NoReleasePolicy>* GetTemplateNotes();
 

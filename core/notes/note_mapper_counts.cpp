@@ -47,6 +47,18 @@ int32_t NoteMapper::CountSectionNotesMatchingCriteria(const CriteriaList& criter
   return CountFromScript(FilterQueries().CountNotes(criteria, sectionId));
 }
 
+VectorList<Note*, NoReleasePolicy>* NoteMapper::GetNotesMatchingCriteria(
+    const CriteriaList& criteria) {
+  std::unique_ptr<Poco::Data::RecordSet> rows =
+      ExecuteSelectScript(GetSession(), FilterQueries().SelectNotes(criteria));
+  auto notes = std::make_unique<VectorList<Note*, NoReleasePolicy>>();
+  for (std::size_t row = 0; row < rows->rowCount(); ++row) {
+    const PocoUuid id(rows->value("id", row).convert<std::string>());
+    if (auto* note = dynamic_cast<Note*>(Find(id))) notes->Add(note);
+  }
+  return notes.release();
+}
+
 VectorList<Note*, NoReleasePolicy>* NoteMapper::GetNotesWithResource(const Uuid& resourceId) {
   return MapperLoadList<Note>(FormatSql(
       "SELECT %s FROM {note} LEFT JOIN {attribute_value} av ON av.note_id = {note}.id WHERE "

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "api/criteria.h"
 #include "api/domain_events.h"
 #include "api/entity_manager.h"
 #include "api/note_service.h"
@@ -31,6 +32,23 @@ bool Is(const Uuid& attributeId, int32_t systemIndex) {
 }
 
 [[noreturn]] void NotOffered() { throw InvalidOperationException(); }
+
+// Walks a list of borrowed notes that it owns.
+class NoteListEnumerator : public Enumerator<Note*> {
+ public:
+  explicit NoteListEnumerator(DestroyableList<Note*>* notes) : notes_(notes) {}
+  void Destroy() override { delete this; }
+  bool MoveNext() override {
+    if (next_ >= notes_->GetCount()) return false;
+    ++next_;
+    return true;
+  }
+  Note* GetCurrent() override { return next_ == 0 ? nullptr : notes_->Get(next_ - 1); }
+
+ private:
+  DestroyingPtr<DestroyableList<Note*>> notes_;
+  int32_t next_ = 0;
+};
 
 }  // namespace
 
@@ -129,11 +147,16 @@ uint32_t NoteRepositoryImpl::CountNotesMatchingInSection(const CriteriaList& cri
       FlushedMapper().CountSectionNotesMatchingCriteria(criteria, sectionId));
 }
 
-Enumerator<Note*>* NoteRepositoryImpl::GetAllNotes() { NotOffered(); }
+Enumerator<Note*>* NoteRepositoryImpl::GetAllNotes() {
+  const DestroyingPtr<CriteriaList> everything(CreateCriteriaList());
+  return GetNotesMatching(*everything);
+}
 Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithContent() { NotOffered(); }
 Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithoutTemplateName() { NotOffered(); }
 Enumerator<Note*>* NoteRepositoryImpl::GetNotesOfCloneGroup(const Uuid&) { NotOffered(); }
-Enumerator<Note*>* NoteRepositoryImpl::GetNotesMatching(const CriteriaList&) { NotOffered(); }
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesMatching(const CriteriaList& criteria) {
+  return new NoteListEnumerator(FlushedMapper().GetNotesMatchingCriteria(criteria));
+}
 Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithTag(const String&) { NotOffered(); }
 Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithAnyTag(const Collection<String*>&) {
   NotOffered();

@@ -16,9 +16,9 @@ class NoteMapper;
 class UnitOfWork;
 
 // The entity manager is borrowed. No change event is raised for a note the unit of work still
-// holds as new: it gets "added" only, and "removed" when it goes again. The queries by criteria,
-// perspective, heading and search need the subsystems above the notes and raise
-// InvalidOperationException until those offer them.
+// holds as new: it gets "added" only, and "removed" when it goes again. The note lists by
+// content, template name, clone group and tags, and the perspective, heading and search items,
+// are not offered yet and raise InvalidOperationException.
 class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
  public:
   explicit NoteRepositoryImpl(EntityManager* entityManager);
