@@ -18,6 +18,7 @@
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
 #include "storage/poco_large_object.h"
+#include "storage/select_statement.h"
 
 namespace KestrinCore {
 
@@ -64,19 +65,11 @@ template <class T>
 class RowEnumerator : public Enumerator<T> {
  public:
   RowEnumerator(Poco::Data::Session& session, std::string sql)
-      : session_(session), sql_(std::move(sql)) {}
+      : select_(session, std::move(sql)) {}
   void Destroy() override { delete this; }
   bool MoveNext() override {
-    if (!rows_) {
-      Poco::Data::Statement select(session_);
-      select << sql_, now;
-      rows_ = std::make_unique<Poco::Data::RecordSet>(select);
-      more_ = rows_->moveFirst();
-    } else if (more_) {
-      more_ = rows_->moveNext();
-    }
-    if (!more_) return false;
-    Step(PocoUuid(rows_->value("id").convert<std::string>()));
+    if (!select_.Step()) return false;
+    Step(PocoUuid(select_.Rows().value("id").convert<std::string>()));
     return true;
   }
 
@@ -84,10 +77,7 @@ class RowEnumerator : public Enumerator<T> {
   virtual void Step(const PocoUuid& id) = 0;
 
  private:
-  Poco::Data::Session& session_;
-  std::string sql_;
-  std::unique_ptr<Poco::Data::RecordSet> rows_;
-  bool more_ = false;
+  DeferredSelect select_;
 };
 
 class ResourceIdsEnumerator : public RowEnumerator<const Uuid*> {

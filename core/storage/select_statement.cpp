@@ -58,4 +58,19 @@ std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectScript(Poco::Data::Session& 
   }
 }
 
+DeferredSelect::DeferredSelect(Poco::Data::Session& session, std::string sql)
+    : session_(session), sql_(std::move(sql)) {}
+
+DeferredSelect::~DeferredSelect() = default;
+
+bool DeferredSelect::Step() {
+  if (!rows_) {
+    rows_ = ExecuteSelectStatement(session_, sql_);
+    more_ = rows_->moveFirst();
+  } else if (more_) {
+    more_ = rows_->moveNext();
+  }
+  return more_;
+}
+
 }  // namespace KestrinCore

@@ -23,4 +23,26 @@ std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectStatement(Poco::Data::Sessio
 std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectScript(Poco::Data::Session& session,
                                                            const std::string& sql);
 
+// A SELECT that runs at the first Step and then walks only the rows it fetched, so that changes
+// made while walking do not disturb the walk (the enumerators over a query).
+class DeferredSelect {
+ public:
+  // The session is not owned.
+  DeferredSelect(Poco::Data::Session& session, std::string sql);
+  ~DeferredSelect();
+  DeferredSelect(const DeferredSelect&) = delete;
+  DeferredSelect& operator=(const DeferredSelect&) = delete;
+
+  // Moves to the first row, then to the next; false past the last.
+  bool Step();
+  // The current row; only after a Step that answered true.
+  Poco::Data::RecordSet& Rows() { return *rows_; }
+
+ private:
+  Poco::Data::Session& session_;
+  std::string sql_;
+  std::unique_ptr<Poco::Data::RecordSet> rows_;
+  bool more_ = false;
+};
+
 }  // namespace KestrinCore
