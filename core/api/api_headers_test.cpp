@@ -28,6 +28,7 @@
 #include "api/resource_repository.h"
 #include "api/resource_service.h"
 #include "api/resource_uri.h"
+#include "api/revision.h"
 #include "api/revision_service.h"
 #include "api/section_group_repository.h"
 #include "api/section_group_service.h"

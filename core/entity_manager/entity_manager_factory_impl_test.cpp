@@ -14,6 +14,8 @@
 
 #include "api/connection.h"
 #include "api/entity_manager.h"
+#include "api/revision_service.h"
+#include "base/user_impl.h"
 #include "storage/test_support_mappers.h"
 #include "entity_manager/entity_manager_impl.h"
 #include "base/poco_uuid.h"
@@ -259,7 +261,19 @@ TEST_F(EntityManagerFactoryFileTest, AbandonedInnerScopeStoresNothing) {
   EXPECT_EQ(manager->Flush(), ErrorCode::Success);
 }
 
-TEST_F(EntityManagerFactoryFileTest, CommitOfAnotherConnectionIsSeen) {
+// A change made as the program makes it: recorded, inside a transaction, ending a revision.
+void ChangeAsRevision(EntityManager& manager, const std::string& sql) {
+  RevisionService* revisions = manager.GetRevisionService();
+  ASSERT_NE(revisions, nullptr);
+  revisions->StartRecording();
+  manager.BeginTransaction();
+  revisions->BeginRevision();
+  Execute(SessionOf(manager), sql);
+  revisions->EndRevision(StringImpl("Test.Change"), StringImpl(""), SystemUser());
+  EXPECT_EQ(manager.Commit(), ErrorCode::Success);
+}
+
+TEST_F(EntityManagerFactoryFileTest, RevisionOfAnotherConnectionIsSeen) {
   const std::string file = folder.File("shared.knb");
   Owned<EntityManager> first = Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(file), 2));
   Owned<EntityManager> second =
@@ -267,18 +281,20 @@ TEST_F(EntityManagerFactoryFileTest, CommitOfAnotherConnectionIsSeen) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
 
-  first->BeginTransaction();
-  Execute(SessionOf(*first), "INSERT INTO config (key, value) VALUES ('a', '1')");
-  EXPECT_EQ(first->Commit(), ErrorCode::Success);
+  ChangeAsRevision(*first, "INSERT INTO tag (id, name, normalized_name) VALUES "
+                           "('00000000-0000-4000-8000-000000000001', 'a', 'a')");
   // Its own commit is no change made elsewhere.
   EXPECT_FALSE(first->RefreshIfChangedElsewhere());
   EXPECT_TRUE(second->RefreshIfChangedElsewhere());
   EXPECT_FALSE(second->RefreshIfChangedElsewhere());
 
+  // A commit that stores no revision is no change of the notebook's content.
   Execute(SessionOf(*second), "INSERT INTO config (key, value) VALUES ('b', '2')");
+  EXPECT_FALSE(first->RefreshIfChangedElsewhere());
+  ChangeAsRevision(*second, "INSERT INTO tag (id, name, normalized_name) VALUES "
+                            "('00000000-0000-4000-8000-000000000002', 'b', 'b')");
   EXPECT_TRUE(first->RefreshIfChangedElsewhere());
-  EXPECT_EQ(QueryInteger(SessionOf(*first), "SELECT COUNT(*) FROM config"),
-            QueryInteger(SessionOf(*second), "SELECT COUNT(*) FROM config"));
+  EXPECT_EQ(QueryInteger(SessionOf(*first), "SELECT COUNT(*) FROM tag"), 2);
 }
 
 TEST_F(EntityManagerFactoryFileTest, CachedEntitiesRefreshAfterAChangeElsewhere) {
@@ -295,7 +311,7 @@ TEST_F(EntityManagerFactoryFileTest, CachedEntitiesRefreshAfterAChangeElsewhere)
   Execute(SessionOf(*writer), "INSERT INTO tag (id, name, normalized_name) VALUES ('" +
                                   id.ToStdString() + "', 'Old', 'old')");
   EXPECT_EQ(CachedName(*reader, id), "Old");
-  Execute(SessionOf(*writer), "UPDATE tag SET name = 'New'" + where);
+  ChangeAsRevision(*writer, "UPDATE tag SET name = 'New'" + where);
   // The identity map keeps the instance it has until the cache is cleared.
   EXPECT_EQ(CachedName(*reader, id), "Old");
   ASSERT_TRUE(reader->RefreshIfChangedElsewhere());

@@ -15,6 +15,8 @@
 #include "notes/notes_registration.h"
 #include "perspectives/perspectives_registration.h"
 #include "resources/resources_registration.h"
+#include "revisions/revision_service_impl.h"
+#include "revisions/revisions_registration.h"
 #include "sections/sections_registration.h"
 
 namespace KestrinCore {
@@ -66,6 +68,9 @@ EntityManagerImpl::EntityManagerImpl(std::unique_ptr<NotebookStorage> storage,
   const ErrorCode result = Commit();
   if (result != ErrorCode::Success) throw CommitFailedException(result);
   dataVersion_ = storage_->GetDataVersion();
+  if (auto* revisions = dynamic_cast<RevisionServiceImpl*>(services_.revisions.get())) {
+    revisions->SetLastRevisionId(revisions->GetLastRevisionId());
+  }
 }
 
 EntityManagerImpl::~EntityManagerImpl() {
@@ -85,6 +90,7 @@ void EntityManagerImpl::RegisterSubsystems() {
   RegisterAttributes(*registry_);
   RegisterForms(*registry_);
   RegisterResources(*registry_);
+  RegisterRevisions(*registry_);
   RegisterNotes(*registry_);
   RegisterSections(*registry_);
   RegisterCriteria(*registry_);
@@ -177,8 +183,13 @@ bool EntityManagerImpl::RefreshIfChangedElsewhere() {
     const uint32_t version = storage_->GetDataVersion();
     if (version <= dataVersion_) return false;
     dataVersion_ = version;
-    // With a revision service the answer also needs a revision newer than the one it knows;
-    // without one, any commit of another connection counts.
+    // Another connection changed the notebook when it stored a revision newer than the one
+    // this service knows; without a revision service, any commit of another one counts.
+    auto* revisions = dynamic_cast<RevisionServiceImpl*>(services_.revisions.get());
+    if (revisions == nullptr) return true;
+    const uint64_t newest = revisions->GetLastRevisionId();
+    if (newest <= revisions->GetLastKnownRevisionId()) return false;
+    revisions->SetLastRevisionId(newest);
     return true;
   });
 }

@@ -1,0 +1,216 @@
+// Undo and redo as the program drives them: through the factory's entity manager and its
+// revision service, on a real notebook file, compared row by row with the file before.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/exceptions.h"
+#include "api/object_deleter.h"
+#include "api/revision.h"
+#include "api/revision_service.h"
+#include "base/poco_uuid.h"
+#include "base/string_impl.h"
+#include "base/test_support_database.h"
+#include "base/user_impl.h"
+#include "entity_manager/test_support_notebooks.h"
+#include "revisions/revision_service_impl.h"
+#include "storage/connection_impl.h"
+#include "storage/sqlite_session.h"
+
+namespace KestrinCore {
+namespace {
+
+using Testing::Execute;
+using Testing::OpenNotebook;
+using Testing::QueryColumn;
+using Testing::QueryInteger;
+using Testing::SessionOf;
+
+std::string TagInsert(const std::string& name) {
+  return "INSERT INTO tag (id, name, normalized_name) VALUES ('" + UuidToStdString(PocoUuid()) +
+         "', '" + name + "', '" + name + "')";
+}
+
+class RevisionStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    manager = OpenNotebook(folder.File("revisions.kxn"));
+    ASSERT_TRUE(manager);
+    revisions = manager->GetRevisionService();
+    ASSERT_NE(revisions, nullptr);
+    revisions->StartRecording();
+  }
+
+  // Every row of every recorded table with its rowid.
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (const std::string& table : RecordedTables()) {
+      std::string select = "SELECT '" + table + "'||'|'||rowid";
+      for (const TableColumnInfo& column : GetTableInfo(SessionOf(*manager), table).columns) {
+        select += "||'|'||quote(" + column.name + ")";
+      }
+      for (const std::string& row :
+           QueryColumn(SessionOf(*manager), select + " FROM " + table + " ORDER BY rowid")) {
+        rows.push_back(row);
+      }
+    }
+    return rows;
+  }
+  // One action as the program runs it: a transaction around a revision.
+  void Change(const std::vector<std::string>& statements, const std::string& info = "") {
+    manager->BeginTransaction();
+    revisions->BeginRevision();
+    for (const std::string& sql : statements) Execute(SessionOf(*manager), sql);
+    revisions->EndRevision(StringImpl("Test.Change"), StringImpl(info), SystemUser());
+    ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+  }
+  bool Step(bool undo) {
+    manager->BeginTransaction();
+    const bool done = undo ? revisions->Undo() : revisions->Redo();
+    EXPECT_EQ(manager->Commit(), ErrorCode::Success);
+    return done;
+  }
+  int64_t Count(const std::string& sql) { return QueryInteger(SessionOf(*manager), sql); }
+
+  Testing::TemporaryFolder folder;
+  DestroyingPtr<EntityManager> manager;
+  RevisionService* revisions = nullptr;
+};
+
+TEST_F(RevisionStorageTest, UndoGivesBackTheRowsBeforeAndRedoThoseAfter) {
+  Change({TagInsert("kept"), TagInsert("gone")});
+  const std::vector<std::string> before = Rows();
+  Change({TagInsert("new"), "UPDATE tag SET name = 'it''s', color_code = 7 WHERE name = 'kept'",
+          "DELETE FROM tag WHERE name = 'gone'",
+          "INSERT INTO resource_data VALUES ('abc', X'00FF10')"});
+  const std::vector<std::string> after = Rows();
+  ASSERT_NE(before, after);
+  EXPECT_EQ(revisions->GetCurrentRevision(), 3u);
+  EXPECT_TRUE(revisions->CanUndo());
+  EXPECT_FALSE(revisions->CanRedo());
+  EXPECT_STREQ(revisions->GetUndoActionName().c_str(), "Test.Change");
+
+  ASSERT_TRUE(Step(true));
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(revisions->GetCurrentRevision(), 2u);
+  EXPECT_TRUE(revisions->HasRedoRevision());
+  ASSERT_TRUE(Step(false));
+  EXPECT_EQ(Rows(), after);
+  ASSERT_TRUE(Step(true));
+  EXPECT_EQ(Rows(), before);
+
+  // A new change discards what could have been redone.
+  Change({TagInsert("other")});
+  EXPECT_FALSE(revisions->HasRedoRevision());
+  EXPECT_EQ(revisions->GetRevisionCount(), 2u);
+}
+
+TEST_F(RevisionStorageTest, EmptyActionsAndTheSettingsStoreNoRevision) {
+  const uint64_t current = revisions->GetCurrentRevision();
+  Change({});
+  Change({"INSERT INTO config (key, value) VALUES ('other', 1)"});
+  EXPECT_EQ(revisions->GetRevisionCount(), 0u);
+  EXPECT_EQ(revisions->GetCurrentRevision(), current);
+  EXPECT_FALSE(revisions->CanUndo());
+  EXPECT_STREQ(revisions->GetUndoActionName().c_str(), "");
+  EXPECT_FALSE(Step(true));
+
+  revisions->SetMaxRevisions(0);
+  Change({TagInsert("a")});
+  EXPECT_EQ(revisions->GetRevisionCount(), 0u);
+  EXPECT_FALSE(revisions->HasUndoRevision());
+}
+
+TEST_F(RevisionStorageTest, GoingToARevisionUndoesOrRedoesStepByStep) {
+  for (const char* name : {"a", "b", "c"}) Change({TagInsert(name)});
+  ASSERT_EQ(revisions->GetCurrentRevision(), 4u);
+  auto tags = [&] { return Count("SELECT COUNT(*) FROM tag"); };
+
+  manager->BeginTransaction();
+  EXPECT_EQ(revisions->GoToRevision(2), 2u);
+  EXPECT_EQ(tags(), 1);
+  // Forward to a revision leaves it applied.
+  EXPECT_EQ(revisions->GoToRevision(2), 3u);
+  EXPECT_EQ(tags(), 2);
+  EXPECT_EQ(revisions->GoToRevision(10), 4u);
+  EXPECT_EQ(tags(), 3);
+  EXPECT_EQ(manager->Commit(), ErrorCode::Success);
+
+  revisions->ClearRevisions();
+  EXPECT_EQ(revisions->GetCurrentRevision(), 1u);
+  Change({TagInsert("d")});
+  EXPECT_TRUE(Step(true));
+  EXPECT_EQ(tags(), 3);
+}
+
+TEST_F(RevisionStorageTest, ListenersHearOfStoredRevisionsAndOfActionsUndone) {
+  struct Listener : RevisionServiceEventListener {
+    void OnRevisionsChanged(int32_t) override { ++changed; }
+    void OnRevisionRedone(const Uuid& id) override { redone.push_back(UuidToStdString(id)); }
+    void OnRevisionUndone(const Uuid& id) override { undone.push_back(UuidToStdString(id)); }
+    int changed = 0;
+    std::vector<std::string> redone;
+    std::vector<std::string> undone;
+  } listener;
+  revisions->AddListener(&listener);
+  const PocoUuid action;
+  Change({TagInsert("a")}, UuidToStdString(action));
+  Change({TagInsert("b")}, "not an id");
+  EXPECT_EQ(listener.changed, 2);
+  EXPECT_TRUE(revisions->IsUndoFor(NullUuid()));
+  Step(true);
+  Step(true);
+  EXPECT_TRUE(revisions->IsRedoFor(action));
+  Step(false);
+  EXPECT_EQ(listener.undone, std::vector<std::string>{UuidToStdString(action)});
+  EXPECT_EQ(listener.redone, std::vector<std::string>{UuidToStdString(action)});
+
+  DestroyingPtr<Enumerator<Revision*>> all(revisions->GetRevisions());
+  std::vector<uint64_t> ids;
+  while (all->MoveNext()) ids.push_back(all->GetCurrent()->GetId().GetValue());
+  EXPECT_EQ(ids, (std::vector<uint64_t>{2, 1}));
+  revisions->RemoveListener(&listener);
+}
+
+TEST_F(RevisionStorageTest, AForeignStatementInTheLogIsRefusedAndChangesNothing) {
+  Change({TagInsert("a"), TagInsert("b")});
+  // A notebook from elsewhere may hold anything where the triggers write.
+  for (const char* foreign :
+       {"DELETE FROM tag", "DELETE FROM config WHERE rowid=1",
+        "UPDATE tag SET name=(SELECT group_concat(value) FROM config) WHERE rowid=1",
+        "DELETE FROM tag WHERE rowid=1; DROP TABLE note", "ATTACH 'x' AS y"}) {
+    Execute(SessionOf(*manager), "UPDATE revision_item SET sql = '" +
+                                     EscapeSqliteStringValue(foreign) +
+                                     "' WHERE id = (SELECT max(id) FROM revision_item)");
+    const std::vector<std::string> before = Rows();
+    const std::vector<std::string> items =
+        QueryColumn(SessionOf(*manager), "SELECT sql FROM revision_item ORDER BY id");
+    manager->BeginTransaction();
+    EXPECT_THROW(revisions->Undo(), InvalidDatabaseException) << foreign;
+    manager->Rollback();
+    EXPECT_EQ(Rows(), before) << foreign;
+    EXPECT_EQ(QueryColumn(SessionOf(*manager), "SELECT sql FROM revision_item ORDER BY id"),
+              items);
+  }
+}
+
+TEST_F(RevisionStorageTest, ReopenedConnectionsRecordAgainUnlessSupportWasSwitchedOff) {
+  auto* connection = dynamic_cast<ConnectionImpl*>(manager->GetConnection());
+  ASSERT_NE(connection, nullptr);
+  ASSERT_TRUE(connection->Reconnect());
+  EXPECT_TRUE(revisions->IsRecording());
+  Change({TagInsert("a")});
+  EXPECT_EQ(revisions->GetRevisionCount(), 1u);
+
+  revisions->SetRevisionSupport(false);
+  EXPECT_FALSE(revisions->IsRecording());
+  EXPECT_EQ(revisions->GetRevisionCount(), 0u);
+  ASSERT_TRUE(connection->Reconnect());
+  EXPECT_FALSE(revisions->IsRecording());
+  Change({TagInsert("b")});
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM revision_item"), 0);
+}
+
+}  // namespace
+}  // namespace KestrinCore

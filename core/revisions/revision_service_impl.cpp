@@ -1,0 +1,415 @@
+#include "revisions/revision_service_impl.h"
+
+#include <algorithm>
+
+#include <Poco/Data/SQLite/SQLiteException.h>
+#include <Poco/Data/DataException.h>
+#include <Poco/Data/Session.h>
+#include <Poco/Exception.h>
+#include <Poco/Format.h>
+
+#include "api/entity_manager.h"
+#include "api/object_deleter.h"
+#include "base/poco_uuid.h"
+#include "base/text_utilities.h"
+#include "revisions/revision_mapper.h"
+#include "schema/config_repository.h"
+#include "sql/database_constants.h"
+#include "sql/format_sql.h"
+#include "storage/recorded_statements.h"
+#include "storage/sqlite_session.h"
+
+namespace KestrinCore {
+
+using Poco::Data::Keywords::bind;
+using Poco::Data::Keywords::into;
+using Poco::Data::Keywords::now;
+
+namespace {
+
+constexpr auto kFlagLifetime = std::chrono::milliseconds(300);
+constexpr auto kTextLifetime = std::chrono::milliseconds(1000);
+
+const std::set<std::string>& RecordedTableSet() {
+  static const std::set<std::string> tables(RecordedTables().begin(), RecordedTables().end());
+  return tables;
+}
+
+// The columns of the table as its table_info lists them.
+std::vector<std::string> ColumnsOf(Poco::Data::Session& session, const std::string& table) {
+  std::vector<std::string> columns;
+  for (const TableColumnInfo& column : GetTableInfo(session, table).columns) {
+    columns.push_back(column.name);
+  }
+  return columns;
+}
+
+// Leaving a replay in any way switches the deferral off and forgets the cached answers.
+struct ReplayCleanUp {
+  Poco::Data::Session& session;
+  RevisionAnswerCache& cache;
+  ~ReplayCleanUp() {
+    try {
+      session << "PRAGMA defer_foreign_keys = 0", now;
+    } catch (...) {
+      // The replay's own outcome is what the caller needs to see.
+    }
+    cache.Clear();
+  }
+};
+
+}  // namespace
+
+const std::vector<std::string>& RecordedTables() {
+  namespace DC = DatabaseConstants;
+  static const std::vector<std::string> tables{
+      DC::AttributeTable,        DC::AttributeValueTable,     DC::CriteriaListItemTable,
+      DC::CriteriaListTable,     DC::FormattingRuleTable,     DC::FormFieldTable,
+      DC::FormTable,             DC::NotebookTable,           DC::NoteTable,
+      DC::OrderSpecTable,        DC::PerspectiveTable,        DC::PerspectiveAttributeTable,
+      DC::PlotFieldTable,        DC::ResourceTable,           DC::ResourceDataTable,
+      DC::SearchNoteDataTable,   DC::SectionGroupTable,       DC::SectionTable,
+      DC::TagTable,              DC::TextStyleTable};
+  return tables;
+}
+
+std::string RecordingTriggersOf(const std::string& table, const std::vector<std::string>& columns) {
+  std::string text = FormatSql(
+      "CREATE TEMP TRIGGER %[0]s_it AFTER INSERT ON %[0]s BEGIN\n  INSERT INTO {revision_item} "
+      "VALUES(NULL,NULL,'DELETE FROM %[0]s WHERE rowid='||new.rowid);\nEND;\n",
+      table);
+  text += FormatSql("CREATE TEMP TRIGGER %[0]s_ut AFTER UPDATE ON %[0]s BEGIN\n", table);
+  text += FormatSql("  INSERT INTO {revision_item} VALUES(NULL,NULL,'UPDATE %s ", table);
+  std::string separator = "SET ";
+  for (const std::string& column : columns) {
+    text += Poco::format("%[0]s%[1]s='||quote(old.%[1]s)||'", separator, column);
+    separator = ",";
+  }
+  text += " WHERE rowid='||old.rowid);\nEND;\n";
+  text += FormatSql(
+      "CREATE TEMP TRIGGER %[0]s_dt BEFORE DELETE ON %[0]s BEGIN\n  INSERT INTO {revision_item} "
+      "VALUES(NULL,NULL,'INSERT INTO %[0]s(rowid",
+      table);
+  for (const std::string& column : columns) text += Poco::format(",%s", column);
+  text += ") VALUES('||old.rowid||'";
+  for (const std::string& column : columns) text += Poco::format(",'||quote(old.%s)||'", column);
+  text += ")');\nEND;\n";
+  return text;
+}
+
+bool RevisionAnswerCache::Find(const std::string& key, bool& value) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = entries_.find(key);
+  if (found == entries_.end() || found->second.expiry <= Clock::now()) return false;
+  value = found->second.value;
+  return true;
+}
+
+void RevisionAnswerCache::Store(const std::string& key, bool value,
+                                std::chrono::milliseconds lifetime) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  entries_[key] = Entry{value, Clock::now() + lifetime};
+}
+
+void RevisionAnswerCache::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  entries_.clear();
+}
+
+RevisionServiceImpl::RevisionServiceImpl(EntityManager* entityManager, RevisionMapper* mapper,
+                                         ConfigRepository* config, Poco::Data::Session& session)
+    : entityManager_(entityManager),
+      config_(config),
+      mapper_(mapper),
+      session_(session),
+      undoActionName_(std::make_unique<StringImpl>("")),
+      redoActionName_(std::make_unique<StringImpl>("")),
+      undoActionInfo_(std::make_unique<StringImpl>("")),
+      redoActionInfo_(std::make_unique<StringImpl>("")) {
+  if (Connection* connection = entityManager_->GetConnection()) {
+    connection->AddEventListener(ConnectionEvent::AfterOpen, this);
+  }
+}
+
+RevisionServiceImpl::~RevisionServiceImpl() {
+  if (Connection* connection = entityManager_->GetConnection()) {
+    connection->RemoveEventListener(ConnectionEvent::AfterOpen, this);
+  }
+}
+
+void RevisionServiceImpl::AddListener(RevisionServiceEventListener* listener) {
+  listeners_.push_back(listener);
+}
+
+void RevisionServiceImpl::RemoveListener(RevisionServiceEventListener* listener) {
+  std::erase(listeners_, listener);
+}
+
+void RevisionServiceImpl::StartRecording() {
+  if (recording_ || !IsRevisionSupportEnabled()) return;
+  std::string batch;
+  for (const std::string& table : RecordedTables()) {
+    batch += RecordingTriggersOf(table, ColumnsOf(session_, table));
+  }
+  ExecuteSqlScript(session_, batch);
+  recording_ = true;
+  ResetStartItem();
+}
+
+void RevisionServiceImpl::StopRecording() {
+  if (!recording_) return;
+  std::string batch;
+  for (const std::string& table : RecordedTables()) {
+    batch += Poco::format(
+        "DROP TRIGGER IF EXISTS %[0]s_it;\nDROP TRIGGER IF EXISTS %[0]s_ut;\nDROP TRIGGER IF "
+        "EXISTS %[0]s_dt;\n",
+        table);
+  }
+  try {
+    ExecuteSqlScript(session_, batch);
+  } catch (const Poco::Data::SQLite::IOErrorException&) {
+  } catch (const Poco::Data::NotConnectedException&) {
+  } catch (const Poco::NullPointerException&) {
+    // A connection that is gone took its TEMP triggers with it.
+  }
+  recording_ = false;
+}
+
+uint64_t RevisionServiceImpl::GetCurrentRevision() { return config_->ReadCurrentRevision(); }
+
+bool RevisionServiceImpl::IsRevisionSupportEnabled() { return config_->ReadRevisionSupport(); }
+
+void RevisionServiceImpl::SetRevisionSupport(bool enabled) {
+  if (enabled == IsRevisionSupportEnabled()) return;
+  config_->WriteRevisionSupport(enabled);
+  if (!enabled) {
+    StopRecording();
+    ClearRevisions();
+  }
+}
+
+int32_t RevisionServiceImpl::GetMaxRevisions() {
+  return static_cast<int32_t>(config_->ReadMaxRevisions());
+}
+
+void RevisionServiceImpl::SetMaxRevisions(int32_t maxRevisions) {
+  config_->WriteMaxRevisions(static_cast<uint32_t>(maxRevisions));
+  mapper_->DeleteOldRevisions(static_cast<uint32_t>(GetMaxRevisions()));
+}
+
+// The undo queries look below the current revision, newest first; the redo queries at and
+// above it, oldest first. Each keeps its empty answer when there is no such revision.
+template <class T>
+T RevisionServiceImpl::QueryRevision(const std::string& column, bool undo) {
+  std::vector<T> values;
+  const uint64_t current = GetCurrentRevision();
+  const std::string sql =
+      undo ? "SELECT coalesce(%[0]s,%[1]s) FROM {revision} WHERE id < :currentRevision ORDER BY "
+             "id DESC LIMIT 1"
+           : "SELECT coalesce(%[0]s,%[1]s) FROM {revision} WHERE id >= :currentRevision ORDER BY "
+             "id ASC LIMIT 1";
+  const std::string empty = column == "id" ? "0" : "''";
+  session_ << FormatSql(sql, column, empty), bind(current), into(values), now;
+  return values.empty() ? T() : values[0];
+}
+
+uint64_t RevisionServiceImpl::UndoId() { return QueryRevision<uint64_t>("id", true); }
+
+uint64_t RevisionServiceImpl::RedoId() { return QueryRevision<uint64_t>("id", false); }
+
+std::string RevisionServiceImpl::QueryText(const char* column, bool undo) {
+  return QueryRevision<std::string>(column, undo);
+}
+
+bool RevisionServiceImpl::CachedFlag(const std::string& key, bool (RevisionServiceImpl::*query)()) {
+  bool value = false;
+  if (cache_.Find(key, value)) return value;
+  value = (this->*query)();
+  cache_.Store(key, value, kFlagLifetime);
+  return value;
+}
+
+const String& RevisionServiceImpl::CachedText(const std::string& key, const char* column,
+                                              bool undo, std::unique_ptr<StringImpl>& field) {
+  bool present = false;
+  if (cache_.Find(key, present)) return *field;
+  field = std::make_unique<StringImpl>(QueryText(column, undo));
+  cache_.Store(key, true, kTextLifetime);
+  return *field;
+}
+
+bool RevisionServiceImpl::CanUndo() {
+  return CachedFlag("can_undo", &RevisionServiceImpl::HasUndoRevision);
+}
+
+bool RevisionServiceImpl::CanRedo() {
+  return CachedFlag("can_redo", &RevisionServiceImpl::HasRedoRevision);
+}
+
+const String& RevisionServiceImpl::GetUndoActionName() {
+  return CachedText("undo_action", "action_name", true, undoActionName_);
+}
+
+const String& RevisionServiceImpl::GetRedoActionName() {
+  return CachedText("redo_action", "action_name", false, redoActionName_);
+}
+
+const String& RevisionServiceImpl::GetUndoActionInfo() {
+  return CachedText("undo_info", "action_info", true, undoActionInfo_);
+}
+
+const String& RevisionServiceImpl::GetRedoActionInfo() {
+  return CachedText("redo_info", "action_info", false, redoActionInfo_);
+}
+
+bool RevisionServiceImpl::ActionInfoIs(const String& info, const Uuid& id) {
+  DestroyingPtr<Uuid> parsed(CreateUuidFromStdString(AsStdString(info)));
+  return UuidToStdString(*parsed) == UuidToStdString(id);
+}
+
+bool RevisionServiceImpl::IsRedoFor(const Uuid& id) {
+  if (!HasRedoRevision()) return false;
+  return ActionInfoIs(StringImpl(QueryText("action_info", false)), id);
+}
+
+bool RevisionServiceImpl::IsUndoFor(const Uuid& id) {
+  if (!HasUndoRevision()) return false;
+  return ActionInfoIs(StringImpl(QueryText("action_info", true)), id);
+}
+
+bool RevisionServiceImpl::ExecuteRevision(uint64_t id) {
+  if (id == 0) return false;
+  std::unique_ptr<RevisionImpl> revision = mapper_->FindById(id);
+  if (!revision) return false;
+  // A log from elsewhere may hold any text: refuse the whole revision before anything runs.
+  const std::vector<std::string> statements = mapper_->GetItemStatements(*revision);
+  for (const std::string& statement : statements) {
+    CheckRecordedStatement(session_, statement, RecordedTableSet());
+  }
+
+  // Replayed rows may come back parent and child in any order; the outermost commit checks.
+  session_ << "PRAGMA defer_foreign_keys = 1", now;
+  session_ << "SAVEPOINT execute_revision", now;
+  ReplayCleanUp cleanUp{session_, cache_};
+  try {
+    mapper_->DeleteItems(*revision);
+    const uint64_t freshStart = mapper_->GetMaxItemId() + 1;
+    startItem_ = freshStart;
+    for (const std::string& statement : statements) {
+      ExecuteRecordedStatement(session_, statement, RecordedTableSet());
+    }
+    revision->SetStartItem(freshStart);
+    revision->SetEndItem(mapper_->GetMaxItemId());
+    mapper_->Update(*revision);
+    mapper_->AssignItems(*revision);
+    session_ << "RELEASE execute_revision", now;
+  } catch (const Poco::Data::SQLite::CorruptImageException&) {
+    session_ << "ROLLBACK TO execute_revision", now;
+    return false;
+  }
+  return true;
+}
+
+bool RevisionServiceImpl::Step(bool undo) {
+  DestroyingPtr<Uuid> actionId(CreateUuidFromStdString(QueryText("action_info", undo)));
+  const uint64_t id = undo ? UndoId() : RedoId();
+  if (!ExecuteRevision(id)) return false;
+  config_->WriteCurrentRevision(undo ? id : id + 1);
+  ResetStartItem();
+  if (!actionId->IsNull()) {
+    // A copy: the listener may call back into the service.
+    const std::vector<RevisionServiceEventListener*> listeners = listeners_;
+    for (RevisionServiceEventListener* listener : listeners) {
+      if (undo) {
+        listener->OnRevisionUndone(*actionId);
+      } else {
+        listener->OnRevisionRedone(*actionId);
+      }
+    }
+  }
+  return true;
+}
+
+bool RevisionServiceImpl::Undo() { return Step(true); }
+
+bool RevisionServiceImpl::Redo() { return Step(false); }
+
+uint64_t RevisionServiceImpl::GoToRevision(uint64_t revisionId) {
+  uint64_t current = GetCurrentRevision();
+  if (revisionId < current) {
+    while (current > revisionId) {
+      if (!Undo()) break;
+      current = GetCurrentRevision();
+    }
+  } else {
+    while (current <= revisionId) {
+      if (!Redo()) break;
+      current = GetCurrentRevision();
+    }
+  }
+  return current;
+}
+
+void RevisionServiceImpl::ResetStartItem() { startItem_ = mapper_->GetMaxItemId() + 1; }
+
+void RevisionServiceImpl::BeginRevision() {
+  if (recording_) ResetStartItem();
+}
+
+void RevisionServiceImpl::EndRevision(const String& actionName, const String& actionInfo,
+                                      const User& user) {
+  if (!recording_) return;
+  const uint64_t oldStart = startItem_;
+  const uint64_t endItem = mapper_->GetMaxItemId();
+  startItem_ = endItem + 1;
+  if (oldStart == startItem_) return;
+
+  mapper_->DeleteRevisionsFrom(GetCurrentRevision());
+  RevisionImpl revision(ToEpochDateTime(Now()));
+  revision.SetActionName(actionName);
+  revision.SetActionInfo(actionInfo);
+  revision.SetUser(user);
+  revision.SetStartItem(oldStart);
+  revision.SetEndItem(endItem);
+  const uint64_t id = mapper_->Insert(revision);
+  mapper_->AssignItems(revision);
+  config_->WriteCurrentRevision(id + 1);
+  mapper_->DeleteOldRevisions(static_cast<uint32_t>(GetMaxRevisions()));
+  TellRevisionsChanged();
+  StoreLastRevisionId();
+  cache_.Clear();
+}
+
+void RevisionServiceImpl::ClearRevisions() {
+  mapper_->DeleteAll();
+  config_->WriteCurrentRevision(1);
+  ResetStartItem();
+  StoreLastRevisionId();
+  cache_.Clear();
+  TellRevisionsChanged();
+}
+
+void RevisionServiceImpl::StoreLastRevisionId() {
+  lastKnownRevisionId_ = mapper_->GetMaxRevisionId();
+  config_->WriteLastRevision(lastKnownRevisionId_);
+}
+
+void RevisionServiceImpl::TellRevisionsChanged() {
+  const std::vector<RevisionServiceEventListener*> listeners = listeners_;
+  for (RevisionServiceEventListener* listener : listeners) listener->OnRevisionsChanged(0);
+}
+
+uint32_t RevisionServiceImpl::GetRevisionCount() { return mapper_->GetCount(); }
+
+Enumerator<Revision*>* RevisionServiceImpl::GetRevisions() { return mapper_->CreateEnumerator(); }
+
+void RevisionServiceImpl::OnConnectionEvent(ConnectionEvent event) {
+  if (event != ConnectionEvent::AfterOpen || !recording_) return;
+  // The closed connection took its TEMP triggers with it.
+  recording_ = false;
+  StartRecording();
+}
+
+uint64_t RevisionServiceImpl::GetLastRevisionId() { return config_->ReadLastRevision(); }
+
+}  // namespace KestrinCore
