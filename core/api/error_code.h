@@ -25,6 +25,7 @@ enum ErrorCode : int32_t {
   NothingToCompact = 23,
   OperationFailed = 24,
   OutOfMemory = 25,
+  TagHasChildren = 26,
   PasswordChangeRestored = 27,
   RestoreFailed = 28,
   TransactionAbandoned = 29,

@@ -10,8 +10,13 @@ namespace KestrinCore {
 class String;
 class Tag;
 class Uuid;
+// A borrowed entity with a figure about it.
 template <class E, class V>
-struct EntityValuePair;
+struct EntityValuePair {
+  E entity;
+  V value;
+  bool operator==(const EntityValuePair&) const = default;
+};
 
 class TagRepository : public Repository {
  public:

@@ -18,6 +18,7 @@
 #include "revisions/revision_service_impl.h"
 #include "revisions/revisions_registration.h"
 #include "sections/sections_registration.h"
+#include "tags/tags_registration.h"
 
 namespace KestrinCore {
 namespace {
@@ -90,6 +91,7 @@ void EntityManagerImpl::RegisterSubsystems() {
   RegisterAttributes(*registry_);
   RegisterForms(*registry_);
   RegisterResources(*registry_);
+  RegisterTags(*registry_);
   RegisterRevisions(*registry_);
   RegisterNotes(*registry_);
   RegisterSections(*registry_);

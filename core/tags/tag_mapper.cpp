@@ -1,0 +1,171 @@
+#include "tags/tag_mapper.h"
+
+#include <Poco/Data/RecordSet.h>
+#include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
+#include <Poco/Exception.h>
+#include <Poco/Nullable.h>
+
+#include "api/object_deleter.h"
+#include "api/section_group.h"
+#include "base/poco_uuid.h"
+#include "base/string_impl.h"
+#include "base/unicode.h"
+#include "schema/built_in_tables.h"
+#include "sql/database_constants.h"
+#include "sql/format_sql.h"
+#include "tags/tag_impl.h"
+
+namespace KestrinCore {
+
+using Poco::Data::Keywords::bind;
+using Poco::Data::Keywords::into;
+using Poco::Data::Keywords::now;
+using Poco::Data::Keywords::use;
+
+namespace {
+
+TagImpl& AsTag(Entity* entity) {
+  auto* tag = dynamic_cast<TagImpl*>(entity);
+  if (tag == nullptr) throw Poco::InvalidArgumentException("not a tag of this library");
+  return *tag;
+}
+
+}  // namespace
+
+void TagMapper::Insert(Entity* entity) {
+  TagImpl& tag = AsTag(entity);
+  std::string id = UuidToStdString(tag.GetId());
+  Poco::Nullable<std::string> parent = ToNullableIdText(tag.GetParentId());
+  std::string name = AsStdString(tag.GetName());
+  std::string normalized = AsStdString(tag.GetNormalizedName());
+  uint32_t color = tag.GetColorCode();
+  GetSession() << "INSERT INTO " + DatabaseConstants::TagTable + "(" + BuiltInTables::TagColumns +
+                      ") VALUES(:id, :parent_id, :name, :normalizedName, :colorCode)",
+      use(id), use(parent), use(name), use(normalized), use(color), now;
+}
+
+void TagMapper::Update(Entity* entity) {
+  TagImpl& tag = AsTag(entity);
+  Poco::Nullable<std::string> parent = ToNullableIdText(tag.GetParentId());
+  std::string name = AsStdString(tag.GetName());
+  std::string normalized = AsStdString(tag.GetNormalizedName());
+  uint32_t color = tag.GetColorCode();
+  GetSession() << FormatSql(
+      "UPDATE {tag} SET parent_id=:parentId, name=:name, normalized_name=:normalizedName, "
+      "color_code=:colorCode         WHERE id='%s'",
+      UuidToStdString(tag.GetId())),
+      use(parent), use(name), use(normalized), use(color), now;
+}
+
+void TagMapper::Delete(Entity* entity) {
+  GetSession() << "DELETE FROM " + DatabaseConstants::TagTable + " WHERE id = :id",
+      bind(UuidToStdString(AsTag(entity).GetId())), now;
+}
+
+Entity* TagMapper::Load(const Uuid& id) {
+  return MapperFindEntityBySql(
+      FormatSql("SELECT %s FROM {tag} WHERE id='%s'", std::string(kColumns), UuidToStdString(id)));
+}
+
+Entity* TagMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
+  const PocoUuid parentId = ReadIdColumn(rows, "parent_id");
+  const Poco::Dynamic::Var nameCell = rows.value("name");
+  const StringImpl name(nameCell.isEmpty() ? std::string() : nameCell.convert<std::string>());
+  const auto color = rows.value("color_code").convert<uint32_t>();
+  auto* tag = new TagImpl(id, name, parentId, color);
+  tag->SetPropertyChangedEventListener(repository_);
+  return tag;
+}
+
+void TagMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
+  GetSession() << FormatSql("UPDATE {tag} SET id=:id WHERE id='%s'", UuidToStdString(oldId)),
+      bind(UuidToStdString(newId)), now;
+}
+
+uint32_t TagMapper::GetCount() {
+  uint32_t count = 0;
+  GetSession() << FormatSql("SELECT COUNT(*) FROM {tag}"), into(count), now;
+  return count;
+}
+
+uint32_t TagMapper::GetChildCount(const Uuid& parentId) {
+  uint32_t count = 0;
+  GetSession() << FormatSql("SELECT COUNT(*) FROM {tag} WHERE parent_id='%s'",
+                            UuidToStdString(parentId)),
+      into(count), now;
+  return count;
+}
+
+TagList* TagMapper::GetAll() {
+  return MapperLoadList<Tag>(FormatSql("SELECT %s FROM {tag} WHERE 1 ORDER BY normalized_name ASC",
+                                       std::string(kColumns)));
+}
+
+TagList* TagMapper::FindAllByName(const std::string& name) {
+  Poco::Data::Statement statement(GetSession());
+  statement << FormatSql("SELECT %s FROM {tag} WHERE normalized_name=:name", std::string(kColumns)),
+      bind(ToLowerCase(name));
+  return MapperLoadList<Tag>(*MapperSelectRecordSet(std::move(statement)));
+}
+
+Tag* TagMapper::FindByName(const std::string& name) {
+  DestroyingPtr<TagList> tags(FindAllByName(name));
+  return tags->IsEmpty() ? nullptr : tags->Get(0);
+}
+
+TagList* TagMapper::GetChildren(const Uuid& parentId) {
+  return MapperLoadList<Tag>(FormatSql("SELECT %s FROM {tag} WHERE parent_id='%s'",
+                                       std::string(kColumns), UuidToStdString(parentId)));
+}
+
+TagCountList* TagMapper::GetAllWithNoteCounts(int32_t order) {
+  const std::string ordering = order == 1 ? std::string("count DESC, normalized_name ASC")
+                                          : std::string("normalized_name ASC");
+  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(FormatSql(
+      "SELECT t.id, t.parent_id, t.name, t.color_code,         (SELECT COUNT(*)             "
+      "FROM attribute_value av             LEFT JOIN note n ON n.id = av.note_id             "
+      "LEFT JOIN section s ON s.id = n.section_id             WHERE av.tag_id_value = t.id AND "
+      "s.section_group_id <> '%s' AND s.section_group_id <> '%s') AS count         FROM {tag} t "
+      "        ORDER BY %s",
+      UuidToStdString(GetDeletedItemsSectionGroupId()),
+      UuidToStdString(GetTemplatesSectionGroupId()), ordering));
+  auto* list = new TagCountList();
+  if (rows->rowCount() == 0 || !rows->moveFirst()) return list;
+  do {
+    if (auto* tag = dynamic_cast<Tag*>(MapperLoadEntityFromRow(*rows))) {
+      list->Add({tag, rows->value("count").convert<uint32_t>()});
+    }
+  } while (rows->moveNext());
+  return list;
+}
+
+bool TagMapper::IsAncestor(const Uuid& tagId, const Uuid& candidateId) {
+  if (tagId.IsNull() || PocoValueOf(tagId) == PocoValueOf(candidateId)) return false;
+  const std::string candidate = UuidToStdString(candidateId);
+  // The step bound keeps a parent cycle of a damaged file from running forever.
+  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(FormatSql(
+      "WITH RECURSIVE cte(id, step) AS\n (\n VALUES('%s', 0)\n UNION ALL\n SELECT t.parent_id, "
+      "cte.step + 1 FROM {tag} t, cte\n WHERE t.id = cte.id AND t.id <> '%s' AND cte.step < %d\n "
+      ")\n SELECT id, step FROM cte ORDER BY step DESC LIMIT 1;",
+      UuidToStdString(tagId), candidate, kMaxDepth));
+  if (rows->rowCount() == 0 || !rows->moveFirst()) return false;
+  const std::string last =
+      rows->isNull("id") ? std::string() : rows->value("id").convert<std::string>();
+  return SameTexts(last, candidate);
+}
+
+std::vector<TagValueRow> TagMapper::FindValuesWithTag(const Uuid& tagId) {
+  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(FormatSql(
+      "SELECT DISTINCT note_id, attribute_id FROM {attribute_value} WHERE tag_id_value='%s'",
+      UuidToStdString(tagId)));
+  std::vector<TagValueRow> values;
+  if (rows->rowCount() == 0 || !rows->moveFirst()) return values;
+  do {
+    values.push_back({rows->value("note_id").convert<std::string>(),
+                      rows->value("attribute_id").convert<std::string>()});
+  } while (rows->moveNext());
+  return values;
+}
+
+}  // namespace KestrinCore
