@@ -17,6 +17,8 @@ enum ErrorCode : int32_t {
   WrongPassword = 11,
   NoteLockedByOtherUser = 14,
   NoUser = 15,
+  TextStyleIsBase = 16,
+  BaseStyleCycle = 17,
   UnexpectedFailure = 18,
   TransactionActive = 19,
   FileExists = 20,

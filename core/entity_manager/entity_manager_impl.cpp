@@ -18,6 +18,7 @@
 #include "revisions/revision_service_impl.h"
 #include "revisions/revisions_registration.h"
 #include "sections/sections_registration.h"
+#include "styles/styles_registration.h"
 #include "tags/tags_registration.h"
 
 namespace KestrinCore {
@@ -92,6 +93,7 @@ void EntityManagerImpl::RegisterSubsystems() {
   RegisterForms(*registry_);
   RegisterResources(*registry_);
   RegisterTags(*registry_);
+  RegisterStyles(*registry_);
   RegisterRevisions(*registry_);
   RegisterNotes(*registry_);
   RegisterSections(*registry_);

@@ -1,4 +1,4 @@
-#include "markup/built_in_text_styles.h"
+#include "styles/built_in_text_styles.h"
 
 #include <gtest/gtest.h>
 
