@@ -13,32 +13,13 @@
 #include <Poco/Exception.h>
 #include <gtest/gtest.h>
 
+#include "value_types/test_support_calendar.h"
+
 namespace KestrinCore {
 namespace {
 
-// Central European time by its POSIX rule, so the test needs no zone database.
-constexpr char kBerlin[] = "CET-1CEST,M3.5.0,M10.5.0/3";
-
-// Sets TZ for one test and puts the old value back.
-class ScopedTimeZone {
- public:
-  explicit ScopedTimeZone(const char* zone) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ScopedTimeZone() {
-    if (old_) {
-      setenv("TZ", old_->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using Testing::ScopedTimeZone;
+constexpr const char* kBerlin = Testing::kBerlinTimeZone;
 
 // "2024-07-10 10:30:00.000" read as a wall-clock time offsetHours ahead of UTC.
 Poco::Timestamp At(const std::string& text, int offsetHours = 0) {
