@@ -1,0 +1,201 @@
+#include "search/fts5_query_generation.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <Poco/Data/Session.h>
+#include <gtest/gtest.h>
+
+#include "base/test_support_database.h"
+#include "schema/database_schema.h"
+#include "search/search_fields.h"
+#include "search/search_query_parser.h"
+#include "sql/format_sql.h"
+#include "storage/sqlite_session.h"
+
+namespace KestrinCore {
+namespace {
+
+using Testing::Execute;
+using Testing::QueryColumn;
+
+const std::string kSlash = SlashSubstitute;
+const std::string kAlwaysTrue = std::string(AlwaysTrueColumn) + ":" + AlwaysTrueToken;
+
+// The index's columns with the empty name of a field-less term, as the callers pass them.
+std::vector<std::string> IndexColumns() {
+  return {"",       "title", "tags",        "template", "comment",  "url",      "custom",
+          "has",    "text",  "attachments", "filename", "filetype", AlwaysTrueColumn};
+}
+
+std::vector<std::string> DateFields() {
+  std::vector<std::string> fields;
+  for (const auto& entry : GetKnownSearchAttributes()) fields.push_back(entry.first);
+  return fields;
+}
+
+// Parsed and converted, the way the filter sessions and search items prepare a search.
+std::unique_ptr<SearchQueryBase> Converted(const std::string& query) {
+  std::unique_ptr<SearchQueryBase> tree = ParseSearchQuery(query);
+  if (tree) {
+    Fts5ColumnAliasConverter converter;
+    tree->Accept(converter);
+  }
+  return tree;
+}
+
+std::string Match(const std::string& query) {
+  const std::unique_ptr<SearchQueryBase> tree = Converted(query);
+  if (!tree) return "<no tree>";
+  Fts5SearchQueryGenerator generator(tree.get());
+  generator.SetKnownFields(IndexColumns());
+  generator.SetForbiddenFields(DateFields());
+  return generator.GenerateQuery();
+}
+
+std::string Like(const std::string& query) {
+  const std::unique_ptr<SearchQueryBase> tree = Converted(query);
+  return tree ? Fts5LikeQueryGenerator(tree.get()).GenerateQuery() : "<no tree>";
+}
+
+// A real index: rows go into the content table and reach the FTS5 table through the triggers.
+class Fts5QueryGenerationTest : public testing::Test {
+ protected:
+  Fts5QueryGenerationTest() : session_(Testing::OpenPlainSession(folder_.File("n.knb"))) {
+    CreateDatabaseSchemaForTest(*session_);
+    Execute(*session_, "PRAGMA foreign_keys = OFF");
+    AddRow("n1", "abc", "Projects" + kSlash + "Work", "att", "alpha beta gamma");
+    AddRow("n2", "other", "Home", "", "foo bar");
+    AddRow("n3", "", "", "", "bar only");
+    AddRow("n4", "", "", "", "foo only\nsecond line withabc");
+    AddRow("n5", "", "", "", "a text withabc and 50%_off it's");
+    AddRow("n6", "", "", "", "withabcd x");
+  }
+
+  void AddRow(const std::string& id, const std::string& title, const std::string& tags,
+              const std::string& has, const std::string& text) {
+    Execute(*session_,
+            "INSERT INTO search_note_data(note_id, title, tags, template, comment, url, custom, "
+            "has, text, attachments, filename, filetype, alwaystrue) VALUES('" +
+                id + "', '" + title + "', '" + tags + "', '', '', '', '', '" + has + "', '" +
+                EscapeSqliteStringValue(text) + "', '', '', '', '" + AlwaysTrueToken + "')");
+  }
+
+  std::vector<std::string> Sorted(std::vector<std::string> ids) {
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+
+  // Every MATCH text is meant to stand between single quotes.
+  // An FTS5 syntax error reads as the single hit "<error>".
+  std::vector<std::string> MatchHits(const std::string& match) {
+    try {
+      return Sorted(QueryColumn(*session_, ExpandTablePlaceholders(
+                                               "SELECT note_id FROM {search_note} WHERE "
+                                               "{search_note} MATCH '" + match + "'")));
+    } catch (const std::exception&) {
+      return {"<error>"};
+    }
+  }
+
+  std::vector<std::string> LikeHits(const std::string& condition) {
+    return Sorted(QueryColumn(*session_, "SELECT note_id FROM search_note_data WHERE " + condition));
+  }
+
+  Testing::TemporaryFolder folder_;
+  std::unique_ptr<Poco::Data::Session> session_;
+};
+
+TEST_F(Fts5QueryGenerationTest, WritesMatchTextsThatTheIndexAnswers) {
+  using Ids = std::vector<std::string>;
+  struct Case {
+    const char* query;
+    std::string match;
+    Ids hits;
+  };
+  const Case cases[] = {
+      {"title:abc", "title:abc", {"n1"}},
+      {"alpha OR bar", "alpha OR bar", {"n1", "n2", "n3"}},
+      {"foo -bar", "foo NOT bar", {"n4"}},
+      {"alpha NEAR beta NEAR gamma", "NEAR(alpha beta gamma)", {"n1"}},
+      {"tag:Projects/Work", "tags:\"Projects" + kSlash + "Work\"", {"n1"}},
+      {"value:abc*", "{title tags template comment url filename filetype custom}:abc*", {"n1"}},
+      {"foo:bar", "bar", {"n2", "n3"}},
+      {"has:Attachments", "has:att", {"n1"}},
+      {"has:xyz", "has:xyz", {}},
+      {"*withabc", "withabc", {"n4", "n5"}},
+      // A NOT over an OR negates each of its terms; the text must not open with NOT.
+      {"NOT foo OR bar", "(" + kAlwaysTrue + " NOT foo NOT bar)", {"n1", "n5", "n6"}},
+      {"-foo", "(" + kAlwaysTrue + " NOT foo)", {"n1", "n3", "n5", "n6"}},
+      {"-foo bar", "(" + kAlwaysTrue + " NOT foo) AND bar", {"n3"}},
+      // After a NEAR group the enclosing operator applies again.
+      {"alpha NEAR beta gamma", "NEAR(alpha beta)gamma", {"n1"}},
+      // Date fields are answered in SQL; their groups stay valid without them.
+      {"due:2024 OR foo", "foo", {"n2", "n4"}},
+      {"due:2024 NEAR foo NEAR bar", "NEAR(foo bar)", {"n2"}},
+      {"alpha OR due:2024 NEAR created:2024", "alpha", {"n1"}},
+      {"bar OR due:2024 NEAR created:2024 OR alpha", "bar alpha", {}},
+      {"it's", "its", {}},
+      {"\"it's\"", "\"it''s\"", {"n5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const std::string match = Match(c.query);
+    EXPECT_EQ(match, c.match);
+    EXPECT_EQ(MatchHits(match), c.hits);
+  }
+}
+
+TEST_F(Fts5QueryGenerationTest, GivesNothingWithoutAWrittenTerm) {
+  EXPECT_EQ(Match("due:2024"), "");
+  EXPECT_EQ(Match("due:2024 created:week-1"), "");
+  EXPECT_EQ(Match("due:none NEAR created:2024"), "");
+}
+
+TEST_F(Fts5QueryGenerationTest, WritesEveryColumnWithoutKnownFieldsAndCanRunTwice) {
+  const std::unique_ptr<SearchQueryBase> tree = Converted("foo:bar due:2024");
+  Fts5SearchQueryGenerator generator(tree.get());
+  EXPECT_EQ(generator.GenerateQuery(), "foo:bar due:2024");
+  EXPECT_EQ(generator.GenerateQuery(), "foo:bar due:2024");
+}
+
+TEST_F(Fts5QueryGenerationTest, DefaultFieldGoesOnlyToTermsWithoutOne) {
+  const std::unique_ptr<SearchQueryBase> tree = ParseSearchQuery("a title:b");
+  Fts5DefaultColumnSetter setter("value");
+  tree->Accept(setter);
+  Fts5ColumnAliasConverter converter;
+  tree->Accept(converter);
+  Fts5SearchQueryGenerator generator(tree.get());
+  generator.SetKnownFields(IndexColumns());
+  EXPECT_EQ(generator.GenerateQuery(),
+            "{title tags template comment url filename filetype custom}:a title:b");
+}
+
+TEST_F(Fts5QueryGenerationTest, WritesLikeConditionsForTheFirstTerm) {
+  using Ids = std::vector<std::string>;
+  struct Case {
+    const char* query;
+    const char* like;
+    Ids hits;
+  };
+  const Case cases[] = {
+      {"abc other", "(text LIKE '%abc%' ESCAPE '\\')", {"n4", "n5", "n6"}},
+      {"*withabc",
+       "(text LIKE '%withabc %' ESCAPE '\\' OR text LIKE '%withabc'||char(10)||'%' ESCAPE '\\' "
+       "OR text LIKE '%withabc' ESCAPE '\\')",
+       {"n4", "n5"}},
+      {"\"50%_off\"", "(text LIKE '%50\\%\\_off%' ESCAPE '\\')", {"n5"}},
+      {"title:\"it's\"", "(text LIKE '%it''s%' ESCAPE '\\')", {"n5"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const std::string like = Like(c.query);
+    EXPECT_EQ(like, c.like);
+    EXPECT_EQ(LikeHits(like), c.hits);
+  }
+}
+
+}  // namespace
+}  // namespace KestrinCore
