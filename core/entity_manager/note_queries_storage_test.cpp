@@ -142,6 +142,7 @@ TEST_F(NoteQueriesStorageTest, CountsByCriteriaUseTheRegisteredQueries) {
       CreateTextCriterion(GetSystemAttributeId(28), Condition::Contains, "% more"));
   criteria->Add(*percent);
   EXPECT_EQ(mapper.CountNotesMatchingCriteria(*criteria), 2);
+  EXPECT_TRUE(mapper.ExistNotesMatchingCriteria(*criteria));
   EXPECT_EQ(mapper.CountSectionNotesMatchingCriteria(*criteria, NullUuid()), 2);
   EXPECT_EQ(mapper.CountSectionNotesMatchingCriteria(*criteria, PocoUuid(kSection)), 1);
   EXPECT_EQ(mapper.CountNotesOfSection(PocoUuid(kSection)), 2);

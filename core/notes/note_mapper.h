@@ -177,6 +177,8 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   int32_t CountNotesMatchingCriteria(const CriteriaList& criteria);
   // Over all sections for the null section id.
   int32_t CountSectionNotesMatchingCriteria(const CriteriaList& criteria, const Uuid& sectionId);
+  // True when any note matches; raises as the counts do.
+  bool ExistNotesMatchingCriteria(const CriteriaList& criteria);
   // New lists that the caller destroys; the notes stay the unit of work's. A note is listed
   // once per value row that refers to the resource.
   VectorList<Note*, NoReleasePolicy>* GetNotesWithResource(const Uuid& resourceId);

@@ -59,6 +59,10 @@ VectorList<Note*, NoReleasePolicy>* NoteMapper::GetNotesMatchingCriteria(
   return notes.release();
 }
 
+bool NoteMapper::ExistNotesMatchingCriteria(const CriteriaList& criteria) {
+  return CountFromScript(FilterQueries().ExistNotes(criteria)) != 0;
+}
+
 VectorList<Note*, NoReleasePolicy>* NoteMapper::GetNotesWithResource(const Uuid& resourceId) {
   return MapperLoadList<Note>(FormatSql(
       "SELECT %s FROM {note} LEFT JOIN {attribute_value} av ON av.note_id = {note}.id WHERE "
