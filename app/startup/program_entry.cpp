@@ -11,6 +11,7 @@
 #include "base/poco_logger.h"
 #include "base/program_resources.h"
 #include "platform/command_line.h"
+#include "startup/engine_set_up.h"
 
 namespace Kestrin {
 namespace {
@@ -48,6 +49,8 @@ int RunProgram(int argc, char** argv, const ProgramSteps& steps) {
   if (!arguments.isEmpty()) arguments.removeFirst();
   SetCommandLineArguments(arguments);
   InitializeAppFolders(QApplication::applicationDirPath());
+  // Read when the engine first starts, so it is set before any step may make a page.
+  NameEngineSubProcess(QApplication::applicationDirPath());
   const bool temporaryFolder = PrepareTempFolder();
   OpenProgramResources();
   LogInformation("Application started", __LINE__);

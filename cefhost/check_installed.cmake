@@ -1,0 +1,10 @@
+# Both executables lie in one folder, so the program finds its engine host beside itself.
+foreach(name kestrin KestrinCefHost)
+  if(NOT EXISTS "${FOLDER}/${name}" OR IS_DIRECTORY "${FOLDER}/${name}")
+    message(FATAL_ERROR "${name} is not installed in ${FOLDER}")
+  endif()
+endforeach()
+execute_process(COMMAND test -x "${FOLDER}/KestrinCefHost" RESULT_VARIABLE not_executable)
+if(not_executable)
+  message(FATAL_ERROR "KestrinCefHost in ${FOLDER} is not executable")
+endif()

@@ -1,0 +1,13 @@
+// Every sub-process of the browser engine (renderer, GPU, utility) runs from this executable;
+// the engine reads the process type and its switches from the command line it was given.
+
+// Exported by the engine's library for exactly this use; it has no public header.
+namespace QtWebEngineCore {
+int processMain(int argc, const char** argv);
+}
+
+int main(int argc, char** argv) {
+  // The engine has already reported the sub-process's outcome by the time it returns.
+  QtWebEngineCore::processMain(argc, const_cast<const char**>(argv));
+  return 0;
+}
