@@ -7,7 +7,7 @@ int processMain(int argc, const char** argv);
 }
 
 int main(int argc, char** argv) {
-  // The engine has already reported the sub-process's outcome by the time it returns.
-  QtWebEngineCore::processMain(argc, const_cast<const char**>(argv));
-  return 0;
+  // The status goes back unchanged: the engine tells a failed sub-process from a finished one
+  // by it.
+  return QtWebEngineCore::processMain(argc, const_cast<const char**>(argv));
 }
