@@ -81,12 +81,12 @@ std::vector<DefaultRule> DefaultRules() {
   };
 }
 
-DestroyingPtr<Criterion> CriterionOf(const RuleCriterion& spec) {
+DestroyingPtr<Criterion> CriterionOf(const RuleCriterion& wanted) {
   const Uuid& attribute =
-      spec.isVirtual ? VirtualAttributeIdAt(spec.attribute) : SystemAttributeIdAt(spec.attribute);
+      wanted.isVirtual ? VirtualAttributeIdAt(wanted.attribute) : SystemAttributeIdAt(wanted.attribute);
   return DestroyingPtr<Criterion>(
-      spec.isBoolean ? CreateBooleanCriterion(attribute, spec.condition, spec.flag)
-                     : CreateEmptyCriterion(attribute, spec.condition, spec.type));
+      wanted.isBoolean ? CreateBooleanCriterion(attribute, wanted.condition, wanted.flag)
+                     : CreateEmptyCriterion(attribute, wanted.condition, wanted.type));
 }
 
 // Takes the rule. A rule the repository has stays as it is; a new one is added (priority 0),
