@@ -17,6 +17,7 @@
 #include "notes/note_mapper.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
+#include "base/test_support_services.h"
 #include "storage/domain_event_manager_impl.h"
 #include "storage/entity_limits_impl.h"
 #include "storage/subsystem_registry.h"
@@ -78,59 +79,7 @@ class FakeAttributeRepository : public AttributeRepository {
 };
 
 // Answers every question with nothing: null, false, 0 or success. Tests override what they use.
-class StubNoteService : public NoteService {
- public:
-  uint32_t GetAttachmentsSize(const Note*) override { return 0; }
-  bool IsNoteDeleted(const Uuid&) override { return false; }
-  bool IsResourceAttached(const Note*, const Uuid&) override { return false; }
-  Resource* GetResource(const Note*, const Uuid&) override { return nullptr; }
-  DestroyableCollection<Resource*>* GetResources(const Note*, const Uuid&) override {
-    return nullptr;
-  }
-  ErrorCode AttachResource(Note*, Resource*, const Uuid&) override { return ErrorCode::Success; }
-  void DetachResource(Note*, Resource*, const Uuid&) override {}
-  DestroyableList<Uuid*>* GetCloneGroupNoteIds(const Uuid&) override { return nullptr; }
-  ErrorCode UnlinkClonesInSection(const Uuid&) override { return ErrorCode::Success; }
-  ErrorCode UncloneNote(Note*) override { return ErrorCode::Success; }
-  void DissolveSingleMemberCloneGroups() override {}
-  String* GetAttributeText(const Note*, const Uuid&) override { return nullptr; }
-  LargeObject* GetAttributeData(const Uuid&, const Uuid&) override { return nullptr; }
-  void SetAttributeText(Note*, const String&, const Uuid&) override {}
-  void SetAttributeData(Note*, const LargeObject&, const Uuid&) override {}
-  void UpdateAutoTitleLinks(const Note*) override {}
-  DestroyableList<Backlink*>* GetBacklinks(const Note*, const Uuid&) override { return nullptr; }
-  Fallible<TextStats>* GetTextStats(const Note*) override { return nullptr; }
-  bool HasTag(const Note*, const Tag*, const Uuid&) override { return false; }
-  DestroyableCollection<Tag*>* GetTags(const Note*, const Uuid&) override { return nullptr; }
-  ErrorCode SetTags(Note*, const Collection<Tag*>&, const Uuid&) override {
-    return ErrorCode::Success;
-  }
-  ErrorCode AddTag(Note*, Tag*, const Uuid&) override { return ErrorCode::Success; }
-  ErrorCode RemoveTag(Note*, const Tag*, const Uuid&) override { return ErrorCode::Success; }
-  bool HasTextItem(const Note*, const String&, const Uuid&) override { return false; }
-  ErrorCode AddTextItem(Note*, const String&, const Uuid&) override { return ErrorCode::Success; }
-  bool IsFormUsed(const Uuid&) override { return false; }
-  bool NoteMatchesCriteria(const Note*, const CriteriaList&) override { return false; }
-  const Uuid& GetDefaultTemplateId(const Uuid&) override { return NullUuid(); }
-  ErrorCode ApplyDefaultValues(Note*) override { return ErrorCode::Success; }
-  ErrorCode ApplyTemplate(Note*, const Uuid&) override { return ErrorCode::Success; }
-  ErrorCode AddTemplateValues(Note*, const Uuid&) override { return ErrorCode::Success; }
-  CharacterFormatting* GetFormatting(const Note*) override { return nullptr; }
-  FilterSession* CreateFilterSession(const String&, int32_t, bool, const Uuid&,
-                                     const String&) override {
-    return nullptr;
-  }
-  bool HasNotesLockedByOtherUsers(const User&) override { return false; }
-  bool IsNoteEditableByUser(const Uuid&, const User&) override { return false; }
-  Fallible<User>* GetNoteLockUser(const Uuid&) override { return nullptr; }
-  DestroyableCollection<Uuid*>* GetNotesLockedByOtherUsers(const User&) override { return nullptr; }
-  ErrorCode LockNoteByUserUntil(const Uuid&, const User&, int64_t) override {
-    return ErrorCode::Success;
-  }
-  ErrorCode UnlockNoteByUser(const Uuid&, const User&) override { return ErrorCode::Success; }
-  void UnlockNotesOfUser(const User&) override {}
-  void RemoveExpiredNoteLocks() override {}
-};
+using StubNoteService = InertNoteService;
 
 class NotebookFixture;
 
