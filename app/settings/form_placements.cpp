@@ -47,20 +47,11 @@ QRect KeepInsideWorkArea(QRect rect, const QRect& workArea) {
   return rect;
 }
 
-FormPlacement GetFormPlacement(const QWidget* form) {
-  const QRect bounds = form->isMaximized() ? form->normalGeometry() : form->geometry();
-  FormPlacement placement;
-  placement.left = DIP(bounds.x());
-  placement.top = DIP(bounds.y());
-  placement.right = DIP(bounds.x() + bounds.width());
-  placement.bottom = DIP(bounds.y() + bounds.height());
-  if (form->isWindow()) placement.maximized = form->isMaximized();
-  return placement;
-}
-
 void ApplyFormPlacement(QWidget* form, const FormPlacement& placement, QWidget* insertAfter) {
-  form->setGeometry(FromEdges(placement.left.Value(), placement.top.Value(),
-                              placement.right.Value(), placement.bottom.Value()));
+  const ScaleFactor scale = GetWidgetScaleFactor(form);
+  form->setGeometry(FromEdges(scale.Apply(placement.left.Value()), scale.Apply(placement.top.Value()),
+                              scale.Apply(placement.right.Value()),
+                              scale.Apply(placement.bottom.Value())));
   form->setAttribute(Qt::WA_ShowWithoutActivating);
   if (placement.maximized.GetValueOr(false))
     form->showMaximized();

@@ -1,10 +1,11 @@
-// Where forms reopen. Positions are kept in Qt's logical pixels, which are already independent
-// of the screen's density, so they are stored as they stand.
+// Where forms reopen. Positions are kept in device-independent pixels (GetFormPlacement of
+// the base form).
 #pragma once
 
 #include <QRect>
 #include <QString>
 
+#include "base/base_form.h"
 #include "base/shared_types.h"
 #include "settings/options.h"
 
@@ -19,8 +20,6 @@ inline constexpr char16_t kMainWindowPlacementKey[] = u"Main";
 using MainWindowLookup = QWidget* (*)();
 void SetMainWindowLookup(MainWindowLookup lookup);
 
-// The form's normal bounds and, for a window, whether it is maximised.
-FormPlacement GetFormPlacement(const QWidget* form);
 // Places a form without activating it, maximised when the placement says so, and puts it
 // behind insertAfter when that is a sibling of it.
 void ApplyFormPlacement(QWidget* form, const FormPlacement& placement, QWidget* insertAfter);
