@@ -2,6 +2,7 @@
 
 #include "base/file_locations.h"
 #include "base/look_and_feel.h"
+#include "base/shared_resources.h"
 #include "settings/dictionary_packages.h"
 #include "settings/legacy_conversions.h"
 #include "settings/native_messaging.h"
@@ -12,19 +13,32 @@ namespace Kestrin {
 
 void PrepareSettings() { PrepareSpellChecking(); }
 
+void ApplyThemeSettings() {
+  const Options* options = GetOptions();
+  ApplyThemeMode(options->uiThemeMode);
+  if (SharedResources != nullptr)
+    ApplyThemeToSharedStyles(*SharedResources, options->GetTreePaneFormatting(),
+                             options->treePaneColor);
+}
+
 void StartSettings() {
   SetLegacyShortcutParser(&ParseShortcutText);
+  CreateSharedResources();
   CreateOptions();
   GetOptions()->Load();
-  ApplyThemeMode(GetOptions()->uiThemeMode);
+  ApplyThemeSettings();
   if (IsPortable()) RegisterNativeMessagingHosts();
 }
 
 void StopSettings() {
-  if (GetOptions() == nullptr) return;
+  if (GetOptions() == nullptr) {
+    DestroySharedResources();
+    return;
+  }
   GetOptions()->SaveSettingsJson();
   if (IsPortable()) UnregisterNativeMessagingHosts();
   DestroyOptions();
+  DestroySharedResources();
 }
 
 ProgramSteps SettingsProgramSteps() {
