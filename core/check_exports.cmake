@@ -15,6 +15,7 @@ foreach(line IN LISTS lines)
      AND NOT name MATCHES "^_Z(T[ISV]N|NK?)11KestrinCore(13CriterionImpl|14CriteriaCopier|11NoteMatcher)"
      AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+Create[A-Za-z]*CriterionE"
      AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+CreateMissing[A-Za-z]*E"
+     AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+(GetNoteTemplateName|GetNoteUrl|NoteHasNonNullValueForAttribute|TouchNoteUpdated)(B5cxx11)?E"
      AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+(PerspectiveOptions(To|From)Json|SetupSystemPerspective|CreateAndSetupSystemPerspective|CreateAndSetDefaultSectionPerspective)(B5cxx11)?E")
     list(APPEND bad "${name}")
   endif()

@@ -14,8 +14,10 @@
 #include "api/object_deleter.h"
 #include "api/resource.h"
 #include "api/resource_service.h"
+#include "api/string.h"
 #include "api/value.h"
 #include "api/values.h"
+#include "attributes/attribute_tables.h"
 #include "base/poco_uuid.h"
 #include "base/release_policy.h"
 #include "base/set_collection.h"
@@ -41,7 +43,30 @@ std::unique_ptr<IdSet> ResolveAll(const Collection<Uuid*>& ids, EntityResolver& 
   return resolved;
 }
 
+std::string CategoryName(AttributeCategory category) {
+  return GetCategoryString(category).c_str();
+}
+
 }  // namespace
+
+void NoteValuesCopier::IgnoreValuesFromSystemCategory(AttributeCategory category) {
+  ignoredCategories_.insert(CategoryName(category));
+}
+
+void NoteValuesCopier::ForceCopyValuesFromSystemCategory(AttributeCategory category) {
+  forcedCategories_.insert(CategoryName(category));
+}
+
+bool NoteValuesCopier::LetsThrough(const Attribute& attribute, const Value& value,
+                                   const Note& target) const {
+  const std::string category = attribute.GetCategory().c_str();
+  if (!value.IsNull() && !copyNonNull_ && forcedCategories_.count(category) == 0) return false;
+  if (value.IsNull() && !copyNull_) return false;
+  if (!overwriteExisting_ && target.GetAttributeValueMap().HasValue(attribute.GetId())) {
+    return false;
+  }
+  return ignoredCategories_.count(category) == 0;
+}
 
 void NoteValuesCopier::CopyValues(const Note& source, Note& target) const {
   const Uuid& cloneGroupId = GetSystemAttributeId(SystemAttribute::CloneGroup);
@@ -51,7 +76,7 @@ void NoteValuesCopier::CopyValues(const Note& source, Note& target) const {
     const Uuid& attributeId = element->GetAttributeId();
     const Value& value = element->GetValue();
     const Attribute* attribute = attributes_->Find(attributeId);
-    if (attribute == nullptr) continue;
+    if (attribute == nullptr || !LetsThrough(*attribute, value, target)) continue;
     const Uuid& targetId = resolver_.ResolveAttributeId(attributeId);
     AttributeValueMap& values = target.GetAttributeValueMap();
     DestroyingPtr<Value> copy;
