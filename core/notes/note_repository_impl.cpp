@@ -8,6 +8,8 @@
 #include "api/note_service.h"
 #include "api/object_deleter.h"
 #include "api/unit_of_work.h"
+#include "api/value.h"
+#include "api/values.h"
 #include "base/exceptions.h"
 #include "base/string_impl.h"
 #include "notes/note_mapper.h"
@@ -151,15 +153,44 @@ Enumerator<Note*>* NoteRepositoryImpl::GetAllNotes() {
   const DestroyingPtr<CriteriaList> everything(CreateCriteriaList());
   return GetNotesMatching(*everything);
 }
-Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithContent() { NotOffered(); }
-Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithoutTemplateName() { NotOffered(); }
-Enumerator<Note*>* NoteRepositoryImpl::GetNotesOfCloneGroup(const Uuid&) { NotOffered(); }
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithContent() {
+  return GetNotesWith(SystemAttribute::NoteContent, Condition::IsNotEmpty,
+                      *GetNullValue(ValueType::Resource));
+}
+
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithoutTemplateName() {
+  return GetNotesWith(SystemAttribute::TemplateName, Condition::IsEmpty,
+                      *GetNullValue(ValueType::Text));
+}
+
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesOfCloneGroup(const Uuid& cloneGroupId) {
+  const DestroyingPtr<Value> group(CreateUuidValue(cloneGroupId));
+  return GetNotesWith(SystemAttribute::CloneGroup, Condition::Is, *group);
+}
+
 Enumerator<Note*>* NoteRepositoryImpl::GetNotesMatching(const CriteriaList& criteria) {
   return new NoteListEnumerator(FlushedMapper().GetNotesMatchingCriteria(criteria));
 }
-Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithTag(const String&) { NotOffered(); }
-Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithAnyTag(const Collection<String*>&) {
-  NotOffered();
+
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithTag(const String& tag) {
+  const DestroyingPtr<String> lowered(tag.ToLower());
+  const DestroyingPtr<Value> text(CreateTextValue(*lowered));
+  return GetNotesWith(SystemAttribute::Tags, Condition::Is, *text);
+}
+
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithAnyTag(const Collection<String*>& tags) {
+  const DestroyingPtr<Value> texts(CreateTextCollectionValue(tags));
+  return GetNotesWith(SystemAttribute::Tags, Condition::HasAnyOf, *texts);
+}
+
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesWith(int32_t systemAttribute, Condition condition,
+                                                    const Value& value) {
+  const DestroyingPtr<CriteriaList> criteria(CreateCriteriaList());
+  const DestroyingPtr<Criterion> criterion(
+      CreateCriterion(&GetSystemAttributeId(systemAttribute), condition, &value));
+  if (!criterion) throw InvalidArgumentException();
+  criteria->Add(*criterion);
+  return GetNotesMatching(*criteria);
 }
 
 Enumerator<const TreeItem*>* NoteRepositoryImpl::GetTreeItems(const Uuid& sectionId,

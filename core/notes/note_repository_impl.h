@@ -5,6 +5,7 @@
 // members of a clone group identical.
 #pragma once
 
+#include "api/criteria.h"
 #include "api/domain_events.h"
 #include "api/note.h"
 #include "api/note_repository.h"
@@ -16,9 +17,8 @@ class NoteMapper;
 class UnitOfWork;
 
 // The entity manager is borrowed. No change event is raised for a note the unit of work still
-// holds as new: it gets "added" only, and "removed" when it goes again. The note lists by
-// content, template name, clone group and tags, and the perspective, heading and search items,
-// are not offered yet and raise InvalidOperationException.
+// holds as new: it gets "added" only, and "removed" when it goes again. The perspective, heading
+// and search items are not offered yet and raise InvalidOperationException.
 class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
  public:
   explicit NoteRepositoryImpl(EntityManager* entityManager);
@@ -74,6 +74,9 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
   NoteMapper& FlushedMapper();
   NoteMapper& Mapper() const;
   bool IsNew(const Note& note) const;
+  // The notes matching one criterion on a system attribute.
+  Enumerator<Note*>* GetNotesWith(int32_t systemAttribute, Condition condition,
+                                  const Value& value);
   void Post(DomainEventKind kind, const Note& note);
   // Registers the change and raises its events; nothing for a new note.
   void RaiseChangeEvents(Note& note, const Uuid& attributeId);
