@@ -1,6 +1,7 @@
 // Every interface header compiles on its own, without any dependency's header.
 #include "api/attribute_repository.h"
 #include "api/attribute_service.h"
+#include "api/backlink.h"
 #include "api/connection.h"
 #include "api/database.h"
 #include "api/large_object.h"
