@@ -1,0 +1,247 @@
+// The note markup passes over notes of a notebook opened through the entity manager factory:
+// real notes, resources, values and criteria queries. The markup is read and stored by a small
+// note service of the test that keeps it as the note's content resource and, like the library's
+// service, runs the resource and linked-notes passes again after a change.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "api/attribute_value_map.h"
+#include "api/backlink.h"
+#include "api/large_object.h"
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "api/resource.h"
+#include "api/resource_repository.h"
+#include "api/system_attributes.h"
+#include "api/value.h"
+#include "api/values.h"
+#include "base/poco_uuid.h"
+#include "base/release_policy.h"
+#include "base/set_collection.h"
+#include "base/string_impl.h"
+#include "base/test_support_database.h"
+#include "base/test_support_services.h"
+#include "entity_manager/test_support_notebooks.h"
+#include "notes/note_markup_passes.h"
+#include "schema/system_attributes.h"
+#include "storage/poco_large_object.h"
+
+namespace KestrinCore {
+namespace {
+
+using Testing::CommitOrFail;
+using Testing::OpenNotebook;
+using Testing::SessionOf;
+
+const std::string kSection = "5ec00000-0000-4000-8000-000000000001";
+
+const Uuid& ContentId() { return GetSystemAttributeId(SystemAttribute::NoteContent); }
+
+PocoLargeObject Bytes(const std::string& text) {
+  return PocoLargeObject(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+// The ids of a collection value of the note, sorted; empty when the note has none.
+std::vector<std::string> IdsOf(const Note& note, int32_t index) {
+  std::vector<std::string> ids;
+  const Value* value = note.GetAttributeValueMap().GetSystemValue(index);
+  if (value == nullptr) return ids;
+  const Collection<Uuid*>* items = nullptr;
+  if (const auto* notes = dynamic_cast<const NoteCollectionValue*>(value)) {
+    items = &notes->GetValue();
+  } else if (const auto* resources = dynamic_cast<const ResourceCollectionValue*>(value)) {
+    items = &resources->GetValue();
+  }
+  if (items == nullptr) return {"not a collection"};
+  DestroyingPtr<Enumerator<Uuid*>> walk(items->GetEnumerator());
+  while (walk->MoveNext()) ids.push_back(UuidToStdString(*walk->GetCurrent()));
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// Keeps markup as the note's content resource, as the library's note service does.
+class ContentNoteService : public Testing::InertNoteService {
+ public:
+  explicit ContentNoteService(EntityManager& manager) : manager_(manager) {}
+
+  String* GetAttributeText(const Note* note, const Uuid& attributeId) override {
+    Resource* resource = ContentResource(*note, attributeId);
+    if (resource == nullptr) return new StringImpl();
+    const LargeObject& data = resource->GetData();
+    return new StringImpl(
+        std::string(reinterpret_cast<const char*>(data.GetData()), data.GetSize()));
+  }
+  void SetAttributeText(Note* note, const String& text, const Uuid& attributeId) override {
+    ++writes;
+    const PocoLargeObject data = Bytes(text.c_str());
+    if (Resource* resource = ContentResource(*note, attributeId)) {
+      resource->SetData(data);
+    } else {
+      Resource* created = CreateResource(StringImpl(""), StringImpl("nodus"), StringImpl(""), data);
+      manager_.GetResourceRepository()->Add(created);
+      SetSet<ResourceCollectionValue>(*note, attributeId, created->GetId(),
+                                      &::CreateResourceCollectionValue);
+    }
+    NoteMarkupPasses passes(manager_, *this);
+    passes.ProcessResourceReferences(*note);
+    passes.ProcessLinkedNotes(*note);
+  }
+
+  int writes = 0;
+
+ private:
+  template <class V>
+  static void SetSet(Note& note, const Uuid& attributeId, const Uuid& id,
+                     V* (*create)(const Collection<Uuid*>&)) {
+    SetCollection<Uuid*, DestroyReleasePolicy> ids;
+    ids.Add(new PocoUuid(id));
+    DestroyingPtr<Value> value(create(ids));
+    note.GetAttributeValueMap().SetValue(*value, attributeId);
+  }
+  Resource* ContentResource(const Note& note, const Uuid& attributeId) {
+    const auto* value = dynamic_cast<const ResourceCollectionValue*>(
+        note.GetAttributeValueMap().GetValue(attributeId));
+    if (value == nullptr || value->GetValue().IsEmpty()) return nullptr;
+    DestroyingPtr<Enumerator<Uuid*>> first(value->GetValue().GetEnumerator());
+    first->MoveNext();
+    return manager_.GetResourceRepository()->Find(*first->GetCurrent());
+  }
+
+  EntityManager& manager_;
+};
+
+std::string Link(const Note& note, const std::string& inner) {
+  return "<a href=\"kestrinapp:///?note-id=" + UuidToStdString(note.GetId()) + "\">" + inner +
+         "</a>";
+}
+
+class NoteMarkupStorageTest : public ::testing::Test {
+ protected:
+  NoteMarkupStorageTest()
+      : manager(OpenNotebook(folder.File("markup.knb"))), service(*manager),
+        passes(*manager, service) {
+    Testing::InsertSectionRows(SessionOf(*manager), kSection);
+  }
+  Note* Add(const std::string& title, const std::string& markup = "") {
+    Note* note = manager->GetOutline(PocoUuid(kSection))->AddTopLevelNote();
+    note->SetTitle(StringImpl(title));
+    if (!markup.empty()) service.SetAttributeText(note, StringImpl(markup), ContentId());
+    return note;
+  }
+  std::string Markup(const Note& note) {
+    DestroyingPtr<String> text(service.GetAttributeText(&note, ContentId()));
+    return text->c_str();
+  }
+  Resource* AddPicture() {
+    Resource* picture =
+        CreateResource(StringImpl("pic"), StringImpl("png"), StringImpl(""), Bytes("png"));
+    manager->GetResourceRepository()->Add(picture);
+    return picture;
+  }
+
+  Testing::TemporaryFolder folder;
+  DestroyingPtr<EntityManager> manager;
+  ContentNoteService service;
+  NoteMarkupPasses passes;
+};
+
+TEST_F(NoteMarkupStorageTest, ContentChangesKeepLinkedNotesAndPicturesInStep) {
+  Note* alpha = Add("Alpha");
+  Note* beta = Add("Beta");
+  Resource* picture = AddPicture();
+  const std::string pictureId = UuidToStdString(picture->GetId());
+  Note* linking = Add("Linking", "<p>" + Link(*alpha, "Alpha") + " and " + Link(*beta, "later") +
+                                     "<img src=\"" + pictureId + ".png\"/><img src=\"" +
+                                     "0e000000-0000-4000-8000-0000000000ff.png\"/></p>");
+  CommitOrFail(*manager);
+  // The first write stored the markup; the linked-notes pass wrote it once more with the mark.
+  EXPECT_EQ(service.writes, 2);
+  EXPECT_EQ(Markup(*linking), "<p><a href=\"kestrinapp:///?note-id=" +
+                                  UuidToStdString(alpha->GetId()) +
+                                  "\" data-link-auto-title=\"1\">Alpha</a> and " +
+                                  Link(*beta, "later") + "<img src=\"" + pictureId +
+                                  ".png\"/><img src=\"0e000000-0000-4000-8000-0000000000ff.png\"/>"
+                                  "</p>");
+  EXPECT_EQ(IdsOf(*linking, SystemAttribute::AutoTitleLinkedNotes),
+            std::vector<std::string>{UuidToStdString(alpha->GetId())});
+  EXPECT_EQ(IdsOf(*linking, SystemAttribute::CustomTitleLinkedNotes),
+            std::vector<std::string>{UuidToStdString(beta->GetId())});
+  EXPECT_EQ(IdsOf(*linking, SystemAttribute::NoteContentResources),
+            std::vector<std::string>{pictureId});
+
+  // Renaming the target rewrites the marked link only, once.
+  alpha->SetTitle(StringImpl("Alpha & Co"));
+  passes.UpdateAutoTitleLinks(*alpha);
+  EXPECT_NE(Markup(*linking).find("data-link-auto-title=\"1\">Alpha &amp; Co</a>"),
+            std::string::npos);
+  EXPECT_NE(Markup(*linking).find(Link(*beta, "later")), std::string::npos);
+  const int writes = service.writes;
+  passes.UpdateAutoTitleLinks(*alpha);
+  EXPECT_EQ(service.writes, writes);
+  EXPECT_EQ(IdsOf(*linking, SystemAttribute::AutoTitleLinkedNotes),
+            std::vector<std::string>{UuidToStdString(alpha->GetId())});
+
+  // Content without links or pictures drops the three values.
+  service.SetAttributeText(linking, StringImpl("<p>plain</p>"), ContentId());
+  CommitOrFail(*manager);
+  for (int32_t index : {SystemAttribute::AutoTitleLinkedNotes,
+                        SystemAttribute::CustomTitleLinkedNotes,
+                        SystemAttribute::NoteContentResources}) {
+    EXPECT_FALSE(linking->HasSystemValue(index)) << index;
+  }
+}
+
+TEST_F(NoteMarkupStorageTest, BacklinksListEveryLinkToTheTarget) {
+  Note* target = Add("Target");
+  Note* linking = Add("Linking", "<p>" + Link(*target, "one") + "</p><p>" +
+                                     Link(*target, "<i>two</i>") + "</p>");
+  DestroyingPtr<DestroyableList<Backlink*>> backlinks(
+      passes.GetBacklinks(linking, target->GetId()));
+  ASSERT_EQ(backlinks->GetCount(), 2);
+  EXPECT_STREQ(backlinks->Get(0)->GetText().c_str(), "one");
+  EXPECT_STREQ(backlinks->Get(1)->GetText().c_str(), "two");
+  EXPECT_STREQ(backlinks->Get(0)->GetPath().c_str(), "/html/body/p[1]/a");
+  EXPECT_STREQ(backlinks->Get(1)->GetPath().c_str(), "/html/body/p[2]/a");
+  EXPECT_EQ(passes.GetBacklinks(nullptr, target->GetId()), nullptr);
+}
+
+TEST_F(NoteMarkupStorageTest, UpgradePassesWalkTheStoredNotes) {
+  Note* target = Add("Target");
+  Note* fixable = Add("Fixable", "<p style=\"color: red; line-height: 0%;\">a</p>");
+  Note* clean = Add("Clean", "<p style=\"color: red;\">" + Link(*target, "Target") + "</p>");
+  Resource* picture = AddPicture();
+  CommitOrFail(*manager);
+  // Facts lost, as in a notebook written before they were kept.
+  clean->GetAttributeValueMap().RemoveSystemValue(SystemAttribute::AutoTitleLinkedNotes);
+  fixable->GetAttributeValueMap().SetSystemValue(
+      *DestroyingPtr<Value>(CreateSingleNoteCollectionValue(target->GetId())),
+      SystemAttribute::CustomTitleLinkedNotes);
+  CommitOrFail(*manager);
+
+  const int writes = service.writes;
+  EXPECT_TRUE(passes.FixLineHeightsOfAllNotes());
+  EXPECT_EQ(service.writes, writes + 1);
+  EXPECT_EQ(Markup(*fixable), "<p style=\"color: red; \">a</p>");
+  EXPECT_FALSE(passes.FixLineHeightsOfAllNotes());
+
+  passes.ProcessLinkedNotesOfAllNotes();
+  EXPECT_EQ(IdsOf(*clean, SystemAttribute::AutoTitleLinkedNotes),
+            std::vector<std::string>{UuidToStdString(target->GetId())});
+  EXPECT_FALSE(fixable->HasSystemValue(SystemAttribute::CustomTitleLinkedNotes));
+
+  service.SetAttributeText(target, StringImpl("<img src=\"" + UuidToStdString(picture->GetId()) +
+                                              ".png\"/>"),
+                           ContentId());
+  target->GetAttributeValueMap().RemoveSystemValue(SystemAttribute::NoteContentResources);
+  passes.ProcessResourceReferencesOfAllNotes();
+  EXPECT_EQ(IdsOf(*target, SystemAttribute::NoteContentResources),
+            std::vector<std::string>{UuidToStdString(picture->GetId())});
+  CommitOrFail(*manager);
+}
+
+}  // namespace
+}  // namespace KestrinCore
