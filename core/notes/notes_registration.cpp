@@ -6,6 +6,7 @@
 #include "api/section.h"
 #include "base/exceptions.h"
 #include "notes/default_note_templates.h"
+#include "notes/note_markup_passes.h"
 #include "notes/note_mapper.h"
 #include "notes/note_repository_impl.h"
 #include "notes/outline_impl.h"
@@ -15,6 +16,18 @@
 namespace KestrinCore {
 
 namespace {
+
+// The markup work an upgrade asks for, run through the note service the entity manager hands
+// out, as every later content change is.
+template <class Pass>
+SubsystemRegistry::Step MarkupPassOverAllNotes(EntityManager* entityManager, Pass pass) {
+  return [entityManager, pass] {
+    NoteService* service = entityManager->GetNoteService();
+    if (service == nullptr) return;
+    NoteMarkupPasses passes(*entityManager, *service);
+    (passes.*pass)();
+  };
+}
 
 OutlineImpl& TemplatesOutline(EntityManager& entityManager) {
   auto* outline = dynamic_cast<OutlineImpl*>(entityManager.GetOutline(GetTemplatesSectionId()));
@@ -40,6 +53,15 @@ void RegisterNotes(SubsystemRegistry& registry) {
   registry.SetDefaultContent("AddMissingDefaultNoteTemplateValues", [entityManager] {
     AddMissingDefaultNoteTemplateValues(TemplatesOutline(*entityManager));
   });
+  registry.AddFollowUp(SchemaFollowUp::FixLineHeights,
+                       MarkupPassOverAllNotes(entityManager,
+                                              &NoteMarkupPasses::FixLineHeightsOfAllNotes));
+  registry.AddFollowUp(SchemaFollowUp::ProcessLinkedNotes,
+                       MarkupPassOverAllNotes(entityManager,
+                                              &NoteMarkupPasses::ProcessLinkedNotesOfAllNotes));
+  registry.AddFollowUp(
+      SchemaFollowUp::ProcessResourceReferences,
+      MarkupPassOverAllNotes(entityManager, &NoteMarkupPasses::ProcessResourceReferencesOfAllNotes));
 }
 
 }  // namespace KestrinCore
