@@ -1,15 +1,34 @@
+// The full-text index of a notebook's notes. The entity manager owns the service; callers never
+// delete it. Errors of the database and of the services it reads propagate to the caller.
 #pragma once
+
+#include <cstdint>
 
 namespace KestrinCore {
 
-class AttachmentTextExtractor;
 class Note;
+class Resource;
+class String;
 
-// The full-text index of the notebook's notes; owned by the entity manager.
+// What an update of a note's index row may leave as it is stored: the two columns that are
+// expensive to compute. Both false computes everything.
+struct IndexOptions {
+  bool SkipAttachments = false;
+  bool SkipText = false;
+};
+
+// Gives the text of an attachment whose file type the library does not read itself; returns a
+// new String (never null) that the service destroys after reading.
+using AttachmentTextExtractor = String* (*)(Resource& resource);
+
 class IndexService {
  public:
-  virtual void SetAttachmentTextExtractor(AttachmentTextExtractor* extractor) = 0;
-  virtual void IndexNote(Note* note, bool& indexed) = 0;
+  // Null removes the extractor.
+  virtual void SetAttachmentTextExtractor(AttachmentTextExtractor extractor) = 0;
+  // Writes the note's row, or nothing when the stored row is the same; null options computes
+  // everything.
+  virtual void IndexNote(Note* note, const IndexOptions* options) = 0;
+  // Empties the index and indexes every note that is no template, all in one transaction.
   virtual void RebuildIndex() = 0;
   virtual ~IndexService() = default;
 };

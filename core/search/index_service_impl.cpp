@@ -1,0 +1,276 @@
+#include "search/index_service_impl.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string_view>
+
+#include "api/attribute.h"
+#include "api/attribute_repository.h"
+#include "api/attribute_value_map.h"
+#include "api/criteria.h"
+#include "api/entity_manager.h"
+#include "api/error_code.h"
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/object_deleter.h"
+#include "api/resource.h"
+#include "api/resource_repository.h"
+#include "api/tag.h"
+#include "api/tag_repository.h"
+#include "api/tag_service.h"
+#include "api/uuid.h"
+#include "api/values.h"
+#include "base/boundary_guard.h"
+#include "base/exceptions.h"
+#include "base/release_policy.h"
+#include "base/string_impl.h"
+#include "base/text_utilities.h"
+#include "base/unicode.h"
+#include "base/vector_list.h"
+#include "markup/html_cleaner.h"
+#include "markup/text_extracter.h"
+#include "schema/system_attributes.h"
+#include "search/nodus_code_finders.h"
+#include "search/search_fields.h"
+#include "storage/poco_large_object.h"
+#include "values/value_conversion.h"
+
+namespace KestrinCore {
+namespace {
+
+constexpr char kLineFeed = '\n';
+constexpr char kTagSeparator[] = ",";
+constexpr char kNodusExtension[] = "nodus";
+constexpr std::array<std::string_view, 6> kHtmlExtensions = {"htm",  "html",  "shtm",
+                                                             "shtml", "xhtm", "xhtml"};
+constexpr std::array<std::string_view, 6> kTextExtensions = {"csv", "hl7", "log",
+                                                             "psv", "tsv", "txt"};
+
+template <std::size_t N>
+bool IsOneOf(const std::string& extension, const std::array<std::string_view, N>& list) {
+  return std::any_of(list.begin(), list.end(),
+                     [&](std::string_view item) { return SameTexts(extension, item); });
+}
+
+const Value* NonNullValue(const AttributeValueMap& values, const Uuid& attributeId) {
+  const Value* value = values.GetValue(attributeId);
+  return value != nullptr && !value->IsNull() ? value : nullptr;
+}
+
+std::string SystemText(const Note& note, int32_t index) {
+  const Value* value = NonNullValue(note.GetAttributeValueMap(), SystemAttributeIdAt(index));
+  return value != nullptr ? AsText(*value) : std::string();
+}
+
+std::vector<const Uuid*> IdsOf(const Value& value) {
+  std::vector<const Uuid*> ids;
+  const Collection<Uuid*>* collection = nullptr;
+  if (value.GetValueType() == ValueType::ResourceCollection) {
+    collection = &static_cast<const ResourceCollectionValue&>(value).GetValue();
+  } else if (value.GetValueType() == ValueType::TagCollection) {
+    collection = &static_cast<const TagCollectionValue&>(value).GetValue();
+  } else if (value.GetValueType() == ValueType::Resource) {
+    if (const Uuid* id = static_cast<const ResourceValue&>(value).GetValue()) ids.push_back(id);
+    return ids;
+  }
+  if (collection == nullptr) return ids;
+  const DestroyingPtr<Enumerator<Uuid*>> items(collection->GetEnumerator());
+  while (items->MoveNext()) ids.push_back(items->GetCurrent());
+  return ids;
+}
+
+std::string JoinWithBlanks(const std::vector<std::string>& tokens) {
+  std::string joined;
+  for (const std::string& token : tokens) {
+    if (!joined.empty()) joined += ' ';
+    joined += token;
+  }
+  return joined;
+}
+
+template <class T>
+T& Require(T* service) {
+  if (service == nullptr) throw InvalidOperationException();
+  return *service;
+}
+
+}  // namespace
+
+std::string DecodeTextData(const std::string& bytes) {
+  return IsUtf16LittleEndian(bytes) ? ConvertUtf16LEToUtf8(bytes) : bytes;
+}
+
+void IndexServiceImpl::SetAttachmentTextExtractor(AttachmentTextExtractor extractor) {
+  textExtractor_ = extractor;
+}
+
+void IndexServiceImpl::IndexNote(Note* note, const IndexOptions* options) {
+  GuardInterface("IndexService::IndexNote", [&] {
+    if (note == nullptr) throw InvalidArgumentException();
+    IndexNoteUnguarded(*note, options != nullptr ? *options : IndexOptions());
+  });
+}
+
+void IndexServiceImpl::IndexNoteUnguarded(Note& note, const IndexOptions& options) {
+  mapper_.Save(note.GetId(), BuildIndexRow(note, options));
+}
+
+void IndexServiceImpl::RebuildIndex() {
+  GuardInterface("IndexService::RebuildIndex", [&] {
+    // One transaction: a failure half way leaves the old index as it was, not a partial one.
+    manager_.BeginTransaction();
+    try {
+      mapper_.DeleteAll();
+      const DestroyingPtr<CriteriaList> noTemplates(CreateCriteriaList());
+      const DestroyingPtr<Criterion> withoutName(CreateValuelessCriterion(
+          &SystemAttributeIdAt(SystemAttribute::TemplateName), Condition::IsEmpty,
+          ValueType::Text));
+      noTemplates->Add(*withoutName);
+      const DestroyingPtr<Enumerator<Note*>> notes(
+          Require(manager_.GetNoteRepository()).GetNotesMatching(*noTemplates));
+      while (notes->MoveNext()) IndexNoteUnguarded(*notes->GetCurrent(), IndexOptions());
+    } catch (...) {
+      manager_.AbandonTransaction();
+      throw;
+    }
+    const ErrorCode result = manager_.Commit();
+    if (result != ErrorCode::Success) throw CommitFailedException(result);
+  });
+}
+
+IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& options) {
+  IndexRow row;
+  row.Title = note.GetTitle().c_str();
+  row.Tags = BuildTagsText(note);
+  row.Template = BuildTemplateText(note);
+  row.Comment = note.GetComment().c_str();
+  row.Url = SystemText(note, SystemAttribute::Url);
+  row.Custom = BuildCustomText(note);
+  const std::string content = ContentMarkup(note);
+  row.Has = BuildHasTokens(note, content);
+  if (!options.SkipText) row.Text = ExtractTextFromHtmlStdString(content, LineEnding::Lf);
+  const std::vector<Resource*> resources = IndexedResources(note);
+  if (!options.SkipAttachments) {
+    std::string attachments;
+    for (Resource* resource : resources) {
+      const std::string text = AttachmentText(*resource);
+      if (!text.empty()) attachments += text + kLineFeed;
+    }
+    row.Attachments = attachments;
+  }
+  for (Resource* resource : resources) {
+    row.FileName += std::string(resource->GetFileName().c_str()) + kLineFeed;
+    row.FileType += std::string(resource->GetExtension().c_str()) + kLineFeed;
+  }
+  return row;
+}
+
+std::string IndexServiceImpl::BuildTagsText(const Note& note) {
+  const Value* value =
+      NonNullValue(note.GetAttributeValueMap(), SystemAttributeIdAt(SystemAttribute::Tags));
+  if (value == nullptr) return std::string();
+  TagRepository& repository = Require(manager_.GetTagRepository());
+  VectorList<Tag*, NoReleasePolicy> tags;
+  for (const Uuid* id : IdsOf(*value)) {
+    if (Tag* tag = repository.Find(*id)) tags.Add(tag);
+  }
+  if (tags.IsEmpty()) return std::string();
+  const DestroyingPtr<String> joined(
+      Require(manager_.GetTagService()).JoinLineages(tags, StringImpl(kTagSeparator)));
+  return joined ? std::string(joined->c_str()) : std::string();
+}
+
+std::string IndexServiceImpl::BuildTemplateText(const Note& note) {
+  const Uuid& templateId = note.GetTemplateId();
+  if (templateId.IsNull()) return std::string();
+  const Note* templateNote = Require(manager_.GetNoteRepository()).Find(templateId);
+  return templateNote != nullptr ? templateNote->GetTemplateName().c_str() : std::string();
+}
+
+std::string IndexServiceImpl::BuildCustomText(const Note& note) {
+  AttributeRepository& attributes = Require(manager_.GetAttributeRepository());
+  std::string custom;
+  const DestroyingPtr<Enumerator<AttributeValue*>> values(
+      note.GetAttributeValueMap().GetEnumerator());
+  while (values->MoveNext()) {
+    const AttributeValue& item = *values->GetCurrent();
+    const Value& value = item.GetValue();
+    if (value.IsNull()) continue;
+    const Attribute* attribute = attributes.Find(item.GetAttributeId());
+    if (attribute == nullptr || attribute->GetOrigin() != Origin::User) continue;
+    if (value.GetValueType() == ValueType::Text) {
+      custom += AsText(value) + kLineFeed;
+    } else if (value.GetValueType() == ValueType::TextCollection) {
+      custom += AsDelimitedText(value) + kLineFeed;
+    }
+  }
+  return custom;
+}
+
+std::string IndexServiceImpl::BuildHasTokens(const Note& note, const std::string& content) {
+  const AttributeValueMap& map = note.GetAttributeValueMap();
+  std::vector<std::string> tokens;
+  for (const auto& [index, token] : SystemAttributeHasTokens()) {
+    if (NonNullValue(map, SystemAttributeIdAt(index)) != nullptr) tokens.push_back(token);
+  }
+  AttributeRepository& attributes = Require(manager_.GetAttributeRepository());
+  const DestroyingPtr<Enumerator<AttributeValue*>> values(map.GetEnumerator());
+  while (values->MoveNext()) {
+    const AttributeValue& item = *values->GetCurrent();
+    if (item.GetValue().IsNull()) continue;
+    const Attribute* attribute = attributes.Find(item.GetAttributeId());
+    if (attribute == nullptr || attribute->GetOrigin() != Origin::User) continue;
+    for (const auto& [type, token] : AttributeTypeHasTokens()) {
+      if (type != attribute->GetType()) continue;
+      tokens.push_back(token);
+      break;
+    }
+  }
+  for (const std::string& token : FindMarkupHasTokens(content)) tokens.push_back(token);
+  return JoinWithBlanks(tokens);
+}
+
+std::vector<Resource*> IndexServiceImpl::ResourcesOf(const Note& note, int32_t systemIndex) {
+  std::vector<Resource*> resources;
+  const Value* value =
+      NonNullValue(note.GetAttributeValueMap(), SystemAttributeIdAt(systemIndex));
+  if (value == nullptr) return resources;
+  ResourceRepository& repository = Require(manager_.GetResourceRepository());
+  for (const Uuid* id : IdsOf(*value)) {
+    if (Resource* resource = repository.Find(*id)) resources.push_back(resource);
+  }
+  return resources;
+}
+
+std::vector<Resource*> IndexServiceImpl::IndexedResources(const Note& note) {
+  std::vector<Resource*> resources = ResourcesOf(note, SystemAttribute::Attachments);
+  for (Resource* external : ResourcesOf(note, SystemAttribute::ExternalContent))
+    resources.push_back(external);
+  return resources;
+}
+
+std::string IndexServiceImpl::ContentMarkup(const Note& note) {
+  const std::vector<Resource*> content = ResourcesOf(note, SystemAttribute::NoteContent);
+  return content.empty() ? std::string() : ToStdString(content.front()->GetData());
+}
+
+std::string IndexServiceImpl::AttachmentText(Resource& resource) const {
+  if (resource.IsLink()) return std::string();
+  const std::string extension = resource.GetExtension().c_str();
+  if (SameTexts(extension, kNodusExtension)) {
+    return ExtractTextFromHtmlStdString(ToStdString(resource.GetData()), LineEnding::Lf);
+  }
+  if (IsOneOf(extension, kHtmlExtensions)) {
+    const std::string body =
+        CleanHtml(DecodeTextData(ToStdString(resource.GetData())), HtmlOutputPart::Body);
+    return ExtractTextFromHtmlStdString(body, LineEnding::Lf);
+  }
+  if (IsOneOf(extension, kTextExtensions)) return DecodeTextData(ToStdString(resource.GetData()));
+  if (textExtractor_ == nullptr) return std::string();
+  const DestroyingPtr<String> text(textExtractor_(resource));
+  // The extractor must answer a String; a null one counts as no text rather than a crash.
+  return text ? std::string(text->c_str()) : std::string();
+}
+
+}  // namespace KestrinCore

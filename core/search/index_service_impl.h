@@ -1,0 +1,52 @@
+// Keeps a notebook's full-text index: builds the texts of a note's index row from its values,
+// its markup and its attached files, and hands the row to the search index mapper, which writes
+// it only when it changed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "api/index_service.h"
+#include "search/search_index_mapper.h"
+
+namespace KestrinCore {
+
+class EntityManager;
+class Resource;
+
+class IndexServiceImpl : public IndexService {
+ public:
+  // Both are borrowed; the entity manager owns them and outlives the service.
+  IndexServiceImpl(EntityManager& manager, SearchIndexMapper& mapper)
+      : manager_(manager), mapper_(mapper) {}
+
+  void SetAttachmentTextExtractor(AttachmentTextExtractor extractor) override;
+  void IndexNote(Note* note, const IndexOptions* options) override;
+  void RebuildIndex() override;
+
+  IndexRow BuildIndexRow(const Note& note, const IndexOptions& options);
+  // The plain text of an attached file by its extension; empty for a link and for a type that
+  // neither the library nor the extractor reads.
+  std::string AttachmentText(Resource& resource) const;
+
+ private:
+  std::string BuildTagsText(const Note& note);
+  std::string BuildTemplateText(const Note& note);
+  std::string BuildCustomText(const Note& note);
+  std::string BuildHasTokens(const Note& note, const std::string& content);
+  // The note's attachments, then its external content.
+  std::vector<Resource*> IndexedResources(const Note& note);
+  std::vector<Resource*> ResourcesOf(const Note& note, int32_t systemIndex);
+  std::string ContentMarkup(const Note& note);
+  void IndexNoteUnguarded(Note& note, const IndexOptions& options);
+
+  EntityManager& manager_;
+  SearchIndexMapper& mapper_;
+  AttachmentTextExtractor textExtractor_ = nullptr;
+};
+
+// Text files as stored: UTF-16 little endian with its byte-order mark is made UTF-8, anything
+// else is taken as UTF-8.
+std::string DecodeTextData(const std::string& bytes);
+
+}  // namespace KestrinCore
