@@ -27,6 +27,14 @@ class CriteriaNoteFilterQueries : public NoteFilterQueries {
   std::string SelectNotes(const CriteriaList& criteria) const override {
     return SelectNotesFromCriteriaQuery(&criteria).ToString();
   }
+  std::string SelectPerspectiveNotes(const Perspective& perspective, const OrderSpec* order,
+                                     const Uuid& sectionId) const override {
+    SelectNotesFromPerspectiveQuery query(&perspective, order);
+    if (!sectionId.IsNull()) {
+      query.SetExtraWhereClause(FormatSql("n.section_id = '%s'", UuidToStdString(sectionId)));
+    }
+    return query.ToString();
+  }
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 namespace KestrinCore {
 
 class CriteriaList;
+class OrderSpec;
+class Perspective;
 class Uuid;
 
 class NoteFilterQueries {
@@ -19,6 +21,12 @@ class NoteFilterQueries {
   virtual std::string ExistNotes(const CriteriaList& criteria) const = 0;
   // The ids of the matching notes, column "id".
   virtual std::string SelectNotes(const CriteriaList& criteria) const = 0;
+  // The ids (column "id") of the notes the perspective shows, within the section unless it is
+  // null, with the group key as column "g1" when the perspective groups; ordered by the group,
+  // then the order spec (when not null), then the perspective's sort spec.
+  virtual std::string SelectPerspectiveNotes(const Perspective& perspective,
+                                             const OrderSpec* order,
+                                             const Uuid& sectionId) const = 0;
 };
 
 }  // namespace KestrinCore

@@ -1,0 +1,114 @@
+#include "search/search_item_enumerator_impl.h"
+
+#include <Poco/Data/RecordSet.h>
+#include <Poco/Data/Session.h>
+#include <Poco/Data/Statement.h>
+
+#include "api/section_group.h"
+#include "base/boundary_guard.h"
+#include "schema/system_attributes.h"
+#include "search/fts5_query_generation.h"
+#include "search/search_clauses.h"
+#include "sql/format_sql.h"
+
+namespace KestrinCore {
+namespace {
+
+constexpr char kSearchStatement[] =
+    "                \n"
+    "SELECT n.id AS id, n.section_id AS section_id, tav.text_value AS title,\n"
+    "iav.number_value AS icon, uav.number_value AS updated,\n"
+    "snippet({search_note}, 8, '', '', '...', 10) AS excerpt\n"
+    "FROM {search_note}\n"
+    "LEFT OUTER JOIN {note} n ON n.id = {search_note}.note_id\n"
+    "%[5]s\n"
+    "LEFT OUTER JOIN {attribute_value} tav ON tav.note_id = {search_note}.note_id\n"
+    "AND tav.attribute_id = '%[2]s'\n"
+    "LEFT OUTER JOIN {attribute_value} iav ON iav.note_id = {search_note}.note_id\n"
+    "AND iav.attribute_id = '%[3]s'\n"
+    "LEFT OUTER JOIN {attribute_value} uav ON uav.note_id = {search_note}.note_id\n"
+    "AND uav.attribute_id = '%[4]s'\n"
+    "WHERE %[0]s %[6]s %[1]s\n"
+    "%[7]s\n";
+
+std::string IdText(int32_t systemIndex) {
+  return UuidToStdString(SystemAttributeIdAt(systemIndex));
+}
+
+}  // namespace
+
+void SearchItemImpl::Set(const Uuid& noteId, std::string title, int32_t icon, int64_t updated,
+                         const Uuid& sectionId, std::string excerpt) {
+  noteId_ = PocoUuid(noteId);
+  title_ = StringImpl(std::move(title));
+  icon_ = icon;
+  updated_ = updated;
+  sectionId_ = PocoUuid(sectionId);
+  excerpt_ = StringImpl(std::move(excerpt));
+}
+
+SearchItemEnumeratorImpl::SearchItemEnumeratorImpl(Poco::Data::Session& session,
+                                                   std::unique_ptr<SearchQueryBase> query,
+                                                   const Uuid& scope,
+                                                   const Nullable<int32_t>& limit)
+    : session_(session), query_(std::move(query)), scope_(scope), limit_(limit) {
+  if (query_) {
+    Fts5ColumnAliasConverter aliases;
+    query_->Accept(aliases);
+  }
+}
+
+SearchItemEnumeratorImpl::~SearchItemEnumeratorImpl() = default;
+
+bool SearchItemEnumeratorImpl::MoveNext() {
+  return Guard("SearchItemEnumerator MoveNext", false, [&]() -> bool {
+    if (!rows_) return RunSearch();
+    if (more_) more_ = rows_->moveNext();
+    return more_ && ReadRow();
+  });
+}
+
+bool SearchItemEnumeratorImpl::RunSearch() {
+  if (!query_) return false;
+  const std::string scopeClause =
+      scope_.IsNull()
+          ? FormatSql("AND section_id NOT IN (SELECT id FROM {section} WHERE "
+                      "section_group_id = '%s')",
+                      UuidToStdString(GetDeletedItemsSectionGroupId()))
+          : FormatSql("AND section_id = '%s'", UuidToStdString(scope_));
+  const SearchClauses clauses = BuildSearchClauses(*query_);
+  if (clauses.FindsNothing()) return false;
+  const std::string limitClause =
+      limit_.IsNull() ? std::string()
+                      : FormatSql("LIMIT %z", static_cast<std::size_t>(std::max(
+                                                  limit_.GetValue(), int32_t{0})));
+  Poco::Data::Statement statement(session_);
+  statement << FormatSql(kSearchStatement, clauses.Match, scopeClause,
+                         IdText(SystemAttribute::Title), IdText(SystemAttribute::Icon),
+                         IdText(SystemAttribute::Updated), clauses.Joins, clauses.Conditions,
+                         limitClause);
+  matchText_ = clauses.MatchText;
+  if (!clauses.Match.empty()) statement, Poco::Data::Keywords::useRef(matchText_);
+  statement.execute();
+  rows_ = std::make_unique<Poco::Data::RecordSet>(statement);
+  more_ = rows_->moveFirst();
+  return more_ && ReadRow();
+}
+
+bool SearchItemEnumeratorImpl::ReadRow() {
+  Poco::Data::RecordSet& row = *rows_;
+  const Poco::Dynamic::Var title = row["title"];
+  const Poco::Dynamic::Var icon = row["icon"];
+  const Poco::Dynamic::Var updated = row["updated"];
+  const Poco::Dynamic::Var excerpt = row["excerpt"];
+  if (!current_) current_ = std::make_unique<SearchItemImpl>();
+  current_->Set(PocoUuid(row["id"].convert<std::string>()),
+                title.isEmpty() ? std::string() : title.convert<std::string>(),
+                icon.isEmpty() ? 0 : icon.convert<int32_t>(),
+                updated.isEmpty() ? 0 : updated.convert<int64_t>(),
+                PocoUuid(row["section_id"].convert<std::string>()),
+                excerpt.isEmpty() ? std::string() : excerpt.convert<std::string>());
+  return true;
+}
+
+}  // namespace KestrinCore

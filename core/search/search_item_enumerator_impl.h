@@ -1,0 +1,72 @@
+// Search results: one item per hit of a search-language query over the full-text index, with
+// the note's title, icon, update time, section and a short excerpt of its text. The statement
+// is built and run at the first MoveNext; MoveNext never raises: an error (a malformed
+// expression, a lost connection) is logged and answers "no more hits".
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "api/collections.h"
+#include "api/note_list_items.h"
+#include "api/nullable.h"
+#include "base/poco_uuid.h"
+#include "base/string_impl.h"
+#include "search/search_query_tree.h"
+
+namespace Poco::Data {
+class RecordSet;
+class Session;
+}  // namespace Poco::Data
+
+namespace KestrinCore {
+
+class SearchItemImpl : public SearchItem {
+ public:
+  const Uuid& GetNoteId() const override { return noteId_; }
+  const String& GetTitle() const override { return title_; }
+  int32_t GetIcon() const override { return icon_; }
+  int64_t GetUpdated() const override { return updated_; }
+  const Uuid& GetSectionId() const override { return sectionId_; }
+  const String& GetExcerpt() const override { return excerpt_; }
+
+  void Set(const Uuid& noteId, std::string title, int32_t icon, int64_t updated,
+           const Uuid& sectionId, std::string excerpt);
+
+ private:
+  PocoUuid noteId_;
+  StringImpl title_;
+  int32_t icon_ = 0;
+  int64_t updated_ = 0;
+  PocoUuid sectionId_;
+  StringImpl excerpt_;
+};
+
+class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
+ public:
+  // The session is borrowed, the query taken; the scope is copied: a section, or the null id
+  // for every section outside the deleted items. A null limit returns every hit.
+  SearchItemEnumeratorImpl(Poco::Data::Session& session, std::unique_ptr<SearchQueryBase> query,
+                           const Uuid& scope, const Nullable<int32_t>& limit);
+  ~SearchItemEnumeratorImpl() override;
+
+  void Destroy() override { delete this; }
+  bool MoveNext() override;
+  // Null before the first hit; the same item is overwritten by every MoveNext.
+  const SearchItem* GetCurrent() override { return current_.get(); }
+
+ private:
+  bool RunSearch();
+  bool ReadRow();
+
+  Poco::Data::Session& session_;
+  std::unique_ptr<SearchQueryBase> query_;
+  PocoUuid scope_;
+  Nullable<int32_t> limit_;
+  std::string matchText_;
+  std::unique_ptr<Poco::Data::RecordSet> rows_;
+  bool more_ = false;
+  std::unique_ptr<SearchItemImpl> current_;
+};
+
+}  // namespace KestrinCore
