@@ -17,6 +17,7 @@
 #include "resources/resources_registration.h"
 #include "revisions/revision_service_impl.h"
 #include "revisions/revisions_registration.h"
+#include "search/search_registration.h"
 #include "sections/sections_registration.h"
 #include "styles/styles_registration.h"
 #include "tags/tags_registration.h"
@@ -99,6 +100,7 @@ void EntityManagerImpl::RegisterSubsystems() {
   RegisterSections(*registry_);
   RegisterCriteria(*registry_);
   RegisterPerspectives(*registry_);
+  RegisterSearch(*registry_);
 }
 
 std::vector<DefaultContentCall> EntityManagerImpl::DefaultContentCalls(SchemaOutcome outcome) {

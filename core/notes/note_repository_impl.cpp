@@ -15,6 +15,7 @@
 #include "notes/note_mapper.h"
 #include "schema/system_attributes.h"
 #include "storage/domain_event_manager_impl.h"
+#include "storage/note_result_factories.h"
 
 namespace KestrinCore {
 
@@ -56,6 +57,11 @@ class NoteListEnumerator : public Enumerator<Note*> {
 
 NoteRepositoryImpl::NoteRepositoryImpl(EntityManager* entityManager)
     : entityManager_(entityManager), replacer_(KeptCloneAttributes()) {}
+
+NoteResultFactories& NoteRepositoryImpl::Results() const {
+  if (results_ == nullptr || !*results_) NotOffered();
+  return **results_;
+}
 
 UnitOfWork& NoteRepositoryImpl::Work() const {
   UnitOfWork* work = entityManager_->GetUnitOfWork();
@@ -198,26 +204,33 @@ Enumerator<const TreeItem*>* NoteRepositoryImpl::GetTreeItems(const Uuid& sectio
   return FlushedMapper().GetTreeItems(sectionId, rootNoteId);
 }
 
-Enumerator<const FilteredItem*>* NoteRepositoryImpl::GetFilteredItems(const Uuid&,
-                                                                      const Perspective&) {
-  NotOffered();
+Enumerator<const FilteredItem*>* NoteRepositoryImpl::GetFilteredItems(
+    const Uuid& sectionId, const Perspective& perspective) {
+  FlushedMapper();
+  return Results().CreateFilteredItemEnumerator(sectionId, perspective, nullptr);
 }
 
-Enumerator<const FilteredItem*>* NoteRepositoryImpl::GetFilteredItems(const Uuid&,
-                                                                      const Perspective&,
-                                                                      const OrderSpec&) {
-  NotOffered();
+Enumerator<const FilteredItem*>* NoteRepositoryImpl::GetFilteredItems(
+    const Uuid& sectionId, const Perspective& perspective, const OrderSpec& order) {
+  FlushedMapper();
+  return Results().CreateFilteredItemEnumerator(sectionId, perspective, &order);
 }
 
-Enumerator<const HeadingItem*>* NoteRepositoryImpl::GetHeadingItems(const Uuid&) { NotOffered(); }
-
-Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String&, const Uuid&) {
-  NotOffered();
+Enumerator<const HeadingItem*>* NoteRepositoryImpl::GetHeadingItems(const Uuid& sectionId) {
+  FlushedMapper();
+  return Results().CreateHeadingItemEnumerator(sectionId);
 }
 
-Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String&, const Uuid&,
-                                                               int32_t) {
-  NotOffered();
+// The searches read the index, which pending note changes do not reach: they write nothing.
+Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& query,
+                                                               const Uuid& sectionId) {
+  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, Nullable<int32_t>());
+}
+
+Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& query,
+                                                               const Uuid& sectionId,
+                                                               int32_t limit) {
+  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit);
 }
 
 uint32_t NoteRepositoryImpl::CountChildNotes(const Uuid& noteId) {

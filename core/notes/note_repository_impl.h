@@ -5,6 +5,8 @@
 // members of a clone group identical.
 #pragma once
 
+#include <memory>
+
 #include "api/criteria.h"
 #include "api/domain_events.h"
 #include "api/note.h"
@@ -14,14 +16,17 @@
 namespace KestrinCore {
 
 class NoteMapper;
+class NoteResultFactories;
 class UnitOfWork;
 
 // The entity manager is borrowed. No change event is raised for a note the unit of work still
 // holds as new: it gets "added" only, and "removed" when it goes again. The perspective, heading
-// and search items are not offered yet and raise InvalidOperationException.
+// and search items raise InvalidOperationException while no subsystem offers their factories.
 class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
  public:
   explicit NoteRepositoryImpl(EntityManager* entityManager);
+  // The registry's slot, read at every query: it is filled after the notes register.
+  void SetResultFactories(const std::unique_ptr<NoteResultFactories>* slot) { results_ = slot; }
 
   void Destroy() override { delete this; }
   EntityManager* GetEntityManager() const override { return entityManager_; }
@@ -73,6 +78,7 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
   // The mapper, after pending note changes are written.
   NoteMapper& FlushedMapper();
   NoteMapper& Mapper() const;
+  NoteResultFactories& Results() const;
   bool IsNew(const Note& note) const;
   // The notes matching one criterion on a system attribute.
   Enumerator<Note*>* GetNotesWith(int32_t systemAttribute, Condition condition,
@@ -85,6 +91,7 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
 
   EntityManager* entityManager_;
   NoteValuesReplacer replacer_;
+  const std::unique_ptr<NoteResultFactories>* results_ = nullptr;
 };
 
 }  // namespace KestrinCore

@@ -46,7 +46,9 @@ void RegisterNotes(SubsystemRegistry& registry) {
   mapper->SetFilterQueries(&registry.Services().noteFilterQueries);
   registry.GetUnitOfWork().SetMapper(std::move(mapper));
   EntityManager* entityManager = &registry.GetEntityManager();
-  repositories.notes.reset(new NoteRepositoryImpl(entityManager));
+  auto* notes = new NoteRepositoryImpl(entityManager);
+  notes->SetResultFactories(&registry.Services().noteResults);
+  repositories.notes.reset(notes);
   registry.SetDefaultContent("CreateMissingDefaultNoteTemplates", [entityManager] {
     CreateMissingDefaultNoteTemplates(TemplatesOutline(*entityManager));
   });

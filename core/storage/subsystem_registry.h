@@ -36,6 +36,7 @@
 #include "api/text_style_repository.h"
 #include "api/text_style_service.h"
 #include "storage/note_filter_queries.h"
+#include "storage/note_result_factories.h"
 #include "storage/notebook_storage.h"
 
 namespace Poco::Data {
@@ -84,6 +85,8 @@ struct ServiceSlots {
   // Filled by the criteria subsystem, which registers after the notes: read it when querying,
   // not when registering.
   std::unique_ptr<NoteFilterQueries> noteFilterQueries;
+  // Filled by the search subsystem, last of all; read it when querying, like the one above.
+  std::unique_ptr<NoteResultFactories> noteResults;
 };
 
 class SubsystemRegistry {

@@ -1,0 +1,285 @@
+// The full-text index and the note-list and search results of a notebook opened through the
+// entity manager factory: notes are indexed through the entity manager's index service and
+// found through its note repository.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "api/attribute.h"
+#include "api/attribute_repository.h"
+#include "api/attribute_value_map.h"
+#include "api/attributes.h"
+#include "api/filter_session.h"
+#include "api/index_service.h"
+#include "api/note.h"
+#include "api/note_list_items.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "api/perspective.h"
+#include "api/resource.h"
+#include "api/resource_repository.h"
+#include "api/section.h"
+#include "api/section_group.h"
+#include "api/tag.h"
+#include "api/tag_service.h"
+#include "api/values.h"
+#include "base/poco_uuid.h"
+#include "base/release_policy.h"
+#include "base/string_impl.h"
+#include "base/test_support_database.h"
+#include "base/vector_list.h"
+#include "entity_manager/entity_manager_impl.h"
+#include "entity_manager/test_support_notebooks.h"
+#include "schema/system_attributes.h"
+#include "search/search_fields.h"
+#include "sql/format_sql.h"
+#include "storage/poco_large_object.h"
+
+namespace KestrinCore {
+namespace {
+
+using Testing::CommitOrFail;
+using Testing::Execute;
+using Testing::OpenNotebook;
+using Testing::QueryInteger;
+using Testing::QueryText;
+using Testing::SessionOf;
+
+const std::string kSection = "5ec00000-0000-4000-8000-000000000001";
+const std::string kOther = "5ec00000-0000-4000-8000-000000000002";
+const std::string kBin = "5ec00000-0000-4000-8000-000000000003";
+
+using Ids = VectorList<Uuid*, NoReleasePolicy>;
+
+// The attachments come in the order of their value's ids.
+std::string SortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text + "\n") {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    lines.push_back(line);
+    line.clear();
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string sorted;
+  for (const std::string& each : lines) sorted += (sorted.empty() ? "" : "\n") + each;
+  return sorted;
+}
+
+String* FailingExtractor(Resource&) { throw std::runtime_error("converter crashed"); }
+
+class SearchStorageTest : public ::testing::Test {
+ protected:
+  SearchStorageTest() : manager(OpenNotebook(folder.File("search.knb"))) {
+    Poco::Data::Session& session = SessionOf(*manager);
+    Testing::InsertSectionRows(session, kSection);
+    Testing::InsertSectionRows(session, kOther);
+    Execute(session, FormatSql("INSERT INTO section (id, section_group_id, origin, position, "
+                               "title, created, updated, color_code) VALUES ('%s', '%s', 1, 1, "
+                               "'Bin', 0, 0, 16)",
+                               kBin, UuidToStdString(GetDeletedItemsSectionGroupId())));
+  }
+
+  Note* Add(const std::string& section, const std::string& title, Note* parent = nullptr) {
+    Outline& outline = *manager->GetOutline(PocoUuid(section));
+    Note* note = parent ? outline.AddLastChild(parent) : outline.AddTopLevelNote();
+    note->SetTitle(StringImpl(title));
+    return note;
+  }
+  Resource* AddResource(const std::string& name, const std::string& extension,
+                        const std::string& bytes) {
+    const PocoLargeObject data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    Resource* resource =
+        CreateResource(StringImpl(name), StringImpl(extension), StringImpl(""), data);
+    manager->GetResourceRepository()->Add(resource);
+    return resource;
+  }
+  void SetResources(Note* note, int32_t index, std::initializer_list<Resource*> resources) {
+    Ids ids;
+    for (Resource* resource : resources) ids.Add(const_cast<Uuid*>(&resource->GetId()));
+    const DestroyingPtr<Value> value(CreateResourceCollectionValue(ids));
+    note->GetAttributeValueMap().SetSystemValue(*value, index);
+  }
+  void SetContent(Note* note, const std::string& markup) {
+    SetResources(note, SystemAttribute::NoteContent, {AddResource("content", "nodus", markup)});
+  }
+  void SetTags(Note* note, std::initializer_list<const char*> lineages) {
+    Ids ids;
+    for (const char* lineage : lineages) {
+      Tag* tag = manager->GetTagService()->FindOrCreateByLineage(StringImpl(lineage));
+      ids.Add(const_cast<Uuid*>(&tag->GetId()));
+    }
+    const DestroyingPtr<Value> value(CreateTagCollectionValue(ids));
+    note->GetAttributeValueMap().SetSystemValue(*value, SystemAttribute::Tags);
+  }
+  void Index(Note* note, IndexOptions options = {}) {
+    manager->GetIndexService()->IndexNote(note, &options);
+  }
+  std::string Column(const Note* note, const std::string& column) {
+    return QueryText(SessionOf(*manager), FormatSql("SELECT " + column +
+                                                        " FROM search_note_data WHERE note_id "
+                                                        "= '%s'",
+                                                    UuidToStdString(note->GetId())));
+  }
+  int64_t Changes() { return QueryInteger(SessionOf(*manager), "SELECT total_changes()"); }
+  std::vector<std::string> Search(const std::string& query, const std::string& scope,
+                                  int32_t limit = -1) {
+    NoteRepository& notes = *manager->GetNoteRepository();
+    DestroyingPtr<Enumerator<const SearchItem*>> items(
+        limit < 0 ? notes.SearchItems(StringImpl(query), PocoUuid(scope))
+                  : notes.SearchItems(StringImpl(query), PocoUuid(scope), limit));
+    std::vector<std::string> titles;
+    while (items->MoveNext()) titles.push_back(items->GetCurrent()->GetTitle().c_str());
+    return titles;
+  }
+
+  Testing::TemporaryFolder folder;
+  DestroyingPtr<EntityManager> manager;
+};
+
+TEST_F(SearchStorageTest, IndexingANoteWritesItsColumnsOnceAndSkipsWhatTheOptionsSay) {
+  const StringImpl title("Colour");
+  Attribute* colour = CreateAttribute(AttributeType::Text, AttributeEditable::Editable, &title,
+                                      nullptr);
+  manager->GetAttributeRepository()->Add(colour);
+  Note* note = Add(kSection, "Café plan");
+  note->SetComment(StringImpl("first draft"));
+  SetTags(note, {"Projects/Work", "Home"});
+  SetContent(note, "<body><p>Ship it</p><p><img class=\"kx-todo kx-todo-checked\"/> done</p>"
+                   "<p><img class=\"kx-todo\"/> open</p></body>");
+  const std::string utf16 = std::string("\xFF\xFE", 2) + std::string("h\0i\0", 4);
+  SetResources(note, SystemAttribute::Attachments,
+               {AddResource("notes", "txt", utf16), AddResource("photo", "png", "\x89PNG")});
+  const DestroyingPtr<Value> red(CreateTextValue(StringImpl("red")));
+  note->GetAttributeValueMap().SetValue(*red, colour->GetId());
+  CommitOrFail(*manager);
+
+  Index(note);
+  EXPECT_EQ(Column(note, "title"), "Cafe plan");
+  EXPECT_EQ(Column(note, "tags"), std::string("Home,Projects") + SlashSubstitute + "Work");
+  EXPECT_EQ(Column(note, "comment"), "first draft");
+  EXPECT_EQ(Column(note, "custom"), "red");
+  EXPECT_EQ(Column(note, "has"), "att cmt tex tag ute cto tod uto");
+  EXPECT_EQ(Column(note, "text"), "Ship it\n[x] done\n[ ] open");
+  EXPECT_EQ(Column(note, "attachments"), "hi");
+  EXPECT_EQ(SortedLines(Column(note, "filename")), "notes.txt\nphoto.png");
+  EXPECT_EQ(SortedLines(Column(note, "filetype")), "png\ntxt");
+  EXPECT_EQ(Column(note, "alwaystrue"), AlwaysTrueToken);
+
+  const int64_t before = Changes();
+  Index(note);
+  EXPECT_EQ(Changes(), before);
+  // Words changed only: with the text skipped there is nothing to compare or write.
+  SetContent(note, "<body><p>Ship it later</p><p><img class=\"kx-todo kx-todo-checked\"/> done</p>"
+                   "<p><img class=\"kx-todo\"/> open</p></body>");
+  CommitOrFail(*manager);
+  const int64_t afterSave = Changes();
+  Index(note, {.SkipAttachments = true, .SkipText = true});
+  EXPECT_EQ(Changes(), afterSave);
+  Index(note);
+  EXPECT_EQ(Column(note, "text"), "Ship it later\n[x] done\n[ ] open");
+}
+
+TEST_F(SearchStorageTest, RebuildingIndexesEveryNoteButTheTemplates) {
+  Add(kSection, "one");
+  Note* two = Add(kOther, "two");
+  CommitOrFail(*manager);
+  Poco::Data::Session& session = SessionOf(*manager);
+  // A template's row from before goes too.
+  Execute(session, FormatSql("INSERT INTO search_note_data SELECT id, 'stale', '', '', '', '', '', "
+                             "'', '', '', '', '', '' FROM note WHERE section_id = '%s' LIMIT 1",
+                             UuidToStdString(GetTemplatesSectionId())));
+  ASSERT_EQ(QueryInteger(session, "SELECT count(*) FROM search_note_data"), 1);
+  manager->GetIndexService()->RebuildIndex();
+  EXPECT_EQ(QueryText(session, "SELECT group_concat(title, ',') FROM (SELECT title FROM "
+                               "search_note_data ORDER BY title)"),
+            "one,two");
+  EXPECT_GT(QueryInteger(session, "SELECT count(*) FROM note"), 2);
+
+  // A failure half way leaves the index as it was.
+  manager->GetIndexService()->SetAttachmentTextExtractor(FailingExtractor);
+  SetResources(two, SystemAttribute::Attachments, {AddResource("scan", "pdf", "%PDF")});
+  CommitOrFail(*manager);
+  EXPECT_ANY_THROW(manager->GetIndexService()->RebuildIndex());
+  EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM search_note_data"), 2);
+  EXPECT_FALSE(manager->IsTransaction());
+}
+
+TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
+  Note* first = Add(kSection, "Alpha");
+  SetContent(first, "<body><p>The alpha release ships on Monday with every fix that the "
+                    "team finished during the long winter</p></body>");
+  Note* second = Add(kSection, "Alpha two");
+  Note* elsewhere = Add(kOther, "Alpha elsewhere");
+  Note* binned = Add(kBin, "Alpha binned");
+  CommitOrFail(*manager);
+  for (Note* note : {first, second, elsewhere, binned}) Index(note);
+
+  NoteRepository& notes = *manager->GetNoteRepository();
+  DestroyingPtr<Enumerator<const SearchItem*>> items(
+      notes.SearchItems(StringImpl("release"), PocoUuid(kSection)));
+  EXPECT_EQ(items->GetCurrent(), nullptr);
+  ASSERT_TRUE(items->MoveNext());
+  const SearchItem* item = items->GetCurrent();
+  EXPECT_EQ(UuidToStdString(item->GetNoteId()), UuidToStdString(first->GetId()));
+  EXPECT_EQ(UuidToStdString(item->GetSectionId()), kSection);
+  EXPECT_STREQ(item->GetTitle().c_str(), "Alpha");
+  EXPECT_EQ(item->GetIcon(), 0);
+  EXPECT_EQ(item->GetUpdated(), first->GetUpdated());
+  EXPECT_STREQ(item->GetExcerpt().c_str(), "The alpha release ships on Monday with every fix that...");
+  EXPECT_FALSE(items->MoveNext());
+
+  EXPECT_EQ(Search("alpha", kSection), (std::vector<std::string>{"Alpha", "Alpha two"}));
+  EXPECT_EQ(Search("alpha", NullUuid().ToStdString()).size(), 3u);
+  EXPECT_EQ(Search("alpha", NullUuid().ToStdString(), 1).size(), 1u);
+  EXPECT_EQ(Search("*pha", kSection), std::vector<std::string>{"Alpha"});
+  EXPECT_TRUE(Search("\"", kSection).empty());
+  EXPECT_TRUE(Search("due:someday", kSection).empty());
+}
+
+TEST_F(SearchStorageTest, FilterSessionsAndNoteListsComeFromTheRepositories) {
+  Note* b = Add(kSection, "Beta");
+  Note* a = Add(kSection, "Alpha", b);
+  Add(kOther, "Alpha elsewhere");
+  CommitOrFail(*manager);
+  manager->GetIndexService()->RebuildIndex();
+
+  auto& impl = static_cast<EntityManagerImpl&>(*manager);
+  NoteResultFactories& results = *impl.GetRegistry()->Services().noteResults;
+  DestroyingPtr<FilterSession> filter(
+      results.CreateFilterSession("alp", 2, false, PocoUuid(kSection), "pane"));
+  EXPECT_TRUE(filter->ContainsNote(a->GetId()));
+  EXPECT_FALSE(filter->ContainsNote(b->GetId()));
+
+  DestroyingPtr<Enumerator<const HeadingItem*>> headings(
+      manager->GetNoteRepository()->GetHeadingItems(PocoUuid(kSection)));
+  std::vector<std::string> seen;
+  while (headings->MoveNext()) {
+    const HeadingItem& heading = *headings->GetCurrent();
+    seen.push_back(std::string(heading.GetTitle().c_str()) + (heading.HasParent() ? "^" : ""));
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"Alpha^", "Beta"}));
+
+  DestroyingPtr<Perspective> perspective(CreatePerspective(PerspectiveType::List));
+  const DestroyingPtr<OrderSpec> byTitle(
+      CreateOrderSpec(SystemAttributeIdAt(SystemAttribute::Title), ValueType::Text, 1));
+  perspective->SetGroupSpec(byTitle.get());
+  DestroyingPtr<Enumerator<const FilteredItem*>> filtered(
+      manager->GetNoteRepository()->GetFilteredItems(PocoUuid(kSection), *perspective));
+  std::vector<std::string> groups;
+  while (filtered->MoveNext()) {
+    const Value* group = filtered->GetCurrent()->GetGroupValue();
+    ASSERT_NE(group, nullptr);
+    groups.push_back(DestroyingPtr<String>(group->ToString())->c_str());
+  }
+  EXPECT_EQ(groups, (std::vector<std::string>{"Beta", "Alpha"}));
+}
+
+}  // namespace
+}  // namespace KestrinCore

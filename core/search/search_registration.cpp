@@ -1,0 +1,106 @@
+#include "search/search_registration.h"
+
+#include <array>
+#include <memory>
+
+#include "api/object_deleter.h"
+#include "api/perspective.h"
+#include "api/search.h"
+#include "base/string_impl.h"
+#include "search/filter_session_impl.h"
+#include "search/fts5_query_generation.h"
+#include "search/index_service_impl.h"
+#include "search/note_list_enumerators.h"
+#include "search/search_item_enumerator_impl.h"
+#include "search/search_query_parser.h"
+#include "search/search_term_expander.h"
+#include "sql/format_sql.h"
+#include "storage/subsystem_registry.h"
+
+namespace KestrinCore {
+namespace {
+
+// The default column of field-less terms by the filter bar's column kind, 1 to 7.
+constexpr std::array<const char*, 7> kDefaultColumns = {"value", "title", "tag", "comment",
+                                                        "url",   "text",  "file"};
+
+// A negative-only text gets a term in front that every note matches, so that the negated terms
+// are taken away from all notes; a text without a tree searches for nothing.
+std::unique_ptr<SearchQueryBase> ParseForSearch(const std::string& text) {
+  const DestroyingPtr<String> positive(ConvertToFakeNegativeOnlyQuery(StringImpl(text)));
+  std::unique_ptr<SearchQueryBase> query =
+      ParseSearchQuery(positive ? std::string(positive->c_str()) : text);
+  if (query) return query;
+  const DestroyingPtr<String> nothing(CreateFindNothingQuery());
+  return nothing ? ParseSearchQuery(nothing->c_str()) : nullptr;
+}
+
+class SearchNoteResultFactories : public NoteResultFactories {
+ public:
+  SearchNoteResultFactories(Poco::Data::Session& session,
+                            const std::unique_ptr<NoteFilterQueries>& filterQueries)
+      : session_(session), filterQueries_(filterQueries) {}
+
+  FilterSession* CreateFilterSession(const std::string& text, int32_t columnKind,
+                                     bool keepTerms, const Uuid& sectionId,
+                                     const std::string& suffix) override {
+    std::unique_ptr<SearchQueryBase> query = ParseForSearch(text);
+    if (query && columnKind >= 1 && columnKind <= static_cast<int32_t>(kDefaultColumns.size())) {
+      Fts5DefaultColumnSetter defaults(kDefaultColumns[columnKind - 1]);
+      query->Accept(defaults);
+    }
+    if (query && !keepTerms) {
+      SearchTermExpander expander;
+      query->Accept(expander);
+    }
+    return new FilterSessionImpl(session_, std::move(query), sectionId, suffix);
+  }
+
+  Enumerator<const FilteredItem*>* CreateFilteredItemEnumerator(
+      const Uuid& sectionId, const Perspective& perspective, const OrderSpec* order) override {
+    if (!filterQueries_) throw InvalidOperationException();
+    return new FilteredItemEnumeratorImpl(
+        session_,
+        ExpandTablePlaceholders(filterQueries_->SelectPerspectiveNotes(perspective, order,
+                                                                       sectionId)),
+        perspective.GetGroupSpec());
+  }
+
+  Enumerator<const HeadingItem*>* CreateHeadingItemEnumerator(const Uuid& sectionId) override {
+    return new HeadingItemEnumeratorImpl(session_, sectionId);
+  }
+
+  Enumerator<const SearchItem*>* CreateSearchItemEnumerator(
+      const std::string& text, const Uuid& scope, const Nullable<int32_t>& limit) override {
+    return new SearchItemEnumeratorImpl(session_, ParseForSearch(text), scope, limit);
+  }
+
+ private:
+  Poco::Data::Session& session_;
+  const std::unique_ptr<NoteFilterQueries>& filterQueries_;
+};
+
+// The entity manager owns the mapper through the service that borrows it.
+class NotebookIndexService final : public IndexServiceImpl {
+ public:
+  NotebookIndexService(EntityManager& manager, std::unique_ptr<SearchIndexMapper> mapper)
+      : IndexServiceImpl(manager, *mapper), mapper_(std::move(mapper)) {}
+
+ private:
+  std::unique_ptr<SearchIndexMapper> mapper_;
+};
+
+}  // namespace
+
+void RegisterSearch(SubsystemRegistry& registry) {
+  ServiceSlots& services = registry.Services();
+  auto index = std::make_unique<NotebookIndexService>(
+      registry.GetEntityManager(), std::make_unique<SearchIndexMapper>(registry.GetSession()));
+  IndexService* service = index.get();
+  services.index = std::move(index);
+  services.noteResults = std::make_unique<SearchNoteResultFactories>(registry.GetSession(),
+                                                                     services.noteFilterQueries);
+  registry.AddFollowUp(SchemaFollowUp::RebuildIndex, [service] { service->RebuildIndex(); });
+}
+
+}  // namespace KestrinCore
