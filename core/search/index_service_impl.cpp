@@ -8,11 +8,11 @@
 #include "api/attribute.h"
 #include "api/attribute_repository.h"
 #include "api/attribute_value_map.h"
-#include "api/criteria.h"
 #include "api/entity_manager.h"
 #include "api/error_code.h"
 #include "api/note.h"
 #include "api/note_repository.h"
+#include "api/note_utilities.h"
 #include "api/object_deleter.h"
 #include "api/resource.h"
 #include "api/resource_repository.h"
@@ -56,11 +56,6 @@ bool IsOneOf(const std::string& extension, const std::array<std::string_view, N>
 const Value* NonNullValue(const AttributeValueMap& values, const Uuid& attributeId) {
   const Value* value = values.GetValue(attributeId);
   return value != nullptr && !value->IsNull() ? value : nullptr;
-}
-
-std::string SystemText(const Note& note, int32_t index) {
-  const Value* value = NonNullValue(note.GetAttributeValueMap(), SystemAttributeIdAt(index));
-  return value != nullptr ? AsText(*value) : std::string();
 }
 
 std::vector<const Uuid*> IdsOf(const Value& value) {
@@ -122,13 +117,8 @@ void IndexServiceImpl::RebuildIndex() {
     manager_.BeginTransaction();
     try {
       mapper_.DeleteAll();
-      const DestroyingPtr<CriteriaList> noTemplates(CreateCriteriaList());
-      const DestroyingPtr<Criterion> withoutName(CreateValuelessCriterion(
-          &SystemAttributeIdAt(SystemAttribute::TemplateName), Condition::IsEmpty,
-          ValueType::Text));
-      noTemplates->Add(*withoutName);
       const DestroyingPtr<Enumerator<Note*>> notes(
-          Require(manager_.GetNoteRepository()).GetNotesMatching(*noTemplates));
+          Require(manager_.GetNoteRepository()).GetNotesWithoutTemplateName());
       while (notes->MoveNext()) IndexNoteUnguarded(*notes->GetCurrent(), IndexOptions());
     } catch (...) {
       manager_.AbandonTransaction();
@@ -145,7 +135,7 @@ IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& o
   row.Tags = BuildTagsText(note);
   row.Template = BuildTemplateText(note);
   row.Comment = note.GetComment().c_str();
-  row.Url = SystemText(note, SystemAttribute::Url);
+  row.Url = GetNoteUrl(note);
   row.Custom = BuildCustomText(note);
   const std::string content = ContentMarkup(note);
   row.Has = BuildHasTokens(note, content);
@@ -185,7 +175,7 @@ std::string IndexServiceImpl::BuildTemplateText(const Note& note) {
   const Uuid& templateId = note.GetTemplateId();
   if (templateId.IsNull()) return std::string();
   const Note* templateNote = Require(manager_.GetNoteRepository()).Find(templateId);
-  return templateNote != nullptr ? templateNote->GetTemplateName().c_str() : std::string();
+  return templateNote != nullptr ? GetNoteTemplateName(*templateNote) : std::string();
 }
 
 std::string IndexServiceImpl::BuildCustomText(const Note& note) {
@@ -212,7 +202,7 @@ std::string IndexServiceImpl::BuildHasTokens(const Note& note, const std::string
   const AttributeValueMap& map = note.GetAttributeValueMap();
   std::vector<std::string> tokens;
   for (const auto& [index, token] : SystemAttributeHasTokens()) {
-    if (NonNullValue(map, SystemAttributeIdAt(index)) != nullptr) tokens.push_back(token);
+    if (NoteHasNonNullValueForAttribute(note, SystemAttributeIdAt(index))) tokens.push_back(token);
   }
   AttributeRepository& attributes = Require(manager_.GetAttributeRepository());
   const DestroyingPtr<Enumerator<AttributeValue*>> values(map.GetEnumerator());
