@@ -29,6 +29,7 @@
 #include "base/release_policy.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
+#include "base/test_support_log.h"
 #include "base/vector_list.h"
 #include "entity_manager/entity_manager_impl.h"
 #include "entity_manager/test_support_notebooks.h"
@@ -240,6 +241,16 @@ TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
   EXPECT_EQ(Search("*pha", kSection), std::vector<std::string>{"Alpha"});
   EXPECT_TRUE(Search("\"", kSection).empty());
   EXPECT_TRUE(Search("due:someday", kSection).empty());
+
+  // A failing search answers no hits and says why in the core log.
+  Testing::RecordedLog log;
+  Execute(SessionOf(*manager), "ALTER TABLE search_note_vtable RENAME TO search_note_gone");
+  DestroyingPtr<Enumerator<const SearchItem*>> broken(
+      notes.SearchItems(StringImpl("alpha"), PocoUuid(kSection)));
+  EXPECT_FALSE(broken->MoveNext());
+  EXPECT_FALSE(broken->MoveNext());
+  ASSERT_EQ(log.texts.size(), 2u);
+  EXPECT_EQ(log.texts[0].rfind("SearchItemEnumerator MoveNext exception: ", 0), 0u) << log.texts[0];
 }
 
 TEST_F(SearchStorageTest, FilterSessionsAndNoteListsComeFromTheRepositories) {
@@ -279,6 +290,18 @@ TEST_F(SearchStorageTest, FilterSessionsAndNoteListsComeFromTheRepositories) {
     groups.push_back(DestroyingPtr<String>(group->ToString())->c_str());
   }
   EXPECT_EQ(groups, (std::vector<std::string>{"Beta", "Alpha"}));
+
+  // Without a group spec there is no group value; the null section lists every section.
+  DestroyingPtr<Perspective> plain(CreatePerspective(PerspectiveType::List));
+  filtered.reset(manager->GetNoteRepository()->GetFilteredItems(NullUuid(), *plain));
+  EXPECT_EQ(filtered->GetCurrent(), nullptr);
+  std::vector<std::string> everywhere;
+  while (filtered->MoveNext()) {
+    EXPECT_EQ(filtered->GetCurrent()->GetGroupValue(), nullptr);
+    everywhere.push_back(UuidToStdString(filtered->GetCurrent()->GetNoteId()));
+  }
+  EXPECT_EQ(std::count(everywhere.begin(), everywhere.end(), UuidToStdString(a->GetId())), 1);
+  EXPECT_GE(everywhere.size(), 3u);
 }
 
 }  // namespace
