@@ -78,10 +78,11 @@ bool SearchItemEnumeratorImpl::RunSearch() {
           : FormatSql("AND section_id = '%s'", UuidToStdString(scope_));
   const SearchClauses clauses = BuildSearchClauses(*query_);
   if (clauses.FindsNothing()) return false;
+  // A negative limit is none, as SQLite reads LIMIT -1.
   const std::string limitClause =
-      limit_.IsNull() ? std::string()
-                      : FormatSql("LIMIT %z", static_cast<std::size_t>(std::max(
-                                                  limit_.GetValue(), int32_t{0})));
+      limit_.IsNull() || limit_.GetValue() < 0
+          ? std::string()
+          : FormatSql("LIMIT %z", static_cast<std::size_t>(limit_.GetValue()));
   Poco::Data::Statement statement(session_);
   statement << FormatSql(kSearchStatement, clauses.Match, scopeClause,
                          IdText(SystemAttribute::Title), IdText(SystemAttribute::Icon),

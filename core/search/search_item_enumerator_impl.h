@@ -45,7 +45,8 @@ class SearchItemImpl : public SearchItem {
 class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
  public:
   // The session is borrowed, the query taken; the scope is copied: a section, or the null id
-  // for every section outside the deleted items. A null limit returns every hit.
+  // for every section outside the deleted items. A null or negative limit returns every
+  // hit.
   SearchItemEnumeratorImpl(Poco::Data::Session& session, std::unique_ptr<SearchQueryBase> query,
                            const Uuid& scope, const Nullable<int32_t>& limit);
   ~SearchItemEnumeratorImpl() override;
