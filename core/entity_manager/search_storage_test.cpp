@@ -215,6 +215,8 @@ TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
   Note* first = Add(kSection, "Alpha");
   SetContent(first, "<body><p>The alpha release ships on Monday with every fix that the "
                     "team finished during the long winter</p></body>");
+  const DestroyingPtr<Value> icon(CreateNumberValue(7));
+  first->GetAttributeValueMap().SetSystemValue(*icon, SystemAttribute::Icon);
   Note* second = Add(kSection, "Alpha two");
   Note* elsewhere = Add(kOther, "Alpha elsewhere");
   Note* binned = Add(kBin, "Alpha binned");
@@ -230,7 +232,7 @@ TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
   EXPECT_EQ(UuidToStdString(item->GetNoteId()), UuidToStdString(first->GetId()));
   EXPECT_EQ(UuidToStdString(item->GetSectionId()), kSection);
   EXPECT_STREQ(item->GetTitle().c_str(), "Alpha");
-  EXPECT_EQ(item->GetIcon(), 0);
+  EXPECT_EQ(item->GetIcon(), 7);
   EXPECT_EQ(item->GetUpdated(), first->GetUpdated());
   EXPECT_STREQ(item->GetExcerpt().c_str(), "The alpha release ships on Monday with every fix that...");
   EXPECT_FALSE(items->MoveNext());
