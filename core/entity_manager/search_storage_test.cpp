@@ -72,6 +72,9 @@ std::string SortedLines(const std::string& text) {
   return sorted;
 }
 
+String* ScanExtractor(Resource& resource) {
+  return new StringImpl(std::string("scanned ") + resource.GetExtension().c_str());
+}
 String* FailingExtractor(Resource&) { throw std::runtime_error("converter crashed"); }
 
 class SearchStorageTest : public ::testing::Test {
@@ -154,8 +157,14 @@ TEST_F(SearchStorageTest, IndexingANoteWritesItsColumnsOnceAndSkipsWhatTheOption
   SetContent(note, "<body><p>Ship it</p><p><img class=\"kx-todo kx-todo-checked\"/> done</p>"
                    "<p><img class=\"kx-todo\"/> open</p></body>");
   const std::string utf16 = std::string("\xFF\xFE", 2) + std::string("h\0i\0", 4);
+  Resource* link = CreateLinkResource(StringImpl("far"), StringImpl("txt"),
+                                      StringImpl("/tmp/far.txt"), 10);
+  manager->GetResourceRepository()->Add(link);
   SetResources(note, SystemAttribute::Attachments,
-               {AddResource("notes", "txt", utf16), AddResource("photo", "png", "\x89PNG")});
+               {AddResource("notes", "txt", utf16), AddResource("photo", "png", "\x89PNG"),
+                AddResource("page", "HTML", "<p>Hello <b>web</b>"),
+                AddResource("scan", "pdf", "%PDF"), link});
+  manager->GetIndexService()->SetAttachmentTextExtractor(ScanExtractor);
   const DestroyingPtr<Value> red(CreateTextValue(StringImpl("red")));
   note->GetAttributeValueMap().SetValue(*red, colour->GetId());
   CommitOrFail(*manager);
@@ -167,9 +176,13 @@ TEST_F(SearchStorageTest, IndexingANoteWritesItsColumnsOnceAndSkipsWhatTheOption
   EXPECT_EQ(Column(note, "custom"), "red");
   EXPECT_EQ(Column(note, "has"), "att cmt tex tag ute cto tod uto");
   EXPECT_EQ(Column(note, "text"), "Ship it\n[x] done\n[ ] open");
-  EXPECT_EQ(Column(note, "attachments"), "hi");
-  EXPECT_EQ(SortedLines(Column(note, "filename")), "notes.txt\nphoto.png");
-  EXPECT_EQ(SortedLines(Column(note, "filetype")), "png\ntxt");
+  // Text files as they are (UTF-16 made UTF-8), HTML cleaned, other types by the extractor;
+  // a link gives no text but its name.
+  EXPECT_EQ(SortedLines(Column(note, "attachments")),
+            "Hello web\nhi\nscanned pdf\nscanned png");
+  EXPECT_EQ(SortedLines(Column(note, "filename")),
+            "far.txt\nnotes.txt\npage.HTML\nphoto.png\nscan.pdf");
+  EXPECT_EQ(SortedLines(Column(note, "filetype")), "HTML\npdf\npng\ntxt\ntxt");
   EXPECT_EQ(Column(note, "alwaystrue"), AlwaysTrueToken);
 
   const int64_t before = Changes();
