@@ -1,5 +1,6 @@
 #include "base/test_support_database.h"
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -61,6 +62,20 @@ int64_t QueryInteger(Poco::Data::Session& session, const std::string& sql) {
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName) {
   std::ifstream in(fileName, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+  getrlimit(RLIMIT_FSIZE, &saved_);
+  // Without this the kernel ends the process instead of failing the write.
+  previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit = saved_;
+  limit.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  setrlimit(RLIMIT_FSIZE, &saved_);
+  std::signal(SIGXFSZ, previousHandler_);
 }
 
 }  // namespace KestrinCore::Testing

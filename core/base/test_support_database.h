@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include <Poco/Data/Session.h>
 
 namespace KestrinCore::Testing {
@@ -38,5 +40,18 @@ std::string QueryText(Poco::Data::Session& session, const std::string& sql);
 int64_t QueryInteger(Poco::Data::Session& session, const std::string& sql);
 
 std::vector<uint8_t> ReadFileBytes(const std::string& fileName);
+
+// While it lives, writes beyond the given size of any file fail as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
 
 }  // namespace KestrinCore::Testing

@@ -12,6 +12,7 @@
 #include <Poco/Data/SQLite/SQLiteException.h>
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
+#include <Poco/Exception.h>
 #include <Poco/Format.h>
 
 #include "cipher/cipher_vfs.h"
@@ -114,6 +115,46 @@ void AttachWithKey(Poco::Data::Session& session, const std::string& fileName,
   if (!existing && !password.empty()) RunCipherPragma(session, alias, "key", password);
 }
 
+// Copies the main database into a new file beside databaseFileName, attached as alias and
+// prepared by configure. A copy that fails part-way is detached and deleted: when a password is
+// being removed it would be a partial plaintext copy of a protected notebook.
+template <class Configure>
+std::string ExportIntoNewFile(Poco::Data::Session& session, const std::string& databaseFileName,
+                              const std::string& alias, const std::string& password,
+                              Configure&& configure) {
+  const std::string newFileName = CopyFileName(databaseFileName);
+  // The rows go over table by table, so a row may arrive before the row it refers to; the
+  // references were checked when the rows were written in the first place.
+  const int foreignKeys = ReadInteger(session, "PRAGMA foreign_keys");
+  const std::string restoreForeignKeys = Poco::format("PRAGMA foreign_keys = %d;", foreignKeys);
+  Execute(session, "PRAGMA foreign_keys = OFF;");
+  try {
+    AttachWithKey(session, newFileName, alias, password);
+    configure();
+    ExecuteConnected(session, "SELECT sqlcipher_export('" + alias + "');");
+    Execute(session, Poco::format("pragma %s.user_version = %d", alias, CurrentVersionNumber()));
+    ExecuteConnected(session, "DETACH DATABASE " + alias + ";");
+    Execute(session, restoreForeignKeys);
+  } catch (...) {
+    // The copy goes whether or not it is still attached: the detach only fails when the
+    // attach never happened, and a file that stays open is unlinked all the same.
+    try {
+      Execute(session, "DETACH DATABASE " + alias + ";");
+    } catch (const Poco::Exception&) {
+    }
+    std::error_code ignored;
+    std::filesystem::remove(newFileName + "-journal", ignored);
+    std::filesystem::remove(newFileName, ignored);
+    try {
+      Execute(session, restoreForeignKeys);
+    } catch (const Poco::Exception&) {
+      // The export's own failure is the one to report.
+    }
+    throw;
+  }
+  return newFileName;
+}
+
 CipherFileDescription Describe(sqlite3* db) {
   CipherFileDescription description;
   sqlite3_file_control(db, "main", kCipherFileControlDescribe, &description);
@@ -182,25 +223,17 @@ void ChangeEncryptedSessionPassword(Poco::Data::Session& session, const std::str
 
 std::string EncryptPlainSession(Poco::Data::Session& session, const std::string& databaseFileName,
                                 const std::string& password) {
-  const std::string newFileName = CopyFileName(databaseFileName);
-  AttachWithKey(session, newFileName, "encrypted", password);
-  Execute(session, Poco::format("PRAGMA encrypted.cipher_page_size = %d;", kNotebookPageSize));
-  ExecuteConnected(session, "PRAGMA encrypted.cipher_memory_security = OFF;");
-  ExecuteConnected(session, "SELECT sqlcipher_export('encrypted');");
-  Execute(session, Poco::format("pragma encrypted.user_version = %d", CurrentVersionNumber()));
-  ExecuteConnected(session, "DETACH DATABASE encrypted;");
-  return newFileName;
+  return ExportIntoNewFile(session, databaseFileName, "encrypted", password, [&] {
+    Execute(session, Poco::format("PRAGMA encrypted.cipher_page_size = %d;", kNotebookPageSize));
+    ExecuteConnected(session, "PRAGMA encrypted.cipher_memory_security = OFF;");
+  });
 }
 
 std::string ConvertEncryptedSessionToPlain(Poco::Data::Session& session,
                                            const std::string& databaseFileName) {
-  const std::string newFileName = CopyFileName(databaseFileName);
-  AttachWithKey(session, newFileName, "plain", "");
-  Execute(session, Poco::format("PRAGMA plain.page_size = %d;", kNotebookPageSize));
-  ExecuteConnected(session, "SELECT sqlcipher_export('plain');");
-  Execute(session, Poco::format("pragma plain.user_version = %d", CurrentVersionNumber()));
-  ExecuteConnected(session, "DETACH DATABASE plain;");
-  return newFileName;
+  return ExportIntoNewFile(session, databaseFileName, "plain", "", [&] {
+    Execute(session, Poco::format("PRAGMA plain.page_size = %d;", kNotebookPageSize));
+  });
 }
 
 bool BackupSqliteDatabase(Poco::Data::Session& source, Poco::Data::Session& destination,

@@ -61,7 +61,7 @@ void ChangeEncryptedSessionPassword(Poco::Data::Session& session, const std::str
 
 // Copies the session's plain database into a new encrypted file beside databaseFileName (its
 // base name followed by "-" and a new identifier, same extension) and returns that name. The
-// copy gets the current file-format version. A failure leaves the new file behind.
+// copy gets the current file-format version. A failure detaches and deletes the new file.
 std::string EncryptPlainSession(Poco::Data::Session& session, const std::string& databaseFileName,
                                 const std::string& password);
 // The same into a new plain file.

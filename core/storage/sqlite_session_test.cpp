@@ -156,6 +156,64 @@ TEST_F(SqliteSessionTest, EncryptedAndPlainCopiesRoundTrip) {
   EXPECT_EQ(QueryInteger(*session, "PRAGMA page_size"), kNotebookPageSize);
 }
 
+// Tables are copied one after the other, so a row may arrive before the row it refers to.
+TEST_F(SqliteSessionTest, CopiesTakeRowsBeforeTheRowsTheyReferTo) {
+  const std::string file = folder_.File("references.knb");
+  {
+    auto session = Open(file, "");
+    ConfigureSession(*session);
+    Execute(*session,
+            "CREATE TABLE child(id INT, parent_id INT REFERENCES parent(id));"
+            "CREATE TABLE parent(id INTEGER PRIMARY KEY);"
+            "INSERT INTO parent VALUES (1); INSERT INTO child VALUES (1, 1);");
+  }
+  auto session = Open(file, "");
+  ConfigureSession(*session);
+  const std::string encrypted = EncryptPlainSession(*session, file, "pw");
+  EXPECT_EQ(QueryInteger(*session, "PRAGMA foreign_keys"), 1);
+  auto copy = Open(encrypted, "pw");
+  ConfigureSession(*copy);
+  EXPECT_EQ(QueryInteger(*copy, "SELECT count(*) FROM child"), 1);
+  const std::string plain = ConvertEncryptedSessionToPlain(*copy, encrypted);
+  EXPECT_EQ(QueryInteger(*Open(plain, ""), "SELECT count(*) FROM child"), 1);
+}
+
+// A copy that fails half-way (here on a full disk) must not stay, least of all a plaintext one
+// of a protected notebook.
+TEST_F(SqliteSessionTest, FailedCopiesAreDetachedAndDeleted) {
+  const std::string secret = folder_.File("secret.knb");
+  const std::string plain = folder_.File("plain.knb");
+  for (const auto& [file, password] : {std::pair{secret, "pw"}, std::pair{plain, ""}}) {
+    auto session = Open(file, password);
+    ConfigureSession(*session);
+    Execute(*session,
+            "CREATE TABLE a(v BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM n WHERE i < 100) INSERT INTO a SELECT randomblob(2000) FROM n;");
+  }
+  struct Case {
+    std::string file;
+    std::string password;
+    std::function<std::string(Poco::Data::Session&)> copy;
+  };
+  const std::vector<Case> cases = {
+      {secret, "pw", [&](auto& s) { return ConvertEncryptedSessionToPlain(s, secret); }},
+      {plain, "", [&](auto& s) { return EncryptPlainSession(s, plain, "pw"); }},
+  };
+  for (const Case& c : cases) {
+    auto session = Open(c.file, c.password);
+    {
+      const Testing::FileSizeLimit fullDisk(std::filesystem::file_size(c.file) / 2);
+      EXPECT_ANY_THROW(c.copy(*session)) << c.file;
+    }
+    EXPECT_EQ(QueryInteger(*session, "SELECT count(*) FROM pragma_database_list"), 1) << c.file;
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path()))
+      files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"plain.knb", "secret.knb"})) << c.file;
+  }
+}
+
 TEST_F(SqliteSessionTest, BackupCopiesBetweenLikeFilesAndRefusesTheRest) {
   const std::string plain = folder_.File("plain.knb");
   const std::string secret = folder_.File("secret.knb");
