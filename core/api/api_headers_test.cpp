@@ -4,6 +4,7 @@
 #include "api/backlink.h"
 #include "api/connection.h"
 #include "api/database.h"
+#include "api/database_file.h"
 #include "api/large_object.h"
 #include "api/mime_types.h"
 #include "api/domain_events.h"
