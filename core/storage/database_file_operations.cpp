@@ -255,6 +255,8 @@ ErrorCode DatabaseFileOperations::ConvertFile(ConnectionImpl& connection,
     step = Step::CopyInPlace;
     connection.SetPassword(newPassword);
     if (!connection.Reconnect()) return Restore(connection, step, copy, oldPassword);
+    // A plain file opens without reading a page; only a read shows that it is the notebook.
+    CheckSqliteDatabaseConsistency(connection.GetSession());
     step = Step::Reopened;
     RemoveFile(backup);
     return ErrorCode::Success;

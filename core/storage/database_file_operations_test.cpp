@@ -41,6 +41,8 @@ constexpr int kRows = 400;
 class FailingFileOperations : public DatabaseFileOperations {
  public:
   std::vector<int> failRenames;
+  // This rename goes through but leaves a file that does not open.
+  int spoilRename = 0;
   int failRemove = 0;
   uint64_t space = 0;
 
@@ -53,6 +55,7 @@ class FailingFileOperations : public DatabaseFileOperations {
     if (std::count(failRenames.begin(), failRenames.end(), renames_) > 0)
       throw std::runtime_error("injected rename failure");
     DatabaseFileOperations::RenameFile(from, to);
+    if (renames_ == spoilRename) std::ofstream(to, std::ios::trunc) << "spoilt by the test";
   }
   void RemoveFile(const std::string& fileName) override {
     if (++removals_ == failRemove) throw std::runtime_error("injected removal failure");
@@ -337,14 +340,16 @@ TEST_F(DatabaseFileOperationsTest, AChangeNeverOverwritesABackupOfAnEarlierOne) 
 TEST_F(DatabaseFileOperationsTest, AFailedChangeRestoresTheOldFileAndPassword) {
   struct Case {
     std::vector<int> failRenames;
+    int spoilRename;
     int failRemove;
     ErrorCode expected;
   };
   const std::vector<Case> cases = {
-      {{1}, 0, ErrorCode::PasswordChangeRestored},  // moving the notebook aside
-      {{2}, 0, ErrorCode::PasswordChangeRestored},  // moving the copy in
-      {{}, 1, ErrorCode::CannotRemoveFile},         // deleting the old file's backup
-      {{2, 3}, 0, ErrorCode::RestoreFailed},        // moving the copy in, then the old file back
+      {{1}, 0, 0, ErrorCode::PasswordChangeRestored},  // moving the notebook aside
+      {{2}, 0, 0, ErrorCode::PasswordChangeRestored},  // moving the copy in
+      {{}, 2, 0, ErrorCode::OperationFailed},          // opening the copy in its place
+      {{}, 0, 1, ErrorCode::CannotRemoveFile},         // deleting the old file's backup
+      {{2, 3}, 0, 0, ErrorCode::RestoreFailed},        // moving the copy in, then the old file back
   };
   for (const std::string oldPassword : {"", "old pw"}) {
     const std::string newPassword = oldPassword.empty() ? "new pw" : "";
@@ -357,6 +362,7 @@ TEST_F(DatabaseFileOperationsTest, AFailedChangeRestoresTheOldFileAndPassword) {
       const Testing::RecordedLog log;
       FailingFileOperations operations;
       operations.failRenames = c.failRenames;
+      operations.spoilRename = c.spoilRename;
       operations.failRemove = c.failRemove;
       auto& impl = static_cast<ConnectionImpl&>(*connection);
       EXPECT_EQ(operations.ChangePassword(impl, StringImpl(newPassword)), c.expected) << label;
@@ -369,6 +375,7 @@ TEST_F(DatabaseFileOperationsTest, AFailedChangeRestoresTheOldFileAndPassword) {
       }
       switch (c.expected) {
         case ErrorCode::PasswordChangeRestored:
+        case ErrorCode::OperationFailed:
           EXPECT_EQ(connection->GetPassword().c_str(), oldPassword) << label;
           EXPECT_EQ(Rows(*connection), kRows) << label;
           EXPECT_EQ(TypeOf(file), oldType) << label;
