@@ -219,6 +219,8 @@ TEST_P(CopyTest, CopiesReplaceTheTargetOnlyWhenWhole) {
     }
     EXPECT_EQ(ReadFileBytes(target.Text()), previous);
     EXPECT_EQ(Files().size(), password.empty() ? 2u : 4u);
+    // Only the plain notebook and its copies hold the text, never a copy of the keyed one.
+    EXPECT_EQ(FilesHoldingTheMarker().size(), 2u);
   }
 }
 
