@@ -1,0 +1,185 @@
+#include "startup/app_impl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "api/core_values.h"
+#include "api/object_deleter.h"
+#include "base/core_strings.h"
+#include "base/file_locations.h"
+#include "base/fixed_names.h"
+#include "base/program_resources.h"
+#include "base/shared_types.h"
+#include "base/stream_holder.h"
+#include "base/ui_texts.h"
+#include "startup/application_updater.h"
+
+// The build gives the version; a build without it reports none.
+#ifndef KESTRIN_VERSION_TEXT
+#define KESTRIN_VERSION_TEXT ""
+#endif
+#ifndef KESTRIN_BUILD_NUMBER
+#define KESTRIN_BUILD_NUMBER -1
+#endif
+
+namespace Kestrin {
+
+App* theApp = nullptr;
+
+namespace {
+
+constexpr QStringView kFullProductName = u"Kestrin Professional";
+constexpr QStringView kPortableEditionName = u"portable";
+constexpr QStringView kInstalledEditionName = u"pro";
+constexpr QStringView kReleaseChannel = u"stable";
+constexpr QStringView kMonthNames[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+                                       u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+
+// Blanks and control characters at both ends.
+QString TrimControls(const QString& text) {
+  qsizetype begin = 0;
+  qsizetype end = text.size();
+  while (begin < end && text[begin].unicode() <= u' ') ++begin;
+  while (end > begin && text[end - 1].unicode() <= u' ') --end;
+  return text.mid(begin, end - begin);
+}
+
+QString ReadTextFile(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(file.readAll());
+}
+
+std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text,
+                                     QMessageBox::StandardButtons buttons) {
+  auto box = std::make_unique<QMessageBox>(icon, ProductName.toString(), text, buttons);
+  return box;
+}
+
+}  // namespace
+
+DateTime ParseCompilationDate(const QString& text) {
+  if (text.size() < 11) return DateTime::Empty();
+  int month = 0;
+  for (int i = 0; i < 12; ++i) {
+    if (text.left(3).compare(kMonthNames[i], Qt::CaseInsensitive) == 0) month = i + 1;
+  }
+  bool dayOk = false;
+  bool yearOk = false;
+  const int day = text.mid(4, 2).trimmed().toInt(&dayOk);
+  const int year = text.mid(7, 4).toInt(&yearOk);
+  const QDate date(year, month, day);
+  if (month == 0 || !dayOk || !yearOk || !date.isValid()) return DateTime::Empty();
+  return DateTime::FromQDateTime(QDateTime(date, QTime(0, 0)));
+}
+
+AppImpl::AppImpl()
+    : versionText_(QStringLiteral(KESTRIN_VERSION_TEXT)),
+      buildNumber_(KESTRIN_BUILD_NUMBER),
+      sessionId_(GenerateUuidString()),
+      events_(std::make_unique<ApplicationEventDispatcherImpl>()) {
+  updater_ = CreateApplicationUpdater(*this);
+  updaterService_ = std::make_unique<AppUpdaterServiceImpl>(*updater_, *events_);
+  streamHolder_ = std::make_unique<GuardedStreamHolder>();
+  // Failures show later, in the operations that need the folders.
+  QDir().mkpath(GetAppFolder(2));
+  QDir().mkpath(GetAppFolder(1));
+  OpenProgramResources();
+}
+
+AppImpl::~AppImpl() {
+  // The service listens to the dispatcher and borrows the updater: it goes first.
+  updaterService_.reset();
+  updater_.reset();
+  CloseProgramResources();
+  streamHolder_.reset();
+  events_.reset();
+}
+
+QString AppImpl::GetProductName() const { return ProductName.toString(); }
+QString AppImpl::GetFullProductName() const { return kFullProductName.toString(); }
+
+QString AppImpl::GetEditionName() const {
+  return (IsPortable() ? kPortableEditionName : kInstalledEditionName).toString();
+}
+
+QString AppImpl::GetVersionText() const { return versionText_; }
+int AppImpl::GetBuildNumber() const { return buildNumber_; }
+bool AppImpl::IsPortable() const { return Kestrin::IsPortable(); }
+QString AppImpl::GetReleaseChannel() const { return kReleaseChannel.toString(); }
+
+QString AppImpl::GetInstallationId() {
+  if (!installationId_.isEmpty()) return installationId_;
+  const QString file = GetInstallationIdFile();
+  const CoreStringPtr text = ToCoreString(TrimControls(ReadTextFile(file)));
+  const KestrinCore::DestroyingPtr<KestrinCore::Uuid> id(CreateUuidFromString(text.get()));
+  if (!id || id->IsNull()) {
+    installationId_ = GenerateUuidString();
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.write(installationId_.toUtf8() + '\n');
+  } else {
+    const auto* stringable = dynamic_cast<const KestrinCore::Stringable*>(id.get());
+    const KestrinCore::DestroyingPtr<KestrinCore::String> normal(stringable->ToString());
+    installationId_ = ToUnicodeString(normal.get());
+  }
+  return installationId_;
+}
+
+QString AppImpl::GetSessionId() const { return sessionId_; }
+
+DateTime AppImpl::GetCompilationDate() const {
+  return ParseCompilationDate(QString::fromLatin1(__DATE__));
+}
+
+QString AppImpl::GetAppFolder(int kind) const { return Kestrin::GetAppFolder(kind); }
+
+MemoryStreamPtr AppImpl::LoadResourceStream(const QString& path) { return GetResourceStream(path); }
+QString AppImpl::LoadResourceText(const QString& path) { return GetResourceText(path); }
+
+void AppImpl::ShowInformation(const QString& message) {
+  MakeBox(QMessageBox::Information, message, QMessageBox::Ok)->exec();
+}
+
+void AppImpl::ShowError(const QString& message) {
+  MakeBox(QMessageBox::Critical, message, QMessageBox::Ok)->exec();
+}
+
+DialogAnswer AppImpl::ConfirmOkCancel(const QString& question) {
+  std::unique_ptr<QMessageBox> box = CreateOkCancelDialog();
+  box->setIcon(QMessageBox::Information);
+  box->setText(question);
+  box->exec();
+  return box->clickedButton() == box->button(QMessageBox::Ok) ? DialogAnswer::Ok : DialogAnswer::Cancel;
+}
+
+DialogAnswer AppImpl::AskYesNo(const QString& question, DialogAnswer defaultAnswer) {
+  std::unique_ptr<QMessageBox> box = CreateYesNoDialog();
+  box->setText(question);
+  box->setDefaultButton(defaultAnswer == DialogAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+  box->exec();
+  return box->clickedButton() == box->button(QMessageBox::Yes) ? DialogAnswer::Yes : DialogAnswer::No;
+}
+
+std::unique_ptr<QMessageBox> AppImpl::CreateOkCancelDialog() {
+  std::unique_ptr<QMessageBox> box =
+      MakeBox(QMessageBox::NoIcon, QString(), QMessageBox::Ok | QMessageBox::Cancel);
+  box->setEscapeButton(QMessageBox::Cancel);
+  return box;
+}
+
+std::unique_ptr<QMessageBox> AppImpl::CreateYesNoDialog() {
+  std::unique_ptr<QMessageBox> box =
+      MakeBox(QMessageBox::NoIcon, QString(), QMessageBox::Yes | QMessageBox::No);
+  box->button(QMessageBox::Yes)->setText(LoadResString(Reconst::YesButtonCaption));
+  box->button(QMessageBox::No)->setText(LoadResString(Reconst::NoButtonCaption));
+  box->setEscapeButton(QMessageBox::No);
+  return box;
+}
+
+ApplicationEventDispatcherImpl* AppImpl::GetEventDispatcher() { return events_.get(); }
+ApplicationUpdater* AppImpl::GetApplicationUpdater() { return updater_.get(); }
+StreamHolder* AppImpl::GetStreamHolder() { return streamHolder_.get(); }
+
+}  // namespace Kestrin

@@ -1,0 +1,52 @@
+// The application object of the program. It owns what it creates; the constructor also makes
+// the configuration and local data folders and opens the resource package beside the program.
+#pragma once
+
+#include "startup/app.h"
+
+namespace Kestrin {
+
+class AppUpdaterServiceImpl;
+
+class AppImpl : public App {
+ public:
+  AppImpl();
+  ~AppImpl() override;
+  AppImpl(const AppImpl&) = delete;
+  AppImpl& operator=(const AppImpl&) = delete;
+
+  QString GetProductName() const override;
+  QString GetFullProductName() const override;
+  QString GetEditionName() const override;
+  QString GetVersionText() const override;
+  int GetBuildNumber() const override;
+  bool IsPortable() const override;
+  QString GetReleaseChannel() const override;
+  QString GetInstallationId() override;
+  QString GetSessionId() const override;
+  DateTime GetCompilationDate() const override;
+  QString GetAppFolder(int kind) const override;
+  MemoryStreamPtr LoadResourceStream(const QString& path) override;
+  QString LoadResourceText(const QString& path) override;
+  void ShowInformation(const QString& message) override;
+  void ShowError(const QString& message) override;
+  DialogAnswer ConfirmOkCancel(const QString& question) override;
+  DialogAnswer AskYesNo(const QString& question, DialogAnswer defaultAnswer) override;
+  std::unique_ptr<QMessageBox> CreateOkCancelDialog() override;
+  std::unique_ptr<QMessageBox> CreateYesNoDialog() override;
+  ApplicationEventDispatcherImpl* GetEventDispatcher() override;
+  ApplicationUpdater* GetApplicationUpdater() override;
+  StreamHolder* GetStreamHolder() override;
+
+ private:
+  QString versionText_;
+  int buildNumber_;
+  QString installationId_;
+  QString sessionId_;
+  std::unique_ptr<ApplicationEventDispatcherImpl> events_;
+  std::unique_ptr<ApplicationUpdater> updater_;
+  std::unique_ptr<AppUpdaterServiceImpl> updaterService_;
+  std::unique_ptr<StreamHolder> streamHolder_;
+};
+
+}  // namespace Kestrin

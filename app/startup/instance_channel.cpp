@@ -1,0 +1,281 @@
+#include "startup/instance_channel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QtEndian>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "base/file_locations.h"
+#include "base/file_utils.h"
+#include "base/fixed_names.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr QStringView kInstanceFolderName = u"Kestrin 8 Instance";
+constexpr int kAnswerSize = 4;
+constexpr int kWriteTimeoutMs = 1000;
+
+bool IsPostedMessage(uint32_t message) {
+  return message == ExitRequestMessage || message == ToggleAutoPasteMessage ||
+         message == QuickPasteMessage || message == NewWindowMessage;
+}
+
+bool IsKnownMessage(uint32_t message) {
+  return message == CopyDataMessage || IsPostedMessage(message) || IsSentInstanceMessage(message);
+}
+
+uint32_t ReadWord(const QByteArray& bytes, int offset) {
+  return qFromLittleEndian<uint32_t>(bytes.constData() + offset);
+}
+
+void AppendWord(QByteArray& bytes, uint32_t value) {
+  char word[4];
+  qToLittleEndian(value, word);
+  bytes.append(word, sizeof word);
+}
+
+bool RuntimeDirectoryInUse() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  return !runtime.isEmpty() && QDir::isAbsolutePath(runtime);
+}
+
+}  // namespace
+
+bool IsSentInstanceMessage(uint32_t message) {
+  return message == ActivateInstanceMessage || message == CanExitNowMessage;
+}
+
+bool IsValidInstanceFrame(const InstanceFrame& frame) {
+  if (!IsKnownMessage(frame.message)) return false;
+  if (frame.message == CopyDataMessage) {
+    return frame.parameter == 0 && (frame.dataId == CommandTextData || frame.dataId == JsonClipData) &&
+           !frame.data.isEmpty() && static_cast<uint64_t>(frame.data.size()) <= kMaxCopyDataSize;
+  }
+  const uint32_t maxParameter = frame.message == ExitRequestMessage ? 1 : 0;
+  return frame.parameter <= maxParameter && frame.dataId == 0 && frame.data.isEmpty();
+}
+
+QByteArray EncodeInstanceFrame(const InstanceFrame& frame) {
+  QByteArray bytes;
+  bytes.reserve(kFrameHeaderSize + frame.data.size());
+  AppendWord(bytes, frame.message);
+  AppendWord(bytes, frame.parameter);
+  AppendWord(bytes, frame.dataId);
+  AppendWord(bytes, static_cast<uint32_t>(frame.data.size()));
+  bytes.append(frame.data);
+  return bytes;
+}
+
+QString GetInstanceFolder() { return GetUserTempBase() + kInstanceFolderName.toString() + u'/'; }
+
+bool PrepareInstanceFolder() {
+  // The runtime directory is the user's own already; the fallback below the system's temporary
+  // folder is shared and must be made so first.
+  if (!RuntimeDirectoryInUse() && !EnsurePrivateFolder(GetUserTempBase())) return false;
+  return EnsurePrivateFolder(GetInstanceFolder());
+}
+
+QString GetInstanceSocketPath() { return GetInstanceFolder() + MainWindowClassName.toString(); }
+
+std::optional<uid_t> GetPeerUser(const QLocalSocket& socket) {
+  ucred credentials{};
+  socklen_t size = sizeof credentials;
+  const auto descriptor = static_cast<int>(socket.socketDescriptor());
+  if (descriptor < 0 ||
+      ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+      size != sizeof credentials) {
+    return std::nullopt;
+  }
+  return credentials.uid;
+}
+
+// --- the new instance's end
+
+std::unique_ptr<InstanceConnection> InstanceConnection::Open(int timeoutMs) {
+  return Open(timeoutMs, ::getuid());
+}
+
+std::unique_ptr<InstanceConnection> InstanceConnection::Open(int timeoutMs, uid_t expectedUser) {
+  // A folder that someone else could have made or opened might hold anybody's socket.
+  if (!PrepareInstanceFolder()) return nullptr;
+  auto socket = std::make_unique<QLocalSocket>();
+  socket->connectToServer(GetInstanceSocketPath());
+  if (!socket->waitForConnected(timeoutMs)) return nullptr;
+  const std::optional<uid_t> peer = GetPeerUser(*socket);
+  if (!peer || *peer != expectedUser) {
+    qWarning("Kestrin: the running instance's socket belongs to another user; not used");
+    return nullptr;
+  }
+  return std::unique_ptr<InstanceConnection>(new InstanceConnection(std::move(socket)));
+}
+
+InstanceConnection::InstanceConnection(std::unique_ptr<QLocalSocket> socket)
+    : socket_(std::move(socket)) {}
+
+InstanceConnection::~InstanceConnection() {
+  if (socket_->state() == QLocalSocket::ConnectedState) {
+    socket_->disconnectFromServer();
+    if (socket_->state() != QLocalSocket::UnconnectedState) socket_->waitForDisconnected(kWriteTimeoutMs);
+  }
+}
+
+bool InstanceConnection::Write(const InstanceFrame& frame) {
+  const QByteArray bytes = EncodeInstanceFrame(frame);
+  if (socket_->write(bytes) != bytes.size()) return false;
+  while (socket_->bytesToWrite() > 0) {
+    if (!socket_->waitForBytesWritten(kWriteTimeoutMs)) return false;
+  }
+  return true;
+}
+
+std::optional<int32_t> InstanceConnection::ReadAnswer(int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (socket_->bytesAvailable() < kAnswerSize) {
+    int remaining = -1;
+    if (timeoutMs >= 0) {
+      remaining = timeoutMs - static_cast<int>(timer.elapsed());
+      if (remaining <= 0) return std::nullopt;
+    }
+    if (!socket_->waitForReadyRead(remaining)) return std::nullopt;
+  }
+  const QByteArray answer = socket_->read(kAnswerSize);
+  return static_cast<int32_t>(ReadWord(answer, 0));
+}
+
+bool InstanceConnection::Post(InstanceMessage message, uint32_t parameter) {
+  InstanceFrame frame;
+  frame.message = message;
+  frame.parameter = parameter;
+  return Write(frame);
+}
+
+std::optional<int32_t> InstanceConnection::Send(InstanceMessage message, int timeoutMs) {
+  InstanceFrame frame;
+  frame.message = message;
+  if (!Write(frame)) return std::nullopt;
+  return ReadAnswer(timeoutMs);
+}
+
+std::optional<int32_t> InstanceConnection::SendCopyData(uint32_t dataId, const QByteArray& data,
+                                                        int timeoutMs) {
+  InstanceFrame frame;
+  frame.message = CopyDataMessage;
+  frame.dataId = dataId;
+  frame.data = data;
+  if (!IsValidInstanceFrame(frame) || !Write(frame)) return std::nullopt;
+  return ReadAnswer(timeoutMs);
+}
+
+// --- the running instance's end
+
+InstanceServer::InstanceServer(HandOverReceiver& receiver) : InstanceServer(receiver, ::getuid()) {}
+
+InstanceServer::InstanceServer(HandOverReceiver& receiver, uid_t allowedUser)
+    : receiver_(receiver), allowedUser_(allowedUser) {}
+
+InstanceServer::~InstanceServer() { Close(); }
+
+bool InstanceServer::Listen() {
+  if (server_) return true;
+  if (!PrepareInstanceFolder()) return false;
+  const QString path = GetInstanceSocketPath();
+  QLocalServer::removeServer(path);
+  auto server = std::make_unique<QLocalServer>();
+  server->setSocketOptions(QLocalServer::UserAccessOption);
+  if (!server->listen(path)) {
+    qWarning("Kestrin: cannot listen for later starts: %s", qPrintable(server->errorString()));
+    return false;
+  }
+  QObject::connect(server.get(), &QLocalServer::newConnection, this, &InstanceServer::Accept);
+  server_ = std::move(server);
+  return true;
+}
+
+void InstanceServer::Close() {
+  for (auto& [socket, bytes] : pending_) {
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    socket->deleteLater();
+  }
+  pending_.clear();
+  if (server_) {
+    server_->close();
+    server_.reset();
+  }
+}
+
+bool InstanceServer::IsListening() const { return server_ && server_->isListening(); }
+
+void InstanceServer::Accept() {
+  while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    pending_[socket] = QByteArray();
+    QObject::connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+      pending_.erase(socket);
+      socket->deleteLater();
+    });
+    const std::optional<uid_t> peer = GetPeerUser(*socket);
+    if (!peer || *peer != allowedUser_) {
+      Drop(socket, "a process of another user");
+      continue;
+    }
+    QObject::connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+    if (socket->bytesAvailable() > 0) Read(socket);
+  }
+}
+
+void InstanceServer::Drop(QLocalSocket* socket, const char* reason) {
+  qWarning("Kestrin: refused a connection from %s", reason);
+  pending_.erase(socket);
+  QObject::disconnect(socket, nullptr, this, nullptr);
+  socket->abort();
+  socket->deleteLater();
+}
+
+void InstanceServer::Read(QLocalSocket* socket) {
+  auto found = pending_.find(socket);
+  if (found == pending_.end()) return;
+  QByteArray& buffer = found->second;
+  buffer.append(socket->readAll());
+  while (buffer.size() >= kFrameHeaderSize) {
+    const uint32_t message = ReadWord(buffer, 0);
+    const uint32_t size = ReadWord(buffer, 12);
+    // Refused before its data arrives: nobody makes the instance hold a large buffer.
+    if (!IsKnownMessage(message) || size > kMaxCopyDataSize) return Drop(socket, "a malformed frame");
+    if (static_cast<uint64_t>(buffer.size()) < kFrameHeaderSize + static_cast<uint64_t>(size)) return;
+    InstanceFrame frame;
+    frame.message = message;
+    frame.parameter = ReadWord(buffer, 4);
+    frame.dataId = ReadWord(buffer, 8);
+    frame.data = buffer.mid(kFrameHeaderSize, static_cast<qsizetype>(size));
+    buffer.remove(0, kFrameHeaderSize + static_cast<qsizetype>(size));
+    if (!IsValidInstanceFrame(frame)) return Drop(socket, "a malformed frame");
+
+    if (IsPostedMessage(frame.message)) {
+      // Posted: acted on after this read, as a posted message is, and never answered.
+      const auto posted = static_cast<InstanceMessage>(frame.message);
+      const uint32_t parameter = frame.parameter;
+      QMetaObject::invokeMethod(
+          this, [this, posted, parameter] { receiver_.OnPostedMessage(posted, parameter); },
+          Qt::QueuedConnection);
+      continue;
+    }
+    int32_t result = 0;
+    if (frame.message == CopyDataMessage) {
+      result = receiver_.OnCopyData(frame.dataId, frame.data) ? 1 : 0;
+    } else {
+      result = receiver_.OnSentMessage(static_cast<InstanceMessage>(frame.message));
+    }
+    // The receiver may have closed the server meanwhile.
+    if (pending_.find(socket) == pending_.end()) return;
+    QByteArray answer;
+    AppendWord(answer, static_cast<uint32_t>(result));
+    socket->write(answer);
+    socket->flush();
+  }
+}
+
+}  // namespace Kestrin
