@@ -1,5 +1,7 @@
 #include "settings/settings_lifecycle.h"
 
+#include <unistd.h>
+
 #include "base/file_locations.h"
 #include "settings/settings_file.h"
 #include "settings/settings_test_fixture.h"
@@ -16,6 +18,8 @@ TEST_F(SettingsLifecycleTest, TheProgramLoadsItsSettingsAtStartAndSavesThemAtExi
             "{\"Options\": {\"UserName\": \"loaded\", \"RecentFilesCount\": 3}, "
             "\"Tips\": {\"Welcome\": false}}");
   qputenv("XDG_RUNTIME_DIR", home_.path().toUtf8());
+  // The run starts the browser engine, which as root runs only without its sandbox.
+  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   char program[] = "kestrin";
   char* argv[] = {program, nullptr};
   int argc = 1;

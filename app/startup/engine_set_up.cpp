@@ -1,23 +1,133 @@
 #include "startup/engine_set_up.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <memory>
 
+#include "base/file_locations.h"
+#include "base/fixed_names.h"
 #include "base/logger.h"
+#include "base/program_resources.h"
 
 namespace Kestrin {
+namespace {
+
+constexpr const char* kEngineSwitches[] = {
+    "--disable-features=NetworkService,WinUseBrowserSpellChecker", "--disable-pinch"};
+constexpr char kEngineSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+
+QWebEngineProfile* browserProfile = nullptr;
+AppSchemeHandler* appSchemeHandler = nullptr;
+
+void LogError(const QString& text, int line) {
+  Logger* logger = GetLogger();
+  if (logger && logger->IsErrorEnabled()) logger->Error(text, __FILE__, line);
+}
+
+}  // namespace
 
 bool NameEngineSubProcess(const QString& programFolder) {
   const QFileInfo host(QDir(programFolder).filePath(EngineSubProcessFileName.toString()));
   if (!host.isFile() || !host.isExecutable()) {
-    Logger* logger = GetLogger();
-    if (logger && logger->IsErrorEnabled())
-      logger->Error(QStringLiteral("The browser engine's host is missing: ") + host.filePath(),
-                    __FILE__, __LINE__);
+    LogError(QStringLiteral("The browser engine's host is missing: ") + host.filePath(), __LINE__);
     return false;
   }
   qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(host.absoluteFilePath()));
   return true;
 }
+
+void SetEngineSwitches() {
+  QByteArray switches = qgetenv(kEngineSwitchesVariable).trimmed();
+  const QList<QByteArray> present = switches.split(' ');
+  for (const char* engineSwitch : kEngineSwitches) {
+    if (present.contains(QByteArray(engineSwitch))) continue;
+    if (!switches.isEmpty()) switches += ' ';
+    switches += engineSwitch;
+  }
+  qputenv(kEngineSwitchesVariable, switches);
+}
+
+void RegisterAppSchemes() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  QWebEngineUrlScheme app(AppPageScheme.toLatin1());
+  app.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  app.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
+               QWebEngineUrlScheme::CorsEnabled);
+  QWebEngineUrlScheme::registerScheme(app);
+  QWebEngineUrlScheme preview(PreviewUrlScheme.toLatin1());
+  preview.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+  preview.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme);
+  QWebEngineUrlScheme::registerScheme(preview);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+QString MapStoredAppUrl(const QString& url) {
+  if (!url.startsWith(AppUrlBase, Qt::CaseInsensitive)) return url;
+  return AppPageUrlBase.toString() + url.mid(AppUrlBase.size());
+}
+
+bool IsAppRequestInitiator(const QUrl& initiator) {
+  if (initiator.isEmpty()) return true;
+  return initiator.scheme() == AppPageScheme && initiator.host() == AppUrlHost &&
+         initiator.port() == -1 && initiator.userInfo().isEmpty();
+}
+
+void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+  const QUrl url = job->requestUrl();
+  if (!IsAppRequestInitiator(job->initiator())) {
+    LogError(QStringLiteral("Refused a request for the program's pages from ") +
+                 job->initiator().toString(),
+             __LINE__);
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  if (job->requestMethod() != "GET" || url.host() != AppUrlHost) {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  const QString entry = url.path(QUrl::FullyDecoded).mid(1);
+  if (!ResourcePath(entry).IsContained()) {
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  MemoryStreamPtr stream = GetResourceStream(entry);
+  if (!stream || stream->size() == 0) {
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  const QString type = QMimeDatabase().mimeTypeForFile(entry, QMimeDatabase::MatchExtension).name();
+  // The job reads the stream after this returns and frees it with itself.
+  QBuffer* body = stream.release();
+  body->setParent(job);
+  job->reply(type.toLatin1(), body);
+}
+
+bool SetUpBrowserEngine() {
+  if (browserProfile) return true;
+  auto profile = std::make_unique<QWebEngineProfile>(BrowserProfileName.toString());
+  profile->setCachePath(GetBrowserCacheFolder());
+  profile->setPersistentStoragePath(GetBrowserUserDataFolder());
+  appSchemeHandler = new AppSchemeHandler();
+  profile->installUrlSchemeHandler(AppPageScheme.toLatin1(), appSchemeHandler);
+  browserProfile = profile.release();
+  return true;
+}
+
+void ReleaseBrowserEngine() {
+  if (browserProfile) browserProfile->removeAllUrlSchemeHandlers();
+  delete browserProfile;
+  browserProfile = nullptr;
+  delete appSchemeHandler;
+  appSchemeHandler = nullptr;
+}
+
+QWebEngineProfile* GetBrowserProfile() { return browserProfile; }
 
 }  // namespace Kestrin

@@ -1,16 +1,57 @@
-// The browser engine's set-up that must happen before the engine first starts.
+// The browser engine's set-up: its sub-process executable, its switches, the program's URL
+// schemes (registered before the application object exists), the program's browser profile with
+// its folders, and the handler that serves the program's own pages.
+//
+// The program's pages are served as "kestrin://app/...": the engine takes no handler for
+// "http". Notes keep their stored "http://app/..." addresses; pages map them before loading.
 #pragma once
 
 #include <QString>
 #include <QStringView>
+#include <QUrl>
+#include <QWebEngineUrlSchemeHandler>
+
+class QWebEngineProfile;
 
 namespace Kestrin {
 
 inline constexpr QStringView EngineSubProcessFileName = u"KestrinCefHost";
+inline constexpr QStringView AppPageScheme = u"kestrin";
+// AppPageScheme + "://" + AppUrlHost + "/"
+inline constexpr QStringView AppPageUrlBase = u"kestrin://app/";
+inline constexpr QStringView BrowserProfileName = u"Kestrin";
 
 // Points the engine at the sub-process executable in the program's folder, so every renderer
 // and helper runs from the program's own build. Returns false, and leaves the engine's default,
 // when the executable is not there.
 bool NameEngineSubProcess(const QString& programFolder);
+// The program's switches, after those the environment already gives; a switch already there is
+// not added again.
+void SetEngineSwitches();
+// Before the application object: the "kestrin" scheme (host syntax; secure, local and open to
+// fetches of its own pages) and the "preview" scheme, and the shared contexts the engine needs.
+// Only the first call registers.
+void RegisterAppSchemes();
+
+// "http://app/..." (scheme and host in any case) as "kestrin://app/..."; anything else unchanged.
+QString MapStoredAppUrl(const QString& url);
+// Only the program may read its pages: a request without initiator (a load the program starts)
+// or one started by a page of "kestrin://app".
+bool IsAppRequestInitiator(const QUrl& initiator);
+
+// Serves the resource package's entries under "kestrin://app/<entry>" with the MIME type of the
+// entry's extension, to GET requests of the program alone.
+class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
+ public:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void requestStarted(QWebEngineUrlRequestJob* job) override;
+};
+
+// Creates the program's profile (cache in local data + "Browser", storage in the configuration
+// folder + "Browser") with the scheme handlers. False when the engine gives no profile.
+bool SetUpBrowserEngine();
+// Frees the handlers and the profile; null afterwards.
+void ReleaseBrowserEngine();
+QWebEngineProfile* GetBrowserProfile();
 
 }  // namespace Kestrin

@@ -1,7 +1,11 @@
 #include "startup/program_entry.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <memory>
 
 #include "base/file_locations.h"
 #include "base/file_utils.h"
@@ -9,12 +13,42 @@
 #include "base/localization_hook.h"
 #include "base/logger.h"
 #include "base/poco_logger.h"
-#include "base/program_resources.h"
 #include "platform/command_line.h"
+#include "startup/app_impl.h"
 #include "startup/engine_set_up.h"
+#include "startup/screen_cursors.h"
+#include "startup/single_instance.h"
 
 namespace Kestrin {
 namespace {
+
+constexpr int kEngineFailedExitCode = 1;
+
+void Log(LogLevel level, const char* text, int line) {
+  Logger* logger = GetLogger();
+  if (logger == nullptr || !logger->IsEnabled(level)) return;
+  if (level == LogLevel::Information) {
+    logger->Information(QString::fromLatin1(text), __FILE__, line);
+  } else {
+    logger->Trace(QString::fromLatin1(text), __FILE__, line);
+  }
+}
+
+void RunStep(void (*step)()) {
+  if (step != nullptr) step();
+}
+
+// The running program's folder, known before the application object exists, so the steps before
+// it already see the right folders (and the portable marker).
+QString RunningProgramFolder() {
+  return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
+QStringList ArgumentsOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
 
 // The logger and its message log live from the start of the run to its end, at level None
 // unless the settings raise it.
@@ -26,42 +60,97 @@ class LoggingScope {
   LoggingScope& operator=(const LoggingScope&) = delete;
 };
 
-void LogInformation(const char* text, int line) {
-  Logger* logger = GetLogger();
-  if (logger && logger->IsInformationEnabled())
-    logger->Information(QString::fromLatin1(text), __FILE__, line);
+// The folders the program works in. The temporary one is private to the user; false when it
+// cannot be made so, and then nothing below it is made or deleted.
+bool CreateApplicationFolders() {
+  QDir().mkpath(GetAppFolder(AppFolderKind::UserConfiguration));
+  QDir().mkpath(GetAppFolder(AppFolderKind::LocalData));
+  if (!PrepareTempFolder()) return false;
+  QDir().mkpath(GetEditAttachmentsFolder());
+  QDir().mkpath(GetTempResourcesFolder());
+  return true;
 }
 
-void RunStep(void (*step)()) {
-  if (step != nullptr) step();
-}
+// The process-wide objects of the run, made in the order of start-up and freed in reverse.
+class AppLifecycle {
+ public:
+  AppLifecycle(int& argc, char** argv, const ProgramSteps& steps) : steps_(steps) {
+    InitializeAppFolders(RunningProgramFolder());
+    RunStep(steps_.beforeApplication);
+    RegisterAppSchemes();
+    SetEngineSwitches();
+    Log(LogLevel::Trace, "Browser schemes registered", __LINE__);
+    application_ = std::make_unique<QApplication>(argc, argv);
+    QApplication::setApplicationName(ProductName.toString());
+    QApplication::setQuitOnLastWindowClosed(false);
+    QStringList arguments = QApplication::arguments();
+    if (!arguments.isEmpty()) arguments.removeFirst();
+    SetCommandLineArguments(arguments);
+    theApp = new AppImpl();
+    Log(LogLevel::Trace, "Application object created", __LINE__);
+    NameEngineSubProcess(GetProgramFolder());
+    if (!SetUpBrowserEngine()) return;
+    engineStarted_ = true;
+    Log(LogLevel::Trace, "Browser engine set up", __LINE__);
+    RunStep(steps_.afterSetUp);
+    Log(LogLevel::Trace, "Settings loaded", __LINE__);
+    temporaryFolder_ = CreateApplicationFolders();
+    Log(LogLevel::Trace, "Application folders created", __LINE__);
+    InstallCursors();
+    Log(LogLevel::Trace, "Cursors installed", __LINE__);
+    Log(LogLevel::Information, "Application started", __LINE__);
+  }
+
+  ~AppLifecycle() {
+    if (engineStarted_) {
+      // From here on a newcomer waits for the lock instead of handing over.
+      SignalExiting();
+      Log(LogLevel::Trace, "Exiting signalled", __LINE__);
+      DestroyCursors();
+      Log(LogLevel::Trace, "Cursors destroyed", __LINE__);
+      // Only what lies below the program's own folder goes, and only when the folder is ours.
+      if (temporaryFolder_) DeleteFolderContents(GetAppFolder(AppFolderKind::Temporary));
+      Log(LogLevel::Trace, "Temporary folder emptied", __LINE__);
+      RunStep(steps_.beforeExit);
+      Log(LogLevel::Trace, "Settings released", __LINE__);
+    }
+    delete theApp;
+    theApp = nullptr;
+    Log(LogLevel::Trace, "Application object deleted", __LINE__);
+    ReleaseBrowserEngine();
+    Log(LogLevel::Trace, "Browser engine released", __LINE__);
+    Log(LogLevel::Information, "Application exited", __LINE__);
+  }
+
+  AppLifecycle(const AppLifecycle&) = delete;
+  AppLifecycle& operator=(const AppLifecycle&) = delete;
+
+  bool IsRunning() const { return engineStarted_; }
+
+ private:
+  const ProgramSteps& steps_;
+  std::unique_ptr<QApplication> application_;
+  bool engineStarted_ = false;
+  bool temporaryFolder_ = false;
+};
 
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramSteps& steps) {
   // Before anything loads a UI text, so every text passes the hook.
   InstallResStringHook();
-  LoggingScope logging;
-  RunStep(steps.beforeApplication);
-  QApplication application(argc, argv);
-  QApplication::setApplicationName(ProductName.toString());
-  QStringList arguments = QApplication::arguments();
-  if (!arguments.isEmpty()) arguments.removeFirst();
-  SetCommandLineArguments(arguments);
-  InitializeAppFolders(QApplication::applicationDirPath());
-  // Read when the engine first starts, so it is set before any step may make a page.
-  NameEngineSubProcess(QApplication::applicationDirPath());
-  const bool temporaryFolder = PrepareTempFolder();
-  OpenProgramResources();
-  LogInformation("Application started", __LINE__);
-  RunStep(steps.afterSetUp);
-
-  RunStep(steps.beforeExit);
-  CloseProgramResources();
-  // Only what lies below the program's own folder goes, and only when the folder is ours.
-  if (temporaryFolder) DeleteFolderContents(GetAppFolder(AppFolderKind::Temporary));
-  LogInformation("Application exited", __LINE__);
-  return 0;
+  SetCommandLineArguments(ArgumentsOf(argc, argv));
+  ScopedInstanceLock instance;
+  if (!instance.Acquire()) return 0;
+  int exitCode = 0;
+  {
+    LoggingScope logging;
+    AppLifecycle lifecycle(argc, argv, steps);
+    if (!lifecycle.IsRunning()) exitCode = kEngineFailedExitCode;
+  }
+  // The last step of shutting down; the lock goes with this function.
+  CloseExitingEvent();
+  return exitCode;
 }
 
 }  // namespace Kestrin

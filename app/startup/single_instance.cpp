@@ -1,0 +1,230 @@
+#include "startup/single_instance.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QThread>
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
+#include "api/app_link.h"
+#include "api/core_values.h"
+#include "api/object_deleter.h"
+#include "base/core_strings.h"
+#include "base/fixed_names.h"
+#include "base/misc_routines.h"
+#include "startup/instance_channel.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr char kOpenLinkCommand[] = "2";
+constexpr char kExitingState = '1';
+constexpr char kPendingState = '0';
+constexpr char kHandOverFailedText[] =
+    "Kestrin is already running, but it did not take\n\n%1\n\nPlease try again in a moment.";
+
+bool exitingMarkerHeld = false;
+
+void ShowHandOverFailure(const QString& what) {
+  static int argc = 1;
+  static char name[] = "kestrin";
+  static char* argv[] = {name, nullptr};
+  std::unique_ptr<QApplication> application;
+  if (!QApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
+  QMessageBox::warning(nullptr, ProductName.toString(), QString::fromUtf8(kHandOverFailedText).arg(what));
+}
+
+HandOverFailureReporter failureReporter = &ShowHandOverFailure;
+
+// What the command line asks the running instance to open, as typed.
+QString HandOverSubject() {
+  const QString link = FindFirstAppLinkArgument();
+  return link.isEmpty() ? FindFirstNonSwitchArgument() : link;
+}
+
+void ReportLostHandOver() {
+  const QString subject = HandOverSubject();
+  if (subject.isEmpty()) return;
+  qWarning("Kestrin: the running instance did not take %s", qPrintable(subject));
+  failureReporter(subject);
+}
+
+QString NotebookLinkText(const QString& fileName) {
+  const CoreStringPtr file = ToCoreString(fileName);
+  const CoreStringPtr empty = ToCoreString(QString());
+  const KestrinCore::DestroyingPtr<KestrinCore::AppLink> link(
+      CreateAppLink(*file, *GetNullUuid(), *empty, *empty));
+  if (!link) return QString();
+  const KestrinCore::DestroyingPtr<KestrinCore::String> text(link->ToString());
+  return ToUnicodeString(text.get());
+}
+
+QString ExitingMarkerPath() { return GetInstanceFolder() + ExitingEventName.toString(); }
+
+void WriteExitingMarker(char state) {
+  QSaveFile file(ExitingMarkerPath());
+  if (!file.open(QIODevice::WriteOnly)) return;
+  file.write(QByteArray::number(static_cast<qint64>(::getpid())) + ' ' + state + '\n');
+  file.commit();
+}
+
+bool IsProcessAlive(qint64 pid) {
+  if (pid <= 0) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+QString LockFilePath() { return GetInstanceFolder() + SingleInstanceMutexName.toString(); }
+
+}  // namespace
+
+void SetHandOverFailureReporter(HandOverFailureReporter reporter) {
+  failureReporter = reporter != nullptr ? reporter : &ShowHandOverFailure;
+}
+
+// --- the exiting marker
+
+bool IsExitingEventSet() {
+  QFile file(ExitingMarkerPath());
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QList<QByteArray> fields = file.read(64).trimmed().split(' ');
+  if (fields.size() != 2 || fields[1] != QByteArray(1, kExitingState)) return false;
+  bool ok = false;
+  const qint64 pid = fields[0].toLongLong(&ok);
+  // A marker whose process is gone was left by a crash.
+  return ok && IsProcessAlive(pid);
+}
+
+void CreateExitingEvent() {
+  if (exitingMarkerHeld) return;
+  exitingMarkerHeld = true;
+  WriteExitingMarker(kPendingState);
+}
+
+void SignalExiting() {
+  CreateExitingEvent();
+  WriteExitingMarker(kExitingState);
+}
+
+bool CloseExitingEvent() {
+  if (!exitingMarkerHeld) return false;
+  exitingMarkerHeld = false;
+  QFile::remove(ExitingMarkerPath());
+  return true;
+}
+
+// --- the hand-over
+
+bool PostJumpListSwitch(InstanceConnection& connection) {
+  struct Switch {
+    QStringView name;
+    InstanceMessage message;
+  };
+  static constexpr Switch kSwitches[] = {{JumpListAutoPasteSwitch, ToggleAutoPasteMessage},
+                                         {JumpListQuickPasteSwitch, QuickPasteMessage},
+                                         {JumpListNewWindowSwitch, NewWindowMessage},
+                                         {JumpListExitSwitch, ExitRequestMessage}};
+  for (const Switch& candidate : kSwitches) {
+    if (!HasCommandLineSwitch(candidate.name.toString())) continue;
+    if (!connection.Post(candidate.message))
+      qWarning("Kestrin: could not pass %s to the running instance", qPrintable(candidate.name.toString()));
+    return true;
+  }
+  return false;
+}
+
+QByteArray BuildHandOverCommandText() {
+  QString link = FindFirstAppLinkArgument();
+  const QString file = FindFirstNonSwitchArgument();
+  if (link.isEmpty() && file.isEmpty()) return QByteArray();
+  if (link.isEmpty()) link = NotebookLinkText(file);
+  const QString separator = RelayFieldSeparator.toString();
+  return (RelayCommandPrefix.toString() + separator + QLatin1String(kOpenLinkCommand) + separator + link)
+      .toUtf8();
+}
+
+bool HandOverToRunningInstance(InstanceConnection& connection) {
+  if (PostJumpListSwitch(connection)) return true;
+  const QByteArray text = BuildHandOverCommandText();
+  if (text.isEmpty()) return false;
+  // The terminating zero travels with the text, as every sender of command texts writes it.
+  const std::optional<int32_t> answer =
+      connection.SendCopyData(CommandTextData, text + '\0', -1);
+  if (!answer || *answer == 0) ReportLostHandOver();
+  return true;
+}
+
+// --- the lock
+
+ScopedInstanceLock::ScopedInstanceLock() = default;
+
+ScopedInstanceLock::~ScopedInstanceLock() { Release(); }
+
+bool ScopedInstanceLock::IsHeld() const { return lock_ && lock_->isLocked(); }
+
+void ScopedInstanceLock::Release() {
+  if (lock_) lock_->unlock();
+  lock_.reset();
+}
+
+bool ScopedInstanceLock::TryLock() {
+  lock_ = std::make_unique<QLockFile>(LockFilePath());
+  // The holder is judged by its process alone: a long run never makes its lock stale.
+  lock_->setStaleLockTime(0);
+  return lock_->tryLock(0);
+}
+
+bool ScopedInstanceLock::Acquire() {
+  QElapsedTimer clock;
+  clock.start();
+  bool waited = false;
+  bool exitingSeen = false;
+  const bool exitSwitch = HasCommandLineSwitch(JumpListExitSwitch.toString());
+  for (;;) {
+    if (!PrepareInstanceFolder()) {
+      qWarning("Kestrin: the instance folder %s is not private to this user", qPrintable(GetInstanceFolder()));
+      ReportLostHandOver();
+      return false;
+    }
+    if (TryLock()) {
+      // Nothing runs that could be exited; the lock stays held until this process ends.
+      if (exitSwitch) return false;
+      // Whatever marker is left belongs to an instance that no longer holds the lock.
+      QFile::remove(ExitingMarkerPath());
+      return true;
+    }
+    const QLockFile::LockError error = lock_->error();
+    lock_.reset();
+    if (error != QLockFile::LockFailedError) {
+      ReportLostHandOver();
+      return false;
+    }
+
+    if (IsExitingEventSet()) {
+      if (exitSwitch) return false;
+      exitingSeen = true;
+      waited = true;
+    } else if (std::unique_ptr<InstanceConnection> connection = InstanceConnection::Open(kActivateTimeoutMs)) {
+      if (HandOverToRunningInstance(*connection)) return false;
+      const std::optional<int32_t> answer = connection->Send(ActivateInstanceMessage, kActivateTimeoutMs);
+      if (answer && *answer != 0) return false;
+      if (!answer && !IsExitingEventSet()) return false;
+      waited = true;
+    } else if (!waited) {
+      // Running but not yet listening: it is still starting and cannot be handed anything.
+      ReportLostHandOver();
+      return false;
+    }
+
+    if (clock.elapsed() >= (exitingSeen ? kGiveUpWhileExitingMs : kGiveUpMs)) {
+      ReportLostHandOver();
+      return false;
+    }
+    QThread::msleep(kAttemptPauseMs);
+  }
+}
+
+}  // namespace Kestrin
