@@ -1,8 +1,6 @@
 // A real dictionary, converted from the system's Hunspell files, installed from a package and
 // used by a headless browser page.
 #include <zip.h>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTimer>
@@ -14,32 +12,10 @@
 
 #include "settings/dictionary_packages.h"
 #include "settings/settings_test_fixture.h"
+#include "startup/browser_test_support.h"
 
 namespace Kestrin {
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int milliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > milliseconds) return false;
-    QEventLoop loop;
-    QTimer::singleShot(50, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-QVariant RunScript(QWebEnginePage& page, const QString& script) {
-  QVariant result;
-  bool finished = false;
-  page.runJavaScript(script, [&](const QVariant& value) {
-    result = value;
-    finished = true;
-  });
-  WaitFor([&] { return finished; }, 10000);
-  return result;
-}
 
 void ZipFile(const QString& zipName, const QString& file, const char* entryName) {
   int error = 0;

@@ -4,8 +4,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +17,7 @@
 #include "base/program_resources.h"
 #include "base/test_application.h"
 #include "base/test_package.h"
+#include "startup/browser_test_support.h"
 
 namespace Kestrin {
 namespace {
@@ -93,29 +92,6 @@ TEST(AppUrlTest, MapsStoredAddressesAndKnowsTheProgramsOwnRequests) {
   };
   for (const InitiatorCase& c : initiators)
     EXPECT_EQ(IsAppRequestInitiator(QUrl(c.initiator)), c.allowed) << c.initiator;
-}
-
-bool WaitFor(const std::function<bool()>& done, int milliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > milliseconds) return false;
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
-
-QVariant RunScript(QWebEnginePage& page, const QString& script) {
-  QVariant result;
-  bool finished = false;
-  page.runJavaScript(script, [&](const QVariant& value) {
-    result = value;
-    finished = true;
-  });
-  WaitFor([&] { return finished; }, 10000);
-  return result;
 }
 
 bool Load(QWebEnginePage& page, const std::function<void()>& start) {

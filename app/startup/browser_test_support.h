@@ -1,0 +1,39 @@
+// For tests with browser pages: waiting on the event loop and running a page's script to its
+// result.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <functional>
+
+namespace Kestrin {
+
+// Runs the event loop until done answers true; false when that took longer.
+inline bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > milliseconds) return false;
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+// The script's result; invalid when it gave none within ten seconds.
+inline QVariant RunScript(QWebEnginePage& page, const QString& script) {
+  QVariant result;
+  bool finished = false;
+  page.runJavaScript(script, [&](const QVariant& value) {
+    result = value;
+    finished = true;
+  });
+  WaitFor([&] { return finished; }, 10000);
+  return result;
+}
+
+}  // namespace Kestrin
