@@ -105,19 +105,23 @@ class BaseFormOf : public Base {
     if (window == nullptr || followedWindow_ == window) return;
     followedWindow_ = window;
     QObject::connect(window, &QWindow::screenChanged, this, [this](QScreen* screen) {
+      FollowDensity(screen);
       UpdateDpiLayout();
-      if (screen != nullptr)
-        QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, this,
-                         [this] { UpdateDpiLayout(); }, Qt::UniqueConnection);
     });
-    if (QScreen* screen = window->screen())
-      QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, this,
-                       [this] { UpdateDpiLayout(); }, Qt::UniqueConnection);
+    FollowDensity(window->screen());
+  }
+
+  void FollowDensity(QScreen* screen) {
+    QObject::disconnect(densityConnection_);
+    if (screen != nullptr)
+      densityConnection_ = QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+                                            [this] { UpdateDpiLayout(); });
   }
 
   QString helpKeyword_;
   HelpRequestGate helpGate_;
   QWindow* followedWindow_ = nullptr;
+  QMetaObject::Connection densityConnection_;
 };
 
 void ShowHelpOfTopic(const QString& topic);

@@ -1,0 +1,54 @@
+// The small dialogs the options dialog asks the user through: a font, a colour, a folder, a
+// sound file, a keyboard shortcut, a state image, and a message. The desktop's choosers are the
+// real ones; tests give their own answers.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "api/character_formatting.h"
+#include "api/object_deleter.h"
+#include "platform/color.h"
+#include "platform/shortcut.h"
+#include "settings/shortcut_manager.h"
+
+class QWidget;
+
+namespace Kestrin {
+
+class ImageList;
+
+using FormattingPtr = KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting>;
+using ShortcutCheck = std::function<ShortcutState(ShortCut)>;
+
+// Every chooser answers false when the user cancels, and then leaves its result alone.
+class OptionsChoosers {
+ public:
+  virtual ~OptionsChoosers() = default;
+  // A font and its styles; properties the chooser does not show keep their values. The
+  // automatic text colour is what an unset colour shows as.
+  virtual bool ChooseCharacterFormatting(QWidget* owner, const KestrinCore::CharacterFormatting& start,
+                                         Color automaticTextColor, FormattingPtr& result) = 0;
+  // Solid colours only.
+  virtual bool ChooseColor(QWidget* owner, Color start, Color& result) = 0;
+  virtual bool ChooseFolder(QWidget* owner, const QString& title, const QString& startFolder,
+                            QString& folder) = 0;
+  // The filter in the program's "description|mask" form.
+  virtual bool ChooseFile(QWidget* owner, const QString& filter, const QString& startFolder,
+                          QString& fileName) = 0;
+  // "Enter new &shortcut for %s:" with the name; the check tells who already holds a key.
+  virtual bool ChooseShortcut(QWidget* owner, const QString& name, ShortCut preset,
+                              const ShortcutCheck& check, ShortCut& result) = 0;
+  // State n is picture n of the list.
+  virtual bool ChooseStateImage(QWidget* owner, const ImageList& images, int preset, int& state) = 0;
+  virtual void ShowMessage(QWidget* owner, const QString& text) = 0;
+};
+
+// The desktop's own dialogs.
+std::unique_ptr<OptionsChoosers> CreateDesktopChoosers();
+
+// "description|mask|description|mask" as a Qt name filter list ("description (mask)").
+QString ToQtFileFilter(const QString& filter);
+
+}  // namespace Kestrin
