@@ -1,10 +1,14 @@
 #include "criteria/criteria_registration.h"
 
+#include "api/entity_manager.h"
 #include "api/formatting_rule.h"
+#include "api/formatting_rule_repository.h"
+#include "api/note_matcher.h"
 #include "base/poco_uuid.h"
 #include "criteria/filter_queries.h"
 #include "criteria/formatting_rule_mapper.h"
 #include "criteria/formatting_rule_repository_impl.h"
+#include "criteria/section_formatting_rules_cache.h"
 #include "sql/format_sql.h"
 #include "storage/subsystem_registry.h"
 #include "storage/unit_of_work_impl.h"
@@ -37,10 +41,44 @@ class CriteriaNoteFilterQueries : public NoteFilterQueries {
   }
 };
 
+// How long the enabled rules of a section are kept for formatting its notes.
+constexpr int64_t kSectionRulesExpiryMs = 1000;
+
+class CriteriaNoteServices : public NoteCriteriaServices {
+ public:
+  explicit CriteriaNoteServices(EntityManager* entityManager)
+      : entityManager_(entityManager), cache_(kSectionRulesExpiryMs) {}
+
+  DestroyableList<FormattingRule*>* GetSectionRules(const Uuid& sectionId) override {
+    // A note outside every section (one made for a test) has nothing to cache under.
+    if (!sectionId.IsNull()) {
+      if (DestroyableList<FormattingRule*>* cached = cache_.Get(sectionId)) return cached;
+    }
+    FormattingRuleRepository* rules = entityManager_->GetFormattingRuleRepository();
+    if (rules == nullptr) return new FormattingRuleList();
+    DestroyableList<FormattingRule*>* found = rules->GetEnabledForSection(sectionId);
+    if (found == nullptr) return new FormattingRuleList();
+    if (!sectionId.IsNull()) cache_.Put(sectionId, *found);
+    return found;
+  }
+  void ForgetSectionRules() override { cache_.Clear(); }
+  bool Matches(const Note& note, const CriteriaList& criteria) override {
+    return NoteMatcher(note, entityManager_->GetNoteRepository(), entityManager_->GetNoteService(),
+                       entityManager_->GetTagService())
+        .MatchesCriteriaList(criteria);
+  }
+
+ private:
+  EntityManager* entityManager_;
+  PocoSectionFormattingRulesCache cache_;
+};
+
 }  // namespace
 
 void RegisterCriteria(SubsystemRegistry& registry) {
   registry.Services().noteFilterQueries = std::make_unique<CriteriaNoteFilterQueries>();
+  registry.Services().noteCriteria =
+      std::make_unique<CriteriaNoteServices>(&registry.GetEntityManager());
   // Formatting rules embed a criteria list and store it through the criteria-list mapper, so
   // they live with the criteria.
   auto* rules = new FormattingRuleRepositoryImpl(&registry.GetEntityManager());

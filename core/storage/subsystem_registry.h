@@ -35,6 +35,7 @@
 #include "api/tag_service.h"
 #include "api/text_style_repository.h"
 #include "api/text_style_service.h"
+#include "storage/note_criteria_services.h"
 #include "storage/note_filter_queries.h"
 #include "storage/note_result_factories.h"
 #include "storage/notebook_storage.h"
@@ -87,6 +88,8 @@ struct ServiceSlots {
   std::unique_ptr<NoteFilterQueries> noteFilterQueries;
   // Filled by the search subsystem, last of all; read it when querying, like the one above.
   std::unique_ptr<NoteResultFactories> noteResults;
+  // Filled by the criteria subsystem too, for the note service's formatting and matching.
+  std::unique_ptr<NoteCriteriaServices> noteCriteria;
 };
 
 class SubsystemRegistry {
