@@ -15,6 +15,10 @@ enum ErrorCode : int32_t {
   UnsupportedFutureFileFormat = 9,
   InvalidDatabase = 10,
   WrongPassword = 11,
+  // A note's attachments would pass the largest note size.
+  NoteTooLarge = 12,
+  // A note was asked to take itself as its template.
+  TemplateIsNote = 13,
   NoteLockedByOtherUser = 14,
   NoUser = 15,
   TextStyleIsBase = 16,

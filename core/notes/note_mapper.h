@@ -123,6 +123,8 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // A new list of the other members of the note's clone group.
   VectorList<Uuid*, DestroyReleasePolicy>* GetClones(const Uuid& noteId);
   std::vector<std::string> GetNotesWithUnsharedCloneGroup();
+  // The id texts of the notes of the section that are in a clone group.
+  std::vector<std::string> GetCloneNoteIdsInSection(const Uuid& sectionId);
   // A new user, or null when no user holds the note.
   User* GetNoteUser(const Uuid& noteId);
   // A new set; the caller destroys its ids and the set.
@@ -207,9 +209,10 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // subsystem registers after the notes.
   void SetFilterQueries(const std::unique_ptr<NoteFilterQueries>* slot) { filterQueries_ = slot; }
   void SetClock(EpochClock clock) { clock_ = std::move(clock); }
+  // Now by the mapper's clock, in whole seconds since 1970-01-01 UTC.
+  int64_t NowSeconds() const;
 
  private:
-  int64_t NowSeconds() const;
   int32_t CountFromScript(const std::string& sql);
   const NoteFilterQueries& FilterQueries() const;
 

@@ -74,6 +74,16 @@ std::vector<std::string> NoteMapper::GetNotesWithUnsharedCloneGroup() {
   return ids;
 }
 
+std::vector<std::string> NoteMapper::GetCloneNoteIdsInSection(const Uuid& sectionId) {
+  std::vector<std::string> ids;
+  GetSession() << FormatSql(
+      "SELECT n.id FROM {note} n JOIN {attribute_value} av ON av.note_id = n.id AND "
+      "av.attribute_id = '%s' WHERE n.section_id = '%s'",
+      CloneGroupAttributeId(), UuidToStdString(sectionId)),
+      into(ids), now;
+  return ids;
+}
+
 User* NoteMapper::GetNoteUser(const Uuid& noteId) {
   Poco::Nullable<std::string> userId;
   std::string userInfo;

@@ -9,6 +9,7 @@
 #include "notes/note_markup_passes.h"
 #include "notes/note_mapper.h"
 #include "notes/note_repository_impl.h"
+#include "notes/note_service_impl.h"
 #include "notes/outline_impl.h"
 #include "storage/subsystem_registry.h"
 #include "storage/unit_of_work_impl.h"
@@ -49,6 +50,9 @@ void RegisterNotes(SubsystemRegistry& registry) {
   auto* notes = new NoteRepositoryImpl(entityManager);
   notes->SetResultFactories(&registry.Services().noteResults);
   repositories.notes.reset(notes);
+  registry.Services().notes =
+      std::make_unique<NoteServiceImpl>(
+      entityManager, &registry.Services().noteCriteria, &registry.Services().noteResults);
   registry.SetDefaultContent("CreateMissingDefaultNoteTemplates", [entityManager] {
     CreateMissingDefaultNoteTemplates(TemplatesOutline(*entityManager));
   });

@@ -174,8 +174,9 @@ void NotebookFixture::Open() {
 void NotebookFixture::Close() {
   unitOfWork_->Clear();
   mapper_ = nullptr;
-  unitOfWork_.reset();
+  // The services listen to the unit of work until they go.
   services_.reset();
+  unitOfWork_.reset();
   repositories_.reset();
   entityManager_.reset();
   notes_.reset();

@@ -1,0 +1,354 @@
+// The note service as the program reaches it: from the entity manager that the factory opens,
+// over a real notebook file with its resources, tags, rules and locks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/attribute_value_map.h"
+#include "api/character_formatting.h"
+#include "api/criteria.h"
+#include "api/entity_manager.h"
+#include "api/entity_manager_factory.h"
+#include "api/formatting.h"
+#include "api/formatting_rule.h"
+#include "api/formatting_rule_repository.h"
+#include "api/large_object.h"
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/note_service.h"
+#include "api/notebook.h"
+#include "api/object_deleter.h"
+#include "api/outline.h"
+#include "api/resource.h"
+#include "api/resource_repository.h"
+#include "api/section.h"
+#include "api/section_repository.h"
+#include "api/tag.h"
+#include "api/tag_repository.h"
+#include "api/unit_of_work.h"
+#include "api/user.h"
+#include "api/values.h"
+#include "base/poco_uuid.h"
+#include "base/string_impl.h"
+#include "base/test_support_database.h"
+#include "base/user_impl.h"
+#include "entity_manager/test_support_notebooks.h"
+#include "notes/note_mapper.h"
+#include "schema/system_attributes.h"
+#include "storage/poco_large_object.h"
+
+namespace KestrinCore {
+namespace {
+
+using Testing::CommitOrFail;
+using Testing::Execute;
+using Testing::SessionOf;
+
+constexpr const char* kSectionId = "5ec00000-0000-4000-8000-0000000000c1";
+
+const Uuid& SystemId(int32_t index) { return GetSystemAttributeId(index); }
+
+std::string IdText(const Uuid& id) { return UuidToStdString(id); }
+
+PocoLargeObject Bytes(const std::string& text) {
+  return PocoLargeObject(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+DestroyingPtr<EntityManager> Open(const std::string& file, EntityManagerProfile profile) {
+  DestroyingPtr<Fallible<EntityManager>> result(
+      GetEntityManagerFactory()->CreateFromFile(StringImpl(file), profile));
+  if (result == nullptr || !result->IsValid()) {
+    ADD_FAILURE() << file << " does not open";
+    return nullptr;
+  }
+  return DestroyingPtr<EntityManager>(result->GetValue());
+}
+
+class NoteServiceStorageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { OpenWith(2); }
+
+  void OpenWith(EntityManagerProfile profile) {
+    manager.reset();
+    manager = Open(folder.File("notes-" + std::to_string(++opened) + ".knb"), profile);
+    ASSERT_TRUE(manager);
+    Testing::InsertSectionRows(SessionOf(*manager), kSectionId);
+    service = manager->GetNoteService();
+    ASSERT_NE(service, nullptr);
+  }
+
+  Note* NewNote(const std::string& title) {
+    Note* note = manager->GetOutline(PocoUuid(kSectionId))->AddTopLevelNote();
+    note->SetTitle(StringImpl(title));
+    return note;
+  }
+  std::string Text(const Note* note) {
+    DestroyingPtr<String> text(service->GetAttributeText(note, Content()));
+    return text->c_str();
+  }
+  static const Uuid& Content() { return SystemId(SystemAttribute::NoteContent); }
+  static const Uuid& Attachments() { return SystemId(SystemAttribute::Attachments); }
+  int64_t Count(const std::string& sql) { return Testing::QueryInteger(SessionOf(*manager), sql); }
+
+  Testing::TemporaryFolder folder;
+  DestroyingPtr<EntityManager> manager;
+  NoteService* service = nullptr;
+  int opened = 0;
+};
+
+// Rules apply in their priority order, each set property overriding the one before; the note's
+// own formatting comes last. Disabled rules, rules of another section and rules that do not
+// match add nothing.
+TEST_F(NoteServiceStorageTest, FormattingMergesRulesByPriorityAndTheNotesOwnLast) {
+  Execute(SessionOf(*manager), "DELETE FROM formatting_rule");
+  FormattingRuleRepository* rules = manager->GetFormattingRuleRepository();
+  ASSERT_NE(rules, nullptr);
+  auto addRule = [&](const std::string& title, const std::string& wanted, bool enabled,
+                     const Uuid& sectionId, auto style) {
+    DestroyingPtr<CriteriaList> criteria(CreateCriteriaList());
+    DestroyingPtr<Criterion> criterion(
+        CreateTextCriterion(SystemId(SystemAttribute::Title), Condition::Contains, wanted));
+    criteria->Add(*criterion);
+    DestroyingPtr<CharacterFormatting> formatting(CreateCharacterFormatting());
+    style(*formatting);
+    FormattingRule* rule = CreateSectionFormattingRule(sectionId, StringImpl(title), *criteria,
+                                                       *formatting, enabled);
+    rules->Add(rule);
+    return rule;
+  };
+  const PocoUuid elsewhere("5ec00000-0000-4000-8000-0000000000c2");
+  Testing::InsertSectionRows(SessionOf(*manager), elsewhere.ToStdString());
+  addRule("First", "Alpha", true, NullUuid(), [](CharacterFormatting& f) {
+    f.SetBold(true);
+    f.SetFontSize(int16_t{10});
+  });
+  FormattingRule* second =
+      addRule("Second", "Alpha", true, PocoUuid(kSectionId), [](CharacterFormatting& f) {
+        f.SetFontSize(int16_t{14});
+        f.SetItalic(true);
+      });
+  addRule("Disabled", "Alpha", false, NullUuid(), [](CharacterFormatting& f) { f.SetUnderline(true); });
+  addRule("Foreign", "Alpha", true, elsewhere, [](CharacterFormatting& f) { f.SetStrikeout(true); });
+  addRule("Other", "Beta", true, NullUuid(), [](CharacterFormatting& f) { f.SetSubscript(true); });
+  Note* note = NewNote("Alpha one");
+  DestroyingPtr<CharacterFormatting> own(CreateCharacterFormatting());
+  own->SetItalic(false);
+  note->SetFormatting(*own);
+  CommitOrFail(*manager);
+
+  // An added rule takes the lowest priority, so "Second" comes before "First" until it moves to
+  // the end.
+  struct Case {
+    bool secondLast;
+    int16_t fontSize;
+  };
+  for (const Case& c : {Case{false, 10}, Case{true, 14}}) {
+    if (c.secondLast) {
+      rules->MoveToEnd(second);
+      CommitOrFail(*manager);
+    }
+    DestroyingPtr<CharacterFormatting> merged(service->GetFormatting(note));
+    EXPECT_EQ(merged->GetFontSize().GetValue(), c.fontSize) << c.secondLast;
+    EXPECT_TRUE(merged->GetBold().GetValue());
+    EXPECT_FALSE(merged->GetItalic().GetValue());  // the note's own
+    EXPECT_FALSE(merged->HasUnderline());
+    EXPECT_FALSE(merged->HasStrikeout());
+    EXPECT_FALSE(merged->HasSubscript());
+  }
+}
+
+TEST_F(NoteServiceStorageTest, AnAttachmentPastTheLimitOfTheProfileIsRefused) {
+  constexpr uint32_t kFortyMiB = 40 * 1'048'576;
+  const std::string bytes(kFortyMiB, 'x');
+  struct Case {
+    EntityManagerProfile profile;
+    ErrorCode expected;
+  };
+  for (const Case& c : {Case{kRestrictedEntityManagerProfile, ErrorCode::NoteTooLarge},
+                        Case{2, ErrorCode::Success}}) {
+    OpenWith(c.profile);
+    Note* note = NewNote("Big");
+    CommitOrFail(*manager);
+    const int64_t resourcesBefore = Count("SELECT COUNT(*) FROM resource");
+    Resource* file = CreateResource(StringImpl("film"), StringImpl("mp4"), StringImpl(""),
+                                    Bytes(bytes));
+    EXPECT_EQ(service->AttachResource(note, file, Attachments()), c.expected) << c.profile;
+    CommitOrFail(*manager);
+    const bool attached = c.expected == ErrorCode::Success;
+    EXPECT_EQ(note->GetAttributeValueMap().HasValue(Attachments()), attached);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM resource"), resourcesBefore + (attached ? 1 : 0));
+    EXPECT_EQ(service->GetAttachmentsSize(note), attached ? kFortyMiB : 0u);
+  }
+}
+
+TEST_F(NoteServiceStorageTest, ContentIsANodusResourceRewrittenOnlyWhenItChanged) {
+  Note* note = NewNote("Text");
+  service->SetAttributeText(note, StringImpl("<p>one</p>"), Content());
+  Resource* resource = service->GetResource(note, Content());
+  ASSERT_NE(resource, nullptr);
+  EXPECT_STREQ(resource->GetExtension().c_str(), "nodus");
+  const std::string resourceId = IdText(resource->GetId());
+  const std::string sha1 = resource->GetSha1().c_str();
+  note->SetUpdated(1'000);
+  CommitOrFail(*manager);
+
+  service->SetAttributeText(note, StringImpl("<p>one</p>"), Content());
+  EXPECT_EQ(IdText(service->GetResource(note, Content())->GetId()), resourceId);
+  EXPECT_EQ(service->GetResource(note, Content())->GetSha1().c_str(), sha1);
+  EXPECT_EQ(note->GetUpdated(), 1'000);
+
+  service->SetAttributeText(note, StringImpl("<p>two</p>"), Content());
+  CommitOrFail(*manager);
+  EXPECT_EQ(IdText(service->GetResource(note, Content())->GetId()), resourceId);
+  EXPECT_NE(service->GetResource(note, Content())->GetSha1().c_str(), sha1);
+  EXPECT_GT(note->GetUpdated(), 1'000);
+  DestroyingPtr<LargeObject> stored(service->GetAttributeData(note->GetId(), Content()));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored->GetData()), stored->GetSize()),
+            "<p>two</p>");
+
+  service->SetAttributeText(note, StringImpl(""), Content());
+  CommitOrFail(*manager);
+  EXPECT_FALSE(note->GetAttributeValueMap().HasValue(Content()));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM resource WHERE id = '" + resourceId + "'"), 0);
+  EXPECT_EQ(Text(note), "");
+}
+
+// Un-cloning copies the content only, so former clones still share their attachments: a detach
+// from one must leave the other's file in the notebook.
+TEST_F(NoteServiceStorageTest, UncloningSplitsTheContentAndDetachingKeepsSharedFiles) {
+  Note* first = NewNote("First");
+  service->SetAttributeText(first, StringImpl("<p>shared</p>"), Content());
+  Resource* file = CreateResource(StringImpl("a"), StringImpl("txt"), StringImpl(""), Bytes("abc"));
+  const std::string fileId = IdText(file->GetId());
+  ASSERT_EQ(service->AttachResource(first, file, Attachments()), ErrorCode::Success);
+  Note* second = NewNote("Second");
+  first->AddClone(*second);
+  CommitOrFail(*manager);
+  ASSERT_TRUE(second->IsClone());
+  EXPECT_EQ(IdText(service->GetResource(second, Content())->GetId()),
+            IdText(service->GetResource(first, Content())->GetId()));
+
+  EXPECT_EQ(service->UncloneNote(second), ErrorCode::Success);
+  CommitOrFail(*manager);
+  EXPECT_FALSE(first->IsClone());  // a group of one is dissolved
+  EXPECT_FALSE(second->IsClone());
+  EXPECT_NE(IdText(service->GetResource(second, Content())->GetId()),
+            IdText(service->GetResource(first, Content())->GetId()));
+  EXPECT_EQ(Text(second), "<p>shared</p>");
+  service->SetAttributeText(second, StringImpl("<p>own</p>"), Content());
+  EXPECT_EQ(Text(first), "<p>shared</p>");
+
+  Resource* shared = manager->GetResourceRepository()->Find(PocoUuid(fileId));
+  ASSERT_NE(shared, nullptr);
+  EXPECT_TRUE(service->IsResourceAttached(second, shared->GetId()));
+  service->DetachResource(first, shared, Attachments());
+  CommitOrFail(*manager);
+  EXPECT_FALSE(service->IsResourceAttached(first, PocoUuid(fileId)));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM resource WHERE id = '" + fileId + "'"), 1);
+  shared = manager->GetResourceRepository()->Find(PocoUuid(fileId));
+  service->DetachResource(second, shared, Attachments());
+  CommitOrFail(*manager);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM resource WHERE id = '" + fileId + "'"), 0);
+}
+
+TEST_F(NoteServiceStorageTest, TagsAreAddedOnceAndRemovedWithTheirValue) {
+  Note* note = NewNote("Tagged");
+  const Uuid& tagsId = SystemId(SystemAttribute::Tags);
+  Tag* red = CreateTag(StringImpl("red"));
+  Tag* blue = CreateTag(StringImpl("blue"));
+  EXPECT_EQ(service->AddTag(note, red, tagsId), ErrorCode::Success);
+  EXPECT_EQ(service->AddTag(note, red, tagsId), ErrorCode::Success);
+  EXPECT_EQ(service->AddTag(note, blue, tagsId), ErrorCode::Success);
+  EXPECT_EQ(service->AddTag(note, blue, Content()), ErrorCode::InvalidArgument);
+  CommitOrFail(*manager);
+  EXPECT_NE(manager->GetTagRepository()->Find(red->GetId()), nullptr);
+  EXPECT_EQ(DestroyingPtr<DestroyableCollection<Tag*>>(service->GetTags(note, tagsId))->GetCount(),
+            2);
+  EXPECT_EQ(service->RemoveTag(note, red, tagsId), ErrorCode::Success);
+  EXPECT_FALSE(service->HasTag(note, red, tagsId));
+  EXPECT_TRUE(service->HasTag(note, blue, tagsId));
+  EXPECT_EQ(service->RemoveTag(note, blue, tagsId), ErrorCode::Success);
+  EXPECT_FALSE(note->GetAttributeValueMap().HasValue(tagsId));
+}
+
+TEST_F(NoteServiceStorageTest, TemplatesFillWhatTheNoteLacksAndRefuseThemselves) {
+  Note* model = NewNote("Model");
+  model->SetComment(StringImpl("from the template"));
+  Note* note = NewNote("Own title");
+  CommitOrFail(*manager);
+  EXPECT_EQ(service->ApplyTemplate(note, note->GetId()), ErrorCode::TemplateIsNote);
+  EXPECT_EQ(service->ApplyTemplate(note, PocoUuid()), ErrorCode::InvalidArgument);
+  EXPECT_EQ(service->ApplyTemplate(nullptr, model->GetId()), ErrorCode::InvalidArgument);
+  EXPECT_EQ(service->ApplyTemplate(note, model->GetId()), ErrorCode::Success);
+  EXPECT_STREQ(note->GetTitle().c_str(), "Own title");
+  EXPECT_STREQ(note->GetComment().c_str(), "from the template");
+  EXPECT_EQ(IdText(note->GetTemplateId()), IdText(model->GetId()));
+}
+
+TEST_F(NoteServiceStorageTest, TheDefaultTemplateFallsBackFromSectionToGroupToNotebook) {
+  const PocoUuid section(kSectionId);
+  EXPECT_EQ(IdText(service->GetDefaultTemplateId(section)), IdText(GetSystemTemplateId(2)));
+  EXPECT_EQ(IdText(service->GetDefaultTemplateId(PocoUuid())), IdText(GetSystemTemplateId(2)));
+  manager->GetNotebook()->SetDefaultNoteTemplateId(GetSystemTemplateId(3));
+  EXPECT_EQ(IdText(service->GetDefaultTemplateId(section)), IdText(GetSystemTemplateId(3)));
+  manager->GetSectionRepository()->Find(section)->SetDefaultNoteTemplateId(GetSystemTemplateId(0));
+  EXPECT_EQ(IdText(service->GetDefaultTemplateId(section)), IdText(GetSystemTemplateId(0)));
+}
+
+// Two users with the program's 1020-second locks on a clock the test moves.
+TEST_F(NoteServiceStorageTest, LocksKeepOtherUsersOutUntilTheyLapse) {
+  constexpr int64_t kStart = 1'800'000'000;
+  constexpr int64_t kLockSeconds = 1020;
+  int64_t now = kStart;
+  auto* mapper = dynamic_cast<NoteMapper*>(manager->GetUnitOfWork()->GetMapper(EntityType::Note));
+  ASSERT_NE(mapper, nullptr);
+  mapper->SetClock([&now] { return now; });
+  const UserImpl alice(PocoUuid(), StringImpl("alice"), StringImpl("desk-a"));
+  const UserImpl bob(PocoUuid(), StringImpl("bob"), StringImpl("desk-b"));
+  Note* note = NewNote("Shared");
+  CommitOrFail(*manager);
+  auto lockedUntil = [&] {
+    return Count("SELECT locked_until FROM user_note WHERE note_id = '" + IdText(note->GetId()) +
+                 "'");
+  };
+
+  EXPECT_EQ(service->LockNoteByUserUntil(NullUuid(), alice, now), ErrorCode::InvalidArgument);
+  EXPECT_EQ(service->LockNoteByUserUntil(note->GetId(), alice, now + kLockSeconds),
+            ErrorCode::Success);
+  EXPECT_TRUE(service->IsNoteEditableByUser(note->GetId(), alice));
+  EXPECT_FALSE(service->IsNoteEditableByUser(note->GetId(), bob));
+  EXPECT_TRUE(service->HasNotesLockedByOtherUsers(bob));
+  DestroyingPtr<Fallible<User>> holder(service->GetNoteLockUser(note->GetId()));
+  ASSERT_TRUE(holder->IsValid());
+  DestroyingPtr<User> holderUser(holder->GetValue());
+  EXPECT_STREQ(holderUser->GetMachineName().c_str(), "desk-a");
+  EXPECT_EQ(service->LockNoteByUserUntil(note->GetId(), bob, now + kLockSeconds),
+            ErrorCode::NoteLockedByOtherUser);
+
+  // Renewed only inside the last 120 seconds.
+  struct Renewal {
+    int64_t at;
+    int64_t expectedUntil;
+  };
+  for (const Renewal& r : {Renewal{kStart + 900, kStart + kLockSeconds},
+                           Renewal{kStart + 901, kStart + 901 + kLockSeconds}}) {
+    now = r.at;
+    EXPECT_EQ(service->LockNoteByUserUntil(note->GetId(), alice, now + kLockSeconds),
+              ErrorCode::Success);
+    EXPECT_EQ(lockedUntil(), r.expectedUntil) << r.at;
+  }
+
+  now = kStart + 901 + kLockSeconds + 1;
+  EXPECT_EQ(service->LockNoteByUserUntil(note->GetId(), bob, now + kLockSeconds),
+            ErrorCode::Success);
+  DestroyingPtr<Fallible<User>> next(service->GetNoteLockUser(note->GetId()));
+  DestroyingPtr<User> nextUser(next->GetValue());
+  EXPECT_STREQ(nextUser->GetUserName().c_str(), "bob");
+  EXPECT_EQ(service->UnlockNoteByUser(note->GetId(), bob), ErrorCode::Success);
+  DestroyingPtr<Fallible<User>> none(service->GetNoteLockUser(note->GetId()));
+  EXPECT_EQ(none->GetErrorCode(), ErrorCode::NoUser);
+}
+
+}  // namespace
+}  // namespace KestrinCore
