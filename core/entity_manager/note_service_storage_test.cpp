@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/attribute_value_map.h"
+#include "api/backlink.h"
 #include "api/character_formatting.h"
 #include "api/criteria.h"
 #include "api/entity_manager.h"
@@ -212,6 +213,36 @@ TEST_F(NoteServiceStorageTest, ContentIsANodusResourceRewrittenOnlyWhenItChanged
   EXPECT_FALSE(note->GetAttributeValueMap().HasValue(Content()));
   EXPECT_EQ(Count("SELECT COUNT(*) FROM resource WHERE id = '" + resourceId + "'"), 0);
   EXPECT_EQ(Text(note), "");
+}
+
+// Every content change runs the markup passes, and a new title reaches the links that show it.
+TEST_F(NoteServiceStorageTest, ContentChangesKeepLinksPicturesAndTitlesInStep) {
+  Note* target = NewNote("Target");
+  Resource* picture =
+      CreateResource(StringImpl("pic"), StringImpl("png"), StringImpl(""), Bytes("png"));
+  const std::string pictureId = IdText(picture->GetId());
+  ASSERT_EQ(service->AttachResource(target, picture, Attachments()), ErrorCode::Success);
+  Note* linking = NewNote("Linking");
+  CommitOrFail(*manager);
+  const std::string link =
+      "<a href=\"kestrinapp:///?note-id=" + IdText(target->GetId()) + "\">Target</a>";
+  service->SetAttributeText(linking, StringImpl("<p>" + link + "<img src=\"" + pictureId +
+                                                ".png\"/></p>"),
+                            Content());
+  CommitOrFail(*manager);
+  const AttributeValueMap& values = linking->GetAttributeValueMap();
+  EXPECT_TRUE(values.HasSystemValue(SystemAttribute::AutoTitleLinkedNotes));
+  EXPECT_FALSE(values.HasSystemValue(SystemAttribute::CustomTitleLinkedNotes));
+  EXPECT_TRUE(values.HasSystemValue(SystemAttribute::NoteContentResources));
+  EXPECT_NE(Text(linking).find("data-link-auto-title"), std::string::npos);
+
+  target->SetTitle(StringImpl("Renamed"));
+  CommitOrFail(*manager);
+  EXPECT_NE(Text(linking).find(">Renamed</a>"), std::string::npos) << Text(linking);
+  DestroyingPtr<DestroyableList<Backlink*>> backlinks(
+      service->GetBacklinks(linking, target->GetId()));
+  ASSERT_EQ(backlinks->GetCount(), 1);
+  EXPECT_STREQ(backlinks->Get(0)->GetText().c_str(), "Renamed");
 }
 
 // Un-cloning copies the content only, so former clones still share their attachments: a detach

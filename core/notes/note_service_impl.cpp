@@ -402,7 +402,9 @@ void NoteServiceImpl::DissolveSingleMemberCloneGroups() {
 // Links and statistics.
 
 void NoteServiceImpl::UpdateAutoTitleLinks(const Note* note) {
-  if (note == nullptr) return;
+  // A note never written yet has no stored links to it, and looking for them would write it
+  // out in the middle of its first changes.
+  if (note == nullptr || Work().GetEntityState(note) == EntityState::New) return;
   NoteMarkupPasses(*entityManager_, *this).UpdateAutoTitleLinks(*note);
 }
 
