@@ -11,7 +11,10 @@
 #include "api/fallible.h"
 #include "api/formatting.h"
 #include "api/keyboard_shortcut.h"
+#include "api/note.h"
+#include "api/note_service.h"
 #include "api/object_deleter.h"
+#include "api/outline.h"
 #include "api/paragraph_formatting.h"
 #include "api/text_style.h"
 #include "api/text_style_repository.h"
@@ -20,6 +23,7 @@
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
 #include "entity_manager/test_support_notebooks.h"
+#include "schema/system_attributes.h"
 #include "sql/format_sql.h"
 #include "styles/text_style_repository_impl.h"
 #include "storage/test_support_entities.h"
@@ -232,6 +236,39 @@ TEST_P(TextStyleStorageTest, RemovalRefusesBuiltInsAndBases) {
   Commit();
   EXPECT_EQ(styles_->CountByBaseStyle(base->GetId()), 1);
   EXPECT_NE(derived, nullptr);
+}
+
+TEST_P(TextStyleStorageTest, RemovalTakesTheClassOffEveryNote) {
+  TextStyle* marked = AddUserStyle("Marked", "span", NullUuid(), "color: red;");
+  Commit();
+  const std::string identifier = marked->GetIdentifier().c_str();
+  const std::string sectionId = "5ec00000-0000-4000-8000-0000000000d1";
+  Testing::InsertSectionRows(SessionOf(*manager_), sectionId);
+  NoteService* notes = manager_->GetNoteService();
+  ASSERT_NE(notes, nullptr);
+  const Uuid& content = GetSystemAttributeId(SystemAttribute::NoteContent);
+  auto markup = [&](const Note* note) {
+    DestroyingPtr<String> text(notes->GetAttributeText(note, content));
+    return std::string(text->c_str());
+  };
+  std::vector<Note*> written;
+  for (const std::string& body :
+       {"<p><span class=\"" + identifier + "\">one</span></p>",
+        "<p class=\"keep " + identifier + "\">two</p>", std::string("<p>three</p>")}) {
+    Note* note = manager_->GetOutline(PocoUuid(sectionId))->AddTopLevelNote();
+    notes->SetAttributeText(note, StringImpl(body), content);
+    written.push_back(note);
+  }
+  Commit();
+
+  EXPECT_EQ(service_->RemoveTextStyle(marked), ErrorCode::Success);
+  Commit();
+  EXPECT_EQ(styles_->FindByName(StringImpl("Marked")), nullptr);
+  EXPECT_EQ(markup(written[0]).find(identifier), std::string::npos) << markup(written[0]);
+  EXPECT_NE(markup(written[0]).find(">one</span>"), std::string::npos);
+  EXPECT_EQ(markup(written[1]).find(identifier), std::string::npos) << markup(written[1]);
+  EXPECT_NE(markup(written[1]).find("keep"), std::string::npos);
+  EXPECT_EQ(markup(written[2]), "<p>three</p>");
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, TextStyleStorageTest, ::testing::Values("", "s3cret"));
