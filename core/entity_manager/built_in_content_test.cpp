@@ -262,6 +262,31 @@ TEST_P(BuiltInContentTest, NewNotebookGetsTheDefaultRulesInTheirChainAndMissingO
   EXPECT_EQ(QueryColumn(session, byPriority), chain);
 }
 
+// A notebook as the 41.0 program left it: its built-in styles without "Link - Internal", no
+// section options, no lineage view. Opening it upgrades it and the content is complete again.
+TEST_P(BuiltInContentTest, ANotebookUpgradedFrom41GainsTheMissingBuiltInContent) {
+  {
+    Manager manager = Open();
+    ASSERT_TRUE(manager);
+    Poco::Data::Session& session = Session(*manager);
+    Execute(session, "DELETE FROM text_style WHERE name = 'Link - Internal'");
+    Execute(session, "DELETE FROM formatting_rule");
+    Execute(session, "ALTER TABLE section DROP COLUMN options");
+    Execute(session, "DROP VIEW IF EXISTS tag_lineage");
+    Execute(session, "PRAGMA user_version = 4100");
+  }
+  Manager manager = Open();
+  ASSERT_TRUE(manager);
+  Poco::Data::Session& session = Session(*manager);
+  EXPECT_EQ(QueryInteger(session, "PRAGMA user_version"), 4306);
+  EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM text_style WHERE origin = 0"), 13);
+  EXPECT_EQ(QueryText(session, "SELECT b.name FROM text_style s JOIN text_style b ON "
+                               "b.id = s.base_style_id WHERE s.name = 'Link - Internal'"),
+            "Link");
+  EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM formatting_rule WHERE origin = 0"), 7);
+  EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM attribute WHERE origin = 0"), 44);
+}
+
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, BuiltInContentTest, testing::Values("", "se'cret"));
 
 }  // namespace
