@@ -179,7 +179,8 @@ TEST_F(RevisionStorageTest, AForeignStatementInTheLogIsRefusedAndChangesNothing)
   for (const char* foreign :
        {"DELETE FROM tag", "DELETE FROM config WHERE rowid=1",
         "UPDATE tag SET name=(SELECT group_concat(value) FROM config) WHERE rowid=1",
-        "DELETE FROM tag WHERE rowid=1; DROP TABLE note", "ATTACH 'x' AS y"}) {
+        "DELETE FROM tag WHERE rowid=1; DROP TABLE note", "ATTACH 'x' AS y",
+        "DELETE FROM user_note WHERE rowid=1"}) {
     Execute(SessionOf(*manager), "UPDATE revision_item SET sql = '" +
                                      EscapeSqliteStringValue(foreign) +
                                      "' WHERE id = (SELECT max(id) FROM revision_item)");
@@ -193,6 +194,26 @@ TEST_F(RevisionStorageTest, AForeignStatementInTheLogIsRefusedAndChangesNothing)
     EXPECT_EQ(QueryColumn(SessionOf(*manager), "SELECT sql FROM revision_item ORDER BY id"),
               items);
   }
+}
+
+// The lock rows under a note follow its row through their foreign key while a change of the
+// note is undone and redone; they are no part of the log themselves.
+TEST_F(RevisionStorageTest, ChangesOfALockedNoteAreUndoneAndRedone) {
+  const std::string section = "5ec00000-0000-4000-8000-0000000000e1";
+  const std::string note = UuidToStdString(PocoUuid());
+  Testing::InsertSectionRows(SessionOf(*manager), section);
+  Change({"INSERT INTO note (id, section_id, position) VALUES ('" + note + "', '" + section +
+          "', 1)"});
+  Execute(SessionOf(*manager), "INSERT INTO user_note (user_uuid, user_info, note_id, "
+                               "locked_until) VALUES ('u', '{}', '" + note + "', 1)");
+  const std::vector<std::string> before = Rows();
+  Change({"UPDATE note SET position = 2 WHERE id = '" + note + "'"});
+  const std::vector<std::string> after = Rows();
+  ASSERT_TRUE(Step(true));
+  EXPECT_EQ(Rows(), before);
+  ASSERT_TRUE(Step(false));
+  EXPECT_EQ(Rows(), after);
+  EXPECT_EQ(Count("SELECT count(*) FROM user_note WHERE note_id = '" + note + "'"), 1);
 }
 
 TEST_F(RevisionStorageTest, ReopenedConnectionsRecordAgainUnlessSupportWasSwitchedOff) {

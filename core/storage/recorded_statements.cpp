@@ -8,6 +8,7 @@
 #include <Poco/Data/Session.h>
 
 #include "api/exceptions.h"
+#include "sql/database_constants.h"
 
 namespace KestrinCore {
 namespace {
@@ -95,6 +96,13 @@ bool TakeRowidTail(ShapeReader& reader) {
   return reader.Take(" WHERE rowid=") && reader.TakeInteger() && reader.AtEnd();
 }
 
+// The note locks follow a note row through their foreign key: SQLite checks and cascades them
+// as part of the recorded statement, outside any trigger, so they are reached, never written
+// in their own right.
+bool IsReachedByForeignKey(int action, const char* table) {
+  return action != SQLITE_INSERT && std::string(table) == DatabaseConstants::UserNoteTable;
+}
+
 struct AuthorizerScope {
   AuthorizerScope(sqlite3* db, const std::set<std::string>& tables) : db(db), tables(tables) {
     sqlite3_set_authorizer(db, &Authorize, this);
@@ -112,8 +120,8 @@ struct AuthorizerScope {
       case SQLITE_UPDATE:
       case SQLITE_DELETE:
       case SQLITE_READ:
-        return first != nullptr && scope.tables.contains(first) && database != nullptr &&
-                       std::string(database) == "main"
+        return first != nullptr && database != nullptr && std::string(database) == "main" &&
+                       (scope.tables.contains(first) || IsReachedByForeignKey(action, first))
                    ? SQLITE_OK
                    : SQLITE_DENY;
       case SQLITE_SELECT:
