@@ -1,6 +1,6 @@
 // One notebook's life as a program lives it, through the interface headers and the shared
 // library alone: an encrypted file, a section, a note with values, tags, text, a style and a
-// perspective with criteria; a search and a recorded change; then closing, reopening with the
+// perspective with criteria; a search, an undo and a redo; then closing, reopening with the
 // password and finding everything again.
 #include <unistd.h>
 
@@ -140,9 +140,23 @@ TEST_F(NotebookRoundTripTest, WhatANotebookHoldsComesBackAfterReopeningWithThePa
     });
     EXPECT_EQ(Found(*manager, "tram"), "Lisbon;");
 
-    // A later action is recorded for undo under its name.
     Do(*manager, "Note.Rename", [&] { TripNote(*manager)->SetTitle(*Text("Porto")); });
-    EXPECT_STREQ(manager->GetRevisionService()->GetUndoActionName().c_str(), "Note.Rename");
+    RevisionService* revisions = manager->GetRevisionService();
+    EXPECT_STREQ(revisions->GetUndoActionName().c_str(), "Note.Rename");
+    struct Step {
+      bool undo;
+      const char* title;
+    };
+    for (const Step& step : {Step{true, "Lisbon"}, Step{false, "Porto"}}) {
+      manager->BeginTransaction();
+      const bool stepped = step.undo ? revisions->Undo() : revisions->Redo();
+      ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+      ASSERT_TRUE(stepped) << step.title;
+      manager->ClearCache();
+      Note* note = TripNote(*manager);
+      ASSERT_NE(note, nullptr);
+      EXPECT_STREQ(note->GetTitle().c_str(), step.title);
+    }
   }
 
   ErrorCode failure = ErrorCode::Success;
