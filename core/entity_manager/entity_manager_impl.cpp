@@ -11,6 +11,7 @@
 #include "base/boundary_guard.h"
 #include "attributes/attributes_registration.h"
 #include "criteria/criteria_registration.h"
+#include "entity_manager/entity_randomizer.h"
 #include "forms/forms_registration.h"
 #include "notes/notes_registration.h"
 #include "perspectives/perspectives_registration.h"
@@ -18,6 +19,7 @@
 #include "revisions/revision_service_impl.h"
 #include "revisions/revisions_registration.h"
 #include "search/search_registration.h"
+#include "sections/notebook_service_impl.h"
 #include "sections/sections_registration.h"
 #include "styles/styles_registration.h"
 #include "tags/tags_registration.h"
@@ -50,6 +52,7 @@ EntityManagerImpl::EntityManagerImpl(std::unique_ptr<NotebookStorage> storage,
   }
 
   RegisterSubsystems();
+  InstallCopyServices();
   // The note service is handed out behind its cache.
   if (services_.notes) {
     cachedNoteService_ =
@@ -101,6 +104,23 @@ void EntityManagerImpl::RegisterSubsystems() {
   RegisterCriteria(*registry_);
   RegisterPerspectives(*registry_);
   RegisterSearch(*registry_);
+}
+
+void EntityManagerImpl::InstallCopyServices() {
+  if (!registry_) return;
+  if (auto* notebooks = dynamic_cast<NotebookServiceImpl*>(services_.notebook.get())) {
+    notebooks->SetRandomizer([this](Notebook& notebook) { RandomizeIds(notebook); });
+  }
+}
+
+void EntityManagerImpl::RandomizeIds(Notebook& notebook) {
+  EntityRandomizer(this, this, unitOfWork_.get()).RandomizeNotebook(&notebook);
+  // The rewritten markup goes with the caller's transaction (a failure here fails its commit).
+  // The entities loaded before still carry their old ids: dropping them all makes the next
+  // lookup read the new ones.
+  Flush();
+  ClearCache();
+  noteLocksCache_->Clear();
 }
 
 std::vector<DefaultContentCall> EntityManagerImpl::DefaultContentCalls(SchemaOutcome outcome) {

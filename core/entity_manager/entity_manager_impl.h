@@ -140,6 +140,9 @@ class EntityManagerImpl : public EntityManager,
 
  private:
   void RegisterSubsystems();
+  // The import, export and re-keying services work across subsystems, so they are made here.
+  void InstallCopyServices();
+  void RandomizeIds(Notebook& notebook);
   void CreateDefaultContent(SchemaOutcome outcome);
   void RunFollowUps(const SchemaUpdate& update);
   // Discards the changes and events, marks the transaction with the first failure and gives up

@@ -2,7 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include "api/app_link.h"
+#include "api/attribute.h"
+#include "api/attribute_repository.h"
+#include "api/attribute_value_map.h"
+#include "api/attributes.h"
 #include "api/connection.h"
+#include "api/criteria.h"
+#include "api/form.h"
+#include "api/form_repository.h"
+#include "api/formatting.h"
+#include "api/formatting_rule.h"
+#include "api/formatting_rule_repository.h"
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "api/perspective.h"
+#include "api/section.h"
+#include "api/section_group.h"
+#include "api/section_group_service.h"
+#include "api/section_service.h"
+#include "api/tag.h"
+#include "api/tag_repository.h"
+#include "api/text_style.h"
+#include "api/text_style_repository.h"
+#include "api/values.h"
+#include "base/release_policy.h"
+#include "base/set_collection.h"
+#include "base/vector_list.h"
+#include "entity_manager/content_note_service.h"
+#include "schema/system_attributes.h"
 #include "api/entity_manager_factory.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
@@ -52,6 +81,93 @@ void InsertSectionRows(Poco::Data::Session& session, const std::string& sectionI
                              "title, created, updated, color_code) VALUES ('%s', '%s', 1, 0, "
                              "'Section', 0, 0, 16)",
                              sectionId, groupId));
+}
+
+std::string NoteLinkTo(const Uuid& noteId) {
+  DestroyingPtr<AppLink> link(CreateInternalAppLink(noteId, StringImpl(""), StringImpl("")));
+  DestroyingPtr<String> text(link->ToString());
+  return AsStdString(*text);
+}
+
+std::string ContentOf(EntityManager& manager, const Uuid& noteId) {
+  Note* note = manager.GetNoteRepository()->Find(noteId);
+  if (note == nullptr) return "<no note>";
+  ContentNoteService content(&manager);
+  DestroyingPtr<String> text(
+      content.GetAttributeText(note, GetSystemAttributeId(SystemAttribute::NoteContent)));
+  return AsStdString(*text);
+}
+
+SampleContent FillSampleContent(EntityManager& manager) {
+  SampleContent made;
+  SectionGroupService& groups = *manager.GetSectionGroupService();
+  made.outerGroup = PocoUuid(groups.CreateSectionGroup(GetUserRootSectionGroupId(),
+                                                       StringImpl("Outer"))->GetId());
+  made.innerGroup =
+      PocoUuid(groups.CreateSectionGroup(made.outerGroup, StringImpl("Inner"))->GetId());
+  SectionService& sections = *manager.GetSectionService();
+  made.section = PocoUuid(sections.CreateSection(made.innerGroup, StringImpl("Deep"),
+                                                 PerspectiveType::Tree, NullUuid())->GetId());
+  made.topSection = PocoUuid(sections.CreateSection(GetUserRootSectionGroupId(), StringImpl("Top"),
+                                                    PerspectiveType::List, NullUuid())->GetId());
+
+  const StringImpl mine("Mine");
+  Attribute* attribute = CreateAttribute(AttributeType::Text, AttributeEditable::Editable, &mine,
+                                         nullptr);
+  made.attribute = PocoUuid(attribute->GetId());
+  manager.GetAttributeRepository()->Add(attribute);
+  Form* form = CreateForm(mine);
+  VectorList<FormField*, DestroyReleasePolicy> fields;
+  fields.Add(CreateFormField(made.attribute, 1));
+  form->SetFields(fields);
+  made.form = PocoUuid(form->GetId());
+  manager.GetFormRepository()->Add(form);
+  Tag* parent = CreateTag(StringImpl("parent"));
+  Tag* child = CreateChildTag(StringImpl("child"), parent->GetId());
+  made.parentTag = PocoUuid(parent->GetId());
+  made.childTag = PocoUuid(child->GetId());
+  manager.GetTagRepository()->Add(parent);
+  manager.GetTagRepository()->Add(child);
+  TextStyle* style = CreateTextStyle(mine, StringImpl("span"), NullUuid());
+  style->SetDefinition(StringImpl("color: red;"));
+  made.style = PocoUuid(style->GetId());
+  manager.GetTextStyleRepository()->Add(style);
+  DestroyingPtr<CriteriaList> criteria(CreateCriteriaList());
+  criteria->Add(*DestroyingPtr<Criterion>(
+      CreateTextCriterion(made.attribute, Condition::Contains, "x")));
+  FormattingRule* rule = CreateFormattingRule(mine, *criteria, *GetEmptyCharacterFormatting(), true);
+  made.rule = PocoUuid(rule->GetId());
+  manager.GetFormattingRuleRepository()->Add(rule);
+  CommitOrFail(manager);
+
+  Outline& deep = *manager.GetOutline(made.section);
+  Note* a = deep.AddTopLevelNote();
+  Note* b = deep.AddLastChild(a);
+  Note* c = manager.GetOutline(made.topSection)->AddTopLevelNote();
+  a->SetTitle(StringImpl("A"));
+  b->SetTitle(StringImpl("B"));
+  c->SetTitle(StringImpl("C"));
+  made.a = PocoUuid(a->GetId());
+  made.b = PocoUuid(b->GetId());
+  made.c = PocoUuid(c->GetId());
+  a->GetAttributeValueMap().SetValue(*DestroyingPtr<Value>(CreateTextValue(StringImpl("x"))),
+                                     made.attribute);
+  a->SetFormId(made.form);
+  SetCollection<Uuid*, DestroyReleasePolicy> tags;
+  tags.Add(new PocoUuid(made.childTag));
+  a->GetAttributeValueMap().SetValue(*DestroyingPtr<Value>(CreateTagCollectionValue(tags)),
+                                     GetSystemAttributeId(SystemAttribute::Tags));
+  // Clones share every value, so the second one takes C's.
+  Note* d = manager.GetOutline(made.topSection)->AddTopLevelNote();
+  made.d = PocoUuid(d->GetId());
+  c->SetCloneGroupId(made.cloneGroup);
+  d->SetCloneGroupId(made.cloneGroup);
+  ContentNoteService content(&manager);
+  content.SetAttributeText(
+      a, StringImpl("<p><a href=\"" + NoteLinkTo(made.b) + "\">to B</a></p>"),
+      GetSystemAttributeId(SystemAttribute::NoteContent));
+  CommitOrFail(manager);
+  return made;
 }
 
 DomainEventCounter::DomainEventCounter(EntityManager& manager,

@@ -12,6 +12,7 @@
 #include "api/domain_events.h"
 #include "api/entity_manager.h"
 #include "api/object_deleter.h"
+#include "base/poco_uuid.h"
 
 namespace KestrinCore::Testing {
 
@@ -34,6 +35,22 @@ std::vector<std::string> TitlesOf(DestroyableList<T*>* list) {
 }
 // The rows a note needs above it: a notebook, a section group and the section.
 void InsertSectionRows(Poco::Data::Session& session, const std::string& sectionId);
+
+// One entity of every kind a user makes, committed into an open notebook: a group nested in a
+// group under the user root with a section in it, a section in the user root, a text attribute,
+// a form with a field of it, a tag under a tag, a text style, a rule on the attribute, and in
+// the nested section a note "A" (value, tag, form and a content resource whose markup links to
+// "B") with its child "B", plus two clones titled "C" in the other section.
+struct SampleContent {
+  PocoUuid outerGroup, innerGroup, section, topSection;
+  PocoUuid attribute, form, parentTag, childTag, style, rule;
+  PocoUuid a, b, c, d, cloneGroup;
+};
+SampleContent FillSampleContent(EntityManager& manager);
+// The markup of the note's Note Content.
+std::string ContentOf(EntityManager& manager, const Uuid& noteId);
+// The application link to a note, as note markup holds it.
+std::string NoteLinkTo(const Uuid& noteId);
 
 // Counts the domain events the entity manager delivers, by kind.
 class DomainEventCounter : public DomainEventListener {

@@ -65,7 +65,9 @@ class NotebookServiceTest : public ::testing::Test {
 
 TEST_F(NotebookServiceTest, AnswersCodesWithoutChangingAnything) {
   EXPECT_EQ(Service().RandomizeNotebook(nullptr), ErrorCode::InvalidArgument);
-  EXPECT_EQ(Service().RandomizeNotebook(manager->GetNotebook()), ErrorCode::OperationFailed);
+  NotebookServiceImpl withoutRandomizer(manager.get());
+  EXPECT_EQ(withoutRandomizer.RandomizeNotebook(manager->GetNotebook()),
+            ErrorCode::OperationFailed);
   EXPECT_FALSE(manager->IsTransaction());
 }
 
