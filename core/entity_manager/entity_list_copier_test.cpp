@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "api/entity_resolver.h"
 #include "api/exceptions.h"
 #include "base/poco_uuid.h"
 #include "base/release_policy.h"
 #include "base/vector_list.h"
+#include "storage/same_value_entity_resolver.h"
 
 namespace KestrinCore {
 namespace {
@@ -18,20 +18,11 @@ constexpr const char* kOld = "0a000000-0000-4000-8000-000000000001";
 constexpr const char* kNew = "0a000000-0000-4000-8000-0000000000ff";
 
 // Maps one attribute id; every other id answers itself.
-class OneAttributeResolver : public EntityResolver {
+class OneAttributeResolver : public SameValueEntityResolver {
  public:
   const Uuid& ResolveAttributeId(const Uuid& id) override {
     return UuidToStdString(id) == kOld ? mapped_ : id;
   }
-  const Uuid& ResolveCloneGroupId(const Uuid& id) override { return id; }
-  const Uuid& ResolveFormId(const Uuid& id) override { return id; }
-  const Uuid& ResolveFormattingRuleId(const Uuid& id) override { return id; }
-  const Uuid& ResolveNoteId(const Uuid& id) override { return id; }
-  const Uuid& ResolvePerspectiveId(const Uuid& id) override { return id; }
-  const Uuid& ResolveResourceId(const Uuid& id) override { return id; }
-  const Uuid& ResolveSectionGroupId(const Uuid& id) override { return id; }
-  const Uuid& ResolveSectionId(const Uuid& id) override { return id; }
-  const Uuid& ResolveTagId(const Uuid& id) override { return id; }
 
  private:
   PocoUuid mapped_{kNew};
