@@ -27,6 +27,8 @@ extern "C" {
 
 // True exactly for the child destinations, 2 and 3.
 KESTRIN_CORE_API bool IsChildNoteDestination(KestrinCore::NoteDestination destination);
+// True exactly for the sibling destinations, 0 and 1.
+KESTRIN_CORE_API bool IsSiblingNoteDestination(KestrinCore::NoteDestination destination);
 // How many levels below the target a note placed there lies: 1 for the child destinations, 0
 // for every other value, values outside 0 to 3 included.
 KESTRIN_CORE_API int32_t NoteDestinationLevelAdjustment(KestrinCore::NoteDestination destination);

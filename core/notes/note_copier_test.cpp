@@ -350,11 +350,13 @@ TEST(NoteDestinationTest, OnlyChildDestinationsGoOneLevelDown) {
   struct Case {
     int32_t code;
     bool child;
+    bool sibling;
   };
-  for (const Case& c :
-       {Case{-1, false}, {0, false}, {1, false}, {2, true}, {3, true}, {4, false}}) {
+  for (const Case& c : {Case{-1, false, false}, {0, false, true}, {1, false, true},
+                        {2, true, false}, {3, true, false}, {4, false, false}}) {
     const auto destination = static_cast<NoteDestination>(c.code);
     EXPECT_EQ(IsChildNoteDestination(destination), c.child) << c.code;
+    EXPECT_EQ(IsSiblingNoteDestination(destination), c.sibling) << c.code;
     EXPECT_EQ(NoteDestinationLevelAdjustment(destination), c.child ? 1 : 0) << c.code;
   }
 }
