@@ -11,6 +11,8 @@ enum ErrorCode : int32_t {
   InvalidArgument = 4,
   ConstraintViolation = 5,
   CannotRemoveFile = 6,
+  // A listed note id names no note.
+  NoteNotFound = 7,
   UnsupportedLegacyFileFormat = 8,
   UnsupportedFutureFileFormat = 9,
   InvalidDatabase = 10,

@@ -11,6 +11,7 @@
 #include "notes/note_repository_impl.h"
 #include "notes/note_service_impl.h"
 #include "notes/outline_impl.h"
+#include "notes/outline_service_impl.h"
 #include "storage/subsystem_registry.h"
 #include "storage/unit_of_work_impl.h"
 
@@ -53,6 +54,7 @@ void RegisterNotes(SubsystemRegistry& registry) {
   registry.Services().notes =
       std::make_unique<NoteServiceImpl>(
       entityManager, &registry.Services().noteCriteria, &registry.Services().noteResults);
+  registry.Services().outlines = std::make_unique<OutlineServiceImpl>(entityManager);
   registry.SetDefaultContent("CreateMissingDefaultNoteTemplates", [entityManager] {
     CreateMissingDefaultNoteTemplates(TemplatesOutline(*entityManager));
   });
