@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "api/attribute.h"
+#include "api/attribute_repository.h"
 #include "api/attribute_value_map.h"
+#include "api/attributes.h"
 #include "api/backlink.h"
 #include "api/character_formatting.h"
 #include "api/criteria.h"
@@ -24,6 +27,7 @@
 #include "api/resource.h"
 #include "api/resource_repository.h"
 #include "api/section.h"
+#include "api/section_group.h"
 #include "api/section_repository.h"
 #include "api/tag.h"
 #include "api/tag_repository.h"
@@ -281,6 +285,93 @@ TEST_F(NoteServiceStorageTest, UncloningSplitsTheContentAndDetachingKeepsSharedF
   service->DetachResource(second, shared, Attachments());
   CommitOrFail(*manager);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM resource WHERE id = '" + fileId + "'"), 0);
+}
+
+// Unlinking a section's clones leaves the groups elsewhere whole, and a group left with one
+// member is no group any more.
+TEST_F(NoteServiceStorageTest, UnlinkingASectionsClonesDissolvesWhatIsLeftAlone) {
+  const PocoUuid other("5ec00000-0000-4000-8000-0000000000c3");
+  Testing::InsertSectionRows(SessionOf(*manager), other.ToStdString());
+  Note* kept = NewNote("Kept");
+  Note* keptToo = NewNote("Kept too");
+  Note* lonely = NewNote("Lonely");
+  Note* away = manager->GetOutline(other)->AddTopLevelNote();
+  Note* awayToo = manager->GetOutline(other)->AddTopLevelNote();
+  kept->AddClone(*keptToo);
+  kept->AddClone(*away);
+  lonely->AddClone(*awayToo);
+  CommitOrFail(*manager);
+  EXPECT_EQ(DestroyingPtr<DestroyableList<Uuid*>>(service->GetCloneGroupNoteIds(kept->GetId()))
+                ->GetCount(),
+            3);
+  EXPECT_EQ(service->UnlinkClonesInSection(NullUuid()), ErrorCode::InvalidArgument);
+
+  EXPECT_EQ(service->UnlinkClonesInSection(other), ErrorCode::Success);
+  CommitOrFail(*manager);
+  struct Case {
+    const Note* note;
+    bool clone;
+  };
+  for (const Case& c : {Case{kept, true}, Case{keptToo, true}, Case{lonely, false},
+                        Case{away, false}, Case{awayToo, false}}) {
+    EXPECT_EQ(c.note->IsClone(), c.clone) << c.note->GetTitle().c_str();
+  }
+  EXPECT_EQ(DestroyingPtr<DestroyableList<Uuid*>>(service->GetCloneGroupNoteIds(away->GetId()))
+                ->GetCount(),
+            1);
+  EXPECT_EQ(Count("SELECT count(*) FROM attribute_value WHERE attribute_id = '" +
+                  IdText(SystemId(SystemAttribute::CloneGroup)) + "'"),
+            2);
+}
+
+TEST_F(NoteServiceStorageTest, NotesInTheDeletedItemsAreDeleted) {
+  const PocoUuid bin("5ec00000-0000-4000-8000-0000000000c4");
+  Execute(SessionOf(*manager),
+          "INSERT INTO section (id, section_group_id, origin, position, title, created, updated, "
+          "color_code) VALUES ('" + bin.ToStdString() + "', '" +
+              IdText(GetDeletedItemsSectionGroupId()) + "', 1, 1, 'Bin', 0, 0, 16)");
+  Note* living = NewNote("Living");
+  Note* binned = manager->GetOutline(bin)->AddTopLevelNote();
+  Note* deleted = manager->GetOutline(GetDeletedNotesSectionId())->AddTopLevelNote();
+  CommitOrFail(*manager);
+  EXPECT_FALSE(service->IsNoteDeleted(living->GetId()));
+  EXPECT_TRUE(service->IsNoteDeleted(binned->GetId()));
+  EXPECT_TRUE(service->IsNoteDeleted(deleted->GetId()));
+  EXPECT_FALSE(service->IsNoteDeleted(PocoUuid()));
+}
+
+TEST_F(NoteServiceStorageTest, DefaultValuesAdvanceNumbersAndListItemsAccumulate) {
+  const StringImpl counterTitle("Counter");
+  Attribute* counter = CreateAttribute(AttributeType::Number, AttributeEditable::Editable,
+                                       &counterTitle, nullptr);
+  counter->SetDefaultValue(*DestroyingPtr<Value>(CreateNumberValue(5)));
+  dynamic_cast<NumberAttribute&>(*counter).SetIncrement(Nullable<float>(1.0f));
+  const StringImpl choicesTitle("Choices");
+  Attribute* choices = CreateAttribute(AttributeType::MultiSelectList,
+                                       AttributeEditable::Editable, &choicesTitle, nullptr);
+  manager->GetAttributeRepository()->Add(counter);
+  manager->GetAttributeRepository()->Add(choices);
+  Note* first = NewNote("First");
+  Note* second = NewNote("Second");
+  EXPECT_EQ(service->ApplyDefaultValues(nullptr), ErrorCode::InvalidArgument);
+  for (Note* note : {first, second}) {
+    EXPECT_EQ(service->ApplyDefaultValues(note), ErrorCode::Success);
+  }
+  auto numberOf = [&](const Note* note) {
+    return static_cast<const NumberValue*>(note->GetAttributeValueMap().GetValue(counter->GetId()))
+        ->GetValue();
+  };
+  EXPECT_EQ(numberOf(first), 5);
+  EXPECT_EQ(numberOf(second), 6);
+
+  EXPECT_EQ(service->AddTextItem(first, StringImpl("red"), choices->GetId()), ErrorCode::Success);
+  EXPECT_EQ(service->AddTextItem(first, StringImpl("blue"), choices->GetId()), ErrorCode::Success);
+  EXPECT_EQ(service->AddTextItem(first, StringImpl("red"), counter->GetId()),
+            ErrorCode::InvalidArgument);
+  EXPECT_TRUE(service->HasTextItem(first, StringImpl("red"), choices->GetId()));
+  EXPECT_TRUE(service->HasTextItem(first, StringImpl("blue"), choices->GetId()));
+  EXPECT_FALSE(service->HasTextItem(first, StringImpl("Blue "), choices->GetId()));
+  EXPECT_FALSE(service->HasTextItem(second, StringImpl("red"), choices->GetId()));
 }
 
 TEST_F(NoteServiceStorageTest, TagsAreAddedOnceAndRemovedWithTheirValue) {
