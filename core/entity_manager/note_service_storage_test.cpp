@@ -406,6 +406,17 @@ TEST_F(NoteServiceStorageTest, TemplatesFillWhatTheNoteLacksAndRefuseThemselves)
   EXPECT_STREQ(note->GetTitle().c_str(), "Own title");
   EXPECT_STREQ(note->GetComment().c_str(), "from the template");
   EXPECT_EQ(IdText(note->GetTemplateId()), IdText(model->GetId()));
+
+  // Adding a template's values brings its empty fields and its own template values only.
+  Note* plain = NewNote("Plain");
+  const DestroyingPtr<Value> noDate(CreateNullValue(ValueType::DateTime));
+  model->GetAttributeValueMap().SetSystemValue(*noDate, SystemAttribute::DueDate);
+  model->SetTemplateName(StringImpl("Trip"));
+  EXPECT_EQ(service->AddTemplateValues(plain, model->GetId()), ErrorCode::Success);
+  EXPECT_TRUE(plain->GetAttributeValueMap().HasSystemValue(SystemAttribute::DueDate));
+  EXPECT_STREQ(plain->GetTemplateName().c_str(), "Trip");
+  EXPECT_STREQ(plain->GetComment().c_str(), "");
+  EXPECT_TRUE(plain->GetTemplateId().IsNull());
 }
 
 TEST_F(NoteServiceStorageTest, TheDefaultTemplateFallsBackFromSectionToGroupToNotebook) {
