@@ -31,6 +31,7 @@
 #include "api/section_repository.h"
 #include "api/tag.h"
 #include "api/tag_repository.h"
+#include "api/text_stats.h"
 #include "api/unit_of_work.h"
 #include "api/user.h"
 #include "api/values.h"
@@ -211,6 +212,13 @@ TEST_F(NoteServiceStorageTest, ContentIsANodusResourceRewrittenOnlyWhenItChanged
   DestroyingPtr<LargeObject> stored(service->GetAttributeData(note->GetId(), Content()));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(stored->GetData()), stored->GetSize()),
             "<p>two</p>");
+  DestroyingPtr<Fallible<TextStats>> stats(service->GetTextStats(note));
+  ASSERT_TRUE(stats->IsValid());
+  DestroyingPtr<TextStats> counted(stats->GetValue());
+  EXPECT_EQ(counted->GetParagraphCount(), 1);
+  EXPECT_EQ(counted->GetWordCount(), 1);
+  EXPECT_EQ(DestroyingPtr<Fallible<TextStats>>(service->GetTextStats(nullptr))->GetErrorCode(),
+            ErrorCode::InvalidArgument);
 
   service->SetAttributeText(note, StringImpl(""), Content());
   CommitOrFail(*manager);
