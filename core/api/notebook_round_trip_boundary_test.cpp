@@ -89,6 +89,8 @@ class NotebookRoundTripTest : public testing::Test {
     manager.BeginTransaction();
     revisions->BeginRevision();
     action();
+    // The revision holds what reached the file, so the pending changes are written first.
+    ASSERT_EQ(manager.Flush(), ErrorCode::Success);
     revisions->EndRevision(*Text(name), *Text(""), *GetSystemUser());
     ASSERT_EQ(manager.Commit(), ErrorCode::Success) << manager.GetLastErrorText().c_str();
   }
