@@ -42,6 +42,8 @@
 #include "settings/settings_lifecycle.h"
 #include "settings/shortcut_manager.h"
 #include "settings/shortcut_texts.h"
+#include "startup/app.h"
+#include "startup/application_updater.h"
 
 namespace Kestrin {
 namespace {
@@ -1096,12 +1098,14 @@ OptionsDialogResult RunOptionsDialog(const OptionsDialogRun& run) {
     dialog.SetOriginalStateImages(&SharedResources->OriginalStateImages);
   }
   dialog.SetFirstPage(run.page);
-  dialog.SetAutoCheckVersions(run.autoCheckVersions);
+  ApplicationUpdater* updater = theApp ? theApp->GetApplicationUpdater() : nullptr;
+  dialog.SetAutoCheckVersions(updater && updater->GetAutomaticCheck());
   result.accepted = dialog.exec() == QDialog::Accepted;
   if (!result.accepted) return result;
   result.page = dialog.GetSelectedPage();
   result.autoCheckVersions = dialog.GetAutoCheckVersions();
   result.hotkeysChanged = dialog.HotkeysChanged();
+  if (updater) updater->SetAutomaticCheck(result.autoCheckVersions);
   options->SaveSettingsJson();
   ApplyThemeSettings();
   if (result.hotkeysChanged && run.hotKeys != nullptr) RegisterSettingsHotKeys(*run.hotKeys, *options);

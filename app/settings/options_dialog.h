@@ -246,13 +246,13 @@ class TOptionsDialog : public BaseDialog {
   bool built_ = false;
 };
 
-// The options command: shows the dialog over the owner on the page and, after OK, saves
-// "settings.json", applies the theme and, when a hot key changed, registers the four hot keys
-// again. Needs the Options object; without one nothing shows.
+// The options command: shows the dialog over the owner on the page with the updater's automatic
+// check and, after OK, sets that check, saves "settings.json", applies the theme and, when a
+// hot key changed, registers the four hot keys again. Needs the Options object; without one
+// nothing shows.
 struct OptionsDialogRun {
   QWidget* owner = nullptr;
   int page = kGeneralPage;
-  bool autoCheckVersions = false;
   TOptionsDialog::CommandCallback runCommand;
   TOptionsDialog::SectionBrowser browseSection;
   // Null: the application-wide manager of no open window, and the desktop's choosers.

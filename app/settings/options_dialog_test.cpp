@@ -370,7 +370,6 @@ TEST_F(OptionsDialogTest, TheEnablingBoxesMatchTheLoadedValues) {
 TEST_F(OptionsDialogTest, TheOptionsCommandSavesTheSettingsAfterOk) {
   OptionsDialogRun run;
   run.page = kStatesPage;
-  run.autoCheckVersions = true;
   run.choosers = &choosers_;
   int shownPage = -1;
   QTimer::singleShot(0, [&] {
@@ -378,6 +377,7 @@ TEST_F(OptionsDialogTest, TheOptionsCommandSavesTheSettingsAfterOk) {
     ASSERT_NE(dialog, nullptr);
     shownPage = dialog->Pages->currentIndex();
     dialog->UserNameEdit->setText(QStringLiteral("Ann"));
+    dialog->AutoCheckVersionsEdit->setChecked(true);
     dialog->OptionsList->setCurrentRow(kAdvancedPage);
     dialog->OkButton->click();
   });
