@@ -22,8 +22,9 @@
 namespace Kestrin {
 namespace {
 
-QFont ToFont(const KestrinCore::CharacterFormatting& formatting) {
-  QFont font;
+}  // namespace
+
+QFont ToFont(const KestrinCore::CharacterFormatting& formatting, QFont font) {
   if (formatting.HasFontName()) font.setFamily(ToUnicodeString(formatting.GetFontName()));
   if (formatting.HasFontSize()) font.setPointSize(formatting.GetFontSize().GetValue());
   font.setBold(formatting.GetBold().GetValueOr(false));
@@ -32,6 +33,8 @@ QFont ToFont(const KestrinCore::CharacterFormatting& formatting) {
   font.setStrikeOut(formatting.GetStrikeout().GetValueOr(false));
   return font;
 }
+
+namespace {
 
 QDialogButtonBox* AddOkCancel(QDialog& dialog, QVBoxLayout* layout) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -46,7 +49,7 @@ class DesktopChoosers : public OptionsChoosers {
   bool ChooseCharacterFormatting(QWidget* owner, const KestrinCore::CharacterFormatting& start, Color,
                                  FormattingPtr& result) override {
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, ToFont(start), owner);
+    const QFont font = QFontDialog::getFont(&ok, ToFont(start, QFont()), owner);
     if (!ok) return false;
     result.reset(start.Clone());
     result->SetFontName(*ToCoreString(font.family()));

@@ -3,6 +3,7 @@
 // real ones; tests give their own answers.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -47,6 +48,9 @@ class OptionsChoosers {
 
 // The desktop's own dialogs.
 std::unique_ptr<OptionsChoosers> CreateDesktopChoosers();
+
+// The font of a formatting: its name, size and styles over the base font's other properties.
+QFont ToFont(const KestrinCore::CharacterFormatting& formatting, QFont font);
 
 // "description|mask|description|mask" as a Qt name filter list ("description (mask)").
 QString ToQtFileFilter(const QString& filter);

@@ -848,13 +848,7 @@ void TOptionsDialog::UpdateSearchPreview() {
 }
 
 void TOptionsDialog::ShowPanelFont(QLabel* panel, const KestrinCore::CharacterFormatting& formatting) {
-  QFont font = panel->font();
-  if (formatting.HasFontName()) font.setFamily(ToUnicodeString(formatting.GetFontName()));
-  if (formatting.HasFontSize()) font.setPointSize(formatting.GetFontSize().GetValue());
-  font.setBold(formatting.GetBold().GetValueOr(false));
-  font.setItalic(formatting.GetItalic().GetValueOr(false));
-  font.setUnderline(formatting.GetUnderline().GetValueOr(false));
-  font.setStrikeOut(formatting.GetStrikeout().GetValueOr(false));
+  const QFont font = ToFont(formatting, panel->font());
   panel->setFont(font);
   QPalette palette = panel->palette();
   const Color text = formatting.HasColor() ? FromCoreColor(formatting.GetColor()) : Color(Color::kNone);
