@@ -11,6 +11,7 @@
 #include "api/formatting_rule.h"
 #include "api/formatting_rule_repository.h"
 #include "api/note.h"
+#include "api/note_service.h"
 #include "api/note_repository.h"
 #include "api/notebook.h"
 #include "api/object_deleter.h"
@@ -33,7 +34,6 @@
 #include "base/release_policy.h"
 #include "base/vector_list.h"
 #include "criteria/formatting_rule_mapper.h"
-#include "entity_manager/content_note_service.h"
 #include "forms/form_mapper.h"
 #include "markup/nodus_entity_replacer.h"
 #include "markup/note_nodus_visitor.h"
@@ -143,6 +143,7 @@ const Uuid& EntityRandomizer::ReKey(IdMapKind kind, const Uuid& oldId) {
 
 void EntityRandomizer::RandomizeNotebook(Notebook* notebook) {
   if (notebook == nullptr) throw InvalidArgumentException();
+  if (entityManager_->GetNoteService() == nullptr) throw InvalidOperationException();
   const PocoUuid notebookId(notebook->GetId());
   idSetter_->SetNotebookId(ReKey(IdMapKind::Notebook, notebookId));
 
@@ -202,7 +203,7 @@ void EntityRandomizer::ReKeySectionPerspectives(const Uuid& sectionId) {
 }
 
 void EntityRandomizer::RewriteNoteContent() {
-  NoteService* notes = ContentNoteService::Of(*entityManager_, standInNotes_);
+  NoteService* notes = entityManager_->GetNoteService();
   // Every note as it is now, loaded under its new id; the pass may write while it walks.
   VectorList<Note*, NoReleasePolicy> all;
   DestroyingPtr<Enumerator<Note*>> each(entityManager_->GetNoteRepository()->GetAllNotes());

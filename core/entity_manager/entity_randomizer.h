@@ -5,14 +5,11 @@
 // entities by id, is rewritten afterwards with the randomizer as resolver.
 #pragma once
 
-#include <memory>
-
 #include "api/entity_resolver.h"
 #include "storage/entity_id_maps.h"
 
 namespace KestrinCore {
 
-class ContentNoteService;
 class EntityIdSetter;
 class EntityManager;
 class Notebook;
@@ -28,7 +25,8 @@ class EntityRandomizer : public EntityResolver {
 
   // Works on the rows directly, behind the unit of work, inside the caller's transaction: the
   // entities loaded before keep their old ids until the caller clears the caches. Statement
-  // failures (a constraint violation among them) pass as exceptions.
+  // failures (a constraint violation among them) pass as exceptions; without a note service the
+  // markup cannot be rewritten, and nothing starts (InvalidOperationException).
   void RandomizeNotebook(Notebook* notebook);
 
   // The new id of a re-keyed entity, else the id itself; clone groups keep theirs.
@@ -55,7 +53,6 @@ class EntityRandomizer : public EntityResolver {
   EntityIdSetter* idSetter_;
   UnitOfWork* unitOfWork_;
   EntityIdMaps maps_;
-  std::unique_ptr<ContentNoteService> standInNotes_;
 };
 
 }  // namespace KestrinCore

@@ -30,7 +30,7 @@
 #include "base/release_policy.h"
 #include "base/set_collection.h"
 #include "base/vector_list.h"
-#include "entity_manager/content_note_service.h"
+#include "api/note_service.h"
 #include "schema/system_attributes.h"
 #include "api/entity_manager_factory.h"
 #include "base/string_impl.h"
@@ -92,9 +92,8 @@ std::string NoteLinkTo(const Uuid& noteId) {
 std::string ContentOf(EntityManager& manager, const Uuid& noteId) {
   Note* note = manager.GetNoteRepository()->Find(noteId);
   if (note == nullptr) return "<no note>";
-  ContentNoteService content(&manager);
   DestroyingPtr<String> text(
-      content.GetAttributeText(note, GetSystemAttributeId(SystemAttribute::NoteContent)));
+      manager.GetNoteService()->GetAttributeText(note, GetSystemAttributeId(SystemAttribute::NoteContent)));
   return AsStdString(*text);
 }
 
@@ -146,7 +145,6 @@ SampleContent FillSampleContent(EntityManager& manager) {
   Note* c = manager.GetOutline(made.topSection)->AddTopLevelNote();
   a->SetTitle(StringImpl("A"));
   b->SetTitle(StringImpl("B"));
-  c->SetTitle(StringImpl("C"));
   made.a = PocoUuid(a->GetId());
   made.b = PocoUuid(b->GetId());
   made.c = PocoUuid(c->GetId());
@@ -157,13 +155,14 @@ SampleContent FillSampleContent(EntityManager& manager) {
   tags.Add(new PocoUuid(made.childTag));
   a->GetAttributeValueMap().SetValue(*DestroyingPtr<Value>(CreateTagCollectionValue(tags)),
                                      GetSystemAttributeId(SystemAttribute::Tags));
-  // Clones share every value, so the second one takes C's.
+  // Clones share every value: a change of one reaches the other once both are written.
   Note* d = manager.GetOutline(made.topSection)->AddTopLevelNote();
   made.d = PocoUuid(d->GetId());
   c->SetCloneGroupId(made.cloneGroup);
   d->SetCloneGroupId(made.cloneGroup);
-  ContentNoteService content(&manager);
-  content.SetAttributeText(
+  CommitOrFail(manager);
+  c->SetTitle(StringImpl("C"));
+  manager.GetNoteService()->SetAttributeText(
       a, StringImpl("<p><a href=\"" + NoteLinkTo(made.b) + "\">to B</a></p>"),
       GetSystemAttributeId(SystemAttribute::NoteContent));
   CommitOrFail(manager);
