@@ -5,14 +5,16 @@
 namespace KestrinCore {
 
 class EntityManager;
-class ExportListener;
+class ImportListener;
 class Uuid;
 
-// Copies this notebook's content into another one; the whole notebook for the null section id.
+// Copies this notebook's content into another one, overwriting the built-in entities there: the
+// sections of the user root group for the null section id, else that one section. A null target
+// gives InvalidArgument.
 class ExportService {
  public:
   virtual ErrorCode ExportToNotebook(EntityManager* target, const Uuid& sectionId,
-                                     ExportListener* listener) = 0;
+                                     ImportListener* listener) = 0;
   virtual ~ExportService() = default;
 };
 

@@ -12,6 +12,7 @@
 #include "attributes/attributes_registration.h"
 #include "criteria/criteria_registration.h"
 #include "entity_manager/entity_randomizer.h"
+#include "entity_manager/import_service_impl.h"
 #include "forms/forms_registration.h"
 #include "notes/notes_registration.h"
 #include "perspectives/perspectives_registration.h"
@@ -108,6 +109,8 @@ void EntityManagerImpl::RegisterSubsystems() {
 
 void EntityManagerImpl::InstallCopyServices() {
   if (!registry_) return;
+  services_.imports = std::make_unique<ImportServiceImpl>(this);
+  services_.exports = std::make_unique<ExportServiceImpl>(this);
   if (auto* notebooks = dynamic_cast<NotebookServiceImpl*>(services_.notebook.get())) {
     notebooks->SetRandomizer([this](Notebook& notebook) { RandomizeIds(notebook); });
   }
