@@ -73,18 +73,6 @@ void ForEach(DestroyableList<T*>* list, F each) {
   for (const PocoUuid& id : ids) each(id);
 }
 
-// Ends a note's batch of changes however copying its values ends.
-class UpdateBatch {
- public:
-  explicit UpdateBatch(Note& note) : note_(note) { note_.BeginUpdate(); }
-  ~UpdateBatch() { note_.EndUpdate(); }
-  UpdateBatch(const UpdateBatch&) = delete;
-  UpdateBatch& operator=(const UpdateBatch&) = delete;
-
- private:
-  Note& note_;
-};
-
 }  // namespace
 
 EntityImporter::EntityImporter(EntityManager* source, EntityManager* target)
@@ -433,7 +421,7 @@ const Uuid& EntityImporter::ImportNote(const Uuid& noteId, Note* parent) {
   if (copy == nullptr) throw InvalidOperationException();
   // Mapped before its values are copied, so that a note naming itself finds its copy.
   const Uuid& copyId = Map(IdMapKind::Note, noteId, copy->GetId());
-  UpdateBatch batch(*copy);
+  NoteUpdateBatch batch(*copy);
   NoteValuesCopier(source_->GetAttributeRepository(), sourceNotes_, &resources_, *this)
       .CopyValues(*source, *copy);
   return copyId;
@@ -452,7 +440,7 @@ void EntityImporter::ImportNoteTemplates() {
     }
     if (!IsSystemTemplateId(id)) Map(IdMapKind::Note, id, counterpart->GetId());
     if (mode_ != EntityImportMode::Overwrite) return;
-    UpdateBatch batch(*counterpart);
+    NoteUpdateBatch batch(*counterpart);
     counterpart->GetAttributeValueMap().Clear();
     NoteValuesCopier(source_->GetAttributeRepository(), sourceNotes_, &resources_, *this)
         .CopyValues(*source, *counterpart);

@@ -8,16 +8,24 @@
 #include "entity_manager/entity_importer.h"
 
 namespace KestrinCore {
+namespace {
 
-ErrorCode ImportServiceImpl::ImportEntities(EntityManager* source, ImportListener* listener) {
-  if (source == nullptr) return ErrorCode::InvalidArgument;
-  EntityImporter importer(source, entityManager_);
-  importer.SetImportListener(listener);
+// What every later step may refer to, copied first.
+void ImportDefinitions(EntityImporter& importer) {
   importer.ImportAttributes();
   importer.ImportForms();
   importer.ImportTextStyles();
   importer.ImportTags();
   importer.ImportNoteTemplates();
+}
+
+}  // namespace
+
+ErrorCode ImportServiceImpl::ImportEntities(EntityManager* source, ImportListener* listener) {
+  if (source == nullptr) return ErrorCode::InvalidArgument;
+  EntityImporter importer(source, entityManager_);
+  importer.SetImportListener(listener);
+  ImportDefinitions(importer);
   importer.ImportUserSectionGroupsAndSections();
   importer.ImportFormattingRules();
   importer.ImportTemplatePerspectives();
@@ -79,11 +87,7 @@ ErrorCode ExportServiceImpl::ExportToNotebook(EntityManager* target, const Uuid&
   EntityImporter importer(entityManager_, target);
   importer.SetImportMode(EntityImportMode::Overwrite);
   importer.SetImportListener(listener);
-  importer.ImportAttributes();
-  importer.ImportForms();
-  importer.ImportTextStyles();
-  importer.ImportTags();
-  importer.ImportNoteTemplates();
+  ImportDefinitions(importer);
   if (sectionId.IsNull()) {
     importer.ImportUserSections();
   } else {

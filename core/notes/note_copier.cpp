@@ -37,18 +37,6 @@ Note* CreateAt(Note& anchor, NoteDestination destination) {
   }
 }
 
-// Ends the copy's batch of changes whether or not copying its values succeeded.
-class UpdateBatch {
- public:
-  explicit UpdateBatch(Note& note) : note_(note) { note_.BeginUpdate(); }
-  ~UpdateBatch() { note_.EndUpdate(); }
-  UpdateBatch(const UpdateBatch&) = delete;
-  UpdateBatch& operator=(const UpdateBatch&) = delete;
-
- private:
-  Note& note_;
-};
-
 }  // namespace
 
 Note* NoteCopier::CopyNotes(Enumerator<const TreeItem*>& items, Note* target,
@@ -92,7 +80,7 @@ Note* NoteCopier::CopyNotes(Enumerator<const TreeItem*>& items, Note* target,
     }
     if (copy == nullptr) throw InvalidOperationException();
     {
-      UpdateBatch batch(*copy);
+      NoteUpdateBatch batch(*copy);
       values.CopyValues(*source, *copy);
     }
     chain.push_back({copy, level});

@@ -141,6 +141,10 @@ void NoteValuesCopier::CopyValues(const Note& source, Note& target) const {
   }
 }
 
+NoteUpdateBatch::NoteUpdateBatch(Note& note) : note_(note) { note_.BeginUpdate(); }
+
+NoteUpdateBatch::~NoteUpdateBatch() { note_.EndUpdate(); }
+
 void NoteValuesReplacer::ReplaceValues(const Note& source, Note& target) const {
   AttributeValueMap& values = target.GetAttributeValueMap();
   std::vector<std::pair<const PocoUuid*, DestroyingPtr<Value>>> remembered;

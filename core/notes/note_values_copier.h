@@ -61,6 +61,19 @@ class NoteValuesCopier {
   std::set<std::string> forcedCategories_;
 };
 
+// Ends a note's batch of changes however the work inside it ends, so that its listener hears
+// the batch once.
+class NoteUpdateBatch {
+ public:
+  explicit NoteUpdateBatch(Note& note);
+  ~NoteUpdateBatch();
+  NoteUpdateBatch(const NoteUpdateBatch&) = delete;
+  NoteUpdateBatch& operator=(const NoteUpdateBatch&) = delete;
+
+ private:
+  Note& note_;
+};
+
 // Makes one note's values an exact copy of another's, except the kept attributes, which keep
 // the target's own value when it has one. Clones stay identical through it. The list is borrowed.
 class NoteValuesReplacer {
