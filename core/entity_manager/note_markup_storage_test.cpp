@@ -1,7 +1,5 @@
-// The note markup passes over notes of a notebook opened through the entity manager factory:
-// real notes, resources, values and criteria queries. The markup is read and stored by a small
-// note service of the test that keeps it as the note's content resource and, like the library's
-// service, runs the resource and linked-notes passes again after a change.
+// The note markup passes over notes of a notebook opened through the entity manager factory,
+// run as the program runs them: through the note service and the note repository.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,9 +8,9 @@
 
 #include "api/attribute_value_map.h"
 #include "api/backlink.h"
-#include "api/large_object.h"
 #include "api/note.h"
 #include "api/note_repository.h"
+#include "api/note_service.h"
 #include "api/outline.h"
 #include "api/resource.h"
 #include "api/resource_repository.h"
@@ -20,11 +18,8 @@
 #include "api/value.h"
 #include "api/values.h"
 #include "base/poco_uuid.h"
-#include "base/release_policy.h"
-#include "base/set_collection.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
-#include "base/test_support_services.h"
 #include "entity_manager/test_support_notebooks.h"
 #include "notes/note_markup_passes.h"
 #include "schema/system_attributes.h"
@@ -63,57 +58,6 @@ std::vector<std::string> IdsOf(const Note& note, int32_t index) {
   return ids;
 }
 
-// Keeps markup as the note's content resource, as the library's note service does.
-class ContentNoteService : public Testing::InertNoteService {
- public:
-  explicit ContentNoteService(EntityManager& manager) : manager_(manager) {}
-
-  String* GetAttributeText(const Note* note, const Uuid& attributeId) override {
-    Resource* resource = ContentResource(*note, attributeId);
-    if (resource == nullptr) return new StringImpl();
-    const LargeObject& data = resource->GetData();
-    return new StringImpl(
-        std::string(reinterpret_cast<const char*>(data.GetData()), data.GetSize()));
-  }
-  void SetAttributeText(Note* note, const String& text, const Uuid& attributeId) override {
-    ++writes;
-    const PocoLargeObject data = Bytes(text.c_str());
-    if (Resource* resource = ContentResource(*note, attributeId)) {
-      resource->SetData(data);
-    } else {
-      Resource* created = CreateResource(StringImpl(""), StringImpl("nodus"), StringImpl(""), data);
-      manager_.GetResourceRepository()->Add(created);
-      SetSet<ResourceCollectionValue>(*note, attributeId, created->GetId(),
-                                      &::CreateResourceCollectionValue);
-    }
-    NoteMarkupPasses passes(manager_, *this);
-    passes.ProcessResourceReferences(*note);
-    passes.ProcessLinkedNotes(*note);
-  }
-
-  int writes = 0;
-
- private:
-  template <class V>
-  static void SetSet(Note& note, const Uuid& attributeId, const Uuid& id,
-                     V* (*create)(const Collection<Uuid*>&)) {
-    SetCollection<Uuid*, DestroyReleasePolicy> ids;
-    ids.Add(new PocoUuid(id));
-    DestroyingPtr<Value> value(create(ids));
-    note.GetAttributeValueMap().SetValue(*value, attributeId);
-  }
-  Resource* ContentResource(const Note& note, const Uuid& attributeId) {
-    const auto* value = dynamic_cast<const ResourceCollectionValue*>(
-        note.GetAttributeValueMap().GetValue(attributeId));
-    if (value == nullptr || value->GetValue().IsEmpty()) return nullptr;
-    DestroyingPtr<Enumerator<Uuid*>> first(value->GetValue().GetEnumerator());
-    first->MoveNext();
-    return manager_.GetResourceRepository()->Find(*first->GetCurrent());
-  }
-
-  EntityManager& manager_;
-};
-
 std::string Link(const Note& note, const std::string& inner) {
   return "<a href=\"kestrinapp:///?note-id=" + UuidToStdString(note.GetId()) + "\">" + inner +
          "</a>";
@@ -122,15 +66,24 @@ std::string Link(const Note& note, const std::string& inner) {
 class NoteMarkupStorageTest : public ::testing::Test {
  protected:
   NoteMarkupStorageTest()
-      : manager(OpenNotebook(folder.File("markup.knb"))), service(*manager),
+      : manager(OpenNotebook(folder.File("markup.knb"))),
+        service(*manager->GetNoteService()),
         passes(*manager, service) {
     Testing::InsertSectionRows(SessionOf(*manager), kSection);
   }
   Note* Add(const std::string& title, const std::string& markup = "") {
     Note* note = manager->GetOutline(PocoUuid(kSection))->AddTopLevelNote();
     note->SetTitle(StringImpl(title));
-    if (!markup.empty()) service.SetAttributeText(note, StringImpl(markup), ContentId());
+    if (!markup.empty()) SetMarkup(*note, markup);
     return note;
+  }
+  void SetMarkup(Note& note, const std::string& markup) {
+    service.SetAttributeText(&note, StringImpl(markup), ContentId());
+  }
+  // Whether the markup was written since: the note service touches Updated when it writes.
+  void ForgetUpdated(Note& note) {
+    note.SetUpdated(0);
+    CommitOrFail(*manager);
   }
   std::string Markup(const Note& note) {
     DestroyingPtr<String> text(service.GetAttributeText(&note, ContentId()));
@@ -145,7 +98,7 @@ class NoteMarkupStorageTest : public ::testing::Test {
 
   Testing::TemporaryFolder folder;
   DestroyingPtr<EntityManager> manager;
-  ContentNoteService service;
+  NoteService& service;
   NoteMarkupPasses passes;
 };
 
@@ -158,8 +111,7 @@ TEST_F(NoteMarkupStorageTest, ContentChangesKeepLinkedNotesAndPicturesInStep) {
                                      "<img src=\"" + pictureId + ".png\"/><img src=\"" +
                                      "0e000000-0000-4000-8000-0000000000ff.png\"/></p>");
   CommitOrFail(*manager);
-  // The first write stored the markup; the linked-notes pass wrote it once more with the mark.
-  EXPECT_EQ(service.writes, 2);
+  // The linked-notes pass marked the link that shows its note's title.
   EXPECT_EQ(Markup(*linking), "<p><a href=\"kestrinapp:///?note-id=" +
                                   UuidToStdString(alpha->GetId()) +
                                   "\" data-link-auto-title=\"1\">Alpha</a> and " +
@@ -173,20 +125,20 @@ TEST_F(NoteMarkupStorageTest, ContentChangesKeepLinkedNotesAndPicturesInStep) {
   EXPECT_EQ(IdsOf(*linking, SystemAttribute::NoteContentResources),
             std::vector<std::string>{pictureId});
 
-  // Renaming the target rewrites the marked link only, once.
+  // Renaming the target rewrites the marked link only; the repository hears the title.
   alpha->SetTitle(StringImpl("Alpha & Co"));
-  passes.UpdateAutoTitleLinks(*alpha);
   EXPECT_NE(Markup(*linking).find("data-link-auto-title=\"1\">Alpha &amp; Co</a>"),
             std::string::npos);
   EXPECT_NE(Markup(*linking).find(Link(*beta, "later")), std::string::npos);
-  const int writes = service.writes;
+  CommitOrFail(*manager);
+  ForgetUpdated(*linking);
   passes.UpdateAutoTitleLinks(*alpha);
-  EXPECT_EQ(service.writes, writes);
+  EXPECT_EQ(linking->GetUpdated(), 0);
   EXPECT_EQ(IdsOf(*linking, SystemAttribute::AutoTitleLinkedNotes),
             std::vector<std::string>{UuidToStdString(alpha->GetId())});
 
   // Content without links or pictures drops the three values.
-  service.SetAttributeText(linking, StringImpl("<p>plain</p>"), ContentId());
+  SetMarkup(*linking, "<p>plain</p>");
   CommitOrFail(*manager);
   for (int32_t index : {SystemAttribute::AutoTitleLinkedNotes,
                         SystemAttribute::CustomTitleLinkedNotes,
@@ -222,10 +174,10 @@ TEST_F(NoteMarkupStorageTest, UpgradePassesWalkTheStoredNotes) {
       SystemAttribute::CustomTitleLinkedNotes);
   CommitOrFail(*manager);
 
-  const int writes = service.writes;
+  ForgetUpdated(*clean);
   EXPECT_TRUE(passes.FixLineHeightsOfAllNotes());
-  EXPECT_EQ(service.writes, writes + 1);
   EXPECT_EQ(Markup(*fixable), "<p style=\"color: red; \">a</p>");
+  EXPECT_EQ(clean->GetUpdated(), 0);
   EXPECT_FALSE(passes.FixLineHeightsOfAllNotes());
 
   passes.ProcessLinkedNotesOfAllNotes();
@@ -233,9 +185,7 @@ TEST_F(NoteMarkupStorageTest, UpgradePassesWalkTheStoredNotes) {
             std::vector<std::string>{UuidToStdString(target->GetId())});
   EXPECT_FALSE(fixable->HasSystemValue(SystemAttribute::CustomTitleLinkedNotes));
 
-  service.SetAttributeText(target, StringImpl("<img src=\"" + UuidToStdString(picture->GetId()) +
-                                              ".png\"/>"),
-                           ContentId());
+  SetMarkup(*target, "<img src=\"" + UuidToStdString(picture->GetId()) + ".png\"/>");
   target->GetAttributeValueMap().RemoveSystemValue(SystemAttribute::NoteContentResources);
   passes.ProcessResourceReferencesOfAllNotes();
   EXPECT_EQ(IdsOf(*target, SystemAttribute::NoteContentResources),
