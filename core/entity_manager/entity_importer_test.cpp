@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "api/attribute_repository.h"
+#include "api/attributes.h"
 #include "api/export_service.h"
+#include "api/form.h"
+#include "api/form_repository.h"
 #include "api/fallible.h"
 #include "api/import_service.h"
 #include "api/note.h"
@@ -15,8 +19,11 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/string.h"
+#include "api/tag.h"
+#include "api/tag_repository.h"
 #include "base/poco_uuid.h"
 #include "base/release_policy.h"
+#include "base/string_impl.h"
 #include "base/test_support_database.h"
 #include "base/vector_list.h"
 #include "entity_manager/test_support_notebooks.h"
@@ -162,6 +169,40 @@ TEST_F(EntityImporterTest, ExportGivesTheUserRootSectionsAndTheNotebookColour) {
   EXPECT_EQ(Count("SELECT color_code FROM notebook"), 3);
   EXPECT_EQ(target->GetExportService()->ExportToNotebook(nullptr, NullUuid(), nullptr),
             ErrorCode::InvalidArgument);
+}
+
+// A counterpart must have the same shape: an attribute of another type under the same title, or
+// a tag of the same name under another parent, is no match.
+TEST_F(EntityImporterTest, OnlyCounterpartsOfTheSameShapeAreReused) {
+  const StringImpl mine("Mine");
+  target->GetAttributeRepository()->Add(
+      CreateAttribute(AttributeType::Number, AttributeEditable::Editable, &mine, nullptr));
+  target->GetTagRepository()->Add(CreateTag(StringImpl("child")));
+  Testing::CommitOrFail(*target);
+
+  ASSERT_EQ(target->GetImportService()->ImportEntities(source.get(), nullptr), ErrorCode::Success);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM attribute WHERE origin = 1"), 2);
+  EXPECT_EQ(Count("SELECT COUNT(DISTINCT title) FROM attribute WHERE origin = 1"), 2);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tag WHERE name = 'child'"), 2);
+  EXPECT_EQ(QueryText(Target(), "SELECT p.name FROM tag c JOIN tag p ON c.parent_id = p.id"),
+            "parent");
+}
+
+// Exporting writes the source's built-in definitions over the target's.
+TEST_F(EntityImporterTest, ExportOverwritesBuiltInForms) {
+  const Uuid& task = GetSystemFormId(1);
+  source->GetFormRepository()->Find(task)->SetTitle(StringImpl("Errand"));
+  Testing::CommitOrFail(*source);
+  ASSERT_EQ(source->GetExportService()->ExportToNotebook(target.get(), NullUuid(), nullptr),
+            ErrorCode::Success);
+  EXPECT_EQ(QueryText(Target(), "SELECT title FROM form WHERE id = '" + UuidToStdString(task) + "'"),
+            "Errand");
+  // Merging keeps the target's own.
+  target->GetFormRepository()->Find(task)->SetTitle(StringImpl("Task"));
+  Testing::CommitOrFail(*target);
+  ASSERT_EQ(target->GetImportService()->ImportEntities(source.get(), nullptr), ErrorCode::Success);
+  EXPECT_EQ(QueryText(Target(), "SELECT title FROM form WHERE id = '" + UuidToStdString(task) + "'"),
+            "Task");
 }
 
 }  // namespace
