@@ -206,6 +206,8 @@ bool ProcessMemoryHolds(const std::vector<uint8_t>& maskedNeedle, uint8_t mask) 
     const size_t dash = range.find('-');
     const uint64_t begin = std::stoull(range.substr(0, dash), nullptr, 16);
     const uint64_t end = std::stoull(range.substr(dash + 1), nullptr, 16);
+    // Terabyte reservations are a sanitizer's shadow memory, never the heap.
+    if (end - begin > (uint64_t{1} << 32)) continue;
     chunk.resize(end - begin);
     memory.clear();
     memory.seekg(static_cast<std::streamoff>(begin));

@@ -194,9 +194,10 @@ TEST_P(TextStyleStorageTest, StyleSheetOfTheBuiltInStyles) {
   Commit();
   DestroyingPtr<Fallible<String>> sheet(service_->CreateStyleDefintionsString(StringImpl("kx")));
   ASSERT_TRUE(sheet->IsValid());
+  const DestroyingPtr<String> value(sheet->GetValue());
   // Rules come in the order of the random ids, so they are compared as a set.
   std::vector<std::string> rules;
-  const std::string text = sheet->GetValue()->c_str();
+  const std::string text = value->c_str();
   for (size_t start = 0, end; (end = text.find("}\n", start)) != std::string::npos;
        start = end + 2) {
     rules.push_back(text.substr(start, end + 1 - start));

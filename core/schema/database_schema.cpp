@@ -124,7 +124,7 @@ SchemaUpdateResult DatabaseSchema::Upgrade(const FileFormatVersion& fileVersion)
 
 void DatabaseSchema::Reopen() {
   session_.close();
-  session_.open();  // an empty connection string reopens the same file
+  ReopenSqliteSession(session_, "");
   // Without the key the reopened connection of an encrypted file could not read a page.
   if (!password_.empty()) SetSessionEncryption(session_, password_);
   PrepareSession();

@@ -103,8 +103,7 @@ void ConnectionImpl::KeyAndConfigure() {
 
 void ConnectionImpl::Open(const String& fileName) {
   if (!session_) throw Poco::NullPointerException();
-  ThrowUnlessSqliteFileOpens(fileName.c_str());
-  session_->open(fileName.c_str());
+  ReopenSqliteSession(*session_, fileName.c_str());
   fileName_ = std::make_unique<StringImpl>(fileName);
   KeyAndConfigure();
   Raise(ConnectionEvent::AfterOpen);
@@ -120,8 +119,7 @@ bool ConnectionImpl::Reconnect() {
   if (!session_) throw Poco::NullPointerException();
   if (session_->isConnected()) session_->close();
   try {
-    ThrowUnlessSqliteFileOpens(session_->impl()->connectionString());
-    session_->open("");
+    ReopenSqliteSession(*session_, "");
   } catch (const Poco::Data::SQLite::CantOpenDBFileException&) {
     return false;
   } catch (const Poco::Data::ConnectionFailedException&) {

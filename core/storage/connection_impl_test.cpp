@@ -285,5 +285,30 @@ TEST_F(ConnectionTest, OpenKeysTheNewFileWithTheStoredPassword) {
   EXPECT_THROW(c.Reconnect(), WrongPasswordException);
 }
 
+// The encryption pragmas and the backup reach SQLite through the session's native handle, so
+// after a reopen it must be the new connection, not the freed one (whose memory another
+// connection may have taken by then).
+TEST_F(ConnectionTest, ReopenedSessionsHandOutTheirOwnNativeHandle) {
+  const std::string first = folder_.File("first.knb");
+  const std::string second = folder_.File("second.knb");
+  FallibleConnection opened = Connect(first, "");
+  ConnectionImpl& c = opened.Impl();
+  auto fileOfHandle = [&c] {
+    const char* name = sqlite3_db_filename(
+        Poco::Data::SQLite::Utility::dbHandle(c.GetSession()), "main");
+    return std::filesystem::path(name == nullptr ? "" : name).filename().string();
+  };
+  for (const std::string& next : {second, first}) {
+    c.Close();
+    sqlite3* squatter = nullptr;  // likely takes the freed connection's memory
+    ASSERT_EQ(sqlite3_open(folder_.File("other.db").c_str(), &squatter), SQLITE_OK);
+    c.Open(StringImpl(next));
+    EXPECT_EQ(fileOfHandle(), std::filesystem::path(next).filename().string());
+    ASSERT_TRUE(c.Reconnect());
+    EXPECT_EQ(fileOfHandle(), std::filesystem::path(next).filename().string());
+    sqlite3_close(squatter);
+  }
+}
+
 }  // namespace
 }  // namespace KestrinCore

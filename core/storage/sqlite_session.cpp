@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include <Poco/Data/DataException.h>
@@ -161,10 +162,31 @@ CipherFileDescription Describe(sqlite3* db) {
   return description;
 }
 
+constexpr const char* kHandleFunction = "kestrin_connection_handle";
+
+void AnswerConnectionHandle(sqlite3_context* context, int, sqlite3_value**) {
+  sqlite3_result_int64(context, static_cast<sqlite3_int64>(
+                                    reinterpret_cast<intptr_t>(sqlite3_context_db_handle(context))));
+}
+
+// Direct-only, so no view or trigger of a notebook can call it.
+int AddHandleFunction(sqlite3* db, char**, const sqlite3_api_routines*) {
+  return sqlite3_create_function_v2(db, kHandleFunction, 0, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                    nullptr, AnswerConnectionHandle, nullptr, nullptr, nullptr);
+}
+
+void RegisterHandleFunction() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(AddHandleFunction));
+  });
+}
+
 }  // namespace
 
 void ThrowUnlessSqliteFileOpens(const std::string& fileName) {
   RegisterCipherVfs();
+  RegisterHandleFunction();
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(
       fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
@@ -173,6 +195,15 @@ void ThrowUnlessSqliteFileOpens(const std::string& fileName) {
   const int primary = rc & 0xff;
   if (rc == SQLITE_OK || primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return;
   throw Poco::Data::ConnectionFailedException(reason);
+}
+
+void ReopenSqliteSession(Poco::Data::Session& session, const std::string& fileName) {
+  ThrowUnlessSqliteFileOpens(fileName.empty() ? session.impl()->connectionString() : fileName);
+  session.open(fileName);
+  Poco::Int64 handle = 0;
+  session << std::string("SELECT ") + kHandleFunction + "()", Poco::Data::Keywords::into(handle),
+      Poco::Data::Keywords::now;
+  session.setProperty("handle", reinterpret_cast<sqlite3*>(static_cast<intptr_t>(handle)));
 }
 
 std::unique_ptr<Poco::Data::Session> CreateSqliteSessionForCore(const std::string& fileName) {

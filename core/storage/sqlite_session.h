@@ -47,6 +47,10 @@ Poco::Data::Session SqlSessionForCore(const std::string& fileName);
 // folder, a FIFO, no permission) raises Poco's ConnectionFailedException with SQLite's reason
 // here, at once. Creates the file when missing, as the session would.
 void ThrowUnlessSqliteFileOpens(const std::string& fileName);
+// Opens a closed session again, on fileName or, when empty, on the file it had. Poco's session
+// keeps the native handle it got when it was made, so after close() and open() that handle names
+// a freed connection; this points it at the new one.
+void ReopenSqliteSession(Poco::Data::Session& session, const std::string& fileName);
 
 // Keys the session and reads the first page; WrongPasswordException when the key does not
 // open the file (or the file is no database), InvalidDatabaseException when the key is right
