@@ -193,5 +193,30 @@ TEST_F(NoteMarkupStorageTest, UpgradePassesWalkTheStoredNotes) {
   CommitOrFail(*manager);
 }
 
+// A notebook as a version before 43.1 left it: opening it repairs the line heights of its notes.
+TEST(NoteMarkupUpgradeTest, OpeningAnOldNotebookRepairsTheLineHeights) {
+  Testing::TemporaryFolder folder;
+  const std::string file = folder.File("old.knb");
+  std::string noteId;
+  {
+    DestroyingPtr<EntityManager> manager = OpenNotebook(file);
+    ASSERT_NE(manager, nullptr);
+    Poco::Data::Session& session = SessionOf(*manager);
+    Testing::InsertSectionRows(session, kSection);
+    Note* note = manager->GetOutline(PocoUuid(kSection))->AddTopLevelNote();
+    noteId = UuidToStdString(note->GetId());
+    manager->GetNoteService()->SetAttributeText(
+        note, StringImpl("<p style=\"line-height: 0.00;color: red;\">a</p>"), ContentId());
+    CommitOrFail(*manager);
+    Testing::Execute(session, "PRAGMA user_version = 4300");
+  }
+  DestroyingPtr<EntityManager> manager = OpenNotebook(file);
+  ASSERT_NE(manager, nullptr);
+  Note* note = manager->GetNoteRepository()->Find(PocoUuid(noteId));
+  ASSERT_NE(note, nullptr);
+  DestroyingPtr<String> markup(manager->GetNoteService()->GetAttributeText(note, ContentId()));
+  EXPECT_STREQ(markup->c_str(), "<p style=\"color: red;\">a</p>");
+}
+
 }  // namespace
 }  // namespace KestrinCore
