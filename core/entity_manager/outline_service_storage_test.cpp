@@ -9,6 +9,14 @@
 #include <vector>
 
 #include "api/exceptions.h"
+#include "api/form.h"
+#include "api/large_object.h"
+#include "api/note_service.h"
+#include "api/resource.h"
+#include "api/resource_repository.h"
+#include "api/resource_service.h"
+#include "api/resource_uri.h"
+#include "api/system_attributes.h"
 #include "api/note.h"
 #include "api/note_destination.h"
 #include "api/note_repository.h"
@@ -22,6 +30,8 @@
 #include "base/test_support_database.h"
 #include "base/vector_list.h"
 #include "entity_manager/test_support_notebooks.h"
+#include "schema/system_attributes.h"
+#include "storage/poco_large_object.h"
 
 namespace KestrinCore {
 namespace {
@@ -270,6 +280,60 @@ TEST_F(OutlineServiceStorageTest, TheBuilderMakesNotesWhereTheProgramAsks) {
   builder.reset();
   CommitOrFail(*manager);
   EXPECT_EQ(TreeOf(), (Tree{"first:0", "child:1", "after:0"}));
+}
+
+TEST_F(OutlineServiceStorageTest, CopiesPointAtTheirOwnCopiesOfPictures) {
+  const std::string bytes = "\x89PNG picture bytes";
+  const PocoLargeObject data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  Resource* picture = CreateResource(StringImpl("photo"), StringImpl("png"), StringImpl(""), data);
+  manager->GetResourceRepository()->Add(picture);
+  const PocoUuid pictureId(picture->GetId());
+  DestroyingPtr<String> src(CreateUriForResource(*picture));
+  Note* a = Add("A");
+  Note* b = Add("B", a);
+  Note* t = Add("T");
+  CommitOrFail(*manager);
+  const Uuid& content = GetSystemAttributeId(SystemAttribute::NoteContent);
+  const std::string linked = "<p><img src=\"" + std::string(src->c_str()) +
+                             "\"/><a href=\"https://example.org/\">web</a></p>";
+  manager->GetNoteService()->SetAttributeText(b, StringImpl(linked), content);
+  CommitOrFail(*manager);
+
+  DestroyingPtr<Fallible<Note>> copied(Service().CopyBranch(a, t, D::LastChild));
+  CommitOrFail(*manager);
+  ASSERT_EQ(Notes().CountChildNotes(copied->Get()->GetId()), 1u);
+  DestroyingPtr<Enumerator<const TreeItem*>> items(
+      Notes().GetTreeItems(PocoUuid(kSection), copied->Get()->GetId()));
+  ASSERT_TRUE(items->MoveNext());
+  ASSERT_TRUE(items->MoveNext());
+  Note* copyOfB = Notes().Find(items->GetCurrent()->GetId());
+  DestroyingPtr<String> copiedMarkup(manager->GetNoteService()->GetAttributeText(copyOfB, content));
+  DestroyingPtr<String> originalMarkup(manager->GetNoteService()->GetAttributeText(b, content));
+  EXPECT_EQ(std::string(originalMarkup->c_str()), linked);
+  const std::string copiedText = copiedMarkup->c_str();
+  EXPECT_EQ(copiedText.find(pictureId.ToStdString()), std::string::npos) << copiedText;
+  EXPECT_NE(copiedText.find("https://example.org/"), std::string::npos) << copiedText;
+  // The copy shows a picture of its own with the same bytes.
+  const DestroyingPtr<Uuid> shown(ExtractResourceIdFromUri(
+      StringImpl(copiedText.substr(copiedText.find("src=\"") + 5))));
+  ASSERT_NE(shown, nullptr);
+  Resource* duplicate = manager->GetResourceRepository()->Find(*shown);
+  ASSERT_NE(duplicate, nullptr);
+  EXPECT_NE(UuidToStdString(duplicate->GetId()), pictureId.ToStdString());
+  DestroyingPtr<LargeObject> duplicated(manager->GetResourceService()->GetData(*shown));
+  EXPECT_EQ(duplicated->GetSize(), bytes.size());
+}
+
+TEST_F(OutlineServiceStorageTest, TheBuildersTemplateGivesNewNotesItsValues) {
+  const Uuid& task = GetSystemTemplateId(3);
+  DestroyingPtr<OutlineBuilder> builder(
+      CreateOutlineBuilderWithDefaultTemplate(&OutlineOf(kSection), task));
+  Note* note = builder->AddTopLevelNote();
+  Note* plain = builder->AddAfter(note, NullUuid());
+  CommitOrFail(*manager);
+  EXPECT_EQ(UuidToStdString(note->GetTemplateId()), UuidToStdString(task));
+  EXPECT_EQ(UuidToStdString(note->GetFormId()), UuidToStdString(GetSystemFormId(1)));
+  EXPECT_TRUE(plain->GetTemplateId().IsNull());
 }
 
 }  // namespace
