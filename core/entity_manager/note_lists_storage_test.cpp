@@ -16,13 +16,13 @@
 #include "api/tag_service.h"
 #include "api/values.h"
 #include "base/poco_uuid.h"
-#include "storage/poco_large_object.h"
 #include "base/release_policy.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
 #include "base/vector_list.h"
 #include "entity_manager/test_support_notebooks.h"
 #include "schema/system_attributes.h"
+#include "storage/poco_large_object.h"
 
 namespace KestrinCore {
 namespace {
@@ -43,11 +43,11 @@ class NoteListsStorageTest : public ::testing::Test {
   void Tag(Note* note, const std::vector<std::string>& lineages) {
     VectorList<Uuid*, NoReleasePolicy> ids;
     for (const std::string& lineage : lineages) {
-      ids.Add(const_cast<Uuid*>(&manager->GetTagService()->FindOrCreateByLineage(
-                                          StringImpl(lineage))->GetId()));
+      ids.Add(const_cast<Uuid*>(
+          &manager->GetTagService()->FindOrCreateByLineage(StringImpl(lineage))->GetId()));
     }
-    note->GetAttributeValueMap().SetSystemValue(*DestroyingPtr<Value>(CreateTagCollectionValue(ids)),
-                                                SystemAttribute::Tags);
+    note->GetAttributeValueMap().SetSystemValue(
+        *DestroyingPtr<Value>(CreateTagCollectionValue(ids)), SystemAttribute::Tags);
   }
   // The sorted titles of the listed notes of this test's section; destroys the enumerator.
   std::vector<std::string> Titles(Enumerator<Note*>* listed) {
@@ -82,8 +82,7 @@ TEST_F(NoteListsStorageTest, ListsByCloneGroupTemplateNameAndTags) {
   // Unwritten changes count: every list writes them first.
   const PocoUuid group(source->GetCloneGroupId());
   EXPECT_EQ(Titles(Notes().GetNotesOfCloneGroup(group)), (Names{"source", "source"}));
-  EXPECT_EQ(Titles(Notes().GetNotesWithoutTemplateName()),
-            (Names{"source", "source", "tagged"}));
+  EXPECT_EQ(Titles(Notes().GetNotesWithoutTemplateName()), (Names{"source", "source", "tagged"}));
   EXPECT_EQ(Titles(Notes().GetNotesWithTag(StringImpl("WORK"))), (Names{"named"}));
   EXPECT_EQ(Titles(Notes().GetNotesWithTag(StringImpl("work/projects"))), (Names{"tagged"}));
   EXPECT_EQ(Titles(Notes().GetNotesWithTag(StringImpl("elsewhere"))), (Names{}));
@@ -95,8 +94,8 @@ TEST_F(NoteListsStorageTest, ListsByCloneGroupTemplateNameAndTags) {
   EXPECT_EQ(Titles(Notes().GetNotesWithContent()), (Names{}));
   const std::string markup = "<html><body><p>text</p></body></html>";
   const PocoLargeObject bytes(reinterpret_cast<const uint8_t*>(markup.data()), markup.size());
-  Resource* content = CreateResource(StringImpl("content"), StringImpl("html"), StringImpl(""),
-                                     bytes);
+  Resource* content =
+      CreateResource(StringImpl("content"), StringImpl("html"), StringImpl(""), bytes);
   manager->GetResourceRepository()->Add(content);
   tagged->GetAttributeValueMap().SetSystemValue(
       *DestroyingPtr<Value>(CreateResourceValue(content->GetId())), SystemAttribute::NoteContent);

@@ -11,18 +11,18 @@
 #include "api/exceptions.h"
 #include "api/form.h"
 #include "api/large_object.h"
+#include "api/note.h"
+#include "api/note_destination.h"
+#include "api/note_repository.h"
 #include "api/note_service.h"
+#include "api/outline.h"
+#include "api/outline_builder.h"
+#include "api/outline_service.h"
 #include "api/resource.h"
 #include "api/resource_repository.h"
 #include "api/resource_service.h"
 #include "api/resource_uri.h"
 #include "api/system_attributes.h"
-#include "api/note.h"
-#include "api/note_destination.h"
-#include "api/note_repository.h"
-#include "api/outline.h"
-#include "api/outline_builder.h"
-#include "api/outline_service.h"
 #include "api/tree_item.h"
 #include "base/poco_uuid.h"
 #include "base/release_policy.h"
@@ -109,18 +109,24 @@ TEST_F(OutlineServiceStorageTest, ListsKeepTheirOrderAtEveryDestination) {
     bool keepsSources;
   };
   const Operation operations[] = {
-      {"move", [](OutlineService& s, const List<Uuid*>& ids, Note* t, D d) {
-         s.MoveNotes(ids, t, d);
-       }, false},
-      {"copy", [](OutlineService& s, const List<Uuid*>& ids, Note* t, D d) {
+      {"move",
+       [](OutlineService& s, const List<Uuid*>& ids, Note* t, D d) { s.MoveNotes(ids, t, d); },
+       false},
+      {"copy",
+       [](OutlineService& s, const List<Uuid*>& ids, Note* t, D d) {
          DestroyingPtr<Fallible<Note>>(s.CopyNotes(ids, t, d));
-       }, true},
-      {"copy branches", [](OutlineService& s, const List<Uuid*>& ids, Note* t, D d) {
+       },
+       true},
+      {"copy branches",
+       [](OutlineService& s, const List<Uuid*>& ids, Note* t, D d) {
          DestroyingPtr<Fallible<Note>>(s.CopyBranches(ids, t, d));
-       }, true},
-      {"clone", [](OutlineService& s, const List<Uuid*>& ids, Note* t, D d) {
+       },
+       true},
+      {"clone",
+       [](OutlineService& s, const List<Uuid*>& ids, Note* t, D d) {
          DestroyingPtr<Fallible<Note>>(s.CloneNotes(ids, t, d));
-       }, true},
+       },
+       true},
   };
   struct Place {
     D destination;
@@ -197,8 +203,7 @@ TEST_F(OutlineServiceStorageTest, ACopiedBranchKeepsItsShapeBesideTheTarget) {
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(UuidToStdString(copy->GetId()), UuidToStdString(a->GetId()));
   CommitOrFail(*manager);
-  EXPECT_EQ(TreeOf(), (Tree{"A:0", "B:1", "C:2", "D:1", "T:0", "A:0", "B:1", "C:2", "D:1",
-                            "U:0"}));
+  EXPECT_EQ(TreeOf(), (Tree{"A:0", "B:1", "C:2", "D:1", "T:0", "A:0", "B:1", "C:2", "D:1", "U:0"}));
   // Copying notes alone leaves the descendants behind.
   DestroyingPtr<Fallible<Note>> alone(Service().CopyNotes(*IdsOf({a}), t, D::FirstChild));
   CommitOrFail(*manager);
@@ -314,8 +319,8 @@ TEST_F(OutlineServiceStorageTest, CopiesPointAtTheirOwnCopiesOfPictures) {
   EXPECT_EQ(copiedText.find(pictureId.ToStdString()), std::string::npos) << copiedText;
   EXPECT_NE(copiedText.find("https://example.org/"), std::string::npos) << copiedText;
   // The copy shows a picture of its own with the same bytes.
-  const DestroyingPtr<Uuid> shown(ExtractResourceIdFromUri(
-      StringImpl(copiedText.substr(copiedText.find("src=\"") + 5))));
+  const DestroyingPtr<Uuid> shown(
+      ExtractResourceIdFromUri(StringImpl(copiedText.substr(copiedText.find("src=\"") + 5))));
   ASSERT_NE(shown, nullptr);
   Resource* duplicate = manager->GetResourceRepository()->Find(*shown);
   ASSERT_NE(duplicate, nullptr);

@@ -56,9 +56,9 @@ Fallible<Note>* LocalBranchCopier::CopyList(const List<Uuid*>& ids, Note& target
     if (note == nullptr) return new FallibleImpl<Note>(ErrorCode::NoteNotFound);
     // Each further copy follows the one before, so the list keeps its order at every
     // destination.
-    DestroyingPtr<Fallible<Note>> copied(
-        previous ? Copy(*note, *previous, NoteDestination::After, depth)
-                 : Copy(*note, target, destination, depth));
+    DestroyingPtr<Fallible<Note>> copied(previous
+                                             ? Copy(*note, *previous, NoteDestination::After, depth)
+                                             : Copy(*note, target, destination, depth));
     if (Note* copy = copied->Get()) {
       previous = copy;
       if (first == nullptr) first = copy;

@@ -13,6 +13,7 @@
 #include "api/tree_item.h"
 #include "base/poco_uuid.h"
 #include "notes/note_values_copier.h"
+#include "notes/outline_impl.h"
 
 namespace KestrinCore {
 namespace {
@@ -25,16 +26,7 @@ struct Placed {
 Note* CreateAt(Note& anchor, NoteDestination destination) {
   Outline* outline = anchor.GetOutline();
   if (outline == nullptr) throw InvalidArgumentException();
-  switch (destination) {
-    case NoteDestination::Before:
-      return outline->AddBefore(&anchor);
-    case NoteDestination::After:
-      return outline->AddAfter(&anchor);
-    case NoteDestination::FirstChild:
-      return outline->AddFirstChild(&anchor);
-    default:
-      return outline->AddLastChild(&anchor);
-  }
+  return AddAtDestination(*outline, anchor, destination);
 }
 
 }  // namespace

@@ -51,8 +51,7 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
   Enumerator<Note*>* GetNotesMatching(const CriteriaList& criteria) override;
   Enumerator<Note*>* GetNotesWithTag(const String& tag) override;
   Enumerator<Note*>* GetNotesWithAnyTag(const Collection<String*>& tags) override;
-  Enumerator<const TreeItem*>* GetTreeItems(const Uuid& sectionId,
-                                            const Uuid& rootNoteId) override;
+  Enumerator<const TreeItem*>* GetTreeItems(const Uuid& sectionId, const Uuid& rootNoteId) override;
   Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid& sectionId,
                                                     const Perspective& perspective) override;
   Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid& sectionId,
@@ -81,8 +80,7 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
   NoteResultFactories& Results() const;
   bool IsNew(const Note& note) const;
   // The notes matching one criterion on a system attribute.
-  Enumerator<Note*>* GetNotesWith(int32_t systemAttribute, Condition condition,
-                                  const Value& value);
+  Enumerator<Note*>* GetNotesWith(int32_t systemAttribute, Condition condition, const Value& value);
   void Post(DomainEventKind kind, const Note& note);
   // Registers the change and raises its events; nothing for a new note.
   void RaiseChangeEvents(Note& note, const Uuid& attributeId);

@@ -14,8 +14,8 @@ namespace KestrinCore {
 namespace {
 
 std::string SystemText(const Note& note, int32_t index) {
-  const auto* value = dynamic_cast<const TextValue*>(
-      note.GetAttributeValueMap().GetSystemValue(index));
+  const auto* value =
+      dynamic_cast<const TextValue*>(note.GetAttributeValueMap().GetSystemValue(index));
   if (value == nullptr || value->IsNull() || value->GetValue() == nullptr) return {};
   return value->GetValue()->c_str();
 }

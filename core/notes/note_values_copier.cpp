@@ -43,9 +43,7 @@ std::unique_ptr<IdSet> ResolveAll(const Collection<Uuid*>& ids, EntityResolver& 
   return resolved;
 }
 
-std::string CategoryName(AttributeCategory category) {
-  return GetCategoryString(category).c_str();
-}
+std::string CategoryName(AttributeCategory category) { return GetCategoryString(category).c_str(); }
 
 }  // namespace
 

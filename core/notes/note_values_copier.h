@@ -39,10 +39,10 @@ class NoteValuesCopier {
   void ForceCopyValuesFromSystemCategory(AttributeCategory category);
 
   // Each value of an attribute the repository knows, and that the switches let through, is set
-  // on the target under the resolved attribute id. Resource values point to copies (none is set when nothing could be copied);
-  // tag, note and form ids and the clone group are resolved, and note references that resolve
-  // to the null id are dropped. Without a note service or a resource service no resource is
-  // copied. Exceptions pass; values set before one stay.
+  // on the target under the resolved attribute id. Resource values point to copies (none is set
+  // when nothing could be copied); tag, note and form ids and the clone group are resolved, and
+  // note references that resolve to the null id are dropped. Without a note service or a resource
+  // service no resource is copied. Exceptions pass; values set before one stay.
   void CopyValues(const Note& source, Note& target) const;
 
  private:

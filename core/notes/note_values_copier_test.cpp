@@ -30,9 +30,8 @@ class CategoryAttributes : public Testing::FakeAttributeRepository {
   }
   const Uuid& Define(const std::string& name, AttributeCategory category) {
     const StringImpl title(name);
-    DestroyingPtr<Attribute> attribute(CreateAttribute(AttributeType::Text,
-                                                       AttributeEditable::Editable, &title,
-                                                       &GetCategoryString(category)));
+    DestroyingPtr<Attribute> attribute(CreateAttribute(
+        AttributeType::Text, AttributeEditable::Editable, &title, &GetCategoryString(category)));
     const Uuid& id = attribute->GetId();
     byName_[name] = &id;
     byId_[UuidToStdString(id)] = std::move(attribute);
@@ -97,8 +96,9 @@ TEST(NoteValuesCopierTest, SwitchesDecideWhichValuesReachTheTarget) {
     DestroyingPtr<Note> target(CreateNoteForTest(StringImpl()));
     AttributeValueMap& from = source->GetAttributeValueMap();
     for (const char* name : {"common", "template", "kept"}) {
-      from.SetValue(*DestroyingPtr<Value>(CreateTextValue(StringImpl(std::string("source ") + name))),
-                    attributes.Id(name));
+      from.SetValue(
+          *DestroyingPtr<Value>(CreateTextValue(StringImpl(std::string("source ") + name))),
+          attributes.Id(name));
     }
     from.SetValue(*GetNullValue(ValueType::Text), attributes.Id("empty"));
     target->GetAttributeValueMap().SetValue(

@@ -40,8 +40,8 @@ class OutlineBuilderTest : public ::testing::Test {
 
 TEST_F(OutlineBuilderTest, EveryNewNoteGetsTheDefaultsAndOnlyAGivenTemplate) {
   // A null template id given as the default is no template.
-  DestroyingPtr<OutlineBuilder> plain(CreateOutlineBuilderWithDefaultTemplate(SectionOutline(),
-                                                                              NullUuid()));
+  DestroyingPtr<OutlineBuilder> plain(
+      CreateOutlineBuilderWithDefaultTemplate(SectionOutline(), NullUuid()));
   ASSERT_NE(plain, nullptr);
   Note* first = plain->AddTopLevelNote();
   plain->AddAfter(first);

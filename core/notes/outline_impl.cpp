@@ -110,4 +110,17 @@ void OutlineImpl::MoveToLastChild(Note* note, Note* parent) {
   Place(*note, *parent, LastChildPosition(parent->GetId()) + 1);
 }
 
+Note* AddAtDestination(Outline& outline, Note& target, NoteDestination destination) {
+  switch (destination) {
+    case NoteDestination::Before:
+      return outline.AddBefore(&target);
+    case NoteDestination::After:
+      return outline.AddAfter(&target);
+    case NoteDestination::FirstChild:
+      return outline.AddFirstChild(&target);
+    default:
+      return outline.AddLastChild(&target);
+  }
+}
+
 }  // namespace KestrinCore

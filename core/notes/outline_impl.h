@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "api/note_destination.h"
 #include "api/outline.h"
 #include "base/poco_uuid.h"
 #include "notes/note_impl.h"
@@ -52,5 +53,9 @@ class OutlineImpl : public Outline {
   PocoUuid sectionId_;
   RootNoteImpl root_;
 };
+
+// A new note at the destination relative to the target, through the outline; an unknown
+// destination counts as the last child.
+Note* AddAtDestination(Outline& outline, Note& target, NoteDestination destination);
 
 }  // namespace KestrinCore

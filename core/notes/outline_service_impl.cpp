@@ -20,6 +20,7 @@
 #include "notes/local_branch_copier.h"
 #include "notes/note_impl.h"
 #include "notes/note_mapper.h"
+#include "notes/outline_impl.h"
 #include "storage/entity_id_maps.h"
 #include "storage/mapped_entity_resolver.h"
 
@@ -60,25 +61,11 @@ void CheckNotUnderItself(const std::vector<Note*>& moved, const Note& parent) {
   }
 }
 
-Note* CreateAt(Outline& outline, Note& target, NoteDestination destination) {
-  switch (destination) {
-    case NoteDestination::Before:
-      return outline.AddBefore(&target);
-    case NoteDestination::After:
-      return outline.AddAfter(&target);
-    case NoteDestination::FirstChild:
-      return outline.AddFirstChild(&target);
-    default:
-      return outline.AddLastChild(&target);
-  }
-}
-
 // The resolver, the duplicating resource service and the copier of one copy operation.
 struct CopyRun {
   CopyRun(EntityManager& entityManager, OutlineService& outlines)
       : resources(entityManager.GetResourceService(), &maps),
-        copier(entityManager, outlines,
-               entityManager.GetResourceService() ? &resources : nullptr),
+        copier(entityManager, outlines, entityManager.GetResourceService() ? &resources : nullptr),
         resolver(&maps, MappedEntityResolver::kPassThrough) {}
 
   EntityIdMaps maps;
@@ -178,8 +165,7 @@ Fallible<Note>* OutlineServiceImpl::CopyBranch(Note* note, Note* target,
   if (note == nullptr || target == nullptr) throw InvalidArgumentException();
   if (!IsKnown(destination)) return new FallibleImpl<Note>(ErrorCode::InvalidArgument);
   CopyRun run(*entityManager_, *this);
-  Fallible<Note>* result =
-      run.copier.Copy(*note, *target, destination, CopyDepth::WithDescendants);
+  Fallible<Note>* result = run.copier.Copy(*note, *target, destination, CopyDepth::WithDescendants);
   run.copier.ReplaceReferences(run.resolver);
   return result;
 }
@@ -218,7 +204,8 @@ Fallible<Note>* OutlineServiceImpl::CloneNotes(const List<Uuid*>& noteIds, Note*
     Note* source = each->GetCurrent() ? notes->Find(*each->GetCurrent()) : nullptr;
     if (source == nullptr) return new FallibleImpl<Note>(ErrorCode::NoteNotFound);
     // Each further clone follows the one before, so the list keeps its order.
-    Note* clone = previous ? outline->AddAfter(previous) : CreateAt(*outline, *target, destination);
+    Note* clone =
+        previous ? outline->AddAfter(previous) : AddAtDestination(*outline, *target, destination);
     source->AddClone(*clone);
     previous = clone;
     if (first == nullptr) first = clone;
