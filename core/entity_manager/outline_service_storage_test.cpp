@@ -304,29 +304,51 @@ TEST_F(OutlineServiceStorageTest, CopiesPointAtTheirOwnCopiesOfPictures) {
   manager->GetNoteService()->SetAttributeText(b, StringImpl(linked), content);
   CommitOrFail(*manager);
 
-  DestroyingPtr<Fallible<Note>> copied(Service().CopyBranch(a, t, D::LastChild));
-  CommitOrFail(*manager);
-  ASSERT_EQ(Notes().CountChildNotes(copied->Get()->GetId()), 1u);
-  DestroyingPtr<Enumerator<const TreeItem*>> items(
-      Notes().GetTreeItems(PocoUuid(kSection), copied->Get()->GetId()));
-  ASSERT_TRUE(items->MoveNext());
-  ASSERT_TRUE(items->MoveNext());
-  Note* copyOfB = Notes().Find(items->GetCurrent()->GetId());
-  DestroyingPtr<String> copiedMarkup(manager->GetNoteService()->GetAttributeText(copyOfB, content));
   DestroyingPtr<String> originalMarkup(manager->GetNoteService()->GetAttributeText(b, content));
   EXPECT_EQ(std::string(originalMarkup->c_str()), linked);
-  const std::string copiedText = copiedMarkup->c_str();
-  EXPECT_EQ(copiedText.find(pictureId.ToStdString()), std::string::npos) << copiedText;
-  EXPECT_NE(copiedText.find("https://example.org/"), std::string::npos) << copiedText;
-  // The copy shows a picture of its own with the same bytes.
-  const DestroyingPtr<Uuid> shown(
-      ExtractResourceIdFromUri(StringImpl(copiedText.substr(copiedText.find("src=\"") + 5))));
-  ASSERT_NE(shown, nullptr);
-  Resource* duplicate = manager->GetResourceRepository()->Find(*shown);
-  ASSERT_NE(duplicate, nullptr);
-  EXPECT_NE(UuidToStdString(duplicate->GetId()), pictureId.ToStdString());
-  DestroyingPtr<LargeObject> duplicated(manager->GetResourceService()->GetData(*shown));
-  EXPECT_EQ(duplicated->GetSize(), bytes.size());
+
+  // The copy of B as the whole branch's copy and as the note alone, in a run that stops at a
+  // missing id after it.
+  auto ids = IdsOf({b});
+  ids->Add(new PocoUuid());
+  const std::vector<std::function<Note*()>> copies{
+      [&] {
+        DestroyingPtr<Fallible<Note>> copied(Service().CopyBranch(a, t, D::LastChild));
+        DestroyingPtr<Enumerator<const TreeItem*>> items(
+            Notes().GetTreeItems(PocoUuid(kSection), copied->Get()->GetId()));
+        items->MoveNext();
+        items->MoveNext();
+        return Notes().Find(items->GetCurrent()->GetId());
+      },
+      [&] {
+        DestroyingPtr<Fallible<Note>> copied(Service().CopyNotes(*ids, t, D::FirstChild));
+        EXPECT_EQ(copied->GetErrorCode(), ErrorCode::NoteNotFound);
+        DestroyingPtr<Enumerator<const TreeItem*>> items(
+            Notes().GetTreeItems(PocoUuid(kSection), t->GetId()));
+        items->MoveNext();
+        items->MoveNext();
+        return Notes().Find(items->GetCurrent()->GetId());
+      },
+  };
+  for (const auto& copyOfB : copies) {
+    Note* copy = copyOfB();
+    CommitOrFail(*manager);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(UuidToStdString(copy->GetId()), UuidToStdString(b->GetId()));
+    DestroyingPtr<String> copiedMarkup(manager->GetNoteService()->GetAttributeText(copy, content));
+    const std::string copiedText = copiedMarkup->c_str();
+    EXPECT_EQ(copiedText.find(pictureId.ToStdString()), std::string::npos) << copiedText;
+    EXPECT_NE(copiedText.find("https://example.org/"), std::string::npos) << copiedText;
+    // The copy shows a picture of its own with the same bytes.
+    const DestroyingPtr<Uuid> shown(
+        ExtractResourceIdFromUri(StringImpl(copiedText.substr(copiedText.find("src=\"") + 5))));
+    ASSERT_NE(shown, nullptr);
+    Resource* duplicate = manager->GetResourceRepository()->Find(*shown);
+    ASSERT_NE(duplicate, nullptr);
+    EXPECT_NE(UuidToStdString(duplicate->GetId()), pictureId.ToStdString());
+    DestroyingPtr<LargeObject> duplicated(manager->GetResourceService()->GetData(*shown));
+    EXPECT_EQ(duplicated->GetSize(), bytes.size());
+  }
 }
 
 TEST_F(OutlineServiceStorageTest, TheBuildersTemplateGivesNewNotesItsValues) {

@@ -165,9 +165,10 @@ Fallible<Note>* OutlineServiceImpl::CopyBranch(Note* note, Note* target,
   if (note == nullptr || target == nullptr) throw InvalidArgumentException();
   if (!IsKnown(destination)) return new FallibleImpl<Note>(ErrorCode::InvalidArgument);
   CopyRun run(*entityManager_, *this);
-  Fallible<Note>* result = run.copier.Copy(*note, *target, destination, CopyDepth::WithDescendants);
+  DestroyingPtr<Fallible<Note>> result(
+      run.copier.Copy(*note, *target, destination, CopyDepth::WithDescendants));
   run.copier.ReplaceReferences(run.resolver);
-  return result;
+  return result.release();
 }
 
 Fallible<Note>* OutlineServiceImpl::CopyList(const List<Uuid*>& noteIds, Note* target,
@@ -176,7 +177,9 @@ Fallible<Note>* OutlineServiceImpl::CopyList(const List<Uuid*>& noteIds, Note* t
   if (!IsKnown(destination)) return new FallibleImpl<Note>(ErrorCode::InvalidArgument);
   CopyRun run(*entityManager_, *this);
   DestroyingPtr<Fallible<Note>> result(run.copier.CopyList(noteIds, *target, destination, depth));
-  if (result->IsValid()) run.copier.ReplaceReferences(run.resolver);
+  // Also after a missing id: the copies made stay, and their markup must show the pictures they
+  // own, or a clean-up after the original goes would take those pictures with it.
+  run.copier.ReplaceReferences(run.resolver);
   return result.release();
 }
 

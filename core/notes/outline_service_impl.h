@@ -14,7 +14,8 @@ class NoteMapper;
 // destination. A move that would put a note under itself or its own descendant is refused with
 // InvalidArgumentException, and a destination outside 0 to 3 with
 // std::runtime_error("AccessInvalidNullableObject"), both before anything changes; copies and
-// clones answer InvalidArgument for such a destination.
+// clones answer InvalidArgument for such a destination. A copy run that stops at a missing id
+// still points the copies it made at their own pictures.
 class OutlineServiceImpl : public OutlineService {
  public:
   explicit OutlineServiceImpl(EntityManager* entityManager) : entityManager_(entityManager) {}
