@@ -66,15 +66,15 @@ TEST_F(DatabaseFileStorageTest, ATemplateBecomesANewNotebook) {
   }
   const std::string file = folder_.File("new.knb");
   std::ofstream(file) << "an older file under the new name";
-  const ErrorCode code = FromTemplate(file, templateFile);
-  // The notebook service answers for the new ids; without a randomizer in this build it
-  // reports that nothing was done.
-  ASSERT_TRUE(code == ErrorCode::Success || code == ErrorCode::OperationFailed) << code;
-  DestroyingPtr<EntityManager> manager = OpenNotebook(file);
-  ASSERT_NE(manager, nullptr);
-  if (code == ErrorCode::Success) {
+  ASSERT_EQ(FromTemplate(file, templateFile), ErrorCode::Success);
+  {
+    DestroyingPtr<EntityManager> manager = OpenNotebook(file);
+    ASSERT_NE(manager, nullptr);
     EXPECT_NE(NotebookIdOf(*manager), templateId);
   }
+  DestroyingPtr<EntityManager> original = OpenNotebook(templateFile);
+  ASSERT_NE(original, nullptr);
+  EXPECT_EQ(NotebookIdOf(*original), templateId);
 
   std::ofstream(folder_.File("text.knb")) << "no notebook";
   EXPECT_EQ(FromTemplate(folder_.File("copy.knb"), folder_.File("text.knb")),
