@@ -1,5 +1,9 @@
 #include "attributes/attribute_service_impl.h"
 
+#include <cstring>
+
+#include <Poco/Exception.h>
+
 #include "api/attribute.h"
 #include "api/attribute_repository.h"
 #include "api/entity_manager.h"
@@ -8,7 +12,10 @@
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/object_deleter.h"
+#include "api/tag.h"
+#include "api/tag_repository.h"
 #include "base/boundary_guard.h"
+#include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "values/value_conversion.h"
 
@@ -43,6 +50,35 @@ String* FixedSelectText(const Value& value, const FixedSelectAttribute& attribut
   return value.ToString();
 }
 
+// A tag value names its tag by the id text it holds: a text's own, a text collection's first.
+// A collection is a set without an order of its own, so "first" is the lowest text.
+const String* TagIdText(const Value& value) {
+  if (value.IsNull()) return nullptr;
+  if (value.GetValueType() == ValueType::Text)
+    return static_cast<const TextValue&>(value).GetValue();
+  const String* first = nullptr;
+  if (value.GetValueType() == ValueType::TextCollection) {
+    DestroyingPtr<Enumerator<String*>> texts(
+        static_cast<const TextCollectionValue&>(value).GetValue().GetEnumerator());
+    while (texts->MoveNext()) {
+      const String* text = texts->GetCurrent();
+      if (first == nullptr || std::strcmp(text->c_str(), first->c_str()) < 0) first = text;
+    }
+  }
+  return first;
+}
+
+String* TagName(const Value& value, TagRepository* tags) {
+  const String* text = TagIdText(value);
+  if (text == nullptr || tags == nullptr) return Empty();
+  try {
+    const Tag* tag = tags->Find(PocoUuid(text->c_str()));
+    return tag != nullptr ? Copy(tag->GetName()) : Empty();
+  } catch (const Poco::SyntaxException&) {
+    return Empty();
+  }
+}
+
 }  // namespace
 
 String* AttributeServiceImpl::GetDisplayText(const Value& value, const Attribute& attribute) {
@@ -73,8 +109,7 @@ String* AttributeServiceImpl::GetDisplayText(const Value& value, const Attribute
         return note != nullptr ? Copy(note->GetTemplateName()) : Empty();
       }
       case AttributeType::Tags:
-        // Tags are shown by their names, which the tag subsystem holds; without it there is none.
-        return Empty();
+        return TagName(value, entityManager_->GetTagRepository());
       default:
         return value.IsNull() ? Empty() : value.ToString();
     }

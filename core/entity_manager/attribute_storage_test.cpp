@@ -14,6 +14,8 @@
 #include "api/attribute_repository.h"
 #include "api/attribute_service.h"
 #include "api/attributes.h"
+#include "api/tag.h"
+#include "api/tag_service.h"
 #include "api/unit_of_work.h"
 #include "attributes/attribute_impl.h"
 #include "attributes/attribute_mapper.h"
@@ -21,6 +23,7 @@
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
+#include "base/vector_list.h"
 #include "base/test_support_log.h"
 #include "entity_manager/test_support_notebooks.h"
 #include "schema/system_attributes.h"
@@ -392,6 +395,15 @@ TEST_F(AttributeStorageTest, DisplayTextsFollowTheKind) {
   DestroyingPtr<Attribute> primary(NewAttribute(AttributeType::PrimaryAttribute, "Primary"));
   DestroyingPtr<Attribute> form(NewAttribute(AttributeType::Form, "Form"));
   DestroyingPtr<Attribute> text(NewAttribute(AttributeType::Text, "Text"));
+  DestroyingPtr<Attribute> tagged(NewAttribute(AttributeType::Tags, "Tagged"));
+  const std::string spain =
+      UuidToStdString(manager->GetTagService()->FindOrCreateByLineage(StringImpl("Travel/Spain"))
+                          ->GetId());
+  auto texts = [](std::initializer_list<std::string> items) {
+    VectorList<String*, DestroyReleasePolicy> list;
+    for (const std::string& item : items) list.Add(new StringImpl(item));
+    return DestroyingPtr<Value>(new TextCollectionValueImpl(list));
+  };
 
   struct Case {
     const char* name;
@@ -409,6 +421,11 @@ TEST_F(AttributeStorageTest, DisplayTextsFollowTheKind) {
       {"missing form", DestroyingPtr<Value>(new UuidValueImpl(PocoUuid())), form.get(), ""},
       {"text", DestroyingPtr<Value>(new TextValueImpl(StringImpl("plain"))), text.get(), "plain"},
       {"null text", DestroyingPtr<Value>(new TextValueImpl()), text.get(), ""},
+      {"tag", DestroyingPtr<Value>(new TextValueImpl(StringImpl(spain))), tagged.get(), "Spain"},
+      {"lowest text", texts({"x", spain}), tagged.get(), "Spain"},
+      {"no tags", texts({}), tagged.get(), ""},
+      {"missing tag", texts({PocoUuid().ToStdString()}), tagged.get(), ""},
+      {"no id", DestroyingPtr<Value>(new TextValueImpl(StringImpl("Spain"))), tagged.get(), ""},
   };
   for (const Case& c : cases) {
     DestroyingPtr<String> shown(service->GetDisplayText(*c.value, *c.attribute));
