@@ -144,7 +144,9 @@ RecentAndSavedSearchesList::RecentAndSavedSearchesList(PopupEdit* popupEdit, QLi
   tree_->setIconSize(images_.GetSize());
   const int height = kBorder + kVisibleRows * scale_.Apply(kRowHeight);
   tree_->setFixedHeight(height);
-  tree_->viewport()->installEventFilter(this);
+  viewport_ = tree_->viewport();
+  ownedTree_ = tree_;
+  viewport_->installEventFilter(this);
   tree_->installEventFilter(this);
   Refresh();
   popupEdit_->SetPopupControl(tree_);
@@ -152,7 +154,10 @@ RecentAndSavedSearchesList::RecentAndSavedSearchesList(PopupEdit* popupEdit, QLi
 }
 
 RecentAndSavedSearchesList::~RecentAndSavedSearchesList() {
+  if (ownedTree_.isNull()) return;
   if (popupEdit_->GetPopupControl() == tree_) popupEdit_->SetPopupControl(nullptr);
+  tree_->viewport()->removeEventFilter(this);
+  tree_->removeEventFilter(this);
   delete tree_;
 }
 
@@ -302,7 +307,7 @@ void RecentAndSavedSearchesList::KeyDown(int key) {
 }
 
 bool RecentAndSavedSearchesList::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == tree_->viewport()) {
+  if (watched == viewport_) {
     if (event->type() == QEvent::MouseMove) {
       const QPoint position = static_cast<QMouseEvent*>(event)->position().toPoint();
       const QTreeWidgetItem* row = tree_->itemAt(position);

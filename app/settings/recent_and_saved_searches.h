@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -79,6 +80,10 @@ class RecentAndSavedSearchesList : public QObject {
   void KeyDown(int key);
 
   QTreeWidget* tree_;
+  // Compared with, never called: the filter still sees the viewport while the list goes away.
+  QObject* viewport_ = nullptr;
+  // The popup window owns the list and may have deleted it first.
+  QPointer<QTreeWidget> ownedTree_;
   PopupEdit* popupEdit_;
   QLineEdit* textBox_;
   const ImageList& images_;
