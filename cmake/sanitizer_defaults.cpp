@@ -1,3 +1,12 @@
-// Linked into the test programs of sanitizer builds. Fontconfig keeps its caches until the
-// process ends by design; its blocks are no leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Linked into every program of a sanitizer build. What these libraries keep until the process
+// ends, they keep by design: no leak of ours. The browser engine frees some objects through a
+// base-class size, which the mismatch check would report on every page.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n"
+         "leak:libQt6WebEngineCore.so\n"
+         "leak:libudev.so\n";
+}
+
+#ifdef KESTRIN_SANITIZE_BROWSER_ENGINE
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+#endif
