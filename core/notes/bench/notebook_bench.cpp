@@ -3,7 +3,6 @@
 // raw SQLite inserting rows of the same shape; then opening it, plain and encrypted, up to the
 // first section's outline, each in a fresh process so that its peak memory is its own. A first
 // argument sets another number of notes.
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -213,10 +213,14 @@ int MeasureOpening(const std::string& file, const std::string& password) {
       if (notes.Find(items->GetCurrent()->GetId()) != nullptr) ++shown;
     }
   });
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  // The peak of this process image: ru_maxrss would carry the builder's peak over the exec.
+  double peakMb = 0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) peakMb = std::atof(line.c_str() + 6) / 1024.0;
+  }
   std::printf("  open %-9s to the first outline (%zu notes) %8.1f ms  peak RSS %6.1f MB%s\n",
-              password.empty() ? "plain" : "encrypted", shown, ms, usage.ru_maxrss / 1024.0,
+              password.empty() ? "plain" : "encrypted", shown, ms, peakMb,
               opened ? "" : "  (did not open)");
   return opened && shown == kNotesPerSection ? 0 : 1;
 }
