@@ -21,18 +21,14 @@
 #include "api/entity_manager_factory.h"
 #include "api/exceptions.h"
 #include "api/fallible.h"
+#include "api/object_deleter.h"
 #include "api/search.h"
 
 namespace KestrinCore {
 namespace {
 
-struct Destroyer {
-  void operator()(Destroyable* object) const {
-    if (object != nullptr) object->Destroy();
-  }
-};
 template <class T>
-using Owned = std::unique_ptr<T, Destroyer>;
+using Owned = DestroyingPtr<T>;
 
 class LibraryBoundaryTest : public testing::Test {
  protected:

@@ -21,6 +21,7 @@
 #include "api/note_list_items.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
+#include "api/object_deleter.h"
 #include "api/outline.h"
 #include "api/perspective.h"
 #include "api/perspective_repository.h"
@@ -40,13 +41,8 @@
 namespace KestrinCore {
 namespace {
 
-struct Destroyer {
-  void operator()(Destroyable* object) const {
-    if (object != nullptr) object->Destroy();
-  }
-};
 template <class T>
-using Owned = std::unique_ptr<T, Destroyer>;
+using Owned = DestroyingPtr<T>;
 
 // Indexes of the built-in attributes this test fills.
 constexpr int32_t kNoteContent = 15;
