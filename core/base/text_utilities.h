@@ -1,5 +1,5 @@
 // Text and date helpers over UTF-8 standard strings and Poco time stamps. Comparison and case
-// functions (CompareStrings, SameTexts, ToLowerCase, Unaccent, ...) live in storage/unicode.h.
+// functions (CompareStrings, SameTexts, ToLowerCase, Unaccent, ...) live in base/unicode.h.
 // Nothing here raises for bad text: parsing falls back to the default, conversion writes "?".
 #pragma once
 
