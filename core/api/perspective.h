@@ -2,7 +2,7 @@
 // (stored), additional criteria (never stored) and the effective criteria the note queries read
 // (the own ones followed by the additional ones); its sort and group keys, plot fields and the
 // attribute columns it shows, in column order. Objects from the Create functions belong to the
-// caller until handed to the perspective repository; lists and specs a perspective returns stay
+// caller until handed to the perspective repository; lists and orderings a perspective returns stay
 // its own.
 #pragma once
 
@@ -40,7 +40,7 @@ class PlotField : public Destroyable, public Cloneable<PlotField>, public Equata
 // perspective shows or the columns it shows them in.
 class PerspectiveEventListener : public PropertyChangedEventListener {
  public:
-  // Type, criteria, additional criteria, sort or group spec or plot fields.
+  // Type, criteria, additional criteria, sorting, grouping or plot fields.
   virtual void OnPerspectiveChanged(Perspective* perspective) = 0;
   virtual void OnPerspectiveAttributesChanged(Perspective* perspective) = 0;
 
@@ -85,9 +85,9 @@ class Perspective : public Entity {
   // Null for none.
   virtual const OrderSpec* GetSortSpec() const = 0;
   // Keeps a copy (null for none) and always reports a change.
-  virtual void SetSortSpec(const OrderSpec* spec) = 0;
+  virtual void SetSortSpec(const OrderSpec* order) = 0;
   virtual const OrderSpec* GetGroupSpec() const = 0;
-  virtual void SetGroupSpec(const OrderSpec* spec) = 0;
+  virtual void SetGroupSpec(const OrderSpec* order) = 0;
   // The attribute columns in column order.
   virtual const List<Uuid*>& GetVisibleAttributes() const = 0;
   // Keeps copies; a list equal item by item changes nothing.

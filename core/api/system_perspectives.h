@@ -29,8 +29,8 @@ enum class SystemPerspective : int32_t {
   Tasks = 9,
 };
 
-// Clears the own criteria, the group and the sort spec, then applies the built-in title,
-// visibility, icon, criteria, specs and shown column. Nothing for None or a null perspective.
+// Clears the own criteria, the group and the sort order, then applies the built-in title,
+// visibility, icon, criteria, orderings and shown column. Nothing for None or a null perspective.
 KESTRIN_CORE_API void SetupSystemPerspective(SystemPerspective value, Perspective* perspective);
 // In the Templates section; the caller owns it.
 KESTRIN_CORE_API Perspective* CreateAndSetupSystemPerspective(SystemPerspective value,

@@ -111,21 +111,21 @@ void EnsureDefaultFormattingRule(FormattingRuleRepository& repository,
 void CreateMissingDefaultFormattingRules(FormattingRuleRepository* repository) {
   if (repository == nullptr) return;
   PocoUuid previousId = NullUuid();
-  for (const DefaultRule& spec : DefaultRules()) {
+  for (const DefaultRule& wanted : DefaultRules()) {
     CriteriaListImpl criteria;
-    for (const RuleCriterion& criterion : spec.criteria) criteria.Add(*CriterionOf(criterion));
+    for (const RuleCriterion& criterion : wanted.criteria) criteria.Add(*CriterionOf(criterion));
     const DestroyingPtr<CharacterFormatting> formatting(CreateCharacterFormatting());
     if (!formatting) throw std::bad_alloc();
-    if (spec.underline) formatting->SetUnderline(true);
-    if (spec.strikeout) formatting->SetStrikeout(true);
-    if (spec.color != nullptr) {
+    if (wanted.underline) formatting->SetUnderline(true);
+    if (wanted.strikeout) formatting->SetStrikeout(true);
+    if (wanted.color != nullptr) {
       const DestroyingPtr<Color> color(
-          CreateColor(spec.color->red, spec.color->green, spec.color->blue));
+          CreateColor(wanted.color->red, wanted.color->green, wanted.color->blue));
       formatting->SetColor(*color);
     }
-    const Uuid& id = GetSystemFormattingRuleId(spec.index);
+    const Uuid& id = GetSystemFormattingRuleId(wanted.index);
     DestroyingPtr<FormattingRule> rule(new FormattingRuleImpl(
-        id, NullUuid(), Origin::BuiltIn, StringImpl(spec.title), criteria, *formatting, true));
+        id, NullUuid(), Origin::BuiltIn, StringImpl(wanted.title), criteria, *formatting, true));
     EnsureDefaultFormattingRule(*repository, std::move(rule), previousId);
     previousId = PocoUuid(id);
   }

@@ -15,16 +15,16 @@ bool IsTagsAttribute(const Uuid& id) {
   return PocoValueOf(id) == PocoValueOf(SystemAttributeIdAt(SystemAttribute::Tags));
 }
 
-SqlOrder OrderOf(const OrderSpec& spec) {
-  return spec.GetDirection() != 0 ? SqlOrder::Descending : SqlOrder::Ascending;
+SqlOrder OrderOf(const OrderSpec& order) {
+  return order.GetDirection() != 0 ? SqlOrder::Descending : SqlOrder::Ascending;
 }
 
 std::vector<const OrderSpec*> OrderSpecsOf(const Perspective& perspective,
                                            const OrderSpec* orderSpec) {
-  std::vector<const OrderSpec*> specs;
-  if (orderSpec != nullptr) specs.push_back(orderSpec);
-  if (const OrderSpec* sortSpec = perspective.GetSortSpec()) specs.push_back(sortSpec);
-  return specs;
+  std::vector<const OrderSpec*> orders;
+  if (orderSpec != nullptr) orders.push_back(orderSpec);
+  if (const OrderSpec* sortSpec = perspective.GetSortSpec()) orders.push_back(sortSpec);
+  return orders;
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ FilterQueryBuilder::FilterQueryBuilder(const CriteriaList* criteria, const Order
   for (uint32_t i = 0; i < count; ++i) enter(criteria_->GetItem(i).GetAttributeId(), i);
   if (groupSpec_ != nullptr) enter(groupSpec_->GetAttributeId(), count + 1);
   uint32_t next = groupSpec_ != nullptr ? count + 2 : count + 1;
-  for (const OrderSpec* spec : orderSpecs_) enter(spec->GetAttributeId(), next++);
+  for (const OrderSpec* order : orderSpecs_) enter(order->GetAttributeId(), next++);
 }
 
 std::string FilterQueryBuilder::AliasFor(const Uuid& attributeId, uint32_t index) const {
@@ -78,11 +78,11 @@ std::string FilterQueryBuilder::ToString() const {
         ->AddGroupingTo(query, kGroupName, OrderOf(*groupSpec_));
   }
   uint32_t index = groupSpec_ != nullptr ? count + 2 : count + 1;
-  for (const OrderSpec* spec : orderSpecs_) {
-    DestroyingPtr<Criterion> key(
-        CreateEmptyCriterion(spec->GetAttributeId(), Condition::IsNotEmpty, spec->GetValueType()));
-    factory_->CreateQueryBuilder(*key, AliasFor(spec->GetAttributeId(), index++))
-        ->AddOrderingTo(query, OrderOf(*spec));
+  for (const OrderSpec* order : orderSpecs_) {
+    DestroyingPtr<Criterion> key(CreateEmptyCriterion(
+        order->GetAttributeId(), Condition::IsNotEmpty, order->GetValueType()));
+    factory_->CreateQueryBuilder(*key, AliasFor(order->GetAttributeId(), index++))
+        ->AddOrderingTo(query, OrderOf(*order));
   }
   return query.ToString();
 }

@@ -1,5 +1,5 @@
 // One SQL statement over the note table from a criteria list, optionally grouped and ordered by
-// order specs: counts, an existence test, or the ids of the matching notes. ToString gives the
+// orderings: counts, an existence test, or the ids of the matching notes. ToString gives the
 // statement ready to run: table placeholders expanded, user texts inserted after that and
 // escaped, pre-select statements (if any) before it on lines of their own.
 #pragma once
@@ -25,7 +25,7 @@ class FilterQueryBuilder {
   std::string ToString() const;
 
  protected:
-  // The list, group spec and order specs are borrowed and must outlive the builder.
+  // The list, grouping and orderings are borrowed and must outlive the builder.
   FilterQueryBuilder(const CriteriaList* criteria,
                      std::unique_ptr<CriterionQueryBuilderFactory> factory);
   FilterQueryBuilder(const CriteriaList* criteria, const OrderSpec* groupSpec,
@@ -69,14 +69,14 @@ class SelectNotesFromCriteriaQuery : public FilterQueryBuilder {
   void PrepareQuery(SqlQuery& query) const override;
 };
 
-// The ids of a perspective's notes: its effective criteria, its group spec, then the extra
-// order spec (when given) and its sort spec.
+// The ids of a perspective's notes: its effective criteria, its grouping, then the extra
+// ordering (when given) and its sort order.
 class SelectNotesFromPerspectiveQuery : public FilterQueryBuilder {
  public:
   SelectNotesFromPerspectiveQuery(const CriteriaList* criteria, const OrderSpec* groupSpec,
                                   std::vector<const OrderSpec*> orderSpecs);
-  // The perspective's effective criteria, group spec and sort spec, the order spec (when not
-  // null) before the sort spec. The perspective and the spec must outlive the builder.
+  // The perspective's effective criteria, grouping and sort order, the ordering (when not
+  // null) before the sort order. The perspective and the ordering must outlive the builder.
   explicit SelectNotesFromPerspectiveQuery(const Perspective* perspective,
                                            const OrderSpec* orderSpec = nullptr);
 

@@ -39,15 +39,15 @@ std::string Id(const Uuid& id) { return UuidToStdString(id); }
 const Uuid& System(int32_t index) { return SystemAttributeIdAt(index); }
 const Uuid& Virtual(int32_t index) { return VirtualAttributeIdAt(index); }
 
-class FixedSpec : public OrderSpec {
+class FixedOrder : public OrderSpec {
  public:
-  FixedSpec(const Uuid& id, ValueType type, int32_t direction)
+  FixedOrder(const Uuid& id, ValueType type, int32_t direction)
       : id_(id), type_(type), direction_(direction) {}
   void Destroy() override { delete this; }
   const Uuid& GetAttributeId() const override { return id_; }
   ValueType GetValueType() const override { return type_; }
   int32_t GetDirection() const override { return direction_; }
-  OrderSpec* Clone() const override { return new FixedSpec(id_, type_, direction_); }
+  OrderSpec* Clone() const override { return new FixedOrder(id_, type_, direction_); }
   bool Equals(const OrderSpec& other) const override { return &other == this; }
 
  private:
@@ -200,8 +200,8 @@ TEST_F(FilterQueryTest, AliasesFollowListPositionsAndAttributes) {
   CriteriaListImpl list = ListOf({CreateNumberCriterion(attributeA, Condition::MoreThan, 1),
                                   CreateNumberCriterion(attributeB, Condition::MoreThan, 2)},
                                  CriteriaMatching::Any);
-  FixedSpec group(attributeA, ValueType::Number, 0);
-  FixedSpec sort(attributeC, ValueType::Number, 1);
+  FixedOrder group(attributeA, ValueType::Number, 0);
+  FixedOrder sort(attributeC, ValueType::Number, 1);
   SelectNotesFromPerspectiveQuery query(&list, &group, {&sort});
   query.SetExtraWhereClause("n.section_id = '" + Id(section_) + "'");
   const std::string text = query.ToString();
@@ -234,9 +234,9 @@ TEST_F(FilterQueryTest, APerspectiveGivesItsEffectiveCriteriaItsGroupAndThenItsS
       CreateNumberCriterion(attributeA, Condition::MoreThan, 1)));
   perspective->GetAdditionalCriteria().Add(*Owned<Criterion>(
       CreateNumberCriterion(attributeB, Condition::MoreThan, 2)));
-  FixedSpec group(attributeA, ValueType::Number, 0);
-  FixedSpec sort(attributeC, ValueType::Number, 1);
-  FixedSpec extra(attributeB, ValueType::Number, 0);
+  FixedOrder group(attributeA, ValueType::Number, 0);
+  FixedOrder sort(attributeC, ValueType::Number, 1);
+  FixedOrder extra(attributeB, ValueType::Number, 0);
   perspective->SetGroupSpec(&group);
   perspective->SetSortSpec(&sort);
 
@@ -390,8 +390,8 @@ TEST_F(FilterQueryTest, EveryBuilderAndConditionPrepares) {
     // Grouping and ordering by the attribute, as a perspective would (Note has neither).
     if (&f.attribute == &Virtual(VA::Note)) continue;
     CriteriaListImpl none;
-    FixedSpec spec(f.attribute, f.type, 1);
-    const std::string grouped = SelectNotesFromPerspectiveQuery(&none, &spec, {&spec}).ToString();
+    FixedOrder order(f.attribute, f.type, 1);
+    const std::string grouped = SelectNotesFromPerspectiveQuery(&none, &order, {&order}).ToString();
     EXPECT_NO_THROW(Ids(grouped)) << grouped;
   }
   for (CriteriaMatching matching : {CriteriaMatching::All, CriteriaMatching::Any}) {

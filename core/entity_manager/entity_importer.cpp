@@ -304,10 +304,10 @@ const Uuid& EntityImporter::FindOrImportPerspective(const Uuid& id) {
   copy->SetPlotFields(plots);
   for (auto [get, set] : {std::pair{&Perspective::GetSortSpec, &Perspective::SetSortSpec},
                           std::pair{&Perspective::GetGroupSpec, &Perspective::SetGroupSpec}}) {
-    const OrderSpec* spec = (source->*get)();
-    if (spec == nullptr) continue;
-    DestroyingPtr<OrderSpec> made(CreateOrderSpec(FindOrImportAttribute(spec->GetAttributeId()),
-                                                  spec->GetValueType(), spec->GetDirection()));
+    const OrderSpec* order = (source->*get)();
+    if (order == nullptr) continue;
+    DestroyingPtr<OrderSpec> made(CreateOrderSpec(FindOrImportAttribute(order->GetAttributeId()),
+                                                  order->GetValueType(), order->GetDirection()));
     ((*copy).*set)(made.get());
   }
   CopyPerspectiveSettings(*source, *copy);

@@ -163,7 +163,7 @@ TEST_F(PerspectiveStorageTest, APerspectiveRoundTripsThroughTheNotebook) {
   EXPECT_TRUE(loaded->GetGroupSpec()->Equals(group));
   EXPECT_EQ(loaded->GetSortSpec(), nullptr);
 
-  // An update rewrites the child rows: one sort spec row, the group spec gone.
+  // An update rewrites the child rows: one sort order row, the grouping gone.
   const OrderSpecImpl sort(title, ValueType::Text, 0);
   loaded->SetSortSpec(&sort);
   loaded->SetGroupSpec(nullptr);

@@ -306,7 +306,7 @@ TEST_F(SearchStorageTest, FilterSessionsAndNoteListsComeFromTheRepositories) {
   }
   EXPECT_EQ(groups, (std::vector<std::string>{"Beta", "Alpha"}));
 
-  // Without a group spec there is no group value; the null section lists every section.
+  // Without a grouping there is no group value; the null section lists every section.
   DestroyingPtr<Perspective> plain(CreatePerspective(PerspectiveType::List));
   filtered.reset(manager->GetNoteRepository()->GetFilteredItems(NullUuid(), *plain));
   EXPECT_EQ(filtered->GetCurrent(), nullptr);

@@ -1,4 +1,4 @@
-// The exported creators of perspectives and order specs, and the column functions. No
+// The exported creators of perspectives and orderings, and the column functions. No
 // exception leaves them.
 #include <optional>
 

@@ -25,8 +25,8 @@ bool SameIdLists(const List<Uuid*>& a, const List<Uuid*>& b) {
   return SameItems(a, b, SameId);
 }
 
-DestroyingPtr<OrderSpec> CopyOf(const OrderSpec* spec) {
-  return DestroyingPtr<OrderSpec>(spec == nullptr ? nullptr : spec->Clone());
+DestroyingPtr<OrderSpec> CopyOf(const OrderSpec* order) {
+  return DestroyingPtr<OrderSpec>(order == nullptr ? nullptr : order->Clone());
 }
 
 }  // namespace
@@ -106,13 +106,13 @@ void PerspectiveImpl::SetPlotFields(const List<PlotField*>& plotFields) {
   DefinitionChanged();
 }
 
-void PerspectiveImpl::SetSortSpec(const OrderSpec* spec) {
-  sortSpec_ = CopyOf(spec);
+void PerspectiveImpl::SetSortSpec(const OrderSpec* order) {
+  sortSpec_ = CopyOf(order);
   DefinitionChanged();
 }
 
-void PerspectiveImpl::SetGroupSpec(const OrderSpec* spec) {
-  groupSpec_ = CopyOf(spec);
+void PerspectiveImpl::SetGroupSpec(const OrderSpec* order) {
+  groupSpec_ = CopyOf(order);
   DefinitionChanged();
 }
 

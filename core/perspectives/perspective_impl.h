@@ -1,7 +1,7 @@
 // The library's perspective. Its own and additional criteria lists report every change to it;
 // it then rebuilds the effective criteria (own first, then additional, under the own list's
 // matching) and reports the change. Setters that store an equal value stay silent, except the
-// two order-spec setters, which always report.
+// two ordering setters, which always report.
 #pragma once
 
 #include <memory>
@@ -60,9 +60,9 @@ class PerspectiveImpl : public Perspective,
   const List<PlotField*>& GetPlotFields() const override { return plotFields_; }
   void SetPlotFields(const List<PlotField*>& plotFields) override;
   const OrderSpec* GetSortSpec() const override { return sortSpec_.get(); }
-  void SetSortSpec(const OrderSpec* spec) override;
+  void SetSortSpec(const OrderSpec* order) override;
   const OrderSpec* GetGroupSpec() const override { return groupSpec_.get(); }
-  void SetGroupSpec(const OrderSpec* spec) override;
+  void SetGroupSpec(const OrderSpec* order) override;
   const List<Uuid*>& GetVisibleAttributes() const override { return visibleAttributes_; }
   void SetVisibleAttributes(const List<Uuid*>& attributeIds) override;
 

@@ -95,16 +95,16 @@ TEST(PerspectiveTest, SettersReportOnlyChanges) {
   perspective->SetType(PerspectiveType::Tree);
   EXPECT_EQ(listener.Take(), (Calls{"changed", "definition"}));
 
-  // The order-spec setters always report, even the same spec again.
-  const OrderSpecImpl spec(kA, ValueType::Text, 0);
-  perspective->SetSortSpec(&spec);
-  perspective->SetSortSpec(&spec);
+  // The ordering setters always report, even the same order again.
+  const OrderSpecImpl order(kA, ValueType::Text, 0);
+  perspective->SetSortSpec(&order);
+  perspective->SetSortSpec(&order);
   perspective->SetGroupSpec(nullptr);
   EXPECT_EQ(listener.Take(), (Calls{"changed", "definition", "changed", "definition", "changed",
                                     "definition"}));
   ASSERT_NE(perspective->GetSortSpec(), nullptr);
-  EXPECT_NE(perspective->GetSortSpec(), &spec);
-  EXPECT_TRUE(perspective->GetSortSpec()->Equals(spec));
+  EXPECT_NE(perspective->GetSortSpec(), &order);
+  EXPECT_TRUE(perspective->GetSortSpec()->Equals(order));
 
   auto& impl = dynamic_cast<PerspectiveImpl&>(*perspective);
   impl.SetNewPosition(3);
@@ -300,13 +300,13 @@ TEST(PerspectiveOptionsTest, WritesCompactSortedMembers) {
 }
 
 TEST(OrderSpecTest, EqualWhenAllThreePartsAre) {
-  const DestroyingPtr<OrderSpec> spec(CreateOrderSpec(kA, ValueType::Text, 1));
-  const DestroyingPtr<OrderSpec> clone(spec->Clone());
-  EXPECT_TRUE(*spec == *clone);
-  EXPECT_NE(&spec->GetAttributeId(), &clone->GetAttributeId());
-  EXPECT_TRUE(*spec != OrderSpecImpl(kB, ValueType::Text, 1));
-  EXPECT_TRUE(*spec != OrderSpecImpl(kA, ValueType::Number, 1));
-  EXPECT_TRUE(*spec != OrderSpecImpl(kA, ValueType::Text, 0));
+  const DestroyingPtr<OrderSpec> order(CreateOrderSpec(kA, ValueType::Text, 1));
+  const DestroyingPtr<OrderSpec> clone(order->Clone());
+  EXPECT_TRUE(*order == *clone);
+  EXPECT_NE(&order->GetAttributeId(), &clone->GetAttributeId());
+  EXPECT_TRUE(*order != OrderSpecImpl(kB, ValueType::Text, 1));
+  EXPECT_TRUE(*order != OrderSpecImpl(kA, ValueType::Number, 1));
+  EXPECT_TRUE(*order != OrderSpecImpl(kA, ValueType::Text, 0));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ const std::string kOrderSpecColumns = BuiltInTables::OrderSpecColumns;
 const std::string kPlotFieldColumns = BuiltInTables::PlotFieldColumns;
 const std::string kColumnListColumns = BuiltInTables::PerspectiveAttributeColumns;
 const std::string kCollation = BuiltInTables::CaseInsensitiveCollation;
-// Order specs are written at this place; one of each type is read back.
+// Orderings are written at this place; one of each type is read back.
 constexpr int32_t kOrderSpecPosition = 0;
 
 PerspectiveImpl& AsPerspective(Entity* entity) {
@@ -102,14 +102,14 @@ Entity* PerspectiveMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& 
 }
 
 DestroyingPtr<OrderSpec> PerspectiveMapper::LoadOrderSpec(const Uuid& perspectiveId,
-                                                          int32_t specType) {
+                                                          int32_t orderType) {
   Poco::Nullable<std::string> attributeId;
   Poco::Nullable<int32_t> valueType;
   Poco::Nullable<int32_t> direction;
   GetSession() << FormatSql(
-                      "SELECT attribute_id, value_type, direction FROM {order_spec} WHERE "
-                      "perspective_id='%s' AND spec_type=%u ORDER BY position LIMIT 1",
-                      UuidToStdString(perspectiveId), static_cast<unsigned>(specType)),
+      "SELECT attribute_id, value_type, direction FROM {order_spec} WHERE "
+      "perspective_id='%s' AND spec_type=%u ORDER BY position LIMIT 1",
+      UuidToStdString(perspectiveId), static_cast<unsigned>(orderType)),
       into(attributeId), into(valueType), into(direction), now;
   if (attributeId.isNull() || valueType.isNull() || direction.isNull()) return nullptr;
   return DestroyingPtr<OrderSpec>(new OrderSpecImpl(
@@ -213,18 +213,18 @@ void PerspectiveMapper::InsertChildRows(const Perspective& perspective) {
   InsertOrderSpec(id, perspective.GetSortSpec(), kSortSpecType);
 }
 
-void PerspectiveMapper::InsertOrderSpec(const std::string& id, const OrderSpec* spec,
-                                        int32_t specType) {
-  if (spec == nullptr) return;
-  const std::string attributeId = UuidToStdString(spec->GetAttributeId());
-  const int32_t valueType = static_cast<int32_t>(spec->GetValueType());
-  const int32_t direction = spec->GetDirection();
+void PerspectiveMapper::InsertOrderSpec(const std::string& id, const OrderSpec* order,
+                                        int32_t orderType) {
+  if (order == nullptr) return;
+  const std::string attributeId = UuidToStdString(order->GetAttributeId());
+  const int32_t valueType = static_cast<int32_t>(order->GetValueType());
+  const int32_t direction = order->GetDirection();
   const int32_t position = kOrderSpecPosition;
   GetSession() << FormatSql(
-                      "INSERT INTO {order_spec} (%s)         VALUES(:perspectiveId, "
-                      ":attributeId, :valueType, :direction, :specType, :position)",
-                      kOrderSpecColumns),
-      bind(id), bind(attributeId), bind(valueType), bind(direction), bind(specType),
+      "INSERT INTO {order_spec} (%s)         VALUES(:perspectiveId, "
+      ":attributeId, :valueType, :direction, :orderType, :position)",
+      kOrderSpecColumns),
+      bind(id), bind(attributeId), bind(valueType), bind(direction), bind(orderType),
       bind(position), now;
 }
 

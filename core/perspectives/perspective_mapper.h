@@ -1,4 +1,4 @@
-// The data mapper of perspectives: the perspective row, its order specs, plot fields and columns
+// The data mapper of perspectives: the perspective row, its orderings, plot fields and columns
 // in their own tables, and its own criteria list through the criteria-list mapper. Positions
 // order the perspectives of one section (those of no section form one group of their own);
 // they need not be contiguous. An update rewrites every child row and the criteria list.
@@ -62,11 +62,11 @@ class PerspectiveMapper : public AbstractMapper {
   void ChangeId(const Uuid& oldId, const Uuid& newId);
 
  private:
-  DestroyingPtr<OrderSpec> LoadOrderSpec(const Uuid& perspectiveId, int32_t specType);
+  DestroyingPtr<OrderSpec> LoadOrderSpec(const Uuid& perspectiveId, int32_t orderType);
   std::unique_ptr<PlotFieldList> LoadPlotFields(const Uuid& perspectiveId);
   std::unique_ptr<AttributeIdList> LoadVisibleAttributes(const Uuid& perspectiveId);
   void InsertChildRows(const Perspective& perspective);
-  void InsertOrderSpec(const std::string& id, const OrderSpec* spec, int32_t specType);
+  void InsertOrderSpec(const std::string& id, const OrderSpec* order, int32_t orderType);
 
   PerspectiveEventListener* listener_;
   CriteriaListMapper criteriaLists_;

@@ -64,7 +64,7 @@ const std::vector<PocoUuid>& FixedIdTable() {
 const Uuid& System(int32_t index) { return GetSystemAttributeId(index); }
 const Uuid& Virtual(int32_t index) { return GetVirtualAttributeId(index); }
 
-struct CriterionSpec {
+struct CriterionSetting {
   const Uuid& attributeId;
   Condition condition;
   ValueType type;
@@ -73,7 +73,7 @@ struct CriterionSpec {
   bool hasBoolean = false;
 };
 
-struct OrderSpecSpec {
+struct OrderSetting {
   const Uuid& attributeId;
   ValueType type;
   int32_t direction;
@@ -83,9 +83,9 @@ struct Settings {
   const char* title;
   uint16_t iconIndex;
   bool matchAny;
-  std::vector<CriterionSpec> criteria;
-  std::optional<OrderSpecSpec> sortSpec;
-  std::optional<OrderSpecSpec> groupSpec;
+  std::vector<CriterionSetting> criteria;
+  std::optional<OrderSetting> sortSpec;
+  std::optional<OrderSetting> groupSpec;
   const Uuid* shownColumn;
 };
 
@@ -98,56 +98,80 @@ std::optional<Settings> SettingsOf(SystemPerspective value) {
   constexpr int32_t kDesc = OrderSpecImpl::kDescending;
   switch (value) {
     case SystemPerspective::Recent:
-      return Settings{"Recent", 6, false, {{System(S::Updated), C::Last7Days, T::DateTime}},
-                      OrderSpecSpec{System(S::Updated), T::DateTime, kDesc}, std::nullopt,
+      return Settings{"Recent",
+                      6,
+                      false,
+                      {{System(S::Updated), C::Last7Days, T::DateTime}},
+                      OrderSetting{System(S::Updated), T::DateTime, kDesc},
+                      std::nullopt,
                       &System(S::Updated)};
     case SystemPerspective::Tagged:
-      return Settings{"Tagged", 2, false, {{System(S::Tags), C::IsNotEmpty, T::Text}},
-                      OrderSpecSpec{System(S::Title), T::Text, kAsc},
-                      OrderSpecSpec{System(S::Tags), T::TagCollection, kAsc}, nullptr};
+      return Settings{"Tagged",
+                      2,
+                      false,
+                      {{System(S::Tags), C::IsNotEmpty, T::Text}},
+                      OrderSetting{System(S::Title), T::Text, kAsc},
+                      OrderSetting{System(S::Tags), T::TagCollection, kAsc},
+                      nullptr};
     case SystemPerspective::Tasks:
-      return Settings{"Tasks", 8, false,
+      return Settings{"Tasks",
+                      8,
+                      false,
                       {{Virtual(V::IsTask), C::Is, T::Boolean, true, true},
                        {System(S::CompletedAt), C::IsEmpty, T::DateTime}},
-                      OrderSpecSpec{System(S::DueDate), T::DateTime, kAsc}, std::nullopt,
+                      OrderSetting{System(S::DueDate), T::DateTime, kAsc},
+                      std::nullopt,
                       &System(S::DueDate)};
     case SystemPerspective::Overdue:
-      return Settings{"Overdue", 4, false,
+      return Settings{"Overdue",
+                      4,
+                      false,
                       {{System(S::CompletedAt), C::IsEmpty, T::DateTime},
                        {System(S::DueDate), C::BeforeToday, T::DateTime}},
-                      OrderSpecSpec{System(S::DueDate), T::DateTime, kAsc}, std::nullopt,
+                      OrderSetting{System(S::DueDate), T::DateTime, kAsc},
+                      std::nullopt,
                       &System(S::DueDate)};
     case SystemPerspective::Reminders:
-      return Settings{"Reminders", 5, false,
+      return Settings{"Reminders",
+                      5,
+                      false,
                       {{System(S::ReminderAt), C::IsNotEmpty, T::DateTime}},
-                      OrderSpecSpec{System(S::ReminderAt), T::DateTime, kDesc}, std::nullopt,
+                      OrderSetting{System(S::ReminderAt), T::DateTime, kDesc},
+                      std::nullopt,
                       &System(S::ReminderAt)};
     case SystemPerspective::Attachments:
-      return Settings{"Attachments", 9, true,
+      return Settings{"Attachments",
+                      9,
+                      true,
                       {{System(S::Attachments), C::IsNotEmpty, T::ResourceCollection},
                        {System(S::ExternalContent), C::IsNotEmpty, T::ResourceCollection}},
-                      OrderSpecSpec{Virtual(V::Size), T::Number, kDesc},
-                      OrderSpecSpec{Virtual(V::Size), T::Number, kDesc}, &Virtual(V::Size)};
+                      OrderSetting{Virtual(V::Size), T::Number, kDesc},
+                      OrderSetting{Virtual(V::Size), T::Number, kDesc},
+                      &Virtual(V::Size)};
     case SystemPerspective::Completed:
-      return Settings{"Completed", 3, false,
+      return Settings{"Completed",
+                      3,
+                      false,
                       {{System(S::CompletedAt), C::IsNotEmpty, T::DateTime}},
-                      OrderSpecSpec{System(S::CompletedAt), T::DateTime, kDesc}, std::nullopt,
+                      OrderSetting{System(S::CompletedAt), T::DateTime, kDesc},
+                      std::nullopt,
                       &System(S::CompletedAt)};
     default:
       return std::nullopt;
   }
 }
 
-DestroyingPtr<Criterion> MakeCriterion(const CriterionSpec& spec) {
-  if (spec.hasBoolean) {
+DestroyingPtr<Criterion> MakeCriterion(const CriterionSetting& setting) {
+  if (setting.hasBoolean) {
     return DestroyingPtr<Criterion>(
-        CreateBooleanCriterion(spec.attributeId, spec.condition, spec.boolean));
+        CreateBooleanCriterion(setting.attributeId, setting.condition, setting.boolean));
   }
-  return DestroyingPtr<Criterion>(CreateEmptyCriterion(spec.attributeId, spec.condition, spec.type));
+  return DestroyingPtr<Criterion>(
+      CreateEmptyCriterion(setting.attributeId, setting.condition, setting.type));
 }
 
-void SetOrderSpec(Perspective& perspective, const OrderSpecSpec& spec, bool group) {
-  const OrderSpecImpl orderSpec(spec.attributeId, spec.type, spec.direction);
+void SetOrderSpec(Perspective& perspective, const OrderSetting& setting, bool group) {
+  const OrderSpecImpl orderSpec(setting.attributeId, setting.type, setting.direction);
   if (group) {
     perspective.SetGroupSpec(&orderSpec);
   } else {
@@ -193,8 +217,8 @@ void SetupSystemPerspective(SystemPerspective value, Perspective* perspective) {
   perspective->SetVisibility(kSystemVisibility);
   perspective->SetIconIndex(settings->iconIndex);
   if (settings->matchAny) perspective->GetCriteria().SetMatching(CriteriaMatching::Any);
-  for (const CriterionSpec& spec : settings->criteria) {
-    perspective->GetCriteria().Add(*MakeCriterion(spec));
+  for (const CriterionSetting& setting : settings->criteria) {
+    perspective->GetCriteria().Add(*MakeCriterion(setting));
   }
   if (settings->groupSpec) SetOrderSpec(*perspective, *settings->groupSpec, true);
   if (settings->sortSpec) SetOrderSpec(*perspective, *settings->sortSpec, false);

@@ -36,7 +36,7 @@ class FilteredItemImpl : public FilteredItem {
 
 class FilteredItemEnumeratorImpl : public Enumerator<const FilteredItem*> {
  public:
-  // The statement text is complete (placeholders expanded); the group spec is cloned when not
+  // The statement text is complete (placeholders expanded); the grouping is cloned when not
   // null, and then every item carries the value of the statement's "g1" column.
   FilteredItemEnumeratorImpl(Poco::Data::Session& session, std::string statement,
                              const OrderSpec* groupSpec);

@@ -23,7 +23,7 @@ class NoteFilterQueries {
   virtual std::string SelectNotes(const CriteriaList& criteria) const = 0;
   // The ids (column "id") of the notes the perspective shows, within the section unless it is
   // null, with the group key as column "g1" when the perspective groups; ordered by the group,
-  // then the order spec (when not null), then the perspective's sort spec.
+  // then the ordering (when not null), then the perspective's sort order.
   virtual std::string SelectPerspectiveNotes(const Perspective& perspective,
                                              const OrderSpec* order,
                                              const Uuid& sectionId) const = 0;

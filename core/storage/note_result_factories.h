@@ -30,7 +30,7 @@ class NoteResultFactories {
   virtual FilterSession* CreateFilterSession(const std::string& query, int32_t columnKind,
                                              bool keepTerms, const Uuid& sectionId,
                                              const std::string& suffix) = 0;
-  // Every section for the null section id. The perspective and the order spec are read at
+  // Every section for the null section id. The perspective and the ordering are read at
   // creation only.
   virtual Enumerator<const FilteredItem*>* CreateFilteredItemEnumerator(
       const Uuid& sectionId, const Perspective& perspective, const OrderSpec* order) = 0;
