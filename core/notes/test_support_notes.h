@@ -86,51 +86,16 @@ class NotebookFixture;
 // The id text of test note n: "0e000000-0000-4000-8000-" and n in twelve digits.
 std::string NoteId(int n);
 
-// Finds notes through the mapper and registers changed notes, as the real repository does.
-class FakeNoteRepository : public NoteRepository, public NoteEventListener {
+// Finds notes through the mapper and registers changed notes, as the real repository does;
+// every other query is the inert one.
+class FakeNoteRepository : public InertNoteRepository, public NoteEventListener {
  public:
   explicit FakeNoteRepository(NotebookFixture& fixture) : fixture_(fixture) {}
-  void Destroy() override {}
-  EntityManager* GetEntityManager() const override { return nullptr; }
   void Add(Note* note) override;
   void Remove(Note* note) override;
   Note* Find(const Uuid& id) override;
-  DestroyableList<Note*>* GetNotesReferencingResource(const Uuid&) override { return nullptr; }
-  DestroyableList<Note*>* GetTemplateNotes() override { return nullptr; }
-  Note* GetFirstTopLevelNote(const Uuid&) override { return nullptr; }
-  uint32_t CountTopLevelNotes() override { return 0; }
-  int32_t GetMaxTreeDepth() override { return 0; }
-  bool HasNestedNotes(const Uuid&) override { return false; }
-  bool ExistNotesMatching(const CriteriaList&) override { return false; }
-  uint32_t CountNotesInSection(const Uuid&) override { return 0; }
-  uint32_t CountNotesMatching(const CriteriaList&) override { return 0; }
-  uint32_t CountNotesMatchingInSection(const CriteriaList&, const Uuid&) override { return 0; }
-  Enumerator<Note*>* GetAllNotes() override { return nullptr; }
-  Enumerator<Note*>* GetNotesWithContent() override { return nullptr; }
-  Enumerator<Note*>* GetNotesWithoutTemplateName() override { return nullptr; }
-  Enumerator<Note*>* GetNotesOfCloneGroup(const Uuid&) override { return nullptr; }
-  Enumerator<Note*>* GetNotesMatching(const CriteriaList&) override { return nullptr; }
-  Enumerator<Note*>* GetNotesWithTag(const String&) override { return nullptr; }
-  Enumerator<Note*>* GetNotesWithAnyTag(const Collection<String*>&) override { return nullptr; }
-  Enumerator<const TreeItem*>* GetTreeItems(const Uuid&, const Uuid&) override { return nullptr; }
-  Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid&, const Perspective&) override {
-    return nullptr;
-  }
-  Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid&, const Perspective&,
-                                                    const OrderSpec&) override {
-    return nullptr;
-  }
-  Enumerator<const HeadingItem*>* GetHeadingItems(const Uuid&) override { return nullptr; }
-  Enumerator<const SearchItem*>* SearchItems(const String&, const Uuid&) override {
-    return nullptr;
-  }
-  Enumerator<const SearchItem*>* SearchItems(const String&, const Uuid&, int32_t) override {
-    return nullptr;
-  }
-  uint32_t CountChildNotes(const Uuid&) override { return 0; }
   int32_t GetLevelForNote(const Uuid& noteId) override;
   uint64_t GetStoredPosition(const Uuid& noteId) override;
-  String* GetTreePath(const Uuid&) override { return nullptr; }
   uint64_t GetFirstChildPosition(const Uuid& parentId, const Uuid& sectionId) override;
   uint64_t GetLastChildPosition(const Uuid& parentId, const Uuid& sectionId) override;
 
