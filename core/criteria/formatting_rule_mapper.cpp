@@ -8,6 +8,7 @@
 #include "api/character_formatting.h"
 #include "api/formatting_rule_repository.h"
 #include "api/object_deleter.h"
+#include "base/implementation_of.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "criteria/formatting_rule_impl.h"
@@ -28,10 +29,7 @@ using NullableText = Poco::Nullable<std::string>;
 using NullableUnsigned = Poco::Nullable<uint32_t>;
 
 FormattingRuleImpl& AsRule(Entity* entity) {
-  auto* rule = dynamic_cast<FormattingRuleImpl*>(entity);
-  if (rule == nullptr)
-    throw Poco::InvalidArgumentException("not a formatting rule of this library");
-  return *rule;
+  return ImplementationOf<FormattingRuleImpl>(entity, "formatting rule");
 }
 
 NullableText SectionText(const FormattingRule& rule) {

@@ -7,6 +7,7 @@
 #include "api/domain_events.h"
 #include "api/entity_manager.h"
 #include "base/boundary_guard.h"
+#include "base/implementation_of.h"
 #include "criteria/formatting_rule_impl.h"
 #include "criteria/formatting_rule_mapper.h"
 #include "storage/domain_event_manager_impl.h"
@@ -16,10 +17,7 @@ namespace KestrinCore {
 namespace {
 
 FormattingRuleImpl& Impl(FormattingRule* rule) {
-  auto* impl = dynamic_cast<FormattingRuleImpl*>(rule);
-  if (impl == nullptr)
-    throw Poco::InvalidArgumentException("not a formatting rule of this library");
-  return *impl;
+  return ImplementationOf<FormattingRuleImpl>(rule, "formatting rule");
 }
 
 }  // namespace

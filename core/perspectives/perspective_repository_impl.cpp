@@ -6,6 +6,7 @@
 #include "api/entity_manager.h"
 #include "api/unit_of_work.h"
 #include "base/boundary_guard.h"
+#include "base/implementation_of.h"
 #include "perspectives/perspective_impl.h"
 #include "perspectives/perspective_mapper.h"
 #include "storage/repository_steps.h"
@@ -14,9 +15,7 @@ namespace KestrinCore {
 namespace {
 
 PerspectiveImpl& AsPerspective(Perspective* perspective) {
-  auto* impl = dynamic_cast<PerspectiveImpl*>(perspective);
-  if (impl == nullptr) throw Poco::InvalidArgumentException("not a perspective of this library");
-  return *impl;
+  return ImplementationOf<PerspectiveImpl>(perspective, "perspective");
 }
 
 }  // namespace

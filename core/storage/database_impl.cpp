@@ -8,20 +8,18 @@
 #include <Poco/Data/Statement.h>
 #include <Poco/Exception.h>
 
+#include "base/boundary_guard.h"
+#include "base/implementation_of.h"
+#include "base/string_impl.h"
 #include "storage/connection_impl.h"
 #include "storage/poco_large_object.h"
-#include "base/string_impl.h"
-#include "base/boundary_guard.h"
-#include "base/boundary_guard.h"
 
 namespace KestrinCore {
 
 namespace {
 
 Poco::Data::Session& SessionOf(Connection* connection) {
-  auto* impl = dynamic_cast<ConnectionImpl*>(connection);
-  if (impl == nullptr) throw Poco::InvalidArgumentException("not a connection of this library");
-  return impl->GetSession();
+  return ImplementationOf<ConnectionImpl>(connection, "connection").GetSession();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <Poco/Nullable.h>
 
 #include "api/object_deleter.h"
+#include "base/implementation_of.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "schema/built_in_tables.h"
@@ -25,9 +26,7 @@ using Poco::Data::Keywords::use;
 namespace {
 
 TextStyleImpl& AsStyle(Entity* entity) {
-  auto* style = dynamic_cast<TextStyleImpl*>(entity);
-  if (style == nullptr) throw Poco::InvalidArgumentException("not a text style of this library");
-  return *style;
+  return ImplementationOf<TextStyleImpl>(entity, "text style");
 }
 
 std::string Cell(Poco::Data::RecordSet& rows, const std::string& column) {

@@ -13,6 +13,7 @@
 #include "api/unit_of_work.h"
 #include "base/boundary_guard.h"
 #include "base/fallible_impl.h"
+#include "base/implementation_of.h"
 #include "base/poco_uuid.h"
 #include "base/release_policy.h"
 #include "base/set_collection.h"
@@ -34,9 +35,7 @@ constexpr int kMaxCascadeDepth = 10;
 bool SameId(const Uuid& a, const Uuid& b) { return PocoValueOf(a) == PocoValueOf(b); }
 
 TextStyleImpl& Impl(TextStyle* style) {
-  auto* impl = dynamic_cast<TextStyleImpl*>(style);
-  if (impl == nullptr) throw Poco::InvalidArgumentException("not a text style of this library");
-  return *impl;
+  return ImplementationOf<TextStyleImpl>(style, "text style");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "api/object_deleter.h"
 #include "api/section_group.h"
+#include "base/implementation_of.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/unicode.h"
@@ -25,11 +26,7 @@ using Poco::Data::Keywords::use;
 
 namespace {
 
-TagImpl& AsTag(Entity* entity) {
-  auto* tag = dynamic_cast<TagImpl*>(entity);
-  if (tag == nullptr) throw Poco::InvalidArgumentException("not a tag of this library");
-  return *tag;
-}
+TagImpl& AsTag(Entity* entity) { return ImplementationOf<TagImpl>(entity, "tag"); }
 
 }  // namespace
 

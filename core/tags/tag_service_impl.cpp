@@ -15,6 +15,7 @@
 #include "api/value.h"
 #include "api/values.h"
 #include "base/boundary_guard.h"
+#include "base/implementation_of.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/unicode.h"
@@ -26,11 +27,7 @@
 namespace KestrinCore {
 namespace {
 
-TagImpl& Impl(Tag* tag) {
-  auto* impl = dynamic_cast<TagImpl*>(tag);
-  if (impl == nullptr) throw Poco::InvalidArgumentException("not a tag of this library");
-  return *impl;
-}
+TagImpl& Impl(Tag* tag) { return ImplementationOf<TagImpl>(tag, "tag"); }
 
 bool SameId(const Uuid& a, const Uuid& b) { return PocoValueOf(a) == PocoValueOf(b); }
 
