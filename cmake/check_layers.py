@@ -10,7 +10,8 @@ import os
 import re
 import sys
 
-APP_ORDER = ("platform base startup settings sessions commands mainwindow views panes editor "
+APP_ORDER = ("platform base bridge logging net widgets startup settings spelling shortcuts sessions "
+             "commands mainwindow views panes editor "
              "info import export services forms").split()
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.MULTILINE)
 MAY_INCLUDE = re.compile(r'kestrin_may_include\(([^)]*)\)')

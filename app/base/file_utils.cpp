@@ -16,7 +16,6 @@
 
 #include "base/exceptions.h"
 #include "base/legacy_encoding.h"
-#include "base/shared_types.h"
 #include "platform/string_list.h"
 
 namespace Kestrin {
@@ -27,7 +26,6 @@ constexpr uint64_t kMemoryMargin = 67108864;
 constexpr uint64_t kMemoryFigure = 2147483647;
 constexpr int kMemoryRegions = 3;
 constexpr int kMaxPath = 259;
-constexpr int kUniqueFolderNameLength = 10;
 
 // The canonical form of a path whose last steps may not exist yet: the existing part resolved
 // through links, the rest appended as written (already free of "..").
@@ -271,12 +269,6 @@ QString GetShortPathForLongFile(const QString& path) {
   const QString extension = dot < 0 ? QString() : name.mid(dot);
   if (folder.size() + extension.size() + 8 >= kMaxPath + 1) return path;
   return folder + base.left(kMaxPath - folder.size() - extension.size()) + extension;
-}
-
-QString MakeUniqueFolderForFile(const QString& parentFolder, const QString& fileName) {
-  const QString base = QFileInfo(fileName).completeBaseName();
-  return WithSlash(parentFolder) + base.left(kUniqueFolderNameLength) + u'-' +
-         GenerateUuidString() + u'/';
 }
 
 QString LoadUtf8OrAnsiTextFile(const QString& fileName) {

@@ -61,8 +61,6 @@ QString ResolveFileName(const QString& name, const QString& defaultFolder,
                         const QString& defaultExtension);
 // A path over 259 characters with its base name cut so the whole is 259, extension kept.
 QString GetShortPathForLongFile(const QString& path);
-// parent + the first ten characters of the file's base name + "-" + a new UUID + "/".
-QString MakeUniqueFolderForFile(const QString& parentFolder, const QString& fileName);
 
 // Text files
 // UTF-16 with a byte-order mark, else UTF-8, else legacy text; empty on failure.

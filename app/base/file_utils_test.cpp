@@ -59,9 +59,6 @@ TEST(FileUtilsTest, PathsAndNames) {
   EXPECT_FALSE(SamePath(QStringLiteral("/A/b"), QStringLiteral("/a/b")));
   EXPECT_EQ(RemoveLeadingDot(QString()), QString());
   EXPECT_EQ(RemoveLeadingDot(QStringLiteral("..x")), QStringLiteral(".x"));
-  const QString unique = MakeUniqueFolderForFile(QStringLiteral("/t"), QStringLiteral("/x/Some long name.hjt"));
-  EXPECT_TRUE(unique.startsWith(QStringLiteral("/t/Some long -"))) << unique.toStdString();
-  EXPECT_EQ(unique.size(), QStringLiteral("/t/Some long -").size() + 36 + 1);
   EXPECT_EQ(ResolveFileName(QStringLiteral("Notes"), QStringLiteral("/docs"), QStringLiteral("knb")),
             QStringLiteral("/docs/Notes.knb"));
 }

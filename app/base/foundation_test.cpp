@@ -1,17 +1,9 @@
-// The foundation types: dispatchers, the application update depth, expiring values, timing and
-// the exception messages.
+// The foundation types: dispatchers, scoped updates and the exception messages.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QWidget>
-
-#include "base/app_update.h"
-#include "base/diagnostics.h"
 #include "base/event_dispatcher.h"
 #include "base/exceptions.h"
-#include "base/expiring_value.h"
 #include "base/scoped_update.h"
-#include "base/test_application.h"
 
 namespace Kestrin {
 namespace {
@@ -92,47 +84,6 @@ TEST(ScopedUpdateTest, EndsTheBatchOnEveryPath) {
   }
   EXPECT_EQ(batch.depth, 0);
   EXPECT_EQ(batch.ends, 1);
-}
-
-TEST(AppUpdateTest, NestedGuardsKeepUpdatingUntilTheOutermostEnds) {
-  EnsureTestApplication();
-  QWidget window;
-  window.show();
-  {
-    ScopedAppUpdate outer(&window);
-    EXPECT_FALSE(window.updatesEnabled());
-    {
-      ScopedAppUpdate inner;
-      EXPECT_EQ(GetAppUpdateDepth(), 2);
-    }
-    EXPECT_TRUE(IsAppUpdating());
-  }
-  EXPECT_FALSE(IsAppUpdating());
-  EXPECT_TRUE(window.updatesEnabled());
-  // An extra end at depth 0 leaves it at 0.
-  EndAppUpdate();
-  EXPECT_EQ(GetAppUpdateDepth(), 0);
-}
-
-TEST(ExpiringValueTest, ServesTheValueForItsLifetimeOnly) {
-  using Clock = ExpiringValue<bool>::Clock;
-  ExpiringValue<bool> value(300);
-  const Clock::time_point start = Clock::now();
-  EXPECT_TRUE(value.GetAt(start).IsNull());
-  value.SetAt(true, start);
-  EXPECT_EQ(value.GetAt(start + std::chrono::milliseconds(300)).GetValue(), true);
-  EXPECT_TRUE(value.GetAt(start + std::chrono::milliseconds(301)).IsNull());
-  value.Set(false);
-  EXPECT_FALSE(value.Get().IsNull());
-}
-
-TEST(DiagnosticsTest, FormatsTheTimingOfAnUnnamedOperation) {
-  StartTiming();
-  const QString text = FormatTiming(QString());
-  EXPECT_TRUE(text.startsWith(QStringLiteral("Operation took "))) << text.toStdString();
-  EXPECT_TRUE(text.endsWith(QStringLiteral(" milliseconds.")));
-  EXPECT_TRUE(FormatTiming(QStringLiteral("Refresh")).startsWith(QStringLiteral("Refresh took ")));
-  EXPECT_THROW(RaiseTestException(), std::exception);
 }
 
 TEST(ExceptionsTest, NamedExceptionsCarryTheirClassName) {

@@ -10,8 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "api/app_link.h"
-#include "base/core_strings.h"
 #include "base/exceptions.h"
 #include "base/fixed_names.h"
 #include "platform/command_line.h"
@@ -96,13 +94,6 @@ bool IsCommandLineSwitch(const QString& argument) {
     if (argument == commandSwitch || argument == LongForm(commandSwitch)) return true;
   }
   return false;
-}
-
-QString FindFirstAppLinkArgument() {
-  for (const QString& argument : GetCommandLineArguments()) {
-    if (LooksLikeAppLink(*ToCoreString(argument))) return argument;
-  }
-  return QString();
 }
 
 QString FindFirstNonSwitchArgument() {

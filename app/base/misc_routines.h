@@ -34,8 +34,6 @@ bool WriteBase64DataToFile(const std::string& dataUrl, const QString& filePath);
 // The command-line switches: "/m", "/ja", "/jq", "/jw" and "/je", each also accepted written with
 // "--" ("--ja"). On this system a path begins with "/", so any other argument is not a switch.
 bool IsCommandLineSwitch(const QString& argument);
-// The first argument that looks like an app link; empty when none.
-QString FindFirstAppLinkArgument();
 // The first argument that is not a switch; empty when none.
 QString FindFirstNonSwitchArgument();
 // Whether an argument is the switch, as written or in its "--" form (case-sensitive).

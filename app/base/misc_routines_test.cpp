@@ -75,12 +75,10 @@ TEST(MiscRoutinesTest, SwitchesAreExactAndPathsAreNotSwitches) {
   EXPECT_TRUE(HasCommandLineSwitch(QStringLiteral("/jq")));
   EXPECT_FALSE(HasCommandLineSwitch(QStringLiteral("/ja")));
   EXPECT_EQ(FindFirstNonSwitchArgument(), QStringLiteral("/home/user/Unfiled Notes.knb"));
-  EXPECT_EQ(FindFirstAppLinkArgument(), QStringLiteral("kestrinapp://note-id=x"));
 
   SetCommandLineArguments({QStringLiteral("/JA"), QStringLiteral("/jaa")});
   EXPECT_FALSE(HasCommandLineSwitch(QStringLiteral("/ja")));
   EXPECT_EQ(FindFirstNonSwitchArgument(), QStringLiteral("/JA"));
-  EXPECT_TRUE(FindFirstAppLinkArgument().isEmpty());
 
   SetCommandLineArguments({});
   EXPECT_TRUE(FindFirstNonSwitchArgument().isEmpty());

@@ -3,12 +3,6 @@
 #include <QDir>
 #include <QStandardPaths>
 
-#include "api/core_values.h"
-#include "api/mixins.h"
-#include "api/object_deleter.h"
-#include "base/auto_string.h"
-#include "base/exceptions.h"
-
 namespace Kestrin {
 namespace {
 
@@ -31,12 +25,5 @@ QString GetStartupFolder() {
 }
 
 QString GetTempFolder() { return WithTrailingSlash(QDir::tempPath()); }
-
-QString GenerateUuidString() {
-  const KestrinCore::DestroyingPtr<KestrinCore::Uuid> id(CreateRandomUuid());
-  const auto* stringable = dynamic_cast<const KestrinCore::Stringable*>(id.get());
-  if (!stringable) throw InvalidOperationException();
-  return AutoString(stringable->ToString()).ToString();
-}
 
 }  // namespace Kestrin

@@ -1,25 +1,10 @@
-// Small declarations that many modules share: system folders, new identifier texts, the saved
-// position of a form, the base of background services and the progress indicators.
+// Small declarations that many modules share: system folders, the base of background services
+// and the progress indicators.
 #pragma once
 
 #include <QString>
 
-#include "api/nullable.h"
-#include "base/dip.h"
-
 namespace Kestrin {
-
-// A form's normal position in device-independent pixels. Nothing clamps the edges.
-struct FormPlacement {
-  DIP left{0};
-  DIP top{0};
-  DIP right{0};
-  DIP bottom{0};
-  KestrinCore::Nullable<bool> maximized;
-
-  DIP GetWidth() const { return right - left; }
-  DIP GetHeight() const { return bottom - top; }
-};
 
 // The base of the program's background services; a disabled service keeps its timers but they
 // do nothing.
@@ -53,7 +38,5 @@ QString GetMyDocumentsFolder();
 QString GetStartupFolder();
 // The system's temporary folder, with a trailing "/".
 QString GetTempFolder();
-// A new random identifier as 36 lower-case characters.
-QString GenerateUuidString();
 
 }  // namespace Kestrin

@@ -23,11 +23,7 @@ bool EndsWithPathDelimiter(const QString& text);
 bool UrlHasProtocol(const QString& url, const QString& protocol);
 // The text parses as a URI and its query splits into parameters.
 bool IsParsableUri(const QString& text);
-// A web or mail address, an app link, a file URL or any "x://" text; with webOnly only web
-// addresses (http, https, www., gopher, ftp, telnet) count.
-bool IsUrl(const QString& text, bool webOnly);
 
-QString FilePathToUri(const QString& filePath);
 // The local path of a file URL; any other text unchanged.
 QString FileUrlToPath(const QString& url);
 QString UrlDecode(const QString& text);

@@ -46,22 +46,6 @@ TEST(UrlUtilsTest, Classification) {
   EXPECT_TRUE(HasUrlScheme(QStringLiteral("mailto:a@b")));
   EXPECT_FALSE(HasUrlScheme(QStringLiteral("a/b:c")));
   EXPECT_TRUE(IsFileUrl(QStringLiteral("FILE:///tmp/x")));
-
-  struct Case {
-    const char* text;
-    bool any;
-    bool webOnly;
-  };
-  const Case cases[] = {
-      {"www.example.com", true, true},       {"mailto:a@b.c", true, false},
-      {"http://a.b/\r\nc", false, false},    {"a://b", true, false},
-      {"HTTP://X.Y", true, true},            {"", false, false},
-      {"kestrinapp://note-id=1", true, false}, {"plain words", false, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(IsUrl(S(c.text), false), c.any) << c.text;
-    EXPECT_EQ(IsUrl(S(c.text), true), c.webOnly) << c.text;
-  }
 }
 
 TEST(UrlUtilsTest, DataUrlMediaTypes) {
@@ -102,7 +86,6 @@ TEST(UrlUtilsTest, FileUrlsAndQueryParameters) {
   const QString longPath = QStringLiteral("/tmp/") + QString(300, u'x');
   EXPECT_EQ(FileUrlToPath(QStringLiteral("file://") + longPath), longPath);
   EXPECT_EQ(FileUrlToPath(QStringLiteral("file:///tmp/a%20b.txt")), QStringLiteral("/tmp/a b.txt"));
-  EXPECT_TRUE(FilePathToUri(QStringLiteral("/tmp/a b.txt")).startsWith(QStringLiteral("file:")));
 
   const QString url = QStringLiteral("http://app/editor?key=a%20b&render=markdown&key=2");
   EXPECT_EQ(GetUrlQueryParameter(url, "key"), QStringLiteral("a b"));

@@ -4,9 +4,6 @@
 
 #include <vector>
 
-#include "api/html_entities.h"
-#include "base/auto_string.h"
-#include "base/core_strings.h"
 #include "base/string_utils.h"
 
 namespace Kestrin {
@@ -59,13 +56,6 @@ bool Html5Printer::CompactMode(const XMLElement& element) {
   return std::string_view(element.Name()) == "pre" || compact_;
 }
 
-bool TitleFinder::VisitEnter(const XMLElement& element, const tinyxml2::XMLAttribute*) {
-  if (std::string_view(element.Name()) != "title") return true;
-  const char* text = element.GetText();
-  title_ = DecodeHtmlEntitiesString(text ? QString::fromUtf8(text) : QString());
-  return false;
-}
-
 bool TinyXmlIdFinder::VisitExit(const XMLElement& element) {
   if (found_) return false;
   const char* id = element.Attribute("id");
@@ -74,16 +64,6 @@ bool TinyXmlIdFinder::VisitExit(const XMLElement& element) {
     return false;
   }
   return true;
-}
-
-QString DecodeHtmlEntitiesString(const QString& text) {
-  return AutoString(DecodeHtmlEntities(*ToCoreString(text))).ToString();
-}
-
-bool FindHtmlTitle(TitleFinder& finder, const XMLNode& node) {
-  finder.SetTitle(QString());
-  node.Accept(&finder);
-  return !finder.GetTitle().isEmpty();
 }
 
 const XMLElement* FindElementById(const XMLNode& node, const QString& id) {

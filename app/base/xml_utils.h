@@ -1,4 +1,4 @@
-// HTML over the tinyxml2 DOM: finding a page's title, an element by id and the class test of an
+// HTML over the tinyxml2 DOM: finding an element by id and the class test of an
 // element for the importers, and building and printing HTML5 pages for the exports. Texts are
 // the program's UTF-16 texts; the DOM holds UTF-8.
 #pragma once
@@ -27,18 +27,6 @@ class Html5Printer : public tinyxml2::XMLPrinter {
   bool compact_;
 };
 
-// Takes the text of the first element named exactly "title", entities decoded.
-class TitleFinder : public tinyxml2::XMLVisitor {
- public:
-  bool VisitEnter(const tinyxml2::XMLDocument&) override { return true; }
-  bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute*) override;
-  const QString& GetTitle() const { return title_; }
-  void SetTitle(const QString& title) { title_ = title; }
-
- private:
-  QString title_;
-};
-
 // Finds the element whose "id" is the wanted one; elements are tested as the walk leaves them,
 // so a descendant is found before its ancestor.
 class TinyXmlIdFinder : public tinyxml2::XMLVisitor {
@@ -55,10 +43,6 @@ class TinyXmlIdFinder : public tinyxml2::XMLVisitor {
   const tinyxml2::XMLElement* found_ = nullptr;
 };
 
-// HTML character references replaced by their characters.
-QString DecodeHtmlEntitiesString(const QString& text);
-
-bool FindHtmlTitle(TitleFinder& finder, const tinyxml2::XMLNode& node);
 const tinyxml2::XMLElement* FindElementById(const tinyxml2::XMLNode& node, const QString& id);
 // True when one of the space-separated names of "class" is the name, exactly.
 bool HasCssClass(const tinyxml2::XMLElement& element, const QString& className);

@@ -42,15 +42,12 @@ TEST(Html5PrinterTest, EmptyElementsGetEndTagsUnlessVoidAndPreKeepsItsText) {
   EXPECT_FALSE(printer.IsVoidElement("span"));
 }
 
-TEST(XmlUtilsTest, FindsTitlesIdsAndClasses) {
+TEST(XmlUtilsTest, FindsIdsAndClasses) {
   XMLDocument document;
   ASSERT_EQ(document.Parse("<html><head><TITLE>caps</TITLE><title>Tom &amp; Jerry &#8211; 1</title>"
                            "</head><body><div id=\"x\" class=\"note  Item  kx-todo\">"
                            "<p id=\"x\">inner</p></div></body></html>"),
             tinyxml2::XML_SUCCESS);
-  TitleFinder finder;
-  EXPECT_TRUE(FindHtmlTitle(finder, document));
-  EXPECT_EQ(finder.GetTitle(), QString::fromUtf8("Tom & Jerry \u2013 1"));
 
   const XMLElement* found = FindElementById(document, QStringLiteral("x"));
   ASSERT_NE(found, nullptr);
@@ -62,10 +59,6 @@ TEST(XmlUtilsTest, FindsTitlesIdsAndClasses) {
   EXPECT_TRUE(HasCssClass(*div, QStringLiteral("kx-todo")));
   EXPECT_FALSE(HasCssClass(*div, QStringLiteral("Note")));
   EXPECT_FALSE(HasCssClass(*found, QStringLiteral("x")));
-
-  XMLDocument empty;
-  ASSERT_EQ(empty.Parse("<html><head><title></title></head></html>"), tinyxml2::XML_SUCCESS);
-  EXPECT_FALSE(FindHtmlTitle(finder, empty));
 }
 
 TEST(XmlUtilsTest, BuildersSetTheirAttributesInOrder) {

@@ -9,9 +9,9 @@
 
 #include "base/exceptions.h"
 #include "base/file_locations.h"
-#include "base/look_and_feel.h"
-#include "base/shared_resources.h"
-#include "base/widget_utils.h"
+#include "widgets/look_and_feel.h"
+#include "widgets/shared_resources.h"
+#include "widgets/widget_utils.h"
 
 namespace Kestrin {
 namespace {

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 
 #include "base/exceptions.h"
-#include "base/look_and_feel.h"
-#include "base/shared_resources.h"
-#include "base/test_application.h"
+#include "platform/test_application.h"
+#include "widgets/look_and_feel.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 namespace {

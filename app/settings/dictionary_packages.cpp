@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "api/digests.h"
-#include "base/core_strings.h"
 #include "base/file_locations.h"
 #include "base/file_utils.h"
 #include "base/format_text.h"
 #include "base/shared_types.h"
 #include "base/ui_texts.h"
+#include "bridge/core_strings.h"
 #include "platform/string_list.h"
 #include "settings/settings_file.h"
 

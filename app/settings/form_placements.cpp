@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "base/file_locations.h"
-#include "base/logger.h"
+#include "logging/logger.h"
 #include "settings/settings_file.h"
 #include "settings/settings_json.h"
 

@@ -5,9 +5,9 @@
 #include <QRect>
 #include <QString>
 
-#include "base/base_form.h"
-#include "base/shared_types.h"
 #include "settings/options.h"
+#include "widgets/base_form.h"
+#include "widgets/form_placement.h"
 
 class QWidget;
 

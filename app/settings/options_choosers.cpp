@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 
 #include "api/formatting.h"
-#include "base/color_utils.h"
-#include "base/core_strings.h"
-#include "base/shared_resources.h"
+#include "bridge/color_utils.h"
+#include "bridge/core_strings.h"
 #include "settings/shortcut_texts.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 namespace {

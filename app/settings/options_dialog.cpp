@@ -27,23 +27,23 @@
 #include <algorithm>
 
 #include "api/app_link.h"
-#include "base/color_utils.h"
-#include "base/control_utils.h"
-#include "base/core_strings.h"
 #include "base/file_locations.h"
 #include "base/formatting.h"
-#include "base/look_and_feel.h"
-#include "base/shared_resources.h"
 #include "base/string_utils.h"
-#include "base/system_hot_keys.h"
-#include "base/system_utils.h"
 #include "base/ui_texts.h"
+#include "bridge/color_utils.h"
+#include "bridge/core_strings.h"
 #include "settings/options.h"
 #include "settings/settings_lifecycle.h"
 #include "settings/shortcut_manager.h"
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
 #include "startup/application_updater.h"
+#include "widgets/control_utils.h"
+#include "widgets/look_and_feel.h"
+#include "widgets/shared_resources.h"
+#include "widgets/system_hot_keys.h"
+#include "widgets/system_utils.h"
 
 namespace Kestrin {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "api/character_formatting.h"
-#include "base/base_form.h"
 #include "platform/color.h"
 #include "settings/options_choosers.h"
+#include "widgets/base_form.h"
 
 class QAbstractButton;
 class QCheckBox;

@@ -17,17 +17,17 @@
 #include <optional>
 
 #include "api/formatting.h"
-#include "base/core_json.h"
-#include "base/core_strings.h"
-#include "base/system_hot_keys.h"
 #include "base/file_locations.h"
 #include "base/localization_hook.h"
-#include "base/shared_resources.h"
-#include "base/system_utils.h"
-#include "base/test_application.h"
+#include "bridge/core_json.h"
+#include "bridge/core_strings.h"
+#include "platform/test_application.h"
 #include "settings/settings_file.h"
 #include "settings/settings_test_fixture.h"
 #include "settings/shortcut_texts.h"
+#include "widgets/shared_resources.h"
+#include "widgets/system_hot_keys.h"
+#include "widgets/system_utils.h"
 
 namespace Kestrin {
 namespace {

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "api/formatting.h"
-#include "base/core_strings.h"
 #include "base/exceptions.h"
+#include "bridge/core_strings.h"
 #include "settings/settings_test_fixture.h"
 #include "settings/viewable_files.h"
 

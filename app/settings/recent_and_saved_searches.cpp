@@ -14,11 +14,11 @@
 #include <algorithm>
 
 #include "base/format_text.h"
-#include "base/look_and_feel.h"
-#include "base/popup_edit.h"
-#include "base/shared_resources.h"
 #include "base/ui_texts.h"
 #include "settings/recent_list.h"
+#include "widgets/look_and_feel.h"
+#include "widgets/popup_edit.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 namespace {

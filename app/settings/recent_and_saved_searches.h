@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "base/base_form.h"
+#include "widgets/base_form.h"
 
 class QLineEdit;
 class QTreeWidget;

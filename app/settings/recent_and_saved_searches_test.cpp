@@ -8,12 +8,12 @@
 #include <QTreeWidget>
 
 #include "base/localization_hook.h"
-#include "base/popup_edit.h"
-#include "base/shared_resources.h"
-#include "base/test_application.h"
 #include "base/ui_texts.h"
+#include "platform/test_application.h"
 #include "settings/options.h"
 #include "settings/recent_list.h"
+#include "widgets/popup_edit.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 namespace {

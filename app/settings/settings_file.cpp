@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "base/logger.h"
+#include "logging/logger.h"
 
 namespace Kestrin {
 namespace {

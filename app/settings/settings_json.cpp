@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "base/core_strings.h"
+#include "bridge/core_strings.h"
 
 namespace Kestrin {
 

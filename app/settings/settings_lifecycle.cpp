@@ -1,13 +1,13 @@
 #include "settings/settings_lifecycle.h"
 
 #include "base/file_locations.h"
-#include "base/look_and_feel.h"
-#include "base/shared_resources.h"
 #include "settings/dictionary_packages.h"
 #include "settings/legacy_conversions.h"
 #include "settings/native_messaging.h"
 #include "settings/options.h"
 #include "settings/shortcut_texts.h"
+#include "widgets/look_and_feel.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "base/file_locations.h"
-#include "base/test_application.h"
+#include "platform/test_application.h"
 #include "settings/settings_test_fixture.h"
 #include "settings/shortcut_texts.h"
 

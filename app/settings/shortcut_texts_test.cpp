@@ -4,7 +4,7 @@
 
 #include <QAction>
 
-#include "base/test_application.h"
+#include "platform/test_application.h"
 
 namespace Kestrin {
 namespace {

@@ -7,14 +7,15 @@
 
 #include "api/core_values.h"
 #include "api/object_deleter.h"
-#include "base/core_strings.h"
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
 #include "base/program_resources.h"
 #include "base/shared_types.h"
-#include "base/stream_holder.h"
 #include "base/ui_texts.h"
+#include "bridge/core_strings.h"
+#include "bridge/unique_names.h"
 #include "startup/application_updater.h"
+#include "startup/stream_holder.h"
 
 // The build gives the version; a build without it reports none.
 #ifndef KESTRIN_VERSION_TEXT

@@ -13,8 +13,8 @@
 
 #include "base/exceptions.h"
 #include "base/file_locations.h"
-#include "base/test_application.h"
 #include "base/test_package.h"
+#include "platform/test_application.h"
 
 namespace Kestrin {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
-#include "base/logger.h"
 #include "base/program_resources.h"
+#include "logging/logger.h"
 
 namespace Kestrin {
 namespace {

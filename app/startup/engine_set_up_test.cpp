@@ -15,8 +15,8 @@
 
 #include "base/file_locations.h"
 #include "base/program_resources.h"
-#include "base/test_application.h"
 #include "base/test_package.h"
+#include "platform/test_application.h"
 #include "startup/browser_test_support.h"
 
 namespace Kestrin {

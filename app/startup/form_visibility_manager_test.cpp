@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "base/test_application.h"
+#include "platform/test_application.h"
 
 namespace Kestrin {
 namespace {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/test_application.h"
+#include "platform/test_application.h"
 #include "startup/instance_channel.h"
 
 namespace Kestrin {

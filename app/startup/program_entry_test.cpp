@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "base/localization_hook.h"
-#include "base/logger.h"
 #include "base/ui_texts.h"
+#include "logging/logger.h"
 #include "platform/command_line.h"
 #include "startup/app.h"
 #include "startup/engine_set_up.h"

@@ -13,9 +13,10 @@
 #include "api/app_link.h"
 #include "api/core_values.h"
 #include "api/object_deleter.h"
-#include "base/core_strings.h"
 #include "base/fixed_names.h"
 #include "base/misc_routines.h"
+#include "bridge/core_links.h"
+#include "bridge/core_strings.h"
 #include "startup/instance_channel.h"
 
 namespace Kestrin {

@@ -11,7 +11,7 @@
 
 #include "api/app_link.h"
 #include "api/object_deleter.h"
-#include "base/core_strings.h"
+#include "bridge/core_strings.h"
 #include "platform/command_line.h"
 #include "startup/instance_test_support.h"
 

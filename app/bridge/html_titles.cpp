@@ -1,0 +1,31 @@
+#include "bridge/html_titles.h"
+
+#include <string_view>
+
+#include "api/html_entities.h"
+#include "bridge/auto_string.h"
+#include "bridge/core_strings.h"
+
+namespace Kestrin {
+
+using tinyxml2::XMLElement;
+using tinyxml2::XMLNode;
+
+bool TitleFinder::VisitEnter(const XMLElement& element, const tinyxml2::XMLAttribute*) {
+  if (std::string_view(element.Name()) != "title") return true;
+  const char* text = element.GetText();
+  title_ = DecodeHtmlEntitiesString(text ? QString::fromUtf8(text) : QString());
+  return false;
+}
+
+QString DecodeHtmlEntitiesString(const QString& text) {
+  return AutoString(DecodeHtmlEntities(*ToCoreString(text))).ToString();
+}
+
+bool FindHtmlTitle(TitleFinder& finder, const XMLNode& node) {
+  finder.SetTitle(QString());
+  node.Accept(&finder);
+  return !finder.GetTitle().isEmpty();
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,27 @@
+// The title of an HTML page, its character references decoded by the library.
+#pragma once
+
+#include <tinyxml2.h>
+
+#include <QString>
+
+namespace Kestrin {
+
+// Takes the text of the first element named exactly "title", entities decoded.
+class TitleFinder : public tinyxml2::XMLVisitor {
+ public:
+  bool VisitEnter(const tinyxml2::XMLDocument&) override { return true; }
+  bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute*) override;
+  const QString& GetTitle() const { return title_; }
+  void SetTitle(const QString& title) { title_ = title; }
+
+ private:
+  QString title_;
+};
+
+// HTML character references replaced by their characters.
+QString DecodeHtmlEntitiesString(const QString& text);
+
+bool FindHtmlTitle(TitleFinder& finder, const tinyxml2::XMLNode& node);
+
+}  // namespace Kestrin

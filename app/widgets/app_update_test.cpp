@@ -1,0 +1,44 @@
+// The application update depth and the timing of operations.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "platform/test_application.h"
+#include "widgets/app_update.h"
+#include "widgets/diagnostics.h"
+
+namespace Kestrin {
+namespace {
+
+TEST(AppUpdateTest, NestedGuardsKeepUpdatingUntilTheOutermostEnds) {
+  EnsureTestApplication();
+  QWidget window;
+  window.show();
+  {
+    ScopedAppUpdate outer(&window);
+    EXPECT_FALSE(window.updatesEnabled());
+    {
+      ScopedAppUpdate inner;
+      EXPECT_EQ(GetAppUpdateDepth(), 2);
+    }
+    EXPECT_TRUE(IsAppUpdating());
+  }
+  EXPECT_FALSE(IsAppUpdating());
+  EXPECT_TRUE(window.updatesEnabled());
+  // An extra end at depth 0 leaves it at 0.
+  EndAppUpdate();
+  EXPECT_EQ(GetAppUpdateDepth(), 0);
+}
+
+TEST(DiagnosticsTest, FormatsTheTimingOfAnUnnamedOperation) {
+  StartTiming();
+  const QString text = FormatTiming(QString());
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Operation took "))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral(" milliseconds.")));
+  EXPECT_TRUE(FormatTiming(QStringLiteral("Refresh")).startsWith(QStringLiteral("Refresh took ")));
+  EXPECT_THROW(RaiseTestException(), std::exception);
+}
+
+}  // namespace
+}  // namespace Kestrin
