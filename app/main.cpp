@@ -1,7 +1,11 @@
-// The program's composition root: start-up runs the steps of the layers above it.
-#include "settings/settings_lifecycle.h"
+// The program's composition root: each folder adds its share of the run to the registry, in the
+// order of the layers, and start-up runs what they added.
+#include "base/program_registry.h"
+#include "settings/settings_registration.h"
 #include "startup/program_entry.h"
 
 int main(int argc, char** argv) {
-  return Kestrin::RunProgram(argc, argv, Kestrin::SettingsProgramSteps());
+  Kestrin::ProgramRegistry registry;
+  Kestrin::RegisterSettings(registry);
+  return Kestrin::RunProgram(argc, argv, registry);
 }

@@ -41,12 +41,4 @@ void StopSettings() {
   DestroySharedResources();
 }
 
-ProgramSteps SettingsProgramSteps() {
-  ProgramSteps steps;
-  steps.beforeApplication = &PrepareSettings;
-  steps.afterSetUp = &StartSettings;
-  steps.beforeExit = &StopSettings;
-  return steps;
-}
-
 }  // namespace Kestrin

@@ -5,8 +5,6 @@
 // registration is taken back, and the options and the shared resources go.
 #pragma once
 
-#include "startup/program_entry.h"
-
 namespace Kestrin {
 
 void PrepareSettings();
@@ -14,6 +12,5 @@ void StartSettings();
 // The theme of the settings, then the shared styles re-coloured for it.
 void ApplyThemeSettings();
 void StopSettings();
-ProgramSteps SettingsProgramSteps();
 
 }  // namespace Kestrin

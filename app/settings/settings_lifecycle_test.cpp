@@ -4,7 +4,9 @@
 
 #include "base/file_locations.h"
 #include "settings/settings_file.h"
+#include "settings/settings_registration.h"
 #include "settings/settings_test_fixture.h"
+#include "startup/program_entry.h"
 
 namespace Kestrin {
 namespace {
@@ -23,7 +25,9 @@ TEST_F(SettingsLifecycleTest, TheProgramLoadsItsSettingsAtStartAndSavesThemAtExi
   char program[] = "kestrin";
   char* argv[] = {program, nullptr};
   int argc = 1;
-  EXPECT_EQ(RunProgram(argc, argv, SettingsProgramSteps()), 0);
+  ProgramRegistry registry;
+  RegisterSettings(registry);
+  EXPECT_EQ(RunProgram(argc, argv, registry), 0);
 
   EXPECT_EQ(GetOptions(), nullptr);
   EXPECT_EQ(qEnvironmentVariable("QTWEBENGINE_DICTIONARIES_PATH"), GetDictionariesFolder());

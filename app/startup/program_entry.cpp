@@ -34,10 +34,6 @@ void Log(LogLevel level, const char* text, int line) {
   }
 }
 
-void RunStep(void (*step)()) {
-  if (step != nullptr) step();
-}
-
 // The running program's folder, known before the application object exists, so the steps before
 // it already see the right folders (and the portable marker).
 QString RunningProgramFolder() {
@@ -74,9 +70,9 @@ bool CreateApplicationFolders() {
 // The process-wide objects of the run, made in the order of start-up and freed in reverse.
 class AppLifecycle {
  public:
-  AppLifecycle(int& argc, char** argv, const ProgramSteps& steps) : steps_(steps) {
+  AppLifecycle(int& argc, char** argv, const ProgramRegistry& registry) : registry_(registry) {
     InitializeAppFolders(RunningProgramFolder());
-    RunStep(steps_.beforeApplication);
+    registry_.RunBeforeApplication();
     RegisterAppSchemes();
     SetEngineSwitches();
     Log(LogLevel::Trace, "Browser schemes registered", __LINE__);
@@ -92,7 +88,7 @@ class AppLifecycle {
     if (!SetUpBrowserEngine()) return;
     engineStarted_ = true;
     Log(LogLevel::Trace, "Browser engine set up", __LINE__);
-    RunStep(steps_.afterSetUp);
+    registry_.RunStartUp();
     Log(LogLevel::Trace, "Settings loaded", __LINE__);
     temporaryFolder_ = CreateApplicationFolders();
     Log(LogLevel::Trace, "Application folders created", __LINE__);
@@ -111,7 +107,7 @@ class AppLifecycle {
       // Only what lies below the program's own folder goes, and only when the folder is ours.
       if (temporaryFolder_) DeleteFolderContents(GetAppFolder(AppFolderKind::Temporary));
       Log(LogLevel::Trace, "Temporary folder emptied", __LINE__);
-      RunStep(steps_.beforeExit);
+      registry_.RunShutDown();
       Log(LogLevel::Trace, "Settings released", __LINE__);
     }
     delete theApp;
@@ -128,7 +124,7 @@ class AppLifecycle {
   bool IsRunning() const { return engineStarted_; }
 
  private:
-  const ProgramSteps& steps_;
+  const ProgramRegistry& registry_;
   std::unique_ptr<QApplication> application_;
   bool engineStarted_ = false;
   bool temporaryFolder_ = false;
@@ -136,7 +132,7 @@ class AppLifecycle {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const ProgramSteps& steps) {
+int RunProgram(int argc, char** argv, const ProgramRegistry& registry) {
   // Before anything loads a UI text, so every text passes the hook.
   InstallResStringHook();
   SetCommandLineArguments(ArgumentsOf(argc, argv));
@@ -145,7 +141,7 @@ int RunProgram(int argc, char** argv, const ProgramSteps& steps) {
   int exitCode = 0;
   {
     LoggingScope logging;
-    AppLifecycle lifecycle(argc, argv, steps);
+    AppLifecycle lifecycle(argc, argv, registry);
     if (!lifecycle.IsRunning()) exitCode = kEngineFailedExitCode;
   }
   // The last step of shutting down; the lock goes with this function.

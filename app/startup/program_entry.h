@@ -3,22 +3,13 @@
 // sequence in reverse.
 #pragma once
 
+#include "base/program_registry.h"
+
 namespace Kestrin {
 
-// What the layers above start-up add to the run; the program's main composes them. Each step
-// may be null.
-struct ProgramSteps {
-  // Before the application object is made.
-  void (*beforeApplication)() = nullptr;
-  // Once the application object and the browser engine are ready: the settings.
-  void (*afterSetUp)() = nullptr;
-  // After the temporary folder is gone, before the application object goes.
-  void (*beforeExit)() = nullptr;
-};
-
 // Installs the localization hook first, records the arguments, hands them to a running
-// instance (and ends) or starts the application. Returns the process's exit code: 0, or 1 when
+// instance (and ends) or starts the application with the steps the folders above registered. Returns the process's exit code: 0, or 1 when
 // the browser engine cannot start.
-int RunProgram(int argc, char** argv, const ProgramSteps& steps = {});
+int RunProgram(int argc, char** argv, const ProgramRegistry& registry);
 
 }  // namespace Kestrin

@@ -48,18 +48,18 @@ TEST(ProgramEntryTest, StartsAndShutsDownInOrderAndLeavesNothingBehind) {
   ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
   keep.close();
 
-  ProgramSteps steps;
+  ProgramRegistry registry;
   // A normal run logs nothing; this one follows every step.
-  steps.beforeApplication = [] { GetLogger()->SetLevel(LogLevel::Trace); };
-  steps.afterSetUp = [] {
+  registry.AddBeforeApplication([] { GetLogger()->SetLevel(LogLevel::Trace); });
+  registry.AddStartUp([] {
     observed.appDuringRun = theApp != nullptr;
     observed.engineDuringRun = GetBrowserProfile() != nullptr;
-  };
-  steps.beforeExit = [] {
+  });
+  registry.AddShutDown([] {
     observed.appBeforeExit = theApp != nullptr;
     observed.cursorsBeforeExit = HasScreenCursor(HandPointCursor);
-  };
-  EXPECT_EQ(RunProgram(argc, argv, steps), 0);
+  });
+  EXPECT_EQ(RunProgram(argc, argv, registry), 0);
 
   EXPECT_TRUE(observed.appDuringRun);
   EXPECT_TRUE(observed.engineDuringRun);
