@@ -11,6 +11,7 @@
 #include "criteria/value_criterion_builders.h"
 #include "schema/built_in_tables.h"
 #include "schema/system_attributes.h"
+#include "search/search_texts.h"
 #include "values/value_conversion.h"
 
 namespace KestrinCore {
@@ -113,9 +114,7 @@ std::string NoteContentCriterionQueryBuilder::GetWhereClause() const {
       match = Fts5TextPhrase(text);
       break;
     case Condition::DoesNotContain: {
-      const StringImpl negated("NOT " + Fts5TextPhrase(text));
-      DestroyingPtr<String> query(ConvertToFakeNegativeOnlyQuery(negated));
-      match = query ? AsStdString(*query) : negated.Text();
+      match = ToFakeNegativeOnlyText("NOT " + Fts5TextPhrase(text));
       break;
     }
     case Condition::IsEmpty:

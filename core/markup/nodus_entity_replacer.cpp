@@ -2,11 +2,11 @@
 
 #include "api/app_link.h"
 #include "api/object_deleter.h"
-#include "api/resource_uri.h"
 #include "api/uuid.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "markup/nodus_elements.h"
+#include "resources/resource_uri.h"
 #include "value_types/app_link_impl.h"
 
 namespace KestrinCore {
@@ -29,15 +29,12 @@ bool NodusEntityReplacer::VisitEnter(const tinyxml2::XMLElement& element,
 }
 
 void NodusEntityReplacer::ReplaceResource(tinyxml2::XMLElement& image) {
-  const StringImpl src(GetElementSrc(image));
-  // Resource URIs belong to the resources module, reached through its exported functions.
-  DestroyingPtr<Uuid> current(::ExtractResourceIdFromUri(src));
+  const std::string src = GetElementSrc(image);
+  const DestroyingPtr<Uuid> current = ExtractResourceIdFromUri(src);
   if (current == nullptr) return;
   const Uuid& resolved = resolver_.ResolveResourceId(*current);
   if (SameId(resolved, *current)) return;
-  DestroyingPtr<String> replaced(::ReplaceUriResourceId(src, resolved));
-  if (replaced == nullptr) return;
-  SetElementSrc(image, AsStdString(*replaced));
+  SetElementSrc(image, ReplaceUriResourceId(src, resolved));
   ++replacements_;
 }
 

@@ -6,13 +6,13 @@
 #include "api/note_repository.h"
 #include "api/resource.h"
 #include "api/resource_repository.h"
-#include "api/resource_uri.h"
 #include "api/string.h"
 #include "base/string_impl.h"
 #include "markup/html_entities.h"
 #include "markup/nodus_elements.h"
 #include "markup/xpath_for_node.h"
 #include "notes/backlink_impl.h"
+#include "resources/resource_uri.h"
 #include "value_types/app_link_impl.h"
 
 namespace KestrinCore {
@@ -171,8 +171,7 @@ NodusResourceCollector::NodusResourceCollector(ResourceRepository& resources)
 bool NodusResourceCollector::VisitEnter(const tinyxml2::XMLElement& element,
                                         const tinyxml2::XMLAttribute*) {
   if (!IsImageElement(element)) return true;
-  // Resource URIs belong to the resources module, reached through its exported functions.
-  const DestroyingPtr<Uuid> id(::ExtractResourceIdFromUri(StringImpl(GetElementSrc(element))));
+  const DestroyingPtr<Uuid> id = ExtractResourceIdFromUri(GetElementSrc(element));
   if (id == nullptr || id->IsNull()) return true;
   if (resources_.Find(*id) != nullptr) AddIdOnce(*resourceIds_, *id);
   return true;

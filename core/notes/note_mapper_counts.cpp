@@ -10,8 +10,9 @@
 #include "base/poco_uuid.h"
 #include "notes/note_mapper.h"
 #include "schema/system_attributes.h"
+#include "schema/system_sections.h"
+#include "search/note_filter_queries.h"
 #include "sql/format_sql.h"
-#include "storage/note_filter_queries.h"
 #include "storage/select_statement.h"
 
 namespace KestrinCore {
@@ -75,7 +76,7 @@ VectorList<Note*, NoReleasePolicy>* NoteMapper::GetTemplateNotes() {
       "SELECT %s FROM {note} LEFT JOIN {attribute_value} av ON av.note_id = {note}.id AND "
       "av.attribute_id = '%s' WHERE section_id = '%s' ORDER BY av.text_value ASC",
       std::string(kNoteColumns), UuidToStdString(GetSystemAttributeId(SystemAttribute::Title)),
-      UuidToStdString(GetTemplatesSectionId())));
+      UuidToStdString(TemplatesSectionId())));
 }
 
 }  // namespace KestrinCore

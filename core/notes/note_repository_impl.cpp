@@ -14,8 +14,8 @@
 #include "base/string_impl.h"
 #include "notes/note_mapper.h"
 #include "schema/system_attributes.h"
+#include "search/note_result_factories.h"
 #include "storage/domain_event_manager_impl.h"
-#include "storage/note_result_factories.h"
 
 namespace KestrinCore {
 

@@ -38,14 +38,15 @@
 #include "base/string_impl.h"
 #include "base/text_utilities.h"
 #include "base/vector_list.h"
-#include "markup/note_nodus_visitor.h"
+#include "criteria/note_criteria_services.h"
 #include "markup/nodus_text_stats_extractor.h"
+#include "markup/note_nodus_visitor.h"
 #include "notes/note_mapper.h"
 #include "notes/note_markup_passes.h"
 #include "notes/note_values_copier.h"
 #include "schema/system_attributes.h"
-#include "storage/note_criteria_services.h"
-#include "storage/note_result_factories.h"
+#include "schema/system_sections.h"
+#include "search/note_result_factories.h"
 #include "storage/poco_large_object.h"
 #include "storage/same_value_entity_resolver.h"
 
@@ -188,7 +189,7 @@ bool NoteServiceImpl::IsNoteDeleted(const Uuid& noteId) {
   const Note* note = notes != nullptr ? notes->Find(noteId) : nullptr;
   if (note == nullptr) return false;
   const Uuid& sectionId = SectionOf(*note);
-  if (SameId(sectionId, GetDeletedNotesSectionId())) return true;
+  if (SameId(sectionId, DeletedNotesSectionId())) return true;
   SectionService* sections = entityManager_->GetSectionService();
   return sections != nullptr && sections->IsSectionDeleted(sectionId);
 }

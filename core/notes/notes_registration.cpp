@@ -12,6 +12,7 @@
 #include "notes/note_service_impl.h"
 #include "notes/outline_impl.h"
 #include "notes/outline_service_impl.h"
+#include "schema/system_sections.h"
 #include "storage/subsystem_registry.h"
 #include "storage/unit_of_work_impl.h"
 
@@ -32,7 +33,7 @@ SubsystemRegistry::Step MarkupPassOverAllNotes(EntityManager* entityManager, Pas
 }
 
 OutlineImpl& TemplatesOutline(EntityManager& entityManager) {
-  auto* outline = dynamic_cast<OutlineImpl*>(entityManager.GetOutline(GetTemplatesSectionId()));
+  auto* outline = dynamic_cast<OutlineImpl*>(entityManager.GetOutline(TemplatesSectionId()));
   if (outline == nullptr) throw InvalidOperationException();
   return *outline;
 }

@@ -14,6 +14,7 @@
 #include "perspectives/order_spec_impl.h"
 #include "perspectives/plot_field_impl.h"
 #include "schema/built_in_tables.h"
+#include "schema/system_sections.h"
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
 
@@ -289,7 +290,7 @@ PerspectiveList* PerspectiveMapper::FindTemplatePerspectives() {
   return MapperLoadList<Perspective>(FormatSql(
       "SELECT %[0]s FROM {perspective} WHERE section_id = '%[1]s' AND id IS NOT (SELECT "
       "default_perspective_id FROM {section} WHERE id = '%[1]s') ORDER BY title",
-      kColumns, UuidToStdString(GetTemplatesSectionId())));
+      kColumns, UuidToStdString(TemplatesSectionId())));
 }
 
 int32_t PerspectiveMapper::CountBySection(const Uuid& sectionId) {

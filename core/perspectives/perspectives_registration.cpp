@@ -16,6 +16,10 @@ void RegisterPerspectives(SubsystemRegistry& registry) {
   registry.GetUnitOfWork().SetMapper(std::make_unique<PerspectiveMapper>(
       registry.GetSession(), registry.GetUnitOfWork(), repository));
   RepositorySlots& repositories = registry.Repositories();
+  registry.Services().newSectionPerspective = [repository](Section& section,
+                                                          PerspectiveType type) {
+    CreateAndSetDefaultSectionPerspective(&section, type, repository);
+  };
   registry.SetDefaultContent("CreateMissingDefaultPerspectives", [&repositories] {
     CreateMissingDefaultPerspectives(repositories.perspectives.get(),
                                      repositories.sections.get());

@@ -18,6 +18,7 @@
 #include "perspectives/order_spec_impl.h"
 #include "perspectives/perspective_impl.h"
 #include "schema/system_attributes.h"
+#include "schema/system_sections.h"
 
 namespace KestrinCore {
 namespace {
@@ -182,7 +183,7 @@ void SetOrderSpec(Perspective& perspective, const OrderSetting& setting, bool gr
 void EnsureSystemPerspective(PerspectiveRepository& repository, SystemPerspective value) {
   if (repository.FindById(SystemPerspectiveIdOf(value)) != nullptr) return;
   DestroyingPtr<Perspective> perspective(
-      CreateSystemPerspective(value, PerspectiveType::List, GetTemplatesSectionId()));
+      CreateSystemPerspective(value, PerspectiveType::List, TemplatesSectionId()));
   if (!perspective) throw std::bad_alloc();
   SetupSystemPerspective(value, perspective.get());
   repository.Add(perspective.release());
@@ -227,7 +228,7 @@ void SetupSystemPerspective(SystemPerspective value, Perspective* perspective) {
 }
 
 Perspective* CreateAndSetupSystemPerspective(SystemPerspective value, PerspectiveType type) {
-  Perspective* perspective = CreateSystemPerspective(value, type, GetTemplatesSectionId());
+  Perspective* perspective = CreateSystemPerspective(value, type, TemplatesSectionId());
   SetupSystemPerspective(value, perspective);
   return perspective;
 }
@@ -250,7 +251,7 @@ void CreateAndSetDefaultSectionPerspective(Section* section, PerspectiveType typ
                                            PerspectiveRepository* perspectives) {
   if (section == nullptr || perspectives == nullptr) return;
   namespace S = SystemAttribute;
-  if (PocoValueOf(section->GetId()) == PocoValueOf(GetTemplatesSectionId())) {
+  if (PocoValueOf(section->GetId()) == PocoValueOf(TemplatesSectionId())) {
     type = PerspectiveType::List;
   }
   DestroyingPtr<Perspective> perspective(CreateSystemSectionPerspective(type, section->GetId()));

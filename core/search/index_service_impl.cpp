@@ -12,7 +12,6 @@
 #include "api/error_code.h"
 #include "api/note.h"
 #include "api/note_repository.h"
-#include "api/note_utilities.h"
 #include "api/object_deleter.h"
 #include "api/resource.h"
 #include "api/resource_repository.h"
@@ -34,6 +33,7 @@
 #include "search/nodus_code_finders.h"
 #include "search/search_fields.h"
 #include "storage/poco_large_object.h"
+#include "values/note_value_reading.h"
 #include "values/value_conversion.h"
 
 namespace KestrinCore {
@@ -135,7 +135,7 @@ IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& o
   row.Tags = BuildTagsText(note);
   row.Template = BuildTemplateText(note);
   row.Comment = note.GetComment().c_str();
-  row.Url = GetNoteUrl(note);
+  row.Url = SystemTextOf(note, SystemAttribute::Url);
   row.Custom = BuildCustomText(note);
   const std::string content = ContentMarkup(note);
   row.Has = BuildHasTokens(note, content);
@@ -175,7 +175,8 @@ std::string IndexServiceImpl::BuildTemplateText(const Note& note) {
   const Uuid& templateId = note.GetTemplateId();
   if (templateId.IsNull()) return std::string();
   const Note* templateNote = Require(manager_.GetNoteRepository()).Find(templateId);
-  return templateNote != nullptr ? GetNoteTemplateName(*templateNote) : std::string();
+  return templateNote != nullptr ? SystemTextOf(*templateNote, SystemAttribute::TemplateName)
+                                 : std::string();
 }
 
 std::string IndexServiceImpl::BuildCustomText(const Note& note) {
@@ -202,7 +203,7 @@ std::string IndexServiceImpl::BuildHasTokens(const Note& note, const std::string
   const AttributeValueMap& map = note.GetAttributeValueMap();
   std::vector<std::string> tokens;
   for (const auto& [index, token] : SystemAttributeHasTokens()) {
-    if (NoteHasNonNullValueForAttribute(note, SystemAttributeIdAt(index))) tokens.push_back(token);
+    if (HoldsNonNullValue(note, SystemAttributeIdAt(index))) tokens.push_back(token);
   }
   AttributeRepository& attributes = Require(manager_.GetAttributeRepository());
   const DestroyingPtr<Enumerator<AttributeValue*>> values(map.GetEnumerator());

@@ -15,6 +15,7 @@
 #include "search/search_query_parser.h"
 #include "search/search_query_terms.h"
 #include "search/search_term_extractor.h"
+#include "search/search_texts.h"
 
 using namespace KestrinCore;
 
@@ -27,24 +28,6 @@ std::string Text(const String* s) { return s ? AsStdString(*s) : std::string(); 
 
 std::unique_ptr<SearchQueryBase> Parse(const String& query) {
   return ParseSearchQuery(AsStdString(query));
-}
-
-// Terms outside any NOT with positiveOnly 1, every term with 0.
-int32_t CountPhrases(SearchQueryBase* tree, int32_t positiveOnly) {
-  SearchTermExtractor extractor(tree, positiveOnly);
-  const DestroyingPtr<PhraseList> phrases(extractor.Extract());
-  return phrases->GetCount();
-}
-
-bool IsValid(SearchQueryBase* tree) { return tree != nullptr && CountPhrases(tree, 0) > 0; }
-
-bool IsNegativeOnly(const String& query) {
-  const std::unique_ptr<SearchQueryBase> tree = Parse(query);
-  return IsValid(tree.get()) && CountPhrases(tree.get(), 1) == 0;
-}
-
-std::string AlwaysTrueTerm(const char* token) {
-  return std::string(AlwaysTrueColumn) + ":" + token;
 }
 
 std::string FieldQuery(const Enumerable<String*>& terms, int32_t count, const std::string& field,
@@ -60,41 +43,48 @@ std::string FieldQuery(const Enumerable<String*>& terms, int32_t count, const st
   return field + ":" + buffer;
 }
 
+// The empty text for no terms or no field.
+std::string FieldQueryText(const DestroyableList<String*>& terms, const String& field,
+                           WildcardPosition position) {
+  const std::string fieldText = AsStdString(field);
+  if (terms.IsEmpty() || fieldText.empty()) return std::string();
+  return FieldQuery(terms, terms.GetCount(), fieldText, position);
+}
+
 }  // namespace
 
 extern "C" {
 
 bool IsValidSearchQuery(const String& query) {
-  return Guard("IsValidSearchQuery", false, [&]() -> bool { return IsValid(Parse(query).get()); });
+  return Guard("IsValidSearchQuery", false,
+               [&]() -> bool { return IsValidSearchTree(Parse(query).get()); });
 }
 
 bool IsNegativeOnlySearchQuery(const String& query) {
-  return Guard("IsNegativeOnlySearchQuery", false, [&]() -> bool { return IsNegativeOnly(query); });
+  return Guard("IsNegativeOnlySearchQuery", false,
+               [&]() -> bool { return IsNegativeOnlySearchText(AsStdString(query)); });
 }
 
 String* ConvertToFakeNegativeOnlyQuery(const String& query) {
   return Guard("ConvertToFakeNegativeOnlyQuery", nullptr, [&]() -> String* {
-    if (!IsNegativeOnly(query)) return new StringImpl(AsStdString(query));
-    return new StringImpl(AlwaysTrueTerm(AlwaysTrueToken) + " " + AsStdString(query));
+    return new StringImpl(ToFakeNegativeOnlyText(AsStdString(query)));
   });
 }
 
 String* CreateFindAllQuery() {
   return Guard("CreateFindAllQuery", nullptr,
-               [&]() -> String* { return new StringImpl(AlwaysTrueTerm(AlwaysTrueToken)); });
+               [&]() -> String* { return new StringImpl(FindAllText()); });
 }
 
 String* CreateFindNothingQuery() {
   return Guard("CreateFindNothingQuery", nullptr,
-               [&]() -> String* { return new StringImpl(AlwaysTrueTerm(NeverTrueToken)); });
+               [&]() -> String* { return new StringImpl(FindNothingText()); });
 }
 
 String* CreateQueryForTermsWithFieldSpecifier(const DestroyableList<String*>& terms,
                                               const String& field, WildcardPosition position) {
   return Guard("CreateQueryForTermsWithFieldSpecifier", nullptr, [&]() -> String* {
-    const std::string fieldText = AsStdString(field);
-    if (terms.IsEmpty() || fieldText.empty()) return new StringImpl();
-    return new StringImpl(FieldQuery(terms, terms.GetCount(), fieldText, position));
+    return new StringImpl(FieldQueryText(terms, field, position));
   });
 }
 
@@ -105,7 +95,7 @@ String* CreateQueryForTermWithFieldSpecifier(const String& term, const String& f
     DestroyingPtr<String> clone(new StringImpl(AsStdString(term)));
     terms.Add(clone.get());
     clone.release();
-    return CreateQueryForTermsWithFieldSpecifier(terms, field, position);
+    return new StringImpl(FieldQueryText(terms, field, position));
   });
 }
 

@@ -7,6 +7,7 @@
 #include "api/section_group.h"
 #include "base/boundary_guard.h"
 #include "schema/system_attributes.h"
+#include "schema/system_sections.h"
 #include "search/fts5_query_generation.h"
 #include "search/search_clauses.h"
 #include "sql/format_sql.h"
@@ -74,7 +75,7 @@ bool SearchItemEnumeratorImpl::RunSearch() {
       scope_.IsNull()
           ? FormatSql("AND section_id NOT IN (SELECT id FROM {section} WHERE "
                       "section_group_id = '%s')",
-                      UuidToStdString(GetDeletedItemsSectionGroupId()))
+                      UuidToStdString(DeletedItemsSectionGroupId()))
           : FormatSql("AND section_id = '%s'", UuidToStdString(scope_));
   const SearchClauses clauses = BuildSearchClauses(*query_);
   if (clauses.FindsNothing()) return false;

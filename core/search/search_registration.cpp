@@ -10,10 +10,13 @@
 #include "search/filter_session_impl.h"
 #include "search/fts5_query_generation.h"
 #include "search/index_service_impl.h"
+#include "search/note_filter_queries.h"
 #include "search/note_list_enumerators.h"
+#include "search/note_result_factories.h"
 #include "search/search_item_enumerator_impl.h"
 #include "search/search_query_parser.h"
 #include "search/search_term_expander.h"
+#include "search/search_texts.h"
 #include "sql/format_sql.h"
 #include "storage/subsystem_registry.h"
 
@@ -23,17 +26,6 @@ namespace {
 // The default column of field-less terms by the filter bar's column kind, 1 to 7.
 constexpr std::array<const char*, 7> kDefaultColumns = {"value", "title", "tag", "comment",
                                                         "url",   "text",  "file"};
-
-// A negative-only text gets a term in front that every note matches, so that the negated terms
-// are taken away from all notes; a text without a tree searches for nothing.
-std::unique_ptr<SearchQueryBase> ParseForSearch(const std::string& text) {
-  const DestroyingPtr<String> positive(ConvertToFakeNegativeOnlyQuery(StringImpl(text)));
-  std::unique_ptr<SearchQueryBase> query =
-      ParseSearchQuery(positive ? std::string(positive->c_str()) : text);
-  if (query) return query;
-  const DestroyingPtr<String> nothing(CreateFindNothingQuery());
-  return nothing ? ParseSearchQuery(nothing->c_str()) : nullptr;
-}
 
 class SearchNoteResultFactories : public NoteResultFactories {
  public:

@@ -1,12 +1,11 @@
-// The fixed ids and titles of the system section groups and sections. Notebooks store the ids,
-// so they are the same in every file and never change.
+// The titles of the system section groups and sections, with their fixed ids.
 #pragma once
 
 #include <cstdint>
 
-namespace KestrinCore {
+#include "schema/system_sections.h"
 
-class Uuid;
+namespace KestrinCore {
 
 namespace BuiltInSections {
 
@@ -22,18 +21,5 @@ inline constexpr const char* DeletedNotesTitle = "Deleted Notes";
 inline constexpr const char* TemplatesSectionTitle = "Templates";
 
 }  // namespace BuiltInSections
-
-// Built once, owned by the library, never destroyed.
-const Uuid& SystemRootSectionGroupId();
-const Uuid& UserRootSectionGroupId();
-const Uuid& DeletedItemsSectionGroupId();
-const Uuid& TemplatesSectionGroupId();
-const Uuid& DeletedNotesSectionId();
-const Uuid& TemplatesSectionId();
-
-// User Root, Deleted Items and Templates; the System Root is not among them.
-bool IsSystemSectionGroupId(const Uuid& id);
-bool IsSystemSectionId(const Uuid& id);
-bool SameIds(const Uuid& a, const Uuid& b);
 
 }  // namespace KestrinCore

@@ -5,7 +5,6 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/string.h"
-#include "api/system_perspectives.h"
 #include "api/user.h"
 #include "base/exceptions.h"
 #include "base/string_impl.h"
@@ -33,18 +32,11 @@ Section* SectionServiceImpl::CreateSection(const Uuid& sectionGroupId, const Str
   const DestroyingPtr<String> uniqueTitle(repository.MakeUniqueTitle(title, sectionGroupId));
   auto* section = new SectionImpl(sectionGroupId, Origin::User, *uniqueTitle);
   repository.Add(section);
-  CreateAndSetDefaultSectionPerspective(*section, perspectiveType);
+  if (newSectionPerspective_) newSectionPerspective_(*section, perspectiveType);
   if (!afterSectionId.IsNull()) {
     if (Section* sibling = repository.Find(afterSectionId)) repository.MoveAfter(section, sibling);
   }
   return section;
-}
-
-void SectionServiceImpl::CreateAndSetDefaultSectionPerspective(Section& section,
-                                                               PerspectiveType perspectiveType) {
-  PerspectiveRepository* perspectives = entityManager_->GetPerspectiveRepository();
-  if (perspectives == nullptr) return;
-  KestrinCore::CreateAndSetDefaultSectionPerspective(&section, perspectiveType, perspectives);
 }
 
 bool SectionServiceImpl::IsSectionDeleted(const Uuid& sectionId) {

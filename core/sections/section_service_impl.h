@@ -3,16 +3,25 @@
 // questions whether a section is deleted or holds notes that other users have locked.
 #pragma once
 
+#include <functional>
+
+#include "api/perspective.h"
 #include "api/section_service.h"
 
 namespace KestrinCore {
 
 class EntityManager;
+class Section;
 
 class SectionServiceImpl : public SectionService {
  public:
-  // Not owned.
-  explicit SectionServiceImpl(EntityManager* entityManager) : entityManager_(entityManager) {}
+  // The step that gives a new section its default perspective, read at each creation; a section
+  // created while it is empty keeps none.
+  using PerspectiveStep = std::function<void(Section&, PerspectiveType)>;
+
+  // Neither is owned.
+  SectionServiceImpl(EntityManager* entityManager, const PerspectiveStep& newSectionPerspective)
+      : entityManager_(entityManager), newSectionPerspective_(newSectionPerspective) {}
 
   // Does not check the group: an unknown one fails the next flush on its foreign key. The
   // section belongs to the unit of work.
@@ -27,11 +36,8 @@ class SectionServiceImpl : public SectionService {
   bool HasNotesLockedByOtherUsers(Section* section, User* user) override;
 
  private:
-  // Gives the section a default perspective of the type; without a perspective repository the
-  // section keeps none.
-  void CreateAndSetDefaultSectionPerspective(Section& section, PerspectiveType perspectiveType);
-
   EntityManager* entityManager_;
+  const PerspectiveStep& newSectionPerspective_;
 };
 
 }  // namespace KestrinCore

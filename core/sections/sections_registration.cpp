@@ -61,7 +61,8 @@ void RegisterSections(SubsystemRegistry& registry) {
 
   services.notebook = std::make_unique<NotebookServiceImpl>(entityManager);
   services.sectionGroups = std::make_unique<SectionGroupServiceImpl>(entityManager);
-  services.sections = std::make_unique<SectionServiceImpl>(entityManager);
+  services.sections = std::make_unique<SectionServiceImpl>(entityManager,
+                                                           services.newSectionPerspective);
 
   registry.SetDefaultContent("LoadNotebookRow", [&registry, notebooks] {
     LoadOrCreateNotebookRow(registry, *notebooks);

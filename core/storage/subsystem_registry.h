@@ -1,8 +1,9 @@
 // What the subsystems hand the entity manager when it opens a notebook. Each subsystem offers
 // one Register<Subsystem>(SubsystemRegistry&) that installs its mappers in the unit of work,
 // fills its repository and service slots, and names its default-content steps and upgrade
-// follow-ups. The entity manager, on top, calls them in the order of the folders (a subsystem
-// finds the slots of those below it filled) and owns everything registered.
+// follow-ups. The entity manager, on top, calls them in its fixed order and owns everything
+// registered; the note ports that subsystems above the notes' registration fill are declared by
+// the folders that implement them, and whoever destroys the slots includes them.
 #pragma once
 
 #include <functional>
@@ -23,6 +24,7 @@
 #include "api/notebook_service.h"
 #include "api/object_deleter.h"
 #include "api/outline_service.h"
+#include "api/perspective.h"
 #include "api/perspective_repository.h"
 #include "api/resource_repository.h"
 #include "api/resource_service.h"
@@ -35,9 +37,6 @@
 #include "api/tag_service.h"
 #include "api/text_style_repository.h"
 #include "api/text_style_service.h"
-#include "storage/note_criteria_services.h"
-#include "storage/note_filter_queries.h"
-#include "storage/note_result_factories.h"
 #include "storage/notebook_storage.h"
 
 namespace Poco::Data {
@@ -49,6 +48,10 @@ namespace KestrinCore {
 class DomainEventManagerImpl;
 class EntityLimits;
 class EntityManager;
+class NoteCriteriaServices;
+class NoteFilterQueries;
+class NoteResultFactories;
+class Section;
 class UnitOfWorkImpl;
 
 // The repositories outlive the unit of work, which refers to their entities until it is cleared.
@@ -90,6 +93,10 @@ struct ServiceSlots {
   std::unique_ptr<NoteResultFactories> noteResults;
   // Filled by the criteria subsystem too, for the note service's formatting and matching.
   std::unique_ptr<NoteCriteriaServices> noteCriteria;
+  // Gives a new section its default perspective of the type. Filled by the perspectives
+  // subsystem, which registers after the sections: read it when creating a section. Without it
+  // a new section keeps no default perspective.
+  std::function<void(Section&, PerspectiveType)> newSectionPerspective;
 };
 
 class SubsystemRegistry {

@@ -13,6 +13,7 @@
 #include "base/string_impl.h"
 #include "base/unicode.h"
 #include "schema/built_in_tables.h"
+#include "schema/system_sections.h"
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
 #include "tags/tag_impl.h"
@@ -125,8 +126,8 @@ TagCountList* TagMapper::GetAllWithNoteCounts(int32_t order) {
       "LEFT JOIN section s ON s.id = n.section_id             WHERE av.tag_id_value = t.id AND "
       "s.section_group_id <> '%s' AND s.section_group_id <> '%s') AS count         FROM {tag} t "
       "        ORDER BY %s",
-      UuidToStdString(GetDeletedItemsSectionGroupId()),
-      UuidToStdString(GetTemplatesSectionGroupId()), ordering));
+      UuidToStdString(DeletedItemsSectionGroupId()),
+      UuidToStdString(TemplatesSectionGroupId()), ordering));
   auto* list = new TagCountList();
   if (rows->rowCount() == 0 || !rows->moveFirst()) return list;
   do {

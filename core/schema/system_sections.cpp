@@ -1,4 +1,4 @@
-#include "sections/built_in_sections.h"
+#include "schema/system_sections.h"
 
 #include "base/poco_uuid.h"
 
