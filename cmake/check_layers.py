@@ -3,7 +3,8 @@
 
 Every folder of core/ and app/ names the folders its files may include in one line,
 kestrin_may_include(a b c). A folder may name only folders below it in the deliverable's order
-(and the program may name only the core's api). Includes are written "folder/file.h".
+(and the program may name only the core's api). Includes are written "folder/file.h": a
+folder of the tree named as <folder/file.h>, or any include by a path with "..", is refused too.
 """
 import argparse
 import os
@@ -13,7 +14,7 @@ import sys
 APP_ORDER = ("platform base bridge logging net widgets startup settings spelling shortcuts sessions "
              "commands mainwindow views panes editor "
              "info import export services forms").split()
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]*)"|<([^>]*)>)', re.MULTILINE)
 MAY_INCLUDE = re.compile(r'kestrin_may_include\(([^)]*)\)')
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc")
 
@@ -62,12 +63,24 @@ def check(root, deliverable, order, lower_deliverable_folders, foreign=()):
             with open(file, encoding="utf-8", errors="replace") as f:
                 text = f.read()
             for match in INCLUDE.finditer(text):
-                target = match.group(1)
-                if target == folder or target not in known:
+                quoted, angled = match.groups()
+                included = quoted if quoted is not None else angled
+                line = text.count("\n", 0, match.start()) + 1
+                rel = os.path.relpath(file, root)
+                if ".." in included.split("/"):
+                    errors.append(f"{rel}:{line}: includes '{included}' by a relative path; "
+                                  f"write \"folder/file.h\"")
                     continue
-                if target not in allowed:
-                    line = text.count("\n", 0, match.start()) + 1
-                    rel = os.path.relpath(file, root)
+                if "/" not in included:
+                    continue
+                target = included.split("/", 1)[0]
+                if target not in known:
+                    continue
+                if angled is not None:
+                    errors.append(f"{rel}:{line}: includes <{included}>; write "
+                                  f"\"{included}\" so that the folder's layer is checked")
+                    continue
+                if target != folder and target not in allowed:
                     errors.append(f"{rel}:{line}: includes '{target}/', which "
                                   f"{where}/CMakeLists.txt does not allow")
     return errors
