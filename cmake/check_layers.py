@@ -5,6 +5,8 @@ Every folder of core/ and app/ names the folders its files may include in one li
 kestrin_may_include(a b c). A folder may name only folders below it in the deliverable's order
 (and the program may name only the core's api). Includes are written "folder/file.h": a
 folder of the tree named as <folder/file.h>, or any include by a path with "..", is refused too.
+A test may also include the shared fixtures (test_support*.h) of any folder: the test binaries
+link the whole library, and the fixtures open notebooks through the entity manager on top.
 """
 import argparse
 import os
@@ -80,7 +82,9 @@ def check(root, deliverable, order, lower_deliverable_folders, foreign=()):
                     errors.append(f"{rel}:{line}: includes <{included}>; write "
                                   f"\"{included}\" so that the folder's layer is checked")
                     continue
-                if target != folder and target not in allowed:
+                fixture = (file.endswith("_test.cpp")
+                           and os.path.basename(included).startswith("test_support"))
+                if target != folder and target not in allowed and not fixture:
                     errors.append(f"{rel}:{line}: includes '{target}/', which "
                                   f"{where}/CMakeLists.txt does not allow")
     return errors

@@ -62,6 +62,10 @@ Poco::Data::Session& SessionOf(EntityManager& manager) {
   return *dynamic_cast<EntityManagerImpl&>(manager).GetStorage()->GetSession();
 }
 
+SubsystemRegistry& RegistryOf(EntityManager& manager) {
+  return *dynamic_cast<EntityManagerImpl&>(manager).GetRegistry();
+}
+
 void CommitOrFail(EntityManager& manager) {
   manager.BeginTransaction();
   const ErrorCode result = manager.Commit();

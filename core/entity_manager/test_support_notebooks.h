@@ -14,6 +14,10 @@
 #include "api/object_deleter.h"
 #include "base/poco_uuid.h"
 
+namespace KestrinCore {
+class SubsystemRegistry;
+}
+
 namespace KestrinCore::Testing {
 
 // The entity manager of the file, created when missing; encrypted with a password. Fails the
@@ -21,6 +25,8 @@ namespace KestrinCore::Testing {
 DestroyingPtr<EntityManager> OpenNotebook(const std::string& fileName,
                                           const std::string& password = "");
 Poco::Data::Session& SessionOf(EntityManager& manager);
+// What the subsystems registered when the notebook opened.
+SubsystemRegistry& RegistryOf(EntityManager& manager);
 // Writes the pending changes in a transaction of their own; a failure fails the test.
 void CommitOrFail(EntityManager& manager);
 

@@ -31,12 +31,13 @@
 #include "base/test_support_database.h"
 #include "base/test_support_log.h"
 #include "base/vector_list.h"
-#include "entity_manager/entity_manager_impl.h"
 #include "entity_manager/test_support_notebooks.h"
 #include "schema/system_attributes.h"
+#include "search/note_result_factories.h"
 #include "search/search_fields.h"
 #include "sql/format_sql.h"
 #include "storage/poco_large_object.h"
+#include "storage/subsystem_registry.h"
 
 namespace KestrinCore {
 namespace {
@@ -275,8 +276,7 @@ TEST_F(SearchStorageTest, FilterSessionsAndNoteListsComeFromTheRepositories) {
   CommitOrFail(*manager);
   manager->GetIndexService()->RebuildIndex();
 
-  auto& impl = static_cast<EntityManagerImpl&>(*manager);
-  NoteResultFactories& results = *impl.GetRegistry()->Services().noteResults;
+  NoteResultFactories& results = *Testing::RegistryOf(*manager).Services().noteResults;
   DestroyingPtr<FilterSession> filter(
       results.CreateFilterSession("alp", 2, false, PocoUuid(kSection), "pane"));
   EXPECT_TRUE(filter->ContainsNote(a->GetId()));
