@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
@@ -47,8 +48,27 @@ JsonObjectPtr BuildManifest(const NativeMessagingRegistration& registration) {
   return manifest;
 }
 
+// The folders this run made for its manifests, deepest first: the only ones it may take back.
+std::vector<QString>& CreatedFolders() {
+  static std::vector<QString> folders;
+  return folders;
+}
+
+// Makes the folder with its missing parents and remembers those it made.
+bool MakeFolder(const QString& folder) {
+  std::vector<QString> missing;
+  for (QString at = QDir::cleanPath(folder); !QFileInfo(at).isDir() && !QFileInfo(at).isSymLink();
+       at = QFileInfo(at).path()) {
+    missing.push_back(at);
+    if (QFileInfo(at).path() == at) break;
+  }
+  if (!QDir().mkpath(folder)) return false;
+  CreatedFolders().insert(CreatedFolders().end(), missing.begin(), missing.end());
+  return true;
+}
+
 bool WriteManifest(const QString& fileName, const KestrinCore::JsonObject& manifest) {
-  if (!QDir().mkpath(QFileInfo(fileName).path())) return false;
+  if (!MakeFolder(QFileInfo(fileName).path())) return false;
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.write(CoreJsonToText(manifest, kManifestIndent).toUtf8());
@@ -113,6 +133,12 @@ void UnregisterNativeMessagingHosts() {
           QStringLiteral("Cannot remove the web clipper's registration \"%1\"").arg(fileName),
           __FILE__, __LINE__);
   }
+  // Deepest first; a folder that something else has filled since stays.
+  std::vector<QString>& created = CreatedFolders();
+  std::sort(created.begin(), created.end(),
+            [](const QString& a, const QString& b) { return a.size() > b.size(); });
+  for (const QString& folder : created) QDir().rmdir(folder);
+  created.clear();
 }
 
 }  // namespace Kestrin

@@ -1,8 +1,9 @@
 // Registration of the web-clipper's native-messaging host with the browsers. A browser finds a
 // host through a manifest file named after it in its own folder of hosts; a portable copy of the
 // program writes those manifests at start (never replacing one that exists, whoever wrote it)
-// and removes at exit the ones that still name its own host program, so that a copy that is
-// moved or deleted leaves nothing behind that points to it. An installed copy touches nothing.
+// and removes at exit the ones that still name its own host program, with the folders it made
+// for them, so that a copy that is moved or deleted leaves nothing behind that points to it. An
+// installed copy touches nothing.
 #pragma once
 
 #include <QString>

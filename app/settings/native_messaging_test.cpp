@@ -73,6 +73,35 @@ TEST_F(NativeMessagingTest, APortableCopyRegistersKeepsForeignManifestsAndRemove
     EXPECT_FALSE(QFileInfo::exists(NativeMessagingManifestFile(registrations[i])));
 }
 
+TEST_F(NativeMessagingTest, TakesBackOnlyTheFoldersItMade) {
+  // The configuration home and a Chromium folder were there before; the rest was not.
+  const QString config = home_.path() + "/.config";
+  WriteFile(config + "/chromium/Local State", "{}");
+  MakePortable();
+  RegisterNativeMessagingHosts();
+  const auto registrations = GetNativeMessagingRegistrations();
+  for (const auto& registration : registrations)
+    ASSERT_TRUE(QFileInfo::exists(NativeMessagingManifestFile(registration)));
+  // A browser installed meanwhile fills a folder the registration made.
+  WriteFile(config + "/microsoft-edge/Preferences", "{}");
+  UnregisterNativeMessagingHosts();
+
+  struct Case {
+    QString folder;
+    bool kept;
+  };
+  const Case cases[] = {
+      {config, true},
+      {config + "/chromium", true},
+      {config + "/chromium/NativeMessagingHosts", false},
+      {config + "/google-chrome", false},
+      {config + "/microsoft-edge", true},
+      {config + "/microsoft-edge/NativeMessagingHosts", false},
+      {home_.path() + "/.mozilla", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QFileInfo(c.folder).isDir(), c.kept) << c.folder.toStdString();
+}
+
 TEST_F(NativeMessagingTest, AMissingDeliveredManifestStillRegistersTheHost) {
   MakePortable();
   RegisterNativeMessagingHosts();

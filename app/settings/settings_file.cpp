@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QThread>
@@ -19,6 +20,8 @@ constexpr int kFileRetries = 4;
 constexpr unsigned long kRetryPauseMs = 100;
 constexpr int32_t kSettingsIndent = 4;
 constexpr char16_t kTemporarySuffix[] = u".XXXXXX";
+// As many links as the system itself follows before it gives up.
+constexpr int kMaxLinkHops = 40;
 
 std::function<void()>& ReplaceHook() {
   static std::function<void()> hook;
@@ -56,19 +59,29 @@ JsonObjectPtr SectionOf(const QString& text, const QString& section) {
   return JsonObjectPtr(CoreJsonGetObject(*root, section));
 }
 
+// The file a name stands for: a link (or a chain of them) is followed to its end, so that a
+// replacement goes over the target and the link stays.
+QString FinalTarget(const QString& fileName) {
+  QString target = QFileInfo(fileName).absoluteFilePath();
+  for (int hop = 0; hop < kMaxLinkHops && QFileInfo(target).isSymLink(); ++hop)
+    target = QFileInfo(target).symLinkTarget();
+  return target;
+}
+
 // Writes the whole text to a new file beside the target, flushes it to disk, then renames it
 // over the target; a failure leaves the target untouched.
 bool TryReplaceFile(const QString& fileName, const QByteArray& bytes) {
-  const QFileInfo info(fileName);
+  const QFileInfo info(FinalTarget(fileName));
   if (!QDir().mkpath(info.absolutePath())) return false;
   QTemporaryFile temporary(info.absoluteFilePath() + QString::fromUtf16(kTemporarySuffix));
   temporary.setAutoRemove(true);
   if (!temporary.open()) return false;
   if (temporary.write(bytes) != bytes.size() || !temporary.flush()) return false;
   if (::fsync(temporary.handle()) != 0) return false;
-  if (ReplaceHook()) ReplaceHook()();
+  // Naming the temporary gives the unnamed file the system may have made its place in the folder.
   const QByteArray from = QFile::encodeName(temporary.fileName());
   const QByteArray to = QFile::encodeName(info.absoluteFilePath());
+  if (ReplaceHook()) ReplaceHook()();
   if (std::rename(from.constData(), to.constData()) != 0) return false;
   temporary.setAutoRemove(false);
   return true;
@@ -115,6 +128,27 @@ void WriteSettingsSection(const QString& fileName, const QString& section,
   }
   CoreJsonSetObject(*root, section, value);
   ReplaceFileWithRetries(fileName, CoreJsonToText(*root, kSettingsIndent).toUtf8());
+}
+
+void RemoveStaleSettingsTemporaries(const QString& fileName, const QDateTime& before) {
+  // Beside the name and, for a link, beside its target.
+  QStringList files{QFileInfo(fileName).absoluteFilePath()};
+  const QString target = FinalTarget(fileName);
+  if (target != files.front()) files << target;
+  for (const QString& file : files) {
+    const QFileInfo info(file);
+    const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(info.fileName()) +
+                                            QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QFileInfoList entries = info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+      if (entry.isSymLink() || !pattern.match(entry.fileName()).hasMatch()) continue;
+      if (entry.lastModified() >= before) continue;
+      if (!QFile::remove(entry.absoluteFilePath()))
+        LogSettingsWarning(QStringLiteral("Cannot remove \"%1\"").arg(entry.absoluteFilePath()),
+                           __FILE__, __LINE__);
+    }
+  }
 }
 
 void LogSettingsWarning(const QString& text, const char* file, int line) {

@@ -2,10 +2,12 @@
 // each owned by one writer. Writing a section reads the whole file, replaces that member, keeps
 // every other one, and replaces the file in one step: the new text goes to a temporary file in
 // the same folder, is flushed to disk and renamed over the old file, so a crash or a full disk
-// leaves the old settings readable. The text is UTF-8 without byte-order mark, members sorted
+// leaves the old settings readable. A settings file that is a symbolic link stays one: the
+// replacement goes over the link's target. The text is UTF-8 without byte-order mark, members sorted
 // by the bytes of their keys, indented by four spaces.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -36,6 +38,11 @@ JsonObjectPtr ReadSettingsSectionForUpdate(const QString& fileName, const QStrin
 // the retries. A root that does not parse is kept beside the file with the suffix ".bad".
 void WriteSettingsSection(const QString& fileName, const QString& section,
                           const KestrinCore::JsonObject& value);
+
+// Removes what saves killed before their rename left behind: the regular files named after the
+// settings file with a dot and six letters or digits, changed before the given time. A linked
+// file's temporaries lie beside its target.
+void RemoveStaleSettingsTemporaries(const QString& fileName, const QDateTime& before);
 
 // A warning to the program's log, when it has one that writes warnings.
 void LogSettingsWarning(const QString& text, const char* file, int line);

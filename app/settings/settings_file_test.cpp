@@ -1,7 +1,10 @@
 #include "settings/settings_file.h"
 
 #include <QProcess>
+#include <QThread>
 #include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <functional>
 
 #include "api/color.h"
@@ -228,6 +231,65 @@ TEST_F(SettingsFileTest, AProcessKilledWhileSavingLeavesTheOldSettingsReadable) 
   Options reloaded;
   ASSERT_TRUE(reloaded.LoadFromSettingsJson());
   EXPECT_EQ(reloaded.userName, "before");
+}
+
+TEST_F(SettingsFileTest, ALinkedSettingsFileStaysALinkToTheChangedTarget) {
+  // A relative link through a second link, as dotfile managers make them.
+  const QString target = home_.path() + "/dotfiles/kestrin/settings.json";
+  WriteFile(target, WithOptions("\"UserName\": \"before\""));
+  ASSERT_TRUE(QFile::link("dotfiles/kestrin", home_.path() + "/kestrin"));
+  QDir().mkpath(QFileInfo(SettingsFile()).path());
+  ASSERT_TRUE(QFile::link(home_.path() + "/kestrin/settings.json", SettingsFile()));
+
+  Options options;
+  options.userName = "after";
+  options.WriteSettingsJson(SettingsFile());
+
+  EXPECT_TRUE(QFileInfo(SettingsFile()).isSymLink());
+  EXPECT_EQ(QFileInfo(SettingsFile()).canonicalFilePath(), target);
+  Options loaded;
+  ASSERT_TRUE(loaded.LoadFromSettingsJson());
+  EXPECT_EQ(loaded.userName, "after");
+  // Nothing was left beside either.
+  EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{"settings.json"});
+  EXPECT_EQ(QDir(QFileInfo(SettingsFile()).path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList{"settings.json"});
+}
+
+TEST_F(SettingsFileTest, SavesKilledAtAnyPointLeaveReadableSettingsAndNoTemporaryAfterTheNextStart) {
+  Options options;
+  options.userName = "first";
+  options.WriteSettingsJson(SettingsFile());
+  constexpr int kKills = 200;
+  for (int kill = 0; kill < kKills; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Every other run dies between the written temporary and its rename, the rest wherever the
+      // signal finds them.
+      if (kill % 2 == 0) SetSettingsReplaceHookForTesting([] { std::raise(SIGKILL); });
+      for (int save = 0;; ++save) {
+        options.userName = QString::number(save);
+        options.WriteSettingsJson(SettingsFile());
+      }
+    }
+    if (kill % 2 != 0) {
+      ::usleep(static_cast<useconds_t>(kill % 7) * 1000);
+      ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+  }
+  const QDir folder(QFileInfo(SettingsFile()).path());
+  // Forked children draw the same temporary names, so fewer files than kills are left.
+  EXPECT_GT(folder.entryList({"settings.json.*"}, QDir::Files | QDir::Hidden).size(), 0);
+  Options reloaded;
+  EXPECT_TRUE(reloaded.LoadFromSettingsJson());
+
+  QThread::msleep(10);
+  RemoveStaleSettingsTemporaries(SettingsFile(), QDateTime::currentDateTime());
+  EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"settings.json"});
 }
 
 TEST_F(SettingsFileTest, TakingOverVersionSevenReadsItsFileEmptiesTheRecentFilesAndRecordsIt) {

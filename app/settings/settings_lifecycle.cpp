@@ -1,17 +1,34 @@
 #include "settings/settings_lifecycle.h"
 
+#include <QDateTime>
+#include <QDir>
+
 #include "base/file_locations.h"
 #include "settings/dictionary_packages.h"
 #include "settings/legacy_conversions.h"
 #include "settings/native_messaging.h"
 #include "settings/options.h"
+#include "settings/settings_file.h"
 #include "settings/shortcut_texts.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
 
-void PrepareSettings() { PrepareSpellChecking(); }
+namespace {
+
+// When this run began: a settings temporary older than that was left by a save that was killed.
+QDateTime& RunStart() {
+  static QDateTime start;
+  return start;
+}
+
+}  // namespace
+
+void PrepareSettings() {
+  RunStart() = QDateTime::currentDateTime();
+  PrepareSpellChecking();
+}
 
 void ApplyThemeSettings() {
   const Options* options = GetOptions();
@@ -25,7 +42,11 @@ void StartSettings() {
   SetLegacyShortcutParser(&ParseShortcutText);
   CreateSharedResources();
   CreateOptions();
+  RemoveStaleSettingsTemporaries(GetSettingsJsonFile(),
+                                 RunStart().isValid() ? RunStart() : QDateTime::currentDateTime());
   GetOptions()->Load();
+  // The last of the application folders: the one the settings name for notebooks.
+  QDir().mkpath(GetOptions()->GetResolvedFileLocation(kNotebooksLocation));
   ApplyThemeSettings();
   if (IsPortable()) RegisterNativeMessagingHosts();
 }
