@@ -51,6 +51,21 @@ QString DataHome() {
 
 QString ProgramConfiguration() { return Slash(GetProgramConfigurationFolder()); }
 
+std::optional<QString> RuntimeDirectory() {
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (runtime.isEmpty() || !QDir::isAbsolutePath(runtime)) return std::nullopt;
+  return Slash(runtime);
+}
+
+QString SharedTempBase() {
+  return Slash(QDir::tempPath()) + QStringLiteral("kestrin-%1/").arg(::getuid());
+}
+
+QString PrivateTempBase() {
+  return Slash(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)) +
+         QStringLiteral("kestrin-runtime/");
+}
+
 }  // namespace
 
 void InitializeAppFolders(const QString& programFolder) {
@@ -63,18 +78,24 @@ void InitializeAppFolders(const QString& programFolder) {
 bool IsPortable() { return Current().portable; }
 
 QString GetUserTempBase() {
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) return Slash(runtime);
-  return Slash(QDir::tempPath()) + QStringLiteral("kestrin-%1/").arg(::getuid());
+  if (const std::optional<QString> runtime = RuntimeDirectory()) return *runtime;
+  // Anybody may create the shared one first; one that is not this user's own is left alone and
+  // the folder below the user's cache folder is used instead.
+  const QString shared = SharedTempBase();
+  if (CanBePrivateFolder(shared)) return shared;
+  return PrivateTempBase();
+}
+
+bool PrepareUserTempBase() {
+  // $XDG_RUNTIME_DIR is already the user's own; the others must be made so.
+  if (RuntimeDirectory()) return true;
+  const QString base = GetUserTempBase();
+  if (base == PrivateTempBase()) QDir().mkpath(QFileInfo(QDir::cleanPath(base)).path());
+  return EnsurePrivateFolder(base);
 }
 
 bool PrepareTempFolder() {
-  // $XDG_RUNTIME_DIR is already the user's own; the fallback below /tmp must be made so.
-  const QString base = GetUserTempBase();
-  const bool runtime = !qEnvironmentVariable("XDG_RUNTIME_DIR").isEmpty() &&
-                       QDir::isAbsolutePath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
-  if (!runtime && !EnsurePrivateFolder(base)) return false;
-  return EnsurePrivateFolder(GetAppFolder(AppFolderKind::Temporary));
+  return PrepareUserTempBase() && EnsurePrivateFolder(GetAppFolder(AppFolderKind::Temporary));
 }
 
 QString GetAppFolder(AppFolderKind kind) {

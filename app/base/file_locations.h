@@ -6,7 +6,8 @@
 // (~/.local/share), and documents come from the desktop's user folders. Portable installation
 // (a file "portable" beside the program): configuration and local data are the program's own
 // "Configuration" folder and documents the program folder. Temporary folders are per user in
-// both: below $XDG_RUNTIME_DIR, else below the system's temporary folder with the user id.
+// both: below $XDG_RUNTIME_DIR, else below the system's temporary folder with the user id, or,
+// when another user holds that one, below the user's cache folder.
 #pragma once
 
 #include <QString>
@@ -24,6 +25,9 @@ QString GetAppFolder(AppFolderKind kind);
 QString GetAppFolder(int kind);
 // The per-user folder below which the program's temporary folders lie, with a trailing "/".
 QString GetUserTempBase();
+// Creates that folder private to this user (nothing to do for $XDG_RUNTIME_DIR); false when it
+// cannot be made so.
+bool PrepareUserTempBase();
 // Creates the per-user base and the program's temporary folder, each private to this user, and
 // refuses them when someone else owns one, others may enter it, or a link stands in its place.
 bool PrepareTempFolder();

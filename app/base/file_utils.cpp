@@ -414,14 +414,27 @@ void MirrorFolder(const QString& sourceFolder, const QString& targetFolder) {
   CopyTree(sourceFolder, targetFolder);
 }
 
+namespace {
+
+bool IsPrivate(const struct stat& status) {
+  return S_ISDIR(status.st_mode) && status.st_uid == ::getuid() &&
+         (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+}  // namespace
+
 bool EnsurePrivateFolder(const QString& folder) {
   const QByteArray path = QFile::encodeName(QDir::cleanPath(folder));
   if (::mkdir(path.constData(), S_IRWXU) != 0 && errno != EEXIST) return false;
   struct stat status {};
-  if (::lstat(path.constData(), &status) != 0) return false;
-  if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) return false;
-  if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) return false;
-  return true;
+  return ::lstat(path.constData(), &status) == 0 && IsPrivate(status);
+}
+
+bool CanBePrivateFolder(const QString& folder) {
+  struct stat status {};
+  if (::lstat(QFile::encodeName(QDir::cleanPath(folder)).constData(), &status) != 0)
+    return errno == ENOENT;
+  return IsPrivate(status);
 }
 
 void DeleteFolderContents(const QString& folder) {

@@ -89,6 +89,9 @@ void MirrorFolder(const QString& sourceFolder, const QString& targetFolder);
 // a real folder (no symbolic link), owned by this user, closed to everyone else. False when it
 // cannot be made so or is someone else's. The parent folder must exist.
 bool EnsurePrivateFolder(const QString& folder);
+// Whether EnsurePrivateFolder would accept the folder: it is missing or already private. Looks
+// only; nothing is made or changed.
+bool CanBePrivateFolder(const QString& folder);
 // Removes what lies below the folder (links themselves, never what they point to).
 void DeleteFolderContents(const QString& folder);
 

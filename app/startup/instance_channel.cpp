@@ -1,11 +1,11 @@
 #include "startup/instance_channel.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QtEndian>
 #include <sys/socket.h>
+#include <vector>
 #include <unistd.h>
 
 #include "base/file_locations.h"
@@ -18,6 +18,8 @@ namespace {
 constexpr QStringView kInstanceFolderName = u"Kestrin 8 Instance";
 constexpr int kAnswerSize = 4;
 constexpr int kWriteTimeoutMs = 1000;
+// How often the running instance's end looks for quiet connections and a closed server.
+constexpr int kWatchIntervalMs = 500;
 
 bool IsPostedMessage(uint32_t message) {
   return message == ExitRequestMessage || message == ToggleAutoPasteMessage ||
@@ -36,11 +38,6 @@ void AppendWord(QByteArray& bytes, uint32_t value) {
   char word[4];
   qToLittleEndian(value, word);
   bytes.append(word, sizeof word);
-}
-
-bool RuntimeDirectoryInUse() {
-  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  return !runtime.isEmpty() && QDir::isAbsolutePath(runtime);
 }
 
 }  // namespace
@@ -73,10 +70,7 @@ QByteArray EncodeInstanceFrame(const InstanceFrame& frame) {
 QString GetInstanceFolder() { return GetUserTempBase() + kInstanceFolderName.toString() + u'/'; }
 
 bool PrepareInstanceFolder() {
-  // The runtime directory is the user's own already; the fallback below the system's temporary
-  // folder is shared and must be made so first.
-  if (!RuntimeDirectoryInUse() && !EnsurePrivateFolder(GetUserTempBase())) return false;
-  return EnsurePrivateFolder(GetInstanceFolder());
+  return PrepareUserTempBase() && EnsurePrivateFolder(GetInstanceFolder());
 }
 
 QString GetInstanceSocketPath() { return GetInstanceFolder() + MainWindowClassName.toString(); }
@@ -176,28 +170,39 @@ std::optional<int32_t> InstanceConnection::SendCopyData(uint32_t dataId, const Q
 InstanceServer::InstanceServer(HandOverReceiver& receiver) : InstanceServer(receiver, ::getuid()) {}
 
 InstanceServer::InstanceServer(HandOverReceiver& receiver, uid_t allowedUser)
-    : receiver_(receiver), allowedUser_(allowedUser) {}
+    : receiver_(receiver), allowedUser_(allowedUser) {
+  watch_.setInterval(kWatchIntervalMs);
+  QObject::connect(&watch_, &QTimer::timeout, this, &InstanceServer::Watch);
+}
 
 InstanceServer::~InstanceServer() { Close(); }
 
 bool InstanceServer::Listen() {
   if (server_) return true;
   if (!PrepareInstanceFolder()) return false;
-  const QString path = GetInstanceSocketPath();
-  QLocalServer::removeServer(path);
   auto server = std::make_unique<QLocalServer>();
   server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server->listen(path)) {
-    qWarning("Kestrin: cannot listen for later starts: %s", qPrintable(server->errorString()));
-    return false;
-  }
   QObject::connect(server.get(), &QLocalServer::newConnection, this, &InstanceServer::Accept);
   server_ = std::move(server);
+  if (!StartListening()) {
+    server_.reset();
+    return false;
+  }
+  watch_.start();
   return true;
 }
 
+bool InstanceServer::StartListening() {
+  const QString path = GetInstanceSocketPath();
+  QLocalServer::removeServer(path);
+  if (server_->listen(path)) return true;
+  qWarning("Kestrin: cannot listen for later starts: %s", qPrintable(server_->errorString()));
+  return false;
+}
+
 void InstanceServer::Close() {
-  for (auto& [socket, bytes] : pending_) {
+  watch_.stop();
+  for (auto& [socket, pending] : pending_) {
     QObject::disconnect(socket, nullptr, this, nullptr);
     socket->deleteLater();
   }
@@ -210,25 +215,50 @@ void InstanceServer::Close() {
 
 bool InstanceServer::IsListening() const { return server_ && server_->isListening(); }
 
+void InstanceServer::Watch() {
+  std::vector<QLocalSocket*> quiet;
+  for (const auto& [socket, pending] : pending_) {
+    if (pending.quiet.hasExpired(kIdleConnectionMs)) quiet.push_back(socket);
+  }
+  for (QLocalSocket* socket : quiet) Drop(socket, "it sent nothing for too long");
+  // The local server closes itself, socket file and all, when an accept fails; it says so
+  // nowhere but here. The folder is checked again: it may have been removed meanwhile.
+  if (!server_ || server_->isListening()) return;
+  qWarning("Kestrin: the channel for later starts closed (%s); listening again",
+           qPrintable(server_->errorString()));
+  if (PrepareInstanceFolder()) StartListening();
+}
+
 void InstanceServer::Accept() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {
-    pending_[socket] = QByteArray();
+    if (pending_.size() >= kMaxPendingConnections) DropQuietest();
+    Pending& pending = pending_[socket];
+    pending.quiet.start();
     QObject::connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
       pending_.erase(socket);
       socket->deleteLater();
     });
     const std::optional<uid_t> peer = GetPeerUser(*socket);
     if (!peer || *peer != allowedUser_) {
-      Drop(socket, "a process of another user");
+      Drop(socket, "its process runs as another user");
       continue;
     }
     QObject::connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
     if (socket->bytesAvailable() > 0) Read(socket);
   }
+  if (!server_->isListening()) Watch();
+}
+
+void InstanceServer::DropQuietest() {
+  auto quietest = pending_.begin();
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (it->second.quiet.elapsed() > quietest->second.quiet.elapsed()) quietest = it;
+  }
+  if (quietest != pending_.end()) Drop(quietest->first, "too many connections");
 }
 
 void InstanceServer::Drop(QLocalSocket* socket, const char* reason) {
-  qWarning("Kestrin: refused a connection from %s", reason);
+  qWarning("Kestrin: dropped a connection to the running instance: %s", reason);
   pending_.erase(socket);
   QObject::disconnect(socket, nullptr, this, nullptr);
   socket->abort();
@@ -238,8 +268,11 @@ void InstanceServer::Drop(QLocalSocket* socket, const char* reason) {
 void InstanceServer::Read(QLocalSocket* socket) {
   auto found = pending_.find(socket);
   if (found == pending_.end()) return;
-  QByteArray& buffer = found->second;
-  buffer.append(socket->readAll());
+  QByteArray& buffer = found->second.buffer;
+  const QByteArray bytes = socket->readAll();
+  if (bytes.isEmpty()) return;
+  found->second.quiet.start();
+  buffer.append(bytes);
   while (buffer.size() >= kFrameHeaderSize) {
     const uint32_t message = ReadWord(buffer, 0);
     const uint32_t size = ReadWord(buffer, 12);

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -103,7 +105,14 @@ class HandOverReceiver {
 };
 
 // The running instance's end. Only the holder of the instance lock listens: Listen replaces a
-// socket a crashed instance left behind.
+// socket a crashed instance left behind. Nobody makes it hold much or stop listening: a frame
+// may announce no more than kMaxCopyDataSize bytes, a connection that sends nothing for
+// kIdleConnectionMs is dropped, at most kMaxPendingConnections are kept (a newcomer pushes out
+// the one quiet the longest), and when the system refuses a connection (no descriptors left)
+// and the socket closes with it, the server listens again on the same path.
+inline constexpr int kIdleConnectionMs = 5000;
+inline constexpr size_t kMaxPendingConnections = 8;
+
 class InstanceServer : public QObject {
  public:
   InstanceServer(HandOverReceiver& receiver, uid_t allowedUser);
@@ -115,14 +124,23 @@ class InstanceServer : public QObject {
   bool IsListening() const;
 
  private:
+  struct Pending {
+    QByteArray buffer;
+    QElapsedTimer quiet;
+  };
+
+  bool StartListening();
+  void Watch();
   void Accept();
   void Read(QLocalSocket* socket);
   void Drop(QLocalSocket* socket, const char* reason);
+  void DropQuietest();
 
   HandOverReceiver& receiver_;
   uid_t allowedUser_;
   std::unique_ptr<QLocalServer> server_;
-  std::map<QLocalSocket*, QByteArray> pending_;
+  std::map<QLocalSocket*, Pending> pending_;
+  QTimer watch_;
 };
 
 }  // namespace Kestrin

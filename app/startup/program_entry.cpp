@@ -137,7 +137,7 @@ int RunProgram(int argc, char** argv, const ProgramRegistry& registry) {
   InstallResStringHook();
   SetCommandLineArguments(ArgumentsOf(argc, argv));
   ScopedInstanceLock instance;
-  if (!instance.Acquire()) return 0;
+  if (!instance.Acquire()) return instance.ExitCode();
   int exitCode = 0;
   {
     LoggingScope logging;

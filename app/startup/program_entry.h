@@ -8,8 +8,9 @@
 namespace Kestrin {
 
 // Installs the localization hook first, records the arguments, hands them to a running
-// instance (and ends) or starts the application with the steps the folders above registered. Returns the process's exit code: 0, or 1 when
-// the browser engine cannot start.
+// instance (and ends) or starts the application with the steps the folders above registered.
+// Returns the process's exit code: 0, 1 when the browser engine cannot start, or
+// kLostHandOverExitCode when a later start could not pass on its file or link.
 int RunProgram(int argc, char** argv, const ProgramRegistry& registry);
 
 }  // namespace Kestrin

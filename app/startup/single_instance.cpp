@@ -1,18 +1,21 @@
 #include "startup/single_instance.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QThread>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <unistd.h>
 
 #include "api/app_link.h"
 #include "api/core_values.h"
 #include "api/object_deleter.h"
+#include "base/file_locations.h"
 #include "base/fixed_names.h"
 #include "base/misc_routines.h"
 #include "bridge/core_links.h"
@@ -25,34 +28,56 @@ namespace {
 constexpr char kOpenLinkCommand[] = "2";
 constexpr char kExitingState = '1';
 constexpr char kPendingState = '0';
-constexpr char kHandOverFailedText[] =
+constexpr char kNotTakenText[] =
     "Kestrin is already running, but it did not take\n\n%1\n\nPlease try again in a moment.";
+constexpr char kNoAnswerText[] =
+    "Kestrin is already running, but it does not answer, so it did not open\n\n%1";
+constexpr char kNoPrivateFolderText[] =
+    "Kestrin cannot start: its run-time files need a folder that only you can use, but\n\n%1\n\n"
+    "belongs to another user or is open to others.";
+// Platforms on which nobody could see, let alone close, a message box.
+constexpr const char* kPlatformsWithoutScreen[] = {"offscreen", "minimal"};
 
 bool exitingMarkerHeld = false;
 
-void ShowHandOverFailure(const QString& what) {
+void ShowHandOverFailure(const QString& message) {
   static int argc = 1;
   static char name[] = "kestrin";
   static char* argv[] = {name, nullptr};
   std::unique_ptr<QApplication> application;
   if (!QApplication::instance()) application = std::make_unique<QApplication>(argc, argv);
-  QMessageBox::warning(nullptr, ProductName.toString(), QString::fromUtf8(kHandOverFailedText).arg(what));
+  for (const char* platform : kPlatformsWithoutScreen) {
+    if (QGuiApplication::platformName() == QLatin1String(platform)) return;
+  }
+  QMessageBox::warning(nullptr, ProductName.toString(), message);
 }
 
 HandOverFailureReporter failureReporter = &ShowHandOverFailure;
 
-// What the command line asks the running instance to open, as typed.
-QString HandOverSubject() {
-  const QString link = FindFirstAppLinkArgument();
-  return link.isEmpty() ? FindFirstNonSwitchArgument() : link;
+// The notebook file of the command line, made absolute against this process's working folder:
+// the running instance has a working folder of its own.
+QString HandOverFile() {
+  const QString file = FindFirstNonSwitchArgument();
+  return file.isEmpty() ? file : QDir::cleanPath(QDir::current().absoluteFilePath(file));
 }
 
-void ReportLostHandOver() {
-  const QString subject = HandOverSubject();
-  if (subject.isEmpty()) return;
-  qWarning("Kestrin: the running instance did not take %s", qPrintable(subject));
-  failureReporter(subject);
+// What the command line asks the running instance to open.
+QString HandOverSubject() {
+  const QString link = FindFirstAppLinkArgument();
+  return link.isEmpty() ? HandOverFile() : link;
 }
+
+// Tells the user, on the terminal and on the screen, and answers whether there was anything to
+// tell; a bare start has nothing to lose.
+bool Report(const char* text, const QString& subject) {
+  if (subject.isEmpty()) return false;
+  const QString message = QString::fromUtf8(text).arg(subject);
+  std::fprintf(stderr, "%s\n", qPrintable(message));
+  failureReporter(message);
+  return true;
+}
+
+bool ReportLostHandOver(const char* text) { return Report(text, HandOverSubject()); }
 
 QString NotebookLinkText(const QString& fileName) {
   const CoreStringPtr file = ToCoreString(fileName);
@@ -139,7 +164,7 @@ bool PostJumpListSwitch(InstanceConnection& connection) {
 
 QByteArray BuildHandOverCommandText() {
   QString link = FindFirstAppLinkArgument();
-  const QString file = FindFirstNonSwitchArgument();
+  const QString file = HandOverFile();
   if (link.isEmpty() && file.isEmpty()) return QByteArray();
   if (link.isEmpty()) link = NotebookLinkText(file);
   const QString separator = RelayFieldSeparator.toString();
@@ -147,15 +172,22 @@ QByteArray BuildHandOverCommandText() {
       .toUtf8();
 }
 
-bool HandOverToRunningInstance(InstanceConnection& connection) {
-  if (PostJumpListSwitch(connection)) return true;
+HandOver HandOverToRunningInstance(InstanceConnection& connection) {
+  if (PostJumpListSwitch(connection)) return HandOver::Done;
   const QByteArray text = BuildHandOverCommandText();
-  if (text.isEmpty()) return false;
+  if (text.isEmpty()) return HandOver::Nothing;
   // The terminating zero travels with the text, as every sender of command texts writes it.
   const std::optional<int32_t> answer =
-      connection.SendCopyData(CommandTextData, text + '\0', -1);
-  if (!answer || *answer == 0) ReportLostHandOver();
-  return true;
+      connection.SendCopyData(CommandTextData, text + '\0', kGiveUpMs);
+  if (!answer) {
+    ReportLostHandOver(kNoAnswerText);
+    return HandOver::Lost;
+  }
+  if (*answer == 0) {
+    ReportLostHandOver(kNotTakenText);
+    return HandOver::Lost;
+  }
+  return HandOver::Done;
 }
 
 // --- the lock
@@ -178,6 +210,13 @@ bool ScopedInstanceLock::TryLock() {
   return lock_->tryLock(0);
 }
 
+int ScopedInstanceLock::ExitCode() const { return exitCode_; }
+
+bool ScopedInstanceLock::End(bool lost) {
+  exitCode_ = lost ? kLostHandOverExitCode : 0;
+  return false;
+}
+
 bool ScopedInstanceLock::Acquire() {
   QElapsedTimer clock;
   clock.start();
@@ -186,44 +225,39 @@ bool ScopedInstanceLock::Acquire() {
   const bool exitSwitch = HasCommandLineSwitch(JumpListExitSwitch.toString());
   for (;;) {
     if (!PrepareInstanceFolder()) {
-      qWarning("Kestrin: the instance folder %s is not private to this user", qPrintable(GetInstanceFolder()));
-      ReportLostHandOver();
-      return false;
+      // Whatever was asked for, nothing can start or be handed over.
+      Report(kNoPrivateFolderText, QDir::toNativeSeparators(GetUserTempBase()));
+      return End(true);
     }
     if (TryLock()) {
       // Nothing runs that could be exited; the lock stays held until this process ends.
-      if (exitSwitch) return false;
+      if (exitSwitch) return End(false);
       // Whatever marker is left belongs to an instance that no longer holds the lock.
       QFile::remove(ExitingMarkerPath());
       return true;
     }
     const QLockFile::LockError error = lock_->error();
     lock_.reset();
-    if (error != QLockFile::LockFailedError) {
-      ReportLostHandOver();
-      return false;
-    }
+    if (error != QLockFile::LockFailedError) return End(ReportLostHandOver(kNotTakenText));
 
     if (IsExitingEventSet()) {
-      if (exitSwitch) return false;
+      if (exitSwitch) return End(false);
       exitingSeen = true;
       waited = true;
     } else if (std::unique_ptr<InstanceConnection> connection = InstanceConnection::Open(kActivateTimeoutMs)) {
-      if (HandOverToRunningInstance(*connection)) return false;
+      const HandOver handOver = HandOverToRunningInstance(*connection);
+      if (handOver != HandOver::Nothing) return End(handOver == HandOver::Lost);
       const std::optional<int32_t> answer = connection->Send(ActivateInstanceMessage, kActivateTimeoutMs);
-      if (answer && *answer != 0) return false;
-      if (!answer && !IsExitingEventSet()) return false;
+      if (answer && *answer != 0) return End(false);
+      if (!answer && !IsExitingEventSet()) return End(false);
       waited = true;
     } else if (!waited) {
-      // Running but not yet listening: it is still starting and cannot be handed anything.
-      ReportLostHandOver();
-      return false;
+      // Running but not listening: it is still starting, or its channel is gone.
+      return End(ReportLostHandOver(kNoAnswerText));
     }
 
-    if (clock.elapsed() >= (exitingSeen ? kGiveUpWhileExitingMs : kGiveUpMs)) {
-      ReportLostHandOver();
-      return false;
-    }
+    if (clock.elapsed() >= (exitingSeen ? kGiveUpWhileExitingMs : kGiveUpMs))
+      return End(ReportLostHandOver(kNotTakenText));
     QThread::msleep(kAttemptPauseMs);
   }
 }

@@ -19,6 +19,9 @@ inline constexpr int kActivateTimeoutMs = 1000;
 inline constexpr int kAttemptPauseMs = 100;
 inline constexpr int kGiveUpMs = 15000;
 inline constexpr int kGiveUpWhileExitingMs = 60000;
+// The exit code of a later start that could not pass on its file or link, or could not start at
+// all for want of a private folder; the user has been told why.
+inline constexpr int kLostHandOverExitCode = 2;
 
 // The single-instance lock of this process. It never waits for the lock: a later process only
 // tests whether it is held.
@@ -30,27 +33,34 @@ class ScopedInstanceLock {
   ScopedInstanceLock(const ScopedInstanceLock&) = delete;
   ScopedInstanceLock& operator=(const ScopedInstanceLock&) = delete;
 
-  // True when this process is now the running instance; false when it is to end with exit
-  // code 0: the hand-over is done, the running instance answered, waiting gave up, or "/je"
-  // found nothing to exit. A file or link that could not be handed over is reported first.
+  // True when this process is now the running instance; false when it is to end with
+  // ExitCode: 0 when the hand-over is done, the running instance answered, waiting gave up, or
+  // "/je" found nothing to exit; kLostHandOverExitCode, after telling the user, when a file or
+  // link could not be handed over or no private folder for the instance can be had.
   bool Acquire();
   bool IsHeld() const;
+  int ExitCode() const;
 
  private:
   bool TryLock();
   void Release();
+  // Acquire's false, with the exit code it stands for.
+  bool End(bool lost);
 
   std::unique_ptr<QLockFile> lock_;
+  int exitCode_ = 0;
 };
 
 // Posts the first of "/ja", "/jq", "/jw", "/je" on the command line; false when none is there.
 bool PostJumpListSwitch(InstanceConnection& connection);
 // "KestrinCommand", U+0001, "2", U+0001 and the first app-link argument, else a link naming the
-// first file argument as typed, in UTF-8; empty when there is neither.
+// first file argument made absolute against this process's working folder, in UTF-8; empty
+// when there is neither.
 QByteArray BuildHandOverCommandText();
-// Sends the switch or the command text. True when something went to the instance; a command
-// text that the instance did not take counts too, after it has been reported.
-bool HandOverToRunningInstance(InstanceConnection& connection);
+enum class HandOver { Nothing, Done, Lost };
+// Sends the switch or the command text: Nothing when there is neither; Lost, after telling the
+// user, when the instance did not take the command text or did not answer within kGiveUpMs.
+HandOver HandOverToRunningInstance(InstanceConnection& connection);
 
 // The exiting marker: a file of the instance folder naming this process and whether it is
 // exiting. A newcomer believes it only while that process lives.
@@ -61,9 +71,9 @@ void SignalExiting();
 // Removes this process's marker; false when it had none.
 bool CloseExitingEvent();
 
-// Tells the user that the running instance did not take the file or link. The default shows a
-// message box; tests replace it.
-using HandOverFailureReporter = void (*)(const QString& what);
+// Shows the user why a start ended without doing what it was asked, after the text has gone to
+// the standard error. The default shows a message box where there is a screen; tests replace it.
+using HandOverFailureReporter = void (*)(const QString& message);
 void SetHandOverFailureReporter(HandOverFailureReporter reporter);
 
 }  // namespace Kestrin
