@@ -156,6 +156,17 @@ void RevisionMapper::DeleteRevisionsFrom(uint64_t revisionId) {
   session_ << FormatSql("DELETE FROM {revision} WHERE id >= :revisionId"), bind(revisionId), now;
 }
 
+uint64_t RevisionMapper::GetNewestUnadoptedItemId() {
+  uint64_t id = 0;
+  session_ << FormatSql("SELECT coalesce(max(id),0) FROM {revision_item} WHERE revision_id IS NULL"),
+      into(id), now;
+  return id;
+}
+
+void RevisionMapper::DeleteRevisionsEndingBefore(uint64_t itemId) {
+  session_ << FormatSql("DELETE FROM {revision} WHERE end_item < :itemId"), bind(itemId), now;
+}
+
 void RevisionMapper::DeleteOldRevisions(uint32_t count) {
   session_ << FormatSql(
                   "DELETE FROM {revision} WHERE id IN (SELECT id FROM {revision} ORDER BY id "

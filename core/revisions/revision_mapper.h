@@ -41,6 +41,10 @@ class RevisionMapper {
   void DeleteItems(const RevisionImpl& revision);
   // The revision with this id and every newer one, with their items.
   void DeleteRevisionsFrom(uint64_t revisionId);
+  // The newest item that belongs to no revision, 0 when there is none.
+  uint64_t GetNewestUnadoptedItemId();
+  // Every revision whose run ends below the item, with its items.
+  void DeleteRevisionsEndingBefore(uint64_t itemId);
   // Keeps the newest count revisions.
   void DeleteOldRevisions(uint32_t count);
   // Both tables, items of no revision included; the id counters stay.

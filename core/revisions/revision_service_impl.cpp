@@ -1,19 +1,23 @@
 #include "revisions/revision_service_impl.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <Poco/Data/SQLite/SQLiteException.h>
 #include <Poco/Data/DataException.h>
 #include <Poco/Data/Session.h>
 #include <Poco/Exception.h>
-#include <Poco/Format.h>
+#include <Poco/Logger.h>
 
 #include "api/entity_manager.h"
+#include "api/exceptions.h"
+#include "api/core_logging.h"
 #include "api/object_deleter.h"
 #include "base/poco_uuid.h"
 #include "base/text_utilities.h"
 #include "revisions/revision_mapper.h"
 #include "schema/config_repository.h"
+#include "schema/table_schemas.h"
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
 #include "storage/recorded_statements.h"
@@ -35,27 +39,39 @@ const std::set<std::string>& RecordedTableSet() {
   return tables;
 }
 
-// The columns of the table as its table_info lists them.
-std::vector<std::string> ColumnsOf(Poco::Data::Session& session, const std::string& table) {
+constexpr const char* kInsertSuffix = "_it";
+constexpr const char* kUpdateSuffix = "_ut";
+constexpr const char* kDeleteSuffix = "_dt";
+
+// The columns of the table as its table_info lists them. A file may come from anywhere: a
+// column the schema does not define is refused rather than written into a trigger.
+std::vector<std::string> RecordedColumnsOf(Poco::Data::Session& session,
+                                           const std::string& table) {
+  const std::optional<SqlTable> schema = TableSchemaNamed(table);
+  const std::vector<std::string> known =
+      schema ? schema->GetColumnNames() : std::vector<std::string>();
   std::vector<std::string> columns;
   for (const TableColumnInfo& column : GetTableInfo(session, table).columns) {
+    if (std::find(known.begin(), known.end(), column.name) == known.end()) {
+      throw InvalidDatabaseException("The table " + table +
+                                     " has a column that notebooks do not have: changes cannot "
+                                     "be recorded for undo");
+    }
     columns.push_back(column.name);
+  }
+  if (columns.empty()) {
+    throw InvalidDatabaseException("The notebook has no table " + table +
+                                   ": changes cannot be recorded for undo");
   }
   return columns;
 }
 
-// Leaving a replay in any way switches the deferral off and forgets the cached answers.
+// Leaving a replay in any way forgets the cached answers. The deferral of foreign keys stays
+// on: SQLite forgets the violations it counted when it is switched off, so only the commit of
+// the caller's transaction, which switches it off itself, can refuse rows that break them.
 struct ReplayCleanUp {
-  Poco::Data::Session& session;
   RevisionAnswerCache& cache;
-  ~ReplayCleanUp() {
-    try {
-      session << "PRAGMA defer_foreign_keys = 0", now;
-    } catch (...) {
-      // The replay's own outcome is what the caller needs to see.
-    }
-    cache.Clear();
-  }
+  ~ReplayCleanUp() { cache.Clear(); }
 };
 
 }  // namespace
@@ -74,26 +90,37 @@ const std::vector<std::string>& RecordedTables() {
 }
 
 std::string RecordingTriggersOf(const std::string& table, const std::vector<std::string>& columns) {
-  std::string text = FormatSql(
-      "CREATE TEMP TRIGGER %[0]s_it AFTER INSERT ON %[0]s BEGIN\n  INSERT INTO {revision_item} "
-      "VALUES(NULL,NULL,'DELETE FROM %[0]s WHERE rowid='||new.rowid);\nEND;\n",
-      table);
-  text += FormatSql("CREATE TEMP TRIGGER %[0]s_ut AFTER UPDATE ON %[0]s BEGIN\n", table);
-  text += FormatSql("  INSERT INTO {revision_item} VALUES(NULL,NULL,'UPDATE %s ", table);
+  // Every name is quoted: in the trigger as an identifier, and inside the recorded statement,
+  // which the trigger writes as a text literal, once more as text.
+  const std::string name = QuoteSqliteIdentifier(table);
+  const std::string recordedName = EscapeSqliteStringValue(name);
+  const std::string items = ExpandTablePlaceholders("{revision_item}");
+  auto opening = [&](const char* suffix, const char* when) {
+    return "CREATE TEMP TRIGGER " + QuoteSqliteIdentifier(table + suffix) + " " + when + " ON " +
+           name + " BEGIN\n  INSERT INTO " + items + " VALUES(NULL,NULL,'";
+  };
+  auto recorded = [](const std::string& column) {
+    return EscapeSqliteStringValue(QuoteSqliteIdentifier(column));
+  };
+  auto oldValue = [](const std::string& column) {
+    return "'||quote(old." + QuoteSqliteIdentifier(column) + ")||'";
+  };
+  const std::string closing = ");\nEND;\n";
+
+  std::string text = opening(kInsertSuffix, "AFTER INSERT") + "DELETE FROM " + recordedName +
+                     " WHERE rowid='||new.rowid" + closing;
+  text += opening(kUpdateSuffix, "AFTER UPDATE") + "UPDATE " + recordedName + " ";
   std::string separator = "SET ";
   for (const std::string& column : columns) {
-    text += Poco::format("%[0]s%[1]s='||quote(old.%[1]s)||'", separator, column);
+    text += separator + recorded(column) + "=" + oldValue(column);
     separator = ",";
   }
-  text += " WHERE rowid='||old.rowid);\nEND;\n";
-  text += FormatSql(
-      "CREATE TEMP TRIGGER %[0]s_dt BEFORE DELETE ON %[0]s BEGIN\n  INSERT INTO {revision_item} "
-      "VALUES(NULL,NULL,'INSERT INTO %[0]s(rowid",
-      table);
-  for (const std::string& column : columns) text += Poco::format(",%s", column);
+  text += " WHERE rowid='||old.rowid" + closing;
+  text += opening(kDeleteSuffix, "BEFORE DELETE") + "INSERT INTO " + recordedName + "(rowid";
+  for (const std::string& column : columns) text += "," + recorded(column);
   text += ") VALUES('||old.rowid||'";
-  for (const std::string& column : columns) text += Poco::format(",'||quote(old.%s)||'", column);
-  text += ")');\nEND;\n";
+  for (const std::string& column : columns) text += "," + oldValue(column);
+  text += ")'" + closing;
   return text;
 }
 
@@ -149,7 +176,7 @@ void RevisionServiceImpl::StartRecording() {
   if (recording_ || !IsRevisionSupportEnabled()) return;
   std::string batch;
   for (const std::string& table : RecordedTables()) {
-    batch += RecordingTriggersOf(table, ColumnsOf(session_, table));
+    batch += RecordingTriggersOf(table, RecordedColumnsOf(session_, table));
   }
   ExecuteSqlScript(session_, batch);
   recording_ = true;
@@ -160,10 +187,9 @@ void RevisionServiceImpl::StopRecording() {
   if (!recording_) return;
   std::string batch;
   for (const std::string& table : RecordedTables()) {
-    batch += Poco::format(
-        "DROP TRIGGER IF EXISTS %[0]s_it;\nDROP TRIGGER IF EXISTS %[0]s_ut;\nDROP TRIGGER IF "
-        "EXISTS %[0]s_dt;\n",
-        table);
+    for (const char* suffix : {kInsertSuffix, kUpdateSuffix, kDeleteSuffix}) {
+      batch += "DROP TRIGGER IF EXISTS " + QuoteSqliteIdentifier(table + suffix) + ";\n";
+    }
   }
   try {
     ExecuteSqlScript(session_, batch);
@@ -238,6 +264,16 @@ const String& RevisionServiceImpl::CachedText(const std::string& key, const char
   return *field;
 }
 
+bool RevisionServiceImpl::HasUndoRevision() {
+  const uint64_t id = UndoId();
+  return id != 0 && !IsOutdated(id);
+}
+
+bool RevisionServiceImpl::HasRedoRevision() {
+  const uint64_t id = RedoId();
+  return id != 0 && !IsOutdated(id);
+}
+
 bool RevisionServiceImpl::CanUndo() {
   return CachedFlag("can_undo", &RevisionServiceImpl::HasUndoRevision);
 }
@@ -277,10 +313,40 @@ bool RevisionServiceImpl::IsUndoFor(const Uuid& id) {
   return ActionInfoIs(StringImpl(QueryText("action_info", true)), id);
 }
 
+bool RevisionServiceImpl::IsOutdated(uint64_t id) {
+  if (id == 0) return false;
+  std::unique_ptr<RevisionImpl> revision = mapper_->FindById(id);
+  return revision && IsOutdated(*revision);
+}
+
+bool RevisionServiceImpl::IsOutdated(const RevisionImpl& revision) {
+  return mapper_->GetNewestUnadoptedItemId() > revision.GetEndItem();
+}
+
+void RevisionServiceImpl::DropOutdatedRevisions() {
+  mapper_->DeleteRevisionsEndingBefore(mapper_->GetNewestUnadoptedItemId());
+  StoreLastRevisionId();
+  cache_.Clear();
+}
+
 bool RevisionServiceImpl::ExecuteRevision(uint64_t id) {
   if (id == 0) return false;
   std::unique_ptr<RevisionImpl> revision = mapper_->FindById(id);
   if (!revision) return false;
+  if (IsOutdated(*revision)) {
+    // Rows changed outside the log since its run was written: replaying it would overwrite
+    // them, or turn whatever took over their row ids into the old rows.
+    GetDefaultLogger().warning(
+        "The undo history was cleared back to changes made outside it: its older steps no "
+        "longer match the notebook");
+    DropOutdatedRevisions();
+    TellRevisionsChanged();
+    return false;
+  }
+  // The full-text table is connected on its first use in a session; its engine then reads
+  // its own tables, which the guard over the log's statements would refuse. A query that reads
+  // nothing connects it first.
+  session_ << FormatSql("SELECT rowid FROM {search_note} LIMIT 0"), now;
   // A log from elsewhere may hold any text: refuse the whole revision before anything runs.
   const std::vector<std::string> statements = mapper_->GetItemStatements(*revision);
   for (const std::string& statement : statements) {
@@ -290,7 +356,7 @@ bool RevisionServiceImpl::ExecuteRevision(uint64_t id) {
   // Replayed rows may come back parent and child in any order; the outermost commit checks.
   session_ << "PRAGMA defer_foreign_keys = 1", now;
   session_ << "SAVEPOINT execute_revision", now;
-  ReplayCleanUp cleanUp{session_, cache_};
+  ReplayCleanUp cleanUp{cache_};
   try {
     mapper_->DeleteItems(*revision);
     const uint64_t freshStart = mapper_->GetMaxItemId() + 1;
@@ -374,6 +440,8 @@ void RevisionServiceImpl::EndRevision(const String& actionName, const String& ac
   const uint64_t id = mapper_->Insert(revision);
   mapper_->AssignItems(revision);
   config_->WriteCurrentRevision(id + 1);
+  // Changes recorded outside any revision cut off the steps before them.
+  mapper_->DeleteRevisionsEndingBefore(mapper_->GetNewestUnadoptedItemId());
   mapper_->DeleteOldRevisions(static_cast<uint32_t>(GetMaxRevisions()));
   TellRevisionsChanged();
   StoreLastRevisionId();

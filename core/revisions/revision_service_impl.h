@@ -26,6 +26,7 @@ namespace KestrinCore {
 
 class ConfigRepository;
 class EntityManager;
+class RevisionImpl;
 class RevisionMapper;
 
 // The tables whose row changes the triggers record, in the order of their triggers.
@@ -70,8 +71,9 @@ class RevisionServiceImpl : public RevisionService, public ConnectionEventListen
   void SetRevisionSupport(bool enabled) override;
   int32_t GetMaxRevisions() override;
   void SetMaxRevisions(int32_t maxRevisions) override;
-  bool HasUndoRevision() override { return UndoId() != 0; }
-  bool HasRedoRevision() override { return RedoId() != 0; }
+  // False also for a step that changes made outside the log have outdated.
+  bool HasUndoRevision() override;
+  bool HasRedoRevision() override;
   bool CanUndo() override;
   bool CanRedo() override;
   const String& GetUndoActionName() override;
@@ -81,6 +83,9 @@ class RevisionServiceImpl : public RevisionService, public ConnectionEventListen
   bool IsRedoFor(const Uuid& id) override;
   bool IsUndoFor(const Uuid& id) override;
   // A foreign statement in the log raises InvalidDatabaseException before anything changes.
+  // A step older than changes recorded outside any revision is never replayed: the history is
+  // cut back to those changes and the answer is false. Rows that a replay leaves breaking a
+  // foreign key make the caller's commit fail.
   bool Undo() override;
   bool Redo() override;
   uint64_t GoToRevision(uint64_t revisionId) override;
@@ -106,6 +111,10 @@ class RevisionServiceImpl : public RevisionService, public ConnectionEventListen
   T QueryRevision(const std::string& column, bool undo);
   std::string QueryText(const char* column, bool undo);
   bool ExecuteRevision(uint64_t id);
+  // Changes were recorded outside any revision after the revision's run was written.
+  bool IsOutdated(uint64_t id);
+  bool IsOutdated(const RevisionImpl& revision);
+  void DropOutdatedRevisions();
   bool Step(bool undo);
   void ResetStartItem();
   void StoreLastRevisionId();

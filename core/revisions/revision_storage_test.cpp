@@ -2,11 +2,17 @@
 // revision service, on a real notebook file, compared row by row with the file before.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "api/exceptions.h"
+#include "api/index_service.h"
+#include "api/note.h"
 #include "api/object_deleter.h"
+#include "api/outline.h"
 #include "api/revision.h"
 #include "api/revision_service.h"
 #include "base/poco_uuid.h"
@@ -16,6 +22,7 @@
 #include "entity_manager/test_support_notebooks.h"
 #include "revisions/revision_service_impl.h"
 #include "storage/connection_impl.h"
+#include "storage/recorded_statements.h"
 #include "storage/sqlite_session.h"
 
 namespace KestrinCore {
@@ -59,11 +66,30 @@ class RevisionStorageTest : public ::testing::Test {
   }
   // One action as the program runs it: a transaction around a revision.
   void Change(const std::vector<std::string>& statements, const std::string& info = "") {
+    Act([&] {
+      for (const std::string& sql : statements) Execute(SessionOf(*manager), sql);
+    }, info);
+  }
+  void Act(const std::function<void()>& work, const std::string& info = "") {
+    manager->BeginTransaction();
+    revisions->BeginRevision();
+    work();
+    revisions->EndRevision(StringImpl("Test.Change"), StringImpl(info), SystemUser());
+    ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+  }
+  // A commit that no command named: recorded, but adopted by no revision.
+  void Unnamed(const std::vector<std::string>& statements) {
     manager->BeginTransaction();
     revisions->BeginRevision();
     for (const std::string& sql : statements) Execute(SessionOf(*manager), sql);
-    revisions->EndRevision(StringImpl("Test.Change"), StringImpl(info), SystemUser());
     ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+  }
+  void Reopen() {
+    manager.reset();
+    manager = OpenNotebook(folder.File("revisions.kxn"));
+    ASSERT_TRUE(manager);
+    revisions = manager->GetRevisionService();
+    revisions->StartRecording();
   }
   bool Step(bool undo) {
     manager->BeginTransaction();
@@ -231,6 +257,128 @@ TEST_F(RevisionStorageTest, ReopenedConnectionsRecordAgainUnlessSupportWasSwitch
   EXPECT_FALSE(revisions->IsRecording());
   Change({TagInsert("b")});
   EXPECT_EQ(Count("SELECT COUNT(*) FROM revision_item"), 0);
+}
+
+// A crafted file may name a column anything: quoted, the name stays a name in the triggers,
+// and a column the schema does not define is not recorded at all.
+TEST_F(RevisionStorageTest, AColumnOfAnotherSchemaIsRefusedAndRunsNothing) {
+  const std::string outside = folder.File("outside.db");
+  const std::string column = "x'); END; ATTACH DATABASE '" + outside +
+                             "' AS evil; CREATE TABLE evil.t(a); --";
+  revisions->StopRecording();
+  Execute(SessionOf(*manager),
+          "ALTER TABLE tag ADD COLUMN " + QuoteSqliteIdentifier(column) + " TEXT");
+  manager.reset();
+  manager = OpenNotebook(folder.File("revisions.kxn"));
+  ASSERT_TRUE(manager);
+  revisions = manager->GetRevisionService();
+  EXPECT_THROW(revisions->StartRecording(), InvalidDatabaseException);
+  EXPECT_FALSE(revisions->IsRecording());
+  EXPECT_FALSE(std::filesystem::exists(outside));
+
+  std::vector<std::string> columns;
+  for (const TableColumnInfo& info : GetTableInfo(SessionOf(*manager), "tag").columns) {
+    columns.push_back(info.name);
+  }
+  ExecuteSqlScript(SessionOf(*manager), RecordingTriggersOf("tag", columns));
+  EXPECT_FALSE(std::filesystem::exists(outside));
+  Execute(SessionOf(*manager), TagInsert("a"));
+  Execute(SessionOf(*manager), "UPDATE tag SET name = 'b'");
+  const std::vector<std::string> recorded =
+      QueryColumn(SessionOf(*manager), "SELECT sql FROM revision_item ORDER BY id");
+  ASSERT_EQ(recorded.size(), 2u);
+  std::set<std::string> tables{"tag"};
+  EXPECT_TRUE(IsRecordedStatementShape(recorded[1], tables)) << recorded[1];
+  Execute(SessionOf(*manager), recorded[1]);
+  EXPECT_EQ(QueryColumn(SessionOf(*manager), "SELECT name FROM tag"),
+            std::vector<std::string>{"a"});
+}
+
+// The cascade to the search data connects the full-text table, whose engine reads its own
+// tables while the replay is guarded: nothing else in the session may have done that first.
+TEST_F(RevisionStorageTest, UndoIsTheFirstActOfAFreshSession) {
+  const std::string section = "5ec00000-0000-4000-8000-0000000000e2";
+  Testing::InsertSectionRows(SessionOf(*manager), section);
+  Act([&] {
+    Note* note = manager->GetOutline(PocoUuid(section))->AddTopLevelNote();
+    note->SetTitle(StringImpl("yesterday"));
+    ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+    const IndexOptions everything;
+    manager->GetIndexService()->IndexNote(note, &everything);
+  });
+  const auto notes = [&] { return Count("SELECT count(*) FROM note"); };
+  const int64_t withNote = notes();
+  const int64_t indexed = Count("SELECT count(*) FROM search_note_data");
+  ASSERT_GT(indexed, 0);
+  Reopen();
+  ASSERT_TRUE(Step(true));
+  EXPECT_EQ(notes(), withNote - 1);
+  EXPECT_EQ(Count("SELECT count(*) FROM search_note_data"), indexed - 1);
+  Reopen();
+  ASSERT_TRUE(Step(false));
+  EXPECT_EQ(notes(), withNote);
+  EXPECT_EQ(Count("SELECT count(*) FROM search_note_vtable WHERE search_note_vtable MATCH "
+                  "'yesterday'"),
+            1);
+}
+
+// A note deleted where no trigger saw it: undoing its rename would bring back value rows of a
+// note that is gone.
+TEST_F(RevisionStorageTest, AnUndoThatWouldBreakForeignKeysIsRefusedAtTheCommit) {
+  const std::string section = "5ec00000-0000-4000-8000-0000000000e3";
+  Testing::InsertSectionRows(SessionOf(*manager), section);
+  Note* note = nullptr;
+  Act([&] {
+    note = manager->GetOutline(PocoUuid(section))->AddTopLevelNote();
+    note->SetTitle(StringImpl("old"));
+  });
+  const std::string id = UuidToStdString(note->GetId());
+  Act([&] { note->SetTitle(StringImpl("new")); });
+  revisions->StopRecording();
+  Execute(SessionOf(*manager), "DELETE FROM note WHERE id = '" + id + "'");
+  revisions->StartRecording();
+  manager->ClearCache();
+  const uint64_t current = revisions->GetCurrentRevision();
+
+  manager->BeginTransaction();
+  revisions->Undo();
+  EXPECT_NE(manager->Commit(), ErrorCode::Success);
+  EXPECT_EQ(Count("SELECT count(*) FROM attribute_value WHERE note_id NOT IN (SELECT id FROM "
+                  "note)"),
+            0);
+  EXPECT_EQ(Count("SELECT count(*) FROM search_note_data WHERE note_id = '" + id + "'"), 0);
+  EXPECT_EQ(revisions->GetCurrentRevision(), current);
+  EXPECT_TRUE(revisions->HasUndoRevision());
+}
+
+// Changes recorded outside any revision are not in the log: the steps before them no longer
+// match the rows, whose ids another row may even have taken.
+TEST_F(RevisionStorageTest, StepsOlderThanUnnamedChangesAreDroppedNotReplayed) {
+  Change({TagInsert("first")});
+  Change({"UPDATE tag SET name = 'renamed' WHERE name = 'first'"});
+  // The new tag takes the row id the deleted one had.
+  Unnamed({"DELETE FROM tag", TagInsert("newer")});
+  const std::vector<std::string> before = Rows();
+  EXPECT_FALSE(revisions->CanUndo());
+  EXPECT_FALSE(Step(true));
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(revisions->GetRevisionCount(), 0u);
+
+  // A redo after a later unnamed rename would overwrite it.
+  Change({"UPDATE tag SET name = 'b'"});
+  ASSERT_TRUE(Step(true));
+  Unnamed({"UPDATE tag SET name = 'later'"});
+  EXPECT_FALSE(revisions->HasRedoRevision());
+  EXPECT_FALSE(Step(false));
+  EXPECT_EQ(QueryColumn(SessionOf(*manager), "SELECT name FROM tag"),
+            std::vector<std::string>{"later"});
+
+  // Named steps after the unnamed ones undo as before.
+  Change({"UPDATE tag SET name = 'c'"});
+  EXPECT_EQ(revisions->GetRevisionCount(), 1u);
+  ASSERT_TRUE(Step(true));
+  EXPECT_EQ(QueryColumn(SessionOf(*manager), "SELECT name FROM tag"),
+            std::vector<std::string>{"later"});
 }
 
 }  // namespace

@@ -278,4 +278,22 @@ SqlTable UserNoteTableSchema() {
   return table;
 }
 
+std::optional<SqlTable> TableSchemaNamed(const std::string& name) {
+  using Schema = SqlTable (*)();
+  static constexpr Schema kSchemas[] = {
+      AttributeTableSchema,       AttributeValueTableSchema,   ConfigTableSchema,
+      CriteriaListItemTableSchema, CriteriaListTableSchema,    FormFieldTableSchema,
+      FormTableSchema,            FormattingRuleTableSchema,   NoteTableSchema,
+      NotebookTableSchema,        OrderSpecTableSchema,        PerspectiveAttributeTableSchema,
+      PerspectiveTableSchema,     PlotFieldTableSchema,        ResourceDataTableSchema,
+      ResourceTableSchema,        RevisionItemTableSchema,     RevisionTableSchema,
+      SearchNoteDataTableSchema,  SectionGroupTableSchema,     SectionTableSchema,
+      TagTableSchema,             TextStyleTableSchema,        UserNoteTableSchema};
+  for (Schema schema : kSchemas) {
+    SqlTable table = schema();
+    if (table.GetName() == name) return table;
+  }
+  return std::nullopt;
+}
+
 }  // namespace KestrinCore

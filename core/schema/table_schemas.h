@@ -3,6 +3,7 @@
 // sqlite_master of every notebook, so not a byte of them may change.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "sql/sql_table.h"
@@ -36,5 +37,8 @@ SqlTable SectionTableSchema();
 SqlTable TagTableSchema();
 SqlTable TextStyleTableSchema();
 SqlTable UserNoteTableSchema();
+
+// The definition of the ordinary table with this name; nothing for any other name.
+std::optional<SqlTable> TableSchemaNamed(const std::string& name);
 
 }  // namespace KestrinCore

@@ -127,6 +127,12 @@ SqlTable& SqlTable::AddForeignKey(const SqlForeignKey& key) {
   return *this;
 }
 
+std::vector<std::string> SqlTable::GetColumnNames() const {
+  std::vector<std::string> names;
+  for (const SqlColumn& column : columns_) names.push_back(column.GetName());
+  return names;
+}
+
 std::string SqlTable::ToString() const {
   static const char* const kSeparator = ",\n";
   std::string body;

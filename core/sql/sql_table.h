@@ -35,6 +35,7 @@ class SqlColumn {
   SqlColumn& Default(uint32_t value);
   SqlColumn& Collate(const std::string& collation);
 
+  const std::string& GetName() const { return name_; }
   std::string ToString() const;
 
  private:
@@ -86,6 +87,8 @@ class SqlTable {
   SqlTable& operator<<(const SqlForeignKey& key) { return AddForeignKey(key); }
 
   const std::string& GetName() const { return name_; }
+  // In the order they were added.
+  std::vector<std::string> GetColumnNames() const;
   std::string ToString() const;
 
  private:

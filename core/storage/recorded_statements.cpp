@@ -26,7 +26,10 @@ class ShapeReader {
     pos_ += word.size();
     return true;
   }
+  // A bare name, or one between double quotes with doubled quotes inside (the triggers write
+  // those); name is the identifier it stands for.
   bool TakeName(std::string& name) {
+    if (pos_ < text_.size() && text_[pos_] == '"') return TakeQuotedName(name);
     const size_t start = pos_;
     while (pos_ < text_.size() && (std::isalnum(static_cast<unsigned char>(text_[pos_])) ||
                                    text_[pos_] == '_')) {
@@ -83,6 +86,22 @@ class ShapeReader {
     return pos_ > start && std::isdigit(static_cast<unsigned char>(text_[start]));
   }
 
+  bool TakeQuotedName(std::string& name) {
+    name.clear();
+    for (++pos_; pos_ < text_.size(); ++pos_) {
+      if (text_[pos_] != '"') {
+        name += text_[pos_];
+      } else if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
+        name += '"';
+        ++pos_;
+      } else {
+        ++pos_;
+        return !name.empty();
+      }
+    }
+    return false;
+  }
+
   const std::string& text_;
   size_t pos_ = 0;
 };
@@ -111,10 +130,13 @@ struct AuthorizerScope {
 
   // Top-level code may only write and read the recorded tables of the main database; what the
   // schema's own triggers and foreign keys do in turn is what any change of those rows does.
-  static int Authorize(void* self, int action, const char* first, const char*, const char* database,
-                       const char* trigger) {
-    if (trigger != nullptr) return SQLITE_OK;
+  // Only the log's own text is judged: what the engine prepares while it runs that text (the
+  // full-text table's statements over its own tables, a re-preparation of the same text after
+  // a schema change) comes from SQLite and the schema, not from the file's log.
+  static int Authorize(void* self, int action, const char* first, const char*,
+                       const char* database, const char* trigger) {
     const auto& scope = *static_cast<const AuthorizerScope*>(self);
+    if (trigger != nullptr || !scope.preparing) return SQLITE_OK;
     switch (action) {
       case SQLITE_INSERT:
       case SQLITE_UPDATE:
@@ -134,15 +156,21 @@ struct AuthorizerScope {
 
   sqlite3* db;
   const std::set<std::string>& tables;
+  bool preparing = false;
 };
 
 // The compiled statement, or raises; the caller finalizes it.
-sqlite3_stmt* Prepare(sqlite3* db, const std::string& sql, const std::set<std::string>& tables) {
-  if (!IsRecordedStatementShape(sql, tables)) throw InvalidDatabaseException(kForeignStatement);
+sqlite3_stmt* Prepare(AuthorizerScope& scope, const std::string& sql) {
+  if (!IsRecordedStatementShape(sql, scope.tables)) {
+    throw InvalidDatabaseException(kForeignStatement);
+  }
+  sqlite3* db = scope.db;
   sqlite3_stmt* statement = nullptr;
   const char* tail = nullptr;
+  scope.preparing = true;
   const int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &statement,
                                     &tail);
+  scope.preparing = false;
   if (rc == SQLITE_AUTH) {
     sqlite3_finalize(statement);
     throw InvalidDatabaseException(kForeignStatement);
@@ -192,14 +220,14 @@ void CheckRecordedStatement(Poco::Data::Session& session, const std::string& sql
                             const std::set<std::string>& tables) {
   sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
   AuthorizerScope scope(db, tables);
-  sqlite3_finalize(Prepare(db, sql, tables));
+  sqlite3_finalize(Prepare(scope, sql));
 }
 
 void ExecuteRecordedStatement(Poco::Data::Session& session, const std::string& sql,
                               const std::set<std::string>& tables) {
   sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
   AuthorizerScope scope(db, tables);
-  sqlite3_stmt* statement = Prepare(db, sql, tables);
+  sqlite3_stmt* statement = Prepare(scope, sql);
   int rc = SQLITE_ROW;
   while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
   sqlite3_finalize(statement);

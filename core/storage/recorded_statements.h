@@ -15,7 +15,7 @@ namespace KestrinCore {
 
 // "DELETE FROM t WHERE rowid=n", "UPDATE t SET c='||quote(...)||',... WHERE rowid=n" and
 // "INSERT INTO t(rowid,c,...) VALUES(n,...)" with literal values only, one statement, t one of
-// the tables.
+// the tables; names bare or between double quotes.
 bool IsRecordedStatementShape(const std::string& sql, const std::set<std::string>& tables);
 // Raises InvalidDatabaseException, running nothing, unless the statement has a recorded shape
 // and compiles under the authorizer.

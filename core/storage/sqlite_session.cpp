@@ -331,6 +331,9 @@ bool TableExists(Poco::Data::Session& session, const std::string& tableName) {
 }
 
 std::string EscapeSqliteStringValue(const std::string& text) { return Replace(text, "'", "''"); }
+std::string QuoteSqliteIdentifier(const std::string& name) {
+  return '"' + Replace(name, "\"", "\"\"") + '"';
+}
 std::string EscapeAmpersandsForFormat(const std::string& text) { return Replace(text, "%", "%%"); }
 std::string UnescapeFormatAmpersands(const std::string& text) { return Replace(text, "%%", "%"); }
 

@@ -91,6 +91,8 @@ bool TableExists(Poco::Data::Session& session, const std::string& tableName);
 
 // Every "'" doubled, for a text inlined between single quotes.
 std::string EscapeSqliteStringValue(const std::string& text);
+// The name between double quotes with every '"' doubled: an identifier whatever it holds.
+std::string QuoteSqliteIdentifier(const std::string& name);
 // Every "%" doubled, so the text survives FormatSql; and back.
 std::string EscapeAmpersandsForFormat(const std::string& text);
 std::string UnescapeFormatAmpersands(const std::string& text);
