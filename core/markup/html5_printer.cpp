@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "markup/nodus_whitespace.h"
 
@@ -15,6 +16,36 @@ constexpr std::array<const char*, 16> kVoidElements{
     "input", "keygen", "link", "meta", "param",   "source", "track", "wbr"};
 
 }  // namespace
+
+bool Html5Printer::VisitEnter(const tinyxml2::XMLDocument& document) {
+  processEntities_ = document.ProcessEntities();
+  return tinyxml2::XMLPrinter::VisitEnter(document);
+}
+
+bool Html5Printer::VisitEnter(const tinyxml2::XMLElement& element,
+                              const tinyxml2::XMLAttribute* attribute) {
+  const tinyxml2::XMLElement* parent =
+      element.Parent() != nullptr ? element.Parent()->ToElement() : nullptr;
+  OpenElement(element.Name(), CompactMode(parent != nullptr ? *parent : element));
+  for (; attribute != nullptr; attribute = attribute->Next()) {
+    const std::string_view value = attribute->Value();
+    // With entity processing on, the base printer escapes the quote itself.
+    if (processEntities_ || value.find('"') == std::string_view::npos) {
+      PushAttribute(attribute->Name(), attribute->Value());
+      continue;
+    }
+    std::string escaped;
+    for (char c : value) {
+      if (c == '"') {
+        escaped += "&quot;";
+      } else {
+        escaped += c;
+      }
+    }
+    PushAttribute(attribute->Name(), escaped.c_str());
+  }
+  return true;
+}
 
 void Html5Printer::CloseElement(bool compactMode) {
   // Ending the start tag first makes the base printer write an end tag instead of "/>".

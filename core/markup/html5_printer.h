@@ -11,12 +11,21 @@ class Html5Printer : public tinyxml2::XMLPrinter {
  public:
   Html5Printer() : tinyxml2::XMLPrinter(nullptr, /*compact=*/true, /*depth=*/0) {}
 
+  // Attribute values go between double quotes: a '"' that a single-quoted value held is
+  // written as a reference, so the output parses again.
+  bool VisitEnter(const tinyxml2::XMLDocument& document) override;
+  bool VisitEnter(const tinyxml2::XMLElement& element,
+                  const tinyxml2::XMLAttribute* attribute) override;
   void CloseElement(bool compactMode) override;
   // Writes protected white space (markup/nodus_whitespace.h) as the white space it stands for.
   bool Visit(const tinyxml2::XMLText& text) override;
   using tinyxml2::XMLPrinter::Visit;
   // One of the 16 names of HTML's void elements, ignoring ASCII case.
   virtual bool IsVoidElement(const char* name) const;
+
+ private:
+  // The printed document's; a printer used without one writes values as they are.
+  bool processEntities_ = false;
 };
 
 }  // namespace KestrinCore

@@ -3,7 +3,12 @@
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "base/unicode.h"
 
 namespace KestrinCore {
 namespace {
@@ -48,6 +53,8 @@ constexpr TidyOption kOptions[] = {
     // Named references such as "&nbsp;" are undefined in XML under the HTML5 document type the
     // cleaner writes; as numbers they keep the output well-formed for any XML reader.
     {"numeric-entities", "yes"},
+    // Comments carry nothing a note keeps, and an XML comment may not hold what HTML allows.
+    {"hide-comments", "yes"},
 };
 constexpr TidyOption kBodyOnly{"show-body-only", "yes"};
 
@@ -77,6 +84,210 @@ std::string EscapeServerSections(std::string_view html) {
   return out;
 }
 
+// XML 1.0 allows tab, line feed, carriage return and the code points from U+0020 on, except
+// the surrogates and U+FFFE and U+FFFF.
+bool IsXmlChar(char32_t c) {
+  if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
+  if (c >= 0xD800 && c <= 0xDFFF) return false;
+  return c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+// "&#...;" or "&#x...;" at the start of the text: its length and code point, 0 when it is
+// none (or too long to be one).
+size_t NumericReference(std::string_view text, char32_t& c) {
+  size_t i = 2;
+  const bool hex = text.size() > i && (text[i] == 'x' || text[i] == 'X');
+  if (hex) ++i;
+  const size_t digits = i;
+  uint64_t value = 0;
+  for (; i < text.size() && i - digits <= 8; ++i) {
+    const char d = text[i];
+    int digit = -1;
+    if (d >= '0' && d <= '9') digit = d - '0';
+    if (hex && d >= 'a' && d <= 'f') digit = d - 'a' + 10;
+    if (hex && d >= 'A' && d <= 'F') digit = d - 'A' + 10;
+    if (digit < 0) break;
+    value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+  }
+  if (i == digits || i >= text.size() || text[i] != ';') return 0;
+  c = value > 0x10FFFF ? char32_t(0xFFFF) : static_cast<char32_t>(value);
+  return i + 1;
+}
+
+bool StartsPredefinedReference(std::string_view text) {
+  for (std::string_view name : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
+    if (text.substr(0, name.size()) == name) return true;
+  }
+  return false;
+}
+
+// Text or an attribute value as XML takes it: characters XML has no place for, broken UTF-8
+// and references to such characters go; a "&" that starts no reference and a "<" become
+// references, and "]]>" (which only ends a CDATA section) loses its ">".
+void AppendXmlText(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const char byte = text[i];
+    if (byte == '&') {
+      char32_t referenced = 0;
+      if (text.size() > i + 1 && text[i + 1] == '#') {
+        const size_t length = NumericReference(text.substr(i), referenced);
+        if (length != 0) {
+          if (IsXmlChar(referenced)) out.append(text.substr(i, length));
+          i += length;
+          continue;
+        }
+      }
+      out += StartsPredefinedReference(text.substr(i)) ? "&" : "&amp;";
+      ++i;
+      continue;
+    }
+    if (byte == '<') {
+      out += "&lt;";
+      ++i;
+      continue;
+    }
+    if (byte == '>' && out.size() >= 2 && out.compare(out.size() - 2, 2, "]]") == 0) {
+      out += "&gt;";
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    const char32_t c = NextCodePoint(text, i);
+    std::string encoded;
+    AppendUtf8(encoded, c);
+    if (encoded != text.substr(start, i - start) || !IsXmlChar(c)) {
+      // A broken sequence loses its first byte only: what follows may be sound.
+      i = start + 1;
+      continue;
+    }
+    out += encoded;
+  }
+}
+
+// "script" or "style" for the start tag of one of them, else empty.
+std::string_view RawTextElementName(std::string_view tag) {
+  for (std::string_view name : {"script", "style"}) {
+    if (tag.size() > name.size() + 1 && tag.substr(1, name.size()) == name) {
+      const char next = tag[name.size() + 1];
+      if (next == '>' || next == ' ' || next == '\t' || next == '\n' || next == '/') return name;
+    }
+  }
+  return {};
+}
+
+// The cleaner writes XHTML that XML readers mostly accept, but it copies processing
+// instructions and CDATA sections from the input, places them before the root, and lets
+// characters through that XML forbids. This pass keeps its layout and mends those: processing
+// instructions go, CDATA sections become text, text outside the root of a document goes, and
+// every text and attribute value is made XML text.
+std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
+  std::string out;
+  out.reserve(xml.size());
+  int depth = 0;
+  auto appendText = [&](std::string_view text) {
+    if (part == HtmlOutputPart::Document && depth <= 0 &&
+        text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
+      return;
+    }
+    AppendXmlText(out, text);
+  };
+  auto until = [&](size_t from, std::string_view end) {
+    const size_t found = xml.find(end, from);
+    return found == std::string_view::npos ? xml.size() : found;
+  };
+  for (size_t i = 0; i < xml.size();) {
+    const std::string_view rest = xml.substr(i);
+    if (rest.starts_with("<![CDATA[")) {
+      const size_t start = i + 9;
+      const size_t end = until(start, "]]>");
+      appendText(xml.substr(start, end - start));
+      i = std::min(end + 3, xml.size());
+    } else if (rest.starts_with("<!--")) {
+      i = std::min(until(i + 4, "-->") + 3, xml.size());
+    } else if (rest.starts_with("<?")) {
+      i = std::min(until(i + 2, ">") + 1, xml.size());
+    } else if (rest.starts_with("<!")) {
+      // The document type, which belongs before the root only.
+      const size_t end = std::min(until(i, ">") + 1, xml.size());
+      if (part == HtmlOutputPart::Document && depth == 0) out.append(xml.substr(i, end - i));
+      i = end;
+    } else if (xml[i] == '<') {
+      // A tag: names as written, quoted values made XML text.
+      size_t j = i + 1;
+      char quote = 0;
+      for (; j < xml.size() && (quote != 0 || xml[j] != '>'); ++j) {
+        if (quote == 0 && (xml[j] == '"' || xml[j] == '\'')) {
+          quote = xml[j];
+        } else if (quote != 0 && xml[j] == quote) {
+          quote = 0;
+        }
+      }
+      const std::string_view tag = xml.substr(i, std::min(j + 1, xml.size()) - i);
+      size_t k = 0;
+      while (k < tag.size()) {
+        const char c = tag[k];
+        if (c == '"' || c == '\'') {
+          const size_t close = tag.find(c, k + 1);
+          const size_t end = close == std::string_view::npos ? tag.size() : close;
+          out += c;
+          AppendXmlText(out, tag.substr(k + 1, end - k - 1));
+          out += c;
+          k = end + 1;
+        } else {
+          out += c;
+          ++k;
+        }
+      }
+      i += tag.size();
+      if (tag.starts_with("</")) {
+        --depth;
+      } else if (!tag.ends_with("/>")) {
+        ++depth;
+        const std::string_view rawText = RawTextElementName(tag);
+        if (!rawText.empty()) {
+          // The cleaner wraps script and style text in CDATA markers, though the text may hold
+          // "]]>" and, in foreign content, even elements of the same name that it wraps again:
+          // the wrapper ends at the "]]>" before the element's own end tag, counting the nested
+          // ones (or, when the count never closes, the last such "]]>"). The text goes out
+          // escaped.
+          const std::string startTag = "<" + std::string(rawText);
+          const std::string endTag = "</" + std::string(rawText);
+          size_t end = std::string_view::npos;
+          size_t last = std::string_view::npos;
+          int open = 1;
+          for (size_t at = i; at < xml.size() && end == std::string_view::npos; ++at) {
+            const std::string_view here = xml.substr(at);
+            if (here.starts_with(startTag) && !RawTextElementName(here).empty()) {
+              ++open;
+            } else if (here.starts_with("]]>")) {
+              const size_t next = xml.find_first_not_of(" \t\r\n", at + 3);
+              if (next != std::string_view::npos && xml.substr(next).starts_with(endTag)) {
+                last = at;
+                if (--open == 0) end = at;
+              }
+            }
+          }
+          if (end == std::string_view::npos) end = last;
+          if (end == std::string_view::npos) end = until(i, endTag);
+          std::string text(xml.substr(i, end - i));
+          const size_t opening = text.find("<![CDATA[");
+          if (opening != std::string::npos &&
+              text.find_first_not_of(" \t\r\n") == opening) {
+            text.erase(opening, 9);
+          }
+          AppendXmlText(out, text);
+          i = xml.substr(end).starts_with("]]>") ? end + 3 : end;
+        }
+      }
+    } else {
+      const size_t end = std::min(xml.find('<', i), xml.size());
+      appendText(xml.substr(i, end - i));
+      i = end;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string CleanHtml(std::string_view html, HtmlOutputPart part) {
@@ -91,8 +302,9 @@ std::string CleanHtml(std::string_view html, HtmlOutputPart part) {
   if (tidyRunDiagnostics(document) < 0) return {};
   if (tidySaveBuffer(document, &session.Output()) < 0) return {};
   const TidyBuffer& output = session.Output();
-  return output.bp == nullptr ? std::string()
-                              : std::string(reinterpret_cast<const char*>(output.bp), output.size);
+  if (output.bp == nullptr) return {};
+  return MakeWellFormed(
+      std::string_view(reinterpret_cast<const char*>(output.bp), output.size), part);
 }
 
 }  // namespace KestrinCore

@@ -59,13 +59,33 @@ bool StartsCharacterReference(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kEndMarkerName = "kestrin-end-of-markup";
+constexpr std::string_view kEndMarker = "<kestrin-end-of-markup/>";
+
+// The parser answers success at an end tag on the top level and drops everything after it. A
+// marker element after the text shows whether the parse got to the end; it goes again.
+bool ParseWhole(tinyxml2::XMLDocument& document, std::string text) {
+  text += kEndMarker;
+  if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+  tinyxml2::XMLElement* marker = document.LastChildElement();
+  if (marker == nullptr || document.LastChild() != marker ||
+      std::string_view(marker->Name()) != kEndMarkerName) {
+    return false;
+  }
+  document.DeleteNode(marker);
+  return document.RootElement() != nullptr;
+}
+
+}  // namespace
+
 bool ParseNodus(tinyxml2::XMLDocument& document, std::string_view markup) {
-  return document.Parse(markup.data(), markup.size()) == tinyxml2::XML_SUCCESS &&
-         document.RootElement() != nullptr;
+  return ParseWhole(document, std::string(markup));
 }
 
 bool ParseNodusForRewrite(tinyxml2::XMLDocument& document, std::string_view markup) {
-  return ParseNodus(document, ProtectWhitespaceRuns(markup));
+  return ParseWhole(document, ProtectWhitespaceRuns(markup));
 }
 
 std::string EscapeAttributeValue(std::string_view value) {

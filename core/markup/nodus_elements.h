@@ -16,7 +16,8 @@ inline constexpr const char* kTodoClass = "kx-todo";
 inline constexpr const char* kCheckedTodoClass = "kx-todo-checked";
 inline constexpr const char* kCodeLanguageClassPrefix = "language-";
 
-// Parses markup the way every pass does; true when the text is well-formed and has a root.
+// Parses markup the way every pass does; true when the text is well-formed, has a root and
+// was read to its end (a stray end tag on the top level would end the parse early).
 bool ParseNodus(tinyxml2::XMLDocument& document, std::string_view markup);
 // The same for a document that may be printed back: white space between tags is kept as
 // protected text nodes (markup/nodus_whitespace.h), which Html5Printer writes as it was.

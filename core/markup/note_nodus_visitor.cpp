@@ -2,11 +2,15 @@
 
 #include <string_view>
 
+#include <Poco/Logger.h>
 #include <tinyxml2.h>
 
+#include "api/core_logging.h"
+#include "api/note.h"
 #include "api/note_service.h"
 #include "api/object_deleter.h"
 #include "api/string.h"
+#include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "markup/html5_printer.h"
 #include "markup/nodus_elements.h"
@@ -20,6 +24,11 @@ int NoteNodusVisitor::Visit(BaseNodusVisitor& visitor) {
     if (markup == nullptr) continue;
     tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
     if (!ParseNodusForRewrite(document, std::string_view(markup->c_str(), markup->GetSize()))) {
+      // A document the parser cannot read whole would be stored without what it left out.
+      if (markup->GetSize() != 0) {
+        GetDefaultLogger().warning("Left the markup of note " + UuidToStdString(note->GetId()) +
+                                   " as it is: it is not well-formed");
+      }
       continue;
     }
     visitor.Reset();

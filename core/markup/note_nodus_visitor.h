@@ -21,8 +21,8 @@ class NoteNodusVisitor {
   virtual ~NoteNodusVisitor() = default;
 
   // Runs the visitor over every note NextNote gives; answers how many were written back.
-  // Markup that is not well-formed, or has no root element, is skipped. Failures of the note
-  // service reach the caller.
+  // Markup that is not well-formed, or has no root element, is skipped and logged. Failures of
+  // the note service reach the caller.
   int Visit(BaseNodusVisitor& visitor);
 
  protected:

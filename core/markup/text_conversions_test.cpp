@@ -6,12 +6,15 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/test_support_commands.h"
+#include "base/test_support_database.h"
 
 #include "api/object_deleter.h"
 #include "base/string_impl.h"
@@ -199,6 +202,45 @@ TEST(CleanHtmlTest, InstalledDocumentationBecomesWellFormedXml) {
     std::ofstream(cleaned, std::ios::binary) << xhtml;
     EXPECT_EQ(Testing::RunCommand("xmllint --noout '" + cleaned.string() + "' 2>&1"), "") << page;
     EXPECT_FALSE(Extract(xhtml).empty()) << page;
+  }
+}
+
+// Random documents from pieces that HTML accepts and XML does not (processing instructions,
+// CDATA ends, comment dashes, NUL and control characters, lone carriage returns, broken
+// UTF-8): every cleaned output, in both parts, is well-formed for a strict XML reader.
+TEST(CleanHtmlTest, AnyInputBecomesWellFormedXml) {
+  const std::vector<std::string> pieces = {
+      "<p>", "</p>", "<b>", "</b>", "<div class=\"c\">", "</div>", "<br>", "<a href='x\"y'>",
+      "</a>", "<?", "?>", "<?xml version=\"1.0\"?>", "<?php echo 1; ?>", "<!--", "-->", "--",
+      "-", "]]>", "<![CDATA[", "&#0;", "&#x1;", "&#xFFFE;", "&#55296;", "&#1114112;", "&amp;",
+      "&", "&bogus;", "\r", std::string(1, '\0'), "\x01", "\x0b", "\t", "\n", "text",
+      " ", "\xC3\xA9", "\xC3", "\xFF", "\xEF\xBF\xBF", "<script>", "</script>",
+      "<style>", "</style>", "<svg>", "</svg>", "<math>", "<", ">", "\"", "'", "<table>",
+      "<td>", "<!DOCTYPE html>", "<title>", "<% x %>", "<textarea>", "<pre>"};
+  std::mt19937 random(20261216);
+  std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> length(1, 40);
+  const Testing::TemporaryFolder folder;
+  std::vector<std::string> inputs;
+  for (int document = 0; document < 600; ++document) {
+    std::string html;
+    for (int i = length(random); i > 0; --i) html += pieces[piece(random)];
+    for (HtmlOutputPart part : {HtmlOutputPart::Body, HtmlOutputPart::Document}) {
+      const std::string xml = Clean(html, part);
+      const std::string name = folder.File(std::to_string(inputs.size()) + ".xml");
+      std::ofstream(name, std::ios::binary)
+          << (part == HtmlOutputPart::Body ? "<body>" + xml + "</body>" : xml);
+      inputs.push_back(html);
+    }
+  }
+  const std::string report = Testing::RunCommand(
+      "cd '" + folder.Path().string() + "' && xmllint --noout --nonet *.xml 2>&1 | grep -o "
+      "'^[0-9]*\\.xml' | sort -u | tr '\\n' ' '");
+  std::istringstream failed(report);
+  for (std::string name; failed >> name;) {
+    const size_t index = std::stoul(name);
+    ADD_FAILURE() << "not well-formed: " << name << " from input "
+                  << ::testing::PrintToString(inputs[index]);
   }
 }
 

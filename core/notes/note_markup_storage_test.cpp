@@ -1,6 +1,7 @@
 // The note markup passes over notes of a notebook opened through the entity manager factory,
 // run as the program runs them: through the note service and the note repository.
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include <algorithm>
 #include <string>
@@ -145,6 +146,24 @@ TEST_F(NoteMarkupStorageTest, ContentChangesKeepLinkedNotesAndPicturesInStep) {
                         SystemAttribute::NoteContentResources}) {
     EXPECT_FALSE(linking->HasSystemValue(index)) << index;
   }
+}
+
+// The linked-notes pass marks the link and writes the markup back; it must never store less
+// than the note held, nor markup that no longer parses.
+TEST_F(NoteMarkupStorageTest, RewritesKeepAllTheTextAndParseAgain) {
+  Note* target = Add("Target");
+  const std::string stray = "<p>" + Link(*target, "Target") + "</p>x</p><p>keep me</p>";
+  Note* linking = Add("Stray", stray);
+  CommitOrFail(*manager);
+  EXPECT_EQ(Markup(*linking), stray);
+
+  Note* quoted = Add("Quoted", "<p title='say \"hi\"'>" + Link(*target, "Target") + "</p>");
+  CommitOrFail(*manager);
+  const std::string rewritten = Markup(*quoted);
+  EXPECT_NE(rewritten.find("data-link-auto-title"), std::string::npos) << rewritten;
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(document.Parse(rewritten.c_str()), tinyxml2::XML_SUCCESS) << rewritten;
+  EXPECT_STREQ(document.FirstChildElement("p")->Attribute("title"), "say \"hi\"");
 }
 
 TEST_F(NoteMarkupStorageTest, BacklinksListEveryLinkToTheTarget) {

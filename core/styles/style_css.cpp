@@ -2,14 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <set>
+#include <string_view>
 
 #include "api/character_formatting.h"
 #include "api/color.h"
 #include "api/formatting.h"
 #include "api/object_deleter.h"
 #include "api/paragraph_formatting.h"
+#include "base/regex_pattern.h"
 #include "base/string_impl.h"
 #include "base/unicode.h"
 #include "markup/css_property_set.h"
@@ -20,7 +21,13 @@ namespace KestrinCore {
 namespace {
 
 constexpr int kMaxCascadeDepth = 10;
-constexpr const char* kNumber = "(-?\\d+(?:\\.\\d+)?)";
+// A number of at most nine digits before and after the point, not the tail of a longer one:
+// nothing longer fits a length anyway, and stored text is read whatever its size.
+constexpr const char* kNumber = "(?<![\\d.])(-?\\d{1,9}(?:\\.\\d{1,9})?)";
+
+std::string Group(std::string_view text, const RegexMatch& match, size_t group) {
+  return std::string(match.Text(text, group));
+}
 
 Nullable<int16_t> LengthOf(const std::string& number, const std::string& unit) {
   double points = std::stod(number);
@@ -63,12 +70,13 @@ struct Margins {
 Margins ReadMargins(const std::string& value) {
   if (value == "0") return {int16_t(0), int16_t(0), int16_t(0), int16_t(0)};
   const std::string one = std::string(kNumber) + "(p[tx])?";
-  static const std::regex pattern(one + " " + one + " " + one + " " + one);
-  std::smatch match;
-  if (!std::regex_search(value, match, pattern)) return {};
-  auto at = [&](int i) {
-    const std::string unit = match[2 * i + 2].matched ? match[2 * i + 2].str() : "pt";
-    return LengthOf(match[2 * i + 1].str(), unit);
+  static const RegexPattern pattern(one + " " + one + " " + one + " " + one);
+  RegexMatch match;
+  if (!pattern.Search(value, 0, match)) return {};
+  auto at = [&](size_t i) {
+    const std::string unit =
+        match.groups[2 * i + 2].Matched() ? Group(value, match, 2 * i + 2) : "pt";
+    return LengthOf(Group(value, match, 2 * i + 1), unit);
   };
   return {at(0), at(1), at(2), at(3)};
 }
@@ -116,18 +124,18 @@ std::string InertDeclarations(const std::string& css) {
 
 Nullable<int16_t> ReadCssLength(const std::string& value) {
   if (value == "0") return int16_t(0);
-  static const std::regex pattern(std::string(kNumber) + "(p[tx])");
-  std::smatch match;
-  if (!std::regex_search(value, match, pattern)) return {};
-  return LengthOf(match[1].str(), match[2].str());
+  static const RegexPattern pattern(std::string(kNumber) + "(p[tx])");
+  RegexMatch match;
+  if (!pattern.Search(value, 0, match)) return {};
+  return LengthOf(Group(value, match, 1), Group(value, match, 2));
 }
 
 Nullable<float> ReadCssNumber(const std::string& value) {
   if (value == "0") return 0.0f;
-  static const std::regex pattern("(\\d+.\\d+)");
-  std::smatch match;
-  if (!std::regex_search(value, match, pattern)) return {};
-  return std::stof(match[1].str());
+  static const RegexPattern pattern("(?<!\\d)(\\d{1,9}.\\d{1,9})(?!\\d)");
+  RegexMatch match;
+  if (!pattern.Search(value, 0, match)) return {};
+  return std::stof(Group(value, match, 1));
 }
 
 CharacterFormatting* CharacterFormattingFromCss(const std::string& css) {

@@ -14,7 +14,8 @@ class CharacterFormatting;
 class ParagraphFormatting;
 
 // "0" is 0; else the first number with "pt" or "px" (decimals allowed, px as 72/96 of a
-// point, truncated). Anything else (1.2em) is unset.
+// point, truncated). Anything else (1.2em) is unset, as is a number with more than nine digits
+// before or after its point.
 Nullable<int16_t> ReadCssLength(const std::string& value);
 // "0" is 0; else the first "<digits><any><digits>"; else unset.
 Nullable<float> ReadCssNumber(const std::string& value);

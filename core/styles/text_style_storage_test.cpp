@@ -189,6 +189,30 @@ TEST_P(TextStyleStorageTest, FormattingThroughTheCascade) {
   EXPECT_STREQ(red->GetName().c_str(), "Red");
 }
 
+// Stored definitions may hold anything; reading one must neither crash nor invent a length.
+TEST_P(TextStyleStorageTest, HugeNumbersInADefinitionReadAsUnset) {
+  const std::string digits(100000, '7');
+  TextStyle* huge = AddUserStyle("Huge", "p", NullUuid(),
+                                 ("margin: " + digits + "pt 1pt 2pt 3pt; line-height: " + digits +
+                                  ".5; text-indent: 1." + digits + "pt; font-size: " + digits +
+                                  "px;")
+                                     .c_str());
+  TextStyle* fine = AddUserStyle("Fine", "p", NullUuid(), "margin: 4pt 0 2.5pt 8px;");
+  Commit();
+  DestroyingPtr<ParagraphFormatting> paragraph(service_->ParagraphFormattingFrom(*huge));
+  EXPECT_TRUE(paragraph->GetSpaceBefore().IsNull());
+  EXPECT_TRUE(paragraph->GetLeftIndent().IsNull());
+  EXPECT_TRUE(paragraph->GetLineHeight().IsNull());
+  EXPECT_TRUE(paragraph->GetFirstLineIndent().IsNull());
+  DestroyingPtr<CharacterFormatting> character(service_->CharacterFormattingFrom(*huge));
+  EXPECT_FALSE(character->HasFontSize());
+  DestroyingPtr<ParagraphFormatting> read(service_->ParagraphFormattingFrom(*fine));
+  EXPECT_EQ(read->GetSpaceBefore().GetValue(), 4);
+  EXPECT_EQ(read->GetRightIndent().GetValue(), 0);
+  EXPECT_EQ(read->GetSpaceAfter().GetValue(), 2);
+  EXPECT_EQ(read->GetLeftIndent().GetValue(), 6);
+}
+
 TEST_P(TextStyleStorageTest, StyleSheetOfTheBuiltInStyles) {
   AddUserStyle("Marker", "span", NullUuid(), "background-color: #ff0;");
   Commit();
