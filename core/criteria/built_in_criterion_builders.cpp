@@ -21,12 +21,6 @@ namespace SA = SystemAttribute;
 
 std::string SystemIdText(int32_t index) { return UuidToStdString(SystemAttributeIdAt(index)); }
 
-std::string ValueText(const Value& value) {
-  if (value.IsNull()) return "";
-  DestroyingPtr<String> text(value.ToString());
-  return text ? AsStdString(*text) : "";
-}
-
 // A whole number of a Number value for the "%u" slots; empty without a value.
 std::string UnsignedText(const Value& value) {
   if (value.IsNull()) return "";
@@ -52,10 +46,16 @@ const char* const kSizeExpression =
     "a.id = av.attribute_id         WHERE r.id = av.resource_id_value AND a.type = 0 AND "
     "av.note_id = %s)";
 
-const char* const kTreePositionPreSelect =
-    "DROP TABLE IF EXISTS {tree_position};\n"
+// Two statements, one text each: the runner takes one statement per text.
+const char* const kTreePositionDrop = "DROP TABLE IF EXISTS {tree_position};";
+const char* const kTreePositionCreate =
     "CREATE TEMP TABLE {tree_position} AS SELECT id, section_id, path FROM tree ORDER BY "
     "section_id, path;";
+
+void AddTreePositionTable(SqlQuery& query) {
+  query.AddPreSelect(Fill(kTreePositionDrop));
+  query.AddPreSelect(Fill(kTreePositionCreate));
+}
 
 }  // namespace
 
@@ -77,7 +77,7 @@ void FormCriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
 }
 
 std::string FormCriterionQueryBuilder::GetWhereClause() const {
-  return IdWhere(GetValueField(), condition(), ValueText(value()));
+  return IdWhere(GetValueField(), condition(), value());
 }
 
 std::string FormCriterionQueryBuilder::GetValueField() const { return alias() + ".text_value"; }
@@ -257,7 +257,7 @@ void TemplateCriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
 }
 
 std::string TemplateCriterionQueryBuilder::GetWhereClause() const {
-  return IdWhere(GetValueField(), condition(), ValueText(value()));
+  return IdWhere(GetValueField(), condition(), value());
 }
 
 std::string TemplateCriterionQueryBuilder::GetValueField() const {
@@ -453,7 +453,7 @@ void NoteIdentityCriterionQueryBuilder::AddJoinClauses(SqlQuery& query) const {
 }
 
 std::string NoteIdentityCriterionQueryBuilder::GetWhereClause() const {
-  const std::string id = value().IsNull() ? "" : ValueText(value());
+  const std::string id = IdValueText(value());
   switch (condition()) {
     case Condition::Is:
       return Fill("n.id = '%s'", id);
@@ -545,18 +545,18 @@ std::string TreePositionCriterionQueryBuilder::GetValueField() const {
 
 void TreePositionCriterionQueryBuilder::AddFilteringTo(SqlQuery& query,
                                                        SqlWhereRelation relation) const {
-  query.AddPreSelect(Fill(kTreePositionPreSelect));
+  AddTreePositionTable(query);
   CriterionQueryBuilder::AddFilteringTo(query, relation);
 }
 
 void TreePositionCriterionQueryBuilder::AddGroupingTo(SqlQuery& query, std::string groupName,
                                                       SqlOrder order) const {
-  query.AddPreSelect(Fill(kTreePositionPreSelect));
+  AddTreePositionTable(query);
   CriterionQueryBuilder::AddGroupingTo(query, std::move(groupName), order);
 }
 
 void TreePositionCriterionQueryBuilder::AddOrderingTo(SqlQuery& query, SqlOrder order) const {
-  query.AddPreSelect(Fill(kTreePositionPreSelect));
+  AddTreePositionTable(query);
   CriterionQueryBuilder::AddOrderingTo(query, order);
 }
 

@@ -20,26 +20,26 @@ namespace {
 
 class CriteriaNoteFilterQueries : public NoteFilterQueries {
  public:
-  std::string CountNotes(const CriteriaList& criteria, const Uuid& sectionId) const override {
+  SqlScript CountNotes(const CriteriaList& criteria, const Uuid& sectionId) const override {
     CountNotesFromCriteriaQuery query(&criteria);
     if (!sectionId.IsNull()) {
       query.SetExtraWhereClause(FormatSql("n.section_id = '%s'", UuidToStdString(sectionId)));
     }
-    return query.ToString();
+    return query.ToScript();
   }
-  std::string ExistNotes(const CriteriaList& criteria) const override {
-    return ExistNotesFromCriteriaQuery(&criteria).ToString();
+  SqlScript ExistNotes(const CriteriaList& criteria) const override {
+    return ExistNotesFromCriteriaQuery(&criteria).ToScript();
   }
-  std::string SelectNotes(const CriteriaList& criteria) const override {
-    return SelectNotesFromCriteriaQuery(&criteria).ToString();
+  SqlScript SelectNotes(const CriteriaList& criteria) const override {
+    return SelectNotesFromCriteriaQuery(&criteria).ToScript();
   }
-  std::string SelectPerspectiveNotes(const Perspective& perspective, const OrderSpec* order,
-                                     const Uuid& sectionId) const override {
+  SqlScript SelectPerspectiveNotes(const Perspective& perspective, const OrderSpec* order,
+                                   const Uuid& sectionId) const override {
     SelectNotesFromPerspectiveQuery query(&perspective, order);
     if (!sectionId.IsNull()) {
       query.SetExtraWhereClause(FormatSql("n.section_id = '%s'", UuidToStdString(sectionId)));
     }
-    return query.ToString();
+    return query.ToScript();
   }
 };
 

@@ -58,7 +58,7 @@ std::string FilterQueryBuilder::AliasFor(const Uuid& attributeId, uint32_t index
   return "v" + (found == aliasNumbers_.end() ? std::string() : found->second);
 }
 
-std::string FilterQueryBuilder::ToString() const {
+SqlQuery FilterQueryBuilder::Build() const {
   SqlQuery query;
   PrepareQuery(query);
   if (!extraWhere_.empty()) query.AddAndWhere(extraWhere_);
@@ -84,8 +84,12 @@ std::string FilterQueryBuilder::ToString() const {
     factory_->CreateQueryBuilder(*key, AliasFor(order->GetAttributeId(), index++))
         ->AddOrderingTo(query, OrderOf(*order));
   }
-  return query.ToString();
+  return query;
 }
+
+std::vector<std::string> FilterQueryBuilder::ToScript() const { return Build().Statements(); }
+
+std::string FilterQueryBuilder::ToString() const { return Build().ToString(); }
 
 CountNotesFromCriteriaQuery::CountNotesFromCriteriaQuery(const CriteriaList* criteria)
     : FilterQueryBuilder(criteria, CreateNoteCriterionQueryBuilderFactory()) {}

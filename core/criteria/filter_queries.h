@@ -1,7 +1,8 @@
 // One SQL statement over the note table from a criteria list, optionally grouped and ordered by
-// orderings: counts, an existence test, or the ids of the matching notes. ToString gives the
-// statement ready to run: table placeholders expanded, user texts inserted after that and
-// escaped, pre-select statements (if any) before it on lines of their own.
+// orderings: counts, an existence test, or the ids of the matching notes. ToScript gives the
+// statements ready to run: table placeholders expanded, user texts inserted after that and
+// escaped, the pre-select statements (if any) first, one statement per text; ToString the same
+// statements on lines of their own.
 #pragma once
 
 #include <map>
@@ -22,6 +23,7 @@ class FilterQueryBuilder {
   // An additional condition ANDed with the criteria; empty for none.
   void SetExtraWhereClause(std::string clause) { extraWhere_ = std::move(clause); }
   // Errors of the criterion builders pass unchanged.
+  std::vector<std::string> ToScript() const;
   std::string ToString() const;
 
  protected:
@@ -35,6 +37,7 @@ class FilterQueryBuilder {
   const CriteriaList& Criteria() const { return *criteria_; }
 
  private:
+  SqlQuery Build() const;
   std::string AliasFor(const Uuid& attributeId, uint32_t index) const;
 
   const CriteriaList* criteria_;

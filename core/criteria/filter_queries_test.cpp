@@ -105,20 +105,20 @@ class FilterQueryTest : public testing::Test {
                 "', '', '', '', '\xEE\x80\x80')");
   }
 
-  std::set<std::string> Ids(const std::string& sql) {
+  std::set<std::string> Ids(const FilterQueryBuilder& query) {
     std::set<std::string> ids;
-    auto rows = ExecuteSelectScript(*session_, sql);
+    auto rows = ExecuteSelectScript(*session_, query.ToScript());
     for (bool more = rows->moveFirst(); more; more = rows->moveNext()) {
       ids.insert(rows->value("id").convert<std::string>());
     }
     return ids;
   }
-  int64_t Number(const std::string& sql) {
-    auto rows = ExecuteSelectScript(*session_, sql);
+  int64_t Number(const FilterQueryBuilder& query) {
+    auto rows = ExecuteSelectScript(*session_, query.ToScript());
     return rows->value(0, 0).convert<int64_t>();
   }
   std::set<std::string> Select(const CriteriaList& list) {
-    return Ids(SelectNotesFromCriteriaQuery(&list).ToString());
+    return Ids(SelectNotesFromCriteriaQuery(&list));
   }
 
   Testing::TemporaryFolder folder_;
@@ -217,23 +217,23 @@ TEST_F(FilterQueryTest, AliasesFollowListPositionsAndAttributes) {
                 Id(attributeC) + "' WHERE n.section_id = '" + Id(section_) +
                 "' AND (v1.number_value > 1.000000 OR v2.number_value > 2.000000) ORDER "
                 "BY g1 ASC, v5.number_value DESC;");
-  EXPECT_EQ(Ids(text).size(), 2u);
+  EXPECT_EQ(Ids(query).size(), 2u);
 
   CriteriaListImpl tags = ListOf({TextSet(System(SA::Tags), Condition::HasAnyOf, {"work"}),
                                   TextSet(System(SA::Tags), Condition::HasAllOf, {"home"})});
   const std::string tagged = SelectNotesFromCriteriaQuery(&tags).ToString();
   EXPECT_NE(tagged.find("nt.note_id = n.id"), std::string::npos);
-  EXPECT_EQ(Ids(tagged), (std::set<std::string>{Id(a_)}));
+  EXPECT_EQ(Ids(SelectNotesFromCriteriaQuery(&tags)), (std::set<std::string>{Id(a_)}));
 }
 
 TEST_F(FilterQueryTest, APerspectiveGivesItsEffectiveCriteriaItsGroupAndThenItsSortSpec) {
   const PocoUuid attributeA(number_);
   PocoUuid attributeB, attributeC;
   Owned<Perspective> perspective(CreatePerspective(PerspectiveType::List));
-  perspective->GetCriteria().Add(*Owned<Criterion>(
-      CreateNumberCriterion(attributeA, Condition::MoreThan, 1)));
-  perspective->GetAdditionalCriteria().Add(*Owned<Criterion>(
-      CreateNumberCriterion(attributeB, Condition::MoreThan, 2)));
+  perspective->GetCriteria().Add(
+      *Owned<Criterion>(CreateNumberCriterion(attributeA, Condition::MoreThan, 1)));
+  perspective->GetAdditionalCriteria().Add(
+      *Owned<Criterion>(CreateNumberCriterion(attributeB, Condition::MoreThan, 2)));
   FixedOrder group(attributeA, ValueType::Number, 0);
   FixedOrder sort(attributeC, ValueType::Number, 1);
   FixedOrder extra(attributeB, ValueType::Number, 0);
@@ -242,8 +242,8 @@ TEST_F(FilterQueryTest, APerspectiveGivesItsEffectiveCriteriaItsGroupAndThenItsS
 
   const std::string withExtra =
       SelectNotesFromPerspectiveQuery(perspective.get(), &extra).ToString();
-  EXPECT_EQ(withExtra, SelectNotesFromPerspectiveQuery(&perspective->GetEffectiveCriteria(),
-                                                       &group, {&extra, &sort})
+  EXPECT_EQ(withExtra, SelectNotesFromPerspectiveQuery(&perspective->GetEffectiveCriteria(), &group,
+                                                       {&extra, &sort})
                            .ToString());
   EXPECT_NE(withExtra.find("v2.number_value > 2.000000"), std::string::npos) << withExtra;
   EXPECT_EQ(SelectNotesFromPerspectiveQuery(perspective.get()).ToString(),
@@ -257,7 +257,7 @@ TEST_F(FilterQueryTest, QueriesFindCountAndTestTheFixtureNotes) {
   // Several tags per note must not count a note twice.
   CriteriaListImpl tagged =
       ListOf({CreateBooleanCriterion(Virtual(VA::HasTags), Condition::Is, true)});
-  EXPECT_EQ(Number(CountNotesFromCriteriaQuery(&tagged).ToString()), 2);
+  EXPECT_EQ(Number(CountNotesFromCriteriaQuery(&tagged)), 2);
   CriteriaListImpl untagged =
       ListOf({CreateBooleanCriterion(Virtual(VA::HasTags), Condition::Is, false)});
   EXPECT_EQ(Select(untagged), (std::set<std::string>{Id(c_)}));
@@ -280,11 +280,11 @@ TEST_F(FilterQueryTest, QueriesFindCountAndTestTheFixtureNotes) {
       ListOf({CreateNumberCriterion(Virtual(VA::TreePosition), Condition::Equals, 1)});
   EXPECT_EQ(Select(first), (std::set<std::string>{Id(a_)}));
   CriteriaListImpl empty;
-  EXPECT_EQ(Number(ExistNotesFromCriteriaQuery(&empty).ToString()), 1);
+  EXPECT_EQ(Number(ExistNotesFromCriteriaQuery(&empty)), 1);
   EXPECT_EQ(ExistNotesFromCriteriaQuery(&empty).ToString(),
             "SELECT EXISTS (SELECT 1 FROM note n);");
   CriteriaListImpl nobody = ListOf({CreateNumberCriterion(number_, Condition::MoreThan, 100)});
-  EXPECT_EQ(Number(ExistNotesFromCriteriaQuery(&nobody).ToString()), 0);
+  EXPECT_EQ(Number(ExistNotesFromCriteriaQuery(&nobody)), 0);
 }
 
 TEST_F(FilterQueryTest, NoteContentIsMatchedAsLiteralTextAlsoUnderAny) {
@@ -381,26 +381,26 @@ TEST_F(FilterQueryTest, EveryBuilderAndConditionPrepares) {
   for (const Family& f : families) {
     for (Condition condition : f.conditions) {
       CriteriaListImpl list = ListOf({make(f, condition)});
-      const std::string select = SelectNotesFromCriteriaQuery(&list).ToString();
-      EXPECT_NO_THROW(Ids(select)) << select;
-      const std::string count = CountNotesFromCriteriaQuery(&list).ToString();
-      EXPECT_NO_THROW(Number(count)) << count;
+      const SelectNotesFromCriteriaQuery select(&list);
+      EXPECT_NO_THROW(Ids(select)) << select.ToString();
+      const CountNotesFromCriteriaQuery count(&list);
+      EXPECT_NO_THROW(Number(count)) << count.ToString();
       everything.push_back(make(f, condition));
     }
     // Grouping and ordering by the attribute, as a perspective would (Note has neither).
     if (&f.attribute == &Virtual(VA::Note)) continue;
     CriteriaListImpl none;
     FixedOrder order(f.attribute, f.type, 1);
-    const std::string grouped = SelectNotesFromPerspectiveQuery(&none, &order, {&order}).ToString();
-    EXPECT_NO_THROW(Ids(grouped)) << grouped;
+    const SelectNotesFromPerspectiveQuery grouped(&none, &order, {&order});
+    EXPECT_NO_THROW(Ids(grouped)) << grouped.ToString();
   }
   for (CriteriaMatching matching : {CriteriaMatching::All, CriteriaMatching::Any}) {
     std::vector<Criterion*> copies;
     for (Criterion* c : everything)
       copies.push_back(new CriterionImpl(static_cast<CriterionImpl&>(*c)));
     CriteriaListImpl all = ListOf(copies, matching);
-    const std::string sql = SelectNotesFromCriteriaQuery(&all).ToString();
-    EXPECT_NO_THROW(Ids(sql)) << sql;
+    const SelectNotesFromCriteriaQuery sql(&all);
+    EXPECT_NO_THROW(Ids(sql)) << sql.ToString();
   }
   for (Criterion* c : everything) c->Destroy();
 }

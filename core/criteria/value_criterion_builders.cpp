@@ -12,6 +12,7 @@
 #include "base/string_impl.h"
 #include "base/text_utilities.h"
 #include "schema/built_in_tables.h"
+#include "storage/sqlite_session.h"
 #include "value_types/calendar.h"
 #include "values/value_conversion.h"
 
@@ -83,12 +84,30 @@ std::string TextWhere(const std::string& field, Condition condition, const std::
   }
 }
 
-std::string IdWhere(const std::string& field, Condition condition, const std::string& id) {
+std::string IdValueText(const Value& value) {
+  if (value.IsNull()) return "";
+  switch (value.GetValueType()) {
+    case ValueType::Uuid:
+    case ValueType::Note:
+    case ValueType::NoteCollection: {
+      DestroyingPtr<String> text(value.ToString());
+      return text ? EscapeSqliteStringValue(AsStdString(*text)) : "";
+    }
+    default:
+      // An id attribute compared with a text would put that text into the statement.
+      throw Poco::InvalidArgumentException("an id criterion needs an id value");
+  }
+}
+
+std::string IdWhere(const std::string& field, Condition condition, const Value& value) {
   switch (condition) {
     case Condition::Is:
-      return id.empty() ? field + " IS NULL" : field + Fill(" = '%s'", id);
-    case Condition::IsNot:
+    case Condition::IsNot: {
+      const std::string id = IdValueText(value);
+      if (condition == Condition::Is)
+        return id.empty() ? field + " IS NULL" : field + Fill(" = '%s'", id);
       return id.empty() ? field + " IS NOT NULL" : field + Fill(" <> '%s'", id);
+    }
     case Condition::IsEmpty:
       return field + " IS NULL";
     case Condition::IsNotEmpty:
@@ -114,12 +133,6 @@ std::string FlagWhere(const std::string& field, Condition condition, const Value
 }
 
 namespace {
-
-std::string ValueText(const Value& value) {
-  if (value.IsNull()) return "";
-  DestroyingPtr<String> text(value.ToString());
-  return text ? AsStdString(*text) : "";
-}
 
 std::string Between(const std::string& field, const Poco::Timestamp& from,
                     const Poco::Timestamp& to) {
@@ -257,7 +270,7 @@ std::string UuidValueCriterionQueryBuilder::GetValueField() const {
 }
 
 std::string UuidValueCriterionQueryBuilder::GetWhereClause() const {
-  return IdWhere(GetValueField(), condition(), ValueText(value()));
+  return IdWhere(GetValueField(), condition(), value());
 }
 
 std::string NoteValueCriterionQueryBuilder::GetValueField() const {
@@ -265,7 +278,7 @@ std::string NoteValueCriterionQueryBuilder::GetValueField() const {
 }
 
 std::string NoteValueCriterionQueryBuilder::GetWhereClause() const {
-  return IdWhere(GetValueField(), condition(), ValueText(value()));
+  return IdWhere(GetValueField(), condition(), value());
 }
 
 void NoteValueCriterionQueryBuilder::AddFilteringTo(SqlQuery& query,

@@ -59,8 +59,11 @@ std::string NumberWhere(const std::string& field, Condition condition, const std
                         bool hasValue, bool keepEmptyOnNot);
 // Texts: LIKE and equality tests on an escaped value; the negations keep notes without one.
 std::string TextWhere(const std::string& field, Condition condition, const std::string& text);
-// Ids: "= 'V'", "<> 'V'", IS NULL, IS NOT NULL.
-std::string IdWhere(const std::string& field, Condition condition, const std::string& id);
+// The text of an id value (a Uuid, a note or a note collection), escaped; empty when null.
+// Poco::InvalidArgumentException for a value of any other kind.
+std::string IdValueText(const Value& value);
+// Ids: "= 'V'", "<> 'V'", IS NULL, IS NOT NULL with V = IdValueText of the value.
+std::string IdWhere(const std::string& field, Condition condition, const Value& value);
 // Presence: Is true means a value is there.
 std::string FlagWhere(const std::string& field, Condition condition, const Value& value);
 // "(a JOIN b JOIN c)"; empty without clauses.

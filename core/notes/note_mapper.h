@@ -17,10 +17,11 @@
 #include <Poco/Nullable.h>
 
 #include "api/collections.h"
-#include "storage/abstract_mapper.h"
 #include "base/release_policy.h"
 #include "base/set_collection.h"
 #include "base/vector_list.h"
+#include "storage/abstract_mapper.h"
+#include "storage/select_statement.h"
 
 namespace KestrinCore {
 
@@ -213,7 +214,7 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   int64_t NowSeconds() const;
 
  private:
-  int32_t CountFromScript(const std::string& sql);
+  int32_t CountFromScript(const SqlScript& script);
   const NoteFilterQueries& FilterQueries() const;
 
   std::string SiblingFilter(const Uuid& sectionId, const Note& parent) const;

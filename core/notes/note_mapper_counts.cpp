@@ -25,8 +25,8 @@ const NoteFilterQueries& NoteMapper::FilterQueries() const {
   return **filterQueries_;
 }
 
-int32_t NoteMapper::CountFromScript(const std::string& sql) {
-  std::unique_ptr<Poco::Data::RecordSet> rows = ExecuteSelectScript(GetSession(), sql);
+int32_t NoteMapper::CountFromScript(const SqlScript& script) {
+  std::unique_ptr<Poco::Data::RecordSet> rows = ExecuteSelectScript(GetSession(), script);
   if (rows->rowCount() == 0 || rows->isNull(0, 0)) return 0;
   return rows->value(0, 0).convert<Poco::Int32>();
 }

@@ -22,10 +22,10 @@ constexpr char kHeadingStatement[] =
 constexpr char kAllSections[] = "1";
 
 // Runs the statement on the first call, then moves on; false past the last row.
-bool Step(Poco::Data::Session& session, const std::string& statement,
+bool Step(Poco::Data::Session& session, const SqlScript& script,
           std::unique_ptr<Poco::Data::RecordSet>& rows, bool& more) {
   if (!rows) {
-    rows = ExecuteSelectScript(session, statement);
+    rows = ExecuteSelectScript(session, script);
     more = rows->moveFirst();
   } else if (more) {
     more = rows->moveNext();
@@ -36,16 +36,15 @@ bool Step(Poco::Data::Session& session, const std::string& statement,
 }  // namespace
 
 FilteredItemEnumeratorImpl::FilteredItemEnumeratorImpl(Poco::Data::Session& session,
-                                                       std::string statement,
-                                                       const OrderSpec* groupSpec)
+                                                       SqlScript script, const OrderSpec* groupSpec)
     : session_(session),
-      statement_(std::move(statement)),
+      script_(std::move(script)),
       groupSpec_(groupSpec != nullptr ? groupSpec->Clone() : nullptr) {}
 
 FilteredItemEnumeratorImpl::~FilteredItemEnumeratorImpl() = default;
 
 bool FilteredItemEnumeratorImpl::MoveNext() {
-  if (!Step(session_, statement_, rows_, more_)) return false;
+  if (!Step(session_, script_, rows_, more_)) return false;
   ReadRow();
   return true;
 }
@@ -72,15 +71,15 @@ HeadingItemEnumeratorImpl::HeadingItemEnumeratorImpl(Poco::Data::Session& sessio
   const std::string where = sectionId.IsNull()
                                 ? std::string(kAllSections)
                                 : FormatSql("n.section_id = '%s'", UuidToStdString(sectionId));
-  statement_ = FormatSql(kHeadingStatement,
-                         UuidToStdString(SystemAttributeIdAt(SystemAttribute::Title)),
-                         UuidToStdString(SystemAttributeIdAt(SystemAttribute::Icon)), where);
+  script_ = {FormatSql(kHeadingStatement,
+                       UuidToStdString(SystemAttributeIdAt(SystemAttribute::Title)),
+                       UuidToStdString(SystemAttributeIdAt(SystemAttribute::Icon)), where)};
 }
 
 HeadingItemEnumeratorImpl::~HeadingItemEnumeratorImpl() = default;
 
 bool HeadingItemEnumeratorImpl::MoveNext() {
-  if (!Step(session_, statement_, rows_, more_)) return false;
+  if (!Step(session_, script_, rows_, more_)) return false;
   ReadRow();
   return true;
 }

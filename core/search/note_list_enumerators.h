@@ -14,6 +14,7 @@
 #include "api/value.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
+#include "storage/select_statement.h"
 
 namespace Poco::Data {
 class RecordSet;
@@ -36,9 +37,10 @@ class FilteredItemImpl : public FilteredItem {
 
 class FilteredItemEnumeratorImpl : public Enumerator<const FilteredItem*> {
  public:
-  // The statement text is complete (placeholders expanded); the grouping is cloned when not
-  // null, and then every item carries the value of the statement's "g1" column.
-  FilteredItemEnumeratorImpl(Poco::Data::Session& session, std::string statement,
+  // The script is complete (placeholders expanded, values escaped), its last statement the
+  // SELECT; the grouping is cloned when not null, and then every item carries the value of the
+  // statement's "g1" column.
+  FilteredItemEnumeratorImpl(Poco::Data::Session& session, SqlScript script,
                              const OrderSpec* groupSpec);
   ~FilteredItemEnumeratorImpl() override;
 
@@ -50,7 +52,7 @@ class FilteredItemEnumeratorImpl : public Enumerator<const FilteredItem*> {
   void ReadRow();
 
   Poco::Data::Session& session_;
-  std::string statement_;
+  SqlScript script_;
   DestroyingPtr<OrderSpec> groupSpec_;
   std::unique_ptr<Poco::Data::RecordSet> rows_;
   bool more_ = false;
@@ -86,7 +88,7 @@ class HeadingItemEnumeratorImpl : public Enumerator<const HeadingItem*> {
   void ReadRow();
 
   Poco::Data::Session& session_;
-  std::string statement_;
+  SqlScript script_;
   std::unique_ptr<Poco::Data::RecordSet> rows_;
   bool more_ = false;
   std::unique_ptr<HeadingItemImpl> current_;

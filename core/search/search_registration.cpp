@@ -17,7 +17,6 @@
 #include "search/search_query_parser.h"
 #include "search/search_term_expander.h"
 #include "search/search_texts.h"
-#include "sql/format_sql.h"
 #include "storage/subsystem_registry.h"
 
 namespace KestrinCore {
@@ -33,9 +32,8 @@ class SearchNoteResultFactories : public NoteResultFactories {
                             const std::unique_ptr<NoteFilterQueries>& filterQueries)
       : session_(session), filterQueries_(filterQueries) {}
 
-  FilterSession* CreateFilterSession(const std::string& text, int32_t columnKind,
-                                     bool keepTerms, const Uuid& sectionId,
-                                     const std::string& suffix) override {
+  FilterSession* CreateFilterSession(const std::string& text, int32_t columnKind, bool keepTerms,
+                                     const Uuid& sectionId, const std::string& suffix) override {
     std::unique_ptr<SearchQueryBase> query = ParseForSearch(text);
     if (query && columnKind >= 1 && columnKind <= static_cast<int32_t>(kDefaultColumns.size())) {
       Fts5DefaultColumnSetter defaults(kDefaultColumns[columnKind - 1]);
@@ -48,13 +46,14 @@ class SearchNoteResultFactories : public NoteResultFactories {
     return new FilterSessionImpl(session_, std::move(query), sectionId, suffix);
   }
 
-  Enumerator<const FilteredItem*>* CreateFilteredItemEnumerator(
-      const Uuid& sectionId, const Perspective& perspective, const OrderSpec* order) override {
+  Enumerator<const FilteredItem*>* CreateFilteredItemEnumerator(const Uuid& sectionId,
+                                                                const Perspective& perspective,
+                                                                const OrderSpec* order) override {
     if (!filterQueries_) throw InvalidOperationException();
+    // The script comes expanded, with the user's texts in it: expanding again would rewrite a
+    // typed "{tag}" into a table name.
     return new FilteredItemEnumeratorImpl(
-        session_,
-        ExpandTablePlaceholders(filterQueries_->SelectPerspectiveNotes(perspective, order,
-                                                                       sectionId)),
+        session_, filterQueries_->SelectPerspectiveNotes(perspective, order, sectionId),
         perspective.GetGroupSpec());
   }
 

@@ -97,7 +97,7 @@ std::string SqlQuery::GenerateConditions() const {
   return result;
 }
 
-std::string SqlQuery::ToString() const {
+std::string SqlQuery::SelectText() const {
   std::string text = distinct_ ? "SELECT DISTINCT " : "SELECT ";
   text += selects_.empty() ? "NULL" : Join(selects_, ", ");
   if (!froms_.empty()) text += " FROM " + Join(froms_, ", ");
@@ -107,9 +107,15 @@ std::string SqlQuery::ToString() const {
   if (!conditions.empty()) text += " WHERE " + conditions;
   if (!orderTerms_.empty()) text += " ORDER BY " + Join(orderTerms_, ", ");
   if (exists_) text = "SELECT EXISTS (" + text + ")";
-  text += ";";
-  if (!preSelects_.empty()) text = Join(preSelects_, "\n") + "\n" + text;
-  return text;
+  return text + ";";
 }
+
+std::vector<std::string> SqlQuery::Statements() const {
+  std::vector<std::string> statements = preSelects_;
+  statements.push_back(SelectText());
+  return statements;
+}
+
+std::string SqlQuery::ToString() const { return Join(Statements(), "\n"); }
 
 }  // namespace KestrinCore

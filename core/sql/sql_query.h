@@ -24,7 +24,7 @@ class SqlQuery {
   using ClauseList = std::vector<std::string>;
 
   // Every adding operation ignores an empty text and a text it already holds.
-  void AddPreSelect(const std::string& statement);  // a complete statement with its own ";"
+  void AddPreSelect(const std::string& statement);  // one complete statement with its own ";"
   void AddSelect(const std::string& expression);
   void AddFrom(const std::string& table);
   void AddJoin(const std::string& joinClause);  // the whole clause with its ON condition
@@ -45,12 +45,17 @@ class SqlQuery {
   // "a AND b AND (c OR d) AND (NOT x AND NOT y)"; empty without conditions. A condition that
   // holds OR and goes into the AND or NOT set must carry its own parentheses.
   std::string GenerateConditions() const;
+  // The pre-select statements in order, then the SELECT: one statement per text.
+  std::vector<std::string> Statements() const;
+  // The statements on lines of their own.
   std::string ToString() const;
 
   static void AddToClauseSet(ClauseSet& set, const std::string& text);
   static void AddToClauseList(ClauseList& list, const std::string& text);
 
  private:
+  std::string SelectText() const;
+
   bool exists_ = false;
   bool distinct_ = false;
   ClauseList preSelects_;

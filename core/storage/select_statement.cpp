@@ -23,8 +23,8 @@ std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectStatement(Poco::Data::Sessio
 
 namespace {
 
-bool IsBlank(const char* text) {
-  for (; *text != '\0'; ++text) {
+bool IsBlank(const char* text, const char* end) {
+  for (; text != end; ++text) {
     if (!std::isspace(static_cast<unsigned char>(*text))) return false;
   }
   return true;
@@ -33,29 +33,38 @@ bool IsBlank(const char* text) {
 }  // namespace
 
 std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectScript(Poco::Data::Session& session,
-                                                           const std::string& sql) {
+                                                           const SqlScript& script) {
   if (!session.isConnected()) throw Poco::Data::NotConnectedException();
+  if (script.empty()) throw Poco::Data::SQLite::InvalidSQLStatementException("an empty script");
   sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
-  const char* rest = sql.c_str();
-  while (true) {
+  const auto prepared = [db](const std::string& text) {
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, rest, -1, &statement, &tail) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &statement, &tail) !=
+        SQLITE_OK) {
       throw Poco::Data::SQLite::InvalidSQLStatementException(sqlite3_errmsg(db));
     }
-    if (statement == nullptr || IsBlank(tail)) {
-      // The last statement: through Poco, for its record set.
+    // A statement's text ends with it: whatever follows would run unseen (Poco runs the rest of a
+    // text as further statements).
+    if (statement == nullptr || !IsBlank(tail, text.c_str() + text.size())) {
       sqlite3_finalize(statement);
-      return ExecuteSelectStatement(session, std::string(rest));
+      throw Poco::Data::SQLite::InvalidSQLStatementException(
+          "a script text must hold exactly one statement");
     }
+    return statement;
+  };
+  for (size_t i = 0; i + 1 < script.size(); ++i) {
+    sqlite3_stmt* statement = prepared(script[i]);
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     }
     const std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db);
     sqlite3_finalize(statement);
     if (!error.empty()) throw Poco::Data::SQLite::InvalidSQLStatementException(error);
-    rest = tail;
   }
+  // The last one is checked the same way, then runs through Poco for its record set.
+  sqlite3_finalize(prepared(script.back()));
+  return ExecuteSelectStatement(session, script.back());
 }
 
 DeferredSelect::DeferredSelect(Poco::Data::Session& session, std::string sql)

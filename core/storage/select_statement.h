@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Poco::Data {
 class RecordSet;
@@ -17,11 +18,15 @@ namespace KestrinCore {
 std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectStatement(Poco::Data::Session& session,
                                                               const std::string& sql);
 
-// Runs every statement of the text before the last one (set-up statements such as a temporary
-// table), then the last one as ExecuteSelectStatement does. Statements are found by SQLite's
-// own parser, so semicolons inside literals are no boundary.
+// Statements that run in order, the last one a SELECT; each text is exactly one statement.
+using SqlScript = std::vector<std::string>;
+
+// Runs every statement of the script before the last one (set-up statements such as a
+// temporary table), then the last one as ExecuteSelectStatement does. A text that holds more
+// than one statement (anything but blanks after its first) is refused before it runs, and so is
+// an empty script: Poco::Data::SQLite::InvalidSQLStatementException.
 std::unique_ptr<Poco::Data::RecordSet> ExecuteSelectScript(Poco::Data::Session& session,
-                                                           const std::string& sql);
+                                                           const SqlScript& script);
 
 // A SELECT that runs at the first Step and then walks only the rows it fetched, so that changes
 // made while walking do not disturb the walk (the enumerators over a query).
