@@ -2,11 +2,11 @@
 
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
-#include "base/migration_info.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "platform/string_list.h"
 #include "settings/legacy_conversions.h"
+#include "settings/migration_info.h"
 #include "settings/options_keys.h"
 
 namespace Kestrin {

@@ -6,7 +6,6 @@
 #include "api/formatting.h"
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
-#include "base/migration_info.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "bridge/color_utils.h"
@@ -14,6 +13,7 @@
 #include "bridge/core_strings.h"
 #include "logging/logger.h"
 #include "platform/string_list.h"
+#include "settings/migration_info.h"
 #include "settings/options_keys.h"
 #include "settings/settings_file.h"
 

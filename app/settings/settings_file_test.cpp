@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "api/color.h"
-#include "base/migration_info.h"
 #include "bridge/core_strings.h"
+#include "settings/migration_info.h"
 #include "settings/settings_test_fixture.h"
 
 namespace Kestrin {

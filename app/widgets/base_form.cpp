@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <cmath>
 
-#include "base/launcher.h"
+#include "widgets/launcher.h"
 
 namespace Kestrin {
 namespace {

@@ -6,8 +6,8 @@
 #include <QWidget>
 
 #include "base/exceptions.h"
-#include "base/launcher.h"
 #include "platform/string_list.h"
+#include "widgets/launcher.h"
 
 namespace Kestrin {
 

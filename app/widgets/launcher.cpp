@@ -1,4 +1,4 @@
-#include "base/launcher.h"
+#include "widgets/launcher.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "base/migration_info.h"
+#include "settings/migration_info.h"
 
 #include <gtest/gtest.h>
 
