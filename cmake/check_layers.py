@@ -13,9 +13,8 @@ import os
 import re
 import sys
 
-APP_ORDER = ("platform base bridge logging net widgets startup settings spelling shortcuts sessions "
-             "commands mainwindow views panes editor "
-             "info import export services forms").split()
+APP_ORDER = ("platform base bridge logging net widgets startup settings spelling shortcuts options "
+             "sessions commands mainwindow views panes editor info import export services forms").split()
 INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]*)"|<([^>]*)>)', re.MULTILINE)
 MAY_INCLUDE = re.compile(r'kestrin_may_include\(([^)]*)\)')
 SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc")

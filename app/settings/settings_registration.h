@@ -1,5 +1,4 @@
-// What the settings add to the program's run: the steps of settings_lifecycle.h and the
-// options pages of the settings they own.
+// What the settings add to the program's run: the steps of settings_lifecycle.h.
 #pragma once
 
 #include "base/program_registry.h"

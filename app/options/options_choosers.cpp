@@ -1,4 +1,4 @@
-#include "settings/options_choosers.h"
+#include "options/options_choosers.h"
 
 #include <QColorDialog>
 #include <QDialog>
