@@ -8,6 +8,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <memory>
+#include <optional>
 
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
@@ -20,6 +21,31 @@ namespace {
 constexpr const char* kEngineSwitches[] = {
     "--disable-features=NetworkService,WinUseBrowserSpellChecker", "--disable-pinch"};
 constexpr char kEngineSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+
+constexpr char kDataHomeVariable[] = "XDG_DATA_HOME";
+
+// Sets an environment variable for as long as it lives, then puts back what was there.
+class ScopedEnvironmentVariable {
+ public:
+  ScopedEnvironmentVariable(const char* name, const QString& value)
+      : name_(name), saved_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name_, QFile::encodeName(value));
+  }
+  ~ScopedEnvironmentVariable() {
+    if (wasSet_) {
+      qputenv(name_, saved_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+  ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+  ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+ private:
+  const char* name_;
+  QByteArray saved_;
+  bool wasSet_;
+};
 
 QWebEngineProfile* browserProfile = nullptr;
 AppSchemeHandler* appSchemeHandler = nullptr;
@@ -111,9 +137,20 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
 
 bool SetUpBrowserEngine() {
   if (browserProfile) return true;
-  auto profile = std::make_unique<QWebEngineProfile>(BrowserProfileName.toString());
-  profile->setCachePath(GetBrowserCacheFolder());
-  profile->setPersistentStoragePath(GetBrowserUserDataFolder());
+  std::unique_ptr<QWebEngineProfile> profile;
+  {
+    // The engine writes a named profile's files into its default data path, below the standard
+    // data folder, the moment the profile exists: before any path of ours can be set. While it
+    // is made, the standard data folder is the program's private temporary one, which goes at
+    // exit. The first profile starts the engine's threads and sub-processes; none of them keeps
+    // data of its own below that folder.
+    std::optional<ScopedEnvironmentVariable> dataHome;
+    if (PrepareTempFolder())
+      dataHome.emplace(kDataHomeVariable, GetAppFolder(AppFolderKind::Temporary));
+    profile = std::make_unique<QWebEngineProfile>(BrowserProfileName.toString());
+    profile->setCachePath(GetBrowserCacheFolder());
+    profile->setPersistentStoragePath(GetBrowserUserDataFolder());
+  }
   appSchemeHandler = new AppSchemeHandler();
   profile->installUrlSchemeHandler(AppPageScheme.toLatin1(), appSchemeHandler);
   browserProfile = profile.release();
