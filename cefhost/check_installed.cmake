@@ -1,10 +1,27 @@
-# Both executables lie in one folder, so the program finds its engine host beside itself.
-foreach(name kestrin KestrinCefHost)
-  if(NOT EXISTS "${FOLDER}/${name}" OR IS_DIRECTORY "${FOLDER}/${name}")
-    message(FATAL_ERROR "${name} is not installed in ${FOLDER}")
-  endif()
-endforeach()
-execute_process(COMMAND test -x "${FOLDER}/KestrinCefHost" RESULT_VARIABLE not_executable)
+# The installation's layout: the folder of programs holds the program alone; its engine host and
+# the host's locale folder lie in the program's folder of helpers, its resource package in its
+# folder of data, and the library carries a versioned name for the loader.
+file(GLOB programs RELATIVE "${PREFIX}/${BIN}" "${PREFIX}/${BIN}/*")
+if(NOT programs STREQUAL "kestrin")
+  message(FATAL_ERROR "${PREFIX}/${BIN} holds \"${programs}\", not kestrin alone")
+endif()
+
+set(host "${PREFIX}/${HELPERS}/KestrinCefHost")
+execute_process(COMMAND test -f "${host}" -a -x "${host}" RESULT_VARIABLE not_executable)
 if(not_executable)
-  message(FATAL_ERROR "KestrinCefHost in ${FOLDER} is not executable")
+  message(FATAL_ERROR "${host} is not installed as a program")
+endif()
+file(READ_SYMLINK "${PREFIX}/${HELPERS}/locales" locales)
+if(NOT locales STREQUAL LOCALES)
+  message(FATAL_ERROR "${PREFIX}/${HELPERS}/locales points to \"${locales}\", not ${LOCALES}")
+endif()
+
+if(NOT EXISTS "${PREFIX}/${DATA}/Kestrin.rsp" OR IS_DIRECTORY "${PREFIX}/${DATA}/Kestrin.rsp")
+  message(FATAL_ERROR "Kestrin.rsp is not installed in ${PREFIX}/${DATA}")
+endif()
+
+execute_process(COMMAND readelf -d "${PREFIX}/${LIB}/libKestrinCore.so" OUTPUT_VARIABLE dynamic
+                RESULT_VARIABLE failed)
+if(failed OR NOT dynamic MATCHES "Library soname: \\[libKestrinCore\\.so\\.[0-9]+\\]")
+  message(FATAL_ERROR "libKestrinCore.so has no versioned soname:\n${dynamic}")
 endif()

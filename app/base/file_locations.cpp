@@ -197,6 +197,17 @@ QString GetFirefoxClipperManifestFile() {
 }
 QString GetProgramFilePath(const QString& name) { return Current().program + name; }
 
+QString GetShippedFilePath(const QString& name, ShippedFolder folder) {
+  const QString beside = GetProgramFilePath(name);
+  if (QFileInfo::exists(beside)) return beside;
+  const QString installed =
+      QDir::cleanPath(Current().program + (folder == ShippedFolder::Helpers
+                                               ? QStringLiteral(KESTRIN_INSTALLED_HELPERS)
+                                               : QStringLiteral(KESTRIN_INSTALLED_DATA))) +
+      u'/' + name;
+  return QFileInfo::exists(installed) ? installed : beside;
+}
+
 QString GetLegacyCustomShortcutsFile() {
   return ConfigurationHome() + QStringLiteral("Ostrane/Kestrin/4/custom_shortcuts.dat");
 }

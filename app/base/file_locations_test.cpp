@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "base/exceptions.h"
@@ -86,6 +87,33 @@ TEST_F(FileLocationsTest, PortableInstallationKeepsItsDataBesideTheProgram) {
       {GetLegacyCustomShortcutsFile(), Home("/.config/Ostrane/Kestrin/4/custom_shortcuts.dat")},
   };
   for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+}
+
+TEST_F(FileLocationsTest, ShippedFilesLieBesideTheProgramOrInTheInstallationsFolders) {
+  // An installation's layout below the program folder's parent, as the build installs it.
+  for (const char* file : {"/libexec/kestrin/KestrinCefHost", "/share/kestrin/Kestrin.rsp",
+                           "/share/kestrin/Beside.txt", "/bin/Beside.txt"}) {
+    QDir().mkpath(QFileInfo(Program(file)).path());
+    QFile shipped(Program(file));
+    ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));
+  }
+  InitializeAppFolders(Program("/bin"));
+  struct Case {
+    const char* name;
+    ShippedFolder folder;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"KestrinCefHost", ShippedFolder::Helpers, "/libexec/kestrin/KestrinCefHost"},
+      {"Kestrin.rsp", ShippedFolder::Data, "/share/kestrin/Kestrin.rsp"},
+      // Not where the other kind lies.
+      {"Kestrin.rsp", ShippedFolder::Helpers, "/bin/Kestrin.rsp"},
+      // A build tree or a portable copy keeps them beside the program.
+      {"Beside.txt", ShippedFolder::Data, "/bin/Beside.txt"},
+      {"Missing.txt", ShippedFolder::Data, "/bin/Missing.txt"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GetShippedFilePath(c.name, c.folder), Program(c.expected)) << c.name;
 }
 
 }  // namespace

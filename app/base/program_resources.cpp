@@ -14,7 +14,7 @@ CachedResourceLoader& Loader() {
 }  // namespace
 
 bool OpenProgramResources() {
-  return Loader().Open(GetProgramFilePath(ResourcePackageFileName.toString()));
+  return Loader().Open(GetShippedFilePath(ResourcePackageFileName.toString(), ShippedFolder::Data));
 }
 
 void CloseProgramResources() { Loader().Close(); }

@@ -1,4 +1,5 @@
-// The process's one reader of the resource package "Kestrin.rsp" beside the program, cached.
+// The process's one reader of the resource package "Kestrin.rsp" (beside the program, or in an
+// installation's data folder for it), cached.
 #pragma once
 
 #include <QString>

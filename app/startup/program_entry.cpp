@@ -84,7 +84,9 @@ class AppLifecycle {
     SetCommandLineArguments(arguments);
     theApp = new AppImpl();
     Log(LogLevel::Trace, "Application object created", __LINE__);
-    NameEngineSubProcess(GetProgramFolder());
+    NameEngineSubProcess(QFileInfo(GetShippedFilePath(EngineSubProcessFileName.toString(),
+                                                      ShippedFolder::Helpers))
+                             .path());
     if (!SetUpBrowserEngine()) return;
     engineStarted_ = true;
     Log(LogLevel::Trace, "Browser engine set up", __LINE__);

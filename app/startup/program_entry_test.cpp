@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -99,6 +102,55 @@ TEST(ProgramEntryTest, StartsAndShutsDownInOrderAndLeavesNothingBehind) {
   EXPECT_EQ(LoadResString(Reconst::UntitledNoteTitle), QStringLiteral("Note"));
   EXPECT_EQ(GetCommandLineArguments(),
             (QStringList{QStringLiteral("/m"), QStringLiteral("/home/user/Unfiled Notes.knb")}));
+}
+
+// Every folder below the root, relative to it.
+QStringList FoldersBelow(const QString& root) {
+  QStringList folders;
+  QDirIterator it(root, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) folders << QDir(root).relativeFilePath(it.next());
+  folders.sort();
+  return folders;
+}
+
+TEST(ProgramStartTest, AFreshStartMakesOnlyItsOwnFoldersAndItsEngineDoesNotComplain) {
+  QTemporaryDir home;
+  QTemporaryDir runtime;
+  ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const QStringList programFolder = QDir(QStringLiteral(KESTRIN_PROGRAM_DIR)).entryList(QDir::AllEntries | QDir::Hidden);
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) environment.remove(name);
+  environment.insert("HOME", home.path());
+  environment.insert("XDG_RUNTIME_DIR", runtime.path());
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  if (::geteuid() == 0) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(home.path());
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(QStringLiteral(KESTRIN_PROGRAM), {QStringLiteral("/m")});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  const QString output = QString::fromUtf8(process.readAll());
+  EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+
+  // The engine's sub-processes have their application object.
+  EXPECT_FALSE(output.contains("Please instantiate")) << output.toStdString();
+  // Nothing was written beside the executables: no locale folder of a sub-process.
+  EXPECT_EQ(QDir(QStringLiteral(KESTRIN_PROGRAM_DIR)).entryList(QDir::AllEntries | QDir::Hidden), programFolder);
+  // The folders of the configuration, the local data and the notebooks, with the parents they
+  // needed; the browser profile keeps its files in its own two folders, nowhere else.
+  const QStringList allowed = {".config", ".config/Kestrin 8", ".config/Kestrin 8/Browser",
+                               ".local", ".local/share", ".local/share/Kestrin 8",
+                               ".local/share/Kestrin 8/Browser", "Documents",
+                               "Documents/Kestrin Notebooks"};
+  for (const QString& folder : FoldersBelow(home.path())) {
+    const bool inTable = allowed.contains(folder) ||
+                         folder.startsWith(".config/Kestrin 8/Browser/") ||
+                         folder.startsWith(".local/share/Kestrin 8/Browser/");
+    EXPECT_TRUE(inTable) << folder.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(home.filePath("Documents/Kestrin Notebooks")).isDir());
+  EXPECT_TRUE(QFileInfo(home.filePath(".config/Kestrin 8/Browser")).isDir());
 }
 
 }  // namespace
