@@ -15,6 +15,7 @@
 #include "sql/format_sql.h"
 #include "base/poco_uuid.h"
 #include "schema/sibling_positions.h"
+#include "storage/table_change_watch.h"
 
 namespace KestrinCore {
 
@@ -59,7 +60,11 @@ NoteMapper::NoteMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork,
       entityManager_(entityManager),
       attributes_(attributes),
       resources_(resources),
-      tags_(tags) {}
+      tags_(tags),
+      statements_(session),
+      noteRows_(std::make_unique<TableChangeWatch>(session, DatabaseConstants::NoteTable)) {}
+
+NoteMapper::~NoteMapper() = default;
 
 void NoteMapper::Insert(Entity* entity) { InsertNoteRow(AsNoteImpl(entity)); }
 
@@ -99,13 +104,16 @@ void NoteMapper::InsertNoteRow(Note& note) {
   if (!wanted) throw Poco::NullValueException();
   // A parent that cannot be found leaves the note at the top level, where its row puts it.
   const RootNoteImpl topLevel(note.GetOutline());
-  const Poco::UInt64 position = ComputeInsertPosition(note.GetOutline()->GetSectionId(),
-                                                      parent ? *parent : topLevel, *wanted);
-  GetSession() << FormatSql(
+  const Note& siblingsOf = parent ? *parent : topLevel;
+  const Poco::UInt64 position =
+      ComputeInsertPosition(note.GetOutline()->GetSectionId(), siblingsOf, *wanted);
+  static const std::string insert = FormatSql(
       "INSERT INTO {note} (%s)         VALUES(:id, :sectionId, :parentId, "
       ":position)",
-      std::string(kNoteColumns)),
-      bind(id), bind(sectionId), bind(parentId), bind(position), now;
+      std::string(kNoteColumns));
+  statements_.Get(insert).Bind(1, id).Bind(2, sectionId).Bind(3, parentId).Bind(4, position).Run();
+  const std::string group = SiblingFilter(note.GetOutline()->GetSectionId(), siblingsOf);
+  AfterOwnRowChange(&group, position);
   InsertValues(note);
 }
 
@@ -121,11 +129,21 @@ void NoteMapper::UpdateNoteRow(Note& note) {
   const Poco::Nullable<std::string> parentId = ParentIdText(parent);
   const std::optional<uint64_t> wanted = impl.TakeNewPosition();
   if (!wanted) {
-    GetSession() << FormatSql(
-        "UPDATE {note} SET section_id=:sectionId, parent_id=:parentId     "
-        "        WHERE id='%s'",
-        id),
-        bind(sectionId), bind(parentId), now;
+    // A row that stays under its parent in its section keeps every group's positions.
+    static const std::string stored =
+        FormatSql("SELECT section_id, parent_id FROM {note} WHERE id = :id");
+    PreparedStatement& read = statements_.Get(stored).Bind(1, id);
+    bool stays = false;
+    if (read.Step()) {
+      stays = !read.IsNull(0) && read.Text(0) == sectionId &&
+              (read.IsNull(1) ? parentId.isNull()
+                              : !parentId.isNull() && read.Text(1) == parentId.value());
+      read.Reset();
+    }
+    static const std::string update = FormatSql(
+        "UPDATE {note} SET section_id=:sectionId, parent_id=:parentId WHERE id=:id");
+    statements_.Get(update).Bind(1, sectionId).Bind(2, parentId).Bind(3, id).Run();
+    if (stays) AfterOwnRowChange(nullptr, 0);
     return;
   }
   const RootNoteImpl topLevel(note.GetOutline());
@@ -175,20 +193,35 @@ void NoteMapper::InsertValueRow(const std::string& attributeId, const std::strin
                                 const Poco::Nullable<std::string>& noteIdValue,
                                 const Poco::Nullable<std::string>& resourceIdValue,
                                 const Poco::Nullable<std::string>& tagIdValue) {
-  GetSession() << std::string("INSERT INTO ") + DatabaseConstants::AttributeValueTable + "(" +
-                      kValueColumns +
-                      ") VALUES(:attribute_id, :noteId, :textValue, :numberValue, "
-                      ":noteIdValue, :resourceIdValue, :tagIdValue)",
-      bind(attributeId), bind(noteId), bind(textValue), bind(numberValue), bind(noteIdValue),
-      bind(resourceIdValue), bind(tagIdValue), now;
+  static const std::string insert =
+      std::string("INSERT INTO ") + DatabaseConstants::AttributeValueTable + "(" + kValueColumns +
+      ") VALUES(:attribute_id, :noteId, :textValue, :numberValue, :noteIdValue, "
+      ":resourceIdValue, :tagIdValue)";
+  statements_.Get(insert)
+      .Bind(1, attributeId)
+      .Bind(2, noteId)
+      .Bind(3, textValue)
+      .Bind(4, numberValue)
+      .Bind(5, noteIdValue)
+      .Bind(6, resourceIdValue)
+      .Bind(7, tagIdValue)
+      .Run();
 }
 
 uint64_t NoteMapper::ComputeInsertPosition(const Uuid& sectionId, const Note& parent,
                                            uint64_t wanted) {
+  // Past the group's last sibling (an append), the neighbours are known without reading.
+  const std::string group = SiblingFilter(sectionId, parent);
+  if (const std::optional<uint64_t> last = CachedLastPosition(group); last && wanted > *last) {
+    return *last + kPositionStep;
+  }
   const std::optional<uint64_t> previous = GetPositionBefore(sectionId, parent, wanted);
   const std::optional<uint64_t> next = GetPositionAtOrAfter(sectionId, parent, wanted);
   const uint64_t low = previous.value_or(0);
-  if (!next) return low + kPositionStep;
+  if (!next) {
+    RememberLastPosition(group, low);
+    return low + kPositionStep;
+  }
   if (*next == wanted) {
     if (wanted > low + 2 * kPositionStep) return wanted - kPositionStep;
     if (wanted > low + 1) return low + (wanted - low) / 2;

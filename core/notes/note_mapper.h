@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <Poco/Nullable.h>
@@ -21,6 +22,7 @@
 #include "base/set_collection.h"
 #include "base/vector_list.h"
 #include "storage/abstract_mapper.h"
+#include "storage/prepared_statement.h"
 #include "storage/select_statement.h"
 
 namespace KestrinCore {
@@ -34,6 +36,7 @@ class EntityManager;
 class LargeObject;
 class Note;
 class NoteFilterQueries;
+class TableChangeWatch;
 class ResourceRepository;
 class TagRepository;
 class TreeItem;
@@ -68,6 +71,7 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // listener of every loaded note; the attribute repository tells the value types of rows.
   NoteMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork, EntityManager* entityManager,
              AttributeRepository* attributes, ResourceRepository* resources, TagRepository* tags);
+  ~NoteMapper() override;
 
   EntityType GetEntityType() const override { return EntityType::Note; }
   void Insert(Entity* entity) override;
@@ -218,6 +222,16 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   const NoteFilterQueries& FilterQueries() const;
 
   std::string SiblingFilter(const Uuid& sectionId, const Note& parent) const;
+  // The largest position of a sibling group (0 for none) as last read or written, while
+  // nothing else has touched a note row in the same transaction; appending to a group then
+  // reads no sibling.
+  std::optional<uint64_t> CachedLastPosition(const std::string& group);
+  // Right after a read of the group's largest position, with no statement in between.
+  void RememberLastPosition(const std::string& group, uint64_t position);
+  // Right after the mapper's own statement changed one note row: a row placed at position in
+  // the group (none for a row that stayed in its group and place) keeps the other groups'
+  // positions true.
+  void AfterOwnRowChange(const std::string* group, uint64_t position);
   const Attribute* FindAttribute(const std::string& attributeId) const;
 
   EntityManager* entityManager_;
@@ -226,6 +240,10 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   TagRepository* tags_;
   const std::unique_ptr<NoteFilterQueries>* filterQueries_ = nullptr;
   EpochClock clock_;
+  PreparedStatements statements_;
+  std::unique_ptr<TableChangeWatch> noteRows_;
+  std::unordered_map<std::string, uint64_t> lastPositions_;
+  uint64_t lastPositionsCount_ = 0;
 };
 
 }  // namespace KestrinCore

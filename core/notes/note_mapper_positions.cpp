@@ -10,6 +10,7 @@
 #include "sql/format_sql.h"
 #include "base/poco_uuid.h"
 #include "schema/sibling_positions.h"
+#include "storage/table_change_watch.h"
 
 namespace KestrinCore {
 
@@ -41,11 +42,49 @@ uint64_t NoteMapper::GetMinChildPosition(const Uuid& parentId, const Uuid& secti
 }
 
 uint64_t NoteMapper::GetMaxChildPosition(const Uuid& parentId, const Uuid& sectionId) {
+  const std::string group = ChildrenFilter(parentId, sectionId);
+  if (const std::optional<uint64_t> cached = CachedLastPosition(group)) return *cached;
   Poco::Nullable<Poco::UInt64> position;
-  GetSession() << FormatSql("SELECT MAX(position) FROM {note} WHERE %s",
-                            ChildrenFilter(parentId, sectionId)),
-      into(position), now;
-  return position.isNull() ? 0 : position.value();
+  GetSession() << FormatSql("SELECT MAX(position) FROM {note} WHERE %s", group), into(position),
+      now;
+  const uint64_t last = position.isNull() ? 0 : position.value();
+  RememberLastPosition(group, last);
+  return last;
+}
+
+std::optional<uint64_t> NoteMapper::CachedLastPosition(const std::string& group) {
+  if (!noteRows_->InTransaction()) return std::nullopt;
+  if (noteRows_->Count() != lastPositionsCount_) {
+    lastPositions_.clear();
+    return std::nullopt;
+  }
+  const auto found = lastPositions_.find(group);
+  if (found == lastPositions_.end()) return std::nullopt;
+  return found->second;
+}
+
+void NoteMapper::RememberLastPosition(const std::string& group, uint64_t position) {
+  // Outside a transaction another connection may write between any two statements.
+  if (!noteRows_->InTransaction()) return;
+  const uint64_t count = noteRows_->Count();
+  if (count != lastPositionsCount_) {
+    lastPositions_.clear();
+    lastPositionsCount_ = count;
+  }
+  lastPositions_[group] = position;
+}
+
+void NoteMapper::AfterOwnRowChange(const std::string* group, uint64_t position) {
+  if (lastPositions_.empty()) return;
+  // One more row change than the cache knows of is this one; anything else leaves it stale.
+  if (!noteRows_->InTransaction() || noteRows_->Count() != lastPositionsCount_ + 1) {
+    lastPositions_.clear();
+    return;
+  }
+  ++lastPositionsCount_;
+  if (group == nullptr) return;
+  const auto found = lastPositions_.find(*group);
+  if (found != lastPositions_.end() && position > found->second) found->second = position;
 }
 
 std::optional<uint64_t> NoteMapper::GetPositionAtOrAfter(const Uuid& sectionId, const Note& parent,

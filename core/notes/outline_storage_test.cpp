@@ -20,6 +20,7 @@
 #include "base/test_support_database.h"
 #include "entity_manager/test_support_notebooks.h"
 #include "notes/default_note_templates.h"
+#include "notes/note_mapper.h"
 #include "notes/outline_impl.h"
 #include "schema/system_attributes.h"
 
@@ -204,6 +205,60 @@ TEST_F(OutlineStorageTest, TheBuiltInTemplatesAreMadeOnceInTheirOrder) {
   AddMissingDefaultNoteTemplateValues(templates);
   EXPECT_TRUE(task->HasSystemValue(SystemAttribute::Recurring));
   EXPECT_TRUE(task->GetAttributeValueMap().GetSystemValue(SystemAttribute::Recurring)->IsNull());
+}
+
+// Appends read no sibling while only they change the note rows; anything else that moves,
+// removes or promotes rows in the same transaction, or the end of one, must show in the next
+// append's place: one after the largest top-level position, as the rows have it.
+TEST_F(OutlineStorageTest, AppendsFollowRowsThatChangedBesideThem) {
+  Poco::Data::Session& session = SessionOf(*manager);
+  const auto lastTopLevel = [&] {
+    const std::vector<std::string> last = QueryColumn(
+        session, "SELECT MAX(position) FROM note WHERE parent_id IS NULL AND section_id = '" +
+                     kSection + "'");
+    return std::stoull(last.at(0));
+  };
+  const auto appendedAt = [&] {
+    Note* note = Add("appended");
+    manager->Flush();
+    return Notes().GetStoredPosition(note->GetId());
+  };
+  manager->BeginTransaction();
+  Add("A");
+  Note* parent = Add("B");
+  for (int i = 0; i < 4; ++i) Add("child", parent);
+  const std::string parentId = UuidToStdString(parent->GetId());
+  appendedAt();
+
+  struct Case {
+    const char* what;
+    std::string sql;
+  };
+  const Case cases[] = {
+      {"a sibling moved to the end",
+       "UPDATE note SET position = 900000 WHERE parent_id IS NULL AND position = 1024"},
+      {"children promoted by their parent's deletion", "DELETE FROM note WHERE id = '" +
+                                                           parentId + "'"},
+      {"the last sibling deleted",
+       "DELETE FROM note WHERE id = (SELECT id FROM note WHERE parent_id IS NULL ORDER BY "
+       "position DESC LIMIT 1)"},
+  };
+  for (const Case& change : cases) {
+    Testing::Execute(session, change.sql);
+    const uint64_t last = lastTopLevel();
+    EXPECT_EQ(appendedAt(), last + NoteMapper::kPositionStep) << change.what;
+  }
+  ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+
+  const uint64_t committed = lastTopLevel();
+  manager->BeginTransaction();
+  appendedAt();
+  appendedAt();
+  manager->Rollback();
+  CommitOrFail(*manager);
+  manager->BeginTransaction();
+  EXPECT_EQ(appendedAt(), committed + NoteMapper::kPositionStep) << "after a rollback";
+  ASSERT_EQ(manager->Commit(), ErrorCode::Success);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "sql/format_sql.h"
 #include "storage/recorded_statements.h"
 #include "storage/sqlite_session.h"
+#include "storage/table_change_watch.h"
 
 namespace KestrinCore {
 
@@ -371,6 +372,7 @@ bool RevisionServiceImpl::ExecuteRevision(uint64_t id) {
     session_ << "RELEASE execute_revision", now;
   } catch (const Poco::Data::SQLite::CorruptImageException&) {
     session_ << "ROLLBACK TO execute_revision", now;
+    TableChangeWatch::Forget(session_);
     return false;
   }
   return true;

@@ -1,0 +1,126 @@
+#include "storage/prepared_statement.h"
+
+#include <sqlite3.h>
+
+#include <Poco/Data/DataException.h>
+#include <Poco/Data/SQLite/Utility.h>
+#include <Poco/Data/Session.h>
+
+namespace KestrinCore {
+
+PreparedStatement::PreparedStatement(Poco::Data::Session& session, std::string sql)
+    : session_(session), sql_(std::move(sql)) {}
+
+PreparedStatement::~PreparedStatement() { sqlite3_finalize(statement_); }
+
+sqlite3_stmt* PreparedStatement::Compiled() {
+  if (!session_.isConnected()) throw Poco::Data::NotConnectedException(sql_);
+  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session_);
+  if (statement_ != nullptr && db == db_) return statement_;
+  // Compiled on a connection the session has left: that one may be gone.
+  sqlite3_finalize(statement_);
+  statement_ = nullptr;
+  db_ = db;
+  const int rc = sqlite3_prepare_v2(db_, sql_.c_str(), static_cast<int>(sql_.size()), &statement_,
+                                    nullptr);
+  if (rc != SQLITE_OK) Raise(rc);
+  return statement_;
+}
+
+void PreparedStatement::Raise(int rc) {
+  const std::string message = sql_;
+  if (statement_ != nullptr) {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  Poco::Data::SQLite::Utility::throwException(db_, rc, message);
+  throw Poco::Data::DataException(message);
+}
+
+PreparedStatement& PreparedStatement::Bind(int index, const std::string& text) {
+  const int rc = sqlite3_bind_text(Compiled(), index, text.data(), static_cast<int>(text.size()),
+                                   SQLITE_TRANSIENT);
+  if (rc != SQLITE_OK) Raise(rc);
+  return *this;
+}
+
+PreparedStatement& PreparedStatement::Bind(int index, const Poco::Nullable<std::string>& text) {
+  if (!text.isNull()) return Bind(index, text.value());
+  const int rc = sqlite3_bind_null(Compiled(), index);
+  if (rc != SQLITE_OK) Raise(rc);
+  return *this;
+}
+
+PreparedStatement& PreparedStatement::Bind(int index, const Poco::Nullable<double>& number) {
+  if (!number.isNull()) return Bind(index, number.value());
+  const int rc = sqlite3_bind_null(Compiled(), index);
+  if (rc != SQLITE_OK) Raise(rc);
+  return *this;
+}
+
+PreparedStatement& PreparedStatement::Bind(int index, double number) {
+  const int rc = sqlite3_bind_double(Compiled(), index, number);
+  if (rc != SQLITE_OK) Raise(rc);
+  return *this;
+}
+
+PreparedStatement& PreparedStatement::Bind(int index, uint64_t number) {
+  // As Poco binds an unsigned 64-bit number: its bits as SQLite's signed integer.
+  return Bind(index, static_cast<int64_t>(number));
+}
+
+PreparedStatement& PreparedStatement::Bind(int index, int64_t number) {
+  const int rc = sqlite3_bind_int64(Compiled(), index, number);
+  if (rc != SQLITE_OK) Raise(rc);
+  return *this;
+}
+
+PreparedStatement& PreparedStatement::BindBlob(int index, const void* bytes, size_t size) {
+  const int rc =
+      sqlite3_bind_blob64(Compiled(), index, bytes, static_cast<sqlite3_uint64>(size),
+                          SQLITE_TRANSIENT);
+  if (rc != SQLITE_OK) Raise(rc);
+  return *this;
+}
+
+void PreparedStatement::Run() {
+  while (Step()) {
+  }
+}
+
+bool PreparedStatement::Step() {
+  sqlite3_stmt* statement = Compiled();
+  const int rc = sqlite3_step(statement);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) Raise(rc);
+  Reset();
+  return false;
+}
+
+void PreparedStatement::Reset() {
+  if (statement_ == nullptr) return;
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+}
+
+bool PreparedStatement::IsNull(int column) const {
+  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+std::string PreparedStatement::Text(int column) const {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  if (text == nullptr) return std::string();
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
+int64_t PreparedStatement::Integer(int column) const {
+  return sqlite3_column_int64(statement_, column);
+}
+
+PreparedStatement& PreparedStatements::Get(const std::string& sql) {
+  std::unique_ptr<PreparedStatement>& statement = statements_[sql];
+  if (!statement) statement = std::make_unique<PreparedStatement>(session_, sql);
+  return *statement;
+}
+
+}  // namespace KestrinCore

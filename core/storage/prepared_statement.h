@@ -1,0 +1,74 @@
+// Statements compiled once and run many times on one session. Poco compiles a statement's text
+// again at every execution, which costs more than the work of a small insert; the bulk paths
+// (note and value rows, index rows, resources) keep theirs compiled here instead.
+//
+// Values are bound by 1-based position before each Run or first Step, exactly as Poco binds
+// them (texts and blobs copied, 64-bit integers, doubles, NULL for a null Nullable). A failing
+// step raises the exception Poco raises for the same SQLite error and leaves the statement
+// ready to run again. A statement follows its session to a new connection (after a reopen) by
+// compiling again; it must not outlive the session.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <Poco/Nullable.h>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Poco::Data {
+class Session;
+}
+
+namespace KestrinCore {
+
+class PreparedStatement {
+ public:
+  PreparedStatement(Poco::Data::Session& session, std::string sql);
+  ~PreparedStatement();
+  PreparedStatement(const PreparedStatement&) = delete;
+  PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+  PreparedStatement& Bind(int index, const std::string& text);
+  PreparedStatement& Bind(int index, const Poco::Nullable<std::string>& text);
+  PreparedStatement& Bind(int index, const Poco::Nullable<double>& number);
+  PreparedStatement& Bind(int index, double number);
+  PreparedStatement& Bind(int index, uint64_t number);
+  PreparedStatement& Bind(int index, int64_t number);
+  PreparedStatement& BindBlob(int index, const void* bytes, size_t size);
+
+  // Runs a statement that gives no rows; the bindings are cleared afterwards.
+  void Run();
+  // The next row of a query: false after the last, when the statement is ready to run again.
+  bool Step();
+  // Ends a query before its last row.
+  void Reset();
+  bool IsNull(int column) const;
+  std::string Text(int column) const;
+  int64_t Integer(int column) const;
+
+ private:
+  sqlite3_stmt* Compiled();
+  [[noreturn]] void Raise(int rc);
+
+  Poco::Data::Session& session_;
+  const std::string sql_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+// A mapper's compiled statements by their text.
+class PreparedStatements {
+ public:
+  explicit PreparedStatements(Poco::Data::Session& session) : session_(session) {}
+  PreparedStatement& Get(const std::string& sql);
+
+ private:
+  Poco::Data::Session& session_;
+  std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> statements_;
+};
+
+}  // namespace KestrinCore
