@@ -114,7 +114,33 @@ AttributeList* AttributeMapper::SelectAttributes(const std::string& condition) {
       FormatSql("SELECT %s FROM {attribute} WHERE %s", kColumns, condition));
 }
 
-AttributeList* AttributeMapper::FindAll() { return SelectAttributes("1"); }
+AttributeList* AttributeMapper::FindAll() {
+  if (AttributeList* again = ListedAgain()) return again;
+  AttributeList* all = SelectAttributes("1");
+  hasListed_ = attributeRows_->InTransaction();
+  if (!hasListed_) return all;
+  listedCount_ = attributeRows_->Count();
+  listed_.clear();
+  for (int32_t i = 0; i < all->GetCount(); ++i) listed_.emplace_back(all->Get(i)->GetId());
+  return all;
+}
+
+AttributeList* AttributeMapper::ListedAgain() {
+  if (!hasListed_ || !attributeRows_->InTransaction() ||
+      attributeRows_->Count() != listedCount_) {
+    hasListed_ = false;
+    return nullptr;
+  }
+  auto list = std::make_unique<AttributeList>();
+  for (const PocoUuid& id : listed_) {
+    // A row would stand for neither; reading them all again tells what it does.
+    if (GetUnitOfWork().HasPendingChange(id, EntityType::Attribute)) return nullptr;
+    auto* loaded = dynamic_cast<Attribute*>(GetUnitOfWork().FindLoaded(id, EntityType::Attribute));
+    if (loaded == nullptr) return nullptr;
+    list->Add(loaded);
+  }
+  return list.release();
+}
 
 AttributeList* AttributeMapper::FindByOrigin(int32_t origin) {
   return SelectAttributes(FormatSql("origin = %u", static_cast<unsigned>(origin)));

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "base/release_policy.h"
 #include "base/vector_list.h"
+#include "base/poco_uuid.h"
 #include "storage/abstract_mapper.h"
+#include "sql/database_constants.h"
+#include "storage/table_change_watch.h"
 
 namespace KestrinCore {
 
@@ -23,7 +28,9 @@ class AttributeMapper : public AbstractMapper {
   // Not owned. The repository listens to every attribute the mapper loads; null for none.
   AttributeMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork,
                   AttributeRepository* repository)
-      : AbstractMapper(session, unitOfWork), repository_(repository) {}
+      : AbstractMapper(session, unitOfWork),
+        repository_(repository),
+        attributeRows_(std::make_unique<TableChangeWatch>(session, DatabaseConstants::AttributeTable)) {}
 
   EntityType GetEntityType() const override { return EntityType::Attribute; }
   void Insert(Entity* entity) override;
@@ -65,7 +72,15 @@ class AttributeMapper : public AbstractMapper {
   static void ApplySettingsJson(Attribute& attribute, const std::string& json);
 
  private:
+  // The attributes FindAll listed last, when no attribute row changed since and all of them
+  // are loaded and clean; null otherwise. Every new note asks for all of them.
+  AttributeList* ListedAgain();
+
   AttributeRepository* repository_;
+  std::unique_ptr<TableChangeWatch> attributeRows_;
+  std::vector<PocoUuid> listed_;
+  uint64_t listedCount_ = 0;
+  bool hasListed_ = false;
 };
 
 }  // namespace KestrinCore
