@@ -113,19 +113,45 @@ bool IsFullOrCorrupt(const Poco::Data::SQLite::SQLiteException& e) {
 
 ResourceMapper::ResourceMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork,
                                ResourceEventListener* listener)
-    : AbstractMapper(session, unitOfWork), listener_(listener) {}
+    : AbstractMapper(session, unitOfWork),
+      listener_(listener),
+      statements_(session),
+      resourceRows_(session, DatabaseConstants::ResourceTable),
+      dataRows_(session, DatabaseConstants::ResourceDataTable) {}
+
+uint64_t ResourceMapper::RowChanges() { return resourceRows_.Count() + dataRows_.Count(); }
+
+void ResourceMapper::AfterWrite() {
+  if (purged_ && resourceRows_.InTransaction() && RowChanges() == purgedCount_) return;
+  PurgeUnusedData();
+  purged_ = resourceRows_.InTransaction();
+  purgedCount_ = RowChanges();
+}
 
 void ResourceMapper::Insert(Entity* entity) {
   Resource& resource = AsResource(entity);
   const std::string id = UuidToStdString(resource.GetId());
   const RowValues row(resource);
-  GetSession() << "INSERT INTO " + DatabaseConstants::ResourceTable + "(" + kColumns +
-                      ") VALUES(:id, :data_size, :data_sha1, :created, :updated, :name, "
-                      ":extension, :sourceUrl, :fileSize, :isLink)",
-      bind(id), bind(row.dataSize), bind(row.sha1), bind(row.created), bind(row.updated),
-      bind(row.name), bind(row.extension), bind(row.sourceUrl), bind(row.fileSize),
-      bind(row.isLink), now;
+  // An insert leaves no bytes unused: it keeps a purge that was not due from becoming due.
+  const bool purgeNotDue = purged_ && RowChanges() == purgedCount_;
+  static const std::string insert = "INSERT INTO " + DatabaseConstants::ResourceTable + "(" +
+                                    kColumns +
+                                    ") VALUES(:id, :data_size, :data_sha1, :created, :updated, "
+                                    ":name, :extension, :sourceUrl, :fileSize, :isLink)";
+  statements_.Get(insert)
+      .Bind(1, id)
+      .Bind(2, int64_t{row.dataSize})
+      .Bind(3, row.sha1)
+      .Bind(4, row.created)
+      .Bind(5, row.updated)
+      .Bind(6, row.name)
+      .Bind(7, row.extension)
+      .Bind(8, row.sourceUrl)
+      .Bind(9, int64_t{row.fileSize})
+      .Bind(10, int64_t{row.isLink})
+      .Run();
   if (row.dataSize != 0) InsertData(resource);
+  if (purgeNotDue) purgedCount_ = RowChanges();
 }
 
 void ResourceMapper::InsertData(Resource& resource) {
@@ -133,10 +159,9 @@ void ResourceMapper::InsertData(Resource& resource) {
   // Bytes that could not be read must not be stored under the digest of the real ones.
   if (data.GetSize() != resource.GetDataSize()) throw InvalidOperationException();
   const std::string sha1 = AsStdString(resource.GetSha1());
-  const Poco::Data::BLOB blob(data.GetData(), data.GetSize());
-  GetSession() << "INSERT OR IGNORE INTO " + DatabaseConstants::ResourceDataTable +
-                      " VALUES(:sha1, :data)",
-      bind(sha1), bind(blob), now;
+  static const std::string insert =
+      "INSERT OR IGNORE INTO " + DatabaseConstants::ResourceDataTable + " VALUES(:sha1, :data)";
+  statements_.Get(insert).Bind(1, sha1).BindBlob(2, data.GetData(), data.GetSize()).Run();
 }
 
 bool ResourceMapper::HasDataChanged(const Resource& resource) {

@@ -10,6 +10,8 @@
 #include "api/collections.h"
 #include "resources/resource_data_loader.h"
 #include "storage/abstract_mapper.h"
+#include "storage/prepared_statement.h"
+#include "storage/table_change_watch.h"
 
 namespace Poco::Data {
 class RecordSet;
@@ -31,8 +33,9 @@ class ResourceMapper : public AbstractMapper, public ResourceDataLoader {
   void Insert(Entity* entity) override;
   void Update(Entity* entity) override;
   void Delete(Entity* entity) override;
-  // Deletes the byte rows no resource row refers to any more.
-  void AfterWrite() override { PurgeUnusedData(); }
+  // Deletes the byte rows no resource row refers to any more, unless the only changes to
+  // either table since the last purge were this mapper's inserts, which leave none unused.
+  void AfterWrite() override;
   Entity* Load(const Uuid& id) override;
   Entity* CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) override;
 
@@ -57,8 +60,16 @@ class ResourceMapper : public AbstractMapper, public ResourceDataLoader {
  private:
   void InsertData(Resource& resource);
   bool HasDataChanged(const Resource& resource);
+  // Changes to either table as the watches count them; a purge is due while this moved on
+  // from purgedCount_.
+  uint64_t RowChanges();
 
   ResourceEventListener* listener_;
+  PreparedStatements statements_;
+  TableChangeWatch resourceRows_;
+  TableChangeWatch dataRows_;
+  uint64_t purgedCount_ = 0;
+  bool purged_ = false;
 };
 
 }  // namespace KestrinCore
