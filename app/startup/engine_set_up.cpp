@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QStandardPaths>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -23,6 +24,7 @@ constexpr const char* kEngineSwitches[] = {
 constexpr char kEngineSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 
 constexpr char kDataHomeVariable[] = "XDG_DATA_HOME";
+constexpr char kScratchDataFolderName[] = "Engine profile";
 
 // Sets an environment variable for as long as it lives, then puts back what was there.
 class ScopedEnvironmentVariable {
@@ -137,20 +139,31 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
 
 bool SetUpBrowserEngine() {
   if (browserProfile) return true;
+  // Named before the standard data folder moves, since the cache lies below it.
+  const QString cache = GetBrowserCacheFolder();
+  const QString storage = GetBrowserUserDataFolder();
+  // The engine writes a named profile's files into its default data path, below the standard
+  // data folder, the moment the profile exists: before any path of ours can be set, and again a
+  // moment after. While it is made, the standard data folder is a scratch folder in which that
+  // default path is a link to the profile's own folder; the scratch folder goes as soon as the
+  // paths are set, and a late write through the removed link goes nowhere.
+  const QString scratch = GetAppFolder(AppFolderKind::Temporary) + kScratchDataFolderName;
+  const bool redirected = PrepareTempFolder() && QDir().mkpath(storage);
   std::unique_ptr<QWebEngineProfile> profile;
   {
-    // The engine writes a named profile's files into its default data path, below the standard
-    // data folder, the moment the profile exists: before any path of ours can be set. While it
-    // is made, the standard data folder is the program's private temporary one, which goes at
-    // exit. The first profile starts the engine's threads and sub-processes; none of them keeps
-    // data of its own below that folder.
     std::optional<ScopedEnvironmentVariable> dataHome;
-    if (PrepareTempFolder())
-      dataHome.emplace(kDataHomeVariable, GetAppFolder(AppFolderKind::Temporary));
+    if (redirected) {
+      dataHome.emplace(kDataHomeVariable, scratch);
+      const QString defaultPath = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                  QStringLiteral("/QtWebEngine/") + BrowserProfileName.toString();
+      QDir().mkpath(QFileInfo(defaultPath).path());
+      QFile::link(storage, defaultPath);
+    }
     profile = std::make_unique<QWebEngineProfile>(BrowserProfileName.toString());
-    profile->setCachePath(GetBrowserCacheFolder());
-    profile->setPersistentStoragePath(GetBrowserUserDataFolder());
+    profile->setCachePath(cache);
+    profile->setPersistentStoragePath(storage);
   }
+  if (redirected) QDir(scratch).removeRecursively();
   appSchemeHandler = new AppSchemeHandler();
   profile->installUrlSchemeHandler(AppPageScheme.toLatin1(), appSchemeHandler);
   browserProfile = profile.release();
