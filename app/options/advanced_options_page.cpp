@@ -124,7 +124,7 @@ AdvancedOptionsView::AdvancedOptionsView() {
 }
 
 AdvancedOptionsPage::AdvancedOptionsPage(OptionsPageContext& context)
-    : context_(context), view_(new AdvancedOptionsView) {
+    : context_(context) {
   QObject::connect(view_->RecentUsedFilesEdit, &QCheckBox::toggled, this, [this] { UpdateEnabledStates(); });
   view_->SearchMarkColorEdit->installEventFilter(this);
   QObject::connect(view_->SearchMarkMenu, &QMenu::triggered, this, [this](QAction* action) {

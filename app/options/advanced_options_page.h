@@ -32,12 +32,10 @@ class AdvancedOptionsView : public QWidget {
   QListWidget* LegacyOptionsList = nullptr;
 };
 
-class AdvancedOptionsPage : public OptionsPage {
+class AdvancedOptionsPage : public OptionsPageOf<AdvancedOptionsView> {
  public:
   explicit AdvancedOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("Advanced"); }
-  QWidget* GetView() override { return view_; }
-  AdvancedOptionsView& View() { return *view_; }
   // The compatibility list shows "single click opens hyperlinks" as the inverse of its setting.
   void Load() override;
   void Store() override;
@@ -55,7 +53,6 @@ class AdvancedOptionsPage : public OptionsPage {
   void ShowSearchMarkColor();
 
   OptionsPageContext& context_;
-  AdvancedOptionsView* view_;  // owned by the dialog's page stack
   Color searchMarkColor_{kDefaultSearchMarkColor};
 };
 

@@ -29,7 +29,7 @@ AttachmentOptionsView::AttachmentOptionsView() {
 }
 
 AttachmentOptionsPage::AttachmentOptionsPage(OptionsPageContext& context)
-    : options_(context.options), view_(new AttachmentOptionsView) {}
+    : options_(context.options) {}
 
 void AttachmentOptionsPage::Load() {
   view_->AutoOpenWebResoucesEdit->setChecked(options_.autoOpenResource);

@@ -20,18 +20,15 @@ class AttachmentOptionsView : public QWidget {
   QLineEdit* InternalViewFileExtensionsEdit = nullptr;
 };
 
-class AttachmentOptionsPage : public OptionsPage {
+class AttachmentOptionsPage : public OptionsPageOf<AttachmentOptionsView> {
  public:
   explicit AttachmentOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("Attachments"); }
-  QWidget* GetView() override { return view_; }
-  AttachmentOptionsView& View() { return *view_; }
   void Load() override;
   void Store() override;
 
  private:
   Options& options_;
-  AttachmentOptionsView* view_;  // owned by the dialog's page stack
 };
 
 }  // namespace Kestrin

@@ -41,7 +41,7 @@ AutoPasteOptionsView::AutoPasteOptionsView() {
 }
 
 AutoPasteOptionsPage::AutoPasteOptionsPage(OptionsPageContext& context)
-    : options_(context.options), view_(new AutoPasteOptionsView) {}
+    : options_(context.options) {}
 
 void AutoPasteOptionsPage::Load() {
   switch (options_.autoPasteDestination) {

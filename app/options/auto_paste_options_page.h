@@ -20,12 +20,10 @@ class AutoPasteOptionsView : public QWidget {
   QPlainTextEdit* AutoPasteSeparatorEdit = nullptr;
 };
 
-class AutoPasteOptionsPage : public OptionsPage {
+class AutoPasteOptionsPage : public OptionsPageOf<AutoPasteOptionsView> {
  public:
   explicit AutoPasteOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("Quick & Auto Paste"); }
-  QWidget* GetView() override { return view_; }
-  AutoPasteOptionsView& View() { return *view_; }
   // Destination 1 is a new note, 2 the text editor, anything else automatic. The separator is
   // stored as lines, each ended by a line break.
   void Load() override;
@@ -33,7 +31,6 @@ class AutoPasteOptionsPage : public OptionsPage {
 
  private:
   Options& options_;
-  AutoPasteOptionsView* view_;  // owned by the dialog's page stack
 };
 
 }  // namespace Kestrin

@@ -79,8 +79,8 @@ DisplayOptionsView::DisplayOptionsView(const BaseDialog& dialog) {
 }
 
 DisplayOptionsPage::DisplayOptionsPage(OptionsPageContext& context)
-    : context_(context),
-      view_(new DisplayOptionsView(context.dialog)),
+    : OptionsPageOf(context.dialog),
+      context_(context),
       treePaneFont_(context.options.GetTreePaneFormatting().Clone()),
       editorPaneFont_(context.options.GetNoteEditorFormatting().Clone()) {
   view_->TreePanePanel->installEventFilter(this);

@@ -36,12 +36,10 @@ class DisplayOptionsView : public QWidget {
   QSpinBox* MaxFormHeightInRowsEdit = nullptr;
 };
 
-class DisplayOptionsPage : public OptionsPage {
+class DisplayOptionsPage : public OptionsPageOf<DisplayOptionsView> {
  public:
   explicit DisplayOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("Display"); }
-  QWidget* GetView() override { return view_; }
-  DisplayOptionsView& View() { return *view_; }
   void Load() override;
   void Store() override;
   // The preview shows the search field's width, held between 100 and 300.
@@ -65,7 +63,6 @@ class DisplayOptionsPage : public OptionsPage {
   void ChoosePanelColor(QLabel* panel, Color& color);
 
   OptionsPageContext& context_;
-  DisplayOptionsView* view_;  // owned by the dialog's page stack
   FormattingPtr treePaneFont_;
   FormattingPtr editorPaneFont_;
   Color treePaneColor_;

@@ -49,7 +49,7 @@ EditingOptionsView::EditingOptionsView() {
 }
 
 EditingOptionsPage::EditingOptionsPage(OptionsPageContext& context)
-    : options_(context.options), view_(new EditingOptionsView) {
+    : options_(context.options) {
   QObject::connect(view_->ManageDictionaries2Button, &QPushButton::clicked, this,
                    [&context] { context.runCommand(QStringLiteral("Application.Dictionaries")); });
 }

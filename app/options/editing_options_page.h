@@ -26,19 +26,16 @@ class EditingOptionsView : public QWidget {
   QPushButton* ManageDictionaries2Button = nullptr;
 };
 
-class EditingOptionsPage : public OptionsPage {
+class EditingOptionsPage : public OptionsPageOf<EditingOptionsView> {
  public:
   // The dictionaries button runs the dictionaries command at once.
   explicit EditingOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("Editing"); }
-  QWidget* GetView() override { return view_; }
-  EditingOptionsView& View() { return *view_; }
   void Load() override;
   void Store() override;
 
  private:
   Options& options_;
-  EditingOptionsView* view_;  // owned by the dialog's page stack
 };
 
 }  // namespace Kestrin

@@ -58,7 +58,7 @@ GeneralOptionsView::GeneralOptionsView() {
 }
 
 GeneralOptionsPage::GeneralOptionsPage(OptionsPageContext& context)
-    : options_(context.options), view_(new GeneralOptionsView) {}
+    : options_(context.options) {}
 
 void GeneralOptionsPage::Load() {
   const QColor themeText = GetSkinContentTextColor().ToQColor();

@@ -24,12 +24,10 @@ class GeneralOptionsView : public QWidget {
   QLineEdit* UserNameEdit = nullptr;
 };
 
-class GeneralOptionsPage : public OptionsPage {
+class GeneralOptionsPage : public OptionsPageOf<GeneralOptionsView> {
  public:
   explicit GeneralOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("General"); }
-  QWidget* GetView() override { return view_; }
-  GeneralOptionsView& View() { return *view_; }
   // The theme buttons take the skin's text colour; a stored theme other than the three is
   // shown, and stored, as the light one. A blank user name is stored as the login name.
   void Load() override;
@@ -37,7 +35,6 @@ class GeneralOptionsPage : public OptionsPage {
 
  private:
   Options& options_;
-  GeneralOptionsView* view_;  // owned by the dialog's page stack
 };
 
 }  // namespace Kestrin

@@ -64,7 +64,7 @@ GlobalHotkeysOptionsView::GlobalHotkeysOptionsView() {
 }
 
 GlobalHotkeysOptionsPage::GlobalHotkeysOptionsPage(OptionsPageContext& context)
-    : context_(context), view_(new GlobalHotkeysOptionsView) {
+    : context_(context) {
   QObject::connect(view_->GlobalHotkeysList, &QTreeWidget::itemDoubleClicked, this,
                    [this] { ChangeHotkeyButtonClick(); });
   QObject::connect(view_->ChangeHotkeyButton, &QPushButton::clicked, this, [this] { ChangeHotkeyButtonClick(); });

@@ -26,12 +26,10 @@ class GlobalHotkeysOptionsView : public QWidget {
   QLabel* GlobalHotkeysUnavailableLabel = nullptr;
 };
 
-class GlobalHotkeysOptionsPage : public OptionsPage {
+class GlobalHotkeysOptionsPage : public OptionsPageOf<GlobalHotkeysOptionsView> {
  public:
   explicit GlobalHotkeysOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("Global Hotkeys"); }
-  QWidget* GetView() override { return view_; }
-  GlobalHotkeysOptionsView& View() { return *view_; }
   void Load() override;
   // A changed key lets go of the old one in the shortcut manager and tells the dialog.
   void Store() override;
@@ -41,7 +39,6 @@ class GlobalHotkeysOptionsPage : public OptionsPage {
 
  private:
   OptionsPageContext& context_;
-  GlobalHotkeysOptionsView* view_;  // owned by the dialog's page stack
 };
 
 // Grabs the four user-set hot keys of the settings under their row numbers (0 to 3), and lets

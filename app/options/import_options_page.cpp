@@ -32,7 +32,7 @@ ImportOptionsView::ImportOptionsView() {
 }
 
 ImportOptionsPage::ImportOptionsPage(OptionsPageContext& context)
-    : options_(context.options), view_(new ImportOptionsView) {}
+    : options_(context.options) {}
 
 void ImportOptionsPage::Load() {
   view_->AutoAssignStateEdit->setChecked(options_.autoAssignState);

@@ -23,18 +23,15 @@ class ImportOptionsView : public QWidget {
   QCheckBox* PreserveImportedDatesEdit = nullptr;
 };
 
-class ImportOptionsPage : public OptionsPage {
+class ImportOptionsPage : public OptionsPageOf<ImportOptionsView> {
  public:
   explicit ImportOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("Import"); }
-  QWidget* GetView() override { return view_; }
-  ImportOptionsView& View() { return *view_; }
   void Load() override;
   void Store() override;
 
  private:
   Options& options_;
-  ImportOptionsView* view_;  // owned by the dialog's page stack
 };
 
 }  // namespace Kestrin

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "widgets/base_form.h"
 
@@ -60,6 +61,21 @@ class OptionsPage : public QObject {
   virtual void Store() = 0;
   // The screen's density changed; lengths in device-independent pixels are measured again.
   virtual void UpdateDpiLayout() {}
+};
+
+// A page whose presenter makes its view; the dialog's page stack then owns the view.
+template <class ViewType>
+class OptionsPageOf : public OptionsPage {
+ public:
+  QWidget* GetView() override { return view_; }
+  ViewType& View() { return *view_; }
+
+ protected:
+  template <class... Arguments>
+  explicit OptionsPageOf(Arguments&&... arguments)
+      : view_(new ViewType(std::forward<Arguments>(arguments)...)) {}
+
+  ViewType* const view_;
 };
 
 // The kind the registry holds: makes a folder's page for one dialog.

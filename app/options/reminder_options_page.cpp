@@ -50,7 +50,7 @@ ReminderOptionsView::ReminderOptionsView() {
 }
 
 ReminderOptionsPage::ReminderOptionsPage(OptionsPageContext& context)
-    : context_(context), view_(new ReminderOptionsView) {
+    : context_(context) {
   QObject::connect(view_->PlayReminderSoundEdit, &QCheckBox::toggled, this, [this] { UpdateEnabledStates(); });
   QObject::connect(view_->ReminderSoundBrowseButton, &QPushButton::clicked, this,
                    [this] { ReminderSoundBrowseButtonClick(); });

@@ -22,12 +22,10 @@ class ReminderOptionsView : public QWidget {
   QPushButton* ReminderSoundBrowseButton = nullptr;
 };
 
-class ReminderOptionsPage : public OptionsPage {
+class ReminderOptionsPage : public OptionsPageOf<ReminderOptionsView> {
  public:
   explicit ReminderOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("Reminders"); }
-  QWidget* GetView() override { return view_; }
-  ReminderOptionsView& View() { return *view_; }
   void Load() override;
   void Store() override;
 
@@ -39,7 +37,6 @@ class ReminderOptionsPage : public OptionsPage {
   QString ShowSoundFile(const QString& fileName) const;
 
   OptionsPageContext& context_;
-  ReminderOptionsView* view_;  // owned by the dialog's page stack
 };
 
 }  // namespace Kestrin

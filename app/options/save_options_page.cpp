@@ -76,7 +76,7 @@ SaveOptionsView::SaveOptionsView() {
 }
 
 SaveOptionsPage::SaveOptionsPage(OptionsPageContext& context)
-    : context_(context), view_(new SaveOptionsView) {
+    : context_(context) {
   view_->LocationsEdit->viewport()->installEventFilter(this);
   QObject::connect(view_->LocationsEdit, &QTreeWidget::itemDoubleClicked, this, [this] { ModifyButtonClick(); });
   QObject::connect(view_->ModifyButton, &QPushButton::clicked, this, [this] { ModifyButtonClick(); });

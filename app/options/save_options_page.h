@@ -30,13 +30,11 @@ class SaveOptionsView : public QWidget {
   QPushButton* BackupNotebooksButton = nullptr;
 };
 
-class SaveOptionsPage : public OptionsPage {
+class SaveOptionsPage : public OptionsPageOf<SaveOptionsView> {
  public:
   // The backup button runs the backup command at once.
   explicit SaveOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("Save & Backup"); }
-  QWidget* GetView() override { return view_; }
-  SaveOptionsView& View() { return *view_; }
   // An interval outside the list shows, and is stored, as one day.
   void Load() override;
   void Store() override;
@@ -54,7 +52,6 @@ class SaveOptionsPage : public OptionsPage {
   void UpdateEnabledStates();
 
   OptionsPageContext& context_;
-  SaveOptionsView* view_;  // owned by the dialog's page stack
 };
 
 }  // namespace Kestrin

@@ -40,7 +40,7 @@ SendToAppOptionsView::SendToAppOptionsView() {
 }
 
 SendToAppOptionsPage::SendToAppOptionsPage(OptionsPageContext& context)
-    : context_(context), view_(new SendToAppOptionsView) {
+    : context_(context) {
   QObject::connect(view_->SendToSectionEdit, &QRadioButton::toggled, this, [this] { UpdateEnabledStates(); });
   QObject::connect(view_->SendToSectionBrowseButton, &QPushButton::clicked, this,
                    [this] { SendToSectionBrowseButtonClick(); });

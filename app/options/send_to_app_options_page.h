@@ -23,12 +23,10 @@ class SendToAppOptionsView : public QWidget {
   QCheckBox* SoundOnCaptureEdit = nullptr;
 };
 
-class SendToAppOptionsPage : public OptionsPage {
+class SendToAppOptionsPage : public OptionsPageOf<SendToAppOptionsView> {
  public:
   explicit SendToAppOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("Send to Kestrin"); }
-  QWidget* GetView() override { return view_; }
-  SendToAppOptionsView& View() { return *view_; }
   void Load() override;
   void Store() override;
 
@@ -39,7 +37,6 @@ class SendToAppOptionsPage : public OptionsPage {
   void UpdateEnabledStates();
 
   OptionsPageContext& context_;
-  SendToAppOptionsView* view_;  // owned by the dialog's page stack
 };
 
 }  // namespace Kestrin

@@ -39,7 +39,7 @@ StatesOptionsView::StatesOptionsView() {
 }
 
 StatesOptionsPage::StatesOptionsPage(OptionsPageContext& context)
-    : context_(context), view_(new StatesOptionsView) {
+    : context_(context) {
   QListWidget* list = view_->CustomizeStatesList;
   list->installEventFilter(this);
   QObject::connect(view_->StatesRenameButton, &QPushButton::clicked, this, [this] { StatesRenameButtonClick(); });

@@ -21,12 +21,10 @@ class StatesOptionsView : public QWidget {
   QPushButton* StateDownButton = nullptr;
 };
 
-class StatesOptionsPage : public OptionsPage {
+class StatesOptionsPage : public OptionsPageOf<StatesOptionsView> {
  public:
   explicit StatesOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("Customize Stateys"); }
-  QWidget* GetView() override { return view_; }
-  StatesOptionsView& View() { return *view_; }
   void Load() override;
   void Store() override;
 
@@ -45,7 +43,6 @@ class StatesOptionsPage : public OptionsPage {
   void UpdateStateButtons();
 
   OptionsPageContext& context_;
-  StatesOptionsView* view_;  // owned by the dialog's page stack
 };
 
 }  // namespace Kestrin

@@ -19,7 +19,7 @@ UpdatesOptionsView::UpdatesOptionsView() {
 }
 
 UpdatesOptionsPage::UpdatesOptionsPage(OptionsPageContext& context)
-    : context_(context), view_(new UpdatesOptionsView) {}
+    : context_(context) {}
 
 void UpdatesOptionsPage::Load() {
   view_->SendUsageStatsEdit->setChecked(context_.options.sendUsageStats);

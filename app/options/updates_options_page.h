@@ -18,18 +18,15 @@ class UpdatesOptionsView : public QWidget {
   QCheckBox* AutoCheckVersionsEdit = nullptr;
 };
 
-class UpdatesOptionsPage : public OptionsPage {
+class UpdatesOptionsPage : public OptionsPageOf<UpdatesOptionsView> {
  public:
   explicit UpdatesOptionsPage(OptionsPageContext& context);
   QString GetCaption() const override { return QStringLiteral("Updates & Privacy"); }
-  QWidget* GetView() override { return view_; }
-  UpdatesOptionsView& View() { return *view_; }
   void Load() override;
   void Store() override;
 
  private:
   OptionsPageContext& context_;
-  UpdatesOptionsView* view_;  // owned by the dialog's page stack
 };
 
 }  // namespace Kestrin
