@@ -230,7 +230,8 @@ void InstanceServer::Watch() {
 }
 
 void InstanceServer::Accept() {
-  while (QLocalSocket* socket = server_->nextPendingConnection()) {
+  // A receiver may close the server while a connection's first frame is read.
+  while (QLocalSocket* socket = server_ ? server_->nextPendingConnection() : nullptr) {
     if (pending_.size() >= kMaxPendingConnections) DropQuietest();
     Pending& pending = pending_[socket];
     pending.quiet.start();
@@ -246,7 +247,7 @@ void InstanceServer::Accept() {
     QObject::connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
     if (socket->bytesAvailable() > 0) Read(socket);
   }
-  if (!server_->isListening()) Watch();
+  Watch();
 }
 
 void InstanceServer::DropQuietest() {
