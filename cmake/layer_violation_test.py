@@ -74,7 +74,9 @@ def link(root, work, file, probe, target, symbol, cmake_args):
         print("FAILED: the copy does not configure")
         return 1
     status, output = run(["cmake", "--build", build, "--target", target, "-j4"], tree)
-    refused = [line for line in output.splitlines() if "undefined reference" in line]
+    # The default linker's words, then lld's.
+    refused = [line for line in output.splitlines()
+               if "undefined reference" in line or "undefined symbol:" in line]
     return expect_refused(status, "\n".join(refused) or output, symbol,
                           f"a call from {file} to {symbol}")
 
