@@ -457,9 +457,10 @@ TEST_F(SingleInstanceTest, ALaterStartWaitsForAnExitingInstanceAndThenStarts) {
   BecomeRunningInstance();
   SignalExiting();
   EXPECT_TRUE(IsExitingEventSet());
+  // The program's own order: its channel goes first, then the exiting mark, then the lock.
   QTimer::singleShot(1500, [this] {
-    CloseExitingEvent();
     server_.reset();
+    CloseExitingEvent();
     lock_.reset();
   });
   const Run run = RunLaterInstance({"/m"});
