@@ -122,9 +122,7 @@ Entity* FormattingRuleMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSe
 }
 
 void FormattingRuleMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
-  GetSession() << FormatSql("UPDATE {formatting_rule} SET id=:id WHERE id='%s'",
-                            UuidToStdString(oldId)),
-      bind(UuidToStdString(newId)), now;
+  ChangeRowId("formatting_rule", oldId, newId);
 }
 
 int32_t FormattingRuleMapper::CountByOrigin(uint32_t origin) {

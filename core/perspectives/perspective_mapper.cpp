@@ -331,9 +331,7 @@ uint32_t PerspectiveMapper::GetPosition(const Uuid& perspectiveId) {
 }
 
 void PerspectiveMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
-  GetSession() << FormatSql("UPDATE {perspective} SET id=:id WHERE id='%s'",
-                            UuidToStdString(oldId)),
-      bind(UuidToStdString(newId)), now;
+  ChangeRowId("perspective", oldId, newId);
 }
 
 }  // namespace KestrinCore

@@ -258,8 +258,7 @@ LargeObject* ResourceMapper::GetDataById(const Uuid& id) {
 }
 
 void ResourceMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
-  GetSession() << FormatSql("UPDATE {resource} SET id=:id WHERE id='%s'", UuidToStdString(oldId)),
-      bind(UuidToStdString(newId)), now;
+  ChangeRowId("resource", oldId, newId);
 }
 
 bool ResourceMapper::IsReferenced(const Uuid& id) {

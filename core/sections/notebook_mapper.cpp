@@ -71,8 +71,7 @@ void NotebookMapper::Delete(Entity*) { throw NotImplementedException(); }
 void NotebookMapper::AfterWrite() { templates_.Write(GetSession()); }
 
 void NotebookMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
-  GetSession() << FormatSql("UPDATE {notebook} SET id=:id WHERE id='%s'", UuidToStdString(oldId)),
-      bind(UuidToStdString(newId)), now;
+  ChangeRowId("notebook", oldId, newId);
 }
 
 Notebook* LoadNotebookRow(NotebookMapper& mapper) {

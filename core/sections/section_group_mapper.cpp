@@ -91,9 +91,7 @@ void SectionGroupMapper::Delete(Entity* entity) {
 void SectionGroupMapper::AfterWrite() { templates_.Write(GetSession()); }
 
 void SectionGroupMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
-  GetSession() << FormatSql("UPDATE {section_group} SET id=:id WHERE id='%s'",
-                            UuidToStdString(oldId)),
-      bind(UuidToStdString(newId)), now;
+  ChangeRowId("section_group", oldId, newId);
 }
 
 int32_t SectionGroupMapper::CountChildren(const Uuid& parentId) {

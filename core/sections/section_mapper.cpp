@@ -164,8 +164,7 @@ void SectionMapper::Delete(Entity* entity) {
 void SectionMapper::AfterWrite() { templates_.Write(GetSession()); }
 
 void SectionMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
-  GetSession() << FormatSql("UPDATE {section} SET id=:id WHERE id='%s'", UuidToStdString(oldId)),
-      bind(UuidToStdString(newId)), now;
+  ChangeRowId("section", oldId, newId);
 }
 
 uint32_t SectionMapper::CountSectionsOfGroup(const Uuid& sectionGroupId) {

@@ -5,6 +5,7 @@
 #include <Poco/Data/Statement.h>
 
 #include "base/poco_uuid.h"
+#include "sql/format_sql.h"
 #include "storage/select_statement.h"
 
 namespace KestrinCore {
@@ -80,5 +81,13 @@ bool AbstractMapper::MoveFirst(Poco::Data::RecordSet& rows) {
 }
 
 bool AbstractMapper::MoveNext(Poco::Data::RecordSet& rows) { return rows.moveNext(); }
+
+void AbstractMapper::ChangeRowId(const std::string& table, const Uuid& oldId, const Uuid& newId) {
+  using Poco::Data::Keywords::bind;
+  using Poco::Data::Keywords::now;
+  GetSession() << FormatSql("UPDATE {" + table + "} SET id=:id WHERE id='%s'",
+                            UuidToStdString(oldId)),
+      bind(UuidToStdString(newId)), now;
+}
 
 }  // namespace KestrinCore

@@ -61,6 +61,8 @@ class AbstractMapper : public Mapper {
   static Poco::Nullable<std::string> ToNullableIdText(const Uuid& id);
   // The null id for SQL NULL, else the parsed text (Poco::SyntaxException for a bad one).
   static PocoUuid ReadIdColumn(Poco::Data::RecordSet& rows, const std::string& column);
+  // Gives the row of the table (its placeholder name, "tag") under the old id the new id.
+  void ChangeRowId(const std::string& table, const Uuid& oldId, const Uuid& newId);
 
  protected:
   Poco::Data::Session& GetSession() const { return session_; }

@@ -109,9 +109,7 @@ Entity* TextStyleMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& ro
 }
 
 void TextStyleMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
-  GetSession() << FormatSql("UPDATE {text_style} SET id=:id WHERE id='%s'",
-                            UuidToStdString(oldId)),
-      bind(UuidToStdString(newId)), now;
+  ChangeRowId("text_style", oldId, newId);
 }
 
 int32_t TextStyleMapper::CountByOrigin(uint32_t origin) {

@@ -76,10 +76,7 @@ Entity* TagMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
   return tag;
 }
 
-void TagMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
-  GetSession() << FormatSql("UPDATE {tag} SET id=:id WHERE id='%s'", UuidToStdString(oldId)),
-      bind(UuidToStdString(newId)), now;
-}
+void TagMapper::ChangeId(const Uuid& oldId, const Uuid& newId) { ChangeRowId("tag", oldId, newId); }
 
 uint32_t TagMapper::GetCount() {
   uint32_t count = 0;
