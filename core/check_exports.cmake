@@ -12,7 +12,7 @@ foreach(line IN LISTS lines)
   string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
   if(name MATCHES "^_Z" AND NOT name MATCHES "^_ZN11KestrinCore1[0-9](GetDefaultLogger|GetSqlLogger)Ev$"
      AND NOT name MATCHES "^_Z(T[ISV]N|NK?)11KestrinCore[0-9]+[A-Za-z]*Exception"
-     AND NOT name MATCHES "^_Z(T[ISV]N|NK?)11KestrinCore(13CriterionImpl|14CriteriaCopier|11NoteMatcher)"
+     AND NOT name MATCHES "^_Z(T[ISV]N|NK?)11KestrinCore(13CriterionImpl|14CriteriaCopier)"
      AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+Create[A-Za-z]*CriterionE"
      AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+CreateMissing[A-Za-z]*E"
      AND NOT name MATCHES "^_ZN11KestrinCore[0-9]+(GetNoteTemplateName|GetNoteUrl|NoteHasNonNullValueForAttribute|TouchNoteUpdated)(B5cxx11)?E"

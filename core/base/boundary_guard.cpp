@@ -60,4 +60,20 @@ void RaiseCurrentAsLibraryException() {
   }
 }
 
+namespace {
+
+thread_local int interfaceDepth = 0;
+
+}  // namespace
+
+InterfaceScope::InterfaceScope() noexcept { ++interfaceDepth; }
+
+InterfaceScope::~InterfaceScope() { --interfaceDepth; }
+
+void GuardInterfaceFailure(const char* operation) {
+  // The scope of the failed operation has already ended here.
+  if (interfaceDepth == 0) LogCurrentException(operation);
+  RaiseCurrentAsLibraryException();
+}
+
 }  // namespace KestrinCore

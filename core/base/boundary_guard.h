@@ -18,6 +18,21 @@ std::string CurrentExceptionText();
 void LogCurrentException(const char* operation) noexcept;
 // Raises the exception being handled as a library exception; call inside a catch block only.
 [[noreturn]] void RaiseCurrentAsLibraryException();
+// An interface operation under way on this thread. Operations call one another, so only the
+// outermost one logs a failure; the inner ones raise it as a library exception without a line
+// of their own, and the log names the operation its caller asked for.
+class InterfaceScope {
+ public:
+  InterfaceScope() noexcept;
+  ~InterfaceScope();
+  InterfaceScope(const InterfaceScope&) = delete;
+  InterfaceScope& operator=(const InterfaceScope&) = delete;
+};
+
+// GuardInterface's handler, for an operation whose whole body is a function-try-block:
+// "void X::Op() try { const InterfaceScope interfaceScope; ... } catch (...) {
+// GuardInterfaceFailure("X::Op"); }". Logs unless an outer operation is under way.
+[[noreturn]] void GuardInterfaceFailure(const char* operation);
 
 template <class Body>
 auto Guard(const char* operation, std::invoke_result_t<Body> fallback, Body&& body) noexcept
@@ -42,10 +57,10 @@ void Guard(const char* operation, Body&& body) noexcept {
 template <class Body>
 decltype(auto) GuardInterface(const char* operation, Body&& body) {
   try {
+    const InterfaceScope interfaceScope;
     return std::forward<Body>(body)();
   } catch (...) {
-    LogCurrentException(operation);
-    RaiseCurrentAsLibraryException();
+    GuardInterfaceFailure(operation);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "criteria/formatting_rule_impl.h"
 #include "criteria/formatting_rule_mapper.h"
 #include "storage/domain_event_manager_impl.h"
+#include "storage/lost_connection.h"
 #include "storage/repository_steps.h"
 
 namespace KestrinCore {
@@ -63,16 +64,15 @@ DestroyableList<FormattingRule*>* FormattingRuleRepositoryImpl::GetByOrigin(int3
 
 DestroyableList<FormattingRule*>* FormattingRuleRepositoryImpl::GetEnabledForSection(
     const Uuid& sectionId) {
-  return GuardInterface("FormattingRuleRepository::GetEnabledForSection",
-                        [&]() -> DestroyableList<FormattingRule*>* {
-                          try {
-                            return QueryMapper().FindEnabledForSection(sectionId);
-                          } catch (const Poco::Data::SQLite::IOErrorException&) {
-                          } catch (const Poco::Data::NotConnectedException&) {
-                          } catch (const Poco::NullPointerException&) {
-                          }
-                          return new FormattingRuleList();
-                        });
+  return GuardInterface(
+      "FormattingRuleRepository::GetEnabledForSection", [&]() -> DestroyableList<FormattingRule*>* {
+        return OrWhenConnectionLost(
+            "FormattingRuleRepository::GetEnabledForSection",
+            [&]() -> DestroyableList<FormattingRule*>* {
+              return QueryMapper().FindEnabledForSection(sectionId);
+            },
+            []() -> DestroyableList<FormattingRule*>* { return new FormattingRuleList(); });
+      });
 }
 
 int32_t FormattingRuleRepositoryImpl::CountByOrigin(int32_t origin) {

@@ -1,4 +1,4 @@
-#include "api/note_matcher.h"
+#include "criteria/note_matcher.h"
 
 #include <map>
 #include <memory>

@@ -5,11 +5,10 @@
 #include <Poco/Exception.h>
 
 #include "api/notebook.h"
-#include "sql/database_constants.h"
+#include "attributes/attributes_registration.h"
+#include "base/boundary_guard.h"
 #include "base/exceptions.h"
 #include "base/fallible_impl.h"
-#include "base/boundary_guard.h"
-#include "attributes/attributes_registration.h"
 #include "criteria/criteria_registration.h"
 #include "entity_manager/entity_randomizer.h"
 #include "entity_manager/import_service_impl.h"
@@ -22,6 +21,8 @@
 #include "search/search_registration.h"
 #include "sections/notebook_service_impl.h"
 #include "sections/sections_registration.h"
+#include "sql/database_constants.h"
+#include "storage/lost_connection.h"
 #include "styles/styles_registration.h"
 #include "tags/tags_registration.h"
 
@@ -187,16 +188,15 @@ bool EntityManagerImpl::IsFileFormatUnsupported() {
 
 FileFormatState EntityManagerImpl::GetFileFormatState() {
   return GuardInterface("EntityManager::GetFileFormatState", [&]() -> FileFormatState {
-    try {
-      const FileFormatVersion version = storage_->GetFileFormatVersion();
-      return version.major <= DatabaseConstants::MaxSupportedSchemaMajorVersion
-                 ? FileFormatState::Supported
-                 : FileFormatState::Unsupported;
-    } catch (const Poco::Data::SQLite::IOErrorException&) {
-      return FileFormatState::Unreadable;
-    } catch (const Poco::Data::NotConnectedException&) {
-      return FileFormatState::Unreadable;
-    }
+    return OrWhenConnectionLost(
+        "EntityManager::GetFileFormatState",
+        [&] {
+          const FileFormatVersion version = storage_->GetFileFormatVersion();
+          return version.major <= DatabaseConstants::MaxSupportedSchemaMajorVersion
+                     ? FileFormatState::Supported
+                     : FileFormatState::Unsupported;
+        },
+        [] { return FileFormatState::Unreadable; });
   });
 }
 
@@ -311,15 +311,9 @@ Entity* EntityManagerImpl::FindEntity(const Uuid& id, EntityType type) {
   return GuardInterface("EntityManager::FindEntity", [&]() -> Entity* {
     if (id.IsNull()) return nullptr;
     if (Entity* loaded = unitOfWork_->FindLoaded(id, type)) return loaded;
-    try {
-      return unitOfWork_->GetMapper(type)->Find(id);
-    } catch (const Poco::Data::SQLite::IOErrorException&) {
-      return nullptr;
-    } catch (const Poco::Data::NotConnectedException&) {
-      return nullptr;
-    } catch (const Poco::NullPointerException&) {
-      return nullptr;
-    }
+    return OrWhenConnectionLost(
+        "EntityManager::FindEntity", [&] { return unitOfWork_->GetMapper(type)->Find(id); },
+        []() -> Entity* { return nullptr; });
   });
 }
 

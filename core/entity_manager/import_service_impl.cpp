@@ -4,6 +4,7 @@
 #include "api/note.h"
 #include "api/section.h"
 #include "api/uuid.h"
+#include "base/boundary_guard.h"
 #include "base/fallible_impl.h"
 #include "entity_manager/entity_importer.h"
 
@@ -21,7 +22,8 @@ void ImportDefinitions(EntityImporter& importer) {
 
 }  // namespace
 
-ErrorCode ImportServiceImpl::ImportEntities(EntityManager* source, ImportListener* listener) {
+ErrorCode ImportServiceImpl::ImportEntities(EntityManager* source, ImportListener* listener) try {
+  const InterfaceScope interfaceScope;
   if (source == nullptr) return ErrorCode::InvalidArgument;
   EntityImporter importer(source, entityManager_);
   importer.SetImportListener(listener);
@@ -32,10 +34,13 @@ ErrorCode ImportServiceImpl::ImportEntities(EntityManager* source, ImportListene
   const ErrorCode result = importer.PostProcessImportedNotes();
   if (result == ErrorCode::Success && listener != nullptr) listener->ImportFinished();
   return result;
+} catch (...) {
+  GuardInterfaceFailure("ImportService::ImportEntities");
 }
 
 Fallible<Section>* ImportServiceImpl::ImportSection(EntityManager* source, const Uuid& sectionId,
-                                                    ImportListener* listener) {
+                                                    ImportListener* listener) try {
+  const InterfaceScope interfaceScope;
   if (source == nullptr) return new FallibleImpl<Section>(ErrorCode::InvalidArgument);
   EntityImporter importer(source, entityManager_);
   importer.SetImportListener(listener);
@@ -44,6 +49,8 @@ Fallible<Section>* ImportServiceImpl::ImportSection(EntityManager* source, const
   if (result != ErrorCode::Success) return new FallibleImpl<Section>(result);
   if (listener != nullptr) listener->ImportFinished();
   return new FallibleImpl<Section>(section);
+} catch (...) {
+  GuardInterfaceFailure("ImportService::ImportSection");
 }
 
 Fallible<Note>* ImportServiceImpl::Import(EntityManager* source, const Uuid& sectionId,
@@ -69,20 +76,27 @@ Fallible<Note>* ImportServiceImpl::Import(EntityManager* source, const Uuid& sec
 Fallible<Note>* ImportServiceImpl::ImportBranches(EntityManager* source, const Uuid& sectionId,
                                                   const List<Uuid*>& noteIds, Note* target,
                                                   NoteDestination destination,
-                                                  ImportListener* listener) {
+                                                  ImportListener* listener) try {
+  const InterfaceScope interfaceScope;
   return Import(source, sectionId, noteIds, target, destination, listener,
                 CopyDepth::WithDescendants);
+} catch (...) {
+  GuardInterfaceFailure("ImportService::ImportBranches");
 }
 
 Fallible<Note>* ImportServiceImpl::ImportNotes(EntityManager* source, const Uuid& sectionId,
                                                const List<Uuid*>& noteIds, Note* target,
                                                NoteDestination destination,
-                                               ImportListener* listener) {
+                                               ImportListener* listener) try {
+  const InterfaceScope interfaceScope;
   return Import(source, sectionId, noteIds, target, destination, listener, CopyDepth::NoteOnly);
+} catch (...) {
+  GuardInterfaceFailure("ImportService::ImportNotes");
 }
 
 ErrorCode ExportServiceImpl::ExportToNotebook(EntityManager* target, const Uuid& sectionId,
-                                              ImportListener* listener) {
+                                              ImportListener* listener) try {
+  const InterfaceScope interfaceScope;
   if (target == nullptr) return ErrorCode::InvalidArgument;
   EntityImporter importer(entityManager_, target);
   importer.SetImportMode(EntityImportMode::Overwrite);
@@ -99,6 +113,8 @@ ErrorCode ExportServiceImpl::ExportToNotebook(EntityManager* target, const Uuid&
   result = target->Flush();
   if (result == ErrorCode::Success && listener != nullptr) listener->ImportFinished();
   return result;
+} catch (...) {
+  GuardInterfaceFailure("ExportService::ExportToNotebook");
 }
 
 }  // namespace KestrinCore

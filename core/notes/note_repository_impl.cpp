@@ -10,6 +10,7 @@
 #include "api/unit_of_work.h"
 #include "api/value.h"
 #include "api/values.h"
+#include "base/boundary_guard.h"
 #include "base/exceptions.h"
 #include "base/string_impl.h"
 #include "notes/note_mapper.h"
@@ -93,100 +94,163 @@ void NoteRepositoryImpl::Post(DomainEventKind kind, const Note& note) {
   events->Post(kind, new EntityDomainEventArgs(note.GetId(), entityManager_));
 }
 
-void NoteRepositoryImpl::Add(Note* note) {
+void NoteRepositoryImpl::Add(Note* note) try {
+  const InterfaceScope interfaceScope;
   // The listener comes first, so that the note's first changes already reach the repository.
   note->SetEventListener(this);
   Work().RegisterNew(note);
   Post(DomainEventKind::NoteAdded, *note);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::Add");
 }
 
-void NoteRepositoryImpl::Remove(Note* note) {
+void NoteRepositoryImpl::Remove(Note* note) try {
+  const InterfaceScope interfaceScope;
   // A removed clone shares nothing with its group any more.
   if (NoteService* service = entityManager_->GetNoteService()) service->UncloneNote(note);
   note->SetEventListener(nullptr);
   Work().RegisterRemoved(note);
   Post(DomainEventKind::NoteRemoved, *note);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::Remove");
 }
 
-Note* NoteRepositoryImpl::Find(const Uuid& id) {
+Note* NoteRepositoryImpl::Find(const Uuid& id) try {
+  const InterfaceScope interfaceScope;
   if (id.IsNull()) return nullptr;
   if (Entity* loaded = Work().FindLoaded(id, EntityType::Note)) return dynamic_cast<Note*>(loaded);
   return entityManager_ ? dynamic_cast<Note*>(entityManager_->FindEntity(id, EntityType::Note))
                         : nullptr;
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::Find");
 }
 
-DestroyableList<Note*>* NoteRepositoryImpl::GetNotesReferencingResource(const Uuid& resourceId) {
+DestroyableList<Note*>* NoteRepositoryImpl::GetNotesReferencingResource(
+    const Uuid& resourceId) try {
+  const InterfaceScope interfaceScope;
   return FlushedMapper().GetNotesWithResource(resourceId);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetNotesReferencingResource");
 }
 
-DestroyableList<Note*>* NoteRepositoryImpl::GetTemplateNotes() {
+DestroyableList<Note*>* NoteRepositoryImpl::GetTemplateNotes() try {
+  const InterfaceScope interfaceScope;
   return FlushedMapper().GetTemplateNotes();
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetTemplateNotes");
 }
 
-Note* NoteRepositoryImpl::GetFirstTopLevelNote(const Uuid& sectionId) {
+Note* NoteRepositoryImpl::GetFirstTopLevelNote(const Uuid& sectionId) try {
+  const InterfaceScope interfaceScope;
   return FlushedMapper().FindFirstTopLevelNote(sectionId);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetFirstTopLevelNote");
 }
 
-uint32_t NoteRepositoryImpl::CountTopLevelNotes() { return FlushedMapper().CountTopLevelNotes(); }
+uint32_t NoteRepositoryImpl::CountTopLevelNotes() try {
+  const InterfaceScope interfaceScope;
+  return FlushedMapper().CountTopLevelNotes();
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::CountTopLevelNotes");
+}
 
-int32_t NoteRepositoryImpl::GetMaxTreeDepth() {
+int32_t NoteRepositoryImpl::GetMaxTreeDepth() try {
+  const InterfaceScope interfaceScope;
   return static_cast<int32_t>(FlushedMapper().GetMaxDepth());
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetMaxTreeDepth");
 }
 
-bool NoteRepositoryImpl::HasNestedNotes(const Uuid& sectionId) {
+bool NoteRepositoryImpl::HasNestedNotes(const Uuid& sectionId) try {
+  const InterfaceScope interfaceScope;
   return !FlushedMapper().HasOnlyTopLevelNotes(sectionId);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::HasNestedNotes");
 }
 
-bool NoteRepositoryImpl::ExistNotesMatching(const CriteriaList& criteria) {
+bool NoteRepositoryImpl::ExistNotesMatching(const CriteriaList& criteria) try {
+  const InterfaceScope interfaceScope;
   return FlushedMapper().CountNotesMatchingCriteria(criteria) > 0;
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::ExistNotesMatching");
 }
 
-uint32_t NoteRepositoryImpl::CountNotesInSection(const Uuid& sectionId) {
+uint32_t NoteRepositoryImpl::CountNotesInSection(const Uuid& sectionId) try {
+  const InterfaceScope interfaceScope;
   return static_cast<uint32_t>(FlushedMapper().CountNotesOfSection(sectionId));
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::CountNotesInSection");
 }
 
-uint32_t NoteRepositoryImpl::CountNotesMatching(const CriteriaList& criteria) {
+uint32_t NoteRepositoryImpl::CountNotesMatching(const CriteriaList& criteria) try {
+  const InterfaceScope interfaceScope;
   return static_cast<uint32_t>(FlushedMapper().CountNotesMatchingCriteria(criteria));
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::CountNotesMatching");
 }
 
 uint32_t NoteRepositoryImpl::CountNotesMatchingInSection(const CriteriaList& criteria,
-                                                         const Uuid& sectionId) {
+                                                         const Uuid& sectionId) try {
+  const InterfaceScope interfaceScope;
   return static_cast<uint32_t>(
       FlushedMapper().CountSectionNotesMatchingCriteria(criteria, sectionId));
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::CountNotesMatchingInSection");
 }
 
-Enumerator<Note*>* NoteRepositoryImpl::GetAllNotes() {
+Enumerator<Note*>* NoteRepositoryImpl::GetAllNotes() try {
+  const InterfaceScope interfaceScope;
   const DestroyingPtr<CriteriaList> everything(CreateCriteriaList());
   return GetNotesMatching(*everything);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetAllNotes");
 }
-Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithContent() {
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithContent() try {
+  const InterfaceScope interfaceScope;
   return GetNotesWith(SystemAttribute::NoteContent, Condition::IsNotEmpty,
                       *GetNullValue(ValueType::Resource));
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetNotesWithContent");
 }
 
-Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithoutTemplateName() {
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithoutTemplateName() try {
+  const InterfaceScope interfaceScope;
   return GetNotesWith(SystemAttribute::TemplateName, Condition::IsEmpty,
                       *GetNullValue(ValueType::Text));
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetNotesWithoutTemplateName");
 }
 
-Enumerator<Note*>* NoteRepositoryImpl::GetNotesOfCloneGroup(const Uuid& cloneGroupId) {
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesOfCloneGroup(const Uuid& cloneGroupId) try {
+  const InterfaceScope interfaceScope;
   const DestroyingPtr<Value> group(CreateUuidValue(cloneGroupId));
   return GetNotesWith(SystemAttribute::CloneGroup, Condition::Is, *group);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetNotesOfCloneGroup");
 }
 
-Enumerator<Note*>* NoteRepositoryImpl::GetNotesMatching(const CriteriaList& criteria) {
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesMatching(const CriteriaList& criteria) try {
+  const InterfaceScope interfaceScope;
   return new NoteListEnumerator(FlushedMapper().GetNotesMatchingCriteria(criteria));
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetNotesMatching");
 }
 
-Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithTag(const String& tag) {
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithTag(const String& tag) try {
+  const InterfaceScope interfaceScope;
   const DestroyingPtr<String> lowered(tag.ToLower());
   const DestroyingPtr<Value> text(CreateTextValue(*lowered));
   return GetNotesWith(SystemAttribute::Tags, Condition::Is, *text);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetNotesWithTag");
 }
 
-Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithAnyTag(const Collection<String*>& tags) {
+Enumerator<Note*>* NoteRepositoryImpl::GetNotesWithAnyTag(const Collection<String*>& tags) try {
+  const InterfaceScope interfaceScope;
   const DestroyingPtr<Value> texts(CreateTextCollectionValue(tags));
   return GetNotesWith(SystemAttribute::Tags, Condition::HasAnyOf, *texts);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetNotesWithAnyTag");
 }
 
 Enumerator<Note*>* NoteRepositoryImpl::GetNotesWith(int32_t systemAttribute, Condition condition,
@@ -200,70 +264,109 @@ Enumerator<Note*>* NoteRepositoryImpl::GetNotesWith(int32_t systemAttribute, Con
 }
 
 Enumerator<const TreeItem*>* NoteRepositoryImpl::GetTreeItems(const Uuid& sectionId,
-                                                              const Uuid& rootNoteId) {
+                                                              const Uuid& rootNoteId) try {
+  const InterfaceScope interfaceScope;
   return FlushedMapper().GetTreeItems(sectionId, rootNoteId);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetTreeItems");
 }
 
 Enumerator<const FilteredItem*>* NoteRepositoryImpl::GetFilteredItems(
-    const Uuid& sectionId, const Perspective& perspective) {
+    const Uuid& sectionId, const Perspective& perspective) try {
+  const InterfaceScope interfaceScope;
   FlushedMapper();
   return Results().CreateFilteredItemEnumerator(sectionId, perspective, nullptr);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetFilteredItems");
 }
 
 Enumerator<const FilteredItem*>* NoteRepositoryImpl::GetFilteredItems(
-    const Uuid& sectionId, const Perspective& perspective, const OrderSpec& order) {
+    const Uuid& sectionId, const Perspective& perspective, const OrderSpec& order) try {
+  const InterfaceScope interfaceScope;
   FlushedMapper();
   return Results().CreateFilteredItemEnumerator(sectionId, perspective, &order);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetFilteredItems");
 }
 
-Enumerator<const HeadingItem*>* NoteRepositoryImpl::GetHeadingItems(const Uuid& sectionId) {
+Enumerator<const HeadingItem*>* NoteRepositoryImpl::GetHeadingItems(const Uuid& sectionId) try {
+  const InterfaceScope interfaceScope;
   FlushedMapper();
   return Results().CreateHeadingItemEnumerator(sectionId);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetHeadingItems");
 }
 
 // The searches read the index, which pending note changes do not reach: they write nothing.
 Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& query,
-                                                               const Uuid& sectionId) {
+                                                               const Uuid& sectionId) try {
+  const InterfaceScope interfaceScope;
   return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, Nullable<int32_t>());
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::SearchItems");
 }
 
 Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& query,
                                                                const Uuid& sectionId,
-                                                               int32_t limit) {
+                                                               int32_t limit) try {
+  const InterfaceScope interfaceScope;
   return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::SearchItems");
 }
 
-uint32_t NoteRepositoryImpl::CountChildNotes(const Uuid& noteId) {
+uint32_t NoteRepositoryImpl::CountChildNotes(const Uuid& noteId) try {
+  const InterfaceScope interfaceScope;
   return FlushedMapper().CountChildNotes(noteId);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::CountChildNotes");
 }
 
-int32_t NoteRepositoryImpl::GetLevelForNote(const Uuid& noteId) {
+int32_t NoteRepositoryImpl::GetLevelForNote(const Uuid& noteId) try {
+  const InterfaceScope interfaceScope;
   // A failed write does not keep the question from being asked; a failed question answers 0.
   try {
     if (Work().HasChanges(EntityType::Note)) entityManager_->Flush();
   } catch (const std::exception&) {
+    LogCurrentException("NoteRepository::GetLevelForNote");
   }
   try {
     return Mapper().GetLevelForNote(noteId);
   } catch (const std::exception&) {
+    LogCurrentException("NoteRepository::GetLevelForNote");
     return 0;
   }
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetLevelForNote");
 }
 
-uint64_t NoteRepositoryImpl::GetStoredPosition(const Uuid& noteId) {
+uint64_t NoteRepositoryImpl::GetStoredPosition(const Uuid& noteId) try {
+  const InterfaceScope interfaceScope;
   return FlushedMapper().GetStoredPosition(noteId);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetStoredPosition");
 }
 
-String* NoteRepositoryImpl::GetTreePath(const Uuid& noteId) {
+String* NoteRepositoryImpl::GetTreePath(const Uuid& noteId) try {
+  const InterfaceScope interfaceScope;
   return new StringImpl(FlushedMapper().GetTreePath(noteId));
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetTreePath");
 }
 
-uint64_t NoteRepositoryImpl::GetFirstChildPosition(const Uuid& parentId, const Uuid& sectionId) {
+uint64_t NoteRepositoryImpl::GetFirstChildPosition(const Uuid& parentId,
+                                                   const Uuid& sectionId) try {
+  const InterfaceScope interfaceScope;
   return FlushedMapper().GetMinChildPosition(parentId, sectionId);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetFirstChildPosition");
 }
 
-uint64_t NoteRepositoryImpl::GetLastChildPosition(const Uuid& parentId, const Uuid& sectionId) {
+uint64_t NoteRepositoryImpl::GetLastChildPosition(const Uuid& parentId, const Uuid& sectionId) try {
+  const InterfaceScope interfaceScope;
   return FlushedMapper().GetMaxChildPosition(parentId, sectionId);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetLastChildPosition");
 }
 
 void NoteRepositoryImpl::RaiseChangeEvents(Note& note, const Uuid& attributeId) {
@@ -295,7 +398,8 @@ void NoteRepositoryImpl::CopyIntoClone(const Note& source, Note& clone) {
   clone.SetEventListener(this);
 }
 
-void NoteRepositoryImpl::OnNotePropertyChanged(Note& note, const Uuid& attributeId) {
+void NoteRepositoryImpl::OnNotePropertyChanged(Note& note, const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   RaiseChangeEvents(note, attributeId);
   if (Is(attributeId, SystemAttribute::Title)) {
     if (NoteService* service = entityManager_->GetNoteService()) {
@@ -315,14 +419,19 @@ void NoteRepositoryImpl::OnNotePropertyChanged(Note& note, const Uuid& attribute
     CopyIntoClone(note, *clone);
     RaiseChangeEvents(*clone, attributeId);
   }
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::OnNotePropertyChanged");
 }
 
-void NoteRepositoryImpl::OnCloneAdded(Note& source, Note& clone) {
+void NoteRepositoryImpl::OnCloneAdded(Note& source, Note& clone) try {
+  const InterfaceScope interfaceScope;
   CopyIntoClone(source, clone);
   RaiseChangeEvents(clone, NullUuid());
   if (IsNew(clone)) return;
   Post(DomainEventKind::NoteAttachmentsChanged, clone);
   Post(DomainEventKind::NoteContentChanged, clone);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::OnCloneAdded");
 }
 
 }  // namespace KestrinCore

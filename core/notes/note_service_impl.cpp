@@ -30,6 +30,7 @@
 #include "api/tag_repository.h"
 #include "api/text_stats.h"
 #include "api/values.h"
+#include "base/boundary_guard.h"
 #include "base/exceptions.h"
 #include "base/fallible_impl.h"
 #include "base/poco_uuid.h"
@@ -131,9 +132,12 @@ NoteServiceImpl::~NoteServiceImpl() {
   Work().RemoveListener(UnitOfWorkEvent::Cleared, this);
 }
 
-void NoteServiceImpl::OnUnitOfWorkEvent(UnitOfWorkEvent event) {
+void NoteServiceImpl::OnUnitOfWorkEvent(UnitOfWorkEvent event) try {
+  const InterfaceScope interfaceScope;
   if (event != UnitOfWorkEvent::ChangesWritten && event != UnitOfWorkEvent::Cleared) return;
   if (criteria_ != nullptr && *criteria_) (*criteria_)->ForgetSectionRules();
+} catch (...) {
+  GuardInterfaceFailure("NoteService::OnUnitOfWorkEvent");
 }
 
 UnitOfWork& NoteServiceImpl::Work() const {
@@ -168,7 +172,8 @@ const Attribute* NoteServiceImpl::FindAttribute(const Uuid& attributeId, Attribu
 
 // Resources.
 
-uint32_t NoteServiceImpl::GetAttachmentsSize(const Note* note) {
+uint32_t NoteServiceImpl::GetAttachmentsSize(const Note* note) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr) return 0;
   uint64_t total = 0;
   DestroyingPtr<Enumerator<AttributeValue*>> each(note->GetAttributeValueMap().GetEnumerator());
@@ -182,9 +187,12 @@ uint32_t NoteServiceImpl::GetAttachmentsSize(const Note* note) {
   }
   // Sizes are counted in 32 bits everywhere; a total beyond that is past every limit anyway.
   return total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::GetAttachmentsSize");
 }
 
-bool NoteServiceImpl::IsNoteDeleted(const Uuid& noteId) {
+bool NoteServiceImpl::IsNoteDeleted(const Uuid& noteId) try {
+  const InterfaceScope interfaceScope;
   NoteRepository* notes = entityManager_->GetNoteRepository();
   const Note* note = notes != nullptr ? notes->Find(noteId) : nullptr;
   if (note == nullptr) return false;
@@ -192,16 +200,22 @@ bool NoteServiceImpl::IsNoteDeleted(const Uuid& noteId) {
   if (SameId(sectionId, DeletedNotesSectionId())) return true;
   SectionService* sections = entityManager_->GetSectionService();
   return sections != nullptr && sections->IsSectionDeleted(sectionId);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::IsNoteDeleted");
 }
 
-bool NoteServiceImpl::IsResourceAttached(const Note* note, const Uuid& resourceId) {
+bool NoteServiceImpl::IsResourceAttached(const Note* note, const Uuid& resourceId) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr) return false;
   const AttributeValueMap& values = note->GetAttributeValueMap();
   return HoldsResource(values.GetSystemValue(SystemAttribute::ExternalContent), resourceId) ||
          HoldsResource(values.GetSystemValue(SystemAttribute::Attachments), resourceId);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::IsResourceAttached");
 }
 
-Resource* NoteServiceImpl::GetResource(const Note* note, const Uuid& attributeId) {
+Resource* NoteServiceImpl::GetResource(const Note* note, const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr) return nullptr;
   const Value* value = note->GetAttributeValueMap().GetValue(attributeId);
   if (value == nullptr) return nullptr;
@@ -209,10 +223,13 @@ Resource* NoteServiceImpl::GetResource(const Note* note, const Uuid& attributeId
   if (attribute == nullptr || TakesSeveral(*attribute)) return nullptr;
   const std::vector<PocoUuid> ids = ResourceIdsOf(value);
   return ids.empty() ? nullptr : Resources().Find(ids.front());
+} catch (...) {
+  GuardInterfaceFailure("NoteService::GetResource");
 }
 
 DestroyableCollection<Resource*>* NoteServiceImpl::GetResources(const Note* note,
-                                                                const Uuid& attributeId) {
+                                                                const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   auto found = std::make_unique<SetCollection<Resource*, NoReleasePolicy>>();
   if (note == nullptr || FindAttribute(attributeId, AttributeType::Attachment) == nullptr) {
     return found.release();
@@ -221,11 +238,16 @@ DestroyableCollection<Resource*>* NoteServiceImpl::GetResources(const Note* note
     if (Resource* resource = Resources().Find(id)) found->Add(resource);
   }
   return found.release();
+} catch (...) {
+  GuardInterfaceFailure("NoteService::GetResources");
 }
 
 ErrorCode NoteServiceImpl::AttachResource(Note* note, Resource* resource,
-                                          const Uuid& attributeId) {
+                                          const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   return Attach(note, resource, attributeId, true);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::AttachResource");
 }
 
 ErrorCode NoteServiceImpl::Attach(Note* note, Resource* resource, const Uuid& attributeId,
@@ -272,7 +294,8 @@ ErrorCode NoteServiceImpl::Attach(Note* note, Resource* resource, const Uuid& at
   return ErrorCode::Success;
 }
 
-void NoteServiceImpl::DetachResource(Note* note, Resource* resource, const Uuid& attributeId) {
+void NoteServiceImpl::DetachResource(Note* note, Resource* resource, const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr || resource == nullptr) return;
   if (FindAttribute(attributeId, AttributeType::Attachment) == nullptr) return;
   AttributeValueMap& values = note->GetAttributeValueMap();
@@ -294,30 +317,45 @@ void NoteServiceImpl::DetachResource(Note* note, Resource* resource, const Uuid&
   // that fails the resource stays, and the purge takes it once nothing refers to it.
   if (entityManager_->Flush() != ErrorCode::Success) return;
   if (!Resources().IsReferenced(resource)) Resources().Remove(resource);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::DetachResource");
 }
 
 // Content.
 
-String* NoteServiceImpl::GetAttributeText(const Note* note, const Uuid& attributeId) {
+String* NoteServiceImpl::GetAttributeText(const Note* note, const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   Resource* resource = GetResource(note, attributeId);
   if (resource == nullptr) return new StringImpl();
   const LargeObject& data = resource->GetData();
   const auto* bytes = reinterpret_cast<const char*>(data.GetData());
   return new StringImpl(bytes == nullptr ? std::string() : std::string(bytes, data.GetSize()));
+} catch (...) {
+  GuardInterfaceFailure("NoteService::GetAttributeText");
 }
 
-LargeObject* NoteServiceImpl::GetAttributeData(const Uuid& noteId, const Uuid& attributeId) {
+LargeObject* NoteServiceImpl::GetAttributeData(const Uuid& noteId, const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   return Mapper().GetNoteResourceData(noteId, attributeId);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::GetAttributeData");
 }
 
-void NoteServiceImpl::SetAttributeText(Note* note, const String& text, const Uuid& attributeId) {
+void NoteServiceImpl::SetAttributeText(Note* note, const String& text,
+                                       const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   const PocoLargeObject data(reinterpret_cast<const uint8_t*>(text.c_str()), text.GetSize());
   StoreContent(note, data, attributeId);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::SetAttributeText");
 }
 
 void NoteServiceImpl::SetAttributeData(Note* note, const LargeObject& data,
-                                       const Uuid& attributeId) {
+                                       const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   StoreContent(note, data, attributeId);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::SetAttributeData");
 }
 
 void NoteServiceImpl::StoreContent(Note* note, const LargeObject& data, const Uuid& attributeId) {
@@ -349,12 +387,15 @@ void NoteServiceImpl::AfterContentChanged(Note* note) {
 
 // Clone groups.
 
-DestroyableList<Uuid*>* NoteServiceImpl::GetCloneGroupNoteIds(const Uuid& noteId) {
+DestroyableList<Uuid*>* NoteServiceImpl::GetCloneGroupNoteIds(const Uuid& noteId) try {
+  const InterfaceScope interfaceScope;
   auto ids = std::make_unique<IdList>();
   if (noteId.IsNull()) return ids.release();
   FlushOrThrow();
   for (const std::string& id : Mapper().GetCloneGroupNoteIds(noteId)) ids->Add(new PocoUuid(id));
   return ids.release();
+} catch (...) {
+  GuardInterfaceFailure("NoteService::GetCloneGroupNoteIds");
 }
 
 void NoteServiceImpl::ClearCloneGroupOf(const Uuid& noteId) {
@@ -364,7 +405,8 @@ void NoteServiceImpl::ClearCloneGroupOf(const Uuid& noteId) {
   }
 }
 
-ErrorCode NoteServiceImpl::UnlinkClonesInSection(const Uuid& sectionId) {
+ErrorCode NoteServiceImpl::UnlinkClonesInSection(const Uuid& sectionId) try {
+  const InterfaceScope interfaceScope;
   if (sectionId.IsNull()) return ErrorCode::InvalidArgument;
   FlushOrThrow();
   // Through the notes rather than the rows alone: a loaded note would otherwise write its
@@ -374,9 +416,12 @@ ErrorCode NoteServiceImpl::UnlinkClonesInSection(const Uuid& sectionId) {
   }
   DissolveSingleMemberCloneGroups();
   return ErrorCode::Success;
+} catch (...) {
+  GuardInterfaceFailure("NoteService::UnlinkClonesInSection");
 }
 
-ErrorCode NoteServiceImpl::UncloneNote(Note* note) {
+ErrorCode NoteServiceImpl::UncloneNote(Note* note) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr) return ErrorCode::InvalidArgument;
   if (!note->IsClone()) return ErrorCode::Success;
   note->SetCloneGroupId(NullUuid());
@@ -391,46 +436,65 @@ ErrorCode NoteServiceImpl::UncloneNote(Note* note) {
   }
   DissolveSingleMemberCloneGroups();
   return ErrorCode::Success;
+} catch (...) {
+  GuardInterfaceFailure("NoteService::UncloneNote");
 }
 
-void NoteServiceImpl::DissolveSingleMemberCloneGroups() {
+void NoteServiceImpl::DissolveSingleMemberCloneGroups() try {
+  const InterfaceScope interfaceScope;
   FlushOrThrow();
   for (const std::string& id : Mapper().GetNotesWithUnsharedCloneGroup()) {
     ClearCloneGroupOf(PocoUuid(id));
   }
+} catch (...) {
+  GuardInterfaceFailure("NoteService::DissolveSingleMemberCloneGroups");
 }
 
 // Links and statistics.
 
-void NoteServiceImpl::UpdateAutoTitleLinks(const Note* note) {
+void NoteServiceImpl::UpdateAutoTitleLinks(const Note* note) try {
+  const InterfaceScope interfaceScope;
   // A note never written yet has no stored links to it, and looking for them would write it
   // out in the middle of its first changes.
   if (note == nullptr || Work().GetEntityState(note) == EntityState::New) return;
   NoteMarkupPasses(*entityManager_, *this).UpdateAutoTitleLinks(*note);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::UpdateAutoTitleLinks");
 }
 
 DestroyableList<Backlink*>* NoteServiceImpl::GetBacklinks(const Note* linkingNote,
-                                                          const Uuid& targetNoteId) {
+                                                          const Uuid& targetNoteId) try {
+  const InterfaceScope interfaceScope;
   return NoteMarkupPasses(*entityManager_, *this).GetBacklinks(linkingNote, targetNoteId);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::GetBacklinks");
 }
 
-Fallible<TextStats>* NoteServiceImpl::GetTextStats(const Note* note) {
+Fallible<TextStats>* NoteServiceImpl::GetTextStats(const Note* note) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr) return new FallibleImpl<TextStats>(ErrorCode::InvalidArgument);
   NodusTextStatsExtractor extractor;
   SingleNoteNodusVisitor(this, &SystemId(SystemAttribute::NoteContent), const_cast<Note*>(note))
       .Visit(extractor);
   return new FallibleImpl<TextStats>(extractor.GetStats().release());
+} catch (...) {
+  GuardInterfaceFailure("NoteService::GetTextStats");
 }
 
 // Tags and list items.
 
-bool NoteServiceImpl::HasTag(const Note* note, const Tag* tag, const Uuid& attributeId) {
+bool NoteServiceImpl::HasTag(const Note* note, const Tag* tag, const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr || tag == nullptr) return false;
   if (FindAttribute(attributeId, AttributeType::Tags) == nullptr) return false;
   return HoldsTag(note->GetAttributeValueMap().GetValue(attributeId), tag->GetId());
+} catch (...) {
+  GuardInterfaceFailure("NoteService::HasTag");
 }
 
-DestroyableCollection<Tag*>* NoteServiceImpl::GetTags(const Note* note, const Uuid& attributeId) {
+DestroyableCollection<Tag*>* NoteServiceImpl::GetTags(const Note* note,
+                                                      const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   auto found = std::make_unique<SetCollection<Tag*, NoReleasePolicy>>();
   if (note == nullptr || FindAttribute(attributeId, AttributeType::Tags) == nullptr) {
     return found.release();
@@ -446,10 +510,13 @@ DestroyableCollection<Tag*>* NoteServiceImpl::GetTags(const Note* note, const Uu
     if (Tag* tag = each->GetCurrent() ? tags->Find(*each->GetCurrent()) : nullptr) found->Add(tag);
   }
   return found.release();
+} catch (...) {
+  GuardInterfaceFailure("NoteService::GetTags");
 }
 
 ErrorCode NoteServiceImpl::SetTags(Note* note, const Collection<Tag*>& tags,
-                                   const Uuid& attributeId) {
+                                   const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr || FindAttribute(attributeId, AttributeType::Tags) == nullptr) {
     return ErrorCode::InvalidArgument;
   }
@@ -469,9 +536,12 @@ ErrorCode NoteServiceImpl::SetTags(Note* note, const Collection<Tag*>& tags,
     values.SetValue(*DestroyingPtr<Value>(CreateTagCollectionValue(ids)), attributeId);
   }
   return ErrorCode::Success;
+} catch (...) {
+  GuardInterfaceFailure("NoteService::SetTags");
 }
 
-ErrorCode NoteServiceImpl::AddTag(Note* note, Tag* tag, const Uuid& attributeId) {
+ErrorCode NoteServiceImpl::AddTag(Note* note, Tag* tag, const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr || tag == nullptr || FindAttribute(attributeId, AttributeType::Tags) == nullptr) {
     return ErrorCode::InvalidArgument;
   }
@@ -490,9 +560,12 @@ ErrorCode NoteServiceImpl::AddTag(Note* note, Tag* tag, const Uuid& attributeId)
   }
   values.SetValue(*more, attributeId);
   return ErrorCode::Success;
+} catch (...) {
+  GuardInterfaceFailure("NoteService::AddTag");
 }
 
-ErrorCode NoteServiceImpl::RemoveTag(Note* note, const Tag* tag, const Uuid& attributeId) {
+ErrorCode NoteServiceImpl::RemoveTag(Note* note, const Tag* tag, const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr || tag == nullptr) return ErrorCode::InvalidArgument;
   AttributeValueMap& values = note->GetAttributeValueMap();
   const Value* current = values.GetValue(attributeId);
@@ -507,9 +580,13 @@ ErrorCode NoteServiceImpl::RemoveTag(Note* note, const Tag* tag, const Uuid& att
     values.SetValue(*fewer, attributeId);
   }
   return ErrorCode::Success;
+} catch (...) {
+  GuardInterfaceFailure("NoteService::RemoveTag");
 }
 
-bool NoteServiceImpl::HasTextItem(const Note* note, const String& text, const Uuid& attributeId) {
+bool NoteServiceImpl::HasTextItem(const Note* note, const String& text,
+                                  const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr || FindAttribute(attributeId, AttributeType::MultiSelectList) == nullptr) {
     return false;
   }
@@ -522,9 +599,13 @@ bool NoteServiceImpl::HasTextItem(const Note* note, const String& text, const Uu
     if (item != nullptr && std::string(item->c_str()) == text.c_str()) return true;
   }
   return false;
+} catch (...) {
+  GuardInterfaceFailure("NoteService::HasTextItem");
 }
 
-ErrorCode NoteServiceImpl::AddTextItem(Note* note, const String& text, const Uuid& attributeId) {
+ErrorCode NoteServiceImpl::AddTextItem(Note* note, const String& text,
+                                       const Uuid& attributeId) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr || FindAttribute(attributeId, AttributeType::MultiSelectList) == nullptr) {
     return ErrorCode::InvalidArgument;
   }
@@ -540,11 +621,14 @@ ErrorCode NoteServiceImpl::AddTextItem(Note* note, const String& text, const Uui
   }
   values.SetValue(*more, attributeId);
   return ErrorCode::Success;
+} catch (...) {
+  GuardInterfaceFailure("NoteService::AddTextItem");
 }
 
 // Forms, criteria, templates and defaults.
 
-bool NoteServiceImpl::IsFormUsed(const Uuid& formId) {
+bool NoteServiceImpl::IsFormUsed(const Uuid& formId) try {
+  const InterfaceScope interfaceScope;
   NoteRepository* notes = entityManager_->GetNoteRepository();
   if (notes == nullptr) return false;
   DestroyingPtr<CriteriaList> criteria(CreateCriteriaList());
@@ -552,14 +636,20 @@ bool NoteServiceImpl::IsFormUsed(const Uuid& formId) {
       CreateUuidCriterion(SystemId(SystemAttribute::Form), Condition::Is, formId));
   criteria->Add(*usesForm);
   return notes->ExistNotesMatching(*criteria);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::IsFormUsed");
 }
 
-bool NoteServiceImpl::NoteMatchesCriteria(const Note* note, const CriteriaList& criteria) {
+bool NoteServiceImpl::NoteMatchesCriteria(const Note* note, const CriteriaList& criteria) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr || criteria_ == nullptr || !*criteria_) return false;
   return (*criteria_)->Matches(*note, criteria);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::NoteMatchesCriteria");
 }
 
-const Uuid& NoteServiceImpl::GetDefaultTemplateId(const Uuid& sectionId) {
+const Uuid& NoteServiceImpl::GetDefaultTemplateId(const Uuid& sectionId) try {
+  const InterfaceScope interfaceScope;
   SectionRepository* sections = entityManager_->GetSectionRepository();
   if (const Section* section = sections != nullptr ? sections->Find(sectionId) : nullptr) {
     if (!section->GetDefaultNoteTemplateId().IsNull()) return section->GetDefaultNoteTemplateId();
@@ -574,9 +664,12 @@ const Uuid& NoteServiceImpl::GetDefaultTemplateId(const Uuid& sectionId) {
     if (!notebook->GetDefaultNoteTemplateId().IsNull()) return notebook->GetDefaultNoteTemplateId();
   }
   return GetSystemTemplateId(kFallbackTemplateIndex);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::GetDefaultTemplateId");
 }
 
-ErrorCode NoteServiceImpl::ApplyDefaultValues(Note* note) {
+ErrorCode NoteServiceImpl::ApplyDefaultValues(Note* note) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr) return ErrorCode::InvalidArgument;
   AttributeRepository* attributes = entityManager_->GetAttributeRepository();
   if (attributes == nullptr) return ErrorCode::Success;
@@ -589,14 +682,22 @@ ErrorCode NoteServiceImpl::ApplyDefaultValues(Note* note) {
     if (auto* number = dynamic_cast<NumberAttribute*>(attribute)) number->ApplyIncrement();
   }
   return ErrorCode::Success;
+} catch (...) {
+  GuardInterfaceFailure("NoteService::ApplyDefaultValues");
 }
 
-ErrorCode NoteServiceImpl::ApplyTemplate(Note* note, const Uuid& templateId) {
+ErrorCode NoteServiceImpl::ApplyTemplate(Note* note, const Uuid& templateId) try {
+  const InterfaceScope interfaceScope;
   return CopyTemplateValues(note, templateId, true);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::ApplyTemplate");
 }
 
-ErrorCode NoteServiceImpl::AddTemplateValues(Note* note, const Uuid& templateId) {
+ErrorCode NoteServiceImpl::AddTemplateValues(Note* note, const Uuid& templateId) try {
+  const InterfaceScope interfaceScope;
   return CopyTemplateValues(note, templateId, false);
+} catch (...) {
+  GuardInterfaceFailure("NoteService::AddTemplateValues");
 }
 
 ErrorCode NoteServiceImpl::CopyTemplateValues(Note* note, const Uuid& templateId, bool apply) {
@@ -622,7 +723,8 @@ ErrorCode NoteServiceImpl::CopyTemplateValues(Note* note, const Uuid& templateId
 
 // Formatting and filtering.
 
-CharacterFormatting* NoteServiceImpl::GetFormatting(const Note* note) {
+CharacterFormatting* NoteServiceImpl::GetFormatting(const Note* note) try {
+  const InterfaceScope interfaceScope;
   DestroyingPtr<CharacterFormatting> result(CreateCharacterFormatting());
   if (note == nullptr) return result.release();
   if (criteria_ != nullptr && *criteria_) {
@@ -639,14 +741,19 @@ CharacterFormatting* NoteServiceImpl::GetFormatting(const Note* note) {
   // The note's own formatting wins over every rule.
   ApplyCharacterFormattingToAnother(&note->GetFormatting(), result.get());
   return result.release();
+} catch (...) {
+  GuardInterfaceFailure("NoteService::GetFormatting");
 }
 
 FilterSession* NoteServiceImpl::CreateFilterSession(const String& query, int32_t columnKind,
                                                     bool keepTerms, const Uuid& scope,
-                                                    const String& name) {
+                                                    const String& name) try {
+  const InterfaceScope interfaceScope;
   if (results_ == nullptr || !*results_) throw InvalidOperationException();
   return (*results_)->CreateFilterSession(query.c_str(), columnKind, keepTerms, scope,
                                           name.c_str());
+} catch (...) {
+  GuardInterfaceFailure("NoteService::CreateFilterSession");
 }
 
 }  // namespace KestrinCore

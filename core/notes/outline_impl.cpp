@@ -1,6 +1,7 @@
 #include "notes/outline_impl.h"
 
 #include "api/note_repository.h"
+#include "base/boundary_guard.h"
 #include "base/exceptions.h"
 
 namespace KestrinCore {
@@ -65,6 +66,20 @@ void OutlineImpl::Place(Note& note, const Note& parent, uint64_t wanted) {
   impl.SetNewPosition(Wanted(wanted));
 }
 
+Note* OutlineImpl::AddTopLevelNote() try {
+  const InterfaceScope interfaceScope;
+  return AppendChild(NullUuid());
+} catch (...) {
+  GuardInterfaceFailure("Outline::AddTopLevelNote");
+}
+
+Note* OutlineImpl::AddLastChild(Note* parent) try {
+  const InterfaceScope interfaceScope;
+  return AppendChild(parent->GetId());
+} catch (...) {
+  GuardInterfaceFailure("Outline::AddLastChild");
+}
+
 Note* OutlineImpl::AppendChild(const Uuid& parentId) {
   const uint64_t last = LastChildPosition(parentId);
   return Register(new NoteImpl(PocoUuid(), this, parentId), last + 1);
@@ -75,39 +90,60 @@ Note* OutlineImpl::AppendChildWithId(const Note& parent, const Uuid& id) {
   return Register(new NoteImpl(id, this, parent.GetId()), last + 1);
 }
 
-Note* OutlineImpl::AddFirstChild(Note* parent) {
+Note* OutlineImpl::AddFirstChild(Note* parent) try {
+  const InterfaceScope interfaceScope;
   // Read before registering: the read writes pending notes, and the new one would be written
   // at a place it is about to leave.
   const uint64_t first = FirstChildPosition(parent->GetId());
   return Register(new NoteImpl(PocoUuid(), this, parent->GetId()), first);
+} catch (...) {
+  GuardInterfaceFailure("Outline::AddFirstChild");
 }
 
-Note* OutlineImpl::AddBefore(Note* sibling) {
+Note* OutlineImpl::AddBefore(Note* sibling) try {
+  const InterfaceScope interfaceScope;
   const uint64_t position = sibling->GetPosition();
   return Register(new NoteImpl(PocoUuid(), this, ParentOf(*sibling).GetId()), position);
+} catch (...) {
+  GuardInterfaceFailure("Outline::AddBefore");
 }
 
-Note* OutlineImpl::AddAfter(Note* sibling) {
+Note* OutlineImpl::AddAfter(Note* sibling) try {
+  const InterfaceScope interfaceScope;
   const uint64_t position = sibling->GetPosition();
   return Register(new NoteImpl(PocoUuid(), this, ParentOf(*sibling).GetId()), position + 1);
+} catch (...) {
+  GuardInterfaceFailure("Outline::AddAfter");
 }
 
-void OutlineImpl::MoveBefore(Note* note, Note* sibling) {
+void OutlineImpl::MoveBefore(Note* note, Note* sibling) try {
+  const InterfaceScope interfaceScope;
   const Note& parent = ParentOf(*sibling);
   Place(*note, parent, sibling->GetPosition());
+} catch (...) {
+  GuardInterfaceFailure("Outline::MoveBefore");
 }
 
-void OutlineImpl::MoveAfter(Note* note, Note* sibling) {
+void OutlineImpl::MoveAfter(Note* note, Note* sibling) try {
+  const InterfaceScope interfaceScope;
   const Note& parent = ParentOf(*sibling);
   Place(*note, parent, sibling->GetPosition() + 1);
+} catch (...) {
+  GuardInterfaceFailure("Outline::MoveAfter");
 }
 
-void OutlineImpl::MoveToFirstChild(Note* note, Note* parent) {
+void OutlineImpl::MoveToFirstChild(Note* note, Note* parent) try {
+  const InterfaceScope interfaceScope;
   Place(*note, *parent, FirstChildPosition(parent->GetId()));
+} catch (...) {
+  GuardInterfaceFailure("Outline::MoveToFirstChild");
 }
 
-void OutlineImpl::MoveToLastChild(Note* note, Note* parent) {
+void OutlineImpl::MoveToLastChild(Note* note, Note* parent) try {
+  const InterfaceScope interfaceScope;
   Place(*note, *parent, LastChildPosition(parent->GetId()) + 1);
+} catch (...) {
+  GuardInterfaceFailure("Outline::MoveToLastChild");
 }
 
 Note* AddAtDestination(Outline& outline, Note& target, NoteDestination destination) {

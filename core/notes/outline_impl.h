@@ -22,9 +22,9 @@ class OutlineImpl : public Outline {
   EntityManager* GetEntityManager() override { return entityManager_; }
   const Uuid& GetSectionId() const override { return sectionId_; }
   Note* GetRoot() override { return &root_; }
-  Note* AddTopLevelNote() override { return AppendChild(NullUuid()); }
+  Note* AddTopLevelNote() override;
   Note* AddFirstChild(Note* parent) override;
-  Note* AddLastChild(Note* parent) override { return AppendChild(parent->GetId()); }
+  Note* AddLastChild(Note* parent) override;
   Note* AddBefore(Note* sibling) override;
   Note* AddAfter(Note* sibling) override;
   void MoveBefore(Note* note, Note* sibling) override;

@@ -13,6 +13,7 @@
 #include "api/outline.h"
 #include "api/tree_item.h"
 #include "api/unit_of_work.h"
+#include "base/boundary_guard.h"
 #include "base/exceptions.h"
 #include "base/fallible_impl.h"
 #include "base/poco_uuid.h"
@@ -124,16 +125,20 @@ void OutlineServiceImpl::Place(Note& note, Note& target, NoteDestination destina
   }
 }
 
-void OutlineServiceImpl::MoveNote(Note* note, Note* target, NoteDestination destination) {
+void OutlineServiceImpl::MoveNote(Note* note, Note* target, NoteDestination destination) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr || target == nullptr || note->IsRoot()) throw InvalidArgumentException();
   CheckKnown(destination);
   FlushNotes();
   CheckNotUnderItself({note}, NewParent(*target, destination));
   Place(*note, *target, destination);
+} catch (...) {
+  GuardInterfaceFailure("OutlineService::MoveNote");
 }
 
 void OutlineServiceImpl::MoveNotes(const List<Uuid*>& noteIds, Note* target,
-                                   NoteDestination destination) {
+                                   NoteDestination destination) try {
+  const InterfaceScope interfaceScope;
   if (target == nullptr) throw InvalidArgumentException();
   CheckKnown(destination);
   FlushNotes();
@@ -158,10 +163,13 @@ void OutlineServiceImpl::MoveNotes(const List<Uuid*>& noteIds, Note* target,
     }
     previous = note;
   }
+} catch (...) {
+  GuardInterfaceFailure("OutlineService::MoveNotes");
 }
 
 Fallible<Note>* OutlineServiceImpl::CopyBranch(Note* note, Note* target,
-                                               NoteDestination destination) {
+                                               NoteDestination destination) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr || target == nullptr) throw InvalidArgumentException();
   if (!IsKnown(destination)) return new FallibleImpl<Note>(ErrorCode::InvalidArgument);
   CopyRun run(*entityManager_, *this);
@@ -169,6 +177,8 @@ Fallible<Note>* OutlineServiceImpl::CopyBranch(Note* note, Note* target,
       run.copier.Copy(*note, *target, destination, CopyDepth::WithDescendants));
   run.copier.ReplaceReferences(run.resolver);
   return result.release();
+} catch (...) {
+  GuardInterfaceFailure("OutlineService::CopyBranch");
 }
 
 Fallible<Note>* OutlineServiceImpl::CopyList(const List<Uuid*>& noteIds, Note* target,
@@ -184,17 +194,24 @@ Fallible<Note>* OutlineServiceImpl::CopyList(const List<Uuid*>& noteIds, Note* t
 }
 
 Fallible<Note>* OutlineServiceImpl::CopyBranches(const List<Uuid*>& noteIds, Note* target,
-                                                 NoteDestination destination) {
+                                                 NoteDestination destination) try {
+  const InterfaceScope interfaceScope;
   return CopyList(noteIds, target, destination, CopyDepth::WithDescendants);
+} catch (...) {
+  GuardInterfaceFailure("OutlineService::CopyBranches");
 }
 
 Fallible<Note>* OutlineServiceImpl::CopyNotes(const List<Uuid*>& noteIds, Note* target,
-                                              NoteDestination destination) {
+                                              NoteDestination destination) try {
+  const InterfaceScope interfaceScope;
   return CopyList(noteIds, target, destination, CopyDepth::NoteOnly);
+} catch (...) {
+  GuardInterfaceFailure("OutlineService::CopyNotes");
 }
 
 Fallible<Note>* OutlineServiceImpl::CloneNotes(const List<Uuid*>& noteIds, Note* target,
-                                               NoteDestination destination) {
+                                               NoteDestination destination) try {
+  const InterfaceScope interfaceScope;
   if (target == nullptr) throw InvalidArgumentException();
   if (!IsKnown(destination)) return new FallibleImpl<Note>(ErrorCode::InvalidArgument);
   Outline* outline = target->GetOutline();
@@ -214,35 +231,49 @@ Fallible<Note>* OutlineServiceImpl::CloneNotes(const List<Uuid*>& noteIds, Note*
     if (first == nullptr) first = clone;
   }
   return new FallibleImpl<Note>(first);
+} catch (...) {
+  GuardInterfaceFailure("OutlineService::CloneNotes");
 }
 
-void OutlineServiceImpl::SortSiblings(Note* note) {
+void OutlineServiceImpl::SortSiblings(Note* note) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr || note->IsRoot() || note->GetOutline() == nullptr) return;
   auto* impl = dynamic_cast<NoteImpl*>(note);
   if (impl == nullptr) throw InvalidArgumentException();
   FlushNotes();
   // The new positions go straight to the table, where every position read comes from.
   Mapper().SortChildrenByTitle(note->GetOutline()->GetSectionId(), impl->GetParentId());
+} catch (...) {
+  GuardInterfaceFailure("OutlineService::SortSiblings");
 }
 
-String* OutlineServiceImpl::GetNoteLineage(Note* note) {
+String* OutlineServiceImpl::GetNoteLineage(Note* note) try {
+  const InterfaceScope interfaceScope;
   if (note == nullptr || note->IsRoot()) return new StringImpl("");
   FlushNotes();
   return new StringImpl(Mapper().GetAncestorTitlePath(note->GetId(), "\\"));
+} catch (...) {
+  GuardInterfaceFailure("OutlineService::GetNoteLineage");
 }
 
-int32_t OutlineServiceImpl::GetNoteTreePosition(Note* note) {
+int32_t OutlineServiceImpl::GetNoteTreePosition(Note* note) try {
+  const InterfaceScope interfaceScope;
   try {
     FlushNotes();
   } catch (...) {
+    // The position of the stored row still answers.
+    LogCurrentException("OutlineService::GetNoteTreePosition");
   }
   try {
     if (note == nullptr || note->GetOutline() == nullptr) return 0;
     return static_cast<int32_t>(
         Mapper().GetNoteTreePosition(note->GetId(), note->GetOutline()->GetSectionId()));
   } catch (...) {
+    LogCurrentException("OutlineService::GetNoteTreePosition");
     return 0;
   }
+} catch (...) {
+  GuardInterfaceFailure("OutlineService::GetNoteTreePosition");
 }
 
 }  // namespace KestrinCore

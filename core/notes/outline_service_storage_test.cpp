@@ -178,7 +178,7 @@ TEST_F(OutlineServiceStorageTest, AMoveBelowItsOwnBranchIsRefusedAndChangesNothi
   // One refused note of a list keeps all of them where they are.
   EXPECT_THROW(Service().MoveNotes(*IdsOf({b, a}), child, D::LastChild), InvalidArgumentException);
   // An unknown destination is refused before the branch leaves its section.
-  EXPECT_THROW(Service().MoveNote(a, t, static_cast<D>(4)), std::runtime_error);
+  EXPECT_THROW(Service().MoveNote(a, t, static_cast<D>(4)), KestrinCoreException);
   CommitOrFail(*manager);
   EXPECT_EQ(TreeOf(), before);
   EXPECT_EQ(TreeOf(kOther), (Tree{"T:0"}));

@@ -6,6 +6,7 @@
 #include "api/resource.h"
 #include "api/resource_repository.h"
 #include "api/unit_of_work.h"
+#include "base/boundary_guard.h"
 #include "base/exceptions.h"
 #include "base/poco_uuid.h"
 #include "base/release_policy.h"
@@ -25,16 +26,21 @@ ResourceRepository& RepositoryOf(EntityManager& manager) {
 }  // namespace
 
 DestroyableCollection<Uuid*>* ResourceServiceImpl::GetResourceIds(
-    const Enumerable<Resource*>& resources) {
+    const Enumerable<Resource*>& resources) try {
+  const InterfaceScope interfaceScope;
   auto ids = std::make_unique<SetCollection<Uuid*, DestroyReleasePolicy>>();
   DestroyingPtr<Enumerator<Resource*>> items(resources.GetEnumerator());
   while (items->MoveNext()) {
     if (const Resource* resource = items->GetCurrent()) ids->Add(new PocoUuid(resource->GetId()));
   }
   return ids.release();
+} catch (...) {
+  GuardInterfaceFailure("ResourceService::GetResourceIds");
 }
 
-DestroyableCollection<Resource*>* ResourceServiceImpl::GetResources(const Enumerable<Uuid*>& ids) {
+DestroyableCollection<Resource*>* ResourceServiceImpl::GetResources(
+    const Enumerable<Uuid*>& ids) try {
+  const InterfaceScope interfaceScope;
   ResourceRepository& repository = RepositoryOf(*entityManager_);
   auto resources = std::make_unique<SetCollection<Resource*, NoReleasePolicy>>();
   DestroyingPtr<Enumerator<Uuid*>> items(ids.GetEnumerator());
@@ -44,9 +50,12 @@ DestroyableCollection<Resource*>* ResourceServiceImpl::GetResources(const Enumer
     if (Resource* found = repository.Find(*id)) resources->Add(found);
   }
   return resources.release();
+} catch (...) {
+  GuardInterfaceFailure("ResourceService::GetResources");
 }
 
-Resource* ResourceServiceImpl::CopyResource(const Resource& resource) {
+Resource* ResourceServiceImpl::CopyResource(const Resource& resource) try {
+  const InterfaceScope interfaceScope;
   // The source may be a lazy resource of another notebook: reading its bytes may load them.
   auto& source = const_cast<Resource&>(resource);
   std::unique_ptr<ResourceImpl> copy =
@@ -58,10 +67,13 @@ Resource* ResourceServiceImpl::CopyResource(const Resource& resource) {
   Resource* added = copy.release();
   RepositoryOf(*entityManager_).Add(added);
   return added;
+} catch (...) {
+  GuardInterfaceFailure("ResourceService::CopyResource");
 }
 
 DestroyableCollection<Resource*>* ResourceServiceImpl::CopyResources(
-    const Enumerable<Resource*>& resources) {
+    const Enumerable<Resource*>& resources) try {
+  const InterfaceScope interfaceScope;
   auto copies = std::make_unique<SetCollection<Resource*, NoReleasePolicy>>();
   DestroyingPtr<Enumerator<Resource*>> items(resources.GetEnumerator());
   while (items->MoveNext()) {
@@ -70,13 +82,18 @@ DestroyableCollection<Resource*>* ResourceServiceImpl::CopyResources(
     if (Resource* made = CopyResource(*source)) copies->Add(made);
   }
   return copies.release();
+} catch (...) {
+  GuardInterfaceFailure("ResourceService::CopyResources");
 }
 
-LargeObject* ResourceServiceImpl::GetData(const Uuid& id) {
+LargeObject* ResourceServiceImpl::GetData(const Uuid& id) try {
+  const InterfaceScope interfaceScope;
   auto* mapper = dynamic_cast<ResourceMapper*>(
       entityManager_->GetUnitOfWork()->GetMapper(EntityType::Resource));
   if (mapper == nullptr) throw InvalidOperationException();
   return mapper->GetDataById(id);
+} catch (...) {
+  GuardInterfaceFailure("ResourceService::GetData");
 }
 
 }  // namespace KestrinCore

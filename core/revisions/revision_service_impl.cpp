@@ -13,6 +13,7 @@
 #include "api/exceptions.h"
 #include "api/core_logging.h"
 #include "api/object_deleter.h"
+#include "base/boundary_guard.h"
 #include "base/poco_uuid.h"
 #include "base/text_utilities.h"
 #include "revisions/revision_mapper.h"
@@ -20,6 +21,7 @@
 #include "schema/table_schemas.h"
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
+#include "storage/lost_connection.h"
 #include "storage/recorded_statements.h"
 #include "storage/sqlite_session.h"
 #include "storage/table_change_watch.h"
@@ -165,15 +167,22 @@ RevisionServiceImpl::~RevisionServiceImpl() {
   }
 }
 
-void RevisionServiceImpl::AddListener(RevisionServiceEventListener* listener) {
+void RevisionServiceImpl::AddListener(RevisionServiceEventListener* listener) try {
+  const InterfaceScope interfaceScope;
   listeners_.push_back(listener);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::AddListener");
 }
 
-void RevisionServiceImpl::RemoveListener(RevisionServiceEventListener* listener) {
+void RevisionServiceImpl::RemoveListener(RevisionServiceEventListener* listener) try {
+  const InterfaceScope interfaceScope;
   std::erase(listeners_, listener);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::RemoveListener");
 }
 
-void RevisionServiceImpl::StartRecording() {
+void RevisionServiceImpl::StartRecording() try {
+  const InterfaceScope interfaceScope;
   if (recording_ || !IsRevisionSupportEnabled()) return;
   std::string batch;
   for (const std::string& table : RecordedTables()) {
@@ -182,9 +191,12 @@ void RevisionServiceImpl::StartRecording() {
   ExecuteSqlScript(session_, batch);
   recording_ = true;
   ResetStartItem();
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::StartRecording");
 }
 
-void RevisionServiceImpl::StopRecording() {
+void RevisionServiceImpl::StopRecording() try {
+  const InterfaceScope interfaceScope;
   if (!recording_) return;
   std::string batch;
   for (const std::string& table : RecordedTables()) {
@@ -192,36 +204,53 @@ void RevisionServiceImpl::StopRecording() {
       batch += "DROP TRIGGER IF EXISTS " + QuoteSqliteIdentifier(table + suffix) + ";\n";
     }
   }
-  try {
-    ExecuteSqlScript(session_, batch);
-  } catch (const Poco::Data::SQLite::IOErrorException&) {
-  } catch (const Poco::Data::NotConnectedException&) {
-  } catch (const Poco::NullPointerException&) {
-    // A connection that is gone took its TEMP triggers with it.
-  }
+  // A connection that is gone took its TEMP triggers with it.
+  OrWhenConnectionLost(
+      "RevisionService::StopRecording", [&] { ExecuteSqlScript(session_, batch); }, [] {});
   recording_ = false;
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::StopRecording");
 }
 
-uint64_t RevisionServiceImpl::GetCurrentRevision() { return config_->ReadCurrentRevision(); }
+uint64_t RevisionServiceImpl::GetCurrentRevision() try {
+  const InterfaceScope interfaceScope;
+  return config_->ReadCurrentRevision();
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::GetCurrentRevision");
+}
 
-bool RevisionServiceImpl::IsRevisionSupportEnabled() { return config_->ReadRevisionSupport(); }
+bool RevisionServiceImpl::IsRevisionSupportEnabled() try {
+  const InterfaceScope interfaceScope;
+  return config_->ReadRevisionSupport();
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::IsRevisionSupportEnabled");
+}
 
-void RevisionServiceImpl::SetRevisionSupport(bool enabled) {
+void RevisionServiceImpl::SetRevisionSupport(bool enabled) try {
+  const InterfaceScope interfaceScope;
   if (enabled == IsRevisionSupportEnabled()) return;
   config_->WriteRevisionSupport(enabled);
   if (!enabled) {
     StopRecording();
     ClearRevisions();
   }
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::SetRevisionSupport");
 }
 
-int32_t RevisionServiceImpl::GetMaxRevisions() {
+int32_t RevisionServiceImpl::GetMaxRevisions() try {
+  const InterfaceScope interfaceScope;
   return static_cast<int32_t>(config_->ReadMaxRevisions());
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::GetMaxRevisions");
 }
 
-void RevisionServiceImpl::SetMaxRevisions(int32_t maxRevisions) {
+void RevisionServiceImpl::SetMaxRevisions(int32_t maxRevisions) try {
+  const InterfaceScope interfaceScope;
   config_->WriteMaxRevisions(static_cast<uint32_t>(maxRevisions));
   mapper_->DeleteOldRevisions(static_cast<uint32_t>(GetMaxRevisions()));
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::SetMaxRevisions");
 }
 
 // The undo queries look below the current revision, newest first; the redo queries at and
@@ -265,38 +294,62 @@ const String& RevisionServiceImpl::CachedText(const std::string& key, const char
   return *field;
 }
 
-bool RevisionServiceImpl::HasUndoRevision() {
+bool RevisionServiceImpl::HasUndoRevision() try {
+  const InterfaceScope interfaceScope;
   const uint64_t id = UndoId();
   return id != 0 && !IsOutdated(id);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::HasUndoRevision");
 }
 
-bool RevisionServiceImpl::HasRedoRevision() {
+bool RevisionServiceImpl::HasRedoRevision() try {
+  const InterfaceScope interfaceScope;
   const uint64_t id = RedoId();
   return id != 0 && !IsOutdated(id);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::HasRedoRevision");
 }
 
-bool RevisionServiceImpl::CanUndo() {
+bool RevisionServiceImpl::CanUndo() try {
+  const InterfaceScope interfaceScope;
   return CachedFlag("can_undo", &RevisionServiceImpl::HasUndoRevision);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::CanUndo");
 }
 
-bool RevisionServiceImpl::CanRedo() {
+bool RevisionServiceImpl::CanRedo() try {
+  const InterfaceScope interfaceScope;
   return CachedFlag("can_redo", &RevisionServiceImpl::HasRedoRevision);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::CanRedo");
 }
 
-const String& RevisionServiceImpl::GetUndoActionName() {
+const String& RevisionServiceImpl::GetUndoActionName() try {
+  const InterfaceScope interfaceScope;
   return CachedText("undo_action", "action_name", true, undoActionName_);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::GetUndoActionName");
 }
 
-const String& RevisionServiceImpl::GetRedoActionName() {
+const String& RevisionServiceImpl::GetRedoActionName() try {
+  const InterfaceScope interfaceScope;
   return CachedText("redo_action", "action_name", false, redoActionName_);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::GetRedoActionName");
 }
 
-const String& RevisionServiceImpl::GetUndoActionInfo() {
+const String& RevisionServiceImpl::GetUndoActionInfo() try {
+  const InterfaceScope interfaceScope;
   return CachedText("undo_info", "action_info", true, undoActionInfo_);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::GetUndoActionInfo");
 }
 
-const String& RevisionServiceImpl::GetRedoActionInfo() {
+const String& RevisionServiceImpl::GetRedoActionInfo() try {
+  const InterfaceScope interfaceScope;
   return CachedText("redo_info", "action_info", false, redoActionInfo_);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::GetRedoActionInfo");
 }
 
 bool RevisionServiceImpl::ActionInfoIs(const String& info, const Uuid& id) {
@@ -304,14 +357,20 @@ bool RevisionServiceImpl::ActionInfoIs(const String& info, const Uuid& id) {
   return UuidToStdString(*parsed) == UuidToStdString(id);
 }
 
-bool RevisionServiceImpl::IsRedoFor(const Uuid& id) {
+bool RevisionServiceImpl::IsRedoFor(const Uuid& id) try {
+  const InterfaceScope interfaceScope;
   if (!HasRedoRevision()) return false;
   return ActionInfoIs(StringImpl(QueryText("action_info", false)), id);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::IsRedoFor");
 }
 
-bool RevisionServiceImpl::IsUndoFor(const Uuid& id) {
+bool RevisionServiceImpl::IsUndoFor(const Uuid& id) try {
+  const InterfaceScope interfaceScope;
   if (!HasUndoRevision()) return false;
   return ActionInfoIs(StringImpl(QueryText("action_info", true)), id);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::IsUndoFor");
 }
 
 bool RevisionServiceImpl::IsOutdated(uint64_t id) {
@@ -398,11 +457,22 @@ bool RevisionServiceImpl::Step(bool undo) {
   return true;
 }
 
-bool RevisionServiceImpl::Undo() { return Step(true); }
+bool RevisionServiceImpl::Undo() try {
+  const InterfaceScope interfaceScope;
+  return Step(true);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::Undo");
+}
 
-bool RevisionServiceImpl::Redo() { return Step(false); }
+bool RevisionServiceImpl::Redo() try {
+  const InterfaceScope interfaceScope;
+  return Step(false);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::Redo");
+}
 
-uint64_t RevisionServiceImpl::GoToRevision(uint64_t revisionId) {
+uint64_t RevisionServiceImpl::GoToRevision(uint64_t revisionId) try {
+  const InterfaceScope interfaceScope;
   uint64_t current = GetCurrentRevision();
   if (revisionId < current) {
     while (current > revisionId) {
@@ -416,16 +486,22 @@ uint64_t RevisionServiceImpl::GoToRevision(uint64_t revisionId) {
     }
   }
   return current;
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::GoToRevision");
 }
 
 void RevisionServiceImpl::ResetStartItem() { startItem_ = mapper_->GetMaxItemId() + 1; }
 
-void RevisionServiceImpl::BeginRevision() {
+void RevisionServiceImpl::BeginRevision() try {
+  const InterfaceScope interfaceScope;
   if (recording_) ResetStartItem();
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::BeginRevision");
 }
 
 void RevisionServiceImpl::EndRevision(const String& actionName, const String& actionInfo,
-                                      const User& user) {
+                                      const User& user) try {
+  const InterfaceScope interfaceScope;
   if (!recording_) return;
   const uint64_t oldStart = startItem_;
   const uint64_t endItem = mapper_->GetMaxItemId();
@@ -448,15 +524,20 @@ void RevisionServiceImpl::EndRevision(const String& actionName, const String& ac
   TellRevisionsChanged();
   StoreLastRevisionId();
   cache_.Clear();
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::EndRevision");
 }
 
-void RevisionServiceImpl::ClearRevisions() {
+void RevisionServiceImpl::ClearRevisions() try {
+  const InterfaceScope interfaceScope;
   mapper_->DeleteAll();
   config_->WriteCurrentRevision(1);
   ResetStartItem();
   StoreLastRevisionId();
   cache_.Clear();
   TellRevisionsChanged();
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::ClearRevisions");
 }
 
 void RevisionServiceImpl::StoreLastRevisionId() {
@@ -469,15 +550,28 @@ void RevisionServiceImpl::TellRevisionsChanged() {
   for (RevisionServiceEventListener* listener : listeners) listener->OnRevisionsChanged(0);
 }
 
-uint32_t RevisionServiceImpl::GetRevisionCount() { return mapper_->GetCount(); }
+uint32_t RevisionServiceImpl::GetRevisionCount() try {
+  const InterfaceScope interfaceScope;
+  return mapper_->GetCount();
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::GetRevisionCount");
+}
 
-Enumerator<Revision*>* RevisionServiceImpl::GetRevisions() { return mapper_->CreateEnumerator(); }
+Enumerator<Revision*>* RevisionServiceImpl::GetRevisions() try {
+  const InterfaceScope interfaceScope;
+  return mapper_->CreateEnumerator();
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::GetRevisions");
+}
 
-void RevisionServiceImpl::OnConnectionEvent(ConnectionEvent event) {
+void RevisionServiceImpl::OnConnectionEvent(ConnectionEvent event) try {
+  const InterfaceScope interfaceScope;
   if (event != ConnectionEvent::AfterOpen || !recording_) return;
   // The closed connection took its TEMP triggers with it.
   recording_ = false;
   StartRecording();
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::OnConnectionEvent");
 }
 
 uint64_t RevisionServiceImpl::GetLastRevisionId() { return config_->ReadLastRevision(); }

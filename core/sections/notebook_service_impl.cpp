@@ -3,6 +3,7 @@
 #include <Poco/Data/SQLite/SQLiteException.h>
 
 #include "api/entity_manager.h"
+#include "base/boundary_guard.h"
 #include "base/exceptions.h"
 
 namespace KestrinCore {
@@ -14,7 +15,8 @@ ErrorCode NotebookServiceImpl::GiveUp() {
   return ErrorCode::ConstraintViolation;
 }
 
-ErrorCode NotebookServiceImpl::RandomizeNotebook(Notebook* notebook) {
+ErrorCode NotebookServiceImpl::RandomizeNotebook(Notebook* notebook) try {
+  const InterfaceScope interfaceScope;
   if (notebook == nullptr) return ErrorCode::InvalidArgument;
   if (!randomizer_) return ErrorCode::OperationFailed;
   entityManager_->BeginTransaction();
@@ -30,6 +32,8 @@ ErrorCode NotebookServiceImpl::RandomizeNotebook(Notebook* notebook) {
     throw;
   }
   return entityManager_->Commit();
+} catch (...) {
+  GuardInterfaceFailure("NotebookService::RandomizeNotebook");
 }
 
 }  // namespace KestrinCore

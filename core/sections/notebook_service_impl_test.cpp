@@ -4,6 +4,7 @@
 
 #include "api/entity_manager.h"
 #include "api/entity_manager_factory.h"
+#include "api/exceptions.h"
 #include "api/notebook.h"
 #include "api/object_deleter.h"
 #include "api/unit_of_work.h"
@@ -100,9 +101,15 @@ TEST_F(NotebookServiceTest, RefusedChangeRollsBackAndAReopeningSeesTheOldIds) {
   EXPECT_EQ(QueryText(Session(), "PRAGMA foreign_key_check"), "<none>");
 }
 
+// They leave as the library's own exception with their text.
 TEST_F(NotebookServiceTest, OtherFailuresPassAndCloseTheTransaction) {
   Service().SetRandomizer([](Notebook&) { throw std::runtime_error("disk"); });
-  EXPECT_THROW(Service().RandomizeNotebook(manager->GetNotebook()), std::runtime_error);
+  try {
+    Service().RandomizeNotebook(manager->GetNotebook());
+    ADD_FAILURE() << "the failure did not pass";
+  } catch (const KestrinCoreException& e) {
+    EXPECT_EQ(e.GetText(), "disk");
+  }
   EXPECT_FALSE(manager->IsTransaction());
 }
 

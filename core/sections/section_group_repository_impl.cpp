@@ -2,6 +2,7 @@
 
 #include "api/entity_manager.h"
 #include "api/unit_of_work.h"
+#include "base/boundary_guard.h"
 #include "base/exceptions.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
@@ -19,43 +20,67 @@ SectionGroupMapper& SectionGroupRepositoryImpl::MapperAfterFlush() const {
   return *mapper;
 }
 
-void SectionGroupRepositoryImpl::Add(SectionGroup* group) {
+void SectionGroupRepositoryImpl::Add(SectionGroup* group) try {
+  const InterfaceScope interfaceScope;
   if (group == nullptr) throw InvalidArgumentException();
   AddEntity(*entityManager_, *group, this, DomainEventKind::SectionGroupAdded);
+} catch (...) {
+  GuardInterfaceFailure("SectionGroupRepository::Add");
 }
 
-void SectionGroupRepositoryImpl::Remove(SectionGroup* group) {
+void SectionGroupRepositoryImpl::Remove(SectionGroup* group) try {
+  const InterfaceScope interfaceScope;
   if (group == nullptr) throw InvalidArgumentException();
   RemoveEntity(*entityManager_, *group, DomainEventKind::SectionGroupRemoved);
+} catch (...) {
+  GuardInterfaceFailure("SectionGroupRepository::Remove");
 }
 
-SectionGroup* SectionGroupRepositoryImpl::Find(const Uuid& id) {
+SectionGroup* SectionGroupRepositoryImpl::Find(const Uuid& id) try {
+  const InterfaceScope interfaceScope;
   return dynamic_cast<SectionGroup*>(entityManager_->FindEntity(id, EntityType::SectionGroup));
+} catch (...) {
+  GuardInterfaceFailure("SectionGroupRepository::Find");
 }
 
-DestroyableList<SectionGroup*>* SectionGroupRepositoryImpl::GetChildren(const Uuid& parentId) {
+DestroyableList<SectionGroup*>* SectionGroupRepositoryImpl::GetChildren(const Uuid& parentId) try {
+  const InterfaceScope interfaceScope;
   // Sections too: a group's children are listed together with the sections they hold.
   if (entityManager_->GetUnitOfWork()->HasChanges(EntityType::Section)) entityManager_->Flush();
   return MapperAfterFlush().SelectChildren(parentId);
+} catch (...) {
+  GuardInterfaceFailure("SectionGroupRepository::GetChildren");
 }
 
-int32_t SectionGroupRepositoryImpl::CountChildren(const Uuid& parentId) {
+int32_t SectionGroupRepositoryImpl::CountChildren(const Uuid& parentId) try {
+  const InterfaceScope interfaceScope;
   return MapperAfterFlush().CountChildren(parentId);
+} catch (...) {
+  GuardInterfaceFailure("SectionGroupRepository::CountChildren");
 }
 
-bool SectionGroupRepositoryImpl::IsTitleUnique(const String& title, const Uuid& parentId) {
+bool SectionGroupRepositoryImpl::IsTitleUnique(const String& title, const Uuid& parentId) try {
+  const InterfaceScope interfaceScope;
   return MapperAfterFlush().IsTitleFree(title, parentId);
+} catch (...) {
+  GuardInterfaceFailure("SectionGroupRepository::IsTitleUnique");
 }
 
-String* SectionGroupRepositoryImpl::MakeUniqueTitle(const String& title, const Uuid& parentId) {
+String* SectionGroupRepositoryImpl::MakeUniqueTitle(const String& title, const Uuid& parentId) try {
+  const InterfaceScope interfaceScope;
   SectionGroupMapper& mapper = MapperAfterFlush();
   return MakeUniqueTitleWith(
       title, [&](const String& candidate) { return mapper.IsTitleFree(candidate, parentId); });
+} catch (...) {
+  GuardInterfaceFailure("SectionGroupRepository::MakeUniqueTitle");
 }
 
-void SectionGroupRepositoryImpl::OnPropertyChanged(Entity* entity) {
+void SectionGroupRepositoryImpl::OnPropertyChanged(Entity* entity) try {
+  const InterfaceScope interfaceScope;
   if (entity == nullptr) return;
   RegisterChangedEntity(*entityManager_, *entity, DomainEventKind::SectionOrGroupChanged);
+} catch (...) {
+  GuardInterfaceFailure("SectionGroupRepository::OnPropertyChanged");
 }
 
 void CreateMissingDefaultSectionGroups(SectionGroupRepository& repository,

@@ -6,6 +6,7 @@
 #include "api/section_group.h"
 #include "api/string.h"
 #include "api/user.h"
+#include "base/boundary_guard.h"
 #include "base/exceptions.h"
 #include "base/string_impl.h"
 #include "sections/built_in_sections.h"
@@ -27,7 +28,8 @@ SectionRepositoryImpl& SectionsOf(EntityManager& entityManager) {
 
 Section* SectionServiceImpl::CreateSection(const Uuid& sectionGroupId, const String& title,
                                            PerspectiveType perspectiveType,
-                                           const Uuid& afterSectionId) {
+                                           const Uuid& afterSectionId) try {
+  const InterfaceScope interfaceScope;
   SectionRepositoryImpl& repository = SectionsOf(*entityManager_);
   const DestroyingPtr<String> uniqueTitle(repository.MakeUniqueTitle(title, sectionGroupId));
   auto* section = new SectionImpl(sectionGroupId, Origin::User, *uniqueTitle);
@@ -37,14 +39,20 @@ Section* SectionServiceImpl::CreateSection(const Uuid& sectionGroupId, const Str
     if (Section* sibling = repository.Find(afterSectionId)) repository.MoveAfter(section, sibling);
   }
   return section;
+} catch (...) {
+  GuardInterfaceFailure("SectionService::CreateSection");
 }
 
-bool SectionServiceImpl::IsSectionDeleted(const Uuid& sectionId) {
+bool SectionServiceImpl::IsSectionDeleted(const Uuid& sectionId) try {
+  const InterfaceScope interfaceScope;
   const Section* section = SectionsOf(*entityManager_).Find(sectionId);
   return section != nullptr && SameIds(section->GetSectionGroupId(), DeletedItemsSectionGroupId());
+} catch (...) {
+  GuardInterfaceFailure("SectionService::IsSectionDeleted");
 }
 
-void SectionServiceImpl::MoveSectionToGroup(Section* section, SectionGroup* sectionGroup) {
+void SectionServiceImpl::MoveSectionToGroup(Section* section, SectionGroup* sectionGroup) try {
+  const InterfaceScope interfaceScope;
   if (section == nullptr || sectionGroup == nullptr) throw InvalidArgumentException();
   SectionRepositoryImpl& repository = SectionsOf(*entityManager_);
   auto* impl = dynamic_cast<SectionImpl*>(section);
@@ -56,18 +64,26 @@ void SectionServiceImpl::MoveSectionToGroup(Section* section, SectionGroup* sect
   impl->SetPosition(maxPosition + 1);
   impl->SetTitle(*uniqueTitle);
   RaiseEntityEvent(*entityManager_, DomainEventKind::SectionMoved, section->GetId());
+} catch (...) {
+  GuardInterfaceFailure("SectionService::MoveSectionToGroup");
 }
 
-void SectionServiceImpl::SortSectionsByTitle(const Uuid& sectionGroupId) {
+void SectionServiceImpl::SortSectionsByTitle(const Uuid& sectionGroupId) try {
+  const InterfaceScope interfaceScope;
   SectionRepositoryImpl& repository = SectionsOf(*entityManager_);
   repository.MapperAfterFlush().SortByTitle(sectionGroupId);
   RaiseEntityEvent(*entityManager_, DomainEventKind::SectionsSorted, sectionGroupId);
+} catch (...) {
+  GuardInterfaceFailure("SectionService::SortSectionsByTitle");
 }
 
-bool SectionServiceImpl::HasNotesLockedByOtherUsers(Section* section, User* user) {
+bool SectionServiceImpl::HasNotesLockedByOtherUsers(Section* section, User* user) try {
+  const InterfaceScope interfaceScope;
   if (section == nullptr || user == nullptr) throw InvalidArgumentException();
   SectionRepositoryImpl& repository = SectionsOf(*entityManager_);
   return repository.MapperAfterFlush().HasNotesLockedByOtherUsers(section->GetId(), *user);
+} catch (...) {
+  GuardInterfaceFailure("SectionService::HasNotesLockedByOtherUsers");
 }
 
 }  // namespace KestrinCore

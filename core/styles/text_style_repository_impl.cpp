@@ -14,6 +14,7 @@
 #include "base/boundary_guard.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
+#include "storage/lost_connection.h"
 #include "storage/repository_steps.h"
 #include "styles/built_in_text_styles.h"
 #include "styles/text_style_impl.h"
@@ -57,13 +58,10 @@ TextStyle* TextStyleRepositoryImpl::FindByIdentifier(const String& identifier) {
 
 DestroyableList<TextStyle*>* TextStyleRepositoryImpl::GetAll() {
   return GuardInterface("TextStyleRepository::GetAll", [&]() -> DestroyableList<TextStyle*>* {
-    try {
-      return QueryMapper().GetAll();
-    } catch (const Poco::Data::SQLite::IOErrorException&) {
-    } catch (const Poco::Data::NotConnectedException&) {
-    } catch (const Poco::NullPointerException&) {
-    }
-    return new TextStyleList();
+    return OrWhenConnectionLost(
+        "TextStyleRepository::GetAll",
+        [&]() -> DestroyableList<TextStyle*>* { return QueryMapper().GetAll(); },
+        []() -> DestroyableList<TextStyle*>* { return new TextStyleList(); });
   });
 }
 

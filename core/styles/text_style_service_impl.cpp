@@ -76,6 +76,7 @@ CharacterFormatting* TextStyleServiceImpl::CascadedCharacterFormattingFrom(const
   try {
     return CharacterFormattingFromCss(StoredCascade(style));
   } catch (...) {
+    LogCurrentException("TextStyleService::CascadedCharacterFormattingFrom");
     return CreateCharacterFormatting();
   }
 }
@@ -99,6 +100,7 @@ ParagraphFormatting* TextStyleServiceImpl::CascadedParagraphFormattingFrom(const
   try {
     return ParagraphFormattingFromCss(StoredCascade(style));
   } catch (...) {
+    LogCurrentException("TextStyleService::CascadedParagraphFormattingFrom");
     return CreateParagraphFormatting();
   }
 }
@@ -118,6 +120,7 @@ Fallible<String>* TextStyleServiceImpl::CreateStyleDefintionsString(const String
         StyleSheetText(Mapper().GetAllTextStyleData(), scopeClassName.c_str());
     if (sheet) return new FallibleImpl<String>(new StringImpl(*sheet));
   } catch (...) {
+    LogCurrentException("TextStyleService::CreateStyleDefintionsString");
   }
   return new FallibleImpl<String>(ErrorCode::UnexpectedFailure);
 }
@@ -129,6 +132,7 @@ DestroyableCollection<String*>* TextStyleServiceImpl::CreateStyleIdentifiersList
       if (!record.identifier.empty()) identifiers->Add(new StringImpl(record.identifier));
     }
   } catch (...) {
+    LogCurrentException("TextStyleService::CreateStyleIdentifiersList");
   }
   return identifiers;
 }

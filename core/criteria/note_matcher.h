@@ -3,8 +3,6 @@
 // criteria is built separately; both follow the list's All/Any mode.
 #pragma once
 
-#include "api/export.h"
-
 namespace KestrinCore {
 
 class CriteriaList;
@@ -15,7 +13,7 @@ class TagService;
 
 // Borrows everything; built on the stack for one note. Without a repository every note is on
 // level 1; without a note service sizes are 0 and no tag or list item is held.
-class KESTRIN_CORE_API NoteMatcher {
+class NoteMatcher {
  public:
   NoteMatcher(const Note& note, NoteRepository* repository, NoteService* noteService,
               TagService* tagService);
