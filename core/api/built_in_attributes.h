@@ -3,6 +3,8 @@
 // order, and applies their typed settings again; it neither flushes nor commits.
 #pragma once
 
+#include <cstdint>
+
 #include "api/attribute.h"
 #include "api/export.h"
 
@@ -18,4 +20,7 @@ extern "C" {
 
 // True when the attribute's category is "Template".
 KESTRIN_CORE_API bool IsTemplateAttribute(const KestrinCore::Attribute& attribute);
+// The shared name of the category code ("Document", "Common", "Imported", "Task", "Template"),
+// which stays the library's; the empty String for any other code. Attributes store this name.
+KESTRIN_CORE_API const KestrinCore::String* GetCategoryString(int32_t category);
 }

@@ -110,6 +110,9 @@ TEST_P(BuiltInContentTest, NewNotebookGetsTheBuiltInAttributesInTheirOrder) {
       *manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::TemplateName))));
   EXPECT_FALSE(IsTemplateAttribute(
       *manager->GetAttributeRepository()->Find(SystemAttributeIdAt(SystemAttribute::Template))));
+  EXPECT_EQ(AsStdString(*::GetCategoryString(4)), "Template");
+  EXPECT_EQ(AsStdString(*::GetCategoryString(1)), "Common");
+  EXPECT_TRUE(::GetCategoryString(5)->IsEmpty());
 }
 
 TEST_P(BuiltInContentTest, EmptiedItemListsAreRefilledAndOwnItemsKept) {
