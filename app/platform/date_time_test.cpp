@@ -29,6 +29,23 @@ TEST(DateTimeTest, CountsDaysFromTheLastDayOf1899) {
   EXPECT_TRUE(DateTime::FromQDateTime(QDateTime()).IsEmpty());
 }
 
+// The fields are wall-clock readings, whatever the zone does that day (the CTest entry runs this
+// under a zone with daylight-saving time).
+TEST(DateTimeTest, FieldsAreTheWallClockOnChangeDays) {
+  for (const QDate& day : {QDate(2024, 3, 31), QDate(2024, 10, 27), QDate(2024, 10, 6)}) {
+    for (const QTime& time : {QTime(1, 15), QTime(4, 0), QTime(23, 30)}) {
+      const DateTime value = DateTime::FromDateAndTime(day, time);
+      EXPECT_EQ(value.Date(), day);
+      EXPECT_EQ(value.TimeOfDay(), time);
+      EXPECT_EQ(value.ToQDateTime().time(), time) << day.toString(Qt::ISODate).toStdString();
+    }
+  }
+  // A fraction that rounds to a whole day is the next midnight, not an invalid time.
+  const DateTime almost(45356.0 + 0.9999999999);
+  EXPECT_EQ(almost.Date(), QDate(2024, 3, 6));
+  EXPECT_EQ(almost.TimeOfDay(), QTime(0, 0));
+}
+
 TEST(PlatformValuesTest, ColoursShortcutsAndTextLists) {
   const Color red = Color::FromRgb(0xFF, 0, 0);
   EXPECT_EQ(red.Value(), 0x000000FFu);
