@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "api/mixins.h"
+
 namespace Kestrin {
 namespace {
 
@@ -108,6 +110,12 @@ bool IsDarkBackground(Color background) {
 }  // namespace
 
 CoreColorPtr ToCoreColor(Color color) {
+  // None has no channels: read as RGB it would be white.
+  if (color.IsNone()) {
+    const auto& empty =
+        dynamic_cast<const KestrinCore::Cloneable<KestrinCore::Color>&>(*GetEmptyColor());
+    return CoreColorPtr(empty.Clone());
+  }
   const Rgb c = ToRgbChannels(color);
   return CoreColorPtr(CreateColor(static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),
                                   static_cast<uint8_t>(c.blue)));

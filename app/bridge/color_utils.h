@@ -19,6 +19,7 @@ struct LchColor {
   double hue = 0;  // degrees, 0 to 360
 };
 
+// None becomes a copy of the library's empty colour, system colours their palette RGB.
 KestrinCore::DestroyingPtr<KestrinCore::Color> ToCoreColor(Color color);
 Color FromCoreColor(const KestrinCore::Color& color);
 
