@@ -5,6 +5,9 @@
 #include <array>
 #include <utility>
 
+#include "bridge/core_conversions.h"
+#include "base/ui_texts.h"
+
 namespace Kestrin {
 namespace {
 
@@ -108,6 +111,11 @@ QString FormatShortcutText(ShortCut shortcut) {
   for (const auto& [bit, prefix] : kPrefixes)
     if (shortcut.Value() & bit) text += QLatin1String(prefix);
   return text + GetShortcutKeyName(key);
+}
+
+QString KeyboardShortcutToText(const KestrinCore::KeyboardShortcut& shortcut) {
+  if (shortcut.IsEmpty()) return LoadResString(Reconst::EmptyKeyboardShortcutCaption);
+  return FormatShortcutText(ToVclShortCut(shortcut));
 }
 
 ShortCut ParseShortcutText(const QString& text) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include "api/keyboard_shortcut.h"
 #include "platform/shortcut.h"
 
 class QAction;
@@ -21,6 +22,8 @@ QString FormatShortcutText(ShortCut shortcut);
 // Prefixes in any order and case; a key the own rules do not know goes to the desktop's key
 // names. 0 when nothing parses.
 ShortCut ParseShortcutText(const QString& text);
+// A library shortcut for display: "(none)" (the UI text) when it has no key.
+QString KeyboardShortcutToText(const KestrinCore::KeyboardShortcut& shortcut);
 QString GetShortcutKeyName(int virtualKey);
 // 0 when the text names no key.
 int ParseShortcutKeyName(const QString& text);

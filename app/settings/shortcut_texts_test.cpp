@@ -4,6 +4,8 @@
 
 #include <QAction>
 
+#include "api/keyboard_shortcut.h"
+#include "bridge/core_conversions.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {
@@ -94,6 +96,18 @@ TEST(ShortcutTextsTest, QtKeysAndActions) {
   EXPECT_EQ(GetActionShortcut(&action).Value(), kCtrl | 7);
   SetSecondaryShortcuts(&action, {});
   EXPECT_TRUE(action.shortcuts().isEmpty());
+}
+
+}  // namespace
+}  // namespace Kestrin
+
+namespace Kestrin {
+namespace {
+
+TEST(ShortcutTextsTest, LibraryShortcutsForDisplay) {
+  EXPECT_EQ(KeyboardShortcutToText(*GetEmptyKeyboardShortcut()), QStringLiteral("(none)"));
+  const ShortCut altShiftK = ShortCut::Make(0x4B, true, false, true);
+  EXPECT_EQ(KeyboardShortcutToText(*ToCoreKeyboardShortcut(altShiftK)), QStringLiteral("Shift+Alt+K"));
 }
 
 }  // namespace
