@@ -11,12 +11,19 @@
 #include "bridge/core_list.h"
 #include "bridge/core_set.h"
 #include "base/exceptions.h"
-#include "platform/test_application.h"
 
 namespace Kestrin {
 namespace {
 
 constexpr uint8_t kKeyK = 0x4B;
+
+// System colours come from the application's palette.
+void EnsureGuiApplication() {
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);  // kept for the process
+}
 
 TEST(CoreConversionsTest, TextsCrossAsTheirBytes) {
   const std::string utf8 = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";
@@ -55,7 +62,7 @@ TEST(CoreConversionsTest, ContainsUuidComparesValues) {
 }
 
 TEST(CoreConversionsTest, ColoursAndTheEmptyColour) {
-  EnsureTestApplication();
+  EnsureGuiApplication();
   const Color fallback = Color::FromRgb(1, 2, 3);
   const CoreColorPtr none(CreateCoreColor(Color(Color::kNone)));
   ASSERT_NE(none, nullptr);

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "api/core_values.h"
-#include "base/core_strings.h"
+#include "bridge/core_strings.h"
 #include "base/exceptions.h"
 #include "base/file_names.h"
 #include "base/file_utils.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "api/core_values.h"
-#include "base/auto_uuid.h"
+#include "bridge/auto_uuid.h"
 #include "base/exceptions.h"
 #include "sessions/test_notebook.h"
 

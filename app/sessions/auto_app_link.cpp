@@ -3,7 +3,7 @@
 #include <new>
 
 #include "api/core_values.h"
-#include "base/core_strings.h"
+#include "bridge/core_strings.h"
 #include "base/exceptions.h"
 
 namespace Kestrin {

@@ -8,7 +8,7 @@
 #include "api/mixins.h"
 #include "api/note_service.h"
 #include "api/system_attributes.h"
-#include "base/core_strings.h"
+#include "bridge/core_strings.h"
 
 namespace Kestrin {
 

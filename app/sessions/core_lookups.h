@@ -14,7 +14,7 @@
 #include "api/note.h"
 #include "api/object_deleter.h"
 #include "api/value.h"
-#include "base/auto_uuid.h"
+#include "bridge/auto_uuid.h"
 
 namespace Kestrin {
 

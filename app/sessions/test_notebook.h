@@ -12,7 +12,7 @@
 #include "api/entity_manager_factory.h"
 #include "api/fallible.h"
 #include "api/object_deleter.h"
-#include "base/core_strings.h"
+#include "bridge/core_strings.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) {
   *os << '"' << text.toStdString() << '"';
