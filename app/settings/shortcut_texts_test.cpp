@@ -5,6 +5,7 @@
 #include <QAction>
 
 #include "api/keyboard_shortcut.h"
+#include "base/localization_hook.h"
 #include "bridge/core_conversions.h"
 #include "platform/test_application.h"
 
@@ -105,6 +106,7 @@ namespace Kestrin {
 namespace {
 
 TEST(ShortcutTextsTest, LibraryShortcutsForDisplay) {
+  InstallResStringHook();  // as the program's start does: the texts lose their context
   EXPECT_EQ(KeyboardShortcutToText(*GetEmptyKeyboardShortcut()), QStringLiteral("(none)"));
   const ShortCut altShiftK = ShortCut::Make(0x4B, true, false, true);
   EXPECT_EQ(KeyboardShortcutToText(*ToCoreKeyboardShortcut(altShiftK)), QStringLiteral("Shift+Alt+K"));
