@@ -4,8 +4,6 @@
 # scripts/setup makes it) compiles almost nothing. The cost: debug information of an object
 # taken from another clone names that clone's folder.
 #
-# Precompiled headers need the cache to trust the header's macros and time stamps.
-#
 # Each build folder keeps its own log of the cache's answers, which scripts/cache-hit-rate
 # reads.
 find_program(CCACHE_PROGRAM ccache)
@@ -15,7 +13,6 @@ if(CCACHE_PROGRAM AND ENV_PROGRAM)
       ${ENV_PROGRAM}
       CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
       CCACHE_NOHASHDIR=1
-      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       CCACHE_STATSLOG=${CMAKE_BINARY_DIR}/ccache-stats.log
       ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${kestrin_compiler_launcher})
