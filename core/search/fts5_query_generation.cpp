@@ -57,9 +57,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& text) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-void TrimTrailingWhiteSpace(std::string& text) {
-  while (!text.empty() && IsAsciiWhiteSpace(text.back())) text.pop_back();
-}
+std::string AlwaysTrueTerm() { return std::string(AlwaysTrueColumn) + ":" + AlwaysTrueToken; }
 
 }  // namespace
 
@@ -91,7 +89,8 @@ std::string Fts5LikeQueryGenerator::GenerateQuery() {
 
 void Fts5LikeQueryGenerator::Visit(SearchTerm* term) {
   if (!output_.empty()) return;
-  for (const std::string& column : LikeColumns()) output_ += LikeExpression(column, term->GetPhrase());
+  for (const std::string& column : LikeColumns())
+    output_ += LikeExpression(column, term->GetPhrase());
 }
 
 void Fts5SearchQueryGenerator::SetKnownFields(const std::vector<std::string>& fields) {
@@ -102,107 +101,121 @@ void Fts5SearchQueryGenerator::SetForbiddenFields(const std::vector<std::string>
   if (&fields != &forbiddenFields_) forbiddenFields_ = fields;
 }
 
-std::string Fts5SearchQueryGenerator::GenerateQuery() {
-  output_.clear();
-  operatorStack_.clear();
-  negationStack_.clear();
-  inLeadingNegation_ = false;
-  query_->Accept(*this);
-  CloseLeadingNegation("");
-  return TrimAsciiWhiteSpace(output_);
+std::string Fts5SearchQueryGenerator::Bracketed(const Part& part) {
+  return part.compound ? "(" + part.text + ")" : part.text;
 }
 
-bool Fts5SearchQueryGenerator::VisitEnter(SearchQuery* query) {
-  if (!negateNextGroup_) operatorStack_.push_back(query->GetOperator());
-  atGroupStart_ = true;
-  negationStack_.push_back(negateNextGroup_);
-  negateNextGroup_ = false;
-  return true;
-}
-
-void Fts5SearchQueryGenerator::VisitExit(SearchQuery*) {
-  if (!negationStack_.empty() && !negationStack_.back() && !operatorStack_.empty())
-    operatorStack_.pop_back();
-  if (!negationStack_.empty()) negationStack_.pop_back();
-}
-
-bool Fts5SearchQueryGenerator::VisitEnter(UnarySearchQuery* query) {
-  operatorStack_.push_back(query->GetOperator());
-  negationStack_.push_back(false);
-  atGroupStart_ = true;
-  negateNextGroup_ = true;
-  return true;
-}
-
-void Fts5SearchQueryGenerator::VisitExit(UnarySearchQuery*) {
-  if (!operatorStack_.empty()) operatorStack_.pop_back();
-  if (!negationStack_.empty()) negationStack_.pop_back();
-}
-
-bool Fts5SearchQueryGenerator::VisitEnter(SearchNearGroup*) {
-  operatorStack_.push_back(SearchQueryOperator::Near);
-  atGroupStartBeforeNear_ = atGroupStart_;
-  atGroupStart_ = true;
-  return true;
-}
-
-void Fts5SearchQueryGenerator::VisitExit(SearchNearGroup*) {
-  // Still at the start: every term was forbidden and "NEAR(" was never written.
-  if (atGroupStart_) {
-    atGroupStart_ = atGroupStartBeforeNear_;
-  } else {
-    TrimTrailingWhiteSpace(output_);
-    output_ += ")";
+std::string Fts5SearchQueryGenerator::Joined(const std::vector<Part>& parts,
+                                             const char* separator) {
+  std::string text;
+  for (const Part& part : parts) {
+    if (!text.empty()) text += separator;
+    text += Bracketed(part);
   }
-  if (!operatorStack_.empty()) operatorStack_.pop_back();
+  return text;
 }
 
-void Fts5SearchQueryGenerator::Visit(SearchTerm* term) {
-  const std::string& field = term->GetField();
-  // A left-out term keeps the group's start, so the next term opens the group in its place.
-  if (!forbiddenFields_.empty() && Contains(forbiddenFields_, field)) return;
-  const SearchQueryOperator op =
-      operatorStack_.empty() ? SearchQueryOperator::And : operatorStack_.back();
-
-  std::string text = FormatPhrase(term->GetPhrase(), WildcardSupport::TrailingOnly) + " ";
-  if (field == kTagsField) ReplaceAll(text, "/", SlashSubstitute);
-  std::string prefix = field.empty() ? std::string() : field + ":";
-  if (!knownFields_.empty() && !AreAllColumnsKnown(field)) prefix.clear();
-  if (op != SearchQueryOperator::Near) text = prefix + text;
-
-  switch (op) {
-    case SearchQueryOperator::Near:
-      if (atGroupStart_) text = "NEAR(" + text;
-      break;
-    case SearchQueryOperator::Not:
-      text = "NOT " + text;
-      break;
-    case SearchQueryOperator::Or:
-      if (!atGroupStart_) text = "OR " + text;
-      break;
+std::vector<Fts5SearchQueryGenerator::Part> Fts5SearchQueryGenerator::Finished(Frame& frame) {
+  std::vector<Part>& parts = frame.parts;
+  if (parts.empty()) return {};
+  switch (frame.op) {
+    case SearchQueryOperator::Near: {
+      std::string text;
+      for (const Part& part : parts) text += (text.empty() ? "" : " ") + part.text;
+      return {{"NEAR(" + text + ")"}};
+    }
+    case SearchQueryOperator::Not: {
+      // The operand group gave one part; a negated negation is the expression itself.
+      Part part = std::move(parts.front());
+      part.negative = !part.negative;
+      return {std::move(part)};
+    }
+    case SearchQueryOperator::Or: {
+      if (parts.size() == 1) return std::move(parts);
+      for (Part& part : parts) {
+        if (!part.negative) continue;
+        part = {"(" + AlwaysTrueTerm() + " NOT " + Bracketed(part) + ")"};
+      }
+      return {{Joined(parts, " OR "), true}};
+    }
     case SearchQueryOperator::And:
       break;
   }
-  if (op != SearchQueryOperator::Not)
-    CloseLeadingNegation(text.rfind("OR ", 0) == 0 ? " " : " AND ");
-  // FTS5's NOT is binary and binds looser than juxtaposition: a text that opens with NOT gets a
-  // left side that every note matches, and the run of NOT terms is closed in parentheses before
-  // the next term, which FTS5 joins to a parenthesis only through an explicit operator
-  // (-foo bar is (alwaystrue NOT foo) AND bar, not alwaystrue NOT (foo bar)).
-  if (op == SearchQueryOperator::Not && output_.empty()) {
-    text = "(" + std::string(AlwaysTrueColumn) + ":" + AlwaysTrueToken + " " + text;
-    inLeadingNegation_ = true;
+  std::vector<Part> positive;
+  std::vector<Part> negative;
+  for (Part& part : parts) (part.negative ? negative : positive).push_back(std::move(part));
+  // Without positive children, what is left is the negation of any negated one.
+  if (positive.empty()) {
+    if (negative.size() == 1) return negative;
+    return {{Joined(negative, " OR "), true, true}};
   }
-  output_ += text;
-  atGroupStart_ = false;
+  Part result =
+      positive.size() == 1 ? std::move(positive.front()) : Part{Joined(positive, " AND "), true};
+  for (const Part& part : negative) result = {Bracketed(result) + " NOT " + Bracketed(part), true};
+  return {std::move(result)};
 }
 
-void Fts5SearchQueryGenerator::CloseLeadingNegation(const char* joiner) {
-  if (!inLeadingNegation_) return;
-  TrimTrailingWhiteSpace(output_);
-  output_ += ")";
-  output_ += joiner;
-  inLeadingNegation_ = false;
+void Fts5SearchQueryGenerator::Enter(SearchQueryOperator op) { frames_.push_back({op, {}}); }
+
+void Fts5SearchQueryGenerator::Exit() {
+  if (frames_.size() < 2) return;
+  Frame frame = std::move(frames_.back());
+  frames_.pop_back();
+  Frame& parent = frames_.back();
+  // A group inside a group of the same operator is written as part of it.
+  const bool merged = frame.op == parent.op &&
+                      (frame.op == SearchQueryOperator::And || frame.op == SearchQueryOperator::Or);
+  std::vector<Part> parts = merged ? std::move(frame.parts) : Finished(frame);
+  if (parent.parts.empty()) {
+    parent.parts.swap(parts);
+  } else {
+    for (Part& part : parts) parent.parts.push_back(std::move(part));
+  }
+}
+
+std::string Fts5SearchQueryGenerator::GenerateQuery() {
+  frames_.clear();
+  Enter(SearchQueryOperator::And);
+  query_->Accept(*this);
+  std::vector<Part> result = Finished(frames_.front());
+  frames_.clear();
+  if (result.empty()) return "";
+  const Part& part = result.front();
+  return part.negative ? AlwaysTrueTerm() + " NOT " + Bracketed(part) : part.text;
+}
+
+bool Fts5SearchQueryGenerator::VisitEnter(SearchQuery* query) {
+  Enter(query->GetOperator());
+  return true;
+}
+
+void Fts5SearchQueryGenerator::VisitExit(SearchQuery*) { Exit(); }
+
+bool Fts5SearchQueryGenerator::VisitEnter(UnarySearchQuery*) {
+  Enter(SearchQueryOperator::Not);
+  return true;
+}
+
+void Fts5SearchQueryGenerator::VisitExit(UnarySearchQuery*) { Exit(); }
+
+bool Fts5SearchQueryGenerator::VisitEnter(SearchNearGroup*) {
+  Enter(SearchQueryOperator::Near);
+  return true;
+}
+
+void Fts5SearchQueryGenerator::VisitExit(SearchNearGroup*) { Exit(); }
+
+void Fts5SearchQueryGenerator::Visit(SearchTerm* term) {
+  const std::string& field = term->GetField();
+  if (!forbiddenFields_.empty() && Contains(forbiddenFields_, field)) return;
+  if (frames_.empty()) Enter(SearchQueryOperator::And);
+  std::string text = FormatFts5Phrase(term->GetPhrase());
+  if (field == kTagsField) ReplaceAll(text, "/", SlashSubstitute);
+  // Column filters stand in front of a NEAR group, not inside it.
+  const bool known = knownFields_.empty() || AreAllColumnsKnown(field);
+  if (frames_.back().op != SearchQueryOperator::Near && !field.empty() && known)
+    text = field + ":" + text;
+  frames_.back().parts.push_back({std::move(text)});
 }
 
 bool Fts5SearchQueryGenerator::AreAllColumnsKnown(const std::string& field) const {

@@ -4,7 +4,6 @@
 // None owns the tree it visits; each is used by one thread at a time.
 #pragma once
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -44,11 +43,14 @@ class Fts5LikeQueryGenerator : public SearchQueryVisitor {
   std::string output_;
 };
 
-// The FTS5 MATCH text of the tree; empty when no term was written. Groups are not
-// parenthesised: the shape reaches the text only through "OR " and "NOT " prefixes and NEAR
-// groups. Terms on forbidden fields (the date fields, answered in SQL) are left out without
-// disturbing their group, and a text that would open with NOT gets the always-true term in
-// front, so the result stays a valid expression.
+// The FTS5 MATCH text of the tree, to be bound as a parameter; empty when no term was written.
+// Every group of more than one written child is bracketed and its children joined by explicit
+// AND and OR: FTS5 binds juxtaposition tighter than OR and joins a bracket to nothing else, so
+// the tree's shape must be spelled out. Nested groups of one operator are written as one group.
+// A negation becomes FTS5's binary NOT: the negated children of an AND group follow its other
+// children, and a negation with nothing to take from gets the always-true term in front. Terms
+// on forbidden fields (the date fields, answered in SQL) are left out, and a group left without
+// children disappears with them.
 class Fts5SearchQueryGenerator : public SearchQueryVisitor {
  public:
   explicit Fts5SearchQueryGenerator(SearchQueryBase* query) : query_(query) {}
@@ -67,20 +69,30 @@ class Fts5SearchQueryGenerator : public SearchQueryVisitor {
   void VisitExit(SearchNearGroup* group) override;
 
  private:
+  // What a child wrote: an expression, or one to be taken away (a negation's operand).
+  // A compound text needs brackets wherever it joins others.
+  struct Part {
+    std::string text;
+    bool compound = false;
+    bool negative = false;
+  };
+  // A group being written: its operator and what its children wrote, in order.
+  struct Frame {
+    SearchQueryOperator op;
+    std::vector<Part> parts;
+  };
+
+  static std::string Bracketed(const Part& part);
+  static std::string Joined(const std::vector<Part>& parts, const char* separator);
+  // What a finished group gives its parent; nothing when its children wrote nothing.
+  static std::vector<Part> Finished(Frame& frame);
+
   bool AreAllColumnsKnown(const std::string& field) const;
-  // Closes the leading run of NOT terms; the joiner goes between it and what follows.
-  void CloseLeadingNegation(const char* joiner);
+  void Enter(SearchQueryOperator op);
+  void Exit();
 
   SearchQueryBase* query_;
-  std::string output_;
-  std::deque<SearchQueryOperator> operatorStack_;
-  std::deque<bool> negationStack_;
-  bool atGroupStart_ = false;
-  bool negateNextGroup_ = false;
-  // The group-start state outside the NEAR group being visited (NEAR groups do not nest).
-  bool atGroupStartBeforeNear_ = false;
-  // The text opened with "(alwaystrue NOT" and the parenthesis is still open.
-  bool inLeadingNegation_ = false;
+  std::vector<Frame> frames_;
   std::vector<std::string> knownFields_;
   std::vector<std::string> forbiddenFields_;
 };

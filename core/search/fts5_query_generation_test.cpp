@@ -26,8 +26,8 @@ const std::string kAlwaysTrue = std::string(AlwaysTrueColumn) + ":" + AlwaysTrue
 
 // The index's columns with the empty name of a field-less term, as the callers pass them.
 std::vector<std::string> IndexColumns() {
-  return {"",       "title", "tags",        "template", "comment",  "url",      "custom",
-          "has",    "text",  "attachments", "filename", "filetype", AlwaysTrueColumn};
+  return {"",    "title", "tags",        "template", "comment",  "url",           "custom",
+          "has", "text",  "attachments", "filename", "filetype", AlwaysTrueColumn};
 }
 
 std::vector<std::string> DateFields() {
@@ -88,20 +88,24 @@ class Fts5QueryGenerationTest : public testing::Test {
     return ids;
   }
 
-  // Every MATCH text is meant to stand between single quotes.
-  // An FTS5 syntax error reads as the single hit "<error>".
-  std::vector<std::string> MatchHits(const std::string& match) {
+  // The MATCH text is bound, as the callers bind it. An FTS5 syntax error reads as the single
+  // hit "<error>".
+  std::vector<std::string> MatchHits(std::string match) {
     try {
-      return Sorted(QueryColumn(*session_, ExpandTablePlaceholders(
-                                               "SELECT note_id FROM {search_note} WHERE "
-                                               "{search_note} MATCH '" + match + "'")));
+      std::vector<std::string> ids;
+      *session_ << ExpandTablePlaceholders(
+          "SELECT note_id FROM {search_note} WHERE {search_note} MATCH ?"),
+          Poco::Data::Keywords::useRef(match), Poco::Data::Keywords::into(ids),
+          Poco::Data::Keywords::now;
+      return Sorted(ids);
     } catch (const std::exception&) {
       return {"<error>"};
     }
   }
 
   std::vector<std::string> LikeHits(const std::string& condition) {
-    return Sorted(QueryColumn(*session_, "SELECT note_id FROM search_note_data WHERE " + condition));
+    return Sorted(
+        QueryColumn(*session_, "SELECT note_id FROM search_note_data WHERE " + condition));
   }
 
   Testing::TemporaryFolder folder_;
@@ -127,18 +131,26 @@ TEST_F(Fts5QueryGenerationTest, WritesMatchTextsThatTheIndexAnswers) {
       {"has:xyz", "has:xyz", {}},
       {"*withabc", "withabc", {"n4", "n5"}},
       // A NOT over an OR negates each of its terms; the text must not open with NOT.
-      {"NOT foo OR bar", "(" + kAlwaysTrue + " NOT foo NOT bar)", {"n1", "n5", "n6"}},
-      {"-foo", "(" + kAlwaysTrue + " NOT foo)", {"n1", "n3", "n5", "n6"}},
-      {"-foo bar", "(" + kAlwaysTrue + " NOT foo) AND bar", {"n3"}},
+      {"NOT foo OR bar", kAlwaysTrue + " NOT (foo OR bar)", {"n1", "n5", "n6"}},
+      {"-foo", kAlwaysTrue + " NOT foo", {"n1", "n3", "n5", "n6"}},
+      {"-foo bar", "bar NOT foo", {"n3"}},
       // After a NEAR group the enclosing operator applies again.
-      {"alpha NEAR beta gamma", "NEAR(alpha beta)gamma", {"n1"}},
+      {"alpha NEAR beta gamma", "NEAR(alpha beta) AND gamma", {"n1"}},
+      // Groups are bracketed and chains of one operator are one group.
+      {"foo OR alpha OR only", "foo OR alpha OR only", {"n1", "n2", "n3", "n4"}},
+      {"foo bar OR only", "foo AND (bar OR only)", {"n2", "n4"}},
+      {"foo OR bar only OR alpha", "(foo OR bar) AND (only OR alpha)", {"n3", "n4"}},
+      // Keywords and characters outside FTS5's barewords are quoted, inner quotes doubled.
+      {"\"OR\" \"NOT\"", "\"OR\" AND \"NOT\"", {}},
+      {"\"NEAR\" foo", "\"NEAR\" AND foo", {}},
+      {"\"^foo\"", "\"^foo\"", {"n2", "n4"}},
       // Date fields are answered in SQL; their groups stay valid without them.
       {"due:2024 OR foo", "foo", {"n2", "n4"}},
       {"due:2024 NEAR foo NEAR bar", "NEAR(foo bar)", {"n2"}},
       {"alpha OR due:2024 NEAR created:2024", "alpha", {"n1"}},
-      {"bar OR due:2024 NEAR created:2024 OR alpha", "bar alpha", {}},
+      {"bar OR due:2024 NEAR created:2024 OR alpha", "bar AND alpha", {}},
       {"it's", "its", {}},
-      {"\"it's\"", "\"it''s\"", {"n5"}},
+      {"\"it's\"", "\"it's\"", {"n5"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
@@ -157,8 +169,8 @@ TEST_F(Fts5QueryGenerationTest, GivesNothingWithoutAWrittenTerm) {
 TEST_F(Fts5QueryGenerationTest, WritesEveryColumnWithoutKnownFieldsAndCanRunTwice) {
   const std::unique_ptr<SearchQueryBase> tree = Converted("foo:bar due:2024");
   Fts5SearchQueryGenerator generator(tree.get());
-  EXPECT_EQ(generator.GenerateQuery(), "foo:bar due:2024");
-  EXPECT_EQ(generator.GenerateQuery(), "foo:bar due:2024");
+  EXPECT_EQ(generator.GenerateQuery(), "foo:bar AND due:2024");
+  EXPECT_EQ(generator.GenerateQuery(), "foo:bar AND due:2024");
 }
 
 TEST_F(Fts5QueryGenerationTest, DefaultFieldGoesOnlyToTermsWithoutOne) {
@@ -170,7 +182,7 @@ TEST_F(Fts5QueryGenerationTest, DefaultFieldGoesOnlyToTermsWithoutOne) {
   Fts5SearchQueryGenerator generator(tree.get());
   generator.SetKnownFields(IndexColumns());
   EXPECT_EQ(generator.GenerateQuery(),
-            "{title tags template comment url filename filetype custom}:a title:b");
+            "{title tags template comment url filename filetype custom}:a AND title:b");
 }
 
 TEST_F(Fts5QueryGenerationTest, WritesLikeConditionsForTheFirstTerm) {

@@ -32,6 +32,22 @@ bool NeedsQuotes(const std::string& text) {
   return false;
 }
 
+constexpr unsigned char kSubstitute = 0x1A;
+constexpr unsigned char kFirstNonAscii = 0x80;
+
+bool IsFts5Bareword(const std::string& text) {
+  if (text.empty() || text == "AND" || text == "OR" || text == "NOT" || text == "NEAR")
+    return false;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool ok = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                    (byte >= '0' && byte <= '9') || byte == '_' || byte == kSubstitute ||
+                    byte >= kFirstNonAscii;
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PhraseImpl& PhraseImpl::operator=(const PhraseImpl& other) {
@@ -71,6 +87,25 @@ std::string FormatPhrase(const Phrase& phrase, WildcardSupport support) {
       break;
   }
   return text;
+}
+
+std::string FormatFts5Phrase(const Phrase& phrase) {
+  const std::string text = AsStdString(phrase.GetText());
+  std::string written;
+  if (IsFts5Bareword(text)) {
+    written = text;
+  } else {
+    written += kQuote;
+    for (const char c : text) {
+      if (c == kQuote) written += kQuote;
+      written += c;
+    }
+    written += kQuote;
+  }
+  const WildcardPosition position = phrase.GetWildcardPosition();
+  if (position == WildcardPosition::Trailing || position == WildcardPosition::Both)
+    written += kWildcard;
+  return written;
 }
 
 }  // namespace KestrinCore

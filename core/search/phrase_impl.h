@@ -41,4 +41,10 @@ PhraseImpl ParsePhrase(const std::string& text);
 // with punctuation, separators or one of + < = > | ~, then the markers the syntax accepts.
 std::string FormatPhrase(const Phrase& phrase, WildcardSupport support);
 
+// The phrase as an FTS5 string for a bound MATCH text: bare when it is an FTS5 bareword (ASCII
+// letters and digits, "_", U+001A and every byte from 0x80) and no keyword (AND, OR, NOT,
+// NEAR), otherwise in double quotes with inner ones doubled; "*" after it for a prefix. A
+// leading wildcard is dropped, as FTS5 has none.
+std::string FormatFts5Phrase(const Phrase& phrase);
+
 }  // namespace KestrinCore

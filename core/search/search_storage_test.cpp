@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,8 @@
 #include "schema/system_attributes.h"
 #include "search/note_result_factories.h"
 #include "search/search_fields.h"
+#include "search/search_query_tree.h"
+#include "search/search_texts.h"
 #include "sql/format_sql.h"
 #include "storage/poco_large_object.h"
 #include "storage/subsystem_registry.h"
@@ -149,17 +154,18 @@ class SearchStorageTest : public ::testing::Test {
 
 TEST_F(SearchStorageTest, IndexingANoteWritesItsColumnsOnceAndSkipsWhatTheOptionsSay) {
   const StringImpl title("Colour");
-  Attribute* colour = CreateAttribute(AttributeType::Text, AttributeEditable::Editable, &title,
-                                      nullptr);
+  Attribute* colour =
+      CreateAttribute(AttributeType::Text, AttributeEditable::Editable, &title, nullptr);
   manager->GetAttributeRepository()->Add(colour);
   Note* note = Add(kSection, "Café plan");
   note->SetComment(StringImpl("first draft"));
   SetTags(note, {"Projects/Work", "Home"});
-  SetContent(note, "<body><p>Ship it</p><p><img class=\"kx-todo kx-todo-checked\"/> done</p>"
-                   "<p><img class=\"kx-todo\"/> open</p></body>");
+  SetContent(note,
+             "<body><p>Ship it</p><p><img class=\"kx-todo kx-todo-checked\"/> done</p>"
+             "<p><img class=\"kx-todo\"/> open</p></body>");
   const std::string utf16 = std::string("\xFF\xFE", 2) + std::string("h\0i\0", 4);
-  Resource* link = CreateLinkResource(StringImpl("far"), StringImpl("txt"),
-                                      StringImpl("/tmp/far.txt"), 10);
+  Resource* link =
+      CreateLinkResource(StringImpl("far"), StringImpl("txt"), StringImpl("/tmp/far.txt"), 10);
   manager->GetResourceRepository()->Add(link);
   SetResources(note, SystemAttribute::Attachments,
                {AddResource("notes", "txt", utf16), AddResource("photo", "png", "\x89PNG"),
@@ -179,8 +185,7 @@ TEST_F(SearchStorageTest, IndexingANoteWritesItsColumnsOnceAndSkipsWhatTheOption
   EXPECT_EQ(Column(note, "text"), "Ship it\n[x] done\n[ ] open");
   // Text files as they are (UTF-16 made UTF-8), HTML cleaned, other types by the extractor;
   // a link gives no text but its name.
-  EXPECT_EQ(SortedLines(Column(note, "attachments")),
-            "Hello web\nhi\nscanned pdf\nscanned png");
+  EXPECT_EQ(SortedLines(Column(note, "attachments")), "Hello web\nhi\nscanned pdf\nscanned png");
   EXPECT_EQ(SortedLines(Column(note, "filename")),
             "far.txt\nnotes.txt\npage.HTML\nphoto.png\nscan.pdf");
   EXPECT_EQ(SortedLines(Column(note, "filetype")), "HTML\npdf\npng\ntxt\ntxt");
@@ -190,8 +195,9 @@ TEST_F(SearchStorageTest, IndexingANoteWritesItsColumnsOnceAndSkipsWhatTheOption
   Index(note);
   EXPECT_EQ(Changes(), before);
   // Words changed only: with the text skipped there is nothing to compare or write.
-  SetContent(note, "<body><p>Ship it later</p><p><img class=\"kx-todo kx-todo-checked\"/> done</p>"
-                   "<p><img class=\"kx-todo\"/> open</p></body>");
+  SetContent(note,
+             "<body><p>Ship it later</p><p><img class=\"kx-todo kx-todo-checked\"/> done</p>"
+             "<p><img class=\"kx-todo\"/> open</p></body>");
   CommitOrFail(*manager);
   const int64_t afterSave = Changes();
   Index(note, {.SkipAttachments = true, .SkipText = true});
@@ -211,8 +217,9 @@ TEST_F(SearchStorageTest, RebuildingIndexesEveryNoteButTheTemplates) {
                              UuidToStdString(GetTemplatesSectionId())));
   ASSERT_EQ(QueryInteger(session, "SELECT count(*) FROM search_note_data"), 1);
   manager->GetIndexService()->RebuildIndex();
-  EXPECT_EQ(QueryText(session, "SELECT group_concat(title, ',') FROM (SELECT title FROM "
-                               "search_note_data ORDER BY title)"),
+  EXPECT_EQ(QueryText(session,
+                      "SELECT group_concat(title, ',') FROM (SELECT title FROM "
+                      "search_note_data ORDER BY title)"),
             "one,two");
   EXPECT_GT(QueryInteger(session, "SELECT count(*) FROM note"), 2);
 
@@ -227,8 +234,9 @@ TEST_F(SearchStorageTest, RebuildingIndexesEveryNoteButTheTemplates) {
 
 TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
   Note* first = Add(kSection, "Alpha");
-  SetContent(first, "<body><p>The alpha release ships on Monday with every fix that the "
-                    "team finished during the long winter</p></body>");
+  SetContent(first,
+             "<body><p>The alpha release ships on Monday with every fix that the "
+             "team finished during the long winter</p></body>");
   const DestroyingPtr<Value> icon(CreateNumberValue(7));
   first->GetAttributeValueMap().SetSystemValue(*icon, SystemAttribute::Icon);
   Note* second = Add(kSection, "Alpha two");
@@ -248,7 +256,8 @@ TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
   EXPECT_STREQ(item->GetTitle().c_str(), "Alpha");
   EXPECT_EQ(item->GetIcon(), 7);
   EXPECT_EQ(item->GetUpdated(), first->GetUpdated());
-  EXPECT_STREQ(item->GetExcerpt().c_str(), "The alpha release ships on Monday with every fix that...");
+  EXPECT_STREQ(item->GetExcerpt().c_str(),
+               "The alpha release ships on Monday with every fix that...");
   EXPECT_FALSE(items->MoveNext());
 
   EXPECT_EQ(Search("alpha", kSection), (std::vector<std::string>{"Alpha", "Alpha two"}));
@@ -317,6 +326,117 @@ TEST_F(SearchStorageTest, FilterSessionsAndNoteListsComeFromTheRepositories) {
   }
   EXPECT_EQ(std::count(everywhere.begin(), everywhere.end(), UuidToStdString(a->GetId())), 1);
   EXPECT_GE(everywhere.size(), 3u);
+}
+
+// The words of a text as the index splits them: runs of ASCII letters and digits, lower-cased.
+std::vector<std::string> WordsOf(const std::string& text) {
+  std::vector<std::string> words(1);
+  for (char c : text) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      words.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else if (!words.back().empty()) {
+      words.emplace_back();
+    }
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
+// Whether the words hold the phrase's words in a row, the last one as a prefix for a prefix
+// phrase.
+bool HoldsPhrase(const std::vector<std::string>& words, const PhraseImpl& phrase) {
+  const std::vector<std::string> wanted = WordsOf(phrase.Text());
+  if (wanted.empty()) return false;
+  const bool prefix = phrase.GetWildcardPosition() == WildcardPosition::Trailing ||
+                      phrase.GetWildcardPosition() == WildcardPosition::Both;
+  for (size_t start = 0; start + wanted.size() <= words.size(); ++start) {
+    bool all = true;
+    for (size_t i = 0; all && i < wanted.size(); ++i) {
+      const std::string& word = words[start + i];
+      all = prefix && i + 1 == wanted.size() ? word.rfind(wanted[i], 0) == 0 : word == wanted[i];
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+// The tree's meaning for a note whose only searchable words are the given ones.
+bool Evaluate(const SearchQueryNode& node, const std::vector<std::string>& words) {
+  if (const auto* term = dynamic_cast<const SearchTerm*>(&node)) {
+    if (term->GetField() == AlwaysTrueColumn) return term->GetPhrase().Text() == AlwaysTrueToken;
+    return HoldsPhrase(words, term->GetPhrase());
+  }
+  if (const auto* unary = dynamic_cast<const UnarySearchQuery*>(&node))
+    return !Evaluate(unary->Operand(), words);
+  if (const auto* group = dynamic_cast<const SearchNearGroup*>(&node)) {
+    // The notes are shorter than NEAR's reach, so near is together.
+    for (const auto& each : group->Terms())
+      if (!Evaluate(*each, words)) return false;
+    return true;
+  }
+  const auto& query = dynamic_cast<const SearchQuery&>(node);
+  const bool any = query.GetOperator() == SearchQueryOperator::Or;
+  for (const auto& child : query.Children()) {
+    if (Evaluate(*child, words) == any) return any;
+  }
+  return !any;
+}
+
+TEST_F(SearchStorageTest, SearchItemsAnswerWhatTheQueryTreeMeans) {
+  const std::vector<std::string> vocabulary = {"plain", "semi", "dollar", "kernel", "python",
+                                               "music", "or",   "not",    "near"};
+  std::mt19937 random(20261216);
+  const auto pick = [&](size_t count) {
+    return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+  };
+  std::map<std::string, std::vector<std::string>> notes;
+  for (int n = 1; n <= 12; ++n) {
+    std::string text;
+    for (size_t words = 1 + pick(5); words > 0; --words)
+      text += (text.empty() ? "" : " ") + vocabulary[pick(vocabulary.size())];
+    const std::string title = "n" + std::to_string(n);
+    Note* note = Add(kSection, title);
+    SetContent(note, "<body><p>" + text + "</p></body>");
+    notes[title] = WordsOf(text);
+  }
+  CommitOrFail(*manager);
+  manager->GetIndexService()->RebuildIndex();
+
+  const std::vector<std::string> operators = {"OR", "AND", "NOT", "NEAR", "OR"};
+  const std::vector<std::string> quoted = {"\"OR\"",     "\"NOT\"",         "\"NEAR\"",
+                                           "\"^plain\"", "\"semi dollar\"", "\"music\""};
+  for (int round = 0; round < 300; ++round) {
+    std::string query;
+    for (size_t tokens = 1 + pick(7); tokens > 0; --tokens) {
+      std::string token;
+      switch (pick(6)) {
+        case 0:
+          token = operators[pick(operators.size())];
+          break;
+        case 1:
+          token = "-" + vocabulary[pick(vocabulary.size())];
+          break;
+        case 2:
+          token = quoted[pick(quoted.size())];
+          break;
+        case 3:
+          token = vocabulary[pick(vocabulary.size())].substr(0, 3) + "*";
+          break;
+        default:
+          token = vocabulary[pick(vocabulary.size())];
+      }
+      query += (query.empty() ? "" : " ") + token;
+    }
+    SCOPED_TRACE(query);
+    const std::unique_ptr<SearchQueryBase> tree = ParseForSearch(query);
+    ASSERT_NE(tree, nullptr);
+    std::vector<std::string> expected;
+    for (const auto& [title, words] : notes)
+      if (Evaluate(*tree, words)) expected.push_back(title);
+    std::vector<std::string> found = Search(query, kSection);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected) << tree->ToString();
+  }
 }
 
 }  // namespace
