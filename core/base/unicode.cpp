@@ -66,27 +66,34 @@ void FoldInto(std::string_view s, std::string& out) {
 }  // namespace
 
 char32_t NextCodePoint(std::string_view s, size_t& i) {
-  const unsigned char lead = static_cast<unsigned char>(s[i]);
+  constexpr char32_t kUndecodable = U'?';
+  const unsigned char lead = static_cast<unsigned char>(s[i++]);
+  if (lead < 0x80) return lead;
   size_t extra = 0;
   char32_t c = 0;
-  if (lead < 0x80) {
-    c = lead;
-  } else if (lead < 0xC0) {
-    c = lead & 0x3F;  // a stray continuation byte stands for itself
-  } else if (lead < 0xE0) {
+  char32_t smallest = 0;
+  if (lead >= 0xC2 && lead < 0xE0) {
     c = lead & 0x1F;
     extra = 1;
-  } else if (lead < 0xF0) {
+    smallest = 0x80;
+  } else if (lead >= 0xE0 && lead < 0xF0) {
     c = lead & 0x0F;
     extra = 2;
-  } else {
+    smallest = 0x800;
+  } else if (lead >= 0xF0 && lead < 0xF5) {
     c = lead & 0x07;
     extra = 3;
+    smallest = 0x10000;
+  } else {
+    return kUndecodable;  // a stray continuation byte, an overlong lead or no lead at all
   }
-  ++i;
-  for (size_t k = 0; k < extra && i < s.size(); ++k, ++i) {
-    c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  size_t at = i;
+  for (size_t k = 0; k < extra; ++k, ++at) {
+    if (at >= s.size() || (static_cast<unsigned char>(s[at]) & 0xC0) != 0x80) return kUndecodable;
+    c = (c << 6) | (static_cast<unsigned char>(s[at]) & 0x3F);
   }
+  if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kUndecodable;
+  i = at;
   return c;
 }
 

@@ -30,9 +30,10 @@ std::string Unaccent(std::string_view s);
 // Empty, or only ASCII space, tab, LF, VT, FF and CR up to the first NUL byte.
 bool IsEmptyOrWhiteSpace(std::string_view s);
 
-// The library's plain UTF-8 decoding, without validation: a lead byte below 0x80 is one byte,
-// 0xC0-0xDF starts two, 0xE0-0xEF three, 0xF0 and above four; continuation bytes give their
-// low six bits. A sequence cut short by the end of the text takes what is there.
+// The library's UTF-8 decoding: every byte that does not start a well-formed sequence (a stray
+// continuation byte, a sequence cut short or broken off, an overlong form, a surrogate, a value
+// beyond U+10FFFF) decodes on its own as "?", so no bad input becomes U+0000 or an ASCII
+// character it is not.
 std::vector<char32_t> DecodeUtf8Plain(std::string_view s);
 // The code point that starts at byte i (i < s.size()) in that decoding; moves i past it.
 char32_t NextCodePoint(std::string_view s, size_t& i);

@@ -252,6 +252,31 @@ TEST_F(UnicodeSqliteTest, CaseInsensitiveIndexStaysIntactUnderRandomChanges) {
             Scalar("SELECT COUNT(*) FROM note NOT INDEXED WHERE title = 'apple'"));
 }
 
+TEST(UnicodeTextTest, UndecodableBytesBecomeQuestionMarks) {
+  struct Case {
+    std::string text;
+    std::string lower;
+  };
+  const Case cases[] = {
+      {"a\x80"
+       "b",
+       "a?b"},                            // a stray continuation byte
+      {"\xC3", "?"},                      // cut short by the end
+      {"\xC3(", "?("},                    // broken off: the next byte stands for itself
+      {"\xC0\xAF", "??"},                 // an overlong "/"
+      {"\xED\xA0\x80", "???"},            // a surrogate
+      {"\xF8\x88\x80\x80\x80", "?????"},  // no lead byte at all
+      {"\xC3\x84\xE2\x82\xAC", "\xC3\xA4\xE2\x82\xAC"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToLowerCase(c.text), c.lower) << c.text;
+    EXPECT_EQ(Unaccent(c.text).find('\0'), std::string::npos) << c.text;
+  }
+  EXPECT_EQ(Unaccent("\xC3\x84"
+                     "\x80"),
+            "A?");
+}
+
 TEST(UnicodeExtensionTest, VerboseRegistrationWritesItsVersionLines) {
   testing::internal::CaptureStderr();
   RegisterUnicodeExtension(1);

@@ -113,10 +113,11 @@ std::string NoteContentCriterionQueryBuilder::GetWhereClause() const {
     case Condition::Contains:
       match = Fts5TextPhrase(text);
       break;
-    case Condition::DoesNotContain: {
-      match = ToFakeNegativeOnlyText("NOT " + Fts5TextPhrase(text));
+    case Condition::DoesNotContain:
+      // Negative by construction: the always-true term always goes in front, whatever the text
+      // (an empty one or one of quotes would not read as a negative-only search text).
+      match = FindAllText() + " NOT " + Fts5TextPhrase(text);
       break;
-    }
     case Condition::IsEmpty:
       return alias() + ".resource_id_value IS NULL";
     case Condition::IsNotEmpty:

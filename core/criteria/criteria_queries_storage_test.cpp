@@ -14,9 +14,12 @@
 #include "api/outline.h"
 #include "api/perspective.h"
 #include "api/perspective_repository.h"
+#include "api/values.h"
 #include "base/poco_uuid.h"
+#include "base/release_policy.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
+#include "base/vector_list.h"
 #include "entity_manager/test_support_notebooks.h"
 #include "schema/system_attributes.h"
 
@@ -134,6 +137,26 @@ TEST_F(CriteriaQueriesStorageTest, TypedPlaceholdersInAPerspectiveStayText) {
   perspective->GetCriteria().Add(*DestroyingPtr<Criterion>(
       CreateTextCriterion(SystemAttributeIdAt(SA::Title), Condition::Matches, "{tag}")));
   EXPECT_EQ(Listed(*perspective), std::vector<std::string>{"{tag}"});
+}
+
+TEST_F(CriteriaQueriesStorageTest, UndecodableBytesInTextSetsStayInTheirValue) {
+  Add("a");
+  Commit();
+  NoteRepository& notes = *manager->GetNoteRepository();
+  const uint32_t all = notes.CountNotesMatching(*DestroyingPtr<CriteriaList>(CreateCriteriaList()));
+  PocoUuid choices;
+  for (const Uuid* attribute :
+       {&SystemAttributeIdAt(SA::Tags), static_cast<const Uuid*>(&choices)}) {
+    for (Condition condition : {Condition::HasAnyOf, Condition::HasNoneOf}) {
+      VectorList<String*, DestroyReleasePolicy> texts;
+      texts.Add(new StringImpl("x\x80') OR 1=1 OR ('"));
+      const DestroyingPtr<Value> value(CreateTextCollectionValue(texts));
+      const DestroyingPtr<Criterion> criterion(CreateCriterion(attribute, condition, value.get()));
+      const DestroyingPtr<CriteriaList> list(CreateCriteriaList());
+      list->Add(*criterion);
+      EXPECT_EQ(notes.CountNotesMatching(*list), condition == Condition::HasAnyOf ? 0u : all);
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The exported search-text functions. Each parses with its own parser and tree and runs through
 // the boundary guard.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,11 @@ std::string FieldQuery(const Enumerable<String*>& terms, int32_t count, const st
   std::string buffer;
   const DestroyingPtr<Enumerator<String*>> it(terms.GetEnumerator());
   while (it->MoveNext()) {
-    buffer += FormatPhrase(PhraseImpl(Text(it->GetCurrent()), position), WildcardSupport::Full);
+    // The search language cannot hold a double quote inside a phrase; the index splits words
+    // at it anyway, so a blank stands in its place.
+    std::string text = Text(it->GetCurrent());
+    std::replace(text.begin(), text.end(), '"', ' ');
+    buffer += FormatPhrase(PhraseImpl(text, position), WildcardSupport::Full);
     buffer += ' ';
   }
   if (!buffer.empty() && buffer.back() == ' ') buffer.pop_back();
@@ -83,9 +88,8 @@ String* CreateFindNothingQuery() {
 
 String* CreateQueryForTermsWithFieldSpecifier(const DestroyableList<String*>& terms,
                                               const String& field, WildcardPosition position) {
-  return Guard("CreateQueryForTermsWithFieldSpecifier", nullptr, [&]() -> String* {
-    return new StringImpl(FieldQueryText(terms, field, position));
-  });
+  return Guard("CreateQueryForTermsWithFieldSpecifier", nullptr,
+               [&]() -> String* { return new StringImpl(FieldQueryText(terms, field, position)); });
 }
 
 String* CreateQueryForTermWithFieldSpecifier(const String& term, const String& field,

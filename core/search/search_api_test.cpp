@@ -95,6 +95,24 @@ TEST(SearchApiTest, BuildsQueriesForTermsWithAField) {
   EXPECT_TRUE(IsValidSearchQuery(several));
 }
 
+TEST(SearchApiTest, FieldQueriesOfTermsWithQuotesParseWhenFedBack) {
+  using P = WildcardPosition;
+  struct Case {
+    std::vector<std::string> terms;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{"say \"hi\""}, "title:\"say  hi \""},
+      {{"\""}, "title:\" \""},
+      {{"a\"b", "c"}, "title:(\"a b\" c)"},
+  };
+  for (const Case& c : cases) {
+    const std::string query = FieldQuery(c.terms, "title", P::None);
+    EXPECT_EQ(query, c.expected);
+    EXPECT_TRUE(Valid(query)) << query;
+  }
+}
+
 std::vector<std::string> PositivePhrases(const char* query) {
   const StringImpl text(query);
   const DestroyingPtr<DestroyableList<Phrase*>> phrases(ExtractPositivePhrasesForContent(text));

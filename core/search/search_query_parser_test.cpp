@@ -5,6 +5,8 @@
 #include <random>
 #include <string>
 
+#include "base/exceptions.h"
+
 namespace KestrinCore {
 namespace {
 
@@ -109,16 +111,23 @@ TEST(SearchQueryParserTest, StartsOverWhenTheStackIsFull) {
 
 // Each word adds a level to the tree; a pasted page of text must still parse, be written, be
 // walked and go away.
+// A search text holds few words, but the trees the grammar's actions build are walked, written
+// and destroyed without recursing whatever their depth.
 TEST(SearchQueryParserTest, HandlesTreesDeeperThanTheStackWouldHold) {
   constexpr int kWords = 300000;
-  std::unique_ptr<SearchQueryBase> tree = ParseSearchQuery(Repeated("a ", kWords));
-  ASSERT_TRUE(tree);
+  std::unique_ptr<SearchQueryBase> tree(QueryFromTerm(new SearchTerm("", "a")));
+  for (int i = 1; i < kWords; ++i)
+    tree.reset(CombineImplicitAndQueries(tree.release(), QueryFromTerm(new SearchTerm("", "a"))));
   const std::string text = tree->ToString();
   EXPECT_EQ(text.size(), kWords * std::string("[a] AND ").size() - std::string(" AND ").size() +
                              (kWords - 1) * std::string("[]").size());
   EXPECT_EQ(text.substr(text.size() - 13), "[a]] AND [a]]");
-  EXPECT_EQ(TreeText(Repeated("a OR ", kWords / 2) + "a").substr(0, 6), "[[[[[[");
   tree.reset();
+
+  EXPECT_THROW(ParseSearchQuery(Repeated("a ", static_cast<int>(kMaxSearchWords) + 1)),
+               InvalidArgumentException);
+  EXPECT_EQ(TreeText(Repeated("a OR ", static_cast<int>(kMaxSearchWords) / 2) + "a").substr(0, 6),
+            "[[[[[[");
 }
 
 // Random bytes, biased towards the characters that steer the tokenizer and the grammar, never

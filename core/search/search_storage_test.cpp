@@ -14,6 +14,7 @@
 #include "api/attribute_repository.h"
 #include "api/attribute_value_map.h"
 #include "api/attributes.h"
+#include "api/criteria.h"
 #include "api/filter_session.h"
 #include "api/index_service.h"
 #include "api/note.h"
@@ -23,6 +24,7 @@
 #include "api/perspective.h"
 #include "api/resource.h"
 #include "api/resource_repository.h"
+#include "api/search.h"
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/tag.h"
@@ -38,6 +40,7 @@
 #include "schema/system_attributes.h"
 #include "search/note_result_factories.h"
 #include "search/search_fields.h"
+#include "search/search_query_parser.h"
 #include "search/search_query_tree.h"
 #include "search/search_texts.h"
 #include "sql/format_sql.h"
@@ -436,6 +439,51 @@ TEST_F(SearchStorageTest, SearchItemsAnswerWhatTheQueryTreeMeans) {
     std::vector<std::string> found = Search(query, kSection);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, expected) << tree->ToString();
+  }
+}
+
+TEST_F(SearchStorageTest, NoteContentWithoutATextOrWithQuotesMakesValidQueries) {
+  Note* quoted = Add(kSection, "quoted");
+  SetContent(quoted, "<body><p>say \"hi\" there</p></body>");
+  Note* plain = Add(kSection, "plain");
+  SetContent(plain, "<body><p>nothing said</p></body>");
+  CommitOrFail(*manager);
+  manager->GetIndexService()->RebuildIndex();
+  NoteRepository& notes = *manager->GetNoteRepository();
+  const Uuid& content = SystemAttributeIdAt(SystemAttribute::NoteContent);
+  const auto count = [&](Condition condition, const char* text) {
+    const DestroyingPtr<CriteriaList> list(CreateCriteriaList());
+    list->Add(*DestroyingPtr<Criterion>(CreateTextCriterion(content, condition, text)));
+    return notes.CountNotesMatching(*list);
+  };
+  // Only the two notes are indexed; the rest of the notebook has no text row to take from.
+  struct Case {
+    Condition condition;
+    const char* text;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {Condition::Contains, "\"hi\"", 1},   {Condition::DoesNotContain, "\"hi\"", 1},
+      {Condition::DoesNotContain, "\"", 2}, {Condition::DoesNotContain, "", 2},
+      {Condition::Contains, "", 0},         {Condition::DoesNotContain, "said", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(count(c.condition, c.text), c.expected) << c.text;
+}
+
+TEST_F(SearchStorageTest, ASearchBeyondItsWordLimitSaysSo) {
+  Note* note = Add(kSection, "Alpha");
+  CommitOrFail(*manager);
+  Index(note);
+  std::string atLimit = "alpha";
+  for (size_t i = 1; i < kMaxSearchWords; ++i) atLimit += " OR w" + std::to_string(i);
+  EXPECT_EQ(Search(atLimit, kSection), std::vector<std::string>{"Alpha"});
+  EXPECT_TRUE(IsValidSearchQuery(StringImpl(atLimit)));
+
+  std::string page;
+  for (int i = 0; i < 100000; ++i) page += "word ";
+  for (const std::string& text : {atLimit + " w", "\"" + page + "\"", page}) {
+    EXPECT_ANY_THROW(Search(text, kSection));
+    EXPECT_FALSE(IsValidSearchQuery(StringImpl(text)));
   }
 }
 
