@@ -7,10 +7,10 @@
 
 #include "api/system_attributes.h"
 #include "api/text_utilities.h"
+#include "base/text_utilities.h"
+#include "value_types/character_formatting_json.h"
 #include "value_types/json_forms.h"
 #include "values/value_impl.h"
-#include "value_types/character_formatting_json.h"
-#include "base/text_utilities.h"
 
 namespace KestrinCore {
 
@@ -20,9 +20,13 @@ namespace {
 
 constexpr char kSerializedTextSeparator[] = "\n";
 
+// A value of another kind (a criterion from elsewhere may pair any value with any attribute)
+// raises instead of being read as the wrong type.
 template <class T>
 const T& As(const Value& value) {
-  return static_cast<const T&>(value);
+  const auto* typed = dynamic_cast<const T*>(&value);
+  if (typed == nullptr) throw Poco::BadCastException("a value of another kind");
+  return *typed;
 }
 
 Uuid* ParseUuid(const std::string& text) { return new PocoUuid(text); }
