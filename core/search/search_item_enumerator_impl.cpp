@@ -1,8 +1,6 @@
 #include "search/search_item_enumerator_impl.h"
 
-#include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
-#include <Poco/Data/Statement.h>
 
 #include "api/section_group.h"
 #include "base/boundary_guard.h"
@@ -11,6 +9,7 @@
 #include "search/fts5_query_generation.h"
 #include "search/search_clauses.h"
 #include "sql/format_sql.h"
+#include "storage/prepared_statement.h"
 
 namespace KestrinCore {
 namespace {
@@ -31,6 +30,9 @@ constexpr char kSearchStatement[] =
     "AND uav.attribute_id = '%[4]s'\n"
     "WHERE %[0]s %[6]s %[1]s\n"
     "%[7]s\n";
+
+// The columns of kSearchStatement.
+enum Column { kId, kSectionId, kTitle, kIcon, kUpdated, kExcerpt };
 
 std::string IdText(int32_t systemIndex) {
   return UuidToStdString(SystemAttributeIdAt(systemIndex));
@@ -64,7 +66,7 @@ SearchItemEnumeratorImpl::~SearchItemEnumeratorImpl() = default;
 bool SearchItemEnumeratorImpl::MoveNext() {
   return Guard("SearchItemEnumerator MoveNext", false, [&]() -> bool {
     if (!rows_) return RunSearch();
-    if (more_) more_ = rows_->moveNext();
+    if (more_) more_ = rows_->Step();
     return more_ && ReadRow();
   });
 }
@@ -84,32 +86,25 @@ bool SearchItemEnumeratorImpl::RunSearch() {
       limit_.IsNull() || limit_.GetValue() < 0
           ? std::string()
           : FormatSql("LIMIT %z", static_cast<std::size_t>(limit_.GetValue()));
-  Poco::Data::Statement statement(session_);
-  statement << FormatSql(kSearchStatement, clauses.Match, scopeClause,
-                         IdText(SystemAttribute::Title), IdText(SystemAttribute::Icon),
-                         IdText(SystemAttribute::Updated), clauses.Joins, clauses.Conditions,
-                         limitClause);
+  // Kept only once it ran: a search that failed is tried again by the next MoveNext.
+  auto rows = std::make_unique<PreparedStatement>(
+      session_, FormatSql(kSearchStatement, clauses.Match, scopeClause,
+                          IdText(SystemAttribute::Title), IdText(SystemAttribute::Icon),
+                          IdText(SystemAttribute::Updated), clauses.Joins, clauses.Conditions,
+                          limitClause));
   matchText_ = clauses.MatchText;
-  if (!clauses.Match.empty()) statement, Poco::Data::Keywords::useRef(matchText_);
-  statement.execute();
-  rows_ = std::make_unique<Poco::Data::RecordSet>(statement);
-  more_ = rows_->moveFirst();
+  if (!clauses.Match.empty()) rows->Bind(1, matchText_);
+  more_ = rows->Step();
+  rows_ = std::move(rows);
   return more_ && ReadRow();
 }
 
 bool SearchItemEnumeratorImpl::ReadRow() {
-  Poco::Data::RecordSet& row = *rows_;
-  const Poco::Dynamic::Var title = row["title"];
-  const Poco::Dynamic::Var icon = row["icon"];
-  const Poco::Dynamic::Var updated = row["updated"];
-  const Poco::Dynamic::Var excerpt = row["excerpt"];
+  const PreparedStatement& row = *rows_;
   if (!current_) current_ = std::make_unique<SearchItemImpl>();
-  current_->Set(PocoUuid(row["id"].convert<std::string>()),
-                title.isEmpty() ? std::string() : title.convert<std::string>(),
-                icon.isEmpty() ? 0 : icon.convert<int32_t>(),
-                updated.isEmpty() ? 0 : updated.convert<int64_t>(),
-                PocoUuid(row["section_id"].convert<std::string>()),
-                excerpt.isEmpty() ? std::string() : excerpt.convert<std::string>());
+  current_->Set(PocoUuid(row.Text(kId)), row.Text(kTitle),
+                static_cast<int32_t>(row.Integer(kIcon)), row.Integer(kUpdated),
+                PocoUuid(row.Text(kSectionId)), row.Text(kExcerpt));
   return true;
 }
 

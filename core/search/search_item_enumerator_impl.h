@@ -1,7 +1,10 @@
 // Search results: one item per hit of a search-language query over the full-text index, with
 // the note's title, icon, update time, section and a short excerpt of its text. The statement
-// is built and run at the first MoveNext; MoveNext never raises: an error (a malformed
-// expression, a lost connection) is logged and answers "no more hits".
+// is built at the first MoveNext and steps one hit per MoveNext, so that a caller who reads the
+// first rows of many hits pays for those rows (and their excerpts) alone; until the last hit or
+// the enumerator's end the statement keeps its read of the notebook open. MoveNext never
+// raises: an error (a malformed expression, a lost connection) is logged and answers "no more
+// hits".
 #pragma once
 
 #include <memory>
@@ -15,11 +18,12 @@
 #include "search/search_query_tree.h"
 
 namespace Poco::Data {
-class RecordSet;
 class Session;
 }  // namespace Poco::Data
 
 namespace KestrinCore {
+
+class PreparedStatement;
 
 class SearchItemImpl : public SearchItem {
  public:
@@ -65,7 +69,7 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
   PocoUuid scope_;
   Nullable<int32_t> limit_;
   std::string matchText_;
-  std::unique_ptr<Poco::Data::RecordSet> rows_;
+  std::unique_ptr<PreparedStatement> rows_;
   bool more_ = false;
   std::unique_ptr<SearchItemImpl> current_;
 };
