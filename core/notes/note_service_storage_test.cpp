@@ -24,6 +24,7 @@
 #include "api/notebook.h"
 #include "api/object_deleter.h"
 #include "api/outline.h"
+#include "api/outline_builder.h"
 #include "api/resource.h"
 #include "api/resource_repository.h"
 #include "api/section.h"
@@ -489,6 +490,48 @@ TEST_F(NoteServiceStorageTest, LocksKeepOtherUsersOutUntilTheyLapse) {
   EXPECT_EQ(service->UnlockNoteByUser(note->GetId(), bob), ErrorCode::Success);
   DestroyingPtr<Fallible<User>> none(service->GetNoteLockUser(note->GetId()));
   EXPECT_EQ(none->GetErrorCode(), ErrorCode::NoUser);
+}
+
+// As an importer stores them: a thousand notes with content in one transaction, each written
+// through the note service, all there with their content after the notebook opens again.
+TEST(NoteServiceBulkStorageTest, AThousandNotesWithContentInOneTransactionAllReadBack) {
+  constexpr int kNotes = 1000;
+  const auto contentOf = [](int n) {
+    std::string text = "<p>";
+    for (int word = 0; word < 40; ++word) text += "word" + std::to_string((n + word) % 97) + " ";
+    return text + "</p>";
+  };
+  for (const std::string password : {"", "bulk password"}) {
+    Testing::TemporaryFolder folder;
+    const std::string file = folder.File("bulk.knb");
+    std::vector<PocoUuid> ids;
+    {
+      DestroyingPtr<EntityManager> manager = Testing::OpenNotebook(file, password);
+      ASSERT_TRUE(manager);
+      Testing::InsertSectionRows(SessionOf(*manager), kSectionId);
+      DestroyingPtr<OutlineBuilder> builder(
+          CreateOutlineBuilder(manager->GetOutline(PocoUuid(kSectionId))));
+      manager->BeginTransaction();
+      for (int n = 0; n < kNotes; ++n) {
+        Note* note = builder->AddTopLevelNote();
+        note->SetTitle(StringImpl("Note " + std::to_string(n)));
+        manager->GetNoteService()->SetAttributeText(
+            note, StringImpl(contentOf(n)), SystemId(SystemAttribute::NoteContent));
+        ids.emplace_back(note->GetId());
+      }
+      ASSERT_EQ(manager->Commit(), ErrorCode::Success)
+          << password << ": " << manager->GetLastErrorText().c_str();
+    }
+    DestroyingPtr<EntityManager> reopened = Testing::OpenNotebook(file, password);
+    ASSERT_TRUE(reopened);
+    for (int n = 0; n < kNotes; ++n) {
+      const Note* note = reopened->GetNoteRepository()->Find(ids[n]);
+      ASSERT_NE(note, nullptr) << password << ": note " << n;
+      DestroyingPtr<String> text(reopened->GetNoteService()->GetAttributeText(
+          note, SystemId(SystemAttribute::NoteContent)));
+      EXPECT_EQ(text->c_str(), contentOf(n)) << password << ": note " << n;
+    }
+  }
 }
 
 }  // namespace
