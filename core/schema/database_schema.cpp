@@ -50,6 +50,7 @@ void DatabaseSchema::PrepareSession() {
   ConfigureSession(session_);
   // A file that the opening will refuse must be left exactly as it was.
   const FileFormatVersion version = ReadVersion();
+  SetPageCacheSize(session_);
   if (IsLegacy(version) || IsFuture(version)) return;
   if (version == FileFormatVersion()) {
     // Version 0 is a new file only when it holds nothing at all: anything else is another

@@ -234,6 +234,11 @@ void SetSessionEncryption(Poco::Data::Session& session, const std::string& passw
   }
 }
 
+void SetPageCacheSize(Poco::Data::Session& session, int kib) {
+  // A negative cache_size counts KiB rather than pages.
+  Execute(session, Poco::format("PRAGMA cache_size = %d;", -kib));
+}
+
 void ConfigureSession(Poco::Data::Session& session) {
   Execute(session,
           Poco::format("PRAGMA page_size = %d;", kNotebookPageSize) + "PRAGMA foreign_keys = ON;");

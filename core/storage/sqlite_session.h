@@ -56,8 +56,16 @@ void ReopenSqliteSession(Poco::Data::Session& session, const std::string& fileNa
 // open the file (or the file is no database), InvalidDatabaseException when the key is right
 // but the file's hot journal is damaged (the journal stays for the user).
 void SetSessionEncryption(Poco::Data::Session& session, const std::string& password);
+// The page cache a notebook session keeps, in KiB. SQLite's own 2 MiB holds the indexes of a
+// few thousand notes only: past that every insert and lookup rereads (and, encrypted, decrypts)
+// pages. Pages are taken as they are read, so a small notebook never fills it.
+inline constexpr int kDefaultPageCacheKiB = 64 * 1024;
+
 // Page size 8192 and foreign keys in one statement, then a 5-second busy time-out.
 void ConfigureSession(Poco::Data::Session& session);
+// The pragma reads the schema: it raises for a file that is no database, so it comes after the
+// consistency check.
+void SetPageCacheSize(Poco::Data::Session& session, int kib = kDefaultPageCacheKiB);
 // InvalidDatabaseException when the file is not a readable database; an empty file passes.
 void CheckSqliteDatabaseConsistency(Poco::Data::Session& session);
 // Re-encrypts the keyed session's file under the new password (crash-safe).
