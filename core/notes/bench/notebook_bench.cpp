@@ -1,8 +1,11 @@
-// A notebook of 100,000 notes in 20 sections, trees up to 8 deep and a few values per note,
-// built through the library as the program builds it (outline builder, one commit), next to
-// raw SQLite inserting rows of the same shape; then opening it, plain and encrypted, up to the
-// first section's outline, each in a fresh process so that its peak memory is its own. A first
-// argument sets another number of notes.
+// Notebooks of 10,000 and 100,000 notes in 20 sections, trees up to 8 deep and a few values per
+// note, built through the library as the program builds it (outline builder, one commit), next
+// to raw SQLite inserting rows of the same shape through statements compiled once, with the
+// same schema and pragmas; then the same notes with 40 words of content through the note
+// service, the index rebuilt over them, five searches and a filter session each against the
+// raw MATCH they generate, and the opening, plain and encrypted, up to the first section's
+// outline, each in a fresh process so that its peak memory is its own. Every figure is also
+// given as a ratio. Arguments set other numbers of notes.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,10 +38,22 @@
 #include "api/section_service.h"
 #include "api/tree_item.h"
 #include "api/values.h"
+#include "api/digests.h"
+#include "api/index_service.h"
+#include "api/note_list_items.h"
+#include "api/note_service.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
+#include "schema/built_in_tables.h"
 #include "schema/system_attributes.h"
+#include "search/filter_session_impl.h"
+#include "search/fts5_query_generation.h"
+#include "search/search_clauses.h"
+#include "search/search_query_parser.h"
+#include "storage/poco_large_object.h"
+#include "storage/prepared_statement.h"
+#include "storage/sqlite_session.h"
 
 using namespace KestrinCore;
 
@@ -46,9 +61,47 @@ namespace {
 
 constexpr int kSections = 20;
 constexpr int kMaxDepth = 8;
-// 5,000 notes a section unless the first argument asks for another total.
-int kNotesPerSection = 5000;
+constexpr int kContentWords = 40;
+constexpr int kRuns = 5;
+// Rows read of a search with many hits, as a result list shows its first page.
+constexpr int kFirstRows = 100;
+// Notes a section; set for each size measured.
+int kNotesPerSection = 500;
 const char* const kPassword = "bench password";
+const char* const kVocabulary[] = {
+    "alpha",   "beta",    "gamma",  "delta",  "report", "project", "plan",    "roadmap",
+    "draft",   "meeting", "notes",  "budget", "design", "review",  "release", "customer",
+    "invoice", "travel",  "recipe", "garden", "music",  "family",  "weekend", "holiday",
+    "server",  "backup",  "kernel", "python", "letter", "summary", "minutes", "idea"};
+// Every tenth note holds it: 10,000 hits in 100,000 notes.
+const char* const kTenthWord = "quarterly";
+const char* const kQueries[] = {
+    "alpha",
+    "title:note* -draft",
+    "\"project plan\" OR roadmap",
+    "quarterly budget",
+    "meeting review release NOT holiday",
+};
+
+int TotalNotes() { return kSections * kNotesPerSection; }
+
+// The markup of a note's 40 words.
+std::string ContentOf(int n) {
+  uint64_t state = static_cast<uint64_t>(n) * 2654435761ULL + 1;
+  std::string text = "<p>";
+  if (n % 10 == 0) text += std::string(kTenthWord) + ' ';
+  for (int word = 0; word < kContentWords; ++word) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    text += kVocabulary[(state >> 33) % std::size(kVocabulary)];
+    text += ' ';
+  }
+  return text + "</p>";
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
 
 double MillisecondsOf(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
@@ -104,92 +157,193 @@ void GiveValues(Note& note, int n) {
                                              SystemAttribute::LegacyId);
 }
 
-bool BuildThroughLibrary(const std::string& file, const std::string& password, double& ms) {
+// The walk down and up the trees that both builds follow: the depth of each next note.
+template <class AddNote>
+void WalkTrees(int sectionCount, AddNote add) {
+  for (int s = 0, n = 0; s < sectionCount; ++s) {
+    Shape shape;
+    int depth = 0;
+    int pathLength = 0;
+    for (int i = 0; i < kNotesPerSection; ++i, ++n) {
+      depth = i == 0 ? 0 : shape.NextDepth(depth);
+      if (depth > pathLength) depth = pathLength;
+      add(s, n, depth);
+      pathLength = depth + 1;
+    }
+  }
+}
+
+// Through the library: the outline builder, the values, and with content the note's markup
+// through the note service, all in one transaction.
+bool BuildThroughLibrary(const std::string& file, const std::string& password, bool content,
+                         double& ms) {
   DestroyingPtr<EntityManager> manager = Open(file, password);
   if (!manager) return false;
   const std::vector<PocoUuid> sections = CreateSections(*manager);
+  NoteService& notes = *manager->GetNoteService();
+  const Uuid& contentId = GetSystemAttributeId(SystemAttribute::NoteContent);
   ErrorCode result = ErrorCode::Success;
   ms = MillisecondsOf([&] {
     manager->BeginTransaction();
-    int n = 0;
-    for (const PocoUuid& sectionId : sections) {
-      DestroyingPtr<OutlineBuilder> builder(CreateOutlineBuilder(manager->GetOutline(sectionId)));
-      Shape shape;
-      std::vector<Note*> path;
-      int depth = 0;
-      for (int i = 0; i < kNotesPerSection; ++i, ++n) {
-        depth = i == 0 ? 0 : shape.NextDepth(depth);
-        if (depth > static_cast<int>(path.size())) depth = static_cast<int>(path.size());
-        path.resize(depth);
-        Note* note = depth == 0 ? builder->AddTopLevelNote() : builder->AddLastChild(path.back());
-        GiveValues(*note, n);
-        path.push_back(note);
-      }
+    std::vector<DestroyingPtr<OutlineBuilder>> builders;
+    for (const PocoUuid& id : sections) {
+      builders.emplace_back(CreateOutlineBuilder(manager->GetOutline(id)));
     }
+    std::vector<Note*> path;
+    WalkTrees(kSections, [&](int s, int n, int depth) {
+      path.resize(depth);
+      OutlineBuilder& builder = *builders[s];
+      Note* note = depth == 0 ? builder.AddTopLevelNote() : builder.AddLastChild(path.back());
+      GiveValues(*note, n);
+      if (content) notes.SetAttributeText(note, StringImpl(ContentOf(n)), contentId);
+      path.push_back(note);
+    });
     result = manager->Commit();
   });
+  if (result != ErrorCode::Success) {
+    std::printf("  (the commit failed: %s)\n", manager->GetLastErrorText().c_str());
+  }
   return result == ErrorCode::Success;
 }
 
-// The same rows the library writes: a note row and one value row per value.
-bool BuildRaw(const std::string& file, double& ms) {
+// The same rows the library writes: a note row and one value row per value; with content a
+// resource row, its bytes and the note's content value besides.
+bool BuildRaw(const std::string& file, bool content, double& ms) {
   {
     DestroyingPtr<EntityManager> manager = Open(file, "");
     if (!manager) return false;
     CreateSections(*manager);
   }
   std::unique_ptr<Poco::Data::Session> session = Testing::OpenPlainSession(file);
+  ConfigureSession(*session);
+  SetPageCacheSize(*session);
   const std::vector<std::string> sections =
       Testing::QueryColumn(*session, "SELECT id FROM section WHERE title LIKE 'Section %'");
-  using Poco::Data::Keywords::use;
   const std::string title = UuidToStdString(GetSystemAttributeId(SystemAttribute::Title));
   const std::string comment = UuidToStdString(GetSystemAttributeId(SystemAttribute::Comment));
   const std::string created = UuidToStdString(GetSystemAttributeId(SystemAttribute::Created));
   const std::string updated = UuidToStdString(GetSystemAttributeId(SystemAttribute::Updated));
   const std::string legacy = UuidToStdString(GetSystemAttributeId(SystemAttribute::LegacyId));
+  const std::string markup = UuidToStdString(GetSystemAttributeId(SystemAttribute::NoteContent));
   ms = MillisecondsOf([&] {
     Testing::Execute(*session, "BEGIN");
-    std::string id, parent, section, attribute, text;
-    Poco::UInt64 position = 0;
-    double number = 0;
-    Poco::Data::Statement note(*session);
-    note << "INSERT INTO note (id, section_id, parent_id, position) VALUES (?, ?, "
-            "nullif(?, ''), ?)",
-        use(id), use(section), use(parent), use(position);
-    Poco::Data::Statement textValue(*session);
-    textValue << "INSERT INTO attribute_value (attribute_id, note_id, text_value) VALUES (?, ?, ?)",
-        use(attribute), use(id), use(text);
-    Poco::Data::Statement numberValue(*session);
-    numberValue << "INSERT INTO attribute_value (attribute_id, note_id, number_value) VALUES "
-                   "(?, ?, ?)",
-        use(attribute), use(id), use(number);
-    int n = 0;
-    for (const std::string& sectionId : sections) {
-      section = sectionId;
-      Shape shape;
-      std::vector<std::string> path;
-      std::vector<Poco::UInt64> lastPosition(kMaxDepth + 1, 0);
-      int depth = 0;
-      for (int i = 0; i < kNotesPerSection; ++i, ++n) {
-        depth = i == 0 ? 0 : shape.NextDepth(depth);
-        if (depth > static_cast<int>(path.size())) depth = static_cast<int>(path.size());
-        path.resize(depth);
-        // A new parent starts its children's positions afresh.
-        lastPosition[depth + 1] = 0;
-        id = PocoUuid().ToStdString();
-        parent = depth == 0 ? "" : path.back();
-        position = lastPosition[depth] += 1024;
-        note.execute();
-        attribute = title, text = "Note " + std::to_string(n), textValue.execute();
-        attribute = comment, text = "A comment on note " + std::to_string(n), textValue.execute();
-        attribute = created, text = "2026-12-16 01:00:00", textValue.execute();
-        attribute = updated, textValue.execute();
-        attribute = legacy, number = n, numberValue.execute();
-        path.push_back(id);
+    PreparedStatement note(*session,
+                           "INSERT INTO note (id, section_id, parent_id, position) VALUES (?, "
+                           "?, nullif(?, ''), ?)");
+    PreparedStatement text(*session,
+                           "INSERT INTO attribute_value (attribute_id, note_id, text_value) "
+                           "VALUES (?, ?, ?)");
+    PreparedStatement number(*session,
+                             "INSERT INTO attribute_value (attribute_id, note_id, number_value) "
+                             "VALUES (?, ?, ?)");
+    PreparedStatement resource(*session, std::string("INSERT INTO resource (") +
+                                             BuiltInTables::ResourceColumns +
+                                             ") VALUES (?, ?, ?, 0, 0, '', 'nodus', '', 0, 0)");
+    PreparedStatement bytes(*session, "INSERT OR IGNORE INTO resource_data VALUES (?, ?)");
+    PreparedStatement resourceValue(*session,
+                                    "INSERT INTO attribute_value (attribute_id, note_id, "
+                                    "resource_id_value) VALUES (?, ?, ?)");
+    std::vector<std::string> path;
+    std::vector<uint64_t> lastPosition(kMaxDepth + 1, 0);
+    WalkTrees(kSections, [&](int s, int n, int depth) {
+      path.resize(depth);
+      // A new parent starts its children's positions afresh.
+      lastPosition[depth + 1] = 0;
+      if (n % kNotesPerSection == 0) std::fill(lastPosition.begin(), lastPosition.end(), 0);
+      const std::string id = PocoUuid().ToStdString();
+      note.Bind(1, id).Bind(2, sections[s]).Bind(3, depth == 0 ? std::string() : path.back());
+      note.Bind(4, lastPosition[depth] += 1024).Run();
+      text.Bind(1, title).Bind(2, id).Bind(3, "Note " + std::to_string(n)).Run();
+      text.Bind(1, comment).Bind(2, id).Bind(3, "A comment on note " + std::to_string(n)).Run();
+      text.Bind(1, created).Bind(2, id).Bind(3, std::string("2026-12-16 01:00:00")).Run();
+      text.Bind(1, updated).Bind(2, id).Bind(3, std::string("2026-12-16 01:00:00")).Run();
+      number.Bind(1, legacy).Bind(2, id).Bind(3, static_cast<double>(n)).Run();
+      if (content) {
+        const std::string markupText = ContentOf(n);
+        const PocoLargeObject data(reinterpret_cast<const uint8_t*>(markupText.data()),
+                                   markupText.size());
+        const DestroyingPtr<String> sha1(Sha1HashFromObject(data));
+        const std::string resourceId = PocoUuid().ToStdString();
+        resource.Bind(1, resourceId).Bind(2, static_cast<int64_t>(markupText.size()));
+        resource.Bind(3, std::string(sha1->c_str())).Run();
+        bytes.Bind(1, std::string(sha1->c_str()));
+        bytes.BindBlob(2, markupText.data(), markupText.size()).Run();
+        resourceValue.Bind(1, markup).Bind(2, id).Bind(3, resourceId).Run();
       }
-    }
+      path.push_back(id);
+    });
     Testing::Execute(*session, "COMMIT");
   });
+  return true;
+}
+
+std::string RawMatch(const std::string& query) {
+  std::unique_ptr<SearchQueryBase> tree = ParseSearchQuery(query);
+  Fts5ColumnAliasConverter aliases;
+  tree->Accept(aliases);
+  return BuildSearchClauses(*tree).MatchText;
+}
+
+double BestOf(const std::function<void()>& work) {
+  double best = MillisecondsOf(work);
+  for (int run = 1; run < kRuns; ++run) best = std::min(best, MillisecondsOf(work));
+  return best;
+}
+
+// The index rebuilt over the notebook with content, then the searches of kQueries through
+// SearchItems (every hit read) and filter sessions, each against its raw MATCH; and the first
+// rows of the search with a tenth of the notes as hits.
+bool MeasureSearches(const std::string& file) {
+  DestroyingPtr<EntityManager> manager = Open(file, "");
+  if (!manager) return false;
+  const double rebuild = MillisecondsOf([&] { manager->GetIndexService()->RebuildIndex(); });
+  std::printf("  RebuildIndex               %9.1f ms  %7.0f notes/s (aim: at least 20,000)\n",
+              rebuild, TotalNotes() / rebuild * 1000);
+  // The raw MATCH and the filter sessions on a connection of their own to the same file.
+  const std::unique_ptr<Poco::Data::Session> own = Testing::OpenPlainSession(file);
+  Poco::Data::Session& session = *own;
+  NoteRepository& notes = *manager->GetNoteRepository();
+  std::printf("  %-38s %7s %9s %9s %9s %7s %7s\n", "search", "hits", "items ms", "filter ms",
+              "raw ms", "items", "filter");
+  int suffix = 0;
+  for (const char* query : kQueries) {
+    const std::string match = RawMatch(query);
+    size_t rawHits = 0;
+    const double raw = BestOf([&] {
+      std::vector<std::string> ids;
+      std::string bound = match;
+      Poco::Data::Statement statement(session);
+      statement << "SELECT note_id FROM search_note_vtable WHERE search_note_vtable MATCH ?",
+          Poco::Data::Keywords::useRef(bound), Poco::Data::Keywords::into(ids);
+      statement.execute();
+      rawHits = ids.size();
+    });
+    int hits = 0;
+    const double items = BestOf([&] {
+      hits = 0;
+      DestroyingPtr<Enumerator<const SearchItem*>> walk(
+          notes.SearchItems(StringImpl(query), NullUuid()));
+      while (walk->MoveNext()) ++hits;
+    });
+    const double filter = BestOf([&] {
+      FilterSessionImpl hitTable(session, ParseSearchQuery(query), NullUuid(),
+                                 "bench_" + std::to_string(++suffix));
+    });
+    std::printf("  %-38s %7d %9.2f %9.2f %9.2f %6.2fx %6.2fx\n", query, hits, items, filter, raw,
+                items / raw, filter / raw);
+    if (static_cast<size_t>(hits) != rawHits) std::printf("    (raw MATCH: %zu)\n", rawHits);
+  }
+  std::vector<double> firstRows;
+  for (int run = 0; run < kRuns; ++run) {
+    firstRows.push_back(MillisecondsOf([&] {
+      DestroyingPtr<Enumerator<const SearchItem*>> walk(
+          notes.SearchItems(StringImpl(kTenthWord), NullUuid()));
+      for (int row = 0; row < kFirstRows && walk->MoveNext(); ++row) {
+      }
+    }));
+  }
+  std::printf("  first %d items of \"%s\" (%d hits) %6.2f ms median (aim: under 50 ms)\n",
+              kFirstRows, kTenthWord, TotalNotes() / 10, Median(firstRows));
   return true;
 }
 
@@ -238,6 +392,49 @@ int RunChild(const char* self, const std::string& file, const std::string& passw
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+// What one size costs a note, for the comparison of the sizes.
+struct PerNote {
+  int notes = 0;
+  double plainMs = 0;
+  double contentMs = 0;
+};
+
+bool MeasureSize(const char* self, PerNote& perNote) {
+  Testing::TemporaryFolder folder;
+  const std::string raw = folder.File("raw.knb");
+  const std::string rawContent = folder.File("raw-content.knb");
+  const std::string plain = folder.File("plain.knb");
+  const std::string encrypted = folder.File("encrypted.knb");
+  const std::string content = folder.File("content.knb");
+  std::printf("%d notes in %d sections, up to %d deep, 5 values each, one commit\n",
+              TotalNotes(), kSections, kMaxDepth);
+  double rawMs = 0;
+  double plainMs = 0;
+  double encryptedMs = 0;
+  if (!BuildRaw(raw, false, rawMs)) return false;
+  std::printf("  raw SQLite rows            %9.1f ms\n", rawMs);
+  if (!BuildThroughLibrary(plain, "", false, plainMs)) return false;
+  std::printf("  library, plain             %9.1f ms  %5.2fx raw (aim: at most 2x)\n", plainMs,
+              plainMs / rawMs);
+  if (!BuildThroughLibrary(encrypted, kPassword, false, encryptedMs)) return false;
+  std::printf("  library, encrypted         %9.1f ms  %5.2fx raw, %5.2fx plain (aim: at most "
+              "1.3x plain)\n",
+              encryptedMs, encryptedMs / rawMs, encryptedMs / plainMs);
+  double rawContentMs = 0;
+  double contentMs = 0;
+  if (!BuildRaw(rawContent, true, rawContentMs)) return false;
+  std::printf("  raw rows with %d words     %9.1f ms\n", kContentWords, rawContentMs);
+  if (!BuildThroughLibrary(content, "", true, contentMs)) return false;
+  std::printf("  content via note service   %9.1f ms  %5.2fx raw (aim: at most 3x)\n", contentMs,
+              contentMs / rawContentMs);
+  if (!MeasureSearches(content)) return false;
+  std::printf("  opening (aim: encrypted under 200 ms besides the key derivation, 100 MB)\n");
+  int failed = RunChild(self, plain, "");
+  failed |= RunChild(self, encrypted, kPassword);
+  perNote = {TotalNotes(), plainMs / TotalNotes(), contentMs / TotalNotes()};
+  return failed == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,25 +442,25 @@ int main(int argc, char** argv) {
     kNotesPerSection = std::atoi(argv[4]);
     return MeasureOpening(argv[2], argv[3]);
   }
-  if (argc == 2) kNotesPerSection = std::max(1, std::atoi(argv[1]) / kSections);
   setvbuf(stdout, nullptr, _IONBF, 0);
-  Testing::TemporaryFolder folder;
-  const std::string plain = folder.File("plain.knb");
-  const std::string encrypted = folder.File("encrypted.knb");
-  const std::string raw = folder.File("raw.knb");
-  std::printf("%d notes in %d sections, up to %d deep, 5 values each, one commit\n",
-              kSections * kNotesPerSection, kSections, kMaxDepth);
-  double rawMs = 0;
-  double libraryMs = 0;
-  if (!BuildRaw(raw, rawMs)) return 1;
-  std::printf("  raw SQLite rows            %9.1f ms\n", rawMs);
-  if (!BuildThroughLibrary(plain, "", libraryMs)) return 1;
-  std::printf("  library, plain             %9.1f ms  %5.2fx raw (aim: at most 2x)\n", libraryMs,
-              libraryMs / rawMs);
-  if (!BuildThroughLibrary(encrypted, kPassword, libraryMs)) return 1;
-  std::printf("  library, encrypted         %9.1f ms  %5.2fx raw\n", libraryMs, libraryMs / rawMs);
-  std::printf("opening (aim: under 300 ms and 200 MB)\n");
-  int failed = RunChild(argv[0], plain, "");
-  failed |= RunChild(argv[0], encrypted, kPassword);
-  return failed;
+  std::vector<int> sizes = {10000, 100000};
+  if (argc > 1) sizes.clear();
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::max(kSections, std::atoi(argv[i])));
+  std::vector<PerNote> measured;
+  for (const int size : sizes) {
+    kNotesPerSection = size / kSections;
+    PerNote perNote;
+    if (!MeasureSize(argv[0], perNote)) return 1;
+    measured.push_back(perNote);
+    std::printf("\n");
+  }
+  const PerNote& first = measured.front();
+  for (const PerNote& later : measured) {
+    if (later.notes == first.notes) continue;
+    std::printf("per note at %d against %d notes: library %5.2fx, with content %5.2fx "
+                "(aim: at most 1.3x)\n",
+                later.notes, first.notes, later.plainMs / first.plainMs,
+                later.contentMs / first.contentMs);
+  }
+  return 0;
 }

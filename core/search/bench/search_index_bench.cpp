@@ -31,6 +31,7 @@ namespace {
 constexpr int kNotes = 100000;
 constexpr int kWordsPerText = 40;
 constexpr int kRuns = 5;
+constexpr int kFirstRows = 100;
 const std::string kSection = "5ec00000-0000-4000-8000-000000000001";
 const char* const kVocabulary[] = {
     "alpha",   "beta",    "gamma",  "delta",  "report", "project", "plan",    "roadmap",
@@ -157,5 +158,19 @@ int main() {
                 raw, items / raw, filter / raw);
     if (hits != rawHits) std::printf("  (the raw MATCH found %lld)\n", rawHits);
   }
+  // A result list shows its first page: the cost of the first rows of many hits.
+  std::vector<double> firstRows;
+  int hits = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    firstRows.push_back(MillisecondsOf([&] {
+      SearchItemEnumeratorImpl walk(*session, ParseSearchQuery(kQueries[0]), PocoUuid(kSection),
+                                    Nullable<int32_t>());
+      for (hits = 0; hits < kFirstRows && walk.MoveNext(); ++hits) {
+      }
+    }));
+  }
+  std::sort(firstRows.begin(), firstRows.end());
+  std::printf("\nfirst %d items of \"%s\": %.2f ms median (aim: under 50 ms)\n", hits,
+              kQueries[0], firstRows[firstRows.size() / 2]);
   return 0;
 }
