@@ -4,12 +4,18 @@ namespace Kestrin {
 
 FontProperty FontStyleProperty(FontStyle style) {
   switch (style) {
-    case FontStyle::Bold: return FontProperty::Bold;
-    case FontStyle::Italic: return FontProperty::Italic;
-    case FontStyle::Underline: return FontProperty::Underline;
-    case FontStyle::StrikeOut: return FontProperty::StrikeOut;
-    case FontStyle::Subscript: return FontProperty::Subscript;
-    case FontStyle::Superscript: return FontProperty::Superscript;
+    case FontStyle::Bold:
+      return FontProperty::Bold;
+    case FontStyle::Italic:
+      return FontProperty::Italic;
+    case FontStyle::Underline:
+      return FontProperty::Underline;
+    case FontStyle::StrikeOut:
+      return FontProperty::StrikeOut;
+    case FontStyle::Subscript:
+      return FontProperty::Subscript;
+    case FontStyle::Superscript:
+      return FontProperty::Superscript;
   }
   return FontProperty::Bold;
 }

@@ -4,8 +4,8 @@
 
 #include "api/core_values.h"
 #include "api/mixins.h"
-#include "bridge/color_utils.h"
 #include "base/exceptions.h"
+#include "bridge/color_utils.h"
 
 namespace Kestrin {
 
@@ -64,7 +64,9 @@ CoreStringPtr ToCoreStringFromStd(const std::string& utf8) {
   return CoreStringPtr(CreateCoreStringFromStd(utf8));
 }
 
-CoreStringPtr ToCoreStringFromChars(const char* utf8) { return CoreStringPtr(CreateCoreString(utf8)); }
+CoreStringPtr ToCoreStringFromChars(const char* utf8) {
+  return CoreStringPtr(CreateCoreString(utf8));
+}
 
 std::string ToStdString(const String& text) { return std::string(text.c_str(), text.GetSize()); }
 

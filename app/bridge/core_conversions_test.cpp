@@ -7,10 +7,10 @@
 
 #include "api/core_values.h"
 #include "api/mixins.h"
+#include "base/exceptions.h"
 #include "bridge/color_utils.h"
 #include "bridge/core_list.h"
 #include "bridge/core_set.h"
-#include "base/exceptions.h"
 
 namespace Kestrin {
 namespace {
@@ -26,7 +26,9 @@ void EnsureGuiApplication() {
 }
 
 TEST(CoreConversionsTest, TextsCrossAsTheirBytes) {
-  const std::string utf8 = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";
+  const std::string utf8 =
+      "Gr\xC3\xBC\xC3\x9F"
+      "e \xE2\x82\xAC";
   const CoreStringPtr fromStd = ToCoreStringFromStd(utf8);
   EXPECT_EQ(ToStdString(*fromStd), utf8);
   EXPECT_EQ(ToUnicodeString(*fromStd), QStringLiteral(u"Grüße €"));

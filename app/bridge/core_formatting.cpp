@@ -88,7 +88,8 @@ void ToCharacterFormatting(const FontFormatting& font, CharacterFormatting& targ
     target.SetBackgroundColor(*ToCoreColor(font.GetBackgroundColor()));
   if (font.HasProperty(FontProperty::Bold)) target.SetBold(flag(FontStyle::Bold));
   if (font.HasProperty(FontProperty::Color)) target.SetColor(*ToCoreColor(font.GetColor()));
-  if (font.HasProperty(FontProperty::FontName)) target.SetFontName(*ToCoreString(font.GetFontName()));
+  if (font.HasProperty(FontProperty::FontName))
+    target.SetFontName(*ToCoreString(font.GetFontName()));
   if (font.HasProperty(FontProperty::FontSize))
     target.SetFontSize(Nullable<int16_t>(static_cast<int16_t>(font.GetFontSize())));
   if (font.HasProperty(FontProperty::Italic)) target.SetItalic(flag(FontStyle::Italic));
@@ -101,9 +102,12 @@ void ToCharacterFormatting(const FontFormatting& font, CharacterFormatting& targ
 
 Qt::Alignment ToVclAlignment(KestrinCore::ParagraphAlignment alignment) {
   switch (alignment) {
-    case KestrinCore::ParagraphAlignment::Center: return Qt::AlignHCenter;
-    case KestrinCore::ParagraphAlignment::Right: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
+    case KestrinCore::ParagraphAlignment::Center:
+      return Qt::AlignHCenter;
+    case KestrinCore::ParagraphAlignment::Right:
+      return Qt::AlignRight;
+    default:
+      return Qt::AlignLeft;
   }
 }
 

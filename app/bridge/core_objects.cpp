@@ -40,7 +40,9 @@ QString GetFileExtensionForMimeType(const QString& mimeType) {
   return TakeText(FileExtensionForMimeType(*ToCoreString(mimeType)));
 }
 
-QString Md5HashOfText(const QString& text) { return TakeText(Md5HashFromString(*ToCoreString(text))); }
+QString Md5HashOfText(const QString& text) {
+  return TakeText(Md5HashFromString(*ToCoreString(text)));
+}
 
 QString Sha1HashOfStream(const QBuffer& stream) {
   // Held on the stack: the library only reads it during the call.

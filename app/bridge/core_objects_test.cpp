@@ -20,7 +20,8 @@ QString ToolDigest(const QString& tool, const QString& file) {
 }
 
 TEST(CoreObjectsTest, DigestsGiveThePublishedVectors) {
-  EXPECT_EQ(Md5HashOfText(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+  EXPECT_EQ(Md5HashOfText(QStringLiteral("abc")),
+            QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
   EXPECT_EQ(Md5HashOfText(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
   QByteArray abc("abc");
   QBuffer stream(&abc);

@@ -63,8 +63,10 @@ std::vector<Transition> ZoneTransitions(const QString& zone, int year) {
 
 TEST(CoreTimesTest, OrdinaryTimesRoundTrip) {
   const QDateTime local[] = {
-      QDateTime(QDate(2024, 1, 15), QTime(9, 30)),   QDateTime(QDate(2024, 7, 1), QTime(23, 59, 59)),
-      QDateTime(QDate(1970, 1, 1), QTime(0, 0)),     QDateTime(QDate(1899, 12, 30), QTime(12, 0)),
+      QDateTime(QDate(2024, 1, 15), QTime(9, 30)),
+      QDateTime(QDate(2024, 7, 1), QTime(23, 59, 59)),
+      QDateTime(QDate(1970, 1, 1), QTime(0, 0)),
+      QDateTime(QDate(1899, 12, 30), QTime(12, 0)),
       QDateTime(QDate(2099, 12, 31), QTime(18, 45)),
   };
   for (const QDateTime& time : local) {
@@ -88,7 +90,8 @@ TEST(CoreTimesTest, SkippedAndRepeatedHoursOfTheZone) {
   const std::vector<Transition> transitions = ZoneTransitions(QString::fromLocal8Bit(zone), 2024);
   if (transitions.empty()) GTEST_SKIP() << zone << " has no offset changes in 2024";
   for (const Transition& t : transitions) {
-    SCOPED_TRACE(QDateTime::fromSecsSinceEpoch(t.instant, Qt::UTC).toString(Qt::ISODate).toStdString());
+    SCOPED_TRACE(
+        QDateTime::fromSecsSinceEpoch(t.instant, Qt::UTC).toString(Qt::ISODate).toStdString());
     const int64_t jump = t.offsetAfter - t.offsetBefore;
     ASSERT_EQ(std::llabs(jump), kHour);
     // Half an hour into the skipped or repeated hour: 02:30 on a change at 02:00 or 03:00.

@@ -5,12 +5,12 @@
 #include <new>
 
 #include "api/core_values.h"
-#include "bridge/core_strings.h"
 #include "base/exceptions.h"
 #include "base/file_names.h"
 #include "base/file_utils.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
+#include "bridge/core_strings.h"
 
 namespace Kestrin {
 
@@ -102,7 +102,9 @@ bool LooksLikeAppLink(const QString& text) { return ::LooksLikeAppLink(*ToCoreSt
 
 bool LooksLikeNoteLink(const QString& text) { return ::LooksLikeNoteLink(*ToCoreString(text)); }
 
-bool LooksLikeSectionLink(const QString& text) { return ::LooksLikeSectionLink(*ToCoreString(text)); }
+bool LooksLikeSectionLink(const QString& text) {
+  return ::LooksLikeSectionLink(*ToCoreString(text));
+}
 
 bool IsValidAppLink(const QString& text) { return AutoAppLink(text)->IsValid(); }
 
@@ -154,7 +156,8 @@ QString GetAppLinkDisplayText(const QString& text) {
   if (!link->IsValid()) return text;
   const bool note = link->HasNoteId();
   if (link->IsInternal())
-    return LoadResString(note ? Reconst::NoteInThisNotebookCaption : Reconst::SectionInThisNotebookCaption);
+    return LoadResString(note ? Reconst::NoteInThisNotebookCaption
+                              : Reconst::SectionInThisNotebookCaption);
   const QString part = NativeFileName(*link);
   const QString title = GetFileTitle(DisplayFileName(part), false);
   if (note) return FormatText(LoadResString(Reconst::NoteInOtherNotebookCaption), {title});
@@ -163,7 +166,9 @@ QString GetAppLinkDisplayText(const QString& text) {
   return part;
 }
 
-QString GetAppLinkDisplayHtml(const QString& text) { return GetAppLinkDisplayText(text).toHtmlEscaped(); }
+QString GetAppLinkDisplayHtml(const QString& text) {
+  return GetAppLinkDisplayText(text).toHtmlEscaped();
+}
 
 QString GetQuickNotesTargetCaption(const QString& text) {
   const AutoAppLink link(text);

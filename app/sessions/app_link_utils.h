@@ -26,7 +26,8 @@ QString CreateSectionAppLinkText(const QString& notebookFile, const KestrinCore:
                                  const QString& caption);
 QString CreatePerspectiveAppLinkText(const QString& notebookFile,
                                      const KestrinCore::Uuid& sectionId,
-                                     const KestrinCore::Uuid& perspectiveId, const QString& caption);
+                                     const KestrinCore::Uuid& perspectiveId,
+                                     const QString& caption);
 QString CreateTagAppLinkText(const QString& notebookFile, const QString& tag);
 
 // Cheap tests of the text's form; IsValidAppLink parses it.
@@ -41,7 +42,8 @@ QString GetAppLinkFileName(const QString& text);
 QString GetAppLinkCaption(const QString& text);
 // The notebook file the link points to: a relative part taken from the current notebook's
 // folder, an absolute one as it is, an internal link the current notebook.
-QString GetAppLinkNotebookFileName(const KestrinCore::AppLink& link, const QString& currentNotebook);
+QString GetAppLinkNotebookFileName(const KestrinCore::AppLink& link,
+                                   const QString& currentNotebook);
 // The text for storing into the notebook: a link into that notebook becomes internal; with
 // makeRelative a link into another notebook gets its path relative to this notebook's folder.
 QString ConvertAppLinkText(const QString& text, const QString& notebookFile, bool makeRelative);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "api/core_values.h"
-#include "bridge/auto_uuid.h"
 #include "base/exceptions.h"
+#include "bridge/auto_uuid.h"
 #include "sessions/test_notebook.h"
 
 namespace Kestrin {
@@ -77,8 +77,8 @@ TEST_F(AppLinkUtilsTest, TakingALinkOutAndStoringItBack) {
 }
 
 TEST_F(AppLinkUtilsTest, CaptionsAndDescriptions) {
-  const QString section = CreateSectionAppLinkText(QStringLiteral("/X/Work.knb"), *section_,
-                                                   QStringLiteral("Inbox"));
+  const QString section =
+      CreateSectionAppLinkText(QStringLiteral("/X/Work.knb"), *section_, QStringLiteral("Inbox"));
   const QString captioned = SetAppLinkCaption(section, QStringLiteral("In & out"));
   EXPECT_EQ(GetAppLinkCaption(captioned), QStringLiteral("In & out"));
   EXPECT_EQ(GetAppLinkCaption(RemoveAppLinkCaption(captioned)), QString());
@@ -88,7 +88,8 @@ TEST_F(AppLinkUtilsTest, CaptionsAndDescriptions) {
     QString shown;
   };
   const Case cases[] = {
-      {CreateInternalAppLinkText(*note_, QString(), QString()), QStringLiteral("Note in this notebook")},
+      {CreateInternalAppLinkText(*note_, QString(), QString()),
+       QStringLiteral("Note in this notebook")},
       {ConvertAppLinkText(section, QStringLiteral("/X/Work.knb"), false),
        QStringLiteral("Section in this notebook")},
       {CreateAppLinkText(QStringLiteral("/X/Projects.knb"), *note_, QString(), QString()),
@@ -100,14 +101,16 @@ TEST_F(AppLinkUtilsTest, CaptionsAndDescriptions) {
        QStringLiteral("/X/Work.knb")},
       {QStringLiteral("plain <text>"), QStringLiteral("plain <text>")},
   };
-  for (const Case& c : cases) EXPECT_EQ(GetAppLinkDisplayText(c.link), c.shown) << c.link.toStdString();
-  EXPECT_EQ(GetAppLinkDisplayHtml(QStringLiteral("plain <text>")), QStringLiteral("plain &lt;text&gt;"));
+  for (const Case& c : cases)
+    EXPECT_EQ(GetAppLinkDisplayText(c.link), c.shown) << c.link.toStdString();
+  EXPECT_EQ(GetAppLinkDisplayHtml(QStringLiteral("plain <text>")),
+            QStringLiteral("plain &lt;text&gt;"));
 
   EXPECT_EQ(GetQuickNotesTargetCaption(QStringLiteral("nothing")), QStringLiteral("[None]"));
   EXPECT_EQ(GetQuickNotesTargetCaption(section), QStringLiteral("\"Inbox\" (Work.knb)"));
-  EXPECT_THROW(GetQuickNotesTargetCaption(
-                   CreateAppLinkText(NotebookFile(), *note_, QString(), QString())),
-               NotImplementedException);
+  EXPECT_THROW(
+      GetQuickNotesTargetCaption(CreateAppLinkText(NotebookFile(), *note_, QString(), QString())),
+      NotImplementedException);
 }
 
 TEST_F(AppLinkUtilsTest, HolderOwnsExactlyOneLink) {
@@ -127,8 +130,8 @@ TEST_F(AppLinkUtilsTest, HolderOwnsExactlyOneLink) {
   held.Reset(held.Get());
   EXPECT_THROW(held.Reset(nullptr), InvalidArgumentException);
   EXPECT_FALSE(AutoAppLink(QStringLiteral("no link"))->IsValid());
-  EXPECT_EQ(AppLinkToText(*equal), CreateAppLinkText(NotebookFile(), *note_, QString(),
-                                                     QStringLiteral("Plan")));
+  EXPECT_EQ(AppLinkToText(*equal),
+            CreateAppLinkText(NotebookFile(), *note_, QString(), QStringLiteral("Plan")));
 }
 
 }  // namespace

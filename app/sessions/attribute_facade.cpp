@@ -61,15 +61,21 @@ bool KnownAttributeFacade::IsComment() const { return IsSystemAttribute(S::kComm
 bool KnownAttributeFacade::IsForm() const { return IsSystemAttribute(S::kForm); }
 bool KnownAttributeFacade::IsIcon() const { return IsSystemAttribute(S::kIcon); }
 bool KnownAttributeFacade::IsIsLocked() const { return IsSystemAttribute(S::kIsLocked); }
-bool KnownAttributeFacade::IsPercentCompleted() const { return IsSystemAttribute(S::kPercentCompleted); }
-bool KnownAttributeFacade::IsPrimaryAttribute() const { return IsSystemAttribute(S::kPrimaryAttribute); }
+bool KnownAttributeFacade::IsPercentCompleted() const {
+  return IsSystemAttribute(S::kPercentCompleted);
+}
+bool KnownAttributeFacade::IsPrimaryAttribute() const {
+  return IsSystemAttribute(S::kPrimaryAttribute);
+}
 bool KnownAttributeFacade::IsPriority() const { return IsSystemAttribute(S::kPriority); }
 bool KnownAttributeFacade::IsSensitivity() const { return IsSystemAttribute(S::kSensitivity); }
 bool KnownAttributeFacade::IsTags() const { return IsSystemAttribute(S::kTags); }
 bool KnownAttributeFacade::IsTemplate() const { return IsSystemAttribute(S::kTemplate); }
 bool KnownAttributeFacade::IsTitle() const { return IsSystemAttribute(S::kTitle); }
 bool KnownAttributeFacade::IsUrl() const { return IsSystemAttribute(S::kUrl); }
-bool KnownAttributeFacade::IsHasAttachments() const { return IsVirtualAttribute(V::kHasAttachments); }
+bool KnownAttributeFacade::IsHasAttachments() const {
+  return IsVirtualAttribute(V::kHasAttachments);
+}
 bool KnownAttributeFacade::IsHasComment() const { return IsVirtualAttribute(V::kHasComment); }
 bool KnownAttributeFacade::IsHasExternalContent() const {
   return IsVirtualAttribute(V::kHasExternalContent);

@@ -110,7 +110,9 @@ class AttributeFacade : public KnownAttributeFacade {
   bool IsNoteValued() const { return IsValueType(KestrinCore::ValueType::Note); }
   bool IsNumberValued() const { return IsValueType(KestrinCore::ValueType::Number); }
   bool IsTextValued() const { return IsValueType(KestrinCore::ValueType::Text); }
-  bool IsTextCollectionValued() const { return IsValueType(KestrinCore::ValueType::TextCollection); }
+  bool IsTextCollectionValued() const {
+    return IsValueType(KestrinCore::ValueType::TextCollection);
+  }
   bool IsUuidValued() const { return IsValueType(KestrinCore::ValueType::Uuid); }
   bool IsDurationValued() const { return IsValueType(KestrinCore::ValueType::Duration); }
   bool IsLocationValued() const { return IsValueType(KestrinCore::ValueType::Location); }

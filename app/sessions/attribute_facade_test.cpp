@@ -26,19 +26,32 @@ namespace V = VirtualAttributeIndex;
 using F = KnownAttributeFacade;
 
 const Identity kIdentities[] = {
-    {false, S::kAttachments, &F::IsAttachments},       {false, S::kComment, &F::IsComment},
-    {false, S::kForm, &F::IsForm},                     {false, S::kIcon, &F::IsIcon},
-    {false, S::kIsLocked, &F::IsIsLocked},             {false, S::kPercentCompleted, &F::IsPercentCompleted},
-    {false, S::kPrimaryAttribute, &F::IsPrimaryAttribute}, {false, S::kPriority, &F::IsPriority},
-    {false, S::kSensitivity, &F::IsSensitivity},       {false, S::kTags, &F::IsTags},
-    {false, S::kTemplate, &F::IsTemplate},             {false, S::kTitle, &F::IsTitle},
-    {false, S::kUrl, &F::IsUrl},                       {true, V::kHasAttachments, &F::IsHasAttachments},
-    {true, V::kHasComment, &F::IsHasComment},          {true, V::kHasExternalContent, &F::IsHasExternalContent},
-    {true, V::kHasFormatting, &F::IsHasFormatting},    {true, V::kHasTags, &F::IsHasTags},
-    {true, V::kHasText, &F::IsHasText},                {true, V::kIsClone, &F::IsIsClone},
-    {true, V::kIsTask, &F::IsIsTask},                  {true, V::kLevel, &F::IsLevel},
-    {true, V::kNote, &F::IsNote},                      {true, V::kParentTitle, &F::IsParentTitle},
-    {true, V::kSize, &F::IsSize},                      {true, V::kTreePosition, &F::IsTreePosition},
+    {false, S::kAttachments, &F::IsAttachments},
+    {false, S::kComment, &F::IsComment},
+    {false, S::kForm, &F::IsForm},
+    {false, S::kIcon, &F::IsIcon},
+    {false, S::kIsLocked, &F::IsIsLocked},
+    {false, S::kPercentCompleted, &F::IsPercentCompleted},
+    {false, S::kPrimaryAttribute, &F::IsPrimaryAttribute},
+    {false, S::kPriority, &F::IsPriority},
+    {false, S::kSensitivity, &F::IsSensitivity},
+    {false, S::kTags, &F::IsTags},
+    {false, S::kTemplate, &F::IsTemplate},
+    {false, S::kTitle, &F::IsTitle},
+    {false, S::kUrl, &F::IsUrl},
+    {true, V::kHasAttachments, &F::IsHasAttachments},
+    {true, V::kHasComment, &F::IsHasComment},
+    {true, V::kHasExternalContent, &F::IsHasExternalContent},
+    {true, V::kHasFormatting, &F::IsHasFormatting},
+    {true, V::kHasTags, &F::IsHasTags},
+    {true, V::kHasText, &F::IsHasText},
+    {true, V::kIsClone, &F::IsIsClone},
+    {true, V::kIsTask, &F::IsIsTask},
+    {true, V::kLevel, &F::IsLevel},
+    {true, V::kNote, &F::IsNote},
+    {true, V::kParentTitle, &F::IsParentTitle},
+    {true, V::kSize, &F::IsSize},
+    {true, V::kTreePosition, &F::IsTreePosition},
 };
 
 using AttributeFacadeTest = NotebookTest;
@@ -96,10 +109,11 @@ TEST_F(AttributeFacadeTest, DefinitionQueries) {
     int format;
     bool truncated, decimal;
   };
-  for (const NumberCase c : {NumberCase{0, false, true}, NumberCase{1, true, false},
-                             NumberCase{3, false, true}, NumberCase{7, false, true},
-                             NumberCase{8, false, false}}) {
-    KestrinCore::Attribute* number = AddAttribute(AttributeType::Number, QStringLiteral("N%1").arg(c.format));
+  for (const NumberCase c :
+       {NumberCase{0, false, true}, NumberCase{1, true, false}, NumberCase{3, false, true},
+        NumberCase{7, false, true}, NumberCase{8, false, false}}) {
+    KestrinCore::Attribute* number =
+        AddAttribute(AttributeType::Number, QStringLiteral("N%1").arg(c.format));
     AsNumberAttribute(number)->SetFormat(c.format);
     const AttributeFacade facade(number);
     EXPECT_EQ(facade.IsTruncatedNumber(), c.truncated) << c.format;

@@ -57,10 +57,10 @@ bool IsInternalAttribute(const KestrinCore::Attribute& attribute) {
 bool IsNotCsvImportTarget(const KestrinCore::Attribute& attribute) {
   const AttributeFacade facade(&attribute);
   return !facade.IsEditable() ||
-         IsOneOf(facade, {{S::kAttachments, S::kNoteBackground, S::kPrimaryAttribute,
-                           S::kRecurring, S::kTemplateName},
-                          {V::kHasAttachments, V::kHasComment, V::kHasExternalContent,
-                           V::kHasTags, V::kTreePosition}});
+         IsOneOf(facade, {{S::kAttachments, S::kNoteBackground, S::kPrimaryAttribute, S::kRecurring,
+                           S::kTemplateName},
+                          {V::kHasAttachments, V::kHasComment, V::kHasExternalContent, V::kHasTags,
+                           V::kTreePosition}});
 }
 
 bool IsHiddenInCriteriaEditor(const KestrinCore::Attribute& attribute) {

@@ -50,8 +50,8 @@ TEST_F(AttributeFiltersTest, BuiltInsLeftOutOfEachList) {
                                   Virtual(V::kTreePosition)};
   EXPECT_EQ(LeftOut(IsHiddenAttribute), neverListed);
   EXPECT_EQ(LeftOut(IsNotColumnAttribute), neverListed);
-  EXPECT_EQ(LeftOut(IsInternalAttribute),
-            (std::set<int>{S::kCloneGroup, S::kPrimaryAttribute, S::kRecurring, Virtual(V::kNote)}));
+  EXPECT_EQ(LeftOut(IsInternalAttribute), (std::set<int>{S::kCloneGroup, S::kPrimaryAttribute,
+                                                         S::kRecurring, Virtual(V::kNote)}));
   EXPECT_TRUE(Includes(LeftOut(IsHiddenInCriteriaEditor), neverListed));
   EXPECT_TRUE(Includes(LeftOut(IsHiddenInPerspectivesDialog),
                        {S::kAttachments, S::kCloneGroup, S::kNoteBackground, S::kPrimaryAttribute,
@@ -100,8 +100,8 @@ TEST_F(AttributeFiltersTest, UserAttributesByCategoryAndEditability) {
                                              GetCategoryText(kTemplateCategory));
   const Attribute& readOnly =
       *AddAttribute(AttributeType::Number, QStringLiteral("Fixed"), QString(), false);
-  const Attribute& common = *AddAttribute(AttributeType::Url, QStringLiteral("Link"),
-                                          GetCategoryText(kCommonCategory));
+  const Attribute& common =
+      *AddAttribute(AttributeType::Url, QStringLiteral("Link"), GetCategoryText(kCommonCategory));
   struct Case {
     const Attribute* attribute;
     bool addable, hidden, pane, paneTemplate, internal, csv, criteria, field, column, perspectives;

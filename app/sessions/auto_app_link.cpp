@@ -3,8 +3,8 @@
 #include <new>
 
 #include "api/core_values.h"
-#include "bridge/core_strings.h"
 #include "base/exceptions.h"
+#include "bridge/core_strings.h"
 
 namespace Kestrin {
 namespace {

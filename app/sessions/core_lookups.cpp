@@ -22,7 +22,8 @@ constexpr int kAscending = 0;
 constexpr int kDescendingSort = 1;
 
 CharacterFormatting* CloneFormatting(const CharacterFormatting& formatting) {
-  const auto& cloneable = dynamic_cast<const KestrinCore::Cloneable<CharacterFormatting>&>(formatting);
+  const auto& cloneable =
+      dynamic_cast<const KestrinCore::Cloneable<CharacterFormatting>&>(formatting);
   CharacterFormatting* copy = cloneable.Clone();
   if (!copy) throw std::bad_alloc();
   return copy;
@@ -69,15 +70,18 @@ const KestrinCore::Uuid& GetDefaultNoteTemplateId() {
 }
 
 QStringList GetAttributeTitles(KestrinCore::AttributeRepository& repository) {
-  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<Attribute*>> all(repository.GetAll());
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<Attribute*>> all(
+      repository.GetAll());
   QStringList titles;
   if (!all) return titles;
-  for (int32_t i = 0; i < all->GetCount(); ++i) titles.append(ToUnicodeString(all->Get(i)->GetTitle()));
+  for (int32_t i = 0; i < all->GetCount(); ++i)
+    titles.append(ToUnicodeString(all->Get(i)->GetTitle()));
   return titles;
 }
 
 CharacterFormattingPtr GetNoteCharacterFormatting(EntityManager& manager,
-                                                  const KestrinCore::Note* note, bool keepFontSize) {
+                                                  const KestrinCore::Note* note,
+                                                  bool keepFontSize) {
   CharacterFormattingPtr formatting(note ? manager.GetNoteService()->GetFormatting(note)
                                          : CloneFormatting(*GetEmptyCharacterFormatting()));
   if (!formatting) throw std::bad_alloc();

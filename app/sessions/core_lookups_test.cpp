@@ -35,10 +35,13 @@ TEST_F(CoreLookupsTest, AttributesOfTheNotebook) {
   EXPECT_EQ(GetAttributeValueType(*manager_, location->GetId()), KestrinCore::ValueType::Location);
   EXPECT_FALSE(CanEditAttributeProperties(*location));
   EXPECT_TRUE(CanEditAttributeProperties(*text));
-  EXPECT_TRUE(CanEditAttributeProperties(*GetSystemAttribute(*manager_, SystemAttributeIndex::kLegacyId)));
-  EXPECT_FALSE(CanEditAttributeProperties(*GetSystemAttribute(*manager_, SystemAttributeIndex::kTitle)));
+  EXPECT_TRUE(
+      CanEditAttributeProperties(*GetSystemAttribute(*manager_, SystemAttributeIndex::kLegacyId)));
+  EXPECT_FALSE(
+      CanEditAttributeProperties(*GetSystemAttribute(*manager_, SystemAttributeIndex::kTitle)));
 
-  EXPECT_EQ(GetSystemAttributeTitle(*manager_, SystemAttributeIndex::kTitle), QStringLiteral("Title"));
+  EXPECT_EQ(GetSystemAttributeTitle(*manager_, SystemAttributeIndex::kTitle),
+            QStringLiteral("Title"));
   EXPECT_EQ(GetSystemAttribute(*manager_, 99), nullptr);
   EXPECT_EQ(GetSystemAttributeTitle(*manager_, 99), QString());
   EXPECT_EQ(GetCategoryName(), QStringLiteral("Imported"));
@@ -62,7 +65,8 @@ TEST_F(CoreLookupsTest, FormattingWithoutANoteIsAnOwnCopy) {
   formatting->SetFontSize(static_cast<int16_t>(14));
   note->SetFormatting(*formatting);
   EXPECT_TRUE(GetNoteCharacterFormatting(*manager_, note.get(), true)->HasFontSize());
-  const CharacterFormattingPtr withoutSize = GetNoteCharacterFormatting(*manager_, note.get(), false);
+  const CharacterFormattingPtr withoutSize =
+      GetNoteCharacterFormatting(*manager_, note.get(), false);
   EXPECT_FALSE(withoutSize->HasFontSize());
   EXPECT_TRUE(withoutSize->HasBold());
 }

@@ -52,7 +52,8 @@ bool DateTimeText::FromText(const QString& text, DateTime& value) const {
     value = DateTime::FromDateAndTime(date, QTime(0, 0));
     return true;
   }
-  for (qsizetype space = trimmed.indexOf(u' '); space > 0; space = trimmed.indexOf(u' ', space + 1)) {
+  for (qsizetype space = trimmed.indexOf(u' '); space > 0;
+       space = trimmed.indexOf(u' ', space + 1)) {
     const QDate date = readDate(trimmed.left(space));
     if (!date.isValid()) continue;
     const QTime time = readTime(trimmed.mid(space + 1).trimmed());

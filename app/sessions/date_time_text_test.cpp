@@ -50,10 +50,8 @@ TEST(DateTimeTextTest, ReadsOtherFormsAndRefusesNonDates) {
       {QStringLiteral("05.03.24 14:07:30"),
        DateTime::FromDateAndTime(QDate(2024, 3, 5), QTime(14, 7, 30))},
       // Two-digit years fall within fifty years of today.
-      {QStringLiteral("01.01.") + QString::number(thisYear + 49).right(2),
-       At(thisYear + 49, 1, 1)},
-      {QStringLiteral("01.01.") + QString::number(thisYear - 49).right(2),
-       At(thisYear - 49, 1, 1)},
+      {QStringLiteral("01.01.") + QString::number(thisYear + 49).right(2), At(thisYear + 49, 1, 1)},
+      {QStringLiteral("01.01.") + QString::number(thisYear - 49).right(2), At(thisYear - 49, 1, 1)},
   };
   for (const Case& c : cases) {
     DateTime read;

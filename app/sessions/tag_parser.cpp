@@ -10,16 +10,22 @@ namespace {
 constexpr QChar kCaretSeparator = u',';
 
 // The index of the first comma at or after the index; -1 for none.
-qsizetype NextComma(const QString& text, qsizetype from) { return text.indexOf(kCaretSeparator, from); }
+qsizetype NextComma(const QString& text, qsizetype from) {
+  return text.indexOf(kCaretSeparator, from);
+}
 
 }  // namespace
 
 QString TagSeparator(int separatorKind) {
   switch (separatorKind) {
-    case 0: return QStringLiteral(",");
-    case 1: return QStringLiteral(", ");
-    case 2: return QStringLiteral(" ");
-    default: return QString();
+    case 0:
+      return QStringLiteral(",");
+    case 1:
+      return QStringLiteral(", ");
+    case 2:
+      return QStringLiteral(" ");
+    default:
+      return QString();
   }
 }
 
@@ -47,7 +53,9 @@ void TagParser::Remove(const QString& name) {
   if (index >= 0) tags_.removeAt(index);
 }
 
-QString TagParser::ToText(int separatorKind) const { return tags_.join(TagSeparator(separatorKind)); }
+QString TagParser::ToText(int separatorKind) const {
+  return tags_.join(TagSeparator(separatorKind));
+}
 
 qsizetype TagParser::IndexOf(const QString& name) const {
   for (qsizetype i = 0; i < tags_.size(); ++i)

@@ -13,12 +13,17 @@ TEST(TagParserTest, CleaningSplittingAndDuplicates) {
     QString text1;
   };
   const Case cases[] = {
-      {QStringLiteral(" work, Urgent ,work,  urgent "), 0,
-       {QStringLiteral("work"), QStringLiteral("Urgent")}, QStringLiteral("work, Urgent")},
-      {QStringLiteral("a=b,\r\nc"), 0, {QStringLiteral("ab"), QStringLiteral("c")},
+      {QStringLiteral(" work, Urgent ,work,  urgent "),
+       0,
+       {QStringLiteral("work"), QStringLiteral("Urgent")},
+       QStringLiteral("work, Urgent")},
+      {QStringLiteral("a=b,\r\nc"),
+       0,
+       {QStringLiteral("ab"), QStringLiteral("c")},
        QStringLiteral("ab, c")},
       {QStringLiteral(", ,  one ,,"), 0, {QStringLiteral("one")}, QStringLiteral("one")},
-      {QStringLiteral("red green  blue"), 2,
+      {QStringLiteral("red green  blue"),
+       2,
        {QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("blue")},
        QStringLiteral("red, green, blue")},
       {QStringLiteral("x, y"), 7, {QStringLiteral("x, y")}, QStringLiteral("x, y")},
@@ -80,7 +85,8 @@ TEST(TagParserTest, TagAtTheCaret) {
     EXPECT_EQ(GetTagAtCaret(c.text, c.caret), c.tag);
     EXPECT_FALSE(c.text.mid(c.start, c.end - c.start).contains(u','));
   }
-  for (int caret = 0; caret <= 5; ++caret) EXPECT_EQ(FindTagStart(QStringLiteral("a b c"), caret), 0);
+  for (int caret = 0; caret <= 5; ++caret)
+    EXPECT_EQ(FindTagStart(QStringLiteral("a b c"), caret), 0);
 }
 
 TEST(TagParserTest, OtherTagsAreSortedWithoutTheCurrentOne) {

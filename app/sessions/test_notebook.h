@@ -38,11 +38,11 @@ class NotebookTest : public ::testing::Test {
 
   // A new user attribute that the notebook owns.
   KestrinCore::Attribute* AddAttribute(KestrinCore::AttributeType type, const QString& title,
-                                       const QString& category = QString(),
-                                       bool editable = true) {
+                                       const QString& category = QString(), bool editable = true) {
     KestrinCore::Attribute* attribute =
-        CreateAttribute(type, editable ? KestrinCore::AttributeEditable::Editable
-                                       : KestrinCore::AttributeEditable::ReadOnly,
+        CreateAttribute(type,
+                        editable ? KestrinCore::AttributeEditable::Editable
+                                 : KestrinCore::AttributeEditable::ReadOnly,
                         ToCoreString(title).get(), ToCoreString(category).get());
     Attributes().Add(attribute);
     return attribute;

@@ -9,15 +9,15 @@
 #include "api/system_attributes.h"
 #include "api/text_utilities.h"
 #include "api/values.h"
+#include "base/string_utils.h"
 #include "bridge/auto_uuid.h"
-#include "widgets/control_utils.h"
 #include "bridge/core_conversions.h"
 #include "bridge/core_set.h"
 #include "bridge/core_times.h"
-#include "base/string_utils.h"
 #include "sessions/core_lookups.h"
 #include "sessions/date_time_text.h"
 #include "sessions/tag_parser.h"
+#include "widgets/control_utils.h"
 
 namespace Kestrin {
 
@@ -77,7 +77,9 @@ bool IsNoteContent(const Attribute& attribute) {
 
 }  // namespace
 
-CoreValuePtr StringsToTextCollectionValue(const QStringList& texts) { return TextCollectionOf(texts); }
+CoreValuePtr StringsToTextCollectionValue(const QStringList& texts) {
+  return TextCollectionOf(texts);
+}
 
 CoreValuePtr StringSetToTextCollectionValue(const std::set<QString>& texts) {
   return TextCollectionOf(texts);
@@ -113,15 +115,17 @@ DateTime DateTimeValueToLocalDateTime(const KestrinCore::DateTimeValue& value) {
 Variant ValueToVariant(const Value& value, const Attribute* attribute) {
   if (value.IsNull()) return Variant::Null();
   const ValueType own = value.GetValueType();
-  if (attribute && attribute->GetType() == AttributeType::Tags && own == ValueType::TextCollection) {
+  if (attribute && attribute->GetType() == AttributeType::Tags &&
+      own == ValueType::TextCollection) {
     const CoreStringPtr separator = ToCoreString(kTagJoin);
-    const CoreStringPtr joined(
-        ImplodeStringCollection(&AsTextCollectionValue(Mutable(value))->GetValue(), separator.get()));
+    const CoreStringPtr joined(ImplodeStringCollection(
+        &AsTextCollectionValue(Mutable(value))->GetValue(), separator.get()));
     return Variant(ToUnicodeString(joined.get()));
   }
   if (own == ValueType::Boolean) return Variant(AsBooleanValue(Mutable(value))->GetValue());
   if (attribute && attribute->GetValueType() == ValueType::DateTime && own == ValueType::DateTime)
-    return Variant(DateTimeText().ToText(DateTimeValueToLocalDateTime(*AsDateTimeValue(Mutable(value)))));
+    return Variant(
+        DateTimeText().ToText(DateTimeValueToLocalDateTime(*AsDateTimeValue(Mutable(value)))));
   if (attribute && attribute->GetValueType() == ValueType::TextCollection)
     return Variant(JoinStrings(TextCollectionToStrings(value)));
   const CoreStringPtr text(value.ToString());
@@ -132,18 +136,24 @@ CoreValuePtr VariantToCriterionValue(const Variant& variant, const Attribute& at
   const QString text = variant.ToText();
   if (attribute.GetType() == AttributeType::Tags) return TagsValueOf(text);
   switch (const ValueType type = attribute.GetValueType()) {
-    case ValueType::Boolean: return Made(CreateBooleanValue(IsTrueText(text)));
-    case ValueType::DateTime: return DateTimeValueOf(text);
-    case ValueType::Note: return Made(CreateNoteValue(*ToCoreUuid(text)));
+    case ValueType::Boolean:
+      return Made(CreateBooleanValue(IsTrueText(text)));
+    case ValueType::DateTime:
+      return DateTimeValueOf(text);
+    case ValueType::Note:
+      return Made(CreateNoteValue(*ToCoreUuid(text)));
     case ValueType::Number: {
       double number = 0;
       return Made(CreateNumberValue(ReadNumber(text, number) ? number : 0.0));
     }
-    case ValueType::Text: return TextValueOf(text);
-    case ValueType::Duration: return Made(CreateDurationValueFromText(*ToCoreString(text)));
+    case ValueType::Text:
+      return TextValueOf(text);
+    case ValueType::Duration:
+      return Made(CreateDurationValueFromText(*ToCoreString(text)));
     default:
       if (IsNoteContent(attribute)) return TextValueOf(text);
-      if (type == ValueType::TextCollection) return StringsToTextCollectionValue(SplitToStrings(text));
+      if (type == ValueType::TextCollection)
+        return StringsToTextCollectionValue(SplitToStrings(text));
       if (type == ValueType::Uuid) return Made(CreateUuidValue(*ToCoreUuid(text)));
       return NullOf(type);
   }
@@ -157,18 +167,24 @@ CoreValuePtr VariantToValue(const Variant& variant, const Attribute& attribute) 
   switch (type) {
     case ValueType::Boolean:
       return IsTrueText(text) ? Made(CreateBooleanValue(true)) : NullOf(type);
-    case ValueType::DateTime: return DateTimeValueOf(text);
-    case ValueType::Note: return Made(CreateNoteValue(*ToCoreUuid(text)));
+    case ValueType::DateTime:
+      return DateTimeValueOf(text);
+    case ValueType::Note:
+      return Made(CreateNoteValue(*ToCoreUuid(text)));
     case ValueType::Number: {
       double number = 0;
       return ReadNumber(text, number) ? Made(CreateNumberValue(number)) : NullOf(type);
     }
-    case ValueType::Text: return blank ? NullOf(type) : TextValueOf(text);
+    case ValueType::Text:
+      return blank ? NullOf(type) : TextValueOf(text);
     case ValueType::TextCollection:
       return blank ? NullOf(type) : StringsToTextCollectionValue(SplitToStrings(text));
-    case ValueType::Uuid: return Made(CreateUuidValue(*ToCoreUuid(text)));
-    case ValueType::Duration: return Made(CreateDurationValueFromText(*ToCoreString(text)));
-    default: return NullOf(type);
+    case ValueType::Uuid:
+      return Made(CreateUuidValue(*ToCoreUuid(text)));
+    case ValueType::Duration:
+      return Made(CreateDurationValueFromText(*ToCoreString(text)));
+    default:
+      return NullOf(type);
   }
 }
 

@@ -36,7 +36,8 @@ DateTime DateTimeValueToLocalDateTime(const KestrinCore::DateTimeValue& value);
 Variant ValueToVariant(const KestrinCore::Value& value, const KestrinCore::Attribute* attribute);
 // What the criteria editor compares with: an unreadable number is 0, an unreadable boolean
 // false, an empty text an empty Text value.
-CoreValuePtr VariantToCriterionValue(const Variant& variant, const KestrinCore::Attribute& attribute);
+CoreValuePtr VariantToCriterionValue(const Variant& variant,
+                                     const KestrinCore::Attribute& attribute);
 // What is stored as the attribute's value: a boolean other than "true", a number or date that
 // cannot be read and a blank text give the null value of the type.
 CoreValuePtr VariantToValue(const Variant& variant, const KestrinCore::Attribute& attribute);

@@ -8,11 +8,11 @@
 #include "api/core_values.h"
 #include "api/system_attributes.h"
 #include "api/values.h"
-#include "widgets/control_utils.h"
 #include "bridge/core_conversions.h"
 #include "sessions/core_lookups.h"
 #include "sessions/date_time_text.h"
 #include "sessions/test_notebook.h"
+#include "widgets/control_utils.h"
 
 namespace Kestrin {
 namespace {
@@ -52,10 +52,12 @@ TEST_F(ValueConversionsTest, CriterionAndStoredValuesPerValueType) {
   KestrinCore::Attribute* checkbox = AddAttribute(AttributeType::Checkbox, QStringLiteral("Done"));
   KestrinCore::Attribute* number = AddAttribute(AttributeType::Number, QStringLiteral("Amount"));
   KestrinCore::Attribute* text = AddAttribute(AttributeType::Text, QStringLiteral("Remark"));
-  KestrinCore::Attribute* multi = AddAttribute(AttributeType::MultiSelectList, QStringLiteral("Colours"));
+  KestrinCore::Attribute* multi =
+      AddAttribute(AttributeType::MultiSelectList, QStringLiteral("Colours"));
   KestrinCore::Attribute* date = AddAttribute(AttributeType::DateTime, QStringLiteral("Due"));
   KestrinCore::Attribute* identifier = AddAttribute(AttributeType::Uuid, QStringLiteral("Key"));
-  KestrinCore::Attribute* duration = AddAttribute(AttributeType::Duration, QStringLiteral("Effort"));
+  KestrinCore::Attribute* duration =
+      AddAttribute(AttributeType::Duration, QStringLiteral("Effort"));
   KestrinCore::Attribute* tags = GetSystemAttribute(*manager_, SystemAttributeIndex::kTags);
   KestrinCore::Attribute* noteLink = GetSystemAttribute(*manager_, SystemAttributeIndex::kTemplate);
   ASSERT_TRUE(tags && noteLink);
@@ -116,7 +118,8 @@ TEST_F(ValueConversionsTest, EmptyTextsAndTextCollections) {
   EXPECT_EQ(TextCollectionToStrings(*StringSetToTextCollectionValue({QStringLiteral("x")})),
             QStringList{QStringLiteral("x")});
 
-  KestrinCore::Attribute* content = GetSystemAttribute(*manager_, SystemAttributeIndex::kNoteContent);
+  KestrinCore::Attribute* content =
+      GetSystemAttribute(*manager_, SystemAttributeIndex::kNoteContent);
   ASSERT_NE(content, nullptr);
   EXPECT_EQ(GetTextValueText(*VariantToCriterionValue(Variant(QStringLiteral("word")), *content)),
             QStringLiteral("word"));
@@ -152,10 +155,12 @@ TEST_F(ValueConversionsTest, DatesInTheZonesChangeHours) {
   };
   const auto [skipped, skippedShown] = storedSeconds(chosen->skippedDay);
   EXPECT_EQ(skipped, chosen->skipped);
-  EXPECT_EQ(skippedShown, texts.ToText(DateTime::FromDateAndTime(chosen->skippedDay, QTime(3, 30))));
+  EXPECT_EQ(skippedShown,
+            texts.ToText(DateTime::FromDateAndTime(chosen->skippedDay, QTime(3, 30))));
   const auto [repeated, repeatedShown] = storedSeconds(chosen->repeatedDay);
   EXPECT_EQ(repeated, chosen->repeated);
-  EXPECT_EQ(repeatedShown, texts.ToText(DateTime::FromDateAndTime(chosen->repeatedDay, QTime(2, 30))));
+  EXPECT_EQ(repeatedShown,
+            texts.ToText(DateTime::FromDateAndTime(chosen->repeatedDay, QTime(2, 30))));
 }
 
 }  // namespace

@@ -26,15 +26,19 @@ const QString& Variant::AsText() const {
 QString Variant::ToText() const {
   switch (kind_) {
     case Kind::Unassigned:
-    case Kind::Null: return QString();
-    case Kind::Boolean: return boolean_ ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Null:
+      return QString();
+    case Kind::Boolean:
+      return boolean_ ? QStringLiteral("True") : QStringLiteral("False");
     case Kind::Number: {
       QLocale locale;
       locale.setNumberOptions(QLocale::OmitGroupSeparator);
       return locale.toString(number_, 'g', kNumberPrecision);
     }
-    case Kind::Text: return text_;
-    case Kind::Date: return DateTimeText().ToText(date_);
+    case Kind::Text:
+      return text_;
+    case Kind::Date:
+      return DateTimeText().ToText(date_);
   }
   return QString();
 }
@@ -42,11 +46,16 @@ QString Variant::ToText() const {
 bool Variant::operator==(const Variant& other) const {
   if (kind_ != other.kind_) return false;
   switch (kind_) {
-    case Kind::Boolean: return boolean_ == other.boolean_;
-    case Kind::Number: return number_ == other.number_;
-    case Kind::Text: return text_ == other.text_;
-    case Kind::Date: return date_ == other.date_;
-    default: return true;
+    case Kind::Boolean:
+      return boolean_ == other.boolean_;
+    case Kind::Number:
+      return number_ == other.number_;
+    case Kind::Text:
+      return text_ == other.text_;
+    case Kind::Date:
+      return date_ == other.date_;
+    default:
+      return true;
   }
 }
 
