@@ -3,6 +3,7 @@
 #include "api/entity_manager.h"
 #include "api/index_service.h"
 #include "api/note.h"
+#include "api/note_destination.h"
 #include "api/note_repository.h"
 #include "api/object_deleter.h"
 #include "api/outline.h"
@@ -34,6 +35,10 @@ Fallible<Note>* LocalBranchCopier::Copy(Note& note, Note& target, NoteDestinatio
   Outline* from = note.GetOutline();
   Outline* to = target.GetOutline();
   if (note.IsRoot() || from == nullptr || to == nullptr) throw InvalidArgumentException();
+  // Checked before anything is copied: copies made before a refusal would stay for the commit.
+  if (IsSiblingNoteDestination(destination) && (target.IsRoot() || target.GetParent() == nullptr)) {
+    throw InvalidArgumentException("The target has no parent");
+  }
   DestroyingPtr<Enumerator<const TreeItem*>> items(
       NotesOf(entityManager_).GetTreeItems(from->GetSectionId(), note.GetId()));
   NoteCopier copier(&entityManager_, resources_, TheSameValueEntityResolver());

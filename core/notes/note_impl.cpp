@@ -24,6 +24,9 @@ NoteRepository* RepositoryOf(Outline* outline) {
 
 const Uuid& TreePositionId() { return GetVirtualAttributeId(VirtualAttribute::TreePosition); }
 
+// Ends the walk up from a parent in a damaged file whose parents form a cycle.
+constexpr int kMaxAncestorSteps = 10000;
+
 }  // namespace
 
 NoteImpl::NoteImpl(const Uuid& id, Outline* outline, const Uuid& parentId)
@@ -79,8 +82,21 @@ Note* NoteImpl::GetParent() const {
   return repository ? repository->Find(*parentId_) : nullptr;
 }
 
+void CheckNotUnderItself(const Note& note, const Note& parent) {
+  // A note under itself or its own descendant would leave the tree with its whole branch.
+  const Note* ancestor = &parent;
+  for (int steps = 0; ancestor != nullptr && !ancestor->IsRoot(); ++steps) {
+    if (ancestor == &note || PocoValueOf(ancestor->GetId()) == PocoValueOf(note.GetId()) ||
+        steps > kMaxAncestorSteps) {
+      throw InvalidArgumentException("A note cannot be placed below itself or its own notes");
+    }
+    ancestor = ancestor->GetParent();
+  }
+}
+
 void NoteImpl::SetParent(const Note& parent) {
   if (parentId_->Equals(parent.GetId())) return;
+  CheckNotUnderItself(*this, parent);
   parentId_ = std::make_unique<PocoUuid>(parent.GetId());
   Notify(TreePositionId());
 }

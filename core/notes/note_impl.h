@@ -15,6 +15,9 @@
 
 namespace KestrinCore {
 
+// InvalidArgumentException when the parent is the note or one of its descendants.
+void CheckNotUnderItself(const Note& note, const Note& parent);
+
 class NoteImpl : public Note, public HashCodeProvider, public AttributeValueMapEventListener {
  public:
   // A new note: "Created" and "Updated" hold the current second, and the wanted position 0 is
@@ -38,6 +41,7 @@ class NoteImpl : public Note, public HashCodeProvider, public AttributeValueMapE
   bool IsRoot() const override { return false; }
   bool HasParent() const override { return !parentId_->IsNull(); }
   Note* GetParent() const override;
+  // Refuses the note itself and its descendants (CheckNotUnderItself) before anything changes.
   void SetParent(const Note& parent) override;
   int32_t GetLevel() const override;
   uint64_t GetPosition() const override;

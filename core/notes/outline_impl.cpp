@@ -9,9 +9,6 @@ namespace KestrinCore {
 namespace {
 
 // Wanted positions are 32-bit, as the renumbering statements write them.
-// Ends the walk up from a parent in a damaged file whose parents form a cycle.
-constexpr int kMaxAncestorSteps = 10000;
-
 uint64_t Wanted(uint64_t position) { return static_cast<uint32_t>(position); }
 
 NoteImpl& AsNoteImpl(Note& note) {
@@ -37,6 +34,11 @@ NoteImpl* OutlineImpl::Register(NoteImpl* note, uint64_t wanted) {
   return note;
 }
 
+bool OutlineImpl::IsInThisSection(const Note& note) const {
+  const Outline* outline = note.GetOutline();
+  return outline == this || (outline != nullptr && PocoValueOf(outline->GetSectionId()) == sectionId_.GetPocoUuid());
+}
+
 uint64_t OutlineImpl::FirstChildPosition(const Uuid& parentId) const {
   return Notes().GetFirstChildPosition(parentId, sectionId_);
 }
@@ -52,15 +54,12 @@ const Note& OutlineImpl::ParentOf(const Note& sibling) const {
 }
 
 void OutlineImpl::Place(Note& note, const Note& parent, uint64_t wanted) {
-  // A note under itself or its own descendant would leave the tree with its whole branch.
-  const Note* ancestor = &parent;
-  for (int steps = 0; ancestor != nullptr && !ancestor->IsRoot(); ++steps) {
-    if (ancestor == &note || UuidToStdString(ancestor->GetId()) == UuidToStdString(note.GetId()) ||
-        steps > kMaxAncestorSteps) {
-      throw InvalidArgumentException();
-    }
-    ancestor = ancestor->GetParent();
+  // A move stays in this outline's section: a note placed under a parent of another section
+  // would stand in no tree at all. The outline service moves whole branches between sections.
+  if (!IsInThisSection(note) || !IsInThisSection(parent)) {
+    throw InvalidArgumentException("A note can only be moved within its own section here");
   }
+  CheckNotUnderItself(note, parent);
   NoteImpl& impl = AsNoteImpl(note);
   impl.SetParent(parent);
   impl.SetNewPosition(Wanted(wanted));

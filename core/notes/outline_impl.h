@@ -47,7 +47,9 @@ class OutlineImpl : public Outline {
   uint64_t FirstChildPosition(const Uuid& parentId) const;
   uint64_t LastChildPosition(const Uuid& parentId) const;
   const Note& ParentOf(const Note& sibling) const;
-  static void Place(Note& note, const Note& parent, uint64_t wanted);
+  // Refuses a note or parent of another section and a parent inside the note's own branch.
+  void Place(Note& note, const Note& parent, uint64_t wanted);
+  bool IsInThisSection(const Note& note) const;
 
   EntityManager* entityManager_;
   PocoUuid sectionId_;

@@ -211,6 +211,39 @@ TEST_F(OutlineServiceStorageTest, ACopiedBranchKeepsItsShapeBesideTheTarget) {
   EXPECT_EQ(Notes().CountChildNotes(t->GetId()), 1u);
 }
 
+// The root has no siblings: a copy beside it is refused before a single note is copied, so the
+// caller's commit writes nothing.
+TEST_F(OutlineServiceStorageTest, ACopyBesideTheRootIsRefusedBeforeAnythingIsCopied) {
+  Note* a = Add("A");
+  Add("B", a);
+  CommitOrFail(*manager);
+  Note* root = OutlineOf(kSection).GetRoot();
+  for (D destination : {D::Before, D::After}) {
+    EXPECT_THROW(DestroyingPtr<Fallible<Note>>(Service().CopyBranch(a, root, destination)),
+                 InvalidArgumentException);
+    CommitOrFail(*manager);
+    EXPECT_EQ(TreeOf(), (Tree{"A:0", "B:1"}));
+  }
+}
+
+// An outline places notes in its own section only; the service moves branches between them.
+TEST_F(OutlineServiceStorageTest, OutlinesRefuseMovesAcrossSections) {
+  Note* a = Add("A");
+  Add("A1", a);
+  Note* t = Add("T", nullptr, kOther);
+  CommitOrFail(*manager);
+  for (const std::string& section : {kSection, kOther}) {
+    Outline& outline = OutlineOf(section);
+    EXPECT_THROW(outline.MoveToLastChild(a, t), InvalidArgumentException) << section;
+    EXPECT_THROW(outline.MoveToFirstChild(a, t), InvalidArgumentException) << section;
+    EXPECT_THROW(outline.MoveBefore(a, t), InvalidArgumentException) << section;
+    EXPECT_THROW(outline.MoveAfter(t, a), InvalidArgumentException) << section;
+  }
+  CommitOrFail(*manager);
+  EXPECT_EQ(TreeOf(kSection), (Tree{"A:0", "A1:1"}));
+  EXPECT_EQ(TreeOf(kOther), (Tree{"T:0"}));
+}
+
 TEST_F(OutlineServiceStorageTest, AMissingIdStopsCopiesAndClonesButNotMoves) {
   Note* a = Add("A");
   Note* b = Add("B");
@@ -349,6 +382,41 @@ TEST_F(OutlineServiceStorageTest, CopiesPointAtTheirOwnCopiesOfPictures) {
     DestroyingPtr<LargeObject> duplicated(manager->GetResourceService()->GetData(*shown));
     EXPECT_EQ(duplicated->GetSize(), bytes.size());
   }
+}
+
+// A picture the note also holds as an attachment is one resource, and its copy is one too: the
+// copy's picture still names the copy's attachment.
+TEST_F(OutlineServiceStorageTest, APictureThatIsAlsoAnAttachmentIsCopiedOnce) {
+  const std::string bytes = "\x89PNG picture bytes";
+  const PocoLargeObject data(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  Resource* picture = CreateResource(StringImpl("photo"), StringImpl("png"), StringImpl(""), data);
+  DestroyingPtr<String> src(CreateUriForResource(*picture));
+  Note* a = Add("A");
+  Note* t = Add("T");
+  CommitOrFail(*manager);
+  NoteService& notes = *manager->GetNoteService();
+  ASSERT_EQ(notes.AttachResource(a, picture, GetSystemAttributeId(SystemAttribute::Attachments)),
+            ErrorCode::Success);
+  notes.SetAttributeText(a, StringImpl("<p><img src=\"" + std::string(src->c_str()) + "\"/></p>"),
+                         GetSystemAttributeId(SystemAttribute::NoteContent));
+  CommitOrFail(*manager);
+  const auto resources = [&] {
+    return Testing::QueryInteger(SessionOf(*manager), "SELECT count(*) FROM resource");
+  };
+  const int64_t before = resources();
+
+  DestroyingPtr<Fallible<Note>> copied(Service().CopyBranch(a, t, D::After));
+  CommitOrFail(*manager);
+  // The copy's content and one copy of the picture.
+  EXPECT_EQ(resources(), before + 2);
+  const std::vector<std::string> referenced = Testing::QueryColumn(
+      SessionOf(*manager),
+      "SELECT DISTINCT resource_id_value FROM attribute_value WHERE note_id = '" +
+          UuidToStdString(copied->Get()->GetId()) + "' AND attribute_id IN ('" +
+          UuidToStdString(GetSystemAttributeId(SystemAttribute::Attachments)) + "', '" +
+          UuidToStdString(GetSystemAttributeId(SystemAttribute::NoteContentResources)) + "')");
+  ASSERT_EQ(referenced.size(), 1u);
+  EXPECT_NE(referenced[0], UuidToStdString(picture->GetId()));
 }
 
 TEST_F(OutlineServiceStorageTest, TheBuildersTemplateGivesNewNotesItsValues) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/attribute_value_map.h"
+#include "api/exceptions.h"
 #include "api/form.h"
 #include "api/note.h"
 #include "api/note_repository.h"
@@ -101,6 +102,10 @@ TEST_F(OutlineStorageTest, ANoteIsNeverMovedUnderItsOwnBranch) {
     EXPECT_THROW(SectionOutline().MoveToFirstChild(a, target), std::exception);
   }
   EXPECT_THROW(SectionOutline().MoveBefore(a, grandchild), std::exception);
+  // The note's own parent setter refuses the same, before anything changes.
+  for (Note* parent : {a, child, grandchild}) {
+    EXPECT_THROW(a->SetParent(*parent), InvalidArgumentException);
+  }
   CommitOrFail(*manager);
   EXPECT_EQ(Tree(), (std::vector<std::string>{"A:0", "child:1", "grandchild:2"}));
 }

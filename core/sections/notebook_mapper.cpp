@@ -8,6 +8,7 @@
 #include "schema/built_in_tables.h"
 #include "sections/built_in_sections.h"
 #include "sections/notebook_impl.h"
+#include "sections/section_mapper.h"
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
 
@@ -37,9 +38,8 @@ Entity* NotebookMapper::Load(const Uuid& id) {
 }
 
 Entity* NotebookMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
-  uint32_t colorCode = rows.value("color_code").convert<uint32_t>();
-  if (colorCode > BuiltInSections::NoColor) colorCode = BuiltInSections::NoColor;
-  return new NotebookImpl(id, colorCode, ReadIdColumn(rows, "default_note_template_id"));
+  return new NotebookImpl(id, ReadColorCodeColumn(rows, "notebook", id),
+                          ReadIdColumn(rows, "default_note_template_id"));
 }
 
 void NotebookMapper::Insert(Entity* entity) {

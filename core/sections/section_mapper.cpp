@@ -40,13 +40,6 @@ SectionImpl& AsSectionImpl(Entity* entity) {
   return *section;
 }
 
-// Read as unsigned, so a negative stored value is out of range too.
-int32_t ColorCodeColumn(Poco::Data::RecordSet& rows) {
-  const auto stored = static_cast<uint64_t>(rows.value("color_code").convert<int64_t>());
-  return static_cast<int32_t>(stored > BuiltInSections::NoColor ? BuiltInSections::NoColor
-                                                                : stored);
-}
-
 // One broken options cell must not hide the section, nor the list it is in.
 SectionOptions OptionsColumn(Poco::Data::RecordSet& rows, const Uuid& id) {
   const std::string text = AbstractMapper::MapperReadColumnText(rows, "options");
@@ -67,6 +60,16 @@ SectionMapper::SectionMapper(Poco::Data::Session& session, UnitOfWork& unitOfWor
       listener_(listener),
       templates_(DatabaseConstants::SectionTable) {}
 
+uint32_t ReadColorCodeColumn(Poco::Data::RecordSet& rows, const char* owner, const Uuid& id) {
+  // Read as unsigned, so a negative stored value is out of range too.
+  const auto stored = static_cast<uint64_t>(rows.value("color_code").convert<int64_t>());
+  if (stored <= BuiltInSections::NoColor) return static_cast<uint32_t>(stored);
+  GetDefaultLogger().warning(std::string("Read no colour for ") + owner + " " +
+                             UuidToStdString(id) + ": its colour code " +
+                             std::to_string(static_cast<int64_t>(stored)) + " is out of range");
+  return BuiltInSections::NoColor;
+}
+
 Entity* SectionMapper::Load(const Uuid& id) {
   return MapperFindEntityBySql(
       FormatSql("SELECT %s FROM {section} WHERE id='%s'", kColumns, UuidToStdString(id)));
@@ -79,7 +82,8 @@ Entity* SectionMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows
   const int64_t created = rows.value("created").convert<int64_t>();
   const int64_t updated = rows.value("updated").convert<int64_t>();
   auto* section = new SectionImpl(id, groupId, origin, title, created, updated,
-                                  ColorCodeColumn(rows), ReadIdColumn(rows, "default_perspective_id"),
+                                  static_cast<int32_t>(ReadColorCodeColumn(rows, "section", id)),
+                                  ReadIdColumn(rows, "default_perspective_id"),
                                   ReadIdColumn(rows, "default_note_template_id"));
   section->SetOptions(OptionsColumn(rows, id));
   section->SetPropertyChangedEventListener(listener_);

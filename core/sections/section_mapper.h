@@ -8,7 +8,15 @@
 #include "sections/deferred_template_references.h"
 #include "storage/abstract_mapper.h"
 
+namespace Poco::Data {
+class RecordSet;
+}
+
 namespace KestrinCore {
+
+// The row's "color_code" of a notebook or section: a value outside 0 to 16, a negative one
+// too, reads as 16 (no colour), and that is logged with the owner's kind and id.
+uint32_t ReadColorCodeColumn(Poco::Data::RecordSet& rows, const char* owner, const Uuid& id);
 
 class Section;
 class SectionNotesEraser;

@@ -184,10 +184,19 @@ TEST_F(SectionsTest, NotebookChangesReachTheRow) {
   EXPECT_EQ(events.counts[DomainEventKind::NotebookChanged], 1);
   EXPECT_EQ(QueryText(Session(), "SELECT title || '/' || color_code FROM notebook"), "kept/3");
 
-  // A stored colour beyond the range reads as no colour.
-  Execute(Session(), "UPDATE notebook SET color_code = 17");
-  manager->ClearCache();
-  EXPECT_EQ(manager->GetNotebook()->GetColorCode(), 16u);
+}
+
+// A stored colour beyond the range, a negative one too, reads as no colour, also when the
+// notebook opens.
+TEST_F(SectionsTest, ANotebookColourOutOfRangeReadsAsNoColour) {
+  for (const char* stored : {"17", "-1"}) {
+    Execute(Session(), std::string("UPDATE notebook SET color_code = ") + stored);
+    manager->ClearCache();
+    EXPECT_EQ(manager->GetNotebook()->GetColorCode(), 16u) << stored;
+    Reopen();
+    ASSERT_NE(manager->GetNotebook(), nullptr) << stored;
+    EXPECT_EQ(manager->GetNotebook()->GetColorCode(), 16u) << stored;
+  }
 }
 
 TEST_F(SectionsTest, AddingPlacesLastAndTitlesStayUniqueInTheirGroup) {

@@ -106,8 +106,16 @@ DestroyableCollection<Resource*>* MappedResourceService::GetResources(
 
 Resource* MappedResourceService::CopyResource(const Resource& resource) try {
   const InterfaceScope interfaceScope;
+  // A resource the run copied already (a note's picture that is also its attachment) keeps its
+  // one copy, so that every reference to it meets the same copy.
+  const std::string source = UuidToStdString(resource.GetId());
+  const auto copied = copies_.find(source);
+  if (copied != copies_.end()) return copied->second;
   Resource* copy = inner_->CopyResource(resource);
-  if (copy != nullptr) maps_->AddIdMapping(IdMapKind::Resource, resource.GetId(), copy->GetId());
+  if (copy != nullptr) {
+    maps_->AddIdMapping(IdMapKind::Resource, resource.GetId(), copy->GetId());
+    copies_.emplace(source, copy);
+  }
   return copy;
 } catch (...) {
   GuardInterfaceFailure("ResourceService::CopyResource");

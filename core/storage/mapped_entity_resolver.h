@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "api/entity_resolver.h"
 #include "api/resource_service.h"
@@ -39,8 +41,8 @@ class MappedEntityResolver : public EntityResolver {
 };
 
 // Copies resources through the inner service and records every copy in the Resource map, so
-// that references to a copied resource can be pointed at its copy afterwards. Everything else
-// is the inner service's.
+// that references to a copied resource can be pointed at its copy afterwards. A resource it
+// copied already answers that copy again. Everything else is the inner service's.
 class MappedResourceService : public ResourceService {
  public:
   MappedResourceService(ResourceService* inner, EntityIdMaps* maps) : inner_(inner), maps_(maps) {}
@@ -55,6 +57,8 @@ class MappedResourceService : public ResourceService {
  private:
   ResourceService* inner_;
   EntityIdMaps* maps_;
+  // Source id to the copy made of it; the copies are the target notebook's.
+  std::map<std::string, Resource*> copies_;
 };
 
 }  // namespace KestrinCore
