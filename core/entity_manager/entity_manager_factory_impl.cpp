@@ -6,6 +6,7 @@
 #include "entity_manager/connection_storage.h"
 #include "entity_manager/entity_manager_impl.h"
 #include "base/fallible_impl.h"
+#include "storage/database_file_operations.h"
 #include "storage/sqlite_session.h"
 #include "base/string_impl.h"
 #include "base/boundary_guard.h"
@@ -34,6 +35,7 @@ Fallible<EntityManager>* EntityManagerFactoryImpl::CreateFromFile(const String& 
                                                                   EntityManagerProfile profile) {
   return Guard("EntityManagerFactory::CreateFromFile", nullptr, [&] {
     return Opening("EntityManagerFactory::CreateFromFile", [&] {
+      DatabaseFileOperations::RecoverInterruptedPasswordChange(AsStdString(fileName));
       auto session = CreateSqliteSessionForCore(AsStdString(fileName));
       return Create(new ConnectionImpl(std::move(session), fileName, StringImpl()), profile);
     });

@@ -6,6 +6,7 @@
 
 #include "api/connection.h"
 #include "storage/connection_impl.h"
+#include "storage/database_file_operations.h"
 #include "base/exceptions.h"
 #include "base/fallible_impl.h"
 #include "storage/sqlite_session.h"
@@ -15,8 +16,6 @@
 using namespace KestrinCore;
 
 namespace {
-
-constexpr char kMemoryDatabase[] = ":memory:";
 
 // Takes the name as C text: building the std::string here, inside the try, keeps even a failed
 // allocation from leaving the library.
@@ -58,11 +57,14 @@ Fallible<Connection>* CreateDatabaseFileConnection(const String* fileName, const
       return new FallibleImpl<Connection>(ErrorCode::InvalidArgument);
     });
   }
+  Guard("CreateDatabaseFileConnection", [&] {
+    DatabaseFileOperations::RecoverInterruptedPasswordChange(fileName->c_str());
+  });
   return CreateConnection("CreateDatabaseFileConnection", fileName->c_str(), password);
 }
 
 Fallible<Connection>* CreateDatabaseMemoryConnection(const String* password) {
-  return CreateConnection("CreateDatabaseMemoryConnection", kMemoryDatabase, password);
+  return CreateConnection("CreateDatabaseMemoryConnection", kMemoryDatabaseName, password);
 }
 
 Fallible<Connection>* CreateInvalidFallibleConnection(ErrorCode code) {

@@ -3,15 +3,19 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cctype>
 #include <cstring>
+#include <string_view>
 #include <filesystem>
 #include <fstream>
 #include <new>
 
 #include <Poco/Data/DataException.h>
 #include <Poco/Data/Session.h>
+#include <Poco/Logger.h>
 
 #include "api/connection.h"
+#include "api/core_logging.h"
 #include "api/database.h"
 #include "api/fallible.h"
 #include "api/object_deleter.h"
@@ -65,6 +69,29 @@ void RemoveQuietly(const std::string& fileName) {
   fs::remove(fileName, ignored);
 }
 
+FileStepHook fileStepHook = nullptr;
+
+void ReachedStep(const char* step) {
+  if (fileStepHook != nullptr) fileStepHook(step);
+}
+
+// "<stem>-<id><ext>" and its journal, as the conversion names its copies.
+bool IsConversionCopyOf(const fs::path& notebook, const std::string& name) {
+  const std::string stem = notebook.stem().string() + "-";
+  std::string rest = name;
+  if (rest.ends_with(kJournalSuffix)) rest.resize(rest.size() - std::strlen(kJournalSuffix));
+  const std::string extension = notebook.extension().string();
+  if (!rest.starts_with(stem) || !rest.ends_with(extension)) return false;
+  const std::string id = rest.substr(stem.size(), rest.size() - stem.size() - extension.size());
+  static constexpr std::string_view kShape = "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx";
+  if (id.size() != kShape.size()) return false;
+  for (size_t i = 0; i < id.size(); ++i) {
+    const bool hex = std::isxdigit(static_cast<unsigned char>(id[i])) != 0;
+    if (kShape[i] == '-' ? id[i] != '-' : !hex) return false;
+  }
+  return true;
+}
+
 // A connection that cannot be opened again counts as not reopened, whatever the reason.
 bool ReconnectOrLog(ConnectionImpl& connection) {
   try {
@@ -76,6 +103,35 @@ bool ReconnectOrLog(ConnectionImpl& connection) {
 }
 
 }  // namespace
+
+void SetFileStepHookForTest(FileStepHook hook) { fileStepHook = hook; }
+
+void DatabaseFileOperations::RecoverInterruptedPasswordChange(const std::string& fileName) {
+  const fs::path notebook(fileName);
+  if (fileName.empty() || IsMemoryDatabaseName(fileName) || !notebook.has_filename()) return;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(FolderOf(fileName), error)) {
+    const std::string name = entry.path().filename().string();
+    if (!IsConversionCopyOf(notebook, name)) continue;
+    std::error_code ignored;
+    if (fs::remove(entry.path(), ignored)) {
+      GetDefaultLogger().warning("Removed " + entry.path().string() +
+                                 ", left by a password change that did not finish");
+    }
+  }
+  const std::string backup = PasswordChangeBackupFileName(fileName);
+  if (!fs::exists(backup, error)) return;
+  if (AreSameFile(fileName, backup)) {
+    fs::remove(backup, error);
+  } else if (!fs::exists(fileName, error)) {
+    fs::rename(backup, fileName, error);
+    if (!error) {
+      GetDefaultLogger().warning("Restored " + fileName +
+                                 " from its backup, left by a password change that did not "
+                                 "finish");
+    }
+  }
+}
 
 SqliteFileType DatabaseFileOperations::GetSqliteFileType(const std::string& fileName) {
   std::error_code error;
@@ -122,6 +178,9 @@ ErrorCode DatabaseFileOperations::Compact(ConnectionImpl& connection) {
 ErrorCode DatabaseFileOperations::CheckCopyTarget(ConnectionImpl& connection,
                                                   const std::string& target) {
   if (connection.IsTransaction()) return ErrorCode::TransactionActive;
+  // Replacing the notebook's own file under its open connection would leave that connection
+  // on a file that is gone.
+  if (AreSameFile(target, connection.GetFileName().c_str())) return ErrorCode::FileExists;
   const fs::path folder = FolderOf(target);
   if (!fs::is_directory(folder)) return ErrorCode::FolderNotFound;
   const auto needed =
@@ -214,6 +273,7 @@ ErrorCode DatabaseFileOperations::ChangePassword(ConnectionImpl& connection,
   const ScopedPasswordWipe wipeOld(oldKey);
   const ScopedPasswordWipe wipeNew(newKey);
   try {
+    if (IsMemoryDatabaseName(connection.GetFileName().c_str())) return ErrorCode::InvalidArgument;
     if (oldKey.Text() == newKey.Text()) return ErrorCode::Success;
     if (!oldKey.IsEmpty() && !newKey.IsEmpty()) {
       try {
@@ -246,13 +306,25 @@ ErrorCode DatabaseFileOperations::ConvertFile(ConnectionImpl& connection,
       oldPassword.IsEmpty()
           ? EncryptPlainSession(connection.GetSession(), fileName, newPassword.Text())
           : ConvertEncryptedSessionToPlain(connection.GetSession(), fileName);
+  ReachedStep("copy written");
+  std::error_code ignored;
+  fs::permissions(copy, fs::status(fileName, ignored).permissions(), ignored);
   Step step = Step::Untouched;
   try {
     connection.Close();
-    RenameFile(fileName, backup);
-    step = Step::NotebookMovedAside;
+    // The backup is a second name of the notebook, and the copy replaces the notebook's name in
+    // one rename: at no moment is the name missing.
+    try {
+      LinkFile(fileName, backup);
+      step = Step::BackupLinked;
+    } catch (const std::exception&) {
+      RenameFile(fileName, backup);
+      step = Step::NotebookMovedAside;
+    }
+    ReachedStep("backup made");
     RenameFile(copy, fileName);
     step = Step::CopyInPlace;
+    ReachedStep("copy in place");
     connection.SetPassword(newPassword);
     if (!connection.Reconnect()) return Restore(connection, step, copy, oldPassword);
     // A plain file opens without reading a page; only a read shows that it is the notebook.
@@ -278,6 +350,14 @@ ErrorCode DatabaseFileOperations::Restore(ConnectionImpl& connection, Step step,
       return reopened ? ErrorCode::PasswordChangeRestored : ErrorCode::OperationFailed;
     }
     if (connection.GetSession().isConnected()) connection.Close();
+    if (step == Step::BackupLinked) {
+      // The notebook never lost its name: only the second one and the copy go.
+      RemoveFile(PasswordChangeBackupFileName(fileName));
+      connection.SetPassword(oldPassword);
+      const bool reopened = ReconnectOrLog(connection);
+      RemoveFile(copy);
+      return reopened ? ErrorCode::PasswordChangeRestored : ErrorCode::OperationFailed;
+    }
     if (fs::exists(fileName)) RenameFile(fileName, copy);
     RenameFile(PasswordChangeBackupFileName(fileName), fileName);
     connection.SetPassword(oldPassword);
@@ -298,6 +378,10 @@ uint64_t DatabaseFileOperations::AvailableSpace(const std::filesystem::path& fol
 
 void DatabaseFileOperations::RenameFile(const std::string& from, const std::string& to) {
   fs::rename(from, to);
+}
+
+void DatabaseFileOperations::LinkFile(const std::string& existing, const std::string& newName) {
+  fs::create_hard_link(existing, newName);
 }
 
 void DatabaseFileOperations::RemoveFile(const std::string& fileName) {

@@ -1,6 +1,7 @@
 #include "storage/database_file_operations.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,8 @@ class FailingFileOperations : public DatabaseFileOperations {
   // This rename goes through but leaves a file that does not open.
   int spoilRename = 0;
   int failRemove = 0;
+  // The volume has no hard links.
+  bool failLink = false;
   uint64_t space = 0;
 
  protected:
@@ -56,6 +59,10 @@ class FailingFileOperations : public DatabaseFileOperations {
       throw std::runtime_error("injected rename failure");
     DatabaseFileOperations::RenameFile(from, to);
     if (renames_ == spoilRename) std::ofstream(to, std::ios::trunc) << "spoilt by the test";
+  }
+  void LinkFile(const std::string& existing, const std::string& newName) override {
+    if (failLink) throw std::runtime_error("injected link failure");
+    DatabaseFileOperations::LinkFile(existing, newName);
   }
   void RemoveFile(const std::string& fileName) override {
     if (++removals_ == failRemove) throw std::runtime_error("injected removal failure");
@@ -344,14 +351,15 @@ TEST_F(DatabaseFileOperationsTest, AFailedChangeRestoresTheOldFileAndPassword) {
     std::vector<int> failRenames;
     int spoilRename;
     int failRemove;
+    bool failLink;
     ErrorCode expected;
   };
   const std::vector<Case> cases = {
-      {{1}, 0, 0, ErrorCode::PasswordChangeRestored},  // moving the notebook aside
-      {{2}, 0, 0, ErrorCode::PasswordChangeRestored},  // moving the copy in
-      {{}, 2, 0, ErrorCode::OperationFailed},          // opening the copy in its place
-      {{}, 0, 1, ErrorCode::CannotRemoveFile},         // deleting the old file's backup
-      {{2, 3}, 0, 0, ErrorCode::RestoreFailed},        // moving the copy in, then the old file back
+      {{1}, 0, 0, false, ErrorCode::PasswordChangeRestored},  // moving the copy over the notebook
+      {{2}, 0, 0, true, ErrorCode::PasswordChangeRestored},   // the same without links
+      {{}, 1, 0, false, ErrorCode::OperationFailed},          // opening the copy in its place
+      {{}, 0, 1, false, ErrorCode::CannotRemoveFile},         // deleting the old file's backup
+      {{3}, 1, 0, false, ErrorCode::RestoreFailed},  // opening the copy, then the old file back
   };
   for (const std::string oldPassword : {"", "old pw"}) {
     const std::string newPassword = oldPassword.empty() ? "new pw" : "";
@@ -366,6 +374,7 @@ TEST_F(DatabaseFileOperationsTest, AFailedChangeRestoresTheOldFileAndPassword) {
       operations.failRenames = c.failRenames;
       operations.spoilRename = c.spoilRename;
       operations.failRemove = c.failRemove;
+      operations.failLink = c.failLink;
       auto& impl = static_cast<ConnectionImpl&>(*connection);
       EXPECT_EQ(operations.ChangePassword(impl, StringImpl(newPassword)), c.expected) << label;
       EXPECT_FALSE(log.texts.empty()) << label;
@@ -402,6 +411,89 @@ TEST_F(DatabaseFileOperationsTest, AFailedChangeRestoresTheOldFileAndPassword) {
       for (const std::string& name : Files()) fs::remove(File(name));
     }
   }
+}
+
+// A process killed between the steps of a password change: the notebook keeps its name, and
+// the next opening removes what the change left (above all a plain copy of a protected
+// notebook) and opens the notebook with the password of the step it got to.
+TEST_F(DatabaseFileOperationsTest, AKillBetweenTheStepsOfAChangeCostsNeitherNameNorSecret) {
+  static std::string stopAt;
+  const std::string file = File("diary.knb");
+  for (const std::string oldPassword : {"", "old pw"}) {
+    const std::string newPassword = oldPassword.empty() ? "new pw" : "";
+    for (const char* step : {"copy written", "backup made", "copy in place"}) {
+      const std::string label = "from '" + oldPassword + "' killed after " + step;
+      CreateNotebook(file, oldPassword).reset();
+      stopAt = step;
+      const pid_t child = fork();
+      if (child == 0) {
+        SetFileStepHookForTest([](const char* reached) {
+          if (stopAt == reached) _exit(0);
+        });
+        const StringImpl name(file);
+        const StringImpl key(oldPassword);
+        const StringImpl changed(newPassword);
+        Fallible<Connection>* opened = CreateDatabaseFileConnection(&name, &key);
+        ChangeDatabasePassword(opened->GetValue(), &changed);
+        _exit(1);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << label;
+      const bool replaced = std::string(step) == "copy in place";
+      DestroyingPtr<Connection> reopened = Connect(file, replaced ? newPassword : oldPassword);
+      ASSERT_NE(reopened, nullptr) << label;
+      EXPECT_EQ(Rows(*reopened), kRows) << label;
+      const std::vector<std::string> left =
+          replaced ? std::vector<std::string>{"diary.knb", "diary.knb.bak"}
+                   : std::vector<std::string>{"diary.knb"};
+      EXPECT_EQ(Files(), left) << label;
+      if (!oldPassword.empty() && !replaced) {
+        EXPECT_EQ(FilesHoldingTheMarker(), std::vector<std::string>{}) << label;
+      }
+      reopened.reset();
+      for (const std::string& left : Files()) fs::remove(File(left));
+    }
+  }
+}
+
+// A change of an earlier version moved the notebook aside before it moved the copy in: killed
+// in between, the notebook's name was missing. The next opening gives it back.
+TEST_F(DatabaseFileOperationsTest, AnOpeningGivesAMissingNotebookItsBackupBack) {
+  const std::string file = File("diary.knb");
+  CreateNotebook(file, "pw").reset();
+  fs::rename(file, file + ".bak");
+  DestroyingPtr<Connection> reopened = Connect(file, "pw");
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(Rows(*reopened), kRows);
+  EXPECT_EQ(Files(), std::vector<std::string>{"diary.knb"});
+}
+
+// Copying onto the notebook's own file, by any of its names, would replace the file under the
+// open connection.
+TEST_F(DatabaseFileOperationsTest, CopiesOntoTheNotebooksOwnFileAreRefused) {
+  const std::string file = File("diary.knb");
+  DestroyingPtr<Connection> connection = CreateNotebook(file);
+  fs::create_hard_link(file, File("other name.knb"));
+  for (const std::string& target : {file, File("./diary.knb"), File("other name.knb")}) {
+    const StringImpl name(target);
+    EXPECT_EQ(CopyDatabaseToFile(connection.get(), &name), ErrorCode::FileExists) << target;
+    EXPECT_EQ(BackupDatabase(connection.get(), &name), ErrorCode::FileExists) << target;
+  }
+  Execute(SessionOf(*connection), "INSERT INTO note(text) VALUES('still writable')");
+  EXPECT_EQ(Rows(*connection), kRows + 1);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"diary.knb", "other name.knb"}));
+}
+
+TEST_F(DatabaseFileOperationsTest, ADatabaseInMemoryHasNoPasswordToChange) {
+  const StringImpl none("");
+  DestroyingPtr<Fallible<Connection>> opened(CreateDatabaseMemoryConnection(&none));
+  ASSERT_TRUE(opened->IsValid());
+  DestroyingPtr<Connection> connection(opened->GetValue());
+  Execute(SessionOf(*connection), "CREATE TABLE note(text TEXT); INSERT INTO note VALUES('kept')");
+  const StringImpl password("pw");
+  EXPECT_EQ(ChangeDatabasePassword(connection.get(), &password), ErrorCode::InvalidArgument);
+  EXPECT_EQ(Rows(*connection), 1);
 }
 
 // A copy that fails half-way while the password is being removed would be a plaintext copy of

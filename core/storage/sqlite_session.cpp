@@ -1,5 +1,8 @@
 #include "storage/sqlite_session.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
 #include <chrono>
@@ -130,6 +133,11 @@ std::string ExportIntoNewFile(Poco::Data::Session& session, const std::string& d
   const std::string restoreForeignKeys = Poco::format("PRAGMA foreign_keys = %d;", foreignKeys);
   Execute(session, "PRAGMA foreign_keys = OFF;");
   try {
+    // Made empty for the owner alone before a page is written: the copy of a notebook whose
+    // password is being removed is plain text until it is in place.
+    const int made = ::open(newFileName.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (made < 0) throw Poco::FileException("cannot create the copy beside the notebook");
+    ::close(made);
     AttachWithKey(session, newFileName, alias, password);
     configure();
     ExecuteConnected(session, "SELECT sqlcipher_export('" + alias + "');");

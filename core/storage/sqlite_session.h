@@ -34,6 +34,12 @@ struct TableInfo {
   std::vector<TableColumnInfo> columns;
 };
 
+// The name SQLite opens as a private database in memory, which has no file.
+inline constexpr char kMemoryDatabaseName[] = ":memory:";
+inline bool IsMemoryDatabaseName(const std::string& fileName) {
+  return fileName == kMemoryDatabaseName;
+}
+
 // The page size every notebook session and every encrypted notebook uses.
 inline constexpr int kNotebookPageSize = 8192;
 
