@@ -27,7 +27,8 @@ class AttributeRepository : public Repository {
   virtual DestroyableList<Attribute*>* GetByCategory(const String& category) = 0;
   // A new list that owns its texts.
   virtual DestroyableList<String*>* GetCategories() = 0;
-  // A complete notebook has 31 attributes of origin 0, the system attributes.
+  // A complete notebook has 44 attributes of origin 0, the built-in ones: 31 system and 13
+  // virtual attributes.
   virtual int32_t CountByOrigin(int32_t origin) = 0;
   // The title, or the first incremented form of it that no attribute has; the caller owns it.
   virtual String* MakeUniqueTitle(const String& title) = 0;

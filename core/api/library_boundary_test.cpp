@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,13 @@
 #include "api/entity_manager_factory.h"
 #include "api/exceptions.h"
 #include "api/fallible.h"
+#include "api/note_repository.h"
 #include "api/object_deleter.h"
+#include "api/outline.h"
 #include "api/search.h"
+#include "api/section.h"
+#include "api/section_group.h"
+#include "api/section_group_repository.h"
 
 namespace KestrinCore {
 namespace {
@@ -61,6 +67,33 @@ class LibraryBoundaryTest : public testing::Test {
 
   std::filesystem::path folder_;
 };
+
+// What an opening makes of the built-in content, asked for again through the exported
+// functions: a complete notebook gains nothing, and a null argument does nothing.
+TEST_F(LibraryBoundaryTest, TheBuiltInContentIsMadeThroughExportedFunctions) {
+  Owned<String> name(CreateString((folder_ / "built-in.knb").c_str()));
+  Owned<Fallible<EntityManager>> opened(GetEntityManagerFactory()->CreateFromFile(*name));
+  ASSERT_TRUE(opened != nullptr && opened->IsValid());
+  Owned<EntityManager> manager(opened->GetValue());
+  Outline* templates = manager->GetOutline(GetTemplatesSectionId());
+  ASSERT_NE(templates, nullptr);
+  NoteRepository& notes = *manager->GetNoteRepository();
+  SectionGroupRepository& groups = *manager->GetSectionGroupRepository();
+  const auto counts = [&] {
+    return std::make_pair(notes.CountNotesInSection(GetTemplatesSectionId()),
+                          groups.CountChildren(GetSystemRootSectionGroupId()));
+  };
+  const auto before = counts();
+  CreateMissingDefaultNoteTemplates(templates);
+  AddMissingDefaultNoteTemplateValues(templates);
+  CreateMissingDefaultSectionGroups(&groups, *manager->GetNotebookId());
+  CreateMissingDefaultNoteTemplates(nullptr);
+  AddMissingDefaultNoteTemplateValues(nullptr);
+  CreateMissingDefaultSectionGroups(nullptr, *manager->GetNotebookId());
+  EXPECT_EQ(manager->Flush(), ErrorCode::Success);
+  EXPECT_EQ(counts(), before);
+  EXPECT_EQ(before.first, 4u);
+}
 
 TEST_F(LibraryBoundaryTest, FilesThatCannotBeOpenedAnswerACode) {
   const std::filesystem::path directory = folder_ / "a folder.knb";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "api/entity_manager.h"
+#include "api/export.h"
 
 namespace KestrinCore {
 
@@ -30,3 +31,12 @@ class Outline {
 };
 
 }  // namespace KestrinCore
+
+extern "C" {
+
+// The built-in note templates that the outline (that of the Templates section) lacks, made as
+// its last top-level notes, and the values older templates lack; pending changes of the unit
+// of work. Nothing for a null outline; failures are logged.
+KESTRIN_CORE_API void CreateMissingDefaultNoteTemplates(KestrinCore::Outline* outline);
+KESTRIN_CORE_API void AddMissingDefaultNoteTemplateValues(KestrinCore::Outline* outline);
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "api/collections.h"
+#include "api/export.h"
 #include "api/repository.h"
 
 namespace KestrinCore {
@@ -22,5 +23,10 @@ class SectionGroupRepository : public Repository {
   virtual bool IsTitleUnique(const String& title, const Uuid& parentId) = 0;
   virtual String* MakeUniqueTitle(const String& title, const Uuid& parentId) = 0;
 };
+
+// Adds each of the four system groups of the notebook that the repository does not find;
+// groups that exist are left as they are. Nothing for a null repository; flushes nothing.
+KESTRIN_CORE_API void CreateMissingDefaultSectionGroups(SectionGroupRepository* repository,
+                                                        const Uuid& notebookId);
 
 }  // namespace KestrinCore

@@ -40,7 +40,7 @@ inline constexpr ColorCode kNoColorCode = 16;
 
 // Equal only to a value of the same kind with equal content; null values equal only null values
 // of their kind. Null values order before all others; values of different kinds order by their
-// texts. ToString gives a new String that the caller destroys.
+// kind codes. ToString gives a new String that the caller destroys.
 class Value : public Destroyable,
               public Cloneable<Value>,
               public Comparable<Value>,

@@ -1,5 +1,9 @@
 // The exported note functions. No exception leaves them.
 #include "api/note.h"
+#include "api/outline.h"
+#include "base/implementation_of.h"
+#include "notes/default_note_templates.h"
+#include "notes/outline_impl.h"
 #include "schema/built_in_tables.h"
 #include "notes/file_uri.h"
 #include "notes/note_impl.h"
@@ -51,6 +55,21 @@ bool IsSystemTemplateId(const Uuid& id) { return IsProtectedTemplateId(id); }
 String* CreateUriFromPath(const String& path) {
   return Guard("CreateUriFromPath", nullptr, [&]() -> String* {
     return new StringImpl(CreateUriFromPathText(path.c_str()));
+  });
+}
+void CreateMissingDefaultNoteTemplates(Outline* outline) {
+  Guard("CreateMissingDefaultNoteTemplates", [&] {
+    if (outline == nullptr) return;
+    KestrinCore::CreateMissingDefaultNoteTemplates(
+        ImplementationOf<OutlineImpl>(outline, "outline"));
+  });
+}
+
+void AddMissingDefaultNoteTemplateValues(Outline* outline) {
+  Guard("AddMissingDefaultNoteTemplateValues", [&] {
+    if (outline == nullptr) return;
+    KestrinCore::AddMissingDefaultNoteTemplateValues(
+        ImplementationOf<OutlineImpl>(outline, "outline"));
   });
 }
 }

@@ -83,8 +83,9 @@ void SectionGroupRepositoryImpl::OnPropertyChanged(Entity* entity) try {
   GuardInterfaceFailure("SectionGroupRepository::OnPropertyChanged");
 }
 
-void CreateMissingDefaultSectionGroups(SectionGroupRepository& repository,
-                                       const Uuid& notebookId) {
+void CreateMissingDefaultSectionGroups(SectionGroupRepository* target, const Uuid& notebookId) {
+  if (target == nullptr) return;
+  SectionGroupRepository& repository = *target;
   struct SystemGroup {
     const Uuid& id;
     const Uuid& parentId;

@@ -35,8 +35,4 @@ class SectionGroupRepositoryImpl : public SectionGroupRepository,
   EntityManager* entityManager_;
 };
 
-// Adds each of the four system groups that the repository does not find; groups that exist are
-// left as they are.
-void CreateMissingDefaultSectionGroups(SectionGroupRepository& repository, const Uuid& notebookId);
-
 }  // namespace KestrinCore

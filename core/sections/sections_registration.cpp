@@ -70,7 +70,7 @@ void RegisterSections(SubsystemRegistry& registry) {
   registry.SetDefaultContent("CreateMissingDefaultSectionGroups", [entityManager, groups] {
     const Uuid* notebookId = entityManager->GetNotebookId();
     if (notebookId == nullptr) throw InvalidOperationException();
-    CreateMissingDefaultSectionGroups(*groups, *notebookId);
+    CreateMissingDefaultSectionGroups(groups, *notebookId);
   });
   registry.SetDefaultContent("CreateMissingDefaultSections",
                              [sections] { CreateMissingDefaultSections(*sections); });

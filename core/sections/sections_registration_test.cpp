@@ -159,7 +159,7 @@ TEST_F(SectionsTest, OnlyMissingBuiltInRowsAreMadeAgain) {
   Execute(Session(), "UPDATE section_group SET title = 'Mine' WHERE title LIKE 'User Root%'");
   manager = Open(file);
   ASSERT_NE(manager, nullptr);
-  CreateMissingDefaultSectionGroups(*manager->GetSectionGroupRepository(),
+  CreateMissingDefaultSectionGroups(manager->GetSectionGroupRepository(),
                                     *manager->GetNotebookId());
   CreateMissingDefaultSections(Sections());
   EXPECT_EQ(manager->Flush(), ErrorCode::Success);
