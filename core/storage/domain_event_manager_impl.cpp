@@ -52,8 +52,19 @@ void DomainEventManagerImpl::Post(DomainEventKind kind, DomainEventArgs* args) {
   std::unique_ptr<DomainEventArgs> owned(args);
   ListenersOf(kind);
   if (owned == nullptr) throw InvalidArgumentException();
-  for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
-    if (it->first == kind && it->second->Equals(*owned)) return;
+  auto key = std::make_tuple(static_cast<int32_t>(kind), UuidToStdString(owned->GetEntityId()),
+                             static_cast<const EntityManager*>(owned->GetEntityManager()));
+  if (queuedEntityEvents_.count(key) != 0) return;
+  if (queuedOtherEvents_ > 0) {
+    for (auto it = queue_.rbegin(); it != queue_.rend(); ++it) {
+      if (it->first != kind || dynamic_cast<EntityDomainEventArgs*>(it->second.get())) continue;
+      if (it->second->Equals(*owned)) return;
+    }
+  }
+  if (dynamic_cast<EntityDomainEventArgs*>(owned.get()) != nullptr) {
+    queuedEntityEvents_.insert(std::move(key));
+  } else {
+    ++queuedOtherEvents_;
   }
   queue_.emplace_back(kind, std::move(owned));
 }
@@ -61,6 +72,8 @@ void DomainEventManagerImpl::Post(DomainEventKind kind, DomainEventArgs* args) {
 void DomainEventManagerImpl::Deliver() {
   std::vector<Entry> taken;
   taken.swap(queue_);
+  queuedEntityEvents_.clear();
+  queuedOtherEvents_ = 0;
   stop_ = false;
   ++deliveryDepth_;
   struct DepthGuard {
@@ -84,6 +97,8 @@ void DomainEventManagerImpl::Deliver() {
 
 void DomainEventManagerImpl::DiscardPending() {
   queue_.clear();
+  queuedEntityEvents_.clear();
+  queuedOtherEvents_ = 0;
   stop_ = true;
 }
 

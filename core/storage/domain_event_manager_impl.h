@@ -2,6 +2,9 @@
 
 #include <array>
 #include <memory>
+#include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -49,6 +52,12 @@ class DomainEventManagerImpl : public DomainEventManager {
   void CompactListeners();
 
   std::vector<Entry> queue_;
+  // The queued events of entities, by kind, id and manager, which is what makes two of them
+  // equal: a bulk transaction queues an event or more per note, and finding the same event
+  // among them must not cost the whole queue. Events of other arguments are few and compared
+  // one by one.
+  std::set<std::tuple<int32_t, std::string, const EntityManager*>> queuedEntityEvents_;
+  size_t queuedOtherEvents_ = 0;
   std::array<std::vector<DomainEventListener*>, kDomainEventKindCount> listeners_;
   bool stop_ = false;
   int deliveryDepth_ = 0;
