@@ -7,21 +7,10 @@
 #include <QTemporaryDir>
 
 #include "base/file_locations.h"
+#include "base/test_files.h"
 
 namespace Kestrin {
 namespace {
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(bytes);
-}
-
-QByteArray Read(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class MigrationTest : public testing::Test {
  protected:
