@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/command_ids.h"
 #include "base/exceptions.h"
 #include "base/legacy_encoding.h"
 #include "platform/string_list.h"
@@ -238,6 +239,15 @@ QString FindFamilyOf(const QString& name, const QStringList& commandIdentifiers)
 }  // namespace
 
 const std::vector<LegacyCommandName>& GetLegacyCommandNames() { return kLegacyCommandNames; }
+
+const QStringList& GetCommandIdentifierTexts() {
+  static const QStringList texts = [] {
+    QStringList list;
+    for (const std::string& id : GetCommandIdentifiers()) list << QString::fromStdString(id);
+    return list;
+  }();
+  return texts;
+}
 
 void ConvertLegacyShortcutNames(QStringList& lines, const QStringList& commandIdentifiers) {
   for (QString& line : lines) {

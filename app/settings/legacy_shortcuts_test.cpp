@@ -62,12 +62,12 @@ TEST(LegacyShortcutsTest, FilesKeepTheirEncoding) {
     ASSERT_TRUE(source.open(QIODevice::WriteOnly | QIODevice::Truncate));
     source.write(c.bytes);
     source.close();
-    ConvertLegacyShortcutsFile(older, current, {});
+    ConvertLegacyShortcutsFile(older, current);
     QFile result(current);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_EQ(result.readAll(), c.expected);
   }
-  EXPECT_ANY_THROW(ConvertLegacyShortcutsFile(folder.filePath(QStringLiteral("missing")), current, {}));
+  EXPECT_ANY_THROW(ConvertLegacyShortcutsFile(folder.filePath(QStringLiteral("missing")), current));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
+#include "base/command_ids.h"
 #include "base/file_utils.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
@@ -16,9 +17,6 @@
 
 namespace Kestrin {
 namespace {
-
-constexpr char16_t kApplyPerspectiveCommand[] = u"View.ApplyPerspective";
-constexpr char16_t kApplyStyleCommand[] = u"Formatting.ApplyStyle";
 
 struct ShortcutInfo {
   ShortCut primary;
@@ -128,13 +126,13 @@ bool WindowShortcutManager::HandleShortcut(ShortCut shortcut) {
   const int perspective = FindPerspective(shortcut);
   if (perspective >= 0) {
     // The key is the perspective's whether or not the view has that many.
-    window_.Execute(QString::fromUtf16(kApplyPerspectiveCommand), QVariant(perspective));
+    window_.Execute(QString::fromStdString(CommandIds::View::ApplyPerspective), QVariant(perspective));
     return true;
   }
   std::vector<TextStyleKey> styles;
   const int style = FindTextStyle(shortcut, styles);
   if (style < 0) return false;
-  window_.Execute(QString::fromUtf16(kApplyStyleCommand), QVariant(styles[style].name));
+  window_.Execute(QString::fromStdString(CommandIds::Formatting::ApplyStyle), QVariant(styles[style].name));
   return true;
 }
 

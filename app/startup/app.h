@@ -16,6 +16,7 @@ class QMessageBox;
 
 namespace Kestrin {
 
+class AppAnalyticsClient;
 class ApplicationUpdater;
 class StreamHolder;
 
@@ -58,6 +59,8 @@ class App {
   virtual ApplicationEventDispatcherImpl* GetEventDispatcher() = 0;
   virtual ApplicationUpdater* GetApplicationUpdater() = 0;
   virtual StreamHolder* GetStreamHolder() = 0;
+  // The usage-statistics client, made on first use; the command routing tracks through it.
+  virtual AppAnalyticsClient* GetAnalyticsClient() = 0;
 };
 
 extern App* theApp;

@@ -7,6 +7,8 @@
 
 #include "api/core_values.h"
 #include "api/object_deleter.h"
+#include "base/app_analytics.h"
+#include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
 #include "base/program_resources.h"
@@ -88,9 +90,11 @@ AppImpl::AppImpl()
   QDir().mkpath(GetAppFolder(2));
   QDir().mkpath(GetAppFolder(1));
   OpenProgramResources();
+  SetAnalyticsClientSource([this] { return GetAnalyticsClient(); });
 }
 
 AppImpl::~AppImpl() {
+  SetAnalyticsClientSource({});
   // The service listens to the dispatcher and borrows the updater: it goes first.
   updaterService_.reset();
   updater_.reset();
@@ -182,5 +186,11 @@ std::unique_ptr<QMessageBox> AppImpl::CreateYesNoDialog() {
 ApplicationEventDispatcherImpl* AppImpl::GetEventDispatcher() { return events_.get(); }
 ApplicationUpdater* AppImpl::GetApplicationUpdater() { return updater_.get(); }
 StreamHolder* AppImpl::GetStreamHolder() { return streamHolder_.get(); }
+
+// Until the usage-statistics service brings its client, events go to one that keeps nothing.
+AppAnalyticsClient* AppImpl::GetAnalyticsClient() {
+  if (!analyticsClient_) analyticsClient_ = std::make_unique<NullAnalyticsClient>();
+  return analyticsClient_.get();
+}
 
 }  // namespace Kestrin

@@ -37,6 +37,7 @@ class AppImpl : public App {
   ApplicationEventDispatcherImpl* GetEventDispatcher() override;
   ApplicationUpdater* GetApplicationUpdater() override;
   StreamHolder* GetStreamHolder() override;
+  AppAnalyticsClient* GetAnalyticsClient() override;
 
  private:
   QString versionText_;
@@ -47,6 +48,7 @@ class AppImpl : public App {
   std::unique_ptr<ApplicationUpdater> updater_;
   std::unique_ptr<AppUpdaterServiceImpl> updaterService_;
   std::unique_ptr<StreamHolder> streamHolder_;
+  std::unique_ptr<AppAnalyticsClient> analyticsClient_;
 };
 
 }  // namespace Kestrin

@@ -1,0 +1,70 @@
+#include "base/command.h"
+
+#include "base/modal_level.h"
+#include "base/recent_commands.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr int kNoCommandRunning = -1;
+constexpr int kNoImage = -1;
+
+// The modal level at which the running command's body started; touched by the UI thread only.
+int runningLevel = kNoCommandRunning;
+
+// Restores the level on every way out of a body, also when it throws.
+class RunningCommand {
+ public:
+  RunningCommand() : saved_(runningLevel) { runningLevel = GetModalLevel(); }
+  ~RunningCommand() { runningLevel = saved_; }
+  RunningCommand(const RunningCommand&) = delete;
+  RunningCommand& operator=(const RunningCommand&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+
+Command::~Command() = default;
+
+void Command::Execute(const std::string& id, CommandArgs* args) {
+  if (!IsEnabled(args)) return;
+  if (!IsCommandRunningAtModalLevel()) RecordRecentCommand(id);
+  RunningCommand running;
+  DoExecute(args);
+}
+
+CommandState::CommandState(bool known, bool enabled, bool visible, bool checked, QString caption,
+                           QString hint, QImage image, int imageIndex)
+    : known_(known),
+      enabled_(enabled),
+      visible_(visible),
+      checked_(checked),
+      caption_(std::move(caption)),
+      hint_(std::move(hint)),
+      image_(std::move(image)),
+      imageIndex_(imageIndex) {}
+
+CommandState MakeCommandState(Command& command, CommandArgs* args) {
+  QImage image;
+  command.DrawImage(args, &image);
+  const int imageIndex = command.GetImageIndex(args);
+  QString hint = command.GetHint(args);
+  QString caption = command.GetCaption(args);
+  const bool checked = command.IsChecked(args);
+  const bool visible = command.IsVisible(args);
+  const bool enabled = command.IsEnabled(args);
+  return CommandState(true, enabled, visible, checked, std::move(caption), std::move(hint),
+                      std::move(image), imageIndex);
+}
+
+CommandState DefaultCommandState() {
+  return CommandState(false, false, true, false, QString(), QString(), QImage(), kNoImage);
+}
+
+bool IsCommandRunningAtModalLevel() {
+  return runningLevel != kNoCommandRunning && runningLevel >= GetModalLevel();
+}
+
+}  // namespace Kestrin

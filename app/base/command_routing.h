@@ -1,0 +1,42 @@
+// Executing a command and asking its state by identifier: the application bucket answers first,
+// then the active main window's container, which passes on what it does not hold to its panes
+// and views. Base knows neither the application's hidden form nor the main windows: the form
+// installs the two sources below when it is made and removes them when it goes, and the
+// application object installs the usage-statistics client. While a source is missing, it holds
+// nothing: without an active main window an identifier outside the application bucket is unknown
+// (the default state; executing does nothing). Routing runs on the UI thread; exceptions of
+// command bodies pass through unchanged.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/app_analytics.h"
+#include "base/command_bucket.h"
+
+namespace Kestrin {
+
+using ApplicationBucketSource = std::function<CommandBucket*()>;
+using ActiveWindowSource = std::function<CommandContainer*()>;
+using AnalyticsClientSource = std::function<AppAnalyticsClient*()>;
+
+// An empty function removes the source.
+void SetApplicationBucketSource(ApplicationBucketSource source);
+void SetActiveWindowSource(ActiveWindowSource source);
+void SetAnalyticsClientSource(AnalyticsClientSource source);
+
+// The active main window's container; null when there is none.
+CommandContainer* ActiveWindowCommandContainer();
+
+// A null record stands for a plain CommandArgs.
+void ExecuteCommand(const std::string& id, CommandArgs* args);
+// Executes, then sends the usage event "command" with the attribute "id", also when nothing held
+// the identifier or the command was disabled; "Application.Import" and "View.Export" send events
+// of their own and none here.
+void ExecuteAndTrackCommand(const std::string& id, CommandArgs* args);
+// The application bucket's command first; then container when given (a main window asks for its
+// own actions, active or not), else the active main window.
+CommandState GetCommandState(const std::string& id, CommandArgs* args,
+                             CommandContainer* container = nullptr);
+
+}  // namespace Kestrin
