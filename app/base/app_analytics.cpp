@@ -9,7 +9,9 @@ void AppAnalyticsEvent::AddAttribute(const QString& name, const QString& value) 
   attributes_.emplace(name, value);
 }
 
-void AppAnalyticsEvent::AddMetric(const QString& name, double value) { metrics_.emplace(name, value); }
+void AppAnalyticsEvent::AddMetric(const QString& name, double value) {
+  metrics_.emplace(name, value);
+}
 
 void NullAnalyticsClient::Track(const AppAnalyticsEvent&) {}
 

@@ -12,14 +12,18 @@ bool ColorCommandArgs::IsEmpty() const { return false; }
 bool ColorCodeCommandArgs::IsEmpty() const { return false; }
 bool TagLineageChangeCommandArgs::IsEmpty() const { return false; }
 
-StringCommandArgs* AsStringCommandArgs(CommandArgs* args) { return dynamic_cast<StringCommandArgs*>(args); }
+StringCommandArgs* AsStringCommandArgs(CommandArgs* args) {
+  return dynamic_cast<StringCommandArgs*>(args);
+}
 StringsCommandArgs* AsStringsCommandArgs(CommandArgs* args) {
   return dynamic_cast<StringsCommandArgs*>(args);
 }
 IntegerCommandArgs* AsIntegerCommandArgs(CommandArgs* args) {
   return dynamic_cast<IntegerCommandArgs*>(args);
 }
-ColorCommandArgs* AsColorCommandArgs(CommandArgs* args) { return dynamic_cast<ColorCommandArgs*>(args); }
+ColorCommandArgs* AsColorCommandArgs(CommandArgs* args) {
+  return dynamic_cast<ColorCommandArgs*>(args);
+}
 ColorCodeCommandArgs* AsColorCodeCommandArgs(CommandArgs* args) {
   return dynamic_cast<ColorCodeCommandArgs*>(args);
 }

@@ -24,8 +24,9 @@ TEST(CommandIdsTest, TheTableHoldsTwelveFamiliesInOrderWithoutDuplicates) {
     ++families.back().second;
   }
   const std::vector<std::pair<std::string, int>> expected = {
-      {"Application", 38}, {"Window", 46}, {"View", 162}, {"Note", 4},  {"Common", 7}, {"Formatting", 24},
-      {"Insert", 11},      {"Link", 8},    {"Table", 18}, {"Web", 4},   {"Misc", 15}, {"Pseudo", 15}};
+      {"Application", 38}, {"Window", 46},     {"View", 162},  {"Note", 4},
+      {"Common", 7},       {"Formatting", 24}, {"Insert", 11}, {"Link", 8},
+      {"Table", 18},       {"Web", 4},         {"Misc", 15},   {"Pseudo", 15}};
   EXPECT_EQ(families, expected);
 
   EXPECT_EQ(table.front(), CommandIds::Application::About);

@@ -40,7 +40,9 @@ const QString kIdAttribute = QStringLiteral("id");
 
 }  // namespace
 
-void SetApplicationBucketSource(ApplicationBucketSource source) { BucketSource() = std::move(source); }
+void SetApplicationBucketSource(ApplicationBucketSource source) {
+  BucketSource() = std::move(source);
+}
 void SetActiveWindowSource(ActiveWindowSource source) { WindowSource() = std::move(source); }
 void SetAnalyticsClientSource(AnalyticsClientSource source) { ClientSource() = std::move(source); }
 
@@ -70,7 +72,8 @@ void ExecuteAndTrackCommand(const std::string& id, CommandArgs* args) {
   client->Track(event);
 }
 
-CommandState GetCommandState(const std::string& id, CommandArgs* args, CommandContainer* container) {
+CommandState GetCommandState(const std::string& id, CommandArgs* args,
+                             CommandContainer* container) {
   CommandArgs none;
   if (args == nullptr) args = &none;
   if (Command* command = FindApplicationCommand(id)) return MakeCommandState(*command, args);

@@ -23,7 +23,8 @@ class CommandRoutingTest : public testing::Test {
  protected:
   void SetUp() override {
     SetApplicationBucketSource([this] { return &application; });
-    SetActiveWindowSource([this]() -> CommandContainer* { return windowActive ? &window : nullptr; });
+    SetActiveWindowSource(
+        [this]() -> CommandContainer* { return windowActive ? &window : nullptr; });
     SetAnalyticsClientSource([this] { return &client; });
   }
   void TearDown() override {
@@ -47,7 +48,8 @@ class CommandRoutingTest : public testing::Test {
 
 TEST_F(CommandRoutingTest, TheApplicationBucketAnswersFirstThenTheActiveWindow) {
   bool plainArgs = false;
-  auto exitCommand = std::make_unique<TestCommand>([&](CommandArgs* args) { plainArgs = args->IsEmpty(); });
+  auto exitCommand =
+      std::make_unique<TestCommand>([&](CommandArgs* args) { plainArgs = args->IsEmpty(); });
   TestCommand* exit = exitCommand.get();
   application.Add(Ids::Application::Exit, std::move(exitCommand));
   TestCommand* windowExit = AddTo(*window.GetBucket(), Ids::Application::Exit);
@@ -71,7 +73,8 @@ TEST_F(CommandRoutingTest, TheApplicationBucketAnswersFirstThenTheActiveWindow) 
   ExecuteCommand(Ids::Application::Exit, nullptr);
   EXPECT_EQ(exit->runs, 2);
   EXPECT_EQ(windowExit->runs, 0);
-  EXPECT_EQ(GetCommandState(Ids::Window::CloseWindow, nullptr).GetCaption(), QStringLiteral("Close"));
+  EXPECT_EQ(GetCommandState(Ids::Window::CloseWindow, nullptr).GetCaption(),
+            QStringLiteral("Close"));
 }
 
 TEST_F(CommandRoutingTest, AGivenContainerAnswersInPlaceOfTheActiveWindow) {
@@ -86,7 +89,8 @@ TEST_F(CommandRoutingTest, AGivenContainerAnswersInPlaceOfTheActiveWindow) {
 TEST_F(CommandRoutingTest, UnknownPseudoAndMiscasedIdentifiersRunNothing) {
   TestCommand* insert = AddTo(*window.GetBucket(), Ids::View::InsertNote);
   EXPECT_EQ(application.Find("view.insertnote"), nullptr);
-  for (const std::string& id : {std::string("view.insertnote"), Ids::Pseudo::DragNotes, std::string("View.Nothing")}) {
+  for (const std::string& id :
+       {std::string("view.insertnote"), Ids::Pseudo::DragNotes, std::string("View.Nothing")}) {
     EXPECT_FALSE(window.Execute(id, nullptr)) << id;
     ExecuteCommand(id, nullptr);
     const CommandState state = GetCommandState(id, nullptr);
@@ -109,8 +113,10 @@ TEST_F(CommandRoutingTest, TrackingSendsOneEventPerCallButNotForImportAndExport)
     std::string id;
     size_t events;
   };
-  const std::vector<Case> cases = {{Ids::Application::Import, 0}, {Ids::View::Export, 0},
-                                   {Ids::View::Sort, 1},          {Ids::Window::GoBack, 1},
+  const std::vector<Case> cases = {{Ids::Application::Import, 0},
+                                   {Ids::View::Export, 0},
+                                   {Ids::View::Sort, 1},
+                                   {Ids::Window::GoBack, 1},
                                    {"Nobody.Holds", 1}};
   for (const Case& c : cases) {
     client.events.clear();

@@ -39,7 +39,8 @@ TEST_F(CommandHistoryTest, FoldsRepeatsAndKeepsTheLastTen) {
   EXPECT_EQ(GetRecentCommandsText(), QStringLiteral("View.InsertNote; Common.Paste x3"));
 
   ClearRecentCommands();
-  for (const std::string* id : {&Ids::Common::Copy, &Ids::Common::Cut, &Ids::Common::Copy}) Run(*id);
+  for (const std::string* id : {&Ids::Common::Copy, &Ids::Common::Cut, &Ids::Common::Copy})
+    Run(*id);
   EXPECT_EQ(GetRecentCommandsText(), QStringLiteral("Common.Copy; Common.Cut; Common.Copy"));
 
   ClearRecentCommands();
@@ -151,7 +152,8 @@ TEST(CommandArgsTest, DownCastsAnswerOnlyTheirOwnKind) {
   ColorCodeCommandArgs code(5);
   TagLineageChangeCommandArgs lineage(QStringLiteral("a/b"), QStringLiteral("c/b"));
   EXPECT_TRUE(plain.IsEmpty());
-  for (CommandArgs* args : std::initializer_list<CommandArgs*>{&text, &texts, &number, &color, &code, &lineage})
+  for (CommandArgs* args :
+       std::initializer_list<CommandArgs*>{&text, &texts, &number, &color, &code, &lineage})
     EXPECT_FALSE(args->IsEmpty());
 
   EXPECT_EQ(AsStringCommandArgs(&text)->GetValue(), QStringLiteral("x"));

@@ -26,7 +26,8 @@ class ModalWindowCounter : public QObject {
         shown_.remove(watched);
       } else if (watched->property("modal").toBool() && !shown_.contains(watched)) {
         shown_.insert(watched);
-        connect(watched, &QObject::destroyed, this, &ModalWindowCounter::Forget, Qt::UniqueConnection);
+        connect(watched, &QObject::destroyed, this, &ModalWindowCounter::Forget,
+                Qt::UniqueConnection);
       }
     }
     return false;

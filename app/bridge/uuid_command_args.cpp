@@ -6,7 +6,9 @@ bool UuidCommandArgs::IsEmpty() const { return false; }
 bool AttributeIdCommandArgs::IsEmpty() const { return false; }
 bool TemplateIdCommandArgs::IsEmpty() const { return false; }
 
-UuidCommandArgs* AsUuidCommandArgs(CommandArgs* args) { return dynamic_cast<UuidCommandArgs*>(args); }
+UuidCommandArgs* AsUuidCommandArgs(CommandArgs* args) {
+  return dynamic_cast<UuidCommandArgs*>(args);
+}
 AttributeIdCommandArgs* AsAttributeIdCommandArgs(CommandArgs* args) {
   return dynamic_cast<AttributeIdCommandArgs*>(args);
 }

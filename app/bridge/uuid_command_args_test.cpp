@@ -22,7 +22,8 @@ TEST(UuidCommandArgsTest, RecordsKeepTheirOwnIdentifierAndCastOnlyToTheirKind) {
 
   CommandArgs none;
   IntegerCommandArgs number(1);
-  for (CommandArgs* other : {&none, static_cast<CommandArgs*>(&number), static_cast<CommandArgs*>(&templateId)})
+  for (CommandArgs* other :
+       {&none, static_cast<CommandArgs*>(&number), static_cast<CommandArgs*>(&templateId)})
     EXPECT_EQ(AsAttributeIdCommandArgs(other), nullptr);
   EXPECT_EQ(AsUuidCommandArgs(&attribute), nullptr);
   EXPECT_EQ(AsTemplateIdCommandArgs(nullptr), nullptr);
