@@ -1,6 +1,7 @@
 // The program's composition root: each folder adds its share of the run to the registry, in the
 // order of the layers, and start-up runs what they added.
 #include "base/program_registry.h"
+#include "commands/commands_registration.h"
 #include "options/options_registration.h"
 #include "settings/settings_registration.h"
 #include "startup/program_entry.h"
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
   Kestrin::ProgramRegistry registry;
   Kestrin::RegisterSettings(registry);
   Kestrin::RegisterOptions(registry);
+  Kestrin::RegisterCommands(registry);
   return Kestrin::RunProgram(argc, argv, registry);
 }

@@ -1,0 +1,56 @@
+#include "commands/main_form_collection.h"
+
+#include <algorithm>
+
+namespace Kestrin {
+namespace {
+
+MainFormCollection* theCollection = nullptr;
+
+}  // namespace
+
+MainFormEntry::MainFormEntry(MainCore* window) : window_(window), form_(window->GetForm()) {}
+
+int MainFormCollectionImpl::GetCount() const {
+  return static_cast<int>(
+      std::count_if(windows_.begin(), windows_.end(),
+                    [](const MainFormEntry& entry) { return entry.Get() != nullptr; }));
+}
+
+bool MainFormCollectionImpl::Contains(MainCore* window) const {
+  return window != nullptr &&
+         std::any_of(windows_.begin(), windows_.end(),
+                     [window](const MainFormEntry& entry) { return entry.Get() == window; });
+}
+
+std::vector<MainFormEntry> MainFormCollectionImpl::GetAll() const {
+  std::vector<MainFormEntry> live;
+  for (const MainFormEntry& entry : windows_)
+    if (entry.Get() != nullptr) live.push_back(entry);
+  return live;
+}
+
+void MainFormCollectionImpl::Add(MainCore* window) {
+  DropFreed();
+  if (window == nullptr || Contains(window)) return;
+  windows_.emplace_back(window);
+}
+
+void MainFormCollectionImpl::Remove(MainCore* window) {
+  DropFreed();
+  windows_.erase(
+      std::remove_if(windows_.begin(), windows_.end(),
+                     [window](const MainFormEntry& entry) { return entry.Get() == window; }),
+      windows_.end());
+}
+
+void MainFormCollectionImpl::DropFreed() {
+  windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
+                                [](const MainFormEntry& entry) { return entry.Get() == nullptr; }),
+                 windows_.end());
+}
+
+MainFormCollection* GetMainFormCollection() { return theCollection; }
+void SetMainFormCollection(MainFormCollection* collection) { theCollection = collection; }
+
+}  // namespace Kestrin

@@ -1,0 +1,69 @@
+#include "commands/main_form_collection.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "commands/commands_registration.h"
+#include "platform/test_application.h"
+
+namespace Kestrin {
+namespace {
+
+class TestWindow : public MainCore {
+ public:
+  TestWindow() : form(std::make_unique<QWidget>()) {}
+  QWidget* GetForm() override { return form.get(); }
+  std::unique_ptr<QWidget> form;
+};
+
+class MainFormCollectionTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureTestApplication(); }
+  MainFormCollectionImpl collection;
+  TestWindow a, b;
+};
+
+TEST_F(MainFormCollectionTest, HoldsEachWindowOnceInTheOrderAdded) {
+  collection.Add(&a);
+  collection.Add(&a);
+  EXPECT_EQ(collection.GetCount(), 1);
+  collection.Add(&b);
+  collection.Remove(&a);
+  collection.Remove(&a);  // absent: nothing changes
+  ASSERT_EQ(collection.GetAll().size(), 1u);
+  EXPECT_EQ(collection.GetAll()[0].Get(), &b);
+  EXPECT_EQ(collection.GetCount(), 1);
+  EXPECT_FALSE(collection.Contains(&a));
+  EXPECT_TRUE(collection.Contains(&b));
+}
+
+TEST_F(MainFormCollectionTest, ASnapshotSkipsAWindowFreedWhileItIsWalked) {
+  collection.Add(&a);
+  collection.Add(&b);
+  const std::vector<MainFormEntry> snapshot = collection.GetAll();
+  collection.Remove(&b);
+  b.form.reset();  // b closes while the snapshot is walked
+  ASSERT_EQ(snapshot.size(), 2u);
+  EXPECT_EQ(snapshot[0].Get(), &a);
+  EXPECT_EQ(snapshot[1].Get(), nullptr);
+
+  // A form freed without removing itself counts no longer.
+  a.form.reset();
+  EXPECT_EQ(collection.GetCount(), 0);
+  EXPECT_FALSE(collection.Contains(&a));
+}
+
+TEST(CommandsRegistrationTest, TheProgramsRunMakesTheCollectionOfMainWindows) {
+  ProgramRegistry registry;
+  RegisterCommands(registry);
+  EXPECT_EQ(GetMainFormCollection(), nullptr);
+  registry.RunStartUp();
+  ASSERT_NE(GetMainFormCollection(), nullptr);
+  EXPECT_EQ(GetMainFormCollection()->GetCount(), 0);
+  registry.RunShutDown();
+  EXPECT_EQ(GetMainFormCollection(), nullptr);
+}
+
+}  // namespace
+}  // namespace Kestrin
