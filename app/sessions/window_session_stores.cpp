@@ -1,0 +1,65 @@
+#include "sessions/window_session_stores.h"
+
+#include <memory>
+
+#include "api/section.h"
+#include "bridge/auto_uuid.h"
+
+namespace Kestrin {
+
+SectionSessions WindowSessionStores::OpenSection(const KestrinCore::Uuid& notebookId,
+                                                 const KestrinCore::Uuid& sectionId) {
+  OutlineSession& outline =
+      outlineSessions_.GetOrCreate(MakeSessionStoreKey(notebookId, sectionId));
+  PerspectiveGroupSessionStore& groups =
+      groupSessionStores_.GetOrCreate(MakeSessionStoreKey2(notebookId, sectionId));
+  ViewSession& view = viewSessions_.GetOrCreate(MakeSessionStoreKey2(notebookId, sectionId));
+  return {&outline, &groups, &view};
+}
+
+PerspectiveGroupSession& WindowSessionStores::GetGroupSession(
+    PerspectiveGroupSessionStore& groups, const KestrinCore::Uuid& perspectiveId) {
+  return groups.GetOrCreate(UuidToSessionKey(perspectiveId));
+}
+
+void WindowSessionStores::RestoreViewSessions(const std::vector<ViewSessionInfo>& infos) {
+  for (const ViewSessionInfo& info : infos)
+    if (IsRestorableSection(*info.sectionId))
+      viewSessions_.Replace(MakeSessionStoreKey2(*info.notebookId, *info.sectionId),
+                            std::make_unique<ViewSession>(*info.session));
+}
+
+void WindowSessionStores::RestoreOutlineSessions(const std::vector<OutlineSessionInfo>& infos) {
+  for (const OutlineSessionInfo& info : infos)
+    if (IsRestorableSection(*info.sectionId))
+      outlineSessions_.Replace(MakeSessionStoreKey(*info.notebookId, *info.sectionId),
+                               std::make_unique<OutlineSession>(*info.session));
+}
+
+void WindowSessionStores::RestorePerspectiveGroupSessions(
+    const std::vector<PerspectiveGroupSessionInfo>& infos) {
+  for (const PerspectiveGroupSessionInfo& info : infos) {
+    if (!IsRestorableSection(*info.sectionId)) continue;
+    PerspectiveGroupSessionStore& groups =
+        groupSessionStores_.GetOrCreate(MakeSessionStoreKey2(*info.notebookId, *info.sectionId));
+    groups.Replace(UuidToSessionKey(*info.perspectiveId),
+                   std::make_unique<PerspectiveGroupSession>(*info.session));
+  }
+}
+
+void WindowSessionStores::ReplaceSectionSessions(const KestrinCore::Uuid& notebookId,
+                                                 const KestrinCore::Uuid& sectionId,
+                                                 const ViewSession& view,
+                                                 const OutlineSession& outline) {
+  viewSessions_.Replace(MakeSessionStoreKey2(notebookId, sectionId),
+                        std::make_unique<ViewSession>(view));
+  outlineSessions_.Replace(MakeSessionStoreKey(notebookId, sectionId),
+                           std::make_unique<OutlineSession>(outline));
+}
+
+bool IsRestorableSection(const KestrinCore::Uuid& sectionId) {
+  return !UuidEquals(sectionId, GetDeletedNotesSectionId()) &&
+         !UuidEquals(sectionId, GetTemplatesSectionId());
+}
+
+}  // namespace Kestrin
