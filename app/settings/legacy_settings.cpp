@@ -75,23 +75,6 @@ class LegacyReader : public SettingsReader {
 
 }  // namespace
 
-void AppFavoritesFromText(AppFavorites& favorites, const QString& text,
-                          ShortCut (*shortcutFromText)(const QString&)) {
-  bool startsGroup = false;
-  for (const QString& line : TextToStringList(text)) {
-    if (line.isEmpty()) continue;
-    if (line == FavoritesSeparatorItem) {
-      startsGroup = true;
-      continue;
-    }
-    const qsizetype separator = line.indexOf(kFavoriteShortcutSeparator);
-    const QString link = separator < 0 ? line : line.left(separator);
-    const QString shortcut = separator < 0 ? QString() : line.mid(separator + 1);
-    favorites.Add(AppFavorite(link, shortcutFromText(shortcut), startsGroup));
-    startsGroup = false;
-  }
-}
-
 void Options::Load() {
   if (!LoadFromSettingsJson()) LoadFromLegacyStore();
 }
@@ -134,10 +117,10 @@ bool Options::LoadFromLegacyStore() {
   recentLinks = StoredLines(*store, QStringLiteral("RecentLinks"));
   recentAddresses = StoredLines(*store, QStringLiteral("RecentAddresses"));
   ReadLegacyStateLists(*store);
-  AppFavoritesFromText(favorites_,
-                       UpgradeFavoritesText(ExpandStoredLineBreaks(
-                           store->ReadString(section, QStringLiteral("Favorites"), {}))),
-                       GetLegacyShortcutParser());
+  LoadLegacyFavorites(favorites_,
+                      UpgradeFavoritesText(ExpandStoredLineBreaks(
+                          store->ReadString(section, QStringLiteral("Favorites"), {}))),
+                      GetLegacyShortcutParser());
 
   savedFilters = StoredLines(*store, QStringLiteral("SavedFiltersUnicode"));
   savedFilters.sort(Qt::CaseInsensitive);

@@ -692,7 +692,9 @@ JsonObjectPtr Options::ToJson() const {
     CoreJsonSetString(*item, QStringLiteral("link"), favorite.GetLink());
     if (!favorite.GetShortcut().IsNone())
       CoreJsonSetInt(*item, QStringLiteral("shortcut"), favorite.GetShortcut().Value());
-    if (favorite.StartsGroup()) CoreJsonSetBool(*item, QStringLiteral("startsGroup"), true);
+    // The first favourite never starts a group.
+    if (favorite.StartsGroup() && i > 0)
+      CoreJsonSetBool(*item, QStringLiteral("startsGroup"), true);
     favorites.Add(item.release());
   }
   CoreJsonSetObjectList(*json, QStringLiteral("Favorites"), favorites);
