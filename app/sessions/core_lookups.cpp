@@ -9,6 +9,7 @@
 #include "api/note_service.h"
 #include "api/system_attributes.h"
 #include "bridge/core_strings.h"
+#include "sessions/current_user.h"
 
 namespace Kestrin {
 
@@ -100,5 +101,10 @@ int OrderDirectionToSortDirection(int orderDirection) {
 }
 
 bool IsDescendingSortDirection(int sortDirection) { return sortDirection == kDescendingSort; }
+
+KestrinCore::ErrorCode UnlockNote(KestrinCore::EntityManager& manager,
+                                  const KestrinCore::Uuid& noteId) {
+  return manager.GetNoteService()->UnlockNoteByUser(noteId, GetCurrentUser());
+}
 
 }  // namespace Kestrin

@@ -1,7 +1,8 @@
 // Fixed rules over an open notebook's notes and attributes that many presenters and commands
 // share: display titles, value types, built-in attribute ids and titles, the formatting of a
-// note in lists and the order of values. Nothing here changes the notebook. Attributes come
-// back owned by the notebook; owning pointers and AutoUuid belong to the caller.
+// note in lists and the order of values, and the release of the current user's edit lock,
+// the one thing here that changes the notebook. Attributes come back owned by the notebook;
+// owning pointers and AutoUuid belong to the caller.
 #pragma once
 
 #include <QString>
@@ -11,6 +12,7 @@
 #include "api/attribute_repository.h"
 #include "api/character_formatting.h"
 #include "api/entity_manager.h"
+#include "api/error_code.h"
 #include "api/note.h"
 #include "api/object_deleter.h"
 #include "api/value.h"
@@ -97,5 +99,8 @@ int CompareValues(const KestrinCore::Value* a, const KestrinCore::Value* b);
 // The library's 0 is ascending (0); every other direction descending (1).
 int OrderDirectionToSortDirection(int orderDirection);
 bool IsDescendingSortDirection(int sortDirection);
+// Releases the current user's edit lock of the note; the note service's result.
+KestrinCore::ErrorCode UnlockNote(KestrinCore::EntityManager& manager,
+                                  const KestrinCore::Uuid& noteId);
 
 }  // namespace Kestrin

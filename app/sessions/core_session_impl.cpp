@@ -1,0 +1,63 @@
+#include "sessions/core_session_impl.h"
+
+#include <QFileInfo>
+
+#include "base/file_names.h"
+#include "sessions/session_cleaner_service.h"
+#include "sessions/undo_service.h"
+
+namespace Kestrin {
+namespace {
+
+const QString kBackupExtension = QStringLiteral("kbk");
+
+BackupServiceFactory& BackupFactory() {
+  static BackupServiceFactory factory;
+  return factory;
+}
+
+IndexingServiceFactory& IndexingFactory() {
+  static IndexingServiceFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void SetBackupServiceFactory(BackupServiceFactory factory) { BackupFactory() = std::move(factory); }
+
+void SetIndexingServiceFactory(IndexingServiceFactory factory) {
+  IndexingFactory() = std::move(factory);
+}
+
+QString GetNotebookFolder(const CoreSession* session) {
+  return QFileInfo(session->GetFileName()).path() + u'/';
+}
+
+CoreSessionImpl::CoreSessionImpl(SessionId id, const QString& fileName,
+                                 KestrinCore::EntityManager* entityManager,
+                                 NotebookSession* notebookSession, bool readOnly,
+                                 ProgressFactory progressFactory)
+    : id_(id),
+      fileName_(fileName),
+      entityManager_(entityManager),
+      notebookSession_(notebookSession),
+      isBackup_(HasFileExtension(fileName, kBackupExtension)),
+      readOnly_(readOnly) {
+  if (BackupFactory()) backupService_ = BackupFactory()(this);
+  if (IndexingFactory()) indexingService_ = IndexingFactory()(this, progressFactory);
+  sessionCleanerService_ = std::make_unique<SessionCleanerService>(this, notebookSession);
+  undoService_ = std::make_unique<UndoService>(this);
+}
+
+CoreSessionImpl::~CoreSessionImpl() {
+  // In the order they were made, each while the entity manager it listens to still exists.
+  backupService_.reset();
+  indexingService_.reset();
+  sessionCleanerService_.reset();
+  undoService_.reset();
+  entityManager_.reset();
+}
+
+QString CoreSessionImpl::GetName() const { return QFileInfo(fileName_).completeBaseName(); }
+
+}  // namespace Kestrin

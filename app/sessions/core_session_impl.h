@@ -1,0 +1,69 @@
+// The one implementation of CoreSession. It creates the notebook's services in the order
+// backup, indexing, cleaner, undo, each registering itself with the entity manager, and at its
+// end destroys them in that same order before it destroys the entity manager (which closes the
+// notebook). Backup and indexing come from the factories the background services register;
+// without one the session has no such service.
+#pragma once
+
+#include "api/object_deleter.h"
+#include "sessions/core_session.h"
+
+namespace Kestrin {
+
+class SessionCleanerService;
+
+using BackupServiceFactory = std::function<std::unique_ptr<BackupService>(CoreSession*)>;
+using IndexingServiceFactory =
+    std::function<std::unique_ptr<IndexingService>(CoreSession*, const ProgressFactory&)>;
+
+// Empty factories leave the slot free; sessions made later use what is set at their making.
+void SetBackupServiceFactory(BackupServiceFactory factory);
+void SetIndexingServiceFactory(IndexingServiceFactory factory);
+
+class CoreSessionImpl : public CoreSession {
+ public:
+  // Takes the entity manager over, which must already work; the notebook session is borrowed.
+  // A backup is a file whose extension is "kbk" in any case, fixed here.
+  CoreSessionImpl(SessionId id, const QString& fileName, KestrinCore::EntityManager* entityManager,
+                  NotebookSession* notebookSession, bool readOnly, ProgressFactory progressFactory);
+  ~CoreSessionImpl() override;
+  CoreSessionImpl(const CoreSessionImpl&) = delete;
+  CoreSessionImpl& operator=(const CoreSessionImpl&) = delete;
+
+  bool IsInvalid() const override { return id_ == 0; }
+  SessionId GetId() const override { return id_; }
+  const QString& GetFileName() const override { return fileName_; }
+  void SetFileName(const QString& fileName) override { fileName_ = fileName; }
+  QString GetName() const override;
+  KestrinCore::EntityManager* GetEntityManager() const override { return entityManager_.get(); }
+  bool IsBackup() const override { return isBackup_; }
+  bool IsReadOnly() const override { return readOnly_; }
+  bool IsRefreshNeeded() const override { return refreshNeeded_; }
+  void SetRefreshNeeded(bool refreshNeeded) override { refreshNeeded_ = refreshNeeded; }
+  const QString& GetLegacyPassword1() const override { return legacyPassword1_; }
+  void SetLegacyPassword1(const QString& text) override { legacyPassword1_ = text; }
+  const QString& GetLegacyPassword2() const override { return legacyPassword2_; }
+  void SetLegacyPassword2(const QString& text) override { legacyPassword2_ = text; }
+  const NotebookSession* GetNotebookSession() const override { return notebookSession_; }
+  NotebookSession* GetNotebookSession() override { return notebookSession_; }
+  BackupService* GetBackupService() const override { return backupService_.get(); }
+  IndexingService* GetIndexingService() const override { return indexingService_.get(); }
+  UndoService* GetUndoService() const override { return undoService_.get(); }
+
+ private:
+  SessionId id_;
+  QString fileName_;
+  KestrinCore::DestroyingPtr<KestrinCore::EntityManager> entityManager_;
+  NotebookSession* notebookSession_;
+  bool refreshNeeded_ = false;
+  bool isBackup_;
+  bool readOnly_;
+  QString legacyPassword1_;
+  QString legacyPassword2_;
+  std::unique_ptr<BackupService> backupService_;
+  std::unique_ptr<IndexingService> indexingService_;
+  std::unique_ptr<SessionCleanerService> sessionCleanerService_;
+  std::unique_ptr<UndoService> undoService_;
+};
+
+}  // namespace Kestrin

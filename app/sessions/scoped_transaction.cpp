@@ -1,0 +1,104 @@
+#include "sessions/scoped_transaction.h"
+
+#include <QDateTime>
+
+#include "api/string.h"
+#include "base/exceptions.h"
+#include "bridge/core_strings.h"
+#include "logging/logger.h"
+#include "sessions/undo_service.h"
+
+namespace Kestrin {
+namespace {
+
+const QString kCommitOperation = QStringLiteral("Commit");
+const QString kFlushOperation = QStringLiteral("Flush");
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+// Written on the UI thread only; the crash report reads it.
+QString& LastCommitError() {
+  static QString text;
+  return text;
+}
+
+}  // namespace
+
+ScopedTransaction::ScopedTransaction(CoreSession* session)
+    : ScopedTransaction(session, session->GetEntityManager()) {}
+
+ScopedTransaction::ScopedTransaction(CoreSession* session,
+                                     KestrinCore::EntityManager* entityManager)
+    : session_(session), entityManager_(entityManager), active_(true) {
+  entityManager_->BeginTransaction();
+}
+
+ScopedTransaction ScopedTransaction::FromEntityManager(KestrinCore::EntityManager* entityManager) {
+  return ScopedTransaction(nullptr, entityManager);
+}
+
+ScopedTransaction::~ScopedTransaction() {
+  if (!active_) return;
+  try {
+    entityManager_->AbandonTransaction();
+  } catch (...) {
+    LogCurrentException("Abandoning a transaction scope failed", __FILE__, __LINE__);
+  }
+}
+
+void ScopedTransaction::Commit() {
+  ThrowOnStorageError(CommitRaw(), entityManager_, kCommitOperation);
+}
+
+KestrinCore::ErrorCode ScopedTransaction::CommitRaw() {
+  active_ = false;
+  return entityManager_->Commit();
+}
+
+void ScopedTransaction::CommitWithUndo(const std::string& actionInfo, const QString& caption) {
+  if (session_ == nullptr) throw InvalidOperationException();
+  SetUndoStep(session_, actionInfo, caption);
+  Commit();
+}
+
+void ScopedTransaction::Abandon() {
+  active_ = false;
+  entityManager_->AbandonTransaction();
+}
+
+void ThrowOnStorageError(int code, KestrinCore::EntityManager* entityManager,
+                         const QString& operation) {
+  if (code == KestrinCore::ErrorCode::Success) return;
+  QString message = operation + QStringLiteral(" error: ") + QString::number(code);
+  const QString lastError = ToUnicodeString(entityManager->GetLastErrorText());
+  if (!lastError.isEmpty()) message += QStringLiteral(" (") + lastError + u')';
+  LastCommitError() = QDateTime::currentDateTime().toString(kStampFormat) + u' ' + message;
+  throw CommitException(message, code);
+}
+
+void CommitOrThrow(KestrinCore::EntityManager* entityManager) {
+  ThrowOnStorageError(entityManager->Commit(), entityManager, kCommitOperation);
+}
+
+void FlushOrThrow(KestrinCore::EntityManager* entityManager) {
+  ThrowOnStorageError(entityManager->Flush(), entityManager, kFlushOperation);
+}
+
+QString GetLastCommitError() { return LastCommitError(); }
+
+void SetUndoStep(CoreSession* session, const std::string& actionInfo, const QString& caption) {
+  UndoService* undo = session->GetUndoService();
+  undo->SetActionInfo(actionInfo);
+  if (!caption.isEmpty()) undo->SetActionName(caption);
+}
+
+void FlushWithUndo(CoreSession* session, const std::string& actionInfo, const QString& caption) {
+  SetUndoStep(session, actionInfo, caption);
+  FlushOrThrow(session->GetEntityManager());
+}
+
+void CommitWithUndo(CoreSession* session, const std::string& actionInfo, const QString& caption) {
+  SetUndoStep(session, actionInfo, caption);
+  CommitOrThrow(session->GetEntityManager());
+}
+
+}  // namespace Kestrin

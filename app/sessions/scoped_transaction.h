@@ -1,0 +1,63 @@
+// Every change the program makes to a notebook runs in a transaction of its entity manager.
+// A ScopedTransaction begins one when made and gives it up when left without a commit; the
+// commit functions turn a result other than 1 into a CommitException whose text names the
+// operation, the code and the library's last error, kept (with its local time) as the last
+// commit error for crash reports. The undo step (the action's "Family.Name" identifier and its
+// caption) goes to the notebook's undo service before the commit that records it. Nested scopes
+// are cheap: only the outermost commit writes, and an abandoned inner scope makes it fail.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "api/entity_manager.h"
+#include "sessions/core_session.h"
+
+namespace Kestrin {
+
+class ScopedTransaction {
+ public:
+  explicit ScopedTransaction(CoreSession* session);
+  // Cannot record an undo step.
+  static ScopedTransaction FromEntityManager(KestrinCore::EntityManager* entityManager);
+  // Never throws: a failure to abandon is logged.
+  ~ScopedTransaction();
+  ScopedTransaction(const ScopedTransaction&) = delete;
+  ScopedTransaction& operator=(const ScopedTransaction&) = delete;
+
+  // Each of these ends the scope before it calls the library, so a commit that throws leaves
+  // nothing to abandon.
+  void Commit();
+  // The library's result, unchecked.
+  KestrinCore::ErrorCode CommitRaw();
+  // Only for a scope made from a session. The pending changes are written before the outermost
+  // commit, so a change held only in memory still reaches the recorded revision.
+  void CommitWithUndo(const std::string& actionInfo, const QString& caption);
+  void Abandon();
+
+  bool IsActive() const { return active_; }
+
+ private:
+  ScopedTransaction(CoreSession* session, KestrinCore::EntityManager* entityManager);
+
+  CoreSession* session_;
+  KestrinCore::EntityManager* entityManager_;
+  bool active_;
+};
+
+// Nothing for 1; otherwise keeps the last commit error and throws CommitException with
+// "<operation> error: <code>", followed by " (<last error>)" when the library has one.
+void ThrowOnStorageError(int code, KestrinCore::EntityManager* entityManager,
+                         const QString& operation);
+void CommitOrThrow(KestrinCore::EntityManager* entityManager);
+// Writes the pending changes in a transaction of its own (nested in an open one).
+void FlushOrThrow(KestrinCore::EntityManager* entityManager);
+// "yyyy-mm-dd hh:nn:ss <message>" of the last CommitException raised here, in local time;
+// empty before the first.
+QString GetLastCommitError();
+// The identifier always replaces the pending one; an empty caption keeps the one set before.
+void SetUndoStep(CoreSession* session, const std::string& actionInfo, const QString& caption);
+void FlushWithUndo(CoreSession* session, const std::string& actionInfo, const QString& caption);
+void CommitWithUndo(CoreSession* session, const std::string& actionInfo, const QString& caption);
+
+}  // namespace Kestrin

@@ -1,0 +1,96 @@
+#include "sessions/undo_service.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <utility>
+
+#include "base/exceptions.h"
+#include "bridge/auto_uuid.h"
+#include "bridge/core_strings.h"
+#include "sessions/current_user.h"
+
+namespace Kestrin {
+namespace {
+
+using KestrinCore::ConnectionEvent;
+
+constexpr ConnectionEvent kHeardEvents[] = {ConnectionEvent::AfterBeginTransaction,
+                                            ConnectionEvent::BeforeCommitTransaction,
+                                            ConnectionEvent::BeforeRollbackTransaction};
+
+QPointer<QObject>& Receiver() {
+  static QPointer<QObject> receiver;
+  return receiver;
+}
+
+}  // namespace
+
+RevisionStepEvent::RevisionStepEvent(QEvent::Type type, const KestrinCore::Uuid& actionId,
+                                     SessionId sessionId)
+    : QEvent(type), actionId_(CloneUuid(actionId)), sessionId_(sessionId) {}
+
+void SetRevisionEventReceiver(QObject* receiver) { Receiver() = receiver; }
+
+QObject* GetRevisionEventReceiver() { return Receiver().data(); }
+
+UndoService::UndoService(CoreSession* session) : accessor_(session) {
+  KestrinCore::RevisionService* revisions = accessor_.GetRevisionService();
+  revisions->StartRecording();
+  revisions->AddListener(this);
+  for (ConnectionEvent event : kHeardEvents)
+    accessor_.GetConnection()->AddEventListener(event, this);
+}
+
+UndoService::~UndoService() {
+  KestrinCore::RevisionService* revisions = accessor_.GetRevisionService();
+  revisions->RemoveListener(this);
+  revisions->StopRecording();
+  for (ConnectionEvent event : kHeardEvents) {
+    accessor_.GetConnection()->RemoveEventListener(event, this);
+  }
+}
+
+void UndoService::ClearRevisions() { accessor_.GetRevisionService()->ClearRevisions(); }
+
+void UndoService::OnConnectionEvent(ConnectionEvent event) {
+  if (!enabled_) return;
+  if (!accessor_.GetCoreSession()->IsEditable()) return;
+  KestrinCore::RevisionService* revisions = accessor_.GetRevisionService();
+  if (!revisions->IsRecording()) return;
+  switch (event) {
+    case ConnectionEvent::AfterBeginTransaction:
+      revisions->BeginRevision();
+      return;
+    case ConnectionEvent::BeforeCommitTransaction: {
+      if (actionInfo_.empty()) return;
+      const CoreStringPtr info = ToCoreStringFromStd(std::exchange(actionInfo_, std::string()));
+      const CoreStringPtr name = ToCoreString(std::exchange(actionName_, QString()));
+      revisions->EndRevision(*name, *info, GetCurrentUser());
+      return;
+    }
+    case ConnectionEvent::BeforeRollbackTransaction:
+      actionInfo_.clear();
+      actionName_.clear();
+      return;
+    default:
+      throw InvalidArgumentException();
+  }
+}
+
+void UndoService::OnRevisionRedone(const KestrinCore::Uuid& actionId) {
+  Post(kRevisionRedoneEventType, actionId);
+}
+
+void UndoService::OnRevisionUndone(const KestrinCore::Uuid& actionId) {
+  Post(kRevisionUndoneEventType, actionId);
+}
+
+void UndoService::Post(QEvent::Type type, const KestrinCore::Uuid& actionId) {
+  QObject* receiver = GetRevisionEventReceiver();
+  if (receiver == nullptr || QCoreApplication::instance() == nullptr) return;
+  // The event queue owns the event, and frees it also when the receiver goes first.
+  QCoreApplication::postEvent(
+      receiver, new RevisionStepEvent(type, actionId, accessor_.GetCoreSession()->GetId()));
+}
+
+}  // namespace Kestrin

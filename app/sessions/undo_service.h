@@ -1,0 +1,83 @@
+// Names each outermost transaction of one notebook for undo. While the service exists the
+// library records the notebook's revisions; the pending action (a "Family.Name" identifier and
+// a caption) set before a commit becomes that commit's revision, with the current user, and is
+// then cleared, as a rollback clears it. A commit without an identifier records nothing.
+// Backups, read-only notebooks and a disabled service record nothing and keep the pending
+// action. After an undo or redo of a revision whose action info is an id, the registered
+// receiver gets a posted RevisionStepEvent.
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+#include <QString>
+#include <string>
+
+#include "api/connection.h"
+#include "api/revision.h"
+#include "api/uuid.h"
+#include "base/shared_types.h"
+#include "bridge/core_conversions.h"
+#include "sessions/core_session_accessor.h"
+
+namespace Kestrin {
+
+// Event types in Qt's user range.
+inline constexpr QEvent::Type kRevisionRedoneEventType = static_cast<QEvent::Type>(2101);
+inline constexpr QEvent::Type kRevisionUndoneEventType = static_cast<QEvent::Type>(2102);
+
+// Owns its copy of the action id; the receiver may take it over.
+class RevisionStepEvent : public QEvent {
+ public:
+  RevisionStepEvent(QEvent::Type type, const KestrinCore::Uuid& actionId, SessionId sessionId);
+  const KestrinCore::Uuid& GetActionId() const { return *actionId_; }
+  SessionId GetSessionId() const { return sessionId_; }
+  CoreUuidPtr TakeActionId() { return std::move(actionId_); }
+
+ private:
+  CoreUuidPtr actionId_;
+  SessionId sessionId_;
+};
+
+// The hidden application object registers itself here; null (the start) posts nothing. A
+// receiver that is destroyed counts as none.
+void SetRevisionEventReceiver(QObject* receiver);
+QObject* GetRevisionEventReceiver();
+
+class UndoService : public Service,
+                    public KestrinCore::ConnectionEventListener,
+                    public KestrinCore::RevisionServiceEventListener {
+ public:
+  // The session's entity manager must work; recording starts here and stops at the end.
+  explicit UndoService(CoreSession* session);
+  ~UndoService() override;
+  UndoService(const UndoService&) = delete;
+  UndoService& operator=(const UndoService&) = delete;
+
+  bool IsEnabled() const override { return enabled_; }
+  void Enable() override { enabled_ = true; }
+  void Disable() override { enabled_ = false; }
+
+  void SetActionInfo(const std::string& actionInfo) { actionInfo_ = actionInfo; }
+  void SetActionName(const QString& actionName) { actionName_ = actionName; }
+  const std::string& GetActionInfo() const { return actionInfo_; }
+  const QString& GetActionName() const { return actionName_; }
+  // The notebook's whole revision history.
+  void ClearRevisions();
+
+  // Hears 2 (begun), 3 (about to commit) and 5 (about to roll back); any other kind raises
+  // InvalidArgumentException.
+  void OnConnectionEvent(KestrinCore::ConnectionEvent event) override;
+  void OnRevisionsChanged(int32_t) override {}
+  void OnRevisionRedone(const KestrinCore::Uuid& actionId) override;
+  void OnRevisionUndone(const KestrinCore::Uuid& actionId) override;
+
+ private:
+  void Post(QEvent::Type type, const KestrinCore::Uuid& actionId);
+
+  CoreSessionAccessor accessor_;
+  bool enabled_ = true;
+  std::string actionInfo_;
+  QString actionName_;
+};
+
+}  // namespace Kestrin
