@@ -3,6 +3,7 @@
 #include "base/program_registry.h"
 #include "commands/commands_registration.h"
 #include "options/options_registration.h"
+#include "sessions/sessions_registration.h"
 #include "settings/settings_registration.h"
 #include "startup/program_entry.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   Kestrin::ProgramRegistry registry;
   Kestrin::RegisterSettings(registry);
   Kestrin::RegisterOptions(registry);
+  Kestrin::RegisterSessions(registry);
   Kestrin::RegisterCommands(registry);
   return Kestrin::RunProgram(argc, argv, registry);
 }

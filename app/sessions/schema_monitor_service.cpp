@@ -1,0 +1,74 @@
+#include "sessions/schema_monitor_service.h"
+
+#include "logging/logger.h"
+#include "sessions/open_core_sessions.h"
+
+namespace Kestrin {
+namespace {
+
+SessionCheck& InstalledCheck() {
+  static SessionCheck check;
+  return check;
+}
+
+void RunCheck(CoreSession& session) {
+  if (InstalledCheck()) {
+    InstalledCheck()(session);
+  } else {
+    MarkNotebookChangedElsewhere(session);
+  }
+}
+
+}  // namespace
+
+void SetSessionCheck(SessionCheck check) { InstalledCheck() = std::move(check); }
+
+bool MarkNotebookChangedElsewhere(CoreSession& session) {
+  if (!session.GetEntityManager()->RefreshIfChangedElsewhere()) return false;
+  session.SetRefreshNeeded(true);
+  return true;
+}
+
+SchemaMonitorService::SchemaMonitorService(OpenCoreSessions* openSessions)
+    : openSessions_(openSessions), timer_(std::make_unique<QTimer>()) {
+  timer_->setInterval(kIntervalMilliseconds);
+  QObject::connect(timer_.get(), &QTimer::timeout, [this] { OnTimer(); });
+  timer_->start();
+}
+
+SchemaMonitorService::~SchemaMonitorService() {
+  Stop();
+  timer_.reset();
+}
+
+void SchemaMonitorService::Stop() {
+  stopped_ = true;
+  enabled_ = false;
+  timer_->stop();
+}
+
+void SchemaMonitorService::OnTimer() {
+  if (!enabled_) return;
+  timer_->stop();
+  // Restarted however the checks end; a stop during them (shut-down) keeps it stopped.
+  struct Restart {
+    SchemaMonitorService* service;
+    ~Restart() {
+      if (!service->stopped_) service->timer_->start();
+    }
+  } restart{this};
+  try {
+    // A check may close notebooks: the count is read again before every step.
+    for (unsigned i = 0; i < openSessions_->GetCount(); ++i) {
+      CoreSession* session = openSessions_->GetAt(i);
+      // Inside a transaction the file cannot be judged; a later tick sees it again.
+      if (session->GetEntityManager()->IsTransaction()) continue;
+      RunCheck(*session);
+    }
+  } catch (...) {
+    // A failed check ends this tick only; nothing may leave through the event loop.
+    LogCurrentException("Checking the open notebooks failed", __FILE__, __LINE__);
+  }
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,43 @@
+#include "sessions/sessions_registration.h"
+
+#include <memory>
+
+#include "sessions/core_session_collection.h"
+#include "sessions/current_user.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/schema_monitor_service.h"
+
+namespace Kestrin {
+namespace {
+
+std::unique_ptr<CoreSessionCollection> collection;
+std::unique_ptr<OpenCoreSessions> openSessions;
+std::unique_ptr<SchemaMonitorService> schemaMonitor;
+
+}  // namespace
+
+void RegisterSessions(ProgramRegistry& registry) {
+  registry.AddStartUp(&StartSessions);
+  registry.AddShutDown(&StopSessions);
+}
+
+void StartSessions() {
+  collection = std::make_unique<CoreSessionCollection>();
+  openSessions = std::make_unique<OpenCoreSessions>(collection.get());
+  schemaMonitor = std::make_unique<SchemaMonitorService>(openSessions.get());
+}
+
+void StopSessions() {
+  // No tick may reach the list once it starts to go.
+  if (schemaMonitor) schemaMonitor->Stop();
+  schemaMonitor.reset();
+  openSessions.reset();
+  collection.reset();
+  ReleaseCurrentUser();
+}
+
+CoreSessionCollection* GetCoreSessionCollection() { return collection.get(); }
+OpenCoreSessions* GetOpenCoreSessions() { return openSessions.get(); }
+SchemaMonitorService* GetSchemaMonitorService() { return schemaMonitor.get(); }
+
+}  // namespace Kestrin
