@@ -11,8 +11,7 @@
 #include "base/resource_loader.h"
 #include "platform/date_time.h"
 #include "startup/application_events.h"
-
-class QMessageBox;
+#include "widgets/task_dialog.h"
 
 namespace Kestrin {
 
@@ -45,16 +44,17 @@ class App {
   // A copy of the packed entry; empty when missing.
   virtual MemoryStreamPtr LoadResourceStream(const QString& path) = 0;
   virtual QString LoadResourceText(const QString& path) = 0;
-  // Modal boxes with the product name as caption.
+  // Modal task dialogs with the product name as caption and OK alone; the error beeps.
   virtual void ShowInformation(const QString& message) = 0;
   virtual void ShowError(const QString& message) = 0;
-  // Ok only when closed with OK.
+  // With the information icon; Ok only when closed with OK.
   virtual DialogAnswer ConfirmOkCancel(const QString& question) = 0;
-  // Yes is the default button only when the default is Yes; Yes only when closed with Yes.
+  // "&No" is the default button unless the default is Yes; Yes only when closed with "&Yes".
   virtual DialogAnswer AskYesNo(const QString& question, DialogAnswer defaultAnswer) = 0;
-  // New boxes for callers that set further texts before showing them.
-  virtual std::unique_ptr<QMessageBox> CreateOkCancelDialog() = 0;
-  virtual std::unique_ptr<QMessageBox> CreateYesNoDialog() = 0;
+  // Dialogs with the product name as caption, OK and Cancel (or "&Yes" and "&No") for callers
+  // that set the message and further texts before executing them.
+  virtual TaskDialog CreateOkCancelDialog() = 0;
+  virtual TaskDialog CreateYesNoDialog() = 0;
   // Listeners add themselves here; the raisers of application events raise through it.
   virtual ApplicationEventDispatcherImpl* GetEventDispatcher() = 0;
   virtual ApplicationUpdater* GetApplicationUpdater() = 0;

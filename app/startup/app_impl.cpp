@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include "api/core_values.h"
 #include "api/object_deleter.h"
@@ -53,12 +51,6 @@ QString ReadTextFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return QString();
   return QString::fromUtf8(file.readAll());
-}
-
-std::unique_ptr<QMessageBox> MakeBox(QMessageBox::Icon icon, const QString& text,
-                                     QMessageBox::StandardButtons buttons) {
-  auto box = std::make_unique<QMessageBox>(icon, ProductName.toString(), text, buttons);
-  return box;
 }
 
 }  // namespace
@@ -144,43 +136,36 @@ MemoryStreamPtr AppImpl::LoadResourceStream(const QString& path) { return GetRes
 QString AppImpl::LoadResourceText(const QString& path) { return GetResourceText(path); }
 
 void AppImpl::ShowInformation(const QString& message) {
-  MakeBox(QMessageBox::Information, message, QMessageBox::Ok)->exec();
+  CreateOkCancelDialog().SetIcon(TaskDialog::Information).SetMessage(message).NoCancelButton().Execute();
 }
 
 void AppImpl::ShowError(const QString& message) {
-  MakeBox(QMessageBox::Critical, message, QMessageBox::Ok)->exec();
+  CreateOkCancelDialog().SetIcon(TaskDialog::Error).SetBeep().SetMessage(message).NoCancelButton().Execute();
 }
 
 DialogAnswer AppImpl::ConfirmOkCancel(const QString& question) {
-  std::unique_ptr<QMessageBox> box = CreateOkCancelDialog();
-  box->setIcon(QMessageBox::Information);
-  box->setText(question);
-  box->exec();
-  return box->clickedButton() == box->button(QMessageBox::Ok) ? DialogAnswer::Ok : DialogAnswer::Cancel;
+  TaskDialog dialog = CreateOkCancelDialog();
+  return dialog.SetIcon(TaskDialog::Information).SetMessage(question).Execute() ? DialogAnswer::Ok
+                                                                                : DialogAnswer::Cancel;
 }
 
 DialogAnswer AppImpl::AskYesNo(const QString& question, DialogAnswer defaultAnswer) {
-  std::unique_ptr<QMessageBox> box = CreateYesNoDialog();
-  box->setText(question);
-  box->setDefaultButton(defaultAnswer == DialogAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
-  box->exec();
-  return box->clickedButton() == box->button(QMessageBox::Yes) ? DialogAnswer::Yes : DialogAnswer::No;
+  TaskDialog dialog = CreateYesNoDialog();
+  dialog.SetMessage(question).SetCancelDefault(defaultAnswer == DialogAnswer::Yes ? 0 : 1);
+  return dialog.Execute() ? DialogAnswer::Yes : DialogAnswer::No;
 }
 
-std::unique_ptr<QMessageBox> AppImpl::CreateOkCancelDialog() {
-  std::unique_ptr<QMessageBox> box =
-      MakeBox(QMessageBox::NoIcon, QString(), QMessageBox::Ok | QMessageBox::Cancel);
-  box->setEscapeButton(QMessageBox::Cancel);
-  return box;
+TaskDialog AppImpl::CreateOkCancelDialog() {
+  TaskDialog dialog;
+  dialog.SetCaption(ProductName.toString());
+  return dialog;
 }
 
-std::unique_ptr<QMessageBox> AppImpl::CreateYesNoDialog() {
-  std::unique_ptr<QMessageBox> box =
-      MakeBox(QMessageBox::NoIcon, QString(), QMessageBox::Yes | QMessageBox::No);
-  box->button(QMessageBox::Yes)->setText(LoadResString(Reconst::YesButtonCaption));
-  box->button(QMessageBox::No)->setText(LoadResString(Reconst::NoButtonCaption));
-  box->setEscapeButton(QMessageBox::No);
-  return box;
+TaskDialog AppImpl::CreateYesNoDialog() {
+  TaskDialog dialog = CreateOkCancelDialog();
+  dialog.SetOkCaption(LoadResString(Reconst::YesButtonCaption))
+      .SetCancelCaption(LoadResString(Reconst::NoButtonCaption));
+  return dialog;
 }
 
 ApplicationEventDispatcherImpl* AppImpl::GetEventDispatcher() { return events_.get(); }

@@ -32,8 +32,8 @@ class AppImpl : public App {
   void ShowError(const QString& message) override;
   DialogAnswer ConfirmOkCancel(const QString& question) override;
   DialogAnswer AskYesNo(const QString& question, DialogAnswer defaultAnswer) override;
-  std::unique_ptr<QMessageBox> CreateOkCancelDialog() override;
-  std::unique_ptr<QMessageBox> CreateYesNoDialog() override;
+  TaskDialog CreateOkCancelDialog() override;
+  TaskDialog CreateYesNoDialog() override;
   ApplicationEventDispatcherImpl* GetEventDispatcher() override;
   ApplicationUpdater* GetApplicationUpdater() override;
   StreamHolder* GetStreamHolder() override;

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -15,6 +15,7 @@
 #include "base/file_locations.h"
 #include "base/test_package.h"
 #include "platform/test_application.h"
+#include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
 namespace {
@@ -114,42 +115,57 @@ TEST(CompilationDateTest, ReadsTheBuildsDateText) {
   }
 }
 
-// Answers the next modal box as a user would.
-void AnswerNextBox(const std::function<void(QMessageBox&)>& answer) {
+// Answers the next task dialog as a user would.
+void AnswerNextDialog(const std::function<void(TTaskDialogForm&)>& answer) {
   QTimer::singleShot(0, [answer] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    answer(*box);
+    auto* form = dynamic_cast<TTaskDialogForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    answer(*form);
   });
 }
 
-TEST_F(AppImplTest, MessageBoxesAnswerOnlyWhatTheUserChose) {
+TEST_F(AppImplTest, MessageDialogsAnswerOnlyWhatTheUserChose) {
   AppImpl app;
-  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-  auto click = [&](QMessageBox::StandardButton button) {
-    return [&, button](QMessageBox& box) {
-      defaultButton = box.standardButton(box.defaultButton());
-      EXPECT_EQ(box.windowTitle(), QStringLiteral("Kestrin"));
-      box.button(button)->click();
-    };
+  bool okWasDefault = false;
+  auto clickOk = [&](TTaskDialogForm& form) {
+    okWasDefault = form.OkButton->isDefault();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Kestrin"));
+    form.OkButton->click();
   };
-  AnswerNextBox(click(QMessageBox::Yes));
+  auto reject = [](TTaskDialogForm& form) { form.reject(); };
+  AnswerNextDialog([&](TTaskDialogForm& form) {
+    EXPECT_EQ(form.OkButton->text(), QStringLiteral("&Yes"));
+    EXPECT_EQ(form.CancelButton->text(), QStringLiteral("&No"));
+    clickOk(form);
+  });
   EXPECT_EQ(app.AskYesNo("Go?", DialogAnswer::Yes), DialogAnswer::Yes);
-  EXPECT_EQ(defaultButton, QMessageBox::Yes);
-  AnswerNextBox(click(QMessageBox::Yes));
+  EXPECT_TRUE(okWasDefault);
+  AnswerNextDialog(clickOk);
   EXPECT_EQ(app.AskYesNo("Go?", DialogAnswer::Cancel), DialogAnswer::Yes);
-  EXPECT_EQ(defaultButton, QMessageBox::No);
-  AnswerNextBox([](QMessageBox& box) { box.reject(); });
+  EXPECT_FALSE(okWasDefault);
+  AnswerNextDialog(reject);
   EXPECT_EQ(app.AskYesNo("Go?", DialogAnswer::Yes), DialogAnswer::No);
 
-  AnswerNextBox(click(QMessageBox::Ok));
+  AnswerNextDialog(clickOk);
   EXPECT_EQ(app.ConfirmOkCancel("Sure?"), DialogAnswer::Ok);
-  AnswerNextBox([](QMessageBox& box) { box.reject(); });
+  AnswerNextDialog(reject);
   EXPECT_EQ(app.ConfirmOkCancel("Sure?"), DialogAnswer::Cancel);
 
-  std::unique_ptr<QMessageBox> yesNo = app.CreateYesNoDialog();
-  EXPECT_EQ(yesNo->button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
-  EXPECT_EQ(yesNo->button(QMessageBox::No)->text(), QStringLiteral("&No"));
+  // Information and errors: OK alone.
+  for (auto show : {&App::ShowInformation, &App::ShowError}) {
+    QString shown;
+    AnswerNextDialog([&](TTaskDialogForm& form) {
+      shown = form.MessageLabel->text();
+      EXPECT_FALSE(form.CancelButton->isVisible());
+      clickOk(form);
+    });
+    (app.*show)(QStringLiteral("Saved & closed."));
+    EXPECT_EQ(shown, QStringLiteral("Saved & closed."));
+  }
+
+  const TaskDialog confirm = app.CreateOkCancelDialog();
+  EXPECT_EQ(confirm.GetState().caption, QStringLiteral("Kestrin"));
+  EXPECT_EQ(confirm.GetState().cancelCaption, QStringLiteral("Cancel"));
 }
 
 TEST_F(AppImplTest, APortableCopyNamesItsEdition) {

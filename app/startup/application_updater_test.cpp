@@ -1,12 +1,13 @@
 #include "startup/application_updater.h"
 
 #include <QDir>
-#include <QMessageBox>
+#include <QLabel>
 #include <QTimer>
 
 #include "base/file_locations.h"
 #include "startup/app_impl.h"
 #include "startup/instance_test_support.h"
+#include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
 namespace {
@@ -65,10 +66,10 @@ TEST_F(ApplicationUpdaterTest, ACheckSaysWhereUpdatesComeFrom) {
   BuiltApp app;
   QString shown;
   QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    shown = box->text();
-    box->accept();
+    auto* form = dynamic_cast<TTaskDialogForm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    shown = form->MessageLabel->text();
+    form->accept();
   });
   app.GetApplicationUpdater()->CheckWithUi();
   EXPECT_TRUE(shown.contains("package manager"));

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QIcon>
 #include <QPainter>
+#include <QStyle>
 #include <QTextEdit>
 
 #include "widgets/default_fonts.h"
@@ -61,6 +62,25 @@ void FillTemplate(ImageList& list) {
     painter.drawRect(size.width() / 5, size.height() / 8, size.width() * 3 / 5, size.height() * 3 / 4);
     painter.end();
     list.Add(image);
+  }
+}
+
+// The message pictures of the desktop's style: warning, error, information and the permission
+// shield (the warning sign where the style has none), each centred on a transparent square.
+void FillTaskDialogImages(ImageList& list) {
+  QStyle* style = QApplication::style();
+  const QSize size = list.GetSize();
+  for (QStyle::StandardPixmap kind : {QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+                                      QStyle::SP_MessageBoxInformation, QStyle::SP_VistaShield}) {
+    QIcon icon = style->standardIcon(kind);
+    if (icon.isNull()) icon = style->standardIcon(QStyle::SP_MessageBoxWarning);
+    const QPixmap picture = icon.pixmap(size).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap square(size);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawPixmap((size.width() - picture.width()) / 2, (size.height() - picture.height()) / 2, picture);
+    painter.end();
+    list.Add(square);
   }
 }
 
@@ -152,7 +172,7 @@ TSharedResources::TSharedResources()
   Fill(ItemImages, 19);
   Fill(MessageLogImages, 7);
   Fill(ArrowImages, 4);
-  Fill(TaskDialogImages, 4);
+  FillTaskDialogImages(TaskDialogImages);
   for (ImageList* list : {&LargeNotebookImageList, &ActiveNotebookImageList, &LargeSectionImageList,
                           &SmallSectionImageList, &SmallNotebookImageList})
     FillColored(*list);

@@ -1,0 +1,65 @@
+// The program's own message box: a small copyable description of one box (caption, message,
+// icon, beep, OK and Cancel captions and which is default, an optional footer line with its own
+// icon, an optional verification check box) whose setters chain, and Execute, which shows it
+// modally and tells whether the user confirmed. The form exists only while Execute runs.
+#pragma once
+
+#include <QString>
+
+namespace Kestrin {
+
+class TaskDialog {
+ public:
+  // Any other value behaves as None.
+  enum Icon : int { None = 0, Warning = 1, Error = 2, Information = 3, Security = 4 };
+
+  struct State {
+    QString caption;
+    QString message;
+    Icon icon = None;
+    bool beep = false;
+    QString okCaption;
+    QString cancelCaption;
+    int cancelIsDefault = 0;
+    Icon footerIcon = None;
+    QString footerText;
+    QString verificationText;
+    bool verificationChecked = false;
+  };
+
+  // Button captions from the UI texts ("OK", "Cancel"); everything else empty or off.
+  TaskDialog();
+
+  TaskDialog& SetCaption(const QString& caption);
+  TaskDialog& SetMessage(const QString& message);
+  TaskDialog& SetIcon(Icon icon);
+  // There is no way back: a beep once asked for stays.
+  TaskDialog& SetBeep();
+  TaskDialog& SetOkCaption(const QString& caption);
+  TaskDialog& SetCancelCaption(const QString& caption);
+  TaskDialog& SetCancelDefault(int cancelIsDefault);
+  // A single OK button, default whatever SetCancelDefault said.
+  TaskDialog& NoCancelButton();
+  TaskDialog& SetFooterIcon(Icon icon);
+  TaskDialog& SetFooterText(const QString& text);
+  // No check box shows for an empty text.
+  TaskDialog& SetVerification(const QString& text, bool checked);
+
+  // Beeps first when asked to, then shows the form modally. True only when closed with OK; Esc,
+  // Cancel and the close box give false. The check box's state is written back every time
+  // (false when none showed).
+  bool Execute();
+  bool IsVerificationChecked() const { return state_.verificationChecked; }
+  const State& GetState() const { return state_; }
+
+ private:
+  State state_;
+};
+
+// The icon's picture in TaskDialogImages (warning, error, information, security); -1 for none.
+int GetTaskDialogImageIndex(int icon);
+// The kind of alert the icon sounds: 0x30 warning and security, 0x10 error, 0x40 information,
+// 0 the default sound.
+int GetTaskDialogBeepType(int icon);
+
+}  // namespace Kestrin
