@@ -8,6 +8,7 @@
 
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
+#include "handover/native_messaging_hosts.h"
 #include "settings/settings_file.h"
 #include "settings/settings_json.h"
 
@@ -19,12 +20,6 @@ constexpr char16_t kManifestExtension[] = u".json";
 constexpr char16_t kHostDescription[] = u"Kestrin web clipper";
 constexpr char16_t kStdioType[] = u"stdio";
 constexpr int32_t kManifestIndent = 4;
-
-QString ConfigHome() {
-  const QString value = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (!value.isEmpty() && QDir::isAbsolutePath(value)) return value;
-  return QDir::homePath() + QStringLiteral("/.config");
-}
 
 // The manifest for this copy: the delivered one (its description and allowed extensions), with
 // the fields a browser requires set for this copy's host program.
@@ -89,14 +84,11 @@ std::vector<NativeMessagingRegistration> GetNativeMessagingRegistrations() {
   const QString programFolder = GetProgramFolder();
   const QString chromeManifest = programFolder + ChromeManifestFileName.toString();
   const QString firefoxManifest = programFolder + FirefoxManifestFileName.toString();
-  const QString config = ConfigHome();
-  return {
-      {config + QStringLiteral("/google-chrome/NativeMessagingHosts"), chromeManifest, false},
-      {config + QStringLiteral("/chromium/NativeMessagingHosts"), chromeManifest, false},
-      {config + QStringLiteral("/microsoft-edge/NativeMessagingHosts"), chromeManifest, false},
-      {QDir::homePath() + QStringLiteral("/.mozilla/native-messaging-hosts"), firefoxManifest,
-       true},
-  };
+  std::vector<NativeMessagingRegistration> registrations;
+  for (const NativeMessagingHostsFolder& folder : GetNativeMessagingHostsFolders())
+    registrations.push_back(
+        {folder.path, folder.firefox ? firefoxManifest : chromeManifest, folder.firefox});
+  return registrations;
 }
 
 QString NativeMessagingManifestFile(const NativeMessagingRegistration& registration) {

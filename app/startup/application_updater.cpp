@@ -2,8 +2,8 @@
 
 #include "base/fixed_names.h"
 #include "base/format_text.h"
+#include "handover/instance_channel.h"
 #include "startup/app.h"
-#include "startup/instance_channel.h"
 
 namespace Kestrin {
 namespace {

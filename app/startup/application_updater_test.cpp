@@ -5,8 +5,8 @@
 #include <QTimer>
 
 #include "base/file_locations.h"
+#include "handover/instance_test_support.h"
 #include "startup/app_impl.h"
-#include "startup/instance_test_support.h"
 #include "widgets/task_dialog_form.h"
 
 namespace Kestrin {

@@ -20,7 +20,7 @@
 #include "base/misc_routines.h"
 #include "bridge/core_links.h"
 #include "bridge/core_strings.h"
-#include "startup/instance_channel.h"
+#include "handover/instance_channel.h"
 
 namespace Kestrin {
 namespace {

@@ -24,8 +24,8 @@
 #include "api/app_link.h"
 #include "api/object_deleter.h"
 #include "bridge/core_strings.h"
+#include "handover/instance_test_support.h"
 #include "platform/command_line.h"
-#include "startup/instance_test_support.h"
 
 namespace Kestrin {
 namespace {

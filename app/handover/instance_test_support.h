@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/test_application.h"
-#include "startup/instance_channel.h"
+#include "handover/instance_channel.h"
 
 namespace Kestrin {
 

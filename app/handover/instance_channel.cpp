@@ -1,4 +1,4 @@
-#include "startup/instance_channel.h"
+#include "handover/instance_channel.h"
 
 #include <QElapsedTimer>
 #include <QLocalServer>

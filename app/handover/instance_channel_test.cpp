@@ -1,4 +1,4 @@
-#include "startup/instance_channel.h"
+#include "handover/instance_channel.h"
 
 #include <QDir>
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "startup/instance_test_support.h"
+#include "handover/instance_test_support.h"
 
 namespace Kestrin {
 namespace {
