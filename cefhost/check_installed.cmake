@@ -1,9 +1,11 @@
-# The installation's layout: the folder of programs holds the program alone; its engine host and
-# the host's locale folder lie in the program's folder of helpers, its resource package in its
-# folder of data, and the library carries a versioned name for the loader.
+# The installation's layout: the folder of programs holds the program and the browsers' relays
+# (which start the program from their own folder, and which the browsers' manifests name there);
+# its engine host and the host's locale folder lie in the program's folder of helpers, its
+# resource package in its folder of data, and the library carries a versioned name for the loader.
 file(GLOB programs RELATIVE "${PREFIX}/${BIN}" "${PREFIX}/${BIN}/*")
-if(NOT programs STREQUAL "kestrin")
-  message(FATAL_ERROR "${PREFIX}/${BIN} holds \"${programs}\", not kestrin alone")
+list(SORT programs)
+if(NOT programs STREQUAL "ChromeRelay;ClipperRelay;kestrin")
+  message(FATAL_ERROR "${PREFIX}/${BIN} holds \"${programs}\", not kestrin and its two relays")
 endif()
 
 set(host "${PREFIX}/${HELPERS}/KestrinCefHost")
