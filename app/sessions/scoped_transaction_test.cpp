@@ -4,11 +4,14 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <functional>
 #include <utility>
 #include <vector>
 
+#include "api/core_values.h"
 #include "api/revision_service.h"
 #include "base/exceptions.h"
+#include "logging/logger.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/mass_transaction.h"
 #include "sessions/open_core_sessions.h"
@@ -48,6 +51,102 @@ Revisions StoredRevisions(const QString& fileName) {
     revisions.emplace_back(fields.value(0), fields.value(1));
   }
   return revisions;
+}
+
+// Counts the transaction calls a scope makes; its abandoning can be made to fail.
+class CountingEntityManager : public KestrinCore::EntityManager {
+ public:
+  void Destroy() override {}
+  void BeginTransaction() override { ++begun; }
+  KestrinCore::ErrorCode Commit() override {
+    ++committed;
+    return KestrinCore::ErrorCode::Success;
+  }
+  void AbandonTransaction() override {
+    ++abandoned;
+    if (abandonFails) throw std::runtime_error("connection lost");
+  }
+  bool IsTransaction() const override { return false; }
+  const KestrinCore::String& GetLastErrorText() const override { return *GetEmptyString(); }
+  const KestrinCore::EntityLimits* GetLimits() const override { return nullptr; }
+  bool IsFileFormatSupported() override { return false; }
+  bool IsFileFormatUnsupported() override { return false; }
+  KestrinCore::FileFormatState GetFileFormatState() override {
+    return KestrinCore::FileFormatState::Supported;
+  }
+  bool Reconnect() override { return false; }
+  bool RefreshIfChangedElsewhere() override { return false; }
+  KestrinCore::ErrorCode Flush() override { return KestrinCore::ErrorCode::Success; }
+  void Rollback() override {}
+  void ClearCache() override {}
+  KestrinCore::Entity* FindEntity(const KestrinCore::Uuid&, KestrinCore::EntityType) override {
+    return nullptr;
+  }
+  KestrinCore::DomainEventManager* GetDomainEvents() override { return nullptr; }
+  KestrinCore::Connection* GetConnection() override { return nullptr; }
+  KestrinCore::UnitOfWork* GetUnitOfWork() override { return nullptr; }
+  const KestrinCore::Uuid* GetNotebookId() const override { return nullptr; }
+  KestrinCore::Notebook* GetNotebook() override { return nullptr; }
+  KestrinCore::Outline* GetOutline(const KestrinCore::Uuid&) override { return nullptr; }
+  KestrinCore::AttributeService* GetAttributeService() override { return nullptr; }
+  KestrinCore::ExportService* GetExportService() override { return nullptr; }
+  KestrinCore::ImportService* GetImportService() override { return nullptr; }
+  KestrinCore::IndexService* GetIndexService() override { return nullptr; }
+  KestrinCore::NotebookService* GetNotebookService() override { return nullptr; }
+  KestrinCore::NoteService* GetNoteService() override { return nullptr; }
+  KestrinCore::OutlineService* GetOutlineService() override { return nullptr; }
+  KestrinCore::ResourceService* GetResourceService() override { return nullptr; }
+  KestrinCore::RevisionService* GetRevisionService() override { return nullptr; }
+  KestrinCore::SectionGroupService* GetSectionGroupService() override { return nullptr; }
+  KestrinCore::SectionService* GetSectionService() override { return nullptr; }
+  KestrinCore::TagService* GetTagService() override { return nullptr; }
+  KestrinCore::TextStyleService* GetTextStyleService() override { return nullptr; }
+  KestrinCore::AttributeRepository* GetAttributeRepository() override { return nullptr; }
+  KestrinCore::FormRepository* GetFormRepository() override { return nullptr; }
+  KestrinCore::FormattingRuleRepository* GetFormattingRuleRepository() override { return nullptr; }
+  KestrinCore::NoteRepository* GetNoteRepository() override { return nullptr; }
+  KestrinCore::PerspectiveRepository* GetPerspectiveRepository() override { return nullptr; }
+  KestrinCore::ResourceRepository* GetResourceRepository() override { return nullptr; }
+  KestrinCore::SectionGroupRepository* GetSectionGroupRepository() override { return nullptr; }
+  KestrinCore::SectionRepository* GetSectionRepository() override { return nullptr; }
+  KestrinCore::TagRepository* GetTagRepository() override { return nullptr; }
+  KestrinCore::TextStyleRepository* GetTextStyleRepository() override { return nullptr; }
+
+  int begun = 0;
+  int committed = 0;
+  int abandoned = 0;
+  bool abandonFails = false;
+};
+
+TEST(ScopedTransactionCallsTest, AScopeEndsItsTransactionOnceAndItsEndNeverThrows) {
+  struct Case {
+    std::function<void(ScopedTransaction&)> use;
+    int committed;
+    int abandoned;
+  };
+  const Case cases[] = {
+      {[](ScopedTransaction&) {}, 0, 1},
+      {[](ScopedTransaction& t) { t.Commit(); }, 1, 0},
+      {[](ScopedTransaction& t) { t.CommitRaw(); }, 1, 0},
+      {[](ScopedTransaction& t) { t.Abandon(); }, 0, 1},
+  };
+  for (const Case& c : cases) {
+    CountingEntityManager manager;
+    {
+      ScopedTransaction transaction = ScopedTransaction::FromEntityManager(&manager);
+      c.use(transaction);
+    }
+    EXPECT_EQ(manager.begun, 1);
+    EXPECT_EQ(manager.committed, c.committed);
+    EXPECT_EQ(manager.abandoned, c.abandoned);
+  }
+  CountingEntityManager failing;
+  failing.abandonFails = true;
+  EXPECT_NO_THROW(
+      { ScopedTransaction transaction = ScopedTransaction::FromEntityManager(&failing); });
+  EXPECT_TRUE(GetLastCaughtExceptionReport().endsWith(
+      QStringLiteral("Abandoning a transaction scope failed: connection lost")))
+      << GetLastCaughtExceptionReport().toStdString();
 }
 
 class ScopedTransactionTest : public SessionsTest {
