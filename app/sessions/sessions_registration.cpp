@@ -13,6 +13,7 @@ namespace {
 std::unique_ptr<CoreSessionCollection> collection;
 std::unique_ptr<OpenCoreSessions> openSessions;
 std::unique_ptr<SchemaMonitorService> schemaMonitor;
+std::unique_ptr<NotebookSessionStore> notebookSessions;
 
 }  // namespace
 
@@ -22,6 +23,7 @@ void RegisterSessions(ProgramRegistry& registry) {
 }
 
 void StartSessions() {
+  notebookSessions = std::make_unique<NotebookSessionStore>();
   collection = std::make_unique<CoreSessionCollection>();
   openSessions = std::make_unique<OpenCoreSessions>(collection.get());
   schemaMonitor = std::make_unique<SchemaMonitorService>(openSessions.get());
@@ -33,11 +35,13 @@ void StopSessions() {
   schemaMonitor.reset();
   openSessions.reset();
   collection.reset();
+  notebookSessions.reset();
   ReleaseCurrentUser();
 }
 
 CoreSessionCollection* GetCoreSessionCollection() { return collection.get(); }
 OpenCoreSessions* GetOpenCoreSessions() { return openSessions.get(); }
 SchemaMonitorService* GetSchemaMonitorService() { return schemaMonitor.get(); }
+NotebookSessionStore* GetNotebookSessionStore() { return notebookSessions.get(); }
 
 }  // namespace Kestrin

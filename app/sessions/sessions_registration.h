@@ -1,10 +1,12 @@
 // What the open notebooks add to the program's run: once the settings are loaded, the one
-// session collection, the open-notebook list over it and the schema monitor over that; at exit
-// the monitor stops first, then the list goes, then the collection, which frees any session
-// left, and last the current user.
+// session collection, the open-notebook list over it and the schema monitor over that, and
+// beside them the store of the notebooks' interface state; at exit the monitor stops first,
+// then the list goes, then the collection, which frees any session left, then the store that
+// the sessions borrowed from, and last the current user.
 #pragma once
 
 #include "base/program_registry.h"
+#include "sessions/notebook_session_store.h"
 
 namespace Kestrin {
 
@@ -21,5 +23,6 @@ void StopSessions();
 CoreSessionCollection* GetCoreSessionCollection();
 OpenCoreSessions* GetOpenCoreSessions();
 SchemaMonitorService* GetSchemaMonitorService();
+NotebookSessionStore* GetNotebookSessionStore();
 
 }  // namespace Kestrin
