@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <cerrno>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/address_space.h"
 #include "base/exceptions.h"
 #include "base/legacy_encoding.h"
 #include "platform/string_list.h"
@@ -201,20 +201,11 @@ bool IsEnoughMemoryAvailable(uint64_t size) {
   if (size > kMemoryFigure) return false;
   const uint64_t needed = size + kMemoryMargin;
   if (needed > kMemoryFigure) return false;
-  // Address space only: nothing is committed or touched.
-  std::vector<void*> regions;
-  bool enough = true;
-  for (int i = 0; i < kMemoryRegions && enough; ++i) {
-    void* region = ::mmap(nullptr, needed, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                          -1, 0);
-    if (region == MAP_FAILED) {
-      enough = false;
-    } else {
-      regions.push_back(region);
-    }
+  AddressSpaceReservations reservations;
+  for (int i = 0; i < kMemoryRegions; ++i) {
+    if (!reservations.Reserve(needed)) return false;
   }
-  for (void* region : regions) ::munmap(region, needed);
-  return enough;
+  return true;
 }
 
 QString CombinePath(const QString& folder, const QString& relativePath) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace Kestrin {
 namespace {
 
@@ -40,6 +42,31 @@ TEST(Html5PrinterTest, EmptyElementsGetEndTagsUnlessVoidAndPreKeepsItsText) {
   EXPECT_TRUE(printer.IsVoidElement("wbr"));
   EXPECT_TRUE(printer.IsVoidElement("Meta"));
   EXPECT_FALSE(printer.IsVoidElement("span"));
+}
+
+std::string Printed(const char* markup, bool compact) {
+  XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
+  EXPECT_EQ(document.Parse(markup), tinyxml2::XML_SUCCESS);
+  Html5Printer printer(nullptr, compact);
+  document.Print(&printer);
+  return printer.CStr();
+}
+
+TEST(Html5PrinterTest, WritesVoidNamesInAnyCaseSelfClosedAndOnlyExactPreCompact) {
+  struct Case {
+    const char* markup;
+    bool compact;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"<p><br/><span/></p>", true, "<p><br/><span></span></p>"},
+      {"<p><IMG/><Td/></p>", true, "<p><IMG/><Td></Td></p>"},
+      {"<div><pre><b>bold</b> text</pre></div>", false,
+       "<div>\n    <pre><b>bold</b> text</pre>\n</div>\n"},
+      {"<div><PRE><b>bold</b></PRE></div>", false,
+       "<div>\n    <PRE>\n        <b>bold</b>\n    </PRE>\n</div>\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Printed(c.markup, c.compact), c.printed) << c.markup;
 }
 
 TEST(XmlUtilsTest, FindsIdsAndClasses) {
