@@ -1,5 +1,6 @@
 #include "bridge/color_utils.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -17,10 +18,14 @@ constexpr double kEnsureStep = 0.05;
 constexpr int kLegibleSteps = 4;
 constexpr double kLegibleStep = 0.1;
 constexpr int kShadeAmount = 64;
+constexpr int kLightenPercent = 30;
+constexpr int kGrayishSpread = 32;
 
 // The scale of the desktop's HLS colour model.
 constexpr int kHlsMax = 240;
 constexpr int kRgbMax = 255;
+// The hue greys get, having none.
+constexpr int kUndefinedHue = kHlsMax * 2 / 3;
 
 struct Rgb {
   int red, green, blue;
@@ -47,7 +52,7 @@ Hls RgbToHls(Rgb c) {
   Hls hls{};
   hls.luminance = ((high + low) * kHlsMax + kRgbMax) / (2 * kRgbMax);
   if (high == low) {
-    hls.hue = kHlsMax * 2 / 3;  // undefined hue of greys
+    hls.hue = kUndefinedHue;
     return hls;
   }
   const int range = high - low;
@@ -94,17 +99,14 @@ Color HlsToColor(Hls hls) {
 }
 
 double Linearise(int channel) {
+  constexpr double kLinearLimit = 0.04045;
+  constexpr double kLinearSlope = 12.92;
   const double c = channel / 255.0;
-  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  return c <= kLinearLimit ? c / kLinearSlope : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
 Color Step(Color color, double amount, bool brighten) {
   return brighten ? BrightenTColor(color, amount) : DarkenTColor(color, amount);
-}
-
-// A dark background contrasts more with white than with black.
-bool IsDarkBackground(Color background) {
-  return ContrastRatio(background, kWhite) > ContrastRatio(background, kBlack);
 }
 
 }  // namespace
@@ -143,21 +145,49 @@ bool HasSufficientContrast(Color first, Color second) {
   return ContrastRatio(first, second) >= kMinimumContrast;
 }
 
-Color EnsureColorContrast(Color color, Color background) {
-  if (color.IsNone() || background.IsNone() || HasSufficientContrast(color, background))
+bool IsDarkColor(Color color) {
+  return ContrastRatio(color, kWhite) > ContrastRatio(color, kBlack);
+}
+
+bool IsGrayishColor(Color color) {
+  const Rgb c = ToRgbChannels(color);
+  return std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue}) <= kGrayishSpread;
+}
+
+Color AdjustColorContrast(Color color, Color background, double minimumContrast) {
+  if (color.IsNone() || background.IsNone() ||
+      ContrastRatio(color, background) >= minimumContrast)
     return color;
-  const bool dark = IsDarkBackground(background);
+  const bool dark = IsDarkColor(background);
   for (int i = 1; i <= kEnsureSteps; ++i) {
     const Color candidate = Step(color, i * kEnsureStep, dark);
-    if (HasSufficientContrast(candidate, background)) return candidate;
+    if (ContrastRatio(candidate, background) >= minimumContrast) return candidate;
   }
   return dark ? kWhite : kBlack;
+}
+
+Color EnsureColorContrast(Color color, Color background) {
+  return AdjustColorContrast(color, background, kMinimumContrast);
+}
+
+Color EnsureColorContrastBalanced(Color color, Color background) {
+  if (color.IsNone() || background.IsNone() || !IsGrayishColor(color))
+    return EnsureColorContrast(color, background);
+  const double best =
+      std::max(ContrastRatio(kWhite, background), ContrastRatio(kBlack, background));
+  return AdjustColorContrast(color, background, std::min(kMinimumContrast, std::sqrt(best)));
+}
+
+Color LegibleTextColor(Color color, Color background) {
+  if (color.IsNone() || background.IsNone() || HasSufficientContrast(color, background))
+    return color;
+  return IsDarkColor(background) ? kWhite : kBlack;
 }
 
 Color MakeTextColorLegible(Color color, Color background) {
   if (color.IsNone() || background.IsNone() || HasSufficientContrast(color, background))
     return color;
-  const bool dark = IsDarkBackground(background);
+  const bool dark = IsDarkColor(background);
   Color candidate = color;
   for (int i = 1; i <= kLegibleSteps; ++i) {
     candidate = Step(color, i * kLegibleStep, dark);
@@ -172,6 +202,8 @@ Color BlendColors(Color first, Color second, int percent) {
   return FromChannels(mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue));
 }
 
+Color LightenColor(Color color) { return BlendColors(color, kWhite, kLightenPercent); }
+
 Color ShadeColor(Color color) {
   const Rgb c = ToRgbChannels(color);
   return FromChannels(c.red - kShadeAmount, c.green - kShadeAmount, c.blue - kShadeAmount);
@@ -179,13 +211,15 @@ Color ShadeColor(Color color) {
 
 Color ColorToGray(Color color) {
   const Rgb c = ToRgbChannels(color);
-  const int grey = static_cast<int>(std::lround(0.2126 * c.red + 0.7152 * c.green + 0.0722 * c.blue));
+  const double luma =
+      (0.2126 * c.red / kRgbMax + 0.7152 * c.green / kRgbMax + 0.0722 * c.blue / kRgbMax) * kRgbMax;
+  const int grey = static_cast<int>(luma);
   return FromChannels(grey, grey, grey);
 }
 
 Color ScaleColorLuminance(Color color, double factor, int minimum) {
   Hls hls = RgbToHls(ToRgbChannels(color));
-  const int scaled = static_cast<int>(std::lround(hls.luminance + hls.luminance * factor));
+  const int scaled = static_cast<int>(hls.luminance + hls.luminance * factor);
   hls.luminance = std::clamp(scaled, minimum, kHlsMax);
   return HlsToColor(hls);
 }
@@ -200,23 +234,39 @@ QString ColorToCssRgb(Color color) {
   return QStringLiteral("rgb(%1, %2, %3)").arg(c.red).arg(c.green).arg(c.blue);
 }
 
+Color CssRgbToColor(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("rgb\\((\\d+),\\s(\\d+),\\s(\\d+)\\)"));
+  const QRegularExpressionMatch match = pattern.match(text);
+  if (!match.hasMatch()) return Color(Color::kNone);
+  // The low byte of the number, however many digits it has.
+  auto lowByte = [&](int group) {
+    unsigned value = 0;
+    for (const QChar digit : match.capturedView(group)) value = (value * 10 + digit.digitValue()) & 0xFF;
+    return static_cast<uint8_t>(value);
+  };
+  return Color::FromRgb(lowByte(1), lowByte(2), lowByte(3));
+}
+
 LchColor ColorToLch(Color color) {
+  // D65 white and the CIE constants as the program has always rounded them.
+  constexpr double kWhiteX = 0.95047;
+  constexpr double kWhiteZ = 1.08883;
+  constexpr double kEpsilon = 0.008856;
+  constexpr double kSlope = 7.787;
+  constexpr double kOffset = 0.13793103448275862;  // 16 / 116
+  constexpr double kDegreesPerRadian = 57.29577951308232;
   const Rgb c = ToRgbChannels(color);
   const double r = Linearise(c.red), g = Linearise(c.green), b = Linearise(c.blue);
-  const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
-  const double y = (0.2126729 * r + 0.7151522 * g + 0.0721750 * b) / 1.0;
-  const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
-  auto f = [](double t) {
-    constexpr double kEpsilon = 216.0 / 24389.0;
-    constexpr double kKappa = 24389.0 / 27.0;
-    return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0;
-  };
+  const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / kWhiteX;
+  const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / kWhiteZ;
+  auto f = [](double t) { return t > kEpsilon ? std::cbrt(t) : kSlope * t + kOffset; };
   const double fx = f(x), fy = f(y), fz = f(z);
   const double lightness = 116.0 * fy - 16.0;
   const double a = 500.0 * (fx - fy), bb = 200.0 * (fy - fz);
-  double hue = std::atan2(bb, a) * 180.0 / M_PI;
+  double hue = std::atan2(bb, a) * kDegreesPerRadian;
   if (hue < 0) hue += 360.0;
-  return {lightness, std::hypot(a, bb), hue};
+  return {lightness, std::sqrt(a * a + bb * bb), hue};
 }
 
 }  // namespace Kestrin

@@ -18,6 +18,21 @@ bool TitleFinder::VisitEnter(const XMLElement& element, const tinyxml2::XMLAttri
   return false;
 }
 
+bool LastTitleFinder::VisitEnter(const XMLElement& element, const tinyxml2::XMLAttribute*) {
+  if (std::string_view(element.Name()) != "title") return true;
+  const XMLNode* child = element.FirstChild();
+  while (child && child->ToComment()) child = child->NextSibling();
+  const tinyxml2::XMLText* text = child ? child->ToText() : nullptr;
+  title_ = DecodeHtmlEntitiesString(text ? QString::fromUtf8(text->Value()) : QString());
+  return false;
+}
+
+bool LastTitleFinder::FindTitle(const tinyxml2::XMLDocument& document) {
+  title_.clear();
+  document.Accept(this);
+  return !title_.isEmpty();
+}
+
 QString DecodeHtmlEntitiesString(const QString& text) {
   return AutoString(DecodeHtmlEntities(*ToCoreString(text))).ToString();
 }
