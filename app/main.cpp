@@ -2,6 +2,7 @@
 // order of the layers, and start-up runs what they added.
 #include "base/program_registry.h"
 #include "commands/commands_registration.h"
+#include "import/import_registration.h"
 #include "options/options_registration.h"
 #include "sessions/sessions_registration.h"
 #include "settings/settings_registration.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
   Kestrin::RegisterOptions(registry);
   Kestrin::RegisterSessions(registry);
   Kestrin::RegisterCommands(registry);
+  Kestrin::RegisterImport(registry);
   return Kestrin::RunProgram(argc, argv, registry);
 }

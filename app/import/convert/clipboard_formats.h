@@ -1,0 +1,110 @@
+// The clipboard formats the program reads and writes, and the helpers that read one format or
+// put bytes under one. A format is a number kept for the process, standing for a type name of
+// the desktop clipboard: the program's own formats keep their names ("Kestrin:Text"), which X11
+// and Wayland accept as they are; the outside formats are their MIME types. "Embed Source" and
+// "OwnerLink" belong to another platform's object linking and never occur on this clipboard:
+// their getters exist so that callers can ask for them, and the answer is always "absent".
+//
+// Writers fill the QMimeData of an open ClipboardSession, which stands for the opened and
+// emptied clipboard and hands its content to QClipboard when it closes.
+#pragma once
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QIODevice>
+#include <QMimeData>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "base/exceptions.h"
+
+namespace Kestrin {
+
+using ClipboardFormat = uint32_t;
+
+// The number of the type name, registered on its first use; never 0.
+ClipboardFormat RegisterClipboardFormatName(QStringView typeName);
+// Empty for a number that was never handed out.
+QString GetClipboardFormatName(ClipboardFormat format);
+size_t GetRegisteredClipboardFormatCount();
+// Registers the twelve formats below, in their order; start-up calls it once.
+void RegisterProgramClipboardFormats();
+
+ClipboardFormat NotesCutClipboardFormat();
+ClipboardFormat FlatNotesSelectionClipboardFormat();
+ClipboardFormat NotesSelectionClipboardFormat();
+ClipboardFormat NotesSourceClipboardFormat();
+ClipboardFormat LinkClipboardFormat();
+ClipboardFormat TextClipboardFormat();
+ClipboardFormat EmbedSourceClipboardFormat();
+ClipboardFormat RtfClipboardFormat();
+ClipboardFormat HtmlClipboardFormat();
+ClipboardFormat OwnerLinkClipboardFormat();
+ClipboardFormat JpegClipboardFormat();
+ClipboardFormat PngClipboardFormat();
+
+// The clipboard is held by another program for the moment; a retry may succeed.
+class ClipboardBusyException : public RuntimeException {
+ public:
+  ClipboardBusyException();
+};
+
+// Runs the access; after its n-th busy failure waits n × 100 ms and tries again, and lets the
+// fourth failure go to the caller. Other errors pass at once.
+void RetryClipboardAccess(const std::function<void()>& access,
+                          const std::function<void(int milliseconds)>& wait = {});
+
+// The clipboard opened for a new content, empty at first; closing (or destruction) sets the
+// content on the clipboard.
+class ClipboardSession {
+ public:
+  explicit ClipboardSession(QClipboard* clipboard = nullptr);
+  ~ClipboardSession();
+  ClipboardSession(const ClipboardSession&) = delete;
+  ClipboardSession& operator=(const ClipboardSession&) = delete;
+
+  QMimeData& Data() { return *data_; }
+  void Close();
+
+ private:
+  QClipboard* clipboard_;
+  std::unique_ptr<QMimeData> data_;
+};
+
+// The clipboard's content now; null without an application.
+const QMimeData* CurrentClipboardData();
+
+// Text, a picture, or a list of files (something a user pasting files expects to land); an
+// "Embed Source" object counts too, though none appears here.
+bool ClipboardHasNothingToPaste(const QMimeData* data);
+bool ClipboardHasNothingToPaste();
+
+// Appends the format's bytes at the stream's position and sets the position to 0; false, the
+// stream unchanged, when the format is absent.
+bool ReadClipboardFormat(QIODevice& stream, ClipboardFormat format, const QMimeData* data);
+// The format's bytes, a terminating zero of the source included, as valid UTF-8; empty when
+// the format is absent.
+QByteArray GetClipboardFormatUtf8(ClipboardFormat format, const QMimeData* data);
+QByteArray GetClipboardFormatUtf8(ClipboardFormat format);
+
+// The types beside "text/html" in which browsers of this desktop name the page a copy came from.
+struct SourceUrlType {
+  const char* typeName;
+  const char* browser;
+};
+extern const SourceUrlType kSourceUrlTypes[2];
+
+// The offered HTML in the clipboard's HTML envelope (the whole HTML is the fragment), with the
+// source page's address when a browser gave one; empty when no HTML is offered.
+QByteArray GetClipboardHtml(const QMimeData* data);
+QByteArray GetClipboardHtml();
+
+// All bytes of the stream from its start under the format; a read error puts nothing there.
+void SetClipboardStream(QIODevice& stream, ClipboardFormat format, QMimeData& data);
+// The text and its terminating zero ("" puts nothing, " " two bytes).
+void SetClipboardUtf8(const QByteArray& text, ClipboardFormat format, QMimeData& data);
+
+}  // namespace Kestrin

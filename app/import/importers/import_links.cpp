@@ -1,0 +1,71 @@
+#include "import/importers/import_links.h"
+
+#include <string_view>
+
+#include "api/object_deleter.h"
+#include "base/file_utils.h"
+#include "base/url_utils.h"
+#include "bridge/core_links.h"
+#include "sessions/app_link_utils.h"
+
+namespace Kestrin {
+
+bool IdEnumerator::MoveNext() {
+  if (next_ == end_) return false;
+  current_ = ToCoreUuidFromStd(next_->first);
+  ++next_;
+  return true;
+}
+
+IdEnumerator* ImportedFileNames::GetEnumerator() const {
+  return new IdEnumerator(paths_.begin(), paths_.end());
+}
+
+void ImportedFileNames::Add(const KestrinCore::Uuid& noteId, const QString& path) {
+  paths_[UuidToStdString(noteId)] = path;
+}
+
+QString ImportedFileNames::GetFileName(const KestrinCore::Uuid& noteId) const {
+  const auto found = paths_.find(UuidToStdString(noteId));
+  return found == paths_.end() ? QString() : found->second;
+}
+
+bool ImportLinkConverter::VisitEnter(const tinyxml2::XMLElement& constElement,
+                                     const tinyxml2::XMLAttribute*) {
+  if (std::string_view(constElement.Name()) != "a") return true;
+  const char* href = constElement.Attribute("href");
+  if (!href || !*href) return true;
+  const QString link = QString::fromUtf8(href);
+  const QString converted = ConvertLink(link);
+  if (!converted.isEmpty() && converted != link) {
+    // The visit runs over the caller's own document, which it may change.
+    const_cast<tinyxml2::XMLElement&>(constElement)
+        .SetAttribute("href", converted.toUtf8().constData());
+    modified_ = true;
+  }
+  return true;
+}
+
+QString ImportLinkConverter::ConvertLink(const QString& href) {
+  if (IsUrl(href, false)) return href;
+  QString path = CombinePath(baseFolder_, UrlPathToFilePath(href));
+  const qsizetype fragment = path.indexOf(u'#');
+  if (fragment >= 0) path.truncate(fragment);
+  if (!fileNames_) return QString();
+  // Names differ by case on this file system: an exact match wins; ignoring case counts only
+  // when exactly one recorded path matches that way.
+  CoreUuidPtr caseless;
+  int caselessMatches = 0;
+  const KestrinCore::DestroyingPtr<IdEnumerator> ids(fileNames_->GetEnumerator());
+  while (ids->MoveNext()) {
+    const KestrinCore::Uuid& id = *ids->GetCurrent();
+    const QString recorded = fileNames_->GetFileName(id);
+    if (recorded == path) return CreateInternalAppLinkText(id, QString(), QString());
+    if (recorded.compare(path, Qt::CaseInsensitive) == 0 && caselessMatches++ == 0)
+      caseless = ToCoreUuidFromStd(UuidToStdString(id));
+  }
+  if (caselessMatches == 1) return CreateInternalAppLinkText(*caseless, QString(), QString());
+  return QString();
+}
+
+}  // namespace Kestrin
