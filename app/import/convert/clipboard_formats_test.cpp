@@ -236,6 +236,9 @@ TEST_F(DISABLED_X11ClipboardTest, OtherProgramsSeeTheProgramsOffers) {
 
 TEST_F(DISABLED_X11ClipboardTest, HtmlThatXclipOffersComesBackInTheEnvelope) {
   const QByteArray html = "<p>from <i>xclip</i> \xE2\x80\x94 caf\xC3\xA9</p>";
+  // Nothing of this process's own stays offered while xclip takes the clipboard over.
+  QGuiApplication::clipboard()->clear();
+  ASSERT_EQ(GetClipboardHtml(), QByteArray());
   QProcess xclip;
   // In the foreground, so that this test owns the process and ends it.
   xclip.start(QStringLiteral("xclip"),
