@@ -116,10 +116,14 @@ void IndexServiceImpl::RebuildIndex() {
     // One transaction: a failure half way leaves the old index as it was, not a partial one.
     manager_.BeginTransaction();
     try {
-      mapper_.DeleteAll();
+      mapper_.BeginReplacingAll();
       const DestroyingPtr<Enumerator<Note*>> notes(
           Require(manager_.GetNoteRepository()).GetNotesWithoutTemplateName());
-      while (notes->MoveNext()) IndexNoteUnguarded(*notes->GetCurrent(), IndexOptions());
+      while (notes->MoveNext()) {
+        Note& note = *notes->GetCurrent();
+        mapper_.AddRow(note.GetId(), BuildIndexRow(note, IndexOptions()));
+      }
+      mapper_.EndReplacingAll();
     } catch (...) {
       manager_.AbandonTransaction();
       throw;

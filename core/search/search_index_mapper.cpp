@@ -15,33 +15,34 @@ namespace {
 
 using Poco::Data::Keywords::into;
 using Poco::Data::Keywords::now;
-using Poco::Data::Keywords::useRef;
 
 // The columns that every save compares and writes, in binding order.
 constexpr char kFixedColumnsCompared[] =
-    "title=:title AND tags=:tags AND template=:template AND comment=:comment AND url=:url AND "
-    "custom=:custom AND has=:has AND filename=:filename AND filetype=:filetype";
+    "title=? AND tags=? AND template=? AND comment=? AND url=? AND custom=? AND has=? AND "
+    "filename=? AND filetype=?";
 constexpr char kFixedColumnsSet[] =
-    "title=:title, tags=:tags, template=:template, comment=:comment, url=:url, custom=:custom, "
-    "has=:has, filename=:filename, filetype=:filetype";
+    "title=?, tags=?, template=?, comment=?, url=?, custom=?, has=?, filename=?, filetype=?";
 
 // The columns that were computed, after the separator each.
 std::string OptionalColumnsClause(const IndexRow& row, const std::string& separator) {
   std::string clause;
-  if (!row.Text.IsNull()) clause += separator + "text=:text";
-  if (!row.Attachments.IsNull()) clause += separator + "attachments=:attachments";
+  if (!row.Text.IsNull()) clause += separator + "text=?";
+  if (!row.Attachments.IsNull()) clause += separator + "attachments=?";
   return clause;
 }
 
-void BindFixedColumns(Poco::Data::Statement& statement, const IndexRow& row) {
-  statement, useRef(row.Title), useRef(row.Tags), useRef(row.Template), useRef(row.Comment),
-      useRef(row.Url), useRef(row.Custom), useRef(row.Has), useRef(row.FileName),
-      useRef(row.FileType);
+// Binds from the given position on; answers the next one.
+int BindFixedColumns(PreparedStatement& statement, int at, const IndexRow& row) {
+  for (const std::string* text : {&row.Title, &row.Tags, &row.Template, &row.Comment, &row.Url,
+                                  &row.Custom, &row.Has, &row.FileName, &row.FileType})
+    statement.Bind(at++, *text);
+  return at;
 }
 
-void BindOptionalColumns(Poco::Data::Statement& statement, const IndexRow& row) {
-  if (!row.Text.IsNull()) statement, useRef(row.Text.GetValue());
-  if (!row.Attachments.IsNull()) statement, useRef(row.Attachments.GetValue());
+int BindOptionalColumns(PreparedStatement& statement, int at, const IndexRow& row) {
+  if (!row.Text.IsNull()) statement.Bind(at++, row.Text.GetValue());
+  if (!row.Attachments.IsNull()) statement.Bind(at++, row.Attachments.GetValue());
+  return at;
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -69,6 +70,32 @@ void SearchIndexMapper::DeleteAll() {
   session_ << ExpandTablePlaceholders("DELETE FROM {search_note_data}"), now;
 }
 
+void SearchIndexMapper::BeginReplacingAll() {
+  std::vector<std::string> names;
+  std::vector<std::string> texts;
+  session_ << "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? "
+              "COLLATE NOCASE ORDER BY rowid",
+      Poco::Data::Keywords::useRef(DatabaseConstants::SearchNoteDataTable), into(names),
+      into(texts), now;
+  for (const std::string& name : names) {
+    session_ << "DROP TRIGGER \"" + name + "\"", now;
+  }
+  droppedTriggers_ = std::move(texts);
+  // No triggers left: SQLite empties the table at once instead of row by row.
+  DeleteAll();
+}
+
+void SearchIndexMapper::AddRow(const Uuid& noteId, const IndexRow& row) {
+  InsertRow(UuidToStdString(noteId), NormalizeRow(row));
+}
+
+void SearchIndexMapper::EndReplacingAll() {
+  for (const std::string& trigger : droppedTriggers_) session_ << trigger, now;
+  droppedTriggers_.clear();
+  session_ << ExpandTablePlaceholders("INSERT INTO {search_note}({search_note}) VALUES('rebuild')"),
+      now;
+}
+
 IndexRow SearchIndexMapper::NormalizeRow(IndexRow row) {
   for (std::string* text : {&row.Title, &row.Tags, &row.Template, &row.Comment, &row.Url,
                             &row.Custom, &row.Has, &row.FileName, &row.FileType})
@@ -81,56 +108,47 @@ IndexRow SearchIndexMapper::NormalizeRow(IndexRow row) {
 }
 
 bool SearchIndexMapper::RowExists(const std::string& id) {
-  int exists = 0;
-  session_ << FormatSql("SELECT CASE WHEN EXISTS (SELECT 1 FROM {search_note_data} WHERE "
-                        "note_id = '%s') THEN 1 ELSE 0 END ",
-                        id),
-      into(exists), now;
-  return exists != 0;
+  static const std::string exists =
+      ExpandTablePlaceholders("SELECT 1 FROM {search_note_data} WHERE note_id = ? LIMIT 1");
+  PreparedStatement& statement = statements_.Get(exists).Bind(1, id);
+  const bool found = statement.Step();
+  statement.Reset();
+  return found;
 }
 
 bool SearchIndexMapper::RowUnchanged(const std::string& id, const IndexRow& row) {
-  int unchanged = 0;
-  Poco::Data::Statement statement(session_);
-  statement << FormatSql("SELECT CASE WHEN EXISTS (SELECT 1 FROM {search_note_data} WHERE "
-                         "note_id='%s' AND " +
-                             std::string(kFixedColumnsCompared) +
-                             OptionalColumnsClause(row, " AND ") +
-                             ") THEN 1 ELSE 0 END",
-                         id);
-  BindFixedColumns(statement, row);
-  BindOptionalColumns(statement, row);
-  statement, into(unchanged);
-  statement.execute();
-  return unchanged != 0;
+  PreparedStatement& statement = statements_.Get(
+      ExpandTablePlaceholders("SELECT 1 FROM {search_note_data} WHERE note_id=? AND ") +
+      kFixedColumnsCompared + OptionalColumnsClause(row, " AND ") + " LIMIT 1");
+  statement.Bind(1, id);
+  BindOptionalColumns(statement, BindFixedColumns(statement, 2, row), row);
+  const bool found = statement.Step();
+  statement.Reset();
+  return found;
 }
 
 void SearchIndexMapper::InsertRow(const std::string& id, const IndexRow& row) {
-  const std::string text = row.Text.GetValueOr("");
-  const std::string attachments = row.Attachments.GetValueOr("");
-  const std::string alwaysTrue = AlwaysTrueToken;
-  session_ << "INSERT INTO " + DatabaseConstants::SearchNoteDataTable +
-                  "(note_id, title, tags, template, comment, url, custom, has, text, "
-                  "attachments, filename, filetype, " +
-                  AlwaysTrueColumn +
-                  ") VALUES(:noteId, :title, :tags, :template, :comment, :url, :custom, :has, "
-                  ":text, :attachments, :filename, :filetype, :alwaysTrue);",
-      useRef(id), useRef(row.Title), useRef(row.Tags), useRef(row.Template),
-      useRef(row.Comment), useRef(row.Url), useRef(row.Custom), useRef(row.Has), useRef(text),
-      useRef(attachments), useRef(row.FileName), useRef(row.FileType), useRef(alwaysTrue), now;
+  static const std::string insert =
+      "INSERT INTO " + DatabaseConstants::SearchNoteDataTable +
+      "(note_id, title, tags, template, comment, url, custom, has, text, attachments, filename, "
+      "filetype, " +
+      AlwaysTrueColumn + ") VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+  PreparedStatement& statement = statements_.Get(insert);
+  statement.Bind(1, id).Bind(2, row.Title).Bind(3, row.Tags).Bind(4, row.Template);
+  statement.Bind(5, row.Comment).Bind(6, row.Url).Bind(7, row.Custom).Bind(8, row.Has);
+  statement.Bind(9, row.Text.IsNull() ? std::string() : row.Text.GetValue());
+  statement.Bind(10, row.Attachments.IsNull() ? std::string() : row.Attachments.GetValue());
+  statement.Bind(11, row.FileName).Bind(12, row.FileType).Bind(13, std::string(AlwaysTrueToken));
+  statement.Run();
 }
 
 void SearchIndexMapper::UpdateRow(const std::string& id, const IndexRow& row) {
-  Poco::Data::Statement statement(session_);
-  statement << FormatSql("UPDATE {search_note_data} SET note_id=:noteId, " +
-                             std::string(kFixedColumnsSet) +
-                             OptionalColumnsClause(row, ", ") +
-                             " WHERE note_id='%s'",
-                         id);
-  statement, useRef(id);
-  BindFixedColumns(statement, row);
-  BindOptionalColumns(statement, row);
-  statement.execute();
+  PreparedStatement& statement =
+      statements_.Get(ExpandTablePlaceholders("UPDATE {search_note_data} SET note_id=?, ") +
+                      kFixedColumnsSet + OptionalColumnsClause(row, ", ") + " WHERE note_id=?");
+  statement.Bind(1, id);
+  const int next = BindOptionalColumns(statement, BindFixedColumns(statement, 2, row), row);
+  statement.Bind(next, id).Run();
 }
 
 }  // namespace KestrinCore

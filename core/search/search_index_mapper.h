@@ -2,11 +2,16 @@
 // per note, written only when the note has no row yet or its row differs, so that an unchanged
 // note costs two reads and never re-runs the full-text triggers. The FTS5 table follows the
 // content table through the schema's triggers; a row goes with its note through the foreign key.
+// Replacing every row (a rebuild) writes the rows without the triggers and builds the FTS5
+// index once over the finished table: through the triggers each row's statement would flush
+// the index's pending terms into a segment of their own.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "api/nullable.h"
+#include "storage/prepared_statement.h"
 
 namespace Poco::Data {
 class Session;
@@ -37,11 +42,21 @@ std::string NormalizeIndexText(const std::string& text);
 
 class SearchIndexMapper {
  public:
-  explicit SearchIndexMapper(Poco::Data::Session& session) : session_(session) {}
+  explicit SearchIndexMapper(Poco::Data::Session& session)
+      : session_(session), statements_(session) {}
 
   // Database errors propagate; a failed statement writes nothing.
   void Save(const Uuid& noteId, const IndexRow& row);
   void DeleteAll();
+
+  // Every row replaced by those added until EndReplacingAll, which rebuilds the full-text
+  // index over them; the stored rows and the index are those that DeleteAll and a Save of each
+  // row give. Only inside a transaction that rolls back on a failure: until EndReplacingAll
+  // the content table has no triggers and the index is stale.
+  void BeginReplacingAll();
+  // A note that has no row since BeginReplacingAll.
+  void AddRow(const Uuid& noteId, const IndexRow& row);
+  void EndReplacingAll();
 
  private:
   static IndexRow NormalizeRow(IndexRow row);
@@ -51,6 +66,9 @@ class SearchIndexMapper {
   void UpdateRow(const std::string& id, const IndexRow& row);
 
   Poco::Data::Session& session_;
+  PreparedStatements statements_;
+  // The content table's triggers as the file holds them, while they are dropped.
+  std::vector<std::string> droppedTriggers_;
 };
 
 }  // namespace KestrinCore

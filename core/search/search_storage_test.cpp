@@ -232,7 +232,72 @@ TEST_F(SearchStorageTest, RebuildingIndexesEveryNoteButTheTemplates) {
   CommitOrFail(*manager);
   EXPECT_ANY_THROW(manager->GetIndexService()->RebuildIndex());
   EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM search_note_data"), 2);
+  EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                  "tbl_name = 'search_note_data'"),
+            4);
   EXPECT_FALSE(manager->IsTransaction());
+}
+
+// A rebuild writes its rows without the table's triggers and builds the full-text index once at
+// the end: the rows, their order and every answer are those of indexing each note in turn, and
+// the triggers are back for the notes indexed afterwards.
+TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresTheTriggers) {
+  Note* first = Add(kSection, "Café plans");
+  SetContent(first, "<p>Ship the <b>roadmap</b> soon</p>");
+  SetTags(first, {"Work/Plans", "home"});
+  Note* second = Add(kSection, "Kitchen", first);
+  SetResources(second, SystemAttribute::Attachments, {AddResource("menu", "txt", "soup roadmap")});
+  Add(kOther, "Garden notes");
+  Add(kBin, "Thrown away roadmap");
+  CommitOrFail(*manager);
+  Poco::Data::Session& session = SessionOf(*manager);
+  const auto rows = [&] {
+    return Testing::QueryColumn(session, "SELECT rowid || '|' || note_id || '|' || title || '|' "
+                                         "|| tags || '|' || has || '|' || text || '|' || "
+                                         "attachments || '|' || filename FROM search_note_data "
+                                         "ORDER BY rowid");
+  };
+  const auto answers = [&] {
+    std::vector<std::string> all;
+    for (const char* match : {"roadmap", "title:cafe", "soup OR garden", "\"ship the\""}) {
+      for (const std::string& hit : Testing::QueryColumn(
+               session, std::string("SELECT rowid || ':' || snippet(search_note_vtable, 8, '[', "
+                                    "']', '...', 10) FROM search_note_vtable WHERE "
+                                    "search_note_vtable MATCH '") +
+                            match + "' ORDER BY rowid"))
+        all.push_back(match + std::string(" ") + hit);
+    }
+    return all;
+  };
+  const std::string triggers =
+      "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE type = "
+      "'trigger' AND tbl_name = 'search_note_data' ORDER BY name)";
+  const std::string triggersBefore = QueryText(session, triggers);
+
+  // What the index holds after indexing each note in the order a rebuild takes them.
+  Execute(session, "DELETE FROM search_note_data");
+  DestroyingPtr<Enumerator<Note*>> notes(manager->GetNoteRepository()->GetNotesWithoutTemplateName());
+  while (notes->MoveNext()) Index(notes->GetCurrent());
+  const std::vector<std::string> expectedRows = rows();
+  const std::vector<std::string> expectedAnswers = answers();
+  ASSERT_GE(expectedRows.size(), 4u);
+  ASSERT_FALSE(expectedAnswers.empty());
+
+  manager->GetIndexService()->RebuildIndex();
+  EXPECT_EQ(rows(), expectedRows);
+  EXPECT_EQ(answers(), expectedAnswers);
+  EXPECT_EQ(QueryText(session, triggers), triggersBefore);
+  EXPECT_NO_THROW(Execute(session, "INSERT INTO search_note_vtable(search_note_vtable, rank) "
+                                   "VALUES('integrity-check', 1)"));
+
+  // The triggers keep the index following the table again.
+  first->SetTitle(StringImpl("Renamed"));
+  CommitOrFail(*manager);
+  Index(first);
+  EXPECT_EQ(Search("title:renamed", kSection), std::vector<std::string>{"Renamed"});
+  EXPECT_TRUE(Search("title:cafe", kSection).empty());
+  EXPECT_NO_THROW(Execute(session, "INSERT INTO search_note_vtable(search_note_vtable, rank) "
+                                   "VALUES('integrity-check', 1)"));
 }
 
 TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
