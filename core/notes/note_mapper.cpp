@@ -73,18 +73,37 @@ void NoteMapper::Update(Entity* entity) { UpdateNoteRow(AsNoteImpl(entity)); }
 void NoteMapper::Delete(Entity* entity) { DeleteNoteRow(AsNoteImpl(entity)); }
 
 Entity* NoteMapper::Load(const Uuid& id) {
-  return MapperFindEntityBySql(FormatSql("SELECT %s FROM {note} WHERE id='%s'",
-                                         std::string(kNoteColumns), UuidToStdString(id)));
+  // Compiled once: opening an outline and rebuilding the index load notes one by one.
+  static const std::string select =
+      FormatSql("SELECT section_id, parent_id FROM {note} WHERE id = ?");
+  PreparedStatement& row = statements_.Get(select).Bind(1, UuidToStdString(id));
+  if (!row.Step()) return nullptr;
+  Poco::Nullable<std::string> sectionId;
+  Poco::Nullable<std::string> parentId;
+  if (!row.IsNull(0)) sectionId = row.Text(0);
+  if (!row.IsNull(1)) parentId = row.Text(1);
+  // Loading the note's values runs other statements of the mapper.
+  row.Reset();
+  return MapperLoadEntity(id, [&] { return CreateNote(id, sectionId, parentId); });
 }
 
 Entity* NoteMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
+  Poco::Nullable<std::string> sectionId;
+  Poco::Nullable<std::string> parentId;
+  if (!rows.isNull("section_id")) sectionId = rows.value("section_id").convert<std::string>();
+  if (!rows.isNull("parent_id")) parentId = rows.value("parent_id").convert<std::string>();
+  return CreateNote(id, sectionId, parentId);
+}
+
+Entity* NoteMapper::CreateNote(const Uuid& id, const Poco::Nullable<std::string>& sectionIdText,
+                               const Poco::Nullable<std::string>& parentIdText) {
   auto values = std::make_unique<AttributeValueMapImpl>();
   std::set<std::string> unread = LoadAttributeValues(id, *values);
-  // A NULL section raises Poco's InvalidAccessException here.
-  const PocoUuid sectionId(rows.value("section_id").convert<std::string>());
-  const PocoUuid parentId = rows.isNull("parent_id")
-                                ? PocoUuid(Poco::UUID::null())
-                                : PocoUuid(rows.value("parent_id").convert<std::string>());
+  // A note must have a section, as Poco refuses to read the NULL as a text.
+  if (sectionIdText.isNull()) throw Poco::InvalidAccessException("note without a section");
+  const PocoUuid sectionId(sectionIdText.value());
+  const PocoUuid parentId =
+      parentIdText.isNull() ? PocoUuid(Poco::UUID::null()) : PocoUuid(parentIdText.value());
   Outline* outline = entityManager_ ? entityManager_->GetOutline(sectionId) : nullptr;
   auto* note = new NoteImpl(id, outline, parentId, std::move(values));
   note->SetUnreadAttributeIds(std::move(unread));

@@ -79,6 +79,8 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   void Delete(Entity* entity) override;
   Entity* Load(const Uuid& id) override;
   Entity* CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) override;
+  Entity* CreateNote(const Uuid& id, const Poco::Nullable<std::string>& sectionId,
+                     const Poco::Nullable<std::string>& parentId);
 
   // Raises Poco::NullValueException, writing nothing, when the note has no wanted position.
   void InsertNoteRow(Note& note);

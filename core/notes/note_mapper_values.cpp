@@ -195,31 +195,23 @@ std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
   std::vector<LoadedValueRow> rows;
   std::set<std::string> rowAttributeIds;
   {
-    std::unique_ptr<Poco::Data::RecordSet> records = MapperSelectRecordSet(FormatSql(
-        "SELECT attribute_id, text_value, number_value,     note_id_value, resource_id_value, "
-        "tag_id_value FROM {attribute_value} WHERE note_id='%s'",
-        noteIdText));
-    auto text = [&](const std::string& column) -> NullableText {
-      if (records->isNull(column)) return {};
-      return records->value(column).convert<std::string>();
+    // Compiled once: every note that loads reads its rows through it.
+    static const std::string select = FormatSql(
+        "SELECT attribute_id, text_value, number_value, note_id_value, resource_id_value, "
+        "tag_id_value FROM {attribute_value} WHERE note_id = ?");
+    PreparedStatement& records = statements_.Get(select).Bind(1, noteIdText);
+    auto text = [&](int column) -> NullableText {
+      if (records.IsNull(column)) return {};
+      return records.Text(column);
     };
-    for (bool more = records->moveFirst(); more && records->rowCount() > 0;
-         more = records->moveNext()) {
+    while (records.Step()) {
       LoadedValueRow row;
-      try {
-        row.attributeId = records->value("attribute_id").convert<std::string>();
-        row.textValue = text("text_value");
-        if (!records->isNull("number_value")) {
-          row.numberValue = records->value("number_value").convert<double>();
-        }
-        row.noteIdValue = text("note_id_value");
-        row.resourceIdValue = text("resource_id_value");
-        row.tagIdValue = text("tag_id_value");
-      } catch (const Poco::Exception& e) {
-        LogSkippedRow(noteIdText, row.attributeId, e.displayText());
-        if (!row.attributeId.empty()) rowAttributeIds.insert(row.attributeId);
-        continue;
-      }
+      row.attributeId = records.Text(0);
+      row.textValue = text(1);
+      if (!records.IsNull(2)) row.numberValue = records.Real(2);
+      row.noteIdValue = text(3);
+      row.resourceIdValue = text(4);
+      row.tagIdValue = text(5);
       rowAttributeIds.insert(row.attributeId);
       rows.push_back(std::move(row));
     }

@@ -206,8 +206,37 @@ void ResourceMapper::PurgeUnusedData() {
 }
 
 Entity* ResourceMapper::Load(const Uuid& id) {
-  return MapperFindEntityBySql(
-      FormatSql("SELECT %s FROM {resource} WHERE id='%s'", kColumns, UuidToStdString(id)));
+  // Compiled once: every note's content is a resource found by its id.
+  static const std::string select = FormatSql("SELECT %s FROM {resource} WHERE id = ?", kColumns);
+  PreparedStatement& row = statements_.Get(select).Bind(1, UuidToStdString(id));
+  if (!row.Step()) return nullptr;
+  if (row.IsNull(0)) {
+    row.Reset();
+    return nullptr;
+  }
+  // The columns of kColumns by position, converted as Poco converts them.
+  const auto count = [&](int column) {
+    const int64_t value = row.Integer(column);
+    if (value < 0 || value > static_cast<int64_t>(UINT32_MAX))
+      throw Poco::RangeException("Value too large.");
+    return static_cast<uint32_t>(value);
+  };
+  ResourceValues values;
+  values.name = row.Text(5);
+  values.extension = row.Text(6);
+  values.sourceUrl = row.Text(7);
+  values.created = row.Integer(3);
+  values.updated = row.Integer(4);
+  const uint32_t dataSize = count(1);
+  values.sha1 = row.Text(2);
+  values.fileSize = count(8);
+  values.isLink = row.Integer(9) != 0;
+  row.Reset();
+  return MapperLoadEntity(id, [&] {
+    auto* resource = new LazyResource(id, values, dataSize, this);
+    resource->SetEventListener(listener_);
+    return resource;
+  });
 }
 
 Entity* ResourceMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -227,20 +256,23 @@ Entity* ResourceMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& row
 }
 
 LargeObject* ResourceMapper::LoadData(const Resource& resource) {
-  const std::string sha1 = AsStdString(resource.GetSha1());
-  std::vector<Poco::Data::BLOB> blobs;
+  static const std::string select =
+      "SELECT data FROM " + DatabaseConstants::ResourceDataTable + " WHERE sha1 = ?";
   try {
-    GetSession() << "SELECT data FROM " + DatabaseConstants::ResourceDataTable +
-                        " WHERE sha1 = :sha1",
-        bind(sha1), into(blobs), now;
+    PreparedStatement& row = statements_.Get(select).Bind(1, AsStdString(resource.GetSha1()));
+    if (row.Step()) {
+      const std::string_view bytes = row.Bytes(0);
+      auto* data = new PocoLargeObject(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      row.Reset();
+      return data;
+    }
   } catch (const Poco::Data::SQLite::SQLiteException& e) {
     if (!IsFullOrCorrupt(e)) throw;
     return nullptr;
   }
   // A resource whose bytes are gone is not an empty one: saying so would let a later write
   // store size 0 and let the purge take the bytes of every resource sharing them.
-  if (blobs.empty()) return resource.GetDataSize() == 0 ? new PocoLargeObject() : nullptr;
-  return new PocoLargeObject(blobs[0].rawContent(), blobs[0].size());
+  return resource.GetDataSize() == 0 ? new PocoLargeObject() : nullptr;
 }
 
 LargeObject* ResourceMapper::GetDataById(const Uuid& id) {

@@ -46,11 +46,15 @@ std::unique_ptr<Poco::Data::RecordSet> AbstractMapper::MapperSelectRecordSet(
 Entity* AbstractMapper::MapperLoadEntityFromRow(Poco::Data::RecordSet& rows) {
   if (rows.isNull(kIdColumn)) return nullptr;
   const PocoUuid id(rows.value(kIdColumn).convert<std::string>());
+  return MapperLoadEntity(id, [&] { return CreateFromRow(id, rows); });
+}
+
+Entity* AbstractMapper::MapperLoadEntity(const Uuid& id, const std::function<Entity*()>& create) {
   const EntityType type = GetEntityType();
   // A row never stands in for an entity with unsaved changes, nor for one about to be deleted.
   if (unitOfWork_.HasPendingChange(id, type)) return nullptr;
   if (Entity* loaded = unitOfWork_.FindLoaded(id, type)) return loaded;
-  Entity* created = CreateFromRow(id, rows);
+  Entity* created = create();
   unitOfWork_.RegisterClean(created);
   return created;
 }

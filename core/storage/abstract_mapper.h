@@ -2,6 +2,7 @@
 // entities through the unit of work's identity maps, so that one row is one object.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,8 @@ class AbstractMapper : public Mapper {
   // Null for a NULL id and for an id with a pending change of this kind; the loaded instance
   // when there is one, whatever the row says; else a new entity, registered clean.
   Entity* MapperLoadEntityFromRow(Poco::Data::RecordSet& rows);
+  // The same for a row read some other way (a compiled statement): create makes the entity.
+  Entity* MapperLoadEntity(const Uuid& id, const std::function<Entity*()>& create);
   // Every row's entity in row order; rows that give none are left out. The list borrows them.
   template <class T>
   VectorList<T*, NoReleasePolicy>* MapperLoadList(const std::string& sql);

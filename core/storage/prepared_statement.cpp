@@ -117,9 +117,22 @@ int64_t PreparedStatement::Integer(int column) const {
   return sqlite3_column_int64(statement_, column);
 }
 
+double PreparedStatement::Real(int column) const {
+  return sqlite3_column_double(statement_, column);
+}
+
+std::string_view PreparedStatement::Bytes(int column) const {
+  const void* bytes = sqlite3_column_blob(statement_, column);
+  if (bytes == nullptr) return {};
+  return std::string_view(static_cast<const char*>(bytes),
+                          static_cast<size_t>(sqlite3_column_bytes(statement_, column)));
+}
+
 PreparedStatement& PreparedStatements::Get(const std::string& sql) {
   std::unique_ptr<PreparedStatement>& statement = statements_[sql];
   if (!statement) statement = std::make_unique<PreparedStatement>(session_, sql);
+  // A query that an exception left between two rows starts afresh.
+  statement->Reset();
   return *statement;
 }
 

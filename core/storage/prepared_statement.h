@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <Poco/Nullable.h>
@@ -49,6 +50,9 @@ class PreparedStatement {
   bool IsNull(int column) const;
   std::string Text(int column) const;
   int64_t Integer(int column) const;
+  double Real(int column) const;
+  // The column's bytes as stored, valid until the next Step or Reset.
+  std::string_view Bytes(int column) const;
 
  private:
   sqlite3_stmt* Compiled();
