@@ -262,7 +262,8 @@ LargeObject* ResourceMapper::LoadData(const Resource& resource) {
     PreparedStatement& row = statements_.Get(select).Bind(1, AsStdString(resource.GetSha1()));
     if (row.Step()) {
       const std::string_view bytes = row.Bytes(0);
-      auto* data = new PocoLargeObject(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      auto* data =
+          new PocoLargeObject(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
       row.Reset();
       return data;
     }

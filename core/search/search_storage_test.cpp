@@ -232,8 +232,9 @@ TEST_F(SearchStorageTest, RebuildingIndexesEveryNoteButTheTemplates) {
   CommitOrFail(*manager);
   EXPECT_ANY_THROW(manager->GetIndexService()->RebuildIndex());
   EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM search_note_data"), 2);
-  EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
-                                  "tbl_name = 'search_note_data'"),
+  EXPECT_EQ(QueryInteger(session,
+                         "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                         "tbl_name = 'search_note_data'"),
             4);
   EXPECT_FALSE(manager->IsTransaction());
 }
@@ -252,10 +253,11 @@ TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresT
   CommitOrFail(*manager);
   Poco::Data::Session& session = SessionOf(*manager);
   const auto rows = [&] {
-    return Testing::QueryColumn(session, "SELECT rowid || '|' || note_id || '|' || title || '|' "
-                                         "|| tags || '|' || has || '|' || text || '|' || "
-                                         "attachments || '|' || filename FROM search_note_data "
-                                         "ORDER BY rowid");
+    return Testing::QueryColumn(session,
+                                "SELECT rowid || '|' || note_id || '|' || title || '|' "
+                                "|| tags || '|' || has || '|' || text || '|' || "
+                                "attachments || '|' || filename FROM search_note_data "
+                                "ORDER BY rowid");
   };
   const auto answers = [&] {
     std::vector<std::string> all;
@@ -276,7 +278,8 @@ TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresT
 
   // What the index holds after indexing each note in the order a rebuild takes them.
   Execute(session, "DELETE FROM search_note_data");
-  DestroyingPtr<Enumerator<Note*>> notes(manager->GetNoteRepository()->GetNotesWithoutTemplateName());
+  DestroyingPtr<Enumerator<Note*>> notes(
+      manager->GetNoteRepository()->GetNotesWithoutTemplateName());
   while (notes->MoveNext()) Index(notes->GetCurrent());
   const std::vector<std::string> expectedRows = rows();
   const std::vector<std::string> expectedAnswers = answers();
@@ -287,8 +290,9 @@ TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresT
   EXPECT_EQ(rows(), expectedRows);
   EXPECT_EQ(answers(), expectedAnswers);
   EXPECT_EQ(QueryText(session, triggers), triggersBefore);
-  EXPECT_NO_THROW(Execute(session, "INSERT INTO search_note_vtable(search_note_vtable, rank) "
-                                   "VALUES('integrity-check', 1)"));
+  EXPECT_NO_THROW(Execute(session,
+                          "INSERT INTO search_note_vtable(search_note_vtable, rank) "
+                          "VALUES('integrity-check', 1)"));
 
   // The triggers keep the index following the table again.
   first->SetTitle(StringImpl("Renamed"));
@@ -296,8 +300,9 @@ TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresT
   Index(first);
   EXPECT_EQ(Search("title:renamed", kSection), std::vector<std::string>{"Renamed"});
   EXPECT_TRUE(Search("title:cafe", kSection).empty());
-  EXPECT_NO_THROW(Execute(session, "INSERT INTO search_note_vtable(search_note_vtable, rank) "
-                                   "VALUES('integrity-check', 1)"));
+  EXPECT_NO_THROW(Execute(session,
+                          "INSERT INTO search_note_vtable(search_note_vtable, rank) "
+                          "VALUES('integrity-check', 1)"));
 }
 
 TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
