@@ -36,7 +36,7 @@ class SessionStore {
     return *item;
   }
   // Stores the object when the key is free and answers true; under a taken key the stored
-  // object stays and the given one is deleted.
+  // object stays and the given one is deleted. Null stores nothing.
   bool Insert(const std::string& key, std::unique_ptr<T> object) {
     return object && items_.try_emplace(key, std::move(object)).second;
   }
@@ -48,7 +48,7 @@ class SessionStore {
     items_.erase(found);
     return object;
   }
-  // Deletes what the key held, then stores the object.
+  // Deletes what the key held, then stores the object; null changes nothing.
   void Replace(const std::string& key, std::unique_ptr<T> object) {
     if (object) items_[key] = std::move(object);
   }
