@@ -218,7 +218,7 @@ int TextWidthForFont(const QString& text, const QFont& font) {
 }
 
 void PaintColorSwatch(QPainter& painter, const QRect& rectangle, Color fill, Color line) {
-  painter.fillRect(rectangle, fill.ToRgb().ToQColor());
+  if (!fill.IsNone()) painter.fillRect(rectangle, fill.ToRgb().ToQColor());
   if (line.IsNone()) return;
   painter.setPen(line.ToRgb().ToQColor());
   const int width = rectangle.width(), height = rectangle.height();

@@ -155,6 +155,13 @@ TEST(SwatchTest, DrawsTheLineAcrossTheMiddleOfTheLongerSide) {
     PaintColorSwatch(painter, tall.rect(), Color::FromRgb(0, 255, 0), Color(Color::kNone));
   }
   EXPECT_EQ(tall.pixel(3, 4), qRgb(0, 255, 0));
+  // No fill colour leaves what is there.
+  {
+    QPainter painter(&tall);
+    PaintColorSwatch(painter, tall.rect(), Color(Color::kNone), Color::FromRgb(0, 0, 0));
+  }
+  EXPECT_EQ(tall.pixel(3, 4), qRgb(0, 0, 0));
+  EXPECT_EQ(tall.pixel(1, 4), qRgb(0, 255, 0));
 }
 
 // Pictures made by ImageMagick, stored under names that lie about their type.
