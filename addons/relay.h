@@ -44,7 +44,7 @@ struct RelayPayload {
 // (having said why on standard error where that is worth saying).
 using RelayMessageHandler = std::function<std::optional<RelayPayload>(const std::string& message)>;
 
-// The whole run: the caller check, the first frame of standard input, the handler, the
+// The whole run: the first frame of standard input, the caller check, the handler, the
 // hand-over. Always 0.
 int RunRelay(int argc, char** argv, const RelayMessageHandler& handler);
 
