@@ -56,6 +56,10 @@ struct KeyState {
   // A page image of the hot journal failed authentication although the key opens the file.
   bool journalDamaged = false;
   int lockLevel = SQLITE_LOCK_NONE;
+  // The page buffers of reads, kept from one read to the next: SQLite reads the first page's
+  // change counter at the start of every statement. The plain one is wiped after each use.
+  std::vector<uint8_t> readRaw;
+  std::vector<uint8_t> readPlain;
 
   ~KeyState() { WipeString(password); }
   void SetKey(std::string_view newPassword) {
@@ -191,8 +195,15 @@ int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offse
   const int64_t pageSize = s.parameters.pageSize;
   const int64_t realSize = RealSize(file->real);
   if (realSize < 0) return SQLITE_IOERR_FSTAT;
-  std::vector<uint8_t> raw(static_cast<size_t>(pageSize));
-  std::vector<uint8_t> plain(static_cast<size_t>(pageSize));
+  std::vector<uint8_t>& raw = s.readRaw;
+  std::vector<uint8_t>& plain = s.readPlain;
+  raw.resize(static_cast<size_t>(pageSize));
+  plain.resize(static_cast<size_t>(pageSize));
+  // Wiped on every way out, as the buffer outlives the read.
+  struct Wipe {
+    std::vector<uint8_t>& bytes;
+    ~Wipe() { WipeMemory(bytes.data(), bytes.size()); }
+  } wipe{plain};
   bool shortRead = false;
   const int64_t end = offset + amount;
   for (int64_t page = offset / pageSize; page * pageSize < end; ++page) {
@@ -223,7 +234,6 @@ int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offse
     }
     std::memcpy(slice, plain.data() + (from - pageStart), sliceSize);
   }
-  WipeMemory(plain.data(), plain.size());
   return shortRead ? SQLITE_IOERR_SHORT_READ : SQLITE_OK;
 }
 
