@@ -193,6 +193,8 @@ std::set<std::string> NoteMapper::LoadAttributeValues(const Uuid& noteId,
                                                       AttributeValueMap& values) {
   const std::string noteIdText = UuidToStdString(noteId);
   std::vector<LoadedValueRow> rows;
+  // A note has a handful of value rows; growing the vector one by one costs more than reading.
+  rows.reserve(16);
   std::set<std::string> rowAttributeIds;
   {
     // Compiled once: every note that loads reads its rows through it.
