@@ -3,7 +3,8 @@
 // to raw SQLite inserting rows of the same shape through statements compiled once, with the
 // same schema and pragmas; then the same notes with 40 words of content through the note
 // service, the index rebuilt over them, five searches and a filter session each against the
-// raw MATCH they generate, and the opening, plain and encrypted, up to the first section's
+// raw MATCH they generate (the items walked, and walked with every title and excerpt read as a
+// result list shows them), and the opening, plain and encrypted, up to the first section's
 // outline, each in a fresh process so that its peak memory is its own. Every figure is also
 // given as a ratio. Arguments set other numbers of notes.
 #include <sys/wait.h>
@@ -303,8 +304,8 @@ bool MeasureSearches(const std::string& file) {
   const std::unique_ptr<Poco::Data::Session> own = Testing::OpenPlainSession(file);
   Poco::Data::Session& session = *own;
   NoteRepository& notes = *manager->GetNoteRepository();
-  std::printf("  %-38s %7s %9s %9s %9s %7s %7s\n", "search", "hits", "items ms", "filter ms",
-              "raw ms", "items", "filter");
+  std::printf("  %-38s %7s %9s %9s %9s %9s %7s %7s %7s\n", "search", "hits", "items ms", "shown ms",
+              "filter ms", "raw ms", "items", "shown", "filter");
   int suffix = 0;
   for (const char* query : kQueries) {
     const std::string match = RawMatch(query);
@@ -325,12 +326,23 @@ bool MeasureSearches(const std::string& file) {
           notes.SearchItems(StringImpl(query), NullUuid()));
       while (walk->MoveNext()) ++hits;
     });
+    // Every hit read as a result list shows it: title and excerpt too.
+    const double shown = BestOf([&] {
+      DestroyingPtr<Enumerator<const SearchItem*>> walk(
+          notes.SearchItems(StringImpl(query), NullUuid()));
+      size_t characters = 0;
+      while (walk->MoveNext()) {
+        characters += walk->GetCurrent()->GetTitle().GetSize();
+        characters += walk->GetCurrent()->GetExcerpt().GetSize();
+      }
+      if (characters == 0) std::printf("    (no titles or excerpts)\n");
+    });
     const double filter = BestOf([&] {
       FilterSessionImpl hitTable(session, ParseSearchQuery(query), NullUuid(),
                                  "bench_" + std::to_string(++suffix));
     });
-    std::printf("  %-38s %7d %9.2f %9.2f %9.2f %6.2fx %6.2fx\n", query, hits, items, filter, raw,
-                items / raw, filter / raw);
+    std::printf("  %-38s %7d %9.2f %9.2f %9.2f %9.2f %6.2fx %6.2fx %6.2fx\n", query, hits, items,
+                shown, filter, raw, items / raw, shown / raw, filter / raw);
     if (static_cast<size_t>(hits) != rawHits) std::printf("    (raw MATCH: %zu)\n", rawHits);
   }
   std::vector<double> firstRows;
@@ -338,7 +350,9 @@ bool MeasureSearches(const std::string& file) {
     firstRows.push_back(MillisecondsOf([&] {
       DestroyingPtr<Enumerator<const SearchItem*>> walk(
           notes.SearchItems(StringImpl(kTenthWord), NullUuid()));
+      // Each row as the list shows it.
       for (int row = 0; row < kFirstRows && walk->MoveNext(); ++row) {
+        walk->GetCurrent()->GetExcerpt();
       }
     }));
   }
