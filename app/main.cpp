@@ -3,6 +3,7 @@
 #include "base/program_registry.h"
 #include "commands/commands_registration.h"
 #include "import/import_registration.h"
+#include "mainwindow/mainwindow_registration.h"
 #include "options/options_registration.h"
 #include "sessions/sessions_registration.h"
 #include "settings/settings_registration.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   Kestrin::RegisterOptions(registry);
   Kestrin::RegisterSessions(registry);
   Kestrin::RegisterCommands(registry);
+  Kestrin::RegisterMainWindow(registry);
   Kestrin::RegisterImport(registry);
   return Kestrin::RunProgram(argc, argv, registry);
 }

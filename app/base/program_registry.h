@@ -26,8 +26,15 @@ class ProgramRegistry {
   // runs first, so a folder stops before the folders it starts on top of.
   void AddShutDown(Step step) { shutDown_.push_back(std::move(step)); }
 
+  // The run itself, between start-up and shut-down (the event loop); without one the program
+  // shuts down as soon as it has started.
+  void SetRun(Step run) { run_ = std::move(run); }
+
   void RunBeforeApplication() const { RunInOrder(beforeApplication_); }
   void RunStartUp() const { RunInOrder(startUp_); }
+  void Run() const {
+    if (run_) run_();
+  }
   void RunShutDown() const {
     for (auto step = shutDown_.rbegin(); step != shutDown_.rend(); ++step) (*step)();
   }
@@ -54,6 +61,7 @@ class ProgramRegistry {
   std::vector<Step> beforeApplication_;
   std::vector<Step> startUp_;
   std::vector<Step> shutDown_;
+  Step run_;
   std::unordered_map<std::type_index, std::any> items_;
 };
 

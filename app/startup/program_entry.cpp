@@ -144,7 +144,11 @@ int RunProgram(int argc, char** argv, const ProgramRegistry& registry) {
   {
     LoggingScope logging;
     AppLifecycle lifecycle(argc, argv, registry);
-    if (!lifecycle.IsRunning()) exitCode = kEngineFailedExitCode;
+    if (lifecycle.IsRunning()) {
+      registry.Run();
+    } else {
+      exitCode = kEngineFailedExitCode;
+    }
   }
   // The last step of shutting down; the lock goes with this function.
   CloseExitingEvent();

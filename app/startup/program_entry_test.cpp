@@ -129,6 +129,16 @@ TEST(ProgramStartTest, AFreshStartMakesOnlyItsOwnFoldersAndItsEngineDoesNotCompl
   process.setWorkingDirectory(home.path());
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.start(QStringLiteral(KESTRIN_PROGRAM), {QStringLiteral("/m")});
+  // The program runs until a later start asks it to exit.
+  const QString socket = runtime.path() + QStringLiteral("/Kestrin 8 Instance/KestrinMain7");
+  for (int i = 0; i < 600 && !QFileInfo(socket).exists() && process.state() != QProcess::NotRunning; ++i)
+    process.waitForFinished(100);
+  QProcess exit;
+  exit.setProcessEnvironment(environment);
+  exit.setWorkingDirectory(home.path());
+  exit.start(QStringLiteral(KESTRIN_PROGRAM), {QStringLiteral("/je")});
+  ASSERT_TRUE(exit.waitForFinished(60000));
+  EXPECT_EQ(exit.exitCode(), 0);
   ASSERT_TRUE(process.waitForFinished(60000));
   const QString output = QString::fromUtf8(process.readAll());
   EXPECT_EQ(process.exitCode(), 0) << output.toStdString();

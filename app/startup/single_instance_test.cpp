@@ -458,11 +458,21 @@ TEST_F(SingleInstanceTest, ALaterStartWaitsForAnExitingInstanceAndThenStarts) {
   SignalExiting();
   EXPECT_TRUE(IsExitingEventSet());
   // The program's own order: its channel goes first, then the exiting mark, then the lock.
-  QTimer::singleShot(1500, [this] {
+  bool released = false;
+  QTimer::singleShot(1500, [this, &released] {
     server_.reset();
     CloseExitingEvent();
     lock_.reset();
+    released = true;
   });
+  // Once it runs as the instance, it keeps running until asked to exit.
+  QTimer askToExit;
+  QObject::connect(&askToExit, &QTimer::timeout, [&askToExit, &released] {
+    if (!released) return;
+    const std::unique_ptr<InstanceConnection> connection = InstanceConnection::Open(100);
+    if (connection && connection->Post(ExitRequestMessage)) askToExit.stop();
+  });
+  askToExit.start(200);
   const Run run = RunLaterInstance({"/m"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_GE(run.elapsedMs, 1500);

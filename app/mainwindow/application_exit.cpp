@@ -1,0 +1,104 @@
+#include "mainwindow/application_exit.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <vector>
+
+#include "commands/main_form_collection.h"
+#include "mainwindow/shared_main.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
+#include "settings/options.h"
+#include "startup/app.h"
+#include "startup/application_events.h"
+#include "startup/single_instance.h"
+
+namespace Kestrin {
+namespace {
+
+bool terminating = false;
+
+MainCore* ActiveMainWindow() {
+  TSharedMain* shared = GetSharedMain();
+  return shared == nullptr ? nullptr : shared->GetActiveMainForm();
+}
+
+std::vector<MainFormEntry> MainWindows() {
+  MainFormCollection* collection = GetMainFormCollection();
+  return collection == nullptr ? std::vector<MainFormEntry>() : collection->GetAll();
+}
+
+}  // namespace
+
+bool IsApplicationTerminating() { return terminating; }
+
+void ResetApplicationTerminatingForTest() { terminating = false; }
+
+void SaveMainWindowState() {
+  Options* options = GetOptions();
+  if (options == nullptr) return;
+  for (const MainFormEntry& entry : MainWindows()) {
+    if (MainCore* first = entry.Get()) {
+      options->SaveFormPlacement(first->GetForm(), QStringLiteral("Main"));
+      break;
+    }
+  }
+  options->SaveSettingsJson();
+}
+
+void CloseAllNotebooks() {
+  if (OpenCoreSessions* sessions = GetOpenCoreSessions()) sessions->CloseAll(std::nullopt);
+}
+
+void BeginApplicationExit() {
+  terminating = true;
+  SignalExiting();
+  if (theApp != nullptr) theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnApplicationExiting, EventArgs());
+  MainCore* active = ActiveMainWindow();
+  QPointer<QWidget> activeForm = active == nullptr ? nullptr : active->GetForm();
+  SaveMainWindowState();
+  const std::vector<MainFormEntry> windows = MainWindows();
+  for (const MainFormEntry& entry : windows) {
+    if (MainCore* window = entry.Get()) window->GetForm()->hide();
+  }
+  CloseAllNotebooks();
+  MainFormCollection* collection = GetMainFormCollection();
+  auto free = [collection](MainCore* window) {
+    QWidget* form = window->GetForm();
+    if (collection != nullptr) collection->Remove(window);
+    delete form;
+  };
+  for (const MainFormEntry& entry : windows) {
+    MainCore* window = entry.Get();
+    if (window != nullptr && window != active) free(window);
+  }
+  // The entry of the active window tells whether something freed it meanwhile.
+  if (active != nullptr && !activeForm.isNull()) free(active);
+  QCoreApplication::exit(0);
+}
+
+void ShowActiveMainWindow() {
+  MainCore* window = ActiveMainWindow();
+  if (window == nullptr) return;
+  QWidget* form = window->GetForm();
+  if (form->isMinimized()) form->showNormal();
+  else form->show();
+  form->raise();
+  form->activateWindow();
+}
+
+void HideActiveWindowToTray() {
+  MainCore* window = ActiveMainWindow();
+  if (window == nullptr) return;
+  QWidget* form = window->GetForm();
+  form->showMinimized();
+  if (QSystemTrayIcon::isSystemTrayAvailable()) form->hide();
+}
+
+bool IsActiveWindowInTray() {
+  MainCore* window = ActiveMainWindow();
+  return window != nullptr && window->GetForm()->isHidden();
+}
+
+}  // namespace Kestrin

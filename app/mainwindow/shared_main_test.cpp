@@ -1,0 +1,198 @@
+#include "mainwindow/shared_main.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "base/command_routing.h"
+#include "base/test_commands.h"
+#include "commands/main_core.h"
+#include "commands/main_form_collection.h"
+#include "mainwindow/application_exit.h"
+#include "mainwindow/private_events.h"
+
+namespace Kestrin {
+namespace {
+
+// A main window that keeps the private events it receives.
+class TestWindow : public QWidget, public MainCore, public GenericCommandContainer {
+ public:
+  QWidget* GetForm() override { return this; }
+  struct Received {
+    int type;
+    QByteArray bytes;
+  };
+  std::vector<Received> received;
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == CommandTextEvent || event->type() == JsonClipEvent) {
+      received.push_back({event->type(), static_cast<CopyDataEvent*>(event)->bytes});
+      return true;
+    }
+    return QWidget::event(event);
+  }
+};
+
+QApplication& Application() {
+  static QApplication* application = [] {
+    static int argc = 1;
+    static char name[] = "KestrinAppMainwindowTests";
+    static char* argv[] = {name, nullptr};
+    return new QApplication(argc, argv);
+  }();
+  return *application;
+}
+
+class SharedMainTest : public ::testing::Test {
+ protected:
+  SharedMainTest() : application_(Application()), shared_([this] { return now_; }) {
+    ResetApplicationTerminatingForTest();
+    SetMainFormCollection(&collection_);
+    auto newWindow = std::make_unique<TestCommand>();
+    newWindowCommand_ = newWindow.get();
+    shared_.GetApplicationBucket()->Add("Application.NewWindow", std::move(newWindow));
+  }
+  ~SharedMainTest() override {
+    SetMainFormCollection(nullptr);
+    ResetApplicationTerminatingForTest();
+  }
+
+  TestWindow* AddWindow() {
+    auto* window = new TestWindow();
+    windows_.emplace_back(window);
+    collection_.Add(window);
+    return window;
+  }
+  void Deliver() { QCoreApplication::sendPostedEvents(); }
+
+  QApplication& application_;
+  qint64 now_ = 1000;
+  MainFormCollectionImpl collection_;
+  TSharedMain shared_;
+  TestCommand* newWindowCommand_ = nullptr;
+  std::vector<std::unique_ptr<QWidget>> windows_;
+};
+
+TEST_F(SharedMainTest, CopyDataGoesToTheActiveWindowWithItsBytesAndOtherIdsAreIgnored) {
+  // Nothing to post to: not taken.
+  EXPECT_FALSE(shared_.OnCopyData(CommandTextData, QByteArray("KestrinCommand\x01" "2\x01x", 19)));
+  TestWindow* first = AddWindow();
+  TestWindow* second = AddWindow();
+  // The most recently activated window is the active one.
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(second, &activate);
+  EXPECT_EQ(shared_.GetActiveMainForm(), second);
+
+  const QByteArray text = QByteArray("KestrinCommand\x01" "2\x01kestrin:///x", 31);
+  EXPECT_TRUE(shared_.OnCopyData(CommandTextData, text + '\0'));
+  EXPECT_TRUE(shared_.OnCopyData(JsonClipData, QByteArray("{\"a\":1}")));
+  EXPECT_FALSE(shared_.OnCopyData(2, QByteArray("x")));
+  Deliver();
+  EXPECT_TRUE(first->received.empty());
+  ASSERT_EQ(second->received.size(), 2u);
+  EXPECT_EQ(second->received[0].type, CommandTextEvent);
+  EXPECT_EQ(second->received[0].bytes, text);
+  EXPECT_EQ(second->received[1].type, JsonClipEvent);
+  EXPECT_EQ(second->received[1].bytes, QByteArray("{\"a\":1}"));
+
+  // A window freed before delivery frees the event with it.
+  EXPECT_TRUE(shared_.OnCopyData(CommandTextData, text));
+  collection_.Remove(second);
+  windows_.pop_back();
+  Deliver();
+  EXPECT_TRUE(first->received.empty());
+}
+
+TEST_F(SharedMainTest, PingShowsATrayWindowOrOpensANewOneAndAnswersNothingDuringTheExit) {
+  EXPECT_EQ(shared_.OnSentMessage(ActivateInstanceMessage), 0);
+  TestWindow* window = AddWindow();
+  window->hide();
+  EXPECT_EQ(shared_.OnSentMessage(ActivateInstanceMessage), 1);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(newWindowCommand_->runs, 0);
+  EXPECT_EQ(shared_.OnSentMessage(ActivateInstanceMessage), 1);
+  EXPECT_EQ(newWindowCommand_->runs, 1);
+  // Posted new-window requests run the same command.
+  shared_.OnPostedMessage(NewWindowMessage, 0);
+  Deliver();
+  EXPECT_EQ(newWindowCommand_->runs, 2);
+
+  windows_.front().release();  // the exit frees it
+  windows_.clear();
+  BeginApplicationExit();
+  EXPECT_TRUE(IsApplicationTerminating());
+  EXPECT_EQ(shared_.OnSentMessage(ActivateInstanceMessage), 0);
+  shared_.OnPostedMessage(NewWindowMessage, 0);
+  Deliver();
+  EXPECT_EQ(newWindowCommand_->runs, 2);
+}
+
+TEST_F(SharedMainTest, TheExitFreesEveryWindowAndDropsClipsThatComeAfter) {
+  AddWindow();
+  TestWindow* second = AddWindow();
+  QEvent activate(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(second, &activate);
+  for (auto& window : windows_) window.release();  // the exit frees them
+  windows_.clear();
+  shared_.OnPostedMessage(ExitRequestMessage, 0);
+  Deliver();
+  EXPECT_TRUE(IsApplicationTerminating());
+  EXPECT_EQ(collection_.GetCount(), 0);
+  EXPECT_EQ(shared_.GetActiveMainForm(), nullptr);
+  EXPECT_FALSE(shared_.OnCopyData(CommandTextData, QByteArray("text")));
+}
+
+TEST_F(SharedMainTest, AnExitThatCannotRunNowIsRefusedOrKeptPendingForAMinute) {
+  QDialog dialog;
+  dialog.setModal(true);
+  dialog.show();
+  EXPECT_FALSE(shared_.CanExitNow());
+  EXPECT_EQ(shared_.OnSentMessage(CanExitNowMessage), 0);
+
+  // An exit now or not at all is refused.
+  shared_.OnPostedMessage(ExitRequestMessage, 0);
+  Deliver();
+  EXPECT_FALSE(shared_.IsExitPending());
+  EXPECT_FALSE(IsApplicationTerminating());
+
+  // One that may wait is kept; a later request keeps its start.
+  shared_.OnPostedMessage(ExitRequestMessage, 1);
+  Deliver();
+  EXPECT_TRUE(shared_.IsExitPending());
+  now_ += 30000;
+  shared_.OnPostedMessage(ExitRequestMessage, 0);
+  Deliver();
+  EXPECT_EQ(shared_.GetExitPendingSince(), 1000);
+  shared_.CheckPendingExit();
+  Deliver();
+  EXPECT_TRUE(shared_.IsExitPending());
+  now_ += 30000;
+  shared_.CheckPendingExit();
+  EXPECT_FALSE(shared_.IsExitPending());
+  EXPECT_FALSE(IsApplicationTerminating());
+
+  // Pending again; once the dialog is closed the idle step completes it.
+  shared_.OnPostedMessage(ExitRequestMessage, 1);
+  Deliver();
+  dialog.hide();
+  EXPECT_EQ(shared_.OnSentMessage(CanExitNowMessage), 1);
+  shared_.CheckPendingExit();
+  Deliver();
+  EXPECT_TRUE(IsApplicationTerminating());
+  EXPECT_FALSE(shared_.IsExitPending());
+}
+
+TEST_F(SharedMainTest, RoutingReachesTheApplicationBucketAndTheActiveWindow) {
+  ExecuteCommand("Application.NewWindow", nullptr);
+  EXPECT_EQ(newWindowCommand_->runs, 1);
+  TestWindow* window = AddWindow();
+  EXPECT_EQ(ActiveWindowCommandContainer(), static_cast<CommandContainer*>(window));
+}
+
+}  // namespace
+}  // namespace Kestrin
