@@ -54,7 +54,9 @@ void CloseAllNotebooks() {
 void BeginApplicationExit() {
   terminating = true;
   SignalExiting();
-  if (theApp != nullptr) theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnApplicationExiting, EventArgs());
+  if (theApp != nullptr)
+    theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnApplicationExiting,
+                                        EventArgs());
   MainCore* active = ActiveMainWindow();
   QPointer<QWidget> activeForm = active == nullptr ? nullptr : active->GetForm();
   SaveMainWindowState();
@@ -82,8 +84,10 @@ void ShowActiveMainWindow() {
   MainCore* window = ActiveMainWindow();
   if (window == nullptr) return;
   QWidget* form = window->GetForm();
-  if (form->isMinimized()) form->showNormal();
-  else form->show();
+  if (form->isMinimized())
+    form->showNormal();
+  else
+    form->show();
   form->raise();
   form->activateWindow();
 }

@@ -19,7 +19,9 @@ enum PrivateMessage : int {
   NewWindowEvent = 2095,
 };
 
-inline QEvent::Type PrivateEventType(PrivateMessage message) { return static_cast<QEvent::Type>(message); }
+inline QEvent::Type PrivateEventType(PrivateMessage message) {
+  return static_cast<QEvent::Type>(message);
+}
 
 // A message with its one parameter.
 class PrivateMessageEvent : public QEvent {

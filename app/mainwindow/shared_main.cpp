@@ -35,7 +35,8 @@ TSharedMain::TSharedMain(Clock clock) : clock_(clock ? std::move(clock) : Steady
   SetActiveWindowSource([this]() -> CommandContainer* {
     return dynamic_cast<CommandContainer*>(GetActiveMainForm());
   });
-  if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
+  if (QCoreApplication* application = QCoreApplication::instance())
+    application->installEventFilter(this);
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                      &TSharedMain::CheckPendingExit);
@@ -43,7 +44,8 @@ TSharedMain::TSharedMain(Clock clock) : clock_(clock ? std::move(clock) : Steady
 
 TSharedMain::~TSharedMain() {
   server_.reset();
-  if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
+  if (QCoreApplication* application = QCoreApplication::instance())
+    application->removeEventFilter(this);
   SetActiveWindowSource({});
   SetApplicationBucketSource({});
   sharedMain = nullptr;
@@ -177,7 +179,8 @@ bool TSharedMain::OnCopyData(uint32_t dataId, const QByteArray& data) {
   if (bytes.endsWith('\0')) bytes.chop(1);
   QCoreApplication::postEvent(
       window->GetForm(),
-      new CopyDataEvent(dataId == CommandTextData ? CommandTextEvent : JsonClipEvent, std::move(bytes)));
+      new CopyDataEvent(dataId == CommandTextData ? CommandTextEvent : JsonClipEvent,
+                        std::move(bytes)));
   return true;
 }
 

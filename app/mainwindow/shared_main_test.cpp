@@ -80,7 +80,9 @@ class SharedMainTest : public ::testing::Test {
 
 TEST_F(SharedMainTest, CopyDataGoesToTheActiveWindowWithItsBytesAndOtherIdsAreIgnored) {
   // Nothing to post to: not taken.
-  EXPECT_FALSE(shared_.OnCopyData(CommandTextData, QByteArray("KestrinCommand\x01" "2\x01x", 19)));
+  EXPECT_FALSE(shared_.OnCopyData(CommandTextData, QByteArray("KestrinCommand\x01"
+                                                              "2\x01x",
+                                                              19)));
   TestWindow* first = AddWindow();
   TestWindow* second = AddWindow();
   // The most recently activated window is the active one.
@@ -88,7 +90,10 @@ TEST_F(SharedMainTest, CopyDataGoesToTheActiveWindowWithItsBytesAndOtherIdsAreIg
   QCoreApplication::sendEvent(second, &activate);
   EXPECT_EQ(shared_.GetActiveMainForm(), second);
 
-  const QByteArray text = QByteArray("KestrinCommand\x01" "2\x01kestrin:///x", 31);
+  const QByteArray text = QByteArray(
+      "KestrinCommand\x01"
+      "2\x01kestrin:///x",
+      31);
   EXPECT_TRUE(shared_.OnCopyData(CommandTextData, text + '\0'));
   EXPECT_TRUE(shared_.OnCopyData(JsonClipData, QByteArray("{\"a\":1}")));
   EXPECT_FALSE(shared_.OnCopyData(2, QByteArray("x")));

@@ -131,7 +131,8 @@ TEST(ProgramStartTest, AFreshStartMakesOnlyItsOwnFoldersAndItsEngineDoesNotCompl
   process.start(QStringLiteral(KESTRIN_PROGRAM), {QStringLiteral("/m")});
   // The program runs until a later start asks it to exit.
   const QString socket = runtime.path() + QStringLiteral("/Kestrin 8 Instance/KestrinMain7");
-  for (int i = 0; i < 600 && !QFileInfo(socket).exists() && process.state() != QProcess::NotRunning; ++i)
+  for (int i = 0; i < 600 && !QFileInfo(socket).exists() && process.state() != QProcess::NotRunning;
+       ++i)
     process.waitForFinished(100);
   QProcess exit;
   exit.setProcessEnvironment(environment);
