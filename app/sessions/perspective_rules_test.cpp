@@ -151,7 +151,7 @@ TEST_F(PerspectiveRulesTest, BuildersGiveTheNullValueOfTheirKindWhenAbsent) {
 // An absent note in a criterion has to find the notes that link to no note.
 TEST_F(PerspectiveRulesTest, AnAbsentNoteMatchesNotesWithoutALink) {
   KestrinCore::Attribute* link = CreateAttribute(
-      KestrinCore::AttributeType::Note, KestrinCore::AttributeEditable::Editable,
+      KestrinCore::AttributeType::Template, KestrinCore::AttributeEditable::Editable,
       ToCoreString(QStringLiteral("Parent task")).get(), ToCoreString(QString()).get());
   manager_->GetAttributeRepository()->Add(link);
   KestrinCore::Note* target = AddTopLevelNote(*manager_, sectionId_.Get());
