@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 
 #include "base/command_routing.h"
@@ -40,9 +41,11 @@ TSharedMain::TSharedMain(Clock clock) : clock_(clock ? std::move(clock) : Steady
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                      &TSharedMain::CheckPendingExit);
+  sessionEnd_ = std::make_unique<SessionEndWatcher>([this] { EndSession(); });
 }
 
 TSharedMain::~TSharedMain() {
+  sessionEnd_.reset();
   server_.reset();
   if (QCoreApplication* application = QCoreApplication::instance())
     application->removeEventFilter(this);
@@ -116,6 +119,27 @@ void TSharedMain::CheckPendingExit() {
     return;
   }
   if (CanExitNow()) QCoreApplication::postEvent(this, new PrivateMessageEvent(ExitRequestEvent, 1));
+}
+
+void TSharedMain::EndSession() {
+  if (IsApplicationTerminating()) return;
+  // Bounded: a window that refuses to close does not keep the session waiting.
+  for (int i = 0; i < 16; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) break;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+  }
+  // Once the closed dialogs' own loops have returned.
+  QMetaObject::invokeMethod(
+      this,
+      [] {
+        if (!IsApplicationTerminating()) BeginApplicationExit();
+      },
+      Qt::QueuedConnection);
 }
 
 int32_t TSharedMain::Ping() {

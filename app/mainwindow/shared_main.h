@@ -16,6 +16,7 @@
 
 #include "base/command_bucket.h"
 #include "handover/instance_channel.h"
+#include "mainwindow/session_end.h"
 
 namespace Kestrin {
 
@@ -49,6 +50,10 @@ class TSharedMain : public QObject, public HandOverReceiver {
   // again once it can run.
   void CheckPendingExit();
 
+  // The session ends or the system asks the program to terminate: a modal dialog open now is
+  // closed, then the exit path runs, so the settings are saved.
+  void EndSession();
+
   void OnPostedMessage(InstanceMessage message, uint32_t parameter) override;
   int32_t OnSentMessage(InstanceMessage message) override;
   bool OnCopyData(uint32_t dataId, const QByteArray& data) override;
@@ -70,6 +75,7 @@ class TSharedMain : public QObject, public HandOverReceiver {
   bool exitPending_ = false;
   qint64 exitPendingSince_ = 0;
   std::unique_ptr<InstanceServer> server_;
+  std::unique_ptr<SessionEndWatcher> sessionEnd_;
 };
 
 // The process's hidden application object: null before start-up has made it and after shut-down.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QWidget>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -190,6 +191,20 @@ TEST_F(SharedMainTest, AnExitThatCannotRunNowIsRefusedOrKeptPendingForAMinute) {
   Deliver();
   EXPECT_TRUE(IsApplicationTerminating());
   EXPECT_FALSE(shared_.IsExitPending());
+}
+
+TEST_F(SharedMainTest, ATerminateSignalClosesAnOpenDialogAndRunsTheExit) {
+  for (int signal : {SIGTERM, SIGHUP}) {
+    ResetApplicationTerminatingForTest();
+    QDialog dialog;
+    bool rejected = false;
+    QObject::connect(&dialog, &QDialog::rejected, [&rejected] { rejected = true; });
+    dialog.open();
+    ::raise(signal);
+    for (int i = 0; i < 100 && !IsApplicationTerminating(); ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(rejected) << signal;
+    EXPECT_TRUE(IsApplicationTerminating()) << signal;
+  }
 }
 
 TEST_F(SharedMainTest, RoutingReachesTheApplicationBucketAndTheActiveWindow) {
