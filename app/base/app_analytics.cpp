@@ -1,9 +1,26 @@
 #include "base/app_analytics.h"
 
 namespace Kestrin {
+namespace {
+
+AppAnalyticsFactory& Factory() {
+  static AppAnalyticsFactory factory;
+  return factory;
+}
+
+}  // namespace
 
 AppAnalyticsEvent::AppAnalyticsEvent(QString name)
     : name_(std::move(name)), time_(QDateTime::currentDateTimeUtc()) {}
+
+std::unique_ptr<AppAnalyticsItem> AppAnalyticsEvent::Clone() const {
+  return std::make_unique<AppAnalyticsEvent>(*this);
+}
+
+QString AppAnalyticsEvent::GetItemName() const {
+  static const QString name = QStringLiteral("event");
+  return name;
+}
 
 void AppAnalyticsEvent::AddAttribute(const QString& name, const QString& value) {
   attributes_.emplace(name, value);
@@ -13,6 +30,15 @@ void AppAnalyticsEvent::AddMetric(const QString& name, double value) {
   metrics_.emplace(name, value);
 }
 
+AppAnalyticsEvent MakeCommandAnalyticsEvent(const std::string& commandId) {
+  AppAnalyticsEvent event(QStringLiteral("command"));
+  event.AddAttribute(QStringLiteral("id"), QString::fromUtf8(commandId));
+  return event;
+}
+
 void NullAnalyticsClient::Track(const AppAnalyticsEvent&) {}
+
+void SetAppAnalyticsFactory(AppAnalyticsFactory factory) { Factory() = std::move(factory); }
+const AppAnalyticsFactory& GetAppAnalyticsFactory() { return Factory(); }
 
 }  // namespace Kestrin

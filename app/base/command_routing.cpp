@@ -35,9 +35,6 @@ bool IsTrackedElsewhere(const std::string& id) {
   return untracked.count(id) != 0;
 }
 
-const QString kCommandEventName = QStringLiteral("command");
-const QString kIdAttribute = QStringLiteral("id");
-
 }  // namespace
 
 void SetApplicationBucketSource(ApplicationBucketSource source) {
@@ -67,9 +64,7 @@ void ExecuteAndTrackCommand(const std::string& id, CommandArgs* args) {
   const AnalyticsClientSource& source = ClientSource();
   AppAnalyticsClient* client = source ? source() : nullptr;
   if (client == nullptr) return;
-  AppAnalyticsEvent event(kCommandEventName);
-  event.AddAttribute(kIdAttribute, QString::fromStdString(id));
-  client->Track(event);
+  client->Track(MakeCommandAnalyticsEvent(id));
 }
 
 CommandState GetCommandState(const std::string& id, CommandArgs* args,

@@ -13,7 +13,7 @@ namespace {
 
 namespace Ids = CommandIds;
 
-class RecordingClient : public AppAnalyticsClient {
+class RecordingClient : public NullAnalyticsClient {
  public:
   void Track(const AppAnalyticsEvent& event) override { events.push_back(event); }
   std::vector<AppAnalyticsEvent> events;

@@ -14,6 +14,7 @@
 #include "base/ui_texts.h"
 #include "bridge/core_strings.h"
 #include "bridge/unique_names.h"
+#include "logging/logger.h"
 #include "startup/application_updater.h"
 #include "startup/stream_holder.h"
 
@@ -87,6 +88,9 @@ AppImpl::AppImpl()
 
 AppImpl::~AppImpl() {
   SetAnalyticsClientSource({});
+  // The channel's last flush stores what the client tracked last: the client goes first.
+  analyticsClient_.reset();
+  analyticsChannel_.reset();
   // The service listens to the dispatcher and borrows the updater: it goes first.
   updaterService_.reset();
   updater_.reset();
@@ -172,8 +176,21 @@ ApplicationEventDispatcherImpl* AppImpl::GetEventDispatcher() { return events_.g
 ApplicationUpdater* AppImpl::GetApplicationUpdater() { return updater_.get(); }
 StreamHolder* AppImpl::GetStreamHolder() { return streamHolder_.get(); }
 
-// Until the usage-statistics service brings its client, events go to one that keeps nothing.
+// Without the services' factory, or when it fails (a damaged usage store must not stop the
+// program), events go for this run to a client that keeps nothing; the store stays as it is.
 AppAnalyticsClient* AppImpl::GetAnalyticsClient() {
+  if (analyticsClient_) return analyticsClient_.get();
+  if (const AppAnalyticsFactory& factory = GetAppAnalyticsFactory()) {
+    try {
+      AppAnalyticsParts parts = factory();
+      analyticsChannel_ = std::move(parts.channel);
+      analyticsClient_ = std::move(parts.client);
+    } catch (...) {
+      LogCurrentException("Opening the usage statistics", __FILE__, __LINE__);
+      analyticsClient_.reset();
+      analyticsChannel_.reset();
+    }
+  }
   if (!analyticsClient_) analyticsClient_ = std::make_unique<NullAnalyticsClient>();
   return analyticsClient_.get();
 }

@@ -2,6 +2,7 @@
 // the configuration and local data folders and opens the resource package beside the program.
 #pragma once
 
+#include "base/app_analytics.h"
 #include "startup/app.h"
 
 namespace Kestrin {
@@ -48,6 +49,7 @@ class AppImpl : public App {
   std::unique_ptr<ApplicationUpdater> updater_;
   std::unique_ptr<AppUpdaterServiceImpl> updaterService_;
   std::unique_ptr<StreamHolder> streamHolder_;
+  std::unique_ptr<AppAnalyticsChannel> analyticsChannel_;
   std::unique_ptr<AppAnalyticsClient> analyticsClient_;
 };
 

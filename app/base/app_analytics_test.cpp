@@ -1,0 +1,48 @@
+#include "base/app_analytics.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+
+namespace Kestrin {
+namespace {
+
+TEST(AppAnalyticsEventTest, CopiesAndClonesKeepTheTimeOfConstruction) {
+  AppAnalyticsEvent event(QStringLiteral("command"));
+  event.AddAttribute(QStringLiteral("id"), QStringLiteral("Note.New"));
+  event.AddMetric(QStringLiteral("n"), 2);
+  QThread::msleep(15);
+  const std::unique_ptr<AppAnalyticsItem> clone = event.Clone();
+  const AppAnalyticsEvent copy = event;
+  EXPECT_EQ(clone->GetTime(), event.GetTime());
+  EXPECT_EQ(copy.GetTime(), event.GetTime());
+  EXPECT_EQ(clone->GetItemName(), QStringLiteral("event"));
+  const auto& cloned = dynamic_cast<const AppAnalyticsEvent&>(*clone);
+  EXPECT_EQ(cloned.GetName(), QStringLiteral("command"));
+  EXPECT_EQ(cloned.GetAttributes(), event.GetAttributes());
+  EXPECT_EQ(cloned.GetMetrics(), event.GetMetrics());
+}
+
+TEST(AppAnalyticsEventTest, KeysAreOrderedByUtf16CodeUnits) {
+  AppAnalyticsEvent event(QStringLiteral("e"));
+  // U+1F600 is the surrogate pair D83D DE00, which sorts before U+E000 in UTF-16 though its
+  // UTF-8 bytes sort after.
+  const QString emoji = QString::fromUcs4(U"\U0001F600");
+  const QString privateUse = QString(QChar(0xE000));
+  for (const QString& key : {privateUse, emoji, QStringLiteral("a"), QStringLiteral("B")}) {
+    event.AddMetric(key, 1);
+  }
+  std::vector<QString> keys;
+  for (const auto& [key, value] : event.GetMetrics()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<QString>{QStringLiteral("B"), QStringLiteral("a"), emoji, privateUse}));
+}
+
+TEST(AppAnalyticsEventTest, ACommandEventCarriesItsIdentifier) {
+  const AppAnalyticsEvent event = MakeCommandAnalyticsEvent("Note.New");
+  EXPECT_EQ(event.GetName(), QStringLiteral("command"));
+  EXPECT_EQ(event.GetAttributes().at(QStringLiteral("id")), QStringLiteral("Note.New"));
+  EXPECT_EQ(event.GetMetrics().size(), 0u);
+}
+
+}  // namespace
+}  // namespace Kestrin

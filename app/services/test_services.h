@@ -1,0 +1,48 @@
+// What the tests of the services share: one Qt application for timers and screens, and
+// a run of a command-line tool.
+#pragma once
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+namespace Kestrin {
+
+inline void EnsureApplication() {
+  if (QCoreApplication::instance() != nullptr) return;
+  static int argc = 1;
+  static char name[] = "KestrinAppServicesTests";
+  static char* argv[] = {name, nullptr};
+  new QGuiApplication(argc, argv);
+}
+
+// Runs the event loop until the condition holds or the time is up; whether it holds.
+inline bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (condition()) loop.quit();
+  });
+  poll.start(5);
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  if (!condition()) loop.exec();
+  return condition();
+}
+
+// The standard output of a finished tool; empty when it could not run.
+inline QByteArray RunTool(const QString& program, const QStringList& arguments,
+                          const QByteArray& input = QByteArray()) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForStarted()) return QByteArray();
+  process.write(input);
+  process.closeWriteChannel();
+  process.waitForFinished();
+  return process.readAllStandardOutput();
+}
+
+}  // namespace Kestrin
