@@ -5,6 +5,7 @@
 #include "import/import_registration.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "options/options_registration.h"
+#include "services/services_registration.h"
 #include "sessions/sessions_registration.h"
 #include "settings/settings_registration.h"
 #include "startup/program_entry.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   Kestrin::RegisterCommands(registry);
   Kestrin::RegisterMainWindow(registry);
   Kestrin::RegisterImport(registry);
+  Kestrin::RegisterServices(registry);
   return Kestrin::RunProgram(argc, argv, registry);
 }

@@ -36,6 +36,15 @@ AppAnalyticsEvent MakeCommandAnalyticsEvent(const std::string& commandId) {
   return event;
 }
 
+void TrackAnalyticsEnabledChange(AppAnalyticsClient& client, bool enabled) {
+  if (client.IsEnabled() == enabled) return;
+  AppAnalyticsEvent event(QStringLiteral("analyticsEnabledChange"));
+  event.AddAttribute(QStringLiteral("state"), enabled ? QStringLiteral("1") : QStringLiteral("0"));
+  if (!enabled) client.Track(event);
+  client.SetEnabled(enabled);
+  if (enabled) client.Track(event);
+}
+
 void NullAnalyticsClient::Track(const AppAnalyticsEvent&) {}
 
 void SetAppAnalyticsFactory(AppAnalyticsFactory factory) { Factory() = std::move(factory); }

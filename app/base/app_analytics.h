@@ -74,6 +74,11 @@ class AppAnalyticsChannel {
   virtual void Flush() = 0;
 };
 
+// Applies the option: switching off first tracks "analyticsEnabledChange" with "state" "0"
+// (while still enabled, so it is recorded), switching on tracks it with "1" after; nothing when
+// the client already is as asked.
+void TrackAnalyticsEnabledChange(AppAnalyticsClient& client, bool enabled);
+
 // Keeps nothing; enabled or not as told.
 class NullAnalyticsClient : public AppAnalyticsClient {
  public:

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/app_analytics.h"
 #include "options/global_hotkeys_options_page.h"
 #include "options/option_controls.h"
 #include "options/options_choosers.h"
@@ -137,6 +138,7 @@ OptionsDialogResult RunOptionsDialog(const OptionsDialogRun& run) {
   if (updater) updater->SetAutomaticCheck(result.autoCheckVersions);
   options->SaveSettingsJson();
   ApplyThemeSettings();
+  if (theApp != nullptr) TrackAnalyticsEnabledChange(*theApp->GetAnalyticsClient(), options->sendUsageStats);
   if (result.hotkeysChanged && run.hotKeys != nullptr) RegisterSettingsHotKeys(*run.hotKeys, *options);
   return result;
 }
