@@ -7,7 +7,7 @@
 
 namespace Kestrin {
 
-// Takes the text of the first element named exactly "title", entities decoded.
+// Takes the text of every element named exactly "title", entities decoded: the last one seen wins.
 class TitleFinder : public tinyxml2::XMLVisitor {
  public:
   bool VisitEnter(const tinyxml2::XMLDocument&) override { return true; }
