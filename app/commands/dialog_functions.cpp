@@ -1,0 +1,160 @@
+#include "commands/dialog_functions.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <cmath>
+
+#include "api/paragraph_formatting.h"
+#include "base/formatting.h"
+#include "base/misc_routines.h"
+#include "commands/date_and_time_dialog.h"
+#include "commands/paragraph_dialog.h"
+#include "settings/options.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr double kPercentPerLine = 100;
+constexpr int kDateTimeKindCount = 10;
+
+using Property = ParagraphProperty;
+
+// Halves to even at the given number of decimals.
+double RoundToDecimals(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::nearbyint(value * scale) / scale;
+}
+
+struct EditorNumber {
+  Property property;
+  OptionalSpinEdit* TParagraphDialog::*edit;
+};
+
+constexpr EditorNumber kEditorNumbers[] = {
+    {Property::LeftIndent, &TParagraphDialog::LeftIndentEdit},
+    {Property::RightIndent, &TParagraphDialog::RightIndentEdit},
+    {Property::FirstLineIndent, &TParagraphDialog::FirstLineIndentEdit},
+    {Property::SpaceBefore, &TParagraphDialog::BeforeEdit},
+    {Property::SpaceAfter, &TParagraphDialog::AfterEdit},
+};
+
+void FillOptional(OptionalSpinEdit* edit, const KestrinCore::Nullable<int16_t>& value) {
+  if (!value.IsNull()) edit->SetNumber(value.GetValue());
+}
+
+KestrinCore::Nullable<int16_t> ReadOptional(const OptionalSpinEdit* edit) {
+  if (edit->IsEmpty()) return {};
+  return static_cast<int16_t>(std::lround(edit->value()));
+}
+
+}  // namespace
+
+double GetLineSpacingValue(const TParagraphDialog& dialog) {
+  if (dialog.LineSpacingAtEdit->IsEmpty()) return 0;
+  return RoundToDecimals(dialog.LineSpacingAtEdit->value(), 2);
+}
+
+bool ShowParagraphDialog(ParagraphFormatting& format, std::optional<float> extra) {
+  TParagraphDialog dialog(extra);
+  if (format.IsKnown(Property::Alignment))
+    dialog.AlignmentEdit->setCurrentIndex(format.Get(Property::Alignment) - 1);
+  for (const EditorNumber& number : kEditorNumbers)
+    if (format.IsKnown(number.property)) (dialog.*number.edit)->SetNumber(format.Get(number.property));
+  if (format.IsKnown(Property::LineSpacing)) {
+    dialog.LineSpacingAtEdit->SetNumber(format.Get(Property::LineSpacing) / kPercentPerLine);
+    dialog.LineSpacingAtEditChange();
+  }
+  if (dialog.exec() == kModalCancel) return false;
+
+  if (dialog.AlignmentEdit->currentIndex() >= 0)
+    format.Set(Property::Alignment, dialog.AlignmentEdit->currentIndex() + 1);
+  for (const EditorNumber& number : kEditorNumbers) {
+    const OptionalSpinEdit* edit = dialog.*number.edit;
+    if (edit->IsEmpty()) {
+      format.MakeUnknown(number.property);
+    } else {
+      format.Set(number.property, static_cast<int32_t>(std::lround(edit->value())));
+    }
+  }
+  if (dialog.LineSpacingAtEdit->IsEmpty()) {
+    format.MakeUnknown(Property::LineSpacing);
+  } else {
+    format.Set(Property::LineSpacing, static_cast<int32_t>(RoundHalfAwayFromZero(
+                                          GetLineSpacingValue(dialog) * kPercentPerLine)));
+  }
+  return true;
+}
+
+bool ShowParagraphDialogForStyle(KestrinCore::ParagraphFormatting& format,
+                                 std::optional<float> extra) {
+  TParagraphDialog dialog(extra);
+  if (!format.GetAlignment().IsNull())
+    dialog.AlignmentEdit->setCurrentIndex(static_cast<int>(format.GetAlignment().GetValue()));
+  FillOptional(dialog.LeftIndentEdit, format.GetLeftIndent());
+  FillOptional(dialog.RightIndentEdit, format.GetRightIndent());
+  FillOptional(dialog.FirstLineIndentEdit, format.GetFirstLineIndent());
+  FillOptional(dialog.BeforeEdit, format.GetSpaceBefore());
+  FillOptional(dialog.AfterEdit, format.GetSpaceAfter());
+  if (!format.GetLineHeight().IsNull()) {
+    const double lines = format.GetLineHeight().GetValue();
+    const double choice = RoundToDecimals(lines, 1);
+    int item = TParagraphDialog::kMultiple;
+    double shown = RoundToDecimals(lines, 2);
+    if (choice == 1.0) {
+      item = TParagraphDialog::kSingle;
+      shown = 1.0;
+    } else if (choice == 1.5) {
+      item = TParagraphDialog::kOneAndHalf;
+      shown = 1.5;
+    } else if (choice == 2.0) {
+      item = TParagraphDialog::kDouble;
+      shown = 2.0;
+    }
+    dialog.LineSpacingAtEdit->SetNumber(shown);
+    dialog.LineEdit->setCurrentIndex(item);
+  }
+  if (dialog.exec() == kModalCancel) return false;
+
+  if (dialog.AlignmentEdit->currentIndex() >= 0)
+    format.SetAlignment(static_cast<KestrinCore::ParagraphAlignment>(dialog.AlignmentEdit->currentIndex()));
+  format.SetLeftIndent(ReadOptional(dialog.LeftIndentEdit));
+  format.SetRightIndent(ReadOptional(dialog.RightIndentEdit));
+  format.SetFirstLineIndent(ReadOptional(dialog.FirstLineIndentEdit));
+  format.SetSpaceBefore(ReadOptional(dialog.BeforeEdit));
+  format.SetSpaceAfter(ReadOptional(dialog.AfterEdit));
+  const double lines = GetLineSpacingValue(dialog);
+  if (lines == 0) {
+    format.SetLineHeight({});
+  } else {
+    format.SetLineHeight(static_cast<float>(lines));
+  }
+  return true;
+}
+
+bool ShowPasteSpecialDialog(PasteFormat& format, bool& displayAsIcon) {
+  TPasteSpecialDialog dialog(QApplication::activeWindow(),
+                             GetPasteSpecialEntries(QApplication::clipboard()->mimeData()));
+  if (dialog.exec() != kModalOk || dialog.FormatsList->currentRow() < 0) return false;
+  format = dialog.GetFormat();
+  displayAsIcon = false;
+  return true;
+}
+
+bool ShowDateAndTimeDialog(QString& text) {
+  text.clear();
+  Options* options = GetOptions();
+  TDateAndTimeDialog dialog;
+  const DateTime shownAt = DateTime::Now();
+  for (int kind = 0; kind < kDateTimeKindCount; ++kind)
+    dialog.FormatsEdit->addItem(FormatDateTimeByKind(kind, shownAt));
+  if (options != nullptr) dialog.FormatsEdit->setCurrentRow(options->defaultDateTimeFormat);
+  const int result = dialog.exec();
+  if (options != nullptr && dialog.GetNewDefaultFormat())
+    options->defaultDateTimeFormat = *dialog.GetNewDefaultFormat();
+  const int kind = dialog.FormatsEdit->currentRow();
+  if (result != kModalOk || kind < 0) return false;
+  text = FormatDateTimeByKind(kind, DateTime::Now());
+  return true;
+}
+
+}  // namespace Kestrin
