@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "commands/dummy_dialog.h"
 #include "commands/main_form_collection.h"
 
 namespace Kestrin {
@@ -15,6 +16,7 @@ void StartCommands() {
 }
 
 void StopCommands() {
+  DestroyDummyDialog();
   SetMainFormCollection(nullptr);
   collection.reset();
 }
