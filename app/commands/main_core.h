@@ -2,9 +2,20 @@
 // implements it.
 #pragma once
 
+#include "base/typed_event_dispatcher.h"
+
 class QWidget;
 
 namespace Kestrin {
+
+class CommandContainer;
+class FormVisibilityManager;
+class View;
+class ViewEventListener;
+class WindowPopupVars;
+class WindowSession;
+
+using ViewEventDispatcher = TypedEventDispatcherImpl<View, ViewEventListener>;
 
 class MainCore {
  public:
@@ -12,6 +23,21 @@ class MainCore {
   // The form behind this interface: the collection of main windows watches it, so a window that
   // is freed while others hold it is skipped.
   virtual QWidget* GetForm() = 0;
+  // Restores the window when it is minimised and makes the form visible.
+  virtual void Show() = 0;
+  virtual WindowSession* GetWindowSession() = 0;
+  virtual FormVisibilityManager* GetVisibilityManager() = 0;
+  virtual ViewEventDispatcher* GetViewEventDispatcher() = 0;
+  virtual WindowPopupVars* GetPopupVars() = 0;
+  // Hides the in-place comment editor and the auto-complete pop-up.
+  virtual void HidePopupEditors() = 0;
+  // The attributes pane's commands while its list is active; null otherwise.
+  virtual CommandContainer* GetActiveAttributesContainer() = 0;
+  // The commands of the focused plain-text editor; null when none has the focus.
+  virtual CommandContainer* GetFocusedTextEditorContainer() = 0;
+  // True while the reminder window or the in-place comment editor is the active form: View.*
+  // commands then do not run, though their state is still answered.
+  virtual bool IsViewInputSuspended() = 0;
 };
 
 }  // namespace Kestrin

@@ -5,17 +5,13 @@
 #include <memory>
 
 #include "commands/commands_registration.h"
+#include "commands/test_main_core.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {
 namespace {
 
-class TestWindow : public MainCore {
- public:
-  TestWindow() : form(std::make_unique<QWidget>()) {}
-  QWidget* GetForm() override { return form.get(); }
-  std::unique_ptr<QWidget> form;
-};
+using TestWindow = TestMainCore;
 
 class MainFormCollectionTest : public testing::Test {
  protected:
