@@ -1,11 +1,12 @@
-# The installation's layout: the folder of programs holds the program and the browsers' relays
-# (which start the program from their own folder, and which the browsers' manifests name there);
+# The installation's layout: the folder of programs holds the program, the browsers' relays
+# (which start the program from their own folder, and which the browsers' manifests name there)
+# and the open-source credits that the About dialog opens beside the program;
 # its engine host and the host's locale folder lie in the program's folder of helpers, its
 # resource package in its folder of data, and the library carries a versioned name for the loader.
 file(GLOB programs RELATIVE "${PREFIX}/${BIN}" "${PREFIX}/${BIN}/*")
 list(SORT programs)
-if(NOT programs STREQUAL "ChromeRelay;ClipperRelay;kestrin")
-  message(FATAL_ERROR "${PREFIX}/${BIN} holds \"${programs}\", not kestrin and its two relays")
+if(NOT programs STREQUAL "ChromeRelay;ClipperRelay;Credits.html;kestrin")
+  message(FATAL_ERROR "${PREFIX}/${BIN} holds \"${programs}\", not kestrin, its two relays and its credits")
 endif()
 
 set(host "${PREFIX}/${HELPERS}/KestrinCefHost")
