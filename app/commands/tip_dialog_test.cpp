@@ -12,13 +12,14 @@ namespace {
 
 class TipTest : public SettingsTest {
  protected:
+  static void SetUpTestSuite() { EnsureTestApplication(); }
   void SetUp() override {
-    EnsureTestApplication();
     SettingsTest::SetUp();
     CreateOptions();
     // The offscreen platform reports the program active only while one of its windows is.
-    owner_.show();
-    owner_.activateWindow();
+    owner_ = std::make_unique<QWidget>();
+    owner_->show();
+    owner_->activateWindow();
     QGuiApplication::processEvents();
   }
   void TearDown() override {
@@ -37,7 +38,7 @@ class TipTest : public SettingsTest {
     });
   }
 
-  QWidget owner_;
+  std::unique_ptr<QWidget> owner_;
   int shown_ = 0;
   QString text_;
 };
