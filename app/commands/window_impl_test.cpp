@@ -10,84 +10,12 @@
 #include "bridge/unique_names.h"
 #include "commands/dialog_test_support.h"
 #include "commands/test_main_core.h"
+#include "commands/test_views.h"
 #include "platform/test_application.h"
 #include "sessions/notebook_session.h"
 
 namespace Kestrin {
 namespace {
-
-AutoUuid NewId() { return AutoUuid(*ToCoreUuid(GenerateUuidString())); }
-
-// Only what the window objects ask of a notebook: its id and its view state.
-class TestCoreSession : public CoreSession {
- public:
-  explicit TestCoreSession(SessionId id) : id_(id) {}
-  bool IsInvalid() const override { return false; }
-  SessionId GetId() const override { return id_; }
-  const QString& GetFileName() const override { return name_; }
-  void SetFileName(const QString&) override {}
-  QString GetName() const override { return name_; }
-  KestrinCore::EntityManager* GetEntityManager() const override { return nullptr; }
-  bool IsBackup() const override { return false; }
-  bool IsReadOnly() const override { return false; }
-  bool IsRefreshNeeded() const override { return false; }
-  void SetRefreshNeeded(bool) override {}
-  const QString& GetLegacyPassword1() const override { return name_; }
-  void SetLegacyPassword1(const QString&) override {}
-  const QString& GetLegacyPassword2() const override { return name_; }
-  void SetLegacyPassword2(const QString&) override {}
-  const NotebookSession* GetNotebookSession() const override { return &notebook_; }
-  NotebookSession* GetNotebookSession() override { return &notebook_; }
-  BackupService* GetBackupService() const override { return nullptr; }
-  IndexingService* GetIndexingService() const override { return nullptr; }
-  UndoService* GetUndoService() const override { return nullptr; }
-
- private:
-  SessionId id_;
-  QString name_;
-  NotebookSession notebook_;
-};
-
-struct ViewLog {
-  std::vector<std::string> entries;
-};
-
-class TestView : public View, public ViewFrameCore {
- public:
-  TestView(Window* window, int id, TestCoreSession* session, AutoUuid section, ViewLog* log)
-      : window_(window), id_(id), session_(session), section_(std::move(section)), log_(log) {}
-  ~TestView() override { log_->entries.push_back("destroyed " + std::to_string(id_)); }
-
-  bool Execute(const std::string& id, CommandArgs* args) override { return container.Execute(id, args); }
-  CommandState GetState(const std::string& id, CommandArgs* args) override {
-    return container.GetState(id, args);
-  }
-  Window* GetWindow() override { return window_; }
-  int GetId() const override { return id_; }
-  SessionId GetCoreSessionId() const override { return session_->GetId(); }
-  CoreSession* GetCoreSession() override { return session_; }
-  const KestrinCore::Uuid& GetSectionId() const override { return section_.Get(); }
-  bool IsInTemplatesOrTrash() const override { return inTrash; }
-  bool IsInitializing() const override { return initializing; }
-  ViewFrameCore* GetFrameCore() override { return this; }
-
-  void SetVisible(bool visible) override {
-    log_->entries.push_back((visible ? "show " : "hide ") + std::to_string(id_));
-  }
-  void ReapplyListMode() override { log_->entries.push_back("list " + std::to_string(id_)); }
-  void FinishPendingEdits() override { log_->entries.push_back("finish " + std::to_string(id_)); }
-
-  GenericCommandContainer container;
-  bool inTrash = false;
-  bool initializing = false;
-
- private:
-  Window* window_;
-  int id_;
-  TestCoreSession* session_;
-  AutoUuid section_;
-  ViewLog* log_;
-};
 
 class Recorder : public WindowEventListener, public ViewEventListener {
  public:

@@ -4,6 +4,8 @@
 // themselves answer the rest.
 #pragma once
 
+#include <QString>
+
 #include "api/uuid.h"
 #include "base/command_bucket.h"
 #include "base/event_dispatcher.h"
@@ -40,6 +42,10 @@ class ViewEventArgs : public EventArgs {
 class ViewEventListener {
  public:
   virtual ~ViewEventListener() = default;
+  // The view shows another note.
+  virtual void OnShownNoteChanged(ViewEventArgs& /*args*/) {}
+  // The selection of the view's note list changed.
+  virtual void OnNoteSelectionChanged(ViewEventArgs& /*args*/) {}
   // The view is about to close and be destroyed.
   virtual void OnViewClosing(ViewEventArgs& /*args*/) {}
 };
@@ -59,6 +65,11 @@ class View : public CommandContainer {
   // True while the view builds its frame.
   virtual bool IsInitializing() const = 0;
   virtual ViewFrameCore* GetFrameCore() = 0;
+  // The note the view shows; the null id when it shows none.
+  virtual const KestrinCore::Uuid& GetShownNoteId() const = 0;
+  // The text of the window's title for this view; with the notebooks pane hidden it also names
+  // the notebook.
+  virtual QString ComposeCaption(bool notebooksPaneVisible) = 0;
 };
 
 }  // namespace Kestrin
