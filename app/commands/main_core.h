@@ -23,21 +23,22 @@ class MainCore {
   // The form behind this interface: the collection of main windows watches it, so a window that
   // is freed while others hold it is skipped.
   virtual QWidget* GetForm() = 0;
+  // The operations below answer "nothing here" until the main window form supplies them.
   // Restores the window when it is minimised and makes the form visible.
-  virtual void Show() = 0;
-  virtual WindowSession* GetWindowSession() = 0;
-  virtual FormVisibilityManager* GetVisibilityManager() = 0;
-  virtual ViewEventDispatcher* GetViewEventDispatcher() = 0;
-  virtual WindowPopupVars* GetPopupVars() = 0;
+  virtual void Show();
+  virtual WindowSession* GetWindowSession() { return nullptr; }
+  virtual FormVisibilityManager* GetVisibilityManager() { return nullptr; }
+  virtual ViewEventDispatcher* GetViewEventDispatcher() { return nullptr; }
+  virtual WindowPopupVars* GetPopupVars() { return nullptr; }
   // Hides the in-place comment editor and the auto-complete pop-up.
-  virtual void HidePopupEditors() = 0;
+  virtual void HidePopupEditors() {}
   // The attributes pane's commands while its list is active; null otherwise.
-  virtual CommandContainer* GetActiveAttributesContainer() = 0;
+  virtual CommandContainer* GetActiveAttributesContainer() { return nullptr; }
   // The commands of the focused plain-text editor; null when none has the focus.
-  virtual CommandContainer* GetFocusedTextEditorContainer() = 0;
+  virtual CommandContainer* GetFocusedTextEditorContainer() { return nullptr; }
   // True while the reminder window or the in-place comment editor is the active form: View.*
   // commands then do not run, though their state is still answered.
-  virtual bool IsViewInputSuspended() = 0;
+  virtual bool IsViewInputSuspended() { return false; }
 };
 
 }  // namespace Kestrin
