@@ -7,7 +7,14 @@
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/HTTPSClientSession.h>
 #include <Poco/Net/InvalidCertificateHandler.h>
+#include <Poco/Net/NetException.h>
+#include <Poco/Net/SSLException.h>
 #include <Poco/Net/SSLManager.h>
+#include <Poco/NullStream.h>
+#include <Poco/StreamCopier.h>
+#include <netdb.h>
+
+#include <cerrno>
 
 #include <QFile>
 #include <QUrl>
@@ -118,6 +125,112 @@ HttpResponse HttpClient::Get(const QString& url, QIODevice& body) {
     result.ok = false;
   } catch (const std::exception&) {
     result.ok = false;
+  }
+  return result;
+}
+
+int SocketErrorCodeFromErrno(int error) {
+  switch (error) {
+    case ENOMEM: return 8;
+    case EACCES: return 10013;
+    case ENETDOWN: return 10050;
+    case ENETUNREACH: return 10051;
+    case ENETRESET: return 10052;
+    case ECONNABORTED: return 10053;
+    case ECONNRESET:
+    case EPIPE: return 10054;
+    case ENOBUFS: return 10055;
+    case ENOTCONN: return 10057;
+    case ESHUTDOWN: return 10058;
+    case ETIMEDOUT: return 10060;
+    case ECONNREFUSED: return 10061;
+    case EHOSTDOWN: return 10064;
+    case EHOSTUNREACH: return 10065;
+    case EUSERS: return 10068;
+    case EDQUOT: return 10069;
+    case EADDRINUSE: return 10048;
+    case EADDRNOTAVAIL: return 10049;
+    case EAFNOSUPPORT: return 10047;
+    case EMFILE: return 10024;
+    default: return 0;
+  }
+}
+
+int SocketErrorCodeFromResolver(int error) {
+  switch (error) {
+    case EAI_NONAME: return 11001;
+    case EAI_AGAIN: return 11002;
+    case EAI_FAIL: return 11003;
+#ifdef EAI_NODATA
+    case EAI_NODATA: return 11004;
+#endif
+    case EAI_MEMORY: return 8;
+    default: return 0;
+  }
+}
+
+HttpPostResult HttpClient::Post(const QString& url, const std::string& contentType,
+                                const QByteArray& body, int connectTimeoutMs, int readTimeoutMs) {
+  HttpPostResult result;
+  const auto socketFailure = [&](int code) {
+    // An error the table does not name is no socket error of the peers' numbering.
+    result.failure = code == 0 ? HttpPostResult::Failure::Other : HttpPostResult::Failure::Socket;
+    result.socketError = code;
+  };
+  const QUrl target(url);
+  const bool https = target.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
+  if (!https && target.scheme().compare(u"http", Qt::CaseInsensitive) != 0) {
+    result.failure = HttpPostResult::Failure::Other;
+    return result;
+  }
+  try {
+    const std::string host = target.host().toStdString();
+    const auto port = static_cast<Poco::UInt16>(target.port(https ? 443 : 80));
+    std::unique_ptr<Poco::Net::HTTPClientSession> session;
+    if (https) {
+      session = std::make_unique<Poco::Net::HTTPSClientSession>(host, port, ClientContext());
+    } else {
+      session = std::make_unique<Poco::Net::HTTPClientSession>(host, port);
+    }
+    session->setTimeout(Poco::Timespan(0, connectTimeoutMs * 1000), Poco::Timespan(0, readTimeoutMs * 1000),
+                        Poco::Timespan(0, readTimeoutMs * 1000));
+    std::string path = target.path(QUrl::FullyEncoded).toStdString();
+    if (path.empty()) path = "/";
+    if (target.hasQuery()) path += "?" + target.query(QUrl::FullyEncoded).toStdString();
+    Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, path, Poco::Net::HTTPMessage::HTTP_1_1);
+    for (const auto& [name, value] : headers_) request.set(name, value);
+    request.setContentType(contentType);
+    request.setContentLength(body.size());
+    std::ostream& out = session->sendRequest(request);
+    out.write(body.constData(), body.size());
+    Poco::Net::HTTPResponse response;
+    std::istream& in = session->receiveResponse(response);
+    Poco::NullOutputStream discard;
+    Poco::StreamCopier::copyStream(in, discard);
+    result.status = response.getStatus();
+  } catch (const Poco::TimeoutException&) {
+    socketFailure(10060);
+  } catch (const Poco::Net::ConnectionRefusedException&) {
+    socketFailure(10061);
+  } catch (const Poco::Net::ConnectionResetException&) {
+    socketFailure(10054);
+  } catch (const Poco::Net::ConnectionAbortedException&) {
+    socketFailure(10053);
+  } catch (const Poco::Net::HostNotFoundException&) {
+    socketFailure(11001);
+  } catch (const Poco::Net::NoAddressFoundException&) {
+    socketFailure(11004);
+  } catch (const Poco::Net::DNSException& error) {
+    socketFailure(SocketErrorCodeFromResolver(error.code()));
+  } catch (const Poco::Net::SSLException&) {
+    // A certificate that does not verify, or a failed handshake.
+    result.failure = HttpPostResult::Failure::Other;
+  } catch (const Poco::Net::NetException& error) {
+    socketFailure(SocketErrorCodeFromErrno(error.code()));
+  } catch (const Poco::IOException& error) {
+    socketFailure(SocketErrorCodeFromErrno(error.code()));
+  } catch (const std::exception&) {
+    result.failure = HttpPostResult::Failure::Other;
   }
   return result;
 }

@@ -20,6 +20,21 @@ struct HttpResponse {
   QString contentType;
 };
 
+// The outcome of a POST: the status when an answer arrived, else how the attempt failed. Socket
+// failures carry the platform-neutral socket error code of SocketErrorCode.
+struct HttpPostResult {
+  enum class Failure { None, Socket, Other };
+  Failure failure = Failure::None;
+  int status = 0;
+  int socketError = 0;
+};
+
+// The socket error codes the usage statistics classify by (the numbering of the socket library
+// the store's peers know): an errno value, a resolver EAI_* result (negative on Linux) or 0 for
+// none; an error the table does not name gives 0.
+int SocketErrorCodeFromErrno(int error);
+int SocketErrorCodeFromResolver(int error);
+
 class HttpClient {
  public:
   static constexpr int kTimeoutSeconds = 15;
@@ -33,6 +48,10 @@ class HttpClient {
   // GET with redirects followed up to kMaxRedirects; the body of the final answer goes to the
   // stream. Network and TLS failures give a response that is not ok; nothing raises.
   HttpResponse Get(const QString& url, QIODevice& body);
+  // POST of the body, following no redirect (a redirect could hand the body to another host);
+  // the answer's body is read and dropped. Nothing raises.
+  HttpPostResult Post(const QString& url, const std::string& contentType, const QByteArray& body,
+                      int connectTimeoutMs, int readTimeoutMs);
 
  private:
   bool compression_ = true;

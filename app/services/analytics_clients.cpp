@@ -65,6 +65,9 @@ TelemetryAppAnalyticsChannel::TelemetryAppAnalyticsChannel(const QString& storeF
   store_->RemoveOlderThan(DateTime(DateTime::Now().Value() - kAnalyticsRetentionDays));
   flush_ = std::make_unique<AppAnalyticsFlushManager>(*store_, *buffer_);
   flush_->SetEndpointAddress(endpointAddress);
+  if (!endpointAddress.isEmpty()) {
+    sender_ = std::make_unique<AppAnalyticsSender>(std::make_unique<SqliteAppAnalyticsStore>(storeFile));
+  }
 }
 
 TelemetryAppAnalyticsChannel::~TelemetryAppAnalyticsChannel() {
@@ -73,6 +76,7 @@ TelemetryAppAnalyticsChannel::~TelemetryAppAnalyticsChannel() {
   } catch (...) {
     LogCurrentException("Storing the last usage statistics", __FILE__, __LINE__);
   }
+  sender_.reset();
   flush_.reset();
   buffer_.reset();
   store_.reset();

@@ -11,6 +11,7 @@
 #include "base/app_analytics.h"
 #include "services/analytics_buffer.h"
 #include "services/analytics_store.h"
+#include "services/analytics_transmitter.h"
 
 namespace Kestrin {
 
@@ -54,7 +55,8 @@ class TelemetryAppAnalyticsClient : public AppAnalyticsClient {
 class TelemetryAppAnalyticsChannel : public AppAnalyticsChannel {
  public:
   // Opens the store (raising when it cannot), deletes the batches older than 30 days and starts
-  // the flush; every batch carries the endpoint address.
+  // the flush; every batch carries the endpoint address. With an address the sender starts on a
+  // second store object of the file; without one nothing leaves the machine.
   TelemetryAppAnalyticsChannel(const QString& storeFile, const QString& endpointAddress);
   // Stores what is still buffered first.
   ~TelemetryAppAnalyticsChannel() override;
@@ -68,6 +70,7 @@ class TelemetryAppAnalyticsChannel : public AppAnalyticsChannel {
   std::unique_ptr<AppAnalyticsBuffer> buffer_;
   std::unique_ptr<SqliteAppAnalyticsStore> store_;
   std::unique_ptr<AppAnalyticsFlushManager> flush_;
+  std::unique_ptr<AppAnalyticsSender> sender_;
 };
 
 inline constexpr int kAnalyticsRetentionDays = 30;

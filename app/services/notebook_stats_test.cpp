@@ -1,0 +1,77 @@
+#include "services/notebook_stats.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "base/exceptions.h"
+#include "sessions/test_sessions.h"
+
+namespace Kestrin {
+namespace {
+
+NotebookStats With(NotebookStat stat, uint32_t value) {
+  NotebookStats stats;
+  stats.SetValue(stat, value);
+  return stats;
+}
+
+TEST(NotebookStatsTest, AggregatesAreZeroOverNothingAndOtherwiseAsTheirNamesSay) {
+  NotebookStatsCollection none;
+  EXPECT_EQ(none.GetCount(), 0u);
+  EXPECT_EQ(none.Sum(NotebookStat::Notes), 0u);
+  EXPECT_EQ(none.Min(NotebookStat::Notes), 0u);
+  EXPECT_EQ(none.Max(NotebookStat::Notes), 0u);
+  EXPECT_EQ(none.Average(NotebookStat::Notes), 0.0);
+
+  NotebookStatsCollection three;
+  for (uint32_t value : {5u, 2u, 9u}) three.Add(With(NotebookStat::NotesDepth, value));
+  EXPECT_EQ(three.GetCount(), 3u);
+  EXPECT_EQ(three.Sum(NotebookStat::NotesDepth), 16u);
+  EXPECT_EQ(three.Min(NotebookStat::NotesDepth), 2u);
+  EXPECT_EQ(three.Max(NotebookStat::NotesDepth), 9u);
+  EXPECT_NEAR(three.Average(NotebookStat::NotesDepth), 16.0 / 3, 1e-12);
+  EXPECT_THROW(three.Sum(NotebookStat::Notes), NotFoundException);
+  EXPECT_THROW(NotebookStats().GetValue(NotebookStat::Tags), NotFoundException);
+}
+
+TEST(NotebookStatsTest, TheSumSaturatesInsteadOfWrapping) {
+  NotebookStatsCollection big;
+  big.Add(With(NotebookStat::SizeOnDisk, 4000000000u));
+  big.Add(With(NotebookStat::SizeOnDisk, 1000000000u));
+  EXPECT_EQ(big.Sum(NotebookStat::SizeOnDisk), 4294967295u);
+  EXPECT_EQ(big.Average(NotebookStat::SizeOnDisk), 2500000000.0);
+}
+
+class CollectNotebookStatsTest : public SessionsTest {};
+
+TEST_F(CollectNotebookStatsTest, ANewNotebookHasEveryStatisticAndNoUserTemplates) {
+  const std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("New.knb"));
+  ASSERT_TRUE(session);
+  FirstSection(*session->GetEntityManager());
+  const NotebookStats stats = CollectNotebookStats(*session);
+  for (int i = 0; i < kNotebookStatCount; ++i) EXPECT_TRUE(stats.HasValue(static_cast<NotebookStat>(i))) << i;
+  EXPECT_EQ(stats.GetValue(NotebookStat::UserTemplates), 0u);
+  EXPECT_EQ(stats.GetValue(NotebookStat::Tasks), 0u);
+  EXPECT_EQ(stats.GetValue(NotebookStat::CompletedTasksPercent), 0u);
+  EXPECT_EQ(stats.GetValue(NotebookStat::Sections), 1u);
+  EXPECT_EQ(stats.GetValue(NotebookStat::Attributes),
+            stats.GetValue(NotebookStat::UserAttributes) + 44u);
+  EXPECT_EQ(stats.GetValue(NotebookStat::SizeOnDisk), QFile(FilePath(QStringLiteral("New.knb"))).size());
+}
+
+TEST_F(CollectNotebookStatsTest, ASizeAboveFourGigabytesSaturates) {
+  const QString sparse = FilePath(QStringLiteral("Sparse.knb"));
+  {
+    QFile file(sparse);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(5LL << 30));
+  }
+  KestrinCore::EntityManager* manager = OpenManager(FilePath(QStringLiteral("Real.knb")));
+  ASSERT_NE(manager, nullptr);
+  CoreSessionImpl session(2, sparse, manager, &notebookSession_, false, ProgressFactory());
+  EXPECT_EQ(CollectNotebookStats(session).GetValue(NotebookStat::SizeOnDisk), 4294967295u);
+}
+
+}  // namespace
+}  // namespace Kestrin
