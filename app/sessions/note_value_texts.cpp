@@ -1,7 +1,11 @@
 #include "sessions/note_value_texts.h"
 
+#include <sys/vfs.h>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QTextCharFormat>
 
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
@@ -17,10 +21,13 @@
 #include "api/user.h"
 #include "base/fixed_captions.h"
 #include "base/ui_texts.h"
+#include "base/url_utils.h"
 #include "bridge/core_conversions.h"
+#include "bridge/core_formatting.h"
 #include "bridge/core_strings.h"
 #include "bridge/core_times.h"
 #include "platform/res_string.h"
+#include "sessions/app_link_utils.h"
 #include "sessions/core_lookups.h"
 #include "sessions/core_session.h"
 #include "sessions/current_user.h"
@@ -53,6 +60,27 @@ QString ParentTitle(const NoteFacade& note) {
   const KestrinCore::Note* parent = note.GetNote()->GetParent();
   if (parent == nullptr || parent->IsRoot()) return QString();
   return ToUnicodeString(parent->GetTitle());
+}
+
+// The file system kinds that live on another machine: NFS, SMB, CIFS, SMB2 and FUSE (sshfs and
+// the desktop's network mounts).
+bool IsOnNetworkFileSystem(const QString& path) {
+  QFileInfo place(path);
+  while (!place.exists() && !place.isRoot() && place.filePath() != place.path()) {
+    place = QFileInfo(place.path());
+  }
+  struct statfs info {};
+  if (statfs(QFile::encodeName(place.absoluteFilePath()).constData(), &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969UL:
+    case 0x517BUL:
+    case 0xFF534D42UL:
+    case 0xFE534D42UL:
+    case 0x65735546UL:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -266,6 +294,25 @@ void ApplyDefaultTemplate(const NoteFacade& note) {
 bool NoteHasChildren(const NoteFacade& note) {
   return note.GetNote() != nullptr &&
          note.GetEntityManager()->GetNoteRepository()->CountChildNotes(note.GetId()) > 0;
+}
+
+QString GetResolvedNoteUrl(const NoteFacade& note, const QString& baseFolder) {
+  const QString url = note.GetUrl();
+  if (url.isEmpty()) return QString();
+  const QString resolved = ResolveRelativeLink(url, baseFolder);
+  if (!QDir::isAbsolutePath(resolved) || QFileInfo::exists(resolved) ||
+      IsOnNetworkFileSystem(resolved)) {
+    return resolved;
+  }
+  return url;
+}
+
+void ApplyNoteFormattingToFontInfo(const NoteFacade& note, QTextCharFormat& format) {
+  ApplyCharacterFormatting(note.GetFormatting(), format);
+}
+
+AutoAppLink CreateNoteAppLink(const NoteFacade& note, const QString& notebookFile) {
+  return CreateNoteAutoAppLink(notebookFile, note.GetId(), note.GetTitle());
 }
 
 QString GetExternalContentChecksumText(const NoteFacade& note) {

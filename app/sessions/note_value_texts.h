@@ -11,8 +11,11 @@
 #include "api/note.h"
 #include "platform/date_time.h"
 #include "sessions/attribute_facade.h"
+#include "sessions/auto_app_link.h"
 #include "sessions/note_facade.h"
 #include "sessions/variant.h"
+
+class QTextCharFormat;
 
 namespace Kestrin {
 
@@ -64,6 +67,12 @@ KestrinCore::Note* GetTemplateNote(const NoteFacade& note);
 // The built-in template of the note's kind: external content, web page, task or plain note.
 void ApplyDefaultTemplate(const NoteFacade& note);
 bool NoteHasChildren(const NoteFacade& note);
+// The note's URL resolved against the base folder when it then names a file, a place on a
+// network file system or no local path at all; else the URL as stored.
+QString GetResolvedNoteUrl(const NoteFacade& note, const QString& baseFolder);
+// The note's own character formatting onto the editor's format.
+void ApplyNoteFormattingToFontInfo(const NoteFacade& note, QTextCharFormat& format);
+AutoAppLink CreateNoteAppLink(const NoteFacade& note, const QString& notebookFile);
 // The SHA-1 of the external content's bytes, or the library's null digest.
 QString GetExternalContentChecksumText(const NoteFacade& note);
 // True unless another user holds the note's edit lock; false without a note.

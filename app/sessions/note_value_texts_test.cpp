@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include "api/attribute_repository.h"
@@ -157,6 +159,20 @@ TEST_F(NoteValueTextsTest, LocationNamesNotebookSectionAndAncestors) {
                 child, AttributeFacade(manager_->GetAttributeRepository()->Find(
                            GetVirtualAttributeId(VirtualAttributeIndex::kParentTitle)))),
             QStringLiteral("Parent"));
+}
+
+TEST_F(NoteValueTextsTest, ARelativeUrlResolvesOnlyToAFileThatExists) {
+  const QString base = FilePath(QStringLiteral("notes"));
+  EXPECT_EQ(GetResolvedNoteUrl(note_, base), QString());
+  note_.SetUrl(QStringLiteral("../doc.txt"));
+  EXPECT_EQ(GetResolvedNoteUrl(note_, base), QStringLiteral("../doc.txt"));
+  QFile file(FilePath(QStringLiteral("doc.txt")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  EXPECT_EQ(QFileInfo(GetResolvedNoteUrl(note_, base)).canonicalFilePath(),
+            QFileInfo(file.fileName()).canonicalFilePath());
+  note_.SetUrl(QStringLiteral("https://example.org/a"));
+  EXPECT_EQ(GetResolvedNoteUrl(note_, base), QStringLiteral("https://example.org/a"));
 }
 
 TEST_F(NoteValueTextsTest, RemindersTemplatesAndTitles) {
