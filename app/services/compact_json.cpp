@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "base/utf8.h"
+
 namespace Kestrin {
 namespace {
 
@@ -53,17 +55,8 @@ char32_t NextCharacter(const std::string& text, size_t& at) {
 
 // A well-formed character as UTF-8 (a malformed byte arrives here as U+FFFD).
 void AppendCharacter(std::string& out, char32_t character) {
-  if (character < 0x800) {
-    out += static_cast<char>(0xC0 | (character >> 6));
-  } else if (character < 0x10000) {
-    out += static_cast<char>(0xE0 | (character >> 12));
-    out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (character >> 18));
-    out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-  }
-  out += static_cast<char>(0x80 | (character & 0x3F));
+  char bytes[4];
+  out.append(bytes, EncodeUtf8(character, bytes));
 }
 
 void AppendUnitEscape(std::string& out, char16_t unit) {
