@@ -1,10 +1,47 @@
 #include "platform/tree_list.h"
 
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QTreeView>
+#include <QMetaProperty>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace Kestrin {
+
+namespace {
+
+// Within this many pixels of a header section's right edge a press resizes the column.
+constexpr int kSizingEdgeWidth = 3;
+
+// Pre-order successor; descend says whether the node's own children come next.
+TreeListNode* NextInPreOrder(const TreeListNode* node, bool descend) {
+  if (descend && node->HasChildren()) return node->GetFirstChild();
+  for (; node->GetParent(); node = node->GetParent()) {
+    if (TreeListNode* sibling = node->GetNextSibling()) return sibling;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TreeListHitCode TreeListHitCodeFromLegacy(int code) {
+  struct Entry {
+    int legacy;
+    TreeListHitCode code;
+  };
+  static constexpr Entry kTable[] = {
+      {9, TreeListHitCode::Image},       {19, TreeListHitCode::Image},
+      {18, TreeListHitCode::StateImage}, {26, TreeListHitCode::StateImage},
+      {21, TreeListHitCode::Cell},
+  };
+  for (const Entry& entry : kTable) {
+    if (entry.legacy == code) return entry.code;
+  }
+  return TreeListHitCode::None;
+}
 
 // TreeListNode
 
@@ -34,12 +71,28 @@ TreeListNode* TreeListNode::GetPrevSibling() const {
   return parent_ ? parent_->GetItem(index_ - 1) : nullptr;
 }
 
-TreeListNode* TreeListNode::GetNext() const {
-  if (!children_.empty()) return children_.front().get();
-  for (const TreeListNode* node = this; node->parent_; node = node->parent_) {
-    if (TreeListNode* sibling = node->GetNextSibling()) return sibling;
+TreeListNode* TreeListNode::GetNext(bool visibleOnly) const {
+  TreeListNode* node = NextInPreOrder(this, !visibleOnly || visible_);
+  while (visibleOnly && node && !node->visible_) node = NextInPreOrder(node, false);
+  return node;
+}
+
+TreeListNode* TreeListNode::GetPrev(bool visibleOnly) const {
+  if (!parent_) return nullptr;
+  TreeListNode* sibling = GetPrevSibling();
+  while (visibleOnly && sibling && !sibling->visible_) sibling = sibling->GetPrevSibling();
+  if (!sibling) {
+    if (parent_->IsRoot()) return nullptr;
+    if (visibleOnly && !parent_->visible_) return parent_->GetPrev(true);
+    return parent_;
   }
-  return nullptr;
+  TreeListNode* node = sibling;
+  for (;;) {
+    TreeListNode* child = node->GetLastChild();
+    while (visibleOnly && child && !child->visible_) child = child->GetPrevSibling();
+    if (!child) return node;
+    node = child;
+  }
 }
 
 TreeListNode* TreeListNode::GetLastDescendant() const {
@@ -62,6 +115,13 @@ bool TreeListNode::HasAsParent(const TreeListNode* ancestor) const {
   return false;
 }
 
+bool TreeListNode::AreAncestorsExpanded() const {
+  for (const TreeListNode* node = parent_; node; node = node->parent_) {
+    if (!node->expanded_) return false;
+  }
+  return true;
+}
+
 void TreeListNode::SetText(const QString& text) {
   if (text_ == text) return;
   text_ = text;
@@ -69,9 +129,27 @@ void TreeListNode::SetText(const QString& text) {
 }
 
 void TreeListNode::SetExpanded(bool expanded) {
-  if (expanded_ == expanded) return;
+  if (expanded_ == expanded || !parent_) return;
   expanded_ = expanded;
   tree_->NodeExpandedChanged(this);
+}
+
+void TreeListNode::Expand(bool recursive) {
+  tree_->BeginUpdate();
+  SetExpanded(true);
+  if (recursive) {
+    for (const auto& child : children_) child->Expand(true);
+  }
+  tree_->EndUpdate();
+}
+
+void TreeListNode::Collapse(bool recursive) {
+  tree_->BeginUpdate();
+  if (recursive) {
+    for (const auto& child : children_) child->Collapse(true);
+  }
+  SetExpanded(false);
+  tree_->EndUpdate();
 }
 
 void TreeListNode::SetVisible(bool visible) {
@@ -82,6 +160,7 @@ void TreeListNode::SetVisible(bool visible) {
 
 void TreeListNode::SetSelected(bool selected) {
   if (selected_ == selected || !parent_) return;
+  if (selected && !tree_->CanSelect(this)) return;
   selected_ = selected;
   if (selected) {
     tree_->selection_.push_back(this);
@@ -103,12 +182,25 @@ void TreeListNode::SetFocused(bool focused) {
   }
 }
 
+int TreeListNode::GetHeight() const {
+  if (height_ < 0) height_ = tree_->MeasureHeight(this);
+  return height_;
+}
+
+void TreeListNode::InvalidateHeight() { height_ = -1; }
+
 TreeListNode* TreeListNode::AddChild() { return tree_->InsertNode(this, GetCount()); }
 
 TreeListNode* TreeListNode::AddChildFirst() { return tree_->InsertNode(this, 0); }
 
 TreeListNode* TreeListNode::InsertChild(int index) {
   return tree_->InsertNode(this, std::clamp(index, 0, GetCount()));
+}
+
+void TreeListNode::MoveTo(TreeListNode* newParent, int index) {
+  if (!parent_ || !newParent || newParent->tree_ != tree_) return;
+  if (newParent == this || newParent->HasAsParent(this)) return;
+  tree_->MoveNode(this, newParent, index);
 }
 
 void TreeListNode::Delete() {
@@ -121,6 +213,209 @@ void TreeListNode::DeleteChildren() {
   tree_->EndUpdate();
 }
 
+void TreeListNode::SetLevels(int level) {
+  level_ = level;
+  for (const auto& child : children_) child->SetLevels(level + 1);
+}
+
+// TreeListColumn
+
+int TreeListColumn::GetPosition() const {
+  const auto& positions = tree_->positions_;
+  return static_cast<int>(std::find(positions.begin(), positions.end(), this) - positions.begin());
+}
+
+void TreeListColumn::SetPosition(int position) {
+  auto& positions = tree_->positions_;
+  position = std::clamp(position, 0, static_cast<int>(positions.size()) - 1);
+  positions.erase(positions.begin() + GetPosition());
+  positions.insert(positions.begin() + position, this);
+  tree_->ColumnChanged(this);
+}
+
+void TreeListColumn::SetCaption(const QString& caption) {
+  if (caption_ == caption) return;
+  caption_ = caption;
+  if (tree_->Signals()) {
+    Q_EMIT tree_->headerDataChanged(Qt::Horizontal, index_, index_);
+  }
+}
+
+void TreeListColumn::SetVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  tree_->ColumnChanged(this);
+}
+
+void TreeListColumn::SetWidth(int width) {
+  width = std::max(width, minWidth_);
+  if (width_ == width) return;
+  width_ = width;
+  tree_->ColumnChanged(this);
+}
+
+void TreeListColumn::SetMinWidth(int width) {
+  minWidth_ = std::max(0, width);
+  if (width_ < minWidth_) SetWidth(minWidth_);
+}
+
+void TreeListColumn::SetSortMarker(int marker) {
+  marker = (marker < 0 || marker > kTreeListNoSortMarker) ? kTreeListNoSortMarker : marker;
+  if (sortMarker_ == marker) return;
+  sortMarker_ = marker;
+  if (tree_->Signals()) Q_EMIT tree_->headerDataChanged(Qt::Horizontal, index_, index_);
+}
+
+// The delegate paints cells from the control's callbacks and makes the columns' editors.
+
+class TreeListDelegate : public QStyledItemDelegate {
+ public:
+  TreeListDelegate(TreeListView* view) : QStyledItemDelegate(view), view_(view) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    TreeList* tree = view_->GetTreeList();
+    const TreeListNode* node = tree->NodeFromIndex(index);
+    if (!node) return;
+    ++view_->paintedCells_;
+    const TreeListColumn* column = tree->GetColumn(index.column());
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.features &= ~QStyleOptionViewItem::HasDecoration;
+    opt.icon = QIcon();
+    TreeList::CellStyle style;
+    style.font = opt.font;
+    style.selected = (opt.state & QStyle::State_Selected) != 0;
+    style.controlFocused = view_->hasFocus();
+    style.textColor = opt.palette.color(
+        style.selected ? QPalette::HighlightedText : QPalette::Text);
+    if (tree->GetCellStyleCallback()) {
+      tree->GetCellStyleCallback()(node, column, style);
+      opt.font = style.font;
+      opt.fontMetrics = QFontMetrics(style.font);
+      opt.palette.setColor(QPalette::Text, style.textColor);
+      opt.palette.setColor(QPalette::HighlightedText, style.textColor);
+      if (style.backgroundColor.isValid() && !style.selected) {
+        opt.backgroundBrush = style.backgroundColor;
+      }
+    }
+    QStyle* widgetStyle = view_->style();
+    widgetStyle->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, view_);
+    if (index.column() == 0) {
+      const int size = tree->GetImageSize();
+      const int top = opt.rect.top() + (opt.rect.height() - size) / 2;
+      int x = opt.rect.left();
+      if (tree->HasStateImages()) {
+        if (const QPixmap* image = tree->GetStateImage(tree->GetStateImageIndex(node))) {
+          painter->drawPixmap(QRect(x, top, size, size), *image);
+        }
+        x += size;
+      }
+      if (tree->HasImages()) {
+        if (const QPixmap* image = tree->GetImage(tree->GetImageIndex(node))) {
+          painter->drawPixmap(QRect(x, top, size, size), *image);
+        }
+        if (const QPixmap* overlay = tree->GetImage(tree->GetOverlayIndex(node))) {
+          painter->drawPixmap(QRect(x, top, size, size), *overlay);
+        }
+        x += size;
+      }
+      opt.rect.setLeft(x);
+    }
+    widgetStyle->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view_);
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    TreeList* tree = view_->GetTreeList();
+    const TreeListNode* node = tree->NodeFromIndex(index);
+    if (node && tree->HasHeightCallback()) return QSize(option.rect.width(), node->GetHeight());
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), tree->GetImageSize() + 2));
+    return size;
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex& index) const override {
+    TreeList* tree = view_->GetTreeList();
+    TreeListNode* node = tree->NodeFromIndex(index);
+    TreeListColumn* column = tree->GetColumn(index.column());
+    if (!node || !column || !column->GetEditorFactory()) return nullptr;
+    QWidget* editor = column->GetEditorFactory()(parent, node, column);
+    view_->editor_ = editor;
+    return editor;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    TreeList* tree = view_->GetTreeList();
+    const QMetaProperty property = editor->metaObject()->userProperty();
+    if (property.isValid()) {
+      property.write(editor, tree->GetCellText(tree->NodeFromIndex(index),
+                                               tree->GetColumn(index.column())));
+    }
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
+    TreeList* tree = view_->GetTreeList();
+    const QMetaProperty property = editor->metaObject()->userProperty();
+    tree->CommitEdit(tree->NodeFromIndex(index), tree->GetColumn(index.column()),
+                     property.isValid() ? property.read(editor) : QVariant());
+  }
+
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    if (view_->editor_ == editor) view_->editor_ = nullptr;
+    QStyledItemDelegate::destroyEditor(editor, index);
+  }
+
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override {
+    QRect rect = option.rect;
+    if (index.column() == 0) rect.setLeft(view_->GetTextLeft(index, rect.left()));
+    editor->setGeometry(rect);
+  }
+
+ private:
+  TreeListView* view_;
+};
+
+// The header paints the columns' sort markers from the control's marker images, or the
+// style's arrows without them (0 and 2 ascending, 1 and 3 descending).
+class TreeListHeader : public QHeaderView {
+ public:
+  TreeListHeader(TreeList* tree, QWidget* parent)
+      : QHeaderView(Qt::Horizontal, parent), tree_(tree) {
+    setSectionsMovable(true);
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setStretchLastSection(false);
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    const TreeListColumn* column = tree_->GetColumn(logicalIndex);
+    if (!column || column->GetSortMarker() == kTreeListNoSortMarker) return;
+    const int marker = column->GetSortMarker();
+    const int size = std::min(rect.height() - 4, tree_->GetImageSize());
+    const QRect markRect(rect.right() - size - 4, rect.top() + (rect.height() - size) / 2, size,
+                         size);
+    painter->save();
+    if (const QPixmap* image = tree_->GetSortMarkerImage(marker)) {
+      painter->drawPixmap(markRect, *image);
+    } else {
+      QStyleOptionHeader option;
+      option.initFrom(this);
+      option.rect = markRect;
+      option.sortIndicator =
+          marker % 2 == 0 ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
+      style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &option, painter, this);
+    }
+    painter->restore();
+  }
+
+ private:
+  TreeList* tree_;
+};
+
 // The views over the control: each follows the control's flags and reports the user's choices.
 
 class TreeList::ViewLink {
@@ -128,7 +423,7 @@ class TreeList::ViewLink {
   ~ViewLink() {
     for (const QMetaObject::Connection& connection : connections) QObject::disconnect(connection);
   }
-  QPointer<QTreeView> view;
+  QPointer<TreeListView> view;
   std::vector<QMetaObject::Connection> connections;
 };
 
@@ -158,14 +453,56 @@ TreeListNode* TreeList::InsertNode(TreeListNode* parent, int index) {
   return node;
 }
 
+void TreeList::MoveNode(TreeListNode* node, TreeListNode* newParent, int index) {
+  TreeListNode* oldParent = node->parent_;
+  const int oldIndex = node->index_;
+  const int count = newParent->GetCount() - (newParent == oldParent ? 1 : 0);
+  index = std::clamp(index, 0, count);
+  if (newParent == oldParent && index == oldIndex) return;
+  // The model's move counts the destination before the row leaves its place.
+  const int destination = (newParent == oldParent && index > oldIndex) ? index + 1 : index;
+  const bool signals = Signals();
+  if (signals) {
+    beginMoveRows(IndexFromNode(oldParent), oldIndex, oldIndex, IndexFromNode(newParent),
+                  destination);
+  }
+  auto& from = oldParent->children_;
+  std::unique_ptr<TreeListNode> moving = std::move(from[oldIndex]);
+  from.erase(from.begin() + oldIndex);
+  for (int i = oldIndex; i < static_cast<int>(from.size()); ++i) from[i]->index_ = i;
+  auto& to = newParent->children_;
+  to.insert(to.begin() + index, std::move(moving));
+  for (int i = index; i < static_cast<int>(to.size()); ++i) to[i]->index_ = i;
+  node->parent_ = newParent;
+  node->SetLevels(newParent->level_ + 1);
+  StructureChanged();
+  if (signals) {
+    endMoveRows();
+    // A view forgets the expanded state of rows that moved; tell it again.
+    for (TreeListNode* row = node; row; row = row->GetNext()) {
+      if (row != node && !row->HasAsParent(node)) break;
+      if (row->expanded_) NodeExpandedChanged(row);
+    }
+  }
+}
+
 void TreeList::DropFromSelection(TreeListNode* node) {
-  if (focused_ && (focused_ == node || focused_->HasAsParent(node))) focused_ = nullptr;
+  if (focused_ && (focused_ == node || focused_->HasAsParent(node))) {
+    focused_ = nullptr;
+    if (Signals()) {
+      if (focusChanged_) focusChanged_(nullptr);
+    } else {
+      focusChangedInUpdate_ = true;
+    }
+  }
   if (selection_.empty()) return;
+  const size_t before = selection_.size();
   std::erase_if(selection_, [node](TreeListNode* selected) {
     if (selected != node && !selected->HasAsParent(node)) return false;
     selected->selected_ = false;
     return true;
   });
+  if (selection_.size() != before) SelectionChanged();
 }
 
 void TreeList::DeleteNode(TreeListNode* node) {
@@ -184,11 +521,32 @@ void TreeList::DeleteNode(TreeListNode* node) {
 
 void TreeList::Clear() {
   BeginUpdate();
+  if (!selection_.empty()) selectionChangedInUpdate_ = true;
+  if (focused_) focusChangedInUpdate_ = true;
   selection_.clear();
   focused_ = nullptr;
   root_->children_.clear();
   StructureChanged();
   EndUpdate();
+}
+
+void TreeList::FullExpand() {
+  BeginUpdate();
+  for (TreeListNode* node = GetFirstNode(); node; node = node->GetNext()) {
+    if (node->HasChildren()) node->SetExpanded(true);
+  }
+  EndUpdate();
+}
+
+void TreeList::FullCollapse() {
+  BeginUpdate();
+  for (TreeListNode* node = GetFirstNode(); node; node = node->GetNext()) node->SetExpanded(false);
+  EndUpdate();
+}
+
+TreeListNode* TreeList::GetLastNode() const {
+  TreeListNode* last = root_->GetLastChild();
+  return last ? last->GetLastDescendant() : nullptr;
 }
 
 void TreeList::EnsureAbsoluteIndexes() const {
@@ -213,11 +571,67 @@ TreeListNode* TreeList::GetAbsoluteItem(int index) const {
   return preOrder_[index];
 }
 
+TreeListColumn* TreeList::CreateColumn(const QString& caption) {
+  const int index = GetColumnCount();
+  // The implicit column of a control without columns becomes the first real one.
+  const bool insert = Signals() && index > 0;
+  if (insert) beginInsertColumns(QModelIndex(), index, index);
+  auto* column = new TreeListColumn(this, index);
+  column->caption_ = caption;
+  columns_.emplace_back(column);
+  positions_.push_back(column);
+  if (insert) endInsertColumns();
+  if (Signals()) {
+    Q_EMIT headerDataChanged(Qt::Horizontal, index, index);
+    for (const auto& link : views_) {
+      if (link->view) SyncColumns(link->view);
+    }
+  }
+  return column;
+}
+
+TreeListColumn* TreeList::GetColumn(int itemIndex) const {
+  if (itemIndex < 0 || itemIndex >= GetColumnCount()) return nullptr;
+  return columns_[itemIndex].get();
+}
+
+std::vector<TreeListColumn*> TreeList::GetColumnsInPositionOrder() const { return positions_; }
+
+void TreeList::DeleteColumn(TreeListColumn* column) {
+  if (!column || column->tree_ != this) return;
+  const int index = column->index_;
+  const bool remove = Signals() && GetColumnCount() > 1;
+  if (remove) beginRemoveColumns(QModelIndex(), index, index);
+  if (focusedColumn_ == column) focusedColumn_ = nullptr;
+  std::erase(positions_, column);
+  columns_.erase(columns_.begin() + index);
+  for (int i = index; i < GetColumnCount(); ++i) columns_[i]->index_ = i;
+  if (remove) endRemoveColumns();
+  if (Signals()) {
+    for (const auto& link : views_) {
+      if (link->view) SyncColumns(link->view);
+    }
+  }
+}
+
+void TreeList::SetFocusedColumn(TreeListColumn* column) {
+  if (column && column->tree_ != this) return;
+  focusedColumn_ = column;
+  if (!Signals() || syncingFromView_ || !focused_) return;
+  for (const auto& link : views_) {
+    if (link->view) {
+      link->view->selectionModel()->setCurrentIndex(
+          IndexFromNode(focused_, column ? column->index_ : 0), QItemSelectionModel::NoUpdate);
+    }
+  }
+}
+
 void TreeList::ClearSelection() {
   BeginUpdate();
   const std::vector<TreeListNode*> selected = std::move(selection_);
   selection_.clear();
   for (TreeListNode* node : selected) node->selected_ = false;
+  if (!selected.empty()) selectionChangedInUpdate_ = true;
   EndUpdate();
 }
 
@@ -225,6 +639,14 @@ void TreeList::SelectAll() {
   BeginUpdate();
   for (TreeListNode* node = root_->GetFirstChild(); node; node = node->GetNext()) {
     node->SetSelected(true);
+  }
+  EndUpdate();
+}
+
+void TreeList::InvertSelect() {
+  BeginUpdate();
+  for (TreeListNode* node = root_->GetFirstChild(); node; node = node->GetNext(true)) {
+    if (node->AreAncestorsExpanded()) node->SetSelected(!node->selected_);
   }
   EndUpdate();
 }
@@ -249,13 +671,20 @@ void TreeList::SetFocusedNode(TreeListNode* node) {
   if (node && (node->tree_ != this || node->IsRoot())) return;
   if (focused_ == node) return;
   focused_ = node;
-  if (!Signals() || syncingFromView_) return;
-  for (const auto& link : views_) {
-    if (link->view) {
-      link->view->selectionModel()->setCurrentIndex(IndexFromNode(node),
-                                                    QItemSelectionModel::NoUpdate);
+  if (!Signals()) {
+    focusChangedInUpdate_ = true;
+    return;
+  }
+  if (!syncingFromView_) {
+    const int column = focusedColumn_ ? focusedColumn_->index_ : 0;
+    for (const auto& link : views_) {
+      if (link->view) {
+        link->view->selectionModel()->setCurrentIndex(IndexFromNode(node, column),
+                                                      QItemSelectionModel::NoUpdate);
+      }
     }
   }
+  if (focusChanged_) focusChanged_(node);
 }
 
 void TreeList::BeginUpdate() {
@@ -264,10 +693,72 @@ void TreeList::BeginUpdate() {
 
 void TreeList::EndUpdate() {
   if (updateCount_ == 0) return;
-  if (--updateCount_ == 0) {
-    endResetModel();
-    SyncView();
+  if (--updateCount_ > 0) return;
+  endResetModel();
+  SyncView();
+  if (focusChangedInUpdate_) {
+    focusChangedInUpdate_ = false;
+    if (focusChanged_) focusChanged_(focused_);
   }
+  if (selectionChangedInUpdate_) {
+    selectionChangedInUpdate_ = false;
+    if (selectionChanged_) selectionChanged_();
+  }
+}
+
+void TreeList::SelectionChanged() {
+  if (!Signals()) {
+    selectionChangedInUpdate_ = true;
+  } else if (selectionChanged_) {
+    selectionChanged_();
+  }
+}
+
+void TreeList::LayoutChanged() {
+  if (!Signals()) return;  // the reset at EndUpdate measures again
+  for (const auto& link : views_) {
+    if (link->view) link->view->scheduleDelayedItemsLayout();
+  }
+}
+
+void TreeList::SetHeightCallback(HeightCallback callback) {
+  height_ = std::move(callback);
+  for (TreeListNode* node = GetFirstNode(); node; node = node->GetNext()) node->height_ = -1;
+  for (const auto& link : views_) {
+    if (link->view) link->view->setUniformRowHeights(!height_);
+  }
+  LayoutChanged();
+}
+
+int TreeList::MeasureHeight(const TreeListNode* node) const { return height_ ? height_(node) : 0; }
+
+QString TreeList::GetCellText(const TreeListNode* node, const TreeListColumn* column) const {
+  if (!node) return QString();
+  return cellText_ ? cellText_(node, column) : node->text_;
+}
+
+bool TreeList::CanEdit(TreeListNode* node, TreeListColumn* column) const {
+  if (!node || !column || !column->GetEditorFactory()) return false;
+  return !canEdit_ || canEdit_(node, column);
+}
+
+void TreeList::CommitEdit(TreeListNode* node, TreeListColumn* column, const QVariant& value) {
+  if (node && edited_) edited_(node, column, value);
+}
+
+const QPixmap* TreeList::GetImage(int index) const {
+  if (index < 0 || index >= static_cast<int>(images_.size())) return nullptr;
+  return &images_[index];
+}
+
+const QPixmap* TreeList::GetStateImage(int index) const {
+  if (index < 0 || index >= static_cast<int>(stateImages_.size())) return nullptr;
+  return &stateImages_[index];
+}
+
+const QPixmap* TreeList::GetSortMarkerImage(int marker) const {
+  if (marker < 0 || marker >= static_cast<int>(sortMarkers_.size())) return nullptr;
+  return &sortMarkers_[marker];
 }
 
 TreeListNode* TreeList::NodeFromIndex(const QModelIndex& index) const {
@@ -275,16 +766,16 @@ TreeListNode* TreeList::NodeFromIndex(const QModelIndex& index) const {
   return static_cast<TreeListNode*>(index.internalPointer());
 }
 
-QModelIndex TreeList::IndexFromNode(const TreeListNode* node) const {
+QModelIndex TreeList::IndexFromNode(const TreeListNode* node, int column) const {
   if (!node || node->IsRoot()) return QModelIndex();
-  return createIndex(node->index_, 0, const_cast<TreeListNode*>(node));
+  return createIndex(node->index_, column, const_cast<TreeListNode*>(node));
 }
 
 QModelIndex TreeList::index(int row, int column, const QModelIndex& parent) const {
   const TreeListNode* parentNode = parent.isValid() ? NodeFromIndex(parent) : root_.get();
-  if (!parentNode || column != 0) return QModelIndex();
+  if (!parentNode || column < 0 || column >= columnCount()) return QModelIndex();
   TreeListNode* child = parentNode->GetItem(row);
-  return child ? createIndex(row, 0, child) : QModelIndex();
+  return child ? createIndex(row, column, child) : QModelIndex();
 }
 
 QModelIndex TreeList::parent(const QModelIndex& child) const {
@@ -298,18 +789,36 @@ int TreeList::rowCount(const QModelIndex& parent) const {
   return node ? node->GetCount() : 0;
 }
 
-int TreeList::columnCount(const QModelIndex&) const { return 1; }
+int TreeList::columnCount(const QModelIndex&) const { return std::max(1, GetColumnCount()); }
 
 QVariant TreeList::data(const QModelIndex& index, int role) const {
   const TreeListNode* node = NodeFromIndex(index);
-  if (!node || role != Qt::DisplayRole) return QVariant();
-  return node->text_;
+  if (!node) return QVariant();
+  if (role == Qt::DisplayRole || role == Qt::EditRole) {
+    return GetCellText(node, GetColumn(index.column()));
+  }
+  return QVariant();
+}
+
+QVariant TreeList::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
+  const TreeListColumn* column = GetColumn(section);
+  return column ? QVariant(column->caption_) : QVariant();
+}
+
+Qt::ItemFlags TreeList::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const TreeListColumn* column = GetColumn(index.column());
+  if (column && column->GetEditorFactory()) flags |= Qt::ItemIsEditable;
+  return flags;
 }
 
 void TreeList::NodeTextChanged(TreeListNode* node) {
   if (!Signals()) return;
-  const QModelIndex index = IndexFromNode(node);
-  Q_EMIT dataChanged(index, index, {Qt::DisplayRole});
+  const QModelIndex first = IndexFromNode(node);
+  const QModelIndex last = IndexFromNode(node, columnCount() - 1);
+  Q_EMIT dataChanged(first, last, {Qt::DisplayRole});
 }
 
 void TreeList::NodeExpandedChanged(TreeListNode* node) {
@@ -317,6 +826,7 @@ void TreeList::NodeExpandedChanged(TreeListNode* node) {
   for (const auto& link : views_) {
     if (link->view) link->view->setExpanded(IndexFromNode(node), node->expanded_);
   }
+  if (expandedChanged_) expandedChanged_(node);
 }
 
 void TreeList::NodeVisibleChanged(TreeListNode* node) {
@@ -329,6 +839,7 @@ void TreeList::NodeVisibleChanged(TreeListNode* node) {
 }
 
 void TreeList::NodeSelectedChanged(TreeListNode* node) {
+  SelectionChanged();
   if (!Signals() || syncingFromView_) return;
   for (const auto& link : views_) {
     if (link->view) {
@@ -340,65 +851,318 @@ void TreeList::NodeSelectedChanged(TreeListNode* node) {
   }
 }
 
-void TreeList::SyncView() {
-  std::erase_if(views_, [](const std::unique_ptr<ViewLink>& link) { return !link->view; });
-  if (views_.empty()) return;
+void TreeList::ColumnChanged(TreeListColumn*) {
+  if (!Signals()) return;
   for (const auto& link : views_) {
-    QTreeView* view = link->view;
-    QItemSelection selection;
-    for (TreeListNode* node = root_->GetFirstChild(); node; node = node->GetNext()) {
-      const QModelIndex index = IndexFromNode(node);
-      if (!node->visible_) view->setRowHidden(node->index_, IndexFromNode(node->parent_), true);
-      if (node->expanded_) view->setExpanded(index, true);
-      if (node->selected_) selection.select(index, index);
-    }
-    const bool wasSyncing = syncingFromView_;
-    syncingFromView_ = true;
-    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
-                                                  QItemSelectionModel::Rows);
-    view->selectionModel()->setCurrentIndex(IndexFromNode(focused_), QItemSelectionModel::NoUpdate);
-    syncingFromView_ = wasSyncing;
+    if (link->view) SyncColumns(link->view);
   }
 }
 
-QTreeView* TreeList::CreateView(QWidget* parent) {
-  auto* view = new QTreeView(parent);
-  view->setModel(this);
-  view->setHeaderHidden(true);
-  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+void TreeList::SyncColumns(TreeListView* view) {
+  if (columns_.empty()) return;
+  const bool wasSyncing = syncingFromView_;
+  syncingFromView_ = true;
+  QHeaderView* header = view->header();
+  for (const auto& column : columns_) {
+    view->setColumnHidden(column->index_, !column->visible_);
+    if (header->sectionSize(column->index_) != column->width_) {
+      header->resizeSection(column->index_, column->width_);
+    }
+  }
+  for (int position = 0; position < static_cast<int>(positions_.size()); ++position) {
+    const int from = header->visualIndex(positions_[position]->index_);
+    if (from != position) header->moveSection(from, position);
+  }
+  syncingFromView_ = wasSyncing;
+}
+
+void TreeList::SyncView() {
+  std::erase_if(views_, [](const std::unique_ptr<ViewLink>& link) { return !link->view; });
+  if (views_.empty()) return;
+  // Runs of selected siblings make one range each.
+  struct Run {
+    TreeListNode* parent;
+    int first;
+    int last;
+  };
+  std::vector<Run> runs;
+  std::vector<TreeListNode*> expanded;
+  std::vector<TreeListNode*> hidden;
+  for (TreeListNode* node = root_->GetFirstChild(); node; node = node->GetNext()) {
+    if (!node->visible_) hidden.push_back(node);
+    if (node->expanded_) expanded.push_back(node);
+    if (!node->selected_) continue;
+    if (!runs.empty() && runs.back().parent == node->parent_ &&
+        runs.back().last + 1 == node->index_) {
+      runs.back().last = node->index_;
+    } else {
+      runs.push_back({node->parent_, node->index_, node->index_});
+    }
+  }
+  const int lastColumn = columnCount() - 1;
+  for (const auto& link : views_) {
+    TreeListView* view = link->view;
+    view->setUniformRowHeights(!height_);
+    for (TreeListNode* node : hidden) view->setRowHidden(node->index_, IndexFromNode(node->parent_), true);
+    for (TreeListNode* node : expanded) view->setExpanded(IndexFromNode(node), true);
+    QItemSelection selection;
+    for (const Run& run : runs) {
+      const QModelIndex parent = IndexFromNode(run.parent);
+      selection.select(index(run.first, 0, parent), index(run.last, lastColumn, parent));
+    }
+    const bool wasSyncing = syncingFromView_;
+    syncingFromView_ = true;
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    view->selectionModel()->setCurrentIndex(
+        IndexFromNode(focused_, focusedColumn_ ? focusedColumn_->index_ : 0),
+        QItemSelectionModel::NoUpdate);
+    syncingFromView_ = wasSyncing;
+    SyncColumns(view);
+  }
+}
+
+TreeListView* TreeList::GetView() const {
+  for (const auto& link : views_) {
+    if (link->view) return link->view;
+  }
+  return nullptr;
+}
+
+TreeListView* TreeList::CreateView(QWidget* parent) {
+  auto* view = new TreeListView(this, parent);
   auto link = std::make_unique<ViewLink>();
   link->view = view;
   auto& connections = link->connections;
-  connections.push_back(QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
-                   [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                     if (syncingFromView_) return;
-                     syncingFromView_ = true;
-                     for (const QModelIndex& index : deselected.indexes()) {
-                       if (TreeListNode* node = NodeFromIndex(index)) node->SetSelected(false);
-                     }
-                     for (const QModelIndex& index : selected.indexes()) {
-                       if (TreeListNode* node = NodeFromIndex(index)) node->SetSelected(true);
-                     }
-                     syncingFromView_ = false;
-                   }));
-  connections.push_back(QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
-                   [this](const QModelIndex& current) {
-                     if (syncingFromView_) return;
-                     syncingFromView_ = true;
-                     SetFocusedNode(NodeFromIndex(current));
-                     syncingFromView_ = false;
-                   }));
+  connections.push_back(QObject::connect(
+      view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
+      [this, view](const QItemSelection& selected, const QItemSelection& deselected) {
+        if (syncingFromView_) return;
+        syncingFromView_ = true;
+        for (const QModelIndex& index : deselected.indexes()) {
+          if (TreeListNode* node = NodeFromIndex(index)) node->SetSelected(false);
+        }
+        QItemSelection refused;
+        for (const QModelIndex& index : selected.indexes()) {
+          TreeListNode* node = NodeFromIndex(index);
+          if (!node) continue;
+          node->SetSelected(true);
+          if (!node->selected_) refused.select(index, index);
+        }
+        if (!refused.isEmpty()) {
+          view->selectionModel()->select(refused, QItemSelectionModel::Deselect);
+        }
+        syncingFromView_ = false;
+      }));
+  connections.push_back(QObject::connect(
+      view->selectionModel(), &QItemSelectionModel::currentChanged, view,
+      [this](const QModelIndex& current) {
+        if (syncingFromView_) return;
+        syncingFromView_ = true;
+        if (TreeListColumn* column = GetColumn(current.column())) focusedColumn_ = column;
+        SetFocusedNode(NodeFromIndex(current));
+        syncingFromView_ = false;
+      }));
   connections.push_back(
       QObject::connect(view, &QTreeView::expanded, view, [this](const QModelIndex& index) {
-        if (TreeListNode* node = NodeFromIndex(index)) node->expanded_ = true;
+        TreeListNode* node = NodeFromIndex(index);
+        if (!node || node->expanded_) return;
+        node->expanded_ = true;
+        if (expandedChanged_ && Signals()) expandedChanged_(node);
       }));
   connections.push_back(
       QObject::connect(view, &QTreeView::collapsed, view, [this](const QModelIndex& index) {
-        if (TreeListNode* node = NodeFromIndex(index)) node->expanded_ = false;
+        TreeListNode* node = NodeFromIndex(index);
+        if (!node || !node->expanded_) return;
+        node->expanded_ = false;
+        if (expandedChanged_ && Signals()) expandedChanged_(node);
+      }));
+  connections.push_back(QObject::connect(
+      view->header(), &QHeaderView::sectionResized, view,
+      [this, view](int logical, int, int size) {
+        TreeListColumn* column = GetColumn(logical);
+        if (syncingFromView_ || !column || size == 0) return;
+        if (size < column->minWidth_) {
+          view->header()->resizeSection(logical, column->minWidth_);
+          return;
+        }
+        column->width_ = size;
+      }));
+  connections.push_back(QObject::connect(
+      view->header(), &QHeaderView::sectionMoved, view, [this, view](int logical, int, int to) {
+        TreeListColumn* column = GetColumn(logical);
+        if (syncingFromView_ || !column) return;
+        if (!column->canMove_) {
+          SyncColumns(view);  // puts it back
+          return;
+        }
+        std::erase(positions_, column);
+        positions_.insert(positions_.begin() + std::min<size_t>(to, positions_.size()), column);
       }));
   views_.push_back(std::move(link));
   SyncView();
   return view;
+}
+
+// TreeListView
+
+TreeListView::TreeListView(TreeList* tree, QWidget* parent) : QTreeView(parent), tree_(tree) {
+  setHeader(new TreeListHeader(tree, this));
+  setItemDelegate(new TreeListDelegate(this));
+  setModel(tree);
+  setHeaderHidden(tree->GetColumnCount() == 0);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setUniformRowHeights(!tree->HasHeightCallback());
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+  setAllColumnsShowFocus(true);
+}
+
+int TreeListView::GetTextLeft(const QModelIndex& index, int cellLeft) const {
+  if (index.column() != 0) return cellLeft;
+  int left = cellLeft;
+  if (tree_->HasStateImages()) left += tree_->GetImageSize();
+  if (tree_->HasImages()) left += tree_->GetImageSize();
+  return left;
+}
+
+QRect TreeListView::GetCellRect(const TreeListNode* node, const TreeListColumn* column) const {
+  return visualRect(tree_->IndexFromNode(node, column ? column->GetItemIndex() : 0));
+}
+
+QRect TreeListView::GetRowRect(const TreeListNode* node) const {
+  QRect rect = visualRect(tree_->IndexFromNode(node));
+  if (rect.isEmpty()) return rect;
+  return QRect(0, rect.top(), viewport()->width(), rect.height());
+}
+
+TreeListHitInfo TreeListView::HitTest(const QPoint& point) const {
+  const QHeaderView* head = header();
+  if (!isHeaderHidden() && head->geometry().contains(point)) {
+    TreeListHitInfo hit;
+    const int x = point.x() - head->x();
+    // The edge of a section belongs to the section on its left.
+    for (int visual = 0; visual < head->count(); ++visual) {
+      const int logical = head->logicalIndex(visual);
+      if (head->isSectionHidden(logical)) continue;
+      const int right = head->sectionViewportPosition(logical) + head->sectionSize(logical);
+      if (std::abs(x - right) <= kSizingEdgeWidth) {
+        hit.code = TreeListHitCode::SizingEdge;
+        hit.column = tree_->GetColumn(logical);
+        return hit;
+      }
+    }
+    const int logical = head->logicalIndexAt(x);
+    hit.code = logical >= 0 ? TreeListHitCode::Header : TreeListHitCode::None;
+    hit.column = tree_->GetColumn(logical);
+    return hit;
+  }
+  return ViewportHitTest(point - viewport()->pos());
+}
+
+TreeListHitInfo TreeListView::ViewportHitTest(const QPoint& point) const {
+  TreeListHitInfo hit;
+  const QModelIndex index = indexAt(point);
+  TreeListNode* node = tree_->NodeFromIndex(index);
+  if (!node) return hit;
+  hit.node = node;
+  hit.column = tree_->GetColumn(index.column());
+  const QRect rect = visualRect(index);
+  if (index.column() != 0) {
+    hit.code = TreeListHitCode::Cell;
+    return hit;
+  }
+  if (point.x() < rect.left()) {
+    const bool onButton = point.x() >= rect.left() - indentation() && node->HasChildren() &&
+                          (rootIsDecorated() || node->GetLevel() > 0);
+    hit.code = onButton ? TreeListHitCode::ExpandButton : TreeListHitCode::Indent;
+    return hit;
+  }
+  const int size = tree_->GetImageSize();
+  int x = rect.left();
+  if (tree_->HasStateImages()) {
+    if (point.x() < x + size) {
+      hit.code = TreeListHitCode::StateImage;
+      return hit;
+    }
+    x += size;
+  }
+  if (tree_->HasImages() && point.x() < x + size) {
+    hit.code = TreeListHitCode::Image;
+    return hit;
+  }
+  hit.code = TreeListHitCode::Cell;
+  return hit;
+}
+
+void TreeListView::MakeVisible(TreeListNode* node) {
+  if (!node || node->IsRoot()) return;
+  for (TreeListNode* parent = node->GetParent(); parent && !parent->IsRoot();
+       parent = parent->GetParent()) {
+    parent->SetExpanded(true);
+  }
+  scrollTo(tree_->IndexFromNode(node), QAbstractItemView::EnsureVisible);
+}
+
+void TreeListView::ScrollToTop(TreeListNode* node) {
+  if (!node || node->IsRoot()) return;
+  scrollTo(tree_->IndexFromNode(node), QAbstractItemView::PositionAtTop);
+}
+
+bool TreeListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  TreeListNode* node = tree_->NodeFromIndex(index);
+  if (!node || !tree_->CanEdit(node, tree_->GetColumn(index.column()))) return false;
+  return QTreeView::edit(index, trigger, event);
+}
+
+bool TreeListView::ShowEdit() {
+  TreeListNode* node = tree_->GetFocusedNode();
+  if (!node) return false;
+  const TreeListColumn* column = tree_->GetFocusedColumn();
+  const QModelIndex index = tree_->IndexFromNode(node, column ? column->GetItemIndex() : 0);
+  scrollTo(index);
+  return edit(index, QAbstractItemView::AllEditTriggers, nullptr) && editor_;
+}
+
+QWidget* TreeListView::GetEditor() const { return editor_; }
+
+void TreeListView::InvalidateRect(const QRect& viewportRect) {
+  if (!viewportRect.isEmpty()) viewport()->update(viewportRect);
+}
+
+void TreeListView::SetDragMoveHook(DragMoveHook hook) {
+  dragMove_ = std::move(hook);
+  setAcceptDrops(static_cast<bool>(dragMove_));
+  viewport()->setAcceptDrops(static_cast<bool>(dragMove_));
+}
+
+void TreeListView::paintEvent(QPaintEvent* event) {
+  QTreeView::paintEvent(event);
+  if (!paint_) return;
+  QPainter painter(viewport());
+  paint_(painter);
+}
+
+void TreeListView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TreeListView::dragMoveEvent(QDragMoveEvent* event) {
+  const bool accept = dragMove_ && dragMove_(event, ViewportHitTest(event->position().toPoint()));
+  if (accept) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void TreeListView::dragLeaveEvent(QDragLeaveEvent*) {
+  if (dragLeave_) dragLeave_();
+}
+
+void TreeListView::dropEvent(QDropEvent* event) {
+  if (!drop_) {
+    event->ignore();
+    return;
+  }
+  drop_(event, ViewportHitTest(event->position().toPoint()));
 }
 
 }  // namespace Kestrin

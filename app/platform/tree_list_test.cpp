@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTest>
 #include <QTreeView>
 #include <memory>
 
@@ -153,6 +156,296 @@ TEST(TreeListTest, ViewFollowsTheControlAndHandsBackTheUsersChoices) {
   d->Delete();
   EXPECT_EQ(f.tree.GetSelectionCount(), 0);
   EXPECT_FALSE(view->selectionModel()->hasSelection());
+}
+
+
+TEST(TreeListTest, WalksCoverCollapsedBranchesAndCanSkipHiddenRows) {
+  Fixture f;  // nothing expanded
+  f.b2->SetVisible(false);
+  struct Case {
+    bool visibleOnly;
+    std::vector<TreeListNode*> order;
+  };
+  const Case cases[] = {{false, {f.a, f.b, f.b1, f.b2, f.b21, f.c}}, {true, {f.a, f.b, f.b1, f.c}}};
+  for (const Case& c : cases) {
+    std::vector<TreeListNode*> forward;
+    for (TreeListNode* n = f.tree.GetFirstNode(); n; n = n->GetNext(c.visibleOnly)) {
+      forward.push_back(n);
+    }
+    EXPECT_EQ(forward, c.order) << c.visibleOnly;
+    std::vector<TreeListNode*> backward;
+    for (TreeListNode* n = c.order.back(); n; n = n->GetPrev(c.visibleOnly)) backward.push_back(n);
+    std::reverse(backward.begin(), backward.end());
+    EXPECT_EQ(backward, c.order) << c.visibleOnly;
+  }
+  EXPECT_EQ(f.tree.GetLastNode(), f.c);
+  EXPECT_FALSE(f.b21->AreAncestorsExpanded());
+}
+
+TEST(TreeListTest, MovingARowCarriesItsSubtreeAndRenumbers) {
+  Fixture f;
+  f.b2->MoveTo(f.a, 0);
+  EXPECT_EQ(f.b2->GetParent(), f.a);
+  EXPECT_EQ(f.b2->GetLevel(), 1);
+  EXPECT_EQ(f.b21->GetLevel(), 2);
+  EXPECT_EQ(f.b2->GetAbsoluteIndex(), 1);
+  EXPECT_EQ(f.b->GetCount(), 1);
+  // Within one parent the index counts after the row left its place.
+  f.a->MoveTo(f.tree.GetRoot(), 2);
+  EXPECT_EQ(f.tree.GetTopItem(2), f.a);
+  EXPECT_EQ(f.c->GetIndex(), 1);
+  // Never into its own subtree.
+  f.a->MoveTo(f.b21, 0);
+  EXPECT_EQ(f.a->GetParent(), f.tree.GetRoot());
+}
+
+TEST(TreeListTest, UpdateBracketHoldsBackEveryEventUntilItCloses) {
+  Fixture f;
+  int selectionEvents = 0;
+  int focusEvents = 0;
+  f.tree.SetSelectionChangedCallback([&] { ++selectionEvents; });
+  f.tree.SetFocusedNodeChangedCallback([&](TreeListNode*) { ++focusEvents; });
+  f.a->SetSelected(true);
+  EXPECT_EQ(selectionEvents, 1);
+
+  f.tree.BeginUpdate();
+  f.b->SetSelected(true);
+  f.c->SetSelected(true);
+  f.c->SetFocused(true);
+  f.a->SetSelected(false);
+  EXPECT_EQ(selectionEvents, 1);
+  EXPECT_EQ(focusEvents, 0);
+  f.tree.EndUpdate();
+  EXPECT_EQ(selectionEvents, 2);
+  EXPECT_EQ(focusEvents, 1);
+
+  // A bracket without changes stays silent.
+  f.tree.BeginUpdate();
+  f.tree.EndUpdate();
+  EXPECT_EQ(selectionEvents, 2);
+}
+
+TEST(TreeListTest, CanSelectHookAndInvertSelect) {
+  Fixture f;
+  f.b->SetExpanded(true);
+  f.tree.SetCanSelectCallback([&](const TreeListNode* node) { return node != f.b1; });
+  f.b1->SetSelected(true);
+  EXPECT_FALSE(f.b1->IsSelected());
+  f.a->SetSelected(true);
+  // Rows on screen flip; b21 sits in the collapsed b2 and b1 refuses.
+  f.tree.InvertSelect();
+  std::vector<TreeListNode*> selected(f.tree.GetSelections().begin(), f.tree.GetSelections().end());
+  EXPECT_EQ(selected, (std::vector<TreeListNode*>{f.b, f.b2, f.c}));
+}
+
+// A shown view with columns, images and state images; a click lands on a row's text.
+struct ViewFixture {
+  ViewFixture() {
+    EnsureTestApplication();
+    f.b->SetText(QStringLiteral("B"));
+    title = f.tree.CreateColumn(QStringLiteral("Title"));
+    title->SetWidth(200);
+    second = f.tree.CreateColumn(QStringLiteral("Second"));
+    second->SetWidth(100);
+    f.tree.SetImages({QPixmap(16, 16), QPixmap(16, 16)});
+    f.tree.SetStateImages({QPixmap(16, 16)});
+    f.tree.SetImageCallback([](const TreeListNode*) { return 0; });
+    view.reset(f.tree.CreateView());
+    view->resize(400, 300);
+    view->show();
+    (void)QTest::qWaitForWindowExposed(view.get());
+  }
+  QPoint TextPoint(TreeListNode* node) {
+    const QRect cell = view->GetCellRect(node);
+    return QPoint(cell.left() + 40, cell.center().y());
+  }
+  Fixture f;
+  TreeListColumn* title;
+  TreeListColumn* second;
+  std::unique_ptr<TreeListView> view;
+};
+
+TEST(TreeListTest, MouseSelectionKeepsFocusAndSelectionApart) {
+  ViewFixture v;
+  Fixture& f = v.f;
+  QWidget* port = v.view->viewport();
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, v.TextPoint(f.a));
+  EXPECT_EQ(f.tree.GetFocusedNode(), f.a);
+  EXPECT_EQ(f.tree.GetSelections(), std::vector<TreeListNode*>{f.a});
+
+  QTest::mouseClick(port, Qt::LeftButton, Qt::ControlModifier, v.TextPoint(f.c));
+  EXPECT_EQ(f.tree.GetFocusedNode(), f.c);
+  EXPECT_EQ(f.tree.GetSelections(), (std::vector<TreeListNode*>{f.a, f.c}));
+
+  // Ctrl-click on a selected row drops it from the selection but focuses it.
+  QTest::mouseClick(port, Qt::LeftButton, Qt::ControlModifier, v.TextPoint(f.a));
+  EXPECT_EQ(f.tree.GetFocusedNode(), f.a);
+  EXPECT_FALSE(f.a->IsSelected());
+  EXPECT_TRUE(f.c->IsSelected());
+
+  QTest::mouseClick(port, Qt::LeftButton, Qt::NoModifier, v.TextPoint(f.a));
+  QTest::mouseClick(port, Qt::LeftButton, Qt::ShiftModifier, v.TextPoint(f.c));
+  EXPECT_EQ(f.tree.GetFocusedNode(), f.c);
+  EXPECT_EQ(f.tree.GetSelectionCount(), 3);  // a, b and c; b's children are collapsed
+  EXPECT_FALSE(f.b1->IsSelected());
+}
+
+TEST(TreeListTest, KeyboardWalksStepOverCollapsedBranches) {
+  ViewFixture v;
+  Fixture& f = v.f;
+  f.a->SetFocused(true);
+  f.a->SetSelected(true);
+  v.view->setFocus();
+  QTest::keyClick(v.view.get(), Qt::Key_Down);
+  EXPECT_EQ(f.tree.GetFocusedNode(), f.b);
+  QTest::keyClick(v.view.get(), Qt::Key_Down);
+  EXPECT_EQ(f.tree.GetFocusedNode(), f.c);
+  QTest::keyClick(v.view.get(), Qt::Key_Up);
+  EXPECT_EQ(f.tree.GetFocusedNode(), f.b);
+  QTest::keyClick(v.view.get(), Qt::Key_Right);
+  EXPECT_TRUE(f.b->IsExpanded());
+  QTest::keyClick(v.view.get(), Qt::Key_Down);
+  EXPECT_EQ(f.tree.GetFocusedNode(), f.b1);
+  QTest::keyClick(v.view.get(), Qt::Key_End);
+  EXPECT_EQ(f.tree.GetFocusedNode(), f.c);
+  EXPECT_EQ(f.tree.GetSelections(), std::vector<TreeListNode*>{f.c});
+}
+
+TEST(TreeListTest, HitTestNamesThePartsOfARowAndTheHeader) {
+  ViewFixture v;
+  Fixture& f = v.f;
+  f.b->SetExpanded(true);
+  TreeListView& view = *v.view;
+  const QPoint port = view.viewport()->pos();
+  const QRect b = view.GetCellRect(f.b);
+  const QRect b1 = view.GetCellRect(f.b1);
+  const QRect header = view.header()->geometry();
+  const int headerY = header.center().y();
+  struct Case {
+    QPoint point;
+    TreeListHitCode code;
+    TreeListNode* node;
+  };
+  const Case cases[] = {
+      {port + QPoint(b.left() - view.indentation() / 2, b.center().y()),
+       TreeListHitCode::ExpandButton, f.b},
+      {port + QPoint(b1.left() - view.indentation() / 2, b1.center().y()),
+       TreeListHitCode::Indent, f.b1},
+      {port + QPoint(b1.left() - view.indentation() - 2, b1.center().y()),
+       TreeListHitCode::Indent, f.b1},
+      {port + QPoint(b.left() + 8, b.center().y()), TreeListHitCode::StateImage, f.b},
+      {port + QPoint(b.left() + 24, b.center().y()), TreeListHitCode::Image, f.b},
+      {port + QPoint(b.left() + 60, b.center().y()), TreeListHitCode::Cell, f.b},
+      {port + QPoint(250, b.center().y()), TreeListHitCode::Cell, f.b},
+      {QPoint(header.left() + 50, headerY), TreeListHitCode::Header, nullptr},
+      {QPoint(header.left() + 200, headerY), TreeListHitCode::SizingEdge, nullptr},
+      {port + QPoint(50, view.viewport()->height() - 2), TreeListHitCode::None, nullptr},
+  };
+  for (const Case& c : cases) {
+    const TreeListHitInfo hit = view.HitTest(c.point);
+    EXPECT_EQ(hit.code, c.code) << c.point.x() << "," << c.point.y();
+    EXPECT_EQ(hit.node, c.node) << c.point.x() << "," << c.point.y();
+  }
+  EXPECT_EQ(view.HitTest(QPoint(header.left() + 200, headerY)).column, v.title);
+  EXPECT_EQ(view.HitTest(port + QPoint(250, b.center().y())).column, v.second);
+  EXPECT_EQ(TreeListHitCodeFromLegacy(26), TreeListHitCode::StateImage);
+  EXPECT_EQ(TreeListHitCodeFromLegacy(21), TreeListHitCode::Cell);
+  EXPECT_EQ(TreeListHitCodeFromLegacy(7), TreeListHitCode::None);
+}
+
+TEST(TreeListTest, InPlaceEditorOpensOnTheFocusedColumnAndReportsTheEdit) {
+  ViewFixture v;
+  Fixture& f = v.f;
+  f.tree.SetCellTextCallback([](const TreeListNode* node, const TreeListColumn* column) {
+    return node->GetText() + QString::number(column ? column->GetItemIndex() : -1);
+  });
+  v.second->SetEditorFactory(
+      [](QWidget* parent, TreeListNode*, TreeListColumn*) { return new QLineEdit(parent); });
+  QString edited;
+  TreeListColumn* editedColumn = nullptr;
+  f.tree.SetEditedCallback([&](TreeListNode* node, TreeListColumn* column, const QVariant& value) {
+    EXPECT_EQ(node, f.b);
+    editedColumn = column;
+    edited = value.toString();
+  });
+  f.b->SetFocused(true);
+  f.tree.SetFocusedColumn(v.title);
+  EXPECT_FALSE(v.view->ShowEdit());  // the title has no editor
+
+  bool allowed = false;
+  f.tree.SetCanEditCallback([&](TreeListNode*, TreeListColumn*) { return allowed; });
+  f.tree.SetFocusedColumn(v.second);
+  EXPECT_FALSE(v.view->ShowEdit());
+  allowed = true;
+  ASSERT_TRUE(v.view->ShowEdit());
+  auto* editor = qobject_cast<QLineEdit*>(v.view->GetEditor());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), QStringLiteral("B1"));
+  editor->setText(QStringLiteral("new"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();  // the delegate commits through a queued call
+  EXPECT_EQ(editedColumn, v.second);
+  EXPECT_EQ(edited, QStringLiteral("new"));
+  EXPECT_FALSE(v.view->IsEditing());
+}
+
+TEST(TreeListTest, ColumnsFollowTheirFlagsInTheHeader) {
+  ViewFixture v;
+  QHeaderView* header = v.view->header();
+  EXPECT_FALSE(v.view->isHeaderHidden());
+  EXPECT_EQ(header->sectionSize(0), 200);
+  v.second->SetVisible(false);
+  EXPECT_TRUE(header->isSectionHidden(1));
+  v.second->SetVisible(true);
+  v.second->SetMinWidth(60);
+  header->resizeSection(1, 30);  // the user drags below the minimum
+  EXPECT_EQ(header->sectionSize(1), 60);
+  EXPECT_EQ(v.second->GetWidth(), 60);
+
+  v.second->SetPosition(0);
+  EXPECT_EQ(header->visualIndex(1), 0);
+  EXPECT_EQ(v.f.tree.GetColumnsInPositionOrder().front(), v.second);
+  v.title->SetCanMove(false);
+  header->moveSection(1, 0);  // the user drags the title back in front: refused
+  EXPECT_EQ(header->visualIndex(0), 1);
+  v.title->SetSortMarker(9);
+  EXPECT_EQ(v.title->GetSortMarker(), kTreeListNoSortMarker);
+}
+
+TEST(TreeListTest, CellsAndHeightsAreAskedOnlyForRowsOnScreen) {
+  EnsureTestApplication();
+  TreeList tree;
+  tree.BeginUpdate();
+  for (int i = 0; i < 2000; ++i) tree.GetRoot()->AddChild();
+  tree.EndUpdate();
+  int texts = 0;
+  int heights = 0;
+  tree.SetCellTextCallback([&](const TreeListNode*, const TreeListColumn*) {
+    ++texts;
+    return QStringLiteral("row");
+  });
+  tree.SetHeightCallback([&](const TreeListNode* node) {
+    ++heights;
+    return node->GetIndex() == 1 ? 40 : 20;
+  });
+  std::unique_ptr<TreeListView> view(tree.CreateView());
+  view->resize(300, 200);
+  view->show();
+  (void)QTest::qWaitForWindowExposed(view.get());
+  (void)view->grab();
+  EXPECT_GT(texts, 0);
+  EXPECT_LT(texts, 100);
+  EXPECT_EQ(view->GetRowRect(tree.GetTopItem(1)).height(), 40);
+  EXPECT_EQ(view->GetRowRect(tree.GetTopItem(2)).height(), 20);
+
+  // A row measured again after its height was invalidated.
+  const int asked = heights;
+  (void)view->grab();
+  EXPECT_EQ(heights, asked);
+  tree.GetTopItem(2)->InvalidateHeight();
+  tree.LayoutChanged();
+  (void)view->grab();
+  EXPECT_GT(heights, asked);
 }
 
 }  // namespace
