@@ -50,4 +50,18 @@ void FontFormatting::SetStyle(FontStyle style, bool on) {
   known_.insert(FontStyleProperty(style));
 }
 
+bool FontFormatter::HasTextColor(Color color) {
+  FontFormatting formatting;
+  GetFontFormatting(formatting);
+  return !color.IsNone() && formatting.HasProperty(FontProperty::Color) &&
+         formatting.GetColor() == color;
+}
+
+bool FontFormatter::HasBackgroundColor(Color color) {
+  FontFormatting formatting;
+  GetFontFormatting(formatting);
+  return !color.IsNone() && formatting.HasProperty(FontProperty::BackgroundColor) &&
+         formatting.GetBackgroundColor() == color;
+}
+
 }  // namespace Kestrin

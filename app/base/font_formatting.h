@@ -68,4 +68,16 @@ class FontFormatting {
   uint16_t fontSize_ = 0;
 };
 
+// Whatever shows text whose font the editors' font commands change: an editor, or a list whose
+// selected notes take the formatting as a whole. A colour of Color::kNone is no colour.
+class FontFormatter {
+ public:
+  virtual ~FontFormatter() = default;
+  virtual void GetFontFormatting(FontFormatting& formatting) = 0;
+  // Whether the text's colour, or its background colour, is known and equals the colour.
+  virtual bool HasTextColor(Color color);
+  virtual bool HasBackgroundColor(Color color);
+  virtual void ApplyFontFormatting(const FontFormatting& formatting) = 0;
+};
+
 }  // namespace Kestrin
