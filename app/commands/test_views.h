@@ -84,6 +84,28 @@ class TestView : public View, public ViewFrameCore {
   void ReapplyListMode() override { log_->entries.push_back("list " + std::to_string(id_)); }
   void FinishPendingEdits() override { log_->entries.push_back("finish " + std::to_string(id_)); }
 
+  // What the note lists ask; the window objects' tests leave them alone.
+  bool CanModify() override { return true; }
+  KestrinCore::Perspective* GetActivePerspective() override { return nullptr; }
+  KestrinCore::Perspective* GetDefaultPerspective() override { return nullptr; }
+  void SetActivePerspective(KestrinCore::Perspective*) override {}
+  ViewSession* GetViewSession() override { return nullptr; }
+  View* GetView() override { return this; }
+  QWidget* GetParentForm() override { return nullptr; }
+  KestrinCore::EntityManager* GetEntityManager() override { return session_->GetEntityManager(); }
+  NoteFilter* GetNoteFilter() override { return nullptr; }
+  TreeList* GetCurrentNoteTree() override { return nullptr; }
+  int GetNoteListKind() override { return NoteListKind::kOutline; }
+  void ShowNoteList(int) override {}
+  void SaveEditor() override {}
+  void ForgetShownNote() override {}
+  bool CheckNotebookConnection() override { return false; }
+  void RebuildOutlineTree() override {}
+  void RebuildNoteList(KestrinCore::Perspective&, bool) override {}
+  void ScheduleShowNoteText(int) override {}
+  void MakeNodeVisible(TreeListNode*) override {}
+  TreeListNode* GetTopVisibleNode(TreeList*) override { return nullptr; }
+
   GenericCommandContainer container;
   bool inTrash = false;
   bool initializing = false;
