@@ -1,0 +1,53 @@
+// Questions about the rows of a note tree that the note lists and the tree's commands share:
+// the invisible root, whether a tree shows notes at all, the single selected row, the row of a
+// note, and the row to select once the selected rows go away.
+#pragma once
+
+#include "api/uuid.h"
+#include "platform/tree_list.h"
+
+namespace Kestrin {
+
+class ViewFrameCore;
+
+// True for a non-null row below level 0: the tree's invisible root.
+bool IsRootNode(const TreeListNode* node);
+// More than one top-level row, or one that is a note row or has children; a tree that shows
+// only a placeholder row gives false.
+bool TreeHasNoteNodes(const TreeList& tree);
+// The one selected row; null when none or several are selected.
+TreeListNode* GetSingleSelectedNode(const TreeList& tree);
+bool IsFocusedNodeSelected(const TreeList& tree);
+// The row of the note, looked for in the single selected row, the focused row, the siblings of
+// the selected row, then the whole tree; null for the null id or when no row holds it.
+TreeListNode* FindNodeForNote(const TreeList& tree, const KestrinCore::Uuid& noteId);
+// Makes the row the only selected and focused row and has the frame show its note at once.
+void SelectNodeAndShowNote(TreeListNode* node, ViewFrameCore& frame);
+
+// Picks the row to select after the selected rows are removed or moved away.
+class UnselectedNodeChooser {
+ public:
+  explicit UnselectedNodeChooser(const TreeList& tree) : tree_(tree) {}
+  virtual ~UnselectedNodeChooser() = default;
+  // The first accepted unselected sibling after the last row of the selection list; else the
+  // nearest accepted row above it that is unselected and shown (no ancestor selected or
+  // collapsed); null when there is none or nothing is selected.
+  TreeListNode* Choose() const;
+
+ protected:
+  virtual bool Accept(const TreeListNode* node) const = 0;
+
+ private:
+  const TreeList& tree_;
+};
+
+// Accepts note rows.
+class MainNodeChooser : public UnselectedNodeChooser {
+ public:
+  using UnselectedNodeChooser::UnselectedNodeChooser;
+
+ protected:
+  bool Accept(const TreeListNode* node) const override;
+};
+
+}  // namespace Kestrin
