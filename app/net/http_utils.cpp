@@ -62,9 +62,20 @@ bool IsRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-void CopyTo(std::istream& from, QIODevice& to) {
+// False, with the bytes up to the limit written, when the body is longer than the limit.
+bool CopyTo(std::istream& from, QIODevice& to, qint64 limit) {
   char buffer[65536];
-  while (from.read(buffer, sizeof buffer) || from.gcount() > 0) to.write(buffer, from.gcount());
+  qint64 copied = 0;
+  while (from.read(buffer, sizeof buffer) || from.gcount() > 0) {
+    qint64 count = from.gcount();
+    if (limit >= 0 && copied + count > limit) {
+      to.write(buffer, limit - copied);
+      return false;
+    }
+    to.write(buffer, count);
+    copied += count;
+  }
+  return true;
 }
 
 bool StartsWithNoCase(const QByteArray& bytes, const char* prefix) {
@@ -114,11 +125,11 @@ HttpResponse HttpClient::Get(const QString& url, QIODevice& body) {
         Poco::InflatingInputStream inflated(stream, encoding == "gzip"
                                                         ? Poco::InflatingStreamBuf::STREAM_GZIP
                                                         : Poco::InflatingStreamBuf::STREAM_ZLIB);
-        CopyTo(inflated, body);
+        result.tooLarge = !CopyTo(inflated, body, bodyLimit_);
       } else {
-        CopyTo(stream, body);
+        result.tooLarge = !CopyTo(stream, body, bodyLimit_);
       }
-      result.ok = true;
+      result.ok = !result.tooLarge;
       return result;
     }
   } catch (const Poco::Exception&) {

@@ -17,6 +17,7 @@ namespace Kestrin {
 struct HttpResponse {
   bool ok = false;  // a final 2xx answer arrived
   int status = 0;
+  bool tooLarge = false;  // the body passed the client's limit: not ok, the body cut there
   QString contentType;
 };
 
@@ -45,6 +46,9 @@ class HttpClient {
   void SetCompression(bool enabled) { compression_ = enabled; }
   void SetHeader(const std::string& name, const std::string& value) { headers_[name] = value; }
   void RemoveHeader(const std::string& name) { headers_.erase(name); }
+  // The most body bytes a GET takes (after decoding); a longer body ends the download there.
+  // Negative: no limit.
+  void SetBodyLimit(qint64 bytes) { bodyLimit_ = bytes; }
   // GET with redirects followed up to kMaxRedirects; the body of the final answer goes to the
   // stream. Network and TLS failures give a response that is not ok; nothing raises.
   HttpResponse Get(const QString& url, QIODevice& body);
@@ -55,6 +59,7 @@ class HttpClient {
 
  private:
   bool compression_ = true;
+  qint64 bodyLimit_ = -1;
   std::map<std::string, std::string> headers_;
 };
 
