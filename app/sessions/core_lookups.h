@@ -34,6 +34,8 @@ inline constexpr int kLegacyId = 12;
 inline constexpr int kIsLocked = 13;
 inline constexpr int kNoteBackground = 14;
 inline constexpr int kNoteContent = 15;
+// The pictures the note's content shows.
+inline constexpr int kNoteContentResources = 16;
 inline constexpr int kPercentCompleted = 17;
 inline constexpr int kPrimaryAttribute = 18;
 inline constexpr int kPriority = 19;

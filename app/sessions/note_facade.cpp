@@ -623,6 +623,13 @@ bool NoteFacade::CanAddBytes(uint64_t count) const {
   return maximum - count >= GetResourcesSize();
 }
 
+uint64_t NoteFacade::GetFreeBytes() const {
+  if (note_ == nullptr) return 0;
+  const uint64_t maximum = GetMaxNoteSize();
+  const uint64_t used = GetResourcesSize();
+  return maximum > used ? maximum - used : 0;
+}
+
 // Resources.
 
 std::vector<Resource*> NoteFacade::GetResources(int index) const {

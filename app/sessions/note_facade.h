@@ -206,6 +206,8 @@ class NoteFacade {
   // The size limit: the bytes of all the note's resources together.
   uint32_t GetResourcesSize() const;
   bool CanAddBytes(uint64_t count) const;
+  // The most bytes CanAddBytes still accepts; 0 without a note.
+  uint64_t GetFreeBytes() const;
 
   // Resources by system index or attribute id, in the collection's order.
   std::vector<KestrinCore::Resource*> GetResources(int index) const;
