@@ -52,11 +52,15 @@ QRgb OpaqueRgb(Color color) {
 
 // Reads the whole device as the graphic's format; false when the reader refuses it.
 bool ReadInto(Graphic& graphic, QIODevice& device) {
-  QImageReader reader(&device, ReaderFormatOf(graphic.format));
+  QByteArray bytes = device.readAll();
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, ReaderFormatOf(graphic.format));
   reader.setDecideFormatFromContent(false);
   QImage image = reader.read();
   if (image.isNull()) return false;
   graphic.image = std::move(image);
+  graphic.encoded = std::move(bytes);
   return true;
 }
 
@@ -150,6 +154,18 @@ std::unique_ptr<Graphic> LoadSmartImageFromStream(QIODevice& stream) {
   }
   if (!stream.seek(0)) return nullptr;
   return SvgGraphic(stream.readAll());
+}
+
+QByteArray SaveGraphic(const Graphic& graphic) {
+  if (!graphic.encoded.isEmpty()) return graphic.encoded;
+  if (graphic.format == GraphicFormat::Svg) return graphic.svgSource;
+  if (graphic.image.isNull() || graphic.format == GraphicFormat::Gif) return QByteArray();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, ReaderFormatOf(graphic.format));
+  if (!writer.write(graphic.image)) return QByteArray();
+  return bytes;
 }
 
 std::unique_ptr<Graphic> GraphicToJpeg(const Graphic& graphic) {

@@ -19,11 +19,13 @@ namespace Kestrin {
 
 enum class GraphicFormat { Png, Jpeg, Gif, Icon, Bitmap, Svg };
 
-// A picture and the format it came in; an SVG keeps its source beside the drawn image.
+// A picture and the format it came in; an SVG keeps its source beside the drawn image, and a
+// picture read from bytes keeps them, so saving it loses nothing.
 struct Graphic {
   GraphicFormat format = GraphicFormat::Png;
   QImage image;
   QByteArray svgSource;
+  QByteArray encoded;
 };
 
 // The program's SVG icons keep the text they were drawn from.
@@ -56,6 +58,9 @@ std::unique_ptr<Graphic> LoadGraphicFromFile(const QString& path);
 std::unique_ptr<Graphic> LoadGraphicFromBytes(const QString& dataUrl);
 // Raster formats and SVG, told by content, from the stream's start.
 std::unique_ptr<Graphic> LoadSmartImageFromStream(QIODevice& stream);
+// The picture in its own format: the bytes it was read from, an SVG's source, or the image
+// written in its format; empty when there is no picture or its format has no writer here (GIF).
+QByteArray SaveGraphic(const Graphic& graphic);
 // Drawn on white: transparent parts come out white.
 std::unique_ptr<Graphic> GraphicToJpeg(const Graphic& graphic);
 // "PNG", "JPG", "GIF"; else the format's own extension ("bmp", "ico", "svg").
