@@ -1,0 +1,300 @@
+#include "import/convert/text_importer.h"
+
+#include <tinyxml2.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cstring>
+
+#include "api/collections.h"
+#include "api/entity_manager.h"
+#include "api/object_deleter.h"
+#include "api/text_conversions.h"
+#include "api/text_style_service.h"
+#include "base/file_utils.h"
+#include "base/url_utils.h"
+#include "base/xml_utils.h"
+#include "bridge/core_strings.h"
+#include "bridge/html_titles.h"
+#include "import/convert/address_safety.h"
+#include "import/convert/clipboard_formats.h"
+#include "import/convert/html_cleanup.h"
+#include "import/convert/html_utils.h"
+#include "import/convert/nodus_converter.h"
+#include "sessions/core_lookups.h"
+#include "sessions/scoped_transaction.h"
+#include "settings/options.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr char kStartFragmentKey[] = "StartFragment:";
+constexpr char kEndFragmentKey[] = "EndFragment:";
+constexpr char kSourceUrlKey[] = "SourceURL:";
+constexpr char kVersionKey[] = "version:";
+constexpr int kVersionKeyLength = 8;
+constexpr char kSourceLinkFormat[] = "<p>&nbsp;</p><p>From &lt;<a href=\"%1\">%2</a>&gt;</p>";
+
+// A whole decimal number, blanks around it allowed; -1 for anything else.
+qint64 ParseOffset(const QByteArray& value) {
+  const QByteArray text = value.trimmed();
+  if (text.isEmpty()) return -1;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return -1;
+  }
+  bool ok = false;
+  const qint64 number = text.toLongLong(&ok);
+  return ok ? number : -1;
+}
+
+QString FolderOf(const QString& path) {
+  QString folder = QFileInfo(path).absolutePath();
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder;
+}
+
+QString ReadFileText(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw RuntimeException(QStringLiteral("Cannot open file \"%1\". %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+  }
+  return ReadRemainingText(file);
+}
+
+QString MarkdownToHtml(const QString& markdown) {
+  const CoreStringPtr html(ConvertMarkdownToHtml(*ToCoreString(markdown)));
+  return ToUnicodeString(html.get());
+}
+
+}  // namespace
+
+QByteArray GetClipboardHtmlHeaderValue(const QByteArray& text, const char* key) {
+  const qsizetype at = text.indexOf(key);
+  if (at < 0) return QByteArray();
+  const qsizetype start = at + static_cast<qsizetype>(std::strlen(key));
+  qsizetype end = start;
+  while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+  return text.mid(start, end - start);
+}
+
+bool IsClipboardHtmlHeader(const QByteArray& text) {
+  return text.size() >= kVersionKeyLength &&
+         text.left(kVersionKeyLength).toLower() == QByteArray(kVersionKey);
+}
+
+ClipboardHtmlInfo ClipboardHtmlInfo::Parse(const QByteArray& text) {
+  ClipboardHtmlInfo info;
+  const qint64 start = ParseOffset(GetClipboardHtmlHeaderValue(text, kStartFragmentKey));
+  if (start < 0 || start > text.size()) return info;
+  const qint64 end = ParseOffset(GetClipboardHtmlHeaderValue(text, kEndFragmentKey));
+  if (end < start || end > text.size()) return info;
+  info.fragment = text.mid(start, end - start);
+  info.sourceUrl = QString::fromUtf8(GetClipboardHtmlHeaderValue(text, kSourceUrlKey));
+  info.valid = true;
+  return info;
+}
+
+QByteArray ExtractPlainListItems(const QByteArray& text) {
+  static const QRegularExpression list(QStringLiteral(
+      "<!--StartFragment--><[uo]l>[\r\n]*((?:<li>[\r\n]*(?:[^<>]+)</li>[\r\n]*)+)</[uo]l>[\r\n]*"
+      "<!--EndFragment-->"));
+  const QRegularExpressionMatch match = list.match(QString::fromUtf8(text));
+  return match.hasMatch() ? match.captured(1).toUtf8() : QByteArray();
+}
+
+QString ReplacePreLineBreaks(const QString& html) {
+  static const QRegularExpression pre(QStringLiteral("<pre\\b[^>]*>(?!\\s*<code\\b)[\\s\\S]*?<\\/pre>"),
+                                      QRegularExpression::MultilineOption);
+  static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"),
+                                            QRegularExpression::MultilineOption);
+  QString result;
+  qsizetype last = 0;
+  QRegularExpressionMatchIterator each = pre.globalMatch(html);
+  while (each.hasNext()) {
+    const QRegularExpressionMatch match = each.next();
+    result += QStringView(html).mid(last, match.capturedStart() - last);
+    result += match.captured().replace(lineBreak, QStringLiteral("<br/>"));
+    last = match.capturedEnd();
+  }
+  result += QStringView(html).mid(last);
+  return result;
+}
+
+TextImporter::TextImporter(const NoteFacade* note, const QString& notebookFileName)
+    : note_(note), notebookFileName_(notebookFileName) {}
+
+TextImporter::~TextImporter() { DiscardImportedResources(); }
+
+void TextImporter::DiscardImportedResources() {
+  if (note_) {
+    for (KestrinCore::Resource* resource : importedResources_) {
+      note_->RemoveResource(SystemAttributeIndex::kNoteContentResources, resource);
+    }
+  }
+  importedResources_.clear();
+}
+
+std::set<std::string> TextImporter::GetAllowedClasses() const {
+  std::set<std::string> classes = {kTodoClass, kTodoCheckedClass};
+  KestrinCore::EntityManager* manager = note_ ? note_->GetEntityManager() : nullptr;
+  if (!manager) return classes;
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableCollection<KestrinCore::String*>> names(
+      manager->GetTextStyleService()->CreateStyleIdentifiersList());
+  if (!names) return classes;
+  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::String*>> each(
+      names->GetEnumerator());
+  while (each->MoveNext()) classes.insert(each->GetCurrent()->c_str());
+  return classes;
+}
+
+QByteArray TextImporter::ConvertHtml(const QString& html, const QString& basePath, int isMarkdown,
+                                     bool findTitle) {
+  DiscardImportedResources();
+  const QByteArray cleaned = CleanHtmlUtf8(ReplacePreLineBreaks(html).toUtf8(),
+                                           CleanHtmlPart::Document);
+  tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
+  document.Parse(cleaned.constData(), static_cast<size_t>(cleaned.size()));
+  if (document.Error() || !document.RootElement()) return QByteArray();
+  if (findTitle && note_) {
+    LastTitleFinder titles;
+    if (titles.FindTitle(document)) note_->SetTitle(titles.GetTitle());
+  }
+  const std::set<std::string> allowed = GetAllowedClasses();
+  ProhibitedElementsRemover remover(&allowed);
+  remover.RemoveFrom(document);
+  const QString pictureFolder = IsOnFixedDrive(basePath) ? basePath : QString();
+  NodusConverter converter(basePath, note_, notebookFileName_, isMarkdown, &importedResources_,
+                           pictureFolder);
+  document.Accept(&converter);
+  skippedPictureCount_ += converter.GetSkippedPictureCount();
+  // Values the converter set came from decoded text: the attribute pass runs once more, and no
+  // script address survives it.
+  ProhibitedElementsRemover again(&allowed);
+  again.RemoveFrom(document);
+  RemoveScriptAddresses(document);
+  Html5Printer printer(nullptr, true);
+  document.Accept(&printer);
+  const QByteArray printed(printer.CStr(), printer.CStrSize() - 1);
+  return CleanHtmlUtf8(printed, CleanHtmlPart::Body);
+}
+
+bool TextImporter::StoreContent(const QByteArray& markup) {
+  if (note_ && note_->TrySetContentUtf8(markup)) return true;
+  contentTooLarge_ = true;
+  return false;
+}
+
+int TextImporter::ImportHtmlContent(const QString& html, const QString& basePath, int isMarkdown,
+                                    bool findTitle) {
+  const QString title = note_ ? note_->GetTitle() : QString();
+  const QByteArray markup = ConvertHtml(html, basePath, isMarkdown, findTitle);
+  if (StoreContent(markup)) {
+    KeepImportedResources();
+    return kImported;
+  }
+  DiscardImportedResources();
+  if (note_) note_->SetTitle(title);
+  return kFailed;
+}
+
+int TextImporter::ImportText(const QString& text) {
+  const CoreStringPtr markup(ConvertTextToNodus(*ToCoreString(text)));
+  return StoreContent(QByteArray(markup ? markup->c_str() : "")) ? kImported : kFailed;
+}
+
+int TextImporter::ImportTextStream(QIODevice& stream) {
+  const QString text = ReadRemainingText(stream);
+  if (text.trimmed().isEmpty()) return kNothingToImport;
+  return ImportText(text);
+}
+
+int TextImporter::ImportTextFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw RuntimeException(QStringLiteral("Cannot open file \"%1\". %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+  }
+  return ImportTextStream(file);
+}
+
+int TextImporter::ImportHtml(const QString& html, const QString& basePath, bool findTitle) {
+  return ImportHtmlContent(html, basePath, 0, findTitle);
+}
+
+int TextImporter::ImportHtmlFile(const QString& path, bool findTitle) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return kFailed;
+  return ImportHtml(ReadRemainingText(file), FolderOf(path), findTitle);
+}
+
+int TextImporter::ImportMarkdownFile(const QString& path) {
+  return ImportHtmlContent(MarkdownToHtml(ReadFileText(path)), FolderOf(path), 1, false);
+}
+
+int TextImporter::ImportClipboardHtmlText(const QByteArray& text, const QString& basePath,
+                                          bool findTitle) {
+  if (!IsClipboardHtmlHeader(text)) return ImportHtml(QString::fromUtf8(text), basePath, findTitle);
+  const ClipboardHtmlInfo info = ClipboardHtmlInfo::Parse(text);
+  if (!info.valid) return kFailed;
+  return ImportHtml(QString::fromUtf8(info.fragment), info.sourceUrl, findTitle);
+}
+
+bool TextImporter::AppendToContent(const QByteArray& utf8) {
+  if (utf8.isEmpty()) return true;
+  const QByteArray current = note_ ? note_->GetContentUtf8() : QByteArray();
+  return StoreContent(current + QString::fromUtf8(utf8).toUtf8());
+}
+
+void TextImporter::InsertNodus(RichEditorAdaptor& editor, const QByteArray& markup) {
+  editor.InsertHtml(markup, QString(), QString(), 0);
+}
+
+void TextImporter::InsertHtmlContent(RichEditorAdaptor& editor, const QString& html,
+                                     const QString& basePath, int isMarkdown) {
+  const QByteArray markup = ConvertHtml(html, basePath, isMarkdown, false);
+  FlushOrThrow(note_ ? note_->GetEntityManager() : nullptr);
+  InsertNodus(editor, markup);
+  KeepImportedResources();
+}
+
+void TextImporter::InsertHtml(RichEditorAdaptor& editor, const QString& html,
+                              const QString& basePath) {
+  InsertHtmlContent(editor, html, basePath, 0);
+}
+
+void TextImporter::InsertHtmlFile(RichEditorAdaptor& editor, const QString& path) {
+  InsertHtml(editor, ReadFileText(path), FolderOf(path));
+}
+
+void TextImporter::InsertMarkdownFile(RichEditorAdaptor& editor, const QString& path) {
+  InsertHtmlContent(editor, MarkdownToHtml(ReadFileText(path)), FolderOf(path), 1);
+}
+
+void TextImporter::PasteFromClipboard(RichEditorAdaptor& editor) {
+  DiscardImportedResources();
+  const QByteArray text = GetClipboardHtml();
+  if (text.isEmpty()) return;
+  const ClipboardHtmlInfo info = ClipboardHtmlInfo::Parse(text);
+  if (!info.valid) return;
+  const QByteArray items = ExtractPlainListItems(text);
+  if (!items.isEmpty() && editor.GetState(RichEditorAdaptor::kCaretInList)) {
+    editor.InsertHtml(items, QString(), QString(), 0);
+    return;
+  }
+  QByteArray markup = ConvertHtml(QString::fromUtf8(info.fragment), info.sourceUrl, 0, false);
+  FlushOrThrow(note_ ? note_->GetEntityManager() : nullptr);
+  // The address goes into the editor's page: only a web address, escaped for both places.
+  const Options* options = GetOptions();
+  if (options && options->includeLinkToSourceNoteEditor &&
+      (IsHttpUrl(info.sourceUrl) || IsHttpsUrl(info.sourceUrl))) {
+    const QString url = EscapeHtml(info.sourceUrl);
+    markup += QString::fromLatin1(kSourceLinkFormat).arg(url, url).toUtf8();
+  }
+  InsertNodus(editor, markup);
+  KeepImportedResources();
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,112 @@
+// TextImporter: foreign content made into note markup for one note. The import side stores the
+// markup as the note's content and answers a code (kImported, kNothingToImport, kFailed); the
+// insert side hands it to a note editor at its caret. HTML goes through the library's cleaner,
+// the clean-up visitors and NodusConverter, and its pictures become content resources of the
+// note. The importer lists the pictures of its last conversion until the content that shows
+// them is stored or inserted (kept) or it is refused, replaced by the next conversion or the
+// importer destroyed (removed from the note), so no failed import leaves a picture behind.
+//
+// Counters only grow over the importer's life: callers that run several imports read the
+// totals at the end. Local pictures are read only from the folder the base path names (and
+// below); a web address or an empty base path reads no local file.
+//
+// Files that cannot be opened raise RuntimeException, except in ImportHtmlFile (kFailed).
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "api/resource.h"
+#include "import/convert/rich_editor_adaptor.h"
+#include "sessions/note_facade.h"
+
+namespace Kestrin {
+
+// The parsed header of the clipboard's HTML envelope. Offsets are byte offsets into the UTF-8
+// text; offsets that are no numbers, negative, beyond the text or in the wrong order leave it
+// not valid, and nothing is cut outside the text.
+struct ClipboardHtmlInfo {
+  bool valid = false;
+  QString sourceUrl;
+  QByteArray fragment;
+
+  static ClipboardHtmlInfo Parse(const QByteArray& text);
+};
+
+// The characters after the first occurrence of the key (case-sensitive) up to the line's end;
+// empty without the key.
+QByteArray GetClipboardHtmlHeaderValue(const QByteArray& text, const char* key);
+// The first eight characters are "Version:" in any letter case.
+bool IsClipboardHtmlHeader(const QByteArray& text);
+// The li elements of an envelope whose fragment is exactly one plain ul or ol list of text
+// items; empty for anything else.
+QByteArray ExtractPlainListItems(const QByteArray& text);
+// Every CR LF, lone CR and lone LF inside a pre element that does not begin with a code
+// element becomes "<br/>".
+QString ReplacePreLineBreaks(const QString& html);
+
+class TextImporter {
+ public:
+  static constexpr int kImported = 0;
+  static constexpr int kNothingToImport = 1;
+  static constexpr int kFailed = 3;
+
+  // The note is the caller's and must outlive the importer.
+  TextImporter(const NoteFacade* note, const QString& notebookFileName);
+  ~TextImporter();
+  TextImporter(const TextImporter&) = delete;
+  TextImporter& operator=(const TextImporter&) = delete;
+
+  bool IsContentTooLarge() const { return contentTooLarge_; }
+  int GetSkippedPictureCount() const { return skippedPictureCount_; }
+
+  int ImportText(const QString& text);
+  // The rest of the stream as text; a blank text gives kNothingToImport.
+  int ImportTextStream(QIODevice& stream);
+  int ImportTextFile(const QString& path);
+  int ImportHtml(const QString& html, const QString& basePath, bool findTitle);
+  int ImportHtmlFile(const QString& path, bool findTitle);
+  int ImportMarkdownFile(const QString& path);
+  // An envelope (the text begins with its header) imports its fragment against its source
+  // address; any other text is imported whole against the base path.
+  int ImportClipboardHtmlText(const QByteArray& text, const QString& basePath, bool findTitle);
+  // Appends markup to the content within the note's size limit; false, with contentTooLarge
+  // set, when refused. Nothing happens to an empty text.
+  bool AppendToContent(const QByteArray& utf8);
+
+  // The clipboard's HTML at the editor's caret. A fragment that is one plain list joins a list
+  // at the caret as its items; otherwise it is converted, and with the option on the page's
+  // http or https address follows as a "From" paragraph.
+  void PasteFromClipboard(RichEditorAdaptor& editor);
+  void InsertHtml(RichEditorAdaptor& editor, const QString& html, const QString& basePath);
+  void InsertHtmlFile(RichEditorAdaptor& editor, const QString& path);
+  void InsertMarkdownFile(RichEditorAdaptor& editor, const QString& path);
+
+  // HTML made into markup (UTF-8) without storing it; its pictures are listed until kept or
+  // discarded. With findTitle the page's title becomes the note's.
+  QByteArray ConvertHtml(const QString& html, const QString& basePath, int isMarkdown,
+                         bool findTitle);
+  void KeepImportedResources() { importedResources_.clear(); }
+  void DiscardImportedResources();
+
+ private:
+  int ImportHtmlContent(const QString& html, const QString& basePath, int isMarkdown,
+                        bool findTitle);
+  void InsertHtmlContent(RichEditorAdaptor& editor, const QString& html, const QString& basePath,
+                         int isMarkdown);
+  void InsertNodus(RichEditorAdaptor& editor, const QByteArray& markup);
+  bool StoreContent(const QByteArray& markup);
+  std::set<std::string> GetAllowedClasses() const;
+
+  const NoteFacade* note_;
+  QString notebookFileName_;
+  int skippedPictureCount_ = 0;
+  bool contentTooLarge_ = false;
+  std::vector<KestrinCore::Resource*> importedResources_;
+};
+
+}  // namespace Kestrin
