@@ -1,0 +1,91 @@
+// Single pictures between the outside and a note. PictureImporter stores a picture as a content
+// resource of the note and can make it the note's whole content; PictureInserter stores one and
+// inserts it at a note editor's caret; PictureExporter copies a note picture to the clipboard.
+// Codes: kDone, kTooLarge (the note would pass its maximum size), kNotStored (unreadable, or
+// not stored for another reason). A path that fails after the resource was added removes it
+// again, so no failed call leaves a picture in the note.
+//
+// This desktop's clipboard holds no metafile pictures: PasteMetafileFromClipboard always gives
+// kNotStored, and the editor never offers it here.
+#pragma once
+
+#include <QMimeData>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "api/resource.h"
+#include "import/convert/rich_editor_adaptor.h"
+#include "import/pictures/graphics.h"
+#include "sessions/note_facade.h"
+
+namespace Kestrin {
+
+struct PictureResourceResult {
+  int code = 2;
+  KestrinCore::Resource* resource = nullptr;
+};
+
+class PictureImporter {
+ public:
+  static constexpr int kDone = 0;
+  static constexpr int kTooLarge = 1;
+  static constexpr int kNotStored = 2;
+
+  explicit PictureImporter(const NoteFacade* note) : note_(note) {}
+
+  int ImportPictureFile(const QString& path);
+  // The note's content becomes one paragraph that holds the picture.
+  int ImportGraphic(const Graphic& graphic, const QString& path);
+  // Named after the path's file without folder and extension (empty for no path), with the
+  // extension of the picture's format.
+  PictureResourceResult AddPictureResource(const Graphic& graphic, const QString& path);
+
+ private:
+  const NoteFacade* note_;
+};
+
+class PictureInserter {
+ public:
+  // What a paste reads the clipboard through; it may raise ClipboardBusyException.
+  using ClipboardReader = std::function<const QMimeData*()>;
+
+  PictureInserter(RichEditorAdaptor* editor, const NoteFacade* note,
+                  ClipboardReader clipboard = {});
+
+  int InsertPictureFile(const QString& path);
+  // Stores, flushes so the editor's page finds the resource, and inserts; when the flush or
+  // the insertion raises, the resource is removed and the error passes on.
+  int InsertGraphic(const Graphic& graphic, const QString& path);
+  // "image/png", then "image/jpeg", then the clipboard's image. A busy clipboard is retried
+  // after 100, 200 and 300 ms; the fourth failure passes on.
+  int PasteSmartImageFromClipboard();
+  // The clipboard's image as a bitmap, retried the same way.
+  int PasteBitmapFromClipboard();
+  int PasteMetafileFromClipboard() { return PictureImporter::kNotStored; }
+
+ private:
+  int PasteWith(const std::function<std::unique_ptr<Graphic>(const QMimeData*)>& read);
+
+  RichEditorAdaptor* editor_;
+  const NoteFacade* note_;
+  std::unique_ptr<PictureImporter> importer_;
+  ClipboardReader clipboard_;
+};
+
+class PictureExporter {
+ public:
+  // Reads the picture from the resource's bytes, by their content.
+  explicit PictureExporter(KestrinCore::Resource& resource);
+  bool HasPicture() const { return picture_ != nullptr; }
+  // The picture's image and its PNG bytes (its own bytes when it is a PNG) on the clipboard.
+  // Errors are swallowed: copying a picture reports nothing.
+  void CopyToClipboard(QClipboard* clipboard = nullptr);
+  // What CopyToClipboard puts on the clipboard; empty without a picture.
+  void FillClipboardData(QMimeData& data) const;
+
+ private:
+  std::unique_ptr<Graphic> picture_;
+};
+
+}  // namespace Kestrin
