@@ -58,8 +58,6 @@ constexpr int kDefaultPercentCompleted = 0;
 constexpr int kDefaultPriority = 1;
 constexpr int kDefaultSensitivity = 0;
 
-// The program's file streams read in blocks of this size.
-constexpr qint64 kFileBlockSize = 1'048'576;
 // The tag separator kind ", " of the tag parser.
 constexpr int kCommaSpaceSeparator = 1;
 
@@ -109,25 +107,11 @@ std::unique_ptr<QBuffer> EmptyReadStream() {
   return stream;
 }
 
-// The whole file in one buffer, read in blocks; null when the file cannot be opened for
-// reading. The buffer is sized once so that the bytes are never moved while reading.
-std::unique_ptr<QBuffer> ReadWholeFile(const QString& filePath) {
-  QFile file(filePath);
-  if (!QFileInfo(filePath).isFile() || !file.open(QIODevice::ReadOnly)) return nullptr;
-  QByteArray bytes;
-  const qint64 size = file.size();
-  bytes.resize(size);
-  qint64 done = 0;
-  while (done < size) {
-    const qint64 read = file.read(bytes.data() + done, std::min(kFileBlockSize, size - done));
-    if (read <= 0) return nullptr;
-    done += read;
-  }
-  file.close();
-  auto stream = std::make_unique<QBuffer>();
-  stream->setData(bytes);
-  stream->open(QIODevice::ReadOnly);
-  return stream;
+// The whole file, read by the library into an object whose bytes a resource shares, so the
+// file is in memory once; null when it cannot be opened for reading.
+DestroyingPtr<KestrinCore::LargeObject> ReadWholeFile(const QString& filePath) {
+  return DestroyingPtr<KestrinCore::LargeObject>(
+      CreateLargeObjectFromFile(*ToCoreString(filePath)));
 }
 
 int TruncateToInt(double value) {
@@ -665,7 +649,14 @@ AddResourceResult NoteFacade::AddResourceForAttribute(const Uuid& attributeId,
                                                       const QString& extension,
                                                       const QString& source) const {
   if (note_ == nullptr) return {nullptr, KestrinCore::ErrorCode::InvalidArgument};
-  const ExternalMemoryStreamLargeObject data(stream);
+  return AddResourceData(attributeId, ExternalMemoryStreamLargeObject(stream), name, extension,
+                         source);
+}
+
+AddResourceResult NoteFacade::AddResourceData(const Uuid& attributeId,
+                                              const KestrinCore::LargeObject& data,
+                                              const QString& name, const QString& extension,
+                                              const QString& source) const {
   Resource* resource = Made(CreateResource(*ToCoreString(name), *ToCoreString(extension),
                                            *ToCoreString(source), data))
                            .release();
@@ -679,9 +670,10 @@ Resource* NoteFacade::AddAttachmentFromFile(const QString& filePath) const {
   if (note_ == nullptr || !file.exists() || !CanAddBytes(static_cast<uint64_t>(file.size()))) {
     return nullptr;
   }
-  const std::unique_ptr<QBuffer> stream = ReadWholeFile(filePath);
-  if (!stream) return nullptr;
-  return AddResource(Index::kAttachments, *stream, file.completeBaseName(), file.suffix(), filePath)
+  const DestroyingPtr<KestrinCore::LargeObject> data = ReadWholeFile(filePath);
+  if (!data) return nullptr;
+  return AddResourceData(SystemId(Index::kAttachments), *data, file.completeBaseName(),
+                         file.suffix(), filePath)
       .resource;
 }
 
@@ -728,14 +720,18 @@ bool NoteFacade::CanResizeExternalContent(int64_t newSize) const {
 Resource* NoteFacade::SetExternalContent(const QBuffer& stream, const QString& path,
                                          const QString& source) const {
   if (note_ == nullptr) return nullptr;
+  return SetExternalContentData(ExternalMemoryStreamLargeObject(stream), path, source);
+}
+
+Resource* NoteFacade::SetExternalContentData(const KestrinCore::LargeObject& data,
+                                             const QString& path, const QString& source) const {
   if (Resource* current = GetExternalContentResource()) {
-    const ExternalMemoryStreamLargeObject data(stream);
     current->SetData(data);
     return current;
   }
   const QFileInfo file(path);
-  return AddResource(Index::kExternalContent, stream, file.completeBaseName(), file.suffix(),
-                     source)
+  return AddResourceData(SystemId(Index::kExternalContent), data, file.completeBaseName(),
+                         file.suffix(), source)
       .resource;
 }
 
@@ -744,9 +740,9 @@ Resource* NoteFacade::SetExternalContentFromFile(const QString& filePath) const 
   if (note_ == nullptr || !file.exists() || !CanAddBytes(static_cast<uint64_t>(file.size()))) {
     return nullptr;
   }
-  const std::unique_ptr<QBuffer> stream = ReadWholeFile(filePath);
-  if (!stream) return nullptr;
-  return SetExternalContent(*stream, filePath, filePath);
+  const DestroyingPtr<KestrinCore::LargeObject> data = ReadWholeFile(filePath);
+  if (!data) return nullptr;
+  return SetExternalContentData(*data, filePath, filePath);
 }
 
 void NoteFacade::RemoveExternalContent() const {

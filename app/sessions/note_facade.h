@@ -245,6 +245,12 @@ class NoteFacade {
   const KestrinCore::Value* FindValue(const KestrinCore::Uuid& attributeId) const;
   void StoreValue(KestrinCore::Value* value, const KestrinCore::Uuid& attributeId) const;
   uint32_t GetMaxNoteSize() const;
+  // The resource shares the bytes when the library made the object.
+  AddResourceResult AddResourceData(const KestrinCore::Uuid& attributeId,
+                                    const KestrinCore::LargeObject& data, const QString& name,
+                                    const QString& extension, const QString& source) const;
+  KestrinCore::Resource* SetExternalContentData(const KestrinCore::LargeObject& data,
+                                                const QString& path, const QString& source) const;
 
   KestrinCore::Note* note_;
   KestrinCore::EntityManager* manager_;

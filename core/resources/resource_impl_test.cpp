@@ -1,5 +1,10 @@
 #include "resources/resource_impl.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +99,37 @@ TEST(ResourceImplTest, BytesOfTheProgramAreCopied) {
   }
   EXPECT_EQ(ToStdString(resource->GetData()), "abc");
   EXPECT_STREQ(resource->GetSha1().c_str(), kAbcSha1);
+}
+
+TEST(ResourceImplTest, AFileIsReadOnceIntoBytesTheResourceShares) {
+  char folderName[] = "/tmp/resource-file-XXXXXX";
+  ASSERT_NE(::mkdtemp(folderName), nullptr);
+  const std::filesystem::path folder(folderName);
+  // Beyond one block of the reader, with a zero byte inside.
+  std::string bytes(1048576 + 3, 'x');
+  bytes[5] = '\0';
+  bytes.back() = 'z';
+  std::ofstream(folder / "big.bin", std::ios::binary) << bytes;
+  std::ofstream(folder / "empty.bin", std::ios::binary).flush();
+
+  DestroyingPtr<LargeObject> data(
+      CreateLargeObjectFromFile(StringImpl((folder / "big.bin").string())));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(ToStdString(*data), bytes);
+  DestroyingPtr<Resource> resource(
+      ::CreateResource(StringImpl("big"), StringImpl("bin"), StringImpl(""), *data));
+  EXPECT_EQ(resource->GetData().GetData(), data->GetData());
+  EXPECT_EQ(resource->GetFileSize(), bytes.size());
+
+  DestroyingPtr<LargeObject> empty(
+      CreateLargeObjectFromFile(StringImpl((folder / "empty.bin").string())));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->GetSize(), 0u);
+  // A folder, a missing file and the empty path are no files to read.
+  for (const std::string& path : {folder.string(), (folder / "none.bin").string(), std::string()}) {
+    EXPECT_EQ(CreateLargeObjectFromFile(StringImpl(path)), nullptr) << path;
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ResourceImplTest, LinksHaveAFileSizeButNoBytes) {

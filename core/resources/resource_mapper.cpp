@@ -161,7 +161,14 @@ void ResourceMapper::InsertData(Resource& resource) {
   const std::string sha1 = AsStdString(resource.GetSha1());
   static const std::string insert =
       "INSERT OR IGNORE INTO " + DatabaseConstants::ResourceDataTable + " VALUES(:sha1, :data)";
-  statements_.Get(insert).Bind(1, sha1).BindBlob(2, data.GetData(), data.GetSize()).Run();
+  // Zeros of the data's size, then the bytes block by block: bound whole, the bytes would be
+  // copied twice more (the bound value and the row's record), each copy as large as the file.
+  PreparedStatement& statement = statements_.Get(insert);
+  statement.Bind(1, sha1).BindZeroBlob(2, data.GetSize()).Run();
+  // Nothing to fill when the same bytes are stored already.
+  if (statement.Changes() == 0) return;
+  statement.WriteBlob(DatabaseConstants::ResourceDataTable.c_str(), "data",
+                      statement.LastInsertRowId(), data.GetData(), data.GetSize());
 }
 
 bool ResourceMapper::HasDataChanged(const Resource& resource) {

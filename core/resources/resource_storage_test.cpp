@@ -104,6 +104,21 @@ TEST_F(ResourceStorageTest, EqualBytesShareOneRowThatGoesWithTheLastResource) {
   EXPECT_EQ(resources->Count(), 0);
 }
 
+TEST_F(ResourceStorageTest, BytesBeyondOneWriteBlockAreStoredWhole) {
+  // Two blocks of the blob writer and a tail, each block different, zeros included.
+  std::string bytes(2 * 1048576 + 7, '\0');
+  for (size_t i = 0; i < bytes.size(); i += 4093) bytes[i] = static_cast<char>('a' + i % 26);
+  bytes.back() = 'z';
+  Resource* film = NewResource("film", bytes);
+  const PocoUuid id(film->GetId());
+  resources->Add(film);
+  CommitOrFail(*manager);
+  EXPECT_EQ(Count("SELECT length(data) FROM resource_data"), static_cast<int64_t>(bytes.size()));
+  Resource* stored = Reloaded(id);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_TRUE(ToStdString(stored->GetData()) == bytes);
+}
+
 TEST_F(ResourceStorageTest, NewBytesReplaceTheOldRowAndLinksAndEmptyDataWriteNone) {
   Resource* picture = NewResource("a", "abc");
   const PocoUuid pictureId(picture->GetId());

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include <Poco/Data/DataException.h>
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
@@ -81,6 +83,37 @@ PreparedStatement& PreparedStatement::BindBlob(int index, const void* bytes, siz
                           SQLITE_TRANSIENT);
   if (rc != SQLITE_OK) Raise(rc);
   return *this;
+}
+
+PreparedStatement& PreparedStatement::BindZeroBlob(int index, uint64_t size) {
+  const int rc = sqlite3_bind_zeroblob64(Compiled(), index, static_cast<sqlite3_uint64>(size));
+  if (rc != SQLITE_OK) Raise(rc);
+  return *this;
+}
+
+int64_t PreparedStatement::Changes() const { return db_ ? sqlite3_changes64(db_) : 0; }
+
+int64_t PreparedStatement::LastInsertRowId() const {
+  return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+void PreparedStatement::WriteBlob(const char* table, const char* column, int64_t rowid,
+                                  const void* bytes, size_t size) {
+  constexpr size_t kBlock = 1048576;
+  Compiled();
+  sqlite3_blob* blob = nullptr;
+  int rc = sqlite3_blob_open(db_, "main", table, column, rowid, 1, &blob);
+  const auto* from = static_cast<const char*>(bytes);
+  for (size_t done = 0; rc == SQLITE_OK && done < size; done += kBlock) {
+    const size_t count = std::min(kBlock, size - done);
+    rc = sqlite3_blob_write(blob, from + done, static_cast<int>(count), static_cast<int>(done));
+  }
+  const int closed = sqlite3_blob_close(blob);
+  if (rc == SQLITE_OK) rc = closed;
+  if (rc != SQLITE_OK) {
+    Poco::Data::SQLite::Utility::throwException(db_, rc, sql_);
+    throw Poco::Data::DataException(sql_);
+  }
 }
 
 void PreparedStatement::Run() {

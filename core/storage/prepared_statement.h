@@ -40,6 +40,8 @@ class PreparedStatement {
   PreparedStatement& Bind(int index, uint64_t number);
   PreparedStatement& Bind(int index, int64_t number);
   PreparedStatement& BindBlob(int index, const void* bytes, size_t size);
+  // A blob of size zero bytes that SQLite does not hold in memory; WriteBlob fills it.
+  PreparedStatement& BindZeroBlob(int index, uint64_t size);
 
   // Runs a statement that gives no rows; the bindings are cleared afterwards.
   void Run();
@@ -53,6 +55,13 @@ class PreparedStatement {
   double Real(int column) const;
   // The column's bytes as stored, valid until the next Step or Reset.
   std::string_view Bytes(int column) const;
+  // After Run: the rows the statement changed, and the rowid of the row it inserted.
+  int64_t Changes() const;
+  int64_t LastInsertRowId() const;
+  // Writes the bytes over the row's blob, which holds at least as many, block by block, so that
+  // SQLite never holds more than a block and its page cache however large the value.
+  void WriteBlob(const char* table, const char* column, int64_t rowid, const void* bytes,
+                 size_t size);
 
  private:
   sqlite3_stmt* Compiled();
