@@ -323,6 +323,12 @@ class TreeListDelegate : public QStyledItemDelegate {
       opt.rect.setLeft(x);
     }
     widgetStyle->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view_);
+    if (tree->HasHorizontalGridLines()) {
+      painter->save();
+      painter->setPen(opt.palette.color(QPalette::Midlight));
+      painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+      painter->restore();
+    }
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -744,6 +750,14 @@ bool TreeList::CanEdit(TreeListNode* node, TreeListColumn* column) const {
 
 void TreeList::CommitEdit(TreeListNode* node, TreeListColumn* column, const QVariant& value) {
   if (node && edited_) edited_(node, column, value);
+}
+
+void TreeList::SetHorizontalGridLines(bool shown) {
+  if (horizontalGridLines_ == shown) return;
+  horizontalGridLines_ = shown;
+  for (const auto& link : views_) {
+    if (link->view) link->view->viewport()->update();
+  }
 }
 
 const QPixmap* TreeList::GetImage(int index) const {

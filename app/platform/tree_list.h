@@ -337,6 +337,9 @@ class TreeList : public QAbstractItemModel {
   const QPixmap* GetImage(int index) const;
   const QPixmap* GetStateImage(int index) const;
   const QPixmap* GetSortMarkerImage(int marker) const;
+  // Lines between rows, drawn at the bottom of every row.
+  bool HasHorizontalGridLines() const { return horizontalGridLines_; }
+  void SetHorizontalGridLines(bool shown);
   // The side of the square that images take in a row.
   int GetImageSize() const { return imageSize_; }
   void SetImageSize(int size) { imageSize_ = size; }
@@ -411,6 +414,7 @@ class TreeList : public QAbstractItemModel {
   std::vector<QPixmap> stateImages_;
   std::vector<QPixmap> sortMarkers_;
   int imageSize_ = 16;
+  bool horizontalGridLines_ = false;
 };
 
 // The widget of the control. Rectangles and points are in the view's own coordinates unless
