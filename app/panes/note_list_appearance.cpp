@@ -1,0 +1,232 @@
+#include "panes/note_list_appearance.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "base/formatting.h"
+#include "base/ui_texts.h"
+#include "panes/tree_editor_hint.h"
+#include "platform/res_string.h"
+#include "sessions/node_data.h"
+#include "sessions/note_facade.h"
+
+namespace Kestrin {
+
+namespace {
+
+constexpr int kPlainIcons[] = {0, 38, 159};
+constexpr int kTitleImageWidth = 16;
+
+// Overlays, most specific first.
+constexpr int kLockedCloneOverlay = 15;
+constexpr int kCustomCompletedCloneOverlay = 13;
+constexpr int kCustomTaskCloneOverlay = 12;
+constexpr int kCloneOverlay = 11;
+constexpr int kLockedOverlay = 8;
+constexpr int kCustomCompletedOverlay = 7;
+constexpr int kCustomTaskOverlay = 6;
+constexpr int kPickerLockedCloneOverlay = 16;
+constexpr int kPickerCloneOverlay = 14;
+constexpr int kPickerLockedOverlay = 10;
+constexpr int kPickerPlainOverlay = 9;
+
+QRect WorkAreaAt(const QPoint& point) {
+  QScreen* screen = QGuiApplication::screenAt(point);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+bool HintAllowed(const TreeListView& view, const TreeListNode* node) {
+  return node && !view.IsEditing();
+}
+
+QRect ScreenCellRect(const TreeListView& view, TreeListNode* node, TreeListColumn* column) {
+  const QRect cell = view.GetCellRect(node, column);
+  return QRect(view.viewport()->mapToGlobal(cell.topLeft()), cell.size());
+}
+
+void ShowTextHint(TreeListView& view, TreeListNode* node, TreeListColumn* column,
+                  const ResStringRec& caption, const QString& text) {
+  TreeEditorHint* hint = GetTreeEditorHint();
+  if (!HintAllowed(view, node) || text.isEmpty()) {
+    hint->HideHintWindow();
+    return;
+  }
+  const QRect cell = ScreenCellRect(view, node, column);
+  hint->Clear();
+  hint->AddCaption(LoadResString(caption));
+  hint->AddText(text);
+  hint->SetHideOnMouseMove(true);
+  hint->SetLinkHandler(nullptr);
+  hint->resize(std::max(hint->width(), cell.width()), hint->height());
+  hint->Format();
+  hint->move(PlaceCommentHint(cell, hint->size(), WorkAreaAt(cell.bottomLeft())));
+  hint->ShowHintWindow();
+}
+
+}  // namespace
+
+NoteKind GetNoteKind(const NoteFacade& note) {
+  return {note.GetIcon(), note.IsClone(), note.IsLocked(), note.IsTask(), note.IsCompleted()};
+}
+
+bool HasPlainIcon(const NoteKind& kind) {
+  return std::find(std::begin(kPlainIcons), std::end(kPlainIcons), kind.icon) !=
+         std::end(kPlainIcons);
+}
+
+int GetNoteTypeImageIndex(const NoteKind& kind) {
+  if (HasPlainIcon(kind) && kind.completed) return StateToImageIndex(kCompletedState);
+  if (HasPlainIcon(kind) && kind.task) return StateToImageIndex(kTaskState);
+  return StateToImageIndex(kind.icon);
+}
+
+int GetNoteImageIndex(const NoteKind& kind, int mode) {
+  const bool custom = !HasPlainIcon(kind);
+  if (mode == kPickerOverlayMode) {
+    if (kind.clone && kind.locked) return kPickerLockedCloneOverlay;
+    if (kind.clone) return kPickerCloneOverlay;
+    if (kind.locked) return kPickerLockedOverlay;
+    return kPickerPlainOverlay;
+  }
+  if (kind.clone && kind.locked) return kLockedCloneOverlay;
+  if (kind.clone && custom && kind.completed) return kCustomCompletedCloneOverlay;
+  if (kind.clone && custom && kind.task) return kCustomTaskCloneOverlay;
+  if (kind.clone) return kCloneOverlay;
+  if (kind.locked) return kLockedOverlay;
+  if (custom && kind.completed) return kCustomCompletedOverlay;
+  if (custom && kind.task) return kCustomTaskOverlay;
+  return kNoOverlay;
+}
+
+int GetNoteTypeImageIndex(const NoteFacade& note) {
+  return GetNoteTypeImageIndex(GetNoteKind(note));
+}
+
+int GetNoteImageIndex(const NoteFacade& note, int mode) {
+  return GetNoteImageIndex(GetNoteKind(note), mode);
+}
+
+bool TreeHasNoteNodes(const TreeList& tree) {
+  if (tree.GetTopCount() > 1) return true;
+  const TreeListNode* only = tree.GetFirstNode();
+  return only && (IsNoteNode(only) || only->HasChildren());
+}
+
+QString WrapHintText(const QString& text, int lineLength) {
+  QString wrapped;
+  const QStringList lines = text.split(QStringLiteral("\r\n"));
+  for (int l = 0; l < lines.size(); ++l) {
+    if (l > 0) wrapped += QStringLiteral("\r\n");
+    QString rest = lines[l];
+    while (rest.size() > lineLength) {
+      // The last break character within the line ends it; without one the line is cut hard.
+      int cut = -1;
+      for (int i = lineLength; i > 0; --i) {
+        const QChar c = rest[i - 1];
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('-')) {
+          cut = i;
+          break;
+        }
+      }
+      if (cut <= 0) cut = lineLength;
+      wrapped += rest.left(cut) + QStringLiteral("\r\n");
+      rest = rest.mid(cut);
+    }
+    wrapped += rest;
+  }
+  return wrapped;
+}
+
+QString MakeValueHintText(const QString& value) {
+  return WrapHintText(TruncateText(value, kValueHintMaxLength), kValueHintLineLength);
+}
+
+QString MakeUrlHintText(const QString& urlDisplay, bool storedContent) {
+  QString text = urlDisplay.isEmpty() ? LoadResString(Reconst::NoUrlHint) : urlDisplay;
+  if (storedContent) {
+    text = LoadResString(Reconst::StoredContentHint).replace(QStringLiteral("%s"), text);
+  }
+  return text;
+}
+
+QString AppendNotePath(const QString& path, const QString& text) {
+  const QString shown = path.isEmpty() ? LoadResString(Reconst::RootLineageCaption) : path;
+  return text.isEmpty() ? shown : text + QLatin1Char('\n') + shown;
+}
+
+QString AppendNotePath(const NoteFacade& note, const QString& text) {
+  return AppendNotePath(note.GetOutlinePath(), text);
+}
+
+bool IsValueCutOff(const QString& text, int textWidth, QRect cell, bool titleColumn,
+                   const TreeList& tree) {
+  Q_UNUSED(text);
+  if (titleColumn) {
+    if (tree.HasImages()) cell.setRight(cell.right() - kTitleImageWidth);
+    if (tree.HasStateImages()) cell.setRight(cell.right() - kTitleImageWidth);
+  }
+  return textWidth > cell.width();
+}
+
+QString FormatTagForHint(const QString& tag) {
+  QString text = tag;
+  text.replace(QLatin1Char(' '), QLatin1Char('.'));
+  return QStringLiteral("x") + text + QStringLiteral("x");
+}
+
+QPoint PlaceCommentHint(const QRect& cell, const QSize& hint, const QRect& workArea) {
+  QPoint place(cell.left(), cell.top() + cell.height());
+  if (place.x() + hint.width() > workArea.left() + workArea.width()) {
+    place.setX(cell.left() + cell.width() - hint.width());
+  }
+  if (place.y() + hint.height() > workArea.top() + workArea.height()) {
+    place.setY(place.y() - hint.height() - cell.height());
+  }
+  return place;
+}
+
+QPoint PlaceTagsHint(const QRect& cell, const QSize& hint, const QRect& workArea, int scaledOne) {
+  QPoint place(cell.left() + cell.width() - scaledOne, cell.top());
+  if (place.x() + hint.width() > workArea.left() + workArea.width()) {
+    place.setX(place.x() - hint.width() - cell.width());
+  }
+  if (place.y() + hint.height() > workArea.top() + workArea.height()) {
+    place.setY(place.y() + cell.height() - hint.height());
+  }
+  return place;
+}
+
+void ShowCommentHint(TreeListView& view, TreeListNode* node, TreeListColumn* column,
+                     const QString& text) {
+  ShowTextHint(view, node, column, Reconst::NoteHintCommentCaption, text);
+}
+
+void ShowAttachmentsHint(TreeListView& view, TreeListNode* node, TreeListColumn* column,
+                         const QString& text) {
+  ShowTextHint(view, node, column, Reconst::NoteHintAttachmentsCaption, text);
+}
+
+void ShowTagsHint(TreeListView& view, TreeListNode* node, TreeListColumn* column,
+                  const QStringList& tags, std::function<void(const QString&)> toggle) {
+  TreeEditorHint* hint = GetTreeEditorHint();
+  if (!HintAllowed(view, node) || tags.isEmpty()) {
+    hint->HideHintWindow();
+    return;
+  }
+  const QRect cell = ScreenCellRect(view, node, column);
+  hint->Clear();
+  hint->AddCaption(LoadResString(Reconst::NoteHintTagsCaption));
+  hint->AddChips(tags, FormatTagForHint);
+  hint->SetHideOnMouseMove(false);
+  hint->SetLinkHandler(std::move(toggle));
+  hint->Format();
+  const int one = GetWidgetScaleFactor(&view).Apply(1);
+  hint->move(PlaceTagsHint(cell, hint->size(), WorkAreaAt(cell.topRight()), one));
+  hint->ShowHintWindow();
+}
+
+void HideTreeEditorHint() { GetTreeEditorHint()->HideHintWindow(); }
+
+}  // namespace Kestrin
