@@ -12,6 +12,7 @@ class CommandContainer;
 class FormVisibilityManager;
 class View;
 class ViewEventListener;
+class Window;
 class WindowPopupVars;
 class WindowSession;
 
@@ -27,6 +28,7 @@ class MainCore {
   // Restores the window when it is minimised and makes the form visible.
   virtual void Show();
   virtual WindowSession* GetWindowSession() { return nullptr; }
+  virtual Window* GetWindow() { return nullptr; }
   virtual FormVisibilityManager* GetVisibilityManager() { return nullptr; }
   virtual ViewEventDispatcher* GetViewEventDispatcher() { return nullptr; }
   virtual WindowPopupVars* GetPopupVars() { return nullptr; }

@@ -141,10 +141,11 @@ std::unique_ptr<WindowSession> NewWindowSession(const WindowSession& source) {
 
 JsonValue WindowSessionToJson(const WindowSession& session) {
   JsonValue record = JsonValue::Object();
-  for (const PaneKeys& keys : kPaneKeys)
+  // Each pane's visibility, then its size.
+  for (const PaneKeys& keys : kPaneKeys) {
     SetJsonBool(record, Key(keys.visible), session.IsPaneVisible(keys.pane));
-  for (const PaneKeys& keys : kPaneKeys)
     SetJsonNumber(record, Key(keys.size), session.GetPaneSize(keys.pane).Value());
+  }
   JsonValue notebooks = JsonValue::Array();
   for (const AutoUuid& id : session.GetExpandedNotebooks())
     notebooks.Elements().push_back(JsonValue::String(UuidToUnicodeString(id.Get())));

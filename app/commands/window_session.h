@@ -96,8 +96,8 @@ class WindowSession : public EventDispatcher<WindowSessionEventListener> {
 // A new session holding a copy of the source; the caller owns it.
 std::unique_ptr<WindowSession> NewWindowSession(const WindowSession& source);
 
-// The workspace's "windowSession" object: the eight visibilities, the eight sizes, the expanded
-// notebooks, the collapsed categories and editor mode, in that order.
+// The workspace's "windowSession" object: each of the eight panes' visibility and then its size,
+// the expanded notebooks, the collapsed categories and editor mode, in that order.
 JsonValue WindowSessionToJson(const WindowSession& session);
 // A missing key, or a value of the wrong kind, keeps the current value; read through the
 // setters. Identifier texts that are not identifiers are left out.

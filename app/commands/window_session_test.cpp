@@ -119,11 +119,11 @@ TEST(WindowSessionTest, TheRecordRoundTripsAndMissingKeysKeepTheCurrentValues) {
   for (const JsonValue::Pair& pair : record.Pairs()) keys << pair.first;
   EXPECT_EQ(
       keys,
-      (QStringList{"attributesPaneVisible", "backlinksPaneVisible", "messageLogPaneVisible",
-                   "notebookListVisible", "noteStructurePaneVisible", "revisionsPaneVisible",
-                   "searchPaneVisible", "tagsPaneVisible", "attributesPaneSize",
-                   "backlinksPaneSize", "messageLogPaneSize", "notebookListSize",
-                   "noteStructurePaneSize", "revisionsPaneSize", "searchPaneSize", "tagsPaneSize",
+      (QStringList{"attributesPaneVisible", "attributesPaneSize", "backlinksPaneVisible",
+                   "backlinksPaneSize", "messageLogPaneVisible", "messageLogPaneSize",
+                   "notebookListVisible", "notebookListSize", "noteStructurePaneVisible",
+                   "noteStructurePaneSize", "revisionsPaneVisible", "revisionsPaneSize",
+                   "searchPaneVisible", "searchPaneSize", "tagsPaneVisible", "tagsPaneSize",
                    "expandedNotebooks", "collapsedAttributeCategories", "editorModeEnabled"}));
 
   WindowSession read;

@@ -2,6 +2,7 @@
 
 #include "base/file_locations.h"
 #include "services/analytics_clients.h"
+#include "services/user_session_service.h"
 #include "settings/options.h"
 #include "startup/app.h"
 
@@ -9,6 +10,18 @@ namespace Kestrin {
 namespace {
 
 constexpr int kLocalDataFolder = 1;
+constexpr int kUserConfigurationFolder = 2;
+
+std::unique_ptr<UserSessionService> workspace;
+
+void StartWorkspace() {
+  if (theApp == nullptr) return;
+  workspace = std::make_unique<UserSessionService>(
+      theApp->GetAppFolder(kUserConfigurationFolder) + QString::fromLatin1(kWorkspaceFileName),
+      theApp->GetEventDispatcher(), &CollectWorkspace, &RestoreWorkspaceState, QtServiceTimers());
+}
+
+void StopWorkspace() { workspace.reset(); }
 
 void StartAnalytics() {
   if (theApp == nullptr) return;
@@ -24,6 +37,8 @@ void EndAnalytics() {
 
 }  // namespace
 
+UserSessionService* GetUserSessionService() { return workspace.get(); }
+
 void RegisterServices(ProgramRegistry& registry) {
   registry.AddBeforeApplication([] {
     SetAppAnalyticsFactory([] {
@@ -33,6 +48,8 @@ void RegisterServices(ProgramRegistry& registry) {
   });
   registry.AddStartUp(&StartAnalytics);
   registry.AddShutDown(&EndAnalytics);
+  registry.AddStartUp(&StartWorkspace);
+  registry.AddShutDown(&StopWorkspace);
 }
 
 }  // namespace Kestrin

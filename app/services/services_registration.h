@@ -1,11 +1,17 @@
 // The services' share of a run: the usage statistics' factory for the application object,
-// switched to the option and "startSession" at start-up, "endSession" at shut-down.
+// switched to the option and "startSession" at start-up, "endSession" at shut-down; the
+// workspace service from start-up to shut-down.
 #pragma once
 
 #include "base/program_registry.h"
 
 namespace Kestrin {
 
+class UserSessionService;
+
 void RegisterServices(ProgramRegistry& registry);
+
+// The workspace service of the run; null outside it.
+UserSessionService* GetUserSessionService();
 
 }  // namespace Kestrin

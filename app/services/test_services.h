@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QProcess>
 #include <QStringList>
 #include <QTimer>
@@ -17,7 +17,7 @@ inline void EnsureApplication() {
   static int argc = 1;
   static char name[] = "KestrinAppServicesTests";
   static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);
+  new QApplication(argc, argv);
 }
 
 // Runs the event loop until the condition holds or the time is up; whether it holds.

@@ -4,6 +4,8 @@
 // null, and the library then gives its system user.
 #pragma once
 
+#include <QString>
+
 #include "api/user.h"
 
 namespace Kestrin {
@@ -12,5 +14,11 @@ namespace Kestrin {
 const KestrinCore::User& GetCurrentUser();
 // At the end of the run.
 void ReleaseCurrentUser();
+
+// What people are shown for a user: the name, " (@", the computer's name, ")".
+QString FormatUserDisplayName(const KestrinCore::User& user);
+
+// The computer's name as the user's info holds it: the host name cut to 15 characters.
+QString CurrentComputerName();
 
 }  // namespace Kestrin

@@ -9,6 +9,7 @@
 #include "base/file_locations.h"
 #include "platform/test_application.h"
 #include "sessions/core_lookups.h"
+#include "settings/options.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/test_sessions.h"
 #include "startup/app_impl.h"
@@ -52,7 +53,18 @@ TEST_F(CurrentUserTest, IsThisInstallationOnThisComputerForTheWholeRun) {
   const KestrinCore::User& user = GetCurrentUser();
   EXPECT_EQ(&GetCurrentUser(), &user);
   EXPECT_EQ(UuidToUnicodeString(user.GetId()), app_->GetInstallationId());
-  EXPECT_EQ(ToUnicodeString(user.GetMachineName()), QSysInfo::machineHostName());
+  EXPECT_EQ(ToUnicodeString(user.GetMachineName()), QSysInfo::machineHostName().left(15));
+}
+
+TEST_F(CurrentUserTest, DisplayNameOfAnUnnamedUserIsTheComputerAlone) {
+  ASSERT_TRUE(GetOptions() == nullptr || GetOptions()->userName.isEmpty());
+  EXPECT_EQ(FormatUserDisplayName(GetCurrentUser()),
+            QStringLiteral(" (@") + QSysInfo::machineHostName().left(15) + u')');
+  const CoreUuidPtr id(CreateRandomUuid());
+  const KestrinCore::DestroyingPtr<KestrinCore::User> named(
+      CreateUser(id.get(), ToCoreString(QStringLiteral("Ann")).get(),
+                 ToCoreString(QStringLiteral("desk")).get()));
+  EXPECT_EQ(FormatUserDisplayName(*named), QStringLiteral("Ann (@desk)"));
 }
 
 TEST_F(CurrentUserTest, UnlockNoteReleasesTheCurrentUsersLock) {

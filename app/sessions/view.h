@@ -17,6 +17,10 @@ class QWidget;
 
 namespace Kestrin {
 
+class OutlineSession;
+class PerspectiveGroupSession;
+template <class T>
+class SessionStore;
 class TreeList;
 class TreeListNode;
 class View;
@@ -134,6 +138,12 @@ class View : public CommandContainer {
   // Activates the perspective, which rebuilds the lists.
   virtual void SetActivePerspective(KestrinCore::Perspective* perspective) = 0;
   virtual ViewSession* GetViewSession() = 0;
+  // The other state objects the view borrows from its window's stores, which the workspace
+  // saves; null until the view supplies them.
+  virtual const OutlineSession* GetOutlineSession() const { return nullptr; }
+  virtual const SessionStore<PerspectiveGroupSession>* GetGroupSessions() const {
+    return nullptr;
+  }
 };
 
 }  // namespace Kestrin
