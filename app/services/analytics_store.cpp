@@ -11,6 +11,10 @@ using KestrinCore::DestroyingPtr;
 using KestrinCore::Statement;
 using KestrinCore::StatementResult;
 
+// Each flush is one small commit; with the write-ahead log and NORMAL sync a commit is an append
+// without a sync, and a crash still loses at most the last commits, never the file.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS transmission(endpoint_address TEXT, timestamp REAL, content TEXT)";
 constexpr const char* kCreateIndex =
@@ -37,6 +41,8 @@ SqliteAppAnalyticsStore::SqliteAppAnalyticsStore(const QString& fileName) {
   // Raises for a file that is no database.
   connection_.reset(opened->GetValue());
   database_.reset(CreateDatabase(connection_.get()));
+  database_->Execute(*ToCoreString(QString::fromLatin1(kJournalMode)));
+  database_->Execute(*ToCoreString(QString::fromLatin1(kSynchronous)));
   database_->Execute(*ToCoreString(QString::fromLatin1(kCreateTable)));
   database_->Execute(*ToCoreString(QString::fromLatin1(kCreateIndex)));
 }
