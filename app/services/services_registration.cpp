@@ -2,7 +2,9 @@
 
 #include "base/file_locations.h"
 #include "services/analytics_clients.h"
+#include "services/reminder_service.h"
 #include "services/user_session_service.h"
+#include "sessions/sessions_registration.h"
 #include "settings/options.h"
 #include "startup/app.h"
 
@@ -23,6 +25,12 @@ void StartWorkspace() {
 
 void StopWorkspace() { workspace.reset(); }
 
+std::unique_ptr<ReminderService> reminders;
+
+void StartReminders() { reminders = std::make_unique<ReminderService>(GetOpenCoreSessions(), QtServiceTimers()); }
+
+void StopReminders() { reminders.reset(); }
+
 void StartAnalytics() {
   if (theApp == nullptr) return;
   AppAnalyticsClient* client = theApp->GetAnalyticsClient();
@@ -39,6 +47,8 @@ void EndAnalytics() {
 
 UserSessionService* GetUserSessionService() { return workspace.get(); }
 
+ReminderService* GetReminderService() { return reminders.get(); }
+
 void RegisterServices(ProgramRegistry& registry) {
   registry.AddBeforeApplication([] {
     SetAppAnalyticsFactory([] {
@@ -48,6 +58,8 @@ void RegisterServices(ProgramRegistry& registry) {
   });
   registry.AddStartUp(&StartAnalytics);
   registry.AddShutDown(&EndAnalytics);
+  registry.AddStartUp(&StartReminders);
+  registry.AddShutDown(&StopReminders);
   registry.AddStartUp(&StartWorkspace);
   registry.AddShutDown(&StopWorkspace);
 }

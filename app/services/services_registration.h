@@ -1,17 +1,20 @@
 // The services' share of a run: the usage statistics' factory for the application object,
 // switched to the option and "startSession" at start-up, "endSession" at shut-down; the
-// workspace service from start-up to shut-down.
+// reminder service and the workspace service from start-up to shut-down.
 #pragma once
 
 #include "base/program_registry.h"
 
 namespace Kestrin {
 
+class ReminderService;
 class UserSessionService;
 
 void RegisterServices(ProgramRegistry& registry);
 
 // The workspace service of the run; null outside it.
 UserSessionService* GetUserSessionService();
+// The reminders of the open notebooks for the run; null outside it.
+ReminderService* GetReminderService();
 
 }  // namespace Kestrin

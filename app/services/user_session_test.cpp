@@ -451,10 +451,12 @@ TEST(UserSessionRunTest, TheRunsWorkspaceIsWrittenInTheConfigurationFolderOnExit
   theApp = app.get();
   registry.RunStartUp();
   ASSERT_NE(GetUserSessionService(), nullptr);
+  EXPECT_NE(GetReminderService(), nullptr);
   theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnApplicationExiting, EventArgs());
   const QString file = app->GetAppFolder(2) + QStringLiteral("session.json");
   registry.RunShutDown();
   EXPECT_EQ(GetUserSessionService(), nullptr);
+  EXPECT_EQ(GetReminderService(), nullptr);
   app.reset();
   theApp = nullptr;
   SetAppAnalyticsFactory({});
