@@ -21,7 +21,6 @@ constexpr char kStartHtmlField[] = "StartHTML:";
 constexpr char kEndHtmlField[] = "EndHTML:";
 constexpr char kStartFragmentField[] = "StartFragment:";
 constexpr char kEndFragmentField[] = "EndFragment:";
-constexpr char kSourceUrlField[] = "SourceURL:";
 constexpr char kStartHtmlMark[] = "---11---";
 constexpr char kEndHtmlMark[] = "---22---";
 constexpr char kStartFragmentMark[] = "---33---";
@@ -101,16 +100,6 @@ std::unique_ptr<QBuffer> StreamOfSize(uint64_t size, QByteArray*& bytes) {
 
 }  // namespace
 
-QString EscapeHtml(const QString& text) {
-  QString result = text;
-  result.replace(u'&', QStringLiteral("&amp;"));
-  result.replace(u'"', QStringLiteral("&quot;"));
-  result.replace(u'\'', QStringLiteral("&apos;"));
-  result.replace(u'<', QStringLiteral("&lt;"));
-  result.replace(u'>', QStringLiteral("&gt;"));
-  return result;
-}
-
 std::optional<QStringView> HtmlEntityFor(char16_t character) {
   switch (character) {
     case u'&':
@@ -177,22 +166,6 @@ QString PlainTextToCodeHtml(const QString& text) {
   return html;
 }
 
-bool IsClipboardHtmlText(const QString& text) {
-  return text.startsWith(QStringLiteral("version:"), Qt::CaseInsensitive) &&
-         text.contains(QStringLiteral("starthtml:"), Qt::CaseInsensitive) &&
-         text.contains(QStringLiteral("<html>"), Qt::CaseInsensitive);
-}
-
-QString GetClipboardHtmlSourceUrl(const QString& text) {
-  static const QString field = QString::fromLatin1(kSourceUrlField);
-  for (const QString& rawLine : text.split(u'\n')) {
-    const QString line = rawLine.trimmed();
-    if (line.startsWith(QStringLiteral("<html>"), Qt::CaseInsensitive)) return QString();
-    if (line.startsWith(field, Qt::CaseInsensitive)) return line.mid(field.size());
-  }
-  return QString();
-}
-
 QByteArray BuildClipboardHtml(const QByteArray& fragment, const QByteArray& head,
                               const QByteArray& sourceUrl) {
   QByteArray url = sourceUrl;
@@ -203,7 +176,7 @@ QByteArray BuildClipboardHtml(const QByteArray& fragment, const QByteArray& head
   text += QByteArray(kEndHtmlField) + kEndHtmlMark + '\n';
   text += QByteArray(kStartFragmentField) + kStartFragmentMark + '\n';
   text += QByteArray(kEndFragmentField) + kEndFragmentMark + '\n';
-  text += QByteArray(kSourceUrlField) + url + '\n';
+  text += QByteArray(kClipboardHtmlSourceUrlField) + url + '\n';
   ReplaceMark(text, kStartHtmlMark, text.size());
   if (head.isEmpty()) {
     text += kPageStart;

@@ -11,12 +11,11 @@
 #include <optional>
 #include <vector>
 
+#include "base/html_text.h"
 #include "platform/color.h"
 
 namespace Kestrin {
 
-// "&" first, then the double quote, the apostrophe, "<" and ">": nothing is escaped twice.
-QString EscapeHtml(const QString& text);
 // The entity of one of those five characters; none for any other.
 std::optional<QStringView> HtmlEntityFor(char16_t character);
 
@@ -33,10 +32,6 @@ QString AppendNbsp(const QString& text, int count);
 // paragraphs, an empty or blank one holding "&nbsp;".
 QString PlainTextToCodeHtml(const QString& text);
 
-// Begins with "version:" and holds "starthtml:" and "<html>", all in any letter case.
-bool IsClipboardHtmlText(const QString& text);
-// The header's SourceURL value; empty when the header ends ("<html>") without one.
-QString GetClipboardHtmlSourceUrl(const QString& text);
 // The clipboard's HTML envelope around a UTF-8 fragment, with optional head content. Offsets are
 // byte offsets written as eight digits; the fragment range runs from the start of
 // "<!--StartFragment-->" to the end of "<!--EndFragment-->". The source address, when given,
