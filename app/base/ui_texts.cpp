@@ -762,6 +762,9 @@ constexpr TableRow kTable[] = {
     {{"AutoPasteTip", 64795}, "While 'Auto Paste' is turned on, you can collect data from other applications just by copying it to the Windows Clipboard. Every time you copy data in application other than Kestrin, a new note containing this data will be created.\r\rIf you use 'Copy' function or Ctrl+C shortcut inside Kestrin, 'Auto Paste' will be automatically turned off."},
     {{"RestoreNewSectionDialogTip", 64796}, "You can restore this dialog or change default new section perspective type by going to 'Tools' > 'Options' and changing the 'Default perspective type for new sections' option in the 'Perspectives' dialog section."},
     {{"EditorModeTip", 64797}, "You are expanding note editor. This maximizes note editing space by hiding some panes and limiting note navigation.\r\rTo collapse note editor, press F9."},
+    {{"NoteNotCreatedContentTooBig", 64798}, "The note was not created, because its content exceeds maximum allowed size of %s per note"},
+    {{"NotesTextLeftOutList", 64799}, "The text of the following notes could not be included, so it is missing or incomplete:\r\r%s"},
+    {{"ErrorFilesLeftOutUnreadable", 64768}, "The following files could not be read, so they were left out of their notes. Another program may be using them:\r\r%s"},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -815,6 +815,11 @@ inline constexpr ResStringRec AutoPasteTip{&kProgramModule, 64795};
 inline constexpr ResStringRec RestoreNewSectionDialogTip{&kProgramModule, 64796};
 inline constexpr ResStringRec EditorModeTip{&kProgramModule, 64797};
 
+// What a paste or import left out of its notes
+inline constexpr ResStringRec NoteNotCreatedContentTooBig{&kProgramModule, 64798};
+inline constexpr ResStringRec NotesTextLeftOutList{&kProgramModule, 64799};
+inline constexpr ResStringRec ErrorFilesLeftOutUnreadable{&kProgramModule, 64768};
+
 }  // namespace Reconst
 
 // The entries in declaration order, for tools and tests that walk the whole table.
