@@ -1,0 +1,254 @@
+#include "sessions/note_file_import.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "api/resource.h"
+#include "base/file_locations.h"
+#include "bridge/core_strings.h"
+#include "sessions/core_lookups.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/test_sessions.h"
+
+namespace Kestrin {
+namespace {
+
+// What the importers were asked, and the answers the test sets.
+struct ImportLog {
+  QStringList calls;
+  int result = ImportResult::kImported;
+  bool textTooBig = false;
+  int imagesSkipped = 0;
+  bool memory = true;
+  uint64_t noteTextBytes = 0;
+  size_t notePictures = 0;
+};
+
+class LoggingTextImporter : public NoteTextImporter {
+ public:
+  explicit LoggingTextImporter(ImportLog* log) : log_(log) {}
+  int ImportHtmlFile(const QString& path, bool useHtmlTitle) override {
+    return Log(QStringLiteral("html %1 %2").arg(QFileInfo(path).fileName()).arg(useHtmlTitle));
+  }
+  int ImportWordFile(const QString& path) override {
+    return Log("word " + QFileInfo(path).fileName());
+  }
+  int ImportRtf(QIODevice& stream) override { return Log("rtf " + stream.readAll()); }
+  int ImportTextStream(QIODevice& stream) override { return Log("text " + stream.readAll()); }
+  int ImportText(const QString& text) override { return Log("plain " + text); }
+  int ImportHtmlText(const QString& html, const QString& baseFolder) override {
+    return Log("markup " + html.trimmed() + " " + QString::number(baseFolder.endsWith('/')));
+  }
+  int ImportClipboardHtmlText(const QByteArray& utf8, const QString&, bool) override {
+    return Log("clipboard " + utf8);
+  }
+  bool IsTextTooBig() const override { return log_->textTooBig; }
+  int GetImagesSkipped() const override { return log_->imagesSkipped; }
+
+ private:
+  int Log(const QString& call) {
+    log_->calls << call;
+    return log_->result;
+  }
+  ImportLog* log_;
+};
+
+class LoggingImportServices : public NoteImportServices {
+ public:
+  explicit LoggingImportServices(ImportLog* log) : log_(log) {}
+  std::unique_ptr<NoteTextImporter> CreateTextImporter(const NoteFacade&, const QString&) override {
+    return std::make_unique<LoggingTextImporter>(log_);
+  }
+  int ImportGraphic(const NoteFacade&, const QImage&, const QString&) override {
+    log_->calls << "graphic";
+    return PictureImportResult::kStored;
+  }
+  int ImportPictureFile(const NoteFacade&, const QString& path) override {
+    log_->calls << "picture " + QFileInfo(path).fileName();
+    return log_->result == ImportResult::kImported ? PictureImportResult::kStored
+                                                    : PictureImportResult::kFailed;
+  }
+  bool HasMemoryToImportFile(const QString& path) override {
+    log_->calls << "memory " + QFileInfo(path).fileName();
+    return log_->memory;
+  }
+  bool NoteContentFitsInMemory(uint64_t textBytes, const std::vector<QByteArray>& pictures) override {
+    log_->noteTextBytes = textBytes;
+    log_->notePictures = pictures.size();
+    return log_->memory;
+  }
+
+ private:
+  ImportLog* log_;
+};
+
+class NoteFileImportTest : public SessionsTest {
+ protected:
+  void SetUp() override {
+    SessionsTest::SetUp();
+    session_ = OpenSession(QStringLiteral("Import.knb"));
+    ASSERT_TRUE(session_);
+    manager_ = session_->GetEntityManager();
+    transaction_ = std::make_unique<ScopedTransaction>(session_.get());
+    note_ = NoteFacade(AddTopLevelNote(*manager_, FirstSection(*manager_)->GetId()), manager_);
+    InstallNoteImportServices(std::make_unique<LoggingImportServices>(&log_));
+  }
+  void TearDown() override {
+    InstallNoteImportServices(nullptr);
+    transaction_.reset();
+  }
+
+  QString WriteFile(const QString& name, const QByteArray& bytes) {
+    const QString path = files_.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+  int Import(const QString& path, bool importWordFiles = true) {
+    ResetPasteResult(result_);
+    return ImportFileIntoNote(note_, NotebookFile(), path, true, importWordFiles, result_);
+  }
+  QString NotebookFile() const { return FilePath(QStringLiteral("Import.knb")); }
+
+  QTemporaryDir files_;
+  ImportLog log_;
+  FileImportResult result_;
+  std::unique_ptr<CoreSessionImpl> session_;
+  KestrinCore::EntityManager* manager_ = nullptr;
+  std::unique_ptr<ScopedTransaction> transaction_;
+  NoteFacade note_{nullptr, nullptr};
+};
+
+TEST_F(NoteFileImportTest, FilesGoToTheImporterOfTheirKind) {
+  struct Case {
+    QString name;
+    QByteArray bytes;
+    bool importWordFiles;
+    int expected;
+    QString call;
+  };
+  const Case cases[] = {
+      {"a.txt", "hello", true, 0, "text hello"},
+      {"b.RTF", "{\\rtf1 x}", true, 0, "rtf {\\rtf1 x}"},
+      {"c.rtf", "not rich", true, 0, "text not rich"},
+      {"d.rtf", "{\\rtf1", true, 0, "text {\\rtf1"},
+      {"e.docx", "PK", true, 0, "word e.docx"},
+      {"f.docx", "PK", false, ImportResult::kNotImportable, ""},
+      {"g.md", "# Head", true, 0, "markup <h1>Head</h1> 1"},
+      {"h.htm", "<p>x</p>", true, 0, "html h.htm 1"},
+      {"i.png", "png", true, 0, "picture i.png"},
+      {"j.zip", "zip", true, ImportResult::kNotImportable, ""},
+  };
+  for (const Case& c : cases) {
+    log_.calls.clear();
+    EXPECT_EQ(Import(WriteFile(c.name, c.bytes), c.importWordFiles), c.expected) << c.name.toStdString();
+    EXPECT_EQ(log_.calls.value(0), c.call) << c.name.toStdString();
+  }
+  EXPECT_EQ(Import(files_.filePath("missing.txt")), ImportResult::kFailed);
+
+  log_.result = ImportResult::kFailed;
+  EXPECT_EQ(Import(WriteFile("k.gif", "gif")), ImportResult::kFailed);
+  log_.result = ImportResult::kNothingImported;
+  EXPECT_EQ(Import(WriteFile("l.txt", "  ")), ImportResult::kNothingImported);
+}
+
+TEST_F(NoteFileImportTest, ShortcutsSetTheUrlWithoutAnImporter) {
+  InstallNoteImportServices(nullptr);
+  EXPECT_EQ(Import(WriteFile("Site.URL", "[InternetShortcut]\r\nURL=https://example.org/a,b\r\n")),
+            ImportResult::kImported);
+  EXPECT_EQ(note_.GetUrl(), QStringLiteral("https://example.org/a,b"));
+  EXPECT_EQ(Import(WriteFile("Empty.url", "[InternetShortcut]\r\n")), ImportResult::kImported);
+  EXPECT_FALSE(note_.HasUrl());
+  // Without importers a document cannot be imported; the caller keeps the file whole instead.
+  EXPECT_EQ(Import(WriteFile("a.txt", "hello")), ImportResult::kFailed);
+  EXPECT_TRUE(HasMemoryForFile(note_, WriteFile("b.txt", "x"), true));
+}
+
+TEST_F(NoteFileImportTest, TheResultTellsWhatTheSizeLimitLeftOut) {
+  log_.imagesSkipped = 2;
+  Import(WriteFile("a.html", "<p>x</p>"));
+  EXPECT_FALSE(result_.textTooBig);
+  EXPECT_EQ(result_.imagesSkipped, 2);
+  log_.textTooBig = true;
+  Import(WriteFile("b.txt", "x"));
+  EXPECT_TRUE(result_.textTooBig);
+  EXPECT_EQ(result_.imagesSkipped, 0);
+}
+
+TEST_F(NoteFileImportTest, StreamsAreReadFromTheirPosition) {
+  QBuffer rtf;
+  rtf.setData("xx{\\rtf1 y}");
+  rtf.open(QIODevice::ReadOnly);
+  rtf.seek(2);
+  ImportStreamIntoNote(note_, NotebookFile(), rtf);
+  QBuffer text;
+  text.setData("{\\rtf");
+  text.open(QIODevice::ReadOnly);
+  ImportStreamIntoNote(note_, NotebookFile(), text);
+  EXPECT_EQ(log_.calls, (QStringList{"rtf {\\rtf1 y}", "text {\\rtf"}));
+}
+
+TEST_F(NoteFileImportTest, MemoryTestsAskTheEstimatesForDocumentsAndNotes) {
+  log_.memory = false;
+  EXPECT_FALSE(HasMemoryForFile(note_, WriteFile("a.html", "<p>x</p>"), true));
+  EXPECT_EQ(log_.calls, QStringList{"memory a.html"});
+  // Files kept whole or pictures need only room for their bytes.
+  EXPECT_TRUE(HasMemoryForFile(note_, WriteFile("b.zip", "zip"), true));
+  EXPECT_TRUE(HasMemoryForFile(note_, WriteFile("c.docx", "PK"), false));
+
+  EXPECT_TRUE(HasMemoryForNote(note_));
+  note_.SetContentUtf8("<p>text</p>");
+  QBuffer picture;
+  picture.setData(QByteArray(100, 'p'));
+  picture.open(QIODevice::ReadOnly);
+  for (const char* extension : {"PNG", "jfif", "txt"}) {
+    picture.seek(0);
+    note_.AddResource(SystemAttributeIndex::kNoteContentResources, picture, "p", extension, "");
+  }
+  EXPECT_FALSE(HasMemoryForNote(note_));
+  EXPECT_EQ(log_.noteTextBytes, 11u);
+  EXPECT_EQ(log_.notePictures, 2u);
+}
+
+TEST_F(NoteFileImportTest, TemporaryCopiesOfANotesFilesAreDeleted) {
+  const QString temporary = GetAppFolder(AppFolderKind::Temporary);
+  QBuffer bytes;
+  bytes.setData("data");
+  bytes.open(QIODevice::ReadOnly);
+  const AddResourceResult attached =
+      note_.AddResource(SystemAttributeIndex::kAttachments, bytes, "../../escape", "txt", "");
+  ASSERT_NE(attached.resource, nullptr);
+  const QString copy = AttachmentTempFilePath(*attached.resource);
+  EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("escape.txt"));
+  EXPECT_TRUE(QDir::cleanPath(copy).startsWith(QDir::cleanPath(temporary)));
+  bytes.seek(0);
+  note_.SetExternalContent(bytes, QStringLiteral("report.pdf"), QString());
+
+  const QString filesFolder = temporary + note_.GetIdString() + "_files";
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+  ASSERT_TRUE(QDir().mkpath(filesFolder + "/inner"));
+  const QString page = temporary + "report.htm";
+  for (const QString& path : {copy, page, filesFolder + "/a.png", filesFolder + "/inner/b.png"}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  }
+  QFile(copy).setPermissions(QFileDevice::ReadOwner);
+
+  DeleteNoteTempFiles(note_);
+  EXPECT_FALSE(QFileInfo::exists(copy));
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).path()));
+  EXPECT_FALSE(QFileInfo::exists(page));
+  EXPECT_FALSE(QFileInfo::exists(filesFolder + "/a.png"));
+  // Sub-folders are not entered, so the folder stays.
+  EXPECT_TRUE(QFileInfo::exists(filesFolder + "/inner/b.png"));
+  QDir(filesFolder).removeRecursively();
+}
+
+}  // namespace
+}  // namespace Kestrin

@@ -1,0 +1,79 @@
+// What the import of files, streams and pasted data into notes needs of the content converters,
+// which live above this folder: the text importer, the picture importer and the memory
+// estimates. The import folder installs its services at start-up; until then, and in programs
+// without it, there are none and callers treat every import as failed.
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Kestrin {
+
+class NoteFacade;
+
+// The results of the importers' operations.
+namespace ImportResult {
+inline constexpr int kImported = 0;
+inline constexpr int kNothingImported = 1;
+inline constexpr int kNotImportable = 2;
+inline constexpr int kFailed = 3;
+}  // namespace ImportResult
+
+// The results of storing a picture in a note.
+namespace PictureImportResult {
+inline constexpr int kStored = 0;
+inline constexpr int kTooBig = 1;
+inline constexpr int kFailed = 2;
+}  // namespace PictureImportResult
+
+// Fills one note's content; made for a note and the notebook's file name, against which
+// relative links and pictures resolve. Each import gives an ImportResult code; afterwards the
+// importer tells whether it dropped its text for the note's size limit and how many pictures it
+// left out for it.
+class NoteTextImporter {
+ public:
+  virtual ~NoteTextImporter() = default;
+  virtual int ImportHtmlFile(const QString& path, bool useHtmlTitle) = 0;
+  virtual int ImportWordFile(const QString& path) = 0;
+  virtual int ImportRtf(QIODevice& stream) = 0;
+  // kNothingImported for a blank text.
+  virtual int ImportTextStream(QIODevice& stream) = 0;
+  virtual int ImportText(const QString& text) = 0;
+  // HTML made by the program (from Markdown, say) with the folder its relative links name.
+  virtual int ImportHtmlText(const QString& html, const QString& baseFolder) = 0;
+  // The clipboard's HTML form (header and offsets) as UTF-8.
+  virtual int ImportClipboardHtmlText(const QByteArray& utf8, const QString& baseFolder,
+                                      bool useFragment) = 0;
+  virtual bool IsTextTooBig() const = 0;
+  virtual int GetImagesSkipped() const = 0;
+};
+
+class NoteImportServices {
+ public:
+  virtual ~NoteImportServices() = default;
+  // Null when the program has no text importer.
+  virtual std::unique_ptr<NoteTextImporter> CreateTextImporter(const NoteFacade& note,
+                                                           const QString& baseLocation) = 0;
+  // A PictureImportResult code.
+  virtual int ImportGraphic(const NoteFacade& note, const QImage& image, const QString& name) = 0;
+  // kStored, or another code when the file is no picture, does not fit or cannot be read.
+  virtual int ImportPictureFile(const NoteFacade& note, const QString& path) = 0;
+  // Whether converting the file can still get the memory it needs.
+  virtual bool HasMemoryToImportFile(const QString& path) = 0;
+  // Whether a note of that much text and these pictures can be loaded whole.
+  virtual bool NoteContentFitsInMemory(uint64_t textBytes,
+                                       const std::vector<QByteArray>& pictures) = 0;
+};
+
+// Replaces the installed services; null removes them.
+void InstallNoteImportServices(std::unique_ptr<NoteImportServices> services);
+// Null when none are installed.
+NoteImportServices* GetNoteImportServices();
+
+}  // namespace Kestrin
