@@ -5,7 +5,8 @@
 
 namespace Kestrin {
 
-// At start-up the clipboard's formats get their numbers, kept for the process.
+// At start-up the clipboard's formats get their numbers, kept for the process, and the note
+// functions of open notebooks get the import services.
 void RegisterImport(ProgramRegistry& registry);
 
 }  // namespace Kestrin
