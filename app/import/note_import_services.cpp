@@ -1,59 +1,58 @@
 #include "import/note_import_services.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-
-#include "api/object_deleter.h"
-#include "api/resource_uri.h"
-#include "bridge/core_strings.h"
+#include "import/convert/picture_import.h"
+#include "import/convert/text_importer.h"
 #include "import/importers/import_memory.h"
 #include "import/pictures/graphics.h"
-#include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
-#include "sessions/note_file_attach.h"
 
 namespace Kestrin {
 namespace {
 
-constexpr int kResourceAdded = 1;
-constexpr int kNoteTooBig = 12;
+// The text importer on one note. It keeps its own copy of the note's facade, which the
+// importer borrows.
+class ProgramTextImporter : public NoteTextImporter {
+ public:
+  ProgramTextImporter(const NoteFacade& note, const QString& baseLocation)
+      : note_(note), importer_(&note_, baseLocation) {}
 
-NoteTextImporterFactory& TextImporterFactory() {
-  static NoteTextImporterFactory factory;
-  return factory;
-}
-
-int StorePicture(const NoteFacade& note, const QByteArray& bytes, const QString& name,
-                 const QString& extension, const QString& source) {
-  if (!note.CanAddBytes(static_cast<uint64_t>(bytes.size()))) return PictureImportResult::kTooBig;
-  QBuffer stream;
-  stream.setData(bytes);
-  stream.open(QIODevice::ReadOnly);
-  const AddResourceResult added =
-      note.AddResource(SystemAttributeIndex::kNoteContentResources, stream, name, extension, source);
-  if (added.status == kNoteTooBig) return PictureImportResult::kTooBig;
-  if (added.status != kResourceAdded || added.resource == nullptr) {
-    return PictureImportResult::kFailed;
+  int ImportHtmlFile(const QString& path, bool useHtmlTitle) override {
+    return importer_.ImportHtmlFile(path, useHtmlTitle);
   }
-  // The markup names a resource by its URI; the editor's page serves it under that name.
-  const KestrinCore::DestroyingPtr<KestrinCore::String> uri(CreateUriForResource(*added.resource));
-  AppendToNoteContent(note, QStringLiteral("<p><img src=\"%1\" /></p>").arg(ToUnicodeString(*uri)));
-  return PictureImportResult::kStored;
-}
+  // This build reads no Word or RTF documents: the caller keeps such files whole instead.
+  int ImportWordFile(const QString&) override { return ImportResult::kFailed; }
+  int ImportRtf(QIODevice&) override { return ImportResult::kFailed; }
+  int ImportTextStream(QIODevice& stream) override { return importer_.ImportTextStream(stream); }
+  int ImportText(const QString& text) override { return importer_.ImportText(text); }
+  int ImportMarkdownFile(const QString& path) override {
+    return importer_.ImportMarkdownFile(path);
+  }
+  int ImportClipboardHtmlText(const QByteArray& utf8, const QString& baseFolder,
+                              bool useFragment) override {
+    return importer_.ImportClipboardHtmlText(utf8, baseFolder, useFragment);
+  }
+  bool IsTextTooBig() const override { return importer_.IsContentTooLarge(); }
+  int GetImagesSkipped() const override { return importer_.GetSkippedPictureCount(); }
+
+ private:
+  NoteFacade note_;
+  TextImporter importer_;
+};
 
 class ProgramNoteImportServices : public NoteImportServices {
  public:
   std::unique_ptr<NoteTextImporter> CreateTextImporter(const NoteFacade& note,
                                                        const QString& baseLocation) override {
-    const NoteTextImporterFactory& factory = TextImporterFactory();
-    return factory ? factory(note, baseLocation) : nullptr;
+    return std::make_unique<ProgramTextImporter>(note, baseLocation);
   }
   int ImportGraphic(const NoteFacade& note, const QImage& image, const QString& name) override {
-    return ImportGraphicIntoNote(note, image, name);
+    Graphic graphic;
+    graphic.format = GraphicFormat::Png;
+    graphic.image = image;
+    return PictureImporter(&note).ImportGraphic(graphic, name);
   }
   int ImportPictureFile(const NoteFacade& note, const QString& path) override {
-    return ImportPictureFileIntoNote(note, path);
+    return PictureImporter(&note).ImportPictureFile(path);
   }
   bool HasMemoryToImportFile(const QString& path) override {
     return Kestrin::HasMemoryToImportFile(path);
@@ -66,32 +65,9 @@ class ProgramNoteImportServices : public NoteImportServices {
 
 }  // namespace
 
-void SetNoteTextImporterFactory(NoteTextImporterFactory factory) {
-  TextImporterFactory() = std::move(factory);
-}
-
-int ImportGraphicIntoNote(const NoteFacade& note, const QImage& image, const QString& name) {
-  if (image.isNull()) return PictureImportResult::kFailed;
-  QByteArray bytes;
-  QBuffer stream(&bytes);
-  stream.open(QIODevice::WriteOnly);
-  if (!image.save(&stream, "PNG")) return PictureImportResult::kFailed;
-  const QString title = name.isEmpty() ? QStringLiteral("image") : QFileInfo(name).completeBaseName();
-  return StorePicture(note, bytes, title, QStringLiteral("png"), QString());
-}
-
-int ImportPictureFileIntoNote(const NoteFacade& note, const QString& path) {
-  if (!LoadGraphicFromFile(path)) return PictureImportResult::kFailed;
-  const QFileInfo info(path);
-  if (!note.CanAddBytes(static_cast<uint64_t>(info.size()))) return PictureImportResult::kTooBig;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return PictureImportResult::kFailed;
-  return StorePicture(note, file.readAll(), info.completeBaseName(), info.suffix().toLower(),
-                      path);
-}
-
 void RegisterNoteImportServices(ProgramRegistry& registry) {
-  registry.AddStartUp([] { InstallNoteImportServices(std::make_unique<ProgramNoteImportServices>()); });
+  registry.AddStartUp(
+      [] { InstallNoteImportServices(std::make_unique<ProgramNoteImportServices>()); });
   registry.AddShutDown([] { InstallNoteImportServices(nullptr); });
 }
 

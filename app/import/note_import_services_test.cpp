@@ -8,7 +8,6 @@
 #include "import/import_registration.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_file_import.h"
-#include "sessions/resource_utils.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/test_sessions.h"
 
@@ -19,54 +18,66 @@ class NoteImportServicesTest : public SessionsTest {
  protected:
   void SetUp() override {
     SessionsTest::SetUp();
-    session_ = OpenSession(QStringLiteral("Pictures.knb"));
+    session_ = OpenSession(QStringLiteral("Imports.knb"));
     ASSERT_TRUE(session_);
     manager_ = session_->GetEntityManager();
     transaction_ = std::make_unique<ScopedTransaction>(session_.get());
-    note_ = NoteFacade(AddTopLevelNote(*manager_, FirstSection(*manager_)->GetId()), manager_);
   }
   void TearDown() override { transaction_.reset(); }
+
+  NoteFacade NewNote() {
+    return NoteFacade(AddTopLevelNote(*manager_, FirstSection(*manager_)->GetId()), manager_);
+  }
+  QString WriteFile(const QString& name, const QByteArray& bytes) {
+    const QString path = FilePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+  int Import(const NoteFacade& note, const QString& path) {
+    FileImportResult result;
+    return ImportFileIntoNote(note, FilePath("Imports.knb"), path, true, true, result);
+  }
 
   std::unique_ptr<CoreSessionImpl> session_;
   KestrinCore::EntityManager* manager_ = nullptr;
   std::unique_ptr<ScopedTransaction> transaction_;
-  NoteFacade note_{nullptr, nullptr};
 };
 
-// The program's start installs the services through the import folder's registration.
-TEST_F(NoteImportServicesTest, StartUpInstallsTheServicesThatStorePicturesInNotes) {
+// The program's start installs the services through the import folder's registration; the
+// note functions of the notebook layer then import through them.
+TEST_F(NoteImportServicesTest, StartUpInstallsTheImportersOfFilesIntoNotes) {
   ProgramRegistry registry;
   RegisterImport(registry);
   InstallNoteImportServices(nullptr);
   registry.RunStartUp();
   ASSERT_NE(GetNoteImportServices(), nullptr);
 
+  const NoteFacade text = NewNote();
+  EXPECT_EQ(Import(text, WriteFile("words.txt", "first line\nsecond line")),
+            ImportResult::kImported);
+  EXPECT_TRUE(text.GetContentUtf8().contains("second line"));
+  EXPECT_TRUE(HasMemoryForNote(text));
+
+  const NoteFacade page = NewNote();
+  EXPECT_EQ(Import(page, WriteFile("page.md", "# Heading\n\nbody")), ImportResult::kImported);
+  EXPECT_TRUE(page.GetContentUtf8().contains("Heading"));
+
   const QString picture = FilePath(QStringLiteral("dot.png"));
   QImage image(3, 2, QImage::Format_RGB32);
   image.fill(Qt::red);
   ASSERT_TRUE(image.save(picture, "PNG"));
-  FileImportResult result;
-  EXPECT_EQ(ImportFileIntoNote(note_, FilePath("Pictures.knb"), picture, true, true, result),
-            ImportResult::kImported);
-  const std::vector<KestrinCore::Resource*> pictures =
-      note_.GetResources(SystemAttributeIndex::kNoteContentResources);
-  ASSERT_EQ(pictures.size(), 1u);
-  EXPECT_TRUE(note_.GetContentUtf8().contains("<img src=\"" +
-                                              GetResourceFileName(*pictures[0]).toUtf8() + "\""));
-  EXPECT_TRUE(HasMemoryForNote(note_));
-  EXPECT_TRUE(HasMemoryForFile(note_, picture, true));
+  const NoteFacade pictureNote = NewNote();
+  EXPECT_TRUE(HasMemoryForFile(pictureNote, picture, true));
+  EXPECT_EQ(Import(pictureNote, picture), ImportResult::kImported);
+  EXPECT_EQ(pictureNote.GetResources(SystemAttributeIndex::kNoteContentResources).size(), 1u);
+  EXPECT_EQ(Import(NewNote(), WriteFile("fake.png", "not a picture")), ImportResult::kFailed);
 
-  const QString notPicture = FilePath(QStringLiteral("fake.png"));
-  QFile fake(notPicture);
-  ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
-  fake.write("not a picture");
-  fake.close();
-  EXPECT_EQ(ImportFileIntoNote(note_, FilePath("Pictures.knb"), notPicture, true, true, result),
-            ImportResult::kFailed);
-  EXPECT_EQ(ImportGraphicIntoNote(note_, image, QStringLiteral("Pasted")),
+  const NoteFacade pasted = NewNote();
+  EXPECT_EQ(GetNoteImportServices()->ImportGraphic(pasted, image, QString()),
             PictureImportResult::kStored);
-  EXPECT_EQ(ImportGraphicIntoNote(note_, QImage(), QString()), PictureImportResult::kFailed);
-  EXPECT_EQ(note_.GetResources(SystemAttributeIndex::kNoteContentResources).size(), 2u);
+  EXPECT_EQ(pasted.GetResources(SystemAttributeIndex::kNoteContentResources).size(), 1u);
 
   registry.RunShutDown();
   EXPECT_EQ(GetNoteImportServices(), nullptr);

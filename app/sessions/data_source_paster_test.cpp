@@ -91,7 +91,7 @@ class StoringTextImporter : public NoteTextImporter {
   int ImportRtf(QIODevice& stream) override { return Store(stream.readAll()); }
   int ImportTextStream(QIODevice& stream) override { return Store(stream.readAll()); }
   int ImportText(const QString& text) override { return Store(text.toUtf8()); }
-  int ImportHtmlText(const QString& html, const QString&) override { return Store(html.toUtf8()); }
+  int ImportMarkdownFile(const QString&) override { return Store("markdown"); }
   int ImportClipboardHtmlText(const QByteArray& utf8, const QString&, bool) override {
     const qsizetype start = utf8.indexOf("<!--StartFragment-->") + 20;
     return Store(utf8.mid(start, utf8.indexOf("<!--EndFragment-->") - start));

@@ -6,7 +6,6 @@
 
 #include "api/core_values.h"
 #include "api/large_object.h"
-#include "api/text_conversions.h"
 #include "base/exceptions.h"
 #include "base/file_locations.h"
 #include "base/file_utils.h"
@@ -106,13 +105,7 @@ int ImportDocumentFile(NoteTextImporter& importer, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return ImportResult::kFailed;
     if (StartsWithRtf(file)) return importer.ImportRtf(file);
-    if (IsMarkdownFile(path)) {
-      const QString markdown = QString::fromUtf8(file.readAll());
-      const KestrinCore::DestroyingPtr<KestrinCore::String> html(
-          ConvertMarkdownToHtml(*ToCoreString(markdown)));
-      if (!html) return ImportResult::kFailed;
-      return importer.ImportHtmlText(ToUnicodeString(*html), QFileInfo(path).absolutePath() + '/');
-    }
+    if (IsMarkdownFile(path)) return importer.ImportMarkdownFile(path);
     return importer.ImportTextStream(file);
   } catch (const FileNotFoundException&) {
     return ImportResult::kFailed;

@@ -41,8 +41,8 @@ class LoggingTextImporter : public NoteTextImporter {
   int ImportRtf(QIODevice& stream) override { return Log("rtf " + stream.readAll()); }
   int ImportTextStream(QIODevice& stream) override { return Log("text " + stream.readAll()); }
   int ImportText(const QString& text) override { return Log("plain " + text); }
-  int ImportHtmlText(const QString& html, const QString& baseFolder) override {
-    return Log("markup " + html.trimmed() + " " + QString::number(baseFolder.endsWith('/')));
+  int ImportMarkdownFile(const QString& path) override {
+    return Log("markdown " + QFileInfo(path).fileName());
   }
   int ImportClipboardHtmlText(const QByteArray& utf8, const QString&, bool) override {
     return Log("clipboard " + utf8);
@@ -140,7 +140,7 @@ TEST_F(NoteFileImportTest, FilesGoToTheImporterOfTheirKind) {
       {"d.rtf", "{\\rtf1", true, 0, "text {\\rtf1"},
       {"e.docx", "PK", true, 0, "word e.docx"},
       {"f.docx", "PK", false, ImportResult::kNotImportable, ""},
-      {"g.md", "# Head", true, 0, "markup <h1>Head</h1> 1"},
+      {"g.md", "# Head", true, 0, "markdown g.md"},
       {"h.htm", "<p>x</p>", true, 0, "html h.htm 1"},
       {"i.png", "png", true, 0, "picture i.png"},
       {"j.zip", "zip", true, ImportResult::kNotImportable, ""},

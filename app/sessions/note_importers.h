@@ -45,8 +45,8 @@ class NoteTextImporter {
   // kNothingImported for a blank text.
   virtual int ImportTextStream(QIODevice& stream) = 0;
   virtual int ImportText(const QString& text) = 0;
-  // HTML made by the program (from Markdown, say) with the folder its relative links name.
-  virtual int ImportHtmlText(const QString& html, const QString& baseFolder) = 0;
+  // Markdown converted to HTML, its relative links read against the file's folder.
+  virtual int ImportMarkdownFile(const QString& path) = 0;
   // The clipboard's HTML form (header and offsets) as UTF-8.
   virtual int ImportClipboardHtmlText(const QByteArray& utf8, const QString& baseFolder,
                                       bool useFragment) = 0;
