@@ -1,0 +1,251 @@
+#include "panes/note_list_columns.h"
+
+#include <QFontMetrics>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "api/attribute.h"
+#include "api/attribute_repository.h"
+#include "api/attributes.h"
+#include "api/system_attributes.h"
+#include "base/fixed_names.h"
+#include "bridge/core_strings.h"
+#include "sessions/attribute_facade.h"
+#include "sessions/attribute_traits.h"
+#include "sessions/core_lookups.h"
+#include "sessions/scoped_transaction.h"
+
+namespace Kestrin {
+
+namespace {
+
+// Legacy ids whose columns the older format let the user edit.
+constexpr int32_t kEditableLegacyIds[] = {-26, -24, -19, -18, -17, -16, -15, -13, -7, -1};
+constexpr int32_t kCurrencyLegacyId = 2;
+constexpr int32_t kSingleListLegacyId = 4;
+constexpr int32_t kMultiListLegacyId = 5;
+// What the text needs besides its own height, and the least width worth wrapping in.
+constexpr int kRowPadding = 4;
+constexpr int kIndentPadding = 6;
+constexpr int kMinWrapWidth = 50;
+const QString kSampleText = QStringLiteral("gjpyqfGJPYQCO") + QChar(0xC0);
+
+KestrinCore::AttributeType TypeForLegacyId(int32_t legacyId) {
+  const AttributeTraits traits(legacyId);
+  if (traits.IsBooleanValued()) return KestrinCore::AttributeType::Checkbox;
+  if (legacyId == kCurrencyLegacyId) return KestrinCore::AttributeType::Currency;
+  if (traits.IsDateValued()) return KestrinCore::AttributeType::DateTime;
+  if (traits.IsNumberValued()) return KestrinCore::AttributeType::Number;
+  if (legacyId == kSingleListLegacyId) return KestrinCore::AttributeType::SingleSelectList;
+  if (legacyId == kMultiListLegacyId) return KestrinCore::AttributeType::MultiSelectList;
+  return KestrinCore::AttributeType::Text;
+}
+
+bool IsEditableLegacyId(int32_t legacyId) {
+  if (std::find(std::begin(kEditableLegacyIds), std::end(kEditableLegacyIds), legacyId) !=
+      std::end(kEditableLegacyIds)) {
+    return true;
+  }
+  const AttributeTraits traits(legacyId);
+  return traits.IsUserColumn() && traits.IsEditable();
+}
+
+void CopyCut(const QString& text, int maxBytes, char* target) {
+  const QByteArray bytes = CutUtf8(text, maxBytes);
+  std::memcpy(target, bytes.constData(), static_cast<size_t>(bytes.size()));
+  target[bytes.size()] = '\0';
+}
+
+}  // namespace
+
+void SetColumnAttribute(TreeListColumn* column, const KestrinCore::Uuid& attributeId) {
+  if (column) column->SetTag(std::make_unique<AttributeColumnTag>(attributeId));
+}
+
+const KestrinCore::Uuid* GetColumnAttributeId(const TreeListColumn* column) {
+  if (!column) return nullptr;
+  const auto* tag = dynamic_cast<const AttributeColumnTag*>(column->GetTag());
+  return tag ? &tag->GetId() : nullptr;
+}
+
+void FreeColumnTag(TreeListColumn* column) {
+  if (column) column->SetTag(nullptr);
+}
+
+KestrinCore::Attribute* GetColumnAttribute(const TreeListColumn* column,
+                                           KestrinCore::EntityManager& manager) {
+  const KestrinCore::Uuid* id = GetColumnAttributeId(column);
+  return id ? manager.GetAttributeRepository()->Find(*id) : nullptr;
+}
+
+bool IsColumnOfAttribute(const TreeListColumn* column, KestrinCore::EntityManager& manager) {
+  return GetColumnAttribute(column, manager) != nullptr;
+}
+
+TreeListColumn* FindColumnForAttribute(const TreeList& tree, const KestrinCore::Uuid& attributeId) {
+  for (int i = 0; i < tree.GetColumnCount(); ++i) {
+    TreeListColumn* column = tree.GetColumn(i);
+    const KestrinCore::Uuid* id = GetColumnAttributeId(column);
+    if (id && UuidEquals(*id, attributeId)) return column;
+  }
+  return nullptr;
+}
+
+TreeListColumn* FindColumnForSystemAttribute(const TreeList& tree, int32_t systemIndex) {
+  return FindColumnForAttribute(tree, GetSystemAttributeId(systemIndex));
+}
+
+bool IsHiddenColumnAttribute(const KestrinCore::Attribute& attribute) {
+  const KnownAttributeFacade known(attribute.GetId());
+  return known.IsSystemAttribute(SystemAttributeIndex::kNoteBackground) ||
+         known.IsVirtualAttribute(VirtualAttributeIndex::kNote) ||
+         known.IsSystemAttribute(SystemAttributeIndex::kRecurring) ||
+         known.IsVirtualAttribute(VirtualAttributeIndex::kTreePosition);
+}
+
+void FillColumnsMenu(QMenu& menu, const TreeList& tree, KestrinCore::EntityManager& manager,
+                     const std::function<void(TreeListColumn*, bool shown)>& onClick) {
+  menu.clear();
+  struct Entry {
+    TreeListColumn* column;
+    KestrinCore::Attribute* attribute;
+    QString name;
+  };
+  std::vector<Entry> entries;
+  for (int i = 0; i < tree.GetColumnCount(); ++i) {
+    TreeListColumn* column = tree.GetColumn(i);
+    KestrinCore::Attribute* attribute = GetColumnAttribute(column, manager);
+    const QString name =
+        attribute ? AttributeFacade(attribute).GetDisplayName() : column->GetCaption();
+    entries.push_back({column, attribute, name});
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+  });
+  for (const Entry& entry : entries) {
+    if (!entry.attribute || IsHiddenColumnAttribute(*entry.attribute)) continue;
+    QString caption = entry.name;
+    caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* action = menu.addAction(caption);
+    action->setCheckable(true);
+    action->setChecked(entry.column->IsVisible());
+    action->setEnabled(entry.column->GetItemIndex() != 0);
+    TreeListColumn* column = entry.column;
+    QObject::connect(action, &QAction::triggered, &menu,
+                     [onClick, column](bool checked) {
+                       if (onClick) onClick(column, checked);
+                     });
+  }
+}
+
+QByteArray CutUtf8(const QString& text, int maxBytes) {
+  QByteArray bytes = text.toUtf8();
+  if (bytes.size() <= maxBytes) return bytes;
+  int end = maxBytes;
+  // Back over continuation bytes (10xxxxxx) to the start of the character that would be split.
+  while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+  bytes.truncate(end);
+  return bytes;
+}
+
+int GetPluginColumnType(const TreeListColumn* column, KestrinCore::EntityManager& manager) {
+  const KestrinCore::Attribute* attribute = GetColumnAttribute(column, manager);
+  if (!attribute) return 0;
+  const int32_t id = AttributeTraits::LegacyIdOf(*attribute);
+  if (id >= 6 && id <= 15) return id - 6;
+  if (id == 1) return AttributeFacade(attribute).IsPercentCompleted() ? 0 : 1;
+  if (id == 3) return 3;
+  return 0;
+}
+
+void ColumnToPluginColumnInfo(const TreeListColumn* column, PluginColumnInfo& record,
+                              KestrinCore::EntityManager& manager) {
+  KestrinCore::Attribute* attribute = GetColumnAttribute(column, manager);
+  if (!column) return;
+  if (attribute) {
+    CopyCut(AttributeFacade(attribute).GetDisplayName(), PluginColumnInfo::kNameBytes,
+            record.name);
+    record.legacyId = AttributeTraits::LegacyIdOf(*attribute);
+    record.type = GetPluginColumnType(column, manager);
+    QStringList choices;
+    if (auto* single = AsSingleSelectAttribute(attribute)) {
+      auto& values = single->GetValues();
+      for (int32_t i = 0; i < values.GetCount(); ++i) choices << ToUnicodeString(*values.Get(i));
+      CopyCut(choices.join(QLatin1Char('\n')), PluginColumnInfo::kChoicesBytes, record.choices);
+    } else if (auto* multi = AsMultiSelectAttribute(attribute)) {
+      auto& values = multi->GetValues();
+      for (int32_t i = 0; i < values.GetCount(); ++i) choices << ToUnicodeString(*values.Get(i));
+      CopyCut(choices.join(ListSeparator.toString()), PluginColumnInfo::kChoicesBytes,
+              record.choices);
+    }
+  }
+  record.width = column->GetWidth();
+  record.visible = column->IsVisible();
+}
+
+CoreUuidPtr FindOrCreateColumnAttribute(KestrinCore::EntityManager& manager,
+                                        const ColumnBlueprint& blueprint, const QString& category) {
+  KestrinCore::AttributeRepository* repository = manager.GetAttributeRepository();
+  const KestrinCore::AttributeType type = TypeForLegacyId(blueprint.legacyId);
+  if (KestrinCore::Attribute* existing = repository->FindByTypeAndTitle(
+          static_cast<int32_t>(type), *ToCoreString(blueprint.title))) {
+    FlushOrThrow(&manager);
+    return CoreUuidPtr(CloneUuid(existing->GetId()));
+  }
+  const KestrinCore::DestroyingPtr<KestrinCore::String> title(
+      repository->MakeUniqueTitle(*ToCoreString(blueprint.title)));
+  KestrinCore::Attribute* attribute = CreateAttribute(
+      type,
+      IsEditableLegacyId(blueprint.legacyId) ? KestrinCore::AttributeEditable::Editable
+                                             : KestrinCore::AttributeEditable::ReadOnly,
+      title.get(), ToCoreString(category).get());
+  repository->Add(attribute);
+  KestrinCore::SelectAttribute* select = nullptr;
+  if (type == KestrinCore::AttributeType::SingleSelectList) {
+    select = AsSingleSelectAttribute(attribute);
+  } else if (type == KestrinCore::AttributeType::MultiSelectList) {
+    select = AsMultiSelectAttribute(attribute);
+  }
+  if (select) {
+    for (const QString& line : blueprint.choices.split(QLatin1Char('\n'))) {
+      QString choice = line;
+      choice.remove(QLatin1Char('\r'));
+      if (!choice.isEmpty()) select->GetValues().Add(ToCoreString(choice).get());
+    }
+  }
+  FlushOrThrow(&manager);
+  return CoreUuidPtr(CloneUuid(attribute->GetId()));
+}
+
+int GetNoteRowHeight(int columnWidth, int indent, const QString& text, const QFont& font,
+                     bool wrap, bool gridLines, double scaleFactor, int defaultHeight) {
+  const int grid = gridLines ? 1 : 0;
+  const int width = columnWidth - indent - kIndentPadding;
+  const QFontMetrics metrics(font);
+  int height;
+  if (wrap && width >= static_cast<int>(std::lround(kMinWrapWidth * scaleFactor))) {
+    height = metrics.boundingRect(QRect(0, 0, width, 100000),
+                                  Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text)
+                 .height();
+  } else {
+    height = metrics.boundingRect(kSampleText).height();
+  }
+  return std::max(height + grid + kRowPadding, defaultHeight);
+}
+
+void InvalidateHeightsForColumn(TreeList& tree, const KestrinCore::Uuid& attributeId) {
+  const TreeListColumn* column = FindColumnForAttribute(tree, attributeId);
+  if (!column || tree.GetTopCount() == 0) return;
+  bool changed = false;
+  for (TreeListNode* node = tree.GetFirstNode(); node; node = node->GetNext()) {
+    if (node->IsHeightValid() && !tree.GetCellText(node, column).isEmpty()) {
+      node->InvalidateHeight();
+      changed = true;
+    }
+  }
+  if (changed) tree.LayoutChanged();
+}
+
+}  // namespace Kestrin

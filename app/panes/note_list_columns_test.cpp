@@ -1,0 +1,134 @@
+#include "panes/note_list_columns.h"
+
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include "api/attribute_repository.h"
+#include "api/system_attributes.h"
+#include "bridge/core_strings.h"
+#include "platform/test_application.h"
+#include "sessions/attribute_facade.h"
+#include "sessions/core_lookups.h"
+#include "sessions/test_notebook.h"
+
+namespace Kestrin {
+namespace {
+
+class NoteListColumnsTest : public NotebookTest {
+ protected:
+  int AttributeCount() {
+    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>> all(
+        Attributes().GetAll());
+    return all->GetCount();
+  }
+  TreeListColumn* AddColumn(const KestrinCore::Uuid& id, const QString& caption = QString()) {
+    TreeListColumn* column = tree.CreateColumn(caption);
+    SetColumnAttribute(column, id);
+    return column;
+  }
+  TreeList tree;
+};
+
+TEST_F(NoteListColumnsTest, MenuListsShownAttributeColumnsWithTheTitleFixed) {
+  EnsureTestApplication();
+  AddColumn(GetSystemAttributeId(SystemAttributeIndex::kTitle));
+  KestrinCore::Attribute* research = AddAttribute(KestrinCore::AttributeType::Text, "R&D");
+  KestrinCore::Attribute* gone = AddAttribute(KestrinCore::AttributeType::Text, "Gone");
+  KestrinCore::Attribute* alpha = AddAttribute(KestrinCore::AttributeType::Number, "alpha");
+  TreeListColumn* researchColumn = AddColumn(research->GetId());
+  researchColumn->SetVisible(false);
+  TreeListColumn* goneColumn = AddColumn(gone->GetId());
+  AddColumn(alpha->GetId());
+  AddColumn(GetVirtualAttributeId(VirtualAttributeIndex::kTreePosition));
+  tree.CreateColumn(QStringLiteral("No attribute"));
+  Attributes().Remove(gone);
+
+  // A deleted attribute leaves a column that is no attribute column.
+  EXPECT_FALSE(IsColumnOfAttribute(goneColumn, *manager_));
+  EXPECT_TRUE(IsColumnOfAttribute(researchColumn, *manager_));
+  EXPECT_EQ(FindColumnForAttribute(tree, alpha->GetId()), tree.GetColumn(3));
+  EXPECT_EQ(FindColumnForSystemAttribute(tree, SystemAttributeIndex::kTitle), tree.GetColumn(0));
+
+  QMenu menu;
+  TreeListColumn* clicked = nullptr;
+  bool shown = true;
+  FillColumnsMenu(menu, tree, *manager_, [&](TreeListColumn* column, bool checked) {
+    clicked = column;
+    shown = checked;
+  });
+  const QList<QAction*> actions = menu.actions();
+  ASSERT_EQ(actions.size(), 3);
+  EXPECT_EQ(actions[0]->text(), QStringLiteral("alpha"));
+  EXPECT_EQ(actions[1]->text(), QStringLiteral("R&&D"));
+  EXPECT_FALSE(actions[1]->isChecked());
+  EXPECT_EQ(actions[2]->text(), AttributeFacade(GetColumnAttribute(tree.GetColumn(0), *manager_))
+                                    .GetDisplayName());
+  EXPECT_FALSE(actions[2]->isEnabled());
+  EXPECT_TRUE(actions[0]->isEnabled());
+  actions[1]->trigger();
+  EXPECT_EQ(clicked, researchColumn);
+  EXPECT_TRUE(shown);
+
+  FreeColumnTag(researchColumn);
+  EXPECT_EQ(GetColumnAttributeId(researchColumn), nullptr);
+  EXPECT_EQ(FindColumnForAttribute(tree, research->GetId()), nullptr);
+}
+
+TEST_F(NoteListColumnsTest, ColumnAttributeIsMadeOnceForABlueprint) {
+  const int before = AttributeCount();
+  const ColumnBlueprint blueprint{QStringLiteral("Stage"), 4, 0, QStringLiteral("one\r\ntwo\n")};
+  const CoreUuidPtr first = FindOrCreateColumnAttribute(*manager_, blueprint, "Imported");
+  const CoreUuidPtr second = FindOrCreateColumnAttribute(*manager_, blueprint, "Imported");
+  EXPECT_TRUE(UuidEquals(*first, *second));
+  EXPECT_EQ(AttributeCount(), before + 1);
+  KestrinCore::Attribute* made = Attributes().Find(*first);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetType(), KestrinCore::AttributeType::SingleSelectList);
+  EXPECT_EQ(AsSingleSelectAttribute(made)->GetValues().GetCount(), 2);
+
+  // The same title for another type makes a second attribute with a title of its own.
+  const ColumnBlueprint text{QStringLiteral("Stage"), 100, 0, QString()};
+  const CoreUuidPtr other = FindOrCreateColumnAttribute(*manager_, text, QString());
+  EXPECT_FALSE(UuidEquals(*other, *first));
+  EXPECT_NE(ToUnicodeString(Attributes().Find(*other)->GetTitle()), QStringLiteral("Stage"));
+
+  PluginColumnInfo record;
+  TreeListColumn* column = AddColumn(*first);
+  column->SetWidth(120);
+  ColumnToPluginColumnInfo(column, record, *manager_);
+  EXPECT_STREQ(record.name, "Stage");
+  EXPECT_STREQ(record.choices, "one\ntwo");
+  EXPECT_EQ(record.width, 120);
+  EXPECT_TRUE(record.visible);
+}
+
+TEST_F(NoteListColumnsTest, PluginNamesAreCutOnACharacterBoundary) {
+  const QString name(200, QChar(0xE9));  // two bytes each in UTF-8
+  KestrinCore::Attribute* attribute = AddAttribute(KestrinCore::AttributeType::Text, name);
+  PluginColumnInfo record;
+  ColumnToPluginColumnInfo(AddColumn(attribute->GetId()), record, *manager_);
+  const QByteArray bytes(record.name);
+  EXPECT_EQ(bytes.size(), 254);
+  EXPECT_EQ(QString::fromUtf8(bytes), name.left(127));
+  EXPECT_TRUE(QString::fromUtf8(bytes).toUtf8() == bytes);
+  EXPECT_EQ(CutUtf8(QStringLiteral("ab"), 255), QByteArray("ab"));
+  EXPECT_EQ(CutUtf8(QString::fromUtf8("a\xF0\x9F\x98\x80"), 4), QByteArray("a"));
+}
+
+TEST_F(NoteListColumnsTest, WrappedTitlesNeedRoomForTheirOwnHeight) {
+  EnsureTestApplication();
+  const QFont font;
+  const QString title = QString(QStringLiteral("many words ")).repeated(20);
+  const int single = GetNoteRowHeight(500, 20, title, font, false, false, 1.0, 0);
+  const int wrapped = GetNoteRowHeight(120, 20, title, font, true, false, 1.0, 0);
+  EXPECT_GT(wrapped, single * 2);
+  // 50 + indent + 6 is the least width that wraps; one pixel less keeps a single line.
+  EXPECT_EQ(GetNoteRowHeight(75, 20, title, font, true, false, 1.0, 0), single);
+  EXPECT_GT(GetNoteRowHeight(76, 20, title, font, true, false, 1.0, 0), single);
+  EXPECT_EQ(GetNoteRowHeight(500, 20, title, font, false, true, 1.0, 0), single + 1);
+  EXPECT_EQ(GetNoteRowHeight(500, 20, title, font, false, false, 1.0, 99), 99);
+}
+
+}  // namespace
+}  // namespace Kestrin
