@@ -5,6 +5,7 @@
 #include "import/import_registration.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "options/options_registration.h"
+#include "panes/panes_registration.h"
 #include "services/services_registration.h"
 #include "sessions/sessions_registration.h"
 #include "settings/settings_registration.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   Kestrin::RegisterOptions(registry);
   Kestrin::RegisterSessions(registry);
   Kestrin::RegisterCommands(registry);
+  Kestrin::RegisterPanes(registry);
   Kestrin::RegisterMainWindow(registry);
   Kestrin::RegisterImport(registry);
   Kestrin::RegisterServices(registry);

@@ -279,14 +279,23 @@ void TreeEditorHint::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange) wasActive_ = isActiveWindow();
 }
 
-TreeEditorHint* GetTreeEditorHint() {
+namespace {
+
+QPointer<TreeEditorHint>& HintInstance() {
   static QPointer<TreeEditorHint> hint;
-  if (!hint) {
-    hint = new TreeEditorHint();
-    // Owned by the application: it goes when the application does.
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, hint.data(), &QObject::deleteLater);
-  }
   return hint;
 }
+
+}  // namespace
+
+TreeEditorHint* GetTreeEditorHint() {
+  QPointer<TreeEditorHint>& hint = HintInstance();
+  if (!hint) hint = new TreeEditorHint();
+  return hint;
+}
+
+bool HasTreeEditorHint() { return !HintInstance().isNull(); }
+
+void DestroyTreeEditorHint() { delete HintInstance().data(); }
 
 }  // namespace Kestrin

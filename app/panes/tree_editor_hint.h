@@ -89,7 +89,10 @@ class TreeEditorHint : public BaseForm {
   friend class Viewer;
 };
 
-// The single hint window, made on first use; it lives until the application ends.
+// The single hint window, made on first use; it lives until the panes shut down, before the
+// application object goes.
 TreeEditorHint* GetTreeEditorHint();
+bool HasTreeEditorHint();
+void DestroyTreeEditorHint();
 
 }  // namespace Kestrin

@@ -1,0 +1,11 @@
+// What the note panes add to the program's run: at shut-down, before the application object
+// goes, the single rich hint window, which is made on first use.
+#pragma once
+
+#include "base/program_registry.h"
+
+namespace Kestrin {
+
+void RegisterPanes(ProgramRegistry& registry);
+
+}  // namespace Kestrin
