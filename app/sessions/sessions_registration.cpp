@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "sessions/app_scheme_rules.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/current_user.h"
 #include "sessions/open_core_sessions.h"
@@ -14,6 +15,7 @@ std::unique_ptr<CoreSessionCollection> collection;
 std::unique_ptr<OpenCoreSessions> openSessions;
 std::unique_ptr<SchemaMonitorService> schemaMonitor;
 std::unique_ptr<NotebookSessionStore> notebookSessions;
+std::unique_ptr<NotebookAppRequestRules> appRequestRules;
 
 }  // namespace
 
@@ -27,9 +29,14 @@ void StartSessions() {
   collection = std::make_unique<CoreSessionCollection>();
   openSessions = std::make_unique<OpenCoreSessions>(collection.get());
   schemaMonitor = std::make_unique<SchemaMonitorService>(openSessions.get());
+  appRequestRules = std::make_unique<NotebookAppRequestRules>(openSessions.get());
+  InstallAppRequestRules(appRequestRules.get());
 }
 
 void StopSessions() {
+  // The editor pages' requests find no notebook from here on.
+  if (GetAppRequestRules() == appRequestRules.get()) InstallAppRequestRules(nullptr);
+  appRequestRules.reset();
   // No tick may reach the list once it starts to go.
   if (schemaMonitor) schemaMonitor->Stop();
   schemaMonitor.reset();

@@ -1,6 +1,7 @@
 // What the open notebooks add to the program's run: once the settings are loaded, the one
-// session collection, the open-notebook list over it and the schema monitor over that, and
-// beside them the store of the notebooks' interface state; at exit the monitor stops first,
+// session collection, the open-notebook list over it, the schema monitor and the rules of the
+// program's origin (app_scheme_rules.h) over that, and beside them the store of the notebooks'
+// interface state; at exit the rules are removed and the monitor stops first,
 // then the list goes, then the collection, which frees any session left, then the store that
 // the sessions borrowed from, and last the current user.
 #pragma once

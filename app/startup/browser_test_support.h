@@ -1,5 +1,5 @@
-// For tests with browser pages: waiting on the event loop and running a page's script to its
-// result.
+// For tests with browser pages: waiting on the event loop, loading a page and running a page's
+// script to its result.
 #pragma once
 
 #include <QElapsedTimer>
@@ -22,6 +22,21 @@ inline bool WaitFor(const std::function<bool()>& done, int milliseconds) {
     loop.exec();
   }
   return true;
+}
+
+// Starts the load and waits for it to finish, at most thirty seconds; whether it succeeded.
+inline bool LoadPage(QWebEnginePage& page, const std::function<void()>& start) {
+  bool loaded = false;
+  bool ok = false;
+  const QMetaObject::Connection connection =
+      QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool result) {
+        loaded = true;
+        ok = result;
+      });
+  start();
+  WaitFor([&] { return loaded; }, 30000);
+  QObject::disconnect(connection);
+  return ok;
 }
 
 // The script's result; invalid when it gave none within ten seconds.

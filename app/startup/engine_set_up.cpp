@@ -3,18 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
-#include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <memory>
 #include <optional>
 
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
-#include "base/program_resources.h"
 #include "logging/logger.h"
+#include "startup/app_scheme_handler.h"
 
 namespace Kestrin {
 namespace {
@@ -105,36 +103,6 @@ bool IsAppRequestInitiator(const QUrl& initiator) {
   if (initiator.isEmpty()) return true;
   return initiator.scheme() == AppPageScheme && initiator.host() == AppUrlHost &&
          initiator.port() == -1 && initiator.userInfo().isEmpty();
-}
-
-void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
-  const QUrl url = job->requestUrl();
-  if (!IsAppRequestInitiator(job->initiator())) {
-    LogError(QStringLiteral("Refused a request for the program's pages from ") +
-                 job->initiator().toString(),
-             __LINE__);
-    job->fail(QWebEngineUrlRequestJob::RequestDenied);
-    return;
-  }
-  if (job->requestMethod() != "GET" || url.host() != AppUrlHost) {
-    job->fail(QWebEngineUrlRequestJob::RequestDenied);
-    return;
-  }
-  const QString entry = url.path(QUrl::FullyDecoded).mid(1);
-  if (!ResourcePath(entry).IsContained()) {
-    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-    return;
-  }
-  MemoryStreamPtr stream = GetResourceStream(entry);
-  if (!stream || stream->size() == 0) {
-    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-    return;
-  }
-  const QString type = QMimeDatabase().mimeTypeForFile(entry, QMimeDatabase::MatchExtension).name();
-  // The job reads the stream after this returns and frees it with itself.
-  QBuffer* body = stream.release();
-  body->setParent(job);
-  job->reply(type.toLatin1(), body);
 }
 
 bool SetUpBrowserEngine() {

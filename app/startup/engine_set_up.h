@@ -1,6 +1,6 @@
 // The browser engine's set-up: its sub-process executable, its switches, the program's URL
 // schemes (registered before the application object exists), the program's browser profile with
-// its folders, and the handler that serves the program's own pages.
+// its folders, and the handler that serves the program's own pages (app_scheme_handler.h).
 //
 // The program's pages are served as "kestrin://app/...": the engine takes no handler for
 // "http". Notes keep their stored "http://app/..." addresses; pages map them before loading.
@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringView>
 #include <QUrl>
-#include <QWebEngineUrlSchemeHandler>
 
 class QWebEngineProfile;
 
@@ -38,14 +37,6 @@ QString MapStoredAppUrl(const QString& url);
 // Only the program may read its pages: a request without initiator (a load the program starts)
 // or one started by a page of "kestrin://app".
 bool IsAppRequestInitiator(const QUrl& initiator);
-
-// Serves the resource package's entries under "kestrin://app/<entry>" with the MIME type of the
-// entry's extension, to GET requests of the program alone.
-class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
- public:
-  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
-  void requestStarted(QWebEngineUrlRequestJob* job) override;
-};
 
 // Creates the program's profile (cache in local data + "Browser", storage in the configuration
 // folder + "Browser") with the scheme handlers. False when the engine gives no profile.

@@ -94,19 +94,6 @@ TEST(AppUrlTest, MapsStoredAddressesAndKnowsTheProgramsOwnRequests) {
     EXPECT_EQ(IsAppRequestInitiator(QUrl(c.initiator)), c.allowed) << c.initiator;
 }
 
-bool Load(QWebEnginePage& page, const std::function<void()>& start) {
-  bool loaded = false;
-  bool ok = false;
-  QMetaObject::Connection connection = QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool result) {
-    loaded = true;
-    ok = result;
-  });
-  start();
-  WaitFor([&] { return loaded; }, 30000);
-  QObject::disconnect(connection);
-  return ok;
-}
-
 // Renderers of the engine now running from the given executable: the engine forks each renderer
 // from a zygote process of that executable, so a renderer is such a process whose parent runs the
 // same executable.
@@ -142,10 +129,7 @@ TEST(AppSchemeTest, ServesThePackageToTheProgramsPagesOnly) {
   RegisterAppSchemes();
   EnsureTestApplication();
   ASSERT_TRUE(NameEngineSubProcess(QStringLiteral(KESTRIN_PROGRAM_DIR)));
-  MakePackage(home, {{"Editor/page.html",
-                      "<html><head><link rel='stylesheet' href='page.css'>"
-                      "<script src='page.js'></script></head><body><p id='p'>x</p></body></html>"},
-                     {"Editor/page.css", "#p { color: rgb(1, 2, 3); }"},
+  MakePackage(home, {{"Editor/page.css", "#p { color: rgb(1, 2, 3); }"},
                      {"Editor/page.js", "window.packaged = 42;"}});
   InitializeAppFolders(home.path());
   ASSERT_TRUE(OpenProgramResources());
@@ -156,7 +140,12 @@ TEST(AppSchemeTest, ServesThePackageToTheProgramsPagesOnly) {
 
   {
     QWebEnginePage page(profile);
-    ASSERT_TRUE(Load(page, [&] { page.load(QUrl(MapStoredAppUrl("http://app/Editor/page.html"))); }));
+    // A page of the program's origin; the package serves its static files.
+    ASSERT_TRUE(LoadPage(page, [&] {
+      page.setHtml("<html><head><link rel='stylesheet' href='page.css'>"
+                   "<script src='page.js'></script></head><body><p id='p'>x</p></body></html>",
+                   QUrl(MapStoredAppUrl("http://app/Editor/")));
+    }));
     EXPECT_EQ(RunScript(page, "window.packaged").toInt(), 42);
     EXPECT_EQ(RunScript(page, "getComputedStyle(document.getElementById('p')).color").toString(),
               QStringLiteral("rgb(1, 2, 3)"));
@@ -175,7 +164,7 @@ TEST(AppSchemeTest, ServesThePackageToTheProgramsPagesOnly) {
 
     // A page of another origin gets nothing of the package: no script, no fetch.
     QWebEnginePage foreign(profile);
-    ASSERT_TRUE(Load(foreign, [&] {
+    ASSERT_TRUE(LoadPage(foreign, [&] {
       foreign.setHtml("<html><head><script src='kestrin://app/Editor/page.js'></script></head>"
                       "<body></body></html>",
                       QUrl("https://example.invalid/"));
