@@ -22,6 +22,7 @@
 #include "import/convert/clipboard_formats.h"
 #include "import/convert/html_cleanup.h"
 #include "import/convert/html_utils.h"
+#include "import/convert/markup_parsing.h"
 #include "import/convert/nodus_converter.h"
 #include "sessions/core_lookups.h"
 #include "sessions/scoped_transaction.h"
@@ -156,8 +157,7 @@ QByteArray TextImporter::ConvertHtml(const QString& html, const QString& basePat
   const QByteArray cleaned = CleanHtmlUtf8(ReplacePreLineBreaks(html).toUtf8(),
                                            CleanHtmlPart::Document);
   tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
-  document.Parse(cleaned.constData(), static_cast<size_t>(cleaned.size()));
-  if (document.Error() || !document.RootElement()) return QByteArray();
+  if (!ParseMarkupDocument(document, cleaned) || !document.RootElement()) return QByteArray();
   if (findTitle && note_) {
     LastTitleFinder titles;
     if (titles.FindTitle(document)) note_->SetTitle(titles.GetTitle());

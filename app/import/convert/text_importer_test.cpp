@@ -249,6 +249,12 @@ TEST_F(TextImporterTest, ClipboardTextImportsAnEnvelopeFragmentOrTheWholeText) {
   EXPECT_EQ(importer.ImportClipboardHtmlText("<p>Version: plain</p>", QString(), false),
             TextImporter::kImported);
   EXPECT_EQ(Content(), QStringLiteral("<p>Version: plain</p>"));
+  // The blanks between two elements stay, in text and in a pre block alike.
+  EXPECT_EQ(importer.ImportHtml(QStringLiteral("<p><b>bold</b> <i>it</i></p><pre><code><b>a</b>\n<b>b</b></code></pre>"),
+                                QString(), false),
+            TextImporter::kImported);
+  EXPECT_EQ(Content().toStdString(),
+            "<p><b>bold</b> <i>it</i></p>\n<pre><code><b>a</b>\n<b>b</b></code></pre>");
 }
 
 TEST_F(TextImporterTest, PasteInsertsAListsItemsOrTheConvertedFragmentWithItsSource) {
