@@ -7,6 +7,7 @@
 #include "bridge/core_strings.h"
 #include "import/convert/import_test_notebook.h"
 #include "import/convert/rich_document_test_view.h"
+#include "import/convert/text_importer.h"
 
 namespace Kestrin {
 namespace {
@@ -144,6 +145,32 @@ TEST_F(RvfToNodusTest, RefusedContentLeavesTheNoteAsItWas) {
 
   const NoteFacade nobody(nullptr, manager_.get());
   EXPECT_EQ(converter.Convert(&nobody), RvfToNodusConverter::kTooLarge);
+}
+
+TEST_F(RvfToNodusTest, TheTextImporterStoresOrInsertsADocumentAndCountsWhatDidNotFit) {
+  view_.picture = Picture(GraphicFormat::Png);
+  const StyleInfoList styles = StylesWithCustom40();
+  RecordingEditor editor;
+  {
+    TextImporter importer(&facade_, NotebookFile());
+    EXPECT_EQ(importer.ImportRichView(view_, styles), RvfToNodusConverter::kStored);
+    EXPECT_TRUE(Content().contains(QStringLiteral("<h1")));
+    importer.InsertRichView(editor, view_);
+  }
+  ASSERT_EQ(editor.inserted.size(), 1u);
+  EXPECT_EQ(Pictures().size(), 2u);
+  // The inserted copy keeps the classes: it has no style list.
+  EXPECT_TRUE(editor.inserted[0].contains("rvts13"));
+
+  ASSERT_TRUE(facade_.TrySetContentUtf8("<p></p>"));
+  const size_t before = Pictures().size();
+  FillNoteUpTo(20);
+  TextImporter importer(&facade_, NotebookFile());
+  EXPECT_EQ(importer.ImportRichView(view_, styles), RvfToNodusConverter::kTooLarge);
+  EXPECT_TRUE(importer.IsContentTooLarge());
+  EXPECT_EQ(importer.GetSkippedPictureCount(), 1);
+  EXPECT_EQ(Pictures().size(), before);
+  EXPECT_EQ(Content(), QStringLiteral("<p></p>"));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "import/convert/html_utils.h"
 #include "import/convert/markup_parsing.h"
 #include "import/convert/nodus_converter.h"
+#include "import/convert/rvf_to_nodus.h"
 #include "sessions/core_lookups.h"
 #include "sessions/scoped_transaction.h"
 #include "settings/options.h"
@@ -271,6 +272,25 @@ void TextImporter::InsertHtmlFile(RichEditorAdaptor& editor, const QString& path
 
 void TextImporter::InsertMarkdownFile(RichEditorAdaptor& editor, const QString& path) {
   InsertHtmlContent(editor, MarkdownToHtml(ReadFileText(path)), FolderOf(path), 1);
+}
+
+int TextImporter::ImportRichView(RichDocumentView& view, const StyleInfoList& styles) {
+  RvfToNodusConverter converter(view, styles);
+  const int result = converter.Convert(note_);
+  skippedPictureCount_ += converter.GetCount();
+  if (result == RvfToNodusConverter::kTooLarge) contentTooLarge_ = true;
+  return result;
+}
+
+void TextImporter::InsertRichView(RichEditorAdaptor& editor, RichDocumentView& view) {
+  const StyleInfoList none;
+  RvfToNodusConverter converter(view, none);
+  const QByteArray markup = converter.ConvertToMarkup(note_);
+  skippedPictureCount_ += converter.GetCount();
+  // The editor's page asks for the pictures as soon as it shows them.
+  FlushOrThrow(note_ ? note_->GetEntityManager() : nullptr);
+  InsertNodus(editor, markup);
+  converter.KeepResources();
 }
 
 void TextImporter::PasteFromClipboard(RichEditorAdaptor& editor) {

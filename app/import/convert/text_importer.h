@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "api/resource.h"
+#include "import/convert/rich_document.h"
 #include "import/convert/rich_editor_adaptor.h"
+#include "import/convert/rv_styles.h"
 #include "sessions/note_facade.h"
 
 namespace Kestrin {
@@ -85,6 +87,12 @@ class TextImporter {
   void InsertHtml(RichEditorAdaptor& editor, const QString& html, const QString& basePath);
   void InsertHtmlFile(RichEditorAdaptor& editor, const QString& path);
   void InsertMarkdownFile(RichEditorAdaptor& editor, const QString& path);
+
+  // A rich-text document stored as the note's content: RvfToNodusConverter's kStored or
+  // kTooLarge. Its pictures left out for the size limit add to the skipped count.
+  int ImportRichView(RichDocumentView& view, const StyleInfoList& styles);
+  // The document at the editor's caret, its pictures kept.
+  void InsertRichView(RichEditorAdaptor& editor, RichDocumentView& view);
 
   // HTML made into markup (UTF-8) without storing it; its pictures are listed until kept or
   // discarded. With findTitle the page's title becomes the note's.
