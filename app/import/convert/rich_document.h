@@ -22,8 +22,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace Kestrin {
 
@@ -54,6 +56,33 @@ class RichDocumentView {
   virtual RichParagraphStyle GetParagraphStyle(int index) const = 0;
   // The document as the page above.
   virtual QByteArray SaveHtml(const RichDocumentHtmlCallbacks& callbacks) = 0;
+  // More than one line, or one line whose first item is a picture or a non-empty text.
+  virtual bool HasContent() const = 0;
+  // Before conversion: the tail formatted, every checkpoint removed (also in table cells) and
+  // web addresses in the text made links.
+  virtual void Prepare() = 0;
 };
+
+// What a reader asks of its caller while it reads: the picture at a location (null for none)
+// and the tag a link target gets.
+struct RichDocumentReadHandlers {
+  std::function<std::unique_ptr<Graphic>(const QString& location)> importPicture;
+  std::function<QString(const QString& target)> readHyperlink;
+};
+
+// The engine's readers. A document is new for each read and holds only what was read (its text
+// and paragraph styles added as needed); null when the input could not be read.
+class RichDocumentReader {
+ public:
+  enum class Format { Rtf, Docx, Rvf };
+  virtual ~RichDocumentReader() = default;
+  virtual std::unique_ptr<RichDocumentView> Read(QIODevice& stream, Format format,
+                                                 const RichDocumentReadHandlers& handlers) = 0;
+};
+
+// The reader the program installed at start-up; null while none is (RTF, Word and the
+// engine's own documents are then not read).
+RichDocumentReader* GetRichDocumentReader();
+void InstallRichDocumentReader(std::unique_ptr<RichDocumentReader> reader);
 
 }  // namespace Kestrin

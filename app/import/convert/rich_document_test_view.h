@@ -40,6 +40,11 @@ class PageView : public RichDocumentView {
     return page + "\n</body></html>\n";
   }
 
+  bool HasContent() const override { return hasContent; }
+  void Prepare() override { ++prepared; }
+
+  bool hasContent = true;
+  int prepared = 0;
   std::map<int, RichParagraphStyle> customStyles;
   std::unique_ptr<Graphic> picture;
   QString linkTag = QStringLiteral("https://example.com/doc");

@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,9 @@
 #include "import/convert/markup_parsing.h"
 #include "import/convert/nodus_converter.h"
 #include "import/convert/rvf_to_nodus.h"
+#include "import/pictures/graphics.h"
+#include "net/http_utils.h"
+#include "sessions/app_link_utils.h"
 #include "sessions/core_lookups.h"
 #include "sessions/scoped_transaction.h"
 #include "settings/options.h"
@@ -274,7 +278,145 @@ void TextImporter::InsertMarkdownFile(RichEditorAdaptor& editor, const QString& 
   InsertHtmlContent(editor, MarkdownToHtml(ReadFileText(path)), FolderOf(path), 1);
 }
 
+std::unique_ptr<RichDocumentView> TextImporter::ReadRichDocument(
+    QIODevice& stream, RichDocumentReader::Format format) {
+  RichDocumentReader* reader = GetRichDocumentReader();
+  if (!reader) return nullptr;
+  RichDocumentReadHandlers handlers;
+  handlers.importPicture = [this](const QString& location) { return OnImportPicture(location); };
+  handlers.readHyperlink = [this](const QString& target) { return OnReadHyperlink(target); };
+  if (stream.isSequential() || stream.seek(0)) return reader->Read(stream, format, handlers);
+  return nullptr;
+}
+
+int TextImporter::ImportRichDocument(QIODevice& stream, RichDocumentReader::Format format,
+                                     const StyleInfoList& styles, bool unreadableFails) {
+  if (!GetRichDocumentReader()) return kFailed;
+  const std::unique_ptr<RichDocumentView> document = ReadRichDocument(stream, format);
+  if (!document) return unreadableFails ? kFailed : kNothingToImport;
+  if (!document->HasContent()) return kNothingToImport;
+  return ImportRichView(*document, styles) == RvfToNodusConverter::kStored ? kImported : kFailed;
+}
+
+int TextImporter::ImportRtf(QIODevice& stream) {
+  // The reader's documents number their styles as the program's style sheets do.
+  return ImportRichDocument(stream, RichDocumentReader::Format::Rtf, GetDefaultStyleInfos(),
+                            false);
+}
+
+int TextImporter::ImportDocx(QIODevice& stream) {
+  return ImportRichDocument(stream, RichDocumentReader::Format::Docx, GetDefaultStyleInfos(),
+                            true);
+}
+
+int TextImporter::ImportRvf(QIODevice& stream, const StyleInfoList& styles) {
+  return ImportRichDocument(stream, RichDocumentReader::Format::Rvf, styles, false);
+}
+
+namespace {
+
+// Opens the file for the call and lets the importer take pictures from its folder meanwhile.
+template <class Body>
+auto WithFile(const QString& path, QString& pictureFolder, Body body) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw RuntimeException(QStringLiteral("Cannot open file \"%1\". %2")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+  }
+  struct Restore {
+    QString& folder;
+    ~Restore() { folder.clear(); }
+  } restore{pictureFolder};
+  pictureFolder = QFileInfo(path).absolutePath();
+  return body(file);
+}
+
+}  // namespace
+
+int TextImporter::ImportRtfFile(const QString& path) {
+  return WithFile(path, pictureFolder_, [this](QFile& file) { return ImportRtf(file); });
+}
+
+int TextImporter::ImportDocxFile(const QString& path) {
+  return WithFile(path, pictureFolder_, [this](QFile& file) { return ImportDocx(file); });
+}
+
+int TextImporter::ImportRvfFile(const QString& path) {
+  return WithFile(path, pictureFolder_, [this](QFile& file) { return ImportRvf(file); });
+}
+
+void TextImporter::InsertRichDocument(RichEditorAdaptor& editor, QIODevice& stream,
+                                      RichDocumentReader::Format format) {
+  const std::unique_ptr<RichDocumentView> document = ReadRichDocument(stream, format);
+  if (document) InsertRichView(editor, *document);
+}
+
+void TextImporter::InsertRtfStream(RichEditorAdaptor& editor, QIODevice& stream) {
+  InsertRichDocument(editor, stream, RichDocumentReader::Format::Rtf);
+}
+
+void TextImporter::InsertDocxStream(RichEditorAdaptor& editor, QIODevice& stream) {
+  InsertRichDocument(editor, stream, RichDocumentReader::Format::Docx);
+}
+
+void TextImporter::InsertRtfFile(RichEditorAdaptor& editor, const QString& path) {
+  WithFile(path, pictureFolder_, [&](QFile& file) { InsertRtfStream(editor, file); });
+}
+
+void TextImporter::InsertDocxFile(RichEditorAdaptor& editor, const QString& path) {
+  WithFile(path, pictureFolder_, [&](QFile& file) { InsertDocxStream(editor, file); });
+}
+
+void TextImporter::PasteRtfFromClipboard(RichEditorAdaptor& editor,
+                                         const std::function<const QMimeData*()>& clipboard) {
+  RetryClipboardAccess([&] {
+    const QMimeData* data = clipboard ? clipboard() : CurrentClipboardData();
+    const QString type = GetClipboardFormatName(RtfClipboardFormat());
+    if (!data || !data->hasFormat(type)) return;
+    QByteArray rtf = data->data(type);
+    QBuffer stream(&rtf);
+    stream.open(QIODevice::ReadOnly);
+    InsertRtfStream(editor, stream);
+  });
+}
+
+std::unique_ptr<Graphic> TextImporter::OnImportPicture(const QString& location) {
+  if (IsDataUrl(location)) return LoadGraphicFromBytes(location);
+  QByteArray bytes;
+  if (IsHttpUrl(location) || IsHttpsUrl(location)) {
+    if (!note_) return nullptr;
+    const std::unique_ptr<HttpClient> client = NewHttpClient();
+    client->SetBodyLimit(static_cast<qint64>(std::min<uint64_t>(note_->GetFreeBytes(), INT64_MAX)));
+    QBuffer body(&bytes);
+    body.open(QIODevice::WriteOnly);
+    const HttpResponse response = client->Get(location, body);
+    if (response.tooLarge) ++skippedPictureCount_;
+    if (!response.ok) return nullptr;
+  } else {
+    if (!IsOnFixedDrive(pictureFolder_) || !IsOnFixedDrive(location) ||
+        !QFileInfo(location).isFile() || !IsInsideFolder(location, pictureFolder_)) {
+      return nullptr;
+    }
+    QFile file(location);
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    bytes = file.readAll();
+  }
+  QBuffer stream(&bytes);
+  stream.open(QIODevice::ReadOnly);
+  // Raster pictures only, as the document's picture classes take them.
+  if (!CreateGraphicForStream(stream)) return nullptr;
+  return LoadSmartImageFromStream(stream);
+}
+
+QString TextImporter::OnReadHyperlink(const QString& target) {
+  if (IsScriptAddress(target)) return QString();
+  if (!IsValidAppLink(target)) return target;
+  const Options* options = GetOptions();
+  return ConvertAppLinkText(target, notebookFileName_, options && options->relativeLinks);
+}
+
 int TextImporter::ImportRichView(RichDocumentView& view, const StyleInfoList& styles) {
+  view.Prepare();
   RvfToNodusConverter converter(view, styles);
   const int result = converter.Convert(note_);
   skippedPictureCount_ += converter.GetCount();
@@ -283,6 +425,7 @@ int TextImporter::ImportRichView(RichDocumentView& view, const StyleInfoList& st
 }
 
 void TextImporter::InsertRichView(RichEditorAdaptor& editor, RichDocumentView& view) {
+  view.Prepare();
   const StyleInfoList none;
   RvfToNodusConverter converter(view, none);
   const QByteArray markup = converter.ConvertToMarkup(note_);

@@ -15,7 +15,10 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QMimeData>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,6 +91,30 @@ class TextImporter {
   void InsertHtmlFile(RichEditorAdaptor& editor, const QString& path);
   void InsertMarkdownFile(RichEditorAdaptor& editor, const QString& path);
 
+  // RTF, Word and the engine's own documents, read by the installed RichDocumentReader. A
+  // document without content gives kNothingToImport; no reader, a refused store or a Word
+  // document that cannot be read kFailed (other unreadable input reads as an empty document).
+  // The pictures a file names are read only from the file's folder and below.
+  int ImportRtf(QIODevice& stream);
+  int ImportRtfFile(const QString& path);
+  int ImportDocx(QIODevice& stream);
+  int ImportDocxFile(const QString& path);
+  int ImportRvf(QIODevice& stream, const StyleInfoList& styles = {});
+  int ImportRvfFile(const QString& path);
+  void InsertRtfStream(RichEditorAdaptor& editor, QIODevice& stream);
+  void InsertDocxStream(RichEditorAdaptor& editor, QIODevice& stream);
+  void InsertRtfFile(RichEditorAdaptor& editor, const QString& path);
+  void InsertDocxFile(RichEditorAdaptor& editor, const QString& path);
+  // The clipboard's RTF at the caret. Reading a busy clipboard is retried after 100, 200 and
+  // 300 ms; the fourth failure (ClipboardBusyException) passes on.
+  void PasteRtfFromClipboard(RichEditorAdaptor& editor,
+                             const std::function<const QMimeData*()>& clipboard = {});
+  // The reader's handlers: a picture from a data: address, a web address (bounded by the
+  // room left in the note) or a file inside the folder of the file being read; null for any
+  // other. A link's tag: app links in their stored form, script addresses dropped.
+  std::unique_ptr<Graphic> OnImportPicture(const QString& location);
+  QString OnReadHyperlink(const QString& target);
+
   // A rich-text document stored as the note's content: RvfToNodusConverter's kStored or
   // kTooLarge. Its pictures left out for the size limit add to the skipped count.
   int ImportRichView(RichDocumentView& view, const StyleInfoList& styles);
@@ -109,12 +136,20 @@ class TextImporter {
   void InsertNodus(RichEditorAdaptor& editor, const QByteArray& markup);
   bool StoreContent(const QByteArray& markup);
   std::set<std::string> GetAllowedClasses() const;
+  std::unique_ptr<RichDocumentView> ReadRichDocument(QIODevice& stream,
+                                                     RichDocumentReader::Format format);
+  int ImportRichDocument(QIODevice& stream, RichDocumentReader::Format format,
+                         const StyleInfoList& styles, bool unreadableFails);
+  void InsertRichDocument(RichEditorAdaptor& editor, QIODevice& stream,
+                          RichDocumentReader::Format format);
 
   const NoteFacade* note_;
   QString notebookFileName_;
   int skippedPictureCount_ = 0;
   bool contentTooLarge_ = false;
   std::vector<KestrinCore::Resource*> importedResources_;
+  // Where a rich document being read may take local pictures from; empty for none.
+  QString pictureFolder_;
 };
 
 }  // namespace Kestrin

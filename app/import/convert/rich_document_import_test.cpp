@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include "import/convert/clipboard_formats.h"
+#include "import/convert/import_test_notebook.h"
+#include "import/convert/rich_document_test_view.h"
+#include "import/convert/text_importer.h"
+#include "platform/test_application.h"
+#include "settings/options.h"
+
+namespace Kestrin {
+namespace {
+
+// Reads nothing itself: it hands out a PageView and asks the importer for the pictures and links
+// a real document would name.
+class StubReader : public RichDocumentReader {
+ public:
+  std::unique_ptr<RichDocumentView> Read(QIODevice& stream, Format format,
+                                         const RichDocumentReadHandlers& handlers) override {
+    formats.push_back(format);
+    bytes = stream.readAll();
+    found.clear();
+    for (const QString& location : pictureLocations) found.push_back(handlers.importPicture(location) != nullptr);
+    if (!readable) return nullptr;
+    auto view = std::make_unique<PageView>();
+    view->hasContent = hasContent;
+    view->linkTag = handlers.readHyperlink(linkTarget);
+    return view;
+  }
+
+  bool readable = true;
+  bool hasContent = true;
+  QString linkTarget = QStringLiteral("https://example.com/doc");
+  std::vector<QString> pictureLocations;
+  std::vector<bool> found;
+  std::vector<Format> formats;
+  QByteArray bytes;
+};
+
+class RichDocumentImportTest : public ImportNotebookTest {
+ protected:
+  void SetUp() override {
+    ImportNotebookTest::SetUp();
+    CreateOptions();
+    auto reader = std::make_unique<StubReader>();
+    reader_ = reader.get();
+    InstallRichDocumentReader(std::move(reader));
+  }
+  void TearDown() override {
+    InstallRichDocumentReader(nullptr);
+    ImportNotebookTest::TearDown();
+  }
+  QString Content() const { return QString::fromUtf8(facade_.GetContentUtf8()); }
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = files_.filePath(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+
+  StubReader* reader_ = nullptr;
+  QTemporaryDir files_;
+};
+
+TEST_F(RichDocumentImportTest, ImportsThroughTheInstalledReaderWithTheCodesOfEachFormat) {
+  const QString rtf = Write(QStringLiteral("doc.rtf"), "{\\rtf1 text}");
+  TextImporter importer(&facade_, NotebookFile());
+  EXPECT_EQ(importer.ImportRtfFile(rtf), TextImporter::kImported);
+  EXPECT_EQ(reader_->bytes, QByteArray("{\\rtf1 text}"));
+  EXPECT_TRUE(Content().contains(QStringLiteral("<h1")));
+
+  struct Case {
+    bool readable;
+    bool hasContent;
+    RichDocumentReader::Format format;
+    int expected;
+  };
+  const Case cases[] = {
+      {true, false, RichDocumentReader::Format::Rtf, TextImporter::kNothingToImport},
+      {false, true, RichDocumentReader::Format::Rtf, TextImporter::kNothingToImport},
+      {false, true, RichDocumentReader::Format::Rvf, TextImporter::kNothingToImport},
+      {false, true, RichDocumentReader::Format::Docx, TextImporter::kFailed},
+      {true, true, RichDocumentReader::Format::Docx, TextImporter::kImported},
+  };
+  for (const Case& c : cases) {
+    reader_->readable = c.readable;
+    reader_->hasContent = c.hasContent;
+    QBuffer stream;
+    stream.setData("document");
+    stream.open(QIODevice::ReadOnly);
+    stream.seek(3);
+    const int result = c.format == RichDocumentReader::Format::Rtf    ? importer.ImportRtf(stream)
+                       : c.format == RichDocumentReader::Format::Docx ? importer.ImportDocx(stream)
+                                                                      : importer.ImportRvf(stream);
+    EXPECT_EQ(result, c.expected) << static_cast<int>(c.format) << c.readable << c.hasContent;
+    EXPECT_EQ(reader_->formats.back(), c.format);
+    EXPECT_EQ(reader_->bytes, QByteArray("document"));
+  }
+  EXPECT_THROW(importer.ImportDocxFile(files_.filePath(QStringLiteral("none.docx"))),
+               RuntimeException);
+
+  InstallRichDocumentReader(nullptr);
+  QBuffer stream;
+  stream.open(QIODevice::ReadOnly);
+  EXPECT_EQ(importer.ImportRtf(stream), TextImporter::kFailed);
+}
+
+TEST_F(RichDocumentImportTest, ReadsPicturesOnlyFromDataAddressesAndTheFilesOwnFolder) {
+  const QString inside = Write(QStringLiteral("docs/pictures/red.png"), PngBytes(Qt::red));
+  const QString outside = Write(QStringLiteral("secret.png"), PngBytes(Qt::blue));
+  Write(QStringLiteral("docs/notes.txt"), "not a picture");
+  const QString rtf = Write(QStringLiteral("docs/doc.rtf"), "{\\rtf1 x}");
+  reader_->pictureLocations = {
+      QStringLiteral("data:image/png;base64,") + QString::fromLatin1(PngBytes(Qt::green).toBase64()),
+      inside,
+      files_.filePath(QStringLiteral("docs/pictures/../../secret.png")),
+      outside,
+      files_.filePath(QStringLiteral("docs/notes.txt")),
+      QStringLiteral("pictures/red.png")};
+  reader_->linkTarget = QStringLiteral("\tjavascript:alert(1)");
+  TextImporter importer(&facade_, NotebookFile());
+  ASSERT_EQ(importer.ImportRtfFile(rtf), TextImporter::kImported);
+  EXPECT_EQ(reader_->found, (std::vector<bool>{true, true, false, false, false, false}));
+  EXPECT_FALSE(Content().contains(QStringLiteral("javascript")));
+
+  // A stream names no folder: no local file is read.
+  QBuffer stream;
+  stream.setData("{\\rtf1 x}");
+  stream.open(QIODevice::ReadOnly);
+  importer.ImportRtf(stream);
+  EXPECT_EQ(reader_->found, (std::vector<bool>{true, false, false, false, false, false}));
+  EXPECT_EQ(importer.OnReadHyperlink(QStringLiteral("https://example.com/")),
+            QStringLiteral("https://example.com/"));
+}
+
+TEST_F(RichDocumentImportTest, PastesClipboardRtfAndRetriesABusyClipboard) {
+  QMimeData offered;
+  offered.setData(QStringLiteral("text/rtf"), "{\\rtf1 pasted}");
+  int attempts = 0;
+  int failures = 3;
+  auto clipboard = [&]() -> const QMimeData* {
+    ++attempts;
+    if (attempts <= failures) throw ClipboardBusyException();
+    return &offered;
+  };
+  RecordingEditor editor;
+  TextImporter importer(&facade_, NotebookFile());
+  importer.PasteRtfFromClipboard(editor, clipboard);
+  EXPECT_EQ(attempts, 4);
+  ASSERT_EQ(editor.inserted.size(), 1u);
+  EXPECT_EQ(reader_->bytes, QByteArray("{\\rtf1 pasted}"));
+
+  attempts = 0;
+  failures = 4;
+  EXPECT_THROW(importer.PasteRtfFromClipboard(editor, clipboard), ClipboardBusyException);
+  EXPECT_EQ(attempts, 4);
+  EXPECT_EQ(editor.inserted.size(), 1u);
+}
+
+}  // namespace
+}  // namespace Kestrin
