@@ -16,32 +16,6 @@
 namespace Kestrin {
 namespace {
 
-// Reads nothing itself: it hands out a PageView and asks the importer for the pictures and links
-// a real document would name.
-class StubReader : public RichDocumentReader {
- public:
-  std::unique_ptr<RichDocumentView> Read(QIODevice& stream, Format format,
-                                         const RichDocumentReadHandlers& handlers) override {
-    formats.push_back(format);
-    bytes = stream.readAll();
-    found.clear();
-    for (const QString& location : pictureLocations) found.push_back(handlers.importPicture(location) != nullptr);
-    if (!readable) return nullptr;
-    auto view = std::make_unique<PageView>();
-    view->hasContent = hasContent;
-    view->linkTag = handlers.readHyperlink(linkTarget);
-    return view;
-  }
-
-  bool readable = true;
-  bool hasContent = true;
-  QString linkTarget = QStringLiteral("https://example.com/doc");
-  std::vector<QString> pictureLocations;
-  std::vector<bool> found;
-  std::vector<Format> formats;
-  QByteArray bytes;
-};
-
 class RichDocumentImportTest : public ImportNotebookTest {
  protected:
   void SetUp() override {

@@ -1,10 +1,13 @@
-// A stand-in for the rich-document engine: it writes the page of rich_document.h's contract
-// for a small document with a picture and a link, calling the writer's callbacks as it goes.
+// Stand-ins for the rich-document engine: a view that writes the page of rich_document.h's
+// contract for a small document with a picture and a link, calling the writer's callbacks as it
+// goes, and a reader that hands such views out.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "import/convert/rich_document.h"
 #include "import/pictures/graphics.h"
@@ -68,6 +71,32 @@ class PageView : public RichDocumentView {
       "<hr style=\"height: 1px;\" />";
   int writes = 0;
   bool pictureWrittenAsFile = true;
+};
+
+// Reads nothing itself: it hands out a PageView and asks the importer for the pictures and links
+// a real document would name.
+class StubReader : public RichDocumentReader {
+ public:
+  std::unique_ptr<RichDocumentView> Read(QIODevice& stream, Format format,
+                                         const RichDocumentReadHandlers& handlers) override {
+    formats.push_back(format);
+    bytes = stream.readAll();
+    found.clear();
+    for (const QString& location : pictureLocations) found.push_back(handlers.importPicture(location) != nullptr);
+    if (!readable) return nullptr;
+    auto view = std::make_unique<PageView>();
+    view->hasContent = hasContent;
+    view->linkTag = handlers.readHyperlink(linkTarget);
+    return view;
+  }
+
+  bool readable = true;
+  bool hasContent = true;
+  QString linkTarget = QStringLiteral("https://example.com/doc");
+  std::vector<QString> pictureLocations;
+  std::vector<bool> found;
+  std::vector<Format> formats;
+  QByteArray bytes;
 };
 
 }  // namespace Kestrin

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -14,7 +17,9 @@
 #include "api/resource.h"
 #include "api/resource_uri.h"
 #include "bridge/core_strings.h"
+#include "import/convert/clipboard_formats.h"
 #include "import/convert/import_test_notebook.h"
+#include "import/convert/rich_document_test_view.h"
 #include "import/convert/text_importer.h"
 #include "platform/test_application.h"
 #include "settings/options.h"
@@ -171,6 +176,101 @@ TEST_F(DISABLED_TextImportPeerTest, MarkdownGivesWhatPandocGivesPlusToDoItemsAnd
   EXPECT_EQ(content.count("class=\"kx-todo\""), 1);
   EXPECT_TRUE(content.contains("<pre class=\"language-cpp\"><code class=\"language-cpp\">"))
       << content.toStdString();
+}
+
+TEST_F(DISABLED_TextImportPeerTest, ADocumentsWebPicturesAreDownloadedWithinTheNotesRoom) {
+  ASSERT_TRUE(QDir(files_.path()).mkpath(QStringLiteral("web")));
+  ASSERT_TRUE(RunPeer(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("5x5"),
+                                                  QStringLiteral("xc:blue"),
+                                                  Path(QStringLiteral("web/blue.jpg"))}));
+  WriteFile(Path(QStringLiteral("web/page.html")), "<p>no picture</p>");
+  const int port = ServeFolder(Path(QStringLiteral("web")));
+  ASSERT_NE(port, 0);
+  const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
+  auto reader = std::make_unique<StubReader>();
+  StubReader* stub = reader.get();
+  InstallRichDocumentReader(std::move(reader));
+  stub->pictureLocations = {base + QStringLiteral("blue.jpg"), base + QStringLiteral("page.html"),
+                            base + QStringLiteral("missing.png")};
+  TextImporter importer(&facade_, NotebookFile());
+  QBuffer stream;
+  stream.setData("{\\rtf1 x}");
+  stream.open(QIODevice::ReadOnly);
+  importer.ImportRtf(stream);
+  EXPECT_EQ(stub->found, (std::vector<bool>{true, false, false}));
+
+  // A download larger than the room left in the note is dropped and counted.
+  FillNoteUpTo(100);
+  importer.ImportRtf(stream);
+  EXPECT_EQ(stub->found, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(importer.GetSkippedPictureCount(), 1);
+  InstallRichDocumentReader(nullptr);
+}
+
+// The desktop's clipboard filled by another program: xclip offers the HTML.
+class DISABLED_X11TextPasteTest : public DISABLED_TextImportPeerTest {
+ protected:
+  void SetUp() override {
+    DISABLED_TextImportPeerTest::SetUp();
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  }
+  void TearDown() override {
+    if (xclip_.state() != QProcess::NotRunning) {
+      xclip_.kill();
+      xclip_.waitForFinished();
+    }
+    DISABLED_TextImportPeerTest::TearDown();
+  }
+  // Offers the HTML until the test ends and waits until this process sees it.
+  bool Offer(const QByteArray& html) {
+    QGuiApplication::clipboard()->clear();
+    if (xclip_.state() != QProcess::NotRunning) {
+      xclip_.kill();
+      xclip_.waitForFinished();
+    }
+    xclip_.start(QStringLiteral("xclip"),
+                 {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                  QStringLiteral("clipboard"), QStringLiteral("-t"), QStringLiteral("text/html"),
+                  QStringLiteral("-i")});
+    if (!xclip_.waitForStarted()) return false;
+    xclip_.write(html);
+    xclip_.closeWriteChannel();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      QEventLoop loop;
+      QTimer::singleShot(50, &loop, &QEventLoop::quit);
+      loop.exec();
+      if (GetClipboardHtml().contains(html)) return true;
+    }
+    return false;
+  }
+
+  QProcess xclip_;
+};
+
+TEST_F(DISABLED_X11TextPasteTest, PastesAnotherProgramsHtmlWithItsPicturesStoredOnce) {
+  ASSERT_TRUE(QDir(files_.path()).mkpath(QStringLiteral("web")));
+  ASSERT_TRUE(RunPeer(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("6x4"),
+                                                  QStringLiteral("xc:red"),
+                                                  Path(QStringLiteral("web/red.png"))}));
+  const int port = ServeFolder(Path(QStringLiteral("web")));
+  ASSERT_NE(port, 0);
+  const QByteArray picture = "http://127.0.0.1:" + QByteArray::number(port) + "/red.png";
+  RecordingEditor editor;
+  TextImporter importer(&facade_, NotebookFile());
+
+  ASSERT_TRUE(Offer("<p>Two <img src=\"" + picture + "\"> and <img src=\"" + picture +
+                    "\"></p>"));
+  importer.PasteFromClipboard(editor);
+  ASSERT_EQ(editor.inserted.size(), 1u);
+  ASSERT_EQ(Pictures().size(), 1u);
+  EXPECT_EQ(editor.inserted[0].count(UriOf(*Pictures()[0]).toUtf8()), 2)
+      << editor.inserted[0].toStdString();
+
+  ASSERT_TRUE(Offer("<ol><li>first</li><li>second</li></ol>"));
+  editor.caretInList = true;
+  importer.PasteFromClipboard(editor);
+  ASSERT_EQ(editor.inserted.size(), 2u);
+  EXPECT_EQ(editor.inserted[1], QByteArray("<li>first</li><li>second</li>"));
 }
 
 }  // namespace
