@@ -525,12 +525,10 @@ void NoteListImpl::ApplyFilter(const QString& text) {
 QWidget* NoteListImpl::FindEditor(QAbstractItemView** found) const {
   QWidget* form = frame_->GetParentForm();
   if (form == nullptr) return nullptr;
-  for (QAbstractItemView* view : form->findChildren<QAbstractItemView*>()) {
-    if (view->model() != tree_) continue;
-    if (QWidget* editor = view->indexWidget(view->currentIndex())) {
-      *found = view;
-      return editor;
-    }
+  for (TreeListView* view : form->findChildren<TreeListView*>()) {
+    if (view->GetTreeList() != tree_ || !view->IsEditing()) continue;
+    *found = view;
+    return view->GetEditor();
   }
   return nullptr;
 }

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateTime>
+#include <QLineEdit>
 #include <map>
 
 #include "api/core_values.h"
 #include "api/formatting.h"
 #include "api/note_service.h"
 #include "bridge/core_strings.h"
+#include "platform/test_application.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
 #include "sessions/scoped_transaction.h"
@@ -49,7 +52,7 @@ class TestFrame : public View, public ViewFrameCore, public NoteFilter {
   void ReapplyListMode() override {}
   void FinishPendingEdits() override {}
   View* GetView() override { return this; }
-  QWidget* GetParentForm() override { return nullptr; }
+  QWidget* GetParentForm() override { return parentForm; }
   KestrinCore::EntityManager* GetEntityManager() override { return session_->GetEntityManager(); }
   NoteFilter* GetNoteFilter() override { return this; }
   TreeList* GetCurrentNoteTree() override { return tree_; }
@@ -68,6 +71,7 @@ class TestFrame : public View, public ViewFrameCore, public NoteFilter {
     return accepted.count(AutoUuid(noteId)) != 0;
   }
 
+  QWidget* parentForm = nullptr;
   bool canModify = true;
   bool connectionClosed = false;
   int perspectivesSet = 0;
@@ -390,6 +394,41 @@ TEST_F(NoteListTest, SelectingByTitleAndById) {
   while (enumerator->MoveNext()) titles << TitleOf(AutoUuid(*enumerator->GetCurrent()));
   enumerator->Destroy();
   EXPECT_EQ(titles, (QStringList{QStringLiteral("First"), QStringLiteral("Apple tart")}));
+}
+
+TEST_F(NoteListTest, InPlaceEditsOfTheTreesViewEndOrCancel) {
+  EnsureTestApplication();
+  ScopedTransaction transaction(session_.get());
+  AddNoteRow(tree_.GetRoot(), QStringLiteral("A"));
+  TreeListColumn* titles = tree_.CreateColumn(QStringLiteral("Title"));
+  titles->SetEditorFactory(
+      [](QWidget* parent, TreeListNode*, TreeListColumn*) { return new QLineEdit(parent); });
+  QStringList committed;
+  tree_.SetEditedCallback([&committed](TreeListNode*, TreeListColumn*, const QVariant& value) {
+    committed << value.toString();
+  });
+  QWidget form;
+  TreeListView* view = tree_.CreateView(&form);
+  frame_->parentForm = &form;
+  form.show();
+  view->setFocus();
+  QApplication::processEvents();
+  rows_.at("A")->SetSelected(true);
+  tree_.SetFocusedNode(rows_.at("A"));
+  tree_.SetFocusedColumn(titles);
+  EXPECT_FALSE(list_->IsEditing());
+
+  ASSERT_TRUE(view->ShowEdit());
+  EXPECT_TRUE(list_->IsEditing());
+  EXPECT_TRUE(list_->HasFocus());
+  qobject_cast<QLineEdit*>(view->GetEditor())->setText(QStringLiteral("Kept"));
+  list_->EndEdit();
+  EXPECT_FALSE(list_->IsEditing());
+  ASSERT_TRUE(view->ShowEdit());
+  qobject_cast<QLineEdit*>(view->GetEditor())->setText(QStringLiteral("Dropped"));
+  list_->CancelEdit();
+  EXPECT_FALSE(list_->IsEditing());
+  EXPECT_EQ(committed, QStringList{QStringLiteral("Kept")});
 }
 
 // A command that counts its runs.
