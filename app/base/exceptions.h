@@ -56,4 +56,10 @@ class CommitException : public RuntimeException {
   int32_t errorCode_;
 };
 
+// Another program holds the clipboard: the user tries again, no crash report is made.
+class ClipboardException : public RuntimeException {
+ public:
+  using RuntimeException::RuntimeException;
+};
+
 }  // namespace Kestrin

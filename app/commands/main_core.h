@@ -2,13 +2,18 @@
 // implements it.
 #pragma once
 
+#include <QByteArray>
+
 #include "base/typed_event_dispatcher.h"
 
+class QMenu;
+class QPoint;
 class QWidget;
 
 namespace Kestrin {
 
 class CommandContainer;
+class ShortcutManager;
 class FormVisibilityManager;
 class View;
 class ViewEventListener;
@@ -41,6 +46,24 @@ class MainCore {
   // True while the reminder window or the in-place comment editor is the active form: View.*
   // commands then do not run, though their state is still answered.
   virtual bool IsViewInputSuspended() { return false; }
+  // The window's command container and views; null before the form made it.
+  virtual Window* GetWindow() { return nullptr; }
+  // The window's toolbar layout, and taking over another window's.
+  virtual QByteArray SaveToolbarLayout() { return {}; }
+  virtual void ApplyToolbarLayout(const QByteArray& /*layout*/) {}
+  // Into the settings, at the exit.
+  virtual void SaveToolbarLayoutAndShortcuts() {}
+  // The menu of the tray icon's right click.
+  virtual QMenu* GetTrayMenu() { return nullptr; }
+  // The notebooks popup while it is shown (it takes every key then); null otherwise.
+  virtual QWidget* GetVisibleNotebooksPopup() { return nullptr; }
+  // A press at the screen point: the window's popups that it lies outside of close (a left
+  // press on the button that opens a popup is left to the button).
+  virtual void ClosePopupsOutside(const QPoint& /*globalPos*/, bool /*leftButton*/) {}
+  // Hides the notebooks popup and closes the backlinks popup.
+  virtual void HidePopups() {}
+  // The window's own keys: perspectives, text styles and favourites.
+  virtual ShortcutManager* GetShortcutManager() { return nullptr; }
 };
 
 }  // namespace Kestrin

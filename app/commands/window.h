@@ -8,6 +8,7 @@
 #include "api/uuid.h"
 #include "base/command_bucket.h"
 #include "base/event_dispatcher.h"
+#include "base/typed_event_dispatcher.h"
 #include "sessions/core_session.h"
 
 namespace Kestrin {
@@ -92,5 +93,8 @@ class Window : public CommandContainer, public EventDispatcher<WindowEventListen
   virtual View* FindView(int viewId) = 0;
   virtual void ActivateView(View* view) = 0;
 };
+
+// The listeners of all windows, then those of each window.
+using WindowEventDispatcher = TypedEventDispatcherImpl<Window, WindowEventListener>;
 
 }  // namespace Kestrin

@@ -17,8 +17,6 @@ class QWidget;
 
 namespace Kestrin {
 
-using WindowEventDispatcher = TypedEventDispatcherImpl<Window, WindowEventListener>;
-
 class ViewManager {
  public:
   virtual ~ViewManager() = default;

@@ -36,6 +36,7 @@ bool IsApplicationTerminating() { return terminating; }
 void ResetApplicationTerminatingForTest() { terminating = false; }
 
 void SaveMainWindowState() {
+  if (MainCore* active = ActiveMainWindow()) active->SaveToolbarLayoutAndShortcuts();
   Options* options = GetOptions();
   if (options == nullptr) return;
   for (const MainFormEntry& entry : MainWindows()) {
@@ -81,28 +82,23 @@ void BeginApplicationExit() {
 }
 
 void ShowActiveMainWindow() {
-  MainCore* window = ActiveMainWindow();
-  if (window == nullptr) return;
-  QWidget* form = window->GetForm();
-  if (form->isMinimized())
-    form->showNormal();
-  else
-    form->show();
-  form->raise();
-  form->activateWindow();
+  TSharedMain* shared = GetSharedMain();
+  if (shared == nullptr || shared->GetActiveMainForm() == nullptr) return;
+  shared->ShowActiveWindow();
 }
 
 void HideActiveWindowToTray() {
-  MainCore* window = ActiveMainWindow();
+  TSharedMain* shared = GetSharedMain();
+  MainCore* window = shared == nullptr ? nullptr : shared->GetActiveMainForm();
   if (window == nullptr) return;
-  QWidget* form = window->GetForm();
-  form->showMinimized();
-  if (QSystemTrayIcon::isSystemTrayAvailable()) form->hide();
+  shared->MinimizeActiveWindow();
+  // Without a tray the taskbar entry is the only way back.
+  if (QSystemTrayIcon::isSystemTrayAvailable()) window->GetForm()->hide();
 }
 
 bool IsActiveWindowInTray() {
-  MainCore* window = ActiveMainWindow();
-  return window != nullptr && window->GetForm()->isHidden();
+  TSharedMain* shared = GetSharedMain();
+  return shared != nullptr && shared->IsActiveWindowInTray();
 }
 
 }  // namespace Kestrin

@@ -5,6 +5,10 @@
 
 #include <QByteArray>
 #include <QEvent>
+#include <QPoint>
+#include <memory>
+
+#include "mainwindow/tray.h"
 #include <cstdint>
 
 namespace Kestrin {
@@ -15,8 +19,16 @@ enum PrivateMessage : int {
   ExitRequestEvent = 2047,
   ToggleAutoPasteEvent = 2048,
   QuickPasteEvent = 2049,
+  PressAtPointEvent = 2068,
+  NotebookSessionEvent = 2074,
+  ShowNotificationEvent = 2083,
   JsonClipEvent = 2084,
+  ActivateWindowEvent = 2090,
+  WorkspaceRestoredEvent = 2091,
   NewWindowEvent = 2095,
+  RevisionGroupRedoneEvent = 2101,
+  RevisionGroupUndoneEvent = 2102,
+  MainWindowActivatedEvent = 2103,
 };
 
 inline QEvent::Type PrivateEventType(PrivateMessage message) {
@@ -37,6 +49,23 @@ class CopyDataEvent : public QEvent {
   CopyDataEvent(PrivateMessage message, QByteArray bytes)
       : QEvent(PrivateEventType(message)), bytes(std::move(bytes)) {}
   const QByteArray bytes;
+};
+
+// A press at a screen point: a form closes its own drop-down part when the press lies outside.
+class PointPressEvent : public QEvent {
+ public:
+  explicit PointPressEvent(QPoint globalPos)
+      : QEvent(PrivateEventType(PressAtPointEvent)), globalPos(globalPos) {}
+  const QPoint globalPos;
+};
+
+// A balloon for the tray icon.
+class NotificationEvent : public QEvent {
+ public:
+  explicit NotificationEvent(TrayNotification notification)
+      : QEvent(PrivateEventType(ShowNotificationEvent)),
+        notification(std::make_unique<TrayNotification>(std::move(notification))) {}
+  std::unique_ptr<TrayNotification> notification;
 };
 
 }  // namespace Kestrin

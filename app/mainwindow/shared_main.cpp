@@ -2,18 +2,39 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
 
+#include "base/app_analytics.h"
 #include "base/command_routing.h"
 #include "base/misc_routines.h"
 #include "base/modal_level.h"
+#include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/window.h"
+#include "logging/poco_logger.h"
 #include "mainwindow/application_exit.h"
+#include "mainwindow/application_hook.h"
+#include "mainwindow/crash_report.h"
+#include "mainwindow/global_hot_keys.h"
 #include "mainwindow/private_events.h"
+#include "mainwindow/tray.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
+#include "sessions/undo_service.h"
+#include "settings/options.h"
+#include "settings/shortcut_manager.h"
+#include "startup/app.h"
+#include "startup/guarded_application.h"
 #include "startup/single_instance.h"
+#include "widgets/app_update.h"
+#include "widgets/look_and_feel.h"
+#include "widgets/skin.h"
+#include "widgets/system_hot_keys.h"
+#include "widgets/widget_utils.h"
 
 namespace Kestrin {
 namespace {
@@ -26,31 +47,106 @@ TSharedMain::Clock SteadyClock() {
   return [started] { return started->elapsed(); };
 }
 
+std::vector<MainFormEntry> MainWindows() {
+  MainFormCollection* collection = GetMainFormCollection();
+  return collection == nullptr ? std::vector<MainFormEntry>() : collection->GetAll();
+}
+
+int CountMessageLog() {
+  MessageLogStore* store = GetMessageLogStore();
+  return store == nullptr ? -1 : store->Count();
+}
+
+QString ClipboardBusyText() {
+  return QStringLiteral(
+      "Another program is using the clipboard. Please try again in a moment.\r\n\r\n"
+      "If you were cutting text, use Undo to restore it.");
+}
+
 }  // namespace
 
 TSharedMain* GetSharedMain() { return sharedMain; }
 
-TSharedMain::TSharedMain(Clock clock) : clock_(clock ? std::move(clock) : SteadyClock()) {
+TSharedMain::TSharedMain(Clock clock) : TSharedMain(Parts{std::move(clock), {}, nullptr, {}}) {}
+
+TSharedMain::TSharedMain(Parts parts)
+    : clock_(parts.clock ? std::move(parts.clock) : SteadyClock()) {
   sharedMain = this;
+  SetSharedMainCore(this);
+  trayView_ = std::make_unique<TraybarViewImpl>();
+  trayPresenter_ = std::make_unique<TraybarPresenter>(*trayView_, session_, GetOptions());
+  QObject::connect(&trayView_->GetTrayIcon(), &QSystemTrayIcon::activated, this,
+                   &TSharedMain::OnTrayActivated);
+  shortcuts_ = std::make_unique<GlobalShortcutManager>(
+      [this]() -> ShortcutManager* {
+        MainCore* window = GetActiveMainForm();
+        return window == nullptr ? nullptr : window->GetShortcutManager();
+      },
+      [] {
+        std::vector<ShortcutManager*> managers;
+        for (const MainFormEntry& entry : MainWindows())
+          if (MainCore* window = entry.Get())
+            if (ShortcutManager* manager = window->GetShortcutManager()) managers.push_back(manager);
+        return managers;
+      });
+  idle_ = std::make_unique<IdleTimers>(parts.timers ? parts.timers : QtTimerFactory(),
+                                       IdleTimers::Hooks{&CountMessageLog, parts.checkDueReminders});
+  hook_ = std::make_unique<ApplicationEventHook>(ApplicationEventHook::Hooks{
+      [this] { return GetActiveMainForm(); }, [this] { return GetShortcutManager(); },
+      [this] { idle_->OnUserInput(); }});
+
   SetApplicationBucketSource([this] { return &bucket_; });
   SetActiveWindowSource([this]() -> CommandContainer* {
-    return dynamic_cast<CommandContainer*>(GetActiveMainForm());
+    MainCore* window = GetActiveMainForm();
+    if (window == nullptr) return nullptr;
+    if (Window* own = window->GetWindow()) return own;
+    return dynamic_cast<CommandContainer*>(window);
   });
-  if (QCoreApplication* application = QCoreApplication::instance())
+  SetRevisionEventReceiver(this);
+  SetEventExceptionHandler([this](std::exception_ptr exception) { OnEventException(exception); });
+  if (QCoreApplication* application = QCoreApplication::instance()) {
     application->installEventFilter(this);
+    application->installEventFilter(hook_.get());
+  }
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                     &TSharedMain::CheckPendingExit);
+                     &TSharedMain::OnEventLoopIdle);
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    QObject::connect(clipboard, &QClipboard::dataChanged, this, &TSharedMain::OnClipboardChanged);
   sessionEnd_ = std::make_unique<SessionEndWatcher>([this] { EndSession(); });
+
+  if (parts.hotKeys == nullptr) {
+    systemHotKeys_ = std::make_unique<SystemHotKeys>([](int id) { HandleHotKey(id); });
+    ownRegistrar_ = MakeSystemHotKeyRegistrar(*systemHotKeys_);
+    parts.hotKeys = ownRegistrar_.get();
+  }
+  hotKeys_ = std::make_unique<GlobalHotKeys>(*parts.hotKeys);
+  if (Options* options = GetOptions()) hotKeys_->Register(*options);
+  InstallCrashHandlers(GetCrashReportFolder());
 }
 
 TSharedMain::~TSharedMain() {
+  UninstallCrashHandlers();
+  hotKeys_->Unregister();
+  hotKeys_.reset();
+  ownRegistrar_.reset();
+  systemHotKeys_.reset();
   sessionEnd_.reset();
   server_.reset();
-  if (QCoreApplication* application = QCoreApplication::instance())
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    application->removeEventFilter(hook_.get());
     application->removeEventFilter(this);
+  }
+  SetEventExceptionHandler({});
+  if (GetRevisionEventReceiver() == this) SetRevisionEventReceiver(nullptr);
   SetActiveWindowSource({});
   SetApplicationBucketSource({});
+  hook_.reset();
+  idle_.reset();
+  shortcuts_.reset();
+  trayPresenter_.reset();
+  trayView_.reset();
+  SetSharedMainCore(nullptr);
   sharedMain = nullptr;
 }
 
@@ -59,10 +155,16 @@ bool TSharedMain::Listen() {
   return server_->Listen();
 }
 
+void TSharedMain::ReregisterHotKeys() {
+  if (Options* options = GetOptions()) hotKeys_->Reregister(*options);
+}
+
+void TSharedMain::UnregisterHotKeys() { hotKeys_->Unregister(); }
+
+// --- The active main window
+
 MainCore* TSharedMain::GetActiveMainForm() const {
-  MainFormCollection* collection = GetMainFormCollection();
-  if (collection == nullptr) return nullptr;
-  const std::vector<MainFormEntry> windows = collection->GetAll();
+  const std::vector<MainFormEntry> windows = MainWindows();
   for (const QPointer<QWidget>& form : activation_) {
     if (form.isNull()) continue;
     for (const MainFormEntry& entry : windows) {
@@ -76,14 +178,118 @@ MainCore* TSharedMain::GetActiveMainForm() const {
   return nullptr;
 }
 
+bool TSharedMain::IsApplicationForeground() const { return IsOwnProcessForeground(); }
+
+bool TSharedMain::IsActiveWindowMinimized() const {
+  MainCore* window = GetActiveMainForm();
+  if (window == nullptr) return false;
+  if (Window* own = window->GetWindow()) return own->IsMinimized();
+  return window->GetForm()->isMinimized();
+}
+
+bool TSharedMain::IsActiveWindowInTray() const {
+  MainCore* window = GetActiveMainForm();
+  return window != nullptr && IsActiveWindowMinimized() && !window->GetForm()->isVisible();
+}
+
+void TSharedMain::BringActiveWindowToFront() {
+  MainCore* window = GetActiveMainForm();
+  if (window == nullptr) return;
+  if (Window* own = window->GetWindow()) {
+    own->BringToFront();
+    return;
+  }
+  QWidget* form = window->GetForm();
+  if (!form->isVisible() || !form->isEnabled()) return;
+  form->raise();
+  form->activateWindow();
+}
+
+void TSharedMain::MinimizeActiveWindow() {
+  MainCore* window = GetActiveMainForm();
+  if (window == nullptr) return;
+  if (Window* own = window->GetWindow()) {
+    own->Minimize();
+    return;
+  }
+  QWidget* form = window->GetForm();
+  if (!form->isMinimized()) form->showMinimized();
+}
+
+void TSharedMain::ShowActiveWindow() {
+  MainCore* window = GetActiveMainForm();
+  if (window == nullptr) return;
+  window->Show();
+  BringActiveWindowToFront();
+}
+
+QString TSharedMain::GetSkinName() const {
+  const Skin* skin = GetActiveSkin();
+  return skin == nullptr ? QString() : skin->name;
+}
+
+void TSharedMain::SetSkinName(const QString& name) {
+  if (name == GetSkinName()) return;
+  std::unique_ptr<Skin> skin = CreateBuiltInSkin(name);
+  if (skin == nullptr) return;
+  SetActiveSkin(std::move(skin));
+  EnhanceCurrentSkin();
+}
+
+void TSharedMain::SynchronizeToolbarLayout(MainCore* source) {
+  if (synchronizingToolbars_ || source == nullptr) return;
+  synchronizingToolbars_ = true;
+  // The applied layouts report changes of their own; the flag keeps them from starting again.
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{synchronizingToolbars_};
+  const QByteArray layout = source->SaveToolbarLayout();
+  for (const MainFormEntry& entry : MainWindows()) {
+    MainCore* window = entry.Get();
+    if (window != nullptr && window != source) window->ApplyToolbarLayout(layout);
+  }
+}
+
+void TSharedMain::CollectActionDefaults(const std::vector<ActionDefault>& actions) {
+  if (actionDefaultsCollected_) return;
+  for (const ActionDefault& action : actions) {
+    if (action.id.isEmpty()) continue;
+    if (!action.caption.isEmpty()) defaultCaptions_.emplace(action.id, action.caption);
+    if (action.imageIndex >= 0) defaultImageIndexes_.emplace(action.id, action.imageIndex);
+  }
+  actionDefaultsCollected_ = true;
+}
+
+QString TSharedMain::GetDefaultCaption(const QString& id) const {
+  const auto found = defaultCaptions_.find(id);
+  return found == defaultCaptions_.end() ? QString() : found->second;
+}
+
+int TSharedMain::GetDefaultImageIndex(const QString& id) const {
+  const auto found = defaultImageIndexes_.find(id);
+  return found == defaultImageIndexes_.end() ? -1 : found->second;
+}
+
+NotebookSessionStore* TSharedMain::GetNotebookSessions() { return GetNotebookSessionStore(); }
+
+ShortcutManager* TSharedMain::GetShortcutManager() { return shortcuts_.get(); }
+
+TraybarView* TSharedMain::GetTraybarView() { return trayView_.get(); }
+
+QFont TSharedMain::GetPrintHeaderFont() const {
+  return QFont(QStringLiteral("Arial"), 10);
+}
+
+// --- Exit requests
+
 bool TSharedMain::CanExitNow() const {
   if (GetModalLevel() > 0) return false;
-  if (MainFormCollection* collection = GetMainFormCollection()) {
-    for (const MainFormEntry& entry : collection->GetAll()) {
-      MainCore* window = entry.Get();
-      if (window != nullptr && !window->GetForm()->isEnabled()) return false;
-    }
+  for (const MainFormEntry& entry : MainWindows()) {
+    MainCore* window = entry.Get();
+    if (window != nullptr && !window->GetForm()->isEnabled()) return false;
   }
+  if (IsAppUpdating()) return false;
   OpenCoreSessions* sessions = GetOpenCoreSessions();
   return sessions == nullptr || !sessions->IsClosingAny();
 }
@@ -121,6 +327,11 @@ void TSharedMain::CheckPendingExit() {
   if (CanExitNow()) QCoreApplication::postEvent(this, new PrivateMessageEvent(ExitRequestEvent, 1));
 }
 
+void TSharedMain::OnEventLoopIdle() {
+  CheckPendingExit();
+  idle_->OnEventLoopIdle();
+}
+
 void TSharedMain::EndSession() {
   if (IsApplicationTerminating()) return;
   // Bounded: a window that refuses to close does not keep the session waiting.
@@ -141,6 +352,8 @@ void TSharedMain::EndSession() {
       },
       Qt::QueuedConnection);
 }
+
+// --- Requests of other processes
 
 int32_t TSharedMain::Ping() {
   if (IsApplicationTerminating() || GetActiveMainForm() == nullptr) return 0;
@@ -208,22 +421,113 @@ bool TSharedMain::OnCopyData(uint32_t dataId, const QByteArray& data) {
   return true;
 }
 
+// --- System notifications
+
+void TSharedMain::OnClipboardChanged() {
+  if (IsApplicationTerminating() || theApp == nullptr) return;
+  theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnClipboardChanged, EventArgs());
+}
+
+void TSharedMain::OnColorSchemeChanged() {
+  Options* options = GetOptions();
+  if (options != nullptr && options->uiThemeMode == QLatin1String("SystemMode"))
+    ApplyThemeMode(options->uiThemeMode);
+}
+
+void TSharedMain::OnEventException(std::exception_ptr exception) {
+  if (IsClipboardException(exception)) {
+    if (theApp != nullptr) theApp->ShowError(ClipboardBusyText());
+    return;
+  }
+  const QString text = DescribeException(exception);
+  WriteCrashReport(GetCrashReportFolder(), text);
+  if (theApp != nullptr) theApp->ShowError(text);
+}
+
+void TSharedMain::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+  if (IsApplicationTerminating() || GetActiveMainForm() == nullptr) return;
+  if (reason == QSystemTrayIcon::Trigger) {
+    if (!IsActiveWindowMinimized()) {
+      MinimizeActiveWindow();
+      Options* options = GetOptions();
+      if (options != nullptr && options->GetMinimizeOnClose()) HideActiveWindowToTray();
+    } else {
+      ShowActiveWindow();
+    }
+  } else if (reason == QSystemTrayIcon::Context) {
+    if (QMenu* menu = GetActiveMainForm()->GetTrayMenu()) menu->popup(QCursor::pos());
+  }
+}
+
+// --- Private events
+
 bool TSharedMain::event(QEvent* event) {
   const int type = event->type();
-  if (type == ExitRequestEvent || type == ToggleAutoPasteEvent || type == QuickPasteEvent ||
-      type == NewWindowEvent) {
-    const auto* message = static_cast<PrivateMessageEvent*>(event);
-    if (type == ExitRequestEvent) {
-      // A second request during the exit finds nothing to do.
-      if (!IsApplicationTerminating()) ExitRequest(message->parameter == 1);
-    } else if (!IsApplicationTerminating()) {
-      if (type == ToggleAutoPasteEvent) ToggleAutoPaste();
-      if (type == QuickPasteEvent) QuickPaste();
-      if (type == NewWindowEvent) ExecuteCommand("Application.NewWindow", nullptr);
+  switch (type) {
+    case ExitRequestEvent:
+    case ToggleAutoPasteEvent:
+    case QuickPasteEvent:
+    case NewWindowEvent: {
+      const auto* message = static_cast<PrivateMessageEvent*>(event);
+      if (type == ExitRequestEvent) {
+        // A second request during the exit finds nothing to do.
+        if (!IsApplicationTerminating()) ExitRequest(message->parameter == 1);
+      } else if (!IsApplicationTerminating()) {
+        if (type == ToggleAutoPasteEvent) ToggleAutoPaste();
+        if (type == QuickPasteEvent) QuickPaste();
+        if (type == NewWindowEvent) ExecuteCommand("Application.NewWindow", nullptr);
+      }
+      return true;
     }
-    return true;
+    case NotebookSessionEvent:
+      if (OpenCoreSessions* sessions = GetOpenCoreSessions())
+        sessions->NotifySession(static_cast<PrivateMessageEvent*>(event)->parameter);
+      return true;
+    case ShowNotificationEvent: {
+      // The record goes with the event, shown or not.
+      auto* notification = static_cast<NotificationEvent*>(event);
+      if (notification->notification) trayView_->ShowBalloon(*notification->notification);
+      return true;
+    }
+    case ActivateWindowEvent: {
+      const int id = static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter);
+      for (const MainFormEntry& entry : MainWindows()) {
+        MainCore* window = entry.Get();
+        Window* own = window == nullptr ? nullptr : window->GetWindow();
+        if (own != nullptr && own->GetId() == id) {
+          own->Show();
+          own->Activate();
+          break;
+        }
+      }
+      return true;
+    }
+    case WorkspaceRestoredEvent:
+      if (theApp != nullptr)
+        if (AppAnalyticsClient* client = theApp->GetAnalyticsClient())
+          client->Track(AppAnalyticsEvent(QStringLiteral("restoreUserSession")));
+      return true;
+    case RevisionGroupRedoneEvent:
+    case RevisionGroupUndoneEvent: {
+      auto* step = static_cast<RevisionStepEvent*>(event);
+      // The identifier is freed with the event, however the listeners end.
+      const CoreUuidPtr groupId = step->TakeActionId();
+      if (groupId) {
+        const GroupRevisionEventArgs args(*groupId, step->GetSessionId());
+        workspaceEvents_.Raise(type == RevisionGroupRedoneEvent
+                                   ? &WorkspaceEventListener::OnRevisionGroupRedone
+                                   : &WorkspaceEventListener::OnRevisionGroupUndone,
+                               args);
+      }
+      return true;
+    }
+    case MainWindowActivatedEvent:
+      for (const MainFormEntry& entry : MainWindows())
+        if (MainCore* window = entry.Get()) window->HidePopups();
+      return true;
+    default:
+      return QObject::event(event);
   }
-  return QObject::event(event);
 }
 
 bool TSharedMain::eventFilter(QObject* watched, QEvent* event) {
@@ -235,6 +539,8 @@ bool TSharedMain::eventFilter(QObject* watched, QEvent* event) {
       });
       activation_.insert(activation_.begin(), QPointer<QWidget>(form));
     }
+  } else if (event->type() == QEvent::ApplicationDeactivate) {
+    if (MainCore* window = GetActiveMainForm()) window->HidePopups();
   }
   return QObject::eventFilter(watched, event);
 }

@@ -1,35 +1,58 @@
 // The hidden application object: made once the settings and the open notebooks exist, freed
-// before them. It holds the application command bucket and installs it and the active main
-// window as the command routing's sources, keeps the main windows in the order of their
-// activation, and is where other processes reach the running program: the instance server
-// listens with it as its receiver. Exit requests meet here: an exit runs at once when it is safe,
-// else it is refused with a sound or, when it may wait, kept pending for up to a minute and
-// retried each time the event loop falls idle. UI thread only.
+// before them. It owns what exists once per process (the application session, the application
+// command bucket, the workspace and window event dispatchers, the tray icon and its presenter,
+// the program's shortcut manager, the system-wide hot keys, idle detection and its timers, the
+// application-wide event hook), installs the application bucket and the active main window as
+// the command routing's sources, keeps the main windows in the order of their activation, and is
+// where other processes reach the running program: the instance server listens with it as its
+// receiver. Exit requests meet here: an exit runs at once when it is safe, else it is refused
+// with a sound or, when it may wait, kept pending for up to a minute and retried each time the
+// event loop falls idle. UI thread only.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "base/command_bucket.h"
+#include "commands/shared_main_core.h"
 #include "handover/instance_channel.h"
+#include "mainwindow/idle_timers.h"
 #include "mainwindow/session_end.h"
+#include "startup/application_session.h"
 
 namespace Kestrin {
 
+class ApplicationEventHook;
+class GlobalHotKeys;
+class GlobalShortcutManager;
+class HotKeyRegistrar;
 class MainCore;
+class SystemHotKeys;
+class TraybarPresenter;
+class TraybarViewImpl;
 
 inline constexpr qint64 kPendingExitMs = 60000;
 
-class TSharedMain : public QObject, public HandOverReceiver {
+class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCore {
  public:
   // Milliseconds of a steady clock; tests pass their own.
   using Clock = std::function<qint64()>;
+  struct Parts {
+    Clock clock;
+    AppTimerFactory timers;
+    // Null: the X server's grabs.
+    HotKeyRegistrar* hotKeys = nullptr;
+    std::function<void()> checkDueReminders;
+  };
 
   explicit TSharedMain(Clock clock = {});
+  explicit TSharedMain(Parts parts);
   ~TSharedMain() override;
   TSharedMain(const TSharedMain&) = delete;
   TSharedMain& operator=(const TSharedMain&) = delete;
@@ -38,11 +61,8 @@ class TSharedMain : public QObject, public HandOverReceiver {
   bool Listen();
 
   CommandBucket* GetApplicationBucket() { return &bucket_; }
-  // The most recently activated window of the main form collection; windows never activated
-  // follow in the collection's order. Null when the collection is empty or gone.
-  MainCore* GetActiveMainForm() const;
 
-  // No modal window, no disabled main window, no notebook closing.
+  // No modal window, no disabled main window, no batch of changes running, no notebook closing.
   bool CanExitNow() const;
   bool IsExitPending() const { return exitPending_; }
   qint64 GetExitPendingSince() const { return exitPendingSince_; }
@@ -54,6 +74,49 @@ class TSharedMain : public QObject, public HandOverReceiver {
   // closed, then the exit path runs, so the settings are saved.
   void EndSession();
 
+  // The hot keys again, after their options changed.
+  void ReregisterHotKeys();
+  void UnregisterHotKeys();
+
+  IdleTimers& GetIdleTimers() { return *idle_; }
+  TraybarPresenter& GetTraybarPresenter() { return *trayPresenter_; }
+  TraybarViewImpl& GetTraybarViewImpl() { return *trayView_; }
+  ApplicationEventHook& GetEventHook() { return *hook_; }
+
+  // The tray icon's clicks.
+  void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+
+  // SharedMainCore.
+  bool IsApplicationForeground() const override;
+  bool IsActiveWindowMinimized() const override;
+  bool IsActiveWindowInTray() const override;
+  void BringActiveWindowToFront() override;
+  void MinimizeActiveWindow() override;
+  void ShowActiveWindow() override;
+  QObject* GetForm() override { return this; }
+  MainCore* GetActiveMainForm() const override;
+  QString GetSkinName() const override;
+  void SetSkinName(const QString& name) override;
+  void SynchronizeToolbarLayout(MainCore* source) override;
+  void CollectActionDefaults(const std::vector<ActionDefault>& actions) override;
+  QString GetDefaultCaption(const QString& id) const override;
+  int GetDefaultImageIndex(const QString& id) const override;
+  ApplicationSession* GetApplicationSession() override { return &session_; }
+  NotebookSessionStore* GetNotebookSessions() override;
+  CommandBucket* GetCommandBucket() override { return &bucket_; }
+  ShortcutManager* GetShortcutManager() override;
+  WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() override { return &workspaceEvents_; }
+  WindowEventDispatcher* GetWindowEventDispatcher() override { return &windowEvents_; }
+  TraybarView* GetTraybarView() override;
+  int NextWindowId() override { return ++windowIdCounter_; }
+  int& GetViewIdCounter() override { return viewIdCounter_; }
+  QFont GetPrintHeaderFont() const override;
+  bool GetFirstFlag() const override { return firstFlag_; }
+  void SetFirstFlag(bool value) override { firstFlag_ = value; }
+  bool GetSecondFlag() const override { return secondFlag_; }
+  void RaiseSecondFlag() override { secondFlag_ = true; }
+
+  // HandOverReceiver.
   void OnPostedMessage(InstanceMessage message, uint32_t parameter) override;
   int32_t OnSentMessage(InstanceMessage message) override;
   bool OnCopyData(uint32_t dataId, const QByteArray& data) override;
@@ -67,13 +130,36 @@ class TSharedMain : public QObject, public HandOverReceiver {
   int32_t Ping();
   void ToggleAutoPaste();
   void QuickPaste();
+  void OnEventLoopIdle();
+  void OnClipboardChanged();
+  void OnColorSchemeChanged();
+  void OnEventException(std::exception_ptr exception);
 
   Clock clock_;
+  ApplicationSession session_;
   CommandBucket bucket_;
+  WorkspaceEventDispatcher workspaceEvents_;
+  WindowEventDispatcher windowEvents_;
+  std::unique_ptr<TraybarViewImpl> trayView_;
+  std::unique_ptr<TraybarPresenter> trayPresenter_;
+  std::unique_ptr<GlobalShortcutManager> shortcuts_;
+  std::unique_ptr<SystemHotKeys> systemHotKeys_;
+  std::unique_ptr<HotKeyRegistrar> ownRegistrar_;
+  std::unique_ptr<GlobalHotKeys> hotKeys_;
+  std::unique_ptr<IdleTimers> idle_;
+  std::unique_ptr<ApplicationEventHook> hook_;
   // Most recently activated first.
   std::vector<QPointer<QWidget>> activation_;
   bool exitPending_ = false;
   qint64 exitPendingSince_ = 0;
+  int windowIdCounter_ = 0;
+  int viewIdCounter_ = 0;
+  bool firstFlag_ = false;
+  bool secondFlag_ = false;
+  bool synchronizingToolbars_ = false;
+  bool actionDefaultsCollected_ = false;
+  std::map<QString, QString> defaultCaptions_;
+  std::map<QString, int> defaultImageIndexes_;
   std::unique_ptr<InstanceServer> server_;
   std::unique_ptr<SessionEndWatcher> sessionEnd_;
 };

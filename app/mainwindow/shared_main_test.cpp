@@ -15,6 +15,10 @@
 #include "commands/main_form_collection.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/private_events.h"
+#include "bridge/core_conversions.h"
+#include "commands/shared_main_core.h"
+#include "sessions/undo_service.h"
+#include "platform/test_application.h"
 
 namespace Kestrin {
 namespace {
@@ -40,13 +44,8 @@ class TestWindow : public QWidget, public MainCore, public GenericCommandContain
 };
 
 QApplication& Application() {
-  static QApplication* application = [] {
-    static int argc = 1;
-    static char name[] = "KestrinAppMainwindowTests";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *application;
+  EnsureTestApplication();
+  return *qApp;
 }
 
 class SharedMainTest : public ::testing::Test {
@@ -117,7 +116,9 @@ TEST_F(SharedMainTest, CopyDataGoesToTheActiveWindowWithItsBytesAndOtherIdsAreIg
 TEST_F(SharedMainTest, PingShowsATrayWindowOrOpensANewOneAndAnswersNothingDuringTheExit) {
   EXPECT_EQ(shared_.OnSentMessage(ActivateInstanceMessage), 0);
   TestWindow* window = AddWindow();
+  window->showMinimized();
   window->hide();
+  EXPECT_TRUE(shared_.IsActiveWindowInTray());
   EXPECT_EQ(shared_.OnSentMessage(ActivateInstanceMessage), 1);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(newWindowCommand_->runs, 0);
@@ -212,6 +213,87 @@ TEST_F(SharedMainTest, RoutingReachesTheApplicationBucketAndTheActiveWindow) {
   EXPECT_EQ(newWindowCommand_->runs, 1);
   TestWindow* window = AddWindow();
   EXPECT_EQ(ActiveWindowCommandContainer(), static_cast<CommandContainer*>(window));
+}
+
+}  // namespace
+}  // namespace Kestrin
+
+namespace Kestrin {
+namespace {
+
+// Records the layouts it takes over.
+class LayoutWindow : public QWidget, public MainCore {
+ public:
+  explicit LayoutWindow(QByteArray layout) : layout(std::move(layout)) {}
+  QWidget* GetForm() override { return this; }
+  QByteArray SaveToolbarLayout() override { return layout; }
+  void ApplyToolbarLayout(const QByteArray& applied) override {
+    received.push_back(applied);
+    // Taking a layout reports a change of its own.
+    GetSharedMainCore()->SynchronizeToolbarLayout(this);
+  }
+  QByteArray layout;
+  std::vector<QByteArray> received;
+};
+
+class RevisionListener : public WorkspaceEventListener {
+ public:
+  void OnRevisionGroupRedone(const GroupRevisionEventArgs& args) override {
+    redone.push_back({UuidToStdString(args.groupId), args.sessionId});
+  }
+  void OnRevisionGroupUndone(const GroupRevisionEventArgs& args) override {
+    undone.push_back({UuidToStdString(args.groupId), args.sessionId});
+  }
+  std::vector<std::pair<std::string, SessionId>> redone, undone;
+};
+
+TEST_F(SharedMainTest, TheSharedCoreHandsOutIdsDefaultsAndTheOneToolbarLayout) {
+  EXPECT_EQ(GetSharedMainCore(), &shared_);
+  EXPECT_EQ(shared_.NextWindowId(), 1);
+  EXPECT_EQ(shared_.NextWindowId(), 2);
+  ++shared_.GetViewIdCounter();
+  EXPECT_EQ(++shared_.GetViewIdCounter(), 2);
+
+  shared_.CollectActionDefaults({{"View.ZoomIn", "Zoom &In", 4},
+                                 {"View.ZoomOut", "", -1},
+                                 {"View.ZoomIn", "Again", 9}});
+  shared_.CollectActionDefaults({{"View.Sort", "Sort", 1}});
+  EXPECT_EQ(shared_.GetDefaultCaption("View.ZoomIn"), "Zoom &In");
+  EXPECT_EQ(shared_.GetDefaultImageIndex("View.ZoomIn"), 4);
+  EXPECT_EQ(shared_.GetDefaultCaption("View.ZoomOut"), "");
+  EXPECT_EQ(shared_.GetDefaultImageIndex("View.ZoomOut"), -1);
+  EXPECT_EQ(shared_.GetDefaultCaption("View.Sort"), "");
+
+  LayoutWindow a("A"), b("B"), c("C");
+  for (LayoutWindow* window : {&a, &b, &c}) collection_.Add(window);
+  shared_.SynchronizeToolbarLayout(&a);
+  EXPECT_TRUE(a.received.empty());
+  EXPECT_EQ(b.received, std::vector<QByteArray>{"A"});
+  EXPECT_EQ(c.received, std::vector<QByteArray>{"A"});
+  for (LayoutWindow* window : {&a, &b, &c}) collection_.Remove(window);
+}
+
+TEST_F(SharedMainTest, RevisionGroupEventsReachTheWorkspaceListenersAndNotificationsTheTray) {
+  RevisionListener listener;
+  shared_.GetWorkspaceEventDispatcher()->AddListener(&listener);
+  const CoreUuidPtr group = ToCoreUuidFromStd("{6F9619FF-8B86-D011-B42D-00C04FC964FF}");
+  ASSERT_TRUE(group);
+  EXPECT_EQ(GetRevisionEventReceiver(), &shared_);
+  QCoreApplication::postEvent(&shared_, new RevisionStepEvent(kRevisionRedoneEventType, *group, 3));
+  QCoreApplication::postEvent(&shared_, new RevisionStepEvent(kRevisionUndoneEventType, *group, 4));
+  Deliver();
+  ASSERT_EQ(listener.redone.size(), 1u);
+  EXPECT_EQ(listener.redone[0], std::make_pair(UuidToStdString(*group), SessionId{3}));
+  ASSERT_EQ(listener.undone.size(), 1u);
+  EXPECT_EQ(listener.undone[0].second, SessionId{4});
+  shared_.GetWorkspaceEventDispatcher()->RemoveListener(&listener);
+
+  // The record goes with its event, whether a balloon can show or not.
+  QCoreApplication::postEvent(&shared_, new NotificationEvent({"Title", "Text", 2}));
+  Deliver();
+  EXPECT_EQ(BalloonIcon(2), QSystemTrayIcon::Critical);
+  EXPECT_EQ(BalloonIcon(1), QSystemTrayIcon::Warning);
+  EXPECT_EQ(BalloonIcon(0), QSystemTrayIcon::Information);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/command_line.h"
 #include "startup/app_impl.h"
 #include "startup/engine_set_up.h"
+#include "startup/guarded_application.h"
 #include "startup/screen_cursors.h"
 #include "startup/single_instance.h"
 
@@ -76,7 +77,7 @@ class AppLifecycle {
     RegisterAppSchemes();
     SetEngineSwitches();
     Log(LogLevel::Trace, "Browser schemes registered", __LINE__);
-    application_ = std::make_unique<QApplication>(argc, argv);
+    application_ = std::make_unique<GuardedApplication>(argc, argv);
     QApplication::setApplicationName(ProductName.toString());
     QApplication::setQuitOnLastWindowClosed(false);
     QStringList arguments = QApplication::arguments();

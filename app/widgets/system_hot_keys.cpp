@@ -14,7 +14,10 @@ namespace {
 constexpr uint16_t kNumLockMask = XCB_MOD_MASK_2;
 constexpr uint16_t kIgnoredLocks[] = {0, XCB_MOD_MASK_LOCK, kNumLockMask,
                                       XCB_MOD_MASK_LOCK | kNumLockMask};
-constexpr uint16_t kHotKeyModifiers = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+// Super is Mod4 in the usual X keyboard maps.
+constexpr uint16_t kSuperMask = XCB_MOD_MASK_4;
+constexpr uint16_t kHotKeyModifiers =
+    XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | kSuperMask;
 constexpr uint8_t kKeyPressEvent = XCB_KEY_PRESS;
 constexpr uint8_t kSentEventFlag = 0x80;
 
@@ -112,14 +115,14 @@ SystemHotKeys::~SystemHotKeys() {
   if (qGuiApp) qGuiApp->removeNativeEventFilter(this);
 }
 
-bool SystemHotKeys::Register(int id, ShortCut shortcut) {
+bool SystemHotKeys::Register(int id, ShortCut shortcut, bool withSuper) {
   Unregister(id);
   xcb_connection_t* connection = Connection();
   if (connection == nullptr || shortcut.IsNone()) return false;
   const uint32_t keysym = VirtualKeyToKeysym(shortcut.Key());
   const uint8_t keycode = keysym ? FindKeycode(connection, keysym) : 0;
   if (keycode == 0) return false;
-  const Grab grab{keycode, ToXModifiers(shortcut)};
+  const Grab grab{keycode, static_cast<uint16_t>(ToXModifiers(shortcut) | (withSuper ? kSuperMask : 0))};
   std::vector<xcb_void_cookie_t> cookies;
   for (uint16_t locks : kIgnoredLocks)
     cookies.push_back(xcb_grab_key_checked(connection, 1, RootWindow(connection),

@@ -28,8 +28,9 @@ class SystemHotKeys : public QAbstractNativeEventFilter {
 
   // Grabs the key under the identifier, replacing what the identifier held. False (and the
   // identifier then holds nothing) without X11, for no key or a key the keyboard lacks, and
-  // when another program holds the key.
-  bool Register(int id, ShortCut shortcut);
+  // when another program holds the key. With the Super key the combination also needs it (the
+  // program's fixed keys; a user-set key never includes it).
+  bool Register(int id, ShortCut shortcut, bool withSuper = false);
   void Unregister(int id);
   void UnregisterAll();
   bool IsRegistered(int id) const;

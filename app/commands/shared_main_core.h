@@ -1,0 +1,118 @@
+// The interface through which the rest of the program reaches the hidden application object:
+// which main window is active, what to do with it, and the objects that exist once per process.
+// The hidden application object implements it; the pointer is set while that object is between
+// its creation and destruction steps and null otherwise, so code that may run outside that span
+// tests it. UI thread only.
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <map>
+#include <vector>
+
+#include "api/uuid.h"
+#include "base/event_dispatcher.h"
+#include "commands/window.h"
+#include "sessions/notebook_session_store.h"
+
+namespace Kestrin {
+
+class ApplicationSession;
+class CommandBucket;
+class CoreSession;
+class MainCore;
+class ShortcutManager;
+class TraybarView;
+
+class ChildNotesSortedEventArgs : public EventArgs {
+ public:
+  // The raiser keeps the ids alive while the event is raised.
+  ChildNotesSortedEventArgs(CoreSession* session, const KestrinCore::Uuid& sectionId,
+                            const KestrinCore::Uuid& noteId)
+      : session(session), sectionId(sectionId), noteId(noteId) {}
+  CoreSession* session;
+  const KestrinCore::Uuid& sectionId;
+  const KestrinCore::Uuid& noteId;
+};
+
+// A revision group spans notebooks: an undo or redo in one notebook tells the others, which
+// then take back or bring back their own part of the group.
+class GroupRevisionEventArgs : public EventArgs {
+ public:
+  GroupRevisionEventArgs(const KestrinCore::Uuid& groupId, SessionId sessionId)
+      : groupId(groupId), sessionId(sessionId) {}
+  // Alive while the event is raised.
+  const KestrinCore::Uuid& groupId;
+  // The notebook where the step was taken.
+  SessionId sessionId;
+};
+
+class WorkspaceEventListener {
+ public:
+  virtual ~WorkspaceEventListener() = default;
+  virtual void OnChildNotesSorted(const ChildNotesSortedEventArgs& /*args*/) {}
+  virtual void OnRevisionGroupRedone(const GroupRevisionEventArgs& /*args*/) {}
+  virtual void OnRevisionGroupUndone(const GroupRevisionEventArgs& /*args*/) {}
+};
+
+using WorkspaceEventDispatcher = EventDispatcherImpl<WorkspaceEventListener>;
+
+// What a main window's action list offers as the defaults of its commands.
+struct ActionDefault {
+  QString id;
+  QString caption;
+  int imageIndex = -1;
+};
+
+class SharedMainCore {
+ public:
+  virtual ~SharedMainCore() = default;
+  // The program has the desktop's active window.
+  virtual bool IsApplicationForeground() const = 0;
+  virtual bool IsActiveWindowMinimized() const = 0;
+  // Minimised and hidden.
+  virtual bool IsActiveWindowInTray() const = 0;
+  // The active window's open modal dialog, else the window itself, when visible and enabled.
+  virtual void BringActiveWindowToFront() = 0;
+  virtual void MinimizeActiveWindow() = 0;
+  virtual void ShowActiveWindow() = 0;
+  // The object that takes the program's private events.
+  virtual QObject* GetForm() = 0;
+  // The most recently activated main window of the collection; null when there is none.
+  virtual MainCore* GetActiveMainForm() const = 0;
+  MainCore* GetActiveMainCore() const { return GetActiveMainForm(); }
+  virtual QString GetSkinName() const = 0;
+  virtual void SetSkinName(const QString& name) = 0;
+  // Gives every other main window the toolbar layout of the source window.
+  virtual void SynchronizeToolbarLayout(MainCore* source) = 0;
+  // Only the first call of the process records anything; the first value of an id stays.
+  virtual void CollectActionDefaults(const std::vector<ActionDefault>& actions) = 0;
+  // Empty when not recorded.
+  virtual QString GetDefaultCaption(const QString& id) const = 0;
+  // -1 when not recorded.
+  virtual int GetDefaultImageIndex(const QString& id) const = 0;
+  virtual ApplicationSession* GetApplicationSession() = 0;
+  virtual NotebookSessionStore* GetNotebookSessions() = 0;
+  virtual CommandBucket* GetCommandBucket() = 0;
+  virtual ShortcutManager* GetShortcutManager() = 0;
+  virtual WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() = 0;
+  virtual WindowEventDispatcher* GetWindowEventDispatcher() = 0;
+  virtual TraybarView* GetTraybarView() = 0;
+  // 1, 2, 3, ...: never given out twice in a process.
+  virtual int NextWindowId() = 0;
+  // The counter every window's views draw their ids from.
+  virtual int& GetViewIdCounter() = 0;
+  virtual QFont GetPrintHeaderFont() const = 0;
+  // While true, the note trees show no hover hints for comments, tags and attachments.
+  virtual bool GetFirstFlag() const = 0;
+  virtual void SetFirstFlag(bool value) = 0;
+  virtual bool GetSecondFlag() const = 0;
+  // Nothing sets it back.
+  virtual void RaiseSecondFlag() = 0;
+};
+
+SharedMainCore* GetSharedMainCore();
+void SetSharedMainCore(SharedMainCore* core);
+
+}  // namespace Kestrin

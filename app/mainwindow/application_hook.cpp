@@ -1,0 +1,175 @@
+#include "mainwindow/application_hook.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QVariant>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "base/command_routing.h"
+#include "base/modal_level.h"
+#include "commands/main_core.h"
+#include "mainwindow/private_events.h"
+#include "settings/shortcut_manager.h"
+#include "settings/shortcut_texts.h"
+
+namespace Kestrin {
+namespace {
+
+// The web view the widget belongs to: the view itself or the engine's widget inside it. A web
+// view is known by its zoom factor.
+QWidget* FindWebView(QWidget* widget) {
+  for (int depth = 0; widget != nullptr && depth < 4; ++depth, widget = widget->parentWidget())
+    if (widget->property("zoomFactor").isValid()) return widget;
+  return nullptr;
+}
+
+// Spin boxes and one-line edits take the wheel only while focused.
+QWidget* WheelKeepingField(QWidget* widget) {
+  if (qobject_cast<QAbstractSpinBox*>(widget) != nullptr) return widget;
+  if (qobject_cast<QLineEdit*>(widget) != nullptr) {
+    QWidget* parent = widget->parentWidget();
+    return qobject_cast<QAbstractSpinBox*>(parent) != nullptr ? parent : widget;
+  }
+  return nullptr;
+}
+
+ShortCut ShortcutOfKey(const QKeyEvent* key) {
+  const int virtualKey = QtKeyToVirtualKey(key->key());
+  if (virtualKey == 0) return ShortCut();
+  const Qt::KeyboardModifiers modifiers = key->modifiers();
+  return ShortCut::Make(static_cast<uint8_t>(virtualKey), modifiers & Qt::ShiftModifier,
+                        modifiers & Qt::ControlModifier, modifiers & Qt::AltModifier);
+}
+
+}  // namespace
+
+ApplicationEventHook::ApplicationEventHook(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+bool ApplicationEventHook::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Wheel:
+      return OnWheel(watched, static_cast<QWheelEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+      OnPress(watched, event);
+      return false;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+      return OnKey(watched, static_cast<QKeyEvent*>(event));
+    case QEvent::ShortcutOverride:
+      return OnShortcutOverride(static_cast<QKeyEvent*>(event));
+    default:
+      return false;
+  }
+}
+
+bool ApplicationEventHook::OnWheel(QObject* watched, QWheelEvent* wheel) {
+  if (!watched->isWidgetType()) return false;
+  // Qt hands an unaccepted wheel to each parent in turn, as a new event with the same time and
+  // place.
+  const bool repeated = wheel->timestamp() != 0 && wheel->timestamp() == lastWheelTimestamp_ &&
+                        wheel->globalPosition() == lastWheelPosition_;
+  if (repeated) return wheelActedOn_;
+  lastWheelTimestamp_ = wheel->timestamp();
+  lastWheelPosition_ = wheel->globalPosition();
+  wheelActedOn_ = false;
+  if (hooks_.userInput) hooks_.userInput();
+
+  auto* widget = static_cast<QWidget*>(watched);
+  const int delta = wheel->angleDelta().y();
+  if ((wheel->modifiers() & Qt::ControlModifier) != 0) {
+    if (QWidget* webView = FindWebView(widget)) {
+      if (webView->objectName() == QLatin1String("NoteEditor")) {
+        ExecuteAndTrackCommand(delta > 0 ? "View.ZoomIn" : "View.ZoomOut", nullptr);
+        wheelActedOn_ = true;
+        return true;
+      }
+      const double zoom = webView->property("zoomFactor").toDouble();
+      webView->setProperty("zoomFactor", delta > 0 ? zoom + kWebZoomStep : zoom - kWebZoomStep);
+      return false;
+    }
+  }
+  if (QWidget* field = WheelKeepingField(widget); field != nullptr && !field->hasFocus()) {
+    wheelActedOn_ = true;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus != field && !field->isAncestorOf(focus)) {
+      QWheelEvent forwarded(focus->mapFromGlobal(wheel->globalPosition()),
+                            wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                            wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                            wheel->inverted());
+      QCoreApplication::sendEvent(focus, &forwarded);
+    }
+    return true;
+  }
+  return false;
+}
+
+void ApplicationEventHook::OnPress(QObject* watched, QEvent* event) {
+  if (!watched->isWidgetType()) return;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  // An unaccepted press climbs to the parents as a new event with the same time and place.
+  if (mouse->timestamp() != 0 && mouse->timestamp() == lastPressTimestamp_ &&
+      mouse->globalPosition() == lastPressPosition_)
+    return;
+  lastPressTimestamp_ = mouse->timestamp();
+  lastPressPosition_ = mouse->globalPosition();
+  if (hooks_.userInput) hooks_.userInput();
+  const QPoint global = mouse->globalPosition().toPoint();
+  const bool left = mouse->button() == Qt::LeftButton;
+  if (MainCore* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr)
+    window->ClosePopupsOutside(global, left && event->type() == QEvent::MouseButtonPress);
+  // A form's own drop-down part closes on a press outside it.
+  if (event->type() != QEvent::NonClientAreaMouseButtonDblClick &&
+      mouse->button() != Qt::MiddleButton) {
+    if (QWidget* active = QApplication::activeWindow())
+      QCoreApplication::postEvent(active, new PointPressEvent(global));
+  }
+}
+
+bool ApplicationEventHook::OnKey(QObject* watched, QKeyEvent* key) {
+  if (key->type() == QEvent::KeyPress) {
+    if (hooks_.userInput) hooks_.userInput();
+    if (swallowedKey_ != 0) {
+      const bool same = key->key() == swallowedKey_;
+      swallowedKey_ = 0;
+      if (same) return true;
+    }
+  }
+  MainCore* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr;
+  if (window == nullptr) return false;
+  QWidget* popup = window->GetVisibleNotebooksPopup();
+  if (popup == nullptr || !watched->isWidgetType()) return false;
+  auto* target = static_cast<QWidget*>(watched);
+  if (target == popup || popup->isAncestorOf(target)) return false;
+  // Only the window's receiver, not its way down to the focus widget.
+  if (!target->isWindow() && target != QApplication::focusWidget()) return false;
+  QWidget* list = popup->focusProxy() != nullptr ? popup->focusProxy() : popup;
+  QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                 static_cast<ushort>(key->count()));
+  QCoreApplication::sendEvent(list, &copy);
+  return true;
+}
+
+bool ApplicationEventHook::OnShortcutOverride(QKeyEvent* key) {
+  if (GetModalLevel() > 0) return false;
+  // Asked again for the key whose shortcut already ran.
+  if (swallowedKey_ != 0 && swallowedKey_ == key->key()) {
+    key->accept();
+    return true;
+  }
+  ShortcutManager* manager = hooks_.shortcutManager ? hooks_.shortcutManager() : nullptr;
+  if (manager == nullptr) return false;
+  const ShortCut shortcut = ShortcutOfKey(key);
+  if (shortcut.IsNone() || !manager->HandleShortcut(shortcut)) return false;
+  // Accepted, the key comes as a key press, which is then dropped: the shortcut ran.
+  key->accept();
+  swallowedKey_ = key->key();
+  return true;
+}
+
+}  // namespace Kestrin

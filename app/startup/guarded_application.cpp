@@ -1,0 +1,36 @@
+#include "startup/guarded_application.h"
+
+#include "logging/logger.h"
+
+namespace Kestrin {
+namespace {
+
+EventExceptionHandler& Handler() {
+  static EventExceptionHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+void SetEventExceptionHandler(EventExceptionHandler handler) { Handler() = std::move(handler); }
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    LogCurrentException("event handler", __FILE__, __LINE__);
+    const std::exception_ptr exception = std::current_exception();
+    if (const EventExceptionHandler& handler = Handler()) {
+      try {
+        handler(exception);
+      } catch (...) {
+        LogCurrentException("exception handler", __FILE__, __LINE__);
+      }
+    }
+    return false;
+  }
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,22 @@
+// The program's application object: an exception that escapes an event handler does not end
+// the program. It goes to the handler set here (the crash report and the error box), or is
+// logged while none is set, and the event loop goes on.
+#pragma once
+
+#include <QApplication>
+#include <exception>
+#include <functional>
+
+namespace Kestrin {
+
+using EventExceptionHandler = std::function<void(std::exception_ptr exception)>;
+// Empty restores the logging alone.
+void SetEventExceptionHandler(EventExceptionHandler handler);
+
+class GuardedApplication : public QApplication {
+ public:
+  GuardedApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace Kestrin
