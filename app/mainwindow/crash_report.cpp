@@ -1,6 +1,7 @@
 #include "mainwindow/crash_report.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // Prepared for the signal handler, which may not allocate.
 struct PreparedText {
+  std::array<char, 1024> folder{};
   std::array<char, 1024> path{};
   std::array<char, 4096> text{};
   size_t length = 0;
@@ -67,6 +69,8 @@ extern "C" void OnFatalSignal(int signal) {
   const int index = preparedIndex.load();
   if (index >= 0) {
     const PreparedText& text = prepared[index];
+    // The folder is made only when a report needs it.
+    ::mkdir(text.folder.data(), 0700);
     const int fd = ::open(text.path.data(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd >= 0) {
       static const char kHeader[] = "Exception=fatal signal ";
@@ -168,7 +172,11 @@ void RefreshCrashReportText() {
       QFile::encodeName(QDir(reportFolder).filePath(QStringLiteral("crash-signal-%1.txt")
                                                         .arg(QCoreApplication::applicationPid())));
   const QByteArray body = ReportText(QString()).toUtf8().mid(static_cast<int>(strlen("Exception=\n")));
-  if (path.size() >= static_cast<qsizetype>(text.path.size())) return;
+  const QByteArray folder = QFile::encodeName(QDir::cleanPath(reportFolder));
+  if (path.size() >= static_cast<qsizetype>(text.path.size()) ||
+      folder.size() >= static_cast<qsizetype>(text.folder.size()))
+    return;
+  std::memcpy(text.folder.data(), folder.constData(), static_cast<size_t>(folder.size()) + 1);
   std::memcpy(text.path.data(), path.constData(), static_cast<size_t>(path.size()) + 1);
   text.length = std::min(static_cast<size_t>(body.size()), text.text.size());
   std::memcpy(text.text.data(), body.constData(), text.length);
@@ -178,7 +186,6 @@ void RefreshCrashReportText() {
 void InstallCrashHandlers(const QString& folder) {
   if (installed || folder.isEmpty()) return;
   reportFolder = folder;
-  QDir().mkpath(folder);
   installed = true;
   previousTerminate = std::set_terminate(&OnTerminate);
   struct sigaction action {};
