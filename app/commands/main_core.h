@@ -46,8 +46,6 @@ class MainCore {
   // True while the reminder window or the in-place comment editor is the active form: View.*
   // commands then do not run, though their state is still answered.
   virtual bool IsViewInputSuspended() { return false; }
-  // The window's command container and views; null before the form made it.
-  virtual Window* GetWindow() { return nullptr; }
   // The window's toolbar layout, and taking over another window's.
   virtual QByteArray SaveToolbarLayout() { return {}; }
   virtual void ApplyToolbarLayout(const QByteArray& /*layout*/) {}

@@ -119,6 +119,9 @@ void ApplicationEventHook::OnPress(QObject* watched, QEvent* event) {
   lastPressTimestamp_ = mouse->timestamp();
   lastPressPosition_ = mouse->globalPosition();
   if (hooks_.userInput) hooks_.userInput();
+  // The browser keys of mice and keyboards step through the window's history.
+  if (mouse->button() == Qt::BackButton) ExecuteAndTrackCommand("Window.GoBack", nullptr);
+  if (mouse->button() == Qt::ForwardButton) ExecuteAndTrackCommand("Window.GoForward", nullptr);
   const QPoint global = mouse->globalPosition().toPoint();
   const bool left = mouse->button() == Qt::LeftButton;
   if (MainCore* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr)
@@ -134,6 +137,10 @@ void ApplicationEventHook::OnPress(QObject* watched, QEvent* event) {
 bool ApplicationEventHook::OnKey(QObject* watched, QKeyEvent* key) {
   if (key->type() == QEvent::KeyPress) {
     if (hooks_.userInput) hooks_.userInput();
+    if (key->key() == Qt::Key_Back && !key->isAutoRepeat())
+      ExecuteAndTrackCommand("Window.GoBack", nullptr);
+    if (key->key() == Qt::Key_Forward && !key->isAutoRepeat())
+      ExecuteAndTrackCommand("Window.GoForward", nullptr);
     if (swallowedKey_ != 0) {
       const bool same = key->key() == swallowedKey_;
       swallowedKey_ = 0;
