@@ -78,6 +78,13 @@ class TestView : public View, public ViewFrameCore {
     return notebooksPaneVisible ? caption : caption + " - " + session_->GetName();
   }
 
+  void RedoRevisionGroup(const KestrinCore::Uuid&) override {
+    log_->entries.push_back("redo group " + std::to_string(id_));
+  }
+  void UndoRevisionGroup(const KestrinCore::Uuid&) override {
+    log_->entries.push_back("undo group " + std::to_string(id_));
+  }
+
   void SetVisible(bool visible) override {
     log_->entries.push_back((visible ? "show " : "hide ") + std::to_string(id_));
   }

@@ -39,14 +39,17 @@ void WindowFormViewImpl::RefreshStyles() {
 WindowFormPresenter::WindowFormPresenter(WindowFormView* formView, TraybarView* traybarView,
                                          CoreSessionCollection* sessions, Window* window,
                                          ViewEventDispatcher* viewEvents,
+                                         WorkspaceEventDispatcher* workspaceEvents,
                                          ApplicationEventDispatcherImpl* appEvents)
     : formView_(formView),
       traybarView_(traybarView),
       sessions_(sessions),
       window_(window),
       viewEvents_(viewEvents),
+      workspaceEvents_(workspaceEvents),
       appEvents_(appEvents) {
   window_->AddListener(this);
+  if (workspaceEvents_ != nullptr) workspaceEvents_->AddListener(this);
   if (WindowSession* session = window_->GetWindowSession()) session->AddListener(this);
   if (appEvents_ != nullptr) appEvents_->AddListener(this);
   UpdateCaption();
@@ -57,8 +60,19 @@ WindowFormPresenter::~WindowFormPresenter() {
   ObserveView(nullptr);
   ObserveCoreSession(0);
   if (appEvents_ != nullptr) appEvents_->RemoveListener(this);
+  if (workspaceEvents_ != nullptr) workspaceEvents_->RemoveListener(this);
   if (WindowSession* session = window_->GetWindowSession()) session->RemoveListener(this);
   window_->RemoveListener(this);
+}
+
+void WindowFormPresenter::OnRevisionGroupRedone(const GroupRevisionEventArgs& args) {
+  for (View* view : window_->GetViews())
+    if (view->GetCoreSessionId() != args.sessionId) view->RedoRevisionGroup(args.groupId);
+}
+
+void WindowFormPresenter::OnRevisionGroupUndone(const GroupRevisionEventArgs& args) {
+  for (View* view : window_->GetViews())
+    if (view->GetCoreSessionId() != args.sessionId) view->UndoRevisionGroup(args.groupId);
 }
 
 void WindowFormPresenter::Stop() {

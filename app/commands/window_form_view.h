@@ -10,6 +10,7 @@
 
 #include "api/domain_events.h"
 #include "commands/main_core.h"
+#include "commands/shared_main_core.h"
 #include "commands/traybar_view.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
@@ -52,11 +53,14 @@ class WindowFormPresenter final : public ApplicationEventListener,
                                   public WindowEventListener,
                                   public WindowSessionEventListener,
                                   public KestrinCore::DomainEventListener,
-                                  public ViewEventListener {
+                                  public ViewEventListener,
+                                  public WorkspaceEventListener {
  public:
+  // The workspace events may be null (no hidden application object).
   WindowFormPresenter(WindowFormView* formView, TraybarView* traybarView,
                       CoreSessionCollection* sessions, Window* window,
-                      ViewEventDispatcher* viewEvents, ApplicationEventDispatcherImpl* appEvents);
+                      ViewEventDispatcher* viewEvents, WorkspaceEventDispatcher* workspaceEvents,
+                      ApplicationEventDispatcherImpl* appEvents);
   ~WindowFormPresenter() override;
   WindowFormPresenter(const WindowFormPresenter&) = delete;
   WindowFormPresenter& operator=(const WindowFormPresenter&) = delete;
@@ -71,6 +75,9 @@ class WindowFormPresenter final : public ApplicationEventListener,
   void OnShownNoteChanged(ViewEventArgs& args) override;
   void OnNoteSelectionChanged(ViewEventArgs& args) override;
   void OnViewClosing(ViewEventArgs& args) override;
+  // The views of the other notebooks take their part of the group back or bring it back.
+  void OnRevisionGroupRedone(const GroupRevisionEventArgs& args) override;
+  void OnRevisionGroupUndone(const GroupRevisionEventArgs& args) override;
   // Kinds 13, 14, 19 (notes) and 36, 38 (sections) of the observed notebook; any other kind
   // raises InvalidArgumentException.
   void OnDomainEvent(KestrinCore::DomainEventKind kind,
@@ -89,6 +96,7 @@ class WindowFormPresenter final : public ApplicationEventListener,
   CoreSessionCollection* sessions_;
   Window* window_;
   ViewEventDispatcher* viewEvents_;
+  WorkspaceEventDispatcher* workspaceEvents_;
   ApplicationEventDispatcherImpl* appEvents_;
   View* observedView_ = nullptr;
   SessionId observedSessionId_ = 0;

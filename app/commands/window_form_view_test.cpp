@@ -12,6 +12,7 @@
 #include "commands/test_views.h"
 #include "commands/window_impl.h"
 #include "platform/test_application.h"
+#include "sessions/notebook_opening.h"
 #include "sessions/test_sessions.h"
 
 namespace Kestrin {
@@ -31,7 +32,7 @@ struct TestWindow {
       : topPanel(new QWidget(mainCore.form.get())),
         window(id, &mainCore, mainCore.form.get(), &dispatcher),
         formView(mainCore.form.get(), topPanel, [this] { ++restyles; }),
-        presenter(&formView, tray, sessions, &window, &mainCore.viewEvents, &appEvents) {
+        presenter(&formView, tray, sessions, &window, &mainCore.viewEvents, &workspace, &appEvents) {
     close = new TestCommand;
     window.GetBucket()->Add(CommandIds::Window::CloseWindow, std::unique_ptr<Command>(close));
   }
@@ -55,6 +56,7 @@ struct TestWindow {
   QWidget* topPanel;
   WindowEventDispatcher dispatcher;
   ApplicationEventDispatcherImpl appEvents;
+  WorkspaceEventDispatcher workspace;
   WindowImpl window;
   WindowFormViewImpl formView;
   WindowFormPresenter presenter;
@@ -177,6 +179,45 @@ TEST_F(WindowFormPresenterTest, AfterTheLastViewClosesTheNotebookIsNoLongerHeard
   EXPECT_EQ(window.Caption(), QString(QChar(0x2922)) + " ");
   Deliver(Kind::NoteRemoved, note.Get());
   EXPECT_EQ(window.close->runs, 0);
+}
+
+TEST_F(WindowFormPresenterTest, AShownNoteMovedToTheTrashClosesAnEditorModeWindow) {
+  TestWindow& editor = NewWindow();
+  TestView* view = editor.Open(session_, section_.Get(), "Work");
+  KestrinCore::Section* trash = CreateSection(*manager_, GetDeletedItemsSectionGroupId(), "Bin",
+                                              KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  ASSERT_NE(trash, nullptr);
+  KestrinCore::Note* living = AddTopLevelNote(*manager_, section_.Get());
+  KestrinCore::Note* binned = AddTopLevelNote(*manager_, trash->GetId());
+  ASSERT_EQ(manager_->Flush(), KestrinCore::ErrorCode::Success);
+  editor.mainCore.session.SetEditorModeEnabled(true);
+
+  // A move inside the notebook leaves the window; a move into the trash closes it.
+  view->noteId = AutoUuid(living->GetId());
+  Deliver(Kind::NoteTreePositionChanged, living->GetId());
+  EXPECT_EQ(editor.close->runs, 0);
+  view->noteId = AutoUuid(binned->GetId());
+  Deliver(Kind::NoteTreePositionChanged, NewId().Get());  // another note
+  EXPECT_EQ(editor.close->runs, 0);
+  Deliver(Kind::NoteTreePositionChanged, binned->GetId());
+  EXPECT_EQ(editor.close->runs, 1);
+}
+
+TEST_F(WindowFormPresenterTest, RevisionGroupStepsGoToTheViewsOfTheOtherNotebooks) {
+  TestWindow& window = NewWindow();
+  TestCoreSession* other = new TestCoreSession(8, manager_);
+  sessions_.Add(other);
+  TestView* same = window.Open(session_, section_.Get(), "Work");
+  TestView* elsewhere = window.Open(other, section_.Get(), "Home");
+  const AutoUuid group = NewId();
+  window.log.entries.clear();
+  window.workspace.Raise(&WorkspaceEventListener::OnRevisionGroupRedone,
+                         GroupRevisionEventArgs(group.Get(), session_->GetId()));
+  window.workspace.Raise(&WorkspaceEventListener::OnRevisionGroupUndone,
+                         GroupRevisionEventArgs(group.Get(), other->GetId()));
+  EXPECT_EQ(window.log.entries,
+            (std::vector<std::string>{"redo group " + std::to_string(elsewhere->GetId()),
+                                      "undo group " + std::to_string(same->GetId())}));
 }
 
 TEST_F(WindowFormPresenterTest, AnUnexpectedKindIsAProgrammingError) {

@@ -128,6 +128,10 @@ class View : public CommandContainer {
   // The text of the window's title for this view; with the notebooks pane hidden it also names
   // the notebook.
   virtual QString ComposeCaption(bool notebooksPaneVisible) = 0;
+  // A revision group was redone or undone in another notebook: this notebook brings back or takes
+  // back its own part of the group.
+  virtual void RedoRevisionGroup(const KestrinCore::Uuid& /*groupId*/) {}
+  virtual void UndoRevisionGroup(const KestrinCore::Uuid& /*groupId*/) {}
 
   // True when the view may change the notebook (not read-only, no backup).
   virtual bool CanModify() = 0;
