@@ -114,10 +114,11 @@ TEST_F(NoteValueTextsTest, MultiSelectTextsShowOnlyListedItems) {
   for (const char* item : {"red", "green", "blue"}) items.Add(ToCoreString(item).get());
   const AttributeFacade attribute(colours);
   SetNoteValueFromText(note_, QStringLiteral(";3:red4:blue"), attribute);
-  EXPECT_EQ(FormatMultiSelectValue(note_, attribute), QStringLiteral(";3:red4:blue"));
+  // In the value's order, whatever the order given.
+  EXPECT_EQ(FormatMultiSelectValue(note_, attribute), QStringLiteral(";4:blue3:red"));
   items.RemoveAt(0);
   EXPECT_EQ(FormatNoteValueText(note_, attribute), QStringLiteral(";4:blue"));
-  EXPECT_EQ(GetNoteTextCollection(note_, attribute), QStringLiteral("red, blue"));
+  EXPECT_EQ(GetNoteTextCollection(note_, attribute), QStringLiteral("blue, red"));
   EXPECT_EQ(SplitMultiSelectText(QStringLiteral("a, b, a")), (QStringList{"a", "b"}));
   EXPECT_EQ(SplitMultiSelectText(QStringLiteral(" ;2:a,1:b")), (QStringList{"a,", "b"}));
 }

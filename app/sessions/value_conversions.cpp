@@ -1,10 +1,14 @@
 #include "sessions/value_conversions.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <string_view>
+#include <vector>
 #include <new>
 
 #include "api/attribute_type.h"
 #include "api/collections.h"
+#include "api/core_values.h"
 #include "api/mixins.h"
 #include "api/system_attributes.h"
 #include "api/text_utilities.h"
@@ -98,7 +102,16 @@ QStringList TextCollectionToStrings(const Value& value) {
   if (!collection) return texts;
   const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<String*>> walk(
       collection->GetValue().GetEnumerator());
-  while (walk && walk->MoveNext()) texts.append(ToUnicodeString(walk->GetCurrent()));
+  std::vector<const String*> items;
+  while (walk && walk->MoveNext()) items.push_back(walk->GetCurrent());
+  // The library's set enumerates in address order, which changes from run to run: the value's
+  // own order instead, as the library writes the value as text.
+  std::sort(items.begin(), items.end(), [](const String* a, const String* b) {
+    const KestrinCore::Ordering order = CompareTexts(a, b);
+    if (order != KestrinCore::Ordering::Equal) return order == KestrinCore::Ordering::Less;
+    return std::string_view(a->c_str(), a->GetSize()) < std::string_view(b->c_str(), b->GetSize());
+  });
+  for (const String* item : items) texts.append(ToUnicodeString(item));
   return texts;
 }
 

@@ -23,7 +23,8 @@ using CoreValuePtr = KestrinCore::DestroyingPtr<KestrinCore::Value>;
 CoreValuePtr StringsToTextCollectionValue(const QStringList& texts);
 CoreValuePtr StringSetToTextCollectionValue(const std::set<QString>& texts);
 CoreValuePtr CreateSingleTextCollectionValue(const KestrinCore::String& text);
-// The texts in the order the value's collection gives them; empty for any other kind of value.
+// The texts in the value's order, the one the library writes the value as text in (not its set's
+// address order, which changes from run to run); empty for any other kind of value.
 QStringList TextCollectionToStrings(const KestrinCore::Value& value);
 // The text of a Text value; empty for any other kind.
 QString GetTextValueText(const KestrinCore::Value& value);
