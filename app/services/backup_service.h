@@ -1,0 +1,94 @@
+// A notebook's backups: after every committed change, once the backup interval has passed since
+// the newest backup in its backup folder, and on request (at most every 5 minutes), a copy of the
+// file is written there by a worker thread at the lowest priority through its own connection,
+// while the user keeps working. When the copy ends the UI thread logs its time, reports a
+// failure, remembers a success and prunes the notebook's backups to the configured number.
+// Destroying the service waits for a running copy and then finishes it on the spot (log, list,
+// result, pruning), so a notebook closed during a backup leaves a complete file. The password
+// travels to the worker in memory only; it is never logged or shown.
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "api/connection.h"
+#include "services/active_backups_list.h"
+#include "sessions/core_session.h"
+#include "settings/options.h"
+
+namespace Kestrin {
+
+inline constexpr int kBackupRequestMinAgeMinutes = 5;
+inline constexpr int kBackupCacheMaxMinutes = 30;
+
+// The copy on its own thread: the name is made when it runs, the result is KestrinCore's code
+// (0 when it could not even start).
+class BackupProducer final : public QThread {
+ public:
+  BackupProducer(QString notebookFile, QString folder, QString password)
+      : notebookFile_(std::move(notebookFile)), folder_(std::move(folder)), password_(std::move(password)) {}
+  const QString& GetBackupFile() const { return backupFile_; }
+  int GetResult() const { return result_; }
+  // Whether a file of the backup's name was there before the copy.
+  bool TargetExisted() const { return targetExisted_; }
+
+ protected:
+  void run() override;
+
+ private:
+  QString notebookFile_;
+  QString folder_;
+  QString password_;
+  QString backupFile_;
+  int result_ = 0;
+  bool targetExisted_ = false;
+};
+
+class AsyncBackupService final : public QObject,
+                                 public BackupService,
+                                 public KestrinCore::ConnectionEventListener,
+                                 public OptionsEventListener {
+ public:
+  // Listens to the notebook's commits and to the options; the list is borrowed.
+  AsyncBackupService(CoreSession* session, ActiveBackupsList* activeBackups);
+  ~AsyncBackupService() override;
+
+  bool IsEnabled() const override { return enabled_; }
+  void Enable() override { enabled_ = true; }
+  void Disable() override { enabled_ = false; }
+
+  // The request of "Application.BackupOpenNotebooks": a backup unless the newest is under five
+  // minutes old, whatever the option and the notebook's editability.
+  void CheckBackupDue();
+  // InvalidArgumentException for a kind other than the commit's.
+  void OnConnectionEvent(KestrinCore::ConnectionEvent event) override;
+  void OnOptionsChanged(const EventArgs&) override;
+
+  bool IsBusy() const { return busy_; }
+  // Blocks until the running copy, if any, has been finished.
+  void WaitForBackup();
+  QDateTime GetLastBackupTime();
+
+ private:
+  void CheckIntervalBackupDue();
+  void UpdateLastBackupTime(std::optional<QDateTime> time);
+  void StartBackup();
+  void OnBackupFinished();
+
+  CoreSession* session_;
+  ActiveBackupsList* activeBackups_;
+  bool enabled_;
+  std::optional<QDateTime> lastBackupTime_;
+  std::optional<QDateTime> lastScanTime_;
+  std::unique_ptr<BackupProducer> producer_;
+  bool busy_ = false;
+  // The producer's end has been handled (by the queued call or by the destructor).
+  bool finishHandled_ = true;
+};
+
+}  // namespace Kestrin

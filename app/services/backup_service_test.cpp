@@ -1,0 +1,271 @@
+#include "services/backup_service.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTemporaryDir>
+
+#include "base/file_locations.h"
+#include "services/backup_files.h"
+#include "services/test_services.h"
+#include "sessions/core_session_impl.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/test_sessions.h"
+
+namespace Kestrin {
+namespace {
+
+class CountRecorder : public ApplicationEventListener {
+ public:
+  void OnActiveBackupsChanged(const ApplicationActiveBackupsChangedEventArgs& args) override {
+    counts.push_back(args.count);
+  }
+  std::vector<int> counts;
+};
+
+void Touch(const QString& path, const QDateTime& time) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("x");
+  file.flush();  // a later write would move the time again
+  ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+QStringList Names(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+TEST(BackupFilesTest, NamesPartsAndOwnership) {
+  struct Sanitized {
+    QString text;
+    QString expected;
+  };
+  for (const Sanitized& c : {Sanitized{QStringLiteral("On 14/12/2026 15:59"), QStringLiteral("On 14-12-2026 15.59")},
+                             Sanitized{QStringLiteral("a\\b*c?d\"e<f>g|h(i)"), QStringLiteral("abcdefghi")}})
+    EXPECT_EQ(SanitizeBackupNamePart(c.text), c.expected);
+
+  struct Owned {
+    const char* file;
+    const char* notebook;
+    bool owned;
+  };
+  const Owned cases[] = {
+      {"/b/Notes (On 1-12-2026 10.00).kbk", "/n/Notes.knb", true},
+      {"/b/notes (On 1-12-2026 10.00).kbk", "/n/Notes.knb", true},
+      {"/b/Notes (old) (On 1-12-2026 10.00).kbk", "/n/Notes.knb", false},
+      {"/b/Notes (old) (On 1-12-2026 10.00).kbk", "/n/Notes (old).knb", true},
+      {"/b/Notes.kbk", "/n/Notes.knb", true},
+  };
+  for (const Owned& c : cases)
+    EXPECT_EQ(IsBackupFileOf(QString::fromUtf8(c.file), QString::fromUtf8(c.notebook)), c.owned) << c.file;
+
+  EXPECT_EQ(GetBackupFolderFor(QStringLiteral("/home/u/Notebooks/A.knb"), QStringLiteral("/home/u/Backups"),
+                               QStringLiteral("/home/u/notebooks/")),
+            QStringLiteral("/home/u/Backups/"));
+  EXPECT_EQ(GetBackupFolderFor(QStringLiteral("/media/stick/A.knb"), QStringLiteral("/home/u/Backups"),
+                               QStringLiteral("/home/u/Notebooks")),
+            QStringLiteral("/media/stick/"));
+  const QString name = MakeBackupFileName(QStringLiteral("/b/"), QStringLiteral("/n/Notes.knb"));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^/b/Notes \\(On [^()/:]+\\)\\.kbk$")).match(name).hasMatch())
+      << name.toStdString();
+  EXPECT_TRUE(IsBackupFileOf(name, QStringLiteral("/n/Notes.knb")));
+  EXPECT_TRUE(MakePreUpgradeBackupFileName(QStringLiteral("/n/Notes.knb")).contains(QStringLiteral("Notes before upgrade (On ")));
+}
+
+TEST(BackupFilesTest, PruningKeepsTheNewestByFileTimeAndLeavesOtherNotebooksAlone) {
+  QTemporaryDir folder;
+  const QString notebook = folder.filePath(QStringLiteral("Notes.knb"));
+  const QString base = folder.path() + u'/';
+  // The file times, not the dates of the names, order them.
+  Touch(base + QStringLiteral("Notes (On 3-12-2026 10.00).kbk"), QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+  Touch(base + QStringLiteral("Notes (On 1-12-2026 10.00).kbk"), QDateTime(QDate(2026, 12, 2), QTime(10, 0)));
+  Touch(base + QStringLiteral("Notes (On 2-12-2026 10.00).kbk"), QDateTime(QDate(2026, 12, 3), QTime(10, 0)));
+  Touch(base + QStringLiteral("Notes (old) (On 1-12-2026 10.00).kbk"), QDateTime(QDate(2026, 11, 1), QTime(10, 0)));
+  Touch(base + QStringLiteral("Notes before upgrade (On 1-11-2026 10.00).kbk"), QDateTime(QDate(2026, 10, 1), QTime(10, 0)));
+
+  const std::vector<FileEntry> found = FindBackupFiles(base, notebook);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_TRUE(found.front().path.endsWith(QStringLiteral("Notes (On 3-12-2026 10.00).kbk")));
+
+  PruneBackupFiles(base, notebook, 5);
+  EXPECT_EQ(Names(base).size(), 5);
+  PruneBackupFiles(base, notebook, 2);
+  EXPECT_EQ(Names(base), (QStringList{"Notes (On 1-12-2026 10.00).kbk", "Notes (On 2-12-2026 10.00).kbk",
+                                      "Notes (old) (On 1-12-2026 10.00).kbk",
+                                      "Notes before upgrade (On 1-11-2026 10.00).kbk"}));
+  PruneBackupFiles(base, notebook, 0);
+  EXPECT_EQ(Names(base), (QStringList{"Notes (old) (On 1-12-2026 10.00).kbk",
+                                      "Notes before upgrade (On 1-11-2026 10.00).kbk"}));
+  PruneBackupFiles(base, folder.filePath(QStringLiteral("Notes (old).knb")), 0);
+  EXPECT_EQ(Names(base), (QStringList{"Notes before upgrade (On 1-11-2026 10.00).kbk"}));
+}
+
+TEST(ActiveBackupsListTest, EveryChangeTellsTheCount) {
+  ApplicationEventDispatcherImpl events;
+  CountRecorder recorder;
+  events.AddListener(&recorder);
+  ActiveBackupsListImpl list(&events);
+  list.Add(1);
+  list.Add(2);
+  list.Remove(1);
+  list.Remove(2);
+  list.Remove(7);
+  EXPECT_EQ(recorder.counts, (std::vector<int>{1, 2, 1, 0, 0}));
+}
+
+// Real notebooks in the notebooks folder, backed up into the backups folder of the options.
+class BackupServiceTest : public SessionsTest {
+ protected:
+  static void SetUpTestSuite() { EnsureApplication(); }
+  void SetUp() override {
+    SessionsTest::SetUp();
+    for (const char* name : kHomes) saved_.push_back(qgetenv(name));
+    qputenv("HOME", folder_.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (folder_.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (folder_.path() + "/.local/share").toUtf8());
+    QDir().mkpath(folder_.filePath(QStringLiteral("program")));
+    InitializeAppFolders(folder_.filePath(QStringLiteral("program")) + u'/');
+    CreateOptions();
+    GetOptions()->SetFileLocation(0, folder_.path());
+    GetOptions()->SetFileLocation(2, Backups());
+    GetOptions()->numberOfBackups = 2;
+    GetOptions()->backupIntervalInMins = 1440;
+    GetOptions()->SetDoBackups(true);
+    events_.AddListener(&recorder_);
+    SetBackupServiceFactory([this](CoreSession* session) -> std::unique_ptr<BackupService> {
+      return std::make_unique<AsyncBackupService>(session, &active_);
+    });
+  }
+  void TearDown() override {
+    SetBackupServiceFactory({});
+    DestroyOptions();
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i].isNull()) {
+        qunsetenv(kHomes[i]);
+      } else {
+        qputenv(kHomes[i], saved_[i]);
+      }
+    }
+  }
+
+  QString Backups() const { return folder_.filePath(QStringLiteral("backups")); }
+  static AsyncBackupService* Backup(CoreSession* session) {
+    return dynamic_cast<AsyncBackupService*>(session->GetBackupService());
+  }
+  static void AddNote(CoreSession* session) {
+    ScopedTransaction transaction(session);
+    KestrinCore::EntityManager* manager = session->GetEntityManager();
+    AddTopLevelNote(*manager, FirstSection(*manager)->GetId());
+    transaction.Commit();
+  }
+  static QByteArray Sql(const QString& file, const QString& sql) {
+    return RunTool(QStringLiteral("sqlite3"), {file, sql}).trimmed();
+  }
+
+  static constexpr const char* kHomes[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+  std::vector<QByteArray> saved_;
+  ApplicationEventDispatcherImpl events_;
+  CountRecorder recorder_;
+  ActiveBackupsListImpl active_{&events_};
+};
+
+TEST_F(BackupServiceTest, TheFirstCommitWritesACompleteBackupWhileTheUserWorks) {
+  std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Notes.knb"));
+  ASSERT_NE(Backup(session.get()), nullptr);
+  AddNote(session.get());
+  EXPECT_TRUE(Backup(session.get())->IsBusy());
+  ASSERT_TRUE(WaitUntil([&] { return !Backup(session.get())->IsBusy(); }, 20000));
+  const QStringList names = Names(Backups());
+  ASSERT_EQ(names.size(), 1);
+  EXPECT_TRUE(IsBackupFileOf(names[0], FilePath(QStringLiteral("Notes.knb"))));
+  const QString backup = Backups() + u'/' + names[0];
+  EXPECT_EQ(NotebookIntegrity(backup), QStringLiteral("ok"));
+  const QString counts = QStringLiteral("select (select count(*) from sqlite_master), (select count(*) from note)");
+  EXPECT_EQ(Sql(backup, counts), Sql(FilePath(QStringLiteral("Notes.knb")), counts));
+  EXPECT_EQ(recorder_.counts, (std::vector<int>{1, 0}));
+
+  // The interval has not passed: the next commit starts none; the request waits five minutes.
+  AddNote(session.get());
+  EXPECT_FALSE(Backup(session.get())->IsBusy());
+  Backup(session.get())->CheckBackupDue();
+  EXPECT_FALSE(Backup(session.get())->IsBusy());
+}
+
+TEST_F(BackupServiceTest, WithBackupsOffCommitsStartNoneButTheRequestDoes) {
+  GetOptions()->SetDoBackups(false);
+  std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Notes.knb"));
+  AddNote(session.get());
+  EXPECT_FALSE(Backup(session.get())->IsBusy());
+  EXPECT_TRUE(Names(Backups()).isEmpty());
+  Backup(session.get())->CheckBackupDue();
+  EXPECT_TRUE(Backup(session.get())->IsBusy());
+  Backup(session.get())->WaitForBackup();
+  EXPECT_EQ(Names(Backups()).size(), 1);
+}
+
+TEST_F(BackupServiceTest, ClosingDuringALongBackupWaitsForTheWholeCopyAndPrunes) {
+  const QString file = FilePath(QStringLiteral("Notes.knb"));
+  GetOptions()->SetDoBackups(false);  // only the request below backs up
+  {
+    std::unique_ptr<CoreSessionImpl> made = OpenSession(QStringLiteral("Notes.knb"));
+    FirstSection(*made->GetEntityManager());
+  }
+  // About 64 MB of pages, so the copy is still running when the notebook closes.
+  ASSERT_TRUE(Sql(file, QStringLiteral("create table ballast(b blob); with recursive n(i) as (select 1 union all "
+                                       "select i+1 from n where i<64) insert into ballast select randomblob(1048576) from n; "
+                                       "select count(*) from ballast")) == "64");
+  QDir().mkpath(Backups());
+  for (int day = 1; day <= 3; ++day) {
+    Touch(Backups() + QStringLiteral("/Notes (On %1-11-2026 10.00).kbk").arg(day), QDateTime(QDate(2026, 11, day), QTime(10, 0)));
+  }
+  std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Notes.knb"));
+  Backup(session.get())->CheckBackupDue();
+  ASSERT_TRUE(Backup(session.get())->IsBusy());
+  session.reset();
+  EXPECT_EQ(recorder_.counts, (std::vector<int>{1, 0}));
+  const QStringList names = Names(Backups());
+  ASSERT_EQ(names.size(), 2);  // pruned to two: the new one and the newest old one
+  EXPECT_TRUE(names.contains(QStringLiteral("Notes (On 3-11-2026 10.00).kbk")));
+  const QString fresh = names[0] == QStringLiteral("Notes (On 3-11-2026 10.00).kbk") ? names[1] : names[0];
+  EXPECT_EQ(NotebookIntegrity(Backups() + u'/' + fresh), QStringLiteral("ok"));
+  EXPECT_EQ(Sql(Backups() + u'/' + fresh, QStringLiteral("select count(*) from ballast")), "64");
+}
+
+TEST_F(BackupServiceTest, AFolderThatCannotBeMadeStartsNoBackup) {
+  QFile blocker(Backups());
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should be
+  blocker.close();
+  std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Notes.knb"));
+  AddNote(session.get());
+  EXPECT_FALSE(Backup(session.get())->IsBusy());
+  EXPECT_TRUE(recorder_.counts.empty());
+}
+
+// The benchmark's process killed while its backup runs: no backup under the backup's name that
+// is not whole, and the notebook as it was.
+TEST(BackupKillTest, AKilledBackupLeavesNoBrokenBackupFile) {
+  QTemporaryDir folder;
+  QProcess bench;
+  bench.start(QStringLiteral(KESTRIN_BENCH_BACKUP), {QStringLiteral("96"), folder.path()});
+  ASSERT_TRUE(bench.waitForStarted());
+  const QString notebook = folder.filePath(QStringLiteral("Bench.knb"));
+  // The copy is under way once its temporary file is there.
+  ASSERT_TRUE(WaitUntil([&] { return !QDir(folder.path()).entryList({QStringLiteral("*.tmp")}, QDir::Files).isEmpty(); },
+                        60000));
+  QThread::msleep(20);
+  bench.kill();
+  bench.waitForFinished();
+  for (const QString& name : QDir(folder.path()).entryList({QStringLiteral("*.kbk")}, QDir::Files)) {
+    EXPECT_EQ(NotebookIntegrity(folder.filePath(name)), QStringLiteral("ok")) << name.toStdString();
+  }
+  EXPECT_EQ(NotebookIntegrity(notebook), QStringLiteral("ok"));
+  EXPECT_EQ(RunTool(QStringLiteral("sqlite3"), {notebook, QStringLiteral("select count(*) from ballast")}).trimmed(), "96");
+}
+
+}  // namespace
+}  // namespace Kestrin

@@ -1,0 +1,17 @@
+// How the background services tell the user of a failure: a tray notification through the
+// notifier the main window installs, and always a line in the log. Without a notifier (before
+// the tray exists, in tests) only the log line is written. UI thread only.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace Kestrin {
+
+// Kind 0 information, 1 warning, 2 error.
+using ServiceNotifier = std::function<void(const QString& title, const QString& text, int kind)>;
+
+void SetServiceNotifier(ServiceNotifier notifier);
+void ShowServiceNotification(const QString& title, const QString& text, int kind);
+
+}  // namespace Kestrin
