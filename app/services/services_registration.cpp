@@ -2,8 +2,16 @@
 
 #include "base/file_locations.h"
 #include "services/analytics_clients.h"
+#include "services/active_backups_list.h"
+#include "services/attachment_text.h"
+#include "services/auto_compact_service.h"
+#include "services/backup_service.h"
+#include "services/indexing_service.h"
+#include "services/purge_service.h"
 #include "services/reminder_service.h"
 #include "services/user_session_service.h"
+#include "sessions/core_session_impl.h"
+#include "sessions/notebook_opening.h"
 #include "sessions/sessions_registration.h"
 #include "settings/options.h"
 #include "startup/app.h"
@@ -31,6 +39,39 @@ void StartReminders() { reminders = std::make_unique<ReminderService>(GetOpenCor
 
 void StopReminders() { reminders.reset(); }
 
+// Outlives the services: a notebook still open at shut-down finishes its backup against it.
+ActiveBackupsListImpl& ActiveBackups() {
+  static ActiveBackupsListImpl list(nullptr);
+  return list;
+}
+
+std::unique_ptr<AutoCompactService> compaction;
+std::unique_ptr<PurgeDeletedItemsServiceImpl> purge;
+
+void StartNotebookServices() {
+  ApplicationEventDispatcherImpl* events = theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
+  ActiveBackups().SetEvents(events);
+  SetAttachmentTextExtractor(&ExtractAttachmentText);
+  SetBackupServiceFactory([](CoreSession* session) -> std::unique_ptr<BackupService> {
+    return std::make_unique<AsyncBackupService>(session, &ActiveBackups());
+  });
+  SetIndexingServiceFactory([](CoreSession* session, const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
+    return std::make_unique<IndexingServiceImpl>(session, progress);
+  });
+  compaction = std::make_unique<AutoCompactService>(GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
+                                                    ProgressFactory(), QtServiceTimers());
+  purge = std::make_unique<PurgeDeletedItemsServiceImpl>(GetOpenCoreSessions(), events, QtServiceTimers());
+}
+
+void StopNotebookServices() {
+  purge.reset();
+  compaction.reset();
+  SetIndexingServiceFactory({});
+  SetBackupServiceFactory({});
+  SetAttachmentTextExtractor(nullptr);
+  ActiveBackups().SetEvents(nullptr);
+}
+
 void StartAnalytics() {
   if (theApp == nullptr) return;
   AppAnalyticsClient* client = theApp->GetAnalyticsClient();
@@ -49,6 +90,10 @@ UserSessionService* GetUserSessionService() { return workspace.get(); }
 
 ReminderService* GetReminderService() { return reminders.get(); }
 
+ActiveBackupsList* GetActiveBackupsList() { return &ActiveBackups(); }
+
+PurgeDeletedItemsService* GetPurgeService() { return purge.get(); }
+
 void RegisterServices(ProgramRegistry& registry) {
   registry.AddBeforeApplication([] {
     SetAppAnalyticsFactory([] {
@@ -58,6 +103,8 @@ void RegisterServices(ProgramRegistry& registry) {
   });
   registry.AddStartUp(&StartAnalytics);
   registry.AddShutDown(&EndAnalytics);
+  registry.AddStartUp(&StartNotebookServices);
+  registry.AddShutDown(&StopNotebookServices);
   registry.AddStartUp(&StartReminders);
   registry.AddShutDown(&StopReminders);
   registry.AddStartUp(&StartWorkspace);

@@ -1,5 +1,6 @@
 // The services' share of a run: the usage statistics' factory for the application object,
 // switched to the option and "startSession" at start-up, "endSession" at shut-down; the
+// notebooks' backup and indexing services, compaction, the purge of deleted items, the
 // reminder service and the workspace service from start-up to shut-down.
 #pragma once
 
@@ -7,6 +8,8 @@
 
 namespace Kestrin {
 
+class ActiveBackupsList;
+class PurgeDeletedItemsService;
 class ReminderService;
 class UserSessionService;
 
@@ -16,5 +19,8 @@ void RegisterServices(ProgramRegistry& registry);
 UserSessionService* GetUserSessionService();
 // The reminders of the open notebooks for the run; null outside it.
 ReminderService* GetReminderService();
+// The notebooks being backed up; the one list of the process.
+ActiveBackupsList* GetActiveBackupsList();
+PurgeDeletedItemsService* GetPurgeService();
 
 }  // namespace Kestrin

@@ -16,7 +16,12 @@
 #include "commands/test_main_core.h"
 #include "commands/test_views.h"
 #include "commands/window_impl.h"
+#include "services/backup_service.h"
 #include "services/compact_json.h"
+#include "services/indexing_service.h"
+#include "services/purge_service.h"
+#include "sessions/core_session_impl.h"
+#include "sessions/notebook_opening.h"
 #include "services/services_registration.h"
 #include "services/test_service_timers.h"
 #include "services/test_services.h"
@@ -452,6 +457,17 @@ TEST(UserSessionRunTest, TheRunsWorkspaceIsWrittenInTheConfigurationFolderOnExit
   registry.RunStartUp();
   ASSERT_NE(GetUserSessionService(), nullptr);
   EXPECT_NE(GetReminderService(), nullptr);
+  EXPECT_NE(GetPurgeService(), nullptr);
+  {
+    // A notebook opened during the run gets the services' backup and indexing.
+    FallibleEntityManagerPtr opened = OpenEntityManager(folder.filePath(QStringLiteral("Run.knb")));
+    ASSERT_TRUE(opened && opened->IsValid());
+    NotebookSession state;
+    CoreSessionImpl notebook(1, folder.filePath(QStringLiteral("Run.knb")), opened->GetValue(), &state, false,
+                             ProgressFactory());
+    EXPECT_NE(dynamic_cast<AsyncBackupService*>(notebook.GetBackupService()), nullptr);
+    EXPECT_NE(dynamic_cast<IndexingServiceImpl*>(notebook.GetIndexingService()), nullptr);
+  }
   theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnApplicationExiting, EventArgs());
   const QString file = app->GetAppFolder(2) + QStringLiteral("session.json");
   registry.RunShutDown();
