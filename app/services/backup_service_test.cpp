@@ -249,6 +249,7 @@ TEST_F(BackupServiceTest, AFolderThatCannotBeMadeStartsNoBackup) {
 // The benchmark's process killed while its backup runs: no backup under the backup's name that
 // is not whole, and the notebook as it was.
 TEST(BackupKillTest, AKilledBackupLeavesNoBrokenBackupFile) {
+  EnsureApplication();
   QTemporaryDir folder;
   QProcess bench;
   bench.start(QStringLiteral(KESTRIN_BENCH_BACKUP), {QStringLiteral("96"), folder.path()});
