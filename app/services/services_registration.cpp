@@ -1,5 +1,8 @@
 #include "services/services_registration.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include "base/file_locations.h"
 #include "services/analytics_clients.h"
 #include "services/active_backups_list.h"
@@ -9,18 +12,21 @@
 #include "services/indexing_service.h"
 #include "services/purge_service.h"
 #include "services/reminder_service.h"
+#include "services/reminder_window.h"
 #include "services/user_session_service.h"
 #include "sessions/core_session_impl.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/sessions_registration.h"
 #include "settings/options.h"
 #include "startup/app.h"
+#include "widgets/app_update.h"
 
 namespace Kestrin {
 namespace {
 
 constexpr int kLocalDataFolder = 1;
 constexpr int kUserConfigurationFolder = 2;
+constexpr int kDueReminderCheckMs = 5000;
 
 std::unique_ptr<UserSessionService> workspace;
 
@@ -38,6 +44,48 @@ std::unique_ptr<ReminderService> reminders;
 void StartReminders() { reminders = std::make_unique<ReminderService>(GetOpenCoreSessions(), QtServiceTimers()); }
 
 void StopReminders() { reminders.reset(); }
+
+std::unique_ptr<TReminderWindow> reminderWindow;
+std::unique_ptr<ReminderDialogPresenter> reminderPresenter;
+std::unique_ptr<QTimer> dueReminders;
+
+void RefillReminders(bool clearPending) {
+  if (reminderWindow && reminders && GetOpenCoreSessions() != nullptr)
+    RefillReminderWindow(*reminderWindow, *reminders, *GetOpenCoreSessions(), clearPending);
+}
+
+// The window of due reminders, refilled on every change of the reminders and shown when one
+// falls due; looked for every five seconds.
+void StartReminderWindow() {
+  if (!reminders || GetOpenCoreSessions() == nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    return;
+  reminderWindow = std::make_unique<TReminderWindow>();
+  reminderWindow->canAct = [] { return !IsAppUpdating() && QApplication::activeModalWidget() == nullptr; };
+  reminderWindow->actOnReminders = [](const ReminderKeys& keys, bool, bool dismiss, int minutes) {
+    ActOnReminders(*GetOpenCoreSessions(), keys, dismiss, minutes);
+  };
+  reminderWindow->actOnReminder = [](const QString& file, const QString& noteId, bool, bool dismiss, int minutes) {
+    ActOnReminders(*GetOpenCoreSessions(), {{file, noteId}}, dismiss, minutes);
+  };
+  reminderPresenter = std::make_unique<ReminderDialogPresenter>(reminders.get(), &RefillReminders);
+  dueReminders = std::make_unique<QTimer>();
+  dueReminders->setInterval(kDueReminderCheckMs);
+  QObject::connect(dueReminders.get(), &QTimer::timeout, [] {
+    if (!reminders || !reminders->HasNextDue() || reminders->GetNextDueTime() > DateTime::Now()) return;
+    RefillReminders(true);
+    if (reminderWindow->GetRowCount() > 0) {
+      reminderWindow->show();
+      reminderWindow->raise();
+    }
+  });
+  dueReminders->start();
+}
+
+void StopReminderWindow() {
+  dueReminders.reset();
+  reminderPresenter.reset();
+  reminderWindow.reset();
+}
 
 // Outlives the services: a notebook still open at shut-down finishes its backup against it.
 ActiveBackupsListImpl& ActiveBackups() {
@@ -107,6 +155,8 @@ void RegisterServices(ProgramRegistry& registry) {
   registry.AddShutDown(&StopNotebookServices);
   registry.AddStartUp(&StartReminders);
   registry.AddShutDown(&StopReminders);
+  registry.AddStartUp(&StartReminderWindow);
+  registry.AddShutDown(&StopReminderWindow);
   registry.AddStartUp(&StartWorkspace);
   registry.AddShutDown(&StopWorkspace);
 }
