@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kScriptPrefixes = {"javascript:", "vbscript:",
                                                              "data:text/html"};
-constexpr std::array<const char*, 2> kLinkAttributes = {"href", "xlink:href"};
+// A form's target runs as a link does when the form is sent.
+constexpr std::array<const char*, 4> kLinkAttributes = {"href", "xlink:href", "action",
+                                                        "formaction"};
 
 void ScrubElement(tinyxml2::XMLElement& element) {
   for (const char* name : kLinkAttributes) {

@@ -14,8 +14,8 @@ namespace Kestrin {
 bool IsScriptAddress(const QString& address);
 bool IsScriptAddress(const char* address);
 
-// Over the element and its subtree: a script "href" or "xlink:href" is removed, a script "src"
-// set to the empty text.
+// Over the element and its subtree: a script "href", "xlink:href", "action" or "formaction" is
+// removed, a script "src" set to the empty text.
 void RemoveScriptAddresses(tinyxml2::XMLElement& element);
 void RemoveScriptAddresses(tinyxml2::XMLDocument& document);
 

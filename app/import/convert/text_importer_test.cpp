@@ -182,6 +182,7 @@ TEST_F(TextImporterTest, HostileHtmlLosesEveryActivePart) {
       "<p><a href=\"x%22%20onclick=%22alert(3)\">a</a><a href=\"JaVaScRiPt:alert(4)\">b</a>"
       "<a href=\" \x01javascript:alert(5)\">c</a><a href=\"data:text/html;base64,PHNjcmlwdD4=\">d</a>"
       "<a href=\"&#106;avascript:alert(6)\">e</a><a href=\"java%0ascript:alert(7)\">f</a></p>"
+      "<form action=\"javascript:alert(10)\"><p>form</p></form>"
       "<svg width=\"10\" height=\"10\" onload=\"alert(8)\"><a xlink:href=\"javascript:alert(9)\">"
       "<rect width=\"10\" height=\"10\"/></a></svg></body></html>";
   WriteFile(Path("hostile.html"), hostile);
