@@ -15,9 +15,16 @@ void StartMainWindow() {
   if (!sharedMain->Listen()) qWarning("Kestrin: later starts cannot reach this instance");
 }
 
-void StopMainWindow() { sharedMain.reset(); }
+void StopMainWindow() {
+  if (sharedMain) sharedMain->FormDestroy();
+  sharedMain.reset();
+}
 
-void RunEventLoop() { QApplication::exec(); }
+// Every start-up step is done, so the services hear the started event.
+void RunEventLoop() {
+  sharedMain->FormCreate();
+  QApplication::exec();
+}
 
 }  // namespace
 

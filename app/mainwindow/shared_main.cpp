@@ -25,6 +25,8 @@
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/undo_service.h"
+#include "platform/command_line.h"
+#include "settings/native_messaging.h"
 #include "settings/options.h"
 #include "settings/shortcut_manager.h"
 #include "startup/app.h"
@@ -40,6 +42,11 @@ namespace Kestrin {
 namespace {
 
 TSharedMain* sharedMain = nullptr;
+
+MainWindowFactory& WindowFactory() {
+  static MainWindowFactory factory;
+  return factory;
+}
 
 TSharedMain::Clock SteadyClock() {
   auto started = std::make_shared<QElapsedTimer>();
@@ -66,6 +73,8 @@ QString ClipboardBusyText() {
 }  // namespace
 
 TSharedMain* GetSharedMain() { return sharedMain; }
+
+void SetMainWindowFactory(MainWindowFactory factory) { WindowFactory() = std::move(factory); }
 
 TSharedMain::TSharedMain(Clock clock) : TSharedMain(Parts{std::move(clock), {}, nullptr, {}}) {}
 
@@ -126,8 +135,8 @@ TSharedMain::TSharedMain(Parts parts)
 }
 
 TSharedMain::~TSharedMain() {
+  FormDestroy();
   UninstallCrashHandlers();
-  hotKeys_->Unregister();
   hotKeys_.reset();
   ownRegistrar_.reset();
   systemHotKeys_.reset();
@@ -148,6 +157,43 @@ TSharedMain::~TSharedMain() {
   trayView_.reset();
   SetSharedMainCore(nullptr);
   sharedMain = nullptr;
+}
+
+void TSharedMain::FormCreate() {
+  Options* options = GetOptions();
+  MainFormCollection* collection = GetMainFormCollection();
+  if (const MainWindowFactory& factory = WindowFactory(); factory && collection != nullptr) {
+    if (MainCore* window = factory(*this)) {
+      collection->Add(window);
+      if (options != nullptr) options->RestoreFormPlacement(window->GetForm(), QStringLiteral("Main"));
+      window->GetForm()->show();
+    }
+  }
+  if (theApp != nullptr)
+    theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnApplicationStarted,
+                                        EventArgs());
+  // The window opens the start's notebook or link as it opens those of a later start.
+  if (MainCore* window = GetActiveMainForm()) {
+    QByteArray text = BuildHandOverCommandText();
+    if (!text.isEmpty())
+      QCoreApplication::postEvent(window->GetForm(),
+                                  new CopyDataEvent(CommandTextEvent, std::move(text)));
+    if (GetCommandLineArguments().contains(QStringLiteral("/m"), Qt::CaseInsensitive)) {
+      if (options != nullptr && options->GetMinimizeOnClose()) {
+        HideActiveWindowToTray();
+      } else {
+        MinimizeActiveWindow();
+      }
+    }
+  }
+  if (options != nullptr && options->showWelcome) ExecuteCommand("Application.Welcome", nullptr);
+}
+
+void TSharedMain::FormDestroy() {
+  if (formDestroyed_) return;
+  formDestroyed_ = true;
+  hotKeys_->Unregister();
+  if (theApp != nullptr && theApp->IsPortable()) UnregisterNativeMessagingHosts();
 }
 
 bool TSharedMain::Listen() {

@@ -59,6 +59,13 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
 
   // Starts listening for later starts and the relays; false when the socket cannot be had.
   bool Listen();
+  // The start of the run, once every start-up step is done: the first main window (when the
+  // program has a main window factory) placed from "Main" and shown, the started event, the
+  // command line's notebook or link, "/m" and the welcome.
+  void FormCreate();
+  // The end of the run, before the object goes: the hot keys are let go and, in portable mode,
+  // the relays' registrations of this copy are removed.
+  void FormDestroy();
 
   CommandBucket* GetApplicationBucket() { return &bucket_; }
 
@@ -157,6 +164,7 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   bool firstFlag_ = false;
   bool secondFlag_ = false;
   bool synchronizingToolbars_ = false;
+  bool formDestroyed_ = false;
   bool actionDefaultsCollected_ = false;
   std::map<QString, QString> defaultCaptions_;
   std::map<QString, int> defaultImageIndexes_;
@@ -166,5 +174,10 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
 
 // The process's hidden application object: null before start-up has made it and after shut-down.
 TSharedMain* GetSharedMain();
+
+// Makes the first main window of the run; the main window sets it. Without one the run has no
+// window.
+using MainWindowFactory = std::function<MainCore*(SharedMainCore& shared)>;
+void SetMainWindowFactory(MainWindowFactory factory);
 
 }  // namespace Kestrin

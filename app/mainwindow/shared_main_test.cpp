@@ -18,7 +18,9 @@
 #include "bridge/core_conversions.h"
 #include "commands/shared_main_core.h"
 #include "sessions/undo_service.h"
+#include "platform/command_line.h"
 #include "platform/test_application.h"
+#include "startup/single_instance.h"
 
 namespace Kestrin {
 namespace {
@@ -294,6 +296,40 @@ TEST_F(SharedMainTest, RevisionGroupEventsReachTheWorkspaceListenersAndNotificat
   EXPECT_EQ(BalloonIcon(2), QSystemTrayIcon::Critical);
   EXPECT_EQ(BalloonIcon(1), QSystemTrayIcon::Warning);
   EXPECT_EQ(BalloonIcon(0), QSystemTrayIcon::Information);
+}
+
+}  // namespace
+}  // namespace Kestrin
+
+namespace Kestrin {
+namespace {
+
+TEST_F(SharedMainTest, TheRunStartsWithTheFactorysWindowWhichTakesTheCommandLine) {
+  // Without a factory the run has no window and nothing is opened.
+  SetCommandLineArguments({"/m", "Notes.knb"});
+  shared_.FormCreate();
+  EXPECT_EQ(shared_.GetActiveMainForm(), nullptr);
+
+  TestWindow* made = nullptr;
+  SetMainWindowFactory([this, &made](SharedMainCore& core) -> MainCore* {
+    EXPECT_EQ(&core, &shared_);
+    made = new TestWindow();
+    windows_.emplace_back(made);
+    return made;
+  });
+  shared_.FormCreate();
+  SetMainWindowFactory({});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(shared_.GetActiveMainForm(), made);
+  // "/m" without closing to the tray: only minimised.
+  EXPECT_TRUE(made->isMinimized());
+  EXPECT_TRUE(made->isVisible());
+  const QByteArray expected = BuildHandOverCommandText();
+  SetCommandLineArguments({});
+  Deliver();
+  ASSERT_EQ(made->received.size(), 1u);
+  EXPECT_EQ(made->received[0].type, CommandTextEvent);
+  EXPECT_EQ(made->received[0].bytes, expected);
 }
 
 }  // namespace
