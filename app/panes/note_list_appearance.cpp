@@ -3,10 +3,17 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QToolTip>
+
+#include "api/note_repository.h"
 
 #include "base/formatting.h"
 #include "base/ui_texts.h"
+#include "panes/note_list_columns.h"
 #include "panes/tree_editor_hint.h"
+#include "sessions/attribute_facade.h"
+#include "sessions/core_lookups.h"
+#include "sessions/note_value_texts.h"
 #include "platform/res_string.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
@@ -227,6 +234,75 @@ void ShowTagsHint(TreeListView& view, TreeListNode* node, TreeListColumn* column
   hint->ShowHintWindow();
 }
 
-void HideTreeEditorHint() { GetTreeEditorHint()->HideHintWindow(); }
+void HideTreeEditorHint() {
+  if (HasTreeEditorHint()) GetTreeEditorHint()->HideHintWindow();
+}
+
+void HideCellHints(TreeListView& view) {
+  QToolTip::hideText();
+  view.setToolTip(QString());
+  HideTreeEditorHint();
+}
+
+QString ShowValueHint(TreeListView& view, KestrinCore::EntityManager& manager, const QPoint& point,
+                      bool outline, bool titleWordWrap) {
+  const TreeListHitInfo hit = view.HitTest(point);
+  const KestrinCore::Uuid* noteId = GetNodeNoteId(hit.node);
+  KestrinCore::Attribute* attribute = GetColumnAttribute(hit.column, manager);
+  KestrinCore::Note* found = noteId ? manager.GetNoteRepository()->Find(*noteId) : nullptr;
+  if (!found || view.IsEditing() || hit.code != TreeListHitCode::Cell || !attribute) {
+    HideCellHints(view);
+    return QString();
+  }
+  const NoteFacade note(found, &manager);
+  const AttributeFacade facade(attribute);
+  const bool title = facade.IsSystemAttribute(SystemAttributeIndex::kTitle);
+  const bool wrappedTitles = title && outline && titleWordWrap;
+  const bool withPath = !outline && title && note.GetLevel() > 0;
+  auto setHint = [&view](const QString& text) {
+    if (view.toolTip() != text) HideCellHints(view);
+    view.setToolTip(text);
+    return text;
+  };
+  if (title && (note.HasUrl() || note.HasExternalContent())) {
+    QString text = MakeUrlHintText(note.GetUrl(), note.HasExternalContent());
+    if (withPath) text = AppendNotePath(note, text);
+    return setHint(text);
+  }
+  const bool valued = facade.IsTextValued() || facade.IsNumberValued() ||
+                      facade.IsDateTimeValued() || facade.IsDurationValued() ||
+                      facade.IsLocationValued();
+  if (!valued || wrappedTitles) {
+    HideCellHints(view);
+    return QString();
+  }
+  view.viewport()->unsetCursor();
+  QString text = MakeValueHintText(FormatNoteValueText(note, facade));
+  if (withPath) text = AppendNotePath(note, text);
+  const QRect cell = view.GetCellRect(hit.node, hit.column);
+  const int width = view.fontMetrics().horizontalAdvance(GetNodeColumnText(manager, hit.column,
+                                                                           hit.node));
+  if (withPath) return setHint(text);
+  if (!IsValueCutOff(text, width, cell, title, *view.GetTreeList())) {
+    HideCellHints(view);
+    return QString();
+  }
+  view.setToolTip(text);
+  const int rowHeight = view.GetCellRect(hit.node).height();
+  const QPoint at(cell.left(), std::max(0, cell.top() - rowHeight - 1));
+  QToolTip::showText(view.viewport()->mapToGlobal(at), text, view.viewport());
+  return text;
+}
+
+void ShowEditHint(TreeListView& view, TreeListNode* node) {
+  if (!node || (HasTreeEditorHint() && GetTreeEditorHint()->isVisible())) {
+    HideCellHints(view);
+    return;
+  }
+  const QString text = LoadResString(Reconst::NoteListEditHint);
+  view.setToolTip(text);
+  view.viewport()->unsetCursor();
+  QToolTip::showText(QCursor::pos(), text, view.viewport());
+}
 
 }  // namespace Kestrin

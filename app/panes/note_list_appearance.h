@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "api/entity_manager.h"
 #include "platform/tree_list.h"
 
 namespace Kestrin {
@@ -69,6 +70,17 @@ bool IsValueCutOff(const QString& text, int textWidth, QRect cell, bool titleCol
                    const TreeList& tree);
 // "x", the tag with every blank made ".", "x": the text a chip shows.
 QString FormatTagForHint(const QString& tag);
+
+// Hides every hint of a view: its tooltip and the rich hint window.
+void HideCellHints(TreeListView& view);
+// The mouse-move hint over a note-list cell (view coordinates): over a title the note's URL (and
+// its path in the flat list), over a value that its cell cuts off the whole value one row above
+// the cell; nothing when the value fits. outline: the outline tree is shown; titleWordWrap: the
+// section wraps titles. Returns the text shown, empty when none.
+QString ShowValueHint(TreeListView& view, KestrinCore::EntityManager& manager, const QPoint& point,
+                      bool outline, bool titleWordWrap);
+// "Double click to edit" at the mouse, unless the rich hint is open.
+void ShowEditHint(TreeListView& view, TreeListNode* node);
 
 // Where the rich hints go, in screen coordinates: a comment or attachment hint below the cell,
 // moved left or above it where it would leave the work area; a tag hint right of the cell, moved

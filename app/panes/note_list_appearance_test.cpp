@@ -2,7 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <memory>
+
+#include "api/attributes.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "api/system_attributes.h"
+#include "bridge/core_strings.h"
+#include "panes/note_list_columns.h"
 #include "platform/test_application.h"
+#include "sessions/core_lookups.h"
+#include "sessions/node_data.h"
+#include "sessions/note_facade.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/test_sessions.h"
 
 namespace Kestrin {
 namespace {
@@ -79,6 +93,89 @@ TEST(NoteListAppearanceTest, HintsNearTheScreenCornerOpenAboveAndToTheLeft) {
   EXPECT_EQ(PlaceCommentHint(corner, size, work), QPoint(1900 - 300, 1068 - 120 - 18));
   EXPECT_EQ(PlaceTagsHint(middle, size, work, 1), QPoint(699, 400));
   EXPECT_EQ(PlaceTagsHint(corner, size, work, 1), QPoint(1899 - 300 - 100, 1050 + 18 - 120));
+}
+
+
+// A flat list of a parent and its nested child with a title and a text column, on a real notebook.
+class NoteListAppearanceHintTest : public SessionsTest {
+ protected:
+  void SetUp() override {
+    EnsureTestApplication();
+    SessionsTest::SetUp();
+    session_ = OpenSession(QStringLiteral("Hints.knb"));
+    ASSERT_TRUE(session_);
+    manager_ = session_->GetEntityManager();
+    transaction_ = std::make_unique<ScopedTransaction>(session_.get());
+    KestrinCore::Attribute* text =
+        CreateAttribute(KestrinCore::AttributeType::Text, KestrinCore::AttributeEditable::Editable,
+                        ToCoreString(QStringLiteral("Details")).get(), nullptr);
+    manager_->GetAttributeRepository()->Add(text);
+    const KestrinCore::Uuid& section = FirstSection(*manager_)->GetId();
+    KestrinCore::Note* parent = AddTopLevelNote(*manager_, section);
+    KestrinCore::Note* child = manager_->GetOutline(section)->AddLastChild(parent);
+    NoteFacade(parent, manager_).SetTitle(QStringLiteral("Parent"));
+    NoteFacade(child, manager_).SetTitle(QStringLiteral("Child"));
+    NoteFacade(parent, manager_).SetText(QString(QStringLiteral("long value ")).repeated(300),
+                                         text->GetId());
+    NoteFacade(child, manager_).SetText(QStringLiteral("short"), text->GetId());
+    parentRow_ = tree_.GetRoot()->AddChild();
+    AttachNoteNodeData(parentRow_, parent->GetId());
+    childRow_ = tree_.GetRoot()->AddChild();
+    AttachNoteNodeData(childRow_, child->GetId());
+    SetColumnAttribute(tree_.CreateColumn(), GetSystemAttributeId(SystemAttributeIndex::kTitle));
+    TreeListColumn* details = tree_.CreateColumn();
+    SetColumnAttribute(details, text->GetId());
+    details->SetWidth(120);
+    tree_.SetCellTextCallback([this](const TreeListNode* node, const TreeListColumn* column) {
+      return GetNodeColumnText(*manager_, column, node);
+    });
+    view_.reset(tree_.CreateView());
+    view_->resize(400, 200);
+    view_->show();
+    (void)QTest::qWaitForWindowExposed(view_.get());
+  }
+  void TearDown() override {
+    view_.reset();
+    transaction_.reset();
+  }
+  QPoint CellPoint(TreeListNode* row, int column) const {
+    const QRect cell = view_->GetCellRect(row, tree_.GetColumn(column));
+    return view_->viewport()->pos() + QPoint(cell.left() + 30, cell.center().y());
+  }
+
+  std::unique_ptr<CoreSessionImpl> session_;
+  KestrinCore::EntityManager* manager_ = nullptr;
+  std::unique_ptr<ScopedTransaction> transaction_;
+  TreeList tree_;
+  TreeListNode* parentRow_ = nullptr;
+  TreeListNode* childRow_ = nullptr;
+  std::unique_ptr<TreeListView> view_;
+};
+
+TEST_F(NoteListAppearanceHintTest, CutOffValuesPathsAndUrlsShowTheirHints) {
+  EXPECT_EQ(tree_.GetCellText(childRow_, tree_.GetColumn(0)), QStringLiteral("Child"));
+  // 3300 characters, cut to 1024 and wrapped.
+  const QString value = ShowValueHint(*view_, *manager_, CellPoint(parentRow_, 1), false, false);
+  QString unwrapped = value;
+  unwrapped.remove(QStringLiteral("\r\n"));
+  EXPECT_EQ(unwrapped.size(), 1024 + 2);
+  EXPECT_EQ(view_->toolTip(), value);
+  // A short value fits: no hint.
+  EXPECT_TRUE(ShowValueHint(*view_, *manager_, CellPoint(childRow_, 1), false, false).isEmpty());
+  EXPECT_TRUE(view_->toolTip().isEmpty());
+  // The nested note's title in the flat list shows its path; the top-level one shows nothing.
+  EXPECT_EQ(ShowValueHint(*view_, *manager_, CellPoint(childRow_, 0), false, false),
+            QStringLiteral("Child\nParent"));
+  EXPECT_TRUE(ShowValueHint(*view_, *manager_, CellPoint(parentRow_, 0), false, false).isEmpty());
+  // In the outline there is no path.
+  EXPECT_TRUE(ShowValueHint(*view_, *manager_, CellPoint(childRow_, 0), true, false).isEmpty());
+  // A title with a URL shows it.
+  NoteFacade(manager_->GetNoteRepository()->Find(*GetNodeNoteId(parentRow_)), manager_)
+      .SetUrl(QStringLiteral("https://example.org/"));
+  EXPECT_EQ(ShowValueHint(*view_, *manager_, CellPoint(parentRow_, 0), true, false),
+            QStringLiteral("https://example.org/"));
+  // Outside the cells everything hides.
+  EXPECT_TRUE(ShowValueHint(*view_, *manager_, QPoint(5, 190), true, false).isEmpty());
 }
 
 }  // namespace

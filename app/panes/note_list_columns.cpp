@@ -15,6 +15,10 @@
 #include "sessions/attribute_facade.h"
 #include "sessions/attribute_traits.h"
 #include "sessions/core_lookups.h"
+#include "sessions/node_data.h"
+#include "sessions/note_facade.h"
+#include "api/note_repository.h"
+#include "sessions/note_value_texts.h"
 #include "sessions/scoped_transaction.h"
 
 namespace Kestrin {
@@ -95,6 +99,34 @@ TreeListColumn* FindColumnForAttribute(const TreeList& tree, const KestrinCore::
 
 TreeListColumn* FindColumnForSystemAttribute(const TreeList& tree, int32_t systemIndex) {
   return FindColumnForAttribute(tree, GetSystemAttributeId(systemIndex));
+}
+
+QString GetNodeColumnText(KestrinCore::EntityManager& manager, const TreeListColumn* column,
+                          const TreeListNode* node) {
+  const KestrinCore::Uuid* noteId = GetNodeNoteId(node);
+  KestrinCore::Attribute* attribute = GetColumnAttribute(column, manager);
+  if (!noteId || !attribute) return QString();
+  KestrinCore::Note* found = manager.GetNoteRepository()->Find(*noteId);
+  if (!found) return QString();
+  const NoteFacade note(found, &manager);
+  const AttributeFacade facade(attribute);
+  namespace S = SystemAttributeIndex;
+  namespace V = VirtualAttributeIndex;
+  if (facade.IsSystemAttribute(S::kTitle)) return note.GetTitle();
+  if (facade.IsSystemAttribute(S::kIcon)) return QString::number(note.GetIcon());
+  if (facade.IsVirtualAttribute(V::kLevel)) return QString::number(note.GetLevel() + 1);
+  if (facade.IsVirtualAttribute(V::kTreePosition)) {
+    return QString::number(node->GetAbsoluteIndex() + 1);
+  }
+  if (facade.IsSystemAttribute(S::kUrl)) return note.GetUrl();
+  if (facade.IsSystemAttribute(S::kTags) || facade.IsVirtualAttribute(V::kHasTags)) {
+    return note.GetTagsText();
+  }
+  if (facade.IsVirtualAttribute(V::kHasComment)) return note.GetComment();
+  if (facade.IsVirtualAttribute(V::kParentTitle)) return FormatAttributeValueText(note, facade);
+  if (facade.IsMultiSelectList()) return GetNoteTextCollection(note, facade);
+  // Sensitivity, priority, size and every other attribute: the value's text by its type.
+  return FormatNoteValueText(note, facade);
 }
 
 bool IsHiddenColumnAttribute(const KestrinCore::Attribute& attribute) {

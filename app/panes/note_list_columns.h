@@ -41,6 +41,11 @@ bool IsColumnOfAttribute(const TreeListColumn* column, KestrinCore::EntityManage
 TreeListColumn* FindColumnForAttribute(const TreeList& tree, const KestrinCore::Uuid& attributeId);
 TreeListColumn* FindColumnForSystemAttribute(const TreeList& tree, int32_t systemIndex);
 
+// The text the node's note shows in the column, as export writes it; empty without a note or an
+// attribute.
+QString GetNodeColumnText(KestrinCore::EntityManager& manager, const TreeListColumn* column,
+                          const TreeListNode* node);
+
 // Note Background, Note, Recurring and Tree Position never get a menu entry.
 bool IsHiddenColumnAttribute(const KestrinCore::Attribute& attribute);
 // One checkable entry per shown attribute column, sorted by name without case; the first
