@@ -8,6 +8,10 @@
 #include "api/note_repository.h"
 
 #include "base/formatting.h"
+#include "bridge/color_utils.h"
+#include "bridge/core_formatting.h"
+#include "widgets/look_and_feel.h"
+#include "widgets/shared_resources.h"
 #include "base/ui_texts.h"
 #include "panes/note_list_columns.h"
 #include "panes/tree_editor_hint.h"
@@ -113,6 +117,46 @@ int GetNoteTypeImageIndex(const NoteFacade& note) {
 
 int GetNoteImageIndex(const NoteFacade& note, int mode) {
   return GetNoteImageIndex(GetNoteKind(note), mode);
+}
+
+void ApplyNoteFont(QFont& font, QColor* color, KestrinCore::EntityManager& manager,
+                   const NoteFacade& note, bool keepSize, double scaleFactor,
+                   const KestrinCore::CharacterFormatting& treePane) {
+  if (SharedResources) font = SharedResources->NoteListContentStyle.font;
+  Color textColor(Color::kNone);
+  const CharacterFormattingPtr formatting =
+      GetNoteCharacterFormatting(manager, note.GetNote(), keepSize);
+  ApplyCharacterFormatting(*formatting, font, textColor);
+  const double points = keepSize && font.pointSizeF() > 0 ? font.pointSizeF()
+                                                          : GetTreePaneFontSize(treePane);
+  font.setPointSizeF(points * scaleFactor);
+  if (color) *color = textColor.IsNone() ? QColor() : textColor.ToQColor();
+}
+
+void PrepareNoteCellColors(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& noteId,
+                           const KestrinCore::CharacterFormatting& treePane,
+                           TreeList::CellStyle& style) {
+  if (!style.selected) style.textColor = GetTreePaneTextColor(treePane).ToQColor();
+  KestrinCore::Note* note = manager.GetNoteRepository()->Find(noteId);
+  const CharacterFormattingPtr formatting = GetNoteCharacterFormatting(manager, note, false);
+  Color textColor = Color::FromQColor(style.textColor);
+  const int pointSize = style.font.pointSize();
+  ApplyCharacterFormatting(*formatting, style.font, textColor);
+  if (pointSize > 0) style.font.setPointSize(pointSize);  // the list keeps its own size
+  style.textColor = textColor.ToQColor();
+  if (!style.selected && formatting->HasBackgroundColor()) {
+    style.backgroundColor = FromCoreColor(formatting->GetBackgroundColor()).ToQColor();
+  }
+  if (style.selected && style.controlFocused) {
+    style.textColor = GetSkinSelectionTextColor().ToQColor();
+  }
+  const QColor background = style.backgroundColor.isValid()
+                                ? style.backgroundColor
+                                : QGuiApplication::palette().color(
+                                      style.selected ? QPalette::Highlight : QPalette::Base);
+  style.textColor = EnsureColorContrast(Color::FromQColor(style.textColor),
+                                        Color::FromQColor(background))
+                        .ToQColor();
 }
 
 bool TreeHasNoteNodes(const TreeList& tree) {

@@ -4,6 +4,8 @@
 // hints of comments, attachments and tags placed so that they stay on screen).
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -11,6 +13,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "api/character_formatting.h"
 #include "api/entity_manager.h"
 #include "platform/tree_list.h"
 
@@ -50,6 +53,19 @@ int GetNoteImageIndex(const NoteFacade& note, int mode);
 
 // More than one top-level row, or one that carries a note or has children.
 bool TreeHasNoteNodes(const TreeList& tree);
+
+// The note's list font: the shared note-list font with the note's character formatting, at the
+// note's own size when keepSize is set, else at the tree pane's size of the options; the text
+// colour the formatting gives (invalid without one) goes to color.
+void ApplyNoteFont(QFont& font, QColor* color, KestrinCore::EntityManager& manager,
+                   const NoteFacade& note, bool keepSize, double scaleFactor,
+                   const KestrinCore::CharacterFormatting& treePane);
+// The colours of a note cell before it is painted: the tree pane's text colour when not selected,
+// the note's formatting (its background when not selected), the skin's selection text colour
+// when selected in the focused list, and last a text colour that reads on the background.
+void PrepareNoteCellColors(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& noteId,
+                           const KestrinCore::CharacterFormatting& treePane,
+                           TreeList::CellStyle& style);
 
 // Hint texts.
 inline constexpr int kValueHintMaxLength = 1024;

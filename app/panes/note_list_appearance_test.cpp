@@ -6,7 +6,10 @@
 #include <memory>
 
 #include "api/attributes.h"
+#include "api/formatting.h"
 #include "api/note_repository.h"
+#include "bridge/color_utils.h"
+#include "widgets/look_and_feel.h"
 #include "api/outline.h"
 #include "api/system_attributes.h"
 #include "bridge/core_strings.h"
@@ -176,6 +179,41 @@ TEST_F(NoteListAppearanceHintTest, CutOffValuesPathsAndUrlsShowTheirHints) {
             QStringLiteral("https://example.org/"));
   // Outside the cells everything hides.
   EXPECT_TRUE(ShowValueHint(*view_, *manager_, QPoint(5, 190), true, false).isEmpty());
+}
+
+
+TEST_F(NoteListAppearanceHintTest, NoteCellsTakeTheirFormattingAndStayReadable) {
+  KestrinCore::Note* parent = manager_->GetNoteRepository()->Find(*GetNodeNoteId(parentRow_));
+  const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> formatting(
+      CreateCharacterFormatting());
+  formatting->SetBackgroundColor(*ToCoreColor(Color::FromRgb(0, 0, 0)));
+  formatting->SetColor(*ToCoreColor(Color::FromRgb(10, 10, 10)));  // dark on black
+  formatting->SetBold(true);
+  NoteFacade(parent, manager_).ApplyCharacterFormatting(*formatting);
+  const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> treePane(
+      CreateCharacterFormatting());
+
+  TreeList::CellStyle style;
+  style.font.setPointSize(11);
+  PrepareNoteCellColors(*manager_, *GetNodeNoteId(parentRow_), *treePane, style);
+  EXPECT_EQ(style.backgroundColor, QColor(0, 0, 0));
+  EXPECT_TRUE(style.font.bold());
+  EXPECT_EQ(style.font.pointSize(), 11);
+  EXPECT_GT(style.textColor.lightness(), 100);  // brightened against the black background
+
+  // Selected: the note's background stays out, the focused list's selection text colour wins.
+  TreeList::CellStyle selected;
+  selected.selected = true;
+  selected.controlFocused = true;
+  PrepareNoteCellColors(*manager_, *GetNodeNoteId(parentRow_), *treePane, selected);
+  EXPECT_FALSE(selected.backgroundColor.isValid());
+
+  QFont font;
+  QColor color;
+  ApplyNoteFont(font, &color, *manager_, NoteFacade(parent, manager_), false, 2.0, *treePane);
+  EXPECT_TRUE(font.bold());
+  EXPECT_EQ(font.pointSizeF(), 2.0 * GetTreePaneFontSize(*treePane));
+  EXPECT_EQ(color, QColor(10, 10, 10));
 }
 
 }  // namespace
