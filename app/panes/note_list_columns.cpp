@@ -11,6 +11,8 @@
 #include "api/attributes.h"
 #include "api/system_attributes.h"
 #include "base/fixed_names.h"
+#include "base/ui_texts.h"
+#include "platform/res_string.h"
 #include "bridge/core_strings.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/attribute_traits.h"
@@ -28,6 +30,9 @@ namespace {
 // Legacy ids whose columns the older format let the user edit.
 constexpr int32_t kEditableLegacyIds[] = {-26, -24, -19, -18, -17, -16, -15, -13, -7, -1};
 constexpr int32_t kCurrencyLegacyId = 2;
+// The system attributes Created and Updated.
+constexpr int32_t kCreatedIndex = 5;
+constexpr int32_t kUpdatedIndex = 29;
 constexpr int32_t kSingleListLegacyId = 4;
 constexpr int32_t kMultiListLegacyId = 5;
 // What the text needs besides its own height, and the least width worth wrapping in.
@@ -170,6 +175,44 @@ void FillColumnsMenu(QMenu& menu, const TreeList& tree, KestrinCore::EntityManag
                        if (onClick) onClick(column, checked);
                      });
   }
+}
+
+QStringList GetImportFieldItems(KestrinCore::EntityManager& manager) {
+  namespace S = SystemAttributeIndex;
+  namespace V = VirtualAttributeIndex;
+  KestrinCore::AttributeRepository* repository = manager.GetAttributeRepository();
+  QStringList items;
+  auto addFound = [&](const KestrinCore::Uuid& id) {
+    if (KestrinCore::Attribute* attribute = repository->Find(id)) {
+      items << AttributeFacade(attribute).GetDisplayName();
+    }
+  };
+  addFound(GetSystemAttributeId(kCreatedIndex));
+  addFound(GetSystemAttributeId(kUpdatedIndex));
+  addFound(GetSystemAttributeId(S::kIcon));
+  addFound(GetVirtualAttributeId(V::kLevel));
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>> all(
+      repository->GetAll());
+  for (int32_t i = 0; i < all->GetCount(); ++i) {
+    const KnownAttributeFacade known(all->Get(i)->GetId());
+    const bool excluded =
+        known.IsSystemAttribute(S::kAttachments) || known.IsVirtualAttribute(V::kHasAttachments) ||
+        known.IsVirtualAttribute(V::kHasComment) ||
+        known.IsVirtualAttribute(V::kHasExternalContent) ||
+        known.IsVirtualAttribute(V::kHasTags) || known.IsSystemAttribute(S::kNoteBackground) ||
+        known.IsSystemAttribute(S::kPrimaryAttribute) || known.IsSystemAttribute(S::kRecurring) ||
+        known.IsSystemAttribute(S::kTemplateName) || known.IsVirtualAttribute(V::kTreePosition);
+    if (!excluded) items << AttributeFacade(all->Get(i)).GetDisplayName();
+  }
+  items << LoadResString(Reconst::ImportTextItemCaption) << QString();
+  items.removeDuplicates();
+  items.sort(Qt::CaseInsensitive);
+  return items;
+}
+
+void FillImportFieldItems(QComboBox& combo, KestrinCore::EntityManager& manager) {
+  combo.clear();
+  combo.addItems(GetImportFieldItems(manager));
 }
 
 QByteArray CutUtf8(const QString& text, int maxBytes) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFont>
+#include <QComboBox>
 #include <QMenu>
 #include <QString>
 #include <cstdint>
@@ -53,6 +54,11 @@ bool IsHiddenColumnAttribute(const KestrinCore::Attribute& attribute);
 // hands over the column.
 void FillColumnsMenu(QMenu& menu, const TreeList& tree, KestrinCore::EntityManager& manager,
                      const std::function<void(TreeListColumn*, bool shown)>& onClick);
+
+// The target fields of a text import: Created, Updated, Icon and Level, every attribute a text
+// can go into, the text item and an empty item, sorted and each once.
+QStringList GetImportFieldItems(KestrinCore::EntityManager& manager);
+void FillImportFieldItems(QComboBox& combo, KestrinCore::EntityManager& manager);
 
 // The custom-column record of the plug-in interface.
 struct PluginColumnInfo {

@@ -130,5 +130,29 @@ TEST_F(NoteListColumnsTest, WrappedTitlesNeedRoomForTheirOwnHeight) {
   EXPECT_EQ(GetNoteRowHeight(500, 20, title, font, false, false, 1.0, 99), 99);
 }
 
+
+TEST_F(NoteListColumnsTest, ImportFieldsOfferTheFixedFieldsAndTheTextAttributesOnce) {
+  AddAttribute(KestrinCore::AttributeType::Text, "Reference");
+  const QStringList items = GetImportFieldItems(*manager_);
+  const auto name = [this](const KestrinCore::Uuid& id) {
+    return AttributeFacade(Attributes().Find(id)).GetDisplayName();
+  };
+  for (const QString& wanted :
+       {name(GetSystemAttributeId(5)), name(GetSystemAttributeId(29)),
+        name(GetSystemAttributeId(SystemAttributeIndex::kIcon)),
+        name(GetSystemAttributeId(SystemAttributeIndex::kTitle)), QStringLiteral("Reference"),
+        QStringLiteral(" (Text) "), QString()}) {
+    EXPECT_EQ(items.count(wanted), 1) << wanted.toStdString();
+  }
+  EXPECT_EQ(items.count(name(GetSystemAttributeId(SystemAttributeIndex::kAttachments))), 0);
+  QStringList sorted = items;
+  sorted.sort(Qt::CaseInsensitive);
+  EXPECT_EQ(items, sorted);
+  EnsureTestApplication();
+  QComboBox combo;
+  FillImportFieldItems(combo, *manager_);
+  EXPECT_EQ(combo.count(), items.size());
+}
+
 }  // namespace
 }  // namespace Kestrin
