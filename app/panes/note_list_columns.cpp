@@ -93,6 +93,16 @@ bool IsColumnOfAttribute(const TreeListColumn* column, KestrinCore::EntityManage
   return GetColumnAttribute(column, manager) != nullptr;
 }
 
+KnownAttributeFacade GetColumnKnownAttributeFacade(const TreeListColumn* column) {
+  const KestrinCore::Uuid* id = GetColumnAttributeId(column);
+  return KnownAttributeFacade(id ? *id : *GetNullUuid());
+}
+
+AttributeTraits GetColumnAttributeTraits(const TreeListColumn* column,
+                                         KestrinCore::EntityManager& manager) {
+  return AttributeTraits::FromAttribute(GetColumnAttribute(column, manager));
+}
+
 TreeListColumn* FindColumnForAttribute(const TreeList& tree, const KestrinCore::Uuid& attributeId) {
   for (int i = 0; i < tree.GetColumnCount(); ++i) {
     TreeListColumn* column = tree.GetColumn(i);

@@ -17,6 +17,8 @@
 #include "bridge/auto_uuid.h"
 #include "bridge/core_conversions.h"
 #include "platform/tree_list.h"
+#include "sessions/attribute_facade.h"
+#include "sessions/attribute_traits.h"
 
 namespace Kestrin {
 
@@ -38,6 +40,12 @@ void FreeColumnTag(TreeListColumn* column);
 KestrinCore::Attribute* GetColumnAttribute(const TreeListColumn* column,
                                            KestrinCore::EntityManager& manager);
 bool IsColumnOfAttribute(const TreeListColumn* column, KestrinCore::EntityManager& manager);
+// The known-attribute view of the column's id (the null id without one), to ask which fixed
+// attribute the column shows.
+KnownAttributeFacade GetColumnKnownAttributeFacade(const TreeListColumn* column);
+// The traits of the column's attribute; those of the title column without one.
+AttributeTraits GetColumnAttributeTraits(const TreeListColumn* column,
+                                         KestrinCore::EntityManager& manager);
 // The first column in column order whose tag holds the id; null when none does.
 TreeListColumn* FindColumnForAttribute(const TreeList& tree, const KestrinCore::Uuid& attributeId);
 TreeListColumn* FindColumnForSystemAttribute(const TreeList& tree, int32_t systemIndex);

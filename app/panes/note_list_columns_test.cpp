@@ -70,6 +70,11 @@ TEST_F(NoteListColumnsTest, MenuListsShownAttributeColumnsWithTheTitleFixed) {
   EXPECT_EQ(clicked, researchColumn);
   EXPECT_TRUE(shown);
 
+  EXPECT_TRUE(GetColumnKnownAttributeFacade(tree.GetColumn(0)).IsTitle());
+  EXPECT_FALSE(GetColumnKnownAttributeFacade(tree.GetColumn(5)).IsTitle());
+  EXPECT_EQ(GetColumnAttributeTraits(tree.GetColumn(3), *manager_).GetId(),
+            AttributeTraits::LegacyIdOf(*alpha));
+
   FreeColumnTag(researchColumn);
   EXPECT_EQ(GetColumnAttributeId(researchColumn), nullptr);
   EXPECT_EQ(FindColumnForAttribute(tree, research->GetId()), nullptr);
