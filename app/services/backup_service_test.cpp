@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTemporaryDir>
 
+#include "api/database_file.h"
+#include "api/entity_manager.h"
 #include "base/file_locations.h"
 #include "services/backup_files.h"
 #include "services/test_services.h"
@@ -244,6 +246,37 @@ TEST_F(BackupServiceTest, AFolderThatCannotBeMadeStartsNoBackup) {
   AddNote(session.get());
   EXPECT_FALSE(Backup(session.get())->IsBusy());
   EXPECT_TRUE(recorder_.counts.empty());
+}
+
+TEST_F(BackupServiceTest, AnEncryptedNotebooksBackupOpensWithItsPasswordInAnotherImplementation) {
+  // The peer lives in the real home's cache (or where KESTRIN_PEERS_DIR says).
+  const QString peers = qEnvironmentVariableIsSet("KESTRIN_PEERS_DIR")
+                            ? qEnvironmentVariable("KESTRIN_PEERS_DIR")
+                            : QString::fromLocal8Bit(saved_[0]) + QStringLiteral("/.cache/kestrin-peers");
+  ASSERT_TRUE(QFileInfo::exists(peers + QStringLiteral("/node_modules/better-sqlite3-multiple-ciphers")))
+      << "the current-format peer is not installed (run scripts/install-peers)";
+  GetOptions()->SetDoBackups(false);
+  const QString password = QStringLiteral("peer's secret");
+  std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Secret.knb"));
+  FirstSection(*session->GetEntityManager());
+  ASSERT_EQ(ChangeDatabasePassword(session->GetEntityManager()->GetConnection(), ToCoreString(password).get()),
+            KestrinCore::ErrorCode::Success);
+  AddNote(session.get());
+  Backup(session.get())->CheckBackupDue();
+  Backup(session.get())->WaitForBackup();
+  const QStringList names = Names(Backups());
+  ASSERT_EQ(names.size(), 1);
+  const QString backup = Backups() + u'/' + names[0];
+  EXPECT_EQ(NotebookIntegrity(backup, password), QStringLiteral("ok"));
+  QProcess peer;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("NODE_PATH"), peers + QStringLiteral("/node_modules"));
+  peer.setProcessEnvironment(environment);
+  peer.start(QStringLiteral("node"), {QStringLiteral(KESTRIN_CURRENT_FORMAT_PEER), backup, password,
+                                      QStringLiteral("select count(*) from note")});
+  ASSERT_TRUE(peer.waitForFinished(60000));
+  EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
+  EXPECT_EQ(peer.readAllStandardOutput().trimmed(), "5");  // the four built-in templates and the note
 }
 
 // The benchmark's process killed while its backup runs: no backup under the backup's name that
