@@ -765,6 +765,8 @@ constexpr TableRow kTable[] = {
     {{"NoteNotCreatedContentTooBig", 64798}, "The note was not created, because its content exceeds maximum allowed size of %s per note"},
     {{"NotesTextLeftOutList", 64799}, "The text of the following notes could not be included, so it is missing or incomplete:\r\r%s"},
     {{"ErrorFilesLeftOutUnreadable", 64768}, "The following files could not be read, so they were left out of their notes. Another program may be using them:\r\r%s"},
+    {{"ImportTreeIntoListSectionQuestion", 64769}, "You are trying to import tree of notes into list section.\r\rDo you want to convert section '%s' to tree-based, so that the import can proceed?"},
+    {{"ConvertToTreeImportCaption", 64770}, "Convert To &Tree"},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -1,0 +1,79 @@
+// The frame of every import of a collection of notes into the section a view shows: the source
+// is asked for before the notebook transaction opens, the notes are made inside it, the section
+// is repaired (a tree in a list section, the empty note of a new section) and the whole import
+// is committed as one undo step, or nothing of it stays.
+#pragma once
+
+#include <QString>
+
+#include "api/entity_manager.h"
+#include "api/note.h"
+#include "sessions/core_session.h"
+#include "sessions/note_facade.h"
+#include "sessions/view.h"
+
+namespace Kestrin {
+
+// Results of Run and of the entry functions.
+namespace ImportResult {
+inline constexpr int kCommitted = 0;
+inline constexpr int kCancelled = 1;
+inline constexpr int kFailed = 2;
+}  // namespace ImportResult
+
+class TransactedImport {
+ public:
+  explicit TransactedImport(ViewFrameCore& context);
+  virtual ~TransactedImport() = default;
+  TransactedImport(const TransactedImport&) = delete;
+  TransactedImport& operator=(const TransactedImport&) = delete;
+
+  // 0 committed, 1 cancelled or declined, 2 failed; other codes of Prepare and DoImport pass.
+  int Run();
+
+  // Where imported notes go: the section's root for a flat list, else the frame's current note,
+  // else the root. Owned by the entity manager.
+  KestrinCore::Note* GetImportParentNote();
+  // 0 for a flat list, else the tree level of the single selected row (0 without one).
+  int GetImportParentLevel();
+
+ protected:
+  // Opens the source before any transaction exists; 0 goes on.
+  virtual int Prepare() = 0;
+  // Makes the notes inside the transaction; anything but 0 abandons it.
+  virtual int DoImport() = 0;
+  virtual void AfterImport() {}
+  // After the commit: the list is rebuilt and the first imported note focused.
+  virtual void ShowImported();
+  // The first note the import made; the null id when none.
+  virtual AutoUuid GetFirstImportedNoteId() const { return AutoUuid(); }
+  // The program's task dialog; true for OK.
+  virtual bool AskToConvertListSection(const QString& message);
+  // The application's error box; the logged failure of Run is also shown here.
+  virtual void ShowFailure(const QString& message);
+
+  bool IsFlatList();
+  bool IsDefaultPerspectiveFlat();
+  const KestrinCore::Uuid& GetSectionId() const;
+
+  View* view;
+  ViewFrameCore* frame;
+  CoreSession* coreSession;
+  KestrinCore::EntityManager* entityManager;
+  bool sectionHadSingleNote = false;
+
+ private:
+  bool ConfirmListSectionConversion();
+  void ConvertListSectionToTree();
+  void RecordSingleNoteSection();
+  void RemovePlaceholderNote();
+  bool IsPlaceholderNote(const NoteFacade& note);
+  bool IsSectionFlat();
+};
+
+// "Importing notes: 1 note ready", "Importing notes: %d notes ready".
+QString FormatImportProgressText(int count);
+// The same with "(hold ESC to cancel)".
+QString FormatCancelableImportProgressText(int count);
+
+}  // namespace Kestrin
