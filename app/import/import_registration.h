@@ -5,8 +5,8 @@
 
 namespace Kestrin {
 
-// At start-up the clipboard's formats get their numbers, kept for the process, and the note
-// functions of open notebooks get the import services.
+// At start-up the clipboard's formats get their numbers, kept for the process, the note
+// functions of open notebooks get the import services and the import command its modules.
 void RegisterImport(ProgramRegistry& registry);
 
 }  // namespace Kestrin

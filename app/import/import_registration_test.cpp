@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/import_modules.h"
 #include "import/convert/clipboard_formats.h"
 
 namespace Kestrin {
@@ -17,6 +18,19 @@ TEST(ImportRegistrationTest, StartUpRegistersTheTwelveClipboardFormatsOnce) {
   EXPECT_EQ(GetClipboardFormatName(HtmlClipboardFormat()), QStringLiteral("text/html"));
   registry.RunStartUp();
   EXPECT_EQ(GetRegisteredClipboardFormatCount(), 12u);
+}
+
+TEST(ImportRegistrationTest, StartUpListsTheImportModules) {
+  ClearImportModules();
+  ProgramRegistry registry;
+  RegisterImport(registry);
+  EXPECT_EQ(FindImportModule(11), nullptr);
+  registry.RunStartUp();
+  const ImportModule* vault = FindImportModule(11);
+  ASSERT_NE(vault, nullptr);
+  EXPECT_EQ(vault->caption, QStringLiteral("Vault 1.0 - 2.0"));
+  EXPECT_EQ(vault->filter, QStringLiteral("Vault Files (*.vlt)|*.vlt"));
+  EXPECT_TRUE(vault->run);
 }
 
 }  // namespace

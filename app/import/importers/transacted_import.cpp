@@ -27,6 +27,39 @@
 #include "widgets/widget_utils.h"
 
 namespace Kestrin {
+namespace {
+
+CancelableProgressFactory& ProgressFactorySlot() {
+  static CancelableProgressFactory factory;
+  return factory;
+}
+
+class SilentProgress : public CancelableProgressIndicator {
+ public:
+  void ShowProgress(const QString&, int) override {}
+  void ShowText(const QString&) override {}
+  void Hide() override {}
+  bool IsCancelled() override { return false; }
+};
+
+}  // namespace
+
+void SetImportProgressFactory(CancelableProgressFactory factory) {
+  ProgressFactorySlot() = std::move(factory);
+}
+
+CancelableProgressIndicator& TransactedImport::Progress() {
+  if (!progress_) {
+    if (ProgressFactorySlot()) progress_ = ProgressFactorySlot()();
+    if (!progress_) progress_ = std::make_unique<SilentProgress>();
+  }
+  return *progress_;
+}
+
+bool TransactedImport::ShowCountAndPollCancel(int count) {
+  Progress().ShowText(FormatCancelableImportProgressText(count));
+  return Progress().IsCancelled();
+}
 
 TransactedImport::TransactedImport(ViewFrameCore& context)
     : view(context.GetView()),
@@ -67,6 +100,12 @@ int TransactedImport::GetImportParentLevel() {
 
 int TransactedImport::Run() {
   if (frame->CheckNotebookConnection()) return ImportResult::kFailed;
+  struct HideProgress {
+    TransactedImport* import;
+    ~HideProgress() {
+      if (import->progress_) import->progress_->Hide();
+    }
+  } hideProgress{this};
   try {
     RecordSingleNoteSection();
     const int prepared = Prepare();

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 #include "api/entity_manager.h"
 #include "api/note.h"
+#include "base/shared_types.h"
 #include "sessions/core_session.h"
 #include "sessions/note_facade.h"
 #include "sessions/view.h"
@@ -20,6 +23,11 @@ inline constexpr int kCommitted = 0;
 inline constexpr int kCancelled = 1;
 inline constexpr int kFailed = 2;
 }  // namespace ImportResult
+
+// The status-bar indicator that long imports show and poll for Esc; the program's start sets the
+// factory. Without one an import shows nothing and cannot be cancelled.
+using CancelableProgressFactory = std::function<std::unique_ptr<CancelableProgressIndicator>()>;
+void SetImportProgressFactory(CancelableProgressFactory factory);
 
 class TransactedImport {
  public:
@@ -52,6 +60,11 @@ class TransactedImport {
   // The application's error box; the logged failure of Run is also shown here.
   virtual void ShowFailure(const QString& message);
 
+  // Made on first use; lives as long as the importer.
+  CancelableProgressIndicator& Progress();
+  // Shows the count of notes made so far; true once the user held Esc.
+  bool ShowCountAndPollCancel(int count);
+
   bool IsFlatList();
   bool IsDefaultPerspectiveFlat();
   const KestrinCore::Uuid& GetSectionId() const;
@@ -63,6 +76,8 @@ class TransactedImport {
   bool sectionHadSingleNote = false;
 
  private:
+  std::unique_ptr<CancelableProgressIndicator> progress_;
+
   bool ConfirmListSectionConversion();
   void ConvertListSectionToTree();
   void RecordSingleNoteSection();

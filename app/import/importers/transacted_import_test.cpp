@@ -3,92 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <utility>
-#include <vector>
 
-#include "api/note_repository.h"
-#include "api/outline.h"
-#include "api/perspective.h"
-#include "api/revision_service.h"
-#include "base/command_ids.h"
-#include "bridge/core_strings.h"
-#include "bridge/uuid_command_args.h"
-#include "sessions/indent_outline_builder.h"
-#include "api/tree_item.h"
-#include "platform/test_application.h"
-#include "platform/tree_list.h"
-#include "sessions/note_facade.h"
-#include "sessions/note_value_texts.h"
-#include "sessions/scoped_transaction.h"
-#include "sessions/test_sessions.h"
+#include "import/importers/import_test_frame.h"
 
 namespace Kestrin {
 namespace {
-
-// The view and frame of one section: they answer from fields and record the conversion command.
-class ImportFrame : public View, public ViewFrameCore {
- public:
-  ImportFrame(CoreSession* session, const KestrinCore::Uuid& sectionId,
-              KestrinCore::PerspectiveType type)
-      : session_(session), sectionId_(sectionId), perspective_(::CreatePerspective(type)) {}
-
-  bool Execute(const std::string& id, CommandArgs* args) override {
-    executed.push_back(id);
-    if (id == CommandIds::View::ConvertDefaultPerspective) {
-      convertedId = AsUuidCommandArgs(args)->GetValue();
-      perspective_->SetType(KestrinCore::PerspectiveType::Tree);
-    }
-    return true;
-  }
-  CommandState GetState(const std::string&, CommandArgs*) override { return DefaultCommandState(); }
-  Window* GetWindow() override { return nullptr; }
-  int GetId() const override { return 1; }
-  SessionId GetCoreSessionId() const override { return session_->GetId(); }
-  CoreSession* GetCoreSession() override { return session_; }
-  const KestrinCore::Uuid& GetSectionId() const override { return sectionId_.Get(); }
-  bool IsInTemplatesOrTrash() const override { return false; }
-  bool IsInitializing() const override { return false; }
-  ViewFrameCore* GetFrameCore() override { return this; }
-  const KestrinCore::Uuid& GetShownNoteId() const override { return shownNote.Get(); }
-  QString ComposeCaption(bool) override { return QString(); }
-  bool CanModify() override { return true; }
-  KestrinCore::Perspective* GetActivePerspective() override { return perspective_.get(); }
-  KestrinCore::Perspective* GetDefaultPerspective() override { return perspective_.get(); }
-  void SetActivePerspective(KestrinCore::Perspective*) override {}
-  ViewSession* GetViewSession() override { return nullptr; }
-
-  void SetVisible(bool) override {}
-  void ReapplyListMode() override {}
-  void FinishPendingEdits() override {}
-  View* GetView() override { return this; }
-  QWidget* GetParentForm() override { return nullptr; }
-  KestrinCore::EntityManager* GetEntityManager() override { return session_->GetEntityManager(); }
-  NoteFilter* GetNoteFilter() override { return nullptr; }
-  TreeList* GetCurrentNoteTree() override { return &tree; }
-  int GetNoteListKind() override { return listKind; }
-  void ShowNoteList(int) override {}
-  void SaveEditor() override {}
-  void ForgetShownNote() override {}
-  bool CheckNotebookConnection() override { return unavailable; }
-  void RebuildOutlineTree() override { ++rebuilds; }
-  void RebuildNoteList(KestrinCore::Perspective&, bool) override { ++rebuilds; }
-  void ScheduleShowNoteText(int) override {}
-  void MakeNodeVisible(TreeListNode*) override {}
-  TreeListNode* GetTopVisibleNode(TreeList* list) override { return list->GetFirstNode(); }
-
-  bool unavailable = false;
-  int listKind = NoteListKind::kOutline;
-  int rebuilds = 0;
-  AutoUuid shownNote;
-  AutoUuid convertedId;
-  std::vector<std::string> executed;
-  TreeList tree;
-
- private:
-  CoreSession* session_;
-  AutoUuid sectionId_;
-  KestrinCore::DestroyingPtr<KestrinCore::Perspective> perspective_;
-};
 
 // Adds the notes (level, title) below the import anchor; can refuse, throw or answer.
 class ListImport : public TransactedImport {
@@ -130,52 +49,8 @@ class ListImport : public TransactedImport {
   AutoUuid first_;
 };
 
-class TransactedImportTest : public SessionsTest {
- protected:
-  void SetUp() override {
-    SessionsTest::SetUp();
-    EnsureTestApplication();
-    session_ = OpenSession(QStringLiteral("Import.knb"));
-    ASSERT_TRUE(session_);
-    manager_ = session_->GetEntityManager();
-  }
+using TransactedImportTest = ImportTargetTest;
 
-  // A committed section with those top-level notes; an empty title leaves the new note as made.
-  AutoUuid MakeSection(const QString& title, KestrinCore::PerspectiveType type,
-                       const std::vector<QString>& notes) {
-    ScopedTransaction transaction(session_.get());
-    KestrinCore::Section* section =
-        CreateSection(*manager_, GetUserRootSectionGroupId(), title, type, *GetNullUuid());
-    AutoUuid id(section->GetId());
-    for (const QString& note : notes) {
-      KestrinCore::Note* made = AddTopLevelNote(*manager_, id.Get());
-      if (!note.isEmpty()) NoteFacade(made, manager_).SetTitle(note);
-    }
-    transaction.Commit();
-    return id;
-  }
-
-  // "Title" per note in outline order, nested ones indented by a blank a level.
-  std::vector<QString> Outline(const AutoUuid& sectionId) {
-    manager_->ClearCache();
-    std::vector<QString> lines;
-    KestrinCore::NoteRepository* notes = manager_->GetNoteRepository();
-    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
-        notes->GetTreeItems(sectionId.Get(), *GetNullUuid()));
-    while (items->MoveNext()) {
-      const KestrinCore::TreeItem* item = items->GetCurrent();
-      lines.push_back(QString(item->GetDepth(), u' ') +
-                      ToUnicodeString(notes->Find(item->GetId())->GetTitle()));
-    }
-    return lines;
-  }
-  uint32_t Revisions() { return manager_->GetRevisionService()->GetRevisionCount(); }
-
-  std::unique_ptr<CoreSessionImpl> session_;
-  KestrinCore::EntityManager* manager_ = nullptr;
-};
-
-using Lines = std::vector<QString>;
 const std::vector<std::pair<int, QString>> kNested{
     {0, QStringLiteral("A")}, {1, QStringLiteral("A1")}, {0, QStringLiteral("B")}};
 

@@ -1,0 +1,30 @@
+// The import modules that the import command offers: the module id it dispatches on, the caption
+// of the module list, the file filter of the open dialog (empty: no dialog) and the entry
+// function, which takes the active view's frame and the chosen path. The folders above fill the
+// list at start.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "sessions/view.h"
+
+namespace Kestrin {
+
+struct ImportModule {
+  int id = 0;
+  QString caption;
+  QString filter;
+  // 0 committed, 1 cancelled or declined, 2 failed.
+  std::function<int(ViewFrameCore& context, const QString& path)> run;
+};
+
+// Keeps the modules in the order added; a module with an id already listed replaces it.
+void AddImportModule(ImportModule module);
+const std::vector<ImportModule>& GetImportModules();
+// Null when no module has the id.
+const ImportModule* FindImportModule(int id);
+void ClearImportModules();
+
+}  // namespace Kestrin

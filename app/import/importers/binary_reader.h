@@ -1,0 +1,43 @@
+// Reading the little-endian records of foreign binary files: every length is checked against the
+// bytes left before anything is read or allocated, and a short file raises ImportReadError.
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+namespace Kestrin {
+
+class ImportReadError : public std::runtime_error {
+ public:
+  explicit ImportReadError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+class BinaryFileReader {
+ public:
+  // Raises ImportReadError when the file cannot be opened.
+  explicit BinaryFileReader(const QString& path);
+
+  uint64_t GetPosition() const { return static_cast<uint64_t>(file_.pos()); }
+  uint64_t GetRemaining() const;
+  bool AtEnd() const { return GetRemaining() == 0; }
+
+  uint8_t ReadUInt8();
+  uint16_t ReadUInt16();
+  uint32_t ReadUInt32();
+  QByteArray ReadBytes(uint64_t count);
+  void Skip(uint64_t count);
+  // Moves to an absolute position inside the file.
+  void Seek(uint64_t position);
+
+ private:
+  [[noreturn]] void Fail() const;
+  void Require(uint64_t count) const;
+
+  QFile file_;
+  uint64_t size_ = 0;
+};
+
+}  // namespace Kestrin

@@ -1,0 +1,170 @@
+// A real notebook opened the program's way, with a view and frame over one of its sections, for
+// the tests of the collection imports.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "api/perspective.h"
+#include "api/revision_service.h"
+#include "base/command_ids.h"
+#include "bridge/core_strings.h"
+#include "bridge/uuid_command_args.h"
+#include "sessions/indent_outline_builder.h"
+#include "api/tree_item.h"
+#include "platform/test_application.h"
+#include "platform/tree_list.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_value_texts.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/test_sessions.h"
+
+namespace Kestrin {
+
+// The view and frame of one section: they answer from fields and record the conversion command.
+class ImportFrame : public View, public ViewFrameCore {
+ public:
+  ImportFrame(CoreSession* session, const KestrinCore::Uuid& sectionId,
+              KestrinCore::PerspectiveType type)
+      : session_(session), sectionId_(sectionId), perspective_(::CreatePerspective(type)) {}
+
+  bool Execute(const std::string& id, CommandArgs* args) override {
+    executed.push_back(id);
+    if (id == CommandIds::View::ConvertDefaultPerspective) {
+      convertedId = AsUuidCommandArgs(args)->GetValue();
+      perspective_->SetType(KestrinCore::PerspectiveType::Tree);
+    }
+    return true;
+  }
+  CommandState GetState(const std::string&, CommandArgs*) override { return DefaultCommandState(); }
+  Window* GetWindow() override { return nullptr; }
+  int GetId() const override { return 1; }
+  SessionId GetCoreSessionId() const override { return session_->GetId(); }
+  CoreSession* GetCoreSession() override { return session_; }
+  const KestrinCore::Uuid& GetSectionId() const override { return sectionId_.Get(); }
+  bool IsInTemplatesOrTrash() const override { return false; }
+  bool IsInitializing() const override { return false; }
+  ViewFrameCore* GetFrameCore() override { return this; }
+  const KestrinCore::Uuid& GetShownNoteId() const override { return shownNote.Get(); }
+  QString ComposeCaption(bool) override { return QString(); }
+  bool CanModify() override { return true; }
+  KestrinCore::Perspective* GetActivePerspective() override { return perspective_.get(); }
+  KestrinCore::Perspective* GetDefaultPerspective() override { return perspective_.get(); }
+  void SetActivePerspective(KestrinCore::Perspective*) override {}
+  ViewSession* GetViewSession() override { return nullptr; }
+
+  void SetVisible(bool) override {}
+  void ReapplyListMode() override {}
+  void FinishPendingEdits() override {}
+  View* GetView() override { return this; }
+  QWidget* GetParentForm() override { return nullptr; }
+  KestrinCore::EntityManager* GetEntityManager() override { return session_->GetEntityManager(); }
+  NoteFilter* GetNoteFilter() override { return nullptr; }
+  TreeList* GetCurrentNoteTree() override { return &tree; }
+  int GetNoteListKind() override { return listKind; }
+  void ShowNoteList(int) override {}
+  void SaveEditor() override {}
+  void ForgetShownNote() override {}
+  bool CheckNotebookConnection() override { return unavailable; }
+  void RebuildOutlineTree() override { ++rebuilds; }
+  void RebuildNoteList(KestrinCore::Perspective&, bool) override { ++rebuilds; }
+  void ScheduleShowNoteText(int) override {}
+  void MakeNodeVisible(TreeListNode*) override {}
+  TreeListNode* GetTopVisibleNode(TreeList* list) override { return list->GetFirstNode(); }
+
+  bool unavailable = false;
+  int listKind = NoteListKind::kOutline;
+  int rebuilds = 0;
+  AutoUuid shownNote;
+  AutoUuid convertedId;
+  std::vector<std::string> executed;
+  TreeList tree;
+
+ private:
+  CoreSession* session_;
+  AutoUuid sectionId_;
+  KestrinCore::DestroyingPtr<KestrinCore::Perspective> perspective_;
+};
+
+class ImportTargetTest : public SessionsTest {
+ protected:
+  void SetUp() override {
+    SessionsTest::SetUp();
+    EnsureTestApplication();
+    session_ = OpenSession(QStringLiteral("Import.knb"));
+    ASSERT_TRUE(session_);
+    manager_ = session_->GetEntityManager();
+  }
+
+  // A committed section with those top-level notes; an empty title leaves the new note as made.
+  AutoUuid MakeSection(const QString& title, KestrinCore::PerspectiveType type,
+                       const std::vector<QString>& notes) {
+    ScopedTransaction transaction(session_.get());
+    KestrinCore::Section* section =
+        CreateSection(*manager_, GetUserRootSectionGroupId(), title, type, *GetNullUuid());
+    AutoUuid id(section->GetId());
+    for (const QString& note : notes) {
+      KestrinCore::Note* made = AddTopLevelNote(*manager_, id.Get());
+      if (!note.isEmpty()) NoteFacade(made, manager_).SetTitle(note);
+    }
+    transaction.Commit();
+    return id;
+  }
+
+  // "Title" per note in outline order, nested ones indented by a blank a level.
+  std::vector<QString> Outline(const AutoUuid& sectionId) {
+    manager_->ClearCache();
+    std::vector<QString> lines;
+    KestrinCore::NoteRepository* notes = manager_->GetNoteRepository();
+    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
+        notes->GetTreeItems(sectionId.Get(), *GetNullUuid()));
+    while (items->MoveNext()) {
+      const KestrinCore::TreeItem* item = items->GetCurrent();
+      lines.push_back(QString(item->GetDepth(), u' ') +
+                      ToUnicodeString(notes->Find(item->GetId())->GetTitle()));
+    }
+    return lines;
+  }
+  uint32_t Revisions() { return manager_->GetRevisionService()->GetRevisionCount(); }
+
+  std::unique_ptr<CoreSessionImpl> session_;
+  KestrinCore::EntityManager* manager_ = nullptr;
+};
+
+using Lines = std::vector<QString>;
+
+// Records the texts shown and reports Esc once that many texts were shown (never for -1).
+class TestProgress : public CancelableProgressIndicator {
+ public:
+  explicit TestProgress(std::vector<QString>* texts, int cancelAfter)
+      : texts_(texts), cancelAfter_(cancelAfter) {}
+  void ShowProgress(const QString& caption, int) override { texts_->push_back(caption); }
+  void ShowText(const QString& text) override { texts_->push_back(text); }
+  void Hide() override {}
+  bool IsCancelled() override {
+    return cancelAfter_ >= 0 && static_cast<int>(texts_->size()) >= cancelAfter_;
+  }
+
+ private:
+  std::vector<QString>* texts_;
+  int cancelAfter_;
+};
+
+// Puts a TestProgress in place for one test.
+class ScopedTestProgress {
+ public:
+  explicit ScopedTestProgress(int cancelAfter = -1) {
+    SetImportProgressFactory([this, cancelAfter] {
+      return std::make_unique<TestProgress>(&texts, cancelAfter);
+    });
+  }
+  ~ScopedTestProgress() { SetImportProgressFactory(nullptr); }
+  std::vector<QString> texts;
+};
+
+}  // namespace Kestrin
