@@ -1,11 +1,14 @@
 #include "import/importers/import_entries.h"
 
 #include "commands/import_modules.h"
+#include "import/importers/action_outline_import.h"
 #include "import/importers/vault_import.h"
 
 namespace Kestrin {
 
 void RegisterImportModules() {
+  AddImportModule({7, QStringLiteral("ActionOutline 1.0 - 3.0"),
+                   QStringLiteral("Action Outline Files (*.ao)|*.ao"), ImportActionOutlineFile});
   AddImportModule({11, QStringLiteral("Vault 1.0 - 2.0"), QStringLiteral("Vault Files (*.vlt)|*.vlt"),
                    ImportVaultFile});
 }
