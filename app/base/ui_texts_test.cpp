@@ -13,7 +13,7 @@ namespace Kestrin {
 namespace {
 
 TEST(UiTextsTest, EveryEntryHasItsOwnIdentifierInBlocksFromTheTop) {
-  ASSERT_EQ(GetUiTextCount(), 753);
+  ASSERT_EQ(GetUiTextCount(), 755);
   std::set<uint16_t> ids;
   std::set<std::string> names;
   for (int i = 0; i < GetUiTextCount(); ++i) {
@@ -27,9 +27,9 @@ TEST(UiTextsTest, EveryEntryHasItsOwnIdentifierInBlocksFromTheTop) {
   }
   EXPECT_EQ(*ids.begin(), 64768);
   EXPECT_EQ(*ids.rbegin(), 65535);
-  EXPECT_EQ(GetUiTextEntry(753), nullptr);
+  EXPECT_EQ(GetUiTextEntry(755), nullptr);
   // The free top of the last block and ids below the table have no text.
-  EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64769}).isEmpty());
+  EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64771}).isEmpty());
   EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64767}).isEmpty());
 }
 
