@@ -71,11 +71,11 @@ void ToFontFormatting(const CharacterFormatting& formatting, FontFormatting& tar
     target.SetBackgroundColor(ToVclColor(formatting.GetBackgroundColor()));
   if (formatting.HasBold()) SetStyle(formatting.GetBold(), FontStyle::Bold, target);
   if (formatting.HasColor()) target.SetColor(ToVclColor(formatting.GetColor()));
-  if (formatting.HasFontName()) target.SetFontName(ToUnicodeString(formatting.GetFontName()));
+  if (formatting.HasFontName()) target.SetName(ToUnicodeString(formatting.GetFontName()));
   if (formatting.HasFontSize())
-    target.SetFontSize(static_cast<uint16_t>(formatting.GetFontSize().GetValue()));
+    target.SetSize(formatting.GetFontSize().GetValue());
   if (formatting.HasItalic()) SetStyle(formatting.GetItalic(), FontStyle::Italic, target);
-  if (formatting.HasStrikeout()) SetStyle(formatting.GetStrikeout(), FontStyle::StrikeOut, target);
+  if (formatting.HasStrikeout()) SetStyle(formatting.GetStrikeout(), FontStyle::Strikeout, target);
   if (formatting.HasSubscript()) SetStyle(formatting.GetSubscript(), FontStyle::Subscript, target);
   if (formatting.HasSuperscript())
     SetStyle(formatting.GetSuperscript(), FontStyle::Superscript, target);
@@ -88,12 +88,12 @@ void ToCharacterFormatting(const FontFormatting& font, CharacterFormatting& targ
     target.SetBackgroundColor(*ToCoreColor(font.GetBackgroundColor()));
   if (font.HasProperty(FontProperty::Bold)) target.SetBold(flag(FontStyle::Bold));
   if (font.HasProperty(FontProperty::Color)) target.SetColor(*ToCoreColor(font.GetColor()));
-  if (font.HasProperty(FontProperty::FontName))
-    target.SetFontName(*ToCoreString(font.GetFontName()));
-  if (font.HasProperty(FontProperty::FontSize))
-    target.SetFontSize(Nullable<int16_t>(static_cast<int16_t>(font.GetFontSize())));
+  if (font.HasProperty(FontProperty::Name))
+    target.SetFontName(*ToCoreString(font.GetName()));
+  if (font.HasProperty(FontProperty::Size))
+    target.SetFontSize(Nullable<int16_t>(static_cast<int16_t>(font.GetSize())));
   if (font.HasProperty(FontProperty::Italic)) target.SetItalic(flag(FontStyle::Italic));
-  if (font.HasProperty(FontProperty::StrikeOut)) target.SetStrikeout(flag(FontStyle::StrikeOut));
+  if (font.HasProperty(FontProperty::Strikeout)) target.SetStrikeout(flag(FontStyle::Strikeout));
   if (font.HasProperty(FontProperty::Subscript)) target.SetSubscript(flag(FontStyle::Subscript));
   if (font.HasProperty(FontProperty::Superscript))
     target.SetSuperscript(flag(FontStyle::Superscript));

@@ -59,7 +59,7 @@ TEST(CoreFormattingTest, OnlySetPropertiesReachAFont) {
 TEST(CoreFormattingTest, FontStateRoundTripKeepsWhatIsKnown) {
   FontFormatting state;
   state.SetStyle(FontStyle::Bold, true);
-  state.SetFontSize(12);
+  state.SetSize(12);
   const FormattingPtr formatting = NewFormatting();
   ToCharacterFormatting(state, *formatting);
   EXPECT_TRUE(formatting->GetBold() == KestrinCore::Nullable<bool>(true));
@@ -76,7 +76,7 @@ TEST(CoreFormattingTest, FontStateRoundTripKeepsWhatIsKnown) {
     EXPECT_EQ(back.HasProperty(property), p == 2 || p == 7) << p;
   }
   EXPECT_TRUE(back.HasStyle(FontStyle::Bold));
-  EXPECT_EQ(back.GetFontSize(), 12);
+  EXPECT_EQ(back.GetSize(), 12);
 
   // Unknown properties leave the target alone; a style known as off clears it.
   FontFormatting italicOff;

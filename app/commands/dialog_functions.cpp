@@ -28,14 +28,21 @@ double RoundToDecimals(double value, int decimals) {
 struct EditorNumber {
   Property property;
   OptionalSpinEdit* TParagraphDialog::*edit;
+  int32_t (ParagraphFormatting::*get)() const;
+  void (ParagraphFormatting::*set)(int32_t);
 };
 
-constexpr EditorNumber kEditorNumbers[] = {
-    {Property::LeftIndent, &TParagraphDialog::LeftIndentEdit},
-    {Property::RightIndent, &TParagraphDialog::RightIndentEdit},
-    {Property::FirstLineIndent, &TParagraphDialog::FirstLineIndentEdit},
-    {Property::SpaceBefore, &TParagraphDialog::BeforeEdit},
-    {Property::SpaceAfter, &TParagraphDialog::AfterEdit},
+const EditorNumber kEditorNumbers[] = {
+    {Property::LeftIndent, &TParagraphDialog::LeftIndentEdit, &ParagraphFormatting::GetLeftIndent,
+     &ParagraphFormatting::SetLeftIndent},
+    {Property::RightIndent, &TParagraphDialog::RightIndentEdit,
+     &ParagraphFormatting::GetRightIndent, &ParagraphFormatting::SetRightIndent},
+    {Property::FirstIndent, &TParagraphDialog::FirstLineIndentEdit,
+     &ParagraphFormatting::GetFirstIndent, &ParagraphFormatting::SetFirstIndent},
+    {Property::SpacingBefore, &TParagraphDialog::BeforeEdit,
+     &ParagraphFormatting::GetSpacingBefore, &ParagraphFormatting::SetSpacingBefore},
+    {Property::SpacingAfter, &TParagraphDialog::AfterEdit, &ParagraphFormatting::GetSpacingAfter,
+     &ParagraphFormatting::SetSpacingAfter},
 };
 
 void FillOptional(OptionalSpinEdit* edit, const KestrinCore::Nullable<int16_t>& value) {
@@ -56,31 +63,32 @@ double GetLineSpacingValue(const TParagraphDialog& dialog) {
 
 bool ShowParagraphDialog(ParagraphFormatting& format, std::optional<float> extra) {
   TParagraphDialog dialog(extra);
-  if (format.IsKnown(Property::Alignment))
-    dialog.AlignmentEdit->setCurrentIndex(format.Get(Property::Alignment) - 1);
+  if (format.HasProperty(Property::Alignment))
+    dialog.AlignmentEdit->setCurrentIndex(format.GetAlignment() - 1);
   for (const EditorNumber& number : kEditorNumbers)
-    if (format.IsKnown(number.property)) (dialog.*number.edit)->SetNumber(format.Get(number.property));
-  if (format.IsKnown(Property::LineSpacing)) {
-    dialog.LineSpacingAtEdit->SetNumber(format.Get(Property::LineSpacing) / kPercentPerLine);
+    if (format.HasProperty(number.property))
+      (dialog.*number.edit)->SetNumber((format.*number.get)());
+  if (format.HasProperty(Property::LineSpacing)) {
+    dialog.LineSpacingAtEdit->SetNumber(format.GetLineSpacing() / kPercentPerLine);
     dialog.LineSpacingAtEditChange();
   }
   if (dialog.exec() == kModalCancel) return false;
 
   if (dialog.AlignmentEdit->currentIndex() >= 0)
-    format.Set(Property::Alignment, dialog.AlignmentEdit->currentIndex() + 1);
+    format.SetAlignment(dialog.AlignmentEdit->currentIndex() + 1);
   for (const EditorNumber& number : kEditorNumbers) {
     const OptionalSpinEdit* edit = dialog.*number.edit;
     if (edit->IsEmpty()) {
-      format.MakeUnknown(number.property);
+      format.RemoveProperty(number.property);
     } else {
-      format.Set(number.property, static_cast<int32_t>(std::lround(edit->value())));
+      (format.*number.set)(static_cast<int32_t>(std::lround(edit->value())));
     }
   }
   if (dialog.LineSpacingAtEdit->IsEmpty()) {
-    format.MakeUnknown(Property::LineSpacing);
+    format.RemoveProperty(Property::LineSpacing);
   } else {
-    format.Set(Property::LineSpacing, static_cast<int32_t>(RoundHalfAwayFromZero(
-                                          GetLineSpacingValue(dialog) * kPercentPerLine)));
+    format.SetLineSpacing(static_cast<int32_t>(
+        RoundHalfAwayFromZero(GetLineSpacingValue(dialog) * kPercentPerLine)));
   }
   return true;
 }

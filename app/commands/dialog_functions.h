@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "commands/paragraph_formatting.h"
+#include "base/font_formatting.h"
 #include "commands/paste_special_dialog.h"
 
 namespace KestrinCore {

@@ -49,18 +49,18 @@ class ParagraphDialogTest : public testing::Test {
 
 TEST_F(ParagraphDialogTest, EditorLineSpacingShowsInLinesAndStoresPercent) {
   ParagraphFormatting format;
-  format.Set(Property::LineSpacing, 115);
-  format.Set(Property::LeftIndent, 12);
-  format.Set(Property::Alignment, 3);
+  format.SetLineSpacing(115);
+  format.SetLeftIndent(12);
+  format.SetAlignment(3);
   Answer({});
   ASSERT_TRUE(ShowParagraphDialog(format));
   EXPECT_EQ(lines_, "1.15");
   EXPECT_EQ(lineItem_, "Multiple");
   EXPECT_EQ(left_, "12");
-  EXPECT_EQ(format.Get(Property::LineSpacing), 115);
-  EXPECT_EQ(format.Get(Property::Alignment), 3);
+  EXPECT_EQ(format.GetLineSpacing(), 115);
+  EXPECT_EQ(format.GetAlignment(), 3);
   // Unknown properties stay empty and unknown.
-  EXPECT_FALSE(format.IsKnown(Property::SpaceBefore));
+  EXPECT_FALSE(format.HasProperty(Property::SpacingBefore));
 
   Answer([](TParagraphDialog& dialog) {
     dialog.LeftIndentEdit->SetEmpty();
@@ -68,16 +68,16 @@ TEST_F(ParagraphDialogTest, EditorLineSpacingShowsInLinesAndStoresPercent) {
     Q_EMIT dialog.LineEdit->activated(TParagraphDialog::kOneAndHalf);
   });
   ASSERT_TRUE(ShowParagraphDialog(format));
-  EXPECT_FALSE(format.IsKnown(Property::LeftIndent));
-  EXPECT_EQ(format.Get(Property::LineSpacing), 150);
+  EXPECT_FALSE(format.HasProperty(Property::LeftIndent));
+  EXPECT_EQ(format.GetLineSpacing(), 150);
 }
 
 TEST_F(ParagraphDialogTest, CancelChangesNothing) {
   ParagraphFormatting format;
-  format.Set(Property::RightIndent, 6);
+  format.SetRightIndent(6);
   Answer([](TParagraphDialog& dialog) { dialog.RightIndentEdit->SetEmpty(); }, false);
   EXPECT_FALSE(ShowParagraphDialog(format));
-  EXPECT_EQ(format.Get(Property::RightIndent), 6);
+  EXPECT_EQ(format.GetRightIndent(), 6);
 }
 
 TEST_F(ParagraphDialogTest, StyleLineSpacingChoosesItsItemByOneDecimal) {

@@ -454,7 +454,7 @@ DestroyingPtr<KestrinCore::CharacterFormatting> CloneOf(
 }  // namespace
 
 void NoteFacade::ApplyFontFormatting(const FontFormatting& fontFormatting) const {
-  if (fontFormatting.IsEmpty() || note_ == nullptr) return;
+  if (!fontFormatting.HasAnyProperty() || note_ == nullptr) return;
   const DestroyingPtr<KestrinCore::CharacterFormatting> changed = CloneOf(GetFormatting());
   ToCharacterFormatting(fontFormatting, *changed);
   note_->SetFormatting(*changed);

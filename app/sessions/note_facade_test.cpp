@@ -187,7 +187,7 @@ TEST_F(NoteFacadeTest, ANoteIsATaskThroughItsTemplateNote) {
 TEST_F(NoteFacadeTest, FontFormattingSetsOnlyTheNamedProperties) {
   const NoteFacade facade = Facade();
   FontFormatting named;
-  named.SetFontName(QStringLiteral("Serif"));
+  named.SetName(QStringLiteral("Serif"));
   named.SetStyle(FontStyle::Bold, true);
   facade.ApplyFontFormatting(named);
   EXPECT_TRUE(facade.HasFormatting());

@@ -388,11 +388,17 @@ void NoteListImpl::ApplyCharacterFormatting(const KestrinCore::CharacterFormatti
 void NoteListImpl::GetFontFormatting(FontFormatting& formatting) {
   const CharacterFormattingPtr common(CreateCharacterFormatting());
   GetCommonCharacterFormatting(*common);
-  formatting.Clear();
-  ToFontFormatting(*common, formatting);
+  FontFormatting all;
+  ToFontFormatting(*common, all);
+  // Only what was asked for, and only where the selected notes agree.
+  for (int32_t p = 1; p <= 11; ++p) {
+    const auto property = static_cast<FontProperty>(p);
+    if (!all.HasProperty(property)) formatting.RemoveProperty(property);
+  }
+  formatting.CopyRequestedFrom(all);
 }
 
-bool NoteListImpl::HasTextColor(Color color) {
+bool NoteListImpl::IsCurrentColor(Color color) {
   if (color.IsNone()) return false;
   const std::unique_ptr<NodeIterator> walk =
       CreateNodeIterator(tree_, NodeIteratorKind::kSelectionList);
@@ -406,7 +412,7 @@ bool NoteListImpl::HasTextColor(Color color) {
   return true;
 }
 
-bool NoteListImpl::HasBackgroundColor(Color color) {
+bool NoteListImpl::IsCurrentBackgroundColor(Color color) {
   if (color.IsNone()) return false;
   const std::unique_ptr<NodeIterator> walk =
       CreateNodeIterator(tree_, NodeIteratorKind::kSelectionList);
@@ -424,7 +430,7 @@ bool NoteListImpl::HasBackgroundColor(Color color) {
 }
 
 void NoteListImpl::ApplyFontFormatting(const FontFormatting& formatting) {
-  if (formatting.IsEmpty() || !MayChangeSelectedNotes()) return;
+  if (!formatting.HasAnyProperty() || !MayChangeSelectedNotes()) return;
   const std::unique_ptr<NodeIterator> walk =
       CreateNodeIterator(tree_, NodeIteratorKind::kSelectionList);
   for (TreeListNode* node = walk->First(); node != nullptr; node = walk->Next()) {

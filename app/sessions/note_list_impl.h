@@ -40,8 +40,8 @@ class NoteListImpl : public NoteList, public CommandBucketHolder {
   CommandBucket* GetBucket() override { return &bucket_; }
 
   void GetFontFormatting(FontFormatting& formatting) override;
-  bool HasTextColor(Color color) override;
-  bool HasBackgroundColor(Color color) override;
+  bool IsCurrentColor(Color color) override;
+  bool IsCurrentBackgroundColor(Color color) override;
   void ApplyFontFormatting(const FontFormatting& formatting) override;
 
   View* GetView() override { return view_; }

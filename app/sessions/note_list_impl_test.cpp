@@ -334,8 +334,12 @@ TEST_F(NoteListTest, CommonFormattingKeepsWhatEveryNoteShares) {
   EXPECT_EQ(ToUnicodeString(common->GetFontName()), QStringLiteral("Serif"));
   FontFormatting font;
   list_->GetFontFormatting(font);
+  EXPECT_FALSE(font.HasAnyProperty());
+  font.AddAllProperties();
+  list_->GetFontFormatting(font);
   EXPECT_FALSE(font.HasProperty(FontProperty::Bold));
-  EXPECT_EQ(font.GetFontName(), QStringLiteral("Serif"));
+  EXPECT_TRUE(font.HasProperty(FontProperty::Name));
+  EXPECT_EQ(font.GetName(), QStringLiteral("Serif"));
 
   Select({"A"});
   list_->GetCommonCharacterFormatting(*common);
@@ -354,13 +358,13 @@ TEST_F(NoteListTest, TextColoursMustBeTheNotesOwn) {
   font.SetColor(red);
   Note("A").ApplyFontFormatting(font);
   Select({"A"});
-  EXPECT_TRUE(list_->HasTextColor(red));
-  EXPECT_FALSE(list_->HasTextColor(Color(Color::kNone)));
-  EXPECT_FALSE(list_->HasBackgroundColor(red));
+  EXPECT_TRUE(list_->IsCurrentColor(red));
+  EXPECT_FALSE(list_->IsCurrentColor(Color(Color::kNone)));
+  EXPECT_FALSE(list_->IsCurrentBackgroundColor(red));
   Select({"A", "B"});
-  EXPECT_FALSE(list_->HasTextColor(red));
+  EXPECT_FALSE(list_->IsCurrentColor(red));
   tree_.ClearSelection();
-  EXPECT_FALSE(list_->HasTextColor(red));
+  EXPECT_FALSE(list_->IsCurrentColor(red));
 }
 
 TEST_F(NoteListTest, SelectingByTitleAndById) {

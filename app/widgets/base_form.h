@@ -1,7 +1,7 @@
 // The base of every form of the program, for plain windows and dialogs alike: lengths in
-// device-independent pixels against the form's current screen, help on F1 (at most once a
-// second) that opens the form's topic of the online manual, and a hook that runs when the form
-// shows and whenever its screen's density changes. GetFormPlacement keeps a form's normal
+// device-independent pixels against the form's current screen, a text hint painter on each of
+// its line edits, help on F1 (at most once a second) that opens the form's topic of the online
+// manual, and a hook that runs when the form shows and whenever its screen's density changes. GetFormPlacement keeps a form's normal
 // bounds in device-independent pixels so they restore on any screen.
 #pragma once
 
@@ -19,6 +19,7 @@
 
 #include "base/dip.h"
 #include "widgets/form_placement.h"
+#include "widgets/text_hint_painter.h"
 
 namespace Kestrin {
 
@@ -85,6 +86,8 @@ class BaseFormOf : public Base {
 
  protected:
   void showEvent(QShowEvent* event) override {
+    // Before the edits first draw; edits added since the last show get theirs too.
+    AttachTextHintPainters(this);
     Base::showEvent(event);
     FollowScreen();
     UpdateDpiLayout();
