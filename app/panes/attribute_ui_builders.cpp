@@ -1,0 +1,683 @@
+#include "panes/attribute_ui_builders.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStandardItemModel>
+#include <QValidator>
+
+#include "api/attributes.h"
+#include "api/form.h"
+#include "api/form_repository.h"
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/system_attributes.h"
+#include "base/exceptions.h"
+#include "base/ui_texts.h"
+#include "api/core_values.h"
+#include "bridge/auto_uuid.h"
+#include "bridge/core_conversions.h"
+#include "bridge/core_strings.h"
+#include "platform/res_string.h"
+#include "sessions/core_lookups.h"
+#include "widgets/shared_resources.h"
+
+namespace Kestrin {
+namespace {
+
+using KestrinCore::AttributeType;
+
+constexpr int kValueImages[] = {1, 8, 3, 2, 0, 4, 5, 6, 7, 9, 19};
+constexpr int kGlyphImages[] = {11, 8, 13, 12, 10, 14, 15, 16, 17, 18, 19};
+// Marks the editors that take the requested width and follow their container's.
+const char kAnchoredProperty[] = "kestrinAnchored";
+const QString kTextCollectionSeparator = QStringLiteral(", ");
+
+int IconIndex(const int (&table)[11], int32_t icon) {
+  if (icon < 0 || icon > 10) throw InvalidArgumentException();
+  return table[icon];
+}
+
+// Accepts typing but never the text: Enter converts nothing, and focus may still leave.
+class NeverAcceptedValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString&, int&) const override { return Intermediate; }
+};
+
+void ResetAlignment(QWidget* editor) {
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor)) spin->setAlignment(Qt::AlignLeft);
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setAlignment(Qt::AlignLeft);
+}
+
+void AddImageItem(QComboBox* box, const QIcon& icon, const QString& text, const QVariant& value) {
+  box->addItem(icon, text, value);
+}
+
+// Tree-list column tags of the builders keep nothing; the column's editor factory holds the copy.
+class TextBuilder : public BaseAttributeUiBuilder {
+ public:
+  using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
+  const char* GetClassName() const override { return "TextAttributeUiBuilder"; }
+  const char* PropertiesClass() const override {
+    return IsMultiLine() ? "QPlainTextEdit" : "QLineEdit";
+  }
+  QWidget* CreateProperties(QWidget* owner) override {
+    if (IsMultiLine()) return new QPlainTextEdit(owner);
+    return new QLineEdit(owner);
+  }
+  void ConfigureEditProperties(QWidget* editor) override {
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+      memo->setProperty("autoSelect", true);
+      memo->setTabChangesFocus(true);
+      const bool title = IsSystem(SystemAttributeIndex::kTitle);
+      memo->setProperty("wantReturns", !title);
+      memo->setVerticalScrollBarPolicy(title ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    } else if (editor != nullptr) {
+      editor->setProperty("validateOnEnter", true);
+    }
+  }
+  QWidget* CreateEditor(int width) override {
+    QWidget* editor = BaseAttributeUiBuilder::CreateEditor(width);
+    if (IsMultiLine()) editor->setProperty("autoSelect", false);
+    return editor;
+  }
+
+ protected:
+  bool IsMultiLine() const { return facade_.IsMultiLineText(); }
+  void ApplyColumnRules(TreeListColumn* column) override {
+    if (IsSystem(SystemAttributeIndex::kTags)) column->SetEditorFactory(nullptr);
+    if (IsSystem(SystemAttributeIndex::kTitle)) {
+      column->SetCanMove(false);
+      column->SetPosition(0);
+    }
+  }
+};
+
+class ReadOnlyTextBuilder : public TextBuilder {
+ public:
+  using TextBuilder::TextBuilder;
+  const char* GetClassName() const override { return "ReadOnlyTextAttributeUiBuilder"; }
+  bool IsEditable() const override { return false; }
+};
+
+class NumberBuilder : public BaseAttributeUiBuilder {
+ public:
+  using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
+  const char* GetClassName() const override { return "NumberAttributeUiBuilder"; }
+  const char* PropertiesClass() const override { return "QDoubleSpinBox"; }
+  QWidget* CreateProperties(QWidget* owner) override { return new QDoubleSpinBox(owner); }
+  void ConfigureEditProperties(QWidget* editor) override {
+    auto* spin = qobject_cast<QDoubleSpinBox*>(editor);
+    if (spin == nullptr) return;
+    spin->setDecimals(6);
+    const bool positionLike =
+        UuidEquals(GetAttributeId(), GetVirtualAttributeId(VirtualAttributeIndex::kLevel)) ||
+        UuidEquals(GetAttributeId(), GetVirtualAttributeId(VirtualAttributeIndex::kTreePosition));
+    spin->setRange(positionLike ? 1 : -1e15, 1e15);
+    spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+
+ protected:
+  int EditorWidth(int requested) const override {
+    return std::min(ScaleToScreen(100), requested);
+  }
+  bool KeepsAlignment() const override { return true; }
+  bool DisplayIsEdit() const override { return true; }
+};
+
+class CurrencyBuilder : public NumberBuilder {
+ public:
+  using NumberBuilder::NumberBuilder;
+  const char* GetClassName() const override { return "CurrencyAttributeUiBuilder"; }
+  void ConfigureEditProperties(QWidget* editor) override {
+    if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+      spin->setDecimals(6);
+      spin->setRange(-1e15, 1e15);
+      spin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+};
+
+class DateTimeBuilder : public BaseAttributeUiBuilder {
+ public:
+  using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
+  const char* GetClassName() const override { return "DateTimeAttributeUiBuilder"; }
+  const char* PropertiesClass() const override { return "QDateTimeEdit"; }
+  QWidget* CreateProperties(QWidget* owner) override { return new QDateTimeEdit(owner); }
+  void ConfigureEditProperties(QWidget* editor) override {
+    auto* edit = qobject_cast<QDateTimeEdit*>(editor);
+    if (edit == nullptr) return;
+    const bool dateOnly = mode_ == AttributeUiMode::Standalone;
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(dateOnly ? QLocale().dateFormat(QLocale::ShortFormat)
+                                    : QLocale().dateTimeFormat(QLocale::ShortFormat));
+    // The minimum stands for no value: an invalid entry and Clear give it.
+    edit->setMinimumDateTime(QDateTime(QDate(100, 1, 1), QTime(0, 0)));
+    edit->setSpecialValueText(QStringLiteral(" "));
+    edit->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    for (QAction* old : edit->actions()) edit->removeAction(old);
+    auto* clear = new QAction(QStringLiteral("Clear"), edit);
+    QObject::connect(clear, &QAction::triggered, edit,
+                     [edit] { edit->setDateTime(edit->minimumDateTime()); });
+    edit->addAction(clear);
+    auto* now = new QAction(dateOnly ? QStringLiteral("Today") : QStringLiteral("Now"), edit);
+    QObject::connect(now, &QAction::triggered, edit, [edit, dateOnly] {
+      edit->setDateTime(dateOnly ? QDateTime(QDate::currentDate(), QTime(0, 0))
+                                 : QDateTime::currentDateTime());
+    });
+    edit->addAction(now);
+    edit->setContextMenuPolicy(Qt::ActionsContextMenu);
+  }
+
+ protected:
+  int EditorWidth(int requested) const override {
+    return std::min(ScaleToScreen(162), requested);
+  }
+};
+
+class DurationBuilder : public BaseAttributeUiBuilder {
+ public:
+  using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
+  const char* GetClassName() const override { return "DurationAttributeUiBuilder"; }
+  const char* PropertiesClass() const override { return "QLineEdit"; }
+  QWidget* CreateProperties(QWidget* owner) override { return new QLineEdit(owner); }
+  void ConfigureEditProperties(QWidget* editor) override {
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+      line->setProperty("validateOnEnter", true);
+      line->setValidator(new NeverAcceptedValidator(line));
+    }
+  }
+};
+
+// Email, URL and Icon: a line edit with one button, shown only for the values of notes.
+class ButtonEditBuilder : public BaseAttributeUiBuilder {
+ public:
+  using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
+  const char* PropertiesClass() const override { return "QLineEdit"; }
+  QWidget* CreateProperties(QWidget* owner) override { return new QLineEdit(owner); }
+  void ConfigureEditProperties(QWidget* editor) override {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line == nullptr) return;
+    line->setProperty("validateOnEnter", true);
+    for (QAction* old : line->actions()) line->removeAction(old);
+    QAction* button = line->addAction(ButtonIcon(), QLineEdit::TrailingPosition);
+    button->setToolTip(ButtonHint());
+    button->setVisible(mode_ == AttributeUiMode::OnNotes);
+  }
+
+ protected:
+  virtual QIcon ButtonIcon() const = 0;
+  virtual QString ButtonHint() const = 0;
+};
+
+class EmailBuilder : public ButtonEditBuilder {
+ public:
+  using ButtonEditBuilder::ButtonEditBuilder;
+  const char* GetClassName() const override { return "EmailAttributeUiBuilder"; }
+
+ protected:
+  QIcon ButtonIcon() const override { return Image(GlyphImageIndex(8)); }
+  QString ButtonHint() const override { return QStringLiteral("Send Email"); }
+};
+
+class UrlBuilder : public ButtonEditBuilder {
+ public:
+  using ButtonEditBuilder::ButtonEditBuilder;
+  const char* GetClassName() const override { return "UrlAttributeUiBuilder"; }
+
+ protected:
+  QIcon ButtonIcon() const override { return Image(GlyphImageIndex(7)); }
+  QString ButtonHint() const override { return QStringLiteral("Open URL"); }
+};
+
+class IconBuilder : public ButtonEditBuilder {
+ public:
+  using ButtonEditBuilder::ButtonEditBuilder;
+  const char* GetClassName() const override { return "IconAttributeUiBuilder"; }
+
+ protected:
+  // The ellipsis button.
+  QIcon ButtonIcon() const override {
+    QPixmap dots(16, 16);
+    dots.fill(Qt::transparent);
+    QPainter painter(&dots);
+    painter.drawText(dots.rect(), Qt::AlignCenter, QStringLiteral("..."));
+    return QIcon(dots);
+  }
+  QString ButtonHint() const override { return QStringLiteral("Change Icon"); }
+};
+
+// Image combo boxes drop down when activated; the items' data are their values.
+class ImageComboBuilder : public BaseAttributeUiBuilder {
+ public:
+  using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
+  const char* PropertiesClass() const override { return "QComboBox"; }
+  QWidget* CreateProperties(QWidget* owner) override { return new QComboBox(owner); }
+  void ConfigureEditProperties(QWidget* editor) override {
+    auto* box = qobject_cast<QComboBox*>(editor);
+    if (box == nullptr) return;
+    box->setProperty("immediateDropDown", true);
+    box->setEditable(false);
+    const QSignalBlocker quiet(box);
+    box->clear();
+    FillItems(box);
+  }
+
+ protected:
+  virtual void FillItems(QComboBox* box) = 0;
+  int EditorWidth(int requested) const override {
+    return std::min(ScaleToScreen(162), requested);
+  }
+  // Header icons leave the caption empty and fix the column's width.
+  void HeaderIconRules(TreeListColumn* column, int32_t headerIcon, int width) {
+    if (headerIcon == 0) return;
+    column->SetCaption(QString());
+    column->SetWidth(ScaleToScreen(width));
+    column->SetMinWidth(ScaleToScreen(width));
+  }
+};
+
+class CheckboxBuilder : public ImageComboBuilder {
+ public:
+  using ImageComboBuilder::ImageComboBuilder;
+  const char* GetClassName() const override { return "CheckboxAttributeUiBuilder"; }
+  const char* PropertiesClass() const override {
+    return IsImageCombo() ? "QComboBox" : "QCheckBox";
+  }
+  QWidget* CreateProperties(QWidget* owner) override {
+    if (IsImageCombo()) return new QComboBox(owner);
+    return new QCheckBox(owner);
+  }
+  QWidget* CreateEditor(int width) override {
+    QWidget* editor = mode_ == AttributeUiMode::OnNotes ? static_cast<QWidget*>(new QCheckBox())
+                                                        : new QComboBox();
+    editor->setFixedWidth(std::min(ScaleToScreen(mode_ == AttributeUiMode::OnNotes ? 20 : 162),
+                                   width));
+    ConfigureEditProperties(editor);
+    ResetAlignment(editor);
+    return editor;
+  }
+  void ConfigureEditProperties(QWidget* editor) override {
+    if (auto* check = qobject_cast<QCheckBox*>(editor)) {
+      check->setProperty("immediatePost", true);
+      check->setTristate(false);
+      check->setChecked(false);
+      return;
+    }
+    ImageComboBuilder::ConfigureEditProperties(editor);
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+      box->setProperty("showDescriptions",
+                       mode_ == AttributeUiMode::Standalone || attribute_.IsEditable());
+  }
+
+ protected:
+  int32_t CheckedIcon() const {
+    return static_cast<int32_t>(AsConstCheckboxAttribute(&attribute_)->GetCheckedIcon());
+  }
+  int32_t HeaderIcon() const {
+    return static_cast<int32_t>(AsConstCheckboxAttribute(&attribute_)->GetHeaderIcon());
+  }
+  bool IsImageCombo() const { return mode_ == AttributeUiMode::Standalone || CheckedIcon() != 0; }
+  void FillItems(QComboBox* box) override {
+    if (mode_ == AttributeUiMode::Standalone) {
+      AddImageItem(box, QIcon(), LoadResString(Reconst::BooleanEditorFalseCaption), QVariant(false));
+      AddImageItem(box, QIcon(), LoadResString(Reconst::BooleanEditorTrueCaption), QVariant(true));
+      return;
+    }
+    AddImageItem(box, QIcon(), LoadResString(Reconst::BooleanFalseCaption), QVariant(0));
+    AddImageItem(box, Image(ValueImageIndex(CheckedIcon())), LoadResString(Reconst::BooleanTrueCaption),
+                 QVariant(1));
+  }
+  void ApplyColumnRules(TreeListColumn* column) override {
+    column->SetEditorFactory(nullptr);
+    HeaderIconRules(column, HeaderIcon(), 22);
+  }
+};
+
+class FixedSelectBuilder : public ImageComboBuilder {
+ public:
+  using ImageComboBuilder::ImageComboBuilder;
+  const char* GetClassName() const override { return "FixedSelectAttributeUiBuilder"; }
+
+ protected:
+  KestrinCore::FixedSelectAttribute* Fixed() const { return AsFixedSelectAttribute(&attribute_); }
+  bool IsBooleanPair() const {
+    auto& items = Fixed()->GetItems();
+    if (items.GetCount() != 2) return false;
+    const int32_t a = items.Get(0)->GetValue();
+    const int32_t b = items.Get(1)->GetValue();
+    return (a == 0 && b == 1) || (a == 1 && b == 0);
+  }
+  void FillItems(QComboBox* box) override {
+    if (mode_ == AttributeUiMode::Standalone && IsBooleanPair()) {
+      AddImageItem(box, QIcon(), LoadResString(Reconst::BooleanEditorFalseCaption), QVariant(0));
+      AddImageItem(box, QIcon(), LoadResString(Reconst::BooleanEditorTrueCaption), QVariant(1));
+      return;
+    }
+    box->setProperty("showDescriptions", attribute_.IsEditable());
+    if (IsSystem(SystemAttributeIndex::kPriority) || IsSystem(SystemAttributeIndex::kSensitivity))
+      AddImageItem(box, Image(ValueImageIndex(0)), QString(), QVariant());
+    auto& items = Fixed()->GetItems();
+    for (int32_t i = 0; i < items.GetCount(); ++i) {
+      const KestrinCore::FixedSelectItem* item = items.Get(i);
+      AddImageItem(box, Image(ValueImageIndex(static_cast<int32_t>(item->GetIcon()))),
+                   ToUnicodeString(item->GetText()), QVariant(QString::number(item->GetValue())));
+    }
+  }
+  void ApplyColumnRules(TreeListColumn* column) override {
+    HeaderIconRules(column, static_cast<int32_t>(Fixed()->GetHeaderIcon()), 16);
+  }
+};
+
+class FormBuilder : public ImageComboBuilder {
+ public:
+  using ImageComboBuilder::ImageComboBuilder;
+  const char* GetClassName() const override { return "FormAttributeUiBuilder"; }
+
+ protected:
+  void FillItems(QComboBox* box) override {
+    box->setProperty("showDescriptions", true);
+    AddImageItem(box, QIcon(), QString(),
+                 QVariant(UuidToUnicodeString(*GetNullUuid())));
+    if (manager_ == nullptr) return;
+    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Form*>> forms(
+        manager_->GetFormRepository()->GetAll());
+    for (int32_t i = 0; forms && i < forms->GetCount(); ++i) {
+      const KestrinCore::Form* form = forms->Get(i);
+      AddImageItem(box, QIcon(), ToUnicodeString(form->GetTitle()),
+                   QVariant(UuidToUnicodeString(form->GetId())));
+    }
+  }
+};
+
+class TemplateBuilder : public ImageComboBuilder {
+ public:
+  using ImageComboBuilder::ImageComboBuilder;
+  const char* GetClassName() const override { return "TemplateAttributeUiBuilder"; }
+
+ protected:
+  void FillItems(QComboBox* box) override {
+    box->setProperty("showDescriptions", true);
+    if (manager_ == nullptr) return;
+    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Note*>> notes(
+        manager_->GetNoteRepository()->GetTemplateNotes());
+    for (int32_t i = 0; notes && i < notes->GetCount(); ++i) {
+      const KestrinCore::Note* note = notes->Get(i);
+      AddImageItem(box, QIcon(), GetNoteDisplayTitle(*note),
+                   QVariant(UuidToUnicodeString(note->GetId())));
+    }
+  }
+};
+
+class SingleSelectBuilder : public BaseAttributeUiBuilder {
+ public:
+  using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
+  const char* GetClassName() const override { return "SingleSelectAttributeUiBuilder"; }
+  const char* PropertiesClass() const override { return "QComboBox"; }
+  QWidget* CreateProperties(QWidget* owner) override { return new QComboBox(owner); }
+  void ConfigureEditProperties(QWidget* editor) override {
+    auto* box = qobject_cast<QComboBox*>(editor);
+    if (box == nullptr) return;
+    const QSignalBlocker quiet(box);
+    box->setProperty("immediateDropDown", true);
+    // Criteria and default values may be any text; a note's value is one of the list.
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setProperty("fixedList", mode_ == AttributeUiMode::OnNotes);
+    box->clear();
+    auto& values = AsSingleSelectAttribute(&attribute_)->GetValues();
+    for (int32_t i = 0; i < values.GetCount(); ++i) box->addItem(ToUnicodeString(*values.Get(i)));
+  }
+
+ protected:
+  int EditorWidth(int requested) const override {
+    return std::min(ScaleToScreen(162), requested);
+  }
+  bool DisplayIsEdit() const override { return true; }
+};
+
+class MultiSelectBuilder : public BaseAttributeUiBuilder {
+ public:
+  using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
+  const char* GetClassName() const override { return "MultiSelectAttributeUiBuilder"; }
+  const char* PropertiesClass() const override { return "QComboBox"; }
+  QWidget* CreateProperties(QWidget* owner) override { return new QComboBox(owner); }
+  void ConfigureEditProperties(QWidget* editor) override {
+    auto* box = qobject_cast<QComboBox*>(editor);
+    if (box == nullptr) return;
+    box->setProperty("immediateDropDown", true);
+    box->setProperty("delimiter", kTextCollectionSeparator);
+    auto* model = new QStandardItemModel(box);
+    auto& values = AsMultiSelectAttribute(&attribute_)->GetValues();
+    for (int32_t i = 0; i < values.GetCount(); ++i) {
+      auto* item = new QStandardItem(ToUnicodeString(*values.Get(i)));
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+      item->setData(Qt::Unchecked, Qt::CheckStateRole);
+      model->appendRow(item);
+    }
+    box->setModel(model);
+  }
+
+ protected:
+  int EditorWidth(int requested) const override { return requested; }
+  bool DisplayIsEdit() const override { return true; }
+};
+
+class RatingBuilder : public BaseAttributeUiBuilder {
+ public:
+  using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
+  const char* GetClassName() const override { return "RatingAttributeUiBuilder"; }
+  const char* PropertiesClass() const override { return "RatingEdit"; }
+  QWidget* CreateProperties(QWidget* owner) override { return new RatingEdit(owner); }
+  void ConfigureEditProperties(QWidget* editor) override {
+    if (auto* rating = dynamic_cast<RatingEdit*>(editor))
+      rating->SetItemCount(AsConstRatingAttribute(&attribute_)->GetMaximalRating());
+  }
+
+ protected:
+  int EditorWidth(int requested) const override {
+    return std::min(ScaleToScreen(100), requested);
+  }
+  bool KeepsAlignment() const override { return true; }
+  bool DisplayIsEdit() const override { return true; }
+};
+
+}  // namespace
+
+int ScaleToScreen(int length, int pixelsPerInch) {
+  if (pixelsPerInch == 96 || pixelsPerInch <= 0) return length;
+  return length * pixelsPerInch / 96;
+}
+
+int ScaleToScreen(int length) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return ScaleToScreen(length, screen == nullptr ? 96 : qRound(screen->logicalDotsPerInch()));
+}
+
+int ValueImageIndex(int32_t icon) { return IconIndex(kValueImages, icon); }
+int GlyphImageIndex(int32_t icon) { return IconIndex(kGlyphImages, icon); }
+
+bool IsReadOnlyAttributeType(AttributeType type) {
+  switch (type) {
+    case AttributeType::Attachment:
+    case AttributeType::Note:
+    case AttributeType::PrimaryAttribute:
+    case AttributeType::Uuid:
+    case AttributeType::Location:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsAttributeEditable(const KestrinCore::Attribute& attribute) {
+  return attribute.IsEditable() && !IsReadOnlyAttributeType(attribute.GetType());
+}
+
+BaseAttributeUiBuilder::BaseAttributeUiBuilder(KestrinCore::Attribute& attribute,
+                                               KestrinCore::EntityManager* manager,
+                                               const ImageList* images, AttributeUiMode mode)
+    : attribute_(attribute), facade_(&attribute), manager_(manager), images_(images), mode_(mode) {}
+
+const KestrinCore::Uuid& BaseAttributeUiBuilder::GetAttributeId() const {
+  return attribute_.GetId();
+}
+
+bool BaseAttributeUiBuilder::IsEditable() const { return attribute_.IsEditable(); }
+
+bool BaseAttributeUiBuilder::IsSystem(int index) const {
+  return UuidEquals(attribute_.GetId(), GetSystemAttributeId(index));
+}
+
+QString BaseAttributeUiBuilder::Caption() const { return facade_.GetDisplayName(); }
+
+QIcon BaseAttributeUiBuilder::Image(int index) const {
+  if (images_ == nullptr) return QIcon();
+  const QPixmap image = images_->GetImage(index);
+  return image.isNull() ? QIcon() : QIcon(image);
+}
+
+TreeListColumn* BaseAttributeUiBuilder::CreateTreeListColumn(TreeList& tree) {
+  TreeListColumn* column = tree.CreateColumn(Caption());
+  column->SetVisible(false);
+  SetupEditContainer(column);
+  if (!IsEditable()) column->SetEditorFactory(nullptr);
+  ApplyColumnRules(column);
+  return column;
+}
+
+void BaseAttributeUiBuilder::ApplyColumnRules(TreeListColumn*) {}
+
+void BaseAttributeUiBuilder::SetupTreeListColumn(TreeListColumn* column) {
+  column->SetCaption(Caption());
+}
+
+int BaseAttributeUiBuilder::EditorWidth(int) const { return -1; }
+
+QWidget* BaseAttributeUiBuilder::CreateEditor(int width) {
+  QWidget* editor = CreateProperties(nullptr);
+  const int fixed = EditorWidth(width);
+  if (fixed >= 0) {
+    editor->setFixedWidth(fixed);
+  } else {
+    editor->resize(width, editor->sizeHint().height());
+    editor->setProperty(kAnchoredProperty, true);
+  }
+  ConfigureEditProperties(editor);
+  if (!KeepsAlignment()) ResetAlignment(editor);
+  return editor;
+}
+
+void BaseAttributeUiBuilder::SetupEditor(QWidget* editor) { ConfigureDisplayProperties(editor); }
+
+void BaseAttributeUiBuilder::SetupEditContainer(TreeListColumn* column) {
+  // The builder is gone when the cell is edited: the factory keeps what it needs.
+  KestrinCore::EntityManager* manager = manager_;
+  KestrinCore::Attribute* attribute = &attribute_;
+  const ImageList* images = images_;
+  const AttributeUiMode mode = mode_;
+  column->SetEditorFactory([attribute, manager, images, mode](QWidget* parent, TreeListNode*,
+                                                              TreeListColumn*) -> QWidget* {
+    const std::unique_ptr<BaseAttributeUiBuilder> builder =
+        CreateAttributeUiBuilder(*attribute, manager, images, mode);
+    QWidget* editor = builder->CreateProperties(parent);
+    builder->ConfigureEditProperties(editor);
+    return editor;
+  });
+}
+
+void BaseAttributeUiBuilder::ConfigureDisplayProperties(QWidget* editor) {
+  if (DisplayIsEdit()) ConfigureEditProperties(editor);
+}
+
+QWidget* BaseAttributeUiBuilder::CreateProperties(QWidget* owner) { return new QLineEdit(owner); }
+
+RatingEdit::RatingEdit(QWidget* parent) : QSpinBox(parent) {
+  setButtonSymbols(QAbstractSpinBox::NoButtons);
+  setRange(0, 5);
+  setAttribute(Qt::WA_TranslucentBackground);
+  setAutoFillBackground(false);
+}
+
+void RatingEdit::SetItemCount(int count) { setRange(0, std::max(count, 1)); }
+
+void RatingEdit::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const int count = GetItemCount();
+  const int step = count > 0 ? width() / count : width();
+  for (int i = 0; i < count; ++i) {
+    const QRect cell(i * step, 0, step, height());
+    painter.drawText(cell, Qt::AlignCenter, i < value() ? QStringLiteral("\u2605")
+                                                        : QStringLiteral("\u2606"));
+  }
+}
+
+void RatingEdit::mousePressEvent(QMouseEvent* event) {
+  const int count = GetItemCount();
+  if (count <= 0 || width() <= 0) return;
+  const int star = static_cast<int>(event->position().x()) * count / width() + 1;
+  // A click on the current star takes the rating away.
+  setValue(star == value() ? 0 : std::clamp(star, 0, count));
+}
+
+std::unique_ptr<BaseAttributeUiBuilder> CreateAttributeUiBuilder(KestrinCore::Attribute& attribute,
+                                                                 KestrinCore::EntityManager* manager,
+                                                                 const ImageList* images,
+                                                                 AttributeUiMode mode) {
+  auto make = [&]<class Builder>() -> std::unique_ptr<BaseAttributeUiBuilder> {
+    return std::make_unique<Builder>(attribute, manager, images, mode);
+  };
+  const auto& id = attribute.GetId();
+  if (IsReadOnlyAttributeType(attribute.GetType()) ||
+      UuidEquals(id, GetSystemAttributeId(SystemAttributeIndex::kComment)))
+    return make.operator()<ReadOnlyTextBuilder>();
+  if (UuidEquals(id, GetSystemAttributeId(SystemAttributeIndex::kIcon)))
+    return make.operator()<IconBuilder>();
+  switch (attribute.GetType()) {
+    case AttributeType::Checkbox:
+      return make.operator()<CheckboxBuilder>();
+    case AttributeType::Currency:
+      return make.operator()<CurrencyBuilder>();
+    case AttributeType::DateTime:
+      return make.operator()<DateTimeBuilder>();
+    case AttributeType::FixedSelect:
+      return make.operator()<FixedSelectBuilder>();
+    case AttributeType::Form:
+      return make.operator()<FormBuilder>();
+    case AttributeType::Number:
+    case AttributeType::ColorCode:
+      return make.operator()<NumberBuilder>();
+    case AttributeType::SingleSelectList:
+      return make.operator()<SingleSelectBuilder>();
+    case AttributeType::Tags:
+    case AttributeType::Text:
+    case AttributeType::Phone:
+      return make.operator()<TextBuilder>();
+    case AttributeType::Template:
+      return make.operator()<TemplateBuilder>();
+    case AttributeType::Url:
+      return make.operator()<UrlBuilder>();
+    case AttributeType::MultiSelectList:
+      return make.operator()<MultiSelectBuilder>();
+    case AttributeType::Email:
+      return make.operator()<EmailBuilder>();
+    case AttributeType::Duration:
+      return make.operator()<DurationBuilder>();
+    case AttributeType::Rating:
+      return make.operator()<RatingBuilder>();
+    default:
+      throw NotImplementedException();
+  }
+}
+
+}  // namespace Kestrin
