@@ -9,13 +9,29 @@
 #include "api/text_style_repository.h"
 #include "api/uuid.h"
 #include "api/core_values.h"
-#include "sessions/test_notebook.h"
+#include <QTemporaryDir>
+
+#include "api/entity_manager.h"
+#include "api/entity_manager_factory.h"
+#include "api/fallible.h"
+#include "bridge/core_strings.h"
 
 namespace Kestrin {
 namespace {
 
-class EditorStyleFormatsTest : public NotebookTest {
+class EditorStyleFormatsTest : public testing::Test {
  protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    // The program's profile of entity managers.
+    const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::EntityManager>> made(
+        GetEntityManagerFactory()->CreateFromFile(
+            *ToCoreString(folder_.filePath(QStringLiteral("Test.knb"))), 2));
+    ASSERT_TRUE(made && made->IsValid());
+    manager_.reset(made->GetValue());
+  }
+  QTemporaryDir folder_;
+  KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager_;
   KestrinCore::TextStyleRepository& Styles() { return *manager_->GetTextStyleRepository(); }
   KestrinCore::TextStyle* Add(const QString& name, const char* tag) {
     KestrinCore::TextStyle* style = CreateTextStyle(
