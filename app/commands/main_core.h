@@ -8,6 +8,9 @@
 
 class QMenu;
 class QPoint;
+class QLabel;
+class QProgressBar;
+class QStatusBar;
 class QWidget;
 
 namespace Kestrin {
@@ -22,6 +25,14 @@ class WindowPopupVars;
 class WindowSession;
 
 using ViewEventDispatcher = TypedEventDispatcherImpl<View, ViewEventListener>;
+
+// Where a long operation shows its progress: a label and a bar on a panel that holds both. The
+// controls belong to the window; all three are null for a window without them.
+struct ProgressControls {
+  QWidget* panel = nullptr;
+  QLabel* label = nullptr;
+  QProgressBar* bar = nullptr;
+};
 
 class MainCore {
  public:
@@ -62,6 +73,14 @@ class MainCore {
   virtual void HidePopups() {}
   // The window's own keys: perspectives, text styles and favourites.
   virtual ShortcutManager* GetShortcutManager() { return nullptr; }
+  // The window's status bar; null for a window without one.
+  virtual QStatusBar* GetStatusBar() { return nullptr; }
+  // The status bar's first panel (hidden and 0 wide while no operation runs) with its label and
+  // bar.
+  virtual ProgressControls GetStatusBarProgress() { return {}; }
+  // The floating panel that the window places at the lower left of its client area, with its
+  // label and bar; hidden while no operation runs.
+  virtual ProgressControls GetFloatProgress() { return {}; }
 };
 
 }  // namespace Kestrin

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 
 namespace Kestrin {
@@ -13,10 +14,14 @@ std::unique_ptr<TSharedMain> sharedMain;
 void StartMainWindow() {
   sharedMain = std::make_unique<TSharedMain>();
   if (!sharedMain->Listen()) qWarning("Kestrin: later starts cannot reach this instance");
+  SetMainWindowFactory([](SharedMainCore&) -> MainCore* { return CreateMainWindow(); });
 }
 
 void StopMainWindow() {
   if (sharedMain) sharedMain->FormDestroy();
+  // What the exit path has not freed (a run that ended without it).
+  FreeMainWindows();
+  SetMainWindowFactory({});
   sharedMain.reset();
 }
 

@@ -6,16 +6,22 @@
 #include <QByteArray>
 #include <QEvent>
 #include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
 #include <memory>
 
+#include "bridge/auto_uuid.h"
 #include "mainwindow/tray.h"
-#include <cstdint>
 
 namespace Kestrin {
 
 enum PrivateMessage : int {
   // To the active main window: the bytes of a command text, or of a JSON clip.
   CommandTextEvent = 2044,
+  CloseDropDownAndEnterEvent = 2045,
+  CloseDropDownEvent = 2046,
   ExitRequestEvent = 2047,
   ToggleAutoPasteEvent = 2048,
   QuickPasteEvent = 2049,
@@ -28,6 +34,16 @@ enum PrivateMessage : int {
   NewWindowEvent = 2095,
   RevisionGroupRedoneEvent = 2101,
   RevisionGroupUndoneEvent = 2102,
+  // To a main window.
+  HiddenToTrayEvent = 2051,
+  ActivateSectionViewEvent = 2052,
+  ReopenNotebookEvent = 2058,
+  FocusEditAfterPopupEvent = 2072,
+  UpdateViewTabsEvent = 2087,
+  WindowDeactivatedEvent = 2092,
+  CloseWindowEvent = 2094,
+  ShowInstructionsEvent = 2100,
+  // To the hidden application object: a main window became active.
   MainWindowActivatedEvent = 2103,
 };
 
@@ -66,6 +82,28 @@ class NotificationEvent : public QEvent {
       : QEvent(PrivateEventType(ShowNotificationEvent)),
         notification(std::make_unique<TrayNotification>(std::move(notification))) {}
   std::unique_ptr<TrayNotification> notification;
+// A message that names one or two widgets; a widget gone before delivery is null.
+class WidgetsEvent : public QEvent {
+ public:
+  WidgetsEvent(PrivateMessage message, QWidget* first, QWidget* second = nullptr)
+      : QEvent(PrivateEventType(message)), first(first), second(second) {}
+  const QPointer<QWidget> first;
+  const QPointer<QWidget> second;
+};
+
+// A message that carries a text (a notebook's file name) or a section's id.
+class TextEvent : public QEvent {
+ public:
+  TextEvent(PrivateMessage message, QString text)
+      : QEvent(PrivateEventType(message)), text(std::move(text)) {}
+  const QString text;
+};
+
+class UuidEvent : public QEvent {
+ public:
+  UuidEvent(PrivateMessage message, const KestrinCore::Uuid& id)
+      : QEvent(PrivateEventType(message)), id(id) {}
+  const AutoUuid id;
 };
 
 }  // namespace Kestrin

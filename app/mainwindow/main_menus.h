@@ -1,0 +1,35 @@
+// The bars and menus of a main window in one table: each entry is the menu bar, a toolbar, a
+// submenu or a pop-up menu with its items in order. An item is an action's name, another entry's
+// name (a submenu), "|Text" (a titled separator, "_" standing for a space), or the name of a
+// toolbar box or a list that other code fills at run time.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <span>
+
+namespace Kestrin {
+
+struct MenuDef {
+  const char* name;
+  const char* caption;
+  const char* items;  // space-separated
+};
+
+std::span<const MenuDef> GetMenuTable();
+const MenuDef* FindMenuDef(const QString& name);
+QStringList MenuItems(const MenuDef& def);
+
+// The toolbars: the bar's entry in the menu table, its caption, the name its layout is stored
+// under, whether it shows at start and whether it docks only at the top.
+struct ToolbarDef {
+  const char* name;
+  const char* caption;
+  const char* storedName;
+  bool visible;
+  bool topOnly;
+};
+
+std::span<const ToolbarDef> GetToolbarTable();
+
+}  // namespace Kestrin

@@ -1,0 +1,788 @@
+#include "mainwindow/main_window.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QTreeWidget>
+#include <QWindowStateChangeEvent>
+#include <map>
+
+#include "base/app_analytics.h"
+#include "base/command_args.h"
+#include "base/command_routing.h"
+#include "base/file_locations.h"
+#include "base/format_text.h"
+#include "base/ui_texts.h"
+#include "commands/main_form_collection.h"
+#include "commands/tip_dialog.h"
+#include "logging/message_log_pane.h"
+#include "logging/message_log_pane_view_impl.h"
+#include "logging/poco_logger.h"
+#include "mainwindow/action_updater.h"
+#include "mainwindow/application_exit.h"
+#include "mainwindow/main_actions.h"
+#include "mainwindow/main_menus.h"
+#include "mainwindow/main_window_shared.h"
+#include "mainwindow/main_window_views.h"
+#include "mainwindow/private_events.h"
+#include "mainwindow/shared_main.h"
+#include "platform/res_string.h"
+#include "sessions/window_session_stores.h"
+#include "settings/options.h"
+#include "settings/shortcut_texts.h"
+#include "startup/app.h"
+#include "widgets/app_update.h"
+
+namespace Kestrin {
+namespace {
+
+// Lengths at design density.
+constexpr int kTopPanelHeight = 32;
+constexpr int kNotebookListWidth = 185;
+constexpr int kStatusBarHeight = 20;
+constexpr int kReminderPanelWidth = 100;
+constexpr int kProgressGap = 10;
+constexpr int kProgressPanelPadding = 4;
+constexpr int kProgressBarWidth = 150;
+
+struct DockDef {
+  WindowPane pane;
+  const char* name;
+  const char* caption;
+  int width;
+  int height;
+  Qt::DockWidgetArea area;
+};
+
+// The message-log pane makes its own dock.
+const DockDef kDocks[] = {
+    {WindowPane::Attributes, "AttributesDockPanel", "Attributes", 218, 407, Qt::RightDockWidgetArea},
+    {WindowPane::Search, "SearchDockPanel", "Global Search", 218, 407, Qt::RightDockWidgetArea},
+    {WindowPane::Tags, "TagsDockPanel", "Tags", 160, 407, Qt::RightDockWidgetArea},
+    {WindowPane::Revisions, "RevisionsDockPanel", "Notebook Revisions", 180, 407, Qt::RightDockWidgetArea},
+    {WindowPane::NoteStructure, "NoteStructureDockPanel", "Note Structure", 200, 207, Qt::RightDockWidgetArea},
+    {WindowPane::Backlinks, "BacklinksDockPanel", "Note Backlinks", 180, 207, Qt::RightDockWidgetArea},
+};
+constexpr int kMessageLogWidth = 516;
+constexpr int kMessageLogHeight = 200;
+
+struct StatusPanelDef {
+  const char* text;
+  int width;     // 0: as wide as the text
+  int minimum;
+  bool shown;
+};
+
+const StatusPanelDef kStatusPanels[kStatusBarPanelCount] = {
+    {"", 0, 0, false},
+    {"Notes in Perspective: ..", 150, 130, true},
+    {"Level: ..  Siblings: .. of ..  Children: ..", 240, 120, true},
+    {"Main", 150, 120, true},
+    {"Reminders", 100, 0, false},
+    {"Log", 40, 0, false},
+    {"Backup", 20, 0, false},
+    {"", 0, 0, true},
+    {"", 48, 0, true},
+};
+
+const char* const kZoomItems[] = {"200%", "150%", "125%", "110%", "100%", "90%", "75%", "50%", "25%"};
+const int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48};
+
+// The pop-up menus whose button a toolbar item drops down.
+const std::pair<const char*, const char*> kActionMenus[] = {
+    {"FileNewButton", "FileNewPopupMenu"},
+    {"GoBack", "GoBackPopupMenu"},
+    {"GoForward", "GoForwardPopupMenu"},
+    {"FormatColor", "FormatColorPopupMenu"},
+    {"FormatBackground", "FormatBackgroundPopupMenu"},
+};
+
+// Menu items of retired functions: hidden, though their actions keep working by key.
+const char* const kRetiredActions[] = {"InsertSymbol", "ColumnSortAscending",
+                                        "ColumnSortDescending", "NewSectionGroup",
+                                        "ViewToggleOptimizeEditorWidth"};
+
+std::map<WindowPane, MainWindowPaneFactory>& PaneFactories() {
+  static std::map<WindowPane, MainWindowPaneFactory> factories;
+  return factories;
+}
+
+bool IsStateIconName(const QString& name) {
+  return name == QLatin1String("StateNone") || name.startsWith(QLatin1String("StateUser"));
+}
+
+// The note state a state-icon action stands for; StateNone is 0.
+int StateOfAction(const QString& name) {
+  if (name == QLatin1String("StateNone")) return 0;
+  return name.mid(static_cast<int>(qstrlen("StateUser"))).toInt();
+}
+
+ActionBinding BindingOf(const QAction* action) {
+  const MainActionDef* def = FindMainActionDef(action->objectName());
+  return def == nullptr ? ActionBinding::Command : def->binding;
+}
+
+void SetIfChanged(QAction* action, const CommandState& state, bool enabled) {
+  if (action->isEnabled() != enabled) action->setEnabled(enabled);
+  if (action->isVisible() != state.IsVisible()) action->setVisible(state.IsVisible());
+  if (state.IsChecked() && !action->isCheckable()) action->setCheckable(true);
+  if (action->isCheckable() && action->isChecked() != state.IsChecked())
+    action->setChecked(state.IsChecked());
+}
+
+}  // namespace
+
+Options& MainWindowOptions() {
+  if (Options* options = GetOptions()) return *options;
+  // Before the settings exist (tests of the form alone): the defaults.
+  static Options defaults;
+  return defaults;
+}
+
+void SetMainWindowPaneFactory(WindowPane pane, MainWindowPaneFactory factory) {
+  if (factory) {
+    PaneFactories()[pane] = std::move(factory);
+  } else {
+    PaneFactories().erase(pane);
+  }
+}
+
+TMain::TMain(std::unique_ptr<WindowSessionStores> stores, std::unique_ptr<WindowSession> session,
+             const TMain* layoutSource)
+    : stores_(stores ? std::move(stores) : std::make_unique<WindowSessionStores>()),
+      visibility_(*this),
+      session_(session ? std::move(session) : std::make_unique<WindowSession>()),
+      history_(kNavigationHistoryCapacity) {
+  setObjectName(QStringLiteral("Main"));
+  setWindowTitle(QStringLiteral("Main"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  resize(DipToSize(DIP(kMainFormWidth)), DipToSize(DIP(kMainFormHeight)));
+  // Every main window has its own taskbar entry: none has a parent.
+  setWindowFlag(Qt::Window);
+  setDockOptions(QMainWindow::AnimatedDocks);
+  RemoveBaseHelpKey();
+
+  BuildClientPanel();
+  window_ = std::make_unique<WindowImpl>(NewMainWindowId(), this, clientPanel_,
+                                         &GetWindowEventDispatcher());
+  BuildTopPanel();
+  formView_ = std::make_unique<WindowFormViewImpl>(this, topPanel_, [] {});
+  formPresenter_ = std::make_unique<WindowFormPresenter>(
+      formView_.get(), nullptr, GetMainWindowCoreSessions(), window_.get(), &viewEvents_,
+      theApp != nullptr ? theApp->GetEventDispatcher() : nullptr);
+
+  actions_ = CreateMainActions(this);
+  BuildLayout(layoutSource);
+  BindActions();
+
+  shortcuts_ = std::make_unique<WindowShortcutManager>(*this, this, MainWindowOptions());
+  RecordActionDefaults(actions_);
+  RecordDefaultShortcuts(actions_);
+  HideRetiredItems();
+  ScaleViewTabs();
+  LoadShortcuts();
+  if (searchEdit_ != nullptr && MainWindowOptions().searchFieldWidth.Value() > 0)
+    searchEdit_->setFixedWidth(DipToSize(MainWindowOptions().searchFieldWidth));
+
+  updater_ = new ActionUpdater(this, [this](QAction* action) { ApplyCommandState(action); });
+  for (QToolBar* bar : toolbars_) updater_->WatchBar(bar);
+  updater_->WatchBar(statusPanels_[kLayoutButtonsPanel]);
+  for (QMenu* menu : menus_) updater_->WatchMenu(menu);
+  updater_->Start();
+}
+
+TMain::~TMain() {
+  updater_->Stop();
+  messageLogPresenter_.reset();
+  panes_.clear();
+  formPresenter_->Stop();
+  formPresenter_.reset();
+  // The views go with the window object; they may still reach the form.
+  window_.reset();
+}
+
+void TMain::RemoveBaseHelpKey() {
+  // The window's own Help action holds F1 and runs the same help; two holders would block both.
+  for (QShortcut* shortcut : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
+    if (shortcut->key() == QKeySequence(Qt::Key_F1)) delete shortcut;
+}
+
+void TMain::BuildTopPanel() {
+  topPanel_ = new QWidget(this);
+  topPanel_->setObjectName(QStringLiteral("TopPanel"));
+  topPanel_->setFixedHeight(DipToSize(DIP(kTopPanelHeight)));
+  auto* layout = new QHBoxLayout(topPanel_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* header = new QLabel(QStringLiteral(" Notebooks"), topPanel_);
+  header->setObjectName(QStringLiteral("NotebooksPaneHeader"));
+  header->setFixedWidth(DipToSize(DIP(kNotebookListWidth)));
+  header->hide();
+  auto* closeButton = new QToolButton(header);
+  closeButton->setObjectName(QStringLiteral("NotebooksCloseButton"));
+  closeButton->setToolTip(QStringLiteral("Close Notebooks Pane"));
+  closeButton->setText(QStringLiteral("\u00D7"));
+  closeButton->setAutoRaise(true);
+  QObject::connect(closeButton, &QToolButton::clicked, this,
+                   [] { ExecuteAndTrackCommand("Window.ToggleNotebooksPane", nullptr); });
+  layout->addWidget(header);
+
+  auto* tabsPanel = new QWidget(topPanel_);
+  tabsPanel->setObjectName(QStringLiteral("TabsPanel"));
+  auto* tabsLayout = new QHBoxLayout(tabsPanel);
+  tabsLayout->setContentsMargins(0, 0, 0, 0);
+  viewList_ = new QTabBar(tabsPanel);
+  viewList_->setObjectName(QStringLiteral("ViewList"));
+  viewList_->setTabsClosable(false);
+  viewList_->setExpanding(false);
+  viewList_->setUsesScrollButtons(true);
+  viewList_->setDrawBase(false);
+  tabsLayout->addWidget(viewList_);
+  tabsLayout->addStretch(1);
+  layout->addWidget(tabsPanel, 1);
+
+  activeNotebookButton_ = new QToolButton(tabsPanel);
+  activeNotebookButton_->setObjectName(QStringLiteral("ActiveNotebookButton"));
+  activeNotebookButton_->setText(QStringLiteral("Notebooks"));
+  activeNotebookButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  activeNotebookButton_->setFixedHeight(DipToSize(DIP(kTopPanelHeight)));
+  activeNotebookButton_->move(0, 0);
+  activeNotebookButton_->raise();
+  activeNotebookView_ = std::make_unique<ActiveNotebookViewImpl>(
+      activeNotebookButton_, tabsPanel, GetScaleFactor().Ratio());
+  activeNotebookView_->SetCaption(QStringLiteral("Notebooks"));
+}
+
+void TMain::BuildClientPanel() {
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("CentralPanel"));
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  // The top panel joins the layout once it exists.
+  clientSplitter_ = new QSplitter(Qt::Horizontal, central);
+  clientSplitter_->setObjectName(QStringLiteral("NotebookListPanelSplitter"));
+  clientSplitter_->setChildrenCollapsible(false);
+  notebookListPanel_ = new QWidget(clientSplitter_);
+  notebookListPanel_->setObjectName(QStringLiteral("NotebookListPanel"));
+  auto* listLayout = new QVBoxLayout(notebookListPanel_);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  auto* notebookList = new QTreeWidget(notebookListPanel_);
+  notebookList->setObjectName(QStringLiteral("NotebookList"));
+  notebookList->setHeaderHidden(true);
+  listLayout->addWidget(notebookList);
+  notebookListPanel_->resize(DipToSize(DIP(kNotebookListWidth)), notebookListPanel_->height());
+  notebookListPanel_->hide();
+
+  clientPanel_ = new QWidget(clientSplitter_);
+  clientPanel_->setObjectName(QStringLiteral("ClientPanel"));
+  clientPanel_->setAutoFillBackground(true);
+  clientPanel_->setBackgroundRole(QPalette::Base);
+  auto* clientLayout = new QVBoxLayout(clientPanel_);
+  clientLayout->setContentsMargins(0, 0, 0, 0);
+  instructionsPanel_ = new QWidget(clientPanel_);
+  instructionsPanel_->setObjectName(QStringLiteral("InstructionsPanel"));
+  instructionsPanel_->setCursor(Qt::PointingHandCursor);
+  auto* instructions = new QVBoxLayout(instructionsPanel_);
+  const char* const texts[][2] = {
+      {"NoOpenNotebooksLabel", "There are no open notebooks!"},
+      {"BlankWorkspaceInstructionsLabel",
+       "Click here to create one or go to File > Open to open an existing one."},
+      {"LegacyImportLabel",
+       "To import Kestrin 6 topics, go to File > Import > Kestrin 1-6.x Topics."},
+  };
+  for (const auto& [name, text] : texts) {
+    auto* label = new QLabel(QString::fromUtf8(text), instructionsPanel_);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignCenter);
+    instructions->addWidget(label);
+    instructionLabels_ << label;
+  }
+  QFont heading = instructionLabels_[0]->font();
+  heading.setPointSizeF(heading.pointSizeF() * 1.5);
+  heading.setBold(true);
+  instructionLabels_[0]->setFont(heading);
+  instructionsPanel_->installEventFilter(this);
+  for (QLabel* label : instructionLabels_) label->installEventFilter(this);
+  clientPanel_->installEventFilter(this);
+  clientLayout->addStretch(1);
+  clientLayout->addWidget(instructionsPanel_, 0, Qt::AlignHCenter);
+  clientLayout->addStretch(1);
+  instructionsPanel_->hide();
+  clientSplitter_->addWidget(notebookListPanel_);
+  clientSplitter_->addWidget(clientPanel_);
+  clientSplitter_->setStretchFactor(1, 1);
+  layout->addWidget(clientSplitter_, 1);
+  setCentralWidget(central);
+}
+
+void TMain::BuildLayout(const TMain* layoutSource) {
+  static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, topPanel_);
+  BuildBars();
+  BuildDocks();
+  BuildStatusBar();
+  BuildProgressPanel();
+  if (layoutSource != nullptr) restoreState(layoutSource->saveState());
+}
+
+QAction* TMain::FindAction(const QString& name) const {
+  for (QAction* action : actions_)
+    if (action->objectName() == name) return action;
+  return nullptr;
+}
+
+QToolBar* TMain::FindToolbar(const QString& storedName) const {
+  for (QToolBar* bar : toolbars_)
+    if (bar->objectName() == storedName) return bar;
+  return nullptr;
+}
+
+QMenu* TMain::FindMenu(const QString& name) const {
+  for (QMenu* menu : menus_)
+    if (menu->objectName() == name) return menu;
+  return nullptr;
+}
+
+QDockWidget* TMain::GetPaneDock(WindowPane pane) const {
+  const int index = static_cast<int>(pane);
+  return index < static_cast<int>(paneDocks_.size()) ? paneDocks_[index] : nullptr;
+}
+
+QMenu* TMain::BuildMenu(const QString& name) {
+  if (QMenu* known = FindMenu(name)) return known;
+  const MenuDef* def = FindMenuDef(name);
+  if (def == nullptr) return nullptr;
+  auto* menu = new QMenu(QString::fromLatin1(def->caption), this);
+  menu->setObjectName(name);
+  menus_ << menu;
+  AddItems(menu, name);
+  return menu;
+}
+
+void TMain::AddItems(QWidget* target, const QString& menuName) {
+  const MenuDef* def = FindMenuDef(menuName);
+  auto* menu = qobject_cast<QMenu*>(target);
+  auto* bar = qobject_cast<QToolBar*>(target);
+  auto* menuBar = qobject_cast<QMenuBar*>(target);
+  for (const QString& item : MenuItems(*def)) {
+    if (item.startsWith(QLatin1Char('|'))) {
+      const QString title = item.mid(1).replace(QLatin1Char('_'), QLatin1Char(' '));
+      if (menu != nullptr) menu->addSection(title);
+      continue;
+    }
+    if (QAction* action = FindAction(item)) {
+      target->addAction(action);
+      continue;
+    }
+    if (FindMenuDef(item) != nullptr) {
+      QMenu* submenu = BuildMenu(item);
+      if (menuBar != nullptr) {
+        menuBar->addMenu(submenu);
+      } else if (menu != nullptr) {
+        menu->addMenu(submenu);
+      } else if (bar != nullptr) {
+        submenu->menuAction()->setObjectName(item);
+        bar->addAction(submenu->menuAction());
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(submenu->menuAction())))
+          button->setPopupMode(QToolButton::InstantPopup);
+      }
+      continue;
+    }
+    if (bar != nullptr) {
+      if (QWidget* box = MakeToolbarBox(item)) bar->addWidget(box);
+    }
+    // Anything else is a list that the menus filled at run time add.
+  }
+}
+
+QWidget* TMain::MakeToolbarBox(const QString& item) {
+  if (item == QLatin1String("FormatStyle")) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QStringLiteral("FormatStyleMenuItem"));
+    box->setMinimumWidth(DipToSize(DIP(120)));
+    box->setEnabled(false);
+    return box;
+  }
+  if (item == QLatin1String("FormatFontName")) {
+    auto* box = new QFontComboBox(this);
+    box->setObjectName(QStringLiteral("FontNameMenuItem"));
+    box->setToolTip(QStringLiteral("Font"));
+    box->setEnabled(false);
+    return box;
+  }
+  if (item == QLatin1String("FormatFontSize")) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QStringLiteral("FontSizeMenuItem"));
+    box->setEditable(true);
+    for (int size : kFontSizes) box->addItem(QString::number(size));
+    box->setEnabled(false);
+    return box;
+  }
+  if (item == QLatin1String("ViewZoom")) {
+    auto* box = new QComboBox(this);
+    box->setObjectName(QStringLiteral("ViewZoomMenuItem"));
+    box->setEditable(true);
+    for (const char* zoom : kZoomItems) box->addItem(QString::fromLatin1(zoom));
+    box->setCurrentText(QStringLiteral("100%"));
+    return box;
+  }
+  if (item == QLatin1String("SearchEditMenuItem")) {
+    searchEdit_ = new QLineEdit(this);
+    searchEdit_->setObjectName(QStringLiteral("SearchEdit"));
+    searchEdit_->setPlaceholderText(QStringLiteral("Search Notes"));
+    searchEdit_->setMinimumWidth(DipToSize(DIP(150)));
+    return searchEdit_;
+  }
+  return nullptr;
+}
+
+void TMain::BuildBars() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenuBar"));
+  AddItems(bar, QStringLiteral("MainMenuBar"));
+  for (const ToolbarDef& def : GetToolbarTable()) {
+    auto* toolbar = new QToolBar(QString::fromLatin1(def.caption), this);
+    toolbar->setObjectName(QString::fromLatin1(def.storedName));
+    toolbar->setProperty("kestrinBarName", QString::fromLatin1(def.name));
+    toolbar->setToolButtonStyle(Qt::ToolButtonFollowStyle);
+    if (def.topOnly) toolbar->setAllowedAreas(Qt::TopToolBarArea);
+    toolbars_ << toolbar;
+    AddItems(toolbar, QString::fromLatin1(def.name));
+    addToolBar(Qt::TopToolBarArea, toolbar);
+    toolbar->setVisible(def.visible);
+  }
+  // Every pop-up menu exists from the start, so the panes and views can open them.
+  for (const MenuDef& def : GetMenuTable()) BuildMenu(QString::fromLatin1(def.name));
+  for (const auto& [actionName, menuName] : kActionMenus)
+    if (QAction* action = FindAction(QString::fromLatin1(actionName)))
+      action->setMenu(FindMenu(QString::fromLatin1(menuName)));
+  if (QMenu* debug = FindMenu(QStringLiteral("DebugMenuItem"))) debug->menuAction()->setVisible(false);
+}
+
+void TMain::BuildDocks() {
+  setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+  paneDocks_.assign(std::size(kWindowPanes), nullptr);
+  for (const DockDef& def : kDocks) {
+    auto* dock = new QDockWidget(QString::fromLatin1(def.caption), this);
+    dock->setObjectName(QString::fromLatin1(def.name));
+    dock->setFeatures(QDockWidget::DockWidgetClosable);
+    dock->setAllowedAreas(def.area);
+    auto* content = new QWidget(dock);
+    content->setObjectName(QString::fromLatin1(def.name).replace(QStringLiteral("DockPanel"),
+                                                                 QStringLiteral("Content")));
+    content->setMinimumSize(DipToSize(DIP(100)), 0);
+    dock->setWidget(content);
+    addDockWidget(def.area, dock);
+    resizeDocks({dock}, {DipToSize(DIP(def.width))}, Qt::Horizontal);
+    dock->hide();
+    paneDocks_[static_cast<int>(def.pane)] = dock;
+  }
+  if (QDockWidget* backlinks = GetPaneDock(WindowPane::Backlinks)) {
+    auto* panel = new QLabel(QStringLiteral("No backlinks found."), backlinks);
+    panel->setObjectName(QStringLiteral("BacklinksFramePanel"));
+    panel->setAlignment(Qt::AlignCenter);
+    backlinks->setWidget(panel);
+    backlinksView_ = std::make_unique<NoteBacklinksPaneViewImpl>(backlinks, panel,
+                                                                 GetScaleFactor().Ratio(), [] {});
+  }
+
+  messageLogView_ = std::make_unique<MessageLogPaneViewImpl>(this);
+  QDockWidget* log = messageLogView_->GetDock();
+  log->setObjectName(QStringLiteral("MessageLogDockPanel"));
+  log->setWindowTitle(QStringLiteral("Message Log"));
+  log->setFeatures(QDockWidget::DockWidgetClosable);
+  log->setAllowedAreas(Qt::BottomDockWidgetArea);
+  addDockWidget(Qt::BottomDockWidgetArea, log);
+  resizeDocks({log}, {DipToSize(DIP(kMessageLogHeight))}, Qt::Vertical);
+  log->resize(DipToSize(DIP(kMessageLogWidth)), log->height());
+  log->hide();
+  paneDocks_[static_cast<int>(WindowPane::MessageLog)] = log;
+  if (MessageLogStore* store = GetMessageLogStore())
+    messageLogPresenter_ = std::make_unique<MessageLogPanePresenter>(
+        *messageLogView_, *store,
+        [] { ExecuteAndTrackCommand("Window.ToggleMessageLogPane", nullptr); });
+
+  for (const auto& [pane, factory] : PaneFactories()) {
+    QDockWidget* dock = GetPaneDock(pane);
+    if (dock != nullptr && factory)
+      if (std::unique_ptr<MainWindowPane> made = factory(*this, *dock)) panes_.push_back(std::move(made));
+  }
+}
+
+void TMain::BuildStatusBar() {
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("StatusBar"));
+  statusBar_->setSizeGripEnabled(false);
+  statusBar_->setFixedHeight(DipToSize(DIP(kStatusBarHeight)) + 4);
+  setStatusBar(statusBar_);
+  for (int i = 0; i < kStatusBarPanelCount; ++i) {
+    const StatusPanelDef& def = kStatusPanels[i];
+    QWidget* panel = nullptr;
+    if (i == kProgressPanel) {
+      panel = new QWidget(statusBar_);
+      statusProgressLabel_ = new QLabel(panel);
+      statusProgressLabel_->setObjectName(QStringLiteral("StatusBarProgressLabel"));
+      statusProgress_ = new QProgressBar(panel);
+      statusProgress_->setObjectName(QStringLiteral("StatusBarProgress"));
+      statusProgress_->setRange(0, 100);
+      statusProgress_->setTextVisible(false);
+      statusProgress_->setFixedWidth(DipToSize(DIP(kProgressBarWidth)));
+      statusProgress_->hide();
+      panel->setObjectName(QStringLiteral("StatusBarProgressContainer"));
+      panel->setFixedWidth(0);
+    } else if (i == kLayoutButtonsPanel) {
+      panel = new QWidget(statusBar_);
+      panel->setObjectName(QStringLiteral("StatusBarButtonsContainer"));
+      auto* buttons = new QHBoxLayout(panel);
+      buttons->setContentsMargins(0, 0, 0, 0);
+      buttons->setSpacing(0);
+      for (const char* name : {"ViewMaximizeTree", "ViewRestoreTreeAndEditor", "ViewMaximizeEditor"}) {
+        QAction* action = FindAction(QString::fromLatin1(name));
+        auto* button = new QToolButton(panel);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setFixedSize(DipToSize(DIP(16)), DipToSize(DIP(16)));
+        buttons->addWidget(button);
+        // The updater asks the panel for the actions it shows.
+        panel->addAction(action);
+      }
+      panel->setFixedWidth(DipToSize(DIP(def.width)));
+    } else {
+      auto* label = new QLabel(QString::fromUtf8(def.text), statusBar_);
+      label->setObjectName(QStringLiteral("StatusBarPanel%1").arg(i));
+      if (def.width > 0) label->setFixedWidth(DipToSize(DIP(def.width)));
+      if (def.minimum > 0) label->setMinimumWidth(DipToSize(DIP(def.minimum)));
+      panel = label;
+    }
+    if (i == kSpacerPanel) {
+      statusBar_->addWidget(panel, 1);
+    } else {
+      statusBar_->addWidget(panel);
+    }
+    panel->setVisible(def.shown);
+    statusPanels_.push_back(panel);
+  }
+  statusPanels_[kPerspectivePanel]->installEventFilter(this);
+  statusPanels_[kRemindersPanel]->installEventFilter(this);
+  statusBarView_ = std::make_unique<StatusBarViewImpl>(statusBar_, statusPanels_);
+  statusBar_->setVisible(MainWindowOptions().GetShowStatusBar() && !session_->IsEditorModeEnabled());
+}
+
+void TMain::BuildProgressPanel() {
+  progressPanel_ = new QFrame(this);
+  progressPanel_->setObjectName(QStringLiteral("ProgressPanel"));
+  static_cast<QFrame*>(progressPanel_)->setFrameShape(QFrame::StyledPanel);
+  progressPanel_->setAutoFillBackground(true);
+  progressPanelLabel_ = new QLabel(progressPanel_);
+  progressPanelLabel_->setObjectName(QStringLiteral("ProgressPanelLabel"));
+  progressPanelLabel_->move(DipToSize(DIP(kProgressPanelPadding)), DipToSize(DIP(kProgressPanelPadding)));
+  progressPanelBar_ = new QProgressBar(progressPanel_);
+  progressPanelBar_->setObjectName(QStringLiteral("ProgressPanelBar"));
+  progressPanelBar_->setRange(0, 100);
+  progressPanelBar_->setTextVisible(false);
+  progressPanelBar_->setFixedWidth(DipToSize(DIP(kProgressBarWidth)));
+  progressPanelBar_->hide();
+  progressPanel_->setFixedHeight(DipToSize(DIP(kStatusBarHeight + 2 * kProgressPanelPadding)));
+  progressPanel_->hide();
+}
+
+ProgressControls TMain::GetStatusBarProgress() {
+  return {statusPanels_[kProgressPanel], statusProgressLabel_, statusProgress_};
+}
+
+ProgressControls TMain::GetFloatProgress() {
+  return {progressPanel_, progressPanelLabel_, progressPanelBar_};
+}
+
+void TMain::BindActions() {
+  for (QAction* action : actions_)
+    QObject::connect(action, &QAction::triggered, this, [this, action] { RunAction(action); });
+}
+
+void TMain::RunAction(QAction* action) {
+  const std::string identifier = GetActionCommandId(action).toStdString();
+  switch (BindingOf(action)) {
+    case ActionBinding::Command:
+    case ActionBinding::ExecuteOnly:
+      ExecuteAndTrackCommand(identifier, nullptr);
+      break;
+    case ActionBinding::StopAutoPaste:
+      // The program's own clipboard write must not come back as a paste.
+      GetAutoPasteSession().SetAutoPasteEnabled(false);
+      ExecuteCommand(identifier, nullptr);
+      break;
+    case ActionBinding::NewNoteButton:
+      if (window_->GetState("View.InsertNote", nullptr).GetEnabled())
+        ExecuteAndTrackCommand("View.InsertNote", nullptr);
+      break;
+    case ActionBinding::StateIcon: {
+      IntegerCommandArgs state(StateOfAction(action->objectName()));
+      ExecuteCommand("View.SetStateIcon", &state);
+      break;
+    }
+    case ActionBinding::ExitAsync:
+      if (TSharedMain* shared = GetSharedMain())
+        QCoreApplication::postEvent(shared, new PrivateMessageEvent(ExitRequestEvent, 0));
+      break;
+    case ActionBinding::SearchMenu:
+      if (QToolBar* search = FindToolbar(QStringLiteral("Search")); search && search->isVisible())
+        if (QMenu* menu = FindMenu(QStringLiteral("SearchPopup")))
+          menu->popup(search->mapToGlobal(QPoint(0, search->height())));
+      break;
+    case ActionBinding::NoteOptions:
+    case ActionBinding::UpdateOnly:
+    case ActionBinding::Zoom:
+    case ActionBinding::Crash:
+      // The view frame's options menu, the boxes and the developer's crash belong to code that
+      // adds them.
+      break;
+  }
+}
+
+bool TMain::IsViewInputSuspended() {
+  QWidget* active = QApplication::activeWindow();
+  return active != nullptr &&
+         (active->property(kInplaceEditorProperty).toBool() ||
+          (!findDialog_.isNull() && active == findDialog_.data()));
+}
+
+void TMain::ApplyCommandState(QAction* action) {
+  const bool updating = IsAppUpdating();
+  switch (BindingOf(action)) {
+    case ActionBinding::ExecuteOnly:
+    case ActionBinding::NoteOptions:
+    case ActionBinding::Crash:
+      return;
+    case ActionBinding::Zoom:
+    case ActionBinding::ExitAsync:
+    case ActionBinding::SearchMenu:
+      if (action->isEnabled() == updating) action->setEnabled(!updating);
+      return;
+    case ActionBinding::NewNoteButton: {
+      const bool enabled = window_->GetState("View.InsertNote", nullptr).GetEnabled();
+      if (action->isEnabled() != enabled) action->setEnabled(enabled);
+      return;
+    }
+    case ActionBinding::StateIcon: {
+      IntegerCommandArgs state(StateOfAction(action->objectName()));
+      const CommandState answer = GetCommandState("View.SetStateIcon", &state);
+      const bool enabled = !updating && answer.GetEnabled();
+      if (action->isEnabled() != enabled) action->setEnabled(enabled);
+      const bool visible = action->objectName() == QLatin1String("StateNone") || answer.IsVisible();
+      if (action->isVisible() != visible) action->setVisible(visible);
+      return;
+    }
+    default:
+      break;
+  }
+  const QString identifier = GetActionCommandId(action);
+  if (identifier.isEmpty()) return;
+  // The in-place editor and the find dialog take the keys for themselves.
+  const CommandState state = IsViewInputSuspended()
+                                 ? DefaultCommandState()
+                                 : GetCommandState(identifier.toStdString(), nullptr, window_.get());
+  SetIfChanged(action, state, !updating && state.GetEnabled());
+  const QString caption =
+      state.GetCaption().isEmpty() ? GetDefaultActionCaption(identifier) : state.GetCaption();
+  if (GetActionCaption(action) != caption) SetActionCaption(action, caption);
+  if (!state.GetHint().isEmpty() && action->toolTip() != state.GetHint())
+    action->setToolTip(state.GetHint());
+  if (!state.GetImage().isNull()) {
+    action->setIcon(QIcon(QPixmap::fromImage(state.GetImage())));
+  } else if (action->icon().isNull()) {
+    const QIcon icon = GetDefaultActionIcon(identifier);
+    if (!icon.isNull()) action->setIcon(icon);
+  }
+}
+
+void TMain::HideRetiredItems() {
+  for (const char* name : kRetiredActions) {
+    QAction* action = FindAction(QString::fromLatin1(name));
+    if (action == nullptr) continue;
+    action->setToolTip(QString());
+    // Off the menus, kept on the form: its key still runs the command.
+    for (QMenu* menu : menus_) menu->removeAction(action);
+  }
+  if (theApp != nullptr && theApp->IsPortable())
+    if (QAction* clipper = FindAction(QStringLiteral("HelpInstallWebClipper"))) {
+      for (QMenu* menu : menus_) menu->removeAction(clipper);
+    }
+}
+
+void TMain::LoadShortcuts() { LoadCustomShortcuts(actions_, GetCustomShortcutsFile()); }
+
+void TMain::SaveCustomShortcuts() { Kestrin::SaveCustomShortcuts(actions_, GetCustomShortcutsFile()); }
+
+void TMain::ScaleViewTabs() {
+  viewList_->setFixedHeight(DipToSize(DIP(kTopPanelHeight)));
+}
+
+void TMain::UpdateDpiLayout() { ScaleViewTabs(); }
+
+bool TMain::Execute(const QString& identifier, const QVariant& argument) {
+  const std::string id = identifier.toStdString();
+  if (argument.typeId() == QMetaType::Int) {
+    IntegerCommandArgs args(argument.toInt());
+    if (!GetCommandState(id, &args, window_.get()).IsKnown()) return false;
+    ExecuteCommand(id, &args);
+    return true;
+  }
+  StringCommandArgs args(argument.toString());
+  if (!GetCommandState(id, &args, window_.get()).IsKnown()) return false;
+  ExecuteCommand(id, &args);
+  return true;
+}
+
+QString TMain::GetFavoriteTitle(const AppFavorite& favorite) { return favorite.GetLink(); }
+
+bool TMain::IsSearchResultsPaneShown() {
+  return window_->GetState("Window.ToggleSearchResults", nullptr).IsChecked();
+}
+
+void TMain::FocusSearch() {
+  const bool shown = IsSearchResultsPaneShown();
+  QToolBar* search = FindToolbar(QStringLiteral("Search"));
+  if (!shown && search != nullptr && search->isVisible() && searchEdit_ != nullptr) {
+    searchEdit_->setFocus();
+    return;
+  }
+  if (!shown) ExecuteCommand("Window.ToggleSearchResults", nullptr);
+  if (QDockWidget* dock = GetPaneDock(WindowPane::Search)) {
+    if (auto* edit = dock->findChild<QLineEdit*>(QStringLiteral("PaneSearchEdit"))) edit->setFocus();
+  }
+}
+
+void TMain::SetReminderCount(int count) {
+  QWidget* panel = statusPanels_[kRemindersPanel];
+  if (count == 0) {
+    panel->setFixedWidth(0);
+    panel->hide();
+    return;
+  }
+  static_cast<QLabel*>(panel)->setText(
+      FormatText(LoadResString(Reconst::RemindersStatusBarText), {static_cast<long long>(count)}));
+  panel->setFixedWidth(DipToSize(DIP(kReminderPanelWidth)));
+  panel->show();
+}
+
+void TMain::Show() {
+  restoring_ = true;
+  visibility_.Restore();
+  if (isMinimized()) showNormal();
+  show();
+  restoring_ = false;
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,254 @@
+// The form of one main window: menus, toolbars, dock panes, the tab strip with the notebook
+// button, the client panel that hosts the views, the status bar and the floating progress panel,
+// and the actions that run the program's commands. The window owns its window object, its
+// session and session stores, its form presenter and its status bar and pane views; the rest of
+// the program reaches it through MainCore. Panes whose presenters belong to higher layers are
+// made by factories those layers install; a pane without a factory stays an empty dock.
+#pragma once
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "commands/main_core.h"
+#include "commands/window_form_view.h"
+#include "commands/window_impl.h"
+#include "commands/window_popup_vars.h"
+#include "commands/window_session.h"
+#include "sessions/navigation_history.h"
+#include "settings/shortcut_manager.h"
+#include "startup/form_visibility_manager.h"
+#include "widgets/base_form.h"
+
+class QMenu;
+class QSplitter;
+
+namespace Kestrin {
+
+class ActionUpdater;
+class ActiveNotebookViewImpl;
+class MessageLogPanePresenter;
+class MessageLogPaneViewImpl;
+class NoteBacklinksPaneViewImpl;
+class StatusBarViewImpl;
+class TMain;
+class WindowSessionStores;
+
+// A pane's presenter and views as a higher layer makes them for one window; freed with it.
+class MainWindowPane {
+ public:
+  virtual ~MainWindowPane() = default;
+};
+using MainWindowPaneFactory = std::function<std::unique_ptr<MainWindowPane>(TMain&, QDockWidget&)>;
+// Installed at start by the layer that owns the pane; an empty function removes it. Windows made
+// later use it.
+void SetMainWindowPaneFactory(WindowPane pane, MainWindowPaneFactory factory);
+
+// A form that sets this property to true is an in-place editor: while it is the active form,
+// the window's bound actions are disabled, so their keys reach the editor.
+inline constexpr const char* kInplaceEditorProperty = "kestrinInplaceEditor";
+inline constexpr int kNavigationHistoryCapacity = 255;
+
+// Where the clip messages go (the clip handlers store a clip as a note); unset, a clip is
+// dropped. A reopen request names a notebook file to close and open again at its place.
+using ClipHandler = std::function<void(MainCore&, const QString&)>;
+void SetClipHandlers(ClipHandler fieldsClip, ClipHandler jsonClip);
+using ReopenNotebookHandler = std::function<void(const QString&)>;
+void SetReopenNotebookHandler(ReopenNotebookHandler handler);
+
+class Options;
+// The program's settings, or their defaults while none are loaded.
+Options& MainWindowOptions();
+
+// The status bar's panels by index.
+enum StatusBarPanel : int {
+  kProgressPanel = 0,
+  kNoteCountPanel = 1,
+  kNotePositionPanel = 2,
+  kPerspectivePanel = 3,
+  kRemindersPanel = 4,
+  kLogPanel = 5,
+  kBackupPanel = 6,
+  kSpacerPanel = 7,
+  kLayoutButtonsPanel = 8,
+  kStatusBarPanelCount = 9,
+};
+
+// The form's client size at design density.
+inline constexpr int kMainFormWidth = 1492;
+inline constexpr int kMainFormHeight = 536;
+// How far a cloned window sits right of and below its source.
+inline constexpr int kCloneOffset = 20;
+
+class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public ShortcutWindow {
+ public:
+  // layoutSource: a window whose toolbar layout the new one copies, or null.
+  TMain(std::unique_ptr<WindowSessionStores> stores, std::unique_ptr<WindowSession> session,
+        const TMain* layoutSource = nullptr);
+  ~TMain() override;
+
+  // MainCore.
+  QWidget* GetForm() override { return this; }
+  void Show() override;
+  WindowSession* GetWindowSession() override { return session_.get(); }
+  FormVisibilityManager* GetVisibilityManager() override { return &visibility_; }
+  ViewEventDispatcher* GetViewEventDispatcher() override { return &viewEvents_; }
+  WindowPopupVars* GetPopupVars() override { return &popupVars_; }
+  void HidePopupEditors() override {}
+  bool IsViewInputSuspended() override;
+  QStatusBar* GetStatusBar() override { return statusBar_; }
+  ProgressControls GetStatusBarProgress() override;
+  ProgressControls GetFloatProgress() override;
+
+  WindowImpl& GetWindow() { return *window_; }
+  int GetWindowId() const { return window_->GetId(); }
+  WindowSessionStores& GetSessionStores() { return *stores_; }
+  NavigationHistory& GetNavigationHistory() { return history_; }
+  ShortcutManager& GetShortcutManager() { return *shortcuts_; }
+  WindowFormPresenter* GetFormPresenter() { return formPresenter_.get(); }
+  WindowFormViewImpl* GetFormView() { return formView_.get(); }
+  QWidget* GetClientPanel() { return clientPanel_; }
+  QList<QAction*> GetActionList() const { return actions_; }
+  QAction* FindAction(const QString& name) const;
+  QToolBar* FindToolbar(const QString& storedName) const;
+  QMenu* FindMenu(const QString& name) const;
+  QDockWidget* GetPaneDock(WindowPane pane) const;
+  StatusBarViewImpl& GetStatusBarView() { return *statusBarView_; }
+  ActiveNotebookViewImpl& GetActiveNotebookView() { return *activeNotebookView_; }
+  NoteBacklinksPaneViewImpl& GetBacklinksPaneView() { return *backlinksView_; }
+  ActionUpdater& GetActionUpdater() { return *updater_; }
+  QTabBar* GetViewList() { return viewList_; }
+  QToolButton* GetActiveNotebookButton() { return activeNotebookButton_; }
+  QWidget* GetInstructionsPanel() { return instructionsPanel_; }
+
+  // Whether the search results pane shows (the checked state of its toggle command).
+  bool IsSearchResultsPaneShown();
+  // The toolbar's box when the pane is hidden and the Search toolbar shows; else the pane.
+  void FocusSearch();
+  // Panel 4: hidden at 0, else "Reminders: n" 100 wide.
+  void SetReminderCount(int count);
+  // Opens a copy of this window; see CloneMainWindow.
+  TMain* CloneWindow();
+  void SaveCustomShortcuts();
+
+  // One action's state from its command, as its binding says.
+  void ApplyCommandState(QAction* action);
+  // Marks the find-and-replace dialog of this window: while it is the active form, every bound
+  // action is disabled. Null forgets it.
+  void SetFindReplaceDialog(QWidget* dialog) { findDialog_ = dialog; }
+  QWidget* FindFindReplaceDialog() const { return findDialog_; }
+
+  bool IsFirstShowDone() const { return !firstShow_; }
+  bool IsHiding() const { return hiding_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void UpdateDpiLayout() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // ShortcutWindow.
+  bool Execute(const QString& identifier, const QVariant& argument) override;
+  std::vector<TextStyleKey> ListTextStyleKeys() override { return {}; }
+  void ClearTextStyleKey(int) override {}
+  QString GetFavoriteTitle(const AppFavorite& favorite) override;
+
+  void BuildLayout(const TMain* layoutSource);
+  void BuildTopPanel();
+  void BuildClientPanel();
+  void BuildDocks();
+  void BuildStatusBar();
+  void BuildProgressPanel();
+  void BuildBars();
+  QMenu* BuildMenu(const QString& name);
+  void AddItems(QWidget* target, const QString& menuName);
+  QWidget* MakeToolbarBox(const QString& item);
+  void BindActions();
+  void HideRetiredItems();
+  void LoadShortcuts();
+  void RunAction(QAction* action);
+  void FirstShow();
+  void LayoutInstructions();
+  bool HandleClose(bool ctrlHeld);
+  void HideToTray();
+  void HideWindow();
+  void ScaleViewTabs();
+  void RemoveBaseHelpKey();
+  void HandleClip(const QEvent* event);
+  void CloseForm();
+
+  std::unique_ptr<WindowSessionStores> stores_;
+  FormVisibilityManager visibility_;
+  ViewEventDispatcher viewEvents_;
+  // Built before the window object: the window's view manager parents frames to it.
+  QWidget* clientPanel_ = nullptr;
+  std::unique_ptr<WindowImpl> window_;
+  std::unique_ptr<WindowSession> session_;
+  WindowPopupVars popupVars_;
+  GenericCommandContainer paneCommands_;
+  QWidget* topPanel_ = nullptr;
+  std::unique_ptr<WindowFormViewImpl> formView_;
+  std::unique_ptr<WindowFormPresenter> formPresenter_;
+  QTabBar* viewList_ = nullptr;
+  QToolButton* activeNotebookButton_ = nullptr;
+  QWidget* notebookListPanel_ = nullptr;
+  QSplitter* clientSplitter_ = nullptr;
+  QWidget* instructionsPanel_ = nullptr;
+  QList<QLabel*> instructionLabels_;
+  QStatusBar* statusBar_ = nullptr;
+  std::vector<QWidget*> statusPanels_;
+  QLabel* statusProgressLabel_ = nullptr;
+  QProgressBar* statusProgress_ = nullptr;
+  QWidget* progressPanel_ = nullptr;
+  QLabel* progressPanelLabel_ = nullptr;
+  QProgressBar* progressPanelBar_ = nullptr;
+  std::vector<QDockWidget*> paneDocks_;
+  std::vector<std::unique_ptr<MainWindowPane>> panes_;
+  std::unique_ptr<MessageLogPaneViewImpl> messageLogView_;
+  std::unique_ptr<MessageLogPanePresenter> messageLogPresenter_;
+  std::unique_ptr<StatusBarViewImpl> statusBarView_;
+  std::unique_ptr<ActiveNotebookViewImpl> activeNotebookView_;
+  std::unique_ptr<NoteBacklinksPaneViewImpl> backlinksView_;
+  QList<QAction*> actions_;
+  QList<QToolBar*> toolbars_;
+  QList<QMenu*> menus_;
+  QLineEdit* searchEdit_ = nullptr;
+  QLineEdit* paneSearchEdit_ = nullptr;
+  NavigationHistory history_;
+  std::unique_ptr<WindowShortcutManager> shortcuts_;
+  ActionUpdater* updater_ = nullptr;
+  QPointer<QWidget> findDialog_;
+  bool firstShow_ = true;
+  bool restoring_ = false;
+  bool hiding_ = false;
+  bool busyCursor_ = false;
+};
+
+// A new main window with copies of the source's window session and view states and its toolbar
+// layout, added to the main form collection and placed: offset right and down from a normal
+// source, maximised with the source's normal bounds from a maximised one, centred on the desktop
+// from a minimised or hidden one. Owned by the application: it frees itself when closed.
+TMain* CloneMainWindow(TMain& source);
+
+// A new empty main window added to the main form collection, not yet shown.
+TMain* CreateMainWindow();
+// The program's first window: placed where the last run left it ("Main"), shown, then the
+// application's listeners hear that the program started.
+TMain* OpenFirstMainWindow();
+// Frees the main windows that are still open (the exit path frees them otherwise).
+void FreeMainWindows();
+
+}  // namespace Kestrin

@@ -1,0 +1,327 @@
+// The main window's messages and form events: closing, minimising and restoring, the first
+// show, activation, the clip and reopen requests, and the opening of new and cloned windows.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QWindowStateChangeEvent>
+
+#include "base/app_analytics.h"
+#include "base/command_routing.h"
+#include "base/modal_level.h"
+#include "commands/main_form_collection.h"
+#include "commands/tip_dialog.h"
+#include "mainwindow/application_exit.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_views.h"
+#include "mainwindow/private_events.h"
+#include "mainwindow/shared_main.h"
+#include "mainwindow/main_window_shared.h"
+#include "sessions/window_session_stores.h"
+#include "settings/options.h"
+#include "startup/app.h"
+#include "widgets/app_update.h"
+#include "widgets/popup_edit.h"
+#include "widgets/widget_utils.h"
+
+namespace Kestrin {
+namespace {
+
+ClipHandler fieldsClipHandler;
+ClipHandler jsonClipHandler;
+ReopenNotebookHandler reopenHandler;
+
+bool IsOwnModalFormActive() { return QApplication::activeModalWidget() != nullptr; }
+
+int MainWindowCount() {
+  MainFormCollection* collection = GetMainFormCollection();
+  return collection == nullptr ? 0 : collection->GetCount();
+}
+
+bool IsCtrlHeld() {
+  return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
+void Exit() {
+  // Until the program has its exit command, the exit path runs here (as the hidden
+  // application object does for exit requests).
+  if (GetCommandState("Application.Exit", nullptr).IsKnown()) {
+    ExecuteAndTrackCommand("Application.Exit", nullptr);
+  } else if (!IsApplicationTerminating()) {
+    BeginApplicationExit();
+  }
+}
+
+}  // namespace
+
+void SetClipHandlers(ClipHandler fieldsClip, ClipHandler jsonClip) {
+  fieldsClipHandler = std::move(fieldsClip);
+  jsonClipHandler = std::move(jsonClip);
+}
+
+void SetReopenNotebookHandler(ReopenNotebookHandler handler) { reopenHandler = std::move(handler); }
+
+bool TMain::event(QEvent* event) {
+  const int type = event->type();
+  switch (type) {
+    case CommandTextEvent:
+    case JsonClipEvent:
+      HandleClip(event);
+      return true;
+    case CloseDropDownAndEnterEvent:
+    case CloseDropDownEvent: {
+      const auto* message = static_cast<WidgetsEvent*>(event);
+      auto* edit = dynamic_cast<PopupEdit*>(message->first.data());
+      if (edit == nullptr || !edit->IsPopupOpen()) return true;
+      edit->ClosePopup();
+      if (type == CloseDropDownEvent) {
+        edit->setFocus();
+      } else if (message->second) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(message->second.data(), &enter);
+      }
+      return true;
+    }
+    case FocusEditAfterPopupEvent: {
+      const auto* message = static_cast<WidgetsEvent*>(event);
+      QWidget* focused = QApplication::focusWidget();
+      if (message->first && message->second && focused != nullptr &&
+          message->first->isAncestorOf(focused))
+        message->second->setFocus();
+      return true;
+    }
+    case HiddenToTrayEvent:
+      HideToTray();
+      return true;
+    case ActivateSectionViewEvent: {
+      const auto* message = static_cast<UuidEvent*>(event);
+      if (View* active = window_->GetActiveView())
+        if (View* view = window_->FindSectionView(active->GetCoreSession(), message->id.Get()))
+          window_->ActivateView(view);
+      return true;
+    }
+    case ReopenNotebookEvent: {
+      const auto* message = static_cast<TextEvent*>(event);
+      if (IsOwnModalFormActive() || !reopenHandler) return true;
+      // A notebook that is not open (another window may have reopened it already) stays as it is.
+      if (!IsNotebookFileOpen(message->text)) return true;
+      reopenHandler(message->text);
+      return true;
+    }
+    case UpdateViewTabsEvent:
+    case WindowDeactivatedEvent:
+      // The tab strip and the view frames answer these once they exist.
+      return true;
+    case CloseWindowEvent:
+      CloseForm();
+      return true;
+    case ShowInstructionsEvent:
+      LayoutInstructions();
+      return true;
+    case QEvent::WindowActivate:
+      if (hiding_) return QMainWindow::event(event);
+      if (TSharedMain* shared = GetSharedMain())
+        QCoreApplication::postEvent(shared, new PrivateMessageEvent(MainWindowActivatedEvent, 0));
+      break;
+    case QEvent::WindowDeactivate:
+      if (!hiding_) QCoreApplication::postEvent(this, new PrivateMessageEvent(WindowDeactivatedEvent, 0));
+      break;
+    default:
+      break;
+  }
+  if (type == QEvent::UpdateRequest || type == QEvent::Enter || type == QEvent::HoverMove) {
+    // The busy cursor follows the update depth.
+    const bool updating = IsAppUpdating();
+    if (updating != busyCursor_) {
+      busyCursor_ = updating;
+      if (updating) {
+        setCursor(Qt::WaitCursor);
+      } else {
+        unsetCursor();
+      }
+    }
+  }
+  return BaseFormOf<QMainWindow>::event(event);
+}
+
+void TMain::HandleClip(const QEvent* event) {
+  const auto* clip = static_cast<const CopyDataEvent*>(event);
+  // The bytes go with the event whatever happens here.
+  if (IsApplicationTerminating()) return;
+  const QString text = QString::fromUtf8(clip->bytes);
+  const ClipHandler& handler =
+      event->type() == CommandTextEvent ? fieldsClipHandler : jsonClipHandler;
+  if (handler) handler(*this, text);
+  if (theApp != nullptr)
+    if (AppAnalyticsClient* client = theApp->GetAnalyticsClient())
+      client->Track(MakeCommandAnalyticsEvent("Pseudo.SendToApp"));
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (watched == instructionsPanel_ || watched == clientPanel_ ||
+        instructionLabels_.contains(watched)) {
+      if (!instructionsPanel_->isHidden()) ExecuteAndTrackCommand("Application.NewNotebook", nullptr);
+      return false;
+    }
+  }
+  if (event->type() == QEvent::MouseButtonDblClick && watched == statusPanels_[kRemindersPanel]) {
+    if (QAction* reminders = FindAction(QStringLiteral("ViewReminderWindow"))) reminders->trigger();
+    return true;
+  }
+  return BaseFormOf<QMainWindow>::eventFilter(watched, event);
+}
+
+void TMain::showEvent(QShowEvent* event) {
+  BaseFormOf<QMainWindow>::showEvent(event);
+  if (firstShow_) FirstShow();
+}
+
+void TMain::FirstShow() {
+  firstShow_ = false;
+  if (MainWindowOptions().alwaysOnTop) SetFormTopMost(this, true);
+  QCoreApplication::postEvent(this, new PrivateMessageEvent(UpdateViewTabsEvent, 0));
+  QCoreApplication::postEvent(this, new PrivateMessageEvent(ShowInstructionsEvent, 0));
+}
+
+void TMain::LayoutInstructions() {
+  if (!window_->GetViews().empty()) return;
+  int widest = 0;
+  for (QLabel* label : instructionLabels_) widest = std::max(widest, label->sizeHint().width());
+  instructionsPanel_->setMinimumWidth(widest);
+  instructionsPanel_->show();
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (!event->spontaneous()) {
+    CloseForm();
+    return;
+  }
+  // The window's close button.
+  if (MainWindowCount() < 2) {
+    if (MainWindowOptions().GetMinimizeOnClose() && !IsCtrlHeld()) {
+      // Without a tray there is no way back from a hidden window: it is minimised instead, and
+      // the tip about the tray would be wrong.
+      if (QSystemTrayIcon::isSystemTrayAvailable()) ShowTip(kMinimizeTip);
+      HideActiveWindowToTray();
+      QCoreApplication::postEvent(this, new PrivateMessageEvent(HiddenToTrayEvent, 0));
+    } else {
+      Exit();
+    }
+    return;
+  }
+  if (IsAppUpdating()) return;
+  CloseForm();
+}
+
+void TMain::CloseForm() {
+  if (hiding_) return;
+  if (findDialog_) {
+    findDialog_->close();
+    findDialog_->deleteLater();
+    findDialog_ = nullptr;
+  }
+  HideWindow();
+  if (MainFormCollection* collection = GetMainFormCollection()) collection->Remove(this);
+  for (View* view : window_->GetViews()) window_->GetViewManager()->CloseView(view);
+  deleteLater();
+}
+
+void TMain::HideWindow() {
+  hiding_ = true;
+  hide();
+}
+
+void TMain::HideToTray() {
+  // Without a tray the window stays minimised, the user's way back.
+  if (QSystemTrayIcon::isSystemTrayAvailable()) hide();
+  if (theApp != nullptr)
+    theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnMainWindowHidden, EventArgs());
+}
+
+void TMain::changeEvent(QEvent* event) {
+  BaseFormOf<QMainWindow>::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  const bool wasMinimized = (change->oldState() & Qt::WindowMinimized) != 0;
+  if (isMinimized() && !wasMinimized && event->spontaneous()) {
+    // Minimised by the desktop: the window's other forms go with it, as the window's own
+    // minimise does.
+    if (View* view = window_->GetActiveView())
+      if (ViewFrameCore* frame = view->GetFrameCore()) frame->FinishPendingEdits();
+    HidePopupEditors();
+    visibility_.SetOtherWindowsVisible(false);
+  } else if (!isMinimized() && wasMinimized && event->spontaneous() && !restoring_) {
+    visibility_.SetOtherWindowsVisible(true);
+  }
+}
+
+TMain* TMain::CloneWindow() { return CloneMainWindow(*this); }
+
+TMain* CreateMainWindow() {
+  auto* window = new TMain(std::make_unique<WindowSessionStores>(), std::make_unique<WindowSession>());
+  if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(window);
+  return window;
+}
+
+TMain* OpenFirstMainWindow() {
+  TMain* window = CreateMainWindow();
+  if (Options* options = GetOptions()) options->RestoreFormPlacement(window, QStringLiteral("Main"));
+  window->show();
+  if (theApp != nullptr)
+    theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnApplicationStarted, EventArgs());
+  return window;
+}
+
+void FreeMainWindows() {
+  MainFormCollection* collection = GetMainFormCollection();
+  if (collection == nullptr) return;
+  for (const MainFormEntry& entry : collection->GetAll()) {
+    MainCore* window = entry.Get();
+    if (window == nullptr) continue;
+    QWidget* form = window->GetForm();
+    collection->Remove(window);
+    delete form;
+  }
+}
+
+TMain* CloneMainWindow(TMain& source) {
+  auto session = std::make_unique<WindowSession>();
+  session->CopyFrom(*source.GetWindowSession());
+  // The view states start afresh: the sessions offer no copy of their own yet.
+  auto stores = std::make_unique<WindowSessionStores>();
+  auto* window = new TMain(std::move(stores), std::move(session), &source);
+  if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(window);
+
+  const FormPlacement placement = GetFormPlacement(&source);
+  const double scale = source.GetScaleFactor().Ratio();
+  const bool maximized = !placement.maximized.IsNull() && placement.maximized.GetValue();
+  const QRect normal(placement.left.ToPixels(scale), placement.top.ToPixels(scale),
+                     placement.GetWidth().ToPixels(scale), placement.GetHeight().ToPixels(scale));
+  if (source.isMinimized() || source.isHidden()) {
+    QScreen* screen = source.screen() != nullptr ? source.screen() : QGuiApplication::primaryScreen();
+    QRect centred(QPoint(0, 0), normal.size());
+    if (screen != nullptr) centred.moveCenter(screen->availableGeometry().center());
+    window->setGeometry(centred);
+    if (maximized) {
+      window->showMaximized();
+    } else {
+      window->show();
+    }
+  } else if (source.isMaximized()) {
+    window->setGeometry(normal);
+    window->showMaximized();
+  } else {
+    const int offset = DIP(kCloneOffset).ToPixels(scale);
+    window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    window->setGeometry(source.geometry().translated(offset, offset));
+    window->show();
+    window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+  }
+  return window;
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,25 @@
+#include "program_registration.h"
+
+#include "commands/commands_registration.h"
+#include "import/import_registration.h"
+#include "mainwindow/mainwindow_registration.h"
+#include "options/options_registration.h"
+#include "panes/panes_registration.h"
+#include "services/services_registration.h"
+#include "sessions/sessions_registration.h"
+#include "settings/settings_registration.h"
+
+namespace Kestrin {
+
+void RegisterProgram(ProgramRegistry& registry) {
+  RegisterSettings(registry);
+  RegisterOptions(registry);
+  RegisterSessions(registry);
+  RegisterCommands(registry);
+  RegisterPanes(registry);
+  RegisterMainWindow(registry);
+  RegisterImport(registry);
+  RegisterServices(registry);
+}
+
+}  // namespace Kestrin

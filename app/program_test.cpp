@@ -1,0 +1,159 @@
+// The program started through its real entry, offscreen, with the run replaced by checks of
+// what start-up made: the first main window with its bars, panes and bound actions.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <unistd.h>
+
+#include "base/app_analytics.h"
+#include "base/command_ids.h"
+#include "base/command_routing.h"
+#include "commands/main_form_collection.h"
+#include "mainwindow/main_actions.h"
+#include "mainwindow/main_window.h"
+#include "program_registration.h"
+#include "settings/shortcut_manager.h"
+#include "startup/program_entry.h"
+
+namespace Kestrin {
+namespace {
+
+class CountingClient : public NullAnalyticsClient {
+ public:
+  void Track(const AppAnalyticsEvent&) override { ++events; }
+  int events = 0;
+};
+
+struct Seen {
+  int windows = 0;
+  bool isMainForm = false;
+  int actions = 0;
+  QStringList unknownIdentifiers;
+  QStringList wrongKeys;
+  QStringList missingObjects;
+  bool searchBarHidden = false;
+  bool favoritesBarHidden = false;
+  bool standardBarShown = false;
+  bool debugMenuHidden = false;
+  int tracked = 0;
+  int expectedTracked = 0;
+};
+
+bool IsSubPaneName(const QString& identifier) {
+  return identifier == QLatin1String("ViewPreviousSubPane") ||
+         identifier == QLatin1String("ViewNextSubPane");
+}
+
+void InspectFirstWindow(Seen& seen) {
+  MainFormCollection* collection = GetMainFormCollection();
+  if (collection == nullptr) return;
+  seen.windows = collection->GetCount();
+  if (seen.windows != 1) return;
+  auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
+  seen.isMainForm = window != nullptr;
+  if (window == nullptr) return;
+
+  const QList<QAction*> actions = window->GetActionList();
+  seen.actions = static_cast<int>(actions.size());
+  for (QAction* action : actions) {
+    const MainActionDef* def = FindMainActionDef(action->objectName());
+    if (def == nullptr) {
+      seen.missingObjects << action->objectName();
+      continue;
+    }
+    const QString identifier = GetActionCommandId(action);
+    const bool bound = def->binding == ActionBinding::Command ||
+                       def->binding == ActionBinding::StopAutoPaste ||
+                       def->binding == ActionBinding::ExecuteOnly ||
+                       def->binding == ActionBinding::UpdateOnly;
+    if (bound && !IsCommandIdentifier(identifier.toStdString()) && !IsSubPaneName(identifier))
+      seen.unknownIdentifiers << action->objectName();
+    // A key the table gives twice is held by its first action only.
+    QList<QKeySequence> declared = DeclaredKeySequences(*def);
+    for (const QKeySequence& key : declared)
+      if (key.isEmpty()) seen.wrongKeys << QStringLiteral("%1 (unreadable key)").arg(action->objectName());
+    const QString shown = action->property(kShownKeyProperty).toString();
+    if (!shown.isEmpty()) declared.removeIf([&shown](const QKeySequence& key) {
+      return shown.contains(key.toString(QKeySequence::NativeText)) ||
+             key.count() > 1;
+    });
+    if (action->shortcuts() != declared) seen.wrongKeys << action->objectName();
+  }
+
+  for (const char* name : {"Standard", "Formatting", "Search", "StoredWeb", "Favorites"})
+    if (window->FindToolbar(QString::fromLatin1(name)) == nullptr) seen.missingObjects << name;
+  for (const char* name : {"FileMenuItem", "EditMenuItem", "ViewMenuItem", "HelpMenuItem",
+                           "NoteEditorPopupMenu", "TraybarPopupMenu", "StatePopupMenu"})
+    if (window->FindMenu(QString::fromLatin1(name)) == nullptr) seen.missingObjects << name;
+  for (const char* name : {"AttributesDockPanel", "SearchDockPanel", "TagsDockPanel",
+                           "RevisionsDockPanel", "NoteStructureDockPanel", "BacklinksDockPanel",
+                           "MessageLogDockPanel"})
+    if (window->findChild<QDockWidget*>(QString::fromLatin1(name)) == nullptr)
+      seen.missingObjects << name;
+  if (window->menuBar()->objectName() != QLatin1String("MainMenuBar"))
+    seen.missingObjects << "MainMenuBar";
+  seen.searchBarHidden = window->FindToolbar(QStringLiteral("Search"))->isHidden();
+  seen.favoritesBarHidden = window->FindToolbar(QStringLiteral("Favorites"))->isHidden();
+  seen.standardBarShown = !window->FindToolbar(QStringLiteral("Standard"))->isHidden();
+  seen.debugMenuHidden = !window->FindMenu(QStringLiteral("DebugMenuItem"))->menuAction()->isVisible();
+
+  // Each action once, through its binding: one usage event for every tracked identifier.
+  CountingClient client;
+  SetAnalyticsClientSource([&client] { return &client; });
+  for (QAction* action : actions) {
+    const MainActionDef* def = FindMainActionDef(action->objectName());
+    if (def == nullptr || def->binding == ActionBinding::ExitAsync) continue;
+    const QString identifier = QString::fromLatin1(def->identifier);
+    if ((def->binding == ActionBinding::Command || def->binding == ActionBinding::ExecuteOnly) &&
+        identifier != QLatin1String("Application.Import") &&
+        identifier != QLatin1String("View.Export"))
+      ++seen.expectedTracked;
+    action->setEnabled(true);
+    action->trigger();
+  }
+  seen.tracked = client.events;
+  SetAnalyticsClientSource({});
+}
+
+TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
+  QTemporaryDir folder;
+  QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(folder.path());
+  qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
+  qputenv("HOME", folder.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
+  qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
+  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+
+  ProgramRegistry registry;
+  RegisterProgram(registry);
+  Seen seen;
+  registry.SetRun([&seen] { InspectFirstWindow(seen); });
+  char program[] = "kestrin";
+  char* argv[] = {program, nullptr};
+  EXPECT_EQ(RunProgram(1, argv, registry), 0);
+  QDir::setCurrent(previous);
+
+  EXPECT_EQ(seen.windows, 1);
+  EXPECT_TRUE(seen.isMainForm);
+  EXPECT_EQ(seen.actions, kMainActionCount);
+  EXPECT_TRUE(seen.unknownIdentifiers.isEmpty()) << seen.unknownIdentifiers.join(' ').toStdString();
+  EXPECT_TRUE(seen.wrongKeys.isEmpty()) << seen.wrongKeys.join(' ').toStdString();
+  EXPECT_TRUE(seen.missingObjects.isEmpty()) << seen.missingObjects.join(' ').toStdString();
+  EXPECT_TRUE(seen.searchBarHidden);
+  EXPECT_TRUE(seen.favoritesBarHidden);
+  EXPECT_TRUE(seen.standardBarShown);
+  EXPECT_TRUE(seen.debugMenuHidden);
+  EXPECT_GT(seen.expectedTracked, 250);
+  EXPECT_EQ(seen.tracked, seen.expectedTracked);
+}
+
+}  // namespace
+}  // namespace Kestrin
