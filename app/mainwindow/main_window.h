@@ -148,6 +148,10 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void SetFindReplaceDialog(QWidget* dialog) { findDialog_ = dialog; }
   QWidget* FindFindReplaceDialog() const { return findDialog_; }
 
+  // The window's close button: the only window goes to the tray (or, with "MinimizeOnClose" off
+  // or Ctrl held, the program exits); one of several closes unless a bulk update runs.
+  void RequestClose(bool ctrlHeld);
+
   bool IsFirstShowDone() const { return !firstShow_; }
   bool IsHiding() const { return hiding_; }
 
@@ -182,7 +186,6 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void RunAction(QAction* action);
   void FirstShow();
   void LayoutInstructions();
-  bool HandleClose(bool ctrlHeld);
   void HideToTray();
   void HideWindow();
   void ScaleViewTabs();

@@ -41,7 +41,8 @@ int MainWindowCount() {
 }
 
 bool IsCtrlHeld() {
-  return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+  return ((QGuiApplication::queryKeyboardModifiers() | QGuiApplication::keyboardModifiers()) &
+          Qt::ControlModifier) != 0;
 }
 
 void Exit() {
@@ -154,9 +155,8 @@ void TMain::HandleClip(const QEvent* event) {
   const ClipHandler& handler =
       event->type() == CommandTextEvent ? fieldsClipHandler : jsonClipHandler;
   if (handler) handler(*this, text);
-  if (theApp != nullptr)
-    if (AppAnalyticsClient* client = theApp->GetAnalyticsClient())
-      client->Track(MakeCommandAnalyticsEvent("Pseudo.SendToApp"));
+  // No command holds the pseudo identifier: this only records its usage event.
+  ExecuteAndTrackCommand("Pseudo.SendToApp", nullptr);
 }
 
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
@@ -200,13 +200,17 @@ void TMain::closeEvent(QCloseEvent* event) {
     CloseForm();
     return;
   }
-  // The window's close button.
+  RequestClose(IsCtrlHeld());
+}
+
+void TMain::RequestClose(bool ctrlHeld) {
   if (MainWindowCount() < 2) {
-    if (MainWindowOptions().GetMinimizeOnClose() && !IsCtrlHeld()) {
+    if (MainWindowOptions().GetMinimizeOnClose() && !ctrlHeld) {
       // Without a tray there is no way back from a hidden window: it is minimised instead, and
       // the tip about the tray would be wrong.
       if (QSystemTrayIcon::isSystemTrayAvailable()) ShowTip(kMinimizeTip);
-      HideActiveWindowToTray();
+      // This window's close button: it is the one that goes.
+      showMinimized();
       QCoreApplication::postEvent(this, new PrivateMessageEvent(HiddenToTrayEvent, 0));
     } else {
       Exit();

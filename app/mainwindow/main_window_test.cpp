@@ -1,0 +1,395 @@
+#include "mainwindow/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QToolBar>
+#include <memory>
+
+#include "base/app_analytics.h"
+#include "base/command_routing.h"
+#include "base/test_commands.h"
+#include "commands/main_form_collection.h"
+#include "mainwindow/action_updater.h"
+#include "mainwindow/main_actions.h"
+#include "mainwindow/application_exit.h"
+#include "mainwindow/main_window_shared.h"
+#include "mainwindow/main_window_views.h"
+#include "mainwindow/private_events.h"
+#include "platform/test_application.h"
+#include "settings/shortcut_manager.h"
+#include "startup/application_session.h"
+#include "widgets/app_update.h"
+
+namespace Kestrin {
+namespace {
+
+class CountingClient : public NullAnalyticsClient {
+ public:
+  void Track(const AppAnalyticsEvent&) override { ++events; }
+  int events = 0;
+};
+
+class CountingAutoPaste : public ApplicationSessionEventListener {
+ public:
+  void OnAutoPasteChanged(bool) override { ++changes; }
+  int changes = 0;
+};
+
+// Counts the private messages a window posts to itself.
+class EventCounter : public QObject {
+ public:
+  explicit EventCounter(QObject* target) { target->installEventFilter(this); }
+  int Count(int type) const { return counts.value(type); }
+  QHash<int, int> counts;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    ++counts[event->type()];
+    return false;
+  }
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() {
+    EnsureTestApplication();
+    ResetApplicationTerminatingForTest();
+    SetMainFormCollection(&collection_);
+    SetApplicationBucketSource([this] { return &bucket_; });
+    SetActiveWindowSource([this]() -> CommandContainer* {
+      return windows_.empty() ? nullptr : &windows_.front()->GetWindow();
+    });
+    SetAnalyticsClientSource([this] { return &client_; });
+  }
+  ~MainWindowTest() override {
+    for (TMain* window : windows_) {
+      collection_.Remove(window);
+      delete window;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetAnalyticsClientSource({});
+    SetActiveWindowSource({});
+    SetApplicationBucketSource({});
+    SetMainFormCollection(nullptr);
+    ResetApplicationTerminatingForTest();
+  }
+
+  TMain* AddWindow() {
+    TMain* window = CreateMainWindow();
+    windows_.push_back(window);
+    return window;
+  }
+  TestCommand* AddCommand(const std::string& id) {
+    auto command = std::make_unique<TestCommand>();
+    TestCommand* kept = command.get();
+    bucket_.Add(id, std::move(command));
+    return kept;
+  }
+  void Refresh(TMain* window) { window->GetActionUpdater().UpdateActions(window->GetActionList()); }
+
+  MainFormCollectionImpl collection_;
+  CommandBucket bucket_;
+  CountingClient client_;
+  std::vector<TMain*> windows_;
+};
+
+TEST_F(MainWindowTest, ActionsTakeTheirCommandsStateOrFallBackToTheFirstWindowsCaption) {
+  TMain* window = AddWindow();
+  TestCommand* copy = AddCommand("Common.Copy");
+  copy->caption = QStringLiteral("Copy Note");
+  TestCommand* undo = AddCommand("Common.Undo");
+  undo->checked = true;
+  TestCommand* hidden = AddCommand("View.Print");
+  hidden->visible = false;
+  Refresh(window);
+
+  QAction* editCopy = window->FindAction(QStringLiteral("EditCopy"));
+  EXPECT_TRUE(editCopy->isEnabled());
+  EXPECT_EQ(GetActionCaption(editCopy), QStringLiteral("Copy Note"));
+  EXPECT_TRUE(window->FindAction(QStringLiteral("EditUndo"))->isChecked());
+  EXPECT_FALSE(window->FindAction(QStringLiteral("FilePrint"))->isVisible());
+
+  // No container knows it: disabled, with the caption the first window declared.
+  QAction* open = window->FindAction(QStringLiteral("FileOpen"));
+  EXPECT_FALSE(open->isEnabled());
+  EXPECT_EQ(GetActionCaption(open), GetDefaultActionCaption(QStringLiteral("Application.OpenNotebook")));
+  EXPECT_FALSE(GetActionCaption(open).isEmpty());
+  // A command without a caption of its own: the recorded one.
+  copy->caption.clear();
+  Refresh(window);
+  EXPECT_EQ(GetActionCaption(editCopy), GetDefaultActionCaption(QStringLiteral("Common.Copy")));
+}
+
+TEST_F(MainWindowTest, AnActionShownInSeveralPlacesHasOneState) {
+  TMain* window = AddWindow();
+  TestCommand* copy = AddCommand("Common.Copy");
+  QAction* editCopy = window->FindAction(QStringLiteral("EditCopy"));
+  const QList<QObject*> places = editCopy->associatedObjects();
+  int menus = 0;
+  for (QObject* place : places) menus += qobject_cast<QMenu*>(place) != nullptr ? 1 : 0;
+  EXPECT_GE(menus, 6);
+  EXPECT_TRUE(window->FindToolbar(QStringLiteral("Standard"))->actions().contains(editCopy));
+  EXPECT_TRUE(window->FindMenu(QStringLiteral("NoteEditorPopupMenu"))->actions().contains(editCopy));
+
+  window->FindToolbar(QStringLiteral("Standard"))->show();
+  window->show();
+  // Only the visible bars on the tick: the Standard toolbar carries EditCopy.
+  window->GetActionUpdater().UpdateVisibleBars();
+  EXPECT_TRUE(editCopy->isEnabled());
+  copy->enabled = false;
+  Q_EMIT window->FindMenu(QStringLiteral("TreeEditorPopupMenu"))->aboutToShow();
+  EXPECT_FALSE(editCopy->isEnabled());
+}
+
+TEST_F(MainWindowTest, NothingIsEnabledWhileTheProgramUpdatesOrAnEditorOfItsOwnIsActive) {
+  TMain* window = AddWindow();
+  AddCommand("Common.Copy");
+  QAction* editCopy = window->FindAction(QStringLiteral("EditCopy"));
+  QAction* exit = window->FindAction(QStringLiteral("FileExitAsync"));
+
+  BeginAppUpdate();
+  Refresh(window);
+  EXPECT_FALSE(editCopy->isEnabled());
+  EndAppUpdate();
+  Refresh(window);
+  EXPECT_TRUE(editCopy->isEnabled());
+  EXPECT_TRUE(exit->isEnabled());
+
+  QWidget inplaceEditor;
+  inplaceEditor.setProperty(kInplaceEditorProperty, true);
+  QWidget findDialog;
+  QWidget otherDialog;
+  window->SetFindReplaceDialog(&findDialog);
+  struct Case {
+    QWidget* active;
+    bool enabled;
+  };
+  for (const Case& c : {Case{&inplaceEditor, false}, Case{&findDialog, false}, Case{&otherDialog, true}}) {
+    c.active->show();
+    QApplication::setActiveWindow(c.active);
+    Refresh(window);
+    EXPECT_EQ(editCopy->isEnabled(), c.enabled);
+    c.active->hide();
+  }
+  QApplication::setActiveWindow(nullptr);
+}
+
+TEST_F(MainWindowTest, ActionsRunTheirCommandsAsTheirBindingSays) {
+  TMain* window = AddWindow();
+  ApplicationSession& autoPaste = GetAutoPasteSession();
+  CountingAutoPaste listener;
+  autoPaste.AddListener(&listener);
+  autoPaste.SetAutoPasteEnabled(true);
+  listener.changes = 0;
+  bool pasteWasOff = false;
+  bucket_.Add("Common.Copy", std::make_unique<TestCommand>([&](CommandArgs*) {
+                pasteWasOff = !autoPaste.IsAutoPasteEnabled();
+              }));
+  TestCommand* print = AddCommand("View.Print");
+  auto insertNoteCommand = std::make_unique<TestCommand>();
+  TestCommand* insertNote = insertNoteCommand.get();
+  window->GetWindow().GetBucket()->Add("View.InsertNote", std::move(insertNoteCommand));
+  TestCommand* stateIcon = AddCommand("View.SetStateIcon");
+  Refresh(window);
+
+  window->FindAction(QStringLiteral("EditCopy"))->trigger();
+  window->FindAction(QStringLiteral("EditCopy"))->trigger();
+  EXPECT_TRUE(pasteWasOff);
+  // Listeners hear of the change once; the copy itself is not tracked.
+  EXPECT_EQ(listener.changes, 1);
+  EXPECT_EQ(client_.events, 0);
+
+  window->FindAction(QStringLiteral("FilePrint"))->trigger();
+  EXPECT_EQ(print->runs, 1);
+  EXPECT_EQ(client_.events, 1);
+
+  QAction* newButton = window->FindAction(QStringLiteral("FileNewButton"));
+  const QString caption = newButton->text();
+  newButton->trigger();
+  EXPECT_EQ(insertNote->runs, 1);
+  insertNote->enabled = false;
+  Refresh(window);
+  EXPECT_FALSE(newButton->isEnabled());
+  newButton->setEnabled(true);
+  newButton->trigger();
+  EXPECT_EQ(insertNote->runs, 1);
+  EXPECT_EQ(newButton->text(), caption);
+
+  // State icons: the note state is the action's number; StateNone never hides.
+  stateIcon->visible = false;
+  Refresh(window);
+  EXPECT_TRUE(window->FindAction(QStringLiteral("StateNone"))->isVisible());
+  EXPECT_FALSE(window->FindAction(QStringLiteral("StateUser3"))->isVisible());
+  window->FindAction(QStringLiteral("StateUser3"))->trigger();
+  ASSERT_EQ(stateIcon->runs, 1);
+  autoPaste.RemoveListener(&listener);
+}
+
+TEST_F(MainWindowTest, RetiredItemsLeaveTheMenusButKeepTheirKeys) {
+  TMain* window = AddWindow();
+  QAction* symbol = window->FindAction(QStringLiteral("InsertSymbol"));
+  EXPECT_FALSE(window->FindMenu(QStringLiteral("InsertMenuItem"))->actions().contains(symbol));
+  EXPECT_TRUE(window->actions().contains(symbol));
+  // A key the table gives twice stays with the first action and is only shown by the later.
+  EXPECT_EQ(window->FindAction(QStringLiteral("HelpGeneral"))->shortcuts(),
+            QList<QKeySequence>{QKeySequence(Qt::Key_F1)});
+  QAction* legacy = window->FindAction(QStringLiteral("HelpImportLegacyTopics"));
+  EXPECT_TRUE(legacy->shortcuts().isEmpty());
+  EXPECT_TRUE(legacy->text().endsWith(QStringLiteral("\tF1")));
+  EXPECT_TRUE(window->FindAction(QStringLiteral("InsertLinkEdit"))->shortcuts().isEmpty());
+  EXPECT_EQ(window->FindAction(QStringLiteral("InsertLink"))->shortcuts(),
+            QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_K)});
+}
+
+TEST_F(MainWindowTest, ClosingTheOnlyWindowKeepsItOrExits) {
+  TMain* window = AddWindow();
+  TestCommand* exit = AddCommand("Application.Exit");
+  window->show();
+  QApplication::setActiveWindow(window);
+  QCoreApplication::processEvents();
+
+  // Offscreen there is no tray: the window is minimised, stays, and no tip is shown.
+  window->RequestClose(false);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window->isMinimized());
+  EXPECT_TRUE(collection_.Contains(window));
+  EXPECT_EQ(exit->runs, 0);
+
+  window->RequestClose(true);
+  EXPECT_EQ(exit->runs, 1);
+  EXPECT_TRUE(collection_.Contains(window));
+}
+
+TEST_F(MainWindowTest, ClosingOneOfTwoWindowsRemovesJustThatOne) {
+  TMain* first = AddWindow();
+  TMain* second = AddWindow();
+  windows_.pop_back();  // the window frees itself
+  QPointer<TMain> closing(second);
+  BeginAppUpdate();
+  second->RequestClose(false);
+  EndAppUpdate();
+  EXPECT_TRUE(collection_.Contains(second));
+
+  second->RequestClose(false);
+  EXPECT_FALSE(collection_.Contains(second));
+  EXPECT_TRUE(second->IsHiding());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(closing.isNull());
+  EXPECT_TRUE(collection_.Contains(first));
+}
+
+TEST_F(MainWindowTest, OnlyTheFirstShowDoesItsOneTimeWork) {
+  TMain* window = AddWindow();
+  EventCounter counter(window);
+  window->show();
+  QCoreApplication::sendPostedEvents(window);
+  window->hide();
+  window->show();
+  QCoreApplication::sendPostedEvents(window);
+  EXPECT_EQ(counter.Count(UpdateViewTabsEvent), 1);
+  EXPECT_EQ(counter.Count(ShowInstructionsEvent), 1);
+  EXPECT_FALSE(window->GetInstructionsPanel()->isHidden());
+}
+
+TEST_F(MainWindowTest, ClipsAreHandedOnAndRecordedButDroppedDuringTheExit) {
+  TMain* window = AddWindow();
+  QStringList fields;
+  QStringList json;
+  SetClipHandlers([&](MainCore&, const QString& text) { fields << text; },
+                  [&](MainCore&, const QString& text) { json << text; });
+  CopyDataEvent fieldsClip(CommandTextEvent, QByteArray("a\x01\xC3\xA9"));
+  QCoreApplication::sendEvent(window, &fieldsClip);
+  QCoreApplication::postEvent(window, new CopyDataEvent(JsonClipEvent, QByteArray("{}")));
+  QCoreApplication::sendPostedEvents(window);
+  EXPECT_EQ(fields, QStringList{QString::fromUtf8("a\x01\xC3\xA9")});
+  EXPECT_EQ(json, QStringList{QStringLiteral("{}")});
+  EXPECT_EQ(client_.events, 2);
+
+  // The exit frees the windows of the collection: this one stays for the late clip.
+  SetMainFormCollection(nullptr);
+  BeginApplicationExit();
+  SetMainFormCollection(&collection_);
+  QCoreApplication::postEvent(window, new CopyDataEvent(JsonClipEvent, QByteArray("{}")));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(json.size(), 1);
+  EXPECT_EQ(client_.events, 2);
+  SetClipHandlers({}, {});
+}
+
+TEST_F(MainWindowTest, AReopenRequestReopensOnlyAnOpenNotebook) {
+  TMain* window = AddWindow();
+  QStringList reopened;
+  SetReopenNotebookHandler([&](const QString& file) { reopened << file; });
+  QCoreApplication::postEvent(window, new TextEvent(ReopenNotebookEvent, QStringLiteral("/nowhere.knb")));
+  QCoreApplication::sendPostedEvents(window);
+  EXPECT_TRUE(reopened.isEmpty());
+  SetReopenNotebookHandler({});
+}
+
+TEST_F(MainWindowTest, ClonesArePlacedAfterTheirSource) {
+  TMain* source = AddWindow();
+  source->setGeometry(100, 100, 800, 500);
+  source->show();
+  const QRect normal = source->normalGeometry();
+  source->showMaximized();
+  QCoreApplication::processEvents();
+  TMain* maximized = CloneMainWindow(*source);
+  windows_.push_back(maximized);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(maximized->isMaximized());
+  EXPECT_EQ(maximized->normalGeometry().size(), normal.size());
+  EXPECT_TRUE(collection_.Contains(maximized));
+
+  source->showNormal();
+  source->showMinimized();
+  QCoreApplication::processEvents();
+  TMain* centred = CloneMainWindow(*source);
+  windows_.push_back(centred);
+  QCoreApplication::processEvents();
+  const QPoint screenCentre = source->screen()->availableGeometry().center();
+  EXPECT_LE((centred->geometry().center() - screenCentre).manhattanLength(), 2);
+  EXPECT_EQ(centred->GetWindowSession()->IsEditorModeEnabled(),
+            source->GetWindowSession()->IsEditorModeEnabled());
+}
+
+TEST_F(MainWindowTest, TheWindowShowsReminderCountsAndFocusesSearch) {
+  TMain* window = AddWindow();
+  window->SetReminderCount(2);
+  EXPECT_EQ(window->GetStatusBarView().GetPanelText(kRemindersPanel), QStringLiteral("Reminders: 2"));
+  EXPECT_TRUE(window->GetStatusBarView().IsPanelShown(kRemindersPanel));
+  window->SetReminderCount(0);
+  EXPECT_FALSE(window->GetStatusBarView().IsPanelShown(kRemindersPanel));
+
+  TestCommand* toggle = AddCommand("Window.ToggleSearchResults");
+  window->show();
+  QApplication::setActiveWindow(window);
+  QToolBar* search = window->FindToolbar(QStringLiteral("Search"));
+  search->show();
+  window->FocusSearch();
+  EXPECT_EQ(toggle->runs, 0);
+  EXPECT_EQ(QApplication::focusWidget(), window->findChild<QLineEdit*>(QStringLiteral("SearchEdit")));
+  search->hide();
+  window->FocusSearch();
+  EXPECT_EQ(toggle->runs, 1);
+}
+
+TEST_F(MainWindowTest, GivesProgressIndicatorsItsStatusBarAndFloatingPanel) {
+  TMain* window = AddWindow();
+  MainCore* core = window;
+  EXPECT_EQ(core->GetStatusBar(), window->findChild<QStatusBar*>(QStringLiteral("StatusBar")));
+  const ProgressControls status = core->GetStatusBarProgress();
+  EXPECT_EQ(status.label->objectName(), QStringLiteral("StatusBarProgressLabel"));
+  EXPECT_EQ(status.bar->objectName(), QStringLiteral("StatusBarProgress"));
+  EXPECT_TRUE(status.panel->isHidden());
+  const ProgressControls floating = core->GetFloatProgress();
+  EXPECT_EQ(floating.panel->objectName(), QStringLiteral("ProgressPanel"));
+  EXPECT_EQ(floating.panel->parentWidget(), window);
+  EXPECT_TRUE(floating.panel->isHidden());
+}
+
+}  // namespace
+}  // namespace Kestrin
