@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QWidget>
 
 #include "base/typed_event_dispatcher.h"
 
+class QAction;
 class QMenu;
 class QPoint;
 class QLabel;
@@ -18,7 +21,32 @@ namespace Kestrin {
 class CommandContainer;
 class ShortcutManager;
 class FormVisibilityManager;
+class ImageList;
+class NavigationHistory;
+class OutlineSession;
+template <class T>
+class SessionStore;
+class ViewSession;
+class PlainTextEditor;
+class ShortcutManager;
 class View;
+class ViewFrameCore;
+class WindowFormPresenter;
+class WindowFormView;
+// The presenters and views of the panes of later layers; a window answers null for those it has
+// not made.
+class BacklinksPopupView;
+class NoteAttributesPanePresenter;
+class NoteAttributesPaneView;
+class NotebooksBarPresenter;
+class NotebooksPanePresenter;
+class NotebooksPaneView;
+class NotebooksPopupPresenter;
+class NotebooksPopupView;
+class SearchPanePresenter;
+class SearchPaneView;
+class SectionsBarPresenter;
+class TagsPanePresenter;
 class ViewEventListener;
 class Window;
 class WindowPopupVars;
@@ -73,6 +101,70 @@ class MainCore {
   virtual void HidePopups() {}
   // The window's own keys: perspectives, text styles and favourites.
   virtual ShortcutManager* GetShortcutManager() { return nullptr; }
+  virtual int GetWindowId() { return 0; }
+  virtual NavigationHistory* GetNavigationHistory() { return nullptr; }
+  // Opens a copy of this window and answers its window object.
+  virtual Window* CloneWindow() { return nullptr; }
+  virtual SessionStore<OutlineSession>* GetOutlineSessions() { return nullptr; }
+  virtual SessionStore<ViewSession>* GetViewSessions() { return nullptr; }
+  virtual WindowFormPresenter* GetFormPresenter() { return nullptr; }
+  virtual WindowFormView* GetFormView() { return nullptr; }
+  virtual SectionsBarPresenter* GetSectionsBarPresenter() { return nullptr; }
+  virtual QWidget* GetNotebooksPopup() { return nullptr; }
+  virtual NotebooksBarPresenter* GetNotebooksBarPresenter() { return nullptr; }
+  virtual NotebooksPanePresenter* GetNotebooksPanePresenter() { return nullptr; }
+  virtual NotebooksPaneView* GetNotebooksPaneView() { return nullptr; }
+  virtual NotebooksPopupPresenter* GetNotebooksPopupPresenter() { return nullptr; }
+  virtual NotebooksPopupView* GetNotebooksPopupView() { return nullptr; }
+  virtual NoteAttributesPanePresenter* GetAttributesPanePresenter() { return nullptr; }
+  virtual NoteAttributesPaneView* GetAttributesPaneView() { return nullptr; }
+  virtual QWidget* GetBacklinksPopup() { return nullptr; }
+  virtual BacklinksPopupView* GetBacklinksPopupView() { return nullptr; }
+  virtual SearchPanePresenter* GetSearchPanePresenter() { return nullptr; }
+  virtual SearchPaneView* GetSearchPaneView() { return nullptr; }
+  virtual TagsPanePresenter* GetTagsPanePresenter() { return nullptr; }
+  // The window's find-and-replace dialog, made on first use; null where the window has none.
+  virtual QWidget* GetFindReplaceDialog() { return nullptr; }
+  // Null when it was never made or was closed.
+  virtual QWidget* FindFindReplaceDialog() { return nullptr; }
+  virtual View* GetActiveView() { return nullptr; }
+  // Null without an active view.
+  virtual ViewFrameCore* GetActiveViewFrame() { return nullptr; }
+  // Writes the keys of the window's actions that differ from their defaults.
+  virtual void SaveCustomShortcuts() {}
+  virtual void CustomizeToolbars() {}
+  // Drops the notebook list down below the notebook button.
+  virtual void ShowNotebooksPopup() {}
+  virtual QList<QAction*> GetActionList() { return {}; }
+  virtual bool IsVisible() { return GetForm() != nullptr && GetForm()->isVisible(); }
+  virtual void NoOperation() {}
+  // Where the view frames live.
+  virtual QWidget* GetClientPanel() { return nullptr; }
+  virtual WId GetHandle() { return GetForm() != nullptr ? GetForm()->winId() : 0; }
+  // 0: a main window hosts no child windows of its own.
+  virtual WId GetClientHandle() { return 0; }
+  virtual WId GetClientPanelHandle() { return 0; }
+  // The active view's frame has the focus of the active main window; no side pane is active.
+  virtual bool IsViewFrameFocused() { return false; }
+  // The attributes or the search pane is the active pane.
+  virtual bool IsSidePaneActive() { return false; }
+  virtual bool IsSearchEditFocused() { return false; }
+  virtual bool IsSearchResultsPaneShown() { return false; }
+  virtual bool IsAttributesListActive() { return false; }
+  virtual bool HasFocusedAttribute() { return false; }
+  virtual void ActivateSidePane() {}
+  virtual void FocusAttributesList() {}
+  // The toolbar's search box when the search pane is hidden and the Search toolbar shows;
+  // otherwise the pane (opened when hidden) and its box.
+  virtual void FocusSearch() {}
+  virtual CommandContainer* GetPaneCommandContainer() { return nullptr; }
+  virtual PlainTextEditor* GetFocusedPlainTextEditor() { return nullptr; }
+  // 0 hides the reminders panel of the status bar; any other count shows "Reminders: n".
+  virtual void SetReminderCount(int /*count*/) {}
+  // The print components and the toolbars' pictures; null where the window has none.
+  virtual QObject* GetRichViewPrinter() { return nullptr; }
+  virtual QObject* GetComponentPrinter() { return nullptr; }
+  virtual ImageList* GetToolbarImages() { return nullptr; }
   // The window's status bar; null for a window without one.
   virtual QStatusBar* GetStatusBar() { return nullptr; }
   // The status bar's first panel (hidden and 0 wide while no operation runs) with its label and

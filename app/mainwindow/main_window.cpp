@@ -1,5 +1,6 @@
 #include "mainwindow/main_window.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -43,6 +44,7 @@
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
 #include "widgets/app_update.h"
+#include "widgets/popup_edit.h"
 
 namespace Kestrin {
 namespace {
@@ -746,6 +748,70 @@ bool TMain::Execute(const QString& identifier, const QVariant& argument) {
 }
 
 QString TMain::GetFavoriteTitle(const AppFavorite& favorite) { return favorite.GetLink(); }
+
+SessionStore<OutlineSession>* TMain::GetOutlineSessions() { return &stores_->GetOutlineSessions(); }
+
+SessionStore<ViewSession>* TMain::GetViewSessions() { return &stores_->GetViewSessions(); }
+
+ViewFrameCore* TMain::GetActiveViewFrame() {
+  View* view = window_->GetActiveView();
+  return view == nullptr ? nullptr : view->GetFrameCore();
+}
+
+bool TMain::IsViewFrameFocused() {
+  if (GetActiveViewFrame() == nullptr || QApplication::activeWindow() != this) return false;
+  if (focusWidget() == nullptr || IsSidePaneActive()) return false;
+  // The toolbar's search box with its list open keeps the keys.
+  auto* search = dynamic_cast<PopupEdit*>(searchEdit_);
+  return search == nullptr || !search->IsPopupOpen();
+}
+
+bool TMain::IsSidePaneActive() {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr) return false;
+  for (WindowPane pane : {WindowPane::Attributes, WindowPane::Search})
+    if (QDockWidget* dock = GetPaneDock(pane); dock != nullptr && dock->isAncestorOf(focused))
+      return true;
+  return false;
+}
+
+bool TMain::IsSearchEditFocused() {
+  if (IsViewFrameFocused()) return false;
+  QWidget* focused = QApplication::focusWidget();
+  return focused != nullptr && searchEdit_ != nullptr &&
+         (focused == searchEdit_ || searchEdit_->isAncestorOf(focused));
+}
+
+QWidget* TMain::AttributesList() const {
+  QDockWidget* dock = GetPaneDock(WindowPane::Attributes);
+  return dock == nullptr ? nullptr : dock->findChild<QWidget*>(QStringLiteral("AttributesList"));
+}
+
+bool TMain::IsAttributesListActive() {
+  QWidget* list = AttributesList();
+  return list != nullptr && list == QApplication::focusWidget();
+}
+
+bool TMain::HasFocusedAttribute() {
+  auto* list = qobject_cast<QAbstractItemView*>(AttributesList());
+  return list != nullptr && list->currentIndex().isValid();
+}
+
+void TMain::ActivateSidePane() {
+  QDockWidget* search = GetPaneDock(WindowPane::Search);
+  QWidget* focused = QApplication::focusWidget();
+  QDockWidget* target = search != nullptr && focused != nullptr && search->isAncestorOf(focused)
+                            ? search
+                            : GetPaneDock(WindowPane::Attributes);
+  if (target == nullptr) return;
+  target->raise();
+  target->widget()->setFocus();
+}
+
+void TMain::FocusAttributesList() {
+  if (QDockWidget* dock = GetPaneDock(WindowPane::Attributes)) dock->raise();
+  if (QWidget* list = AttributesList()) list->setFocus();
+}
 
 bool TMain::IsSearchResultsPaneShown() {
   return window_->GetState("Window.ToggleSearchResults", nullptr).IsChecked();

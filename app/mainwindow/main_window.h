@@ -110,15 +110,36 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   ProgressControls GetStatusBarProgress() override;
   ProgressControls GetFloatProgress() override;
 
-  WindowImpl& GetWindow() { return *window_; }
-  int GetWindowId() const { return window_->GetId(); }
+  Window* GetWindow() override { return window_.get(); }
+  int GetWindowId() override { return window_->GetId(); }
+  NavigationHistory* GetNavigationHistory() override { return &history_; }
+  Window* CloneWindow() override;
+  SessionStore<OutlineSession>* GetOutlineSessions() override;
+  SessionStore<ViewSession>* GetViewSessions() override;
+  ShortcutManager* GetShortcutManager() override { return shortcuts_.get(); }
+  WindowFormPresenter* GetFormPresenter() override { return formPresenter_.get(); }
+  WindowFormView* GetFormView() override { return formView_.get(); }
+  QWidget* FindFindReplaceDialog() override { return findDialog_; }
+  View* GetActiveView() override { return window_->GetActiveView(); }
+  ViewFrameCore* GetActiveViewFrame() override;
+  void SaveCustomShortcuts() override;
+  QList<QAction*> GetActionList() override { return actions_; }
+  QWidget* GetClientPanel() override { return clientPanel_; }
+  WId GetClientPanelHandle() override { return clientPanel_->winId(); }
+  bool IsViewFrameFocused() override;
+  bool IsSidePaneActive() override;
+  bool IsSearchEditFocused() override;
+  bool IsSearchResultsPaneShown() override;
+  bool IsAttributesListActive() override;
+  bool HasFocusedAttribute() override;
+  void ActivateSidePane() override;
+  void FocusAttributesList() override;
+  void FocusSearch() override;
+  CommandContainer* GetPaneCommandContainer() override { return &paneCommands_; }
+  void SetReminderCount(int count) override;
+
+  WindowImpl& GetWindowImpl() { return *window_; }
   WindowSessionStores& GetSessionStores() { return *stores_; }
-  NavigationHistory& GetNavigationHistory() { return history_; }
-  ShortcutManager& GetShortcutManager() { return *shortcuts_; }
-  WindowFormPresenter* GetFormPresenter() { return formPresenter_.get(); }
-  WindowFormViewImpl* GetFormView() { return formView_.get(); }
-  QWidget* GetClientPanel() { return clientPanel_; }
-  QList<QAction*> GetActionList() const { return actions_; }
   QAction* FindAction(const QString& name) const;
   QToolBar* FindToolbar(const QString& storedName) const;
   QMenu* FindMenu(const QString& name) const;
@@ -131,22 +152,11 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QToolButton* GetActiveNotebookButton() { return activeNotebookButton_; }
   QWidget* GetInstructionsPanel() { return instructionsPanel_; }
 
-  // Whether the search results pane shows (the checked state of its toggle command).
-  bool IsSearchResultsPaneShown();
-  // The toolbar's box when the pane is hidden and the Search toolbar shows; else the pane.
-  void FocusSearch();
-  // Panel 4: hidden at 0, else "Reminders: n" 100 wide.
-  void SetReminderCount(int count);
-  // Opens a copy of this window; see CloneMainWindow.
-  TMain* CloneWindow();
-  void SaveCustomShortcuts();
-
   // One action's state from its command, as its binding says.
   void ApplyCommandState(QAction* action);
   // Marks the find-and-replace dialog of this window: while it is the active form, every bound
   // action is disabled. Null forgets it.
   void SetFindReplaceDialog(QWidget* dialog) { findDialog_ = dialog; }
-  QWidget* FindFindReplaceDialog() const { return findDialog_; }
 
   // The window's close button: the only window goes to the tray (or, with "MinimizeOnClose" off
   // or Ctrl held, the program exits); one of several closes unless a bulk update runs.
@@ -191,6 +201,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void ScaleViewTabs();
   void RemoveBaseHelpKey();
   void HandleClip(const QEvent* event);
+  QWidget* AttributesList() const;
   void CloseForm();
 
   std::unique_ptr<WindowSessionStores> stores_;

@@ -263,7 +263,7 @@ void TMain::changeEvent(QEvent* event) {
   }
 }
 
-TMain* TMain::CloneWindow() { return CloneMainWindow(*this); }
+Window* TMain::CloneWindow() { return CloneMainWindow(*this)->GetWindow(); }
 
 TMain* CreateMainWindow() {
   auto* window = new TMain(std::make_unique<WindowSessionStores>(), std::make_unique<WindowSession>());

@@ -61,7 +61,7 @@ class MainWindowTest : public ::testing::Test {
     SetMainFormCollection(&collection_);
     SetApplicationBucketSource([this] { return &bucket_; });
     SetActiveWindowSource([this]() -> CommandContainer* {
-      return windows_.empty() ? nullptr : &windows_.front()->GetWindow();
+      return windows_.empty() ? nullptr : windows_.front()->GetWindow();
     });
     SetAnalyticsClientSource([this] { return &client_; });
   }
@@ -192,7 +192,7 @@ TEST_F(MainWindowTest, ActionsRunTheirCommandsAsTheirBindingSays) {
   TestCommand* print = AddCommand("View.Print");
   auto insertNoteCommand = std::make_unique<TestCommand>();
   TestCommand* insertNote = insertNoteCommand.get();
-  window->GetWindow().GetBucket()->Add("View.InsertNote", std::move(insertNoteCommand));
+  window->GetWindowImpl().GetBucket()->Add("View.InsertNote", std::move(insertNoteCommand));
   TestCommand* stateIcon = AddCommand("View.SetStateIcon");
   Refresh(window);
 
