@@ -39,7 +39,6 @@
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
 #include "platform/res_string.h"
-#include "sessions/window_session_stores.h"
 #include "settings/options.h"
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
@@ -160,9 +159,9 @@ void SetMainWindowPaneFactory(WindowPane pane, MainWindowPaneFactory factory) {
   }
 }
 
-TMain::TMain(std::unique_ptr<WindowSessionStores> stores, std::unique_ptr<WindowSession> session,
+TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> session,
              const TMain* layoutSource)
-    : stores_(stores ? std::move(stores) : std::make_unique<WindowSessionStores>()),
+    : stores_(stores ? std::move(stores) : MakeWindowSessionStores()),
       visibility_(*this),
       session_(session ? std::move(session) : std::make_unique<WindowSession>()),
       history_(kNavigationHistoryCapacity) {
@@ -181,8 +180,8 @@ TMain::TMain(std::unique_ptr<WindowSessionStores> stores, std::unique_ptr<Window
   BuildTopPanel();
   formView_ = std::make_unique<WindowFormViewImpl>(this, topPanel_, [] {});
   formPresenter_ = std::make_unique<WindowFormPresenter>(
-      formView_.get(), nullptr, GetMainWindowCoreSessions(), window_.get(), &viewEvents_,
-      theApp != nullptr ? theApp->GetEventDispatcher() : nullptr);
+      formView_.get(), GetMainWindowTraybarView(), GetMainWindowCoreSessions(), window_.get(),
+      &viewEvents_, GetMainWindowWorkspaceEvents(), theApp != nullptr ? theApp->GetEventDispatcher() : nullptr);
 
   actions_ = CreateMainActions(this);
   BuildLayout(layoutSource);
@@ -701,12 +700,7 @@ void TMain::ApplyCommandState(QAction* action) {
   if (GetActionCaption(action) != caption) SetActionCaption(action, caption);
   if (!state.GetHint().isEmpty() && action->toolTip() != state.GetHint())
     action->setToolTip(state.GetHint());
-  if (!state.GetImage().isNull()) {
-    action->setIcon(QIcon(QPixmap::fromImage(state.GetImage())));
-  } else if (action->icon().isNull()) {
-    const QIcon icon = GetDefaultActionIcon(identifier);
-    if (!icon.isNull()) action->setIcon(icon);
-  }
+  if (!state.GetImage().isNull()) action->setIcon(QIcon(QPixmap::fromImage(state.GetImage())));
 }
 
 void TMain::HideRetiredItems() {
@@ -749,9 +743,9 @@ bool TMain::Execute(const QString& identifier, const QVariant& argument) {
 
 QString TMain::GetFavoriteTitle(const AppFavorite& favorite) { return favorite.GetLink(); }
 
-SessionStore<OutlineSession>* TMain::GetOutlineSessions() { return &stores_->GetOutlineSessions(); }
+SessionStore<OutlineSession>* TMain::GetOutlineSessions() { return &GetOutlineSessionsOf(*stores_); }
 
-SessionStore<ViewSession>* TMain::GetViewSessions() { return &stores_->GetViewSessions(); }
+SessionStore<ViewSession>* TMain::GetViewSessions() { return &GetViewSessionsOf(*stores_); }
 
 ViewFrameCore* TMain::GetActiveViewFrame() {
   View* view = window_->GetActiveView();

@@ -25,6 +25,7 @@
 #include "commands/window_impl.h"
 #include "commands/window_popup_vars.h"
 #include "commands/window_session.h"
+#include "mainwindow/main_window_stores.h"
 #include "sessions/navigation_history.h"
 #include "settings/shortcut_manager.h"
 #include "startup/form_visibility_manager.h"
@@ -93,7 +94,7 @@ inline constexpr int kCloneOffset = 20;
 class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public ShortcutWindow {
  public:
   // layoutSource: a window whose toolbar layout the new one copies, or null.
-  TMain(std::unique_ptr<WindowSessionStores> stores, std::unique_ptr<WindowSession> session,
+  TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> session,
         const TMain* layoutSource = nullptr);
   ~TMain() override;
 
@@ -204,7 +205,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QWidget* AttributesList() const;
   void CloseForm();
 
-  std::unique_ptr<WindowSessionStores> stores_;
+  WindowSessionStoresPtr stores_;
   FormVisibilityManager visibility_;
   ViewEventDispatcher viewEvents_;
   // Built before the window object: the window's view manager parents frames to it.

@@ -19,7 +19,6 @@
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/main_window_shared.h"
-#include "sessions/window_session_stores.h"
 #include "settings/options.h"
 #include "startup/app.h"
 #include "widgets/app_update.h"
@@ -266,7 +265,7 @@ void TMain::changeEvent(QEvent* event) {
 Window* TMain::CloneWindow() { return CloneMainWindow(*this)->GetWindow(); }
 
 TMain* CreateMainWindow() {
-  auto* window = new TMain(std::make_unique<WindowSessionStores>(), std::make_unique<WindowSession>());
+  auto* window = new TMain(MakeWindowSessionStores(), std::make_unique<WindowSession>());
   if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(window);
   return window;
 }
@@ -296,7 +295,7 @@ TMain* CloneMainWindow(TMain& source) {
   auto session = std::make_unique<WindowSession>();
   session->CopyFrom(*source.GetWindowSession());
   // The view states start afresh: the sessions offer no copy of their own yet.
-  auto stores = std::make_unique<WindowSessionStores>();
+  WindowSessionStoresPtr stores = MakeWindowSessionStores();
   auto* window = new TMain(std::move(stores), std::move(session), &source);
   if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(window);
 

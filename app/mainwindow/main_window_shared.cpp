@@ -14,7 +14,6 @@ namespace {
 struct ActionDefaults {
   bool recorded = false;
   QHash<QString, QString> captions;
-  QHash<QString, QIcon> icons;
 };
 
 ActionDefaults& Defaults() {
@@ -33,35 +32,57 @@ bool IsNotebookFileOpen(const QString& fileName) {
   return sessions != nullptr && sessions->FindByFileName(fileName) != nullptr;
 }
 
-int NewMainWindowId() { return ++lastWindowId; }
+int NewMainWindowId() {
+  if (SharedMainCore* shared = GetSharedMainCore()) return shared->NextWindowId();
+  return ++lastWindowId;
+}
 
 WindowEventDispatcher& GetWindowEventDispatcher() {
+  if (SharedMainCore* shared = GetSharedMainCore()) return *shared->GetWindowEventDispatcher();
   static WindowEventDispatcher dispatcher;
   return dispatcher;
 }
 
+WorkspaceEventDispatcher* GetMainWindowWorkspaceEvents() {
+  if (SharedMainCore* shared = GetSharedMainCore()) return shared->GetWorkspaceEventDispatcher();
+  static WorkspaceEventDispatcher dispatcher;
+  return &dispatcher;
+}
+
+TraybarView* GetMainWindowTraybarView() {
+  SharedMainCore* shared = GetSharedMainCore();
+  return shared == nullptr ? nullptr : shared->GetTraybarView();
+}
+
 ApplicationSession& GetAutoPasteSession() {
+  if (SharedMainCore* shared = GetSharedMainCore())
+    if (ApplicationSession* session = shared->GetApplicationSession()) return *session;
   static ApplicationSession session;
   return session;
 }
 
 void RecordActionDefaults(const QList<QAction*>& actions) {
+  std::vector<ActionDefault> declared;
+  for (const QAction* action : actions) {
+    const QString identifier = GetActionCommandId(action);
+    const QString caption = GetActionCaption(action);
+    if (!identifier.isEmpty() && !caption.isEmpty()) declared.push_back({identifier, caption, -1});
+  }
+  if (SharedMainCore* shared = GetSharedMainCore()) {
+    shared->CollectActionDefaults(declared);
+    return;
+  }
   ActionDefaults& defaults = Defaults();
   if (defaults.recorded) return;
   defaults.recorded = true;
-  for (const QAction* action : actions) {
-    const QString identifier = GetActionCommandId(action);
-    if (identifier.isEmpty()) continue;
-    const QString caption = GetActionCaption(action);
-    if (!caption.isEmpty()) defaults.captions.insert(identifier, caption);
-    if (!action->icon().isNull()) defaults.icons.insert(identifier, action->icon());
-  }
+  // The first value of an identifier stays.
+  for (const ActionDefault& action : declared)
+    if (!defaults.captions.contains(action.id)) defaults.captions.insert(action.id, action.caption);
 }
 
 QString GetDefaultActionCaption(const QString& identifier) {
+  if (SharedMainCore* shared = GetSharedMainCore()) return shared->GetDefaultCaption(identifier);
   return Defaults().captions.value(identifier);
 }
-
-QIcon GetDefaultActionIcon(const QString& identifier) { return Defaults().icons.value(identifier); }
 
 }  // namespace Kestrin

@@ -1,12 +1,13 @@
-// What the main windows of the process share: their ids, the dispatcher of window events, the
-// captions and pictures the first window's actions declare, and the auto-paste state that the
-// clipboard-writing actions switch off. UI thread only.
+// What the main windows of the process share, taken from the hidden application object while it
+// exists (and kept here for a window made without one, as tests do): their ids, the dispatchers
+// of window and workspace events, the captions the first window's actions declare, the tray, and
+// the auto-paste state that the clipboard-writing actions switch off. UI thread only.
 #pragma once
 
-#include <QIcon>
 #include <QList>
 #include <QString>
 
+#include "commands/shared_main_core.h"
 #include "commands/window_impl.h"
 #include "startup/application_session.h"
 
@@ -25,11 +26,14 @@ int NewMainWindowId();
 WindowEventDispatcher& GetWindowEventDispatcher();
 ApplicationSession& GetAutoPasteSession();
 
-// Records, on the first call of the process only, the caption and the picture of every action
-// with a command identifier (an empty caption and a null picture record nothing).
+WorkspaceEventDispatcher* GetMainWindowWorkspaceEvents();
+// Null without the hidden application object.
+TraybarView* GetMainWindowTraybarView();
+
+// Records, on the first call of the process only, the caption of every action with a command
+// identifier (an empty caption records nothing).
 void RecordActionDefaults(const QList<QAction*>& actions);
-// Empty, or a null icon, when nothing is recorded for the identifier.
+// Empty when nothing is recorded for the identifier.
 QString GetDefaultActionCaption(const QString& identifier);
-QIcon GetDefaultActionIcon(const QString& identifier);
 
 }  // namespace Kestrin

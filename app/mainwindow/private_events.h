@@ -82,6 +82,8 @@ class NotificationEvent : public QEvent {
       : QEvent(PrivateEventType(ShowNotificationEvent)),
         notification(std::make_unique<TrayNotification>(std::move(notification))) {}
   std::unique_ptr<TrayNotification> notification;
+};
+
 // A message that names one or two widgets; a widget gone before delivery is null.
 class WidgetsEvent : public QEvent {
  public:

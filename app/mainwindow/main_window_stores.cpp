@@ -1,0 +1,21 @@
+#include "mainwindow/main_window_stores.h"
+
+#include "sessions/window_session_stores.h"
+
+namespace Kestrin {
+
+void WindowSessionStoresDeleter::operator()(WindowSessionStores* stores) const { delete stores; }
+
+WindowSessionStoresPtr MakeWindowSessionStores() {
+  return WindowSessionStoresPtr(new WindowSessionStores());
+}
+
+SessionStore<OutlineSession>& GetOutlineSessionsOf(WindowSessionStores& stores) {
+  return stores.GetOutlineSessions();
+}
+
+SessionStore<ViewSession>& GetViewSessionsOf(WindowSessionStores& stores) {
+  return stores.GetViewSessions();
+}
+
+}  // namespace Kestrin
