@@ -17,6 +17,7 @@
 #include "commands/main_form_collection.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/shared_main.h"
 #include "program_registration.h"
 #include "settings/shortcut_manager.h"
 #include "startup/program_entry.h"
@@ -135,7 +136,11 @@ TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
   ProgramRegistry registry;
   RegisterProgram(registry);
   Seen seen;
-  registry.SetRun([&seen] { InspectFirstWindow(seen); });
+  // The run's first step, without the event loop after it.
+  registry.SetRun([&seen] {
+    GetSharedMain()->FormCreate();
+    InspectFirstWindow(seen);
+  });
   char program[] = "kestrin";
   char* argv[] = {program, nullptr};
   EXPECT_EQ(RunProgram(1, argv, registry), 0);

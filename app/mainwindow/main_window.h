@@ -260,9 +260,6 @@ TMain* CloneMainWindow(TMain& source);
 
 // A new empty main window added to the main form collection, not yet shown.
 TMain* CreateMainWindow();
-// The program's first window: placed where the last run left it ("Main"), shown, then the
-// application's listeners hear that the program started.
-TMain* OpenFirstMainWindow();
 // Frees the main windows that are still open (the exit path frees them otherwise).
 void FreeMainWindows();
 

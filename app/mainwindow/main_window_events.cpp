@@ -270,15 +270,6 @@ TMain* CreateMainWindow() {
   return window;
 }
 
-TMain* OpenFirstMainWindow() {
-  TMain* window = CreateMainWindow();
-  if (Options* options = GetOptions()) options->RestoreFormPlacement(window, QStringLiteral("Main"));
-  window->show();
-  if (theApp != nullptr)
-    theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnApplicationStarted, EventArgs());
-  return window;
-}
-
 void FreeMainWindows() {
   MainFormCollection* collection = GetMainFormCollection();
   if (collection == nullptr) return;
