@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "services/analytics_clients.h"
 #include "services/analytics_store.h"
 #include "services/analytics_transmitter.h"
 
@@ -174,6 +175,26 @@ TEST_F(AnalyticsTlsTest, AServerOfAnotherAuthorityIsRefusedAndTheRowKept) {
   EXPECT_EQ(Waits(2), (std::vector<int>{10000, 20000}));
   EXPECT_EQ(Rows(), 1);
   EXPECT_TRUE(Requests().isEmpty());
+}
+
+TEST_F(AnalyticsTlsTest, RowsStoredBeforeTheOptionWentOffAreStillPosted) {
+  const QString address = Serve("ca", QStringLiteral("200,200"));
+  ASSERT_FALSE(address.isEmpty());
+  {
+    // Recent rows: the channel deletes those older than the retention time.
+    SqliteAppAnalyticsStore store(StoreFile());
+    for (int i = 0; i < 2; ++i) store.Add({address, DateTime::Now(), QStringLiteral("[\"row %1\"]").arg(i)});
+  }
+  AppAnalyticsParts parts = MakeAppAnalytics(StoreFile(), address);
+  parts.client->SetEnabled(false);
+  // The program's sender takes its first look after ten seconds.
+  for (int i = 0; i < 300 && Requests().size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(Requests().size(), 2);
+  parts.client.reset();
+  parts.channel.reset();
+  EXPECT_EQ(Rows(), 0);
 }
 
 }  // namespace
