@@ -73,6 +73,9 @@ class IndexingServiceTest : public SessionsTest {
     qputenv("HOME", folder_.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (folder_.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (folder_.path() + "/.local/share").toUtf8());
+    // Other runs as this user share the system's temporary folder: this one checks its own.
+    QDir().mkpath(folder_.filePath(QStringLiteral("tmp")));
+    qputenv("TMPDIR", folder_.filePath(QStringLiteral("tmp")).toUtf8());
     QDir().mkpath(folder_.filePath(QStringLiteral("program")));
     InitializeAppFolders(folder_.filePath(QStringLiteral("program")) + u'/');
     SetAttachmentTools(ConvertersFolder(), kAttachmentToolTimeoutMs);
@@ -116,7 +119,7 @@ class IndexingServiceTest : public SessionsTest {
     return folder;
   }
 
-  static constexpr const char* kHomes[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+  static constexpr const char* kHomes[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TMPDIR"};
   std::vector<QByteArray> saved_;
 };
 
