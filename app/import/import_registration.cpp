@@ -3,12 +3,15 @@
 #include "import/convert/clipboard_formats.h"
 #include "import/importers/import_entries.h"
 #include "import/note_import_services.h"
+#include "import/rich_doc_reader.h"
 
 namespace Kestrin {
 
 void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterProgramClipboardFormats);
   registry.AddStartUp(RegisterImportModules);
+  // RTF, Word and the engine's own documents are read by the rich-text engine.
+  registry.AddStartUp(InstallEngineDocumentReader);
   RegisterNoteImportServices(registry);
 }
 

@@ -1,0 +1,43 @@
+// The engine's documents as the importers see them, and the reader that makes them from the
+// engine's scratch format (RTF and Word documents wait for their codecs and read as nothing).
+#pragma once
+
+#include <memory>
+
+#include "editor/rich_doc.h"
+#include "import/convert/rich_document.h"
+
+namespace Kestrin {
+
+class RichDocView : public RichDocumentView {
+ public:
+  explicit RichDocView(std::unique_ptr<RichDoc> doc) : doc_(std::move(doc)) {}
+  RichDoc& Doc() { return *doc_; }
+
+  RichParagraphStyle GetParagraphStyle(int index) const override;
+  QByteArray SaveHtml(const RichDocumentHtmlCallbacks& callbacks) override;
+  bool HasContent() const override { return doc_->HasContent(); }
+  void Prepare() override;
+
+ private:
+  std::unique_ptr<RichDoc> doc_;
+};
+
+class RichDocReader : public RichDocumentReader {
+ public:
+  std::unique_ptr<RichDocumentView> Read(QIODevice& stream, Format format,
+                                         const RichDocumentReadHandlers& handlers) override;
+};
+
+struct Graphic;
+
+bool IsJpegExtension(const QString& ext);
+bool IsPictureFileExtension(const QString& ext);
+// An empty graphic of the extension's or MIME type's format; null for any other.
+std::unique_ptr<Graphic> CreateGraphicForFileExt(const QString& ext);
+std::unique_ptr<Graphic> CreateGraphicForMimeType(const QString& mime);
+
+// The engine's reader made the one the importers use; the program's start calls it.
+void InstallEngineDocumentReader();
+
+}  // namespace Kestrin
