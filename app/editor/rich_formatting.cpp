@@ -8,12 +8,12 @@ namespace Kestrin {
 int FindOrAddTextStyle(RichStyleSheet& sheet, int styleNo, const FontFormatting& f) {
   RichTextStyle style = sheet.TextStyle(styleNo);
   const QString baseName = style.name;
-  if (f.HasProperty(FontProperty::FontName)) style.fontName = f.GetFontName();
-  if (f.HasProperty(FontProperty::FontSize)) style.sizeDoubled = 2 * f.GetFontSize();
+  if (f.HasProperty(FontProperty::Name)) style.fontName = f.GetName();
+  if (f.HasProperty(FontProperty::Size)) style.sizeDoubled = 2 * f.GetSize();
   if (f.HasProperty(FontProperty::Bold)) style.bold = f.HasStyle(FontStyle::Bold);
   if (f.HasProperty(FontProperty::Italic)) style.italic = f.HasStyle(FontStyle::Italic);
   if (f.HasProperty(FontProperty::Underline)) style.underline = f.HasStyle(FontStyle::Underline);
-  if (f.HasProperty(FontProperty::StrikeOut)) style.strikeOut = f.HasStyle(FontStyle::StrikeOut);
+  if (f.HasProperty(FontProperty::Strikeout)) style.strikeOut = f.HasStyle(FontStyle::Strikeout);
   if (f.HasProperty(FontProperty::Subscript))
     style.verticalShift = f.HasStyle(FontStyle::Subscript) ? -25 : 0;
   // Superscript after subscript: with both known its value is kept.
@@ -31,7 +31,7 @@ int FindOrAddTextStyle(RichStyleSheet& sheet, int styleNo, const FontFormatting&
 }
 
 void ApplyFontFormatting(RichDoc& doc, const FontFormatting& formatting) {
-  if (formatting.IsEmpty()) return;
+  if (!formatting.HasAnyProperty()) return;
   QTextCursor& caret = doc.Caret();
   if (!caret.hasSelection()) {
     const int style = FindOrAddTextStyle(doc.Styles(), caret.charFormat().intProperty(kTextStyleProperty),

@@ -34,7 +34,7 @@ TEST(RichFormattingTest, EqualRecordsReuseTheStarStyle) {
   FontFormatting both;
   both.SetStyle(FontStyle::Subscript, true);
   both.SetStyle(FontStyle::Superscript, true);
-  both.SetFontSize(12);
+  both.SetSize(12);
   const int shifted = FindOrAddTextStyle(doc.Styles(), 0, both);
   EXPECT_EQ(doc.Styles().TextStyle(shifted).verticalShift, 25);
   EXPECT_EQ(doc.Styles().TextStyle(shifted).sizeDoubled, 24);
