@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "base/file_locations.h"
 #include "services/services_registration.h"
@@ -99,24 +100,13 @@ class AnalyticsRunTest : public AnalyticsClientsTest {
  protected:
   void SetUp() override {
     AnalyticsClientsTest::SetUp();
-    for (const char* name : kHomes) saved_.push_back(qgetenv(name));
-    qputenv("HOME", folder_.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (folder_.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (folder_.path() + "/.local/share").toUtf8());
-    QDir().mkpath(folder_.filePath(QStringLiteral("program")));
-    InitializeAppFolders(folder_.filePath(QStringLiteral("program")) + u'/');
+    home_.emplace(folder_.path());
     RegisterServices(registry_);
     registry_.RunBeforeApplication();
   }
   void TearDown() override {
     SetAppAnalyticsFactory({});
-    for (size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i].isNull()) {
-        qunsetenv(kHomes[i]);
-      } else {
-        qputenv(kHomes[i], saved_[i]);
-      }
-    }
+    home_.reset();
   }
   // One run of the program with the options as given; where its store is.
   QString Run(const std::function<void()>& during) {
@@ -131,8 +121,7 @@ class AnalyticsRunTest : public AnalyticsClientsTest {
     return store;
   }
 
-  static constexpr const char* kHomes[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
-  std::vector<QByteArray> saved_;
+  std::optional<ScopedPrivateHome> home_;
   ProgramRegistry registry_;
 };
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 #include "api/database_file.h"
 #include "api/entity_manager.h"
@@ -23,12 +24,7 @@ class AutoCompactTest : public SessionsTest {
   static void SetUpTestSuite() { EnsureApplication(); }
   void SetUp() override {
     SessionsTest::SetUp();
-    for (const char* name : kHomes) saved_.push_back(qgetenv(name));
-    qputenv("HOME", folder_.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (folder_.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (folder_.path() + "/.local/share").toUtf8());
-    QDir().mkpath(folder_.filePath(QStringLiteral("program")));
-    InitializeAppFolders(folder_.filePath(QStringLiteral("program")) + u'/');
+    home_.emplace(folder_.path());
     CreateOptions();
     GetOptions()->autoCompact = true;
     GetOptions()->autoCompactThresholdInMb = 10;
@@ -40,13 +36,7 @@ class AutoCompactTest : public SessionsTest {
     service.reset();
     open.CloseAll(std::nullopt);
     DestroyOptions();
-    for (size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i].isNull()) {
-        qunsetenv(kHomes[i]);
-      } else {
-        qputenv(kHomes[i], saved_[i]);
-      }
-    }
+    home_.reset();
   }
 
   // A notebook with exactly that many free bytes, opened into the list: a table of rows of about
@@ -86,8 +76,7 @@ class AutoCompactTest : public SessionsTest {
     return CalculateUnusedSpaceInDatabase(session->GetEntityManager()->GetConnection());
   }
 
-  static constexpr const char* kHomes[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
-  std::vector<QByteArray> saved_;
+  std::optional<ScopedPrivateHome> home_;
   CoreSessionCollection collection;
   OpenCoreSessions open{&collection};
   ApplicationEventDispatcherImpl events;

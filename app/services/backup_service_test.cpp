@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "api/database_file.h"
 #include "api/entity_manager.h"
@@ -126,12 +127,7 @@ class BackupServiceTest : public SessionsTest {
   static void SetUpTestSuite() { EnsureApplication(); }
   void SetUp() override {
     SessionsTest::SetUp();
-    for (const char* name : kHomes) saved_.push_back(qgetenv(name));
-    qputenv("HOME", folder_.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (folder_.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (folder_.path() + "/.local/share").toUtf8());
-    QDir().mkpath(folder_.filePath(QStringLiteral("program")));
-    InitializeAppFolders(folder_.filePath(QStringLiteral("program")) + u'/');
+    home_.emplace(folder_.path());
     CreateOptions();
     GetOptions()->SetFileLocation(0, folder_.path());
     GetOptions()->SetFileLocation(2, Backups());
@@ -146,13 +142,7 @@ class BackupServiceTest : public SessionsTest {
   void TearDown() override {
     SetBackupServiceFactory({});
     DestroyOptions();
-    for (size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i].isNull()) {
-        qunsetenv(kHomes[i]);
-      } else {
-        qputenv(kHomes[i], saved_[i]);
-      }
-    }
+    home_.reset();
   }
 
   QString Backups() const { return folder_.filePath(QStringLiteral("backups")); }
@@ -169,8 +159,7 @@ class BackupServiceTest : public SessionsTest {
     return RunTool(QStringLiteral("sqlite3"), {file, sql}).trimmed();
   }
 
-  static constexpr const char* kHomes[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
-  std::vector<QByteArray> saved_;
+  std::optional<ScopedPrivateHome> home_;
   ApplicationEventDispatcherImpl events_;
   CountRecorder recorder_;
   ActiveBackupsListImpl active_{&events_};
@@ -252,7 +241,7 @@ TEST_F(BackupServiceTest, AnEncryptedNotebooksBackupOpensWithItsPasswordInAnothe
   // The peer lives in the real home's cache (or where KESTRIN_PEERS_DIR says).
   const QString peers = qEnvironmentVariableIsSet("KESTRIN_PEERS_DIR")
                             ? qEnvironmentVariable("KESTRIN_PEERS_DIR")
-                            : QString::fromLocal8Bit(saved_[0]) + QStringLiteral("/.cache/kestrin-peers");
+                            : QString::fromLocal8Bit(home_->SavedHome()) + QStringLiteral("/.cache/kestrin-peers");
   ASSERT_TRUE(QFileInfo::exists(peers + QStringLiteral("/node_modules/better-sqlite3-multiple-ciphers")))
       << "the current-format peer is not installed (run scripts/install-peers)";
   GetOptions()->SetDoBackups(false);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <optional>
 
 #include "api/collections.h"
 #include "api/note_list_items.h"
@@ -69,15 +70,7 @@ class IndexingServiceTest : public SessionsTest {
   static void SetUpTestSuite() { EnsureApplication(); }
   void SetUp() override {
     SessionsTest::SetUp();
-    for (const char* name : kHomes) saved_.push_back(qgetenv(name));
-    qputenv("HOME", folder_.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (folder_.path() + "/.config").toUtf8());
-    qputenv("XDG_DATA_HOME", (folder_.path() + "/.local/share").toUtf8());
-    // Other runs as this user share the system's temporary folder: this one checks its own.
-    QDir().mkpath(folder_.filePath(QStringLiteral("tmp")));
-    qputenv("TMPDIR", folder_.filePath(QStringLiteral("tmp")).toUtf8());
-    QDir().mkpath(folder_.filePath(QStringLiteral("program")));
-    InitializeAppFolders(folder_.filePath(QStringLiteral("program")) + u'/');
+    home_.emplace(folder_.path(), true);
     SetAttachmentTools(ConvertersFolder(), kAttachmentToolTimeoutMs);
     SetAttachmentTextExtractor(&ExtractAttachmentText);
     SetIndexingServiceFactory([](CoreSession* session, const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
@@ -88,13 +81,7 @@ class IndexingServiceTest : public SessionsTest {
     SetIndexingServiceFactory({});
     SetAttachmentTextExtractor(nullptr);
     SetAttachmentTools(QString(), kAttachmentToolTimeoutMs);
-    for (size_t i = 0; i < saved_.size(); ++i) {
-      if (saved_[i].isNull()) {
-        qunsetenv(kHomes[i]);
-      } else {
-        qputenv(kHomes[i], saved_[i]);
-      }
-    }
+    home_.reset();
   }
   static AutoUuid AttachInNewNote(CoreSession* session, const QString& file) {
     ScopedTransaction transaction(session);
@@ -119,8 +106,7 @@ class IndexingServiceTest : public SessionsTest {
     return folder;
   }
 
-  static constexpr const char* kHomes[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TMPDIR"};
-  std::vector<QByteArray> saved_;
+  std::optional<ScopedPrivateHome> home_;
 };
 
 TEST_F(IndexingServiceTest, ASearchForAWordInsideAnAttachmentFindsItsNote) {

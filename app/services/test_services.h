@@ -1,22 +1,63 @@
-// What the tests of the services share: one Qt application for timers and screens, and
-// a run of a command-line tool.
+// What the tests of the services share: one Qt application for timers and screens, a home of
+// the test's own, and a run of a command-line tool.
 #pragma once
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QApplication>
 #include <QProcess>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <vector>
 
 #include "api/core_values.h"
 #include "api/database.h"
 #include "api/fallible.h"
 #include "api/object_deleter.h"
+#include "base/file_locations.h"
 #include "bridge/core_strings.h"
 
 namespace Kestrin {
+
+// Points HOME, the XDG folders and, when asked, the temporary folder at folders under one of the
+// test's own, and the program's folders at its "program" folder; puts them back when it goes.
+class ScopedPrivateHome {
+ public:
+  explicit ScopedPrivateHome(const QString& folder, bool ownTemp = false) {
+    for (const char* name : kNames) saved_.push_back(qgetenv(name));
+    qputenv("HOME", folder.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (folder + QStringLiteral("/.local/share")).toUtf8());
+    if (ownTemp) {
+      // Other runs as this user share the system's temporary folder.
+      QDir().mkpath(folder + QStringLiteral("/tmp"));
+      qputenv("TMPDIR", (folder + QStringLiteral("/tmp")).toUtf8());
+    }
+    QDir().mkpath(folder + QStringLiteral("/program"));
+    InitializeAppFolders(folder + QStringLiteral("/program/"));
+  }
+  ~ScopedPrivateHome() {
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i].isNull()) {
+        qunsetenv(kNames[i]);
+      } else {
+        qputenv(kNames[i], saved_[i]);
+      }
+    }
+  }
+  ScopedPrivateHome(const ScopedPrivateHome&) = delete;
+  ScopedPrivateHome& operator=(const ScopedPrivateHome&) = delete;
+
+  // What HOME was before.
+  const QByteArray& SavedHome() const { return saved_[0]; }
+
+ private:
+  static constexpr const char* kNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TMPDIR"};
+  std::vector<QByteArray> saved_;
+};
 
 inline void EnsureApplication() {
   if (QCoreApplication::instance() != nullptr) return;
