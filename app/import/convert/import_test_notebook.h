@@ -2,7 +2,10 @@
 // the note's size limit (30 MB) can be reached cheaply, and a recording note editor.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <stdexcept>
 #include <vector>
@@ -11,10 +14,13 @@
 #include "api/core_values.h"
 #include "api/outline.h"
 #include "api/perspective.h"
+#include "api/resource.h"
+#include "api/resource_uri.h"
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_service.h"
 #include "api/uuid.h"
+#include "bridge/core_strings.h"
 #include "import/convert/rich_editor_adaptor.h"
 #include "import/pictures/graphics.h"
 #include "sessions/core_lookups.h"
@@ -23,6 +29,17 @@
 #include "startup/external_memory_stream.h"
 
 namespace Kestrin {
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+inline QString UriOf(const KestrinCore::Resource& resource) {
+  const CoreStringPtr uri(CreateUriForResource(resource));
+  return ToUnicodeString(uri.get());
+}
 
 class ImportNotebookTest : public NotebookTest {
  protected:

@@ -51,17 +51,6 @@ bool RunPeer(const QString& program, const QStringList& arguments, QByteArray* o
   return true;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QString UriOf(const KestrinCore::Resource& resource) {
-  const CoreStringPtr uri(CreateUriForResource(resource));
-  return ToUnicodeString(uri.get());
-}
-
 class DISABLED_TextImportPeerTest : public ImportNotebookTest {
  protected:
   void SetUp() override {

@@ -28,17 +28,6 @@ QByteArray Envelope(const QByteArray& fragment, const QByteArray& source = {}) {
   return BuildClipboardHtml(fragment, QByteArray(), source);
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QString UriOf(const KestrinCore::Resource& resource) {
-  const CoreStringPtr uri(CreateUriForResource(resource));
-  return ToUnicodeString(uri.get());
-}
-
 TEST(ClipboardHtmlInfoTest, ReadsByteOffsetsAndRefusesOffsetsOutsideTheText) {
   const QByteArray envelope = Envelope("caf\xC3\xA9 <b>x</b>", "https://example.com/a");
   const ClipboardHtmlInfo info = ClipboardHtmlInfo::Parse(envelope);
