@@ -7,7 +7,7 @@
 
 namespace Kestrin {
 
-SectionSessions WindowSessionStores::OpenSection(const KestrinCore::Uuid& notebookId,
+OpenedSectionSessions WindowSessionStores::OpenSection(const KestrinCore::Uuid& notebookId,
                                                  const KestrinCore::Uuid& sectionId) {
   OutlineSession& outline =
       outlineSessions_.GetOrCreate(MakeSessionStoreKey(notebookId, sectionId));

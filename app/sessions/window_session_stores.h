@@ -17,7 +17,7 @@ namespace Kestrin {
 using PerspectiveGroupSessionStore = SessionStore<PerspectiveGroupSession>;
 
 // What a view of a section borrows from its window's stores while it is open.
-struct SectionSessions {
+struct OpenedSectionSessions {
   OutlineSession* outline;
   PerspectiveGroupSessionStore* groups;
   ViewSession* view;
@@ -26,7 +26,7 @@ struct SectionSessions {
 class WindowSessionStores {
  public:
   // The section's state objects, made with their defaults on first use.
-  SectionSessions OpenSection(const KestrinCore::Uuid& notebookId,
+  OpenedSectionSessions OpenSection(const KestrinCore::Uuid& notebookId,
                               const KestrinCore::Uuid& sectionId);
   // A perspective's group session in a section's group-session store, made on first use.
   static PerspectiveGroupSession& GetGroupSession(PerspectiveGroupSessionStore& groups,

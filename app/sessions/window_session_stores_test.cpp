@@ -73,20 +73,20 @@ TEST(SessionStoreTest, KeysNameNotebookAndSection) {
 TEST(WindowSessionStoresTest, ReopeningASectionFindsItsStateInTheSameWindowOnly) {
   const CoreUuidPtr notebook = NewId(), section = NewId(), perspective = NewId();
   WindowSessionStores window;
-  const SectionSessions opened = window.OpenSection(*notebook, *section);
+  const OpenedSectionSessions opened = window.OpenSection(*notebook, *section);
   opened.view->SetNoteListWidth(444);
   PerspectiveGroupSession& groups =
       WindowSessionStores::GetGroupSession(*opened.groups, *perspective);
   groups.SetExpanded(QStringLiteral("Work"), true);
 
-  const SectionSessions reopened = window.OpenSection(*notebook, *section);
+  const OpenedSectionSessions reopened = window.OpenSection(*notebook, *section);
   EXPECT_EQ(reopened.view, opened.view);
   EXPECT_EQ(reopened.outline, opened.outline);
   EXPECT_EQ(reopened.groups, opened.groups);
   EXPECT_EQ(&WindowSessionStores::GetGroupSession(*reopened.groups, *perspective), &groups);
 
   WindowSessionStores secondWindow;
-  const SectionSessions elsewhere = secondWindow.OpenSection(*notebook, *section);
+  const OpenedSectionSessions elsewhere = secondWindow.OpenSection(*notebook, *section);
   EXPECT_NE(elsewhere.view, opened.view);
   EXPECT_EQ(elsewhere.view->GetNoteListWidth(), ViewSession::kDefaultNoteListWidth);
 }
@@ -94,7 +94,7 @@ TEST(WindowSessionStoresTest, ReopeningASectionFindsItsStateInTheSameWindowOnly)
 TEST(WindowSessionStoresTest, RestoringReplacesWithCopiesAndSkipsTheSystemSections) {
   const CoreUuidPtr notebook = NewId(), section = NewId(), perspective = NewId(), hoisted = NewId();
   WindowSessionStores window;
-  const SectionSessions before = window.OpenSection(*notebook, *section);
+  const OpenedSectionSessions before = window.OpenSection(*notebook, *section);
   before.view->GetNoteListTags().insert(QStringLiteral("kept only by the old object"));
 
   auto info = [&](const KestrinCore::Uuid& sectionId, int width) {
@@ -153,13 +153,13 @@ TEST(WindowSessionStoresTest, RestoringReplacesWithCopiesAndSkipsTheSystemSectio
 TEST(WindowSessionStoresTest, AnImportReplacesTheSectionsViewAndOutline) {
   const CoreUuidPtr notebook = NewId(), section = NewId(), heading = NewId();
   WindowSessionStores window;
-  const SectionSessions before = window.OpenSection(*notebook, *section);
+  const OpenedSectionSessions before = window.OpenSection(*notebook, *section);
   ViewSession imported;
   imported.SetNoteListWidth(600);
   OutlineSession outline;
   outline.GetHeading(*heading).SetExpanded(true);
   window.ReplaceSectionSessions(*notebook, *section, imported, outline);
-  const SectionSessions after = window.OpenSection(*notebook, *section);
+  const OpenedSectionSessions after = window.OpenSection(*notebook, *section);
   EXPECT_EQ(after.view->GetNoteListWidth(), 600);
   EXPECT_TRUE(after.outline->GetHeading(*heading).IsExpanded());
   EXPECT_EQ(after.groups, before.groups);
