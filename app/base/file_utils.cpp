@@ -167,8 +167,14 @@ DateTime GetFileModificationTime(const QString& fileName) {
 }
 
 bool IsReadOnlyFile(const QString& fileName) {
-  const QFileInfo info(fileName);
-  return info.exists() && !info.isWritable();
+  // The mode bits, not access(): the superuser may write anything, yet a file its owner marked
+  // read-only must be treated as such there too.
+  struct stat status;
+  if (::stat(QFile::encodeName(fileName).constData(), &status) != 0) return false;
+  const uid_t user = ::geteuid();
+  if (user == 0 || status.st_uid == user) return (status.st_mode & S_IWUSR) == 0;
+  if (status.st_gid == ::getegid()) return (status.st_mode & S_IWGRP) == 0;
+  return (status.st_mode & S_IWOTH) == 0;
 }
 
 bool CanOpenFileForReading(const QString& fileName) {

@@ -31,6 +31,7 @@ void WriteStreamToFile(QIODevice& stream, const QString& fileName);
 bool FileExists(const QString& path);
 int64_t GetFileSize(const QString& fileName);
 DateTime GetFileModificationTime(const QString& fileName);
+// By the file's mode bits for this user (the owner's for the superuser); false when missing.
 bool IsReadOnlyFile(const QString& fileName);
 bool CanOpenFileForReading(const QString& fileName);
 bool EnsureFileExists(const QString& fileName);

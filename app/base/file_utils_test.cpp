@@ -96,7 +96,10 @@ TEST(FileUtilsTest, FilesAndStreams) {
   EXPECT_EQ(Read(b), QByteArray("content"));
   EXPECT_TRUE(EnsureFileExists(dir.filePath(QStringLiteral("new.txt"))));
   QFile::setPermissions(b, QFile::ReadOwner);
-  EXPECT_EQ(IsReadOnlyFile(b), ::getuid() != 0);  // root may write anything
+  EXPECT_TRUE(IsReadOnlyFile(b));  // also for the superuser, who could write it
+  QFile::setPermissions(b, QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_FALSE(IsReadOnlyFile(b));
+  EXPECT_FALSE(IsReadOnlyFile(dir.filePath(QStringLiteral("none"))));
   ForceDeleteFile(b);
   EXPECT_FALSE(FileExists(b));
 }
