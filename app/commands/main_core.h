@@ -51,6 +51,7 @@ class ViewEventListener;
 class Window;
 class WindowPopupVars;
 class WindowSession;
+class WindowSessionStores;
 
 using ViewEventDispatcher = TypedEventDispatcherImpl<View, ViewEventListener>;
 
@@ -73,6 +74,8 @@ class MainCore {
   virtual void Show();
   virtual WindowSession* GetWindowSession() { return nullptr; }
   virtual Window* GetWindow() { return nullptr; }
+  // The view and outline state the window keeps per section.
+  virtual WindowSessionStores* GetSessionStores() { return nullptr; }
   virtual FormVisibilityManager* GetVisibilityManager() { return nullptr; }
   virtual ViewEventDispatcher* GetViewEventDispatcher() { return nullptr; }
   virtual WindowPopupVars* GetPopupVars() { return nullptr; }

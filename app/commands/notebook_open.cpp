@@ -1,0 +1,442 @@
+#include "commands/notebook_open.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "api/app_link.h"
+#include "api/collections.h"
+#include "api/core_values.h"
+#include "api/database_file.h"
+#include "api/entity_manager_factory.h"
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/note_service.h"
+#include "api/outline.h"
+#include "api/notebook.h"
+#include "api/notebook_service.h"
+#include "api/section_group.h"
+#include "api/section_repository.h"
+#include "base/command_routing.h"
+#include "base/file_names.h"
+#include "base/file_utils.h"
+#include "base/fixed_names.h"
+#include "base/format_text.h"
+#include "base/ui_texts.h"
+#include "bridge/auto_uuid.h"
+#include "bridge/core_conversions.h"
+#include "bridge/core_strings.h"
+#include "commands/legacy_file_import.h"
+#include "commands/main_core.h"
+#include "commands/notebook_create.h"
+#include "commands/password_dialog.h"
+#include "commands/progress_indicators.h"
+#include "commands/window.h"
+#include "sessions/app_link_utils.h"
+#include "sessions/auto_app_link.h"
+#include "sessions/core_session_collection.h"
+#include "sessions/core_session_impl.h"
+#include "sessions/current_user.h"
+#include "sessions/notebook_session.h"
+#include "sessions/notebook_session_store.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
+#include "settings/options.h"
+#include "startup/app.h"
+#include "widgets/app_update.h"
+
+namespace Kestrin {
+namespace {
+
+using KestrinCore::ErrorCode;
+
+const QString kPreUpgradeDateFormat = QStringLiteral("yyyy-MM-dd");
+
+QString FileNameOnly(const QString& fileName) { return QFileInfo(fileName).fileName(); }
+
+void ShowMessage(const QString& message) {
+  if (theApp != nullptr) theApp->ShowInformation(message);
+}
+
+QString Text(const ResStringRec& record, std::initializer_list<FormatArgument> arguments = {}) {
+  return FormatText(LoadResString(record), arguments);
+}
+
+// The program's confirmation: product caption, OK and Cancel, true only for OK.
+bool Confirm(const QString& message, const QString& okCaption, bool cancelIsDefault,
+             const QString& warningFooter) {
+  if (theApp == nullptr) return false;
+  TaskDialog dialog = theApp->CreateOkCancelDialog();
+  dialog.SetMessage(message).SetOkCaption(okCaption).SetCancelDefault(cancelIsDefault ? 1 : 0);
+  if (!warningFooter.isEmpty()) {
+    dialog.SetFooterIcon(TaskDialog::Warning).SetFooterText(warningFooter);
+  }
+  return dialog.Execute();
+}
+
+FallibleEntityManagerPtr InvalidEntityManager(ErrorCode state) {
+  return FallibleEntityManagerPtr(CreateInvalidFallibleEntityManager(state));
+}
+
+void ShowOpenFailure(const QString& fileName, ErrorCode state) {
+  const QString name = FileNameOnly(fileName);
+  switch (static_cast<int>(state)) {
+    case ErrorCode::InvalidDatabase:
+      ShowMessage(Text(Reconst::ErrorNotebookInvalidOrCorrupted, {name}));
+      break;
+    case ErrorCode::UnsupportedLegacyFileFormat:
+      ShowMessage(Text(Reconst::ErrorNotebookObsoleteFormat, {name}));
+      break;
+    case ErrorCode::UnsupportedFutureFileFormat:
+      ShowMessage(Text(Reconst::ErrorNotebookNewerFormat, {name}));
+      break;
+    default:
+      break;
+  }
+}
+
+ProgressFactory SessionProgressFactory() {
+  return [] { return CreateProgressIndicator(); };
+}
+
+KestrinCore::Section* FirstUserSection(KestrinCore::EntityManager& manager) {
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
+      manager.GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
+  return sections && sections->GetCount() > 0 ? sections->Get(0) : nullptr;
+}
+
+}  // namespace
+
+Window* GetActiveWindow() {
+  CommandContainer* container = ActiveWindowCommandContainer();
+  if (auto* window = dynamic_cast<Window*>(container)) return window;
+  if (auto* mainCore = dynamic_cast<MainCore*>(container)) return mainCore->GetWindow();
+  return nullptr;
+}
+
+bool OpenNotebookFile(const QString& fileName, bool noRecent) {
+  OpenCoreSessions* sessions = GetOpenCoreSessions();
+  if (sessions != nullptr && !sessions->IsOpenFileName(fileName)) {
+    OpenNotebookSession(fileName, noRecent);
+  }
+  return ActivateNotebook(fileName);
+}
+
+bool OpenOrCreateNotebookFile(const QString& fileName, bool noRecent,
+                              const QString& templateFileName) {
+  if (fileName.isEmpty()) return false;
+  if (!FileExists(fileName) && !CreateNotebookFromTemplate(fileName, templateFileName)) {
+    return false;
+  }
+  return OpenNotebookFile(fileName, noRecent);
+}
+
+bool OpenNotebookSession(const QString& fileName, bool noRecent) {
+  if (!IsNotebookFileName(fileName) && !IsBackupFileName(fileName)) return false;
+  if (!FileExists(fileName)) return false;
+  OpenCoreSessions* sessions = GetOpenCoreSessions();
+  NotebookSessionStore* store = GetNotebookSessionStore();
+  CoreSessionCollection* collection = GetCoreSessionCollection();
+  if (sessions == nullptr || store == nullptr || collection == nullptr) return false;
+  if (sessions->IsOpenFileName(fileName)) return true;
+
+  FallibleEntityManagerPtr result = OpenNotebookDatabase(fileName);
+  if (!result || !result->IsValid()) {
+    if (result) ShowOpenFailure(fileName, result->GetErrorCode());
+    return false;
+  }
+  KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(result->GetValue());
+  result.reset();
+
+  const AutoUuid notebookId(*manager->GetNotebookId());
+  if (CoreSession* same = sessions->FindByNotebookId(&notebookId.Get())) {
+    if (!HandleSameNotebookOpen(fileName, *manager, same)) return false;
+  }
+  // Making a copy unique gives it a new id.
+  CoreSession* session = MakeNotebookCoreSession(fileName, manager.release()).release();
+  NotebookSession& notebookSession = *session->GetNotebookSession();
+  const bool readOnly = session->IsReadOnly();
+  KestrinCore::EntityManager* owned = session->GetEntityManager();
+  sessions->Add(session);
+
+  AutoUuid startSection = GetStartSectionId(*owned, notebookSession.GetActiveSectionId());
+  if (UuidEquals(startSection.Get(), *GetNullUuid()) && !readOnly) {
+    ScopedTransaction transaction(session);
+    if (CreateFirstSection(*owned)) {
+      transaction.Commit();
+      startSection = GetStartSectionId(*owned, notebookSession.GetActiveSectionId());
+    }
+  }
+  if (Window* window = GetActiveWindow()) {
+    if (View* view = window->FindSectionView(session, startSection.Get())) {
+      notebookSession.SetActiveSectionId(view->GetSectionId());
+    }
+  }
+  if (!noRecent) {
+    if (Options* options = GetOptions()) {
+      AddToRecentList(fileName, &options->recentFiles, options->GetRecentFilesCount(), true);
+    }
+  }
+  return true;
+}
+
+FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName) {
+  FallibleConnectionPtr connected = OpenDatabaseConnection(fileName);
+  if (!connected) return InvalidEntityManager(ErrorCode::UnexpectedFailure);
+  if (!connected->IsValid()) return InvalidEntityManager(connected->GetErrorCode());
+  ConnectionPtr connection(connected->GetValue());
+  connected.reset();
+
+  const bool anyUpdate = DatabaseNeedsAnyUpdate(connection.get());
+  if (anyUpdate && IsReadOnlyFile(fileName)) {
+    ShowMessage(Text(Reconst::ErrorOutdatedReadOnlyNotebook, {FileNameOnly(fileName)}));
+    return InvalidEntityManager(kCancelledState);
+  }
+  const bool majorUpdate = DatabaseNeedsMajorUpdate(connection.get());
+  if (majorUpdate && !AskNotebookUpgrade(fileName)) return InvalidEntityManager(kCancelledState);
+  // Shown while the copy and the upgrade run; destroying it hides it.
+  std::unique_ptr<ProgressIndicator> progress;
+  if (anyUpdate) {
+    progress = CreateProgressIndicator();
+    progress->ShowText(LoadResString(Reconst::UpgradingNotebookProgress));
+  }
+  if (majorUpdate && !BackupBeforeUpgrade(fileName, connection.get())) {
+    return InvalidEntityManager(kCancelledState);
+  }
+  return OpenEntityManager(std::move(connection));
+}
+
+FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName) {
+  const CoreStringPtr name = ToCoreString(fileName);
+  if (GetSqliteFileType(name.get()) != KestrinCore::OtherContent) {
+    return FallibleConnectionPtr(CreateDatabaseFileConnection(name.get(), GetEmptyString()));
+  }
+  TGetPasswordDialog dialog(nullptr, fileName);
+  for (;;) {
+    if (dialog.exec() != kModalOk) {
+      return FallibleConnectionPtr(CreateInvalidFallibleConnection(kCancelledState));
+    }
+    // The edit is cleared as the password is taken; the text lives only for this call.
+    FallibleConnectionPtr result(
+        CreateDatabaseFileConnection(name.get(), ToCoreString(dialog.TakePassword()).get()));
+    if (result && !result->IsValid() && result->GetErrorCode() == ErrorCode::WrongPassword) {
+      ShowMessage(LoadResString(Reconst::ErrorInvalidPassword));
+      continue;
+    }
+    return result;
+  }
+}
+
+NotebookSession& GetNotebookViewState(const KestrinCore::Uuid& notebookId) {
+  return GetOrCreateNotebookSession(*GetNotebookSessionStore(), notebookId);
+}
+
+std::unique_ptr<CoreSession> MakeNotebookCoreSession(const QString& fileName,
+                                                     KestrinCore::EntityManager* manager) {
+  // Making a copy unique gives it a new id, so the id is read only now.
+  NotebookSession& notebookSession = GetNotebookViewState(*manager->GetNotebookId());
+  const bool readOnly = IsSessionReadOnly(fileName, *manager);
+  return std::make_unique<CoreSessionImpl>(GetCoreSessionCollection()->NextId(), fileName,
+                                           manager, &notebookSession, readOnly,
+                                           SessionProgressFactory());
+}
+
+bool IsSessionReadOnly(const QString& fileName, KestrinCore::EntityManager& manager) {
+  if (IsReadOnlyFile(fileName)) return true;
+  return manager.GetNoteService()->HasNotesLockedByOtherUsers(GetCurrentUser());
+}
+
+AutoUuid GetStartSectionId(KestrinCore::EntityManager& manager,
+                           const KestrinCore::Uuid& rememberedSectionId) {
+  if (!UuidEquals(rememberedSectionId, *GetNullUuid()) &&
+      manager.GetSectionRepository()->Find(rememberedSectionId) != nullptr) {
+    return AutoUuid(rememberedSectionId);
+  }
+  if (KestrinCore::Section* first = FirstUserSection(manager)) return AutoUuid(first->GetId());
+  return AutoUuid();
+}
+
+bool HandleSameNotebookOpen(const QString& fileName, KestrinCore::EntityManager& manager,
+                            CoreSession* openSession) {
+  OpenCoreSessions* sessions = GetOpenCoreSessions();
+  const bool newIsBackup = IsBackupFileName(fileName);
+  if (newIsBackup || openSession->IsBackup()) {
+    if (!(newIsBackup && openSession->IsBackup()) &&
+        !ConfirmCloseCounterpart(fileName, openSession->IsBackup())) {
+      return false;
+    }
+    const SessionId openId = openSession->GetId();
+    const ScopedAppUpdate update;
+    QCoreApplication::processEvents();
+    if (!sessions->Contains(openId)) return true;
+    return sessions->Close(openId);
+  }
+  if (!AskMakeNotebookUnique(fileName, openSession->GetFileName())) return false;
+  if (manager.GetNotebookService()->RandomizeNotebook(manager.GetNotebook()) ==
+      ErrorCode::Success) {
+    return true;
+  }
+  if (theApp != nullptr) theApp->ShowError(LoadResString(Reconst::ErrorMakeUniqueConstraint));
+  return false;
+}
+
+QString MakePreUpgradeBackupFileName(const QString& fileName) {
+  const Options* options = GetOptions();
+  QString folder = options != nullptr
+                       ? options->GetResolvedFileLocation(kBackupFilesLocation)
+                       : QFileInfo(fileName).absolutePath();
+  if (!folder.endsWith(u'/')) folder += u'/';
+  const QString stem = GetFileTitle(fileName, false) + QStringLiteral(" (") +
+                       LoadResString(Reconst::PreUpgradeBackupCaption) + u' ' +
+                       QDate::currentDate().toString(kPreUpgradeDateFormat);
+  const QString extension = u'.' + BackupExtension.toString();
+  QString path = folder + stem + u')' + extension;
+  for (int number = 2; QFileInfo::exists(path); ++number) {
+    path = folder + stem + u' ' + QString::number(number) + u')' + extension;
+  }
+  return path;
+}
+
+bool BackupBeforeUpgrade(const QString& fileName, KestrinCore::Connection* connection) {
+  const QString copy = MakePreUpgradeBackupFileName(fileName);
+  QDir().mkpath(QFileInfo(copy).absolutePath());
+  if (BackupDatabase(connection, ToCoreString(copy).get()) == ErrorCode::Success) return true;
+  // The name was free before this attempt, so whatever is there is this attempt's partial copy.
+  QFile::remove(copy);
+  return AskUpgradeWithoutCopy(fileName, copy);
+}
+
+bool AskNotebookUpgrade(const QString& fileName) {
+  return Confirm(Text(Reconst::NotebookUpgradeProceedQuestion, {GetFileTitle(fileName, false)}),
+                 LoadResString(Reconst::NotebookUpgradeButtonCaption), true,
+                 LoadResString(Reconst::NotebookUpgradeOlderVersionsWarning));
+}
+
+bool AskUpgradeWithoutCopy(const QString& fileName, const QString& copyFileName) {
+  return Confirm(
+      Text(Reconst::NotebookUpgradeWithoutCopyQuestion, {GetFileTitle(fileName, false), copyFileName}),
+      LoadResString(Reconst::NotebookUpgradeButtonCaption), true,
+      LoadResString(Reconst::NotebookUpgradeNoCopyWarning));
+}
+
+bool AskMakeNotebookUnique(const QString& fileName, const QString& openFileName) {
+  const QString title = GetFileTitle(fileName, false);
+  return Confirm(Text(Reconst::NotebookMakeUniqueQuestion,
+                      {title, GetFileTitle(openFileName, false), title}),
+                 LoadResString(Reconst::MakeNotebookUniqueButtonCaption), true,
+                 LoadResString(Reconst::NotebookMakeUniqueLinksWarning));
+}
+
+bool ConfirmCloseCounterpart(const QString& fileName, bool openSessionIsBackup) {
+  if (openSessionIsBackup) {
+    return Confirm(Text(Reconst::BackupAlreadyOpenQuestion, {GetFileTitle(fileName, false)}),
+                   LoadResString(Reconst::OpenNotebookConfirmCaption), false, QString());
+  }
+  return Confirm(Text(Reconst::OriginalAlreadyOpenQuestion, {GetBaseFileTitle(fileName)}),
+                 LoadResString(Reconst::OpenBackupConfirmCaption), false, QString());
+}
+
+bool ShowNotebookInWindow(const QString& fileName, const KestrinCore::Uuid& sectionId,
+                          Window* window) {
+  OpenCoreSessions* sessions = GetOpenCoreSessions();
+  if (sessions == nullptr || window == nullptr) return false;
+  CoreSession* session = sessions->FindByFileName(fileName);
+  if (session == nullptr) return false;
+  AutoUuid section(sectionId);
+  if (UuidEquals(sectionId, *GetNullUuid()) && session->GetNotebookSession() != nullptr) {
+    section = session->GetNotebookSession()->GetActiveSectionId();
+  }
+  View* view = window->FindSectionView(session, section.Get());
+  if (view == nullptr) view = window->FindSectionView(session, *GetNullUuid());
+  if (view == nullptr) return false;
+  window->ActivateView(view);
+  return true;
+}
+
+bool ActivateNotebook(const QString& fileName) {
+  return ShowNotebookInWindow(fileName, *GetNullUuid(), GetActiveWindow());
+}
+
+void ReopenNotebook(const QString& fileName) {
+  OpenCoreSessions* sessions = GetOpenCoreSessions();
+  if (sessions == nullptr) return;
+  CoreSession* session = sessions->FindByFileName(fileName);
+  if (session == nullptr) return;
+  const SessionId id = session->GetId();
+  CoreSession* follower = sessions->FindAt(sessions->IndexOf(id) + 1);
+  const SessionId followerId = follower != nullptr ? follower->GetId() : 0;
+  const QString name = session->GetFileName();
+  if (!sessions->Close(id) || !OpenNotebookSession(name, true)) return;
+  CoreSession* reopened = sessions->FindByFileName(name);
+  if (reopened != nullptr && followerId != 0 && sessions->Contains(followerId)) {
+    sessions->MoveTo(reopened, sessions->GetById(followerId));
+  }
+  ActivateNotebook(name);
+}
+
+void OpenNotebookFiles(const QStringList& fileNames, LegacyImportDestination mode,
+                       bool noRecent) {
+  QString last;
+  for (const QString& fileName : fileNames) {
+    if (fileName.isEmpty()) continue;
+    if (IsLegacyFileName(fileName)) {
+      const QString notebook = ImportLegacyFile(fileName, mode, noRecent);
+      if (!notebook.isEmpty()) last = notebook;
+    } else if (OpenNotebookSession(fileName, noRecent)) {
+      last = fileName;
+    }
+  }
+  if (!last.isEmpty()) ActivateNotebook(last);
+}
+
+bool OpenDroppedNotebookFile(const QString& path) {
+  // Only a notebook name may become a new empty file; any other path is left as it is.
+  if (!FileExists(path) && (!IsNotebookFileName(path) || !EnsureFileExists(path))) return false;
+  return OpenOrCreateNotebookFile(path, true, QString());
+}
+
+bool OpenAppLinkNotebook(const QString& text) {
+  const QString fileName = GetAppLinkFileName(text);
+  if (!OpenDroppedNotebookFile(fileName)) return false;
+  if (!IsValidAppLink(text)) return true;
+  const AutoAppLink link(text);
+  if (!link->HasSectionId()) return true;
+  OpenCoreSessions* sessions = GetOpenCoreSessions();
+  CoreSession* session = sessions != nullptr ? sessions->FindByFileName(fileName) : nullptr;
+  if (session == nullptr) return false;
+  KestrinCore::Section* section =
+      session->GetEntityManager()->GetSectionRepository()->Find(link->GetSectionId());
+  if (section == nullptr || UuidEquals(section->GetSectionGroupId(), GetDeletedItemsSectionGroupId())) {
+    return false;
+  }
+  Window* window = GetActiveWindow();
+  if (window == nullptr) return false;
+  View* view = window->FindSectionView(session, link->GetSectionId());
+  if (view == nullptr) return false;
+  window->ActivateView(view);
+  return true;
+}
+
+View* FindAppLinkView(View* view, const QString& linkText) {
+  if (view == nullptr || view->GetCoreSession() == nullptr || !IsValidAppLink(linkText)) {
+    return nullptr;
+  }
+  const AutoAppLink link(linkText);
+  if (!link->HasNoteId()) return nullptr;
+  const QString fileName =
+      GetAppLinkNotebookFileName(*link, view->GetCoreSession()->GetFileName());
+  OpenCoreSessions* sessions = GetOpenCoreSessions();
+  CoreSession* session = sessions != nullptr ? sessions->FindByFileName(fileName) : nullptr;
+  if (session == nullptr) return nullptr;
+  KestrinCore::Note* note =
+      session->GetEntityManager()->GetNoteRepository()->Find(link->GetNoteId());
+  if (note == nullptr) return nullptr;
+  Window* window = GetActiveWindow();
+  return window != nullptr ? window->FindSectionView(session, note->GetOutline()->GetSectionId()) : nullptr;
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,100 @@
+// Every road from a notebook file to an open notebook shown in a main window: the open and backup
+// commands, the recent files, the command line, dropped files, app links, the workspace and
+// reopening all end here. The file is checked, its password asked, an older format upgraded (a
+// major upgrade only after the user agreed and a copy was saved), the same notebook already open
+// handled, and the session built and registered with the open notebooks. Refusals and failures
+// are shown to the user here and reach the caller only as false (or a result with state 2).
+// UI thread only; the questions and the password dialog are modal.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "api/connection.h"
+#include "api/entity_manager.h"
+#include "api/object_deleter.h"
+#include "api/uuid.h"
+#include "bridge/auto_uuid.h"
+#include "sessions/core_session.h"
+#include "sessions/notebook_opening.h"
+
+namespace Kestrin {
+
+class NotebookSession;
+class View;
+class Window;
+
+using FallibleConnectionPtr =
+    KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::Connection>>;
+
+// State of a result that the user cancelled or that was refused after a message.
+inline constexpr KestrinCore::ErrorCode kCancelledState = static_cast<KestrinCore::ErrorCode>(2);
+
+// Where an older topic file goes: into the active view's notebook or into a new one.
+enum LegacyImportDestination : int { kImportIntoCurrentNotebook = 0, kImportIntoNewNotebook = 1 };
+
+// The window of the active main window; null when there is none.
+Window* GetActiveWindow();
+
+// Opens the file unless it is open already, then shows it in the active window.
+bool OpenNotebookFile(const QString& fileName, bool noRecent);
+// A missing file is made first, from the template when one is named and exists.
+bool OpenOrCreateNotebookFile(const QString& fileName, bool noRecent,
+                              const QString& templateFileName);
+// True when the file is open as a session afterwards (also when it already was).
+bool OpenNotebookSession(const QString& fileName, bool noRecent);
+// Connection, password, upgrade checks and upgrade; the caller owns the result.
+FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName);
+// Asks the password of a protected file until it matches or the user cancels (state 2).
+FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName);
+
+// The session of a notebook file as opening builds it: a new session id, the notebook's view
+// state from the application's store, the read-only decision and the progress factory. Takes
+// the entity manager over; the caller adds the session to the open notebooks.
+std::unique_ptr<CoreSession> MakeNotebookCoreSession(const QString& fileName,
+                                                     KestrinCore::EntityManager* manager);
+// The notebook's view state in the application's store, made on first use.
+NotebookSession& GetNotebookViewState(const KestrinCore::Uuid& notebookId);
+
+// A read-only file, or notes of it locked by another user until a time not yet past.
+bool IsSessionReadOnly(const QString& fileName, KestrinCore::EntityManager& manager);
+// The remembered active section while it exists, else the first section of the user's root
+// group, else the null id.
+AutoUuid GetStartSectionId(KestrinCore::EntityManager& manager,
+                           const KestrinCore::Uuid& rememberedSectionId);
+
+// The notebook with the same id as the one being opened is open: a backup and its original close
+// each other after a question (two backups silently), a copy is made unique after one.
+bool HandleSameNotebookOpen(const QString& fileName, KestrinCore::EntityManager& manager,
+                            CoreSession* openSession);
+
+// "<backup folder>/<title> (before upgrade <yyyy-MM-dd>).kbk"; a name already taken gets a
+// number after the date, so no earlier copy is ever replaced.
+QString MakePreUpgradeBackupFileName(const QString& fileName);
+// Writes the copy; a failed copy's partial file is deleted and the user decides.
+bool BackupBeforeUpgrade(const QString& fileName, KestrinCore::Connection* connection);
+
+// The questions, true only for OK.
+bool AskNotebookUpgrade(const QString& fileName);
+bool AskUpgradeWithoutCopy(const QString& fileName, const QString& copyFileName);
+bool AskMakeNotebookUnique(const QString& fileName, const QString& openFileName);
+bool ConfirmCloseCounterpart(const QString& fileName, bool openSessionIsBackup);
+
+// With the null id: the section the notebook was last at.
+bool ShowNotebookInWindow(const QString& fileName, const KestrinCore::Uuid& sectionId,
+                          Window* window);
+bool ActivateNotebook(const QString& fileName);
+// Closes and opens again at the same place of the notebook order.
+void ReopenNotebook(const QString& fileName);
+// One bad file does not stop the others; the last that opened is shown.
+void OpenNotebookFiles(const QStringList& fileNames, LegacyImportDestination mode,
+                       bool noRecent);
+// A missing file is made (empty) only when its name has the notebook extension.
+bool OpenDroppedNotebookFile(const QString& path);
+// Opens the notebook an app link (or a path) names and goes to the link's section.
+bool OpenAppLinkNotebook(const QString& text);
+// The active window's view of the section of the note the link names; nothing is opened.
+View* FindAppLinkView(View* view, const QString& linkText);
+
+}  // namespace Kestrin

@@ -1,0 +1,294 @@
+// For the tests of opening and creating notebooks: the program's start-up of the sessions and
+// commands folders over a user of the test's own, an application object, a main window with one
+// view per section of every open notebook (made as the notebooks open, as the view service does),
+// progress surfaces, notebook files made the library's way, and a script that answers the modal
+// dialogs a call shows, in order, and records what they said.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "api/collections.h"
+#include "api/core_values.h"
+#include "api/database_file.h"
+#include "api/section.h"
+#include "api/section_group.h"
+#include "api/section_repository.h"
+#include "base/command_routing.h"
+#include "base/program_registry.h"
+#include "bridge/core_strings.h"
+#include "commands/commands_registration.h"
+#include "commands/notebook_open.h"
+#include "commands/progress_indicators.h"
+#include "commands/test_main_core.h"
+#include "commands/window_impl.h"
+#include "platform/test_application.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
+#include "settings/options.h"
+#include "settings/settings_test_fixture.h"
+#include "startup/app_impl.h"
+#include "widgets/task_dialog_form.h"
+
+namespace Kestrin {
+
+// Answers modal dialogs as they come: each step takes the dialog that is modal then. A dialog
+// that no step expects is cancelled and recorded, so a test never hangs on it.
+class DialogScript {
+ public:
+  DialogScript() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+    timer_.start();
+  }
+
+  template <class Form>
+  DialogScript& Then(std::function<void(Form&)> answer) {
+    steps_.push_back([answer](QWidget* widget) {
+      auto* form = dynamic_cast<Form*>(widget);
+      if (form == nullptr) return false;
+      answer(*form);
+      return true;
+    });
+    return *this;
+  }
+  // A task dialog: its message is recorded, then OK or Cancel is clicked.
+  DialogScript& Message(bool ok = true) {
+    return Then<TTaskDialogForm>([this, ok](TTaskDialogForm& form) {
+      // The form shows the message's carriage returns as line feeds.
+      messages.push_back(form.MessageLabel->text().replace(u'\n', u'\r'));
+      footers.push_back(form.FooterLabel->isVisibleTo(&form) ? form.FooterLabel->text() : QString());
+      okCaptions.push_back(form.OkButton->text());
+      cancelDefault.push_back(form.CancelButton->isDefault());
+      (ok ? form.OkButton : form.CancelButton)->click();
+    });
+  }
+  bool Done() const { return steps_.empty(); }
+
+  std::vector<QString> messages;
+  std::vector<QString> footers;
+  std::vector<QString> okCaptions;
+  std::vector<bool> cancelDefault;
+  std::vector<std::string> unexpected;
+
+ private:
+  void Tick() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isVisible()) return;
+    if (!steps_.empty() && steps_.front()(modal)) {
+      steps_.pop_front();
+      return;
+    }
+    unexpected.push_back(modal->metaObject()->className());
+    if (auto* task = dynamic_cast<TTaskDialogForm*>(modal)) {
+      unexpected.back() += ": " + task->MessageLabel->text().toStdString();
+    }
+    if (auto* dialog = dynamic_cast<QDialog*>(modal)) dialog->reject();
+  }
+
+  QTimer timer_;
+  std::deque<std::function<bool(QWidget*)>> steps_;
+};
+
+// One view of a notebook's section, or of the notebook alone while it has none.
+class SectionView : public View, public ViewFrameCore {
+ public:
+  SectionView(Window* window, int id, CoreSession* session, const KestrinCore::Uuid& section)
+      : window_(window), id_(id), session_(session), section_(section) {}
+  bool Execute(const std::string& id, CommandArgs* args) override {
+    return container.Execute(id, args);
+  }
+  CommandState GetState(const std::string& id, CommandArgs* args) override {
+    return container.GetState(id, args);
+  }
+  Window* GetWindow() override { return window_; }
+  int GetId() const override { return id_; }
+  SessionId GetCoreSessionId() const override { return session_->GetId(); }
+  CoreSession* GetCoreSession() override { return session_; }
+  const KestrinCore::Uuid& GetSectionId() const override { return section_.Get(); }
+  bool IsInTemplatesOrTrash() const override { return false; }
+  bool IsInitializing() const override { return false; }
+  ViewFrameCore* GetFrameCore() override { return this; }
+  const KestrinCore::Uuid& GetShownNoteId() const override { return *GetNullUuid(); }
+  QString ComposeCaption(bool) override { return session_->GetName(); }
+  void SetVisible(bool) override {}
+  void ReapplyListMode() override {}
+  void FinishPendingEdits() override {}
+
+  GenericCommandContainer container;
+
+ private:
+  Window* window_;
+  int id_;
+  CoreSession* session_;
+  AutoUuid section_;
+};
+
+// A main window with the progress surfaces, whose views follow the open notebooks.
+class NotebookTestWindow : public TestMainCore,
+                           public ProgressSurfaces,
+                           public OpenCoreSessionsEventListener {
+ public:
+  NotebookTestWindow()
+      : window(1, this, form.get(), &dispatcher, [this]() -> CommandContainer* { return &window; }) {
+    form->resize(600, 400);
+    statusBar = new QStatusBar(form.get());
+    statusBar->setGeometry(0, 376, 600, 24);
+    statusPanel = new QWidget;
+    statusBar->insertWidget(0, statusPanel, 1);
+    statusLabel = new QLabel(statusPanel);
+    statusBarProgress = new QProgressBar(statusPanel);
+    statusBarProgress->setTextVisible(false);
+    statusBarProgress->setGeometry(0, 2, 200, 16);
+    statusPanel->hide();
+    floatPanel = new QWidget(form.get());
+    floatPanel->resize(10, 24);
+    floatLabel = new QLabel(floatPanel);
+    floatLabel->move(4, 4);
+    floatBar = new QProgressBar(floatPanel);
+    floatBar->setTextVisible(false);
+    floatBar->setGeometry(0, 4, 150, 16);
+    floatPanel->hide();
+    form->show();
+    SetActiveWindowSource([this]() -> CommandContainer* { return &window; });
+    SetProgressSurfacesSource([this]() -> ProgressSurfaces* { return this; });
+    GetOpenCoreSessions()->AddListener(this);
+  }
+  ~NotebookTestWindow() override {
+    if (OpenCoreSessions* sessions = GetOpenCoreSessions()) sessions->RemoveListener(this);
+    for (View* view : window.GetViews()) window.GetViewManager()->CloseView(view);
+    SetProgressSurfacesSource({});
+    SetActiveWindowSource({});
+  }
+
+  Window* GetWindow() override { return &window; }
+
+  QWidget* GetProgressWindow() override { return form.get(); }
+  QStatusBar* GetStatusBar() override { return statusBar; }
+  QWidget* GetStatusBarProgressPanel() override { return statusPanel; }
+  QLabel* GetStatusBarProgressLabel() override { return statusLabel; }
+  QProgressBar* GetStatusBarProgress() override { return statusBarProgress; }
+  QWidget* GetProgressPanel() override { return floatPanel; }
+  QLabel* GetProgressPanelLabel() override { return floatLabel; }
+  QProgressBar* GetProgressPanelBar() override { return floatBar; }
+
+  void OnCoreSessionOpened(CoreSession* session) override {
+    KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
+        session->GetEntityManager()->GetSectionRepository()->GetSectionsOfGroup(
+            GetUserRootSectionGroupId()));
+    if (!sections || sections->GetCount() == 0) {
+      AddView(session, *GetNullUuid());
+      return;
+    }
+    for (int32_t i = 0; i < sections->GetCount(); ++i) AddView(session, sections->Get(i)->GetId());
+  }
+  void OnCoreSessionClosing(CoreSession* session) override {
+    for (View* view : window.GetViewManager()->GetViewsOfNotebook(session->GetId())) {
+      window.GetViewManager()->CloseView(view);
+    }
+  }
+
+  // The notebook of the active view, or empty.
+  QString ActiveFileName() {
+    View* view = window.GetActiveView();
+    return view != nullptr ? view->GetCoreSession()->GetFileName() : QString();
+  }
+
+  WindowEventDispatcher dispatcher;
+  WindowImpl window;
+  QStatusBar* statusBar;
+  QWidget* statusPanel;
+  QLabel* statusLabel;
+  QProgressBar* statusBarProgress;
+  QWidget* floatPanel;
+  QLabel* floatLabel;
+  QProgressBar* floatBar;
+
+ private:
+  void AddView(CoreSession* session, const KestrinCore::Uuid& section) {
+    window.GetViewManager()->AddView(
+        std::make_unique<SectionView>(&window, ++lastViewId_, session, section));
+  }
+  int lastViewId_ = 0;
+};
+
+// The sessions and commands folders started as the program starts them, over a home of the
+// test's own, with the options and an application object.
+class NotebookCommandsTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    EnsureTestApplication();
+    SettingsTest::SetUp();
+    ASSERT_TRUE(folder_.isValid());
+    CreateOptions();
+    GetOptions()->newSectionType = 1;
+    GetOptions()->SetShowStatusBar(true);
+    GetOptions()->SetFileLocation(kBackupFilesLocation, folder_.filePath(QStringLiteral("Backups")));
+    GetOptions()->SetFileLocation(kNotebooksLocation, folder_.path());
+    app_ = std::make_unique<AppImpl>();
+    theApp = app_.get();
+    RegisterSessions(registry_);
+    RegisterCommands(registry_);
+    registry_.RunStartUp();
+    window_ = std::make_unique<NotebookTestWindow>();
+  }
+  void TearDown() override {
+    window_.reset();
+    registry_.RunShutDown();
+    theApp = nullptr;
+    app_.reset();
+    DestroyOptions();
+  }
+
+  QString FilePath(const QString& name) const { return folder_.filePath(name); }
+
+  // A notebook with one section "Notes", closed again.
+  QString MakeNotebook(const QString& name) {
+    const QString path = FilePath(name);
+    FallibleEntityManagerPtr opened = OpenEntityManager(path);
+    EXPECT_TRUE(opened && opened->IsValid());
+    KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(opened->GetValue());
+    manager->BeginTransaction();
+    CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Notes"),
+                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    EXPECT_EQ(manager->Commit(), KestrinCore::ErrorCode::Success);
+    return path;
+  }
+  static void Protect(const QString& path, const QString& password) {
+    FallibleConnectionPtr connected(
+        CreateDatabaseFileConnection(ToCoreString(path).get(), GetEmptyString()));
+    ASSERT_TRUE(connected && connected->IsValid());
+    ConnectionPtr connection(connected->GetValue());
+    ASSERT_EQ(ChangeDatabasePassword(connection.get(), ToCoreString(password).get()),
+              KestrinCore::ErrorCode::Success);
+  }
+  // The file format version, as the library's schema tests set it.
+  static void SetFormatVersion(const QString& path, int version) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"),
+                {path, QStringLiteral("PRAGMA user_version = %1").arg(version)});
+    ASSERT_TRUE(shell.waitForFinished());
+    ASSERT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  }
+  static OpenCoreSessions& Sessions() { return *GetOpenCoreSessions(); }
+
+  QTemporaryDir folder_;
+  std::unique_ptr<AppImpl> app_;
+  ProgramRegistry registry_;
+  std::unique_ptr<NotebookTestWindow> window_;
+};
+
+}  // namespace Kestrin

@@ -1,0 +1,127 @@
+// The progress indicators of long work on the UI thread: one in the first panel of the active
+// main window's status bar, one floating at its lower left corner, chosen by "ShowStatusBar";
+// the cancelable wrapper that watches Esc; and the adapter through which the library's entity
+// importer reports its phases. A visual indicator keeps updating the window that was active when
+// it was made, does nothing once that window is gone, hides itself when destroyed and mirrors its
+// state on the desktop dock's launcher entry where one listens.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "api/import_service.h"
+#include "base/shared_types.h"
+
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class QWidget;
+
+namespace Kestrin {
+
+// What a main window lends the indicators: its status bar with the first panel that holds the
+// progress label and bar, and the floating progress panel (a child of the window, hidden until
+// used) with its own label and bar. The labels and bars are children of their panels.
+class ProgressSurfaces {
+ public:
+  virtual ~ProgressSurfaces() = default;
+  virtual QWidget* GetProgressWindow() = 0;
+  virtual QStatusBar* GetStatusBar() = 0;
+  virtual QWidget* GetStatusBarProgressPanel() = 0;
+  virtual QLabel* GetStatusBarProgressLabel() = 0;
+  virtual QProgressBar* GetStatusBarProgress() = 0;
+  virtual QWidget* GetProgressPanel() = 0;
+  virtual QLabel* GetProgressPanelLabel() = 0;
+  virtual QProgressBar* GetProgressPanelBar() = 0;
+};
+
+// The surfaces of the active main window; null when there is none (then the indicators show
+// nothing). The main window installs the source; an empty one removes it.
+using ProgressSurfacesSource = std::function<ProgressSurfaces*()>;
+void SetProgressSurfacesSource(ProgressSurfacesSource source);
+ProgressSurfaces* GetActiveProgressSurfaces();
+
+class StatusBarProgressIndicator final : public ProgressIndicator {
+ public:
+  explicit StatusBarProgressIndicator(ProgressSurfaces* surfaces);
+  ~StatusBarProgressIndicator() override;
+  void ShowProgress(const QString& caption, int position) override;
+  void ShowText(const QString& text) override;
+  void Hide() override;
+
+ private:
+  bool IsAlive() const;
+  // Colours the label and spreads the panel over the status bar.
+  void PreparePanel();
+
+  QPointer<QWidget> window_;
+  QPointer<QStatusBar> statusBar_;
+  QPointer<QWidget> panel_;
+  QPointer<QLabel> label_;
+  QPointer<QProgressBar> bar_;
+};
+
+class FloatProgressIndicator final : public ProgressIndicator {
+ public:
+  explicit FloatProgressIndicator(ProgressSurfaces* surfaces);
+  ~FloatProgressIndicator() override;
+  void ShowProgress(const QString& caption, int position) override;
+  void ShowText(const QString& text) override;
+  void Hide() override;
+
+ private:
+  bool IsAlive() const;
+  void PlaceAtBottomLeft();
+
+  QPointer<QWidget> window_;
+  QPointer<QWidget> panel_;
+  QPointer<QLabel> label_;
+  QPointer<QProgressBar> bar_;
+};
+
+// The status-bar kind when "ShowStatusBar" is on (or there are no options), else the floating
+// one, both on the active main window; without one an indicator that shows nothing. Also the
+// factory every notebook session gets.
+std::unique_ptr<ProgressIndicator> CreateProgressIndicator();
+
+// Cancelled for good once Esc was pressed in one of the program's windows. Asking lets the event
+// loop run (at most every 100 ms) so the windows repaint, while every other user input to the
+// program is swallowed: no command can start in the middle of the work.
+class DefaultCancelableProgressIndicator final : public CancelableProgressIndicator {
+ public:
+  DefaultCancelableProgressIndicator();
+  ~DefaultCancelableProgressIndicator() override;
+  void ShowProgress(const QString& caption, int position) override;
+  void ShowText(const QString& text) override;
+  void Hide() override;
+  bool IsCancelled() override;
+
+ private:
+  std::unique_ptr<ProgressIndicator> inner_;
+  bool cancelled_ = false;
+  QElapsedTimer sinceLastPoll_;
+};
+
+std::unique_ptr<CancelableProgressIndicator> NewDefaultCancelableProgressIndicator();
+
+// The entity importer's phases as texts of an indicator made by CreateProgressIndicator.
+class CoreImportProgressIndicator final : public KestrinCore::ImportListener {
+ public:
+  CoreImportProgressIndicator();
+  ~CoreImportProgressIndicator();
+  void NotesCopied(int32_t count) override;
+  void NotesProcessed(int32_t count) override;
+  void ImportFinished() override;
+
+ private:
+  std::unique_ptr<ProgressIndicator> inner_;
+};
+
+// The desktop dock's launcher entry of the program: a fraction 0 to 1, or shown without one, or
+// nothing. Only a signal on the session bus; nothing happens where no bus or dock is.
+void MirrorLauncherProgress(bool visible, double fraction);
+
+}  // namespace Kestrin
