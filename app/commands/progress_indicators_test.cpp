@@ -1,0 +1,159 @@
+#include "commands/progress_indicators.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+
+#include "commands/notebook_test_support.h"
+
+namespace Kestrin {
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+using ProgressIndicatorTest = NotebookCommandsTest;
+
+TEST_F(ProgressIndicatorTest, TheStatusBarKindKeepsItsBarWhenOnlyTheTextChanges) {
+  std::unique_ptr<ProgressIndicator> progress = CreateProgressIndicator();
+  ASSERT_NE(dynamic_cast<StatusBarProgressIndicator*>(progress.get()), nullptr);
+  progress->ShowProgress(QStringLiteral("Copying"), 10);
+  EXPECT_TRUE(window_->statusPanel->isVisible());
+  EXPECT_TRUE(window_->statusBarProgress->isVisible());
+  EXPECT_EQ(window_->statusBarProgress->value(), 10);
+  EXPECT_EQ(window_->statusBarProgress->x(), window_->statusLabel->width() + 10);
+  EXPECT_EQ(window_->statusPanel->width(), window_->statusBar->width());
+
+  progress->ShowProgress(QStringLiteral("ignored once shown"), 40);
+  progress->ShowText(QStringLiteral("Still copying"));
+  EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Still copying"));
+  EXPECT_TRUE(window_->statusBarProgress->isVisible());
+  EXPECT_EQ(window_->statusBarProgress->value(), 40);
+
+  progress.reset();
+  EXPECT_FALSE(window_->statusPanel->isVisible());
+  EXPECT_EQ(window_->statusPanel->width(), 0);
+
+  // Text alone shows no bar.
+  progress = CreateProgressIndicator();
+  progress->ShowText(QStringLiteral("Upgrading notebook.."));
+  EXPECT_TRUE(window_->statusPanel->isVisible());
+  EXPECT_FALSE(window_->statusBarProgress->isVisible());
+}
+
+TEST_F(ProgressIndicatorTest, TheFloatingKindSitsAtTheLowerLeftAndFitsItsText) {
+  GetOptions()->SetShowStatusBar(false);
+  std::unique_ptr<ProgressIndicator> progress = CreateProgressIndicator();
+  ASSERT_NE(dynamic_cast<FloatProgressIndicator*>(progress.get()), nullptr);
+  progress->ShowText(QStringLiteral("Saving"));
+  QWidget* panel = window_->floatPanel;
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(window_->floatBar->isVisible());
+  EXPECT_EQ(panel->pos(), QPoint(0, window_->form->height() - panel->height()));
+  const int narrow = panel->width();
+  EXPECT_EQ(narrow, window_->floatLabel->x() + window_->floatLabel->width() + 4);
+
+  progress->ShowText(QStringLiteral("Saving a much longer text than before"));
+  EXPECT_GT(panel->width(), narrow);
+  EXPECT_EQ(panel->width(), window_->floatLabel->x() + window_->floatLabel->width() + 4);
+  progress->Hide();
+  EXPECT_FALSE(panel->isVisible());
+
+  progress->ShowProgress(QStringLiteral("Importing"), 30);
+  EXPECT_TRUE(window_->floatBar->isVisible());
+  EXPECT_EQ(panel->width(), window_->floatBar->x() + window_->floatBar->width() + 4);
+  EXPECT_EQ(panel->y(), window_->form->height() - panel->height());
+  progress.reset();
+  EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(ProgressIndicatorTest, OnlyEvenStepsAndThoseAbove90ForceARepaint) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->form.get()));
+  std::unique_ptr<ProgressIndicator> progress = CreateProgressIndicator();
+  progress->ShowProgress(QStringLiteral("Copying"), 10);
+  const PaintCounter paints(window_->statusBar);
+  struct Case {
+    int position;
+    bool repaints;
+  };
+  for (const Case& c : {Case{11, false}, Case{12, true}, Case{13, false}, Case{88, true}, Case{89, false},
+                        Case{90, true}, Case{91, true}, Case{93, true}}) {
+    const int before = paints.count;
+    progress->ShowProgress(QString(), c.position);
+    EXPECT_EQ(window_->statusBarProgress->value(), c.position);
+    EXPECT_EQ(paints.count > before, c.repaints) << c.position;
+  }
+}
+
+TEST_F(ProgressIndicatorTest, NothingShowsWithoutAMainWindow) {
+  SetProgressSurfacesSource({});
+  std::unique_ptr<ProgressIndicator> progress = CreateProgressIndicator();
+  progress->ShowProgress(QStringLiteral("Copying"), 50);
+  EXPECT_FALSE(window_->statusPanel->isVisible());
+  // A window that goes while its indicator lives is left alone.
+  auto other = std::make_unique<NotebookTestWindow>();
+  progress = std::make_unique<FloatProgressIndicator>(other.get());
+  progress->ShowText(QStringLiteral("Working"));
+  EXPECT_TRUE(other->floatPanel->isVisible());
+  other->form.reset();
+  progress->ShowProgress(QStringLiteral("Working"), 60);
+  progress.reset();
+}
+
+TEST_F(ProgressIndicatorTest, EscCancelsForGoodAndNoOtherInputGetsThrough) {
+  auto* button = new QPushButton(QStringLiteral("Other command"), window_->form.get());
+  button->setGeometry(10, 10, 100, 30);
+  button->show();
+  int clicks = 0;
+  QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+
+  const std::unique_ptr<CancelableProgressIndicator> progress =
+      NewDefaultCancelableProgressIndicator();
+  EXPECT_FALSE(progress->IsCancelled());
+  const QPointF inside(5, 5);
+  QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, inside,
+                                                      button->mapToGlobal(inside), Qt::LeftButton,
+                                                      Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, inside,
+                                                      button->mapToGlobal(inside), Qt::LeftButton,
+                                                      Qt::NoButton, Qt::NoModifier));
+  QCoreApplication::postEvent(window_->form.get(),
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+  QThread::msleep(110);
+  EXPECT_FALSE(progress->IsCancelled());
+  EXPECT_EQ(clicks, 0);
+
+  QCoreApplication::postEvent(window_->form.get(),
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  QCoreApplication::postEvent(window_->form.get(),
+                              new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+  QThread::msleep(110);
+  EXPECT_TRUE(progress->IsCancelled());
+  EXPECT_TRUE(progress->IsCancelled());
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ProgressIndicatorTest, TheImportListenerShowsEachPhase) {
+  CoreImportProgressIndicator listener;
+  listener.NotesCopied(3);
+  EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Importing notes: 3"));
+  listener.NotesProcessed(2);
+  EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Processing imported notes: 2"));
+  listener.ImportFinished();
+  EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Saving imported notes.."));
+}
+
+}  // namespace
+}  // namespace Kestrin
