@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QUuid>
 #include <limits>
 #include <vector>
 
@@ -191,6 +193,21 @@ bool EnsureFileExists(const QString& fileName) {
 bool CopyFileNoOverwrite(const QString& source, const QString& target) {
   if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) return false;
   return QFile::copy(source, target);
+}
+
+QString MakeTemporarySiblingName(const QString& target) {
+  const QFileInfo info(target);
+  for (;;) {
+    const QString candidate = info.absolutePath() + QStringLiteral("/.") + info.completeBaseName() + u'-' +
+                              QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + u'.' +
+                              info.suffix();
+    if (!QFileInfo::exists(candidate)) return candidate;
+  }
+}
+
+bool ReplaceFileWith(const QString& source, const QString& target) {
+  return ::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) ==
+         0;
 }
 
 void ForceDeleteFile(const QString& fileName) {

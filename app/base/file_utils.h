@@ -37,6 +37,10 @@ bool CanOpenFileForReading(const QString& fileName);
 bool EnsureFileExists(const QString& fileName);
 // Fails when the target exists.
 bool CopyFileNoOverwrite(const QString& source, const QString& target);
+// A name in the target's folder that no file has, for a file that is to replace the target.
+QString MakeTemporarySiblingName(const QString& target);
+// Moves the file over the target in one step (the target is replaced, never first removed).
+bool ReplaceFileWith(const QString& source, const QString& target);
 // Makes the file writable and deletes it; failures are ignored.
 void ForceDeleteFile(const QString& fileName);
 // Files are hidden by a leading "." here, which a rename would break: true only for those.

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "base/exceptions.h"
@@ -102,6 +103,21 @@ TEST(FileUtilsTest, FilesAndStreams) {
   EXPECT_FALSE(IsReadOnlyFile(dir.filePath(QStringLiteral("none"))));
   ForceDeleteFile(b);
   EXPECT_FALSE(FileExists(b));
+}
+
+TEST(FileUtilsTest, AReplacementTakesTheTargetsPlaceInOneStep) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("Notes.knb"));
+  Write(target, "old");
+  const QString sibling = MakeTemporarySiblingName(target);
+  EXPECT_EQ(QFileInfo(sibling).absolutePath(), QFileInfo(target).absolutePath());
+  EXPECT_TRUE(sibling.endsWith(u".knb"));
+  EXPECT_FALSE(FileExists(sibling));
+  Write(sibling, "new");
+  EXPECT_TRUE(ReplaceFileWith(sibling, target));
+  EXPECT_EQ(Read(target), QByteArray("new"));
+  EXPECT_FALSE(FileExists(sibling));
+  EXPECT_FALSE(ReplaceFileWith(sibling, target));
 }
 
 TEST(FileUtilsTest, MirroringNeverOverwrites) {

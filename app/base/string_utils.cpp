@@ -131,6 +131,10 @@ QString UnescapeSpaces(const QString& text) {
   return QString(text).replace(QStringLiteral("%20"), QStringLiteral(" "));
 }
 
+QString NormalizeLineBreaks(const QString& text) {
+  return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
 QString CollapseLineBreaks(const QString& text) {
   return DropFinalStoredLineBreak(QString(text).replace(kCrLf, QString(kStoredLineBreak)));
 }

@@ -45,6 +45,8 @@ QString RemoveAmpersands(const QString& text);
 // Every CR and LF removed; lines run together.
 QString RemoveLineBreaks(const QString& text);
 QString UnescapeSpaces(const QString& text);
+// CR LF and a lone CR each become one LF.
+QString NormalizeLineBreaks(const QString& text);
 QString CollapseLineBreaks(const QString& text);
 QString ExpandStoredLineBreaks(const QString& text);
 QString EncodeStoredNameValues(const QString& text);

@@ -29,6 +29,10 @@ TEST(StringUtilsTest, StoredLineBreaksRoundTrip) {
   EXPECT_EQ(DecodeStoredNameValues(U(u"x\u00081\u0007y\u00082")), QStringLiteral("x=1\r\ny=2"));
 }
 
+TEST(StringUtilsTest, NormalizedLineBreaksAreSingleLineFeeds) {
+  EXPECT_EQ(NormalizeLineBreaks(QStringLiteral("a\r\nb\rc\nd\r\r")), QStringLiteral("a\nb\nc\nd\n\n"));
+}
+
 TEST(StringUtilsTest, ReplacementsAndFilters) {
   struct Case {
     QString (*function)(const QString&);

@@ -1,11 +1,8 @@
 #include "commands/legacy_file_import.h"
 
-#include <filesystem>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include "api/core_values.h"
 #include "api/notebook.h"
@@ -54,17 +51,6 @@ KestrinCore::Section* FirstUserSection(KestrinCore::EntityManager& manager) {
   const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
       manager.GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
   return sections && sections->GetCount() > 0 ? sections->Get(0) : nullptr;
-}
-
-// A name beside the target that no file has, for the notebook that replaces an existing one.
-QString TemporarySibling(const QString& target) {
-  const QFileInfo info(target);
-  for (;;) {
-    const QString candidate =
-        info.absolutePath() + u'/' + u'.' + info.completeBaseName() + u'-' +
-        QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + u'.' + info.suffix();
-    if (!QFileInfo::exists(candidate)) return candidate;
-  }
 }
 
 }  // namespace
@@ -128,7 +114,7 @@ QString ImportLegacyFileIntoNewNotebook(const QString& fileName, bool noRecent) 
   }
   // An existing file is replaced only once the new notebook holds the import, so a failure or a
   // cancel loses nothing.
-  const QString building = existed ? TemporarySibling(target) : target;
+  const QString building = existed ? MakeTemporarySiblingName(target) : target;
 
   KestrinCore::EntityManager* created = CreateNotebookDatabase(building, true);
   if (created == nullptr) {
@@ -160,9 +146,7 @@ QString ImportLegacyFileIntoNewNotebook(const QString& fileName, bool noRecent) 
   if (existed) {
     // The notebook moves over the old file in one step once it is complete.
     session.reset();
-    std::error_code failed;
-    std::filesystem::rename(building.toStdString(), target.toStdString(), failed);
-    if (failed) {
+    if (!ReplaceFileWith(building, target)) {
       if (theApp != nullptr) {
         theApp->ShowInformation(
             FormatText(LoadResString(Reconst::ErrorCannotOverwriteFileInUse), {target}));

@@ -127,6 +127,26 @@ class SectionView : public View, public ViewFrameCore {
   void SetVisible(bool) override {}
   void ReapplyListMode() override {}
   void FinishPendingEdits() override {}
+  bool CanModify() override { return session_->IsEditable(); }
+  KestrinCore::Perspective* GetActivePerspective() override { return nullptr; }
+  KestrinCore::Perspective* GetDefaultPerspective() override { return nullptr; }
+  void SetActivePerspective(KestrinCore::Perspective*) override {}
+  ViewSession* GetViewSession() override { return nullptr; }
+  View* GetView() override { return this; }
+  QWidget* GetParentForm() override { return nullptr; }
+  KestrinCore::EntityManager* GetEntityManager() override { return session_->GetEntityManager(); }
+  NoteFilter* GetNoteFilter() override { return nullptr; }
+  TreeList* GetCurrentNoteTree() override { return nullptr; }
+  int GetNoteListKind() override { return NoteListKind::kOutline; }
+  void ShowNoteList(int) override {}
+  void SaveEditor() override {}
+  void ForgetShownNote() override {}
+  bool CheckNotebookConnection() override { return true; }
+  void RebuildOutlineTree() override {}
+  void RebuildNoteList(KestrinCore::Perspective&, bool) override {}
+  void ScheduleShowNoteText(int) override {}
+  void MakeNodeVisible(TreeListNode*) override {}
+  TreeListNode* GetTopVisibleNode(TreeList*) override { return nullptr; }
 
   GenericCommandContainer container;
 
