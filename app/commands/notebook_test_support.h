@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "base/program_registry.h"
 #include "bridge/core_strings.h"
 #include "commands/commands_registration.h"
+#include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
 #include "commands/test_main_core.h"
@@ -49,18 +51,26 @@ namespace Kestrin {
 // that no step expects is cancelled and recorded, so a test never hangs on it.
 class DialogScript {
  public:
-  DialogScript() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    timer_.start();
-  }
-
   template <class Form>
   DialogScript& Then(std::function<void(Form&)> answer) {
-    steps_.push_back([answer](QWidget* widget) {
+    // Made on first use: a fixture member exists before the test's application object does.
+    if (!timer_) {
+      timer_ = std::make_unique<QTimer>();
+      timer_->setInterval(5);
+      QObject::connect(timer_.get(), &QTimer::timeout, [this] { Tick(); });
+      timer_->start();
+    }
+    steps_.push_back([this, answer](QWidget* widget) {
       auto* form = dynamic_cast<Form*>(widget);
       if (form == nullptr) return false;
-      answer(*form);
+      // Answered outside the timer's slot: an answer that opens a further modal dialog (a
+      // validator's message) blocks, and the timer must go on firing for that one.
+      pending_ = true;
+      const QPointer<QWidget> guard(widget);
+      QTimer::singleShot(0, [this, answer, form, guard] {
+        pending_ = false;
+        if (!guard.isNull()) answer(*form);
+      });
       return true;
     });
     return *this;
@@ -86,6 +96,7 @@ class DialogScript {
 
  private:
   void Tick() {
+    if (pending_) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr || !modal->isVisible()) return;
     if (!steps_.empty() && steps_.front()(modal)) {
@@ -99,7 +110,8 @@ class DialogScript {
     if (auto* dialog = dynamic_cast<QDialog*>(modal)) dialog->reject();
   }
 
-  QTimer timer_;
+  std::unique_ptr<QTimer> timer_;
+  bool pending_ = false;
   std::deque<std::function<bool(QWidget*)>> steps_;
 };
 
@@ -186,8 +198,10 @@ class NotebookTestWindow : public TestMainCore,
     SetActiveWindowSource([this]() -> CommandContainer* { return &window; });
     SetProgressSurfacesSource([this]() -> ProgressSurfaces* { return this; });
     GetOpenCoreSessions()->AddListener(this);
+    if (MainFormCollection* windows = GetMainFormCollection()) windows->Add(this);
   }
   ~NotebookTestWindow() override {
+    if (MainFormCollection* windows = GetMainFormCollection()) windows->Remove(this);
     if (OpenCoreSessions* sessions = GetOpenCoreSessions()) sessions->RemoveListener(this);
     for (View* view : window.GetViews()) window.GetViewManager()->CloseView(view);
     SetProgressSurfacesSource({});
@@ -195,6 +209,7 @@ class NotebookTestWindow : public TestMainCore,
   }
 
   Window* GetWindow() override { return &window; }
+  WindowSessionStores* GetSessionStores() override { return sessionStores; }
 
   QWidget* GetProgressWindow() override { return form.get(); }
   QStatusBar* GetStatusBar() override { return statusBar; }
@@ -229,6 +244,8 @@ class NotebookTestWindow : public TestMainCore,
 
   WindowEventDispatcher dispatcher;
   WindowImpl window;
+  // The test's, when it sets them.
+  WindowSessionStores* sessionStores = nullptr;
   QStatusBar* statusBar;
   QWidget* statusPanel;
   QLabel* statusLabel;

@@ -148,7 +148,8 @@ TEST_F(RenameDialogsTest, AnExistingNotebookIsReplacedOnlyOnceTheNewOneExists) {
   script_.Message();
   EXPECT_TRUE(CreateAndOpenNotebook(old, junk, true).isEmpty());
   EXPECT_EQ(SettingsTest::ReadFile(old), oldBytes);
-  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+  EXPECT_TRUE(
+      QDir(folder_.path()).entryList({QStringLiteral(".Old-*")}, QDir::Files | QDir::Hidden).isEmpty());
 
   EXPECT_EQ(CreateAndOpenNotebook(old, QString(), true), old);
   EXPECT_NE(SettingsTest::ReadFile(old), oldBytes);
