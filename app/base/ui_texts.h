@@ -823,28 +823,28 @@ inline constexpr ResStringRec ImportTreeIntoListSectionQuestion{&kProgramModule,
 inline constexpr ResStringRec ConvertToTreeImportCaption{&kProgramModule, 64770};
 
 // Opening, creating and renaming notebooks
-inline constexpr ResStringRec ErrorNotebookInvalidOrCorrupted{&kProgramModule, 64759};
-inline constexpr ResStringRec ErrorNotebookObsoleteFormat{&kProgramModule, 64760};
-inline constexpr ResStringRec ErrorNotebookNewerFormat{&kProgramModule, 64771};
-inline constexpr ResStringRec ErrorOutdatedReadOnlyNotebook{&kProgramModule, 64772};
-inline constexpr ResStringRec UpgradingNotebookProgress{&kProgramModule, 64773};
-inline constexpr ResStringRec NotebookUpgradeProceedQuestion{&kProgramModule, 64774};
-inline constexpr ResStringRec NotebookUpgradeOlderVersionsWarning{&kProgramModule, 64775};
-inline constexpr ResStringRec NotebookUpgradeNoCopyWarning{&kProgramModule, 64776};
-inline constexpr ResStringRec MakeNotebookUniqueButtonCaption{&kProgramModule, 64777};
-inline constexpr ResStringRec NotebookMakeUniqueLinksWarning{&kProgramModule, 64778};
-inline constexpr ResStringRec BackupAlreadyOpenQuestion{&kProgramModule, 64779};
-inline constexpr ResStringRec OriginalAlreadyOpenQuestion{&kProgramModule, 64780};
-inline constexpr ResStringRec OpenNotebookConfirmCaption{&kProgramModule, 64781};
-inline constexpr ResStringRec OpenBackupConfirmCaption{&kProgramModule, 64782};
-inline constexpr ResStringRec ErrorMakeUniqueConstraint{&kProgramModule, 64783};
-inline constexpr ResStringRec ErrorNotebookBasedOnItself{&kProgramModule, 64752};
-inline constexpr ResStringRec ImportingNotesCountProgress{&kProgramModule, 64753};
-inline constexpr ResStringRec ProcessingImportedNotesCountProgress{&kProgramModule, 64754};
-inline constexpr ResStringRec SavingImportedNotesProgress{&kProgramModule, 64755};
-inline constexpr ResStringRec ErrorCannotOverwriteFileInUse{&kProgramModule, 64756};
-inline constexpr ResStringRec TypeAnotherNameHint{&kProgramModule, 64757};
-inline constexpr ResStringRec OverwriteItQuestion{&kProgramModule, 64758};
+inline constexpr ResStringRec ErrorNotebookInvalidOrCorrupted{&kProgramModule, 64771};
+inline constexpr ResStringRec ErrorNotebookObsoleteFormat{&kProgramModule, 64772};
+inline constexpr ResStringRec ErrorNotebookNewerFormat{&kProgramModule, 64773};
+inline constexpr ResStringRec ErrorOutdatedReadOnlyNotebook{&kProgramModule, 64774};
+inline constexpr ResStringRec UpgradingNotebookProgress{&kProgramModule, 64775};
+inline constexpr ResStringRec NotebookUpgradeProceedQuestion{&kProgramModule, 64776};
+inline constexpr ResStringRec NotebookUpgradeOlderVersionsWarning{&kProgramModule, 64777};
+inline constexpr ResStringRec NotebookUpgradeNoCopyWarning{&kProgramModule, 64778};
+inline constexpr ResStringRec MakeNotebookUniqueButtonCaption{&kProgramModule, 64779};
+inline constexpr ResStringRec NotebookMakeUniqueLinksWarning{&kProgramModule, 64780};
+inline constexpr ResStringRec BackupAlreadyOpenQuestion{&kProgramModule, 64781};
+inline constexpr ResStringRec OriginalAlreadyOpenQuestion{&kProgramModule, 64782};
+inline constexpr ResStringRec OpenNotebookConfirmCaption{&kProgramModule, 64783};
+inline constexpr ResStringRec OpenBackupConfirmCaption{&kProgramModule, 64752};
+inline constexpr ResStringRec ErrorMakeUniqueConstraint{&kProgramModule, 64753};
+inline constexpr ResStringRec ErrorNotebookBasedOnItself{&kProgramModule, 64754};
+inline constexpr ResStringRec ImportingNotesCountProgress{&kProgramModule, 64755};
+inline constexpr ResStringRec ProcessingImportedNotesCountProgress{&kProgramModule, 64756};
+inline constexpr ResStringRec SavingImportedNotesProgress{&kProgramModule, 64757};
+inline constexpr ResStringRec ErrorCannotOverwriteFileInUse{&kProgramModule, 64758};
+inline constexpr ResStringRec TypeAnotherNameHint{&kProgramModule, 64759};
+inline constexpr ResStringRec OverwriteItQuestion{&kProgramModule, 64760};
 
 }  // namespace Reconst
 

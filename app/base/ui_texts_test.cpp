@@ -13,7 +13,7 @@ namespace Kestrin {
 namespace {
 
 TEST(UiTextsTest, EveryEntryHasItsOwnIdentifierInBlocksFromTheTop) {
-  ASSERT_EQ(GetUiTextCount(), 755);
+  ASSERT_EQ(GetUiTextCount(), 777);
   std::set<uint16_t> ids;
   std::set<std::string> names;
   for (int i = 0; i < GetUiTextCount(); ++i) {
@@ -25,12 +25,12 @@ TEST(UiTextsTest, EveryEntryHasItsOwnIdentifierInBlocksFromTheTop) {
     EXPECT_TRUE(names.insert(entry->name).second) << entry->name;
     EXPECT_FALSE(LoadResStringFromModule({&kProgramModule, entry->id}).isEmpty()) << entry->name;
   }
-  EXPECT_EQ(*ids.begin(), 64768);
+  EXPECT_EQ(*ids.begin(), 64752);
   EXPECT_EQ(*ids.rbegin(), 65535);
-  EXPECT_EQ(GetUiTextEntry(755), nullptr);
+  EXPECT_EQ(GetUiTextEntry(777), nullptr);
   // The free top of the last block and ids below the table have no text.
-  EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64771}).isEmpty());
-  EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64767}).isEmpty());
+  EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64761}).isEmpty());
+  EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64751}).isEmpty());
 }
 
 TEST(UiTextsTest, NamedEntriesCarryTheirTexts) {
