@@ -140,7 +140,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void SetReminderCount(int count) override;
 
   WindowImpl& GetWindowImpl() { return *window_; }
-  WindowSessionStores& GetSessionStores() { return *stores_; }
+  WindowSessionStores* GetSessionStores() override { return stores_.get(); }
   QAction* FindAction(const QString& name) const;
   QToolBar* FindToolbar(const QString& storedName) const;
   QMenu* FindMenu(const QString& name) const;
