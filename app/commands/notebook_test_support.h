@@ -1,7 +1,7 @@
 // For the tests of opening and creating notebooks: the program's start-up of the sessions and
 // commands folders over a user of the test's own, an application object, a main window with one
 // view per section of every open notebook (made as the notebooks open, as the view service does),
-// progress surfaces, notebook files made the library's way, and a script that answers the modal
+// a status bar and a floating progress panel, notebook files made the library's way, and a script that answers the modal
 // dialogs a call shows, in order, and records what they said.
 #pragma once
 
@@ -34,6 +34,7 @@
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
+#include "commands/shared_main_core.h"
 #include "commands/test_main_core.h"
 #include "commands/window_impl.h"
 #include "platform/test_application.h"
@@ -169,10 +170,51 @@ class SectionView : public View, public ViewFrameCore {
   AutoUuid section_;
 };
 
-// A main window with the progress surfaces, whose views follow the open notebooks.
-class NotebookTestWindow : public TestMainCore,
-                           public ProgressSurfaces,
-                           public OpenCoreSessionsEventListener {
+// The hidden application object as far as these tests need it: which main window is active.
+class TestSharedMainCore final : public SharedMainCore {
+ public:
+  TestSharedMainCore() { SetSharedMainCore(this); }
+  ~TestSharedMainCore() override { SetSharedMainCore(nullptr); }
+
+  bool IsApplicationForeground() const override { return true; }
+  bool IsActiveWindowMinimized() const override { return false; }
+  bool IsActiveWindowInTray() const override { return false; }
+  void BringActiveWindowToFront() override {}
+  void MinimizeActiveWindow() override {}
+  void ShowActiveWindow() override {}
+  QObject* GetForm() override { return nullptr; }
+  MainCore* GetActiveMainForm() const override { return active; }
+  QString GetSkinName() const override { return {}; }
+  void SetSkinName(const QString&) override {}
+  void SynchronizeToolbarLayout(MainCore*) override {}
+  void CollectActionDefaults(const std::vector<ActionDefault>&) override {}
+  QString GetDefaultCaption(const QString&) const override { return {}; }
+  int GetDefaultImageIndex(const QString&) const override { return -1; }
+  ApplicationSession* GetApplicationSession() override { return nullptr; }
+  NotebookSessionStore* GetNotebookSessions() override { return nullptr; }
+  CommandBucket* GetCommandBucket() override { return nullptr; }
+  ShortcutManager* GetShortcutManager() override { return nullptr; }
+  WorkspaceEventDispatcher* GetWorkspaceEventDispatcher() override { return nullptr; }
+  WindowEventDispatcher* GetWindowEventDispatcher() override { return nullptr; }
+  TraybarView* GetTraybarView() override { return nullptr; }
+  int NextWindowId() override { return ++windowIds_; }
+  int& GetViewIdCounter() override { return viewIds_; }
+  QFont GetPrintHeaderFont() const override { return {}; }
+  bool GetFirstFlag() const override { return false; }
+  void SetFirstFlag(bool) override {}
+  bool GetSecondFlag() const override { return false; }
+  void RaiseSecondFlag() override {}
+
+  MainCore* active = nullptr;
+
+ private:
+  int windowIds_ = 0;
+  int viewIds_ = 0;
+};
+
+// A main window with a status bar and a floating progress panel, whose views follow the open
+// notebooks.
+class NotebookTestWindow : public TestMainCore, public OpenCoreSessionsEventListener {
  public:
   NotebookTestWindow()
       : window(1, this, form.get(), &dispatcher, [this]() -> CommandContainer* { return &window; }) {
@@ -196,7 +238,6 @@ class NotebookTestWindow : public TestMainCore,
     floatPanel->hide();
     form->show();
     SetActiveWindowSource([this]() -> CommandContainer* { return &window; });
-    SetProgressSurfacesSource([this]() -> ProgressSurfaces* { return this; });
     GetOpenCoreSessions()->AddListener(this);
     if (MainFormCollection* windows = GetMainFormCollection()) windows->Add(this);
   }
@@ -204,21 +245,17 @@ class NotebookTestWindow : public TestMainCore,
     if (MainFormCollection* windows = GetMainFormCollection()) windows->Remove(this);
     if (OpenCoreSessions* sessions = GetOpenCoreSessions()) sessions->RemoveListener(this);
     for (View* view : window.GetViews()) window.GetViewManager()->CloseView(view);
-    SetProgressSurfacesSource({});
     SetActiveWindowSource({});
   }
 
   Window* GetWindow() override { return &window; }
   WindowSessionStores* GetSessionStores() override { return sessionStores; }
 
-  QWidget* GetProgressWindow() override { return form.get(); }
   QStatusBar* GetStatusBar() override { return statusBar; }
-  QWidget* GetStatusBarProgressPanel() override { return statusPanel; }
-  QLabel* GetStatusBarProgressLabel() override { return statusLabel; }
-  QProgressBar* GetStatusBarProgress() override { return statusBarProgress; }
-  QWidget* GetProgressPanel() override { return floatPanel; }
-  QLabel* GetProgressPanelLabel() override { return floatLabel; }
-  QProgressBar* GetProgressPanelBar() override { return floatBar; }
+  ProgressControls GetStatusBarProgress() override {
+    return {statusPanel, statusLabel, statusBarProgress};
+  }
+  ProgressControls GetFloatProgress() override { return {floatPanel, floatLabel, floatBar}; }
 
   void OnCoreSessionOpened(CoreSession* session) override {
     KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
@@ -281,8 +318,10 @@ class NotebookCommandsTest : public SettingsTest {
     RegisterCommands(registry_);
     registry_.RunStartUp();
     window_ = std::make_unique<NotebookTestWindow>();
+    shared_.active = window_.get();
   }
   void TearDown() override {
+    shared_.active = nullptr;
     window_.reset();
     registry_.RunShutDown();
     theApp = nullptr;
@@ -325,6 +364,7 @@ class NotebookCommandsTest : public SettingsTest {
   QTemporaryDir folder_;
   std::unique_ptr<AppImpl> app_;
   ProgramRegistry registry_;
+  TestSharedMainCore shared_;
   std::unique_ptr<NotebookTestWindow> window_;
 };
 

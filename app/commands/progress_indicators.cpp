@@ -12,16 +12,13 @@
 
 #include "base/format_text.h"
 #include "base/ui_texts.h"
+#include "commands/main_core.h"
+#include "commands/shared_main_core.h"
 #include "settings/options.h"
 #include "widgets/look_and_feel.h"
 
 namespace Kestrin {
 namespace {
-
-ProgressSurfacesSource& SurfacesSource() {
-  static ProgressSurfacesSource source;
-  return source;
-}
 
 // The label keeps this gap to the bar beside it.
 constexpr int kBarGap = 10;
@@ -98,12 +95,9 @@ class InputSwallower final : public QObject {
 
 }  // namespace
 
-void SetProgressSurfacesSource(ProgressSurfacesSource source) {
-  SurfacesSource() = std::move(source);
-}
-
-ProgressSurfaces* GetActiveProgressSurfaces() {
-  return SurfacesSource() ? SurfacesSource()() : nullptr;
+MainCore* GetActiveProgressWindow() {
+  const SharedMainCore* shared = GetSharedMainCore();
+  return shared != nullptr ? shared->GetActiveMainCore() : nullptr;
 }
 
 void MirrorLauncherProgress(bool visible, double fraction) {
@@ -121,12 +115,13 @@ void MirrorLauncherProgress(bool visible, double fraction) {
 
 // --- StatusBarProgressIndicator
 
-StatusBarProgressIndicator::StatusBarProgressIndicator(ProgressSurfaces* surfaces)
-    : window_(surfaces->GetProgressWindow()),
-      statusBar_(surfaces->GetStatusBar()),
-      panel_(surfaces->GetStatusBarProgressPanel()),
-      label_(surfaces->GetStatusBarProgressLabel()),
-      bar_(surfaces->GetStatusBarProgress()) {}
+StatusBarProgressIndicator::StatusBarProgressIndicator(MainCore* window)
+    : window_(window->GetForm()), statusBar_(window->GetStatusBar()) {
+  const ProgressControls controls = window->GetStatusBarProgress();
+  panel_ = controls.panel;
+  label_ = controls.label;
+  bar_ = controls.bar;
+}
 
 StatusBarProgressIndicator::~StatusBarProgressIndicator() { Hide(); }
 
@@ -178,11 +173,11 @@ void StatusBarProgressIndicator::Hide() {
 
 // --- FloatProgressIndicator
 
-FloatProgressIndicator::FloatProgressIndicator(ProgressSurfaces* surfaces)
-    : window_(surfaces->GetProgressWindow()),
-      panel_(surfaces->GetProgressPanel()),
-      label_(surfaces->GetProgressPanelLabel()),
-      bar_(surfaces->GetProgressPanelBar()) {
+FloatProgressIndicator::FloatProgressIndicator(MainCore* window) : window_(window->GetForm()) {
+  const ProgressControls controls = window->GetFloatProgress();
+  panel_ = controls.panel;
+  label_ = controls.label;
+  bar_ = controls.bar;
   if (IsAlive()) panel_->raise();
 }
 
@@ -239,13 +234,13 @@ void FloatProgressIndicator::Hide() {
 // --- factories
 
 std::unique_ptr<ProgressIndicator> CreateProgressIndicator() {
-  ProgressSurfaces* surfaces = GetActiveProgressSurfaces();
-  if (surfaces == nullptr) return std::make_unique<NoProgressIndicator>();
+  MainCore* window = GetActiveProgressWindow();
+  if (window == nullptr) return std::make_unique<NoProgressIndicator>();
   const Options* options = GetOptions();
   if (options == nullptr || options->GetShowStatusBar()) {
-    return std::make_unique<StatusBarProgressIndicator>(surfaces);
+    return std::make_unique<StatusBarProgressIndicator>(window);
   }
-  return std::make_unique<FloatProgressIndicator>(surfaces);
+  return std::make_unique<FloatProgressIndicator>(window);
 }
 
 DefaultCancelableProgressIndicator::DefaultCancelableProgressIndicator()

@@ -22,31 +22,14 @@ class QWidget;
 
 namespace Kestrin {
 
-// What a main window lends the indicators: its status bar with the first panel that holds the
-// progress label and bar, and the floating progress panel (a child of the window, hidden until
-// used) with its own label and bar. The labels and bars are children of their panels.
-class ProgressSurfaces {
- public:
-  virtual ~ProgressSurfaces() = default;
-  virtual QWidget* GetProgressWindow() = 0;
-  virtual QStatusBar* GetStatusBar() = 0;
-  virtual QWidget* GetStatusBarProgressPanel() = 0;
-  virtual QLabel* GetStatusBarProgressLabel() = 0;
-  virtual QProgressBar* GetStatusBarProgress() = 0;
-  virtual QWidget* GetProgressPanel() = 0;
-  virtual QLabel* GetProgressPanelLabel() = 0;
-  virtual QProgressBar* GetProgressPanelBar() = 0;
-};
+class MainCore;
 
-// The surfaces of the active main window; null when there is none (then the indicators show
-// nothing). The main window installs the source; an empty one removes it.
-using ProgressSurfacesSource = std::function<ProgressSurfaces*()>;
-void SetProgressSurfacesSource(ProgressSurfacesSource source);
-ProgressSurfaces* GetActiveProgressSurfaces();
+// The active main window, or null (then the indicators show nothing).
+MainCore* GetActiveProgressWindow();
 
 class StatusBarProgressIndicator final : public ProgressIndicator {
  public:
-  explicit StatusBarProgressIndicator(ProgressSurfaces* surfaces);
+  explicit StatusBarProgressIndicator(MainCore* window);
   ~StatusBarProgressIndicator() override;
   void ShowProgress(const QString& caption, int position) override;
   void ShowText(const QString& text) override;
@@ -66,7 +49,7 @@ class StatusBarProgressIndicator final : public ProgressIndicator {
 
 class FloatProgressIndicator final : public ProgressIndicator {
  public:
-  explicit FloatProgressIndicator(ProgressSurfaces* surfaces);
+  explicit FloatProgressIndicator(MainCore* window);
   ~FloatProgressIndicator() override;
   void ShowProgress(const QString& caption, int position) override;
   void ShowText(const QString& text) override;

@@ -98,7 +98,7 @@ TEST_F(ProgressIndicatorTest, OnlyEvenStepsAndThoseAbove90ForceARepaint) {
 }
 
 TEST_F(ProgressIndicatorTest, NothingShowsWithoutAMainWindow) {
-  SetProgressSurfacesSource({});
+  shared_.active = nullptr;
   std::unique_ptr<ProgressIndicator> progress = CreateProgressIndicator();
   progress->ShowProgress(QStringLiteral("Copying"), 50);
   EXPECT_FALSE(window_->statusPanel->isVisible());
