@@ -2,6 +2,7 @@
 
 #include "import/convert/clipboard_formats.h"
 #include "import/importers/import_entries.h"
+#include "import/legacy/legacy_topic_operation.h"
 #include "import/note_import_services.h"
 #include "import/rich_doc_reader.h"
 
@@ -10,6 +11,7 @@ namespace Kestrin {
 void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterProgramClipboardFormats);
   registry.AddStartUp(RegisterImportModules);
+  registry.AddStartUp(RegisterLegacyImportModule);
   // RTF, Word and the engine's own documents are read by the rich-text engine.
   registry.AddStartUp(InstallEngineDocumentReader);
   RegisterNoteImportServices(registry);

@@ -48,6 +48,10 @@ void SetImportProgressFactory(CancelableProgressFactory factory) {
   ProgressFactorySlot() = std::move(factory);
 }
 
+std::unique_ptr<CancelableProgressIndicator> NewImportProgressIndicator() {
+  return ProgressFactorySlot() ? ProgressFactorySlot()() : nullptr;
+}
+
 CancelableProgressIndicator& TransactedImport::Progress() {
   if (!progress_) {
     if (ProgressFactorySlot()) progress_ = ProgressFactorySlot()();

@@ -28,6 +28,8 @@ inline constexpr int kFailed = 2;
 // factory. Without one an import shows nothing and cannot be cancelled.
 using CancelableProgressFactory = std::function<std::unique_ptr<CancelableProgressIndicator>()>;
 void SetImportProgressFactory(CancelableProgressFactory factory);
+// A new indicator from the factory; null without one.
+std::unique_ptr<CancelableProgressIndicator> NewImportProgressIndicator();
 
 class TransactedImport {
  public:

@@ -1,0 +1,50 @@
+#include "import/legacy/legacy_topic_operation.h"
+
+#include <exception>
+
+#include "base/command_ids.h"
+#include "base/ui_texts.h"
+#include "commands/import_modules.h"
+#include "import/importers/transacted_import.h"
+#include "import/legacy/legacy_importer.h"
+#include "logging/logger.h"
+#include "platform/res_string.h"
+#include "sessions/outline_session.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/view_session.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr int kLegacyTopicsModuleId = 2;
+
+}  // namespace
+
+int ImportLegacyTopicFile(ViewFrameCore& context, const QString& path) {
+  View* view = context.GetView();
+  CoreSession* session = view->GetCoreSession();
+  OutlineSession outlineSession;
+  ViewSession viewSession = view->GetViewSession() ? *view->GetViewSession() : ViewSession();
+  try {
+    ScopedTransaction transaction(session);
+    if (!ImportLegacyTopic(path, session, context.GetSectionId(), &outlineSession, &viewSession,
+                           NewImportProgressIndicator)) {
+      transaction.Abandon();
+      return ImportResult::kCancelled;
+    }
+    transaction.CommitWithUndo(CommandIds::Application::Import, QString());
+  } catch (const std::exception&) {
+    LogCurrentException("Importing an older topic", __FILE__, __LINE__);
+    GetLegacyImportUi().ShowError(GetCurrentExceptionMessage());
+    return ImportResult::kFailed;
+  }
+  if (ViewSession* shown = view->GetViewSession()) *shown = viewSession;
+  return ImportResult::kCommitted;
+}
+
+void RegisterLegacyImportModule() {
+  AddImportModule({kLegacyTopicsModuleId, QStringLiteral("Kestrin 1-6.x Topics"),
+                   LoadResString(Reconst::ImportLegacyFileFilter), ImportLegacyTopicFile});
+}
+
+}  // namespace Kestrin
