@@ -63,3 +63,32 @@ class EntryWriter {
 };
 
 }  // namespace Kestrin
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <map>
+
+namespace Kestrin {
+
+// A zip archive of the entries written by Info-ZIP's zip, encrypted when a password is given.
+inline bool WriteZipArchive(const QString& path, const std::map<QString, QByteArray>& entries,
+                            const QString& password = QString()) {
+  const QString folder = path + QStringLiteral(".entries");
+  QDir().mkpath(folder);
+  QStringList arguments{QStringLiteral("-q"), QStringLiteral("-j")};
+  if (!password.isEmpty()) arguments << QStringLiteral("-P") << password;
+  arguments << path;
+  for (const auto& [name, bytes] : entries) {
+    QFile file(folder + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(bytes);
+    arguments << file.fileName();
+  }
+  QFile::remove(path);
+  const bool made = QProcess::execute(QStringLiteral("zip"), arguments) == 0;
+  QDir(folder).removeRecursively();
+  return made;
+}
+
+}  // namespace Kestrin

@@ -130,3 +130,32 @@ TEST(LegacyStateIconsTest, TheStandardMapperDropsUserImages) {
 
 }  // namespace
 }  // namespace Kestrin
+
+#include "import/legacy/legacy_favorites.h"
+
+namespace Kestrin {
+namespace {
+
+TEST(LegacyFavoritesTest, LinesGroupsAndShortcuts) {
+  const QString text = QStringLiteral("kestrin:///t/a.kio*3\x000B" "Ctrl+F1\r\n-\r\nitem:*5\x000B\r\nplain text\x000BCtrl+F2\r\n");
+  const LegacyFavoriteVector favorites = ParseLegacyFavorites(text);
+  ASSERT_EQ(favorites.size(), 2u);
+  EXPECT_EQ(favorites[0].link, QStringLiteral("kestrin:///t/a.kio*3"));
+  EXPECT_EQ(favorites[0].shortcut, ParseShortcutText(QStringLiteral("Ctrl+F1")));
+  EXPECT_FALSE(favorites[0].startsGroup);
+  EXPECT_EQ(favorites[1].link, QStringLiteral("item:*5"));
+  EXPECT_EQ(favorites[1].shortcut, ShortCut());
+  EXPECT_TRUE(favorites[1].startsGroup);
+}
+
+TEST(LegacyStateIconsTest, TheUsersMapperReplacesListedImagesOnly) {
+  const QStringList replacements{QStringLiteral("515=3"), QStringLiteral("600=x")};
+  UserLegacyStateIconMapper mapper(&replacements);
+  EXPECT_EQ(mapper.Map(7), 7);
+  EXPECT_EQ(mapper.Map(515), 3);
+  EXPECT_EQ(mapper.Map(516), 0);
+  EXPECT_EQ(mapper.Map(600), 0);
+}
+
+}  // namespace
+}  // namespace Kestrin
