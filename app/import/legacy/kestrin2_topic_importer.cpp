@@ -78,7 +78,8 @@ bool Kestrin2TopicImporter::Import(const QString& path) {
 
 bool Kestrin2TopicImporter::ExtractStructure(const QString& path) {
   LegacyImportUi& ui = GetLegacyImportUi();
-  if (archive_.Contains(kStructureEntry) && archive_.IsEncrypted(kStructureEntry)) {
+  if (archive_.IsOpen() && archive_.Contains(kStructureEntry) &&
+      archive_.IsEncrypted(kStructureEntry)) {
     // Asked again while the password does not open the entry; an entry that opens but holds
     // nothing is a damaged topic, not a wrong password.
     while (true) {

@@ -71,8 +71,8 @@ class Version2ImportTest : public ImportTargetTest {
       transaction.Abandon();
     return imported;
   }
+  // The facades stay valid until the next Outline, which clears the cache.
   NoteFacade Find(const QString& title) {
-    manager_->ClearCache();
     const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
         manager_->GetNoteRepository()->GetTreeItems(section_.Get(), *GetNullUuid()));
     while (items->MoveNext()) {

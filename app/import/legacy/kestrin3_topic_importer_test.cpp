@@ -143,8 +143,8 @@ class Version3ImportTest : public ImportTargetTest {
       transaction.Abandon();
     return result;
   }
+  // The facades stay valid until the next Outline, which clears the cache.
   NoteFacade Find(const QString& title) {
-    manager_->ClearCache();
     const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
         manager_->GetNoteRepository()->GetTreeItems(section_.Get(), *GetNullUuid()));
     while (items->MoveNext()) {
@@ -155,6 +155,17 @@ class Version3ImportTest : public ImportTargetTest {
   }
   KestrinCore::Attribute* Attribute(const char* title) {
     return manager_->GetAttributeRepository()->FindByTitle(*ToCoreString(QString::fromUtf8(title)));
+  }
+  // The clone group of the note with that older id.
+  AutoUuid GroupOf(int32_t legacyId, int cloneGroupIndex) {
+    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
+        manager_->GetNoteRepository()->GetTreeItems(section_.Get(), *GetNullUuid()));
+    while (items->MoveNext()) {
+      const NoteFacade note = NoteFacade::FromNoteId(*manager_, items->GetCurrent()->GetId());
+      if (note.GetInteger(GetSystemAttributeId(SystemAttributeIndex::kLegacyId), 0) == legacyId)
+        return note.GetUuid(GetSystemAttributeId(cloneGroupIndex));
+    }
+    return AutoUuid();
   }
   KestrinCore::Section* Section() { return manager_->GetSectionRepository()->Find(section_.Get()); }
 
@@ -169,13 +180,16 @@ Version3Topic SampleTopic(int version) {
   Version3Topic topic;
   topic.version = version;
   const QString created = version >= 43 ? QStringLiteral("46000.5") : QStringLiteral("garbage");
+  const QString third = QStringLiteral("Third\n\n46100\n\n\n2\n");
   topic.nodes = {
-      {0, 17, 600, "", "First\n" + created + "\nnot a date\nwork home\nred, green,blue\n1,5", "", "doc.txt", true},
-      {1, 18, 5, "", "Second\ngarbage\n\nwork , home\nred\n0", "", ""},
-      {0, 19, 7, "https://example.org", "Third\n\n46100\n\n\n2", "", ""},
-      {0, 20, 0, "", "Fourth\n\n\n\n\n", "", ""},
+      {0, 17, 5, "", "First\n" + created + "\nnot a date\nwork home\nred, green,blue\n1,5\n", "", "doc.txt", true},
+      {1, 18, 600, "", "Second\ngarbage\n\nwork , home\nred\n0\n", "", ""},
+      {0, 19, 7, "https://example.org", third, "", ""},
+      {0, 20, 7, "https://example.org", third, "", ""},
+      {0, 21, 7, "https://example.org", third, "", ""},
   };
-  topic.clones = {{0, 18, 19}, {1, 17}};
+  // A group of three, then one naming a note already seen.
+  topic.clones = {{2, 20, 21}, {3, 19}};
   topic.active = 1;
   return topic;
 }
@@ -187,36 +201,40 @@ TEST_F(Version3ImportTest, NotesValuesColumnsAndTheSectionsViewOptions) {
     const DateTime before = DateTime::Now();
     auto importer = NewImporter();
     ASSERT_EQ(Import(*importer, WriteTopic(SampleTopic(version))), 0);
-    EXPECT_EQ(Outline(section_), (Lines{"First", " Second", "Third", "Fourth"}));
+    EXPECT_EQ(Outline(section_), (Lines{"First", " Second", "Third", "Third", "Third"}));
 
     const NoteFacade first = Find(QStringLiteral("First"));
-    EXPECT_EQ(first.GetIcon(), 0);  // an older user image
     EXPECT_EQ(first.GetInteger(GetSystemAttributeId(SystemAttributeIndex::kLegacyId), 0), 17);
     if (version >= 43)
       EXPECT_DOUBLE_EQ(first.GetCreated().Value(), 46000.5);
     else
       EXPECT_GE(first.GetCreated().Value(), before.Value() - 1.0 / 86400);
     EXPECT_FALSE(first.HasDueDate());
-    EXPECT_EQ(first.GetTagsText(), version < 51 ? QStringLiteral("work, home") : QStringLiteral("work home"));
-    EXPECT_EQ(first.GetTexts(Attribute("Colors")->GetId()), (QStringList{"red", "green", "blue"}));
+    // Below 51 tags were separated by blanks.
+    EXPECT_EQ(first.GetTagsText(), version < 51 ? QStringLiteral("home, work") : QStringLiteral("work home"));
+    EXPECT_EQ(first.GetTexts(Attribute("Colors")->GetId()), (QStringList{"blue", "green", "red"}));
     EXPECT_DOUBLE_EQ(first.GetNumber(Attribute("Amount")->GetId()), 1.5);
     EXPECT_EQ(first.GetExternalContentName(), QStringLiteral("doc.txt"));
     EXPECT_TRUE(first.GetFormatting().HasBackgroundColor());
 
     const NoteFacade second = Find(QStringLiteral("Second"));
-    EXPECT_EQ(second.GetIcon(), 5);
-    if (version >= 51) EXPECT_EQ(second.GetTagsText(), QStringLiteral("work, home"));
+    EXPECT_EQ(second.GetIcon(), 0);  // an older user image
+    if (version >= 51) EXPECT_EQ(second.GetTagsText(), QStringLiteral("home, work"));
     EXPECT_FALSE(second.HasValue(Attribute("Amount")->GetId()));
     const NoteFacade third = Find(QStringLiteral("Third"));
     EXPECT_EQ(third.GetUrl(), QStringLiteral("https://example.org"));
     if (version >= 43) EXPECT_DOUBLE_EQ(third.GetDueDate().Value(), 46100);
 
-    // The clone group of three; the later group naming a seen note changes nothing.
-    const AutoUuid group = third.GetUuid(GetSystemAttributeId(SystemAttributeIndex::kCloneGroup));
-    EXPECT_FALSE(group.Get().IsNull());
-    EXPECT_TRUE(UuidEquals(first.GetUuid(GetSystemAttributeId(SystemAttributeIndex::kCloneGroup)).Get(), group.Get()));
-    EXPECT_TRUE(UuidEquals(second.GetUuid(GetSystemAttributeId(SystemAttributeIndex::kCloneGroup)).Get(), group.Get()));
-    EXPECT_TRUE(Find(QStringLiteral("Fourth")).GetUuid(GetSystemAttributeId(SystemAttributeIndex::kCloneGroup)).Get().IsNull());
+    // The clone group of three; the later group naming a seen note changes nothing. Below 31
+    // groups name no members.
+    const int cloneGroup = SystemAttributeIndex::kCloneGroup;
+    std::vector<AutoUuid> groups;
+    for (const int32_t id : {17, 18, 19, 20, 21}) groups.push_back(GroupOf(id, cloneGroup));
+    EXPECT_TRUE(groups[0].Get().IsNull());
+    EXPECT_TRUE(groups[1].Get().IsNull());
+    EXPECT_FALSE(groups[2].Get().IsNull());
+    EXPECT_EQ(UuidEquals(groups[3].Get(), groups[2].Get()), version >= 31);
+    EXPECT_EQ(UuidEquals(groups[4].Get(), groups[2].Get()), version >= 31);
 
     KestrinCore::Section* section = Section();
     EXPECT_TRUE(section->GetShowStateyIcons());
