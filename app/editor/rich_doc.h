@@ -46,6 +46,10 @@ enum class RichUndoKind { None, Typing, Delete, Paste, Format, InsertItem, Modif
 inline constexpr int kTextStyleProperty = QTextFormat::UserProperty + 1;
 inline constexpr int kParaStyleProperty = QTextFormat::UserProperty + 2;
 inline constexpr int kHorizontalLineProperty = QTextFormat::UserProperty + 3;
+// A picture read from a document keeps the bytes it came in and their kind ("png", "jpeg",
+// "wmf"), so that writing it again loses nothing and a metafile survives without a renderer.
+inline constexpr int kPictureBytesProperty = QTextFormat::UserProperty + 4;
+inline constexpr int kPictureKindProperty = QTextFormat::UserProperty + 5;
 
 class RichDoc {
  public:

@@ -122,10 +122,15 @@ QJsonObject WriteBlock(const QTextDocument& document, const QTextBlock& block, i
       QBuffer buffer(&png);
       buffer.open(QIODevice::WriteOnly);
       picture.save(&buffer, "PNG");
-      for (int i = start; i < end; ++i)
-        runs.append(QJsonObject{{"picture", QString::fromLatin1(png.toBase64())},
-                                {"w", image.width()},
-                                {"h", image.height()}});
+      QJsonObject run{{"picture", QString::fromLatin1(png.toBase64())},
+                      {"w", image.width()},
+                      {"h", image.height()}};
+      if (image.hasProperty(kPictureBytesProperty)) {
+        run["bytes"] =
+            QString::fromLatin1(image.property(kPictureBytesProperty).toByteArray().toBase64());
+        run["kind"] = image.stringProperty(kPictureKindProperty);
+      }
+      for (int i = start; i < end; ++i) runs.append(run);
       continue;
     }
     QJsonObject run = RunFormat(charFormat);
@@ -232,6 +237,11 @@ class Reader {
           picture.setName(name);
           picture.setWidth(run["w"].toDouble(image.width()));
           picture.setHeight(run["h"].toDouble(image.height()));
+          if (run.contains("bytes")) {
+            picture.setProperty(kPictureBytesProperty,
+                                QByteArray::fromBase64(run["bytes"].toString().toLatin1()));
+            picture.setProperty(kPictureKindProperty, run["kind"].toString());
+          }
           cursor_.insertImage(picture);
         } else {
           cursor_.insertText(run["t"].toString(), FormatOf(doc_, run));

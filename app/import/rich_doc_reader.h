@@ -1,5 +1,5 @@
-// The engine's documents as the importers see them, and the reader that makes them from the
-// engine's scratch format (RTF and Word documents wait for their codecs and read as nothing).
+// The engine's documents as the importers see them, and the reader that makes them from RTF,
+// Word documents and the engine's scratch format through the engine's codecs.
 #pragma once
 
 #include <memory>

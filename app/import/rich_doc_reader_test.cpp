@@ -74,10 +74,22 @@ TEST_F(RichDocReaderTest, ProgramStartInstallsTheReaderOfTheScratchFormat) {
   EXPECT_TRUE(page.contains("src=\"pic1.png\""));
   EXPECT_TRUE(page.contains("<p style=\"page-break-before: always;\"></p>"));
 
-  QByteArray rtf = "{\\rtf1 x}";
+  // RTF through the engine's codec, links through the caller's handler.
+  QByteArray rtf = R"({\rtf1 x {\field{\*\fldinst HYPERLINK "https://a.example/"}{\fldrslt y}}})";
   QBuffer rtfStream(&rtf);
   rtfStream.open(QIODevice::ReadOnly);
-  EXPECT_EQ(reader->Read(rtfStream, RichDocumentReader::Format::Rtf, {}), nullptr);
+  RichDocumentReadHandlers handlers;
+  handlers.readHyperlink = [](const QString& target) { return target + "read"; };
+  std::unique_ptr<RichDocumentView> rtfView =
+      reader->Read(rtfStream, RichDocumentReader::Format::Rtf, handlers);
+  ASSERT_NE(rtfView, nullptr);
+  EXPECT_TRUE(rtfView->HasContent());
+  const QString rtfPage = QString::fromUtf8(rtfView->SaveHtml({}));
+  EXPECT_TRUE(rtfPage.contains("href=\"https://a.example/read\">y</a>")) << rtfPage.toStdString();
+  QByteArray text = "no rtf";
+  QBuffer textStream(&text);
+  textStream.open(QIODevice::ReadOnly);
+  EXPECT_EQ(reader->Read(textStream, RichDocumentReader::Format::Rtf, {}), nullptr);
   InstallRichDocumentReader(nullptr);
 }
 

@@ -1,0 +1,230 @@
+#include "editor/rich_doc_builder.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+
+namespace Kestrin {
+namespace {
+
+constexpr QChar kLineSeparator(0x2028);
+// A picture with no size of its own and none given.
+constexpr int kPlaceholderSide = 32;
+
+template <class Style, class Find>
+int FindOrAdd(std::vector<Style>& styles, const Style& look, Find find, const QString& baseName) {
+  const int found = find(look);
+  if (found >= 0) return found;
+  Style added = look;
+  added.standard = false;
+  added.name = QStringLiteral("*") + baseName;
+  styles.push_back(added);
+  return int(styles.size()) - 1;
+}
+
+}  // namespace
+
+int FindOrAddTextStyle(RichStyleSheet& sheet, const RichTextStyle& look) {
+  return FindOrAdd(sheet.textStyles, look,
+                   [&](const RichTextStyle& s) { return sheet.FindTextStyle(s); },
+                   sheet.TextStyle(0).name);
+}
+
+int FindOrAddParaStyle(RichStyleSheet& sheet, const RichParaStyle& look) {
+  return FindOrAdd(sheet.paraStyles, look,
+                   [&](const RichParaStyle& s) { return sheet.FindParaStyle(s); },
+                   sheet.ParaStyle(0).name);
+}
+
+QString PictureKindOfBytes(const QByteArray& bytes) {
+  if (bytes.startsWith("\x89PNG")) return QStringLiteral("png");
+  if (bytes.startsWith("\xFF\xD8")) return QStringLiteral("jpeg");
+  if (bytes.startsWith("GIF8")) return QStringLiteral("gif");
+  if (bytes.startsWith("BM")) return QStringLiteral("bmp");
+  // A placeable metafile's key, or a plain metafile's header (type 1 or 2, header size 9).
+  if (bytes.startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)) ||
+      bytes.startsWith(QByteArray("\x01\x00\x09\x00", 4)) ||
+      bytes.startsWith(QByteArray("\x02\x00\x09\x00", 4)))
+    return QStringLiteral("wmf");
+  if (bytes.size() > 44 && bytes.mid(40, 4) == " EMF") return QStringLiteral("emf");
+  return QString();
+}
+
+QImage PictureImageOfBytes(const QByteArray& bytes, QSize size) {
+  QImage image;
+  const QString kind = PictureKindOfBytes(bytes);
+  if (kind != QLatin1String("wmf") && kind != QLatin1String("emf")) image.loadFromData(bytes);
+  if (!image.isNull()) return image;
+  if (size.isEmpty()) size = QSize(kPlaceholderSide, kPlaceholderSide);
+  image = QImage(size, QImage::Format_RGB32);
+  image.fill(QColor(0xE0, 0xE0, 0xE0));
+  QPainter painter(&image);
+  painter.setPen(QColor(0x90, 0x90, 0x90));
+  painter.drawRect(0, 0, size.width() - 1, size.height() - 1);
+  return image;
+}
+
+RichDocBuilder::RichDocBuilder(RichDoc& doc) : doc_(doc), cursor_(&doc.Document()) {
+  cursor_.movePosition(QTextCursor::End);
+}
+
+void RichDocBuilder::Text(const QString& text, const RichTextStyle& look, const QString& tag) {
+  if (text.isEmpty()) return;
+  endedByParagraph_ = false;
+  RichTextStyle style = look;
+  style.hyperlink = !tag.isEmpty();
+  const int index = FindOrAddTextStyle(doc_.Styles(), style);
+  QString clean = text;
+  // Paragraph ends come only through EndParagraph.
+  clean.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));
+  cursor_.insertText(clean, doc_.CharFormat(index, tag));
+}
+
+void RichDocBuilder::LineBreak() {
+  endedByParagraph_ = false;
+  cursor_.insertText(QString(kLineSeparator));
+}
+
+void RichDocBuilder::Picture(const QByteArray& bytes, QSize size) {
+  const QImage image = PictureImageOfBytes(bytes, size);
+  if (size.isEmpty()) size = image.size();
+  endedByParagraph_ = false;
+  const QString name = QStringLiteral("read:%1").arg(++pictures_);
+  doc_.Document().addResource(QTextDocument::ImageResource, QUrl(name), image);
+  QTextImageFormat format;
+  format.setName(name);
+  format.setWidth(size.width());
+  format.setHeight(size.height());
+  const QString kind = PictureKindOfBytes(bytes);
+  if (!kind.isEmpty()) {
+    format.setProperty(kPictureBytesProperty, bytes);
+    format.setProperty(kPictureKindProperty, kind);
+  }
+  format.setProperty(kTextStyleProperty, 0);
+  cursor_.insertImage(format);
+}
+
+void RichDocBuilder::HorizontalLine() {
+  if (!ParagraphEmpty()) EndParagraph({});
+  QTextBlockFormat format = doc_.BlockFormat(0);
+  format.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                     QTextLength(QTextLength::PercentageLength, 100));
+  format.setProperty(kHorizontalLineProperty, true);
+  cursor_.setBlockFormat(format);
+  cursor_.insertBlock(doc_.BlockFormat(0), doc_.CharFormat(0));
+  endedByParagraph_ = true;
+}
+
+bool RichDocBuilder::ParagraphEmpty() const { return cursor_.block().length() <= 1; }
+
+void RichDocBuilder::ApplyLook(const RichParagraphLook& look) {
+  QTextBlockFormat format = doc_.BlockFormat(FindOrAddParaStyle(doc_.Styles(), look.style));
+  if (look.pageBreakBefore) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+  cursor_.setBlockFormat(format);
+  if (QTextList* old = cursor_.block().textList()) old->remove(cursor_.block());
+  if (look.listStyle < 0) return;
+  const auto key = std::make_pair(look.listKey + QString::number(look.listStyle), look.listLevel);
+  auto found = lists_.find(key);
+  if (found != lists_.end()) {
+    found->second->add(cursor_.block());
+    return;
+  }
+  QTextListFormat listFormat;
+  listFormat.setStyle(look.listStyle == 1 ? QTextListFormat::ListDecimal
+                                          : QTextListFormat::ListDisc);
+  listFormat.setIndent(look.listLevel + 1);
+  lists_[key] = cursor_.createList(listFormat);
+}
+
+void RichDocBuilder::EndParagraph(const RichParagraphLook& look) {
+  ApplyLook(look);
+  QTextBlockFormat next = doc_.BlockFormat(0);
+  cursor_.insertBlock(next, doc_.CharFormat(0));
+  if (QTextList* list = cursor_.block().textList()) list->remove(cursor_.block());
+  cursor_.setBlockFormat(next);
+  endedByParagraph_ = true;
+}
+
+void RichDocBuilder::SetParagraph(const RichParagraphLook& look) { ApplyLook(look); }
+
+void RichDocBuilder::BeginTable() {
+  // A table inserted in an empty paragraph keeps that paragraph before it; one at the end of
+  // the paragraph before follows that paragraph directly, as the source had it.
+  if (ParagraphEmpty() && endedByParagraph_) {
+    QTextCursor previous = cursor_;
+    if (previous.movePosition(QTextCursor::PreviousBlock) && !previous.currentTable() &&
+        previous.currentFrame() == cursor_.currentFrame()) {
+      previous.movePosition(QTextCursor::EndOfBlock);
+      previous.setPosition(cursor_.position(), QTextCursor::KeepAnchor);
+      previous.removeSelectedText();
+      cursor_ = previous;
+    }
+  }
+  QTextTableFormat format;
+  format.setBorder(1);
+  format.setCellPadding(2);
+  format.setCellSpacing(0);
+  format.setBorderCollapse(true);
+  format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+  QTextTable* table = cursor_.insertTable(1, 1, format);
+  tables_.push_back({table, -1, -1});
+  endedByParagraph_ = false;
+}
+
+void RichDocBuilder::BeginRow() {
+  if (tables_.empty()) BeginTable();
+  OpenTable& open = tables_.back();
+  if (++open.row >= open.table->rows()) open.table->appendRows(1);
+  open.column = -1;
+}
+
+void RichDocBuilder::BeginCell(int columnSpan) {
+  if (tables_.empty() || tables_.back().row < 0) BeginRow();
+  OpenTable& open = tables_.back();
+  const int first = open.column + 1;
+  open.column = first + std::max(1, columnSpan) - 1;
+  while (open.column >= open.table->columns()) open.table->appendColumns(1);
+  if (columnSpan > 1) open.table->mergeCells(open.row, first, 1, columnSpan);
+  cursor_ = open.table->cellAt(open.row, first).firstCursorPosition();
+  cursor_.setBlockFormat(doc_.BlockFormat(0));
+  cursor_.setBlockCharFormat(doc_.CharFormat(0));
+}
+
+void RichDocBuilder::EndCell(const RichParagraphLook& look) {
+  if (tables_.empty()) return;
+  ApplyLook(look);
+}
+
+void RichDocBuilder::EndTable() {
+  if (tables_.empty()) return;
+  QTextTable* table = tables_.back().table;
+  tables_.pop_back();
+  // The block after the table's frame, which Qt keeps for the text that follows.
+  cursor_ = QTextCursor(&doc_.Document());
+  cursor_.setPosition(table->lastPosition() + 1);
+  cursor_.setBlockFormat(doc_.BlockFormat(0));
+  cursor_.setBlockCharFormat(doc_.CharFormat(0));
+  endedByParagraph_ = true;
+}
+
+void RichDocBuilder::Finish(const RichParagraphLook& look) {
+  while (!tables_.empty()) EndTable();
+  if (endedByParagraph_ && ParagraphEmpty() && doc_.Document().blockCount() > 1) {
+    QTextCursor previous = cursor_;
+    previous.movePosition(QTextCursor::PreviousBlock);
+    // The block after a table stays: Qt keeps one after every frame.
+    if (!previous.currentTable() && previous.currentFrame() == cursor_.currentFrame()) {
+      previous.movePosition(QTextCursor::EndOfBlock);
+      previous.setPosition(cursor_.position(), QTextCursor::KeepAnchor);
+      previous.removeSelectedText();
+      return;
+    }
+  }
+  SetParagraph(look);
+}
+
+}  // namespace Kestrin

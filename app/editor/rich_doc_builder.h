@@ -1,0 +1,86 @@
+// What the document readers share: a writer that appends paragraphs, runs, pictures, lists and
+// tables to an engine document, finding or adding the styles the looks need in its sheet.
+//
+// Paragraph properties arrive with or after a paragraph's text, as RTF and Word give them: a
+// paragraph's look is set when it ends. Cell and table calls nest (a cell may hold a table).
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QTextCursor>
+#include <map>
+#include <vector>
+
+#include "editor/rich_doc.h"
+
+class QTextList;
+class QTextTable;
+
+namespace Kestrin {
+
+// The style of the look in the sheet: found from index 0, else added, not standard, under the
+// name of the base style with a "*" before it.
+int FindOrAddTextStyle(RichStyleSheet& sheet, const RichTextStyle& look);
+int FindOrAddParaStyle(RichStyleSheet& sheet, const RichParaStyle& look);
+
+// The kind of picture the bytes hold ("png", "jpeg", "gif", "bmp", "wmf", "emf"); empty when
+// none is known.
+QString PictureKindOfBytes(const QByteArray& bytes);
+// The picture shown for the bytes: the decoded image, or a grey box of the size for a kind
+// this desktop cannot draw (metafiles).
+QImage PictureImageOfBytes(const QByteArray& bytes, QSize size);
+
+struct RichParagraphLook {
+  RichParaStyle style;
+  // -1 off a list, else 0 bullets, 1 decimal; a key tells lists apart.
+  int listStyle = -1;
+  int listLevel = 0;
+  QString listKey;
+  bool pageBreakBefore = false;
+};
+
+class RichDocBuilder {
+ public:
+  // Appends at the end of the document.
+  explicit RichDocBuilder(RichDoc& doc);
+
+  void Text(const QString& text, const RichTextStyle& look, const QString& tag = QString());
+  void LineBreak();
+  // The picture with its bytes kept; size is its shown size in pixels (the image's when empty).
+  void Picture(const QByteArray& bytes, QSize size);
+  void HorizontalLine();
+  // Ends the paragraph with its look; a new one starts.
+  void EndParagraph(const RichParagraphLook& look);
+  // Gives the open paragraph its look without starting another (the last of a cell or of the
+  // document).
+  void SetParagraph(const RichParagraphLook& look);
+  bool ParagraphEmpty() const;
+
+  void BeginTable();
+  void BeginRow();
+  void BeginCell(int columnSpan = 1);
+  void EndCell(const RichParagraphLook& look);
+  void EndTable();
+  int TableDepth() const { return int(tables_.size()); }
+
+  // The last paragraph's look set, an empty trailing paragraph that a final paragraph end left
+  // removed, and open tables closed.
+  void Finish(const RichParagraphLook& look);
+
+ private:
+  struct OpenTable {
+    QTextTable* table;
+    int row;
+    int column;
+  };
+  void ApplyLook(const RichParagraphLook& look);
+
+  RichDoc& doc_;
+  QTextCursor cursor_;
+  std::vector<OpenTable> tables_;
+  std::map<std::pair<QString, int>, QTextList*> lists_;
+  bool endedByParagraph_ = false;
+  int pictures_ = 0;
+};
+
+}  // namespace Kestrin

@@ -1,0 +1,45 @@
+#include "editor/rich_text_io.h"
+
+#include <QStringDecoder>
+
+#include "editor/rich_utils.h"
+
+namespace Kestrin {
+
+QString DecodePlainText(const QByteArray& bytes) {
+  QString text;
+  if (const auto bom = QStringConverter::encodingForData(bytes)) {
+    text = QStringDecoder(*bom, QStringDecoder::Flag::Default).decode(bytes);
+  } else {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8.decode(bytes);
+    if (utf8.hasError()) text = QStringDecoder(QStringConverter::System).decode(bytes);
+  }
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar('\r'), QChar('\n'));
+  return text;
+}
+
+void InsertTextStreamDirect(RichDoc& doc, const QByteArray& bytes) {
+  QString text = DecodePlainText(bytes);
+  if (text.isEmpty()) return;
+  if (!text.endsWith(QChar('\n'))) text += QChar('\n');
+  doc.BeginEdit(RichUndoKind::Paste);
+  const QTextCharFormat plain = doc.CharFormat(0);
+  const QStringList lines = text.split(QChar('\n'));
+  for (int i = 0; i + 1 < lines.size(); ++i) {
+    doc.Caret().insertText(lines[i], plain);
+    doc.Caret().insertBlock(doc.BlockFormat(0), plain);
+  }
+  doc.EndEdit();
+  ScanRichViewUrls(doc);
+}
+
+QByteArray SaveTextStream(const RichDoc& doc) {
+  QString text = doc.PlainText();
+  text.replace(QChar(0x2028), QChar('\n')).replace(QChar(0x2029), QChar('\n'));
+  text.remove(QChar(0xFFFC));
+  return text.toUtf8();
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,22 @@
+// Plain text into the engine's documents and out of them.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "editor/rich_doc.h"
+
+namespace Kestrin {
+
+// The text of the bytes: a byte-order mark decides the encoding, else UTF-8 when the bytes are
+// valid UTF-8, else the locale's encoding. Lines end with LF whatever ended them (CR LF, CR).
+QString DecodePlainText(const QByteArray& bytes);
+
+// The text's lines inserted at the caret as paragraphs (each line followed by a paragraph end,
+// the last too), as one edit; then web and mail addresses made links.
+void InsertTextStreamDirect(RichDoc& doc, const QByteArray& bytes);
+
+// The document's text as UTF-8 without a byte-order mark, lines ending with LF.
+QByteArray SaveTextStream(const RichDoc& doc);
+
+}  // namespace Kestrin

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTextBlock>
+#include <QTextList>
+#include <QTextTable>
+
+#include "editor/rich_doc_builder.h"
+#include "editor/rtf_codec.h"
+#include "platform/test_application.h"
+
+namespace Kestrin {
+namespace {
+
+class RtfCodecTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureTestApplication(); }
+};
+
+QByteArray Png(int width, int height, QColor color) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+struct Picture {
+  QByteArray bytes;
+  QString kind;
+  QSizeF size;
+};
+
+std::vector<Picture> Pictures(const RichDoc& doc) {
+  std::vector<Picture> out;
+  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isImageFormat()) {
+        const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+        out.push_back({image.property(kPictureBytesProperty).toByteArray(),
+                       image.stringProperty(kPictureKindProperty),
+                       QSizeF(image.width(), image.height())});
+      }
+  return out;
+}
+
+// The blocks' text as stored: line breaks and no-break spaces stay themselves.
+std::string RawText(const RichDoc& doc) {
+  QStringList blocks;
+  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
+    blocks << block.text();
+  return blocks.join('\n').toStdString();
+}
+
+QStringList Tags(const RichDoc& doc) {
+  QStringList tags;
+  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (!it.fragment().charFormat().anchorHref().isEmpty())
+        tags << it.fragment().charFormat().anchorHref() + "=" + it.fragment().text();
+  return tags;
+}
+
+QTextTable* FirstTable(const RichDoc& doc) {
+  for (const RichItem& item : doc.Items())
+    if (item.kind == RichItemKind::Table) return item.table;
+  return nullptr;
+}
+
+TEST_F(RtfCodecTest, WrittenDocumentReadsBackWithItsContent) {
+  RichDoc doc;
+  RichDocBuilder build(doc);
+  RichTextStyle bold;
+  bold.bold = true;
+  bold.color = QColor(200, 0, 0);
+  build.Text(QStringLiteral("Plain {braces} \\ and é€ 😀 "), RichTextStyle());
+  build.Text(QStringLiteral("bold"), bold);
+  build.Text(QStringLiteral(" site"), RichTextStyle(), QStringLiteral("https://example.com/a?b=1"));
+  build.EndParagraph({});
+  RichParagraphLook bullet;
+  bullet.listStyle = 0;
+  build.Text(QStringLiteral("one"), RichTextStyle());
+  build.EndParagraph(bullet);
+  build.Text(QStringLiteral("two"), RichTextStyle());
+  build.EndParagraph(bullet);
+  RichParagraphLook centred;
+  centred.style.alignment = Qt::AlignHCenter;
+  centred.pageBreakBefore = true;
+  build.Text(QStringLiteral("centred"), RichTextStyle());
+  build.EndParagraph(centred);
+  build.BeginTable();
+  for (int r = 0; r < 2; ++r) {
+    build.BeginRow();
+    for (int c = 0; c < 3; ++c) {
+      build.BeginCell();
+      build.Text(QStringLiteral("r%1c%2").arg(r).arg(c), RichTextStyle());
+      build.EndCell({});
+    }
+  }
+  build.EndTable();
+  const QByteArray png = Png(4, 3, Qt::blue);
+  build.Picture(png, QSize(40, 30));
+  build.Finish({});
+
+  const QByteArray rtf = WriteRtf(doc);
+  ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
+  RichDoc read;
+  ASSERT_EQ(ReadRtf(rtf, read), RtfReadResult::Read);
+
+  EXPECT_EQ(RawText(read), RawText(doc));
+  EXPECT_EQ(Tags(read), QStringList{QStringLiteral("https://example.com/a?b=1= site")});
+  const std::vector<RichItem> items = read.Items();
+  ASSERT_GE(items.size(), 2u);
+  EXPECT_TRUE(read.Styles().TextStyle(items[1].textStyle).bold);
+  EXPECT_EQ(read.Styles().TextStyle(items[1].textStyle).color, QColor(200, 0, 0));
+
+  QTextBlock block = read.Document().begin().next();
+  ASSERT_NE(block.textList(), nullptr);
+  EXPECT_EQ(block.textList()->format().style(), QTextListFormat::ListDisc);
+  EXPECT_EQ(block.textList(), block.next().textList());
+  const QTextBlock centredBlock = block.next().next();
+  EXPECT_EQ(centredBlock.text(), QStringLiteral("centred"));
+  EXPECT_EQ(centredBlock.textList(), nullptr);
+  EXPECT_TRUE(centredBlock.blockFormat().alignment() & Qt::AlignHCenter);
+  EXPECT_TRUE(centredBlock.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+
+  QTextTable* table = FirstTable(read);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rows(), 2);
+  EXPECT_EQ(table->columns(), 3);
+  EXPECT_EQ(table->cellAt(1, 2).firstCursorPosition().block().text(), QStringLiteral("r1c2"));
+
+  const std::vector<Picture> pictures = Pictures(read);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].bytes, png);
+  EXPECT_EQ(pictures[0].kind, QStringLiteral("png"));
+  EXPECT_EQ(pictures[0].size, QSizeF(40, 30));
+}
+
+TEST_F(RtfCodecTest, ReadsForeignRtf) {
+  struct Case {
+    const char* rtf;
+    QString text;
+  };
+  const Case cases[] = {
+      {R"({\rtf1\ansi\ansicpg1252 caf\'e9 \'80 \'93q\'94\par})", QString::fromUtf8("café € “q”")},
+      {R"({\rtf1\ansi\uc1 a\u8364?b\u-10179?\u-8704?c\par})", QString::fromUtf8("a€b😀c")},
+      {R"({\rtf1\ansi\uc2 x\u233\'3f\'3fy})", QString::fromUtf8("xéy")},
+      {R"({\rtf1{\fonttbl{\f0\fcharset204 Arial Cyr;}}\f0 \'cf\'f0\'e8})", QString::fromUtf8("При")},
+      {R"({\rtf1{\*\generator Writer;}{\info{\title T}}{\header h}a{\footnote n}b{\*\unknown z}\par})",
+       QStringLiteral("ab")},
+      {R"({\rtf1 one\line two\tab three\~four\par five})",
+       QString::fromUtf8("one\u2028two\tthree\u00A0four\nfive")},
+      {"{\\rtf1 split\r\nword\\\r\nnext}", QStringLiteral("splitword\nnext")},
+  };
+  for (const Case& c : cases) {
+    RichDoc doc;
+    EXPECT_EQ(ReadRtf(QByteArray(c.rtf), doc), RtfReadResult::Read) << c.rtf;
+    EXPECT_EQ(RawText(doc), c.text.toStdString()) << c.rtf;
+  }
+}
+
+TEST_F(RtfCodecTest, HyperlinkFieldsGoThroughTheReadHandler) {
+  const QByteArray rtf = R"({\rtf1{\field{\*\fldinst{HYPERLINK "kestrinapp://x"}}{\fldrslt{\ul link}}} and )"
+                         R"({\field{\*\fldinst HYPERLINK \\l "mark"}{\fldrslt here}}\par})";
+  RichDoc doc;
+  RichReadHandlers handlers;
+  handlers.readHyperlink = [](const QString& target) { return "read:" + target; };
+  ASSERT_EQ(ReadRtf(rtf, doc, handlers), RtfReadResult::Read);
+  EXPECT_EQ(doc.PlainText(), QStringLiteral("link and here"));
+  EXPECT_EQ(Tags(doc), (QStringList{"read:kestrinapp://x=link", "read:#mark=here"}));
+  EXPECT_TRUE(doc.Styles().TextStyle(doc.Items()[0].textStyle).hyperlink);
+}
+
+TEST_F(RtfCodecTest, ListsFollowTheirOverridesAndAMissingOneIsAListIndexError) {
+  const QByteArray lists =
+      R"({\*\listtable{\list{\listlevel\levelnfc0{\leveltext\'02\'00.;}}\listid7})"
+      R"({\list{\listlevel\levelnfc23{\leveltext\'01\u8226 ?;}}\listid8}})"
+      R"({\*\listoverridetable{\listoverride\listid7\ls1}{\listoverride\listid8\ls2}})";
+  RichDoc doc;
+  ASSERT_EQ(ReadRtf("{\\rtf1" + lists + R"(\pard\ls1 a\par\pard\ls2 b\par\pard c\par})", doc),
+            RtfReadResult::Read);
+  QTextBlock block = doc.Document().begin();
+  ASSERT_NE(block.textList(), nullptr);
+  EXPECT_EQ(block.textList()->format().style(), QTextListFormat::ListDecimal);
+  ASSERT_NE(block.next().textList(), nullptr);
+  EXPECT_EQ(block.next().textList()->format().style(), QTextListFormat::ListDisc);
+  EXPECT_EQ(block.next().next().textList(), nullptr);
+
+  RichDoc broken;
+  EXPECT_EQ(ReadRtf("{\\rtf1" + lists + R"(\pard\ls9 kept\par after})", broken),
+            RtfReadResult::ListIndexError);
+  EXPECT_EQ(broken.PlainText(), QStringLiteral("kept\nafter"));
+  EXPECT_EQ(broken.Document().begin().textList(), nullptr);
+}
+
+TEST_F(RtfCodecTest, MetafilePicturesAreKeptAsBytesAndWrittenBack) {
+  // A tiny metafile body: header record and the end record.
+  const QByteArray body = QByteArray::fromHex("010009000003130000000000030000000000");
+  const QByteArray rtf = "{\\rtf1{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " +
+                         body.toHex() + "}\\par}";
+  RichDoc doc;
+  ASSERT_EQ(ReadRtf(rtf, doc), RtfReadResult::Read);
+  std::vector<Picture> pictures = Pictures(doc);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].kind, QStringLiteral("wmf"));
+  EXPECT_EQ(pictures[0].bytes.mid(22), body);
+  EXPECT_EQ(pictures[0].size, QSizeF(96, 48));
+
+  const QByteArray written = WriteRtf(doc);
+  EXPECT_TRUE(written.contains("\\wmetafile8")) << written.constData();
+  EXPECT_TRUE(written.contains(body.toHex())) << written.constData();
+  RichDoc again;
+  ASSERT_EQ(ReadRtf(written, again), RtfReadResult::Read);
+  pictures = Pictures(again);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].bytes.mid(22), body);
+}
+
+TEST_F(RtfCodecTest, RefusesWhatIsNoRtf) {
+  RichDoc doc;
+  EXPECT_EQ(ReadRtf("plain text", doc), RtfReadResult::NotRtf);
+  EXPECT_EQ(ReadRtf("", doc), RtfReadResult::NotRtf);
+  // A document cut short reads what it holds.
+  EXPECT_EQ(ReadRtf("{\\rtf1 {\\b cut", doc), RtfReadResult::Read);
+  EXPECT_EQ(doc.PlainText(), QStringLiteral("cut"));
+}
+
+TEST_F(RtfCodecTest, WriterLinksGoThroughTheWriteHandler) {
+  RichDoc doc;
+  RichDocBuilder build(doc);
+  build.Text(QStringLiteral("go"), RichTextStyle(), QStringLiteral("kestrinapp://rel"));
+  build.Finish({});
+  RichWriteHandlers handlers;
+  handlers.writeHyperlink = [](const QString& tag) { return tag + "/abs"; };
+  const QByteArray rtf = WriteRtf(doc, handlers);
+  EXPECT_TRUE(rtf.contains("HYPERLINK \"kestrinapp://rel/abs\"")) << rtf.constData();
+}
+
+}  // namespace
+}  // namespace Kestrin

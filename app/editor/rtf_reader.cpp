@@ -1,0 +1,639 @@
+// The RTF reader: a tokenizer over the bytes, a stack of group states, and the destinations
+// the engine keeps (fonts, colours, lists, pictures, fields, the body).
+#include <QRegularExpression>
+#include <set>
+#include <QStringDecoder>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "editor/rich_doc_builder.h"
+#include "editor/rtf_codec.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kDefaultHalfPoints = 24;
+constexpr int kSingleLineTwips = 240;
+constexpr int kDefaultCodePage = 1252;
+constexpr int kLevelFormatBullet = 23;
+
+enum class Dest { Body, Skip, FontTable, ColorTable, ListTable, OverrideTable, Picture, FieldInst };
+
+struct CharState {
+  int font = -1;
+  int halfPoints = kDefaultHalfPoints;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strike = false;
+  int shift = 0;
+  int color = 0;
+  int back = 0;
+};
+
+struct ParaState {
+  Qt::Alignment alignment = Qt::AlignLeft;
+  int fi = 0, li = 0, ri = 0, sb = 0, sa = 0, sl = 0;
+  bool slMult = false;
+  int ls = -1;
+  int ilvl = 0;
+  bool inTable = false;
+  bool pageBreakBefore = false;
+};
+
+struct Group {
+  CharState ch;
+  Dest dest = Dest::Body;
+  int uc = 1;
+  QString tag;
+  // This group opened the picture, the field or the list entry its destination belongs to.
+  bool owner = false;
+};
+
+struct Font {
+  QString name;
+  int codePage = 0;
+};
+
+struct PictureState {
+  QByteArray bytes;
+  QString kind;
+  int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
+  int pendingNibble = -1;
+};
+
+int CodePageOfCharset(int charset) {
+  static const std::map<int, int> table{{0, 1252},   {1, 0},      {2, 1252},  {77, 10000},
+                                        {128, 932},  {129, 949},  {134, 936}, {136, 950},
+                                        {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255},
+                                        {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},
+                                        {238, 1250}};
+  const auto found = table.find(charset);
+  return found == table.end() ? 0 : found->second;
+}
+
+// Windows-1252's C1 row, for a desktop whose converters lack the code page.
+QString DecodeCp1252(const QByteArray& bytes) {
+  static const char16_t row[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  QString out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    out += b >= 0x80 && b < 0xA0 ? QChar(row[b - 0x80]) : QChar(b);
+  }
+  return out;
+}
+
+QString DecodeCodePage(const QByteArray& bytes, int codePage) {
+  if (codePage == kDefaultCodePage || codePage == 0) return DecodeCp1252(bytes);
+  if (codePage == 65001) return QString::fromUtf8(bytes);
+  const QByteArray name = codePage == 10000 ? QByteArray("macintosh")
+                          : codePage >= 1250 && codePage <= 1258
+                              ? "windows-" + QByteArray::number(codePage)
+                              : "cp" + QByteArray::number(codePage);
+  QStringDecoder decoder(name.constData());
+  if (!decoder.isValid()) return DecodeCp1252(bytes);
+  return decoder.decode(bytes);
+}
+
+QString HyperlinkTarget(const QString& instruction) {
+  static const QRegularExpression pattern(
+      QStringLiteral(R"re(^\s*HYPERLINK\s+(?:\\[a-z]\s+)*(?:"([^"]*)"|(\S+))(?:\s+\\l\s+"([^"]*)")?)re"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = pattern.match(instruction);
+  if (!match.hasMatch()) return QString();
+  QString target = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+  if (instruction.contains(QStringLiteral("\\l")) && !match.captured(3).isEmpty())
+    target += QStringLiteral("#") + match.captured(3);
+  else if (QRegularExpression(QStringLiteral(R"(^\s*HYPERLINK\s+\\l\s)"),
+                              QRegularExpression::CaseInsensitiveOption)
+               .match(instruction)
+               .hasMatch())
+    target = QStringLiteral("#") + target;
+  return target;
+}
+
+class RtfReader {
+ public:
+  RtfReader(const QByteArray& rtf, RichDoc& doc, const RichReadHandlers& handlers)
+      : in_(rtf), builder_(doc), handlers_(handlers) {}
+
+  RtfReadResult Run() {
+    int start = 0;
+    while (start < in_.size() && (in_[start] == ' ' || in_[start] == '\r' || in_[start] == '\n' ||
+                                  in_[start] == '\t'))
+      ++start;
+    if (!in_.mid(start, 5).startsWith("{\\rtf")) return RtfReadResult::NotRtf;
+    pos_ = start;
+    groups_.push_back(Group{});
+    groups_.back().dest = Dest::Skip;  // outside the document
+    while (pos_ < in_.size()) {
+      const char c = in_[pos_];
+      if (c == '{') {
+        ++pos_;
+        FlushText();
+        Group next = groups_.back();
+        next.owner = false;
+        if (groups_.size() == 1) next.dest = Dest::Body;
+        groups_.push_back(next);
+      } else if (c == '}') {
+        ++pos_;
+        FlushText();
+        CloseGroup();
+        if (groups_.size() == 1) break;
+      } else if (c == '\\') {
+        ControlWord();
+      } else if (c == '\r' || c == '\n') {
+        ++pos_;
+      } else {
+        ++pos_;
+        Byte(c);
+      }
+    }
+    FlushText();
+    builder_.Finish(ParagraphLook());
+    return listError_ ? RtfReadResult::ListIndexError : RtfReadResult::Read;
+  }
+
+ private:
+  Group& G() { return groups_.back(); }
+
+  void CloseGroup() {
+    if (groups_.size() <= 1) return;
+    const Group closing = groups_.back();
+    groups_.pop_back();
+    if (closing.owner && closing.dest == Dest::Picture) EmitPicture();
+    if (closing.owner && closing.dest == Dest::FontTable && fontId_ >= 0) StoreFont();
+    if (closing.owner && !fields_.empty() && fields_.back().depth == int(groups_.size()))
+      fields_.pop_back();
+  }
+
+  void ControlWord() {
+    ++pos_;  // the backslash
+    if (pos_ >= in_.size()) return;
+    const char c = in_[pos_];
+    if (!std::isalpha(static_cast<unsigned char>(c))) {
+      ++pos_;
+      Symbol(c);
+      return;
+    }
+    const int wordStart = pos_;
+    while (pos_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[pos_]))) ++pos_;
+    const QByteArray word = in_.mid(wordStart, pos_ - wordStart);
+    bool hasParam = false;
+    int param = 0;
+    const int numberStart = pos_;
+    if (pos_ < in_.size() && (in_[pos_] == '-' || std::isdigit(static_cast<unsigned char>(in_[pos_])))) {
+      ++pos_;
+      while (pos_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_]))) ++pos_;
+      bool ok = false;
+      const long long value = in_.mid(numberStart, pos_ - numberStart).toLongLong(&ok);
+      hasParam = ok;
+      param = ok ? int(std::clamp<long long>(value, INT32_MIN, INT32_MAX)) : 0;
+    }
+    if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+    Word(word, hasParam, param);
+  }
+
+  void Symbol(char c) {
+    switch (c) {
+      case '\\': case '{': case '}': Byte(c); return;
+      case '~': Char(QChar(0x00A0)); return;
+      case '_': Char(QChar(0x2011)); return;
+      case '-': return;  // optional hyphen
+      case '\r': case '\n': Word("par", false, 0); return;
+      case '\'': {
+        if (pos_ + 2 > in_.size()) return;
+        bool ok = false;
+        const int value = in_.mid(pos_, 2).toInt(&ok, 16);
+        pos_ += 2;
+        if (ok) Byte(char(value));
+        return;
+      }
+      case '*':
+        starred_ = true;
+        return;
+      default: return;
+    }
+  }
+
+  // Text bytes of the current destination.
+  void Byte(char c) {
+    switch (G().dest) {
+      case Dest::Body: case Dest::FieldInst:
+        if (skipCount_ > 0) { --skipCount_; return; }
+        pendingBytes_ += c;
+        return;
+      case Dest::FontTable:
+        if (c == ';') StoreFont(); else fontName_ += c;
+        return;
+      case Dest::ColorTable:
+        if (c == ';') {
+          colors_.push_back(colorSet_ ? QColor(red_, green_, blue_) : QColor());
+          red_ = green_ = blue_ = 0;
+          colorSet_ = false;
+        }
+        return;
+      case Dest::Picture: {
+        const int nibble = QByteArray(1, c).toInt(nullptr, 16);
+        const bool hex = std::isxdigit(static_cast<unsigned char>(c));
+        if (!hex) return;
+        if (picture_.pendingNibble < 0) {
+          picture_.pendingNibble = nibble;
+        } else {
+          picture_.bytes += char(picture_.pendingNibble * 16 + nibble);
+          picture_.pendingNibble = -1;
+        }
+        return;
+      }
+      default: return;
+    }
+  }
+
+  void Char(QChar c) {
+    if (G().dest != Dest::Body && G().dest != Dest::FieldInst) return;
+    DecodePending();
+    pendingText_ += c;
+  }
+
+  int CodePage() {
+    const auto found = fonts_.find(G().ch.font);
+    if (found != fonts_.end() && found->second.codePage != 0) return found->second.codePage;
+    return codePage_;
+  }
+
+  void DecodePending() {
+    if (pendingBytes_.isEmpty()) return;
+    pendingText_ += DecodeCodePage(pendingBytes_, CodePage());
+    pendingBytes_.clear();
+  }
+
+  void FlushText() {
+    DecodePending();
+    if (pendingText_.isEmpty()) return;
+    if (G().dest == Dest::FieldInst) {
+      if (!fields_.empty()) fields_.back().instruction += pendingText_;
+    } else if (G().dest == Dest::Body) {
+      EnsureTable();
+      builder_.Text(pendingText_, Look(), G().tag);
+    }
+    pendingText_.clear();
+  }
+
+  RichTextStyle Look() {
+    const CharState& ch = G().ch;
+    RichTextStyle look;
+    const auto font = fonts_.find(ch.font);
+    look.name = QStringLiteral("Normal");
+    if (font != fonts_.end() && !font->second.name.isEmpty()) look.fontName = font->second.name;
+    look.sizeDoubled = std::clamp(ch.halfPoints, 2, 3276);
+    look.bold = ch.bold;
+    look.italic = ch.italic;
+    look.underline = ch.underline;
+    look.strikeOut = ch.strike;
+    look.verticalShift = ch.shift;
+    if (ch.color > 0 && ch.color < int(colors_.size()) && colors_[ch.color].isValid())
+      look.color = colors_[ch.color];
+    if (ch.back > 0 && ch.back < int(colors_.size())) look.backgroundColor = colors_[ch.back];
+    return look;
+  }
+
+  RichParagraphLook ParagraphLook() {
+    RichParagraphLook look;
+    look.style.alignment = para_.alignment;
+    look.style.firstIndent = para_.fi / kTwipsPerPixel;
+    look.style.leftIndent = para_.li / kTwipsPerPixel;
+    look.style.rightIndent = para_.ri / kTwipsPerPixel;
+    look.style.spaceBefore = para_.sb / kTwipsPerPixel;
+    look.style.spaceAfter = para_.sa / kTwipsPerPixel;
+    if (para_.sl > 0 && para_.slMult)
+      look.style.lineSpacing = std::clamp(para_.sl * 100 / kSingleLineTwips, 50, 400);
+    look.pageBreakBefore = para_.pageBreakBefore || pageBreakNext_;
+    if (para_.ls >= 0) {
+      const auto found = overrides_.find(para_.ls);
+      if (found == overrides_.end()) {
+        listError_ = true;
+      } else {
+        look.listStyle = found->second;
+        look.listLevel = std::clamp(para_.ilvl, 0, 8);
+        look.listKey = QString::number(para_.ls);
+      }
+    }
+    return look;
+  }
+
+  void EnsureTable() {
+    if (para_.inTable) {
+      if (builder_.TableDepth() == 0) {
+        builder_.BeginTable();
+        needRow_ = needCell_ = true;
+      }
+      if (needRow_) builder_.BeginRow();
+      if (needRow_ || needCell_) builder_.BeginCell();
+      needRow_ = needCell_ = false;
+    } else if (builder_.TableDepth() > 0) {
+      builder_.EndTable();
+    }
+  }
+
+  void EndParagraph() {
+    FlushText();
+    if (G().dest != Dest::Body) return;
+    EnsureTable();
+    builder_.EndParagraph(ParagraphLook());
+    pageBreakNext_ = false;
+  }
+
+  void StoreFont() {
+    if (fontId_ < 0) return;
+    Font& font = fonts_[fontId_];
+    font.name = QString::fromLatin1(fontName_).trimmed();
+    font.codePage = fontCodePage_;
+    fontName_.clear();
+    fontId_ = -1;
+    fontCodePage_ = 0;
+  }
+
+  void EmitPicture() {
+    PictureState picture = std::move(picture_);
+    picture_ = PictureState();
+    if (picture.kind.isEmpty() || picture.bytes.isEmpty()) return;
+    int width = picture.goalw > 0 ? picture.goalw / kTwipsPerPixel : 0;
+    int height = picture.goalh > 0 ? picture.goalh / kTwipsPerPixel : 0;
+    if (picture.kind == QLatin1String("wmf")) {
+      // The group holds the metafile without its placeable header; the kept bytes carry one
+      // again so that the picture stands alone.
+      picture.bytes = PlaceableHeader(picture) + picture.bytes;
+      if (width == 0) width = picture.picw * 96 / 2540;  // MM_ANISOTROPIC sizes in 0.01 mm
+      if (height == 0) height = picture.pich * 96 / 2540;
+    }
+    width = width * picture.scalex / 100;
+    height = height * picture.scaley / 100;
+    EnsureTable();
+    builder_.Picture(picture.bytes, QSize(std::max(0, width), std::max(0, height)));
+  }
+
+  static QByteArray PlaceableHeader(const PictureState& picture) {
+    QByteArray header(22, '\0');
+    auto put16 = [&](int at, int value) {
+      header[at] = char(value & 0xFF);
+      header[at + 1] = char((value >> 8) & 0xFF);
+    };
+    put16(0, 0xCDD7);
+    put16(2, 0x9AC6);
+    const int inch = 1440;
+    const int width = picture.goalw > 0 ? picture.goalw : picture.picw;
+    const int height = picture.goalh > 0 ? picture.goalh : picture.pich;
+    put16(10, std::clamp(width, 0, 0x7FFF));
+    put16(12, std::clamp(height, 0, 0x7FFF));
+    put16(14, inch);
+    int sum = 0;
+    for (int i = 0; i < 20; i += 2)
+      sum ^= (static_cast<unsigned char>(header[i]) | (static_cast<unsigned char>(header[i + 1]) << 8));
+    put16(20, sum);
+    return header;
+  }
+
+  void StartDestination(Dest dest) {
+    FlushText();
+    G().dest = dest;
+    G().owner = true;
+  }
+
+  void Word(const QByteArray& word, bool hasParam, int param) {
+    const bool starred = starred_;
+    starred_ = false;
+    const Dest dest = G().dest;
+    if (word == "bin") {
+      const int count = std::clamp(param, 0, int(in_.size() - pos_));
+      if (dest == Dest::Picture) picture_.bytes += in_.mid(pos_, count);
+      pos_ += count;
+      return;
+    }
+    if (dest == Dest::Skip) return;
+    if (dest == Dest::FontTable) return FontWord(word, param);
+    if (dest == Dest::ColorTable) {
+      colorSet_ = true;
+      if (word == "red") red_ = std::clamp(param, 0, 255);
+      else if (word == "green") green_ = std::clamp(param, 0, 255);
+      else if (word == "blue") blue_ = std::clamp(param, 0, 255);
+      return;
+    }
+    if (dest == Dest::ListTable) return ListWord(word, param);
+    if (dest == Dest::OverrideTable) {
+      if (word == "listid") overrideList_ = param;
+      if (word == "ls") {
+        const auto found = listFormats_.find(overrideList_);
+        overrides_[param] = found == listFormats_.end() || found->second == kLevelFormatBullet ? 0 : 1;
+      }
+      return;
+    }
+    if (dest == Dest::Picture) return PictureWord(word, param);
+
+    // Destinations.
+    if (word == "fonttbl") return StartDestination(Dest::FontTable);
+    if (word == "colortbl") return StartDestination(Dest::ColorTable);
+    if (word == "listtable") return StartDestination(Dest::ListTable);
+    if (word == "listoverridetable") return StartDestination(Dest::OverrideTable);
+    if (word == "pict") {
+      StartDestination(Dest::Picture);
+      picture_ = PictureState();
+      return;
+    }
+    if (word == "shppict" || word == "result" || word == "object") return;
+    if (word == "field") {
+      FlushText();
+      G().owner = true;
+      fields_.push_back({QString(), int(groups_.size()) - 1});
+      return;
+    }
+    if (word == "fldinst") return StartDestination(Dest::FieldInst);
+    if (word == "fldrslt") {
+      FlushText();
+      if (!fields_.empty()) {
+        const QString target = HyperlinkTarget(fields_.back().instruction);
+        if (!target.isEmpty())
+          G().tag = handlers_.readHyperlink ? handlers_.readHyperlink(target) : target;
+      }
+      return;
+    }
+    static const std::set<QByteArray> skipped{
+        "stylesheet", "info",    "header",  "footer",  "headerl",    "headerr",  "headerf",
+        "footerl",    "footerr", "footerf", "footnote", "annotation", "pntext",  "listtext",
+        "nonshppict", "objdata", "xe",      "tc",      "txe",        "rxe",      "private",
+        "themedata",  "colorschememapping", "datastore", "latentstyles", "fldtype", "pn"};
+    if (starred || skipped.count(word)) {
+      FlushText();
+      G().dest = Dest::Skip;
+      return;
+    }
+    BodyWord(word, hasParam, param);
+  }
+
+  void FontWord(const QByteArray& word, int param) {
+    if (word == "f") {
+      if (fontId_ >= 0) StoreFont();
+      fontId_ = param;
+      G().owner = true;
+    } else if (word == "fcharset") {
+      fontCodePage_ = CodePageOfCharset(param);
+    } else if (word == "cpg") {
+      fontCodePage_ = param;
+    }
+  }
+
+  void ListWord(const QByteArray& word, int param) {
+    if (word == "list") {
+      listLevels_ = 0;
+      listFirstFormat_ = -1;
+    } else if (word == "listlevel") {
+      ++listLevels_;
+    } else if ((word == "levelnfc" || word == "levelnfcn") && listLevels_ == 1 &&
+               listFirstFormat_ < 0) {
+      listFirstFormat_ = param;
+    } else if (word == "listid" && listLevels_ > 0) {
+      listFormats_[param] = listFirstFormat_;
+    }
+  }
+
+  void PictureWord(const QByteArray& word, int param) {
+    if (word == "pngblip") picture_.kind = QStringLiteral("png");
+    else if (word == "jpegblip") picture_.kind = QStringLiteral("jpeg");
+    else if (word == "wmetafile") picture_.kind = QStringLiteral("wmf");
+    else if (word == "emfblip" || word == "dibitmap" || word == "wbitmap" || word == "macpict")
+      picture_.kind.clear();
+    else if (word == "picw") picture_.picw = param;
+    else if (word == "pich") picture_.pich = param;
+    else if (word == "picwgoal") picture_.goalw = param;
+    else if (word == "pichgoal") picture_.goalh = param;
+    else if (word == "picscalex") picture_.scalex = std::clamp(param, 1, 1000);
+    else if (word == "picscaley") picture_.scaley = std::clamp(param, 1, 1000);
+    else if (word == "blipuid" || word == "picprop") G().dest = Dest::Picture;
+  }
+
+  void BodyWord(const QByteArray& word, bool hasParam, int param) {
+    CharState& ch = G().ch;
+    const bool on = !hasParam || param != 0;
+    if (word == "par" || word == "sect") return EndParagraph();
+    if (word == "line") { FlushText(); EnsureTable(); builder_.LineBreak(); return; }
+    if (word == "tab") return Char(QChar('\t'));
+    if (word == "page") { EndParagraph(); pageBreakNext_ = true; return; }
+    if (word == "cell") {
+      FlushText();
+      para_.inTable = true;
+      EnsureTable();
+      builder_.EndCell(ParagraphLook());
+      needCell_ = true;
+      return;
+    }
+    if (word == "row") {
+      FlushText();
+      needRow_ = true;
+      needCell_ = false;
+      return;
+    }
+    if (word == "nestcell") return Char(QChar('\t'));
+    if (word == "nestrow") { FlushText(); EnsureTable(); builder_.LineBreak(); return; }
+    if (word == "u") {
+      DecodePending();
+      pendingText_ += QChar(char16_t(param < 0 ? param + 65536 : param));
+      skipCount_ = G().uc;
+      return;
+    }
+    static const std::map<QByteArray, char16_t> symbols{
+        {"emdash", 0x2014}, {"endash", 0x2013}, {"bullet", 0x2022},  {"lquote", 0x2018},
+        {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", 0x2003},
+        {"enspace", 0x2002}, {"qmspace", 0x2005}};
+    if (const auto symbol = symbols.find(word); symbol != symbols.end())
+      return Char(QChar(symbol->second));
+
+    FlushText();
+    if (word == "uc") G().uc = std::clamp(param, 0, 8);
+    else if (word == "ansicpg") codePage_ = param;
+    else if (word == "deff") defaultFont_ = param, ch.font = ch.font < 0 ? param : ch.font;
+    else if (word == "plain") { ch = CharState(); ch.font = defaultFont_; }
+    else if (word == "b") ch.bold = on;
+    else if (word == "i") ch.italic = on;
+    else if (word == "ulnone") ch.underline = false;
+    else if (word.startsWith("ul") && word != "ulc") ch.underline = on;
+    else if (word == "strike" || word == "striked") ch.strike = on;
+    else if (word == "super") ch.shift = 25;
+    else if (word == "sub") ch.shift = -25;
+    else if (word == "nosupersub") ch.shift = 0;
+    else if (word == "up") ch.shift = on ? 25 : 0;
+    else if (word == "dn") ch.shift = on ? -25 : 0;
+    else if (word == "f") ch.font = param;
+    else if (word == "fs") ch.halfPoints = param > 0 ? param : kDefaultHalfPoints;
+    else if (word == "cf") ch.color = param;
+    else if (word == "cb" || word == "highlight" || word == "chcbpat") ch.back = param;
+    else if (word == "pard") para_ = ParaState();
+    else if (word == "ql") para_.alignment = Qt::AlignLeft;
+    else if (word == "qc") para_.alignment = Qt::AlignHCenter;
+    else if (word == "qr") para_.alignment = Qt::AlignRight;
+    else if (word == "qj") para_.alignment = Qt::AlignJustify;
+    else if (word == "fi") para_.fi = param;
+    else if (word == "li" || word == "lin") para_.li = param;
+    else if (word == "ri" || word == "rin") para_.ri = param;
+    else if (word == "sb") para_.sb = std::max(0, param);
+    else if (word == "sa") para_.sa = std::max(0, param);
+    else if (word == "sl") para_.sl = std::abs(param);
+    else if (word == "slmult") para_.slMult = on;
+    else if (word == "ls") para_.ls = param;
+    else if (word == "ilvl") para_.ilvl = param;
+    else if (word == "intbl") para_.inTable = true;
+    else if (word == "pagebb") para_.pageBreakBefore = on;
+    else if (word == "trowd") {
+      // A row definition: the next cell text starts a row.
+      if (builder_.TableDepth() > 0 && !needRow_) needRow_ = true;
+    }
+  }
+
+  struct Field {
+    QString instruction;
+    int depth;
+  };
+
+  const QByteArray& in_;
+  int pos_ = 0;
+  RichDocBuilder builder_;
+  const RichReadHandlers& handlers_;
+  std::vector<Group> groups_;
+  ParaState para_;
+  bool starred_ = false;
+  int skipCount_ = 0;
+  QByteArray pendingBytes_;
+  QString pendingText_;
+  int codePage_ = kDefaultCodePage;
+  int defaultFont_ = 0;
+  std::map<int, Font> fonts_;
+  int fontId_ = -1;
+  int fontCodePage_ = 0;
+  QByteArray fontName_;
+  std::vector<QColor> colors_;
+  int red_ = 0, green_ = 0, blue_ = 0;
+  bool colorSet_ = false;
+  std::map<int, int> listFormats_;
+  int listLevels_ = 0;
+  int listFirstFormat_ = -1;
+  int overrideList_ = 0;
+  std::map<int, int> overrides_;
+  bool listError_ = false;
+  PictureState picture_;
+  std::vector<Field> fields_;
+  bool needRow_ = false;
+  bool needCell_ = false;
+  bool pageBreakNext_ = false;
+};
+
+}  // namespace
+
+RtfReadResult ReadRtf(const QByteArray& rtf, RichDoc& doc, const RichReadHandlers& handlers) {
+  return RtfReader(rtf, doc, handlers).Run();
+}
+
+}  // namespace Kestrin
