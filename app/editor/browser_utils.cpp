@@ -1,0 +1,116 @@
+#include "editor/browser_utils.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <cmath>
+
+#include "logging/logger.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr char kForcedDictionaries[] = "spellcheck.forced_dictionaries";
+
+QString EscapeLiteral(const QString& text, QChar quote) {
+  QString escaped = text;
+  escaped.replace(u'\\', QStringLiteral("\\\\"));
+  escaped.replace(quote, QString(u'\\') + quote);
+  escaped.replace(u'\n', QStringLiteral("\\n"));
+  escaped.replace(u'\r', QStringLiteral("\\r"));
+  escaped.replace(u'\t', QStringLiteral("\\t"));
+  return escaped;
+}
+
+void Warn(const QString& text) {
+  if (Logger* logger = GetLogger()) logger->Warning(text, __FILE__, __LINE__);
+}
+
+void StepZoom(QWebEngineView* view, int steps) {
+  if (!view) return;
+  const int percent = static_cast<int>(std::lround(view->zoomFactor() * 100.0));
+  view->setZoomFactor((percent + steps * kZoomStepPercent) / 100.0);
+}
+
+}  // namespace
+
+QString BoolToScript(bool value) {
+  return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool IsTrueText(const QByteArray& text) { return text == "true"; }
+
+QString EscapeForScript(const QString& text) { return EscapeLiteral(text, u'\''); }
+
+QString EscapeForScriptHtml(const QString& text) {
+  return EscapeForScript(text).replace(u'<', QStringLiteral("\\x3C"));
+}
+
+QString EscapeJavaScriptString(const QString& text) { return EscapeLiteral(text, u'"'); }
+
+bool IsXhrPostRequest(QWebEngineUrlRequestInfo::ResourceType type, const QByteArray& method) {
+  return type == QWebEngineUrlRequestInfo::ResourceTypeXhr &&
+         method.compare("POST", Qt::CaseInsensitive) == 0;
+}
+
+bool IsXhrPostRequest(const QWebEngineUrlRequestInfo& info) {
+  return IsXhrPostRequest(info.resourceType(), info.requestMethod());
+}
+
+QByteArray PostDataToString(const QList<QByteArray>& elements) {
+  QByteArray joined;
+  for (const QByteArray& element : elements) joined += element;
+  return joined;
+}
+
+UrlParts ParseUrlParts(const QString& text) {
+  const QUrl url(text, QUrl::StrictMode);
+  if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty()) return {};
+  UrlParts parts;
+  parts.spec = url.toString(QUrl::FullyEncoded);
+  parts.scheme = url.scheme();
+  parts.userName = url.userName();
+  parts.password = url.password();
+  parts.host = url.host();
+  parts.port = url.port() < 0 ? QString() : QString::number(url.port());
+  if (!parts.host.isEmpty()) {
+    parts.origin = parts.scheme + QStringLiteral("://") + parts.host;
+    if (!parts.port.isEmpty()) parts.origin += u':' + parts.port;
+    parts.origin += u'/';
+  }
+  parts.path = url.path();
+  parts.query = url.query();
+  parts.fragment = url.fragment();
+  return parts;
+}
+
+void SetChromiumStringListPreference(QWebEngineProfile* profile, const QString& name,
+                                     const QStringList& values) {
+  if (!profile) return;
+  if (name == QLatin1String(kForcedDictionaries)) {
+    profile->setSpellCheckLanguages(values);
+    profile->setSpellCheckEnabled(!values.isEmpty());
+    return;
+  }
+  Warn(QStringLiteral("The browser preference \"%1\" is not supported").arg(name));
+}
+
+bool WaitForChromiumInitialized(QWebEngineView* view, int timeoutMs) {
+  QDeadlineTimer deadline(timeoutMs);
+  while (view && !view->page()) {
+    if (deadline.hasExpired()) {
+      Warn(QStringLiteral("The browser did not start in time"));
+      return false;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return view != nullptr;
+}
+
+void ZoomInBrowser(QWebEngineView* view) { StepZoom(view, 1); }
+void ZoomOutBrowser(QWebEngineView* view) { StepZoom(view, -1); }
+
+}  // namespace Kestrin
