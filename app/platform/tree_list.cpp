@@ -7,6 +7,7 @@
 #include <QMetaProperty>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <algorithm>
 
 namespace Kestrin {
@@ -322,7 +323,15 @@ class TreeListDelegate : public QStyledItemDelegate {
       }
       opt.rect.setLeft(x);
     }
-    widgetStyle->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view_);
+    const QString html =
+        tree->GetCellHtmlCallback() ? tree->GetCellHtmlCallback()(node, column, style) : QString();
+    if (html.isEmpty()) {
+      widgetStyle->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view_);
+    } else {
+      opt.text.clear();
+      widgetStyle->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view_);
+      DrawHtml(painter, opt, html);
+    }
     if (tree->HasHorizontalGridLines()) {
       painter->save();
       painter->setPen(opt.palette.color(QPalette::Midlight));
@@ -330,6 +339,22 @@ class TreeListDelegate : public QStyledItemDelegate {
       painter->restore();
     }
   }
+
+  // The rich text sits in the cell's text area, centred vertically, cut at the cell's edge.
+  static void DrawHtml(QPainter* painter, const QStyleOptionViewItem& opt, const QString& html) {
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(opt.font);
+    document.setHtml(html);
+    const QRect area = opt.rect.adjusted(kHtmlPadding, 0, -kHtmlPadding, 0);
+    const int top = area.top() + std::max(0, (area.height() - int(document.size().height())) / 2);
+    painter->save();
+    painter->setClipRect(area);
+    painter->translate(area.left(), top);
+    document.drawContents(painter);
+    painter->restore();
+  }
+  static constexpr int kHtmlPadding = 3;
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     TreeList* tree = view_->GetTreeList();

@@ -247,6 +247,10 @@ class TreeList : public QAbstractItemModel {
   using CellStyleCallback =
       std::function<void(const TreeListNode* node, const TreeListColumn* column, CellStyle& style)>;
   using Callback = std::function<void()>;
+  // Rich text (HTML) drawn in place of a cell's plain text; an empty answer draws the plain text.
+  using CellHtmlCallback = std::function<QString(const TreeListNode* node,
+                                                 const TreeListColumn* column,
+                                                 const CellStyle& style)>;
 
   explicit TreeList(QObject* parent = nullptr);
   ~TreeList() override;
@@ -309,6 +313,8 @@ class TreeList : public QAbstractItemModel {
   bool HasHeightCallback() const { return static_cast<bool>(height_); }
   void SetCellStyleCallback(CellStyleCallback callback) { cellStyle_ = std::move(callback); }
   const CellStyleCallback& GetCellStyleCallback() const { return cellStyle_; }
+  void SetCellHtmlCallback(CellHtmlCallback callback) { cellHtml_ = std::move(callback); }
+  const CellHtmlCallback& GetCellHtmlCallback() const { return cellHtml_; }
   void SetCanSelectCallback(CanSelectCallback callback) { canSelect_ = std::move(callback); }
   void SetCanEditCallback(CanEditCallback callback) { canEdit_ = std::move(callback); }
   void SetEditedCallback(EditedCallback callback) { edited_ = std::move(callback); }
@@ -404,6 +410,7 @@ class TreeList : public QAbstractItemModel {
   ImageCallback stateImage_;
   HeightCallback height_;
   CellStyleCallback cellStyle_;
+  CellHtmlCallback cellHtml_;
   CanSelectCallback canSelect_;
   CanEditCallback canEdit_;
   EditedCallback edited_;
