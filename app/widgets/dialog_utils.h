@@ -50,6 +50,9 @@ class RichEditHighlighter {
                     const QString& suffix) const;
 
   Color HighlightColor() const { return highlightColor_; }
+  // The font of the names (a row's own formatting: bold, italic, another face).
+  void SetFont(const QFont& font) { font_ = font; }
+  const QFont& GetFont() const { return font_; }
 
  private:
   QFont font_;
