@@ -1,6 +1,7 @@
 #include "program_registration.h"
 
 #include "commands/commands_registration.h"
+#include "editor/editor_registration.h"
 #include "import/import_registration.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "options/options_registration.h"
@@ -18,6 +19,7 @@ void RegisterProgram(ProgramRegistry& registry) {
   RegisterCommands(registry);
   RegisterPanes(registry);
   RegisterMainWindow(registry);
+  RegisterEditor(registry);
   RegisterImport(registry);
   RegisterServices(registry);
 }

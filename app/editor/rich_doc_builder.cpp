@@ -171,7 +171,7 @@ void RichDocBuilder::BeginTable() {
   format.setBorderCollapse(true);
   format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
   QTextTable* table = cursor_.insertTable(1, 1, format);
-  tables_.push_back({table, -1, -1});
+  tables_.push_back({table, -1, -1, {}});
   endedByParagraph_ = false;
 }
 
@@ -188,7 +188,7 @@ void RichDocBuilder::BeginCell(int columnSpan) {
   const int first = open.column + 1;
   open.column = first + std::max(1, columnSpan) - 1;
   while (open.column >= open.table->columns()) open.table->appendColumns(1);
-  if (columnSpan > 1) open.table->mergeCells(open.row, first, 1, columnSpan);
+  if (columnSpan > 1) open.spans.push_back({open.row, first, columnSpan});
   cursor_ = open.table->cellAt(open.row, first).firstCursorPosition();
   cursor_.setBlockFormat(doc_.BlockFormat(0));
   cursor_.setBlockCharFormat(doc_.CharFormat(0));
@@ -202,6 +202,16 @@ void RichDocBuilder::EndCell(const RichParagraphLook& look) {
 void RichDocBuilder::EndTable() {
   if (tables_.empty()) return;
   QTextTable* table = tables_.back().table;
+  for (const Span& span : tables_.back().spans) {
+    table->mergeCells(span.row, span.column, 1, span.columns);
+    // The covered cells were empty: their paragraphs go.
+    QTextTableCell cell = table->cellAt(span.row, span.column);
+    QTextCursor end = cell.lastCursorPosition();
+    while (end.block().length() <= 1 && end.block() != cell.firstCursorPosition().block()) {
+      end.deletePreviousChar();
+      end = table->cellAt(span.row, span.column).lastCursorPosition();
+    }
+  }
   tables_.pop_back();
   // The block after the table's frame, which Qt keeps for the text that follows.
   cursor_ = QTextCursor(&doc_.Document());

@@ -68,10 +68,17 @@ class RichDocBuilder {
   void Finish(const RichParagraphLook& look);
 
  private:
+  struct Span {
+    int row;
+    int column;
+    int columns;
+  };
   struct OpenTable {
     QTextTable* table;
     int row;
     int column;
+    // Merged when the table is complete: Qt's cells misbehave when merged while it grows.
+    std::vector<Span> spans;
   };
   void ApplyLook(const RichParagraphLook& look);
 

@@ -2,6 +2,7 @@
 
 #include "editor/rich_html_writer.h"
 #include "editor/rich_utils.h"
+#include "editor/docx_reader.h"
 #include "editor/rtf_codec.h"
 
 #include <QBuffer>
@@ -104,7 +105,8 @@ std::unique_ptr<RichDocumentView> RichDocReader::Read(QIODevice& stream, Format 
       if (ReadRtf(bytes, *doc, engine) == RtfReadResult::NotRtf) return nullptr;
       break;
     case Format::Docx:
-      return nullptr;
+      if (ReadDocx(bytes, *doc, engine) == DocxReadResult::NotDocx) return nullptr;
+      break;
   }
   return std::make_unique<RichDocView>(std::move(doc));
 }

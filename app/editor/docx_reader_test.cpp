@@ -1,0 +1,186 @@
+#include "editor/docx_reader.h"
+
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextList>
+#include <QTextTable>
+
+#include "platform/test_application.h"
+
+namespace Kestrin {
+namespace {
+
+// A package of the given parts, as bytes.
+QByteArray Zip(const std::vector<std::pair<const char*, QByteArray>>& parts) {
+  QTemporaryDir dir;
+  const QByteArray path = QFile::encodeName(dir.filePath("doc.docx"));
+  int error = 0;
+  zip_t* archive = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  EXPECT_NE(archive, nullptr);
+  for (const auto& [name, bytes] : parts) {
+    zip_source_t* source = zip_source_buffer(archive, bytes.constData(), bytes.size(), 0);
+    EXPECT_GE(zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8), 0);
+  }
+  EXPECT_EQ(zip_close(archive), 0);
+  QFile file(QString::fromUtf8(path));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
+
+QByteArray Png() {
+  QImage image(6, 4, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+const char kNamespaces[] =
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+    "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
+
+QByteArray Document(const QByteArray& body) {
+  return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document ") +
+         kNamespaces + "><w:body>" + body + "</w:body></w:document>";
+}
+
+QByteArray Package(const QByteArray& body) {
+  const QByteArray rels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+  const QByteArray documentRels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/styles\" Target=\"styles.xml\"/>"
+      "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/numbering\" Target=\"numbering.xml\"/>"
+      "<Relationship Id=\"rId5\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/hyperlink\" Target=\"https://example.com/a\" TargetMode=\"External\"/>"
+      "<Relationship Id=\"rId6\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/image\" Target=\"media/image1.png\"/></Relationships>";
+  const QByteArray styles = QByteArray("<w:styles ") + kNamespaces +
+                            "><w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii=\"Liberation Serif\"/>"
+                            "<w:sz w:val=\"24\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+                            "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"/>"
+                            "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:basedOn w:val=\"Normal\"/>"
+                            "<w:pPr><w:jc w:val=\"center\"/></w:pPr><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr></w:style>"
+                            "<w:style w:type=\"character\" w:styleId=\"Strong\"><w:rPr><w:i/></w:rPr></w:style>"
+                            "</w:styles>";
+  const QByteArray numbering =
+      QByteArray("<w:numbering ") + kNamespaces +
+      "><w:abstractNum w:abstractNumId=\"10\"><w:lvl w:ilvl=\"0\"><w:numFmt w:val=\"bullet\"/></w:lvl>"
+      "</w:abstractNum><w:abstractNum w:abstractNumId=\"11\"><w:lvl w:ilvl=\"0\">"
+      "<w:numFmt w:val=\"decimal\"/></w:lvl></w:abstractNum>"
+      "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"10\"/></w:num>"
+      "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"11\"/></w:num></w:numbering>";
+  return Zip({{"_rels/.rels", rels},
+              {"word/document.xml", Document(body)},
+              {"word/_rels/document.xml.rels", documentRels},
+              {"word/styles.xml", styles},
+              {"word/numbering.xml", numbering},
+              {"word/media/image1.png", Png()}});
+}
+
+std::string RawText(const RichDoc& doc) {
+  QStringList blocks;
+  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
+    blocks << block.text();
+  return blocks.join('\n').toStdString();
+}
+
+QStringList Tags(const RichDoc& doc) {
+  QStringList tags;
+  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (!it.fragment().charFormat().anchorHref().isEmpty())
+        tags << it.fragment().text() + "=" + it.fragment().charFormat().anchorHref();
+  return tags;
+}
+
+class DocxReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { EnsureTestApplication(); }
+};
+
+TEST_F(DocxReaderTest, ReadsTextStylesListsLinksTablesAndPictures) {
+  const QByteArray body =
+      "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/></w:pPr><w:r><w:t>Title</w:t></w:r></w:p>"
+      "<w:p><w:r><w:t xml:space=\"preserve\">plain </w:t></w:r>"
+      "<w:r><w:rPr><w:rStyle w:val=\"Strong\"/><w:color w:val=\"FF0000\"/></w:rPr><w:t>red</w:t></w:r>"
+      "<w:r><w:tab/><w:t>tab</w:t><w:br/><w:t>line</w:t></w:r>"
+      "<w:hyperlink r:id=\"rId5\"><w:r><w:t>web</w:t></w:r></w:hyperlink>"
+      "<w:hyperlink w:anchor=\"mark\"><w:r><w:t>inside</w:t></w:r></w:hyperlink>"
+      "<w:fldSimple w:instr=\" HYPERLINK &quot;https://simple.example/&quot; \"><w:r><w:t>simple</w:t></w:r></w:fldSimple>"
+      "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> HYPERLINK \"mailto:a@b.example\" </w:instrText></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>mail</w:t></w:r>"
+      "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"
+      "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr><w:r><w:t>dot</w:t></w:r></w:p>"
+      "<w:p><w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"2\"/></w:numPr></w:pPr><w:r><w:t>one</w:t></w:r></w:p>"
+      "<w:tbl><w:tr><w:tc><w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr><w:p><w:r><w:t>wide</w:t></w:r></w:p></w:tc></w:tr>"
+      "<w:tr><w:tc><w:p><w:r><w:t>a</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>b</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+      "<w:p><w:r><w:br w:type=\"page\"/></w:r><w:r><w:drawing><wp:inline><wp:extent cx=\"571500\" cy=\"381000\"/>"
+      "<a:graphic><a:graphicData><pic:pic><pic:blipFill><a:blip r:embed=\"rId6\"/></pic:blipFill></pic:pic>"
+      "</a:graphicData></a:graphic></wp:inline></w:drawing></w:r></w:p>"
+      "<w:sectPr/>";
+  RichDoc doc;
+  RichReadHandlers handlers;
+  handlers.readHyperlink = [](const QString& target) { return "read:" + target; };
+  ASSERT_EQ(ReadDocx(Package(body), doc, handlers), DocxReadResult::Read);
+
+  EXPECT_EQ(RawText(doc), "Title\nplain red\ttab\u2028linewebinsidesimplemail\ndot\none\nwide\na\nb\n\uFFFC");
+  EXPECT_EQ(Tags(doc), (QStringList{"web=read:https://example.com/a", "inside=read:#mark",
+                                    "simple=read:https://simple.example/", "mail=read:mailto:a@b.example"}));
+  const std::vector<RichItem> items = doc.Items();
+  const RichStyleSheet& sheet = doc.Styles();
+  EXPECT_TRUE(sheet.TextStyle(items[0].textStyle).bold);
+  EXPECT_EQ(sheet.TextStyle(items[0].textStyle).sizeDoubled, 32);
+  EXPECT_EQ(sheet.TextStyle(items[0].textStyle).fontName, QStringLiteral("Liberation Serif"));
+  EXPECT_TRUE(doc.Document().begin().blockFormat().alignment() & Qt::AlignHCenter);
+  int red = -1;
+  for (const RichItem& item : items)
+    if (item.text == QLatin1String("red")) red = item.textStyle;
+  ASSERT_GE(red, 0);
+  EXPECT_TRUE(sheet.TextStyle(red).italic);
+  EXPECT_EQ(sheet.TextStyle(red).color, QColor(255, 0, 0));
+
+  QTextBlock dot = doc.Document().begin().next().next();
+  ASSERT_NE(dot.textList(), nullptr);
+  EXPECT_EQ(dot.textList()->format().style(), QTextListFormat::ListDisc);
+  ASSERT_NE(dot.next().textList(), nullptr);
+  EXPECT_EQ(dot.next().textList()->format().style(), QTextListFormat::ListDecimal);
+
+  QTextTable* table = nullptr;
+  for (const RichItem& item : items)
+    if (item.kind == RichItemKind::Table) table = item.table;
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rows(), 2);
+  EXPECT_EQ(table->columns(), 2);
+  EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 2);
+
+  const QTextBlock last = doc.Document().lastBlock();
+  EXPECT_TRUE(last.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+  const QTextImageFormat picture = last.begin().fragment().charFormat().toImageFormat();
+  EXPECT_EQ(picture.property(kPictureBytesProperty).toByteArray(), Png());
+  EXPECT_EQ(QSizeF(picture.width(), picture.height()), QSizeF(60, 40));
+}
+
+TEST_F(DocxReaderTest, RefusesWhatIsNoWordDocument) {
+  RichDoc doc;
+  EXPECT_EQ(ReadDocx("not a zip", doc), DocxReadResult::NotDocx);
+  EXPECT_EQ(ReadDocx(Zip({{"other.txt", "x"}}), doc), DocxReadResult::NotDocx);
+  EXPECT_EQ(ReadDocx(Zip({{"word/document.xml", "<broken"}}), doc), DocxReadResult::NotDocx);
+}
+
+}  // namespace
+}  // namespace Kestrin

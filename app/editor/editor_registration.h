@@ -1,0 +1,11 @@
+// What the program's start needs of the note editor: the preview scheme's handler on the
+// browser profile, the message-pump hook and the code-file test of the viewable files.
+#pragma once
+
+#include "base/program_registry.h"
+
+namespace Kestrin {
+
+void RegisterEditor(ProgramRegistry& registry);
+
+}  // namespace Kestrin
