@@ -176,6 +176,8 @@ class MainCore {
   // The floating panel that the window places at the lower left of its client area, with its
   // label and bar; hidden while no operation runs.
   virtual ProgressControls GetFloatProgress() { return {}; }
+  // Queues the rebuild of the window's revisions list: the notebook's revisions changed.
+  virtual void PostRevisionsRefresh() {}
 };
 
 }  // namespace Kestrin

@@ -256,6 +256,7 @@ class NotebookTestWindow : public TestMainCore, public OpenCoreSessionsEventList
     return {statusPanel, statusLabel, statusBarProgress};
   }
   ProgressControls GetFloatProgress() override { return {floatPanel, floatLabel, floatBar}; }
+  void PostRevisionsRefresh() override { ++revisionRefreshes; }
 
   void OnCoreSessionOpened(CoreSession* session) override {
     KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
@@ -290,6 +291,7 @@ class NotebookTestWindow : public TestMainCore, public OpenCoreSessionsEventList
   QWidget* floatPanel;
   QLabel* floatLabel;
   QProgressBar* floatBar;
+  int revisionRefreshes = 0;
 
  private:
   void AddView(CoreSession* session, const KestrinCore::Uuid& section) {

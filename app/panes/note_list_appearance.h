@@ -16,16 +16,13 @@
 #include "api/character_formatting.h"
 #include "api/entity_manager.h"
 #include "platform/tree_list.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 
 class NoteFacade;
 
-// Note states and icons share one image list: state s is image s + 53.
-inline constexpr int kStateImageOffset = 53;
 inline constexpr int kNotebookIconImageOffset = 19;
-inline int StateToImageIndex(int state) { return state + kStateImageOffset; }
-inline int ImageIndexToState(int index) { return index - kStateImageOffset; }
 inline int NotebookIconToImageIndex(int icon) { return icon + kNotebookIconImageOffset; }
 
 // The state numbers a note without an icon of its own shows.

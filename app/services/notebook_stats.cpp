@@ -88,14 +88,6 @@ uint32_t Aggregate(const std::vector<NotebookStats>& items, NotebookStat stat, P
 
 }  // namespace
 
-uint32_t NotebookStats::GetValue(NotebookStat stat) const {
-  const auto found = values_.find(stat);
-  if (found == values_.end()) {
-    throw NotFoundException();
-  }
-  return found->second;
-}
-
 uint32_t NotebookStatsCollection::Sum(NotebookStat stat) const {
   return Aggregate(items_, stat, [](uint32_t a, uint32_t b) { return Saturated(int64_t{a} + b); });
 }

@@ -4,53 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
+
+#include "base/notebook_stats.h"
 
 namespace Kestrin {
 
 class CoreSession;
-
-enum class NotebookStat : int {
-  Attachments = 0,
-  Attributes,
-  CompletedTasks,
-  CompletedTasksPercent,
-  DataNotes,
-  FormattedNotes,
-  HighPriorityNotes,
-  LowPriorityNotes,
-  Notes,
-  NotesDepth,
-  ProtectedNotes,
-  Reminders,
-  Resources,
-  Sections,
-  SizeOnDisk,
-  StateNotes,
-  TaggedNotes,
-  Tags,
-  Tasks,
-  TextStyles,
-  UserAttributes,
-  UserForms,
-  UserPerspectives,
-  UserTemplates,
-  UserTextStyles,
-  WebNotes,
-};
-inline constexpr int kNotebookStatCount = 26;
-
-class NotebookStats {
- public:
-  // Raises NotFoundException for a statistic that was never set.
-  uint32_t GetValue(NotebookStat stat) const;
-  void SetValue(NotebookStat stat, uint32_t value) { values_[stat] = value; }
-  bool HasValue(NotebookStat stat) const { return values_.count(stat) != 0; }
-
- private:
-  std::map<NotebookStat, uint32_t> values_;
-};
 
 // Every aggregate is 0 over no notebooks and raises NotFoundException when a set lacks the
 // statistic. Sum saturates at the largest 32-bit value rather than wrap.

@@ -56,6 +56,10 @@ struct DisplayStyle {
 inline constexpr int kStateImageCount = 436;
 inline constexpr int kTreePictureCount = 53;
 inline constexpr int kStatusBarOwnImageCount = 4;
+// Note states and icons share the tree editor's list: state s is image s + 53.
+inline constexpr int kStateImageOffset = kTreePictureCount;
+inline int StateToImageIndex(int state) { return state + kStateImageOffset; }
+inline int ImageIndexToState(int index) { return index - kStateImageOffset; }
 
 class TSharedResources : public QObject {
  public:
