@@ -1,7 +1,10 @@
 #include "revisions/revision_service_impl.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 #include <Poco/Data/SQLite/SQLiteException.h>
 #include <Poco/Data/DataException.h>
@@ -46,13 +49,49 @@ constexpr const char* kInsertSuffix = "_it";
 constexpr const char* kUpdateSuffix = "_ut";
 constexpr const char* kDeleteSuffix = "_dt";
 
+// The schema's columns of a recorded table; the schemas are fixed, so they are built once and
+// not again every time a notebook starts recording.
+const std::vector<std::string>& SchemaColumnsOf(const std::string& table) {
+  static const std::map<std::string, std::vector<std::string>> columns = [] {
+    std::map<std::string, std::vector<std::string>> byTable;
+    for (const std::string& name : RecordedTables()) {
+      const std::optional<SqlTable> schema = TableSchemaNamed(name);
+      byTable[name] = schema ? schema->GetColumnNames() : std::vector<std::string>();
+    }
+    return byTable;
+  }();
+  static const std::vector<std::string> none;
+  const auto found = columns.find(table);
+  return found != columns.end() ? found->second : none;
+}
+
+// The trigger script of the tables with these columns. Notebooks of one program share their
+// layout, so the script of the last layout seen is kept.
+std::string RecordingScriptOf(const std::vector<std::pair<std::string, std::vector<std::string>>>& tables) {
+  std::string key;
+  for (const auto& [table, columns] : tables) {
+    key += table;
+    for (const std::string& column : columns) key += '\x1f' + column;
+    key += '\x1e';
+  }
+  static std::mutex lock;
+  static std::string lastKey;
+  static std::string lastScript;
+  const std::lock_guard<std::mutex> guard(lock);
+  if (key != lastKey) {
+    std::string script;
+    for (const auto& [table, columns] : tables) script += RecordingTriggersOf(table, columns);
+    lastScript = std::move(script);
+    lastKey = std::move(key);
+  }
+  return lastScript;
+}
+
 // The columns of the table as its table_info lists them. A file may come from anywhere: a
 // column the schema does not define is refused rather than written into a trigger.
 std::vector<std::string> RecordedColumnsOf(Poco::Data::Session& session,
                                            const std::string& table) {
-  const std::optional<SqlTable> schema = TableSchemaNamed(table);
-  const std::vector<std::string> known =
-      schema ? schema->GetColumnNames() : std::vector<std::string>();
+  const std::vector<std::string>& known = SchemaColumnsOf(table);
   std::vector<std::string> columns;
   for (const TableColumnInfo& column : GetTableInfo(session, table).columns) {
     if (std::find(known.begin(), known.end(), column.name) == known.end()) {
@@ -184,11 +223,11 @@ void RevisionServiceImpl::RemoveListener(RevisionServiceEventListener* listener)
 void RevisionServiceImpl::StartRecording() try {
   const InterfaceScope interfaceScope;
   if (recording_ || !IsRevisionSupportEnabled()) return;
-  std::string batch;
+  std::vector<std::pair<std::string, std::vector<std::string>>> tables;
   for (const std::string& table : RecordedTables()) {
-    batch += RecordingTriggersOf(table, RecordedColumnsOf(session_, table));
+    tables.emplace_back(table, RecordedColumnsOf(session_, table));
   }
-  ExecuteSqlScript(session_, batch);
+  ExecuteSqlScript(session_, RecordingScriptOf(tables));
   recording_ = true;
   ResetStartItem();
 } catch (...) {
