@@ -77,7 +77,11 @@ void RichDocBuilder::Text(const QString& text, const RichTextStyle& look, const 
   endedByParagraph_ = false;
   RichTextStyle style = look;
   style.hyperlink = !tag.isEmpty();
-  const int index = FindOrAddTextStyle(doc_.Styles(), style);
+  if (lastStyle_ < 0 || !lastLook_.SameLook(style)) {
+    lastStyle_ = FindOrAddTextStyle(doc_.Styles(), style);
+    lastLook_ = style;
+  }
+  const int index = lastStyle_;
   QString clean = text;
   // Paragraph ends come only through EndParagraph.
   clean.replace(QChar('\r'), QChar(' ')).replace(QChar('\n'), QChar(' '));

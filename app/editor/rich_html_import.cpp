@@ -310,12 +310,23 @@ QString HtmlImporter::Import(const QByteArray& html, const QString& basePath) {
   loaded += page.mid(from);
   scratch.setHtml(loaded);
 
+  // The copy carries no bookmarks: the loaded page's anchor names stay behind. Into an empty
+  // editor it goes directly, as one edit; into one with content through a scratch document
+  // inserted at the caret.
+  HtmlLinkReader links(notebookFile_, baseLocation_);
+  if (!editor_.HasContent()) {
+    editor_.BeginEdit(RichUndoKind::Paste);
+    DocumentCopier(editor_, pictures).Run(scratch);
+    ResetStylesFrom63(editor_.Styles());
+    links.ConvertLinks(editor_);
+    editor_.EndEdit();
+    return title;
+  }
   auto doc = CloneRichViewEdit(editor_, 0);
   DocumentCopier(*doc, pictures).Run(scratch);
   ResetStylesFrom63(doc->Styles());
   if (doc->HasContent()) {
-    doc->RemoveBookmarks();
-    HtmlLinkReader(notebookFile_, baseLocation_).ConvertLinks(*doc);
+    links.ConvertLinks(*doc);
     CopyRichViewDocument(*doc, editor_);
   }
   return title;
