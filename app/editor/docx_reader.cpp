@@ -218,6 +218,25 @@ QString HyperlinkFieldTarget(const QString& instruction) {
   return match.captured(1).isEmpty() ? target : QStringLiteral("#") + target;
 }
 
+// tinyxml2 drops a text node of white space only: a run of just " " would lose its space. Such
+// texts become character references, which it keeps.
+QByteArray KeepBlankTexts(const QByteArray& xml) {
+  static const QRegularExpression blank(QStringLiteral("(<w:t(?:\\s[^>]*)?>)([ \\t]+)(</w:t>)"));
+  QString text = QString::fromUtf8(xml);
+  if (!blank.match(text).hasMatch()) return xml;
+  QString out;
+  qsizetype from = 0;
+  for (auto it = blank.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    out += QStringView(text).mid(from, match.capturedStart(2) - from);
+    for (const QChar c : match.captured(2))
+      out += c == QLatin1Char('\t') ? QStringLiteral("&#9;") : QStringLiteral("&#32;");
+    from = match.capturedEnd(2);
+  }
+  out += QStringView(text).mid(from);
+  return out.toUtf8();
+}
+
 class DocxReader {
  public:
   DocxReader(const Package& package, RichDoc& doc, const RichReadHandlers& handlers)
@@ -225,7 +244,8 @@ class DocxReader {
 
   DocxReadResult Run() {
     const QString main = MainPart();
-    const std::optional<QByteArray> document = package_.Part(main);
+    std::optional<QByteArray> document = package_.Part(main);
+    if (document) *document = KeepBlankTexts(*document);
     if (!document || document_.Parse(document->constData(), document->size()) != tinyxml2::XML_SUCCESS)
       return DocxReadResult::NotDocx;
     const XMLElement* body = Child(document_.RootElement(), "body");

@@ -20,6 +20,18 @@ constexpr int kPlaceableHeaderSize = 22;
 // Twips per column of a table, the page's text width shared out.
 constexpr int kTableWidthTwips = 9000;
 
+// The Windows-1252 byte of a character above ASCII; -1 for none.
+int Cp1252Byte(char16_t u) {
+  static const char16_t row[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  if (u >= 0xA0 && u <= 0xFF) return u;
+  for (int i = 0; i < 32; ++i)
+    if (row[i] != 0 && row[i] == u) return 0x80 + i;
+  return -1;
+}
+
 QByteArray Escape(const QString& text) {
   QByteArray out;
   out.reserve(text.size());
@@ -36,6 +48,9 @@ QByteArray Escape(const QString& text) {
       out += "\\~";
     } else if (u >= 0x20 && u < 0x80) {
       out += char(u);
+    } else if (const int byte = Cp1252Byte(u); byte >= 0) {
+      // Readers without Unicode support still read the code page's characters.
+      out += "\\'" + QByteArray::number(byte, 16);
     } else if (u < 0x20) {
       // Control characters have no place in text.
     } else {
