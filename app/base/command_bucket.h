@@ -23,6 +23,8 @@ class CommandBucket {
   // Null when the bucket does not hold the identifier.
   Command* Find(const std::string& id) const;
   int GetCount() const { return static_cast<int>(commands_.size()); }
+  // Frees every command.
+  void Clear() { commands_.clear(); }
 
  private:
   std::unordered_map<std::string, std::unique_ptr<Command>> commands_;

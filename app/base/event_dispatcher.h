@@ -42,6 +42,9 @@ class EventDispatcherImpl : public EventDispatcher<Listener> {
   }
 
   const std::vector<Listener*>& GetListeners() const { return listeners_; }
+  bool Contains(Listener* listener) const {
+    return std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end();
+  }
 
  private:
   std::vector<Listener*> listeners_;

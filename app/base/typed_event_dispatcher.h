@@ -1,7 +1,8 @@
 // Dispatchers for events that concern one object among many of a kind (a view of a window, a
 // main window of the process). A listener registers for the events of every source or for those
 // of one source; an event of a source reaches the all-sources listeners first, then the source's
-// own, each pass over a copy of its list taken when the pass starts. A source adds itself when it
+// own, each pass over a copy of its list taken when the pass starts; a listener removed during
+// the event is not called for the rest of it, since it may already be gone. A source adds itself when it
 // is made and removes itself when it goes, which drops its listeners without a call. Nothing here
 // owns a listener or a source. UI thread only.
 #pragma once
@@ -48,13 +49,19 @@ class TypedEventDispatcherImpl final : public TypedEventDispatcher<Source, Liste
 
   template <class... Params, class... Args>
   void Dispatch(Source* source, void (Listener::*operation)(Params...), Args&&... args) {
-    all_->Raise(operation, args...);
-    // Looked up after the first pass: its listeners may have removed the source meanwhile. The
-    // copy keeps the pass safe when a listener removes the source during it.
+    const std::vector<Listener*> general = all_->GetListeners();
+    for (Listener* listener : general)
+      if (all_->Contains(listener)) (listener->*operation)(args...);
+    // Looked up after the first pass, and again before each call: listeners may remove other
+    // listeners or the source itself meanwhile, and a removed one may already be gone.
     EventDispatcherImpl<Listener>* own = Find(source);
     if (own == nullptr) return;
     const std::vector<Listener*> snapshot = own->GetListeners();
-    for (Listener* listener : snapshot) (listener->*operation)(args...);
+    for (Listener* listener : snapshot) {
+      own = Find(source);
+      if (own == nullptr) return;
+      if (own->Contains(listener)) (listener->*operation)(args...);
+    }
   }
 
  private:

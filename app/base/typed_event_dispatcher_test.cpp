@@ -68,7 +68,7 @@ TEST(TypedEventDispatcherTest, AllSourcesListenersHearFirstThenTheSourcesOwn) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST(TypedEventDispatcherTest, ChangesDuringANotificationCountFromTheNextPass) {
+TEST(TypedEventDispatcherTest, ListenersRemovedDuringANotificationAreNotCalledAfterwards) {
   Log log;
   Dispatcher dispatcher;
   View a{"A"};
@@ -76,23 +76,23 @@ TEST(TypedEventDispatcherTest, ChangesDuringANotificationCountFromTheNextPass) {
   dispatcher.AddSource(&a);
   dispatcher.AddListener(&first);
   dispatcher.AddListener(&second);
-  // The first removes the second (still called in this pass) and adds a listener to A's list,
-  // whose pass starts afterwards.
+  // The first removes the second (which may be gone by now, so it is skipped) and adds a
+  // listener to A's list, whose pass starts afterwards.
   first.react = [&] {
     dispatcher.RemoveListener(&second);
     dispatcher.AddSourceListener(&a, &own);
     first.react = nullptr;
   };
   dispatcher.Dispatch(&a, &ViewListener::OnChanged, &a, 1);
-  EXPECT_EQ(log, (Log{"first:A:1", "second:A:1", "own:A:1"}));
+  EXPECT_EQ(log, (Log{"first:A:1", "own:A:1"}));
 
-  // A listener of A's own list that removes the source ends nothing badly.
+  // A listener of A's own list that removes the source ends that source's pass.
   log.clear();
   Recorder later("later", log);
   dispatcher.AddSourceListener(&a, &later);
   own.react = [&] { dispatcher.RemoveSource(&a); };
   dispatcher.Dispatch(&a, &ViewListener::OnChanged, &a, 2);
-  EXPECT_EQ(log, (Log{"first:A:2", "own:A:2", "later:A:2"}));
+  EXPECT_EQ(log, (Log{"first:A:2", "own:A:2"}));
 }
 
 TEST(TypedEventDispatcherTest, DestroyingItWithSourcesLeftCallsNobody) {

@@ -69,8 +69,8 @@ class TestView : public View, public ViewFrameCore {
   SessionId GetCoreSessionId() const override { return session_->GetId(); }
   CoreSession* GetCoreSession() override { return session_; }
   const KestrinCore::Uuid& GetSectionId() const override { return section_.Get(); }
-  bool IsInTemplatesOrTrash() const override { return inTrash; }
-  bool IsInitializing() const override { return initializing; }
+  bool IsInSystemSectionGroup() const override { return inTrash; }
+  bool IsCreatingFrame() const override { return initializing; }
   ViewFrameCore* GetFrameCore() override { return this; }
   const KestrinCore::Uuid& GetShownNoteId() const override { return noteId.Get(); }
   QString ComposeCaption(bool notebooksPaneVisible) override {
@@ -78,10 +78,10 @@ class TestView : public View, public ViewFrameCore {
     return notebooksPaneVisible ? caption : caption + " - " + session_->GetName();
   }
 
-  void RedoRevisionGroup(const KestrinCore::Uuid&) override {
+  void Redo(const KestrinCore::Uuid&) override {
     log_->entries.push_back("redo group " + std::to_string(id_));
   }
-  void UndoRevisionGroup(const KestrinCore::Uuid&) override {
+  void Undo(const KestrinCore::Uuid&) override {
     log_->entries.push_back("undo group " + std::to_string(id_));
   }
 

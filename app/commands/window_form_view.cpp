@@ -67,12 +67,12 @@ WindowFormPresenter::~WindowFormPresenter() {
 
 void WindowFormPresenter::OnRevisionGroupRedone(const GroupRevisionEventArgs& args) {
   for (View* view : window_->GetViews())
-    if (view->GetCoreSessionId() != args.sessionId) view->RedoRevisionGroup(args.groupId);
+    if (view->GetCoreSessionId() != args.sessionId) view->Redo(args.groupId);
 }
 
 void WindowFormPresenter::OnRevisionGroupUndone(const GroupRevisionEventArgs& args) {
   for (View* view : window_->GetViews())
-    if (view->GetCoreSessionId() != args.sessionId) view->UndoRevisionGroup(args.groupId);
+    if (view->GetCoreSessionId() != args.sessionId) view->Undo(args.groupId);
 }
 
 void WindowFormPresenter::Stop() {
@@ -102,11 +102,11 @@ void WindowFormPresenter::OnWindowSessionChanged(WindowSession&) {
   UpdateEditorMode();
 }
 
-void WindowFormPresenter::OnShownNoteChanged(ViewEventArgs&) { UpdateCaption(); }
+void WindowFormPresenter::OnActiveNoteChanged(ActiveNoteChangedArgs&) { UpdateCaption(); }
 
 void WindowFormPresenter::OnNoteSelectionChanged(ViewEventArgs&) { UpdateCaption(); }
 
-void WindowFormPresenter::OnViewClosing(ViewEventArgs& args) {
+void WindowFormPresenter::OnViewRemoving(ViewEventArgs& args) {
   if (args.GetView() != observedView_) return;
   ObserveView(nullptr);
   ObserveCoreSession(0);

@@ -72,9 +72,9 @@ class WindowFormPresenter final : public ApplicationEventListener,
   void OnActiveViewChanged(ActiveViewChangedArgs& args) override;
   void OnLastViewClosed(WindowEventArgs& args) override;
   void OnWindowSessionChanged(WindowSession& session) override;
-  void OnShownNoteChanged(ViewEventArgs& args) override;
+  void OnActiveNoteChanged(ActiveNoteChangedArgs& args) override;
   void OnNoteSelectionChanged(ViewEventArgs& args) override;
-  void OnViewClosing(ViewEventArgs& args) override;
+  void OnViewRemoving(ViewEventArgs& args) override;
   // The views of the other notebooks take their part of the group back or bring it back.
   void OnRevisionGroupRedone(const GroupRevisionEventArgs& args) override;
   void OnRevisionGroupUndone(const GroupRevisionEventArgs& args) override;

@@ -104,7 +104,7 @@ void ViewManagerImpl::CloseView(View* view) {
   closingViews_.push_back(view);
   if (ViewEventDispatcher* viewEvents = mainCore_->GetViewEventDispatcher()) {
     ViewEventArgs args(view);
-    viewEvents->Dispatch(view, &ViewEventListener::OnViewClosing, args);
+    viewEvents->Dispatch(view, &ViewEventListener::OnViewRemoving, args);
   }
   closingViews_.erase(std::find(closingViews_.begin(), closingViews_.end(), view));
   if (activeView_ == view) activeView_ = nullptr;
@@ -119,7 +119,7 @@ void ViewManagerImpl::CloseView(View* view) {
 }
 
 void ViewManagerImpl::ActivateView(View* view) {
-  if (view == nullptr || view == activeView_ || view == activatingView_ || view->IsInitializing())
+  if (view == nullptr || view == activeView_ || view == activatingView_ || view->IsCreatingFrame())
     return;
   RestoreOnExit restore(activatingView_);
   activatingView_ = view;
@@ -142,7 +142,7 @@ void ViewManagerImpl::ActivateView(View* view) {
     }
     activeView_ = view;
   }
-  if (!view->IsInTemplatesOrTrash() && view->GetFrameCore() != nullptr) {
+  if (!view->IsInSystemSectionGroup() && view->GetFrameCore() != nullptr) {
     CoreSession* core = view->GetCoreSession();
     if (NotebookSession* notebook = core != nullptr ? core->GetNotebookSession() : nullptr)
       notebook->SetActiveSectionId(view->GetFrameCore()->GetSectionId());

@@ -27,7 +27,7 @@ class Recorder : public WindowEventListener, public ViewEventListener {
     entries.push_back("changed " + Id(args.GetPreviousView()) + ">" + Id(args.GetActiveView()));
   }
   void OnLastViewClosed(WindowEventArgs&) override { entries.push_back("last closed"); }
-  void OnViewClosing(ViewEventArgs& args) override { entries.push_back("closing " + Id(args.GetView())); }
+  void OnViewRemoving(ViewEventArgs& args) override { entries.push_back("closing " + Id(args.GetView())); }
 
   static std::string Id(View* view) { return view == nullptr ? "none" : std::to_string(view->GetId()); }
 

@@ -146,14 +146,16 @@ void NoteBacklinksPaneViewImpl::SetVisible(bool visible) {
   if (relayout_) relayout_();
 }
 
-int NoteBacklinksPaneViewImpl::GetSize() const {
-  return dock_ ? static_cast<int>(dock_->width() / scale_ + 0.5) : 0;
+std::optional<int> NoteBacklinksPaneViewImpl::GetSize() const {
+  if (!dock_) return std::nullopt;
+  return UnscaledFragmentSize(dock_->width(), scale_);
 }
 
 void NoteBacklinksPaneViewImpl::SetSize(int size) {
-  if (!dock_ || size == 0) return;
-  const int width = Scaled(size, scale_);
-  if (width == dock_->width()) return;
+  if (!dock_) return;
+  const std::optional<int> applied = FragmentWidthToApply(size, scale_, dock_->width());
+  if (!applied) return;
+  const int width = *applied;
   dock_->resize(width, dock_->height());
   if (auto* window = qobject_cast<QMainWindow*>(dock_->parentWidget()))
     window->resizeDocks({dock_.data()}, {width}, Qt::Horizontal);

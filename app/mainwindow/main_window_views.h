@@ -18,13 +18,6 @@
 
 namespace Kestrin {
 
-// A pane whose width the window session keeps, in pixels at 96 DPI.
-class ResizableFragment : public Fragment {
- public:
-  virtual int GetSize() const = 0;
-  virtual void SetSize(int size) = 0;
-};
-
 class ActiveNotebookViewEventListener {
  public:
   virtual void OnClick() = 0;
@@ -149,7 +142,7 @@ class NoteBacklinksPaneViewImpl final : public QObject, public NoteBacklinksPane
 
   bool IsVisible() const override;
   void SetVisible(bool visible) override;
-  int GetSize() const override;
+  std::optional<int> GetSize() const override;
   void SetSize(int size) override;
   void SetListener(NoteBacklinksPaneViewEventListener* listener) override { listener_ = listener; }
   void UpdateColors() override;

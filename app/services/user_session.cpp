@@ -263,7 +263,7 @@ Ordered WindowToJson(const WeakWindowInfo& info) {
       outlines.push_back(InOrder(OutlineSessionToJson(notebook, section, *outline),
                                  {"notebookId", "sectionId", "expandedHeadings"}));
     }
-    if (const SessionStore<PerspectiveGroupSession>* store = view->GetGroupSessions()) {
+    if (const SessionStore<PerspectiveGroupSession>* store = view->GetPerspectiveGroupSessions()) {
       store->ForEach([&](const std::string& key, const PerspectiveGroupSession& group) {
         const CoreUuidPtr perspectiveId = ToCoreUuid(QString::fromStdString(key));
         if (perspectiveId->IsNull()) return;

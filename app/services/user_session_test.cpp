@@ -50,8 +50,8 @@ class StateView : public TestView {
  public:
   using TestView::TestView;
   ViewSession* GetViewSession() override { return &view; }
-  const OutlineSession* GetOutlineSession() const override { return &outline; }
-  const SessionStore<PerspectiveGroupSession>* GetGroupSessions() const override { return &groups; }
+  OutlineSession* GetOutlineSession() override { return &outline; }
+  SessionStore<PerspectiveGroupSession>* GetPerspectiveGroupSessions() override { return &groups; }
 
   ViewSession view;
   OutlineSession outline;

@@ -37,8 +37,8 @@ class TestFrame : public View, public ViewFrameCore, public NoteFilter {
   SessionId GetCoreSessionId() const override { return session_->GetId(); }
   CoreSession* GetCoreSession() override { return session_; }
   const KestrinCore::Uuid& GetSectionId() const override { return *GetNullUuid(); }
-  bool IsInTemplatesOrTrash() const override { return false; }
-  bool IsInitializing() const override { return false; }
+  bool IsInSystemSectionGroup() const override { return false; }
+  bool IsCreatingFrame() const override { return false; }
   ViewFrameCore* GetFrameCore() override { return this; }
   const KestrinCore::Uuid& GetShownNoteId() const override { return *GetNullUuid(); }
   QString ComposeCaption(bool) override { return QString(); }

@@ -47,8 +47,8 @@ class ImportFrame : public View, public ViewFrameCore {
   SessionId GetCoreSessionId() const override { return session_->GetId(); }
   CoreSession* GetCoreSession() override { return session_; }
   const KestrinCore::Uuid& GetSectionId() const override { return sectionId_.Get(); }
-  bool IsInTemplatesOrTrash() const override { return false; }
-  bool IsInitializing() const override { return false; }
+  bool IsInSystemSectionGroup() const override { return false; }
+  bool IsCreatingFrame() const override { return false; }
   ViewFrameCore* GetFrameCore() override { return this; }
   const KestrinCore::Uuid& GetShownNoteId() const override { return shownNote.Get(); }
   QString ComposeCaption(bool) override { return QString(); }
