@@ -132,8 +132,8 @@ class SectionView : public View, public ViewFrameCore {
   SessionId GetCoreSessionId() const override { return session_->GetId(); }
   CoreSession* GetCoreSession() override { return session_; }
   const KestrinCore::Uuid& GetSectionId() const override { return section_.Get(); }
-  bool IsInTemplatesOrTrash() const override { return false; }
-  bool IsInitializing() const override { return false; }
+  bool IsInSystemSectionGroup() const override { return false; }
+  bool IsCreatingFrame() const override { return false; }
   ViewFrameCore* GetFrameCore() override { return this; }
   const KestrinCore::Uuid& GetShownNoteId() const override { return *GetNullUuid(); }
   QString ComposeCaption(bool) override { return session_->GetName(); }
