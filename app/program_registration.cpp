@@ -9,6 +9,7 @@
 #include "services/services_registration.h"
 #include "sessions/sessions_registration.h"
 #include "settings/settings_registration.h"
+#include "views/views_registration.h"
 
 namespace Kestrin {
 
@@ -19,6 +20,7 @@ void RegisterProgram(ProgramRegistry& registry) {
   RegisterCommands(registry);
   RegisterPanes(registry);
   RegisterMainWindow(registry);
+  RegisterViews(registry);
   RegisterEditor(registry);
   RegisterImport(registry);
   RegisterServices(registry);

@@ -31,6 +31,8 @@ class PlainTextEditor;
 class ShortcutManager;
 class View;
 class ViewFrameCore;
+class ViewLifecycleService;
+class ViewManager;
 class WindowFormPresenter;
 class WindowFormView;
 // The presenters and views of the panes of later layers; a window answers null for those it has
@@ -131,6 +133,12 @@ class MainCore {
   // Null when it was never made or was closed.
   virtual QWidget* FindFindReplaceDialog() { return nullptr; }
   virtual View* GetActiveView() { return nullptr; }
+  // The window's views and the service that makes and closes them; null where there are none.
+  virtual ViewManager* GetViewManager() { return nullptr; }
+  virtual ViewLifecycleService* GetViewLifecycleService() { return nullptr; }
+  // Rebuild the bar of views from the sections, or (with "DisableMultiSections") the notebooks.
+  virtual void RefreshSectionsBar() {}
+  virtual void RefreshNotebooksBar() {}
   // Null without an active view.
   virtual ViewFrameCore* GetActiveViewFrame() { return nullptr; }
   // Writes the keys of the window's actions that differ from their defaults.

@@ -159,6 +159,28 @@ void SetMainWindowPaneFactory(WindowPane pane, MainWindowPaneFactory factory) {
   }
 }
 
+namespace {
+
+MainWindowViewsFactory& ViewsFactory() {
+  static MainWindowViewsFactory factory;
+  return factory;
+}
+
+ViewTabStripFactory& TabStripFactory() {
+  static ViewTabStripFactory factory;
+  return factory;
+}
+
+}  // namespace
+
+void SetMainWindowViewsFactory(MainWindowViewsFactory factory) { ViewsFactory() = std::move(factory); }
+
+void SetViewTabStripFactory(ViewTabStripFactory factory) { TabStripFactory() = std::move(factory); }
+
+ViewLifecycleService* TMain::GetViewLifecycleService() {
+  return views_ != nullptr ? views_->GetLifecycleService() : nullptr;
+}
+
 TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> session,
              const TMain* layoutSource)
     : stores_(stores ? std::move(stores) : MakeWindowSessionStores()),
@@ -201,10 +223,13 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   updater_->WatchBar(statusPanels_[kLayoutButtonsPanel]);
   for (QMenu* menu : menus_) updater_->WatchMenu(menu);
   updater_->Start();
+  if (ViewsFactory()) views_ = ViewsFactory()(*this);
 }
 
 TMain::~TMain() {
   updater_->Stop();
+  // The service stops following the notebooks; the views go with the window object below.
+  views_.reset();
   messageLogPresenter_.reset();
   panes_.clear();
   formPresenter_->Stop();
@@ -243,7 +268,7 @@ void TMain::BuildTopPanel() {
   tabsPanel->setObjectName(QStringLiteral("TabsPanel"));
   auto* tabsLayout = new QHBoxLayout(tabsPanel);
   tabsLayout->setContentsMargins(0, 0, 0, 0);
-  viewList_ = new QTabBar(tabsPanel);
+  viewList_ = TabStripFactory() ? TabStripFactory()(tabsPanel) : new QTabBar(tabsPanel);
   viewList_->setObjectName(QStringLiteral("ViewList"));
   viewList_->setTabsClosable(false);
   viewList_->setExpanding(false);

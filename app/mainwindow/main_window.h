@@ -55,6 +55,22 @@ using MainWindowPaneFactory = std::function<std::unique_ptr<MainWindowPane>(TMai
 // later use it.
 void SetMainWindowPaneFactory(WindowPane pane, MainWindowPaneFactory factory);
 
+// What a higher layer makes over a main window once its controls exist: the view life-cycle
+// service and the bar of views over the tab strip. Freed before the window object.
+class MainWindowViews {
+ public:
+  virtual ~MainWindowViews() = default;
+  virtual ViewLifecycleService* GetLifecycleService() = 0;
+  // Message 2070: hands the double click to the presenter of the bar shown.
+  virtual void OnTabDoubleClicked(int tabId) = 0;
+};
+using MainWindowViewsFactory = std::function<std::unique_ptr<MainWindowViews>(TMain&)>;
+// Installed at start; windows made later use it. Without one a window has no views.
+void SetMainWindowViewsFactory(MainWindowViewsFactory factory);
+// The tab strip of the bar of views; without one a window makes a plain QTabBar.
+using ViewTabStripFactory = std::function<QTabBar*(QWidget* parent)>;
+void SetViewTabStripFactory(ViewTabStripFactory factory);
+
 // A form that sets this property to true is an in-place editor: while it is the active form,
 // the window's bound actions are disabled, so their keys reach the editor.
 inline constexpr const char* kInplaceEditorProperty = "kestrinInplaceEditor";
@@ -122,6 +138,8 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   WindowFormView* GetFormView() override { return formView_.get(); }
   QWidget* FindFindReplaceDialog() override { return findDialog_; }
   View* GetActiveView() override { return window_->GetActiveView(); }
+  ViewManager* GetViewManager() override { return window_->GetViewManager(); }
+  ViewLifecycleService* GetViewLifecycleService() override;
   ViewFrameCore* GetActiveViewFrame() override;
   void SaveCustomShortcuts() override;
   QList<QAction*> GetActionList() override { return actions_; }
@@ -232,6 +250,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QProgressBar* progressPanelBar_ = nullptr;
   std::vector<QDockWidget*> paneDocks_;
   std::vector<std::unique_ptr<MainWindowPane>> panes_;
+  std::unique_ptr<MainWindowViews> views_;
   std::unique_ptr<MessageLogPaneViewImpl> messageLogView_;
   std::unique_ptr<MessageLogPanePresenter> messageLogPresenter_;
   std::unique_ptr<StatusBarViewImpl> statusBarView_;

@@ -110,6 +110,10 @@ bool TMain::event(QEvent* event) {
       reopenHandler(message->text);
       return true;
     }
+    case TabDoubleClickedEvent:
+      if (views_ != nullptr)
+        views_->OnTabDoubleClicked(static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter));
+      return true;
     case UpdateViewTabsEvent:
     case WindowDeactivatedEvent:
       // The tab strip and the view frames answer these once they exist.

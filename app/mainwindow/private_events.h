@@ -38,6 +38,8 @@ enum PrivateMessage : int {
   HiddenToTrayEvent = 2051,
   ActivateSectionViewEvent = 2052,
   ReopenNotebookEvent = 2058,
+  // A tab of the bar of views was double-clicked; the parameter is its id.
+  TabDoubleClickedEvent = 2070,
   FocusEditAfterPopupEvent = 2072,
   UpdateViewTabsEvent = 2087,
   WindowDeactivatedEvent = 2092,

@@ -96,6 +96,20 @@ class CountingCommand : public Command {
   int* runs_;
 };
 
+// A main window whose window object the test makes.
+class ViewsMainCore : public TestMainCore {
+ public:
+  Window* GetWindow() override { return window; }
+  ViewManager* GetViewManager() override { return window != nullptr ? window->GetViewManager() : nullptr; }
+  int GetWindowId() override { return window != nullptr ? window->GetId() : 0; }
+  void RefreshSectionsBar() override { ++sectionsBarRefreshes; }
+  void RefreshNotebooksBar() override { ++notebooksBarRefreshes; }
+
+  WindowImpl* window = nullptr;
+  int sectionsBarRefreshes = 0;
+  int notebooksBarRefreshes = 0;
+};
+
 // The application exists before the fixture's widgets.
 struct TestApplicationFirst {
   TestApplicationFirst() { EnsureTestApplication(); }
@@ -113,8 +127,10 @@ class ViewsTest : public ::testing::Test, private TestApplicationFirst {
       return frame;
     });
     window = std::make_unique<WindowImpl>(1, &mainCore, mainCore.form.get(), &windowEvents);
+    mainCore.window = window.get();
   }
   void TearDown() override {
+    mainCore.window = nullptr;
     window.reset();
     SetViewFrameFactory({});
   }
@@ -145,7 +161,7 @@ class ViewsTest : public ::testing::Test, private TestApplicationFirst {
   NotebookSession notebookSession;
   CoreSessionCollection collection;
   OpenCoreSessions openSessions{&collection};
-  TestMainCore mainCore;
+  ViewsMainCore mainCore;
   WindowEventDispatcher windowEvents;
   std::unique_ptr<WindowImpl> window;
   WindowSessionStores stores;

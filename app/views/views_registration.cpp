@@ -1,0 +1,59 @@
+#include "views/views_registration.h"
+
+#include <memory>
+
+#include "mainwindow/main_window.h"
+#include "mainwindow/shared_main.h"
+#include "sessions/sessions_registration.h"
+#include "views/view_lifecycle_service_impl.h"
+#include "views/views_bar_view_impl.h"
+
+namespace Kestrin {
+namespace {
+
+// A window's service and bar; the service stops listening when the window goes.
+class WindowViews final : public MainWindowViews {
+ public:
+  explicit WindowViews(TMain& window) {
+    if (auto* strip = dynamic_cast<ViewsTabStrip*>(window.GetViewList()))
+      bar_ = std::make_unique<ViewsBarViewImpl>(strip);
+    OpenCoreSessions* openSessions = GetOpenCoreSessions();
+    TSharedMain* shared = GetSharedMain();
+    if (openSessions == nullptr || shared == nullptr) return;
+    WindowSessionStores& stores = *window.GetSessionStores();
+    service_ = std::make_unique<ViewLifecycleServiceImpl>(
+        openSessions, &stores.GetOutlineSessions(), &stores.GetGroupSessionStores(),
+        &stores.GetViewSessions(), &window, &shared->GetViewIdCounter());
+  }
+
+  ViewLifecycleService* GetLifecycleService() override { return service_.get(); }
+  void OnTabDoubleClicked(int tabId) override {
+    if (bar_ != nullptr)
+      if (ViewsBarViewEventListener* listener = bar_->GetEventListener())
+        listener->OnTabDoubleClicked(tabId);
+  }
+
+ private:
+  std::unique_ptr<ViewsBarViewImpl> bar_;
+  std::unique_ptr<ViewLifecycleServiceImpl> service_;
+};
+
+void InstallWindowViews() {
+  SetViewTabStripFactory([](QWidget* parent) -> QTabBar* { return new ViewsTabStrip(parent); });
+  SetMainWindowViewsFactory(
+      [](TMain& window) -> std::unique_ptr<MainWindowViews> { return std::make_unique<WindowViews>(window); });
+}
+
+void RemoveWindowViews() {
+  SetMainWindowViewsFactory({});
+  SetViewTabStripFactory({});
+}
+
+}  // namespace
+
+void RegisterViews(ProgramRegistry& registry) {
+  registry.AddStartUp(InstallWindowViews);
+  registry.AddShutDown(RemoveWindowViews);
+}
+
+}  // namespace Kestrin
