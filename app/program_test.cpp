@@ -21,6 +21,19 @@
 #include "program_registration.h"
 #include "settings/shortcut_manager.h"
 #include "startup/program_entry.h"
+#include "api/collections.h"
+#include "api/core_values.h"
+#include "api/object_deleter.h"
+#include "api/section.h"
+#include "api/section_group.h"
+#include "api/section_repository.h"
+#include "commands/notebook_open.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
+#include "views/views_bar_view_impl.h"
+#include "bridge/core_strings.h"
 
 namespace Kestrin {
 namespace {
@@ -44,7 +57,33 @@ struct Seen {
   bool debugMenuHidden = false;
   int tracked = 0;
   int expectedTracked = 0;
+  bool viewsTabStrip = false;
+  bool notebookOpened = false;
+  // The titles of the window's views and of the notebook's sections, in order.
+  QStringList viewTitles;
+  QStringList sectionTitles;
 };
+
+// A new notebook opened the program's way, with three sections added: the window shows one view
+// per section, the system sections included.
+void InspectViews(TMain& window, Seen& seen) {
+  seen.viewsTabStrip = dynamic_cast<ViewsTabStrip*>(window.GetViewList()) != nullptr;
+  const QString file = QDir::current().filePath(QStringLiteral("Views.knb"));
+  seen.notebookOpened = OpenOrCreateNotebookFile(file, true, QString());
+  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
+  if (session == nullptr) return;
+  KestrinCore::EntityManager& manager = *session->GetEntityManager();
+  for (const char* title : {"One", "Two", "Three"})
+    CreateSection(manager, GetUserRootSectionGroupId(), QString::fromLatin1(title),
+                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  manager.Flush();
+  for (View* view : window.GetWindow()->GetViews()) seen.viewTitles << view->GetTitle();
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
+      manager.GetSectionRepository()->GetAll());
+  for (int32_t i = 0; i < sections->GetCount(); ++i)
+    seen.sectionTitles << ToUnicodeString(sections->Get(i)->GetTitle());
+  GetOpenCoreSessions()->Close(session->GetId());
+}
 
 bool IsSubPaneName(const QString& identifier) {
   return identifier == QLatin1String("ViewPreviousSubPane") ||
@@ -120,6 +159,7 @@ void InspectFirstWindow(Seen& seen) {
   }
   seen.tracked = client.events;
   SetAnalyticsClientSource({});
+  InspectViews(*window, seen);
 }
 
 TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
@@ -158,6 +198,10 @@ TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
   EXPECT_TRUE(seen.debugMenuHidden);
   EXPECT_GT(seen.expectedTracked, 250);
   EXPECT_EQ(seen.tracked, seen.expectedTracked);
+  EXPECT_TRUE(seen.viewsTabStrip);
+  EXPECT_TRUE(seen.notebookOpened);
+  EXPECT_EQ(seen.viewTitles, seen.sectionTitles);
+  EXPECT_GE(seen.viewTitles.size(), 5);
 }
 
 }  // namespace

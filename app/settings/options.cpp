@@ -189,7 +189,10 @@ void CreateOptions() {
   if (theOptions == nullptr) theOptions = new Options();
 }
 
-void DestroyOptions() { delete theOptions; }
+void DestroyOptions() {
+  delete theOptions;
+  theOptions = nullptr;
+}
 
 Options* GetOptions() { return theOptions; }
 

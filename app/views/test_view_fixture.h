@@ -61,7 +61,9 @@ class TestFrame : public ViewFrameCore {
   CommandContainer* GetFocusedWebPreview() override { return webPreview; }
   CommandContainer* GetFocusedTextPreviewer() override { return textPreviewer; }
   void SaveNoteIfModified() override { Log("save if modified"); }
+  const KestrinCore::Uuid& GetShownNoteId() override { return shownNote.Get(); }
 
+  AutoUuid shownNote;
   bool visible = false;
   bool connectionLost = false;
   int listKind = NoteListKind::kOutline;
@@ -136,13 +138,13 @@ class ViewsTest : public ::testing::Test, private TestApplicationFirst {
   }
 
   // Opens (makes) a notebook file in the open-notebook list.
-  CoreSession* OpenNotebook(const QString& name) {
-    const QString file = folder_.filePath(name);
+  CoreSession* OpenNotebook(const QString& name, bool readOnly = false) {
+    const QString file = name.startsWith(u'/') ? name : folder_.filePath(name);
     FallibleEntityManagerPtr opened = OpenEntityManager(file);
     EXPECT_TRUE(opened && opened->IsValid());
     if (!opened || !opened->IsValid()) return nullptr;
     auto* session = new CoreSessionImpl(collection.NextId(), file, opened->GetValue(),
-                                        &notebookSession, false, ProgressFactory());
+                                        &notebookSession, readOnly, ProgressFactory());
     openSessions.Add(session);
     return session;
   }
