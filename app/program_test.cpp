@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <unistd.h>
 
@@ -146,10 +149,22 @@ void InspectFirstWindow(Seen& seen) {
   // Each action once, through its binding: one usage event for every tracked identifier.
   CountingClient client;
   SetAnalyticsClientSource([&client] { return &client; });
+  // Commands that ask or show something open modal windows and menus: close each one as it
+  // appears, as a user pressing Esc would.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+      else modal->close();
+    }
+  });
+  closer.start(20);
   for (QAction* action : actions) {
     const MainActionDef* def = FindMainActionDef(action->objectName());
     if (def == nullptr || def->binding == ActionBinding::ExitAsync) continue;
     const QString identifier = QString::fromLatin1(def->identifier);
+    if (identifier == QLatin1String("Application.Exit")) continue;
     if ((def->binding == ActionBinding::Command || def->binding == ActionBinding::ExecuteOnly) &&
         identifier != QLatin1String("Application.Import") &&
         identifier != QLatin1String("View.Export"))
