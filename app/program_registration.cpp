@@ -3,6 +3,7 @@
 #include "commands/commands_registration.h"
 #include "editor/editor_registration.h"
 #include "import/import_registration.h"
+#include "info/attributes/attributes_registration.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "options/options_registration.h"
 #include "panes/panes_registration.h"
@@ -19,6 +20,7 @@ void RegisterProgram(ProgramRegistry& registry) {
   RegisterSessions(registry);
   RegisterCommands(registry);
   RegisterPanes(registry);
+  RegisterInfoAttributes(registry);
   RegisterMainWindow(registry);
   RegisterViews(registry);
   RegisterEditor(registry);

@@ -80,4 +80,10 @@ class CoreList : public KestrinCore::DestroyableList<T*> {
   std::vector<T*> items_;
 };
 
+// An element of a list the library lends read-only: its readers take no const list.
+template <class T>
+T* GetConstListItem(const KestrinCore::List<T*>& list, int32_t index) {
+  return const_cast<KestrinCore::List<T*>&>(list).Get(index);
+}
+
 }  // namespace Kestrin

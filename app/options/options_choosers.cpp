@@ -22,7 +22,14 @@
 namespace Kestrin {
 namespace {
 
+StateImageChooser& InstalledStateImageChooser() {
+  static StateImageChooser chooser;
+  return chooser;
+}
+
 }  // namespace
+
+void SetStateImageChooser(StateImageChooser chooser) { InstalledStateImageChooser() = std::move(chooser); }
 
 QFont ToFont(const KestrinCore::CharacterFormatting& formatting, QFont font) {
   if (formatting.HasFontName()) font.setFamily(ToUnicodeString(formatting.GetFontName()));
@@ -108,6 +115,8 @@ class DesktopChoosers : public OptionsChoosers {
   }
 
   bool ChooseStateImage(QWidget* owner, const ImageList& images, int preset, int& state) override {
+    if (const StateImageChooser& installed = InstalledStateImageChooser())
+      return installed(owner, images, preset, state);
     QDialog dialog(owner);
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QListWidget;

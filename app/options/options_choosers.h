@@ -49,6 +49,11 @@ class OptionsChoosers {
 // The desktop's own dialogs.
 std::unique_ptr<OptionsChoosers> CreateDesktopChoosers();
 
+// The state-image chooser of the desktop's choosers, which a folder above puts in place of the
+// plain picture list; an empty function puts the list back. Answers as ChooseStateImage.
+using StateImageChooser = std::function<bool(QWidget* owner, const ImageList& images, int preset, int& state)>;
+void SetStateImageChooser(StateImageChooser chooser);
+
 // The font of a formatting: its name, size and styles over the base font's other properties.
 QFont ToFont(const KestrinCore::CharacterFormatting& formatting, QFont font);
 

@@ -1,0 +1,11 @@
+// What the attribute, form and statey dialogs add to the program's run: from start-up to
+// shut-down the statey dialog is the state-image chooser of the options dialog.
+#pragma once
+
+#include "base/program_registry.h"
+
+namespace Kestrin {
+
+void RegisterInfoAttributes(ProgramRegistry& registry);
+
+}  // namespace Kestrin
