@@ -22,95 +22,6 @@
 namespace Kestrin {
 namespace {
 
-struct Version3Node {
-  int level;
-  int32_t id;
-  int32_t icon;
-  QString url;
-  QString values;
-  QString content;
-  QString embeddedFile;  // the ".original" entry holds "file bytes" when set
-  bool withFont = false;
-};
-
-struct Version3Topic {
-  int version = 50;
-  std::vector<Version3Node> nodes;
-  // Per group: the head's index, then the member ids.
-  std::vector<std::vector<int32_t>> clones;
-  std::vector<QString> formFields;
-  int active = 0;
-};
-
-// Columns: Created (-3), Due Date (-17), Tags (-15), a several-choices column "Colors" and a
-// number column "Amount"; the view settings with every group present.
-QByteArray Version3Structure(const Version3Topic& topic) {
-  const bool ansi = topic.version < 50;
-  EntryWriter w;
-  auto text = [&](const QString& value) -> EntryWriter& {
-    return ansi ? w.Latin1(value) : w.Utf8(value);
-  };
-  w.Ints({static_cast<int32_t>(topic.nodes.size()), 6, 0x10000 + 250});
-  w.Int(-3).Ints({120, 0, 1});
-  w.Int(-17).Ints({100, 0, 1});
-  w.Int(-15).Ints({100, 0, 1});
-  w.Int(5);
-  text(QStringLiteral("red\ngreen\nblue"));
-  text(QStringLiteral("Colors"));
-  w.Ints({70, 0, 1});
-  w.Int(1).Int(0x100);
-  text(QStringLiteral("Amount"));
-  w.Ints({50, 0, 0});
-  w.Ints({1, 0, 0, 0});           // state icons, default width, vertical panes
-  w.Ints({1, 1});                 // multiline titles
-  w.Ints({1, 0, 0, 0, 0, 0});     // five unused
-  w.Ints({1, 22});                // colour, clamped
-  w.Ints({1, 0});                 // one unused
-  if (topic.formFields.empty()) {
-    w.Int(0);
-  } else {
-    w.Int(1).Int(1).Int(static_cast<int32_t>(topic.formFields.size()));
-    for (const QString& field : topic.formFields) w.Utf8(field);
-    w.Int(0);
-  }
-  for (const Version3Node& n : topic.nodes) {
-    w.Ints({n.level, n.id, n.icon});
-    text(n.url);
-    text(QString());
-    w.Int(0x0000FF);
-    if (n.withFont) {
-      w.Int(0);
-      text(QStringLiteral("Courier New"));
-      w.Ints({12, 0x1FFFFFFF, 1, -1, 0, -1, 0});
-    } else {
-      w.Int(1);
-    }
-    text(n.values);
-    text(n.content);
-    if (n.embeddedFile.isEmpty()) {
-      w.Int(0);
-    } else {
-      w.Int(1).Int(1);
-      text(n.embeddedFile);
-      w.Int(1).Ints({0, 0, 1}).Wide("u").Wide("c").Wide("v").Wide("f").Int(0);
-    }
-  }
-  for (size_t i = 0; i < topic.nodes.size(); ++i) w.Int(i == 0 ? 1 : 0);
-  w.Int(topic.active);
-  for (const std::vector<int32_t>& group : topic.clones) {
-    w.Int(group[0]).Int(static_cast<int32_t>(group.size()) - 1);
-    if (topic.version >= 31)
-      for (size_t i = 1; i < group.size(); ++i) w.Int(group[i]);
-  }
-  return w.bytes;
-}
-
-QByteArray Properties(int version, int protection = 0) {
-  EntryWriter w;
-  w.Ints({version, protection});
-  return w.bytes;
-}
-
 class Version3ImportTest : public ImportTargetTest {
  protected:
   void SetUp() override {
@@ -120,14 +31,7 @@ class Version3ImportTest : public ImportTargetTest {
   }
   QString WriteTopic(const Version3Topic& topic, const QString& name = QStringLiteral("Project.kio")) {
     const QString path = FilePath(name);
-    std::map<QString, QByteArray> entries{{QStringLiteral("properties"), Properties(topic.version)},
-                                          {QStringLiteral("structure"), Version3Structure(topic)}};
-    for (const Version3Node& n : topic.nodes) {
-      if (!n.embeddedFile.isEmpty())
-        entries[QString::number(n.id) + QStringLiteral(".original")] = "file bytes";
-      if (!n.content.isEmpty()) entries[n.content] = "-8 1 3\r\n";
-    }
-    EXPECT_TRUE(WriteZipArchive(path, entries));
+    EXPECT_TRUE(WriteVersion3Topic(path, topic));
     return path;
   }
   std::unique_ptr<Kestrin3TopicImporter> NewImporter() {
@@ -175,24 +79,6 @@ class Version3ImportTest : public ImportTargetTest {
   OutlineSession outline_;
   ViewSession view_;
 };
-
-Version3Topic SampleTopic(int version) {
-  Version3Topic topic;
-  topic.version = version;
-  const QString created = version >= 43 ? QStringLiteral("46000.5") : QStringLiteral("garbage");
-  const QString third = QStringLiteral("Third\n\n46100\n\n\n2\n");
-  topic.nodes = {
-      {0, 17, 5, "", "First\n" + created + "\nnot a date\nwork home\nred, green,blue\n1,5\n", "", "doc.txt", true},
-      {1, 18, 600, "", "Second\ngarbage\n\nwork , home\nred\n0\n", "", ""},
-      {0, 19, 7, "https://example.org", third, "", ""},
-      {0, 20, 7, "https://example.org", third, "", ""},
-      {0, 21, 7, "https://example.org", third, "", ""},
-  };
-  // A group of three, then one naming a note already seen.
-  topic.clones = {{2, 20, 21}, {3, 19}};
-  topic.active = 1;
-  return topic;
-}
 
 TEST_F(Version3ImportTest, NotesValuesColumnsAndTheSectionsViewOptions) {
   for (const int version : {30, 43, 50, 54}) {

@@ -1,0 +1,252 @@
+#include "import/legacy/legacy_mass_importer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <deque>
+
+#include "api/section.h"
+#include "api/section_group.h"
+#include "api/section_repository.h"
+#include "base/localization_hook.h"
+#include "commands/main_core.h"
+#include "commands/main_form_collection.h"
+#include "import/importers/transacted_import.h"
+#include "import/importers/import_test_frame.h"
+#include "import/legacy/legacy_test_support.h"
+#include "base/file_utils.h"
+#include "sessions/app_link_utils.h"
+#include "sessions/legacy_app_link.h"
+#include "sessions/core_session_collection.h"
+#include "sessions/session_store.h"
+
+namespace Kestrin {
+namespace {
+
+// A main window that only keeps the two stores.
+class StoreWindow : public MainCore {
+ public:
+  QWidget* GetForm() override { return &form; }
+  SessionStore<OutlineSession>* GetOutlineSessions() override { return &outlines; }
+  SessionStore<ViewSession>* GetViewSessions() override { return &views; }
+  QWidget form;
+  SessionStore<OutlineSession> outlines;
+  SessionStore<ViewSession> views;
+};
+
+class TakenShortcuts : public ShortcutManager {
+ public:
+  ShortcutState CheckShortcut(ShortCut shortcut) override {
+    return shortcut == taken ? ShortcutState{false, QStringLiteral("Bold")} : ShortcutState{};
+  }
+  bool HandleShortcut(ShortCut) override { return false; }
+  void AssignShortcut(const QString&, ShortCut) override {}
+  void RemoveShortcut(ShortCut) override {}
+  void ResetShortcuts() override {}
+  ShortCut taken;
+};
+
+// Cancels at the report of that topic with that position, and keeps the overall percentages.
+class RecordingListener : public LegacyMassImporterEventListener {
+ public:
+  void OnProgress(const LegacyMassImportProgress& progress, bool& cancel) override {
+    overall.push_back(progress.overallPercent);
+    topicNumbers.push_back(progress.topicNumber);
+    if (progress.topicNumber == cancelTopic && progress.position >= cancelPosition) cancel = true;
+  }
+  std::vector<float> overall;
+  std::vector<int> topicNumbers;
+  int cancelTopic = 0;
+  int cancelPosition = 0;
+};
+
+class LegacyMassImportTest : public SessionsTest, public LegacyNotebookOpener {
+ protected:
+  void SetUp() override {
+    SessionsTest::SetUp();
+    EnsureTestApplication();
+    InstallResStringHook();
+    SetMainFormCollection(&windows_);
+    windows_.Add(&window_);
+    QDir().mkpath(FilePath(QStringLiteral("topics")));
+  }
+  void TearDown() override {
+    windows_.Remove(&window_);
+    SetMainFormCollection(nullptr);
+  }
+
+  // A new notebook as the program makes it: with its first section "Section 1".
+  bool CreateNotebook(const QString& path) override {
+    created.push_back(path);
+    KestrinCore::EntityManager* manager = OpenManager(path);
+    if (!manager) return false;
+    {
+      ScopedTransaction transaction = ScopedTransaction::FromEntityManager(manager);
+      CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Section 1"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+      transaction.Commit();
+    }
+    manager->Destroy();
+    return true;
+  }
+  bool OpenNotebook(const QString& path) override {
+    opened.push_back(path);
+    KestrinCore::EntityManager* manager = OpenManager(path);
+    if (!manager) return false;
+    notebookSessions_.push_back(std::make_unique<NotebookSession>());
+    open_.Add(new CoreSessionImpl(collection_.NextId(), path, manager,
+                                  notebookSessions_.back().get(), false, ProgressFactory()));
+    return true;
+  }
+
+  QString Topic(const QString& name, int nodes = 2) {
+    const QString path = FilePath(QStringLiteral("topics/") + name + QStringLiteral(".kio"));
+    Version3Topic topic;
+    for (int i = 0; i < nodes; ++i)
+      topic.nodes.push_back({0, 17 + i, 0, "", QStringLiteral("Node %1\n\n\n\n\n\n").arg(i), "", ""});
+    EXPECT_TRUE(WriteVersion3Topic(path, topic));
+    return path;
+  }
+  LegacyTopicTarget Target(const QString& topicPath, const QString& notebook) {
+    return {{topicPath, QFileInfo(topicPath).completeBaseName()}, FilePath(notebook)};
+  }
+  std::vector<int> Statuses(const LegacyTopicResultVector& results) {
+    std::vector<int> statuses;
+    for (const LegacyTopicResult& result : results) statuses.push_back(result.status);
+    return statuses;
+  }
+  std::vector<QString> SectionTitles(const QString& notebook) {
+    CoreSession* session = open_.FindByFileName(FilePath(notebook));
+    if (!session) return {};
+    KestrinCore::EntityManager* manager = session->GetEntityManager();
+    manager->ClearCache();
+    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
+        manager->GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
+    std::vector<QString> titles;
+    for (int32_t i = 0; i < sections->GetCount(); ++i)
+      titles.push_back(ToUnicodeString(sections->Get(i)->GetTitle()));
+    return titles;
+  }
+  LegacyTopicResultVector Run(const LegacyTopicTargetVector& targets,
+                              const LegacyFavoriteVector& favorites = {}) {
+    LegacyMassImporter importer(&open_, &favorites_, &shortcuts_, this);
+    importer.SetListener(&listener_);
+    return importer.Import(targets, favorites, &mapper_);
+  }
+
+  std::vector<QString> created;
+  std::vector<QString> opened;
+  CoreSessionCollection collection_;
+  OpenCoreSessions open_{&collection_};
+  std::vector<std::unique_ptr<NotebookSession>> notebookSessions_;
+  AppFavorites favorites_;
+  TakenShortcuts shortcuts_;
+  RecordingListener listener_;
+  StandardLegacyStateIconMapper mapper_;
+  MainFormCollectionImpl windows_;
+  StoreWindow window_;
+};
+
+TEST_F(LegacyMassImportTest, FindTopicsListsTheFoldersOwnTopicFiles) {
+  Topic(QStringLiteral("Alpha"));
+  Topic(QStringLiteral("Beta"));
+  QDir().mkpath(FilePath(QStringLiteral("topics/below")));
+  QFile(FilePath(QStringLiteral("topics/below/Deep.kio"))).open(QIODevice::WriteOnly);
+  QFile(FilePath(QStringLiteral("topics/other.out"))).open(QIODevice::WriteOnly);
+  const LegacyTopicVector topics = LegacyMassImporter::FindTopics(FilePath(QStringLiteral("topics")));
+  ASSERT_EQ(topics.size(), 2u);
+  EXPECT_EQ(topics[0].name, QStringLiteral("Alpha"));
+  EXPECT_EQ(topics[1].path, FilePath(QStringLiteral("topics/Beta.kio")));
+  EXPECT_TRUE(LegacyMassImporter::FindTopics(FilePath(QStringLiteral("nowhere"))).empty());
+}
+
+TEST_F(LegacyMassImportTest, AnEmptyRunChangesNothing) {
+  EXPECT_TRUE(Run({}).empty());
+  EXPECT_TRUE(created.empty());
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(LegacyMassImportTest, TwoTopicsIntoOneNewNotebookWithTheirProgress) {
+  const LegacyTopicResultVector results = Run({Target(Topic(QStringLiteral("Alpha")), "New.knb"),
+                                               Target(Topic(QStringLiteral("Beta")), "New.knb")});
+  EXPECT_EQ(Statuses(results), (std::vector<int>{0, 0}));
+  EXPECT_EQ(created.size(), 1u);
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(SectionTitles("New.knb"), (std::vector<QString>{"Alpha", "Beta"}));
+
+  CoreSession* session = open_.FindByFileName(FilePath("New.knb"));
+  KestrinCore::EntityManager* manager = session->GetEntityManager();
+  KestrinCore::Section* alpha = manager->GetSectionRepository()->FindByTitle(*ToCoreString("Alpha"));
+  EXPECT_TRUE(UuidEquals(session->GetNotebookSession()->GetActiveSectionId(), alpha->GetId()));
+  const std::string key = MakeSessionStoreKey2(*manager->GetNotebookId(), alpha->GetId());
+  ASSERT_TRUE(window_.views.Get(key));
+  EXPECT_FALSE(window_.views.Get(key)->GetActiveNoteId().IsNull());
+  EXPECT_TRUE(window_.outlines.Contains(MakeSessionStoreKey(*manager->GetNotebookId(), alpha->GetId())));
+
+  // Half of the first topic is a quarter of the run; the second starts at half.
+  auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+  EXPECT_TRUE(std::any_of(listener_.overall.begin(), listener_.overall.end(),
+                          [&](float p) { return near(p, 25.0f); }));
+  const auto second = std::find(listener_.topicNumbers.begin(), listener_.topicNumbers.end(), 2);
+  ASSERT_NE(second, listener_.topicNumbers.end());
+  EXPECT_TRUE(near(listener_.overall[second - listener_.topicNumbers.begin()], 50.0f));
+}
+
+TEST_F(LegacyMassImportTest, AnExistingClosedNotebookKeepsItsSections) {
+  ASSERT_TRUE(CreateNotebook(FilePath("Old.knb")));
+  created.clear();
+  EXPECT_EQ(Statuses(Run({Target(Topic(QStringLiteral("Alpha")), "Old.knb")})), (std::vector<int>{0}));
+  EXPECT_TRUE(created.empty());
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_EQ(SectionTitles("Old.knb"), (std::vector<QString>{"Section 1", "Alpha"}));
+}
+
+TEST_F(LegacyMassImportTest, CancelAndFailuresOfSingleTopics) {
+  listener_.cancelTopic = 2;
+  listener_.cancelPosition = 1;
+  EXPECT_EQ(Statuses(Run({Target(Topic(QStringLiteral("A"), 4), "N.knb"),
+                          Target(Topic(QStringLiteral("B"), 4), "N.knb"),
+                          Target(Topic(QStringLiteral("C"), 4), "N.knb")})),
+            (std::vector<int>{0, 2, 2}));
+  EXPECT_EQ(SectionTitles("N.knb"), (std::vector<QString>{"A"}));
+
+  // A topic whose importer throws, and one that is no topic: the run goes on.
+  listener_.cancelTopic = 0;
+  const QString odd = FilePath(QStringLiteral("topics/odd.xyz"));
+  QFile(odd).open(QIODevice::WriteOnly);
+  const QString broken = FilePath(QStringLiteral("topics/broken.kio"));
+  QFile file(broken);
+  file.open(QIODevice::WriteOnly);
+  file.write("no zip");
+  file.close();
+  EXPECT_EQ(Statuses(Run({Target(odd, "M.knb"), Target(broken, "M.knb"),
+                          Target(Topic(QStringLiteral("D")), "M.knb")})),
+            (std::vector<int>{1, 1, 0}));
+  // The failed first topic made the notebook; the later one found it open and left its section.
+  EXPECT_EQ(SectionTitles("M.knb"), (std::vector<QString>{"Section 1", "D"}));
+}
+
+TEST_F(LegacyMassImportTest, FavouritesIntoTheTopicFollowIt) {
+  const QString alpha = Topic(QStringLiteral("Alpha"));
+  const QString alphaLink = FormatLegacyAppLink(alpha, 18, QString(), QStringLiteral("Second"));
+  const QString otherLink = FormatLegacyAppLink(FilePath("topics/Other.kio"), 17, QString(), QString());
+  shortcuts_.taken = ParseShortcutText(QStringLiteral("Ctrl+F2"));
+  const LegacyFavoriteVector favorites = ParseLegacyFavorites(
+      alphaLink + QStringLiteral("\x000B" "Ctrl+F1\r\n-\r\n") + otherLink + QStringLiteral("\x000B\r\n") +
+      FormatLegacyAppLink(alpha, 17, QString(), QString()) + QStringLiteral("\x000B" "Ctrl+F2\r\n"));
+  ASSERT_EQ(favorites.size(), 3u);
+  EXPECT_TRUE(favorites[1].startsGroup);
+
+  EXPECT_EQ(Statuses(Run({Target(alpha, "Fav.knb")}, favorites)), (std::vector<int>{0}));
+  ASSERT_EQ(favorites_.GetCount(), 2);
+  EXPECT_EQ(favorites_.GetAt(0).GetShortcut(), ParseShortcutText(QStringLiteral("Ctrl+F1")));
+  EXPECT_EQ(GetAppLinkCaption(favorites_.GetAt(0).GetLink()), QStringLiteral("Second"));
+  EXPECT_TRUE(IsValidAppLink(favorites_.GetAt(0).GetLink()));
+  EXPECT_TRUE(SamePath(GetAppLinkFileName(favorites_.GetAt(0).GetLink()), FilePath("Fav.knb")));
+  EXPECT_TRUE(favorites_.GetAt(1).GetShortcut().IsNone());  // taken by another action
+}
+
+}  // namespace
+}  // namespace Kestrin
