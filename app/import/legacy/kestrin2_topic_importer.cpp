@@ -28,6 +28,9 @@ namespace {
 const QString kStructureEntry = QStringLiteral("structure");
 constexpr int32_t kStatusColumnId = -4;
 constexpr int32_t kTitleColumnId = -1;
+constexpr int32_t kLastVersion2Id = -6;
+// The older "ID" column: read, never imported.
+constexpr int32_t kNotImportedId = -4;
 // Id, width, an unused number and the visible flag.
 constexpr int64_t kSmallestColumn = 16;
 // Four numbers, four texts' lengths and the icon and level.
@@ -148,6 +151,7 @@ int Kestrin2TopicImporter::ReadStructureHeader(LegacyEntryReader& reader) {
   for (int c = 1; c < columnCount; ++c) {
     ColumnBlueprint blueprint;
     int32_t id = reader.ReadInt32();
+    const bool skipped = id < kLastVersion2Id;
     if (id == kStatusColumnId) {
       id = 0;
       blueprint.title = QStringLiteral("Status");
@@ -165,9 +169,10 @@ int Kestrin2TopicImporter::ReadStructureHeader(LegacyEntryReader& reader) {
     reader.SkipInt32();
     const bool visible = reader.ReadFlag();
 
-    // Ids the later program has no column for are read and passed over.
-    if (id < 0 && GetLegacyColumnTitle(id).isEmpty()) {
-      traits_.push_back(AttributeTraits(id));
+    // Ids past the table are read and passed over: their values go to a column that stores
+    // nothing.
+    if (skipped) {
+      traits_.push_back(AttributeTraits(kNotImportedId));
       continue;
     }
     AutoUuid attributeId(AttributeTraits(id).GetAttributeId());

@@ -27,15 +27,17 @@ struct Version2Node {
   QString values;
 };
 
-// Header, columns (a status column, a check box "Done", the older Created id -5), nodes,
+// Header, columns (a status column, a check box "Done", the older Created id -5, an id the
+// generation has no column for), nodes,
 // expanded flags and the active node.
 QByteArray Version2Structure(const std::vector<Version2Node>& nodes, int active,
                              const std::vector<int>& expanded) {
   EntryWriter w;
-  w.Ints({static_cast<int32_t>(nodes.size()), 4, 0});
+  w.Ints({static_cast<int32_t>(nodes.size()), 5, 0});
   w.Int(-4).Ints({80, 0, 1});
   w.Int(3).Int(0).Utf8(QStringLiteral("Done")).Ints({60, 0, 1});
   w.Int(-5).Ints({90, 0, 0});
+  w.Int(-13).Ints({40, 0, 1});  // past the second generation's table
   for (const Version2Node& n : nodes) {
     w.Int(0).Utf8(n.comment).Utf8(QString()).Ints({0, 0, n.icon, n.level}).Utf8(n.content).Utf8(n.values);
   }
@@ -91,7 +93,7 @@ class Version2ImportTest : public ImportTargetTest {
   OutlineSession outline_;
   ViewSession view_;
   const std::vector<Version2Node> nodes_ = {
-      {"first comment", 4, 0, "n0", "Alpha\nopen\nYes\nnot a date"},
+      {"first comment", 4, 0, "n0", "Alpha\nopen\nYes\nnot a date\n2"},
       {"", 0, 1, "n1", "Beta\n\n1"},
       {"", 0, 0, "", "Gamma"}};
 };
@@ -106,6 +108,7 @@ TEST_F(Version2ImportTest, ColumnsValuesTextsAndViewState) {
   EXPECT_EQ(alpha.GetIcon(), 4);
   EXPECT_TRUE(QString::fromUtf8(alpha.GetContentUtf8()).contains(QStringLiteral("Hello plain")));
   EXPECT_GE(alpha.GetCreated().Value(), before.Value() - 1.0 / 86400);
+  EXPECT_EQ(alpha.GetPriority(), 1);  // the unknown column's value went nowhere
 
   KestrinCore::Attribute* status = manager_->GetAttributeRepository()->FindByTitle(*ToCoreString("Status"));
   KestrinCore::Attribute* done = manager_->GetAttributeRepository()->FindByTitle(*ToCoreString("Done"));

@@ -53,6 +53,9 @@ const QString kStructureEntry = QStringLiteral("structure");
 const QString kStylesEntry = QStringLiteral("styles");
 
 constexpr int32_t kTitleColumnId = -1;
+constexpr int32_t kLastLegacyColumnId = -26;
+// The older "ID" column: read, never imported.
+constexpr int32_t kNotImportedId = -4;
 constexpr int32_t kUserNumberType = 1;
 constexpr int32_t kUserCheckboxType = 3;
 constexpr int32_t kUserSingleChoiceType = 4;
@@ -397,16 +400,17 @@ int Kestrin3TopicImporter::ReadColumnsAndSettings(LegacyEntryReader& reader) {
     reader.SkipInt32();
     const bool visible = reader.ReadFlag();
 
+    // Ids past the older table (-27, -28 and below) are read and passed over.
+    if (id < kLastLegacyColumnId) {
+      columnTraits_.push_back(AttributeTraits(kNotImportedId));
+      ++columnCount_;
+      continue;
+    }
     const bool derived = AttributeTraits::IsDerivedBuiltIn(id);
     AutoUuid attributeId(AttributeTraits(id).GetAttributeId());
     if (!derived && !AttributeTraits::IsStoredBuiltIn(id)) {
-      // Ids past the older table (-27, -28 and below) have no column here.
-      if (id < 0) {
-        attributeId = AutoUuid();
-      } else {
-        CoreUuidPtr made = FindOrCreateColumnAttribute(*manager_, blueprint, GetCategoryName());
-        attributeId = made ? AutoUuid(*made) : AutoUuid();
-      }
+      CoreUuidPtr made = FindOrCreateColumnAttribute(*manager_, blueprint, GetCategoryName());
+      attributeId = made ? AutoUuid(*made) : AutoUuid();
     }
     columnTraits_.push_back(derived || attributeId.Get().IsNull()
                                 ? AttributeTraits(id)

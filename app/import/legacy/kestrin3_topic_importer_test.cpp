@@ -105,11 +105,15 @@ TEST_F(Version3ImportTest, NotesValuesColumnsAndTheSectionsViewOptions) {
 
     const NoteFacade second = Find(QStringLiteral("Second"));
     EXPECT_EQ(second.GetIcon(), 0);  // an older user image
-    if (version >= 51) EXPECT_EQ(second.GetTagsText(), QStringLiteral("home, work"));
+    if (version >= 51) {
+      EXPECT_EQ(second.GetTagsText(), QStringLiteral("home, work"));
+    }
     EXPECT_FALSE(second.HasValue(Attribute("Amount")->GetId()));
     const NoteFacade third = Find(QStringLiteral("Third"));
     EXPECT_EQ(third.GetUrl(), QStringLiteral("https://example.org"));
-    if (version >= 43) EXPECT_DOUBLE_EQ(third.GetDueDate().Value(), 46100);
+    if (version >= 43) {
+      EXPECT_DOUBLE_EQ(third.GetDueDate().Value(), 46100);
+    }
 
     // The clone group of three; the later group naming a seen note changes nothing. Below 31
     // groups name no members.

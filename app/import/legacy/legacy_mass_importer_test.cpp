@@ -68,12 +68,13 @@ class LegacyMassImportTest : public SessionsTest, public LegacyNotebookOpener {
     SessionsTest::SetUp();
     EnsureTestApplication();
     InstallResStringHook();
+    window_ = std::make_unique<StoreWindow>();  // a widget: after the application
     SetMainFormCollection(&windows_);
-    windows_.Add(&window_);
+    windows_.Add(window_.get());
     QDir().mkpath(FilePath(QStringLiteral("topics")));
   }
   void TearDown() override {
-    windows_.Remove(&window_);
+    windows_.Remove(window_.get());
     SetMainFormCollection(nullptr);
   }
 
@@ -146,7 +147,7 @@ class LegacyMassImportTest : public SessionsTest, public LegacyNotebookOpener {
   RecordingListener listener_;
   StandardLegacyStateIconMapper mapper_;
   MainFormCollectionImpl windows_;
-  StoreWindow window_;
+  std::unique_ptr<StoreWindow> window_;
 };
 
 TEST_F(LegacyMassImportTest, FindTopicsListsTheFoldersOwnTopicFiles) {
@@ -181,9 +182,9 @@ TEST_F(LegacyMassImportTest, TwoTopicsIntoOneNewNotebookWithTheirProgress) {
   KestrinCore::Section* alpha = manager->GetSectionRepository()->FindByTitle(*ToCoreString("Alpha"));
   EXPECT_TRUE(UuidEquals(session->GetNotebookSession()->GetActiveSectionId(), alpha->GetId()));
   const std::string key = MakeSessionStoreKey2(*manager->GetNotebookId(), alpha->GetId());
-  ASSERT_TRUE(window_.views.Get(key));
-  EXPECT_FALSE(window_.views.Get(key)->GetActiveNoteId().IsNull());
-  EXPECT_TRUE(window_.outlines.Contains(MakeSessionStoreKey(*manager->GetNotebookId(), alpha->GetId())));
+  ASSERT_TRUE(window_->views.Get(key));
+  EXPECT_FALSE(window_->views.Get(key)->GetActiveNoteId().IsNull());
+  EXPECT_TRUE(window_->outlines.Contains(MakeSessionStoreKey(*manager->GetNotebookId(), alpha->GetId())));
 
   // Half of the first topic is a quarter of the run; the second starts at half.
   auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
