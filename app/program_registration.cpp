@@ -4,6 +4,7 @@
 #include "editor/editor_registration.h"
 #include "import/import_registration.h"
 #include "info/attributes/attributes_registration.h"
+#include "info/search/search_pane_registration.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "options/options_registration.h"
 #include "panes/panes_registration.h"
@@ -24,6 +25,7 @@ void RegisterProgram(ProgramRegistry& registry) {
   RegisterMainWindow(registry);
   RegisterViews(registry);
   RegisterEditor(registry);
+  RegisterInfo(registry);
   RegisterImport(registry);
   RegisterServices(registry);
 }

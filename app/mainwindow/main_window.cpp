@@ -832,6 +832,18 @@ void TMain::FocusAttributesList() {
   if (QWidget* list = AttributesList()) list->setFocus();
 }
 
+SearchPanePresenter* TMain::GetSearchPanePresenter() {
+  for (const std::unique_ptr<MainWindowPane>& pane : panes_)
+    if (SearchPanePresenter* presenter = pane->GetSearchPanePresenter()) return presenter;
+  return nullptr;
+}
+
+SearchPaneView* TMain::GetSearchPaneView() {
+  for (const std::unique_ptr<MainWindowPane>& pane : panes_)
+    if (SearchPaneView* view = pane->GetSearchPaneView()) return view;
+  return nullptr;
+}
+
 bool TMain::IsSearchResultsPaneShown() {
   return window_->GetState("Window.ToggleSearchResults", nullptr).IsChecked();
 }

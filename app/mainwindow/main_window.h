@@ -49,6 +49,9 @@ class WindowSessionStores;
 class MainWindowPane {
  public:
   virtual ~MainWindowPane() = default;
+  // The global search pane answers these; every other pane has neither.
+  virtual SearchPanePresenter* GetSearchPanePresenter() { return nullptr; }
+  virtual SearchPaneView* GetSearchPaneView() { return nullptr; }
 };
 using MainWindowPaneFactory = std::function<std::unique_ptr<MainWindowPane>(TMain&, QDockWidget&)>;
 // Installed at start by the layer that owns the pane; an empty function removes it. Windows made
@@ -154,6 +157,8 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void ActivateSidePane() override;
   void FocusAttributesList() override;
   void FocusSearch() override;
+  SearchPanePresenter* GetSearchPanePresenter() override;
+  SearchPaneView* GetSearchPaneView() override;
   CommandContainer* GetPaneCommandContainer() override { return &paneCommands_; }
   void SetReminderCount(int count) override;
 

@@ -1,0 +1,152 @@
+#include "info/search/search_pane_registration.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "base/fixed_captions.h"
+#include "info/search/search_pane_view_impl.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_shared.h"
+#include "sessions/sessions_registration.h"
+
+namespace Kestrin {
+namespace {
+
+SearchResultOpener& Opener() {
+  static SearchResultOpener opener;
+  return opener;
+}
+
+SearchProgressFactory& FolderProgressFactory() {
+  static SearchProgressFactory factory;
+  return factory;
+}
+
+constexpr int kScopeCount = 4;
+
+// The pane of one window: its view over the window's controls and its presenter.
+class SearchPane final : public MainWindowPane {
+ public:
+  SearchPane(TMain& window, QDockWidget& dock);
+  // The presenter goes first: it detaches from the view.
+  ~SearchPane() override { presenter_.reset(); }
+  SearchPanePresenter* GetSearchPanePresenter() override { return presenter_.get(); }
+  SearchPaneView* GetSearchPaneView() override { return view_.get(); }
+
+ private:
+  std::unique_ptr<SearchPaneViewImpl> view_;
+  std::unique_ptr<SearchPanePresenter> presenter_;
+};
+
+// The scope buttons of the toolbar's drop-down menu, one group, tagged with their scope.
+void AddScopeButtons(QMenu* popup) {
+  if (popup == nullptr) return;
+  auto* group = new QActionGroup(popup);
+  group->setExclusive(true);
+  for (int scope = 1; scope <= kScopeCount; ++scope) {
+    QAction* action = popup->addAction(GetSearchAreaCaption(scope));
+    action->setObjectName(QStringLiteral("SearchScope%1MenuItem").arg(scope));
+    action->setCheckable(true);
+    action->setData(scope);
+    group->addAction(action);
+  }
+}
+
+SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
+  QWidget* content = dock.widget();
+  if (content == nullptr) {
+    content = new QWidget(&dock);
+    dock.setWidget(content);
+  }
+  SearchPaneControls controls;
+  controls.dockSite = &dock;
+  controls.searchEdit = window.findChild<QLineEdit*>(QStringLiteral("SearchEdit"));
+  controls.searchAction = window.FindAction(QStringLiteral("SearchNotes"));
+  controls.searchPopup = window.FindMenu(QStringLiteral("SearchPopup"));
+  AddScopeButtons(controls.searchPopup);
+
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* searchRow = new QHBoxLayout;
+  controls.paneSearchEdit = new QLineEdit(content);
+  controls.paneSearchEdit->setObjectName(QStringLiteral("PaneSearchEdit"));
+  controls.searchButton = new QPushButton(QStringLiteral("Search"), content);
+  controls.searchButton->setObjectName(QStringLiteral("SearchButton"));
+  searchRow->addWidget(controls.paneSearchEdit, 1);
+  searchRow->addWidget(controls.searchButton);
+  layout->addLayout(searchRow);
+  auto* optionsRow = new QHBoxLayout;
+  controls.scopeEdit = new QComboBox(content);
+  controls.scopeEdit->setObjectName(QStringLiteral("SearchResultsScopeEdit"));
+  for (int scope = 1; scope <= kScopeCount; ++scope)
+    controls.scopeEdit->addItem(GetPaneSearchCaption(scope));
+  controls.scopeEdit->setCurrentIndex(-1);
+  controls.groupButton = new QToolButton(content);
+  controls.groupButton->setObjectName(QStringLiteral("SearchResultsGroupButton"));
+  controls.groupButton->setPopupMode(QToolButton::InstantPopup);
+  optionsRow->addWidget(controls.scopeEdit, 1);
+  optionsRow->addWidget(controls.groupButton);
+  layout->addLayout(optionsRow);
+  controls.countLabel = new QLabel(content);
+  controls.countLabel->setObjectName(QStringLiteral("SearchResultsCountLabel"));
+  layout->addWidget(controls.countLabel);
+  controls.infoPanel = new QLabel(content);
+  controls.infoPanel->setObjectName(QStringLiteral("SearchResultsInfoPanel"));
+  controls.infoPanel->setAlignment(Qt::AlignCenter);
+  controls.infoPanel->setWordWrap(true);
+  layout->addWidget(controls.infoPanel, 1);
+  controls.listParent = content;
+  auto* skippedRow = new QHBoxLayout;
+  controls.skippedImage = new QLabel(content);
+  controls.skippedImage->setObjectName(QStringLiteral("SearchResultsSkippedImage"));
+  controls.skippedLabel = new QLabel(content);
+  controls.skippedLabel->setObjectName(QStringLiteral("SearchResultsSkippedLabel"));
+  skippedRow->addWidget(controls.skippedImage);
+  skippedRow->addWidget(controls.skippedLabel, 1);
+  controls.scale = window.GetScaleFactor().Ratio();
+  controls.resultPopup = window.FindMenu(QStringLiteral("SearchResultPopupMenu"));
+
+  view_ = CreateSearchPaneView(controls);
+  layout->insertWidget(layout->indexOf(controls.infoPanel) + 1, view_->GetListView(), 1);
+  layout->addLayout(skippedRow);
+  view_->GetListView()->hide();
+
+  auto* groupMenu = new QMenu(controls.groupButton);
+  groupMenu->setObjectName(QStringLiteral("SearchResultsGroupPopupMenu"));
+  const std::pair<int, QString> groupings[] = {{kGroupBySection, QStringLiteral("By Section")},
+                                               {kGroupByTitle, QStringLiteral("By Title")},
+                                               {kGroupByUpdated, QStringLiteral("By Updated")}};
+  for (const auto& [grouping, caption] : groupings) {
+    QAction* action = groupMenu->addAction(caption);
+    QObject::connect(action, &QAction::triggered, groupMenu,
+                     [grouping = grouping] { MainWindowOptions().SetSearchGrouping(grouping); });
+  }
+  controls.groupButton->setMenu(groupMenu);
+
+  presenter_ = std::make_unique<SearchPanePresenter>(
+      *view_, window.GetWindowImpl(), &GetWindowEventDispatcher(), *window.GetPopupVars(),
+      *GetOpenCoreSessions(), Opener(), [](QWidget* main) {
+        if (main != nullptr) main->updateGeometry();
+      },
+      &window, FolderProgressFactory(), MainWindowOptions());
+}
+
+}  // namespace
+
+void SetSearchResultOpener(SearchResultOpener opener) { Opener() = std::move(opener); }
+void SetSearchProgressFactory(SearchProgressFactory factory) {
+  FolderProgressFactory() = std::move(factory);
+}
+
+void RegisterInfo(ProgramRegistry& registry) {
+  registry.AddBeforeApplication([] {
+    SetMainWindowPaneFactory(WindowPane::Search, [](TMain& window, QDockWidget& dock) {
+      if (GetOpenCoreSessions() == nullptr) return std::unique_ptr<MainWindowPane>();
+      return std::unique_ptr<MainWindowPane>(std::make_unique<SearchPane>(window, dock));
+    });
+  });
+  registry.AddShutDown([] { SetMainWindowPaneFactory(WindowPane::Search, nullptr); });
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,573 @@
+#include "info/search/search_pane_view_impl.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCollator>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <algorithm>
+
+#include "bridge/color_utils.h"
+#include "widgets/look_and_feel.h"
+
+namespace Kestrin {
+namespace {
+
+enum Column {
+  kTitleColumn = 0,
+  kUpdatedColumn,
+  kLinkColumn,
+  kExcerptColumn,
+  kLocationColumn,
+  kGroupKeyColumn,
+  kSortKeyColumn,
+  kColumnCount,
+};
+
+constexpr int kUpdatedColumnWidth = 80;
+constexpr int kSkippedLineGap = 8;
+const QString kInfoCaption = QStringLiteral("No active search");
+
+QString NormalizeLineBreaks(const QString& text) {
+  QString normalized = text;
+  normalized.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  normalized.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return normalized;
+}
+
+Color DisabledTextColor() {
+  const Color skin = GetSkinDisabledTextColor();
+  return skin.IsNone() ? Color::FromRgb(128, 128, 128) : skin;
+}
+
+}  // namespace
+
+std::unique_ptr<SearchPaneViewImpl> CreateSearchPaneView(SearchPaneControls controls) {
+  return std::make_unique<SearchPaneViewImpl>(std::move(controls));
+}
+
+SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
+    : controls_(std::move(controls)) {
+  for (int i = 0; i < kColumnCount; ++i) tree_.CreateColumn()->SetVisible(i == kTitleColumn);
+  TreeListColumn* updated = tree_.GetColumn(kUpdatedColumn);
+  updated->SetWidth(Scaled(kUpdatedColumnWidth));
+  tree_.SetImages(controls_.sectionImages);
+  tree_.SetStateImages(controls_.stateImages);
+  tree_.SetCellTextCallback([this](const TreeListNode* node, const TreeListColumn* column) {
+    const auto found = rows_.find(node);
+    if (found == rows_.end()) return QString();
+    const int item = column != nullptr ? column->GetItemIndex() : kTitleColumn;
+    if (found->second.group) {
+      const SearchResultGroupProperties& group = groups_[found->second.index].properties;
+      switch (item) {
+        case kTitleColumn:
+          return group.caption;
+        case kGroupKeyColumn:
+          return group.key;
+        case kSortKeyColumn:
+          return group.sortKey;
+        default:
+          return QString();
+      }
+    }
+    const SearchResultNoteProperties& result = results_[found->second.index];
+    switch (item) {
+      case kTitleColumn:
+        return result.title;
+      case kUpdatedColumn:
+        return QLocale().toString(result.updated, QLocale::ShortFormat);
+      case kLinkColumn:
+        return result.link;
+      case kExcerptColumn:
+        return result.excerpt;
+      case kLocationColumn:
+        return result.location;
+      case kGroupKeyColumn:
+        return result.group.key;
+      case kSortKeyColumn:
+        return result.sortKey;
+      default:
+        return QString();
+    }
+  });
+  tree_.SetImageCallback([this](const TreeListNode* node) {
+    const auto found = rows_.find(node);
+    if (found == rows_.end() || !found->second.group) return -1;
+    const std::optional<int>& color = groups_[found->second.index].properties.color;
+    return color ? *color : -1;
+  });
+  tree_.SetStateImageCallback([this](const TreeListNode* node) {
+    const SearchResultNoteProperties* result = ResultOf(node);
+    return result != nullptr ? result->stateImage : -1;
+  });
+  tree_.SetCellStyleCallback(
+      [this](const TreeListNode* node, const TreeListColumn*, TreeList::CellStyle& style) {
+        if (!IsGroupNode(node)) return;
+        style.font.setBold(true);
+        const Color panel = GetSkinPanelColor();
+        const Color background =
+            panel.IsNone() ? Color::FromQColor(QApplication::palette().color(QPalette::Button))
+                           : panel;
+        style.backgroundColor = background.ToQColor();
+        style.textColor = EnsureColorContrast(DisabledTextColor(), background).ToQColor();
+      });
+  tree_.SetCellHtmlCallback([this](const TreeListNode* node, const TreeListColumn* column,
+                                   const TreeList::CellStyle& style) {
+    return column != nullptr && column->GetItemIndex() == kTitleColumn ? CellHtml(node, style)
+                                                                        : QString();
+  });
+  view_ = tree_.CreateView(controls_.listParent);
+  view_->setObjectName(QStringLiteral("SearchResultsList"));
+  view_->header()->hide();
+  view_->header()->setStretchLastSection(false);
+  view_->header()->setSectionResizeMode(kTitleColumn, QHeaderView::Stretch);
+  view_->setRootIsDecorated(false);
+  view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view_->setExpandsOnDoubleClick(false);
+  view_->setMouseTracking(true);
+  view_->setContextMenuPolicy(Qt::DefaultContextMenu);
+  view_->installEventFilter(this);
+  view_->viewport()->installEventFilter(this);
+  tree_.SetHeightCallback([this](const TreeListNode* node) {
+    const int line = QFontMetrics(view_->font()).height() + 4;
+    return showDetails_ && !IsGroupNode(node) ? 2 * line : line;
+  });
+
+  if (controls_.searchEdit != nullptr) controls_.searchEdit->installEventFilter(this);
+  if (controls_.paneSearchEdit != nullptr) {
+    QLineEdit* edit = controls_.paneSearchEdit;
+    edit->installEventFilter(this);
+    edit->setPlaceholderText(QStringLiteral("Search Notes"));
+    clearButton_ = edit->addAction(edit->style()->standardIcon(QStyle::SP_LineEditClearButton),
+                                   QLineEdit::TrailingPosition);
+    clearButton_->setToolTip(QStringLiteral("&Clear Search"));
+    clearButton_->setVisible(false);
+    connect(clearButton_, &QAction::triggered, this, [this] {
+      if (listener_ != nullptr) listener_->ClearRequested();
+    });
+    connect(edit, &QLineEdit::textChanged, this, [this] {
+      if (!settingText_) UpdateClearButton();
+    });
+  }
+  if (controls_.searchButton != nullptr)
+    connect(controls_.searchButton, &QPushButton::clicked, this, [this] {
+      if (controls_.searchEdit != nullptr && controls_.paneSearchEdit != nullptr)
+        controls_.searchEdit->setText(controls_.paneSearchEdit->text());
+      if (listener_ != nullptr) listener_->SearchRequested();
+    });
+  if (controls_.scopeEdit != nullptr)
+    connect(controls_.scopeEdit, &QComboBox::currentIndexChanged, this, [this](int index) {
+      if (listener_ != nullptr && index >= 0) listener_->ScopeChanged(index + 1);
+    });
+  if (controls_.searchPopup != nullptr)
+    for (QAction* action : controls_.searchPopup->actions())
+      if (action->data().toInt() > 0) {
+        scopeActions_.push_back(action);
+        connect(action, &QAction::triggered, this, [this, action] {
+          if (listener_ != nullptr) listener_->ScopeChanged(action->data().toInt());
+        });
+      }
+  if (controls_.countLabel != nullptr) controls_.countLabel->hide();
+  if (controls_.skippedImage != nullptr) controls_.skippedImage->hide();
+  if (controls_.skippedLabel != nullptr) controls_.skippedLabel->hide();
+  if (controls_.infoPanel != nullptr) controls_.infoPanel->setText(kInfoCaption);
+}
+
+SearchPaneViewImpl::~SearchPaneViewImpl() {
+  tree_.SetCellHtmlCallback(nullptr);
+  tree_.SetCellStyleCallback(nullptr);
+  tree_.SetHeightCallback(nullptr);
+  if (view_ != nullptr) view_->removeEventFilter(this);
+  if (controls_.searchEdit != nullptr) controls_.searchEdit->removeEventFilter(this);
+  if (controls_.paneSearchEdit != nullptr) controls_.paneSearchEdit->removeEventFilter(this);
+}
+
+bool SearchPaneViewImpl::IsPaneVisible() const {
+  return controls_.dockSite != nullptr && !controls_.dockSite->isHidden();
+}
+
+void SearchPaneViewImpl::SetPaneVisible(bool visible) {
+  if (controls_.dockSite == nullptr || IsPaneVisible() == visible) return;
+  controls_.dockSite->setVisible(visible);
+  if (controls_.splitter != nullptr) controls_.splitter->setVisible(visible);
+  if (listener_ == nullptr) return;
+  if (visible)
+    listener_->PaneShown();
+  else
+    listener_->PaneHidden();
+}
+
+DIP SearchPaneViewImpl::GetPaneSize() const {
+  if (controls_.dockSite == nullptr) return DIP(0);
+  return DIP(static_cast<int>(controls_.dockSite->width() / controls_.scale + 0.5));
+}
+
+void SearchPaneViewImpl::SetPaneSize(DIP size) {
+  if (controls_.dockSite == nullptr || size.Value() == 0 || size == GetPaneSize()) return;
+  const int width = size.ToPixels(controls_.scale);
+  if (auto* window = qobject_cast<QMainWindow*>(controls_.dockSite->parentWidget()))
+    window->resizeDocks({controls_.dockSite}, {width}, Qt::Horizontal);
+  else
+    controls_.dockSite->resize(width, controls_.dockSite->height());
+}
+
+QString SearchPaneViewImpl::GetSearchText() const {
+  return controls_.searchEdit != nullptr
+             ? NormalizeLineBreaks(controls_.searchEdit->text().trimmed())
+             : QString();
+}
+
+void SearchPaneViewImpl::SetSearchText(const QString& text) {
+  if (controls_.searchEdit != nullptr) controls_.searchEdit->setText(text);
+  if (controls_.paneSearchEdit != nullptr) {
+    controls_.paneSearchEdit->setText(text);
+    controls_.paneSearchEdit->setCursorPosition(static_cast<int>(text.size()));
+  }
+}
+
+void SearchPaneViewImpl::FocusSearchBox() {
+  if (IsPaneVisible() && controls_.paneSearchEdit != nullptr)
+    controls_.paneSearchEdit->setFocus();
+  else if (controls_.searchEdit != nullptr && controls_.searchEdit->isVisible())
+    controls_.searchEdit->setFocus();
+}
+
+void SearchPaneViewImpl::FocusSearchBoxAtEnd() {
+  if (!IsPaneVisible()) return;
+  FocusSearchBox();
+  if (controls_.paneSearchEdit != nullptr) controls_.paneSearchEdit->end(false);
+}
+
+void SearchPaneViewImpl::SetSearchHint(const QString& text) {
+  if (controls_.searchEdit != nullptr) controls_.searchEdit->setPlaceholderText(text);
+}
+
+void SearchPaneViewImpl::SetScope(int scope) {
+  scope_ = scope;
+  for (QAction* action : scopeActions_) action->setChecked(action->data().toInt() == scope);
+  if (controls_.paneSearchEdit == nullptr || controls_.paneSearchEdit->text().isEmpty())
+    SetPaneScope(scope);
+}
+
+int SearchPaneViewImpl::GetPaneScope() const {
+  return controls_.scopeEdit != nullptr ? controls_.scopeEdit->currentIndex() + 1 : 0;
+}
+
+void SearchPaneViewImpl::SetPaneScope(int scope) {
+  if (controls_.scopeEdit == nullptr) return;
+  const QSignalBlocker quiet(controls_.scopeEdit);
+  controls_.scopeEdit->setCurrentIndex(scope - 1);
+}
+
+void SearchPaneViewImpl::SetGrouping(int grouping) {
+  grouping_ = grouping;
+  if (controls_.groupButton == nullptr) return;
+  controls_.groupButton->setText(grouping == 1   ? QStringLiteral("By Title")
+                                 : grouping == 2 ? QStringLiteral("By Updated")
+                                                 : QStringLiteral("By Section"));
+}
+
+void SearchPaneViewImpl::ShowUpdatedColumn(bool shown) {
+  showUpdated_ = shown;
+  tree_.GetColumn(kUpdatedColumn)->SetVisible(shown);
+}
+
+void SearchPaneViewImpl::ShowDetails(bool shown) {
+  if (showDetails_ == shown) return;
+  showDetails_ = shown;
+  for (TreeListNode* node = tree_.GetFirstNode(); node != nullptr; node = node->GetNext())
+    node->InvalidateHeight();
+  tree_.LayoutChanged();
+}
+
+bool SearchPaneViewImpl::IsGroupNode(const TreeListNode* node) const {
+  const auto found = node != nullptr ? rows_.find(node) : rows_.end();
+  return found != rows_.end() && found->second.group;
+}
+
+const SearchResultNoteProperties* SearchPaneViewImpl::ResultOf(const TreeListNode* node) const {
+  const auto found = node != nullptr ? rows_.find(node) : rows_.end();
+  if (found == rows_.end() || found->second.group) return nullptr;
+  return &results_[found->second.index];
+}
+
+bool SearchPaneViewImpl::HasSelectedResult() const {
+  return ResultOf(tree_.GetFocusedNode()) != nullptr;
+}
+
+void SearchPaneViewImpl::OpenNode(TreeListNode* node) {
+  tree_.ClearSelection();
+  tree_.SetFocusedNode(node);
+  node->SetSelected(true);
+  view_->MakeVisible(node);
+  if (listener_ != nullptr) listener_->OpenRequested(ResultOf(node)->link, false);
+}
+
+void SearchPaneViewImpl::SelectNextResult() {
+  TreeListNode* focused = tree_.GetFocusedNode();
+  if (focused == nullptr) return;
+  TreeListNode* next = focused->GetNext(true);
+  // From a result whose next row is a group header, step over the header.
+  if (!IsGroupNode(focused) && next != nullptr && IsGroupNode(next)) next = next->GetNext(true);
+  if (next != nullptr && ResultOf(next) != nullptr) OpenNode(next);
+}
+
+void SearchPaneViewImpl::SelectPreviousResult() {
+  TreeListNode* focused = tree_.GetFocusedNode();
+  if (focused == nullptr) return;
+  TreeListNode* previous = focused->GetPrev(true);
+  if (previous != nullptr && ResultOf(previous) == nullptr) previous = previous->GetPrev(true);
+  if (previous != nullptr && ResultOf(previous) != nullptr) OpenNode(previous);
+}
+
+QString SearchPaneViewImpl::GetSelectedResultLink() const {
+  const SearchResultNoteProperties* result = ResultOf(tree_.GetFocusedNode());
+  return result != nullptr ? result->link : QString();
+}
+
+QString SearchPaneViewImpl::GetSelectedResultTitle() const {
+  const TreeListNode* focused = tree_.GetFocusedNode();
+  return focused != nullptr ? tree_.GetCellText(focused, tree_.GetColumn(kTitleColumn)) : QString();
+}
+
+void SearchPaneViewImpl::MakeSelectedResultVisible() {
+  if (TreeListNode* focused = tree_.GetFocusedNode()) view_->MakeVisible(focused);
+}
+
+void SearchPaneViewImpl::BeginUpdate() {
+  if (updateCount_++ == 0) tree_.BeginUpdate();
+}
+
+void SearchPaneViewImpl::EndUpdate() {
+  if (updateCount_ == 0 || --updateCount_ > 0) return;
+  Rebuild();
+  if (TreeListNode* first = tree_.GetFirstNode()) {
+    tree_.SetFocusedNode(first);
+    first->SetSelected(true);
+  }
+  tree_.FullExpand();
+  tree_.EndUpdate();
+  if (TreeListNode* first = tree_.GetFirstNode()) view_->ScrollToTop(first);
+  UpdateClearButton();
+}
+
+void SearchPaneViewImpl::ClearResults() {
+  tree_.Clear();
+  rows_.clear();
+  results_.clear();
+  groups_.clear();
+  groupIndex_.clear();
+}
+
+void SearchPaneViewImpl::AddResult(const SearchResultNoteProperties& result) {
+  const int index = static_cast<int>(results_.size());
+  results_.push_back(result);
+  auto found = groupIndex_.find(result.group.key);
+  if (found == groupIndex_.end()) {
+    found = groupIndex_.emplace(result.group.key, static_cast<int>(groups_.size())).first;
+    groups_.push_back(Group{result.group, {}});
+  }
+  groups_[found->second].results.push_back(index);
+  if (updateCount_ == 0) {
+    tree_.BeginUpdate();
+    Rebuild();
+    tree_.FullExpand();
+    tree_.EndUpdate();
+  }
+}
+
+// The rows are made once a batch is complete, in sort-key order, so that adding many results
+// costs one sort instead of an insertion each.
+void SearchPaneViewImpl::Rebuild() {
+  tree_.Clear();
+  rows_.clear();
+  QCollator collator;
+  collator.setCaseSensitivity(Qt::CaseInsensitive);
+  // Keys made once: a sort compares each of them many times.
+  std::vector<QCollatorSortKey> groupKeys;
+  groupKeys.reserve(groups_.size());
+  for (const Group& group : groups_) groupKeys.push_back(collator.sortKey(group.properties.sortKey));
+  std::vector<QCollatorSortKey> resultKeys;
+  resultKeys.reserve(results_.size());
+  for (const SearchResultNoteProperties& result : results_)
+    resultKeys.push_back(collator.sortKey(result.sortKey));
+  auto before = [this](const QCollatorSortKey& a, const QCollatorSortKey& b) {
+    const int order = a.compare(b);
+    return descending_ ? order > 0 : order < 0;
+  };
+  std::vector<int> groupOrder(groups_.size());
+  for (size_t i = 0; i < groups_.size(); ++i) groupOrder[i] = static_cast<int>(i);
+  std::stable_sort(groupOrder.begin(), groupOrder.end(),
+                   [&](int a, int b) { return before(groupKeys[a], groupKeys[b]); });
+  rows_.reserve(groups_.size() + results_.size());
+  for (int groupIndex : groupOrder) {
+    Group& group = groups_[groupIndex];
+    std::stable_sort(group.results.begin(), group.results.end(),
+                     [&](int a, int b) { return before(resultKeys[a], resultKeys[b]); });
+    TreeListNode* groupNode = tree_.GetRoot()->AddChild();
+    groupNode->SetText(group.properties.caption);
+    rows_[groupNode] = Row{true, groupIndex};
+    for (int resultIndex : group.results) {
+      TreeListNode* node = groupNode->AddChild();
+      node->SetText(results_[resultIndex].title);
+      rows_[node] = Row{false, resultIndex};
+    }
+  }
+}
+
+bool SearchPaneViewImpl::IsInfoPanelVisible() const {
+  return controls_.infoPanel != nullptr && !controls_.infoPanel->isHidden();
+}
+
+void SearchPaneViewImpl::SetInfoPanelVisible(bool visible) {
+  if (controls_.infoPanel != nullptr) controls_.infoPanel->setVisible(visible);
+  if (view_ != nullptr) view_->setVisible(!visible);
+}
+
+void SearchPaneViewImpl::SetInfoText(const QString& text) {
+  if (controls_.infoPanel == nullptr) return;
+  controls_.infoPanel->setText(text);
+  controls_.infoPanel->repaint();
+}
+
+void SearchPaneViewImpl::SetCountVisible(bool visible) {
+  if (controls_.countLabel != nullptr) controls_.countLabel->setVisible(visible);
+}
+
+void SearchPaneViewImpl::SetCountText(const QString& text) {
+  if (controls_.countLabel != nullptr) controls_.countLabel->setText(text);
+}
+
+void SearchPaneViewImpl::ShowSkippedLine(bool shown) {
+  if (skippedShown_ == shown) return;
+  skippedShown_ = shown;
+  if (controls_.skippedImage != nullptr) controls_.skippedImage->setVisible(shown);
+  if (controls_.skippedLabel != nullptr) controls_.skippedLabel->setVisible(shown);
+}
+
+void SearchPaneViewImpl::SetSkippedText(const QString& text, const QString& hint) {
+  if (controls_.skippedLabel != nullptr) {
+    controls_.skippedLabel->setText(text);
+    controls_.skippedLabel->setToolTip(hint);
+  }
+  if (controls_.skippedImage != nullptr) controls_.skippedImage->setToolTip(hint);
+}
+
+void SearchPaneViewImpl::UpdateClearButton() {
+  if (clearButton_ == nullptr || controls_.paneSearchEdit == nullptr) return;
+  settingText_ = true;
+  clearButton_->setVisible(!controls_.paneSearchEdit->text().isEmpty() || HasResults());
+  settingText_ = false;
+}
+
+QString SearchPaneViewImpl::CellHtml(const TreeListNode* node, const TreeList::CellStyle& style) const {
+  const SearchResultNoteProperties* result = ResultOf(node);
+  if (result == nullptr || !showDetails_ || result->excerpt.isEmpty()) return QString();
+  const QColor text = style.selected ? view_->palette().color(QPalette::HighlightedText)
+                                     : style.textColor;
+  return QStringLiteral("<div style=\"color:%1\">%2</div><div style=\"color:%3\">%4</div>")
+      .arg(text.name(), result->title.toHtmlEscaped(), DisabledTextColor().ToQColor().name(),
+           result->excerpt.toHtmlEscaped());
+}
+
+bool SearchPaneViewImpl::HandleSearchEditKey(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (controls_.searchAction != nullptr && !controls_.searchAction->isEnabled()) return true;
+      if (controls_.paneSearchEdit != nullptr)
+        controls_.paneSearchEdit->setText(controls_.searchEdit->text());
+      if (listener_ != nullptr) listener_->SearchRequested();
+      return true;
+    case Qt::Key_Escape:
+      if (listener_ != nullptr) listener_->LeaveRequested();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool SearchPaneViewImpl::HandlePaneEditKey(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (controls_.searchButton == nullptr || controls_.searchButton->isEnabled()) {
+        if (controls_.searchButton != nullptr) {
+          controls_.searchButton->click();
+        } else {
+          if (controls_.searchEdit != nullptr)
+            controls_.searchEdit->setText(controls_.paneSearchEdit->text());
+          if (listener_ != nullptr) listener_->SearchRequested();
+        }
+      }
+      return true;
+    case Qt::Key_Escape:
+      if (listener_ != nullptr) listener_->LeaveRequested();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SearchPaneViewImpl::ListClicked(QMouseEvent* event) {
+  const TreeListHitInfo hit = view_->HitTest(view_->viewport()->mapTo(view_, event->pos()));
+  if (hit.node == nullptr) return;
+  if (IsGroupNode(hit.node)) {
+    if (hit.code != TreeListHitCode::ExpandButton) hit.node->SetExpanded(!hit.node->IsExpanded());
+    return;
+  }
+  if (listener_ != nullptr)
+    listener_->OpenRequested(ResultOf(hit.node)->link,
+                             (event->modifiers() & Qt::ControlModifier) != 0);
+}
+
+void SearchPaneViewImpl::ListContextMenu(QContextMenuEvent* event) {
+  const TreeListHitInfo hit = view_->HitTest(view_->viewport()->mapTo(view_, event->pos()));
+  const SearchResultNoteProperties* result = ResultOf(hit.node);
+  if (listener_ != nullptr)
+    listener_->ResultPopup(result != nullptr ? result->link : QString(),
+                           result != nullptr ? result->title : QString());
+  if (hit.node != nullptr && controls_.resultPopup != nullptr)
+    controls_.resultPopup->popup(event->globalPos());
+}
+
+bool SearchPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == controls_.searchEdit) return HandleSearchEditKey(key);
+    if (watched == controls_.paneSearchEdit) return HandlePaneEditKey(key);
+    if (watched == view_ && key->key() == Qt::Key_Escape) {
+      if (listener_ != nullptr) listener_->CloseRequested();
+      return true;
+    }
+  }
+  if (view_ != nullptr && watched == view_->viewport()) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      ListClicked(static_cast<QMouseEvent*>(event));
+    } else if (event->type() == QEvent::ContextMenu) {
+      ListContextMenu(static_cast<QContextMenuEvent*>(event));
+      return true;
+    } else if (event->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      const TreeListHitInfo hit = view_->HitTest(view_->viewport()->mapTo(view_, help->pos()));
+      const SearchResultNoteProperties* result = ResultOf(hit.node);
+      if (result != nullptr)
+        QToolTip::showText(help->globalPos(), result->title + QLatin1Char('\n') + result->location,
+                           view_->viewport());
+      else
+        QToolTip::hideText();
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace Kestrin
