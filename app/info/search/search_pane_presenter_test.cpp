@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTest>
 
 #include "api/connection.h"
@@ -11,6 +12,7 @@
 #include "api/note.h"
 #include "api/section_repository.h"
 #include "base/exceptions.h"
+#include "commands/progress_indicators.h"
 #include "commands/test_views.h"
 #include "sessions/app_link_utils.h"
 #include "info/search/search_pane_test_support.h"
@@ -194,6 +196,22 @@ TEST_F(SearchPanePresenterTest, AHeldEscKeepsTheResultsAndSkipsFoundSoFar) {
   EXPECT_EQ(Presenter().GetResultCount(), 3);
   ASSERT_EQ(progressTexts_.size(), 1);
   EXPECT_TRUE(progressTexts_[0].startsWith(QStringLiteral("Searching in notebooks (hold ESC to cancel): ")));
+}
+
+TEST_F(SearchPanePresenterTest, AnInjectedEscStopsTheProgramsOwnIndicator) {
+  MakeFolderNotebook(QStringLiteral("A.knb"), QStringLiteral("First plan"));
+  view_ = CreateSearchPaneView(widgets_.controls);
+  presenter_ = std::make_unique<SearchPanePresenter>(
+      *view_, window_, &dispatcher_, popupVars_, open_, SearchResultOpener(),
+      SearchLayoutCallback(), nullptr, [] { return NewDefaultCancelableProgressIndicator(); },
+      options_);
+  widgets_.host.show();
+  QCoreApplication::postEvent(widgets_.controls.searchEdit,
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  presenter_->StartSearch(QStringLiteral("plan"), kSearchAllNotebooks, kGroupBySection);
+  // The open notebooks were searched before the folder; the folder's file was not.
+  EXPECT_EQ(presenter_->GetResultCount(), 2);
+  EXPECT_FALSE(Shown().contains(QStringLiteral("First plan")));
 }
 
 TEST_F(SearchPanePresenterTest, TheThreeGroupingsWithTheNewestFirstByDate) {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "base/fixed_captions.h"
+#include "commands/progress_indicators.h"
 #include "info/search/search_pane_view_impl.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_shared.h"
@@ -18,8 +19,9 @@ SearchResultOpener& Opener() {
   return opener;
 }
 
+// Esc pressed in any of the program's windows stops the folder search.
 SearchProgressFactory& FolderProgressFactory() {
-  static SearchProgressFactory factory;
+  static SearchProgressFactory factory = [] { return NewDefaultCancelableProgressIndicator(); };
   return factory;
 }
 

@@ -10,8 +10,9 @@ namespace Kestrin {
 // Every main window made afterwards gets its pane, which the window answers as its search pane.
 void RegisterInfo(ProgramRegistry& registry);
 
-// How results open and how the folder search shows progress; installed by the layers that
-// provide them. Empty functions: results do not open, and the folder search cannot be cancelled.
+// How results open and how the folder search shows progress. Results do not open until an
+// opener is installed; the folder search shows the program's progress and stops on Esc unless
+// another factory is installed (an empty one: it cannot be cancelled).
 void SetSearchResultOpener(SearchResultOpener opener);
 void SetSearchProgressFactory(SearchProgressFactory factory);
 
