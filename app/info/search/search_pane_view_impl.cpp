@@ -122,6 +122,9 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
                                                                         : QString();
   });
   view_ = tree_.CreateView(controls_.listParent);
+  listGuard_ = view_;
+  searchEditGuard_ = controls_.searchEdit;
+  paneEditGuard_ = controls_.paneSearchEdit;
   view_->setObjectName(QStringLiteral("SearchResultsList"));
   view_->header()->hide();
   view_->header()->setStretchLastSection(false);
@@ -184,9 +187,10 @@ SearchPaneViewImpl::~SearchPaneViewImpl() {
   tree_.SetCellHtmlCallback(nullptr);
   tree_.SetCellStyleCallback(nullptr);
   tree_.SetHeightCallback(nullptr);
-  if (view_ != nullptr) view_->removeEventFilter(this);
-  if (controls_.searchEdit != nullptr) controls_.searchEdit->removeEventFilter(this);
-  if (controls_.paneSearchEdit != nullptr) controls_.paneSearchEdit->removeEventFilter(this);
+  // The list is the view's own; the window's controls may already be gone.
+  delete listGuard_.data();
+  if (searchEditGuard_ != nullptr) searchEditGuard_->removeEventFilter(this);
+  if (paneEditGuard_ != nullptr) paneEditGuard_->removeEventFilter(this);
 }
 
 bool SearchPaneViewImpl::IsPaneVisible() const {

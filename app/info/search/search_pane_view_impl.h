@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <memory>
@@ -122,6 +123,9 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   SearchPaneViewEventListener* listener_ = nullptr;
   TreeList tree_;
   TreeListView* view_ = nullptr;
+  QPointer<TreeListView> listGuard_;
+  QPointer<QLineEdit> searchEditGuard_;
+  QPointer<QLineEdit> paneEditGuard_;
   QAction* clearButton_ = nullptr;
   std::vector<QAction*> scopeActions_;
   std::vector<SearchResultNoteProperties> results_;
