@@ -10,7 +10,14 @@ trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 socket="$runtime/Kestrin 8 Instance/KestrinMain7"
 
+# Not a first start: the welcome wizard would wait for an answer.
+writeSettings() {
+  mkdir -p "$(dirname "$settings")"
+  printf '{"Options": {"ShowWelcome": false}}' > "$settings"
+}
+
 start() {
+  writeSettings
   "$program" & first=$!
   i=0
   while [ ! -S "$socket" ]; do

@@ -187,6 +187,12 @@ TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
   qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
   qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // Not a first start: the welcome wizard would wait for an answer.
+  ASSERT_TRUE(QDir().mkpath(folder.path() + "/.config/Kestrin 8"));
+  QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
+  settings.close();
 
   ProgramRegistry registry;
   RegisterProgram(registry);

@@ -789,6 +789,8 @@ constexpr TableRow kTable[] = {
     {{"ErrorCannotOverwriteFileInUse", 64758}, "Cannot overwrite '%s'! Maybe file is used by another application?"},
     {{"TypeAnotherNameHint", 64759}, "Please type another name."},
     {{"OverwriteItQuestion", 64760}, "Do you want to overwrite it?"},
+    {{"ErrorMarginNotNumber", 64761}, "'%s' is not a valid margin. Type a whole number of millimeters."},
+    {{"ClipFailedNotificationText", 64762}, "Cannot open notebook or section in '%s'.\r\rGo to Tools > Options > Send To Kestrin and select an existing section"},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

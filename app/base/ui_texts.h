@@ -846,6 +846,10 @@ inline constexpr ResStringRec ErrorCannotOverwriteFileInUse{&kProgramModule, 647
 inline constexpr ResStringRec TypeAnotherNameHint{&kProgramModule, 64759};
 inline constexpr ResStringRec OverwriteItQuestion{&kProgramModule, 64760};
 
+// Application commands
+inline constexpr ResStringRec ErrorMarginNotNumber{&kProgramModule, 64761};
+inline constexpr ResStringRec ClipFailedNotificationText{&kProgramModule, 64762};
+
 }  // namespace Reconst
 
 // The entries in declaration order, for tools and tests that walk the whole table.

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QWidget>
 
+#include "api/uuid.h"
 #include "base/typed_event_dispatcher.h"
 
 class QAction;
@@ -186,6 +187,18 @@ class MainCore {
   virtual ProgressControls GetFloatProgress() { return {}; }
   // Queues the rebuild of the window's revisions list: the notebook's revisions changed.
   virtual void PostRevisionsRefresh() {}
+
+  // Requests the window handles once its event loop runs: open the section's view, close and
+  // reopen the notebook of the file at its place.
+  virtual void PostActivateSectionView(const KestrinCore::Uuid& /*sectionId*/) {}
+  virtual void PostReopenNotebook(const QString& /*fileName*/) {}
+  // The per-window parts that follow the settings: the recent-files drop-down, the colour
+  // galleries, the search results font and the search field width.
+  virtual void ApplyWindowOptions() {}
+  // The caption and picture of one state-icon action ("StateUser1" ... "StateUser24",
+  // "StateNone", "StateMore"); the picture is a state number.
+  virtual void SetStateIconAction(const QString& /*actionName*/, const QString& /*caption*/,
+                                  int /*state*/) {}
 };
 
 }  // namespace Kestrin

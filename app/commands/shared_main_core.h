@@ -110,6 +110,20 @@ class SharedMainCore {
   virtual bool GetSecondFlag() const = 0;
   // Nothing sets it back.
   virtual void RaiseSecondFlag() = 0;
+
+  // The program's exit has begun; never reset.
+  virtual bool IsTerminating() const { return false; }
+  // The exit request to this object, run when it is handled; mayWait keeps it pending while
+  // the exit cannot run yet.
+  virtual void PostExitRequest(bool /*mayWait*/) {}
+  // The orderly exit, then the end of the event loop.
+  virtual void BeginExit() {}
+  // The system-wide hot keys of the settings let go, and taken again.
+  virtual void UnregisterGlobalHotKeys() {}
+  virtual void RegisterGlobalHotKeys() {}
+  // A balloon of the tray icon, shown once the event loop runs; kind 0 information, 1 warning,
+  // 2 error.
+  virtual void PostNotification(const QString& /*title*/, const QString& /*text*/, int /*kind*/) {}
 };
 
 SharedMainCore* GetSharedMainCore();

@@ -37,6 +37,7 @@
 #include "mainwindow/main_window_shared.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/private_events.h"
+#include "widgets/shared_resources.h"
 #include "mainwindow/shared_main.h"
 #include "platform/res_string.h"
 #include "settings/options.h"
@@ -872,6 +873,29 @@ void TMain::SetReminderCount(int count) {
       FormatText(LoadResString(Reconst::RemindersStatusBarText), {static_cast<long long>(count)}));
   panel->setFixedWidth(DipToSize(DIP(kReminderPanelWidth)));
   panel->show();
+}
+
+void TMain::PostActivateSectionView(const KestrinCore::Uuid& sectionId) {
+  QCoreApplication::postEvent(this, new UuidEvent(ActivateSectionViewEvent, sectionId));
+}
+
+void TMain::PostReopenNotebook(const QString& fileName) {
+  QCoreApplication::postEvent(this, new TextEvent(ReopenNotebookEvent, fileName));
+}
+
+void TMain::PostRevisionsRefresh() {
+  QCoreApplication::postEvent(this, new PrivateMessageEvent(RefreshRevisionsEvent, 0));
+}
+
+void TMain::SetStateIconAction(const QString& actionName, const QString& caption, int state) {
+  QAction* action = FindAction(actionName);
+  if (action == nullptr) return;
+  if (!caption.isEmpty()) action->setText(caption);
+  // The tree editor's pictures hold the states after the tree's own pictures.
+  if (SharedResources != nullptr) {
+    const QPixmap picture = SharedResources->TreeEditorImages.GetImage(state + kTreePictureCount);
+    if (!picture.isNull()) action->setIcon(QIcon(picture));
+  }
 }
 
 void TMain::Show() {

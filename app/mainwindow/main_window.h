@@ -161,6 +161,10 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   SearchPaneView* GetSearchPaneView() override;
   CommandContainer* GetPaneCommandContainer() override { return &paneCommands_; }
   void SetReminderCount(int count) override;
+  void PostActivateSectionView(const KestrinCore::Uuid& sectionId) override;
+  void PostReopenNotebook(const QString& fileName) override;
+  void PostRevisionsRefresh() override;
+  void SetStateIconAction(const QString& actionName, const QString& caption, int state) override;
 
   WindowImpl& GetWindowImpl() { return *window_; }
   WindowSessionStores* GetSessionStores() override { return stores_.get(); }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "commands/application_commands.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 
@@ -13,6 +14,7 @@ std::unique_ptr<TSharedMain> sharedMain;
 
 void StartMainWindow() {
   sharedMain = std::make_unique<TSharedMain>();
+  RegisterApplicationCommands(*sharedMain->GetApplicationBucket());
   if (!sharedMain->Listen()) qWarning("Kestrin: later starts cannot reach this instance");
   SetMainWindowFactory([](SharedMainCore&) -> MainCore* { return CreateMainWindow(); });
 }

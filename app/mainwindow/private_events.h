@@ -40,6 +40,7 @@ enum PrivateMessage : int {
   ReopenNotebookEvent = 2058,
   // A tab of the bar of views was double-clicked; the parameter is its id.
   TabDoubleClickedEvent = 2070,
+  RefreshRevisionsEvent = 2075,
   FocusEditAfterPopupEvent = 2072,
   UpdateViewTabsEvent = 2087,
   WindowDeactivatedEvent = 2092,

@@ -12,6 +12,7 @@
 #include "base/command_routing.h"
 #include "base/misc_routines.h"
 #include "base/modal_level.h"
+#include "commands/application_theme.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/window.h"
@@ -206,6 +207,18 @@ void TSharedMain::ReregisterHotKeys() {
 }
 
 void TSharedMain::UnregisterHotKeys() { hotKeys_->Unregister(); }
+
+bool TSharedMain::IsTerminating() const { return IsApplicationTerminating(); }
+
+void TSharedMain::PostExitRequest(bool mayWait) {
+  QCoreApplication::postEvent(this, new PrivateMessageEvent(ExitRequestEvent, mayWait ? 1 : 0));
+}
+
+void TSharedMain::BeginExit() { BeginApplicationExit(); }
+
+void TSharedMain::PostNotification(const QString& title, const QString& text, int kind) {
+  QCoreApplication::postEvent(this, new NotificationEvent(TrayNotification{title, text, kind}));
+}
 
 // --- The active main window
 
@@ -475,9 +488,7 @@ void TSharedMain::OnClipboardChanged() {
 }
 
 void TSharedMain::OnColorSchemeChanged() {
-  Options* options = GetOptions();
-  if (options != nullptr && options->uiThemeMode == QLatin1String("SystemMode"))
-    ApplyThemeMode(options->uiThemeMode);
+  FollowSystemThemeMode();
 }
 
 void TSharedMain::OnEventException(std::exception_ptr exception) {

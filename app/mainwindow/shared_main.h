@@ -122,6 +122,12 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void SetFirstFlag(bool value) override { firstFlag_ = value; }
   bool GetSecondFlag() const override { return secondFlag_; }
   void RaiseSecondFlag() override { secondFlag_ = true; }
+  bool IsTerminating() const override;
+  void PostExitRequest(bool mayWait) override;
+  void BeginExit() override;
+  void UnregisterGlobalHotKeys() override { UnregisterHotKeys(); }
+  void RegisterGlobalHotKeys() override { ReregisterHotKeys(); }
+  void PostNotification(const QString& title, const QString& text, int kind) override;
 
   // HandOverReceiver.
   void OnPostedMessage(InstanceMessage message, uint32_t parameter) override;

@@ -137,8 +137,12 @@ OptionsDialogResult RunOptionsDialog(const OptionsDialogRun& run) {
   result.hotkeysChanged = dialog.HotkeysChanged();
   if (updater) updater->SetAutomaticCheck(result.autoCheckVersions);
   options->SaveSettingsJson();
-  ApplyThemeSettings();
-  if (theApp != nullptr) TrackAnalyticsEnabledChange(*theApp->GetAnalyticsClient(), options->sendUsageStats);
+  if (run.apply) {
+    run.apply();
+  } else {
+    ApplyThemeSettings();
+    if (theApp != nullptr) TrackAnalyticsEnabledChange(*theApp->GetAnalyticsClient(), options->sendUsageStats);
+  }
   if (result.hotkeysChanged && run.hotKeys != nullptr) RegisterSettingsHotKeys(*run.hotKeys, *options);
   return result;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,8 @@ struct OptionsDialogRun {
   OptionsChoosers* choosers = nullptr;
   // Null: no hot keys are registered.
   SystemHotKeys* hotKeys = nullptr;
+  // After the save, in place of the theme and the usage statistics; null applies those.
+  std::function<void()> apply;
 };
 struct OptionsDialogResult {
   bool accepted = false;

@@ -1,0 +1,424 @@
+#include "commands/application_commands.h"
+
+#include <QUrl>
+#include <memory>
+
+#include "base/command_ids.h"
+#include "base/fixed_names.h"
+#include "base/format_text.h"
+#include "base/ui_texts.h"
+#include "base/url_utils.h"
+#include "commands/about_dialog.h"
+#include "commands/application_options.h"
+#include "commands/application_theme.h"
+#include "commands/main_core.h"
+#include "commands/page_setup_dialogs.h"
+#include "commands/shared_main_core.h"
+#include "commands/window.h"
+#include "commands/window_session.h"
+#include "logging/logger.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
+#include "settings/options.h"
+#include "startup/app.h"
+#include "startup/application_session.h"
+#include "startup/application_updater.h"
+#include "widgets/app_update.h"
+#include "widgets/launcher.h"
+
+namespace Kestrin {
+
+bool ApplicationCommand::IsEnabled(CommandArgs*) { return true; }
+bool ApplicationCommand::IsVisible(CommandArgs*) { return true; }
+bool ApplicationCommand::IsChecked(CommandArgs*) { return false; }
+QString ApplicationCommand::GetCaption(CommandArgs*) { return {}; }
+QString ApplicationCommand::GetHint(CommandArgs*) { return {}; }
+bool ApplicationCommand::DrawImage(CommandArgs*, QImage*) { return false; }
+int ApplicationCommand::GetImageIndex(CommandArgs*) { return -1; }
+
+MainCore* GetActiveMainCore() {
+  SharedMainCore* shared = GetSharedMainCore();
+  return shared == nullptr ? nullptr : shared->GetActiveMainForm();
+}
+
+Window* GetActiveMainWindow() {
+  MainCore* window = GetActiveMainCore();
+  return window == nullptr ? nullptr : window->GetWindow();
+}
+
+View* GetActiveMainView() {
+  MainCore* window = GetActiveMainCore();
+  if (window == nullptr) return nullptr;
+  if (View* view = window->GetActiveView()) return view;
+  Window* own = window->GetWindow();
+  return own == nullptr ? nullptr : own->GetActiveView();
+}
+
+bool RefuseInEditorMode() {
+  MainCore* window = GetActiveMainCore();
+  WindowSession* session = window == nullptr ? nullptr : window->GetWindowSession();
+  if (session == nullptr || !session->IsEditorModeEnabled()) return false;
+  if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::ErrorEditorExpanded));
+  return true;
+}
+
+bool IsOpenableUrl(const QString& text) {
+  const QUrl url(text.trimmed(), QUrl::StrictMode);
+  if (!url.isValid()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("mailto")) return !url.path().isEmpty();
+  return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+         !url.host().isEmpty();
+}
+
+QString MakeFeedbackLink() {
+  QString product;
+  if (theApp != nullptr)
+    product = theApp->GetEditionName() + u' ' + theApp->GetVersionText() +
+              FormatText(VersionBuildFormat.toString(), {theApp->GetBuildNumber()});
+  const QString subject = FormatText(LoadResString(Reconst::FeedbackEmailSubject), {product});
+  return QStringLiteral("mailto:") + SupportEmailAddress.toString() + QStringLiteral("?subject=") +
+         QString::fromLatin1(QUrl::toPercentEncoding(subject));
+}
+
+namespace ApplicationCommandImplementations {
+namespace {
+
+Options* TheOptions() { return GetOptions(); }
+
+ApplicationSession* TheApplicationSession() {
+  SharedMainCore* shared = GetSharedMainCore();
+  return shared == nullptr ? nullptr : shared->GetApplicationSession();
+}
+
+bool ActiveViewCanModify() {
+  View* view = GetActiveMainView();
+  return view != nullptr && view->CanModify();
+}
+
+QWidget* DialogOwner() {
+  MainCore* window = GetActiveMainCore();
+  return window == nullptr ? nullptr : window->GetForm();
+}
+
+// Enabled unless a batch of changes is running.
+class NotUpdatingCommand : public ApplicationCommand {
+ public:
+  bool IsEnabled(CommandArgs*) override { return !IsAppUpdating(); }
+};
+
+// Registered before its dialog or service exists; until then it does nothing.
+class UnavailableCommand : public ApplicationCommand {
+ public:
+  bool IsEnabled(CommandArgs*) override { return false; }
+
+ protected:
+  void DoExecute(CommandArgs*) override {}
+};
+
+class AboutCommand : public NotUpdatingCommand {
+ protected:
+  void DoExecute(CommandArgs*) override {
+    TAboutDialog dialog(DialogOwner());
+    dialog.exec();
+  }
+};
+
+class ThemeCommand : public ApplicationCommand {
+ public:
+  explicit ThemeCommand(const char16_t* mode) : mode_(QString::fromUtf16(mode)) {}
+  bool IsChecked(CommandArgs*) override {
+    Options* options = TheOptions();
+    return options != nullptr && options->uiThemeMode == mode_;
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    Options* options = TheOptions();
+    if (options == nullptr || options->uiThemeMode == mode_) return;
+    options->uiThemeMode = mode_;
+    ApplyUiThemeMode(mode_);
+  }
+
+ private:
+  QString mode_;
+};
+
+class ActivateDarkModeCommand : public ThemeCommand {
+ public:
+  ActivateDarkModeCommand() : ThemeCommand(kDarkThemeMode) {}
+};
+class ActivateLightModeCommand : public ThemeCommand {
+ public:
+  ActivateLightModeCommand() : ThemeCommand(kLightThemeMode) {}
+};
+class ActivateSystemModeCommand : public ThemeCommand {
+ public:
+  ActivateSystemModeCommand() : ThemeCommand(kSystemThemeMode) {}
+};
+
+// The plug-ins dialog.
+class AddonsCommand : public UnavailableCommand {};
+
+class AdvancedExportOptionsCommand : public ApplicationCommand {
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (Options* options = TheOptions()) ShowAdvancedExportOptions(DialogOwner(), *options);
+  }
+};
+
+// The backup services.
+class BackupOpenNotebooksCommand : public UnavailableCommand {};
+
+class CheckForUpdatesCommand : public ApplicationCommand {
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (theApp == nullptr) return;
+    if (ApplicationUpdater* updater = theApp->GetApplicationUpdater()) updater->CheckWithUi();
+  }
+};
+
+// The shortcuts dialog.
+class CustomizeKeyboardCommand : public UnavailableCommand {};
+
+class CustomizeStatesCommand : public NotUpdatingCommand {
+ protected:
+  void DoExecute(CommandArgs*) override {
+    int page = kCustomizeStatesPage;
+    ShowOptionsDialog(page);
+  }
+};
+
+// The bars' customisation mode.
+class CustomizeToolbarsCommand : public UnavailableCommand {};
+
+// The dictionaries page of the plug-ins dialog.
+class DictionariesCommand : public UnavailableCommand {};
+
+class ExitCommand : public NotUpdatingCommand {
+ protected:
+  void DoExecute(CommandArgs*) override {
+    SharedMainCore* shared = GetSharedMainCore();
+    if (shared == nullptr || shared->IsTerminating()) return;
+    OpenCoreSessions* sessions = GetOpenCoreSessions();
+    if (sessions != nullptr && sessions->IsClosingAny()) {
+      // The hidden object retries once the close is over.
+      shared->PostExitRequest(true);
+      return;
+    }
+    shared->BeginExit();
+  }
+};
+
+class FeedbackCommand : public ApplicationCommand {
+ protected:
+  void DoExecute(CommandArgs*) override { OpenWithShell(MakeFeedbackLink()); }
+};
+
+class HelpCommand : public ApplicationCommand {
+ protected:
+  void DoExecute(CommandArgs*) override { OpenHelpTopic(QString()); }
+};
+
+class InstallWebClipperCommand : public ApplicationCommand {
+ protected:
+  void DoExecute(CommandArgs*) override {
+    OpenWithShell(MakeTrackedWebUrl(WebSiteUrl.toString() + WebClipperPagePath.toString(),
+                                    QStringLiteral("web-clipper")) +
+                  WebClipperGetItAnchor.toString());
+  }
+};
+
+class NewNoteCommand : public ApplicationCommand {
+ public:
+  bool IsEnabled(CommandArgs*) override { return ActiveViewCanModify(); }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    SharedMainCore* shared = GetSharedMainCore();
+    if (shared == nullptr) return;
+    if (shared->IsActiveWindowMinimized()) {
+      shared->ShowActiveWindow();
+    } else if (!shared->IsApplicationForeground()) {
+      shared->BringActiveWindowToFront();
+    }
+    if (View* view = GetActiveMainView()) {
+      CommandArgs none;
+      view->Execute("View.InsertNote", &none);
+    }
+  }
+};
+
+class OpenCompanyWebSiteCommand : public ApplicationCommand {
+ protected:
+  void DoExecute(CommandArgs*) override { OpenCompanyWebSite(); }
+};
+
+class OpenUrlCommand : public ApplicationCommand {
+ protected:
+  void DoExecute(CommandArgs* args) override {
+    StringCommandArgs* text = AsStringCommandArgs(args);
+    if (text == nullptr || text->IsEmpty()) return;
+    if (!IsOpenableUrl(text->GetValue())) {
+      if (Logger* logger = GetLogger())
+        logger->Warning(QStringLiteral("Refused to open an address that is no web or mail address: ") +
+                            text->GetValue(),
+                        __FILE__, __LINE__);
+      return;
+    }
+    OpenWithShell(text->GetValue().trimmed());
+  }
+};
+
+class OptionsCommand : public NotUpdatingCommand {
+ protected:
+  void DoExecute(CommandArgs*) override { ShowOptionsDialog(page_); }
+
+ private:
+  int page_ = 0;
+};
+
+class PageSetupCommand : public NotUpdatingCommand {
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (Options* options = TheOptions()) ShowPageSetup(DialogOwner(), *options);
+  }
+};
+
+// The reminder window.
+class RemindersCommand : public UnavailableCommand {};
+
+class RestoreFromTrayCommand : public ApplicationCommand {
+ public:
+  QString GetCaption(CommandArgs*) override {
+    SharedMainCore* shared = GetSharedMainCore();
+    return shared != nullptr && shared->IsActiveWindowMinimized() ? QStringLiteral("&Show")
+                                                                   : QStringLiteral("&Hide");
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    SharedMainCore* shared = GetSharedMainCore();
+    if (shared == nullptr) return;
+    if (shared->IsActiveWindowMinimized()) {
+      shared->ShowActiveWindow();
+    } else {
+      shared->MinimizeActiveWindow();
+    }
+  }
+};
+
+class TagsOrderCommand : public ApplicationCommand {
+ public:
+  explicit TagsOrderCommand(int order) : order_(order) {}
+  bool IsChecked(CommandArgs*) override {
+    Options* options = TheOptions();
+    return options != nullptr && options->GetTagsOrder() == order_;
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (Options* options = TheOptions()) options->SetTagsOrder(order_);
+  }
+
+ private:
+  int order_;
+};
+
+class SetTagsPaneOrderAlphaCommand : public TagsOrderCommand {
+ public:
+  SetTagsPaneOrderAlphaCommand() : TagsOrderCommand(0) {}
+};
+class SetTagsPaneOrderCountCommand : public TagsOrderCommand {
+ public:
+  SetTagsPaneOrderCountCommand() : TagsOrderCommand(1) {}
+};
+
+class ToggleAutoPasteCommand : public ApplicationCommand {
+ public:
+  bool IsEnabled(CommandArgs*) override { return ActiveViewCanModify(); }
+  bool IsChecked(CommandArgs*) override {
+    ApplicationSession* session = TheApplicationSession();
+    return session != nullptr && session->IsAutoPasteEnabled();
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (ApplicationSession* session = TheApplicationSession())
+      session->SetAutoPasteEnabled(!session->IsAutoPasteEnabled());
+  }
+};
+
+// A boolean setting through its getter and setter, which raises the options event on a change.
+template <bool (Options::*Get)() const, void (Options::*Set)(bool)>
+class ToggleOptionCommand : public ApplicationCommand {
+ public:
+  bool IsChecked(CommandArgs*) override {
+    Options* options = TheOptions();
+    return options != nullptr && (options->*Get)();
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (Options* options = TheOptions()) (options->*Set)(!(options->*Get)());
+  }
+};
+
+using ToggleCheckSpellingCommand =
+    ToggleOptionCommand<&Options::GetLiveSpelling, &Options::SetLiveSpelling>;
+using ToggleGroupAttributesCommand =
+    ToggleOptionCommand<&Options::GetGroupAttributesByCategory, &Options::SetGroupAttributesByCategory>;
+using ToggleSearchDetailsCommand =
+    ToggleOptionCommand<&Options::GetShowSearchDetails, &Options::SetShowSearchDetails>;
+using ToggleTagsPaneCountCommand =
+    ToggleOptionCommand<&Options::GetShowTagsCount, &Options::SetShowTagsCount>;
+
+class WelcomeCommand : public NotUpdatingCommand {
+ protected:
+  void DoExecute(CommandArgs*) override { ShowWelcomeDialog(); }
+};
+
+}  // namespace
+}  // namespace ApplicationCommandImplementations
+
+void RegisterApplicationCommands(CommandBucket& bucket) {
+  namespace Ids = CommandIds::Application;
+  using namespace ApplicationCommandImplementations;
+  auto add = [&bucket](const std::string& id, std::unique_ptr<Command> command) {
+    bucket.Add(id, std::move(command));
+  };
+  add(Ids::About, std::make_unique<AboutCommand>());
+  add(Ids::ActivateDarkMode, std::make_unique<ActivateDarkModeCommand>());
+  add(Ids::ActivateLightMode, std::make_unique<ActivateLightModeCommand>());
+  add(Ids::ActivateSystemMode, std::make_unique<ActivateSystemModeCommand>());
+  add(Ids::Addons, std::make_unique<AddonsCommand>());
+  add(Ids::AdvancedExportOptions, std::make_unique<AdvancedExportOptionsCommand>());
+  add(Ids::BackupOpenNotebooks, std::make_unique<BackupOpenNotebooksCommand>());
+  add(Ids::CheckForUpdates, std::make_unique<CheckForUpdatesCommand>());
+  add(Ids::CustomizeKeyboard, std::make_unique<CustomizeKeyboardCommand>());
+  add(Ids::CustomizeStates, std::make_unique<CustomizeStatesCommand>());
+  add(Ids::CustomizeToolbars, std::make_unique<CustomizeToolbarsCommand>());
+  add(Ids::Dictionaries, std::make_unique<DictionariesCommand>());
+  add(Ids::Exit, std::make_unique<ExitCommand>());
+  add(Ids::Feedback, std::make_unique<FeedbackCommand>());
+  add(Ids::Help, std::make_unique<HelpCommand>());
+  add(Ids::InstallWebClipper, std::make_unique<InstallWebClipperCommand>());
+  add(Ids::NewNote, std::make_unique<NewNoteCommand>());
+  add(Ids::OpenCompanyWebSite, std::make_unique<OpenCompanyWebSiteCommand>());
+  add(Ids::OpenUrl, std::make_unique<OpenUrlCommand>());
+  add(Ids::Options, std::make_unique<OptionsCommand>());
+  add(Ids::PageSetup, std::make_unique<PageSetupCommand>());
+  add(Ids::Reminders, std::make_unique<RemindersCommand>());
+  add(Ids::RestoreFromTray, std::make_unique<RestoreFromTrayCommand>());
+  add(Ids::SetTagsPaneOrderAlpha, std::make_unique<SetTagsPaneOrderAlphaCommand>());
+  add(Ids::SetTagsPaneOrderCount, std::make_unique<SetTagsPaneOrderCountCommand>());
+  add(Ids::ToggleAutoPaste, std::make_unique<ToggleAutoPasteCommand>());
+  add(Ids::ToggleCheckSpelling, std::make_unique<ToggleCheckSpellingCommand>());
+  add(Ids::ToggleGroupAttributes, std::make_unique<ToggleGroupAttributesCommand>());
+  add(Ids::ToggleSearchDetails, std::make_unique<ToggleSearchDetailsCommand>());
+  add(Ids::ToggleTagsPaneCount, std::make_unique<ToggleTagsPaneCountCommand>());
+  add(Ids::Welcome, std::make_unique<WelcomeCommand>());
+}
+
+}  // namespace Kestrin

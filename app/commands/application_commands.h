@@ -1,0 +1,47 @@
+// The Application family: the commands that act on the program as a whole (its dialogs, the
+// theme, notebook files, the program's life, a few global settings shown as toggles). They live
+// in the hidden application object's bucket, so the routing finds them before any window or
+// view. Commands whose dialog or service the program does not have yet report themselves
+// disabled. UI thread only.
+#pragma once
+
+#include <QString>
+
+#include "base/command.h"
+#include "base/command_bucket.h"
+
+namespace Kestrin {
+
+class MainCore;
+class View;
+class Window;
+
+// The defaults every Application command starts from: enabled, visible, not checked, no texts,
+// no picture, image index -1.
+class ApplicationCommand : public Command {
+ public:
+  bool IsEnabled(CommandArgs* args) override;
+  bool IsVisible(CommandArgs* args) override;
+  bool IsChecked(CommandArgs* args) override;
+  QString GetCaption(CommandArgs* args) override;
+  QString GetHint(CommandArgs* args) override;
+  bool DrawImage(CommandArgs* args, QImage* target) override;
+  int GetImageIndex(CommandArgs* args) override;
+};
+
+// All 38 in their registration order; the bucket owns them.
+void RegisterApplicationCommands(CommandBucket& bucket);
+
+// The active main window, its Window and its active view; null where there is none.
+MainCore* GetActiveMainCore();
+Window* GetActiveMainWindow();
+View* GetActiveMainView();
+// Shows the message and answers true while the active main window is in editor mode.
+bool RefuseInEditorMode();
+
+// Only http, https and mailto addresses go to the desktop; anything else is refused and logged.
+bool IsOpenableUrl(const QString& text);
+// "mailto:<support>?subject=<"%s Feedback" with edition, version and build, encoded>".
+QString MakeFeedbackLink();
+
+}  // namespace Kestrin

@@ -1,0 +1,68 @@
+// The options dialog as the commands open it, the section chooser of its send-to page, the
+// first-run wizard, the question that follows a notebook whose file can no longer be reached,
+// and copying an application link. UI thread only; the dialogs are modal.
+#pragma once
+
+#include <QString>
+#include <QTreeWidget>
+#include <vector>
+
+#include "bridge/auto_uuid.h"
+#include "commands/modal_dialog.h"
+#include "options/options_page.h"
+#include "sessions/core_session.h"
+
+class QLabel;
+class QPushButton;
+
+namespace Kestrin {
+
+inline constexpr int kCustomizeStatesPage = 10;
+
+// The pages the program's folders registered, in their order; set at start-up.
+void SetOptionsPages(std::vector<OptionsPageFactory> pages);
+
+// The dialog on the page; on OK the page it showed last is written back, the settings are
+// saved and applied to the application and every window, and the listeners hear of it. The
+// system-wide hot keys are let go while it is open and taken again on every way out.
+void ShowOptionsDialog(int& page);
+// OnOptionsChanged of every application listener.
+void NotifyOptionsChanged();
+
+// The open notebooks, each with the sections of its user root group.
+class TBrowseForSectionDialog : public ModalDialog {
+ public:
+  explicit TBrowseForSectionDialog(QWidget* owner = nullptr);
+
+  void AddNotebook(const QString& name, SessionId sessionId);
+  // Under the notebook added last.
+  void AddSection(const QString& title, const KestrinCore::Uuid& sectionId);
+  // False while no section is selected.
+  bool GetSelectedEntity(SessionId& sessionId, AutoUuid& sectionId) const;
+
+  QLabel* InstructionsLabel;
+  QTreeWidget* Tree;
+  QPushButton* OkButton;
+  QPushButton* CancelButton;
+
+ private:
+  QTreeWidgetItem* notebook_ = nullptr;
+};
+
+void FillSendToSectionTree(TBrowseForSectionDialog& dialog);
+// The chosen section's app link; empty when cancelled.
+QString SelectSendToSection();
+
+// The wizard; false when closed with its close box. The state of its check box goes into
+// "ShowWelcome" whatever the answer.
+bool ShowWelcomeDialog();
+
+// The schema monitor's check: while the file stays unreachable and no transaction is open the
+// user is asked to retry or close it; closing asks the first main window to reopen it (1).
+// Otherwise a change another process wrote marks the session and refreshes the revisions.
+int AskRetryNotebookConnection(CoreSession& session);
+
+// Auto paste off, then the link as plain text, as HTML and under the program's link type.
+void CopyLinkToClipboard(const QString& link, const QString& title);
+
+}  // namespace Kestrin

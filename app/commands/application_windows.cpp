@@ -1,0 +1,164 @@
+#include "commands/application_windows.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "base/app_analytics.h"
+#include "base/command_args.h"
+#include "base/fixed_names.h"
+#include "commands/application_theme.h"
+#include "commands/shared_main_core.h"
+#include "settings/options.h"
+#include "startup/app.h"
+#include "widgets/shared_resources.h"
+#include "widgets/system_utils.h"
+#include "widgets/widget_utils.h"
+
+namespace Kestrin {
+namespace {
+
+ReminderWindowSource reminderWindowSource = nullptr;
+
+constexpr int kStateIconCount = 24;
+constexpr int kMoreStatesState = 148;
+constexpr char16_t kStateAccelerators[] = u"123456789ABCDEFGHIJKLMNO";
+
+std::vector<MainCore*> LiveWindows() {
+  std::vector<MainCore*> windows;
+  MainFormCollection* collection = GetMainFormCollection();
+  if (collection == nullptr) return windows;
+  for (const MainFormEntry& entry : collection->GetAll())
+    if (MainCore* window = entry.Get()) windows.push_back(window);
+  return windows;
+}
+
+class MainCoreEnumerator final : public KestrinCore::Enumerator<MainCore*> {
+ public:
+  explicit MainCoreEnumerator(std::vector<MainFormEntry> windows)
+      : windows_(std::move(windows)), position_(windows_.size()) {}
+  void Destroy() override { delete this; }
+  bool MoveNext() override {
+    if (position_ >= windows_.size()) {
+      if (windows_.empty()) return false;
+      position_ = 0;
+      return true;
+    }
+    ++position_;
+    return position_ < windows_.size();
+  }
+  MainCore* GetCurrent() override {
+    return position_ < windows_.size() ? windows_[position_].Get() : nullptr;
+  }
+
+ private:
+  std::vector<MainFormEntry> windows_;
+  size_t position_;
+};
+
+}  // namespace
+
+std::vector<Window*> GetAllWindows() {
+  std::vector<Window*> result;
+  for (MainCore* window : LiveWindows())
+    if (Window* own = window->GetWindow()) result.push_back(own);
+  return result;
+}
+
+Window* FindWindowById(int windowId) {
+  for (Window* window : GetAllWindows())
+    if (window->GetId() == windowId) return window;
+  return nullptr;
+}
+
+bool ActivateWindowById(int windowId) {
+  Window* window = FindWindowById(windowId);
+  if (window == nullptr) return false;
+  if (window->IsMinimized()) window->Show();
+  window->BringToFront();
+  return true;
+}
+
+bool WindowHasView(int windowId, int viewId) {
+  Window* window = FindWindowById(windowId);
+  return window != nullptr && window->FindView(viewId) != nullptr;
+}
+
+bool IsWindowOpen(int windowId) { return FindWindowById(windowId) != nullptr; }
+
+KestrinCore::Enumerator<MainCore*>* EnumerateMainForms() {
+  MainFormCollection* collection = GetMainFormCollection();
+  return new MainCoreEnumerator(collection == nullptr ? std::vector<MainFormEntry>()
+                                                      : collection->GetAll());
+}
+
+void SetReminderWindowSource(ReminderWindowSource source) { reminderWindowSource = source; }
+
+void SetAllWindowsTopMost(bool topMost) {
+  const std::vector<MainCore*> windows = LiveWindows();
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+    SetFormTopMost((*window)->GetForm(), topMost);
+  if (reminderWindowSource != nullptr)
+    if (QWidget* reminders = reminderWindowSource()) SetFormTopMost(reminders, topMost);
+  if (SharedMainCore* shared = GetSharedMainCore()) shared->BringActiveWindowToFront();
+}
+
+void ApplyOptionsToAllWindows() {
+  ApplyApplicationOptions();
+  Options* options = GetOptions();
+  if (options == nullptr) return;
+  SetAllWindowsTopMost(options->alwaysOnTop);
+  for (MainCore* window : LiveWindows()) ApplyOptionsToWindow(*window);
+}
+
+void ApplyApplicationOptions() {
+  Options* options = GetOptions();
+  if (options == nullptr) return;
+  ApplyUiThemeMode(options->uiThemeMode);
+  if (theApp != nullptr)
+    if (AppAnalyticsClient* client = theApp->GetAnalyticsClient())
+      TrackAnalyticsEnabledChange(*client, options->sendUsageStats);
+  if (options->runOnStartup) {
+    CreateStartupShortcut(QCoreApplication::applicationFilePath(),
+                          QStringList{QString::fromUtf16(kStartMinimizedArgument)},
+                          StartupShortcutName.toString());
+  } else {
+    DeleteStartupShortcut(StartupShortcutName.toString());
+  }
+  if (SharedResources != nullptr)
+    ApplyNoteListFont(*SharedResources, options->GetTreePaneFormatting(), options->treePaneColor);
+}
+
+void ApplyOptionsToWindow(MainCore& window) {
+  Options* options = GetOptions();
+  if (options == nullptr) return;
+  window.ApplyWindowOptions();
+  BuildStateIconsMenu(window);
+  Window* own = window.GetWindow();
+  if (own == nullptr) return;
+  IntegerCommandArgs scope(options->GetSearchArea());
+  own->Execute("Window.SetSearchScope", &scope);
+  // A status bar the user showed stays when the option is off.
+  if (options->GetShowStatusBar()) {
+    CommandArgs none;
+    if (!own->GetState("Window.ToggleStatusBar", &none).IsChecked())
+      own->Execute("Window.ToggleStatusBar", &none);
+  }
+}
+
+void BuildStateIconsMenu(MainCore& window) {
+  Options* options = GetOptions();
+  if (options == nullptr) return;
+  for (int i = 0; i < kStateIconCount; ++i) {
+    const QString name = i < options->stateNames.size() ? options->stateNames[i] : QString();
+    bool isNumber = false;
+    const int state =
+        i < options->stateIndices.size() ? options->stateIndices[i].trimmed().toInt(&isNumber) : 0;
+    window.SetStateIconAction(QStringLiteral("StateUser%1").arg(i + 1),
+                              u'&' + QString(QChar(kStateAccelerators[i])) + u' ' + name,
+                              isNumber ? state : 0);
+  }
+  window.SetStateIconAction(QStringLiteral("StateNone"), QString(), 0);
+  window.SetStateIconAction(QStringLiteral("StateMore"), QString(), kMoreStatesState);
+}
+
+}  // namespace Kestrin
