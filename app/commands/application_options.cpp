@@ -138,8 +138,15 @@ TBrowseForSectionDialog::TBrowseForSectionDialog(QWidget* owner) : ModalDialog(o
   });
   connect(OkButton, &QPushButton::clicked, this, [this] { done(kModalOk); });
   connect(CancelButton, &QPushButton::clicked, this, [this] { done(kModalCancel); });
-  if (Options* options = GetOptions())
-    options->RestoreFormPlacement(this, QString::fromLatin1(kSelectSectionPlacement));
+}
+
+void TBrowseForSectionDialog::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    if (Options* options = GetOptions())
+      options->RestoreFormPlacement(this, QString::fromLatin1(kSelectSectionPlacement));
+  }
+  ModalDialog::showEvent(event);
 }
 
 void TBrowseForSectionDialog::AddNotebook(const QString& name, SessionId sessionId) {

@@ -45,8 +45,13 @@ class TBrowseForSectionDialog : public ModalDialog {
   QPushButton* OkButton;
   QPushButton* CancelButton;
 
+ protected:
+  // Where the user left it last time.
+  void showEvent(QShowEvent* event) override;
+
  private:
   QTreeWidgetItem* notebook_ = nullptr;
+  bool placed_ = false;
 };
 
 void FillSendToSectionTree(TBrowseForSectionDialog& dialog);
