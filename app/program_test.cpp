@@ -23,6 +23,7 @@
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
 #include "settings/shortcut_manager.h"
+#include "platform/desktop_launcher.h"
 #include "startup/program_entry.h"
 #include "api/collections.h"
 #include "api/core_values.h"
@@ -40,6 +41,13 @@
 
 namespace Kestrin {
 namespace {
+
+class QuietLauncher : public DesktopLauncher {
+ public:
+  bool OpenUrl(const QUrl&) override { return true; }
+  bool OpenWith(const QString&) override { return true; }
+  bool Confirm(const QString&) override { return false; }
+};
 
 class CountingClient : public NullAnalyticsClient {
  public:
@@ -150,7 +158,9 @@ void InspectFirstWindow(Seen& seen) {
   CountingClient client;
   SetAnalyticsClientSource([&client] { return &client; });
   // Commands that ask or show something open modal windows and menus: close each one as it
-  // appears, as a user pressing Esc would.
+  // appears, as a user pressing Esc would; nothing reaches the desktop.
+  QuietLauncher launcher;
+  SetDesktopLauncher(&launcher);
   QTimer closer;
   QObject::connect(&closer, &QTimer::timeout, [] {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
@@ -159,11 +169,12 @@ void InspectFirstWindow(Seen& seen) {
       else modal->close();
     }
   });
-  closer.start(20);
+  closer.start(10);
   for (QAction* action : actions) {
     const MainActionDef* def = FindMainActionDef(action->objectName());
     if (def == nullptr || def->binding == ActionBinding::ExitAsync) continue;
     const QString identifier = QString::fromLatin1(def->identifier);
+    // The exit frees the window whose actions are walked here.
     if (identifier == QLatin1String("Application.Exit")) continue;
     if ((def->binding == ActionBinding::Command || def->binding == ActionBinding::ExecuteOnly) &&
         identifier != QLatin1String("Application.Import") &&
@@ -173,6 +184,8 @@ void InspectFirstWindow(Seen& seen) {
     action->trigger();
   }
   seen.tracked = client.events;
+  closer.stop();
+  SetDesktopLauncher(nullptr);
   SetAnalyticsClientSource({});
   InspectViews(*window, seen);
 }

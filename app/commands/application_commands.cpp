@@ -8,10 +8,14 @@
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
+#include "bridge/auto_uuid.h"
+#include "sessions/app_link_utils.h"
 #include "commands/about_dialog.h"
 #include "commands/application_options.h"
 #include "commands/application_theme.h"
 #include "commands/main_core.h"
+#include "commands/notebook_file_commands.h"
+#include "commands/notebook_open.h"
 #include "commands/page_setup_dialogs.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
@@ -250,6 +254,22 @@ class NewNoteCommand : public ApplicationCommand {
   }
 };
 
+class NewWindowCommand : public ApplicationCommand {
+ protected:
+  void DoExecute(CommandArgs*) override {
+    MainCore* window = GetActiveMainCore();
+    if (window == nullptr) return;
+    View* view = GetActiveMainView();
+    const QString fileName = view == nullptr ? QString() : view->GetCoreSession()->GetFileName();
+    // The null id shows the notebook's start section.
+    const AutoUuid sectionId = view == nullptr ? AutoUuid() : AutoUuid(view->GetSectionId());
+    Window* clone = window->CloneWindow();
+    if (clone == nullptr) return;
+    if (!fileName.isEmpty()) ShowNotebookInWindow(fileName, sectionId.Get(), clone);
+    clone->Activate();
+  }
+};
+
 class OpenCompanyWebSiteCommand : public ApplicationCommand {
  protected:
   void DoExecute(CommandArgs*) override { OpenCompanyWebSite(); }
@@ -283,6 +303,40 @@ class PageSetupCommand : public NotUpdatingCommand {
  protected:
   void DoExecute(CommandArgs*) override {
     if (Options* options = TheOptions()) ShowPageSetup(DialogOwner(), *options);
+  }
+};
+
+class QuickPasteCommand : public ApplicationCommand {
+ public:
+  bool IsEnabled(CommandArgs*) override {
+    Options* options = TheOptions();
+    return ActiveViewCanModify() || (options != nullptr && options->sendToAppDestination == 0);
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    Options* options = TheOptions();
+    if (options != nullptr && options->sendToAppDestination == 0) {
+      const QString location = options->sendToAppFileLocation;
+      if (!OpenAppLinkNotebook(location))
+        if (SharedMainCore* shared = GetSharedMainCore())
+          shared->PostNotification(LoadResString(Reconst::ClipFailedNotificationTitle),
+                                   FormatText(LoadResString(Reconst::ClipFailedNotificationText),
+                                              {GetAppLinkFileName(location)}),
+                                   kErrorNotification);
+    }
+    RunQuickPaste();
+  }
+
+ private:
+  static constexpr int kErrorNotification = 2;
+  static void RunQuickPaste() {
+    MainCore* window = GetActiveMainCore();
+    if (window == nullptr || window->GetActiveViewFrame() == nullptr) return;
+    if (View* view = window->GetActiveViewFrame()->GetView()) {
+      CommandArgs none;
+      view->Execute("View.QuickInternal", &none);
+    }
   }
 };
 
@@ -405,10 +459,15 @@ void RegisterApplicationCommands(CommandBucket& bucket) {
   add(Ids::Help, std::make_unique<HelpCommand>());
   add(Ids::InstallWebClipper, std::make_unique<InstallWebClipperCommand>());
   add(Ids::NewNote, std::make_unique<NewNoteCommand>());
+  add(Ids::NewNotebook, CreateNewNotebookCommand());
+  add(Ids::NewWindow, std::make_unique<NewWindowCommand>());
+  add(Ids::OpenBackup, CreateOpenBackupCommand());
+  add(Ids::OpenNotebook, CreateOpenNotebookCommand());
   add(Ids::OpenCompanyWebSite, std::make_unique<OpenCompanyWebSiteCommand>());
   add(Ids::OpenUrl, std::make_unique<OpenUrlCommand>());
   add(Ids::Options, std::make_unique<OptionsCommand>());
   add(Ids::PageSetup, std::make_unique<PageSetupCommand>());
+  add(Ids::QuickPaste, std::make_unique<QuickPasteCommand>());
   add(Ids::Reminders, std::make_unique<RemindersCommand>());
   add(Ids::RestoreFromTray, std::make_unique<RestoreFromTrayCommand>());
   add(Ids::SetTagsPaneOrderAlpha, std::make_unique<SetTagsPaneOrderAlphaCommand>());

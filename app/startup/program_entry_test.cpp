@@ -118,6 +118,12 @@ TEST(ProgramStartTest, AFreshStartMakesOnlyItsOwnFoldersAndItsEngineDoesNotCompl
   QTemporaryDir runtime;
   ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   const QStringList programFolder = QDir(QStringLiteral(KESTRIN_PROGRAM_DIR)).entryList(QDir::AllEntries | QDir::Hidden);
+  // Not a first start: the welcome wizard would wait for an answer.
+  ASSERT_TRUE(QDir().mkpath(home.path() + "/.config/Kestrin 8"));
+  QFile settings(home.path() + "/.config/Kestrin 8/settings.json");
+  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
+  settings.close();
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) environment.remove(name);

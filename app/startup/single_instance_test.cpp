@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <fcntl.h>
@@ -154,6 +155,11 @@ class SingleInstanceTest : public InstanceTest {
     qputenv("XDG_CONFIG_HOME", (home_.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home_.path() + "/.local/share").toUtf8());
     qunsetenv("XDG_CACHE_HOME");
+    // Not a first start: the welcome wizard would wait for an answer.
+    ASSERT_TRUE(QDir().mkpath(home_.path() + "/.config/Kestrin 8"));
+    QFile settings(home_.path() + "/.config/Kestrin 8/settings.json");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("{\"Options\": {\"ShowWelcome\": false}}");
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_) {

@@ -1,0 +1,217 @@
+#include "commands/notebook_file_commands.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "base/file_names.h"
+#include "base/ui_texts.h"
+#include "commands/application_commands.h"
+#include "commands/file_dialogs.h"
+#include "commands/main_core.h"
+#include "commands/modal_dialog.h"
+#include "commands/name_dialog.h"
+#include "commands/rename_dialogs.h"
+#include "settings/options.h"
+#include "widgets/app_update.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr QSize kLegacyDialogSize(390, 190);
+
+QWidget* ActiveForm() {
+  MainCore* window = GetActiveMainCore();
+  return window == nullptr ? nullptr : window->GetForm();
+}
+
+QWidget* ActiveClientPanel() {
+  MainCore* window = GetActiveMainCore();
+  return window == nullptr ? nullptr : window->GetClientPanel();
+}
+
+bool ActiveWindowShowsView() {
+  MainCore* window = GetActiveMainCore();
+  return window != nullptr && window->GetActiveViewFrame() != nullptr;
+}
+
+QString ResolvedFolder(int kind) {
+  Options* options = GetOptions();
+  return options == nullptr ? QString() : options->GetResolvedFileLocation(kind);
+}
+
+// The open dialog of one command, in its remembered folder; empty when cancelled.
+QStringList ChooseFiles(QString& folder, const QString& title, const QString& filter) {
+  QFileDialog dialog(ActiveForm(), title, folder);
+  dialog.setObjectName(QStringLiteral("OpenNotebookDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setNameFilter(ConvertFileFilter(filter));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  if (!files.isEmpty()) folder = QFileInfo(files.first()).absolutePath();
+  return files;
+}
+
+// Where older topic files go: the current (or one new) notebook, or a new notebook each.
+class TOpenLegacyDialog : public ModalDialog {
+ public:
+  TOpenLegacyDialog(QWidget* owner, bool newNotebookMode)
+      : ModalDialog(owner), newNotebookMode_(newNotebookMode) {
+    setObjectName(QStringLiteral("OpenLegacyDialog"));
+    setWindowTitle(QStringLiteral("Import Topics"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Some of the selected files are from older Kestrin version."), this));
+    layout->addWidget(new QLabel(QStringLiteral("How do you want to import them:"), this));
+    SingleNotebookEdit = new QRadioButton(
+        newNotebookMode ? LoadResString(Reconst::ImportLegacyIntoNewNotebookCaption)
+                        : QStringLiteral("As &sections in the current notebook"),
+        this);
+    SingleNotebookEdit->setChecked(true);
+    SingleNotebookNameEdit = new QLineEdit(this);
+    SingleNotebookNameEdit->setPlaceholderText(QStringLiteral("(Type new notebook name here)"));
+    SingleNotebookNameEdit->setVisible(newNotebookMode);
+    NewNotebookEdit = new QRadioButton(QStringLiteral("As sections in separate, new &notebooks"), this);
+    layout->addWidget(SingleNotebookEdit);
+    layout->addWidget(SingleNotebookNameEdit);
+    layout->addWidget(NewNotebookEdit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    OkButton = buttons->button(QDialogButtonBox::Ok);
+    OkButton->setDefault(true);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OkButtonClick(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(kModalCancel); });
+    resize(kLegacyDialogSize);
+  }
+
+  QRadioButton* SingleNotebookEdit;
+  QLineEdit* SingleNotebookNameEdit;
+  QRadioButton* NewNotebookEdit;
+  QPushButton* OkButton;
+  QString notebookFile;
+  bool replaceExisting = false;
+
+ private:
+  void OkButtonClick() {
+    if (newNotebookMode_ && SingleNotebookEdit->isChecked()) {
+      notebookFile = ValidateNewNotebookName(SingleNotebookNameEdit->text().trimmed(), &replaceExisting);
+      if (notebookFile.isEmpty()) return;
+    }
+    done(kModalOk);
+  }
+  bool newNotebookMode_;
+};
+
+class NewNotebookCommand : public ApplicationCommand {
+ public:
+  bool IsEnabled(CommandArgs*) override { return !IsAppUpdating(); }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (RefuseInEditorMode()) return;
+    TNameDialog dialog{QString()};
+    dialog.setWindowTitle(LoadResString(Reconst::NewNotebookDialogCaption));
+    dialog.ShowTemplates = true;
+    dialog.TemplatesFolder = ResolvedFolder(kTemplatesLocation);
+    dialog.ShowBrowseButton = true;
+    dialog.SetBrowseResult(kNameDialogBrowseResult);
+    QString path;
+    bool replaceExisting = false;
+    dialog.OnValidate = [&path, &replaceExisting](const QString& name, const QString&) {
+      path = ValidateNewNotebookName(name, &replaceExisting);
+      return !path.isEmpty();
+    };
+    const int result = dialog.exec();
+    if (result == kModalOk) {
+      CreateAndOpenNotebook(path, dialog.GetTemplateFile(), replaceExisting);
+    } else if (result == kNameDialogBrowseResult) {
+      const QString file = SelectNotebookFileToSave(LoadResString(Reconst::NotebookFileFilter),
+                                                    QStringLiteral(".knb"), dialog.GetName());
+      if (file.isEmpty()) return;
+      // The save dialog asked before an existing file was chosen.
+      CreateAndOpenNotebook(file, QString(), QFileInfo::exists(file));
+    }
+  }
+};
+
+class OpenNotebookCommand : public ApplicationCommand {
+ public:
+  bool IsEnabled(CommandArgs*) override { return !IsAppUpdating(); }
+
+ protected:
+  void DoExecute(CommandArgs* args) override {
+    if (RefuseInEditorMode()) return;
+    QStringList files;
+    StringCommandArgs* path = AsStringCommandArgs(args);
+    if (path != nullptr && !path->IsEmpty()) {
+      files << path->GetValue();
+    } else {
+      if (folder_.isEmpty()) folder_ = ResolvedFolder(kNotebooksLocation);
+      files = ChooseFiles(folder_, QString(), LoadResString(Reconst::OpenNotebookFileFilter));
+      if (files.isEmpty()) return;
+    }
+    LegacyImportDestination destination = kImportIntoNewNotebook;
+    if (NeedsLegacyImportQuestion(files, ActiveWindowShowsView())) {
+      const std::optional<LegacyImportDestination> answer = AskLegacyImportDestination();
+      if (!answer) return;
+      destination = *answer;
+    }
+    ScopedAppUpdate update(ActiveClientPanel());
+    OpenNotebookFiles(files, destination, false);
+  }
+
+ private:
+  QString folder_;
+};
+
+class OpenBackupCommand : public ApplicationCommand {
+ public:
+  bool IsEnabled(CommandArgs*) override { return !IsAppUpdating(); }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (RefuseInEditorMode()) return;
+    if (folder_.isEmpty()) folder_ = ResolvedFolder(kBackupFilesLocation);
+    const QStringList files = ChooseFiles(folder_, LoadResString(Reconst::OpenBackupDialogCaption),
+                                          LoadResString(Reconst::OpenBackupFileFilter));
+    if (files.isEmpty()) return;
+    ScopedAppUpdate update(ActiveClientPanel());
+    OpenNotebookFiles(files, kImportIntoNewNotebook, false);
+  }
+
+ private:
+  QString folder_;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> CreateNewNotebookCommand() { return std::make_unique<NewNotebookCommand>(); }
+std::unique_ptr<Command> CreateOpenNotebookCommand() { return std::make_unique<OpenNotebookCommand>(); }
+std::unique_ptr<Command> CreateOpenBackupCommand() { return std::make_unique<OpenBackupCommand>(); }
+
+bool NeedsLegacyImportQuestion(const QStringList& fileNames, bool viewShown) {
+  int legacy = 0;
+  for (const QString& file : fileNames)
+    if (IsLegacyFileName(file)) ++legacy;
+  return viewShown ? legacy >= 1 : legacy >= 2;
+}
+
+std::optional<LegacyImportDestination> AskLegacyImportDestination() {
+  const bool noView = !ActiveWindowShowsView();
+  TOpenLegacyDialog dialog(ActiveForm(), noView);
+  if (dialog.exec() != kModalOk) return std::nullopt;
+  const bool single = dialog.SingleNotebookEdit->isChecked();
+  if (noView && single) {
+    ScopedAppUpdate update(ActiveForm());
+    if (CreateAndOpenNotebook(dialog.notebookFile, QString(), dialog.replaceExisting).isEmpty())
+      return std::nullopt;
+  }
+  return single ? kImportIntoCurrentNotebook : kImportIntoNewNotebook;
+}
+
+}  // namespace Kestrin
