@@ -1,6 +1,5 @@
 #include "sessions/app_scheme_rules.h"
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -55,26 +54,6 @@ namespace Kestrin {
 namespace {
 
 constexpr char kStartKey[] = "note/view";
-
-// Runs the scenario and writes its failures to standard error: a death test's child reports
-// none of its own, and the death test shows what the child wrote there. 0 without failures.
-int RunReporting(const std::function<void()>& scenario) {
-  ::testing::TestPartResultArray results;
-  {
-    const ::testing::ScopedFakeTestPartResultReporter reporter(
-        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
-    scenario();
-  }
-  int failures = 0;
-  for (int i = 0; i < results.size(); ++i) {
-    const ::testing::TestPartResult& result = results.GetTestPartResult(i);
-    if (!result.failed()) continue;
-    ++failures;
-    std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?",
-                 result.line_number(), result.message());
-  }
-  return failures == 0 ? 0 : 1;
-}
 
 // A home of the test's own, where the engine may run as root.
 void UseHome(const QTemporaryDir& home) {

@@ -2,11 +2,15 @@
 // script to its result.
 #pragma once
 
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <cstdio>
 #include <functional>
 
 namespace Kestrin {
@@ -49,6 +53,26 @@ inline QVariant RunScript(QWebEnginePage& page, const QString& script) {
   });
   WaitFor([&] { return finished; }, 10000);
   return result;
+}
+
+// Runs the scenario and writes its failures to standard error: a death test's child reports
+// none of its own, and the death test shows what the child wrote there. 0 without failures.
+inline int RunReporting(const std::function<void()>& scenario) {
+  ::testing::TestPartResultArray results;
+  {
+    const ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+    scenario();
+  }
+  int failures = 0;
+  for (int i = 0; i < results.size(); ++i) {
+    const ::testing::TestPartResult& result = results.GetTestPartResult(i);
+    if (!result.failed()) continue;
+    ++failures;
+    std::fprintf(stderr, "%s:%d: %s\n", result.file_name() ? result.file_name() : "?",
+                 result.line_number(), result.message());
+  }
+  return failures == 0 ? 0 : 1;
 }
 
 }  // namespace Kestrin

@@ -1,0 +1,499 @@
+// The note editor page in the real engine: the program's package and scheme, the page's channel
+// and the pane view over an offscreen browser. Each scenario runs in a process of its own, as the
+// engine's schemes go before the application object.
+#include "editor/editor_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "base/file_locations.h"
+#include "editor/browser_utils.h"
+#include "editor/editor_bridge.h"
+#include "editor/note_editor_pane_view.h"
+#include "platform/test_application.h"
+#include "startup/app.h"
+#include "startup/app_impl.h"
+#include "startup/app_scheme_handler.h"
+#include "startup/browser_test_support.h"
+#include "startup/engine_set_up.h"
+#include "startup/stream_holder.h"
+
+namespace Kestrin {
+namespace {
+
+// The notes' content resources by id, as a notebook's rules would answer them.
+class ContentRules : public AppRequestRules {
+ public:
+  MemoryStreamPtr OpenBody(const AppRequest& request) override {
+    const QString id = request.path.fileName.section(u'.', 0, 0);
+    const auto found = contents.find(id);
+    if (found == contents.end()) return nullptr;
+    auto body = std::make_unique<QBuffer>();
+    body->setData(found->second);
+    body->open(QIODevice::ReadOnly);
+    return body;
+  }
+  std::map<QString, QByteArray> contents;
+};
+
+// Collects what the page sends, in order.
+class Receiver : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() == kNoteEditorRequestEvent) {
+      requests.push_back(*static_cast<NoteEditorRequestEvent*>(event)->Take());
+      return true;
+    }
+    if (event->type() == kEditorReportEvent) {
+      reports.push_back(*static_cast<EditorReportEvent*>(event)->Take());
+      return true;
+    }
+    return QObject::event(event);
+  }
+  int Count(const char* host, const char* path) const {
+    int count = 0;
+    for (const NoteEditorRequest& request : requests)
+      count += request.host == host && request.path == path;
+    return count;
+  }
+  const NoteEditorRequest* Last(const char* host, const char* path) const {
+    for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+      if (it->host == host && it->path == path) return &*it;
+    return nullptr;
+  }
+  std::vector<NoteEditorRequest> requests;
+  std::vector<EditorReport> reports;
+};
+
+class Listener : public NoteEditorPaneViewEventListener {
+ public:
+  void OpenLinkRequested(const QString& url) override { links.push_back(url); }
+  void BackButtonPressed() override { ++back; }
+  void ForwardButtonPressed() override { ++forward; }
+  std::vector<QString> links;
+  int back = 0;
+  int forward = 0;
+};
+
+// The program's engine, package and scheme, with an editor pane view over a shown browser.
+class PageRun {
+ public:
+  PageRun() {
+    UseHome();
+    RegisterAppSchemes();
+    SetEngineSwitches();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    EnsureTestApplication();
+    InitializeAppFolders(QStringLiteral(KESTRIN_PROGRAM_DIR));
+    NameEngineSubProcess(QFileInfo(QStringLiteral(KESTRIN_ENGINE_HOST)).path());
+    app_ = std::make_unique<AppImpl>();
+    theApp = app_.get();
+    if (!SetUpBrowserEngine()) std::exit(90);
+    InstallAppRequestRules(&rules);
+    browser = std::make_unique<QWebEngineView>();
+    browser->resize(800, 600);
+    pane = std::make_unique<NoteEditorPaneViewImpl>(browser.get(), browser.get(),
+                                                    AppPageUrlBase.toString(), GetBrowserProfile());
+    pane->SetListener(&listener);
+    Bridge()->SetRequestReceiver(&receiver);
+    Bridge()->SetReportReceiver(&receiver);
+    browser->show();
+  }
+  ~PageRun() {
+    InstallAppRequestRules(nullptr);
+    pane.reset();
+    browser.reset();
+    ReleaseBrowserEngine();
+    theApp = nullptr;
+    app_.reset();
+  }
+
+  EditorBridge* Bridge() { return pane->Page()->Bridge(); }
+  QWebEnginePage& Page() { return *pane->Page(); }
+
+  // Starts the editor on the note as the presenter does; true once the page said "/loaded".
+  bool Open(const QString& noteId, const QString& contentId, const QByteArray& content,
+            const QString& cursor = BuildNoCursorPosition(), int waitMs = 30000) {
+    if (!content.isNull()) rules.contents[contentId] = content;
+    EditorStartPage start;
+    start.cssName = QStringLiteral("prism.css");
+    start.noteId = noteId;
+    start.contentResourceId = contentId;
+    start.hasContent = !content.isNull();
+    start.cursorPosition = cursor;
+    start.pageContext = BuildEditorPageContext(QStringLiteral("book"));
+    start.editorOptions = BuildEditorOptions({});
+    const QString html = FillEditorStartPage(theApp->LoadResourceText(kEditorPageTemplate), start);
+    if (html.isEmpty()) return false;
+    const QString key = noteId + QStringLiteral("/7");
+    auto stream = std::make_unique<QBuffer>();
+    stream->setData(html.toUtf8());
+    theApp->GetStreamHolder()->Put(key, std::move(stream));
+    pane->LoadUrl(QStringLiteral("kestrin://app/?session-id=1&note-id=%1&initial-content-stream-id=%2"
+                                 "&random=17")
+                      .arg(noteId, key));
+    return WaitFor([&] { return receiver.Count("command", "/loaded") > 0; }, waitMs);
+  }
+
+  QString Content() { return RunScript(Page(), "editor.editor_.getContent()").toString(); }
+
+  ContentRules rules;
+  Receiver receiver;
+  Listener listener;
+  std::unique_ptr<QWebEngineView> browser;
+  std::unique_ptr<NoteEditorPaneViewImpl> pane;
+
+ private:
+  void UseHome() {
+    QDir::setCurrent(home_.path());
+    qputenv("XDG_RUNTIME_DIR", home_.path().toUtf8());
+    qputenv("HOME", home_.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home_.path() + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home_.path() + "/.local/share").toUtf8());
+    qputenv("QTWEBENGINEPROCESS_PATH", KESTRIN_ENGINE_HOST);
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  }
+  QTemporaryDir home_;
+  std::unique_ptr<AppImpl> app_;
+};
+
+void InOwnProcess(const std::function<void()>& scenario) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunReporting(scenario)), ::testing::ExitedWithCode(0), "");
+}
+
+QString Pair(const NoteEditorRequest& request, const char* key) {
+  const QByteArray* value = FindQueryValue(request.pairs, key);
+  return value ? QString::fromUtf8(*value) : QStringLiteral("<absent>");
+}
+
+void TypeText(QWebEngineView& browser, const QString& text) {
+  QWidget* target = browser.focusProxy() ? browser.focusProxy() : &browser;
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+  }
+}
+
+TEST(EditorPageTest, TemplateTakesSevenValuesAndAFreshNoncePerFill) {
+  const QString pageTemplate =
+      QStringLiteral("<meta content=\"script-src 'nonce-KESTRIN_PAGE_NONCE'\">%s|%s|%s|%s|%s|%s|%s"
+                     "<script nonce=\"KESTRIN_PAGE_NONCE\"></script>");
+  EditorStartPage start{"prism.css", "N", "C", true, "{}", "X", "{o: 1}"};
+  const QString first = FillEditorStartPage(pageTemplate, start);
+  const QString second = FillEditorStartPage(pageTemplate, start);
+  EXPECT_TRUE(first.contains("prism.css|N|C|true|{}|X|{o: 1}"));
+  EXPECT_FALSE(first.contains(kEditorPageNonceMark));
+  EXPECT_NE(first, second);
+  const QString nonce = first.section("nonce-", 1).left(32);
+  EXPECT_EQ(first.count(nonce), 2);
+  EXPECT_TRUE(FillEditorStartPage("%s %s", start).isNull());
+
+  EXPECT_EQ(BuildEditorPageContext("b'<"),
+            "{inlineSuffix: '-inline-em3c3lskvqg3chlv', notebookId: 'b\\'\\x3C'}");
+  EditorOptionValues options;
+  options.editorFormats = "{f: 1}";
+  options.backgroundColor = "rgb(1, 2, 3)";
+  options.defaultIndentPx = 24;
+  options.tabSpaces = 3;
+  EXPECT_EQ(BuildEditorOptions(options),
+            "{editorFormats: {f: 1}, backgroundColor: 'rgb(1, 2, 3)', readOnly: false, "
+            "optimizedWidth: false, ctrlClick: true, autoIndent: true, indentation: '24px', "
+            "tabSpaces: 3, spellcheck: true, collectingHeadings: false, markdownFormatting: true}");
+  EXPECT_EQ(BuildCursorPosition("/0/<1>'", 5), "{startPath: '/0/\\x3C1>\\'', startOffset: 5}");
+  EXPECT_EQ(BuildNoteLoaderScript({"N", "", "rgb(1, 2, 3)", "{}", true, false}),
+            "var note = new KESTRIN.Note('N', ''); \n"
+            "noteLoader = new KESTRIN.NoteLoader(note); \n"
+            "noteUpdater = new KESTRIN.NoteUpdater(note, editor); \n"
+            "editor.setUpdateHandler(null); \n"
+            "editor.setBackgroundColor('rgb(1, 2, 3)'); \n"
+            "editor.setCursorPosition({}); \n"
+            "editor.setNoteLoaderAndReload(noteLoader, true, false); \n"
+            "editor.setUpdateHandler(noteUpdater); \n");
+}
+
+TEST(EditorPageTest, PackageHoldsThePageAndItsEngine) {
+  InOwnProcess([] {
+    PageRun run;
+    const QString page = theApp->LoadResourceText(kEditorPageTemplate);
+    EXPECT_EQ(page.count("%s"), kEditorPagePlaceholders);
+    EXPECT_FALSE(theApp->LoadResourceText("Vendor/tinymce/tinymce.min.js").isEmpty());
+    EXPECT_FALSE(theApp->LoadResourceText("Vendor/PrismJS/prism.css").isEmpty());
+    EXPECT_FALSE(theApp->LoadResourceText("Vendor/PrismJS/prism-dark.css").isEmpty());
+  });
+}
+
+TEST(EditorPageTest, LoadsANoteTypedTextComesBackAndTheNextNoteGoesThroughTheLoader) {
+  InOwnProcess([] {
+    PageRun run;
+    const QByteArray first = "<p>Grüße aus Köln 🦅</p>";
+    ASSERT_TRUE(run.Open("note-1", "content-1", first));
+    run.pane->SetLoaded(true);
+    EXPECT_EQ(run.Content(), QString::fromUtf8(first));
+    EXPECT_TRUE(run.Page().url().toString().startsWith("kestrin://app/?session-id=1&note-id=note-1"));
+
+    // Typed keys reach the note as an update with its id.
+    RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus();");
+    run.browser->setFocus();
+    TypeText(*run.browser, QStringLiteral("ä!"));
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* update = run.receiver.Last("note", "/update");
+      return update && Pair(*update, "update") == "true";
+    }, 10000));
+    const NoteEditorRequest& update = *run.receiver.Last("note", "/update");
+    EXPECT_EQ(Pair(update, "noteId"), "note-1");
+    EXPECT_EQ(Pair(update, "disconnect"), "false");
+    EXPECT_EQ(update.body, QByteArray("<p>Grüße aus Köln 🦅ä!</p>"));
+
+    // The text is taken when asked, before the clear that follows.
+    run.receiver.requests.clear();
+    RunScript(run.Page(), "editor.setModified(false); editor.saveAndDisconnect(); editor.clear();");
+    ASSERT_TRUE(WaitFor([&] { return run.receiver.Last("note", "/update") != nullptr; }, 10000));
+    const NoteEditorRequest& last = *run.receiver.Last("note", "/update");
+    EXPECT_EQ(Pair(last, "disconnect"), "true");
+    EXPECT_EQ(last.body, QByteArray("<p>Grüße aus Köln 🦅ä!</p>"));
+
+    // Another note, in the same page.
+    run.rules.contents["content-2"] = "<p>Zweite Notiz</p>";
+    const int loads = run.receiver.Count("command", "/loaded");
+    run.pane->ExecuteJavaScript(BuildNoteLoaderScript(
+        {"note-2", "content-2", "rgb(250, 240, 230)", BuildCursorPosition("/0/0", 3), true, false}));
+    ASSERT_TRUE(WaitFor([&] { return run.Content() == "<p>Zweite Notiz</p>"; }, 10000));
+    EXPECT_EQ(run.receiver.Count("command", "/loaded"), loads);
+    EXPECT_EQ(RunScript(run.Page(), "document.body.style.backgroundColor").toString(),
+              "rgb(250, 240, 230)");
+    EXPECT_EQ(RunScript(run.Page(), "editor.editor_.selection.getRng().startOffset").toInt(), 3);
+    RunScript(run.Page(), "editor.setModified(false); editor.saveAndPing();");
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+      return u && Pair(*u, "noteId") == "note-2";
+    }, 10000));
+    EXPECT_EQ(run.receiver.Last("note", "/update")->body, QByteArray("<p>Zweite Notiz</p>"));
+    // State reports reach the report receiver.
+    EXPECT_TRUE(WaitFor([&] { return !run.receiver.reports.empty(); }, 5000));
+  });
+}
+
+TEST(EditorPageTest, ALargeNoteComesBackByteForByte) {
+  InOwnProcess([] {
+    PageRun run;
+    QByteArray content;
+    for (int i = 0; content.size() < 5 * 1024 * 1024; ++i) {
+      if (i) content += '\n';
+      // No emoji here: every one costs the engine a font fallback where the machine has no font
+      // for it.
+      content += "<p>Absatz " + QByteArray::number(i) + " mit Umlauten äöü und etwas Text</p>";
+    }
+    ASSERT_TRUE(run.Open("big", "big-content", content, BuildNoCursorPosition(), 120000));
+    RunScript(run.Page(), "editor.setModified(false); editor.saveAndPing();");
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+      return u && Pair(*u, "update") == "true";
+    }, 120000));
+    const QByteArray& body = run.receiver.Last("note", "/update")->body;
+    EXPECT_EQ(body.size(), content.size());
+    EXPECT_TRUE(body == content);
+  });
+}
+
+TEST(EditorPageTest, HostileNotesLoadInert) {
+  InOwnProcess([] {
+    PageRun run;
+    const QByteArray hostile =
+        "<p>a<script>window.kestrinMarker = 1;</script></p>"
+        "<p><img src=\"x.png\" onerror=\"window.kestrinMarker = 2\"></p>"
+        "<iframe srcdoc=\"<script>parent.kestrinMarker = 3</script>\"></iframe>"
+        "<p><a id=\"j\" href=\"javascript:window.kestrinMarker = 4\">link</a></p>"
+        "<meta http-equiv=\"refresh\" content=\"0; url=https://example.com/\">"
+        "<p style=\"background: url(javascript:window.kestrinMarker=5)\">styled</p>"
+        "<svg><script>window.kestrinMarker = 6</script></svg>"
+        "<form action=\"https://example.com/\"><input name=\"q\"></form>"
+        "<object data=\"javascript:window.kestrinMarker=7\"></object>";
+    ASSERT_TRUE(run.Open("bad", "bad-content", hostile));
+    WaitFor([] { return false; }, 1500);
+    EXPECT_EQ(RunScript(run.Page(), "typeof window.kestrinMarker").toString(), "undefined");
+    EXPECT_EQ(RunScript(run.Page(),
+                        "document.querySelectorAll('#kestrin-editor script, #kestrin-editor iframe,"
+                        " #kestrin-editor object, #kestrin-editor form, meta[http-equiv=refresh],"
+                        " [onerror]').length")
+                  .toInt(),
+              0);
+    EXPECT_EQ(RunScript(run.Page(), "document.getElementById('j').hasAttribute('href')").toBool(),
+              false);
+    // Inserted and pasted HTML goes through the same filter.
+    RunScript(run.Page(), "editor.insertHtml('<img src=\"y.png\" onerror=\"window.kestrinMarker=8\">');"
+                          "editor.editor_.execCommand('mceInsertClipboardContent', false,"
+                          " {html: '<img src=\"z.png\" onerror=\"window.kestrinMarker=9\">'});");
+    WaitFor([] { return false; }, 1000);
+    EXPECT_EQ(RunScript(run.Page(), "typeof window.kestrinMarker").toString(), "undefined");
+    EXPECT_EQ(RunScript(run.Page(), "document.querySelectorAll('[onerror]').length").toInt(), 0);
+    EXPECT_TRUE(run.Page().url().toString().startsWith("kestrin://app/"));
+    EXPECT_TRUE(run.listener.links.empty());
+    for (const NoteEditorRequest& request : run.receiver.requests)
+      EXPECT_TRUE(request.path == "/loaded" || request.path == "/update" ||
+                  request.path == "/update-cursor-position" || request.path == "/editor-touch")
+          << request.path.toStdString();
+  });
+}
+
+TEST(EditorBridgeTest, PageRequestsToTheHostsAreCancelledAndOnlyTheEditorPageReachesTheChannel) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("n", "", QByteArray()));
+    const QString xhr = QStringLiteral(
+        "(() => { const r = new XMLHttpRequest(); r.open('%1', 'http://editor/font?bold=true', false);"
+        " try { r.send('body'); return 'status ' + r.status; } catch (e) { return 'failed'; } })()");
+    // From the editor page they fail before any network (the page is secure, the hosts are not).
+    EXPECT_EQ(RunScript(run.Page(), xhr.arg("GET")).toString(), "failed");
+    EXPECT_EQ(RunScript(run.Page(), xhr.arg("POST")).toString(), "failed");
+    EXPECT_TRUE(run.receiver.reports.empty() ||
+                run.receiver.reports.back().path != "/font" ||
+                !IsPresentFlag(run.receiver.reports.back().pairs, "bold"));
+    // From a plain page of the same view they reach the interceptor, which cancels both.
+    {
+      QWebEnginePage plain(GetBrowserProfile());
+      AttachEditorBridge(&plain, AppPageUrlBase.toString());
+      ASSERT_TRUE(LoadPage(plain, [&] { plain.setHtml("<p>x</p>", QUrl("http://localhost/")); }));
+      EXPECT_EQ(RunScript(plain, xhr.arg("GET")).toString(), "failed");
+      EXPECT_EQ(RunScript(plain, xhr.arg("post")).toString(), "failed");
+      const auto& cancelled = FindEditorRequestInterceptor(&plain)->CancelledRequests();
+      ASSERT_EQ(cancelled.size(), 2u);
+      EXPECT_EQ(cancelled[0].method, "GET");
+      EXPECT_FALSE(cancelled[0].xhrPost);
+      EXPECT_TRUE(cancelled[1].xhrPost);
+      EXPECT_EQ(cancelled[1].url, QUrl("http://editor/font?bold=true"));
+    }
+
+    // The channel: reports as the page sends them, pairs decoded in URL order.
+    run.receiver.reports.clear();
+    RunScript(run.Page(), "KESTRIN.post('http://editor/caret?is-table=false&current-link=a%20b%2Bc"
+                          "&type=picture', '')");
+    ASSERT_TRUE(WaitFor([&] { return !run.receiver.reports.empty(); }, 5000));
+    const EditorReport& report = run.receiver.reports.back();
+    EXPECT_EQ(report.path, "/caret");
+    ASSERT_EQ(report.pairs.size(), 3u);
+    EXPECT_EQ(report.pairs[0].key, "is-table");
+    EXPECT_TRUE(IsPresentFlag(report.pairs, "is-table"));
+    EXPECT_EQ(report.pairs[1].value, "a b+c");
+    EXPECT_EQ(report.pairs[2].value, "picture");
+
+    // A frame inside the page has no way to the channel, and runs nothing of its own.
+    RunScript(run.Page(), "const f = document.createElement('iframe');"
+                          "f.srcdoc = '<script>parent.kestrinMarker = 1</script>';"
+                          "document.body.appendChild(f);");
+    WaitFor([] { return false; }, 1000);
+    EXPECT_EQ(RunScript(run.Page(), "typeof window.kestrinMarker").toString(), "undefined");
+    EXPECT_EQ(RunScript(run.Page(), "(() => { try { return typeof frames[0].qt; }"
+                                    " catch (e) { return 'blocked'; } })()")
+                  .toString()
+                  .toStdString() != "object",
+              true);
+
+    // Once the page shows another origin, its messages go nowhere.
+    const size_t requests = run.receiver.requests.size();
+    ASSERT_TRUE(LoadPage(run.Page(), [&] {
+      run.Page().setHtml("<p>elsewhere</p>", QUrl("https://example.com/"));
+    }));
+    run.Bridge()->post("http://command/openlink", "https://example.com/");
+    WaitFor([] { return false; }, 300);
+    EXPECT_EQ(run.receiver.requests.size(), requests);
+    EXPECT_EQ(run.Bridge()->DroppedCount(), 1);
+  });
+}
+
+TEST(NoteEditorPaneTest, NavigationStaysInTheAppOriginAndSideButtonsGoBackOnce) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(LoadPage(run.Page(), [&] {
+      run.pane->LoadHtml("<html><body style='margin:0'><a id='out' href='https://example.com/x'"
+                         " style='display:block;width:200px;height:50px'>out</a>"
+                         "<a id='in' href='kestrin://APP/?x=1'>in</a></body></html>");
+    }));
+    EXPECT_EQ(run.Page().url().toString(), "kestrin://app/");
+    // A click the user makes goes to the listener; the page stays.
+    QWidget* input = run.browser->focusProxy();
+    ASSERT_NE(input, nullptr);
+    const QPointF at(20, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, run.browser->mapToGlobal(at.toPoint()),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, run.browser->mapToGlobal(at.toPoint()),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(input, &press);
+    QCoreApplication::sendEvent(input, &release);
+    ASSERT_TRUE(WaitFor([&] { return !run.listener.links.empty(); }, 10000));
+    EXPECT_EQ(run.listener.links.front(), "https://example.com/x");
+    EXPECT_EQ(run.Page().url().toString(), "kestrin://app/");
+
+    // A script moving the page, or opening a window, gets nowhere and reaches nobody.
+    WaitFor([] { return false; }, kUserGestureMs + 200);
+    RunScript(run.Page(), "window.location = 'https://example.com/moved'");
+    RunScript(run.Page(), "window.open('https://example.com/popup')");
+    WaitFor([] { return false; }, 1500);
+    EXPECT_EQ(run.Page().url().toString(), "kestrin://app/");
+    EXPECT_EQ(run.listener.links.size(), 1u);
+    EXPECT_GE(run.pane->Page()->DroppedNavigations(), 2);
+
+    // Inside the origin, in any letter case, navigation goes ahead.
+    ASSERT_TRUE(LoadPage(run.Page(), [&] { RunScript(run.Page(), "document.getElementById('in').click()"); }));
+    EXPECT_TRUE(run.Page().url().toString().startsWith("kestrin://app/?x=1"));
+
+    // One press and release of the back button: once back.
+    QMouseEvent backPress(QEvent::MouseButtonPress, at, at, run.browser->mapToGlobal(at.toPoint()),
+                          Qt::BackButton, Qt::BackButton, Qt::NoModifier);
+    QMouseEvent backRelease(QEvent::MouseButtonRelease, at, at,
+                            run.browser->mapToGlobal(at.toPoint()), Qt::BackButton, Qt::NoButton,
+                            Qt::NoModifier);
+    input = run.browser->focusProxy();
+    QCoreApplication::sendEvent(input, &backPress);
+    EXPECT_EQ(run.listener.back, 0);
+    QCoreApplication::sendEvent(input, &backRelease);
+    EXPECT_EQ(run.listener.back, 1);
+    EXPECT_EQ(run.listener.forward, 0);
+  });
+}
+
+TEST(NoteEditorPaneTest, ZoomAndStatementsWithoutAPage) {
+  InOwnProcess([] {
+    PageRun run;
+    run.pane->SetZoom(120);
+    EXPECT_EQ(run.pane->GetZoom(), 120);
+    run.pane->SetZoomDelayed(150, 100);
+    run.pane->SetZoomDelayed(90, 100);
+    EXPECT_EQ(run.pane->GetZoom(), 120);
+    WaitFor([&] { return run.pane->GetZoom() != 120; }, 3000);
+    EXPECT_EQ(run.pane->GetZoom(), 150);
+    run.pane->SetZoomDelayed(110, 10);
+    EXPECT_TRUE(WaitFor([&] { return run.pane->GetZoom() == 110; }, 3000));
+    EXPECT_FALSE(run.pane->IsLoaded());
+    run.pane->SetLoaded(true);
+    // The render process ends: the page is no longer loaded.
+    run.pane->LoadUrl("chrome://kill");
+    EXPECT_TRUE(WaitFor([&] { return !run.pane->IsLoaded(); }, 15000));
+    run.pane->SetSpellCheckDictionaries({"en-US"});
+    EXPECT_EQ(run.Page().profile()->spellCheckLanguages(), QStringList{"en-US"});
+    EXPECT_TRUE(run.pane->GetDraggedFileNames().isEmpty());
+
+    // Without a page, statements go nowhere and nothing fails.
+    QWebEngineView bare;
+    NoteEditorPaneViewImpl view(&bare, &bare, AppPageUrlBase.toString(), GetBrowserProfile());
+    bare.setPage(nullptr);
+    view.ExecuteJavaScript("editor.undo();");
+  });
+}
+
+}  // namespace
+}  // namespace Kestrin

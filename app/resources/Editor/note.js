@@ -1,0 +1,1017 @@
+// The note editor page: the editing engine over one note, the global `editor` object whose
+// functions the program calls, and the reports and requests the page sends back.
+//
+// Everything the page sends goes through the one channel object the program gives this page's
+// main frame ("kestrinBridge"): a made-up URL whose host names the receiver ("editor", "note",
+// "command") and a body. Messages sent before the channel is up wait, in order.
+//
+// Note HTML never runs: whatever reaches the engine (the note's content, inserted HTML, pastes,
+// drops) goes through KESTRIN.sanitize first, and the page's policy allows no inline handlers
+// and no script but the program's own.
+(function () {
+  'use strict';
+
+  var KESTRIN = (window.KESTRIN = {});
+  var bridge = null;
+  var pending = [];
+  var pageQuery = new URLSearchParams(window.location.search);
+  var sessionId = pageQuery.get('session-id') || '';
+
+  // --- the channel -------------------------------------------------------------------------
+
+  function post(url, body) {
+    var text = body == null ? '' : String(body);
+    if (bridge) bridge.post(url, text);
+    else pending.push([url, text]);
+  }
+  KESTRIN.post = post;
+
+  function query(pairs) {
+    var parts = [];
+    Object.keys(pairs).forEach(function (key) {
+      var value = pairs[key];
+      if (value === undefined || value === null) return;
+      parts.push(encodeURIComponent(key) + '=' + encodeURIComponent(String(value)));
+    });
+    return parts.join('&');
+  }
+  KESTRIN.query = query;
+
+  function postEditor(path, pairs) { post('http://editor' + path + '?' + query(pairs), ''); }
+  function postCommand(path, body, pairs) {
+    post('http://command' + path + (pairs ? '?' + query(pairs) : ''), body);
+  }
+
+  function startChannel() {
+    if (typeof qt === 'undefined' || !qt.webChannelTransport || typeof QWebChannel === 'undefined') {
+      return;
+    }
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      var object = channel.objects.kestrinBridge;
+      if (!object) return;
+      bridge = object;
+      var queued = pending;
+      pending = [];
+      queued.forEach(function (message) { bridge.post(message[0], message[1]); });
+    });
+  }
+
+  // --- note HTML made inert ------------------------------------------------------------------
+
+  var kRemovedElements = 'script,iframe,frame,frameset,object,embed,applet,meta,base,link,' +
+      'noscript,template,portal,animate,set,handler,listener';
+  var kUrlAttributes = ['href', 'src', 'action', 'formaction', 'xlink:href', 'data', 'background',
+                        'poster', 'cite', 'dynsrc', 'lowsrc', 'srcset', 'longdesc', 'usemap'];
+
+  function isScriptUrl(value) {
+    // Browsers ignore blanks and control characters inside a scheme.
+    var squeezed = String(value).replace(/[\u0000-\u0020\u007f-\u00a0]+/g, '');
+    return /(java|vb|live)script:/i.test(squeezed) || /^data:text\/html/i.test(squeezed);
+  }
+
+  function isScriptStyle(value) {
+    var plain = String(value).replace(/\/\*[\s\S]*?\*\//g, '').replace(/\\/g, '');
+    return /(java|vb|live)script:|expression\s*\(|behavior\s*:|-moz-binding/i.test(plain);
+  }
+
+  function cleanElement(element) {
+    Array.prototype.slice.call(element.attributes).forEach(function (attribute) {
+      var name = attribute.name.toLowerCase();
+      if (name.indexOf('on') === 0 || name === 'srcdoc' || name === 'formaction' ||
+          (kUrlAttributes.indexOf(name) >= 0 && isScriptUrl(attribute.value)) ||
+          (name === 'style' && isScriptStyle(attribute.value))) {
+        element.removeAttribute(attribute.name);
+      }
+    });
+  }
+
+  function cleanTree(root) {
+    Array.prototype.slice.call(root.querySelectorAll(kRemovedElements)).forEach(function (node) {
+      node.remove();
+    });
+    // A form goes, its fields stay as they are shown.
+    Array.prototype.slice.call(root.querySelectorAll('form')).forEach(function (form) {
+      while (form.firstChild) form.parentNode.insertBefore(form.firstChild, form);
+      form.remove();
+    });
+    Array.prototype.slice.call(root.querySelectorAll('style')).forEach(function (style) {
+      if (isScriptStyle(style.textContent)) style.remove();
+    });
+    Array.prototype.slice.call(root.querySelectorAll('*')).forEach(cleanElement);
+  }
+
+  // The body of the HTML, with everything that could run removed. Parsing in a document of its
+  // own runs nothing and loads nothing.
+  function sanitize(html) {
+    if (!html) return '';
+    var doc = new DOMParser().parseFromString(String(html), 'text/html');
+    cleanTree(doc.body);
+    return doc.body.innerHTML;
+  }
+  KESTRIN.sanitize = sanitize;
+
+  // --- notes -----------------------------------------------------------------------------------
+
+  KESTRIN.Note = function (id, contentId) {
+    this.id = id;
+    this.contentId = contentId;
+  };
+
+  // Reads the note's content from the program's origin; the page names its notebook by its own
+  // session, as the engine gives the scheme no Referer.
+  KESTRIN.NoteLoader = function (note) {
+    this.note = note;
+  };
+  KESTRIN.NoteLoader.prototype.load = function (hasContent, done) {
+    if (!hasContent || !this.note.contentId) {
+      done('');
+      return;
+    }
+    // The engine offers its fetch only to web schemes: a request does it.
+    var request = new XMLHttpRequest();
+    request.open('GET', this.note.contentId + '.html?' + query({'session-id': sessionId}));
+    request.overrideMimeType('text/html; charset=utf-8');
+    request.onload = function () { done(request.status === 200 ? request.responseText : ''); };
+    request.onerror = function () { done(''); };
+    request.send();
+  };
+
+  // Sends the note's text: "update" says whether the body carries new text, "disconnect" that
+  // no more updates follow for this note.
+  KESTRIN.NoteUpdater = function (note, owner) {
+    this.note = note;
+    this.owner = owner;
+  };
+  KESTRIN.NoteUpdater.prototype.send = function (disconnect) {
+    var owner = this.owner;
+    var modified = owner.isReady() && !owner.loading_ && owner.editor_.isDirty();
+    var text = modified ? owner.editor_.getContent() : '';
+    post('http://note/update?' + query({noteId: this.note.id, update: modified,
+                                        disconnect: !!disconnect}), text);
+    if (modified) owner.editor_.setDirty(false);
+  };
+  KESTRIN.NoteUpdater.prototype.sendCursor = function (path, offset) {
+    post('http://note/update-cursor-position?' + query({noteId: this.note.id, startOffset: offset}),
+         path);
+  };
+  KESTRIN.NoteUpdater.prototype.sendHeadings = function (headings, activeXPath) {
+    post('http://note/update-headings?' + query({noteId: this.note.id, activeXPath: activeXPath}),
+         JSON.stringify(headings));
+  };
+  KESTRIN.NoteUpdater.prototype.sendActiveHeading = function (activeXPath) {
+    post('http://note/update-active-heading?' +
+         query({noteId: this.note.id, activeXPath: activeXPath}), '');
+  };
+
+  // --- helpers over the document -------------------------------------------------------------
+
+  var kUpdateDelayMs = 400;
+  var kCursorDelayMs = 500;
+  var kReportDelayMs = 30;
+  var kClippedSelectionLength = 1000;
+
+  function px(value) { var n = parseFloat(value); return isNaN(n) ? 0 : n; }
+  function points(value) { return String(Math.round(px(value) * 0.75 * 100) / 100); }
+  function firstFamily(family) {
+    return String(family || '').split(',')[0].trim().replace(/^["']|["']$/g, '');
+  }
+
+  // Child indexes from the editing root down to the node, as "/i/j/k".
+  function pathOf(root, node) {
+    var steps = [];
+    while (node && node !== root) {
+      var parent = node.parentNode;
+      if (!parent) return '';
+      steps.unshift(Array.prototype.indexOf.call(parent.childNodes, node));
+      node = parent;
+    }
+    return node === root ? '/' + steps.join('/') : '';
+  }
+  function nodeAt(root, path) {
+    var node = root;
+    String(path || '').split('/').filter(function (s) { return s !== ''; }).forEach(function (s) {
+      if (node) node = node.childNodes[parseInt(s, 10)] || null;
+    });
+    return node;
+  }
+
+  // The position of an element among its like siblings, as a short XPath from the root.
+  function xpathOf(root, element) {
+    var steps = [];
+    while (element && element !== root) {
+      var index = 1;
+      for (var s = element.previousElementSibling; s; s = s.previousElementSibling) {
+        if (s.nodeName === element.nodeName) index++;
+      }
+      steps.unshift(element.nodeName.toLowerCase() + '[' + index + ']');
+      element = element.parentElement;
+    }
+    return '/' + steps.join('/');
+  }
+
+  function closest(node, selector, root) {
+    var element = node && node.nodeType === 1 ? node : node && node.parentElement;
+    var found = element ? element.closest(selector) : null;
+    return found && root.contains(found) ? found : null;
+  }
+
+  // --- the editor object ------------------------------------------------------------------------
+
+  function Editor() {
+    this.editor_ = null;
+    this.element_ = null;
+    this.loading_ = false;
+    this.updateHandler_ = null;
+    this.loader_ = null;
+    this.cursor_ = null;
+    this.options_ = {};
+    this.context_ = {};
+    this.ctrlClick_ = true;
+    this.markdownShortcuts_ = true;
+    this.autoIndent_ = true;
+    this.tabSpaces_ = 4;
+    this.indentationPx_ = 40;
+    this.collectingHeadings_ = false;
+    this.loadedSent_ = false;
+    this.updateTimer_ = 0;
+    this.cursorTimer_ = 0;
+    this.reportTimer_ = 0;
+    this.lastHeading_ = null;
+  }
+  KESTRIN.Editor = Editor;
+
+  Editor.prototype.isReady = function () { return !!this.editor_; };
+
+  Editor.prototype.run_ = function (action) {
+    if (!this.editor_) return undefined;
+    return action.call(this, this.editor_);
+  };
+  Editor.prototype.command_ = function (name, ui, value) {
+    return this.run_(function (ed) { ed.execCommand(name, !!ui, value); });
+  };
+  Editor.prototype.root_ = function () { return this.editor_.getBody(); };
+
+  // Loading and saving.
+
+  Editor.prototype.setUpdateHandler = function (handler) { this.updateHandler_ = handler || null; };
+  Editor.prototype.setCursorPosition = function (cursor) { this.cursor_ = cursor || {}; };
+
+  Editor.prototype.setNoteLoaderAndReload = function (loader, hasContent, readOnly) {
+    var self = this;
+    this.loader_ = loader;
+    this.loading_ = true;
+    this.setEditable(!readOnly);
+    loader.load(hasContent, function (html) {
+      if (self.loader_ !== loader) return;  // another note came meanwhile
+      self.setContentClean_(html);
+      self.loading_ = false;
+      self.restoreCursor_();
+      self.reportAll_();
+      if (self.collectingHeadings_) self.collectAndSendHeadings();
+      if (!self.loadedSent_) {
+        self.loadedSent_ = true;
+        postCommand('/loaded', '');
+      }
+    });
+  };
+
+  Editor.prototype.setContentClean_ = function (html) {
+    this.run_(function (ed) {
+      ed.setContent(sanitize(html));
+      ed.undoManager.clear();
+      ed.undoManager.add();
+      ed.setDirty(false);
+    });
+  };
+
+  Editor.prototype.restoreCursor_ = function () {
+    var cursor = this.cursor_;
+    this.cursor_ = null;
+    if (!cursor || cursor.startPath === undefined) return;
+    this.run_(function (ed) {
+      var node = nodeAt(ed.getBody(), cursor.startPath);
+      if (!node) return;
+      var range = ed.dom.createRng();
+      var length = node.nodeType === 3 ? node.length : node.childNodes.length;
+      range.setStart(node, Math.max(0, Math.min(cursor.startOffset || 0, length)));
+      range.collapse(true);
+      ed.selection.setRng(range);
+      ed.selection.scrollIntoView();
+    });
+  };
+
+  // Both capture the text at once: the program may clear the editor right after asking.
+  Editor.prototype.saveAndPing = function () {
+    if (this.updateHandler_) this.updateHandler_.send(false);
+  };
+  Editor.prototype.saveAndDisconnect = function () {
+    var handler = this.updateHandler_;
+    this.updateHandler_ = null;
+    clearTimeout(this.updateTimer_);
+    if (handler) handler.send(true);
+  };
+
+  Editor.prototype.scheduleUpdate_ = function () {
+    var self = this;
+    clearTimeout(this.updateTimer_);
+    this.updateTimer_ = setTimeout(function () {
+      if (self.updateHandler_ && !self.loading_) self.updateHandler_.send(false);
+      if (self.collectingHeadings_) self.collectAndSendHeadings();
+    }, kUpdateDelayMs);
+  };
+
+  Editor.prototype.scheduleCursor_ = function () {
+    var self = this;
+    clearTimeout(this.cursorTimer_);
+    this.cursorTimer_ = setTimeout(function () {
+      if (!self.updateHandler_ || self.loading_ || !self.editor_) return;
+      var range = self.editor_.selection.getRng();
+      self.updateHandler_.sendCursor(pathOf(self.root_(), range.startContainer), range.startOffset);
+      if (self.collectingHeadings_) self.sendActiveHeading_();
+    }, kCursorDelayMs);
+  };
+
+  // Reports of the state at the caret.
+
+  Editor.prototype.scheduleReports_ = function () {
+    var self = this;
+    if (this.reportTimer_) return;
+    this.reportTimer_ = setTimeout(function () {
+      self.reportTimer_ = 0;
+      self.reportAll_();
+    }, kReportDelayMs);
+  };
+
+  Editor.prototype.reportAll_ = function () {
+    if (!this.editor_ || this.loading_) return;
+    this.reportFont_();
+    this.reportParagraph_();
+    this.reportCaret_();
+    this.reportChange_();
+    this.reportSelection_();
+  };
+
+  Editor.prototype.reportFont_ = function () {
+    var ed = this.editor_;
+    var node = ed.selection.getNode();
+    var style = window.getComputedStyle(node);
+    var explicit = closest(node, '[style*="color"]', ed.getBody());
+    var background = 'transparent';
+    for (var n = node; n && n.nodeType === 1; n = n.parentElement) {
+      var b = window.getComputedStyle(n).backgroundColor;
+      if (b && b !== 'transparent' && b !== 'rgba(0, 0, 0, 0)') { background = b; break; }
+    }
+    postEditor('/font', {
+      bold: ed.queryCommandState('Bold'),
+      italic: ed.queryCommandState('Italic'),
+      underline: ed.queryCommandState('Underline'),
+      strikethrough: ed.queryCommandState('Strikethrough'),
+      subscript: ed.queryCommandState('Subscript'),
+      superscript: ed.queryCommandState('Superscript'),
+      name: firstFamily(style.fontFamily),
+      size: points(style.fontSize),
+      color: style.color,
+      bgcolor: background,
+      explicitcolor: explicit && explicit.style.color ? explicit.style.color : undefined,
+      explicitbgcolor: explicit && explicit.style.backgroundColor ? explicit.style.backgroundColor
+                                                                  : undefined
+    });
+  };
+
+  Editor.prototype.reportParagraph_ = function () {
+    var ed = this.editor_;
+    var block = ed.dom.getParent(ed.selection.getNode(), ed.dom.isBlock, ed.getBody()) ||
+                ed.getBody();
+    var style = window.getComputedStyle(block);
+    var align = style.textAlign === 'start' ? 'left' : style.textAlign === 'end' ? 'right'
+                                                                              : style.textAlign;
+    var lineHeight = style.lineHeight === 'normal' ? 100
+                                                   : Math.round(px(style.lineHeight) /
+                                                                px(style.fontSize) * 100);
+    postEditor('/paragraph', {
+      alignment: align,
+      firstIndent: points(style.textIndent),
+      leftIndent: points(px(style.marginLeft) + px(style.paddingLeft)),
+      rightIndent: points(px(style.marginRight) + px(style.paddingRight)),
+      spacingBefore: points(style.marginTop),
+      spacingAfter: points(style.marginBottom),
+      lineSpacing: String(lineHeight)
+    });
+  };
+
+  Editor.prototype.reportCaret_ = function () {
+    var ed = this.editor_;
+    var root = ed.getBody();
+    var node = ed.selection.getNode();
+    var pairs = {};
+    if (node.nodeName === 'IMG' && node.classList.contains('mce-pagebreak')) pairs.type = 'page-break';
+    else if (node.nodeName === 'IMG') pairs.type = 'picture';
+    else if (node.nodeName === 'HR' && node.classList.contains('kx-page-break')) pairs.type = 'page-break';
+    else if (node.nodeName === 'HR') pairs.type = 'horizontal-line';
+    else if (closest(node, 'pre[class*="language-"]', root)) pairs.type = 'code-snippet';
+    var table = closest(node, 'table', root);
+    if (table) {
+      pairs['is-table'] = 'true';
+      if (!table.style.width) pairs['is-table-best-fit'] = 'true';
+      var cell = closest(node, 'td,th', root);
+      if (cell) {
+        var row = cell.parentElement;
+        pairs['table-selection-start-col'] = pairs['table-selection-end-col'] = cell.cellIndex;
+        pairs['table-selection-start-row'] = pairs['table-selection-end-row'] = row.rowIndex;
+        pairs['cells-vertical-alignment'] =
+            (window.getComputedStyle(cell).verticalAlign || 'middle').replace('baseline', 'top');
+      }
+    }
+    var link = closest(node, 'a[href]', root);
+    if (link) {
+      pairs['is-link'] = 'true';
+      pairs['current-link'] = link.getAttribute('href');
+      pairs['current-link-caption'] = link.textContent;
+    }
+    var list = closest(node, 'ul,ol', root);
+    if (list) pairs.list = list.nodeName === 'UL' ? 'unordered' : 'ordered';
+    if (node.nodeName === 'IMG') {
+      var src = node.getAttribute('src') || '';
+      var name = src.split('?')[0].split('/').pop();
+      pairs['picture-file-name'] = name;
+      pairs['picture-file-ext'] = name.indexOf('.') >= 0 ? name.split('.').pop() : '';
+      if (node.naturalWidth && node.width !== node.naturalWidth) pairs['resized-picture'] = 'true';
+    }
+    var bookmark = closest(node, 'a[id]:not([href]),a[name]:not([href])', root);
+    if (bookmark) pairs.bookmark = bookmark.getAttribute('id') || bookmark.getAttribute('name');
+    postEditor('/caret', pairs);
+  };
+
+  Editor.prototype.hasContent_ = function () {
+    var root = this.root_();
+    return root.textContent.trim() !== '' || !!root.querySelector('img,table,hr,input');
+  };
+
+  Editor.prototype.reportChange_ = function () {
+    var ed = this.editor_;
+    postEditor('/change', {
+      'has-content': this.hasContent_(),
+      'can-undo': ed.undoManager.hasUndo(),
+      'can-redo': ed.undoManager.hasRedo(),
+      'is-modified': ed.isDirty(),
+      'is-editable': ed.mode.get() !== 'readonly'
+    });
+  };
+
+  Editor.prototype.reportSelection_ = function () {
+    var ed = this.editor_;
+    var node = ed.selection.getNode();
+    var snippet = closest(node, 'pre[class*="language-"]', ed.getBody());
+    var language = '';
+    if (snippet) {
+      var match = /language-(\S+)/.exec(snippet.className);
+      language = match ? match[1] : '';
+    }
+    postEditor('/selection', {
+      'has-selection': !ed.selection.isCollapsed(),
+      'can-merge-cells': ed.dom.select('td[data-mce-selected],th[data-mce-selected]').length > 1,
+      'is-editable': ed.mode.get() !== 'readonly',
+      'clipped-selection': ed.selection.getContent({format: 'text'})
+                               .substring(0, kClippedSelectionLength),
+      'style-name': this.styleName_(),
+      'code-snippet-language': language
+    });
+  };
+
+  Editor.prototype.styleName_ = function () {
+    var formats = this.options_.editorFormats || {};
+    var ed = this.editor_;
+    var names = Object.keys(formats);
+    for (var i = 0; i < names.length; i++) {
+      if (ed.formatter.match(names[i])) return names[i];
+    }
+    return '';
+  };
+
+  // Options.
+
+  Editor.prototype.setEditable = function (editable) {
+    this.run_(function (ed) { ed.mode.set(editable ? 'design' : 'readonly'); });
+  };
+  Editor.prototype.setBackgroundColor = function (color) {
+    document.body.style.backgroundColor = color || '';
+  };
+  Editor.prototype.setCtrlClick = function (on) { this.ctrlClick_ = !!on; };
+  Editor.prototype.setMarkdownShortcuts = function (on) { this.markdownShortcuts_ = !!on; };
+  Editor.prototype.setAutoIndent = function (on) { this.autoIndent_ = !!on; };
+  Editor.prototype.setTabSpaces = function (count) { this.tabSpaces_ = Math.max(0, count | 0); };
+  Editor.prototype.setIndentationInPx = function (pxValue) {
+    this.indentationPx_ = pxValue | 0;
+    this.run_(function (ed) { ed.options.set('indentation', (pxValue | 0) + 'px'); });
+  };
+  Editor.prototype.setCheckSpellingAsYouType = function (on) {
+    this.run_(function (ed) { ed.getBody().spellcheck = !!on; });
+  };
+  Editor.prototype.setCollectingHeadings = function (on) {
+    this.collectingHeadings_ = !!on;
+    if (on) this.collectAndSendHeadings();
+  };
+  Editor.prototype.reloadStyles = function (formats) {
+    this.options_.editorFormats = formats || {};
+    this.run_(function (ed) {
+      Object.keys(formats || {}).forEach(function (name) { ed.formatter.register(name, formats[name]); });
+    });
+  };
+
+  // Changes in one undo step.
+  Editor.prototype.editorChangeTransaction = function (change) {
+    this.run_(function (ed) {
+      ed.undoManager.transact(function () { change(); });
+      ed.setDirty(true);
+      ed.nodeChanged();
+    });
+  };
+
+  // Plain editing.
+
+  Editor.prototype.undo = function () { this.command_('Undo'); };
+  Editor.prototype.redo = function () { this.command_('Redo'); };
+  Editor.prototype.cut = function () {
+    this.copy();
+    this.deleteSelection();
+  };
+  // The program writes the clipboard: the page hands over the selection.
+  Editor.prototype.copy = function () {
+    this.run_(function (ed) {
+      if (!ed.selection.isCollapsed()) postCommand('/copy', ed.selection.getContent());
+    });
+  };
+  Editor.prototype.paste = function () { this.command_('Paste'); };
+  Editor.prototype.deleteSelection = function () {
+    this.run_(function (ed) { if (!ed.selection.isCollapsed()) ed.execCommand('Delete'); });
+  };
+  Editor.prototype.selectAll = function () { this.command_('SelectAll'); };
+  Editor.prototype.clear = function () {
+    this.run_(function (ed) {
+      ed.setContent('');
+      ed.undoManager.clear();
+      ed.setDirty(false);
+    });
+  };
+  Editor.prototype.insertHtml = function (html) {
+    this.run_(function (ed) { ed.insertContent(sanitize(html)); });
+  };
+  Editor.prototype.insertRawHtml = function (html) {
+    this.run_(function (ed) { ed.insertContent(sanitize(html), {paste: false}); });
+  };
+  Editor.prototype.setModified = function (unmodified) {
+    // The program sends the negation of the state it wants.
+    this.run_(function (ed) { ed.setDirty(!unmodified); });
+  };
+  Editor.prototype.moveCaretToStart = function () {
+    this.run_(function (ed) { ed.selection.select(ed.getBody(), true); ed.selection.collapse(true); });
+  };
+  Editor.prototype.moveCaretToEnd = function () {
+    this.run_(function (ed) { ed.selection.select(ed.getBody(), true); ed.selection.collapse(false); });
+  };
+  Editor.prototype.selectCurrentWord = function () {
+    this.run_(function () {
+      var selection = window.getSelection();
+      selection.modify('move', 'backward', 'word');
+      selection.modify('extend', 'forward', 'word');
+    });
+  };
+  Editor.prototype.scrollToSelection = function () {
+    this.run_(function (ed) { ed.selection.scrollIntoView(); });
+  };
+  Editor.prototype.clearFormatting = function () { this.command_('RemoveFormat'); };
+  Editor.prototype.indentSelection = function () { this.command_('Indent'); };
+  Editor.prototype.outdentSelection = function () { this.command_('Outdent'); };
+  Editor.prototype.setStyle = function (name) {
+    this.run_(function (ed) { ed.formatter.apply(name); ed.nodeChanged(); });
+  };
+
+  // Search.
+
+  Editor.prototype.find_ = function (text, matchCase, wholeWord, backwards) {
+    var found = false;
+    this.run_(function (ed) {
+      ed.getBody().focus();
+      found = window.find(String(text), !!matchCase, !!backwards, false, !!wholeWord, false, false);
+    });
+    if (!found) postCommand('/text-not-found', '');
+    return found;
+  };
+  Editor.prototype.findNext = function (text, matchCase, wholeWord) {
+    return this.find_(text, matchCase, wholeWord, false);
+  };
+  Editor.prototype.findPrevious = function (text, matchCase, wholeWord) {
+    return this.find_(text, matchCase, wholeWord, true);
+  };
+  Editor.prototype.findAll = function (phrases) {
+    this.run_(function (ed) {
+      var search = ed.plugins.searchreplace;
+      if (!search || !phrases || !phrases.length) return;
+      search.done(false);
+      search.find(phrases[0].string, false, phrases[0].type === 'regular');
+    });
+  };
+  Editor.prototype.scrollToFirstMarkedText = function () {
+    this.run_(function (ed) {
+      var marked = ed.getBody().querySelector('.mce-match-marker');
+      if (marked) marked.scrollIntoView({block: 'center'});
+    });
+  };
+  Editor.prototype.replaceAll = function (text, replacement, matchCase) {
+    var count = 0;
+    this.run_(function (ed) {
+      var search = ed.plugins.searchreplace;
+      if (!search) return;
+      count = search.find(text, !!matchCase, false);
+      if (count > 0) search.replace(replacement, true, true);
+      search.done(false);
+    });
+    if (count === 0) postCommand('/text-not-found', '');
+    return count;
+  };
+
+  // Links.
+
+  Editor.prototype.initLinkInsert = function () {
+    this.run_(function (ed) {
+      var text = ed.selection.getContent({format: 'text'});
+      if (text) postCommand('/insert-text-link', text);
+      else postCommand('/insert-link', '');
+    });
+  };
+  Editor.prototype.insertLink = function (url, caption) {
+    this.run_(function (ed) {
+      var a = ed.dom.create('a', {href: url}, ed.dom.encode(caption || url));
+      cleanElement(a);
+      ed.insertContent(a.outerHTML);
+    });
+  };
+  Editor.prototype.insertOrUpdateLink = function (url, caption) {
+    var self = this;
+    this.run_(function (ed) {
+      var link = closest(ed.selection.getNode(), 'a[href]', ed.getBody());
+      if (!link) { self.insertLink(url, caption); return; }
+      ed.undoManager.transact(function () {
+        link.setAttribute('href', url);
+        cleanElement(link);
+        if (caption) link.textContent = caption;
+      });
+      ed.nodeChanged();
+    });
+  };
+  Editor.prototype.removeCurrentLink = function () { this.command_('unlink'); };
+
+  // Pictures.
+
+  Editor.prototype.insertPicture = function (url, width, height) {
+    this.run_(function (ed) {
+      var img = ed.dom.create('img', {src: url, width: width, height: height});
+      cleanElement(img);
+      ed.insertContent(img.outerHTML);
+    });
+  };
+  Editor.prototype.currentPicture_ = function () {
+    var node = this.editor_.selection.getNode();
+    return node && node.nodeName === 'IMG' ? node : null;
+  };
+  Editor.prototype.resetCurrentPicture = function () {
+    var self = this;
+    this.run_(function (ed) {
+      var img = self.currentPicture_();
+      if (!img) return;
+      ed.undoManager.transact(function () {
+        ed.dom.setAttribs(img, {width: null, height: null});
+        ed.dom.setStyles(img, {width: '', height: ''});
+      });
+    });
+  };
+  Editor.prototype.saveCurrentPictureTo = function (id) {
+    var self = this;
+    this.run_(function () {
+      var img = self.currentPicture_();
+      if (!img) return;
+      var request = new XMLHttpRequest();
+      request.open('GET', img.src);
+      request.responseType = 'blob';
+      request.onload = function () {
+        if (request.status !== 200) return;
+        var reader = new FileReader();
+        reader.onload = function () { postCommand('/save-picture', reader.result, {id: id}); };
+        reader.readAsDataURL(request.response);
+      };
+      request.send();
+    });
+  };
+  Editor.prototype.copyCurrentPicture = function () {
+    var img = this.editor_ && this.currentPicture_();
+    if (img) postCommand('/copy-picture', img.getAttribute('src'));
+  };
+
+  // Lists and tables.
+
+  Editor.prototype.toggleUnorderedList = function () { this.command_('InsertUnorderedList'); };
+  Editor.prototype.toggleOrderedList = function () { this.command_('InsertOrderedList'); };
+  Editor.prototype.selectCurrentTable = function () {
+    this.run_(function (ed) {
+      var table = closest(ed.selection.getNode(), 'table', ed.getBody());
+      if (table) ed.selection.select(table);
+    });
+  };
+  Editor.prototype.selectCurrentCol = function () { this.command_('mceTableSelectCol'); };
+  Editor.prototype.selectCurrentRow = function () { this.command_('mceTableSelectRow'); };
+  Editor.prototype.insertTable = function (rows, columns, autoFit, columnWidth) {
+    this.run_(function (ed) {
+      var width = autoFit ? '' : ' style="width: ' + ((columnWidth | 0) * columns) + 'pt"';
+      var html = '<table' + width + '><tbody>';
+      for (var r = 0; r < rows; r++) {
+        html += '<tr>';
+        for (var c = 0; c < columns; c++) html += '<td>&nbsp;</td>';
+        html += '</tr>';
+      }
+      ed.insertContent(html + '</tbody></table>');
+    });
+  };
+  Editor.prototype.insertTableColumnAfter = function () { this.command_('mceTableInsertColAfter'); };
+  Editor.prototype.insertTableColumnBefore = function () { this.command_('mceTableInsertColBefore'); };
+  Editor.prototype.insertTableRowBefore = function () { this.command_('mceTableInsertRowBefore'); };
+  Editor.prototype.insertTableRowAfter = function () { this.command_('mceTableInsertRowAfter'); };
+  Editor.prototype.setSelectedCellsColor = function (color) {
+    this.run_(function (ed) {
+      ed.execCommand('mceTableApplyCellStyle', false, {'background-color': color || ''});
+    });
+  };
+  Editor.prototype.setSelectedCellsVerticalAlignment = function (alignment) {
+    this.run_(function (ed) {
+      ed.execCommand('mceTableApplyCellStyle', false, {'vertical-align': alignment});
+    });
+  };
+  Editor.prototype.deleteCurrentTable = function () { this.command_('mceTableDelete'); };
+  Editor.prototype.deleteCurrentTableColumns = function () { this.command_('mceTableDeleteCol'); };
+  Editor.prototype.deleteCurrentTableRows = function () { this.command_('mceTableDeleteRow'); };
+  Editor.prototype.toggleCurrentTableAutoFit = function () {
+    this.run_(function (ed) {
+      var table = closest(ed.selection.getNode(), 'table', ed.getBody());
+      if (!table) return;
+      ed.undoManager.transact(function () {
+        ed.dom.setStyle(table, 'width', table.style.width ? '' : '100%');
+      });
+      ed.nodeChanged();
+    });
+  };
+  Editor.prototype.mergeSelectedCells = function () { this.command_('mceTableMergeCells'); };
+  Editor.prototype.splitSelectedCells = function () { this.command_('mceTableSplitCells'); };
+
+  // Lines, check boxes, page breaks, bookmarks.
+
+  Editor.prototype.insertHorizontalLine = function () { this.command_('InsertHorizontalRule'); };
+  Editor.prototype.insertCheckbox = function () {
+    this.run_(function (ed) { ed.insertContent('<input type="checkbox">&nbsp;'); });
+  };
+  Editor.prototype.togglePageBreak = function () {
+    this.run_(function (ed) {
+      var node = ed.selection.getNode();
+      if (node.nodeName === 'HR' && node.classList.contains('kx-page-break')) ed.dom.remove(node);
+      else ed.insertContent('<hr class="kx-page-break">');
+    });
+  };
+  Editor.prototype.insertBookmark = function (name) {
+    this.run_(function (ed) {
+      var a = ed.dom.create('a', {id: name, 'class': 'kx-bookmark'}, '');
+      ed.insertContent(a.outerHTML);
+    });
+  };
+  Editor.prototype.removeCurrentBookmark = function () {
+    this.run_(function (ed) {
+      var mark = closest(ed.selection.getNode(), 'a[id]:not([href]),a[name]:not([href])',
+                         ed.getBody());
+      if (mark) ed.undoManager.transact(function () { ed.dom.remove(mark, true); });
+    });
+  };
+  Editor.prototype.scrollToBookmarkAndMoveCaret = function (name) {
+    this.run_(function (ed) {
+      var marks = ed.getBody().querySelectorAll('a[id],a[name]');
+      for (var i = 0; i < marks.length; i++) {
+        if (marks[i].getAttribute('id') === name || marks[i].getAttribute('name') === name) {
+          ed.selection.select(marks[i]);
+          ed.selection.collapse(false);
+          marks[i].scrollIntoView({block: 'center'});
+          return;
+        }
+      }
+    });
+  };
+  Editor.prototype.scrollToXpath = function (xpath) {
+    this.run_(function (ed) {
+      var root = ed.getBody();
+      var target = null;
+      try {
+        target = document.evaluate('.' + xpath, root, null, XPathResult.FIRST_ORDERED_NODE_TYPE,
+                                   null).singleNodeValue;
+      } catch (e) {
+        target = null;
+      }
+      if (!target) return;
+      ed.selection.select(target, true);
+      ed.selection.collapse(true);
+      target.scrollIntoView({block: 'start'});
+    });
+  };
+
+  // Code snippets.
+
+  Editor.prototype.currentSnippet_ = function () {
+    return closest(this.editor_.selection.getNode(), 'pre[class*="language-"]', this.root_());
+  };
+  Editor.prototype.initInsertCodeSnippetFromSelection = function () {
+    this.run_(function (ed) {
+      postCommand('/insert-snippet', ed.selection.getContent({format: 'text'}));
+    });
+  };
+  Editor.prototype.editCodeSnippet = function () {
+    var self = this;
+    this.run_(function () {
+      var snippet = self.currentSnippet_();
+      if (snippet) postCommand('/edit-snippet', snippet.textContent);
+    });
+  };
+  Editor.prototype.exportCodeSnippet = function () {
+    var self = this;
+    this.run_(function () {
+      var snippet = self.currentSnippet_();
+      if (snippet) postCommand('/export-snippet', snippet.textContent);
+    });
+  };
+  Editor.prototype.insertOrUpdateCodeSnippet = function (language, code) {
+    var self = this;
+    this.run_(function (ed) {
+      var pre = ed.dom.create('pre', {'class': 'language-' + String(language).replace(/[^\w-]/g, '')});
+      pre.textContent = code;
+      var snippet = self.currentSnippet_();
+      ed.undoManager.transact(function () {
+        if (snippet) ed.dom.replace(pre, snippet);
+        else ed.insertContent(pre.outerHTML);
+      });
+      ed.nodeChanged();
+    });
+  };
+  Editor.prototype.convertCodeSnippetToText = function () {
+    var self = this;
+    this.run_(function (ed) {
+      var snippet = self.currentSnippet_();
+      if (!snippet) return;
+      var p = ed.dom.create('p');
+      p.textContent = snippet.textContent;
+      ed.undoManager.transact(function () { ed.dom.replace(p, snippet); });
+    });
+  };
+
+  // Headings.
+
+  Editor.prototype.headings_ = function () {
+    var root = this.root_();
+    return Array.prototype.map.call(root.querySelectorAll('h1,h2,h3,h4,h5,h6'), function (h) {
+      return {level: parseInt(h.nodeName.substring(1), 10), text: h.textContent,
+              xpath: xpathOf(root, h)};
+    });
+  };
+  Editor.prototype.activeHeading_ = function () {
+    var root = this.root_();
+    var node = this.editor_.selection.getNode();
+    var active = '';
+    var all = root.querySelectorAll('h1,h2,h3,h4,h5,h6');
+    for (var i = 0; i < all.length; i++) {
+      var position = all[i].compareDocumentPosition(node);
+      if (all[i] === node || all[i].contains(node) ||
+          (position & Node.DOCUMENT_POSITION_FOLLOWING)) {
+        active = xpathOf(root, all[i]);
+      }
+    }
+    return active;
+  };
+  Editor.prototype.collectAndSendHeadings = function () {
+    if (!this.editor_ || !this.updateHandler_) return;
+    this.updateHandler_.sendHeadings(this.headings_(), this.activeHeading_());
+  };
+  Editor.prototype.sendActiveHeading_ = function () {
+    var active = this.activeHeading_();
+    if (active === this.lastHeading_) return;
+    this.lastHeading_ = active;
+    this.updateHandler_.sendActiveHeading(active);
+  };
+
+  // Other requests of the page.
+
+  Editor.prototype.createNoteFromSelection = function () {
+    this.run_(function (ed) { postCommand('/create-note', ed.selection.getContent()); });
+  };
+  Editor.prototype.renameToSelection = function () { postCommand('/rename-to-selection', ''); };
+
+  // --- the engine ----------------------------------------------------------------------------------
+
+  Editor.prototype.attach_ = function (ed) {
+    var self = this;
+    this.editor_ = ed;
+    ed.on('input change undo redo ExecCommand', function () { self.scheduleUpdate_(); });
+    ed.on('keyup', function (e) {
+      if (e.key && e.key.length === 1) self.scheduleUpdate_();
+    });
+    ed.on('NodeChange SelectionChange', function () {
+      self.scheduleReports_();
+      self.scheduleCursor_();
+    });
+    ed.on('focus', function () { postCommand('/editor-touch', ''); });
+    ed.on('hidePlaceholder', function () { ed.getBody().removeAttribute('data-mce-placeholder'); });
+    ed.on('showPlaceholder', function () {
+      var text = ed.options.get('placeholder');
+      if (text && !self.hasContent_()) ed.getBody().setAttribute('data-mce-placeholder', text);
+    });
+    ed.on('click', function (e) {
+      var link = closest(e.target, 'a[href]', ed.getBody());
+      if (!link || (self.ctrlClick_ && !e.ctrlKey)) return;
+      e.preventDefault();
+      postCommand('/openlink', link.getAttribute('href'));
+    });
+    ed.on('keydown', function (e) {
+      if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && self.tabSpaces_ > 0 &&
+          !closest(ed.selection.getNode(), 'li,td,th', ed.getBody())) {
+        e.preventDefault();
+        ed.insertContent(new Array(self.tabSpaces_ + 1).join('\u00a0'));
+      }
+    });
+    ed.on('drop', function (e) {
+      var data = e.dataTransfer;
+      if (!data) return;
+      if (data.files && data.files.length > 0) {
+        e.preventDefault();
+        postCommand('/drag-files-to-editor', '');
+        return;
+      }
+      var html = data.getData('text/html');
+      if (html) {
+        e.preventDefault();
+        ed.insertContent(sanitize(html));
+      }
+    });
+    ed.on('PastePreProcess', function (e) { e.content = sanitize(e.content); });
+  };
+
+  KESTRIN.start = function (start) {
+    var owner = window.editor;
+    var options = start.options || {};
+    owner.options_ = options;
+    owner.context_ = start.context || {};
+    owner.ctrlClick_ = options.ctrlClick !== false;
+    owner.autoIndent_ = options.autoIndent !== false;
+    owner.markdownShortcuts_ = options.markdownFormatting !== false;
+    owner.tabSpaces_ = options.tabSpaces === undefined ? 4 : options.tabSpaces;
+    owner.collectingHeadings_ = !!options.collectingHeadings;
+    owner.setBackgroundColor(options.backgroundColor);
+    var link = document.createElement('link');
+    link.rel = 'stylesheet';
+    link.href = 'Vendor/tinymce/skins/ui/oxide/content.min.css?' + query({'session-id': sessionId});
+    document.head.appendChild(link);
+    startChannel();
+
+    window.noteLoader = new KESTRIN.NoteLoader(start.note);
+    window.noteUpdater = new KESTRIN.NoteUpdater(start.note, owner);
+    owner.setCursorPosition(start.cursor);
+    window.tinymce.init({
+      target: document.getElementById('kestrin-editor'),
+      inline: true,
+      menubar: false,
+      toolbar: false,
+      statusbar: false,
+      promotion: false,
+      branding: false,
+      base_url: 'Vendor/tinymce',
+      suffix: '.min',
+      plugins: 'lists link table anchor codesample searchreplace autolink',
+      codesample_global_prismjs: true,
+      formats: options.editorFormats || {},
+      indentation: options.indentation || '40px',
+      browser_spellcheck: !!options.spellcheck,
+      entity_encoding: 'raw',
+      convert_urls: false,
+      relative_urls: false,
+      allow_script_urls: false,
+      xss_sanitization: true,
+      invalid_elements: 'script,iframe,frame,frameset,object,embed,applet,form,meta,base,link',
+      object_resizing: 'img',
+      paste_data_images: true,
+      readonly: !!options.readOnly,
+      setup: function (ed) {
+        ed.on('init', function () {
+          owner.attach_(ed);
+          owner.setCheckSpellingAsYouType(!!options.spellcheck);
+          owner.setUpdateHandler(null);
+          owner.setNoteLoaderAndReload(window.noteLoader, start.hasContent, !!options.readOnly);
+          owner.setUpdateHandler(window.noteUpdater);
+        });
+      }
+    });
+  };
+
+  window.editor = new Editor();
+  window.noteLoader = null;
+  window.noteUpdater = null;
+})();
