@@ -167,7 +167,7 @@
 
   var kUpdateDelayMs = 400;
   var kCursorDelayMs = 500;
-  var kReportDelayMs = 30;
+  var kReportDelayMs = 60;
   var kClippedSelectionLength = 1000;
 
   function px(value) { var n = parseFloat(value); return isNaN(n) ? 0 : n; }
@@ -333,9 +333,10 @@
 
   // Reports of the state at the caret.
 
+  // Once a burst of changes has settled: typing does not pay for a report per key.
   Editor.prototype.scheduleReports_ = function () {
     var self = this;
-    if (this.reportTimer_) return;
+    clearTimeout(this.reportTimer_);
     this.reportTimer_ = setTimeout(function () {
       self.reportTimer_ = 0;
       self.reportAll_();

@@ -1,0 +1,218 @@
+// Prints how fast the note editor page answers, in the real engine offscreen: the page ready
+// ("/loaded") with a 1 MB note (goal below 1 s), a statement's round trip to the report it causes
+// (goals: median below 5 ms, 99th percentile below 20 ms), and in a 200 KB note the time from a
+// key's input event to the next animation frame, measured in the page (goal: median below 16 ms).
+#include <unistd.h>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWebEngineView>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/file_locations.h"
+#include "editor/editor_bridge.h"
+#include "editor/editor_page.h"
+#include "editor/note_editor_pane_view.h"
+#include "platform/test_application.h"
+#include "startup/app.h"
+#include "startup/app_impl.h"
+#include "startup/app_scheme_handler.h"
+#include "startup/engine_set_up.h"
+#include "startup/stream_holder.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr int kRoundTrips = 300;
+constexpr int kKeys = 120;
+
+bool WaitFor(const std::function<bool()>& done, int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > milliseconds) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  }
+  return true;
+}
+
+QVariant RunScript(QWebEnginePage& page, const QString& script) {
+  QVariant result;
+  bool finished = false;
+  page.runJavaScript(script, [&](const QVariant& value) {
+    result = value;
+    finished = true;
+  });
+  WaitFor([&] { return finished; }, 30000);
+  return result;
+}
+
+class ContentRules : public AppRequestRules {
+ public:
+  MemoryStreamPtr OpenBody(const AppRequest& request) override {
+    if (request.path.fileName.section(u'.', 0, 0) != id) return nullptr;
+    auto body = std::make_unique<QBuffer>();
+    body->setData(content);
+    body->open(QIODevice::ReadOnly);
+    return body;
+  }
+  QString id;
+  QByteArray content;
+};
+
+class Receiver : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() == kEditorReportEvent) {
+      ++reports;
+      return true;
+    }
+    if (event->type() == kNoteEditorRequestEvent) {
+      const auto request = static_cast<NoteEditorRequestEvent*>(event)->Take();
+      if (request->path == "/loaded") ++loaded;
+      return true;
+    }
+    return QObject::event(event);
+  }
+  int reports = 0;
+  int loaded = 0;
+};
+
+QByteArray Paragraphs(int bytes) {
+  QByteArray content;
+  for (int i = 0; content.size() < bytes; ++i)
+    content += "<p>Absatz " + QByteArray::number(i) + " mit Umlauten äöü und etwas Text</p>\n";
+  return content;
+}
+
+double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t index = std::min(values.size() - 1, static_cast<size_t>(share * values.size()));
+  return values[index];
+}
+
+// Milliseconds until the page said "/loaded"; negative when it did not.
+double OpenNote(NoteEditorPaneViewImpl& pane, ContentRules& rules, Receiver& receiver,
+                const QString& noteId, const QByteArray& content) {
+  rules.id = noteId + QStringLiteral("-content");
+  rules.content = content;
+  EditorStartPage start;
+  start.cssName = QStringLiteral("prism.css");
+  start.noteId = noteId;
+  start.contentResourceId = rules.id;
+  start.hasContent = true;
+  start.cursorPosition = BuildNoCursorPosition();
+  start.pageContext = BuildEditorPageContext(QStringLiteral("bench"));
+  start.editorOptions = BuildEditorOptions({});
+  const QString key = noteId + QStringLiteral("/1");
+  auto stream = std::make_unique<QBuffer>();
+  stream->setData(FillEditorStartPage(theApp->LoadResourceText(kEditorPageTemplate), start).toUtf8());
+  theApp->GetStreamHolder()->Put(key, std::move(stream));
+  const int before = receiver.loaded;
+  QElapsedTimer timer;
+  timer.start();
+  pane.LoadUrl(QStringLiteral("kestrin://app/?session-id=1&note-id=%1&initial-content-stream-id=%2"
+                              "&random=1")
+                   .arg(noteId, key));
+  if (!WaitFor([&] { return receiver.loaded > before; }, 120000)) return -1;
+  return timer.nsecsElapsed() / 1e6;
+}
+
+int Run() {
+  QTemporaryDir home;
+  QDir::setCurrent(home.path());
+  qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+  qputenv("HOME", home.path().toUtf8());
+  qputenv("QTWEBENGINEPROCESS_PATH", KESTRIN_ENGINE_HOST);
+  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  RegisterAppSchemes();
+  SetEngineSwitches();
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  EnsureTestApplication();
+  InitializeAppFolders(QStringLiteral(KESTRIN_PROGRAM_DIR));
+  NameEngineSubProcess(QFileInfo(QStringLiteral(KESTRIN_ENGINE_HOST)).path());
+  auto app = std::make_unique<AppImpl>();
+  theApp = app.get();
+  if (!SetUpBrowserEngine()) {
+    std::printf("the browser engine did not start\n");
+    return 1;
+  }
+  ContentRules rules;
+  InstallAppRequestRules(&rules);
+  Receiver receiver;
+  int status = 0;
+  {
+    QWebEngineView browser;
+    browser.resize(900, 700);
+    NoteEditorPaneViewImpl pane(&browser, &browser, AppPageUrlBase.toString(), GetBrowserProfile());
+    pane.Page()->Bridge()->SetReportReceiver(&receiver);
+    pane.Page()->Bridge()->SetRequestReceiver(&receiver);
+    browser.show();
+
+    // A small note first, so the engine's start-up is not counted.
+    OpenNote(pane, rules, receiver, QStringLiteral("warm"), Paragraphs(1000));
+    const double ready = OpenNote(pane, rules, receiver, QStringLiteral("large"), Paragraphs(1 << 20));
+    std::printf("page ready with a 1 MB note: %.0f ms (goal below 1000 ms)\n", ready);
+
+    std::vector<double> trips;
+    for (int i = 0; i < kRoundTrips; ++i) {
+      const int before = receiver.reports;
+      QElapsedTimer timer;
+      timer.start();
+      pane.ExecuteJavaScript(QStringLiteral("KESTRIN.post('http://editor/font?bold=true', '');"));
+      if (!WaitFor([&] { return receiver.reports > before; }, 5000)) break;
+      trips.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::printf("statement to report: median %.2f ms, 99th percentile %.2f ms over %zu (goals "
+                "below 5 ms and 20 ms)\n",
+                Percentile(trips, 0.5), Percentile(trips, 0.99), trips.size());
+
+    OpenNote(pane, rules, receiver, QStringLiteral("typing"), Paragraphs(200 * 1024));
+    RunScript(*pane.Page(),
+              "window.kestrinLatencies = [];"
+              "editor.editor_.getBody().addEventListener('input', () => {"
+              "  const start = performance.now();"
+              "  requestAnimationFrame(() => kestrinLatencies.push(performance.now() - start));"
+              "});"
+              "editor.moveCaretToEnd(); editor.editor_.focus();");
+    browser.setFocus();
+    WaitFor([] { return false; }, 300);
+    for (int i = 0; i < kKeys; ++i) {
+      QWidget* target = browser.focusProxy() ? browser.focusProxy() : &browser;
+      const QString key(QChar(u'a' + i % 26));
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
+      QCoreApplication::sendEvent(target, &press);
+      QCoreApplication::sendEvent(target, &release);
+      WaitFor([] { return false; }, 30);
+    }
+    WaitFor([] { return false; }, 500);
+    std::vector<double> latencies;
+    for (const QVariant& value : RunScript(*pane.Page(), "kestrinLatencies").toList())
+      latencies.push_back(value.toDouble());
+    std::printf("keystroke to paint in a 200 KB note: median %.2f ms, 99th percentile %.2f ms over "
+                "%zu keys (goal: median below 16 ms)\n",
+                Percentile(latencies, 0.5), Percentile(latencies, 0.99), latencies.size());
+    if (ready < 0 || trips.empty() || latencies.empty()) status = 1;
+  }
+  InstallAppRequestRules(nullptr);
+  ReleaseBrowserEngine();
+  theApp = nullptr;
+  return status;
+}
+
+}  // namespace
+}  // namespace Kestrin
+
+int main() { return Kestrin::Run(); }
