@@ -63,6 +63,12 @@ int RunComposedProgram() {
   qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
   qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  // Not a first start: the welcome wizard would wait for an answer.
+  if (!QDir().mkpath(folder.path() + "/.config/Kestrin 8")) return -1;
+  QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
+  if (!settings.open(QIODevice::WriteOnly)) return -1;
+  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
+  settings.close();
 
   static int found = -1;
   static bool shown = false;
