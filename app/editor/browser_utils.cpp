@@ -70,7 +70,7 @@ UrlParts ParseUrlParts(const QString& text) {
   const QUrl url(text, QUrl::StrictMode);
   if (text.isEmpty() || !url.isValid() || url.scheme().isEmpty()) return {};
   UrlParts parts;
-  parts.spec = url.toString(QUrl::FullyEncoded);
+  parts.whole = url.toString(QUrl::FullyEncoded);
   parts.scheme = url.scheme();
   parts.userName = url.userName();
   parts.password = url.password();

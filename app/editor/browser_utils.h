@@ -33,7 +33,7 @@ bool IsXhrPostRequest(const QWebEngineUrlRequestInfo& info);
 QByteArray PostDataToString(const QList<QByteArray>& elements);
 
 struct UrlParts {
-  QString spec;
+  QString whole;
   QString scheme;
   QString userName;
   QString password;

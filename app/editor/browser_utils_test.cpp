@@ -60,7 +60,7 @@ TEST(BrowserUtilitiesTest, RequestsAndUrlParts) {
   EXPECT_EQ(parts.fragment, "f");
   for (const QString& bad : {QString(), QStringLiteral("no url at all"), QStringLiteral("http://a b/")}) {
     const UrlParts none = ParseUrlParts(bad);
-    EXPECT_TRUE(none.spec.isEmpty() && none.host.isEmpty() && none.path.isEmpty())
+    EXPECT_TRUE(none.whole.isEmpty() && none.host.isEmpty() && none.path.isEmpty())
         << bad.toStdString();
   }
 }

@@ -106,7 +106,7 @@ CorePerspectivePtr NewListPerspective(const KestrinCore::Uuid& sectionId) {
   return perspective;
 }
 
-// The attribute's order spec; null when the notebook lacks the attribute.
+// The attribute's sort order; null when the notebook lacks the attribute.
 KestrinCore::DestroyingPtr<KestrinCore::OrderSpec> OrderSpecFor(
     KestrinCore::AttributeRepository& attributes, const LegacyAttribute& legacy, bool descending) {
   const KestrinCore::Attribute* attribute = FindLegacyAttribute(attributes, legacy);

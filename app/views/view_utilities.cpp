@@ -141,12 +141,12 @@ int CompareNotesInViewOrder(const KestrinCore::Uuid& a, const KestrinCore::Uuid&
   }
   const OrderSpecList specs = GetViewOrderSpecs(view);
   for (int32_t i = 0; i < specs->GetCount(); ++i) {
-    const KestrinCore::OrderSpec& spec = *specs->Get(i);
-    const int order = CompareValues(NoteValue(*first, spec.GetAttributeId()),
-                                    NoteValue(*second, spec.GetAttributeId()));
+    const KestrinCore::OrderSpec& key = *specs->Get(i);
+    const int order = CompareValues(NoteValue(*first, key.GetAttributeId()),
+                                    NoteValue(*second, key.GetAttributeId()));
     if (order == 0) continue;
     const int sign = order < 0 ? -1 : 1;
-    return IsDescendingSortDirection(OrderDirectionToSortDirection(spec.GetDirection())) ? -sign
+    return IsDescendingSortDirection(OrderDirectionToSortDirection(key.GetDirection())) ? -sign
                                                                                          : sign;
   }
   return 0;

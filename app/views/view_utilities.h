@@ -50,7 +50,7 @@ using OrderSpecList = std::unique_ptr<CoreList<KestrinCore::OrderSpec>>;
 // perspective's own sort; the caller owns the list and its specs.
 OrderSpecList GetViewOrderSpecs(View* view);
 // -1, 0 or 1. 0 when either id is null or its note is missing. An outline compares positions;
-// a list compares values spec by spec, a missing value first when ascending.
+// a list compares values key by key, a missing value first when ascending.
 int CompareNotesInViewOrder(const KestrinCore::Uuid& a, const KestrinCore::Uuid& b, View* view,
                             KestrinCore::EntityManager* manager);
 
