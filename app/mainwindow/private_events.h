@@ -46,6 +46,8 @@ enum PrivateMessage : int {
   WindowDeactivatedEvent = 2092,
   CloseWindowEvent = 2094,
   ShowInstructionsEvent = 2100,
+  // The action of a view's message strip; the parameter is the view's id.
+  ViewMessageActionEvent = 2112,
   // To the hidden application object: a main window became active.
   MainWindowActivatedEvent = 2103,
 };
