@@ -15,7 +15,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QSystemTrayIcon>
-#include <QTreeWidget>
 #include <QWindowStateChangeEvent>
 #include <map>
 
@@ -26,6 +25,7 @@
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "commands/main_form_collection.h"
+#include "commands/notebooks_navigation.h"
 #include "commands/tip_dialog.h"
 #include "logging/message_log_pane.h"
 #include "logging/message_log_pane_view_impl.h"
@@ -40,6 +40,7 @@
 #include "widgets/shared_resources.h"
 #include "mainwindow/shared_main.h"
 #include "platform/res_string.h"
+#include "platform/tree_list.h"
 #include "settings/options.h"
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
@@ -178,6 +179,67 @@ void SetMainWindowViewsFactory(MainWindowViewsFactory factory) { ViewsFactory() 
 
 void SetViewTabStripFactory(ViewTabStripFactory factory) { TabStripFactory() = std::move(factory); }
 
+namespace {
+MainWindowNotebooksFactory& NotebooksFactory() {
+  static MainWindowNotebooksFactory factory;
+  return factory;
+}
+}  // namespace
+
+void SetMainWindowNotebooksFactory(MainWindowNotebooksFactory factory) {
+  NotebooksFactory() = std::move(factory);
+}
+
+QWidget* TMain::GetNotebooksPopup() { return notebooks_ != nullptr ? notebooks_->GetPopup() : nullptr; }
+
+QWidget* TMain::GetVisibleNotebooksPopup() {
+  QWidget* popup = GetNotebooksPopup();
+  return popup != nullptr && popup->isVisible() ? popup : nullptr;
+}
+
+void TMain::ClosePopupsOutside(const QPoint& globalPos, bool leftButton) {
+  QWidget* popup = GetVisibleNotebooksPopup();
+  if (popup == nullptr || popup->frameGeometry().contains(globalPos)) return;
+  // The button's own press toggles the popup through its command.
+  if (leftButton && activeNotebookButton_ != nullptr &&
+      activeNotebookButton_->rect().contains(activeNotebookButton_->mapFromGlobal(globalPos)))
+    return;
+  if (NotebooksPopupView* view = GetNotebooksPopupView()) view->Hide();
+}
+
+void TMain::HidePopups() {
+  if (NotebooksPopupView* view = GetNotebooksPopupView())
+    if (view->IsVisible()) view->Hide();
+}
+
+NotebooksBarPresenter* TMain::GetNotebooksBarPresenter() {
+  return notebooks_ != nullptr ? notebooks_->GetBarPresenter() : nullptr;
+}
+NotebooksPanePresenter* TMain::GetNotebooksPanePresenter() {
+  return notebooks_ != nullptr ? notebooks_->GetPanePresenter() : nullptr;
+}
+NotebooksPaneView* TMain::GetNotebooksPaneView() {
+  return notebooks_ != nullptr ? notebooks_->GetPaneView() : nullptr;
+}
+NotebooksPopupPresenter* TMain::GetNotebooksPopupPresenter() {
+  return notebooks_ != nullptr ? notebooks_->GetPopupPresenter() : nullptr;
+}
+NotebooksPopupView* TMain::GetNotebooksPopupView() {
+  return notebooks_ != nullptr ? notebooks_->GetPopupView() : nullptr;
+}
+
+void TMain::RefreshNotebooksBar() {
+  if (NotebooksBarPresenter* bar = GetNotebooksBarPresenter()) bar->Rebuild();
+}
+
+void TMain::ShowNotebooksPopup() {
+  NotebooksPopupPresenter* popup = GetNotebooksPopupPresenter();
+  if (popup == nullptr || activeNotebookButton_ == nullptr) return;
+  const QPoint origin = activeNotebookButton_->mapToGlobal(QPoint(0, 0));
+  popup->ShowNotebooksPopup(origin.x() + kNotebooksPopupOffset,
+                            origin.y() + activeNotebookButton_->height());
+}
+
 ViewLifecycleService* TMain::GetViewLifecycleService() {
   return views_ != nullptr ? views_->GetLifecycleService() : nullptr;
 }
@@ -225,10 +287,12 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   for (QMenu* menu : menus_) updater_->WatchMenu(menu);
   updater_->Start();
   if (ViewsFactory()) views_ = ViewsFactory()(*this);
+  if (NotebooksFactory()) notebooks_ = NotebooksFactory()(*this);
 }
 
 TMain::~TMain() {
   updater_->Stop();
+  notebooks_.reset();
   // The service stops following the notebooks; the views go with the window object below.
   views_.reset();
   messageLogPresenter_.reset();
@@ -256,13 +320,13 @@ void TMain::BuildTopPanel() {
   header->setObjectName(QStringLiteral("NotebooksPaneHeader"));
   header->setFixedWidth(DipToSize(DIP(kNotebookListWidth)));
   header->hide();
-  auto* closeButton = new QToolButton(header);
-  closeButton->setObjectName(QStringLiteral("NotebooksCloseButton"));
-  closeButton->setToolTip(QStringLiteral("Close Notebooks Pane"));
-  closeButton->setText(QStringLiteral("\u00D7"));
-  closeButton->setAutoRaise(true);
-  QObject::connect(closeButton, &QToolButton::clicked, this,
-                   [] { ExecuteAndTrackCommand("Window.ToggleNotebooksPane", nullptr); });
+  notebooksPaneHeader_ = header;
+  // The pane's view answers the close button.
+  notebooksCloseButton_ = new QToolButton(header);
+  notebooksCloseButton_->setObjectName(QStringLiteral("NotebooksCloseButton"));
+  notebooksCloseButton_->setToolTip(QStringLiteral("Close Notebooks Pane"));
+  notebooksCloseButton_->setText(QStringLiteral("\u00D7"));
+  notebooksCloseButton_->setAutoRaise(true);
   layout->addWidget(header);
 
   auto* tabsPanel = new QWidget(topPanel_);
@@ -305,10 +369,13 @@ void TMain::BuildClientPanel() {
   notebookListPanel_->setObjectName(QStringLiteral("NotebookListPanel"));
   auto* listLayout = new QVBoxLayout(notebookListPanel_);
   listLayout->setContentsMargins(0, 0, 0, 0);
-  auto* notebookList = new QTreeWidget(notebookListPanel_);
-  notebookList->setObjectName(QStringLiteral("NotebookList"));
-  notebookList->setHeaderHidden(true);
-  listLayout->addWidget(notebookList);
+  notebookList_ = new TreeList(notebookListPanel_);
+  notebookList_->CreateColumn()->SetCaption(QStringLiteral("NotebookListTitleColumn"));
+  notebookListView_ = notebookList_->CreateView(notebookListPanel_);
+  notebookListView_->setObjectName(QStringLiteral("NotebookList"));
+  notebookListView_->setHeaderHidden(true);
+  notebookListView_->setFrameShape(QFrame::NoFrame);
+  listLayout->addWidget(notebookListView_);
   notebookListPanel_->resize(DipToSize(DIP(kNotebookListWidth)), notebookListPanel_->height());
   notebookListPanel_->hide();
 

@@ -43,6 +43,9 @@ class MessageLogPaneViewImpl;
 class NoteBacklinksPaneViewImpl;
 class StatusBarViewImpl;
 class TMain;
+class TreeList;
+class TreeListView;
+class ViewsBarView;
 class WindowSessionStores;
 
 // A pane's presenter and views as a higher layer makes them for one window; freed with it.
@@ -66,10 +69,30 @@ class MainWindowViews {
   virtual ViewLifecycleService* GetLifecycleService() = 0;
   // Message 2070: hands the double click to the presenter of the bar shown.
   virtual void OnTabDoubleClicked(int tabId) = 0;
+  // The bar of views over the tab strip; null without one.
+  virtual ViewsBarView* GetViewsBar() { return nullptr; }
 };
 using MainWindowViewsFactory = std::function<std::unique_ptr<MainWindowViews>(TMain&)>;
 // Installed at start; windows made later use it. Without one a window has no views.
 void SetMainWindowViewsFactory(MainWindowViewsFactory factory);
+// The notebooks pane, popup and bar and the notebook button's presenter, made by a higher layer
+// over a window once its views exist; freed before them. Any getter may answer null.
+class MainWindowNotebooks {
+ public:
+  virtual ~MainWindowNotebooks() = default;
+  virtual NotebooksPanePresenter* GetPanePresenter() = 0;
+  virtual NotebooksPaneView* GetPaneView() = 0;
+  virtual NotebooksPopupPresenter* GetPopupPresenter() = 0;
+  virtual NotebooksPopupView* GetPopupView() = 0;
+  virtual QWidget* GetPopup() = 0;
+  virtual NotebooksBarPresenter* GetBarPresenter() = 0;
+};
+using MainWindowNotebooksFactory = std::function<std::unique_ptr<MainWindowNotebooks>(TMain&)>;
+// Installed at start; windows made later use it.
+void SetMainWindowNotebooksFactory(MainWindowNotebooksFactory factory);
+// Where the notebooks popup drops down: 4 pixels right of the button's left edge, at its bottom.
+inline constexpr int kNotebooksPopupOffset = 4;
+
 // The tab strip of the bar of views; without one a window makes a plain QTabBar.
 using ViewTabStripFactory = std::function<QTabBar*(QWidget* parent)>;
 void SetViewTabStripFactory(ViewTabStripFactory factory);
@@ -160,6 +183,17 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   SearchPanePresenter* GetSearchPanePresenter() override;
   SearchPaneView* GetSearchPaneView() override;
   CommandContainer* GetPaneCommandContainer() override { return &paneCommands_; }
+  QWidget* GetVisibleNotebooksPopup() override;
+  void ClosePopupsOutside(const QPoint& globalPos, bool leftButton) override;
+  void HidePopups() override;
+  QWidget* GetNotebooksPopup() override;
+  NotebooksBarPresenter* GetNotebooksBarPresenter() override;
+  NotebooksPanePresenter* GetNotebooksPanePresenter() override;
+  NotebooksPaneView* GetNotebooksPaneView() override;
+  NotebooksPopupPresenter* GetNotebooksPopupPresenter() override;
+  NotebooksPopupView* GetNotebooksPopupView() override;
+  void RefreshNotebooksBar() override;
+  void ShowNotebooksPopup() override;
   void SetReminderCount(int count) override;
   void PostActivateSectionView(const KestrinCore::Uuid& sectionId) override;
   void PostReopenNotebook(const QString& fileName) override;
@@ -178,6 +212,14 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   ActionUpdater& GetActionUpdater() { return *updater_; }
   QTabBar* GetViewList() { return viewList_; }
   QToolButton* GetActiveNotebookButton() { return activeNotebookButton_; }
+  // The notebooks pane's controls.
+  QWidget* GetNotebooksPaneHeader() { return notebooksPaneHeader_; }
+  QToolButton* GetNotebooksCloseButton() { return notebooksCloseButton_; }
+  QWidget* GetNotebookListPanel() { return notebookListPanel_; }
+  TreeList* GetNotebookList() { return notebookList_; }
+  TreeListView* GetNotebookListView() { return notebookListView_; }
+  QSplitter* GetNotebookListSplitter() { return clientSplitter_; }
+  MainWindowViews* GetMainWindowViews() { return views_.get(); }
   QWidget* GetInstructionsPanel() { return instructionsPanel_; }
 
   // One action's state from its command, as its binding says.
@@ -247,6 +289,10 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QTabBar* viewList_ = nullptr;
   QToolButton* activeNotebookButton_ = nullptr;
   QWidget* notebookListPanel_ = nullptr;
+  QWidget* notebooksPaneHeader_ = nullptr;
+  QToolButton* notebooksCloseButton_ = nullptr;
+  TreeList* notebookList_ = nullptr;
+  TreeListView* notebookListView_ = nullptr;
   QSplitter* clientSplitter_ = nullptr;
   QWidget* instructionsPanel_ = nullptr;
   QList<QLabel*> instructionLabels_;
@@ -260,6 +306,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   std::vector<QDockWidget*> paneDocks_;
   std::vector<std::unique_ptr<MainWindowPane>> panes_;
   std::unique_ptr<MainWindowViews> views_;
+  std::unique_ptr<MainWindowNotebooks> notebooks_;
   std::unique_ptr<MessageLogPaneViewImpl> messageLogView_;
   std::unique_ptr<MessageLogPanePresenter> messageLogPresenter_;
   std::unique_ptr<StatusBarViewImpl> statusBarView_;

@@ -1,9 +1,98 @@
 #include "panes/panes_registration.h"
 
+#include <QPointer>
+#include <memory>
+
+#include "base/command_routing.h"
+#include "commands/progress_indicators.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/main_window_views.h"
+#include "panes/notebooks_bar_presenter.h"
+#include "panes/notebooks_pane_presenter.h"
+#include "panes/notebooks_pane_view_impl.h"
+#include "panes/notebooks_popup.h"
 #include "panes/tree_editor_hint.h"
+#include "sessions/sessions_registration.h"
+#include "settings/options.h"
+#include "startup/app.h"
 
 namespace Kestrin {
+namespace {
 
-void RegisterPanes(ProgramRegistry& registry) { registry.AddShutDown(DestroyTreeEditorHint); }
+// The notebook navigation of one main window; presenters go before their views.
+class WindowNotebooks final : public MainWindowNotebooks {
+ public:
+  explicit WindowNotebooks(TMain& window) {
+    OpenCoreSessions* openSessions = GetOpenCoreSessions();
+    if (openSessions == nullptr || window.GetWindow() == nullptr) return;
+    const double scale = window.GetScaleFactor().Ratio();
+    Window* core = window.GetWindow();
+    WindowSession* session = window.GetWindowSession();
+    ApplicationEventDispatcherImpl* application = theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
+    if (window.GetNotebookList() != nullptr) {
+      paneView_ = std::make_unique<NotebooksPaneViewImpl>(
+          window.GetNotebooksCloseButton(), window.GetNotebooksPaneHeader(),
+          window.GetNotebookListPanel(), window.GetNotebookList(), window.GetNotebookListView(),
+          window.GetNotebookListSplitter(), scale);
+      panePresenter_ = std::make_unique<NotebooksPanePresenterImpl>(
+          paneView_.get(), openSessions, core, session, window.GetViewLifecycleService(),
+          [] { return std::make_unique<CoreImportProgressIndicator>(); }, GetOptions(), application);
+    }
+    popup_ = new TNotebooksPopup(&window, scale);
+    popupView_ = std::make_unique<NotebooksPopupViewImpl>(popup_, scale);
+    popupPresenter_ = std::make_unique<NotebooksPopupPresenterImpl>(popupView_.get(), openSessions,
+                                                                    core, session);
+    if (MainWindowViews* views = window.GetMainWindowViews())
+      if (ViewsBarView* bar = views->GetViewsBar())
+        barPresenter_ = std::make_unique<NotebooksBarPresenterImpl>(bar, openSessions, core,
+                                                                    GetOptions(), application);
+    activePresenter_ = std::make_unique<ActiveNotebookPresenter>(
+        &window.GetActiveNotebookView(), openSessions, core, session,
+        [](const std::string& id, CommandArgs* args) { ExecuteAndTrackCommand(id, args); },
+        GetOptions());
+  }
+
+  ~WindowNotebooks() override {
+    activePresenter_.reset();
+    barPresenter_.reset();
+    popupPresenter_.reset();
+    popupView_.reset();
+    delete popup_.data();
+    panePresenter_.reset();
+    paneView_.reset();
+  }
+
+  NotebooksPanePresenter* GetPanePresenter() override { return panePresenter_.get(); }
+  NotebooksPaneView* GetPaneView() override { return paneView_.get(); }
+  NotebooksPopupPresenter* GetPopupPresenter() override { return popupPresenter_.get(); }
+  NotebooksPopupView* GetPopupView() override { return popupView_.get(); }
+  QWidget* GetPopup() override { return popup_; }
+  NotebooksBarPresenter* GetBarPresenter() override { return barPresenter_.get(); }
+
+ private:
+  std::unique_ptr<NotebooksPaneViewImpl> paneView_;
+  std::unique_ptr<NotebooksPanePresenterImpl> panePresenter_;
+  QPointer<TNotebooksPopup> popup_;
+  std::unique_ptr<NotebooksPopupViewImpl> popupView_;
+  std::unique_ptr<NotebooksPopupPresenterImpl> popupPresenter_;
+  std::unique_ptr<NotebooksBarPresenterImpl> barPresenter_;
+  std::unique_ptr<ActiveNotebookPresenter> activePresenter_;
+};
+
+void InstallWindowNotebooks() {
+  SetMainWindowNotebooksFactory([](TMain& window) -> std::unique_ptr<MainWindowNotebooks> {
+    return std::make_unique<WindowNotebooks>(window);
+  });
+}
+
+void RemoveWindowNotebooks() { SetMainWindowNotebooksFactory({}); }
+
+}  // namespace
+
+void RegisterPanes(ProgramRegistry& registry) {
+  registry.AddStartUp(InstallWindowNotebooks);
+  registry.AddShutDown(RemoveWindowNotebooks);
+  registry.AddShutDown(DestroyTreeEditorHint);
+}
 
 }  // namespace Kestrin

@@ -27,6 +27,7 @@ class WindowViews final : public MainWindowViews {
   }
 
   ViewLifecycleService* GetLifecycleService() override { return service_.get(); }
+  ViewsBarView* GetViewsBar() override { return bar_.get(); }
   void OnTabDoubleClicked(int tabId) override {
     if (bar_ != nullptr)
       if (ViewsBarViewEventListener* listener = bar_->GetEventListener())

@@ -1,0 +1,194 @@
+// The notebooks pane as the program's entry makes it: real notebooks opened into the program's
+// list, shown in the first main window's pane and a second window's.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "api/core_values.h"
+#include "api/section_group.h"
+#include "commands/commands_registration.h"
+#include "commands/main_form_collection.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/mainwindow_registration.h"
+#include "mainwindow/shared_main.h"
+#include "panes/notebooks_pane_view_impl.h"
+#include "panes/panes_registration.h"
+#include "sessions/core_session_collection.h"
+#include "sessions/core_session_impl.h"
+#include "sessions/node_data.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
+#include "settings/settings_registration.h"
+#include "startup/program_entry.h"
+#include "views/views_registration.h"
+
+namespace Kestrin {
+namespace {
+
+using Sections = std::vector<std::pair<const char*, const char*>>;
+
+// A notebook of the program's list; each entry is (group or "", section title), groups made
+// when first named, all in the order given.
+CoreSession* OpenNotebook(const QString& folder, const char* name, const Sections& sections) {
+  const QString file = folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".knb");
+  FallibleEntityManagerPtr opened = OpenEntityManager(file);
+  if (!opened || !opened->IsValid()) return nullptr;
+  KestrinCore::EntityManager& manager = *opened->GetValue();
+  std::map<std::string, AutoUuid> groups;
+  for (const auto& [group, title] : sections) {
+    AutoUuid parent(GetUserRootSectionGroupId());
+    if (*group != 0) {
+      if (groups.count(group) == 0)
+        groups[group] = AutoUuid(
+            CreateSectionGroup(manager, GetUserRootSectionGroupId(), QString::fromLatin1(group))->GetId());
+      parent = groups[group];
+    }
+    CreateSection(manager, parent.Get(), QString::fromLatin1(title), KestrinCore::PerspectiveType::Tree,
+                  *GetNullUuid());
+  }
+  if (manager.Flush() != KestrinCore::ErrorCode::Success) return nullptr;
+  auto* session = new CoreSessionImpl(GetCoreSessionCollection()->NextId(), file, opened->GetValue(),
+                                      nullptr, false, ProgressFactory());
+  GetOpenCoreSessions()->Add(session);
+  return session;
+}
+
+// The rows of the tree, indented two blanks a level.
+QStringList Rows(const TreeList& tree) {
+  QStringList rows;
+  for (TreeListNode* node = tree.GetFirstNode(); node != nullptr; node = node->GetNext())
+    rows << QString(node->GetLevel() * 2, u' ') + node->GetText();
+  return rows;
+}
+
+QStringList TopRows(const TreeList& tree) {
+  QStringList rows;
+  for (int i = 0; i < tree.GetTopCount(); ++i) rows << tree.GetTopItem(i)->GetText();
+  return rows;
+}
+
+TreeListNode* FindRow(const TreeList& tree, const QString& text) {
+  for (TreeListNode* node = tree.GetFirstNode(); node != nullptr; node = node->GetNext())
+    if (node->GetText() == text) return node;
+  return nullptr;
+}
+
+void Select(TreeListNode* node) {
+  TreeList* tree = node->GetTreeList();
+  tree->ClearSelection();
+  node->SetSelected(true);
+}
+
+QString ActiveTitle(TMain& window) {
+  View* view = window.GetActiveView();
+  return view != nullptr ? view->GetTitle() : QString();
+}
+
+#define CHECK(condition)                          \
+  if (!(condition)) {                             \
+    failure = QStringLiteral(#condition);         \
+    return;                                       \
+  }
+
+// Empty when every check held, else the first that failed.
+QString failure = QStringLiteral("did not run");
+
+void Inspect(const QString& folder) {
+  GetSharedMain()->FormCreate();
+  MainFormCollection* collection = GetMainFormCollection();
+  CHECK(collection != nullptr && collection->GetCount() == 1);
+  auto* window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
+  CHECK(window != nullptr);
+  window->show();
+  CoreSession* alpha = OpenNotebook(folder, "Alpha", {{"", "Inbox"}, {"Projects", "Garden"},
+                                                      {"", "Journal"}});
+  CoreSession* beta = OpenNotebook(folder, "Beta", {{"", "Recipes"}, {"", "Travel"}});
+  CoreSession* gamma = OpenNotebook(folder, "Gamma", {{"", "Music"}});
+  CHECK(alpha != nullptr && beta != nullptr && gamma != nullptr);
+  auto* pane = dynamic_cast<NotebooksPaneViewImpl*>(window->GetNotebooksPaneView());
+  CHECK(pane != nullptr && pane->IsVisible());
+  TreeList& tree = *pane->GetTree();
+  const QStringList expected = {
+      "Alpha", "  Inbox",   "  Journal", "  Projects", "    Garden", "Beta",
+      "  Recipes", "  Travel", "Gamma",  "  Music"};
+  CHECK(Rows(tree) == expected);
+
+  Select(FindRow(tree, QStringLiteral("Garden")));
+  CHECK(ActiveTitle(*window) == QStringLiteral("Garden"));
+  Select(FindRow(tree, QStringLiteral("Beta")));
+  CHECK(window->GetActiveView()->GetCoreSessionId() == beta->GetId());
+  // The pane follows the window: the active view's row is the selected one.
+  CHECK(tree.GetSelectionCount() == 1);
+
+  const KestrinCore::Uuid& alphaId = *alpha->GetEntityManager()->GetNotebookId();
+  FindRow(tree, QStringLiteral("Alpha"))->SetExpanded(true);
+  CHECK(window->GetWindowSession()->IsNotebookExpanded(alphaId));
+  FindRow(tree, QStringLiteral("Alpha"))->SetExpanded(false);
+  CHECK(!window->GetWindowSession()->IsNotebookExpanded(alphaId));
+
+  TMain* second = CreateMainWindow();
+  CHECK(second != nullptr);
+  auto* secondPane = dynamic_cast<NotebooksPaneViewImpl*>(second->GetNotebooksPaneView());
+  CHECK(secondPane != nullptr);
+  CHECK(TopRows(*secondPane->GetTree()) == QStringList({"Alpha", "Beta", "Gamma"}));
+
+  // Alpha dropped on the lower half of Gamma goes last, in both windows.
+  for (int i = 0; i < tree.GetTopCount(); ++i) tree.GetTopItem(i)->SetExpanded(false);
+  QApplication::processEvents();
+  TreeListNode* gammaRow = FindRow(tree, QStringLiteral("Gamma"));
+  const QRect cell = pane->GetTreeView()->GetCellRect(gammaRow);
+  CHECK(!cell.isEmpty());
+  pane->Drop(FindRow(tree, QStringLiteral("Alpha")), false, QPoint(cell.center().x(), cell.bottom() - 1));
+  CHECK(GetOpenCoreSessions()->IndexOf(alpha->GetId()) == 2);
+  CHECK(TopRows(tree) == QStringList({"Beta", "Gamma", "Alpha"}));
+  CHECK(TopRows(*secondPane->GetTree()) == QStringList({"Beta", "Gamma", "Alpha"}));
+  second->close();
+  failure.clear();
+}
+
+int RunComposedProgram() {
+  QTemporaryDir folder;
+  QDir::setCurrent(folder.path());
+  QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
+  qputenv("HOME", folder.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
+  qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
+  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (!QDir().mkpath(folder.path() + "/.config/Kestrin 8")) return -1;
+  QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
+  if (!settings.open(QIODevice::WriteOnly)) return -1;
+  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
+  settings.close();
+
+  ProgramRegistry registry;
+  RegisterSettings(registry);
+  RegisterSessions(registry);
+  RegisterCommands(registry);
+  RegisterPanes(registry);
+  RegisterMainWindow(registry);
+  RegisterViews(registry);
+  const QString notebooks = folder.path();
+  registry.SetRun([notebooks] { Inspect(notebooks); });
+  char program[] = "kestrin";
+  char minimized[] = "/m";
+  char* argv[] = {program, minimized, nullptr};
+  const int exitCode = RunProgram(2, argv, registry);
+  if (!failure.isEmpty()) fprintf(stderr, "failed: %s\n", qPrintable(failure));
+  return exitCode == 0 && failure.isEmpty() ? 0 : 1;
+}
+
+TEST(NotebooksPaneProgramTest, TheWindowsPanesShowAndReorderTheOpenNotebooks) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunComposedProgram()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace Kestrin
