@@ -229,6 +229,7 @@ HtmlImporter::HtmlImporter(RichDoc& editor, QString notebookFile,
     : editor_(editor), notebookFile_(std::move(notebookFile)), progress_(progress) {}
 
 QByteArray HtmlImporter::LoadPicture(const QString& source) {
+  if (pictureLoader_) return pictureLoader_(source);
   if (progress_ && progress_->IsCancelled()) return QByteArray();
   if (IsDataUrl(source)) {
     const std::unique_ptr<QBuffer> bytes = DecodeDataUrl(source);

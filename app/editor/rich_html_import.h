@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 #include "editor/rich_doc.h"
 
@@ -23,6 +24,10 @@ class HtmlImporter {
   HtmlImporter(RichDoc& editor, QString notebookFile, CancelableProgressIndicator* progress);
   // Lets pictures come from files inside the document's folder.
   void AllowLocalPictures(bool allow) { localPictures_ = allow; }
+  // Pictures from this loader alone (the bytes of a location, empty for none): a note being
+  // rendered names its own pictures, and nothing is fetched.
+  using PictureLoader = std::function<QByteArray(const QString& location)>;
+  void SetPictureLoader(PictureLoader loader) { pictureLoader_ = std::move(loader); }
 
   // Imports the UTF-8 HTML at the editor's caret; relative links and pictures are resolved
   // against basePath's folder. The answer is the document's title, empty when it is blank.
@@ -35,6 +40,7 @@ class HtmlImporter {
   QString notebookFile_;
   CancelableProgressIndicator* progress_;
   bool localPictures_ = false;
+  PictureLoader pictureLoader_;
   QString baseLocation_;
 };
 

@@ -165,6 +165,18 @@ void SetRichViewPageLayout(RichDoc& doc, double pageWidth, double topMargin, dou
   document.setProperty(kRightMargin, rightMargin);
 }
 
+std::optional<RichPageLayout> GetRichViewPageLayout(const RichDoc& doc) {
+  const QTextDocument& document = doc.Document();
+  if (!document.property(kPageWidth).isValid()) return std::nullopt;
+  RichPageLayout layout;
+  layout.pageWidth = document.property(kPageWidth).toDouble();
+  layout.topMargin = document.property(kTopMargin).toDouble();
+  layout.bottomMargin = document.property(kBottomMargin).toDouble();
+  layout.leftMargin = document.property(kLeftMargin).toDouble();
+  layout.rightMargin = document.property(kRightMargin).toDouble();
+  return layout;
+}
+
 int SetRichViewPageLayoutAndFormat(RichDoc& doc, double pageWidth, double topMargin,
                                    double bottomMargin, double leftMargin, double rightMargin) {
   SetRichViewPageLayout(doc, pageWidth, topMargin, bottomMargin, leftMargin, rightMargin);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "editor/rich_doc.h"
 #include "editor/rich_edit.h"
@@ -32,6 +33,15 @@ void ResetRichViewStandardStyles(RichDoc& doc);
 // The page width and margins in millimetres; the page height is left alone.
 void SetRichViewPageLayout(RichDoc& doc, double pageWidth, double topMargin, double bottomMargin,
                            double leftMargin, double rightMargin);
+// The layout set on the document, in millimetres; none when none was set.
+struct RichPageLayout {
+  double pageWidth = 0;
+  double topMargin = 0;
+  double bottomMargin = 0;
+  double leftMargin = 0;
+  double rightMargin = 0;
+};
+std::optional<RichPageLayout> GetRichViewPageLayout(const RichDoc& doc);
 int SetRichViewPageLayoutAndFormat(RichDoc& doc, double pageWidth, double topMargin,
                                    double bottomMargin, double leftMargin, double rightMargin);
 // The page width less its side margins and the document's own margins, in pixels.

@@ -8,12 +8,15 @@
 #include <QUrl>
 #include <map>
 
+#include "editor/rich_utils.h"
 #include "editor/rtf_codec.h"
 
 namespace Kestrin {
 namespace {
 
 constexpr int kTwipsPerPixel = 15;
+constexpr double kTwipsPerInch = 1440;
+constexpr double kMillimetresPerInch = 25.4;
 constexpr int kSingleLineTwips = 240;
 constexpr int kPictureHexLine = 64;
 constexpr int kPlaceableHeaderSize = 22;
@@ -93,7 +96,16 @@ class RtfWriter {
            "{\\list\\listtemplateid2\\listhybrid" + Levels(false) + "\\listid2}}\r\n"
            "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
            "{\\listoverride\\listid2\\listoverridecount0\\ls2}}\r\n";
-    out += "\\viewkind4\r\n";
+    out += "\\viewkind4";
+    if (const auto layout = GetRichViewPageLayout(doc_)) {
+      const auto twips = [](double millimetres) {
+        return QByteArray::number(qRound(millimetres * kTwipsPerInch / kMillimetresPerInch));
+      };
+      out += "\\paperw" + twips(layout->pageWidth) + "\\margl" + twips(layout->leftMargin) +
+             "\\margr" + twips(layout->rightMargin) + "\\margt" + twips(layout->topMargin) +
+             "\\margb" + twips(layout->bottomMargin);
+    }
+    out += "\r\n";
     out += body;
     out += "}\r\n";
     return out;

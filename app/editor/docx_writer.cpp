@@ -1,0 +1,730 @@
+// The Word writer: the body first, gathering the styles, lists, links and pictures it meets,
+// then the parts that name them, all packed into one zip archive in memory.
+#include "editor/docx_writer.h"
+
+#include <tinyxml2.h>
+#include <zip.h>
+
+#include <QBuffer>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "editor/rich_utils.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr double kTwipsPerMillimetre = 1440.0 / 25.4;
+constexpr int kTwipsPerPixel = 15;
+constexpr int kEmuPerPixel = 9525;
+constexpr int kListIndentTwips = 360;
+constexpr int kSingleLineTwips = 240;
+// A page without a layout: A4 with 20 mm margins, as the engine lays it out.
+constexpr double kDefaultPageWidth = 210;
+constexpr double kDefaultPageHeight = 297;
+constexpr double kDefaultMargin = 20;
+// The height of a page given only its width: a Letter page for the program's 216 mm.
+constexpr double kLetterWidth = 216;
+constexpr double kLetterHeight = 279;
+constexpr int kTableWidthPercent = 5000;
+
+const char kMainNamespace[] = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+const char kRelationshipsNamespace[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const char kPackageRelationships[] = "http://schemas.openxmlformats.org/package/2006/relationships";
+const char kHyperlinkType[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink";
+const char kImageType[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+
+void Declaration(tinyxml2::XMLPrinter& printer) {
+  printer.PushDeclaration("xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"");
+}
+
+QByteArray Twips(double millimetres) { return QByteArray::number(qRound(millimetres * kTwipsPerMillimetre)); }
+
+struct Media {
+  QString name;
+  QByteArray bytes;
+};
+
+struct Link {
+  QString id;
+  QString target;
+};
+
+class DocxWriter {
+ public:
+  DocxWriter(const RichDoc& doc, const RichWriteHandlers& handlers)
+      : doc_(doc), handlers_(handlers) {}
+
+  QByteArray Write() {
+    tinyxml2::XMLPrinter body(nullptr, true);
+    Declaration(body);
+    body.OpenElement("w:document");
+    body.PushAttribute("xmlns:w", kMainNamespace);
+    body.PushAttribute("xmlns:r", kRelationshipsNamespace);
+    body.PushAttribute("xmlns:wp",
+                       "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
+    body.PushAttribute("xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main");
+    body.PushAttribute("xmlns:pic", "http://schemas.openxmlformats.org/drawingml/2006/picture");
+    body.OpenElement("w:body");
+    Frame(body, doc_.Document().rootFrame()->begin());
+    Section(body);
+    body.CloseElement();
+    body.CloseElement();
+
+    std::vector<std::pair<QString, QByteArray>> parts;
+    parts.emplace_back(QStringLiteral("[Content_Types].xml"), ContentTypes());
+    parts.emplace_back(QStringLiteral("_rels/.rels"), PackageRelationships());
+    parts.emplace_back(QStringLiteral("word/document.xml"), QByteArray(body.CStr()));
+    parts.emplace_back(QStringLiteral("word/styles.xml"), Styles());
+    parts.emplace_back(QStringLiteral("word/numbering.xml"), Numbering());
+    parts.emplace_back(QStringLiteral("word/_rels/document.xml.rels"), DocumentRelationships());
+    for (const Media& media : media_)
+      parts.emplace_back(QStringLiteral("word/media/") + media.name, media.bytes);
+    return Pack(parts);
+  }
+
+ private:
+  static QByteArray Pack(const std::vector<std::pair<QString, QByteArray>>& parts) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!memory) return QByteArray();
+    zip_source_keep(memory);
+    zip_t* archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+    if (!archive) {
+      zip_source_free(memory);
+      return QByteArray();
+    }
+    for (const auto& [name, bytes] : parts) {
+      // The archive reads the part's bytes when it closes; they live in parts until then.
+      zip_source_t* source = zip_source_buffer(archive, bytes.constData(), bytes.size(), 0);
+      if (!source || zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+        if (source) zip_source_free(source);
+        zip_discard(archive);
+        zip_source_free(memory);
+        return QByteArray();
+      }
+    }
+    if (zip_close(archive) < 0) {
+      zip_discard(archive);
+      zip_source_free(memory);
+      return QByteArray();
+    }
+    QByteArray out;
+    if (zip_source_open(memory) == 0) {
+      zip_source_seek(memory, 0, SEEK_END);
+      const zip_int64_t size = zip_source_tell(memory);
+      zip_source_seek(memory, 0, SEEK_SET);
+      if (size > 0) {
+        out.resize(size);
+        if (zip_source_read(memory, out.data(), size) != size) out.clear();
+      }
+      zip_source_close(memory);
+    }
+    zip_source_free(memory);
+    return out;
+  }
+
+  QByteArray ContentTypes() const {
+    tinyxml2::XMLPrinter p(nullptr, true);
+    Declaration(p);
+    p.OpenElement("Types");
+    p.PushAttribute("xmlns", "http://schemas.openxmlformats.org/package/2006/content-types");
+    const auto fileDefault = [&](const char* extension, const char* type) {
+      p.OpenElement("Default");
+      p.PushAttribute("Extension", extension);
+      p.PushAttribute("ContentType", type);
+      p.CloseElement();
+    };
+    fileDefault("rels", "application/vnd.openxmlformats-package.relationships+xml");
+    fileDefault("xml", "application/xml");
+    fileDefault("png", "image/png");
+    fileDefault("jpeg", "image/jpeg");
+    fileDefault("wmf", "image/x-wmf");
+    const auto part = [&](const char* name, const char* type) {
+      p.OpenElement("Override");
+      p.PushAttribute("PartName", name);
+      p.PushAttribute("ContentType", type);
+      p.CloseElement();
+    };
+    part("/word/document.xml",
+         "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml");
+    part("/word/styles.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml");
+    part("/word/numbering.xml",
+         "application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml");
+    p.CloseElement();
+    return p.CStr();
+  }
+
+  static QByteArray PackageRelationships() {
+    tinyxml2::XMLPrinter p(nullptr, true);
+    Declaration(p);
+    p.OpenElement("Relationships");
+    p.PushAttribute("xmlns", kPackageRelationships);
+    p.OpenElement("Relationship");
+    p.PushAttribute("Id", "rId1");
+    p.PushAttribute("Type",
+                    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
+    p.PushAttribute("Target", "word/document.xml");
+    p.CloseElement();
+    p.CloseElement();
+    return p.CStr();
+  }
+
+  QByteArray DocumentRelationships() const {
+    tinyxml2::XMLPrinter p(nullptr, true);
+    Declaration(p);
+    p.OpenElement("Relationships");
+    p.PushAttribute("xmlns", kPackageRelationships);
+    const auto relationship = [&](const QString& id, const char* type, const QString& target,
+                                  bool external) {
+      p.OpenElement("Relationship");
+      p.PushAttribute("Id", id.toUtf8().constData());
+      p.PushAttribute("Type", type);
+      p.PushAttribute("Target", target.toUtf8().constData());
+      if (external) p.PushAttribute("TargetMode", "External");
+      p.CloseElement();
+    };
+    relationship(QStringLiteral("rIdStyles"),
+                 "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles",
+                 QStringLiteral("styles.xml"), false);
+    relationship(QStringLiteral("rIdNumbering"),
+                 "http://schemas.openxmlformats.org/officeDocument/2006/relationships/numbering",
+                 QStringLiteral("numbering.xml"), false);
+    for (const Link& link : links_) relationship(link.id, kHyperlinkType, link.target, true);
+    for (size_t i = 0; i < media_.size(); ++i)
+      relationship(PictureId(i), kImageType, QStringLiteral("media/") + media_[i].name, false);
+    p.CloseElement();
+    return p.CStr();
+  }
+
+  static QString PictureId(size_t index) { return QStringLiteral("rIdPicture%1").arg(index + 1); }
+  static QByteArray TextStyleId(int index) { return "KestrinText" + QByteArray::number(index); }
+  static QByteArray ParaStyleId(int index) { return "KestrinPara" + QByteArray::number(index); }
+
+  void RunProperties(tinyxml2::XMLPrinter& p, const RichTextStyle& style) const {
+    p.OpenElement("w:rPr");
+    p.OpenElement("w:rFonts");
+    const QByteArray font = style.fontName.toUtf8();
+    p.PushAttribute("w:ascii", font.constData());
+    p.PushAttribute("w:hAnsi", font.constData());
+    p.PushAttribute("w:cs", font.constData());
+    p.CloseElement();
+    const auto toggle = [&](const char* name, bool on) {
+      if (!on) return;
+      p.OpenElement(name);
+      p.CloseElement();
+    };
+    toggle("w:b", style.bold);
+    toggle("w:i", style.italic);
+    toggle("w:strike", style.strikeOut);
+    if (style.underline) {
+      p.OpenElement("w:u");
+      p.PushAttribute("w:val", "single");
+      p.CloseElement();
+    }
+    if (style.color.isValid()) {
+      p.OpenElement("w:color");
+      p.PushAttribute("w:val", style.color.name().mid(1).toUpper().toUtf8().constData());
+      p.CloseElement();
+    }
+    p.OpenElement("w:sz");
+    p.PushAttribute("w:val", std::max(2, style.sizeDoubled));
+    p.CloseElement();
+    if (style.backgroundColor.isValid() && style.backgroundColor.alpha() > 0) {
+      p.OpenElement("w:shd");
+      p.PushAttribute("w:val", "clear");
+      p.PushAttribute("w:color", "auto");
+      p.PushAttribute("w:fill", style.backgroundColor.name().mid(1).toUpper().toUtf8().constData());
+      p.CloseElement();
+    }
+    if (style.verticalShift != 0) {
+      p.OpenElement("w:vertAlign");
+      p.PushAttribute("w:val", style.verticalShift > 0 ? "superscript" : "subscript");
+      p.CloseElement();
+    }
+    p.CloseElement();
+  }
+
+  static void ParagraphLook(tinyxml2::XMLPrinter& p, const RichParaStyle& style) {
+    if (style.spaceBefore || style.spaceAfter || style.lineSpacing != 100) {
+      p.OpenElement("w:spacing");
+      p.PushAttribute("w:before", style.spaceBefore * kTwipsPerPixel);
+      p.PushAttribute("w:after", style.spaceAfter * kTwipsPerPixel);
+      p.PushAttribute("w:line", kSingleLineTwips * style.lineSpacing / 100);
+      p.PushAttribute("w:lineRule", "auto");
+      p.CloseElement();
+    }
+  }
+
+  static const char* Justification(Qt::Alignment alignment) {
+    if (alignment & Qt::AlignHCenter) return "center";
+    if (alignment & Qt::AlignRight) return "right";
+    if (alignment & Qt::AlignJustify) return "both";
+    return "left";
+  }
+
+  QString UniqueName(const QString& wanted, const QString& fallback) {
+    QString name = wanted.trimmed().isEmpty() ? fallback : wanted.trimmed();
+    QString candidate = name;
+    for (int n = 2; !styleNames_.insert(candidate.toLower()).second; ++n)
+      candidate = QStringLiteral("%1 %2").arg(name).arg(n);
+    return candidate;
+  }
+
+  QByteArray Styles() {
+    tinyxml2::XMLPrinter p(nullptr, true);
+    Declaration(p);
+    p.OpenElement("w:styles");
+    p.PushAttribute("xmlns:w", kMainNamespace);
+    p.OpenElement("w:docDefaults");
+    p.OpenElement("w:rPrDefault");
+    RunProperties(p, doc_.Styles().TextStyle(0));
+    p.CloseElement();
+    p.CloseElement();
+    p.OpenElement("w:style");
+    p.PushAttribute("w:type", "paragraph");
+    p.PushAttribute("w:default", "1");
+    p.PushAttribute("w:styleId", "Normal");
+    p.OpenElement("w:name");
+    p.PushAttribute("w:val", "Normal");
+    p.CloseElement();
+    p.CloseElement();
+    styleNames_.insert(QStringLiteral("normal"));
+    for (const int index : paraStyles_) {
+      const RichParaStyle& style = doc_.Styles().ParaStyle(index);
+      p.OpenElement("w:style");
+      p.PushAttribute("w:type", "paragraph");
+      p.PushAttribute("w:customStyle", "1");
+      p.PushAttribute("w:styleId", ParaStyleId(index).constData());
+      p.OpenElement("w:name");
+      p.PushAttribute("w:val",
+                      UniqueName(style.name, QStringLiteral("Paragraph %1").arg(index)).toUtf8().constData());
+      p.CloseElement();
+      p.OpenElement("w:basedOn");
+      p.PushAttribute("w:val", "Normal");
+      p.CloseElement();
+      p.OpenElement("w:pPr");
+      ParagraphLook(p, style);
+      p.CloseElement();
+      if (style.defaultTextStyle >= 0) RunProperties(p, doc_.Styles().TextStyle(style.defaultTextStyle));
+      p.CloseElement();
+    }
+    for (const int index : textStyles_) {
+      const RichTextStyle& style = doc_.Styles().TextStyle(index);
+      p.OpenElement("w:style");
+      p.PushAttribute("w:type", "character");
+      p.PushAttribute("w:customStyle", "1");
+      p.PushAttribute("w:styleId", TextStyleId(index).constData());
+      p.OpenElement("w:name");
+      p.PushAttribute("w:val", UniqueName(style.name.isEmpty() ? QString() : style.name + QStringLiteral(" Text"),
+                                          QStringLiteral("Text %1").arg(index))
+                                   .toUtf8()
+                                   .constData());
+      p.CloseElement();
+      RunProperties(p, style);
+      p.CloseElement();
+    }
+    p.CloseElement();
+    return p.CStr();
+  }
+
+  QByteArray Numbering() const {
+    tinyxml2::XMLPrinter p(nullptr, true);
+    Declaration(p);
+    p.OpenElement("w:numbering");
+    p.PushAttribute("xmlns:w", kMainNamespace);
+    for (const int abstract : {kBulletAbstract, kDecimalAbstract}) {
+      const bool bullet = abstract == kBulletAbstract;
+      p.OpenElement("w:abstractNum");
+      p.PushAttribute("w:abstractNumId", abstract);
+      p.OpenElement("w:multiLevelType");
+      p.PushAttribute("w:val", "hybridMultilevel");
+      p.CloseElement();
+      for (int level = 0; level < 9; ++level) {
+        p.OpenElement("w:lvl");
+        p.PushAttribute("w:ilvl", level);
+        p.OpenElement("w:start");
+        p.PushAttribute("w:val", 1);
+        p.CloseElement();
+        p.OpenElement("w:numFmt");
+        p.PushAttribute("w:val", bullet ? "bullet" : "decimal");
+        p.CloseElement();
+        p.OpenElement("w:lvlText");
+        p.PushAttribute("w:val", bullet ? "\xE2\x80\xA2" : QStringLiteral("%%1.").arg(level + 1).toUtf8().constData());
+        p.CloseElement();
+        p.OpenElement("w:lvlJc");
+        p.PushAttribute("w:val", "left");
+        p.CloseElement();
+        p.OpenElement("w:pPr");
+        p.OpenElement("w:ind");
+        p.PushAttribute("w:left", kListIndentTwips * (level + 1));
+        p.PushAttribute("w:hanging", kListIndentTwips);
+        p.CloseElement();
+        p.CloseElement();
+        p.CloseElement();
+      }
+      p.CloseElement();
+    }
+    for (const auto& [id, abstract] : numbers_) {
+      p.OpenElement("w:num");
+      p.PushAttribute("w:numId", id);
+      p.OpenElement("w:abstractNumId");
+      p.PushAttribute("w:val", abstract);
+      p.CloseElement();
+      if (abstract == kDecimalAbstract) {
+        // Every decimal list counts from one.
+        p.OpenElement("w:lvlOverride");
+        p.PushAttribute("w:ilvl", 0);
+        p.OpenElement("w:startOverride");
+        p.PushAttribute("w:val", 1);
+        p.CloseElement();
+        p.CloseElement();
+      }
+      p.CloseElement();
+    }
+    p.CloseElement();
+    return p.CStr();
+  }
+
+  void Section(tinyxml2::XMLPrinter& p) const {
+    double width = kDefaultPageWidth, height = kDefaultPageHeight;
+    RichPageLayout margins{width, kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin};
+    if (const auto layout = GetRichViewPageLayout(doc_)) {
+      margins = *layout;
+      width = layout->pageWidth;
+      height = qFuzzyCompare(width, kLetterWidth) ? kLetterHeight : kDefaultPageHeight;
+    }
+    p.OpenElement("w:sectPr");
+    p.OpenElement("w:pgSz");
+    p.PushAttribute("w:w", Twips(width).constData());
+    p.PushAttribute("w:h", Twips(height).constData());
+    p.CloseElement();
+    p.OpenElement("w:pgMar");
+    p.PushAttribute("w:top", Twips(margins.topMargin).constData());
+    p.PushAttribute("w:right", Twips(margins.rightMargin).constData());
+    p.PushAttribute("w:bottom", Twips(margins.bottomMargin).constData());
+    p.PushAttribute("w:left", Twips(margins.leftMargin).constData());
+    p.PushAttribute("w:header", "720");
+    p.PushAttribute("w:footer", "720");
+    p.PushAttribute("w:gutter", "0");
+    p.CloseElement();
+    p.CloseElement();
+  }
+
+  void Frame(tinyxml2::XMLPrinter& p, QTextFrame::iterator it) {
+    for (; !it.atEnd(); ++it) {
+      if (QTextFrame* frame = it.currentFrame()) {
+        if (auto* table = qobject_cast<QTextTable*>(frame)) Table(p, table);
+        continue;
+      }
+      Block(p, it.currentBlock());
+    }
+  }
+
+  void Table(tinyxml2::XMLPrinter& p, QTextTable* table) {
+    p.OpenElement("w:tbl");
+    p.OpenElement("w:tblPr");
+    p.OpenElement("w:tblW");
+    p.PushAttribute("w:w", kTableWidthPercent);
+    p.PushAttribute("w:type", "pct");
+    p.CloseElement();
+    p.OpenElement("w:tblBorders");
+    for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
+      p.OpenElement(side);
+      p.PushAttribute("w:val", "single");
+      p.PushAttribute("w:sz", 4);
+      p.PushAttribute("w:space", 0);
+      p.PushAttribute("w:color", "auto");
+      p.CloseElement();
+    }
+    p.CloseElement();
+    p.CloseElement();
+    p.OpenElement("w:tblGrid");
+    const int columns = std::max(1, table->columns());
+    for (int c = 0; c < columns; ++c) {
+      p.OpenElement("w:gridCol");
+      p.PushAttribute("w:w", 9000 / columns);
+      p.CloseElement();
+    }
+    p.CloseElement();
+    for (int r = 0; r < table->rows(); ++r) {
+      p.OpenElement("w:tr");
+      for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (cell.column() != c) continue;  // covered by a spanned cell to its left
+        p.OpenElement("w:tc");
+        p.OpenElement("w:tcPr");
+        if (cell.columnSpan() > 1) {
+          p.OpenElement("w:gridSpan");
+          p.PushAttribute("w:val", cell.columnSpan());
+          p.CloseElement();
+        }
+        if (cell.rowSpan() > 1 || cell.row() != r) {
+          p.OpenElement("w:vMerge");
+          if (cell.row() == r) p.PushAttribute("w:val", "restart");
+          p.CloseElement();
+        }
+        p.CloseElement();
+        bool endsWithParagraph = false;
+        if (cell.row() == r) {
+          for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            if (QTextFrame* frame = it.currentFrame()) {
+              if (auto* nested = qobject_cast<QTextTable*>(frame)) Table(p, nested);
+              endsWithParagraph = false;
+              continue;
+            }
+            Block(p, it.currentBlock());
+            endsWithParagraph = true;
+          }
+        }
+        // A cell ends with a paragraph.
+        if (!endsWithParagraph) {
+          p.OpenElement("w:p");
+          p.CloseElement();
+        }
+        p.CloseElement();
+      }
+      p.CloseElement();
+    }
+    p.CloseElement();
+  }
+
+  int ListNumber(QTextList* list) {
+    const auto found = listNumbers_.find(list);
+    if (found != listNumbers_.end()) return found->second;
+    const bool decimal = list->format().style() != QTextListFormat::ListDisc &&
+                         list->format().style() != QTextListFormat::ListCircle &&
+                         list->format().style() != QTextListFormat::ListSquare;
+    const int id = int(numbers_.size()) + 1;
+    numbers_.emplace_back(id, decimal ? kDecimalAbstract : kBulletAbstract);
+    listNumbers_[list] = id;
+    return id;
+  }
+
+  void Block(tinyxml2::XMLPrinter& p, const QTextBlock& block) {
+    const QTextBlockFormat format = block.blockFormat();
+    const int paraIndex = format.intProperty(kParaStyleProperty);
+    const RichParaStyle& style = doc_.Styles().ParaStyle(paraIndex);
+    if (paraIndex != 0) paraStyles_.insert(paraIndex);
+    p.OpenElement("w:p");
+    p.OpenElement("w:pPr");
+    if (paraIndex != 0) {
+      p.OpenElement("w:pStyle");
+      p.PushAttribute("w:val", ParaStyleId(paraIndex).constData());
+      p.CloseElement();
+    }
+    QTextList* list = block.textList();
+    if (list) {
+      p.OpenElement("w:numPr");
+      p.OpenElement("w:ilvl");
+      p.PushAttribute("w:val", std::clamp(list->format().indent() - 1, 0, 8));
+      p.CloseElement();
+      p.OpenElement("w:numId");
+      p.PushAttribute("w:val", ListNumber(list));
+      p.CloseElement();
+      p.CloseElement();
+    }
+    if (format.hasProperty(kHorizontalLineProperty)) {
+      p.OpenElement("w:pBdr");
+      p.OpenElement("w:bottom");
+      p.PushAttribute("w:val", "single");
+      p.PushAttribute("w:sz", 6);
+      p.PushAttribute("w:space", 1);
+      p.PushAttribute("w:color", "auto");
+      p.CloseElement();
+      p.CloseElement();
+    }
+    ParagraphLook(p, style);
+    if (!list && (style.firstIndent || style.leftIndent || style.rightIndent)) {
+      p.OpenElement("w:ind");
+      p.PushAttribute("w:left", style.leftIndent * kTwipsPerPixel);
+      p.PushAttribute("w:right", style.rightIndent * kTwipsPerPixel);
+      if (style.firstIndent >= 0)
+        p.PushAttribute("w:firstLine", style.firstIndent * kTwipsPerPixel);
+      else
+        p.PushAttribute("w:hanging", -style.firstIndent * kTwipsPerPixel);
+      p.CloseElement();
+    }
+    p.OpenElement("w:jc");
+    p.PushAttribute("w:val", Justification(style.alignment));
+    p.CloseElement();
+    p.CloseElement();
+    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+      p.OpenElement("w:r");
+      p.OpenElement("w:br");
+      p.PushAttribute("w:type", "page");
+      p.CloseElement();
+      p.CloseElement();
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) Fragment(p, it.fragment());
+    p.CloseElement();
+  }
+
+  QString LinkId(const QString& target) {
+    for (const Link& link : links_)
+      if (link.target == target) return link.id;
+    links_.push_back({QStringLiteral("rIdLink%1").arg(links_.size() + 1), target});
+    return links_.back().id;
+  }
+
+  void Fragment(tinyxml2::XMLPrinter& p, const QTextFragment& fragment) {
+    const QTextCharFormat format = fragment.charFormat();
+    const QString tag = format.anchorHref();
+    const QString target =
+        tag.isEmpty() ? QString() : handlers_.writeHyperlink ? handlers_.writeHyperlink(tag) : tag;
+    if (!target.isEmpty()) {
+      p.OpenElement("w:hyperlink");
+      p.PushAttribute("r:id", LinkId(target).toUtf8().constData());
+    }
+    if (format.isImageFormat()) {
+      for (int i = 0; i < fragment.length(); ++i) Picture(p, format.toImageFormat());
+    } else {
+      const int textIndex = format.intProperty(kTextStyleProperty);
+      if (textIndex != 0) textStyles_.insert(textIndex);
+      p.OpenElement("w:r");
+      if (textIndex != 0) {
+        p.OpenElement("w:rPr");
+        p.OpenElement("w:rStyle");
+        p.PushAttribute("w:val", TextStyleId(textIndex).constData());
+        p.CloseElement();
+        p.CloseElement();
+      }
+      QString run;
+      const auto flush = [&] {
+        if (run.isEmpty()) return;
+        p.OpenElement("w:t");
+        p.PushAttribute("xml:space", "preserve");
+        p.PushText(run.toUtf8().constData());
+        p.CloseElement();
+        run.clear();
+      };
+      for (const QChar c : fragment.text()) {
+        const char16_t u = c.unicode();
+        if (u == 0x2028 || u == '\t') {
+          flush();
+          p.OpenElement(u == '\t' ? "w:tab" : "w:br");
+          p.CloseElement();
+        } else if (u == 0xFFFC || (u < 0x20)) {
+          // Object marks and control characters have no place in Word's text.
+        } else {
+          run += c;
+        }
+      }
+      flush();
+      p.CloseElement();
+    }
+    if (!target.isEmpty()) p.CloseElement();
+  }
+
+  void Picture(tinyxml2::XMLPrinter& p, const QTextImageFormat& format) {
+    QByteArray bytes = format.property(kPictureBytesProperty).toByteArray();
+    QString kind = format.stringProperty(kPictureKindProperty);
+    const QImage image =
+        doc_.Document().resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+    if (bytes.isEmpty() || (kind != QLatin1String("png") && kind != QLatin1String("jpeg"))) {
+      if (image.isNull()) return;
+      bytes.clear();
+      QBuffer buffer(&bytes);
+      buffer.open(QIODevice::WriteOnly);
+      image.save(&buffer, "PNG");
+      kind = QStringLiteral("png");
+    }
+    const size_t index = media_.size();
+    media_.push_back({QStringLiteral("image%1.%2").arg(index + 1).arg(kind), bytes});
+    const qint64 width = qint64(format.width() > 0 ? format.width() : image.width()) * kEmuPerPixel;
+    const qint64 height =
+        qint64(format.height() > 0 ? format.height() : image.height()) * kEmuPerPixel;
+    const QByteArray cx = QByteArray::number(std::max<qint64>(width, kEmuPerPixel));
+    const QByteArray cy = QByteArray::number(std::max<qint64>(height, kEmuPerPixel));
+    const QByteArray number = QByteArray::number(qulonglong(index + 1));
+    p.OpenElement("w:r");
+    p.OpenElement("w:drawing");
+    p.OpenElement("wp:inline");
+    p.PushAttribute("distT", 0);
+    p.PushAttribute("distB", 0);
+    p.PushAttribute("distL", 0);
+    p.PushAttribute("distR", 0);
+    p.OpenElement("wp:extent");
+    p.PushAttribute("cx", cx.constData());
+    p.PushAttribute("cy", cy.constData());
+    p.CloseElement();
+    p.OpenElement("wp:docPr");
+    p.PushAttribute("id", number.constData());
+    p.PushAttribute("name", ("Picture " + number).constData());
+    p.CloseElement();
+    p.OpenElement("a:graphic");
+    p.OpenElement("a:graphicData");
+    p.PushAttribute("uri", "http://schemas.openxmlformats.org/drawingml/2006/picture");
+    p.OpenElement("pic:pic");
+    p.OpenElement("pic:nvPicPr");
+    p.OpenElement("pic:cNvPr");
+    p.PushAttribute("id", number.constData());
+    p.PushAttribute("name", media_.back().name.toUtf8().constData());
+    p.CloseElement();
+    p.OpenElement("pic:cNvPicPr");
+    p.CloseElement();
+    p.CloseElement();
+    p.OpenElement("pic:blipFill");
+    p.OpenElement("a:blip");
+    p.PushAttribute("r:embed", PictureId(index).toUtf8().constData());
+    p.CloseElement();
+    p.OpenElement("a:stretch");
+    p.OpenElement("a:fillRect");
+    p.CloseElement();
+    p.CloseElement();
+    p.CloseElement();
+    p.OpenElement("pic:spPr");
+    p.OpenElement("a:xfrm");
+    p.OpenElement("a:off");
+    p.PushAttribute("x", 0);
+    p.PushAttribute("y", 0);
+    p.CloseElement();
+    p.OpenElement("a:ext");
+    p.PushAttribute("cx", cx.constData());
+    p.PushAttribute("cy", cy.constData());
+    p.CloseElement();
+    p.CloseElement();
+    p.OpenElement("a:prstGeom");
+    p.PushAttribute("prst", "rect");
+    p.OpenElement("a:avLst");
+    p.CloseElement();
+    p.CloseElement();
+    p.CloseElement();
+    p.CloseElement();
+    p.CloseElement();
+    p.CloseElement();
+    p.CloseElement();
+    p.CloseElement();
+    p.CloseElement();
+  }
+
+  static constexpr int kBulletAbstract = 1;
+  static constexpr int kDecimalAbstract = 2;
+
+  const RichDoc& doc_;
+  const RichWriteHandlers& handlers_;
+  std::set<int> textStyles_;
+  std::set<int> paraStyles_;
+  std::set<QString> styleNames_;
+  std::vector<Link> links_;
+  std::vector<Media> media_;
+  std::map<QTextList*, int> listNumbers_;
+  std::vector<std::pair<int, int>> numbers_;
+};
+
+}  // namespace
+
+QByteArray WriteDocx(const RichDoc& doc, const RichWriteHandlers& handlers) {
+  return DocxWriter(doc, handlers).Write();
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,104 @@
+// The note through the rich-text engine: rendered from its HTML document into a hidden editor,
+// and written from there as RTF or Word.
+#include <tinyxml2.h>
+
+#include <cstring>
+
+#include "base/xml_utils.h"
+#include "editor/docx_writer.h"
+#include "editor/rich_edit.h"
+#include "editor/rich_utils.h"
+#include "editor/rtf_codec.h"
+#include "import/render/rv_nodus_importer.h"
+#include "import/render/text_exporter.h"
+
+namespace Kestrin {
+namespace {
+
+// To-do boxes become the editor's PNG pictures: the engine draws no SVG.
+class RtfImageRenamer : public tinyxml2::XMLVisitor {
+ public:
+  ~RtfImageRenamer() override = default;
+  bool VisitEnter(const tinyxml2::XMLDocument&) override { return true; }
+  bool VisitEnter(const tinyxml2::XMLElement& constElement, const tinyxml2::XMLAttribute*) override {
+    if (strcmp(constElement.Name(), "img") != 0 || !constElement.Attribute("src")) return true;
+    auto& element = const_cast<tinyxml2::XMLElement&>(constElement);
+    if (HasCssClass(element, QString::fromLatin1(kTodoCheckedClass)))
+      element.SetAttribute("src", (QByteArray(prefix_) + "kx-todo-checked.png").constData());
+    else if (HasCssClass(element, QString::fromLatin1(kTodoClass)))
+      element.SetAttribute("src", (QByteArray(prefix_) + "kx-todo.png").constData());
+    return true;
+  }
+
+ private:
+  const char* prefix_ = kEditorResourceFolder;
+};
+
+}  // namespace
+
+std::unique_ptr<RichEdit> TextExporter::CreateRichView() {
+  std::unique_ptr<RichEdit> edit = CreateHiddenRichViewEdit(StandardStyleSheet());
+  auto document = BuildHtmlDocument(note_.GetTitle().toUtf8(), note_.GetContentUtf8(),
+                                    QString::fromUtf8(GetNoteCss()));
+  RtfImageRenamer renamer;
+  document->Accept(&renamer);
+  ConvertPageBreakComments(*document);
+  MarkPageBreaks(*document);
+  Html5Printer printer(nullptr, false);
+  document->Print(&printer);
+  RvNodusImporter importer(edit->Doc(), notebookFileName_, note_.GetEntityManager());
+  importer.Import(QByteArray(printer.CStr()), QString());
+  return edit;
+}
+
+std::unique_ptr<RichEdit> TextExporter::RenderWithDimensions(
+    const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
+  std::unique_ptr<RichEdit> edit = CreateRichView();
+  if (!dimensions.IsNull()) {
+    const DocumentDimensions& d = dimensions.GetValue();
+    SetRichViewPageLayoutAndFormat(edit->Doc(), d.pageWidth, d.topMargin, d.bottomMargin,
+                                   d.leftMargin, d.rightMargin);
+  }
+  return edit;
+}
+
+namespace {
+
+RichWriteHandlers LinkHandlers(const TextExporter& exporter) {
+  RichWriteHandlers handlers;
+  handlers.writeHyperlink = [&exporter](const QString& tag) { return exporter.WriteHyperlink(tag); };
+  return handlers;
+}
+
+void WriteAll(QIODevice& stream, const QByteArray& bytes) {
+  if (stream.write(bytes) != bytes.size()) throw FileWriteException(QString());
+}
+
+}  // namespace
+
+void TextExporter::ExportRtf(QIODevice& stream,
+                             const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
+  const std::unique_ptr<RichEdit> edit = RenderWithDimensions(dimensions);
+  WriteAll(stream, WriteRtf(edit->Doc(), LinkHandlers(*this)));
+}
+
+void TextExporter::ExportRtfForMerging(QIODevice& stream,
+                                       const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
+  ExportRtf(stream, dimensions);
+}
+
+void TextExporter::SaveRtfFile(const QString& fileName,
+                               const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
+  const std::unique_ptr<RichEdit> edit = RenderWithDimensions(dimensions);
+  WriteFileAtomically(fileName, WriteRtf(edit->Doc(), LinkHandlers(*this)));
+}
+
+void TextExporter::SaveDocxFile(const QString& fileName,
+                                const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
+  const std::unique_ptr<RichEdit> edit = RenderWithDimensions(dimensions);
+  const QByteArray bytes = WriteDocx(edit->Doc(), LinkHandlers(*this));
+  if (bytes.isEmpty()) throw FileWriteException(fileName);
+  WriteFileAtomically(fileName, bytes);
+}
+
+}  // namespace Kestrin
