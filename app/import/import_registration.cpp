@@ -4,6 +4,7 @@
 #include "import/importers/import_entries.h"
 #include "import/legacy/legacy_topic_operation.h"
 #include "import/note_import_services.h"
+#include "import/render/note_file_exporter.h"
 #include "import/rich_doc_reader.h"
 
 namespace Kestrin {
@@ -14,6 +15,8 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterLegacyImportModule);
   // RTF, Word and the engine's own documents are read by the rich-text engine.
   registry.AddStartUp(InstallEngineDocumentReader);
+  // The view's single-note export writes through the exporters of this folder.
+  registry.AddStartUp(InstallNoteFileExporter);
   RegisterNoteImportServices(registry);
 }
 

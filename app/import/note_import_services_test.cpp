@@ -10,6 +10,8 @@
 #include "sessions/note_file_import.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/test_sessions.h"
+#include "platform/test_application.h"
+#include "views/note_exporter.h"
 
 namespace Kestrin {
 namespace {
@@ -81,6 +83,34 @@ TEST_F(NoteImportServicesTest, StartUpInstallsTheImportersOfFilesIntoNotes) {
 
   registry.RunShutDown();
   EXPECT_EQ(GetNoteImportServices(), nullptr);
+}
+
+// The view's export command reaches the exporters through what the start installs.
+TEST_F(NoteImportServicesTest, StartUpInstallsTheSingleNoteExporter) {
+  EnsureTestApplication();
+  SetNoteExporter(nullptr);
+  ProgramRegistry registry;
+  RegisterImport(registry);
+  registry.RunStartUp();
+  NoteExporter* exporter = GetNoteExporter();
+  ASSERT_NE(exporter, nullptr);
+  const NoteFacade note = NewNote();
+  note.SetContentUtf8("<h1>Out</h1><p>going <b>text</b></p>");
+  struct Case {
+    int filter;
+    const char* name;
+    QByteArray start;
+  };
+  for (const Case& c : {Case{NoteExportFilter::kDocx, "out.docx", "PK"},
+                        Case{NoteExportFilter::kRtf, "out.rtf", "{\\rtf1"},
+                        Case{NoteExportFilter::kHtml, "out.html", "<!DOCTYPE html>"},
+                        Case{NoteExportFilter::kPlainText, "out.txt", "Out\r\n"}}) {
+    const QString path = FilePath(QString::fromLatin1(c.name));
+    exporter->ExportNote(note, FilePath("Imports.knb"), path, c.filter);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+    EXPECT_TRUE(file.readAll().startsWith(c.start)) << c.name;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "api/nullable.h"
 #include "base/file_locations.h"
+#include "base/html_text.h"
 #include "base/program_resources.h"
 #include "base/test_package.h"
 #include "platform/test_application.h"

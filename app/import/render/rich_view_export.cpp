@@ -38,11 +38,22 @@ class RtfImageRenamer : public tinyxml2::XMLVisitor {
 
 std::unique_ptr<RichEdit> TextExporter::CreateRichView() {
   std::unique_ptr<RichEdit> edit = CreateHiddenRichViewEdit(StandardStyleSheet());
-  auto document = BuildHtmlDocument(note_.GetTitle().toUtf8(), note_.GetContentUtf8(),
+  // The library's cleaner drops comments: the page-break comments become their marker lines in
+  // the note's own markup, before the document is built.
+  QByteArray content = note_.GetContentUtf8();
+  {
+    tinyxml2::XMLDocument raw(false, tinyxml2::PRESERVE_WHITESPACE);
+    if (raw.Parse(content.constData(), size_t(content.size())) == tinyxml2::XML_SUCCESS) {
+      ConvertPageBreakComments(raw);
+      Html5Printer rawPrinter(nullptr, true);
+      raw.Print(&rawPrinter);
+      content = QByteArray(rawPrinter.CStr());
+    }
+  }
+  auto document = BuildHtmlDocument(note_.GetTitle().toUtf8(), content,
                                     QString::fromUtf8(GetNoteCss()));
   RtfImageRenamer renamer;
   document->Accept(&renamer);
-  ConvertPageBreakComments(*document);
   MarkPageBreaks(*document);
   Html5Printer printer(nullptr, false);
   document->Print(&printer);

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "editor/docx_reader.h"
+#include "editor/rich_edit.h"
+#include "editor/rtf_codec.h"
+#include "import/render/render_test_support.h"
+#include "import/render/text_exporter.h"
+#include "settings/option_sets.h"
+
+namespace Kestrin {
+namespace {
+
+using RichViewExportTest = RenderNoteTest;
+
+const KestrinCore::Nullable<DocumentDimensions> kDefaultDimensions(GetDefaultDocumentDimensions());
+
+QByteArray Rtf(TextExporter& exporter, const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  exporter.ExportRtf(buffer, dimensions);
+  return buffer.data();
+}
+
+TEST_F(RichViewExportTest, RtfCarriesBreaksLinksPicturesAndPage) {
+  FillNote();
+  TextExporter exporter(facade_, notebookFile_);
+  const QByteArray rtf = Rtf(exporter, kDefaultDimensions);
+  ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
+  // The break between paragraphs only: the one in the table cell stays a comment.
+  EXPECT_EQ(rtf.count("\\pagebb"), 1);
+  // 216 mm and 25 mm in twips.
+  EXPECT_TRUE(rtf.contains("\\paperw12246\\margl1417\\margr1417\\margt1417\\margb1417"));
+  // Two to-do boxes as the editor's PNG pictures, and the note's picture.
+  EXPECT_EQ(rtf.count("\\pngblip"), 3);
+  EXPECT_TRUE(rtf.contains("HYPERLINK \"kestrinapp:"));
+  EXPECT_TRUE(rtf.contains("Import.knb"));
+
+  RichDoc doc;
+  ASSERT_EQ(ReadRtf(rtf, doc), RtfReadResult::Read);
+  const QString text = doc.PlainText();
+  for (const char* words : {"Heading one", "After the break", "int x = 1;", "cell text", "open task"})
+    EXPECT_TRUE(text.contains(QLatin1String(words))) << words;
+  EXPECT_FALSE(text.contains(QLatin1String("pagebreak")));
+
+  // Without dimensions the engine's defaults stand.
+  EXPECT_FALSE(Rtf(exporter, {}).contains("\\paperw"));
+}
+
+TEST_F(RichViewExportTest, PageBreakPlacesAndMissingPictures) {
+  struct Case {
+    const char* content;
+    int breaks;
+    int pictures;
+  };
+  const Case cases[] = {
+      {"<p>one</p><!--pagebreak-->", 0, 0},
+      {"<p>one</p><!-- pagebreak --><!--pagebreak--><p>two</p>", 1, 0},
+      {"<div><p>one</p><!--pagebreak--></div><p>two</p>", 1, 0},
+      {"<p><img src=\"0f8fad5b-d9cb-469f-a165-70867728950e.png\" />gone</p>", 0, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(facade_.TrySetContentUtf8(c.content));
+    TextExporter exporter(facade_, notebookFile_);
+    const QByteArray rtf = Rtf(exporter, {});
+    EXPECT_EQ(rtf.count("\\pagebb"), c.breaks) << c.content;
+    EXPECT_EQ(rtf.count("\\pict"), c.pictures) << c.content;
+  }
+}
+
+TEST_F(RichViewExportTest, WordFileReadsBackWithItsParts) {
+  FillNote();
+  const QString file = out_.filePath(QStringLiteral("Note.docx"));
+  TextExporter(facade_, notebookFile_).SaveDocxFile(file, kDefaultDimensions);
+  const QByteArray bytes = ReadAll(file);
+  ASSERT_TRUE(bytes.startsWith("PK"));
+  RichDoc doc;
+  ASSERT_EQ(ReadDocx(bytes, doc), DocxReadResult::Read);
+  const QString text = doc.PlainText();
+  for (const char* words : {"Heading one", "self link", "After the break", "int x = 1;", "two"})
+    EXPECT_TRUE(text.contains(QLatin1String(words))) << words;
+  int pictures = 0, links = 0, breaks = 0;
+  const auto items = doc.Items();
+  for (size_t i = 0; i < items.size(); ++i) {
+    pictures += items[i].kind == RichItemKind::Picture;
+    links += items[i].tag.contains(QLatin1String("Import.knb"));
+    breaks += items[i].paragraphStart && doc.PageBreakBefore(int(i));
+  }
+  EXPECT_EQ(pictures, 3);
+  EXPECT_GE(links, 1);
+  EXPECT_EQ(breaks, 1);
+}
+
+// Outside readers of the files: LibreOffice, unrtf, pandoc, docx2txt and python-docx.
+class DISABLED_RichViewExportPeerTest : public RenderNoteTest {
+ protected:
+  static QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(180000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+  }
+};
+
+TEST_F(DISABLED_RichViewExportPeerTest, OutsideReadersSeeTheNote) {
+  FillNote();
+  TextExporter exporter(facade_, notebookFile_);
+  const QString rtf = out_.filePath(QStringLiteral("note.rtf"));
+  const QString docx = out_.filePath(QStringLiteral("note.docx"));
+  exporter.SaveRtfFile(rtf, kDefaultDimensions);
+  exporter.SaveDocxFile(docx, kDefaultDimensions);
+
+  const QString unrtf = Run(QStringLiteral("unrtf"), {QStringLiteral("--text"), rtf});
+  const QString docx2txt = Run(QStringLiteral("docx2txt"), {docx, QStringLiteral("-")});
+  const QString pandoc = Run(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"),
+                                                        QStringLiteral("-t"), QStringLiteral("plain"), docx});
+  for (const QString& text : {unrtf, docx2txt, pandoc})
+    for (const char* words : {"Heading one", "After the break", "cell text", "done task"})
+      EXPECT_TRUE(text.contains(QLatin1String(words))) << words << "\n" << text.toStdString();
+
+  const QString python = QStringLiteral(
+      "import docx, sys\n"
+      "d = docx.Document(sys.argv[1])\n"
+      "s = d.sections[0]\n"
+      "print(round(s.page_width.mm), round(s.left_margin.mm), round(s.right_margin.mm),"
+      " round(s.top_margin.mm), round(s.bottom_margin.mm), len(d.inline_shapes))\n"
+      "print([r.target_ref for r in d.part.rels.values() if r.reltype.endswith('/hyperlink')])\n");
+  const QString read = Run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), python, docx});
+  EXPECT_TRUE(read.startsWith(QStringLiteral("216 25 25 25 25 3"))) << read.toStdString();
+  EXPECT_TRUE(read.contains(QStringLiteral("kestrinapp:"))) << read.toStdString();
+  EXPECT_TRUE(read.contains(QStringLiteral("Import.knb"))) << read.toStdString();
+
+  // LibreOffice: the text, and two pages for the one break.
+  const QString converted = out_.filePath(QStringLiteral("lo"));
+  const QStringList profile{QStringLiteral("-env:UserInstallation=file://") + out_.filePath(QStringLiteral("profile"))};
+  Run(QStringLiteral("soffice"), profile + QStringList{QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                                       QStringLiteral("pdf"), QStringLiteral("--outdir"), converted, rtf});
+  const QString info = Run(QStringLiteral("pdfinfo"), {converted + QStringLiteral("/note.pdf")});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b")))) << info.toStdString();
+  Run(QStringLiteral("soffice"), profile + QStringList{QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                                       QStringLiteral("txt:Text"), QStringLiteral("--outdir"), converted, rtf});
+  EXPECT_TRUE(ReadAll(converted + QStringLiteral("/note.txt")).contains("After the break"));
+}
+
+}  // namespace
+}  // namespace Kestrin
