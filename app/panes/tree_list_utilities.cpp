@@ -1,5 +1,6 @@
 #include "panes/tree_list_utilities.h"
 
+#include <QAbstractItemDelegate>
 #include <QLineEdit>
 #include <QPainter>
 #include <algorithm>
@@ -15,19 +16,7 @@ namespace {
 // Up to this many rows a linear search of the tree per row beats sorting.
 constexpr size_t kLinearFilterLimit = 16;
 
-bool HasSelectedAncestor(const TreeListNode* node) {
-  for (const TreeListNode* parent = node->GetParent(); parent; parent = parent->GetParent()) {
-    if (parent->IsSelected()) return true;
-  }
-  return false;
-}
-
 }  // namespace
-
-bool IsFocusedNodeSelected(const TreeList& tree) {
-  const TreeListNode* focused = tree.GetFocusedNode();
-  return focused && focused->IsSelected();
-}
 
 bool IsSingleFocusedSelection(const TreeList& tree) {
   return tree.GetSelectionCount() == 1 && tree.GetSelection(0) == tree.GetFocusedNode();
@@ -80,7 +69,15 @@ void ShowEditorSelectingAll(TreeList& tree) {
   }
 }
 
-bool IsRootNode(const TreeListNode* node) { return node && node->GetLevel() < 0; }
+void HideEditor(TreeList& tree) {
+  TreeListView* view = tree.GetView();
+  QWidget* editor = view ? view->GetEditor() : nullptr;
+  if (!editor) return;
+  QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
+  QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
+                            Q_ARG(QAbstractItemDelegate::EndEditHint,
+                                  QAbstractItemDelegate::NoHint));
+}
 
 bool ContainsNode(const TreeList& tree, const TreeListNode* node) {
   if (!node || tree.GetTopCount() == 0) return false;
@@ -299,24 +296,6 @@ void DeleteSelectedNodes(TreeList& tree, bool clearFocus) {
   }
   tree.EndUpdate();
 }
-
-TreeListNode* UnselectedNodeChooser::Choose() const {
-  if (tree_->GetSelectionCount() == 0) return nullptr;
-  TreeListNode* start = tree_->GetSelection(tree_->GetSelectionCount() - 1);
-  for (TreeListNode* sibling = start->GetNextSibling(); sibling;
-       sibling = sibling->GetNextSibling()) {
-    if (!sibling->IsSelected() && IsCandidate(sibling)) return sibling;
-  }
-  for (TreeListNode* node = start->GetPrev(); node; node = node->GetPrev()) {
-    if (!node->IsSelected() && IsCandidate(node) && !HasSelectedAncestor(node) &&
-        node->AreAncestorsExpanded()) {
-      return node;
-    }
-  }
-  return nullptr;
-}
-
-bool MainNodeChooser::IsCandidate(const TreeListNode* node) const { return IsNoteNode(node); }
 
 // Drag feedback.
 

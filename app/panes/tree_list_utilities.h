@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/tree_list.h"
+#include "sessions/note_tree_rows.h"
 
 namespace Kestrin {
 
@@ -24,7 +25,6 @@ enum class NodeInsertPosition : int {
 };
 
 // Selection and focus. A selected row is in the selection list; the focused row is apart.
-bool IsFocusedNodeSelected(const TreeList& tree);
 bool IsSingleFocusedSelection(const TreeList& tree);
 bool HasFocusedSelection(const TreeList& tree);
 // The selected row with the lowest (highest) absolute index; the focused row (maybe null)
@@ -39,9 +39,10 @@ TreeListNode* GetContainedFocusedNode(const TreeList& tree);
 void ClearFocusOfEmptyTreeList(TreeList& tree);
 // Opens the focused cell's editor and selects all its text.
 void ShowEditorSelectingAll(TreeList& tree);
+// Closes an open in-place editor of the control's views, keeping what was typed.
+void HideEditor(TreeList& tree);
 
 // Membership, counting and walking; tree order is the order of GetNext over every row.
-bool IsRootNode(const TreeListNode* node);
 bool ContainsNode(const TreeList& tree, const TreeListNode* node);
 bool IsNodeAtAbsoluteIndex(const TreeList& tree, const TreeListNode* node, int index);
 bool IsNodeReachable(const TreeList& tree, const TreeListNode* node);
@@ -77,28 +78,8 @@ void MoveNode(TreeList& tree, TreeListNode* node, TreeListNode* target,
 // under a row deleted earlier in the same call went with it and are passed over.
 void DeleteSelectedNodes(TreeList& tree, bool clearFocus);
 
-// Picks the row that takes the focus when the selected rows go away: the next unselected
-// candidate sibling of the row selected last, else the nearest candidate before it in tree order
-// that is unselected, under no selected row and in expanded branches only.
-class UnselectedNodeChooser {
- public:
-  explicit UnselectedNodeChooser(TreeList* tree) : tree_(tree) {}
-  virtual ~UnselectedNodeChooser() = default;
-  TreeListNode* Choose() const;
-
- protected:
-  virtual bool IsCandidate(const TreeListNode* node) const = 0;
-  TreeList* tree_;
-};
-
-// The note lists' chooser: rows that carry a note.
-class MainNodeChooser : public UnselectedNodeChooser {
- public:
-  using UnselectedNodeChooser::UnselectedNodeChooser;
-
- protected:
-  bool IsCandidate(const TreeListNode* node) const override;
-};
+// The choosers of the row that takes the focus when the selected rows go away are those of
+// sessions/note_tree_rows.h, which also holds IsRootNode and IsFocusedNodeSelected.
 
 // Drag feedback painted over a view: the mark is drawn in the view's paint pass, and the band of
 // the mark before is repainted (without erasing) when the mark moves. A null node resets the

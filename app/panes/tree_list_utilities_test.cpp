@@ -167,12 +167,12 @@ TEST(TreeListUtilitiesTest, FilteringGivesTheSameNodesInTheSameOrderBothWays) {
 TEST(TreeListUtilitiesTest, ChooseWalksSiblingsForwardThenTreeOrderBackward) {
   struct Chooser : UnselectedNodeChooser {
     using UnselectedNodeChooser::UnselectedNodeChooser;
-    bool IsCandidate(const TreeListNode* node) const override { return node != refused; }
+    bool Accept(const TreeListNode* node) const override { return node != refused; }
     const TreeListNode* refused = nullptr;
   };
   {
     Tree t;
-    Chooser chooser(&t.tree);
+    Chooser chooser(t.tree);
     EXPECT_EQ(chooser.Choose(), nullptr);  // nothing selected
     t.a->SetSelected(true);
     EXPECT_EQ(chooser.Choose(), t.b);  // the next sibling
@@ -187,7 +187,7 @@ TEST(TreeListUtilitiesTest, ChooseWalksSiblingsForwardThenTreeOrderBackward) {
     Tree t;
     t.b->SetSelected(true);
     t.c->SetSelected(true);
-    Chooser chooser(&t.tree);
+    Chooser chooser(t.tree);
     EXPECT_EQ(chooser.Choose(), t.a);
     // Expanded, and b no longer selected: b21 is the nearest before c.
     t.b->SetSelected(false);
@@ -200,7 +200,7 @@ TEST(TreeListUtilitiesTest, ChooseWalksSiblingsForwardThenTreeOrderBackward) {
     Tree t;
     t.b->SetSelected(true);
     t.b1->SetSelected(true);
-    Chooser chooser(&t.tree);
+    Chooser chooser(t.tree);
     EXPECT_EQ(chooser.Choose(), t.b2);
   }
 }

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <algorithm>
+#include <utility>
 
 namespace Kestrin {
 
@@ -518,6 +519,9 @@ void TreeList::MoveNode(TreeListNode* node, TreeListNode* newParent, int index) 
 }
 
 void TreeList::DropFromSelection(TreeListNode* node) {
+  if (pendingTop_ && (pendingTop_ == node || pendingTop_->HasAsParent(node))) {
+    pendingTop_ = nullptr;
+  }
   if (focused_ && (focused_ == node || focused_->HasAsParent(node))) {
     focused_ = nullptr;
     if (Signals()) {
@@ -556,6 +560,7 @@ void TreeList::Clear() {
   if (focused_) focusChangedInUpdate_ = true;
   selection_.clear();
   focused_ = nullptr;
+  pendingTop_ = nullptr;
   root_->children_.clear();
   StructureChanged();
   EndUpdate();
@@ -727,6 +732,7 @@ void TreeList::EndUpdate() {
   if (--updateCount_ > 0) return;
   endResetModel();
   SyncView();
+  if (TreeListNode* top = std::exchange(pendingTop_, nullptr)) SetTopNode(top);
   if (focusChangedInUpdate_) {
     focusChangedInUpdate_ = false;
     if (focusChanged_) focusChanged_(focused_);
@@ -957,6 +963,17 @@ void TreeList::SyncView() {
         QItemSelectionModel::NoUpdate);
     syncingFromView_ = wasSyncing;
     SyncColumns(view);
+  }
+}
+
+void TreeList::SetTopNode(TreeListNode* node) {
+  if (!node || node->IsRoot()) return;
+  if (!Signals()) {
+    pendingTop_ = node;
+    return;
+  }
+  for (const auto& link : views_) {
+    if (link->view) link->view->ScrollToTop(node);
   }
 }
 

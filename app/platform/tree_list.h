@@ -354,6 +354,8 @@ class TreeList : public QAbstractItemModel {
   TreeListView* CreateView(QWidget* parent = nullptr);
   // The first live view, null without one.
   TreeListView* GetView() const;
+  // Makes the row the top row of every view; inside an update bracket once the bracket ends.
+  void SetTopNode(TreeListNode* node);
 
   TreeListNode* NodeFromIndex(const QModelIndex& index) const;
   QModelIndex IndexFromNode(const TreeListNode* node, int column = 0) const;
@@ -396,6 +398,7 @@ class TreeList : public QAbstractItemModel {
   TreeListColumn* focusedColumn_ = nullptr;
   std::vector<TreeListNode*> selection_;
   TreeListNode* focused_ = nullptr;
+  TreeListNode* pendingTop_ = nullptr;
   int updateCount_ = 0;
   bool selectionChangedInUpdate_ = false;
   bool focusChangedInUpdate_ = false;

@@ -127,6 +127,11 @@ class ViewFrameCore {
   virtual CommandContainer* GetFocusedTextPreviewer() { return nullptr; }
   // Asks the editor page to store the note only when it reports changes (SaveEditor always).
   virtual void SaveNoteIfModified() { SaveEditor(); }
+  // Stores the note editor's changes, lets go of the editor page and empties the editor, so
+  // that the next note shown is loaded afresh.
+  virtual void SaveAndClearEditor() { SaveEditor(); }
+  // The outline tree (NoteListKind::kOutline) or the flat note list; null where it is missing.
+  virtual TreeList* GetTreeList(int /*kind*/) { return nullptr; }
 };
 
 // Makes the frame of a view and places it in the main window's view parent control; the view

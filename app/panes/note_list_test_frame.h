@@ -1,0 +1,195 @@
+// What the note-list tests share: a real notebook opened the program's way, a real view over
+// one of its sections and a small view frame with the two real tree lists (offscreen views),
+// their note lists, and the builders of this folder behind the frame's rebuild requests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "api/outline_builder.h"
+#include "api/perspective_repository.h"
+#include "api/tree_item.h"
+#include "bridge/core_strings.h"
+#include "panes/filtered_list_builder.h"
+#include "panes/note_list_columns.h"
+#include "panes/tree_builder.h"
+#include "sessions/core_lookups.h"
+#include "sessions/node_data.h"
+#include "sessions/note_list_impl.h"
+#include "sessions/note_tree_rows.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/perspective_rules.h"
+#include "views/test_view_fixture.h"
+#include "views/view_impl.h"
+
+namespace Kestrin {
+
+class ListsFrame : public ViewFrameCore {
+ public:
+  explicit ListsFrame(View& view) : view_(view) {
+    form.resize(600, 400);
+    for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList}) {
+      TreeList& tree = trees[kind];
+      tree.CreateColumn(QStringLiteral("Title"));
+      SetColumnAttribute(tree.GetColumn(0), GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get());
+      views[kind] = tree.CreateView(&form);
+      views[kind]->resize(600, 400);
+      lists[kind] = std::make_unique<NoteListImpl>(this, &tree, &view, kind);
+    }
+  }
+
+  void SetVisible(bool) override {}
+  void ReapplyListMode() override {}
+  void FinishPendingEdits() override {}
+  const KestrinCore::Uuid& GetSectionId() const override { return view_.GetSectionId(); }
+  View* GetView() override { return &view_; }
+  QWidget* GetParentForm() override { return &form; }
+  KestrinCore::EntityManager* GetEntityManager() override {
+    return view_.GetCoreSession()->GetEntityManager();
+  }
+  NoteFilter* GetNoteFilter() override { return nullptr; }
+  TreeList* GetCurrentNoteTree() override { return &trees[kind]; }
+  int GetNoteListKind() override { return kind; }
+  void ShowNoteList(int k) override { kind = k; }
+  void SaveEditor() override { ++editorSaves; }
+  void SaveAndClearEditor() override { ++editorClears; }
+  void ForgetShownNote() override {}
+  bool CheckNotebookConnection() override { return false; }
+  void RebuildOutlineTree() override {
+    ++outlineRebuilds;
+    RebuildOutlineTreeCollapsed(*this);
+  }
+  void RebuildNoteList(KestrinCore::Perspective& perspective, bool keepSelection) override {
+    ++listRebuilds;
+    if (keepSelection) {
+      RebuildFilteredListKeepingSelection(*this, &perspective);
+    } else {
+      RebuildFilteredListFromViewSession(*this, &perspective);
+    }
+  }
+  void ScheduleShowNoteText(int) override {}
+  void MakeNodeVisible(TreeListNode* node) override {
+    if (TreeListView* v = node ? node->GetTreeList()->GetView() : nullptr) v->MakeVisible(node);
+  }
+  TreeListNode* GetTopVisibleNode(TreeList* tree) override {
+    TreeListView* v = tree->GetView();
+    return v ? tree->NodeFromIndex(v->indexAt(QPoint(2, 2))) : nullptr;
+  }
+  bool IsVisible() override { return true; }
+  NoteList* GetOutlineNoteList() override { return lists[NoteListKind::kOutline].get(); }
+  NoteList* GetFlatNoteList() override { return lists[NoteListKind::kFlatList].get(); }
+  TreeList* GetTreeList(int k) override { return &trees[k]; }
+
+  QWidget form;
+  TreeList trees[2];
+  TreeListView* views[2] = {};
+  std::unique_ptr<NoteListImpl> lists[2];
+  int kind = NoteListKind::kOutline;
+  int editorSaves = 0;
+  int editorClears = 0;
+  int outlineRebuilds = 0;
+  int listRebuilds = 0;
+
+ private:
+  View& view_;
+};
+
+class NoteListTest : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    SetViewFrameFactory([this](View& v, MainCore*) -> std::unique_ptr<ViewFrameCore> {
+      auto made = std::make_unique<ListsFrame>(v);
+      frame = made.get();
+      return made;
+    });
+    session = OpenNotebook(QStringLiteral("Lists.knb"));
+    ASSERT_NE(session, nullptr);
+    section = AddSection(*session, QStringLiteral("Projects"));
+    ASSERT_NE(section, nullptr);
+    sectionId = AutoUuid(section->GetId());
+  }
+  void TearDown() override {
+    views.clear();
+    ViewsTest::TearDown();
+  }
+
+  KestrinCore::EntityManager& Manager() { return *session->GetEntityManager(); }
+
+  ViewImpl& MakeView(int id = 7) {
+    OpenedSectionSessions opened =
+        stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
+    views.push_back(std::make_unique<ViewImpl>(id, window.get(), &mainCore, &mainCore.viewEvents,
+                                               session->GetId(), sectionId.Get(), opened.outline,
+                                               opened.groups, opened.view, &openSessions));
+    views.back()->GetFrameCore();
+    return *views.back();
+  }
+
+  // A note under the parent (the top level for null), written at once.
+  KestrinCore::Note* AddNote(const QString& title, KestrinCore::Note* parent = nullptr) {
+    KestrinCore::Outline* outline = Manager().GetOutline(sectionId.Get());
+    OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
+    KestrinCore::Note* note =
+        builder->AddLastChild(parent ? parent : outline->GetRoot(), GetDefaultNoteTemplateId());
+    note->SetTitle(*ToCoreString(title));
+    EXPECT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+    return note;
+  }
+
+  KestrinCore::Perspective* AddListPerspective() {
+    KestrinCore::Perspective* list = AddNewSectionPerspective(
+        *Manager().GetPerspectiveRepository(), KestrinCore::PerspectiveType::List, sectionId.Get());
+    EXPECT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+    return list;
+  }
+
+  // "title/level" for every row in tree order; group rows show their text.
+  static std::vector<std::string> Rows(const TreeList& tree, KestrinCore::EntityManager& manager) {
+    std::vector<std::string> rows;
+    for (const TreeListNode* node = tree.GetFirstNode(); node; node = node->GetNext()) {
+      std::string text;
+      if (IsNoteNode(node)) {
+        const KestrinCore::Note* note = manager.GetNoteRepository()->Find(*GetNodeNoteId(node));
+        text = note ? ToUnicodeString(&note->GetTitle()).toStdString() : "?";
+      } else {
+        text = "[" + node->GetText().toStdString() + "]";
+      }
+      rows.push_back(text + "/" + std::to_string(node->GetLevel()));
+    }
+    return rows;
+  }
+
+  // The same for the section's notes as the notebook stores them.
+  static std::vector<std::string> StoredRows(KestrinCore::EntityManager& manager,
+                                             const KestrinCore::Uuid& sectionId) {
+    std::vector<std::string> rows;
+    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
+        manager.GetNoteRepository()->GetTreeItems(sectionId, *GetNullUuid()));
+    while (items && items->MoveNext()) {
+      const KestrinCore::Note* note = manager.GetNoteRepository()->Find(items->GetCurrent()->GetId());
+      rows.push_back((note ? ToUnicodeString(&note->GetTitle()).toStdString() : "?") + "/" +
+                     std::to_string(items->GetCurrent()->GetDepth()));
+    }
+    return rows;
+  }
+
+  static TreeListNode* RowOf(TreeList& tree, const KestrinCore::Note* note) {
+    return FindNodeForNote(tree, note->GetId());
+  }
+
+  CoreSession* session = nullptr;
+  KestrinCore::Section* section = nullptr;
+  AutoUuid sectionId;
+  ListsFrame* frame = nullptr;
+  std::vector<std::unique_ptr<ViewImpl>> views;
+};
+
+}  // namespace Kestrin

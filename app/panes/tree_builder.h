@@ -1,0 +1,57 @@
+// Fills a tree list with the note tree of one section in one pass over the notebook's tree
+// query, then restores what the user saw: the expanded notes, the focused note and the top row.
+// It serves the outline tree of a view and the note tree of the hyperlink dialog, which builds
+// with empty view state and a listener of its own.
+#pragma once
+
+#include <vector>
+
+#include "api/entity_manager.h"
+#include "api/uuid.h"
+#include "bridge/auto_uuid.h"
+#include "platform/tree_list.h"
+
+namespace Kestrin {
+
+class OutlineSession;
+class ViewFrameCore;
+class ViewSession;
+
+class TreeBuilderEventListener {
+ public:
+  virtual ~TreeBuilderEventListener() = default;
+  // Once per row made, right after it got its note.
+  virtual void NodeAdded(TreeListNode* node, TreeList* tree,
+                         KestrinCore::EntityManager* manager) = 0;
+};
+
+class TreeBuilder {
+ public:
+  // The sessions are borrowed; the section id is copied.
+  TreeBuilder(KestrinCore::EntityManager* manager, const KestrinCore::Uuid& sectionId,
+              TreeList* tree, OutlineSession* outlineSession, ViewSession* viewSession);
+  void SetListener(TreeBuilderEventListener* listener) { listener_ = listener; }
+
+  // The brackets of the tree are closed also when the query throws; the tree is then partly
+  // filled and the exception goes on.
+  void Build();
+
+ private:
+  void FillTree();
+
+  KestrinCore::EntityManager* manager_;
+  AutoUuid sectionId_;
+  TreeList* tree_;
+  OutlineSession* outlineSession_;
+  ViewSession* viewSession_;
+  TreeBuilderEventListener* listener_ = nullptr;
+};
+
+// Rebuilds the frame's outline and selects the rows of the notes it finds; the focus is restored
+// from the view session and not moved by the selection.
+void RebuildOutlineTree(ViewFrameCore& frame, const std::vector<AutoUuid>& noteIds);
+void RebuildOutlineTreeCollapsed(ViewFrameCore& frame);
+// Records the row's note as expanded or collapsed for the next build.
+void StoreNodeExpandedState(OutlineSession& session, const TreeListNode* node, bool expanded);
+
+}  // namespace Kestrin
