@@ -35,21 +35,39 @@ namespace Kestrin {
 
 namespace {
 
-// The one tag a group row of the Tags grouping stands for; null for another row.
-const KestrinCore::Uuid* GroupRowTagId(const TreeListNode* node) {
+// The key of the one tag a group row of the Tags grouping stands for: the query gives the tag's
+// id as the only text of a text collection (a tag collection is read the same way); empty for
+// another row.
+std::string GroupRowTagKey(const TreeListNode* node) {
   const KestrinCore::Value* value = GetNodeValue(node);
-  if (!value || value->GetValueType() != KestrinCore::ValueType::TagCollection) return nullptr;
-  auto* tags = AsTagCollectionValue(const_cast<KestrinCore::Value*>(value));
-  if (!tags) return nullptr;
-  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Uuid*>> ids(
-      tags->GetValue().GetEnumerator());
-  return ids && ids->MoveNext() ? ids->GetCurrent() : nullptr;
+  if (!value || value->IsNull()) return std::string();
+  auto* mutableValue = const_cast<KestrinCore::Value*>(value);
+  if (value->GetValueType() == KestrinCore::ValueType::TagCollection) {
+    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Uuid*>> ids(
+        AsTagCollectionValue(mutableValue)->GetValue().GetEnumerator());
+    return ids && ids->MoveNext() ? UuidToStdString(*ids->GetCurrent()) : std::string();
+  }
+  if (value->GetValueType() == KestrinCore::ValueType::TextCollection) {
+    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::String*>> texts(
+        AsTextCollectionValue(mutableValue)->GetValue().GetEnumerator());
+    if (!texts || !texts->MoveNext()) return std::string();
+    const CoreUuidPtr id = ToCoreUuid(ToUnicodeString(texts->GetCurrent()));
+    return id ? UuidToStdString(*id) : std::string();
+  }
+  return std::string();
 }
 
-KestrinCore::DestroyingPtr<KestrinCore::Value> TagValue(const KestrinCore::Uuid& tagId) {
-  CoreList<KestrinCore::Uuid> ids;
-  ids.Add(CloneUuid(tagId));
-  return KestrinCore::DestroyingPtr<KestrinCore::Value>(CreateTagCollectionValue(ids));
+// A group value for the tag of the same kind as the query's.
+KestrinCore::DestroyingPtr<KestrinCore::Value> TagValue(const KestrinCore::Uuid& tagId,
+                                                         KestrinCore::ValueType kind) {
+  if (kind == KestrinCore::ValueType::TagCollection) {
+    CoreList<KestrinCore::Uuid> ids;
+    ids.Add(CloneUuid(tagId));
+    return KestrinCore::DestroyingPtr<KestrinCore::Value>(CreateTagCollectionValue(ids));
+  }
+  CoreStringList texts;
+  texts.Add(ToCoreString(UuidToUnicodeString(tagId)).release());
+  return KestrinCore::DestroyingPtr<KestrinCore::Value>(CreateTextCollectionValue(texts));
 }
 
 bool SameGroup(const KestrinCore::Value& a, const KestrinCore::Value& b,
@@ -161,8 +179,12 @@ void FilteredListBuilder::NestTagRows(const KestrinCore::Attribute& attribute) {
   if (!all) return;
   // One look-up table instead of a scan of every row per tag.
   std::unordered_map<std::string, TreeListNode*> rows;
+  KestrinCore::ValueType kind = KestrinCore::ValueType::TextCollection;
   for (TreeListNode* row = tree_->GetFirstNode(); row; row = row->GetNextSibling()) {
-    if (const KestrinCore::Uuid* id = GroupRowTagId(row)) rows.emplace(UuidToStdString(*id), row);
+    const std::string key = GroupRowTagKey(row);
+    if (key.empty()) continue;
+    rows.emplace(key, row);
+    kind = GetNodeValue(row)->GetValueType();
   }
   const auto rowOf = [&rows](const KestrinCore::Uuid& id) -> TreeListNode* {
     const auto found = rows.find(UuidToStdString(id));
@@ -180,7 +202,7 @@ void FilteredListBuilder::NestTagRows(const KestrinCore::Attribute& attribute) {
     for (KestrinCore::Tag* up = tags.Find(tag->GetParentId()); up;
          up = up->GetParentId().IsNull() ? nullptr : tags.Find(up->GetParentId())) {
       if (rowOf(up->GetId())) continue;
-      const KestrinCore::DestroyingPtr<KestrinCore::Value> value = TagValue(up->GetId());
+      const KestrinCore::DestroyingPtr<KestrinCore::Value> value = TagValue(up->GetId(), kind);
       rows.emplace(UuidToStdString(up->GetId()), AddGroupRow(*value, &attribute));
     }
   }
