@@ -299,12 +299,23 @@ void NotebooksPaneViewImpl::UpdateSection(int viewId, const QString& title, Colo
   data->colourCode = colorCode;
 }
 
+// A moved row's expanded state is told again; that is no user's expansion.
 void NotebooksPaneViewImpl::MoveNotebook(SessionId id, unsigned index) {
-  if (TreeListNode* node = FindNotebook(id)) MoveAmongSiblings(node, index);
+  TreeListNode* node = FindNotebook(id);
+  if (node == nullptr) return;
+  const bool wasSilent = silent_;
+  silent_ = true;
+  MoveAmongSiblings(node, index);
+  silent_ = wasSilent;
 }
 
 void NotebooksPaneViewImpl::MoveSection(int viewId, unsigned index) {
-  if (TreeListNode* node = FindSection(viewId)) MoveAmongSiblings(node, index);
+  TreeListNode* node = FindSection(viewId);
+  if (node == nullptr) return;
+  const bool wasSilent = silent_;
+  silent_ = true;
+  MoveAmongSiblings(node, index);
+  silent_ = wasSilent;
 }
 
 void NotebooksPaneViewImpl::RemoveNotebook(SessionId id) {
@@ -515,7 +526,10 @@ void NotebooksPaneViewImpl::Drop(TreeListNode* dragged, bool notes, const QPoint
     // The index among the siblings once the dragged row has left its place.
     int index = hit->GetIndex() + (upper ? 0 : 1);
     if (dragged->GetIndex() < index) --index;
+    const bool wasSilent = silent_;
+    silent_ = true;
     dragged->MoveTo(parent, index);
+    silent_ = wasSilent;
   }
   if (upper)
     listener_->OnSectionDroppedBefore(a, b, c);
