@@ -39,6 +39,7 @@
 #include "mainwindow/private_events.h"
 #include "widgets/shared_resources.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/status_bar_presenter.h"
 #include "platform/res_string.h"
 #include "platform/tree_list.h"
 #include "settings/options.h"
@@ -296,6 +297,7 @@ TMain::~TMain() {
   // The service stops following the notebooks; the views go with the window object below.
   views_.reset();
   messageLogPresenter_.reset();
+  statusBarPresenter_.reset();
   panes_.clear();
   formPresenter_->Stop();
   formPresenter_.reset();
@@ -671,7 +673,9 @@ void TMain::BuildStatusBar() {
   statusPanels_[kPerspectivePanel]->installEventFilter(this);
   statusPanels_[kRemindersPanel]->installEventFilter(this);
   statusBarView_ = std::make_unique<StatusBarViewImpl>(statusBar_, statusPanels_);
-  statusBar_->setVisible(MainWindowOptions().GetShowStatusBar() && !session_->IsEditorModeEnabled());
+  statusBarPresenter_ = std::make_unique<StatusBarPresenter>(
+      statusBarView_.get(), window_.get(), theApp != nullptr ? theApp->GetEventDispatcher() : nullptr,
+      &viewEvents_, MainWindowOptions());
 }
 
 void TMain::BuildProgressPanel() {

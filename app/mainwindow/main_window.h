@@ -41,6 +41,7 @@ class ActiveNotebookViewImpl;
 class MessageLogPanePresenter;
 class MessageLogPaneViewImpl;
 class NoteBacklinksPaneViewImpl;
+class StatusBarPresenter;
 class StatusBarViewImpl;
 class TMain;
 class TreeList;
@@ -207,6 +208,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QMenu* FindMenu(const QString& name) const;
   QDockWidget* GetPaneDock(WindowPane pane) const;
   StatusBarViewImpl& GetStatusBarView() { return *statusBarView_; }
+  StatusBarPresenter& GetStatusBarPresenter() { return *statusBarPresenter_; }
   ActiveNotebookViewImpl& GetActiveNotebookView() { return *activeNotebookView_; }
   NoteBacklinksPaneViewImpl& GetBacklinksPaneView() { return *backlinksView_; }
   ActionUpdater& GetActionUpdater() { return *updater_; }
@@ -310,6 +312,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   std::unique_ptr<MessageLogPaneViewImpl> messageLogView_;
   std::unique_ptr<MessageLogPanePresenter> messageLogPresenter_;
   std::unique_ptr<StatusBarViewImpl> statusBarView_;
+  std::unique_ptr<StatusBarPresenter> statusBarPresenter_;
   std::unique_ptr<ActiveNotebookViewImpl> activeNotebookView_;
   std::unique_ptr<NoteBacklinksPaneViewImpl> backlinksView_;
   QList<QAction*> actions_;

@@ -4,8 +4,10 @@
 
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "mainwindow/status_bar_presenter.h"
 #include "sessions/sessions_registration.h"
 #include "views/view_lifecycle_service_impl.h"
+#include "views/view_utilities.h"
 #include "views/views_bar_view_impl.h"
 
 namespace Kestrin {
@@ -43,9 +45,11 @@ void InstallWindowViews() {
   SetViewTabStripFactory([](QWidget* parent) -> QTabBar* { return new ViewsTabStrip(parent); });
   SetMainWindowViewsFactory(
       [](TMain& window) -> std::unique_ptr<MainWindowViews> { return std::make_unique<WindowViews>(window); });
+  SetStatusBarViewEditableCheck(&IsViewEditable);
 }
 
 void RemoveWindowViews() {
+  SetStatusBarViewEditableCheck({});
   SetMainWindowViewsFactory({});
   SetViewTabStripFactory({});
 }
