@@ -31,6 +31,7 @@
 #include "logging/message_log_pane_view_impl.h"
 #include "logging/poco_logger.h"
 #include "mainwindow/action_updater.h"
+#include "mainwindow/dock_panes.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_menus.h"
@@ -579,18 +580,23 @@ void TMain::BuildDocks() {
                                                                  QStringLiteral("Content")));
     content->setMinimumSize(DipToSize(DIP(100)), 0);
     dock->setWidget(content);
-    addDockWidget(def.area, dock);
+    addDockWidget(def.area, dock, Qt::Horizontal);
     resizeDocks({dock}, {DipToSize(DIP(def.width))}, Qt::Horizontal);
     dock->hide();
     paneDocks_[static_cast<int>(def.pane)] = dock;
   }
+  dockPanes_ = new MainWindowDockPanes(*this, *session_, [this] { return GetScaleFactor().Ratio(); });
+  for (const DockDef& def : kDocks) dockPanes_->Watch(def.pane, GetPaneDock(def.pane));
+  dockPanes_->Watch(WindowPane::NotebookList, notebookListPanel_);
+  dockPanes_->PaintSplitters(clientSplitter_);
   if (QDockWidget* backlinks = GetPaneDock(WindowPane::Backlinks)) {
     auto* panel = new QLabel(QStringLiteral("No backlinks found."), backlinks);
     panel->setObjectName(QStringLiteral("BacklinksFramePanel"));
     panel->setAlignment(Qt::AlignCenter);
     backlinks->setWidget(panel);
     backlinksView_ = std::make_unique<NoteBacklinksPaneViewImpl>(backlinks, panel,
-                                                                 GetScaleFactor().Ratio(), [] {});
+                                                                 GetScaleFactor().Ratio(),
+                                                                 [this] { ArrangeRightPanes(); });
   }
 
   messageLogView_ = std::make_unique<MessageLogPaneViewImpl>(this);
@@ -609,6 +615,7 @@ void TMain::BuildDocks() {
         *messageLogView_, *store,
         [] { ExecuteAndTrackCommand("Window.ToggleMessageLogPane", nullptr); });
 
+  ArrangeRightPanes();
   for (const auto& [pane, factory] : PaneFactories()) {
     QDockWidget* dock = GetPaneDock(pane);
     if (dock != nullptr && factory)
@@ -968,6 +975,8 @@ void TMain::SetStateIconAction(const QString& actionName, const QString& caption
     if (!picture.isNull()) action->setIcon(QIcon(picture));
   }
 }
+
+void TMain::ArrangeRightPanes() { dockPanes_->ArrangeRightPanes(); }
 
 void TMain::Show() {
   restoring_ = true;

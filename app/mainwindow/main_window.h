@@ -37,6 +37,7 @@ class QSplitter;
 namespace Kestrin {
 
 class ActionUpdater;
+class MainWindowDockPanes;
 class ActiveNotebookViewImpl;
 class MessageLogPanePresenter;
 class MessageLogPaneViewImpl;
@@ -224,6 +225,9 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   MainWindowViews* GetMainWindowViews() { return views_.get(); }
   QWidget* GetInstructionsPanel() { return instructionsPanel_; }
 
+  // Keeps the right-hand panes in their fixed order; the pane views call it when they show.
+  void ArrangeRightPanes();
+
   // One action's state from its command, as its binding says.
   void ApplyCommandState(QAction* action);
   // Marks the find-and-replace dialog of this window: while it is the active form, every bound
@@ -306,6 +310,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QLabel* progressPanelLabel_ = nullptr;
   QProgressBar* progressPanelBar_ = nullptr;
   std::vector<QDockWidget*> paneDocks_;
+  MainWindowDockPanes* dockPanes_ = nullptr;
   std::vector<std::unique_ptr<MainWindowPane>> panes_;
   std::unique_ptr<MainWindowViews> views_;
   std::unique_ptr<MainWindowNotebooks> notebooks_;

@@ -1,0 +1,53 @@
+// What a main window does for its side panes beyond hosting them: a dock never closes itself
+// (its close button runs the pane's toggle command, which hides it through the window session),
+// a pane's width is recorded in the window session in device-independent pixels, the right-hand
+// panes keep one order whatever order they were shown in, and the separators between them take
+// the skin's layout colour. The message-log pane closes through its own presenter and records
+// no size. UI thread only.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <map>
+
+#include "commands/window_session.h"
+
+class QDockWidget;
+class QMainWindow;
+class QSplitter;
+class QWidget;
+
+namespace Kestrin {
+
+class MainWindowDockPanes final : public QObject {
+ public:
+  // The docks and the notebook list panel belong to the form; scale gives the form's current
+  // pixels per device-independent pixel.
+  MainWindowDockPanes(QMainWindow& form, WindowSession& session, std::function<double()> scale);
+
+  // Starts watching a pane's control: the six docks and the notebook list panel.
+  void Watch(WindowPane pane, QWidget* control);
+
+  // From the right edge of the form inward: search, revisions, attributes, tags, backlinks and
+  // note structure, with the form's painting held while they move.
+  void ArrangeRightPanes();
+
+  // The form's separators and the splitter's handles in the skin's layout colour, without a line.
+  void PaintSplitters(QSplitter* splitter);
+
+  // The toggle command that a pane's close button runs; empty for the notebook list and the log.
+  static const char* ToggleCommandOf(WindowPane pane);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QMainWindow& form_;
+  WindowSession& session_;
+  std::function<double()> scale_;
+  std::map<QObject*, WindowPane> panes_;
+  std::map<WindowPane, QPointer<QWidget>> controls_;
+};
+
+}  // namespace Kestrin

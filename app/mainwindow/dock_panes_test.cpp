@@ -1,0 +1,129 @@
+#include "mainwindow/dock_panes.h"
+
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QTest>
+#include <memory>
+
+#include "base/app_analytics.h"
+#include "base/command_routing.h"
+#include "base/test_commands.h"
+#include "commands/main_form_collection.h"
+#include "mainwindow/main_window.h"
+#include "platform/test_application.h"
+
+namespace Kestrin {
+namespace {
+
+class Tracked : public NullAnalyticsClient {
+ public:
+  void Track(const AppAnalyticsEvent&) override { ++events; }
+  int events = 0;
+};
+
+// Session listener that counts notifications.
+class SessionCounter : public WindowSessionEventListener {
+ public:
+  void OnWindowSessionChanged(WindowSession&) override { ++changes; }
+  int changes = 0;
+};
+
+class DockPanesTest : public ::testing::Test {
+ protected:
+  DockPanesTest() {
+    EnsureTestApplication();
+    SetMainFormCollection(&collection_);
+    SetApplicationBucketSource([this] { return &bucket_; });
+    SetAnalyticsClientSource([this] { return &client_; });
+    window_ = CreateMainWindow();
+  }
+  ~DockPanesTest() override {
+    collection_.Remove(window_);
+    delete window_;
+    SetAnalyticsClientSource({});
+    SetApplicationBucketSource({});
+    SetMainFormCollection(nullptr);
+  }
+
+  MainFormCollectionImpl collection_;
+  CommandBucket bucket_;
+  Tracked client_;
+  TMain* window_ = nullptr;
+};
+
+TEST_F(DockPanesTest, TheCloseButtonRunsTheToggleOnceAndTheDockStays) {
+  // The toggle flips a flag as the session would; the dock itself is left alone.
+  bool shown = true;
+  auto toggle = std::make_unique<TestCommand>([&](CommandArgs*) { shown = !shown; });
+  TestCommand* counted = toggle.get();
+  bucket_.Add("Window.ToggleTagsPane", std::move(toggle));
+  window_->show();
+  QDockWidget* tags = window_->GetPaneDock(WindowPane::Tags);
+  tags->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+
+  const int tracked = client_.events;
+  EXPECT_FALSE(tags->close());
+  EXPECT_EQ(counted->runs, 1);
+  EXPECT_EQ(client_.events, tracked + 1);
+  EXPECT_FALSE(shown);
+  EXPECT_TRUE(tags->isVisible());
+}
+
+TEST_F(DockPanesTest, AResizeStoresTheWidthOnceAndTheMessageLogNothing) {
+  WindowSession& session = *window_->GetWindowSession();
+  window_->resize(1200, 600);
+  window_->show();
+  QDockWidget* tags = window_->GetPaneDock(WindowPane::Tags);
+  QDockWidget* log = window_->GetPaneDock(WindowPane::MessageLog);
+  tags->show();
+  log->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+  window_->resizeDocks({tags}, {240}, Qt::Horizontal);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(session.GetPaneSize(WindowPane::Tags).Value(),
+            static_cast<int>(tags->width() / window_->GetScaleFactor().Ratio() + 0.5));
+  EXPECT_GT(session.GetPaneSize(WindowPane::Tags).Value(), 0);
+
+  // The same width again, as a height change gives: nobody hears of it.
+  SessionCounter counter;
+  session.AddListener(&counter);
+  window_->resize(1200, 500);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counter.changes, 0);
+  session.RemoveListener(&counter);
+  EXPECT_EQ(session.GetPaneSize(WindowPane::MessageLog).Value(), 0);
+  session.RemoveListener(&counter);
+}
+
+TEST_F(DockPanesTest, TheRightPanesKeepTheirOrderWhateverOrderTheyShowIn) {
+  window_->resize(1400, 600);
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+  const WindowPane panes[] = {WindowPane::Tags, WindowPane::Attributes, WindowPane::Revisions,
+                              WindowPane::Search};
+  auto showInOrder = [&](std::initializer_list<WindowPane> order) {
+    for (WindowPane pane : panes) window_->GetPaneDock(pane)->hide();
+    for (WindowPane pane : order) {
+      window_->GetPaneDock(pane)->show();
+      window_->ArrangeRightPanes();
+    }
+    QCoreApplication::processEvents();
+    std::vector<int> lefts;
+    for (WindowPane pane : panes) lefts.push_back(window_->GetPaneDock(pane)->geometry().left());
+    return lefts;
+  };
+  const std::vector<int> forward =
+      showInOrder({WindowPane::Tags, WindowPane::Attributes, WindowPane::Revisions, WindowPane::Search});
+  const std::vector<int> backward =
+      showInOrder({WindowPane::Search, WindowPane::Revisions, WindowPane::Attributes, WindowPane::Tags});
+  EXPECT_EQ(forward, backward);
+  // Tags innermost, search at the right edge.
+  EXPECT_TRUE(std::is_sorted(forward.begin(), forward.end())) << forward[0] << " " << forward[3];
+  EXPECT_LT(forward[0], forward[3]);
+}
+
+}  // namespace
+}  // namespace Kestrin
