@@ -271,7 +271,7 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
       &viewEvents_, GetMainWindowWorkspaceEvents(), theApp != nullptr ? theApp->GetEventDispatcher() : nullptr);
 
   actions_ = CreateMainActions(this);
-  BuildLayout(layoutSource);
+  BuildLayout();
   BindActions();
 
   shortcuts_ = std::make_unique<WindowShortcutManager>(*this, this, MainWindowOptions());
@@ -280,6 +280,7 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   HideRetiredItems();
   ScaleViewTabs();
   LoadShortcuts();
+  InitToolbarLayout(layoutSource);
   if (searchEdit_ != nullptr && MainWindowOptions().searchFieldWidth.Value() > 0)
     searchEdit_->setFixedWidth(DipToSize(MainWindowOptions().searchFieldWidth));
 
@@ -293,6 +294,7 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
 }
 
 TMain::~TMain() {
+  destroying_ = true;
   updater_->Stop();
   notebooks_.reset();
   // The service stops following the notebooks; the views go with the window object below.
@@ -424,13 +426,12 @@ void TMain::BuildClientPanel() {
   setCentralWidget(central);
 }
 
-void TMain::BuildLayout(const TMain* layoutSource) {
+void TMain::BuildLayout() {
   static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, topPanel_);
   BuildBars();
   BuildDocks();
   BuildStatusBar();
   BuildProgressPanel();
-  if (layoutSource != nullptr) restoreState(layoutSource->saveState());
 }
 
 QAction* TMain::FindAction(const QString& name) const {
@@ -478,6 +479,19 @@ void TMain::AddItems(QWidget* target, const QString& menuName) {
       if (menu != nullptr) menu->addSection(title);
       continue;
     }
+    // A box stands for the action of its name on a bar; menus show the action.
+    if (bar != nullptr) {
+      if (const auto known = barBoxes_.find(item); known != barBoxes_.end()) {
+        bar->addAction(known->second);
+        continue;
+      }
+      if (QWidget* made = MakeToolbarBox(item)) {
+        QAction* box = bar->addWidget(made);
+        box->setObjectName(item);
+        barBoxes_[item] = box;
+        continue;
+      }
+    }
     if (QAction* action = FindAction(item)) {
       target->addAction(action);
       continue;
@@ -495,9 +509,6 @@ void TMain::AddItems(QWidget* target, const QString& menuName) {
           button->setPopupMode(QToolButton::InstantPopup);
       }
       continue;
-    }
-    if (bar != nullptr) {
-      if (QWidget* box = MakeToolbarBox(item)) bar->addWidget(box);
     }
     // Anything else is a list that the menus filled at run time add.
   }
@@ -558,6 +569,7 @@ void TMain::BuildBars() {
     AddItems(toolbar, QString::fromLatin1(def.name));
     addToolBar(Qt::TopToolBarArea, toolbar);
     toolbar->setVisible(def.visible);
+    WatchToolbar(toolbar);
   }
   // Every pop-up menu exists from the start, so the panes and views can open them.
   for (const MenuDef& def : GetMenuTable()) BuildMenu(QString::fromLatin1(def.name));

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,9 @@
 #include "commands/window_impl.h"
 #include "commands/window_popup_vars.h"
 #include "commands/window_session.h"
+#include "mainwindow/idle_timers.h"
 #include "mainwindow/main_window_stores.h"
+#include "mainwindow/toolbar_layout.h"
 #include "sessions/navigation_history.h"
 #include "settings/shortcut_manager.h"
 #include "startup/form_visibility_manager.h"
@@ -201,6 +204,10 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void PostReopenNotebook(const QString& fileName) override;
   void PostRevisionsRefresh() override;
   void SetStateIconAction(const QString& actionName, const QString& caption, int state) override;
+  QByteArray SaveToolbarLayout() override;
+  void ApplyToolbarLayout(const QByteArray& layout) override;
+  void SaveToolbarLayoutAndShortcuts() override;
+  void CustomizeToolbars() override;
 
   WindowImpl& GetWindowImpl() { return *window_; }
   WindowSessionStores* GetSessionStores() override { return stores_.get(); }
@@ -227,6 +234,28 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
 
   // Keeps the right-hand panes in their fixed order; the pane views call it when they show.
   void ArrangeRightPanes();
+
+  // The toolbar layout. Every change the user makes is handed to the other windows once the
+  // window's own layout is loaded; docking moves are coalesced 300 ms after the last one.
+  ToolbarLayout CaptureToolbarLayout() const;
+  void ApplyToolbarLayout(const ToolbarLayout& layout);
+  void SaveToolbarLayoutToFile();
+  void PropagateToolbarLayout();
+  void OnToolbarDocking();
+  // Puts a bar back to its built-in items and shows it.
+  void ResetToolbar(QToolBar* bar);
+  // Drop-down buttons open no menus while the customisation is open; closing it propagates.
+  void BeginToolbarCustomization();
+  void EndToolbarCustomization();
+  // The names of the items a bar shows, separators as "-".
+  QStringList GetToolbarItems(const QToolBar* bar) const;
+  void SetToolbarItems(QToolBar* bar, const QStringList& items);
+  // The bars' items: actions, sub-menus and boxes, by name.
+  QAction* FindBarItem(const QString& name) const;
+  int GetFavoritesMenuBuilds() const { return favoritesMenuBuilds_; }
+  QList<QToolBar*> GetToolbars() const { return toolbars_; }
+  // Timers made later for the coalescing of docking moves; an empty factory gives Qt's.
+  static void SetToolbarsChangeTimerFactory(AppTimerFactory factory);
 
   // One action's state from its command, as its binding says.
   void ApplyCommandState(QAction* action);
@@ -256,7 +285,12 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void ClearTextStyleKey(int) override {}
   QString GetFavoriteTitle(const AppFavorite& favorite) override;
 
-  void BuildLayout(const TMain* layoutSource);
+  void BuildLayout();
+  void InitToolbarLayout(const TMain* source);
+  void LoadToolbarLayout();
+  void AfterToolbarLayoutLoaded();
+  void RebuildFavoritesMenu();
+  void WatchToolbar(QToolBar* bar);
   void BuildTopPanel();
   void BuildClientPanel();
   void BuildDocks();
@@ -329,6 +363,12 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   std::unique_ptr<WindowShortcutManager> shortcuts_;
   ActionUpdater* updater_ = nullptr;
   QPointer<QWidget> findDialog_;
+  std::map<QString, QAction*> barBoxes_;
+  std::unique_ptr<AppTimer> toolbarsChangeTimer_;
+  std::vector<std::pair<QPointer<QAction>, QPointer<QMenu>>> suspendedDropDowns_;
+  bool toolbarLayoutLoaded_ = false;
+  bool destroying_ = false;
+  int favoritesMenuBuilds_ = 0;
   bool firstShow_ = true;
   bool restoring_ = false;
   bool hiding_ = false;
