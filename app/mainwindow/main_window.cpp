@@ -5,6 +5,7 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QFrame>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@
 #include "commands/main_form_collection.h"
 #include "commands/notebooks_navigation.h"
 #include "commands/tip_dialog.h"
+#include "logging/logger.h"
 #include "logging/message_log_pane.h"
 #include "logging/message_log_pane_view_impl.h"
 #include "logging/poco_logger.h"
@@ -43,6 +45,8 @@
 #include "mainwindow/status_bar_presenter.h"
 #include "platform/res_string.h"
 #include "platform/tree_list.h"
+#include "settings/legacy_shortcuts.h"
+#include "settings/migration_info.h"
 #include "settings/options.h"
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
@@ -833,7 +837,28 @@ void TMain::HideRetiredItems() {
     }
 }
 
-void TMain::LoadShortcuts() { LoadCustomShortcuts(actions_, GetCustomShortcutsFile()); }
+void TMain::LoadShortcuts() {
+  // Right after the settings of an older installation folder were taken over, its shortcuts are
+  // taken over too, their older command names translated. Versions 5 and 6 kept theirs in a
+  // registry this system has not got, so there is nothing of theirs to take over.
+  // Once per run: a later window must not undo what the user changed since.
+  static bool takenOver = false;
+  const QString source = MainWindowOptions().migrationSource;
+  if (!takenOver && IsFolderMigrationSource(source) && !MigratedFromVersion7(source)) {
+    takenOver = true;
+    const QString older = GetMigrationSourceConfigurationFolder(source) + QStringLiteral("custom_shortcuts.dat");
+    if (QFileInfo::exists(older)) {
+      try {
+        ConvertLegacyShortcutsFile(older, GetCustomShortcutsFile());
+      } catch (const std::exception& error) {
+        if (Logger* logger = GetLogger())
+          logger->Warning(QStringLiteral("Cannot take over the older shortcuts: ") + QString::fromUtf8(error.what()),
+                          __FILE__, __LINE__);
+      }
+    }
+  }
+  LoadCustomShortcuts(actions_, GetCustomShortcutsFile());
+}
 
 void TMain::SaveCustomShortcuts() { Kestrin::SaveCustomShortcuts(actions_, GetCustomShortcutsFile()); }
 

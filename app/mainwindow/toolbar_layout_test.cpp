@@ -16,6 +16,7 @@
 #include "mainwindow/shared_main.h"
 #include "mainwindow/toolbar_customization_dialog.h"
 #include "platform/test_application.h"
+#include "settings/options.h"
 
 namespace Kestrin {
 namespace {
@@ -230,6 +231,22 @@ TEST_F(ToolbarLayoutTest, ADamagedFileGivesTheBuiltInLayout) {
   TMain* window = AddWindow(false);
   EXPECT_EQ(window->GetToolbarItems(window->FindToolbar(QStringLiteral("Standard"))),
             (QStringList{"GoBack", "EditCut"}));
+}
+
+TEST_F(ToolbarLayoutTest, TheShortcutsOfAnOlderInstallationAreTakenOverWithCurrentNames) {
+  QTemporaryDir older;
+  QDir(older.path()).mkpath(QStringLiteral("Configuration"));
+  QFile file(older.path() + QStringLiteral("/Configuration/custom_shortcuts.dat"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("EditCopy=Ctrl+Shift+F9\r\n");
+  file.close();
+  MainWindowOptions().migrationSource = older.path();
+  TMain* window = AddWindow(false);
+  MainWindowOptions().migrationSource.clear();
+  EXPECT_EQ(window->FindAction(QStringLiteral("EditCopy"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+F9")));
+  QFile current(GetCustomShortcutsFile());
+  ASSERT_TRUE(current.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(current.readAll().contains("Common.Copy=Ctrl+Shift+F9"));
 }
 
 }  // namespace
