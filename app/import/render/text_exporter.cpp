@@ -11,6 +11,7 @@
 
 #include "api/text_conversions.h"
 #include "base/file_locations.h"
+#include "base/format_text.h"
 #include "base/html_text.h"
 #include "base/program_resources.h"
 #include "base/url_utils.h"
@@ -75,29 +76,6 @@ bool LiesInside(const QString& path, const QString& folder) {
 
 QString FolderOf(const QString& fileName) {
   return EnsureTrailingSlash(QFileInfo(fileName).absolutePath());
-}
-
-// C-style "%s" filling, each taking the next text; "%%" is one "%".
-QString FormatTemplate(const QString& pattern, const QStringList& values) {
-  QString out;
-  int next = 0;
-  for (int i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == QLatin1Char('%') && i + 1 < pattern.size()) {
-      if (pattern[i + 1] == QLatin1Char('s')) {
-        if (next < values.size()) out += values[next];
-        ++next;
-        ++i;
-        continue;
-      }
-      if (pattern[i + 1] == QLatin1Char('%')) {
-        out += QLatin1Char('%');
-        ++i;
-        continue;
-      }
-    }
-    out += pattern[i];
-  }
-  return out;
 }
 
 class ExternalLinksConverter : public tinyxml2::XMLVisitor {
@@ -379,7 +357,7 @@ void TextExporter::ExportWebPage(const QString& pageFileName, const QString& pag
                            : QString::fromUtf8(CleanHtmlUtf8(printed, CleanHtmlPart::Body));
   const QString title = EscapeHtml(note_.GetTitle());
   WriteFileAtomically(pageFileName,
-                      FormatTemplate(page, {title, includes, user, title, body, extraHtml}).toUtf8());
+                      FormatText(page, {title, includes, user, title, body, extraHtml}).toUtf8());
 }
 
 QByteArray TextExporter::ProtectBoundarySpaces(const QByteArray& html) {

@@ -1,0 +1,34 @@
+// TEditFileDialog: the modal "Edit Attachment" dialog over one file. Shown, it opens the file
+// with the desktop's handler (through the launcher, never a shell); "&Save Changes" closes it
+// with OK only when the file can be opened for reading again, and otherwise tells the user to
+// close it in the other program first; "Cancel" closes it with Cancel.
+#pragma once
+
+#include <QString>
+
+#include "widgets/base_form.h"
+
+class QLabel;
+class QPushButton;
+
+namespace Kestrin {
+
+class TEditFileDialog : public BaseDialog {
+ public:
+  explicit TEditFileDialog(QString filePath, QWidget* owner = nullptr);
+
+  QLabel* MessageLabel;
+  QPushButton* SaveButton;
+  QPushButton* CancelButton;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void SaveButtonClick();
+
+  QString filePath_;
+  bool opened_ = false;
+};
+
+}  // namespace Kestrin
