@@ -149,9 +149,16 @@ class HtmlWriter {
       out += QStringLiteral("<p style=\"page-break-before: always;\"></p>\n");
     if (format.hasProperty(kHorizontalLineProperty)) return out + QStringLiteral("<hr />\n");
     const int para = format.intProperty(kParaStyleProperty);
-    usedPara_.insert(para);
     const QString element = inList ? QStringLiteral("li") : QStringLiteral("p");
-    out += QStringLiteral("<%1 class=\"rvps%2\">").arg(element).arg(para);
+    // Semi-inline CSS: a style the sheet does not hold as standard (one a reader added) has
+    // no rule a note could keep, so its look goes inline.
+    const RichParaStyle& paraStyle = doc_.Styles().ParaStyle(para);
+    if (!paraStyle.standard && para < int(doc_.Styles().paraStyles.size())) {
+      out += QStringLiteral("<%1 style=\"%2\">").arg(element, ParaStyleCss(paraStyle));
+    } else {
+      usedPara_.insert(para);
+      out += QStringLiteral("<%1 class=\"rvps%2\">").arg(element).arg(para);
+    }
     bool any = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       any = true;
@@ -173,6 +180,8 @@ class HtmlWriter {
     QString open;
     if (index == 0 || plain) {
       open = QStringLiteral("style=\"%1\"").arg(TextStyleCss(sheet.TextStyle(0)));
+    } else if (!sheet.TextStyle(index).standard && index < int(sheet.textStyles.size())) {
+      open = QStringLiteral("style=\"%1\"").arg(TextStyleCss(sheet.TextStyle(index)));
     } else {
       usedText_.insert(index);
       open = QStringLiteral("class=\"rvts%1\"").arg(index);

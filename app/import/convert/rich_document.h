@@ -7,7 +7,9 @@
 //   style element, each as ".rvts13 /* Heading 1 */" or ".rvps40 /* My Style */", a line break,
 //   then "{" body "}"; the document defaults as "p,ul,ol /* Normal */", a line break, "{" body "}";
 // - classes "rvts" + text style index on spans (and links), "rvps" + paragraph style index on
-//   paragraphs and list items, "list" + list index on lists;
+//   paragraphs and list items, "list" + list index on lists; a style the sheet does not hold as
+//   standard (one a reader added) is written inline as a style attribute instead, in the same
+//   declarations its rule would hold;
 // - paragraph style values holding "text-align: left;", "text-indent: 0px;",
 //   "padding: 0px 0px 0px 0px;" and "margin: 0px 0px 0px 0px;" where they are the defaults;
 //   list items "text-align: left;", "padding: 0px 0px 0px 0px;" and

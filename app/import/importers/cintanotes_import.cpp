@@ -366,10 +366,15 @@ void CintaNotesItemImporter::Import(const CintaNotesItem& item, const NoteFacade
   if (!item.comment.isEmpty()) note.SetComment(item.comment);
   if (!item.link.isEmpty()) note.SetUrl(item.link);
   if (!item.text.isEmpty()) ImportText(item, note);
-  QString tags;
+  // The names go in as a list: the facade's tag text splits at ", " only, so "a,b," would be
+  // one tag.
+  QStringList tags;
   const auto names = Query(database_, Sql(kTagsQuery, item.id));
-  while (names && names->Step() == StatementResult::Row) tags += Text(*names, 0) + QLatin1Char(',');
-  if (!tags.isEmpty()) note.SetTags(tags);
+  while (names && names->Step() == StatementResult::Row) {
+    const QString name = Text(*names, 0).trimmed();
+    if (!name.isEmpty()) tags << name;
+  }
+  if (!tags.isEmpty()) note.AddTags(tags);
   ImportAttachments(item, note);
   ApplyDefaultTemplate(note);
 }

@@ -15,6 +15,7 @@
 #include "base/command_ids.h"
 #include "bridge/core_strings.h"
 #include "bridge/uuid_command_args.h"
+#include "import/importers/transacted_import.h"
 #include "sessions/indent_outline_builder.h"
 #include "api/tree_item.h"
 #include "platform/test_application.h"
