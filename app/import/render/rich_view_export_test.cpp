@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
+#include <unistd.h>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -144,6 +149,69 @@ TEST_F(DISABLED_RichViewExportPeerTest, OutsideReadersSeeTheNote) {
   Run(QStringLiteral("soffice"), profile + QStringList{QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                                                        QStringLiteral("txt:Text"), QStringLiteral("--outdir"), converted, rtf});
   EXPECT_TRUE(ReadAll(converted + QStringLiteral("/note.txt")).contains("After the break"));
+}
+
+}  // namespace
+}  // namespace Kestrin
+
+namespace Kestrin {
+namespace {
+
+TEST_F(DISABLED_RichViewExportPeerTest, HtmlFileReadsCleanAndItsPicturesExist) {
+  FillNote();
+  const QString file = out_.filePath(QStringLiteral("note.html"));
+  TextExporter(facade_, notebookFile_).ExportHtml(file, QStringLiteral("note_files/"));
+  // tidy: 0 clean, 1 warnings, 2 errors.
+  QProcess tidy;
+  tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), file});
+  ASSERT_TRUE(tidy.waitForFinished(60000));
+  EXPECT_LT(tidy.exitCode(), 2) << tidy.readAllStandardError().toStdString();
+  Run(QStringLiteral("/usr/bin/python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import html5lib, sys\nhtml5lib.HTMLParser(strict=True).parse(open(sys.argv[1], 'rb'))"),
+       file});
+  QStringList browser{QStringLiteral("--headless"), QStringLiteral("--disable-gpu"),
+                      QStringLiteral("--user-data-dir=") + out_.filePath(QStringLiteral("chromium")),
+                      QStringLiteral("--dump-dom"), QUrl::fromLocalFile(file).toString()};
+  if (getuid() == 0) browser.prepend(QStringLiteral("--no-sandbox"));
+  const QString dom = Run(QStringLiteral("chromium"), browser);
+  int pictures = 0;
+  static const QRegularExpression source(QStringLiteral("<img[^>]* src=\"([^\"]+)\""));
+  for (auto it = source.globalMatch(dom); it.hasNext(); ++pictures) {
+    const QString src = it.next().captured(1);
+    EXPECT_TRUE(QFileInfo::exists(out_.filePath(src))) << src.toStdString();
+  }
+  EXPECT_EQ(pictures, 3);
+}
+
+// The clipboard as other programs read it: a real X server and xclip.
+class DISABLED_X11NoteClipboardTest : public RenderNoteTest {
+ protected:
+  // Runs xclip while this process answers the X server's selection requests.
+  static QByteArray Xclip(const QString& type) {
+    QProcess xclip;
+    QEventLoop loop;
+    QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-o"), QStringLiteral("-t"), type});
+    loop.exec();
+    return xclip.readAllStandardOutput();
+  }
+};
+
+TEST_F(DISABLED_X11NoteClipboardTest, SelectionCopyIsOfferedInItsThreeFormats) {
+  const QString picture = FillNote();
+  TextExporter(facade_, notebookFile_)
+      .ExportHtmlSelection(QStringLiteral("<p>first line</p><p>second <img src=\"%1\" /></p>")
+                               .arg(picture)
+                               .toUtf8(),
+                           out_.path() + QLatin1Char('/'));
+  const QByteArray html = Xclip(QStringLiteral("text/html"));
+  EXPECT_TRUE(html.contains("data-kestrin-image")) << html.toStdString();
+  EXPECT_TRUE(html.contains("src=\"file:///")) << html.toStdString();
+  EXPECT_TRUE(Xclip(QStringLiteral("text/plain")).contains("first line\r\n"));
+  EXPECT_TRUE(Xclip(QStringLiteral("TARGETS")).contains("Kestrin:Text"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "base/xml_utils.h"
 #include "bridge/core_conversions.h"
 #include "bridge/core_strings.h"
+#include "bridge/html_titles.h"
 #include "import/convert/clipboard_formats.h"
 #include "import/convert/html_utils.h"
 #include "sessions/app_link_utils.h"
@@ -39,9 +40,15 @@ std::unique_ptr<XMLDocument> NewDocument() {
   return std::make_unique<XMLDocument>(false, tinyxml2::PRESERVE_WHITESPACE);
 }
 
+// The documents keep entities as written: attribute values are decoded when read and escaped
+// when written, so "&amp;" in a link stays one ampersand and never a bare one.
 QString Attr(const XMLElement& element, const char* name) {
   const char* value = element.Attribute(name);
-  return value ? QString::fromUtf8(value) : QString();
+  return value ? DecodeHtmlEntitiesString(QString::fromUtf8(value)) : QString();
+}
+
+void SetAttr(XMLElement& element, const char* name, const QString& text) {
+  element.SetAttribute(name, EscapeHtml(text).toUtf8().constData());
 }
 
 bool IsBlank(const QString& text) { return text.trimmed().isEmpty(); }
@@ -90,7 +97,7 @@ class ExternalLinksConverter : public tinyxml2::XMLVisitor {
     if (!IsValidAppLink(href)) return true;
     const QString converted = ResolveAppLinkText(href, notebookFileName_);
     if (element.Attribute("href") && converted != href)
-      const_cast<XMLElement&>(element).SetAttribute("href", converted.toUtf8().constData());
+      SetAttr(const_cast<XMLElement&>(element), "href", converted);
     return true;
   }
 
@@ -120,9 +127,9 @@ class ImagePrefixer : public tinyxml2::XMLVisitor {
     }
     if (mode_ == kClipboard) {
       result = QUrl::fromLocalFile(result).toString(QUrl::FullyEncoded);
-      element.SetAttribute(kImageSourceAttribute, source.toUtf8().constData());
+      SetAttr(element, kImageSourceAttribute, source);
     }
-    element.SetAttribute("src", result.toUtf8().constData());
+    SetAttr(element, "src", result);
     return true;
   }
   bool UsedTodoPictures() const { return usedTodoPictures_; }
@@ -165,7 +172,7 @@ class WebSiteLinksConverter : public tinyxml2::XMLVisitor {
                          UuidToUnicodeString(link->GetNoteId()) + QStringLiteral(".html");
         if (link->HasParagraphId())
           target += QLatin1Char('#') + ToUnicodeString(link->GetParagraphId());
-        element.SetAttribute("href", target.toUtf8().constData());
+        SetAttr(element, "href", target);
       }
       return true;
     }
@@ -275,12 +282,11 @@ void TextExporter::AddCodeHighlighting(XMLDocument& document, const QString& rel
   XMLElement* link = document.NewElement("link");
   link->SetAttribute("rel", "stylesheet");
   link->SetAttribute("type", "text/css");
-  link->SetAttribute("href", (relativeFolder + QLatin1String(kCodeHighlighterCss)).toUtf8().constData());
+  SetAttr(*link, "href", relativeFolder + QLatin1String(kCodeHighlighterCss));
   head->InsertEndChild(link);
   XMLElement* script = document.NewElement("script");
   script->SetAttribute("defer", "defer");
-  script->SetAttribute("src",
-                       (relativeFolder + QLatin1String(kCodeHighlighterScript)).toUtf8().constData());
+  SetAttr(*script, "src", relativeFolder + QLatin1String(kCodeHighlighterScript));
   head->InsertEndChild(script);
   QDir().mkpath(absoluteFolder);
   const QString templateFolder = EnsureTrailingSlash(GetWebSiteTemplateFolder());

@@ -52,6 +52,9 @@ TEST_F(TextExporterTest, HtmlFileWithCompanionFolder) {
   // The internal link names the notebook.
   EXPECT_FALSE(html.contains(EscapeHtml(link_)));
   EXPECT_TRUE(html.contains(QStringLiteral("Import.knb")));
+  // Written escaped: the document keeps entities as they stand.
+  EXPECT_TRUE(html.contains(QStringLiteral("href=\"%1\"").arg(EscapeHtml(ResolveAppLinkText(link_, notebookFile_)))))
+      << html.toStdString();
 }
 
 TEST_F(TextExporterTest, PlainNoteMakesNoCompanionFolder) {
