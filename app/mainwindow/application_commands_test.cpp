@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <memory>
 
+#include "base/command.h"
 #include "base/command_routing.h"
 #include "commands/application_options.h"
 #include "commands/dialog_test_support.h"
@@ -254,6 +255,44 @@ TEST_F(ApplicationCommandsTest, RestoreFromTrayNamesWhatItWillDo) {
   ExecuteCommand("Application.RestoreFromTray", nullptr);
   EXPECT_FALSE(window_->isMinimized());
   EXPECT_EQ(State("Application.RestoreFromTray").GetCaption(), QStringLiteral("&Hide"));
+}
+
+// Counts the runs of one view command.
+class CountedViewCommand : public Command {
+ public:
+  explicit CountedViewCommand(int* runs) : runs_(runs) {}
+  bool IsEnabled(CommandArgs*) override { return true; }
+  bool IsVisible(CommandArgs*) override { return true; }
+  bool IsChecked(CommandArgs*) override { return false; }
+  QString GetCaption(CommandArgs*) override { return QString(); }
+  QString GetHint(CommandArgs*) override { return QString(); }
+  bool DrawImage(CommandArgs*, QImage*) override { return false; }
+  int GetImageIndex(CommandArgs*) override { return -1; }
+
+ protected:
+  void DoExecute(CommandArgs*) override { ++*runs_; }
+
+ private:
+  int* runs_;
+};
+
+TEST_F(ApplicationCommandsTest, TheMessageStripsActionRunsOnItsViewWhenTheWindowHandlesIt) {
+  TestView* view = AddView();
+  int emptied = 0;
+  int dehoisted = 0;
+  view->container.GetBucket()->Add("View.EmptyTrash", std::make_unique<CountedViewCommand>(&emptied));
+  view->container.GetBucket()->Add("View.ToggleHoist", std::make_unique<CountedViewCommand>(&dehoisted));
+  // A view that shows nothing special has no action; the trash is emptied.
+  QCoreApplication::postEvent(window_, new PrivateMessageEvent(ViewMessageActionEvent, 1));
+  QCoreApplication::sendPostedEvents(window_);
+  EXPECT_EQ(emptied, 0);
+  view->inTrash = true;
+  QCoreApplication::postEvent(window_, new PrivateMessageEvent(ViewMessageActionEvent, 1));
+  // An id no view has does nothing.
+  QCoreApplication::postEvent(window_, new PrivateMessageEvent(ViewMessageActionEvent, 99));
+  QCoreApplication::sendPostedEvents(window_);
+  EXPECT_EQ(emptied, 1);
+  EXPECT_EQ(dehoisted, 0);
 }
 
 }  // namespace

@@ -381,6 +381,10 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
 // from a minimised or hidden one. Owned by the application: it frees itself when closed.
 TMain* CloneMainWindow(TMain& source);
 
+// The action of a view's message strip (message 2112): revert a backup, empty the trash or
+// de-hoist, as the view shows.
+void RunViewMessageAction(View& view);
+
 // A new empty main window added to the main form collection, not yet shown.
 TMain* CreateMainWindow();
 // Frees the main windows that are still open (the exit path frees them otherwise).

@@ -19,6 +19,8 @@
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/main_window_shared.h"
+#include "sessions/outline_session.h"
+#include "sessions/view.h"
 #include "settings/options.h"
 #include "startup/app.h"
 #include "widgets/app_update.h"
@@ -33,6 +35,20 @@ ClipHandler jsonClipHandler;
 ReopenNotebookHandler reopenHandler;
 
 bool IsOwnModalFormActive() { return QApplication::activeModalWidget() != nullptr; }
+
+}  // namespace
+
+void RunViewMessageAction(View& view) {
+  OutlineSession* outline = view.GetOutlineSession();
+  if (view.GetCoreSession()->IsBackup())
+    view.Execute("View.RestoreBackup", nullptr);
+  else if (view.IsInDeletedItemsSectionGroup())
+    view.Execute("View.EmptyTrash", nullptr);
+  else if (outline != nullptr && outline->HasNoteId())
+    view.Execute("View.ToggleHoist", nullptr);
+}
+
+namespace {
 
 int MainWindowCount() {
   MainFormCollection* collection = GetMainFormCollection();
@@ -114,6 +130,13 @@ bool TMain::event(QEvent* event) {
       if (views_ != nullptr)
         views_->OnTabDoubleClicked(static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter));
       return true;
+    case ViewMessageActionEvent: {
+      // Not while this window's modal form or in-place editor holds the input.
+      if (IsOwnModalFormActive() || IsViewInputSuspended()) return true;
+      if (View* view = window_->FindView(static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter)))
+        RunViewMessageAction(*view);
+      return true;
+    }
     case UpdateViewTabsEvent:
     case WindowDeactivatedEvent:
       // The tab strip and the view frames answer these once they exist.

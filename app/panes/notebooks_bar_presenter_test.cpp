@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "api/core_values.h"
+#include "api/notebook.h"
 #include "base/exceptions.h"
+#include "widgets/look_and_feel.h"
 #include "views/test_view_fixture.h"
 #include "views/view_lifecycle_service_impl.h"
 
@@ -95,6 +97,22 @@ TEST_F(NotebooksBarTest, OneTabPerNotebookFollowsMovesInEveryBarAndSteppingWraps
   EXPECT_EQ(window->GetActiveView()->GetCoreSessionId(), a->GetId());
   first.SelectNextNotebook();
   EXPECT_EQ(window->GetActiveView()->GetCoreSessionId(), b->GetId());
+
+  // The current notebook's colour reaches its tab, which keeps its style until the next rebuild.
+  window->ActivateView(FirstUserView(a));
+  RecordingButton button;
+  ActiveNotebookPresenter active(&button, &openSessions, window.get(), &windowSession, {}, &options);
+  window->ActivateView(FirstUserView(b));
+  window->ActivateView(FirstUserView(a));
+  a->GetEntityManager()->GetNotebook()->SetColorCode(4);
+  ASSERT_EQ(a->GetEntityManager()->Flush(), KestrinCore::ErrorCode::Success);
+  EXPECT_EQ(button.image, 4);
+  EXPECT_TRUE(firstStrip.IsTabBold(0));
+  EXPECT_EQ(firstStrip.GetTabActiveColor(0), GetViewTabActiveColor(4).ToQColor());
+
+  // Closing the current notebook takes its tab away.
+  openSessions.Close(c->GetId());
+  EXPECT_EQ(Tabs(firstStrip), QStringList({"A*", "B"}));
 }
 
 TEST_F(NotebooksBarTest, TheBarIsLeftAloneOutsideSingleSectionMode) {

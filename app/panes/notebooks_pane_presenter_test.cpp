@@ -122,6 +122,17 @@ TEST_F(NotebooksPanePresenterTest, RootSectionsComeBeforeGroupsAndSectionsWithou
   EXPECT_EQ(Rows(), QStringList({"Order", "  Work", "    Empty"}));
 }
 
+TEST_F(NotebooksPanePresenterTest, ANotebookTheWindowSessionListsOpensExpanded) {
+  Start();
+  CoreSession* first = OpenNotebook(QStringLiteral("First.knb"));
+  EXPECT_FALSE(view->IsNotebookExpanded(first->GetId()));
+  CoreSession* kept = OpenNotebook(QStringLiteral("Kept.knb"));
+  windowSession.AddExpandedNotebook(*kept->GetEntityManager()->GetNotebookId());
+  openSessions.Close(kept->GetId());
+  kept = OpenNotebook(QStringLiteral("Kept.knb"));
+  EXPECT_TRUE(view->IsNotebookExpanded(kept->GetId()));
+}
+
 TEST_F(NotebooksPanePresenterTest, ANotebookOpensWithItsLastActiveSectionElseItsFirstView) {
   Start();
   CoreSession* a = OpenNotebook(QStringLiteral("A.knb"));

@@ -14,6 +14,7 @@
 #include "commands/commands_registration.h"
 #include "commands/main_form_collection.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/main_window_views.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
 #include "panes/notebooks_pane_view_impl.h"
@@ -25,8 +26,10 @@
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
+#include "settings/options.h"
 #include "settings/settings_registration.h"
 #include "startup/program_entry.h"
+#include "views/views_bar_view_impl.h"
 #include "views/views_registration.h"
 
 namespace Kestrin {
@@ -132,6 +135,22 @@ void Inspect(const QString& folder) {
   CHECK(window->GetWindowSession()->IsNotebookExpanded(alphaId));
   FindRow(tree, QStringLiteral("Alpha"))->SetExpanded(false);
   CHECK(!window->GetWindowSession()->IsNotebookExpanded(alphaId));
+
+  // The popup drops down below the notebook button and goes on a press elsewhere.
+  window->ShowNotebooksPopup();
+  QWidget* popup = window->GetVisibleNotebooksPopup();
+  CHECK(popup != nullptr && popup->isWindow());
+  window->ClosePopupsOutside(popup->frameGeometry().bottomRight() + QPoint(50, 50), true);
+  CHECK(window->GetVisibleNotebooksPopup() == nullptr);
+
+  // Single-section mode: the bar shows the notebooks, the pane and the button hide.
+  GetOptions()->SetDisableMultiSections(true);
+  auto* strip = dynamic_cast<ViewsTabStrip*>(window->GetViewList());
+  CHECK(strip != nullptr && strip->GetTabCount() == 3);
+  CHECK(!pane->IsVisible() && !window->GetActiveNotebookView().IsVisible());
+  CHECK(window->GetNotebooksBarPresenter() != nullptr);
+  GetOptions()->SetDisableMultiSections(false);
+  CHECK(pane->IsVisible());
 
   TMain* second = CreateMainWindow();
   CHECK(second != nullptr);

@@ -26,6 +26,9 @@ namespace Kestrin {
 
 namespace {
 
+// The pane's narrowest width in design pixels.
+constexpr int kMinimumPaneWidth = 120;
+
 bool SameKind(const TreeListNode* a, const TreeListNode* b) {
   return (IsNotebookNode(a) && IsNotebookNode(b)) || (IsSectionNode(a) && IsSectionNode(b));
 }
@@ -39,9 +42,9 @@ TreeListNode* NotebookOf(TreeListNode* node) {
   return nullptr;
 }
 
-// The place of a row moved from cur to index, in the numbering before it leaves: the rows of a
-// pane move the way the older tree moved them.
-void MoveAmongSiblings(TreeListNode* node, unsigned index) {
+}  // namespace
+
+void MoveNodeAmongSiblings(TreeListNode* node, unsigned index) {
   TreeListNode* parent = node->GetParent();
   const int cur = node->GetIndex();
   const int wanted = static_cast<int>(index);
@@ -55,7 +58,14 @@ void MoveAmongSiblings(TreeListNode* node, unsigned index) {
   }
 }
 
-}  // namespace
+TreeListNode* FindNotebookNode(const TreeList& tree, SessionId id) {
+  for (int i = 0; i < tree.GetTopCount(); ++i) {
+    TreeListNode* node = tree.GetTopItem(i);
+    if (const NotebookInfoData* data = GetNotebookInfoData(node))
+      if (data->sessionId == id) return node;
+  }
+  return nullptr;
+}
 
 NotebooksPaneViewImpl::NotebooksPaneViewImpl(QToolButton* closeButton, QWidget* header,
                                              QWidget* panel, TreeList* tree,
@@ -92,6 +102,7 @@ NotebooksPaneViewImpl::NotebooksPaneViewImpl(QToolButton* closeButton, QWidget* 
   tree_->SetSelectionChangedCallback([this] { ReportSelection(); });
   tree_->SetExpandedChangedCallback([this](TreeListNode* node) { OnExpandedChanged(node); });
 
+  if (panel_ != nullptr) panel_->setMinimumWidth(Scaled(kMinimumPaneWidth));
   hoverTimer_.setInterval(kNotesHoverActivationMs);
   hoverTimer_.setSingleShot(true);
   QObject::connect(&hoverTimer_, &QTimer::timeout, this, [this] { ActivateHoveredNode(); });
@@ -212,12 +223,7 @@ void NotebooksPaneViewImpl::RefreshColors() {
 }
 
 TreeListNode* NotebooksPaneViewImpl::FindNotebook(SessionId id) const {
-  for (int i = 0; i < tree_->GetTopCount(); ++i) {
-    TreeListNode* node = tree_->GetTopItem(i);
-    if (const NotebookInfoData* data = GetNotebookInfoData(node))
-      if (data->sessionId == id) return node;
-  }
-  return nullptr;
+  return FindNotebookNode(*tree_, id);
 }
 
 TreeListNode* NotebooksPaneViewImpl::FindSection(int viewId) const {
@@ -305,7 +311,7 @@ void NotebooksPaneViewImpl::MoveNotebook(SessionId id, unsigned index) {
   if (node == nullptr) return;
   const bool wasSilent = silent_;
   silent_ = true;
-  MoveAmongSiblings(node, index);
+  MoveNodeAmongSiblings(node, index);
   silent_ = wasSilent;
 }
 
@@ -314,7 +320,7 @@ void NotebooksPaneViewImpl::MoveSection(int viewId, unsigned index) {
   if (node == nullptr) return;
   const bool wasSilent = silent_;
   silent_ = true;
-  MoveAmongSiblings(node, index);
+  MoveNodeAmongSiblings(node, index);
   silent_ = wasSilent;
 }
 

@@ -36,6 +36,12 @@ inline constexpr int kNotesHoverActivationMs = 750;
 // The payload of a drag of the pane's own rows.
 inline constexpr const char* kNotebookNodeMimeType = "application/x-kestrin-notebooks-pane-node";
 
+// The top-level row of a notebook, null when there is none.
+TreeListNode* FindNotebookNode(const TreeList& tree, SessionId id);
+// Moves a row among its siblings to the index it is asked for (the older trees' arithmetic: a
+// row moved down goes before the row after the target).
+void MoveNodeAmongSiblings(TreeListNode* node, unsigned index);
+
 class NotebooksPaneViewImpl final : public QObject, public NotebooksPaneView {
  public:
   // What a drag over the tree gets: accepted or not, and as a move (same parent) or a copy.

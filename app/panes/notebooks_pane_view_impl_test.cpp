@@ -167,8 +167,12 @@ TEST_F(NotebooksPaneViewTest, DropsLandAndAreRefusedByTheRules) {
     TreeListNode* parentBefore = dragged->GetParent();
     const NotebooksPaneViewImpl::DragOverResult over = view->DragOver(dragged, false, At(c.target, c.upper));
     EXPECT_EQ(over.accepted, c.accepted);
-    if (c.accepted) EXPECT_EQ(over.copy, c.copy);
-    if (c.accepted) view->Drop(dragged, false, At(c.target, c.upper));
+    if (c.accepted) {
+      EXPECT_EQ(over.copy, c.copy);
+    }
+    if (c.accepted) {
+      view->Drop(dragged, false, At(c.target, c.upper));
+    }
     const std::vector<std::string> expected =
         *c.reported ? std::vector<std::string>{c.reported} : std::vector<std::string>{};
     EXPECT_EQ(log.entries, expected);

@@ -13,6 +13,7 @@
 #include "api/core_values.h"
 #include "base/scoped_update.h"
 #include "panes/notebooks_pane_presenter.h"
+#include "panes/notebooks_pane_view_impl.h"
 #include "sessions/node_data.h"
 #include "sessions/notebook_session.h"
 #include "sessions/view.h"
@@ -163,12 +164,7 @@ void NotebooksPopupViewImpl::Hide() {
 }
 
 TreeListNode* NotebooksPopupViewImpl::FindNotebook(SessionId id) const {
-  for (int i = 0; i < tree_->GetTopCount(); ++i) {
-    TreeListNode* node = tree_->GetTopItem(i);
-    if (const NotebookInfoData* data = GetNotebookInfoData(node))
-      if (data->sessionId == id) return node;
-  }
-  return nullptr;
+  return FindNotebookNode(*tree_, id);
 }
 
 void NotebooksPopupViewImpl::ScrollToNotebook(SessionId id) {
@@ -190,9 +186,7 @@ void NotebooksPopupViewImpl::SelectNotebook(SessionId id) {
 }
 
 void NotebooksPopupViewImpl::MoveNotebook(SessionId id, unsigned index) {
-  TreeListNode* node = FindNotebook(id);
-  if (node == nullptr) return;
-  node->MoveTo(tree_->GetRoot(), static_cast<int>(index));
+  if (TreeListNode* node = FindNotebook(id)) MoveNodeAmongSiblings(node, index);
 }
 
 bool NotebooksPopupViewImpl::IsNodeAt(const QPoint& point) {

@@ -171,7 +171,9 @@ TEST_F(ViewMessagePresenterTest, TheFirstRuleThatAppliesDecidesTheBand) {
     if (c.visible) {
       EXPECT_TRUE(strip.text.startsWith(c.text)) << strip.text.toStdString();
       EXPECT_EQ(strip.action, c.action);
-      if (!c.action.isEmpty()) EXPECT_EQ(strip.actionEnabled, c.actionEnabled);
+      if (!c.action.isEmpty()) {
+        EXPECT_EQ(strip.actionEnabled, c.actionEnabled);
+      }
       EXPECT_EQ(strip.returnShown, c.returnShown);
     }
     EXPECT_EQ(strip.listener, presenter.get());
