@@ -135,7 +135,9 @@ TEST_F(NotebooksBarTest, TheBarIsLeftAloneOutsideSingleSectionMode) {
                NotImplementedException);
 }
 
-TEST_F(NotebooksBarTest, TheButtonShowsTheActiveNotebookWhileThePaneIsHidden) {
+using ActiveNotebookPresenterTest = NotebooksBarTest;
+
+TEST_F(ActiveNotebookPresenterTest, TheButtonShowsTheActiveNotebookWhileThePaneIsHidden) {
   options.SetDisableMultiSections(false);
   RecordingButton button;
   std::vector<std::string> ran;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <memory>
@@ -42,7 +43,9 @@ class PaneLog : public NotebooksPaneViewEventListener {
   void OnSectionDroppedBefore(int a, int b, SessionId c) override {
     entries.push_back("before " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
   }
+  bool IsActiveSection(int id) override { return id == activeSection; }
   std::vector<std::string> entries;
+  int activeSection = 0;
 };
 
 // Notebooks 1 to 3; 1 holds sections 11 and 12 and the group G with section 13; 2 holds 21.
@@ -198,6 +201,24 @@ TEST_F(NotebooksPaneViewTest, NotesRestOnARowButAreNeverDropped) {
   EXPECT_FALSE(view->GetHoverTimer().isActive());
   // Something else dragged in is refused without a trace.
   EXPECT_FALSE(view->DragOver(nullptr, false, At("S21", true)).accepted);
+}
+
+TEST_F(NotebooksPaneViewTest, NotesHeldOnARowOpenItUnlessItIsTheActiveSection) {
+  struct Case {
+    const char* row;
+    int active;
+    std::vector<std::string> reported;
+  };
+  const Case cases[] = {{"S21", 0, {"section 21"}}, {"N3", 0, {"notebook 3"}}, {"S21", 21, {}}, {"G", 0, {}}};
+  for (const Case& c : cases) {
+    log.entries.clear();
+    log.activeSection = c.active;
+    view->DragOver(nullptr, true, At(c.row, true));
+    QCursor::setPos(treeView->viewport()->mapToGlobal(At(c.row, true)));
+    view->ActivateHoveredNode();
+    EXPECT_EQ(log.entries, c.reported) << c.row;
+    EXPECT_FALSE(view->GetHoverTimer().isActive());
+  }
 }
 
 TEST_F(NotebooksPaneViewTest, ASectionOfACollapsedNotebookIsSelectedWithoutExpandingIt) {
