@@ -126,6 +126,10 @@ bool TMain::event(QEvent* event) {
       reopenHandler(message->text);
       return true;
     }
+    case SaveColumnLayoutEvent:
+      if (View* active = window_->GetActiveView())
+        if (ViewFrameCore* frame = active->GetFrameCore()) frame->SaveColumnLayout();
+      return true;
     case TabDoubleClickedEvent:
       if (views_ != nullptr)
         views_->OnTabDoubleClicked(static_cast<int>(static_cast<PrivateMessageEvent*>(event)->parameter));

@@ -37,6 +37,8 @@ enum PrivateMessage : int {
   // To a main window.
   HiddenToTrayEvent = 2051,
   ActivateSectionViewEvent = 2052,
+  // A note list's columns were moved, hidden or resized: the shown list stores its layout.
+  SaveColumnLayoutEvent = 2054,
   ReopenNotebookEvent = 2058,
   // A tab of the bar of views was double-clicked; the parameter is its id.
   TabDoubleClickedEvent = 2070,

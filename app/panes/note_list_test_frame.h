@@ -19,6 +19,8 @@
 #include "bridge/core_strings.h"
 #include "panes/filtered_list_builder.h"
 #include "panes/note_list_columns.h"
+#include "panes/note_list_pane_presenter.h"
+#include "panes/note_list_pane_view.h"
 #include "panes/tree_builder.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
@@ -28,6 +30,7 @@
 #include "sessions/perspective_rules.h"
 #include "views/test_view_fixture.h"
 #include "views/view_impl.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 
@@ -43,6 +46,29 @@ class ListsFrame : public ViewFrameCore {
       views[kind]->resize(600, 400);
       lists[kind] = std::make_unique<NoteListImpl>(this, &tree, &view, kind);
     }
+  }
+
+  ~ListsFrame() override { DetachPanes(); }
+
+  // The panes and presenters of both lists, as the real frame makes them.
+  void AttachPanes(EventDispatcher<WorkspaceEventListener>* workspace, QWidget* mainWindow) {
+    for (int k : {NoteListKind::kOutline, NoteListKind::kFlatList}) {
+      panes[k] = CreateNoteListPaneView(&trees[k], &form, &images, &images, &images, 1.0);
+      CoreSession* core = view_.GetCoreSession();
+      panes[k]->SetCellTextSource([core](const TreeListNode* node, const TreeListColumn* column) {
+        return GetNodeColumnText(*core->GetEntityManager(), column, node);
+      });
+      presenters[k] = std::make_unique<NoteListPanePresenter>(
+          panes[k].get(), &view_, lists[k].get(), core, core->GetNotebookSession(), workspace,
+          mainWindow);
+    }
+  }
+  void DetachPanes() {
+    for (int k : {NoteListKind::kOutline, NoteListKind::kFlatList}) presenters[k].reset();
+    for (int k : {NoteListKind::kOutline, NoteListKind::kFlatList}) panes[k].reset();
+  }
+  void SaveColumnLayout() override {
+    if (presenters[kind]) presenters[kind]->SaveColumnLayout();
   }
 
   void SetVisible(bool) override {}
@@ -88,9 +114,12 @@ class ListsFrame : public ViewFrameCore {
   TreeList* GetTreeList(int k) override { return &trees[k]; }
 
   QWidget form;
+  ImageList images{QStringLiteral("TreeFieldImages"), QSize(16, 16), ImageList::Kind::Transparent};
   TreeList trees[2];
   TreeListView* views[2] = {};
   std::unique_ptr<NoteListImpl> lists[2];
+  std::unique_ptr<NoteListPaneViewImpl> panes[2];
+  std::unique_ptr<NoteListPanePresenter> presenters[2];
   int kind = NoteListKind::kOutline;
   int editorSaves = 0;
   int editorClears = 0;

@@ -300,6 +300,9 @@ class TreeList : public QAbstractItemModel {
   void BeginUpdate();
   void EndUpdate();
   bool IsUpdating() const { return updateCount_ > 0; }
+  // True while the control moves, sizes or hides its views' header sections itself, so that
+  // header signals then are no user's doing.
+  bool IsSyncingViews() const { return syncingFromView_; }
   // Heights are measured again (after InvalidateHeight of rows or a change of their looks).
   void LayoutChanged();
 

@@ -130,6 +130,8 @@ class ViewFrameCore {
   // Stores the note editor's changes, lets go of the editor page and empties the editor, so
   // that the next note shown is loaded afresh.
   virtual void SaveAndClearEditor() { SaveEditor(); }
+  // Stores the column layout of the list shown (the main window asks on message 2054).
+  virtual void SaveColumnLayout() {}
   // The outline tree (NoteListKind::kOutline) or the flat note list; null where it is missing.
   virtual TreeList* GetTreeList(int /*kind*/) { return nullptr; }
 };
