@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QLocale>
 #include <QTest>
 
@@ -11,11 +14,13 @@
 #include "api/system_perspectives.h"
 #include "base/command.h"
 #include "base/exceptions.h"
+#include "base/fixed_names.h"
 #include "bridge/uuid_command_args.h"
 #include "mainwindow/private_events.h"
 #include "panes/note_list_inserters.h"
 #include "panes/note_list_test_frame.h"
 #include "sessions/notebook_session.h"
+#include "sessions/notes_selection.h"
 #include "sessions/view_session.h"
 #include "settings/options.h"
 
@@ -366,6 +371,28 @@ TEST_F(NoteListPanePresenterTest, ColumnLayoutChangesAreStoredAndAReopenedViewSh
   EXPECT_EQ(reopened.GetColumn(0)->GetWidth(), 240);
   EXPECT_FALSE(FindColumnForAttribute(reopened, place->GetId())->IsVisible());
   SetViewCommandRegistrar({});
+}
+
+TEST_F(NoteListPanePresenterTest, DeletingANoteEndsAPendingCutAndTakesItsRow) {
+  KestrinCore::Note* a = AddNote(QStringLiteral("A"));
+  AddNote(QStringLiteral("B"));
+  ViewImpl& view = PanesView();
+  window->ActivateView(&view);
+  RebuildOutlineTreeCollapsed(*frame);
+  auto* data = new QMimeData;
+  WriteNotesSelection(NotesSelection(session->GetFileName(), *Manager().GetNotebookId(),
+                                     sectionId.Get(), false, {AutoUuid(a->GetId())}),
+                      *data);
+  data->setData(NotesCutClipboardFormatName.toString(), QByteArray("1"));
+  QGuiApplication::clipboard()->setMimeData(data);
+  ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(
+      NotesCutClipboardFormatName.toString()));
+
+  Manager().GetNoteRepository()->Remove(a);
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  EXPECT_EQ(Rows(Tree(), Manager()), std::vector<std::string>({"B/0"}));
+  const QMimeData* left = QGuiApplication::clipboard()->mimeData();
+  EXPECT_TRUE(!left || !left->hasFormat(NotesCutClipboardFormatName.toString()));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // below 1 ms). Arguments: another number of notes per section.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -226,7 +227,10 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir folder;
-  const QString file = folder.filePath(QStringLiteral("bench.knb"));
+  // A notebook kept from an earlier run (its path in NOTE_LIST_BENCH_FILE) is not built again.
+  const QString kept = qEnvironmentVariable("NOTE_LIST_BENCH_FILE");
+  const bool reuse = !kept.isEmpty() && QFile::exists(kept);
+  const QString file = kept.isEmpty() ? folder.filePath(QStringLiteral("bench.knb")) : kept;
   std::printf("note lists on %d notes in %d sections (%d a section)\n", kSections * notesPerSection,
               kSections, notesPerSection);
   std::vector<AutoUuid> sections;
@@ -236,8 +240,14 @@ int main(int argc, char** argv) {
       std::printf("  the notebook could not be made\n");
       return 1;
     }
-    const double ms = Milliseconds([&] { sections = Build(*manager); });
-    std::printf("  built the encrypted notebook in %.0f ms\n", ms);
+    if (reuse) {
+      DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> list(
+          manager->GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
+      for (int i = 0; list && i < list->GetCount(); ++i) sections.emplace_back(list->Get(i)->GetId());
+    } else {
+      const double ms = Milliseconds([&] { sections = Build(*manager); });
+      std::printf("  built the encrypted notebook in %.0f ms\n", ms);
+    }
   }
 
   // Opening to the first painted outline, each run from the closed file.
@@ -267,6 +277,21 @@ int main(int argc, char** argv) {
 
   DestroyingPtr<KestrinCore::EntityManager> manager = Open(file, kPassword);
   const AutoUuid first(sections[0]);
+
+  // The tree query alone, the rows the build makes compared with it.
+  {
+    std::vector<double> runs;
+    int items = 0;
+    for (int run = 0; run < kRuns; ++run) {
+      runs.push_back(Milliseconds([&] {
+        DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> walk(
+            manager->GetNoteRepository()->GetTreeItems(first.Get(), *GetNullUuid()));
+        items = 0;
+        while (walk->MoveNext()) ++items;
+      }));
+    }
+    std::printf("  the tree query alone (%d items)  median %7.1f ms\n", items, Median(runs));
+  }
 
   // A rebuild restoring every third expanded note and the focus.
   {
@@ -370,22 +395,28 @@ int main(int argc, char** argv) {
     DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
         manager->GetNoteRepository()->GetTreeItems(first.Get(), *GetNullUuid()));
     std::vector<AutoUuid> ids;
-    tree.BeginUpdate();
-    while (items->MoveNext()) {
-      ids.emplace_back(items->GetCurrent()->GetId());
-      AttachNoteNodeData(tree.GetRoot()->AddChild(), ids.back().Get());
-    }
-    tree.EndUpdate();
+    while (items->MoveNext()) ids.emplace_back(items->GetCurrent()->GetId());
     TitleOrder order(*manager);
+    // The flat list by Title, as the view shows it.
+    std::stable_sort(ids.begin(), ids.end(), [&order](const AutoUuid& a, const AutoUuid& b) {
+      return order.CompareNotes(a.Get(), b.Get()) < 0;
+    });
+    tree.BeginUpdate();
+    for (const AutoUuid& id : ids) AttachNoteNodeData(tree.GetRoot()->AddChild(), id.Get());
+    tree.EndUpdate();
     auto pane = CreateNoteListPaneView(&tree, nullptr, nullptr, nullptr, nullptr, 1.0);
     pane->SetListener(&order);
     std::vector<double> runs;
     for (int run = 0; run < 50; ++run) {
-      const KestrinCore::Uuid& id = ids[(run * 977) % ids.size()].Get();
-      tree.SetFocusedNode(FindNodeForNote(tree, ids[0].Get()));
+      const AutoUuid id(ids[(run * 977) % ids.size()]);
+      // The note the editor saved is the one selected and focused.
+      TreeListNode* edited = FindNodeForNote(tree, id.Get());
+      tree.ClearSelection();
+      edited->SetSelected(true);
+      tree.SetFocusedNode(edited);
       runs.push_back(Milliseconds([&] {
-        pane->InvalidateNote(id);
-        pane->ReorderNoteNode(id);
+        pane->InvalidateNote(id.Get());
+        pane->ReorderNoteNode(id.Get());
       }));
     }
     std::printf("  patching one note after an autosave (%zu rows)  median %7.3f ms  worst %7.3f ms  (goal 1)\n",
