@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 #include "api/uuid.h"
@@ -91,6 +92,8 @@ class MainCore {
   // True while the reminder window or the in-place comment editor is the active form: View.*
   // commands then do not run, though their state is still answered.
   virtual bool IsViewInputSuspended() { return false; }
+  // The words the spell checker offers for the one at the caret; the view frame tells.
+  virtual void SetSpellingSuggestions(const QStringList& /*suggestions*/) {}
   // The window's toolbar layout, and taking over another window's.
   virtual QByteArray SaveToolbarLayout() { return {}; }
   virtual void ApplyToolbarLayout(const QByteArray& /*layout*/) {}

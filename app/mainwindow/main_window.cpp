@@ -22,6 +22,7 @@
 #include "base/app_analytics.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
+#include "commands/shared_main_core.h"
 #include "base/file_locations.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
@@ -33,7 +34,10 @@
 #include "logging/message_log_pane_view_impl.h"
 #include "logging/poco_logger.h"
 #include "mainwindow/action_updater.h"
+#include "mainwindow/debug_menu.h"
 #include "mainwindow/dock_panes.h"
+#include "mainwindow/formatting_controls.h"
+#include "mainwindow/print_decorations.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_menus.h"
@@ -47,6 +51,7 @@
 #include "platform/tree_list.h"
 #include "settings/legacy_shortcuts.h"
 #include "settings/migration_info.h"
+#include "settings/developer_tools.h"
 #include "settings/options.h"
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
@@ -275,6 +280,7 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
       &viewEvents_, GetMainWindowWorkspaceEvents(), theApp != nullptr ? theApp->GetEventDispatcher() : nullptr);
 
   actions_ = CreateMainActions(this);
+  formatting_ = new MainWindowFormatting(*this);
   BuildLayout();
   BindActions();
 
@@ -519,36 +525,7 @@ void TMain::AddItems(QWidget* target, const QString& menuName) {
 }
 
 QWidget* TMain::MakeToolbarBox(const QString& item) {
-  if (item == QLatin1String("FormatStyle")) {
-    auto* box = new QComboBox(this);
-    box->setObjectName(QStringLiteral("FormatStyleMenuItem"));
-    box->setMinimumWidth(DipToSize(DIP(120)));
-    box->setEnabled(false);
-    return box;
-  }
-  if (item == QLatin1String("FormatFontName")) {
-    auto* box = new QFontComboBox(this);
-    box->setObjectName(QStringLiteral("FontNameMenuItem"));
-    box->setToolTip(QStringLiteral("Font"));
-    box->setEnabled(false);
-    return box;
-  }
-  if (item == QLatin1String("FormatFontSize")) {
-    auto* box = new QComboBox(this);
-    box->setObjectName(QStringLiteral("FontSizeMenuItem"));
-    box->setEditable(true);
-    for (int size : kFontSizes) box->addItem(QString::number(size));
-    box->setEnabled(false);
-    return box;
-  }
-  if (item == QLatin1String("ViewZoom")) {
-    auto* box = new QComboBox(this);
-    box->setObjectName(QStringLiteral("ViewZoomMenuItem"));
-    box->setEditable(true);
-    for (const char* zoom : kZoomItems) box->addItem(QString::fromLatin1(zoom));
-    box->setCurrentText(QStringLiteral("100%"));
-    return box;
-  }
+  if (QWidget* box = formatting_->MakeBox(item)) return box;
   if (item == QLatin1String("SearchEditMenuItem")) {
     searchEdit_ = new QLineEdit(this);
     searchEdit_->setObjectName(QStringLiteral("SearchEdit"));
@@ -580,7 +557,18 @@ void TMain::BuildBars() {
   for (const auto& [actionName, menuName] : kActionMenus)
     if (QAction* action = FindAction(QString::fromLatin1(actionName)))
       action->setMenu(FindMenu(QString::fromLatin1(menuName)));
-  if (QMenu* debug = FindMenu(QStringLiteral("DebugMenuItem"))) debug->menuAction()->setVisible(false);
+  if (QMenu* debug = FindMenu(QStringLiteral("DebugMenuItem"))) {
+    if (kDeveloperToolsPresent) {
+      FillDebugMenu(*this, *debug);
+      debug->menuAction()->setVisible(false);
+    } else {
+      // A release build has no developer tools at all.
+      menuBar()->removeAction(debug->menuAction());
+    }
+  }
+  formatting_->BuildGalleries();
+  formatting_->WatchSpellingMenu(FindMenu(QStringLiteral("NoteEditorSpellingPopupMenu")));
+  formatting_->WatchStylesMenu(FindMenu(QStringLiteral("StylesPopupMenu")));
 }
 
 void TMain::BuildDocks() {
@@ -733,6 +721,7 @@ void TMain::BindActions() {
 }
 
 void TMain::RunAction(QAction* action) {
+  if (formatting_->RunColorAction(action)) return;
   const std::string identifier = GetActionCommandId(action).toStdString();
   switch (BindingOf(action)) {
     case ActionBinding::Command:
@@ -780,6 +769,12 @@ bool TMain::IsViewInputSuspended() {
 }
 
 void TMain::ApplyCommandState(QAction* action) {
+  // The bars' boxes and the colour pickers keep their own state.
+  if (const auto box = barBoxes_.find(action->objectName()); box != barBoxes_.end() && box->second == action) {
+    formatting_->UpdateBox(action->objectName());
+    return;
+  }
+  if (formatting_->UpdateColorAction(action)) return;
   const bool updating = IsAppUpdating();
   switch (BindingOf(action)) {
     case ActionBinding::ExecuteOnly:
@@ -1014,6 +1009,32 @@ void TMain::SetStateIconAction(const QString& actionName, const QString& caption
 }
 
 void TMain::ArrangeRightPanes() { dockPanes_->ArrangeRightPanes(); }
+
+void TMain::SetSpellingSuggestions(const QStringList& suggestions) { formatting_->SetSpellingSuggestions(suggestions); }
+
+void TMain::PrintPagePrepaint(QPainter& painter, int pageNumber, int pageCount, const QRect& /*pageRect*/,
+                              const QRect& printArea) {
+  const QFont headerFont = GetSharedMainCore() != nullptr ? GetSharedMainCore()->GetPrintHeaderFont() : font();
+  const PageDecorations decorations = PageDecorations::FromOptions(MainWindowOptions(), headerFont);
+  PrintedNotebook notebook;
+  if (ViewFrameCore* frame = GetActiveViewFrame()) {
+    try {
+      if (View* view = frame->GetView()) {
+        CoreSession* session = view->GetCoreSession();
+        notebook.filePath = session->GetFileName();
+        notebook.notebookName = QFileInfo(notebook.filePath).completeBaseName();
+        notebook.sectionName = view->GetTitle();
+      }
+    } catch (const std::exception&) {
+      // The notebook closed while printing: the macros stay empty.
+    }
+  }
+  PaintPageDecorations(painter, pageNumber, pageCount, printArea, decorations, notebook);
+}
+
+bool TMain::ReportPageHasHeaderFooter(int pageIndex) const {
+  return Kestrin::ReportPageHasHeaderFooter(pageIndex, MainWindowOptions().firstPageHeaderFooter);
+}
 
 void TMain::Show() {
   restoring_ = true;

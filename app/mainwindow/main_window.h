@@ -35,12 +35,14 @@
 #include "widgets/base_form.h"
 
 class QMenu;
+class QPainter;
 class QSplitter;
 
 namespace Kestrin {
 
 class ActionUpdater;
 class MainWindowDockPanes;
+class MainWindowFormatting;
 class ActiveNotebookViewImpl;
 class MessageLogPanePresenter;
 class MessageLogPaneViewImpl;
@@ -204,6 +206,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void PostReopenNotebook(const QString& fileName) override;
   void PostRevisionsRefresh() override;
   void SetStateIconAction(const QString& actionName, const QString& caption, int state) override;
+  void SetSpellingSuggestions(const QStringList& suggestions) override;
   QByteArray SaveToolbarLayout() override;
   void ApplyToolbarLayout(const QByteArray& layout) override;
   void SaveToolbarLayoutAndShortcuts() override;
@@ -231,6 +234,14 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QSplitter* GetNotebookListSplitter() { return clientSplitter_; }
   MainWindowViews* GetMainWindowViews() { return views_.get(); }
   QWidget* GetInstructionsPanel() { return instructionsPanel_; }
+
+  MainWindowFormatting& GetFormatting() { return *formatting_; }
+
+  // The page decorations of printed note text, before page pageNumber (from 1) is painted, and
+  // whether a report page (from 0) gets its header and footer texts.
+  void PrintPagePrepaint(QPainter& painter, int pageNumber, int pageCount, const QRect& pageRect,
+                         const QRect& printArea);
+  bool ReportPageHasHeaderFooter(int pageIndex) const;
 
   // Keeps the right-hand panes in their fixed order; the pane views call it when they show.
   void ArrangeRightPanes();
@@ -345,6 +356,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QProgressBar* progressPanelBar_ = nullptr;
   std::vector<QDockWidget*> paneDocks_;
   MainWindowDockPanes* dockPanes_ = nullptr;
+  MainWindowFormatting* formatting_ = nullptr;
   std::vector<std::unique_ptr<MainWindowPane>> panes_;
   std::unique_ptr<MainWindowViews> views_;
   std::unique_ptr<MainWindowNotebooks> notebooks_;

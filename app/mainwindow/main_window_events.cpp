@@ -14,6 +14,7 @@
 #include "commands/main_form_collection.h"
 #include "commands/tip_dialog.h"
 #include "mainwindow/application_exit.h"
+#include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/private_events.h"
@@ -211,6 +212,7 @@ void TMain::showEvent(QShowEvent* event) {
 
 void TMain::FirstShow() {
   firstShow_ = false;
+  formatting_->LoadRememberedColors();
   if (MainWindowOptions().alwaysOnTop) SetFormTopMost(this, true);
   QCoreApplication::postEvent(this, new PrivateMessageEvent(UpdateViewTabsEvent, 0));
   QCoreApplication::postEvent(this, new PrivateMessageEvent(ShowInstructionsEvent, 0));
