@@ -2,6 +2,7 @@
 
 #include "commands/commands_registration.h"
 #include "editor/editor_registration.h"
+#include "forms/forms_registration.h"
 #include "import/import_registration.h"
 #include "info/attributes/attributes_registration.h"
 #include "info/search/search_pane_registration.h"
@@ -25,6 +26,7 @@ void RegisterProgram(ProgramRegistry& registry) {
   RegisterMainWindow(registry);
   RegisterViews(registry);
   RegisterEditor(registry);
+  RegisterForms(registry);
   RegisterInfo(registry);
   RegisterImport(registry);
   RegisterServices(registry);

@@ -23,6 +23,7 @@ class CommandBucket;
 class CoreSession;
 class MainCore;
 class ShortcutManager;
+class NoteEditorUpdateEventArgs;
 class TraybarView;
 
 class ChildNotesSortedEventArgs : public EventArgs {
@@ -54,6 +55,8 @@ class WorkspaceEventListener {
   virtual void OnChildNotesSorted(const ChildNotesSortedEventArgs& /*args*/) {}
   virtual void OnRevisionGroupRedone(const GroupRevisionEventArgs& /*args*/) {}
   virtual void OnRevisionGroupUndone(const GroupRevisionEventArgs& /*args*/) {}
+  // A view frame stored the text its note editor sent.
+  virtual void OnNoteEditorUpdate(const NoteEditorUpdateEventArgs& /*args*/) {}
 };
 
 using WorkspaceEventDispatcher = EventDispatcherImpl<WorkspaceEventListener>;
@@ -124,6 +127,13 @@ class SharedMainCore {
   // A balloon of the tray icon, shown once the event loop runs; kind 0 information, 1 warning,
   // 2 error.
   virtual void PostNotification(const QString& /*title*/, const QString& /*text*/, int /*kind*/) {}
+  // Set once the first view frame of the process was placed; only that one makes its web
+  // preview at placement.
+  virtual bool IsFirstFrameCreated() const { return firstFrameCreated_; }
+  virtual void SetFirstFrameCreated() { firstFrameCreated_ = true; }
+
+ private:
+  bool firstFrameCreated_ = false;
 };
 
 SharedMainCore* GetSharedMainCore();

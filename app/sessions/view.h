@@ -134,6 +134,38 @@ class ViewFrameCore {
   virtual void SaveColumnLayout() {}
   // The outline tree (NoteListKind::kOutline) or the flat note list; null where it is missing.
   virtual TreeList* GetTreeList(int /*kind*/) { return nullptr; }
+
+  // The frame's own state and parts. The neutral answers are those of a frame without them.
+  // NoteListKind of the list that is shown; ActivateList shows one and focuses it unless the
+  // window is in editor mode.
+  virtual int GetActiveListKind() { return GetNoteListKind(); }
+  virtual void ActivateList(int kind) { ShowNoteList(kind); }
+  // PaneState: 0 the note list fills the frame, 1 the editor does, 2 both are shown.
+  virtual int GetPaneState() { return 2; }
+  virtual void SetPaneState(int /*state*/) {}
+  // The main form's pixels per device-independent pixel.
+  virtual double GetScaleFactor() { return 1.0; }
+  // Null once the notebook is closed.
+  virtual CoreSession* GetCoreSession() { return nullptr; }
+  virtual int GetWindowId() { return 0; }
+  // The active list has one selected note and the notebook still holds it.
+  virtual bool HasCurrentNote() { return false; }
+  // Consumed when the editor page next reports it has loaded.
+  virtual void SetPendingBookmark(const QString& /*bookmark*/) {}
+  virtual void SetPendingHighlightText(const QString& /*text*/) {}
+  virtual void ResetLastShownNote() { ForgetShownNote(); }
+  // The address the web preview shows, compared ignoring case.
+  virtual bool IsWebAddress(const QString& /*address*/) { return false; }
+  virtual void SetWebAddress(const QString& /*address*/) {}
+  virtual void ResetWebAddress() {}
+  // Asks the page for its text without waiting; SaveNote waits for it.
+  virtual void RequestNoteSave() {}
+  virtual void SaveNote() { SaveEditor(); }
+  virtual void CommitPendingEdits() { FinishPendingEdits(); }
+  virtual void FocusNoteEditor() {}
+  virtual void ToggleEditorFullScreen() {}
+  // The word under the editor's last context menu when the page marked it misspelt.
+  virtual QString GetMisspelledWord() { return QString(); }
 };
 
 // Makes the frame of a view and places it in the main window's view parent control; the view

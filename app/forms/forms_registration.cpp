@@ -1,0 +1,13 @@
+#include "forms/forms_registration.h"
+
+#include "forms/view_frame_placement.h"
+#include "sessions/view.h"
+
+namespace Kestrin {
+
+void RegisterForms(ProgramRegistry& registry) {
+  registry.AddStartUp(RegisterViewFrameFactory);
+  registry.AddShutDown([] { SetViewFrameFactory({}); });
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,81 @@
+// What the frame tests share: a real notebook opened the program's way, a main window's objects
+// over a plain form of a fixed size, and the program's own frame factory behind the views.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <unistd.h>
+#include <memory>
+#include <vector>
+
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "api/outline_builder.h"
+#include "bridge/core_strings.h"
+#include "forms/view_frame.h"
+#include "forms/view_frame_placement.h"
+#include "sessions/core_lookups.h"
+#include "sessions/note_tree_rows.h"
+#include "views/test_view_fixture.h"
+#include "views/view_impl.h"
+
+namespace Kestrin {
+
+class FrameTest : public ViewsTest {
+ protected:
+  void SetUp() override {
+    // The engine reads this when the first frame makes its browser.
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    ViewsTest::SetUp();
+    RegisterViewFrameFactory();
+    auto* layout = new QVBoxLayout(mainCore.form.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    mainCore.form->resize(1000, 600);
+    session = OpenNotebook(QStringLiteral("Frames.knb"));
+    ASSERT_NE(session, nullptr);
+    section = AddSection(*session, QStringLiteral("Projects"));
+    ASSERT_NE(section, nullptr);
+    sectionId = AutoUuid(section->GetId());
+  }
+  void TearDown() override {
+    views.clear();
+    ViewsTest::TearDown();
+  }
+
+  KestrinCore::EntityManager& Manager() { return *session->GetEntityManager(); }
+
+  ViewImpl& MakeView(int id = 7) {
+    OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
+    views.push_back(std::make_unique<ViewImpl>(id, window.get(), &mainCore, &mainCore.viewEvents,
+                                               session->GetId(), sectionId.Get(), opened.outline,
+                                               opened.groups, opened.view, &openSessions));
+    return *views.back();
+  }
+
+  TViewFrame& FrameOf(ViewImpl& view) {
+    auto* frame = dynamic_cast<TViewFrame*>(view.GetFrameCore());
+    EXPECT_NE(frame, nullptr);
+    return *frame;
+  }
+
+  // A note under the parent (the top level for null), written at once.
+  KestrinCore::Note* AddNote(const QString& title, KestrinCore::Note* parent = nullptr) {
+    KestrinCore::Outline* outline = Manager().GetOutline(sectionId.Get());
+    OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
+    KestrinCore::Note* note =
+        builder->AddLastChild(parent ? parent : outline->GetRoot(), GetDefaultNoteTemplateId());
+    note->SetTitle(*ToCoreString(title));
+    EXPECT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+    return note;
+  }
+
+  CoreSession* session = nullptr;
+  KestrinCore::Section* section = nullptr;
+  AutoUuid sectionId;
+  std::vector<std::unique_ptr<ViewImpl>> views;
+};
+
+}  // namespace Kestrin

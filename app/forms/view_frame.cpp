@@ -1,0 +1,968 @@
+#include "forms/view_frame.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/section.h"
+#include "api/section_repository.h"
+#include "base/command_args.h"
+#include "base/command_routing.h"
+#include "base/exceptions.h"
+#include "base/ui_texts.h"
+#include "bridge/core_conversions.h"
+#include "commands/application_options.h"
+#include "commands/main_core.h"
+#include "commands/shared_main_core.h"
+#include "commands/window.h"
+#include "commands/window_session.h"
+#include "editor/browser_utils.h"
+#include "editor/note_editor_pane_view.h"
+#include "forms/frame_messages.h"
+#include "forms/note_editor_requests.h"
+#include "logging/logger.h"
+#include "panes/filtered_list_builder.h"
+#include "panes/note_list_columns.h"
+#include "panes/tree_builder.h"
+#include "platform/res_string.h"
+#include "platform/tree_list.h"
+#include "sessions/core_lookups.h"
+#include "sessions/core_session_collection.h"
+#include "sessions/note_facade.h"
+#include "sessions/node_data.h"
+#include "sessions/note_list_impl.h"
+#include "sessions/note_tree_rows.h"
+#include "sessions/note_value_texts.h"
+#include "sessions/notebook_session.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/view_session.h"
+#include "startup/app.h"
+#include "startup/engine_set_up.h"
+#include "views/view_message_presenter.h"
+#include "views/view_message_view_impl.h"
+#include "widgets/base_form.h"
+
+namespace Kestrin {
+
+namespace {
+
+QWidget* Panel(QWidget* parent, const char* name) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  return panel;
+}
+
+QVBoxLayout* Column(QWidget* widget) {
+  auto* layout = new QVBoxLayout(widget);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return layout;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+QTimer* Timer(QObject* parent, const char* name, int interval) {
+  auto* timer = new QTimer(parent);
+  timer->setObjectName(QString::fromLatin1(name));
+  timer->setSingleShot(true);
+  timer->setInterval(interval);
+  return timer;
+}
+
+bool Contains(QWidget* outer, QWidget* inner) {
+  return outer != nullptr && inner != nullptr && (outer == inner || outer->isAncestorOf(inner));
+}
+
+}  // namespace
+
+NoteEditorRequestWindow::~NoteEditorRequestWindow() {
+  // The events own their requests: removing them frees them.
+  QCoreApplication::removePostedEvents(this, kNoteEditorRequestEvent);
+}
+
+bool NoteEditorRequestWindow::event(QEvent* event) {
+  if (event->type() != kNoteEditorRequestEvent) return QObject::event(event);
+  std::unique_ptr<NoteEditorRequest> request = static_cast<NoteEditorRequestEvent*>(event)->Take();
+  if (request == nullptr || frame_ == nullptr) return true;
+  try {
+    frame_->HandleNoteEditorRequest(*request);
+  } catch (...) {
+    LogCurrentException(kNoteEditorRequestFailed, __FILE__, __LINE__);
+  }
+  return true;
+}
+
+TViewFrame::TViewFrame(SharedMainCore* shared, View* view, MainCore* mainWindow)
+    : view_(view), shared_(shared), mainWindow_(mainWindow) {
+  setObjectName(QStringLiteral("ViewFrame"));
+  requestWindow_ = std::make_unique<NoteEditorRequestWindow>(this);
+  webCommands_ = std::make_unique<CommandBucket>();
+  textPreviewerCommands_ = std::make_unique<CommandBucket>();
+  BuildControls();
+}
+
+void TViewFrame::BuildControls() {
+  auto* frameLayout = Column(this);
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  splitter_->setObjectName(QStringLiteral("Splitter"));
+  splitter_->setChildrenCollapsible(true);
+  frameLayout->addWidget(splitter_);
+
+  leftPane_ = Panel(splitter_, "LeftPane");
+  auto* leftLayout = new QHBoxLayout(leftPane_);
+  leftLayout->setContentsMargins(0, 0, 0, 0);
+  leftLayout->setSpacing(0);
+  noteListPane_ = Panel(leftPane_, "NoteListPane");
+  leftLayout->addWidget(noteListPane_, 1);
+  auto* listLayout = Column(noteListPane_);
+  noteListTagsPanel_ = Panel(noteListPane_, "NoteListTagsPanel");
+  Label(noteListTagsPanel_, "NoteListTagsPaneLabel", QStringLiteral("Notes tagged:"));
+  noteListTagsPanel_->hide();
+  listLayout->addWidget(noteListTagsPanel_);
+  filterNotesBarPanel_ = Panel(noteListPane_, "FilterNotesBarPanel");
+  auto* filterLayout = Column(filterNotesBarPanel_);
+  filterNotesBarEdit_ = new QLineEdit(filterNotesBarPanel_);
+  filterNotesBarEdit_->setObjectName(QStringLiteral("FilterNotesBarEdit"));
+  filterNotesBarEdit_->setPlaceholderText(QStringLiteral("Filter Notes"));
+  filterLayout->addWidget(filterNotesBarEdit_);
+  listLayout->addWidget(filterNotesBarPanel_);
+  perspectivesPanel_ = Panel(leftPane_, "PerspectivesPanel");
+  perspectivesPanel_->hide();
+  leftLayout->addWidget(perspectivesPanel_);
+
+  rightPane_ = Panel(splitter_, "RightPane");
+  auto* rightLayout = Column(rightPane_);
+  editorHeaderPanel_ = Panel(rightPane_, "EditorHeaderPanel");
+  auto* headerLayout = Column(editorHeaderPanel_);
+  noteTitleEditor_ = new QLineEdit(editorHeaderPanel_);
+  noteTitleEditor_->setObjectName(QStringLiteral("NoteTitleEditor"));
+  headerLayout->addWidget(noteTitleEditor_);
+  editorHeaderPanel_->hide();
+  rightLayout->addWidget(editorHeaderPanel_);
+  entryFormPanel_ = Panel(rightPane_, "EntryFormPanel");
+  entryFormInnerPanel_ = Panel(entryFormPanel_, "EntryFormInnerPanel");
+  entryFormPanel_->hide();
+  rightLayout->addWidget(entryFormPanel_);
+  noteContentPanel_ = Panel(rightPane_, "NoteContentPanel");
+  rightLayout->addWidget(noteContentPanel_, 1);
+  auto* contentLayout = Column(noteContentPanel_);
+  messagePanel_ = Panel(noteContentPanel_, "MessagePanel");
+  messagePanel_->hide();
+  contentLayout->addWidget(messagePanel_);
+  editorSplitter_ = new QSplitter(Qt::Vertical, noteContentPanel_);
+  editorSplitter_->setObjectName(QStringLiteral("EditorSplitter"));
+  contentLayout->addWidget(editorSplitter_, 1);
+  noteEditorPanel_ = Panel(editorSplitter_, "NoteEditorPanel");
+  noteEditor_ = new QWebEngineView(noteEditorPanel_);
+  noteEditor_->setObjectName(QStringLiteral("NoteEditor"));
+  Column(noteEditorPanel_)->addWidget(noteEditor_);
+
+  defaultAttachmentPanel_ = Panel(editorSplitter_, "DefaultAttachmentPanel");
+  auto* attachmentLayout = Column(defaultAttachmentPanel_);
+  documentImage_ = Label(defaultAttachmentPanel_, "DocumentImage", QString());
+  documentNameLabel_ = Label(defaultAttachmentPanel_, "DocumentNameLabel", QString());
+  activateLinkLabel_ = Label(defaultAttachmentPanel_, "ActivateLinkOrAttachmentLabel",
+                             QStringLiteral("Click to open the link"));
+  editAttachmentLabel_ =
+      Label(defaultAttachmentPanel_, "EditAttachmentLabel", QStringLiteral("⧉ Edit attachment"));
+  setDefaultAttachmentLabel_ = Label(defaultAttachmentPanel_, "SetDefaultAttachmentLabel",
+                                     QStringLiteral("Browse for a file to attach"));
+  deleteAttachmentLabel_ = Label(defaultAttachmentPanel_, "DeleteAttachmentLabel",
+                                 QStringLiteral("🗙 Delete attachment"));
+  setDefaultAttachmentLinkLabel_ = Label(defaultAttachmentPanel_, "SetDefaultAttachmentLinkLabel",
+                                         QStringLiteral("Browse for a file to link"));
+  saveAttachmentCopyLabel_ = Label(defaultAttachmentPanel_, "SaveAttachmentCopyLabel",
+                                   QStringLiteral(" ⇓  Save attachment as file.."));
+  for (QLabel* label : {documentImage_, documentNameLabel_, activateLinkLabel_,
+                        editAttachmentLabel_, setDefaultAttachmentLabel_, deleteAttachmentLabel_,
+                        setDefaultAttachmentLinkLabel_, saveAttachmentCopyLabel_})
+    attachmentLayout->addWidget(label);
+  previewPanel_ = Panel(defaultAttachmentPanel_, "PreviewPanel");
+  auto* previewLayout = Column(previewPanel_);
+  webToolbar_ = new QToolBar(QStringLiteral("WebBrowser"), previewPanel_);
+  webToolbar_->setObjectName(QStringLiteral("WebToolbar"));
+  webAddressBar_ = new QLineEdit(webToolbar_);
+  webAddressBar_->setObjectName(QStringLiteral("WebAddressBar"));
+  webToolbar_->addWidget(webAddressBar_);
+  previewLayout->addWidget(webToolbar_);
+  attachmentLayout->addWidget(previewPanel_, 1);
+
+  noteTagsPanel_ = Panel(rightPane_, "NoteTagsPanel");
+  noteTagsPanel_->hide();
+  rightLayout->addWidget(noteTagsPanel_);
+  attachmentList_ = Panel(rightPane_, "AttachmentList");
+  attachmentList_->hide();
+  rightLayout->addWidget(attachmentList_);
+  splitter_->setStretchFactor(1, 1);
+
+  showTagsTimer_ = Timer(this, "ShowTagsTimer", kHoverHintDelayMs);
+  showCommentTimer_ = Timer(this, "ShowCommentTimer", kHoverHintDelayMs);
+  autoExpandTimer_ = Timer(this, "AutoExpandTimer", 1000);
+  showNoteTextTimer_ = Timer(this, "ShowNoteTextTimer", kShowNoteTextDelayMs);
+  showAttachmentTimer_ = Timer(this, "ShowAttachmentTimer", kHoverHintDelayMs);
+  QObject::connect(showNoteTextTimer_, &QTimer::timeout, this, [this] { ShowNoteText(); });
+
+  BuildNoteLists();
+}
+
+void TViewFrame::BuildNoteLists() {
+  treeModel_ = std::make_unique<TreeList>();
+  filteredModel_ = std::make_unique<TreeList>();
+  for (TreeList* model : {treeModel_.get(), filteredModel_.get()}) {
+    model->CreateColumn(QStringLiteral("Title"));
+    SetColumnAttribute(model->GetColumn(0),
+                       GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get());
+  }
+  treeEditor_ = treeModel_->CreateView(noteListPane_);
+  treeEditor_->setObjectName(QStringLiteral("TreeEditor"));
+  filteredList_ = filteredModel_->CreateView(noteListPane_);
+  filteredList_->setObjectName(QStringLiteral("FilteredList"));
+  filteredList_->hide();
+  auto* listLayout = static_cast<QVBoxLayout*>(noteListPane_->layout());
+  listLayout->addWidget(filteredList_, 1);
+  listLayout->addWidget(treeEditor_, 1);
+}
+
+TViewFrame::~TViewFrame() {
+  noteEditorState_ = 2;
+  QPointer<QWebEngineView> editor = noteEditor_;
+  // A browser that was never created has nothing to report: closed from the start.
+  if (editor != nullptr && editor->page() != nullptr) editor->page()->triggerAction(QWebEnginePage::Stop);
+  noteEditorState_ = 3;
+  if (webBrowser_ != nullptr) {
+    webBrowserState_ = 2;
+    webCommands_->Clear();
+    QObject::connect(webBrowser_, &QObject::destroyed, [this] { webBrowserState_ = 3; });
+    webBrowser_->deleteLater();
+    const QDeadlineTimer deadline(kBrowserCloseWaitMs);
+    while (webBrowserState_ != 3 && !deadline.hasExpired())
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (webBrowserState_ != 3 && GetLogger() != nullptr)
+      GetLogger()->Warning(QStringLiteral("The web preview did not close in time"), __FILE__, __LINE__);
+  }
+  for (TreeList* model : {treeModel_.get(), filteredModel_.get()}) {
+    model->SetSelectionChangedCallback({});
+    model->SetFocusedNodeChangedCallback({});
+    model->SetCanSelectCallback({});
+    model->SetEditedCallback({});
+  }
+  showNoteTextTimer_->stop();
+  requestWindow_.reset();
+  // The remaining owned objects go in the reverse of their declaration order: the presenters
+  // before their views, the panes before the note lists.
+  editorPaneView_.reset();
+  messagePresenter_.reset();
+  messageView_.reset();
+  bodyPresenter_.reset();
+  filteredNoteList_.reset();
+  treeNoteList_.reset();
+  delete treeEditor_;
+  delete filteredList_;
+}
+
+void TViewFrame::CreatePanes() {
+  if (panesCreated_) return;
+  CoreSession* session = GetCoreSession();
+  WindowSession* windowSession = mainWindow_ != nullptr ? mainWindow_->GetWindowSession() : nullptr;
+  ApplicationEventDispatcherImpl* appEvents = theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
+  const double scale = GetScaleFactor();
+  // 1.
+  noteEditor_->setToolTip(QString());
+  setObjectName(QString());
+  // 2-3.
+  WireNoteList(NoteListKind::kOutline);
+  WireNoteList(NoteListKind::kFlatList);
+  // 4.
+  if (session != nullptr)
+    bodyPresenter_ = std::make_unique<ViewFrameBodyPresenter>(this, session, view_, windowSession);
+  // 5.
+  messageView_ = std::make_unique<ViewMessageViewImpl>(messagePanel_, scale);
+  if (session != nullptr)
+    messagePresenter_ = std::make_unique<ViewMessagePresenter>(
+        messageView_.get(), session, windowSession, view_, appEvents, GetParentForm());
+  // 9-10 and 16: the note list panes and the editor pane.
+  editorPaneView_ = CreateNoteEditorPaneView(noteEditor_, noteEditorPanel_,
+                                             AppPageUrlBase.toString(), GetBrowserProfile());
+  if (auto* impl = dynamic_cast<NoteEditorPaneViewImpl*>(editorPaneView_.get()))
+    if (NoteEditorPage* page = impl->Page())
+      if (EditorBridge* bridge = page->Bridge()) bridge->SetRequestReceiver(requestWindow_.get());
+  // 20.
+  showTagsTimer_->setInterval(kHoverHintDelayMs);
+  showCommentTimer_->setInterval(kHoverHintDelayMs);
+  defaultAttachmentPanel_->hide();
+  // 22.
+  noteTitleEditor_->setMaxLength(255);
+  // 24.
+  panesCreated_ = true;
+}
+
+void TViewFrame::WireNoteList(int kind) {
+  TreeList* model = GetTreeList(kind);
+  auto list = std::make_unique<NoteListImpl>(this, model, view_, kind);
+  model->SetSelectionChangedCallback([this, kind] { OnListSelectionChanged(kind); });
+  model->SetCanSelectCallback([this, kind](const TreeListNode* node) { return CanSelectNode(kind, node); });
+  model->SetEditedCallback([this, kind](TreeListNode* node, TreeListColumn*, const QVariant& value) {
+    OnTitleEdited(kind, node, value.toString());
+  });
+  if (kind == NoteListKind::kFlatList) {
+    filteredNoteList_ = std::move(list);
+  } else {
+    treeNoteList_ = std::move(list);
+  }
+}
+
+// --- ViewFrameBodyView ---
+
+bool TViewFrame::IsNoteListVisible() { return !leftPane_->isHidden(); }
+
+void TViewFrame::SetNoteListVisible(bool visible) {
+  if (visible == IsNoteListVisible()) return;
+  if (splitter_->count() > 1) splitter_->handle(1)->setVisible(visible);
+  leftPane_->setVisible(visible);
+}
+
+int TViewFrame::GetLayout() {
+  return splitter_->orientation() == Qt::Vertical ? kNoteListOnTop : kNoteListOnLeft;
+}
+
+void TViewFrame::SetLayout(int layout) {
+  const bool top = layout == kNoteListOnTop;
+  if (top == (GetLayout() == kNoteListOnTop)) return;
+  splitter_->setOrientation(top ? Qt::Vertical : Qt::Horizontal);
+  // The new measure is half the form's, and that is what the view session keeps.
+  QWidget* form = GetParentForm();
+  const int client = form != nullptr ? (top ? form->height() : form->width())
+                                     : (top ? height() : width());
+  ApplyNoteListSize(client / 2);
+  if (ViewSession* session = view_->GetViewSession())
+    session->SetNoteListWidth(ScaleFactor(GetScaleFactor()).Revert(NoteListSize()));
+}
+
+// --- NoteDefaultAttachmentPaneView ---
+
+void TViewFrame::ShowPane() {
+  editorSplitter_->handle(1)->show();
+  defaultAttachmentPanel_->show();
+}
+
+void TViewFrame::HidePane() {
+  defaultAttachmentPanel_->hide();
+  editorSplitter_->handle(1)->hide();
+}
+
+void TViewFrame::ApplyTheme() {}
+
+void TViewFrame::ShowAttachmentMenu(const QString& fileName) {
+  webToolbar_->setToolTip(fileName);
+}
+
+void TViewFrame::ShowBrowserMenu() { webToolbar_->setToolTip(QString()); }
+
+void TViewFrame::SetContent(const DefaultAttachmentPaneDisplayData& data, const QPixmap& picture) {
+  documentImage_->setPixmap(picture);
+  documentImage_->setToolTip(data.pictureHint);
+  documentImage_->show();
+  documentNameLabel_->setText(data.documentName);
+  documentNameLabel_->setVisible(data.documentNameVisible);
+  documentNameLabel_->setToolTip(data.documentNameHint);
+  activateLinkLabel_->setText(data.linkCaption);
+  activateLinkLabel_->setVisible(data.linkLabelVisible);
+  editAttachmentLabel_->setVisible(data.editLabelVisible);
+  setDefaultAttachmentLabel_->setVisible(data.attachFileLabelVisible);
+  setDefaultAttachmentLinkLabel_->setVisible(data.linkFileLabelVisible);
+  saveAttachmentCopyLabel_->setVisible(data.saveCopyLabelVisible);
+  deleteAttachmentLabel_->setVisible(data.deleteLabelVisible);
+}
+
+// --- WebBrowserEventListener ---
+
+void TViewFrame::BeforeNavigate(QString&, bool& cancel) { cancel = false; }
+
+void TViewFrame::AddressChanged() {
+  if (!panesCreated_ || webBrowser_ == nullptr) return;
+  const QString address = webBrowser_->url().toString();
+  if (webAddressBar_->text() == address) return;
+  webAddressBar_->setEnabled(true);
+  webAddressBar_->setText(address);
+}
+
+void TViewFrame::LoadFailed(const QString&) {}
+
+void TViewFrame::Closed() { webBrowserState_ = 3; }
+
+// --- ViewFrameCore ---
+
+void TViewFrame::SetVisible(bool visible) { setVisible(visible); }
+
+void TViewFrame::ReapplyListMode() { ActivateList(GetActiveListKind()); }
+
+const KestrinCore::Uuid& TViewFrame::GetSectionId() const { return view_->GetSectionId(); }
+
+QWidget* TViewFrame::GetParentForm() {
+  if (mainWindow_ != nullptr && mainWindow_->GetForm() != nullptr) return mainWindow_->GetForm();
+  return window();
+}
+
+CoreSession* TViewFrame::GetCoreSession() {
+  try {
+    return view_->GetCoreSession();
+  } catch (const NotFoundException&) {
+    return nullptr;
+  }
+}
+
+KestrinCore::EntityManager* TViewFrame::GetEntityManager() {
+  CoreSession* session = GetCoreSession();
+  return session != nullptr ? session->GetEntityManager() : nullptr;
+}
+
+bool TViewFrame::CheckNotebookConnection() {
+  CoreSession* session = GetCoreSession();
+  return session == nullptr || AskRetryNotebookConnection(*session) == 1;
+}
+
+void TViewFrame::RebuildOutlineTree() { RebuildOutlineTreeCollapsed(*this); }
+
+void TViewFrame::RebuildNoteList(KestrinCore::Perspective& perspective, bool keepSelection) {
+  if (keepSelection) {
+    RebuildFilteredListKeepingSelection(*this, &perspective);
+  } else {
+    RebuildFilteredListFromViewSession(*this, &perspective);
+  }
+}
+
+void TViewFrame::ScheduleShowNoteText(int mode) {
+  switch (mode) {
+    case 0:
+      showNoteTextTimer_->stop();
+      ShowNoteText();
+      break;
+    case 1:
+      showNoteTextTimer_->start();
+      break;
+    default:
+      showNoteTextTimer_->stop();
+      break;
+  }
+}
+
+void TViewFrame::ShowNoteText() {
+  showNoteTextTimer_->stop();
+  const AutoUuid noteId = GetCurrentNoteId();
+  // The note already shown is not announced again.
+  if (noteId == lastShownNoteId_) return;
+  const AutoUuid previous = lastShownNoteId_;
+  lastShownNoteId_ = noteId;
+  if (!noteId.Get().IsNull()) SetLoadedNoteId(noteId.Get());
+  NoteList* list = view_->GetActiveNoteList();
+  ActiveNoteChangedArgsImpl args(view_, noteId.Get(), previous.Get(), GetEntityManager(),
+                                 list != nullptr ? list->GetSelectedNotePosition() : NotePositionInfo());
+  if (mainWindow_ != nullptr)
+    if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher())
+      events->Dispatch(view_, &ViewEventListener::OnActiveNoteChanged, args);
+}
+
+void TViewFrame::RebuildForPerspective(KestrinCore::Perspective& perspective) {
+  if (perspective.GetType() != KestrinCore::PerspectiveType::Tree) {
+    RebuildNoteList(perspective, false);
+    ActivateList(NoteListKind::kFlatList);
+  } else {
+    RebuildOutlineTree();
+    ActivateList(NoteListKind::kOutline);
+  }
+}
+
+void TViewFrame::SetLoadedNoteId(const KestrinCore::Uuid& id) {
+  if (loadedNoteId_ == id) return;
+  previousLoadedNoteId_ = loadedNoteId_;
+  loadedNoteId_ = id;
+}
+
+void TViewFrame::MakeNodeVisible(TreeListNode* node) {
+  if (TreeListView* v = node != nullptr ? node->GetTreeList()->GetView() : nullptr) v->MakeVisible(node);
+}
+
+TreeListNode* TViewFrame::GetTopVisibleNode(TreeList* tree) {
+  TreeListView* v = tree != nullptr ? tree->GetView() : nullptr;
+  return v != nullptr ? tree->NodeFromIndex(v->indexAt(QPoint(2, 2))) : nullptr;
+}
+
+NoteList* TViewFrame::GetOutlineNoteList() { return treeNoteList_.get(); }
+NoteList* TViewFrame::GetFlatNoteList() { return filteredNoteList_.get(); }
+
+bool TViewFrame::IsNoteEditorFocused() { return Contains(noteEditor_, QApplication::focusWidget()); }
+bool TViewFrame::IsOutlineTreeFocused() { return Contains(treeEditor_, QApplication::focusWidget()); }
+bool TViewFrame::IsFlatListFocused() { return Contains(filteredList_, QApplication::focusWidget()); }
+
+TreeList* TViewFrame::GetTreeList(int kind) {
+  return kind == NoteListKind::kFlatList ? filteredModel_.get() : treeModel_.get();
+}
+
+TreeList* TViewFrame::GetActiveTreeList() { return GetTreeList(GetActiveListKind()); }
+
+int TViewFrame::GetActiveListKind() {
+  return filteredList_->isHidden() ? NoteListKind::kOutline : NoteListKind::kFlatList;
+}
+
+void TViewFrame::ActivateList(int kind) {
+  WindowSession* session = mainWindow_ != nullptr ? mainWindow_->GetWindowSession() : nullptr;
+  const bool editorMode = session != nullptr && session->IsEditorModeEnabled();
+  QWidget* form = GetParentForm();
+  const bool formVisible = form != nullptr && form->isVisible();
+  TreeListView* wanted = kind == NoteListKind::kFlatList ? filteredList_ : treeEditor_;
+  if (kind == GetActiveListKind() && isVisible() && formVisible && !editorMode) {
+    wanted->setFocus();
+    return;
+  }
+  if (kind == NoteListKind::kFlatList) {
+    filteredList_->show();
+    treeEditor_->hide();
+  } else {
+    treeEditor_->show();
+    filteredList_->hide();
+    OnListSelectionChanged(NoteListKind::kFlatList);
+  }
+  if (!isVisible()) return;
+  if (wanted->isVisible() && !editorMode) wanted->setFocus();
+  if (!QCoreApplication::closingDown()) OnListSelectionChanged(NoteListKind::kOutline);
+}
+
+// --- Pane state and sizes ---
+
+int TViewFrame::LeftMeasure() {
+  if (leftPane_->isHidden()) return 0;
+  const QList<int> sizes = splitter_->sizes();
+  return sizes.isEmpty() ? 0 : sizes.at(0);
+}
+
+int TViewFrame::RightMeasure() {
+  const QList<int> sizes = splitter_->sizes();
+  return sizes.size() < 2 ? 0 : sizes.at(1);
+}
+
+int TViewFrame::AvailableSize() {
+  const int client = GetLayout() == kNoteListOnTop ? height() : width();
+  return client - splitter_->handleWidth();
+}
+
+void TViewFrame::SetLeftMeasure(int pixels) {
+  const int total = std::max(AvailableSize(), pixels);
+  splitter_->setSizes({pixels, std::max(0, total - pixels)});
+}
+
+int TViewFrame::PerspectivesWidth() {
+  return GetLayout() == kNoteListOnLeft && !perspectivesPanel_->isHidden()
+             ? perspectivesPanel_->width()
+             : 0;
+}
+
+int TViewFrame::NoteListSize() { return LeftMeasure() - PerspectivesWidth(); }
+
+void TViewFrame::ApplyNoteListSize(int pixels) { SetLeftMeasure(pixels + PerspectivesWidth()); }
+
+int TViewFrame::GetPaneState() {
+  if (RightMeasure() <= 1) return 0;
+  if (LeftMeasure() > 1) return 2;
+  return 1;
+}
+
+void TViewFrame::SetPaneState(int state) {
+  ViewSession* session = view_->GetViewSession();
+  if (session == nullptr) return;
+  const ScaleFactor scale(GetScaleFactor());
+  auto save = [&] { session->SetNoteListWidth(scale.Revert(NoteListSize())); };
+  if (session->GetNoteListWidth() == 0) save();
+  const int available = AvailableSize();
+  switch (state) {
+    case 0:
+    case 1:
+      if (LeftMeasure() > 1 && LeftMeasure() != available) save();
+      SetLeftMeasure(state == 0 ? available : 1);
+      if (state == 0) {
+        if (TreeListView* list = GetActiveListKind() == NoteListKind::kFlatList ? filteredList_ : treeEditor_)
+          list->setFocus();
+      } else if (view_->GetActiveNoteList() != nullptr &&
+                 view_->GetActiveNoteList()->IsSingleNoteSelected()) {
+        FocusNoteEditor();
+      }
+      break;
+    case 2: {
+      const int saved = scale.Apply(session->GetNoteListWidth());
+      if (GetLayout() == kNoteListOnTop || saved != 0) ApplyNoteListSize(saved);
+      if (available < LeftMeasure()) {
+        const int client = GetLayout() == kNoteListOnTop ? height() : width();
+        SetLeftMeasure(client / 2);
+        save();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+double TViewFrame::GetScaleFactor() {
+  QWidget* form = GetParentForm();
+  return GetWidgetScaleFactor(form != nullptr ? form : this).Ratio();
+}
+
+int TViewFrame::GetWindowId() { return mainWindow_ != nullptr ? mainWindow_->GetWindowId() : 0; }
+
+AutoUuid TViewFrame::GetCurrentNoteId() {
+  NoteList* list = view_->GetActiveNoteList();
+  if (list == nullptr) list = GetActiveListKind() == NoteListKind::kFlatList ? GetFlatNoteList()
+                                                                            : GetOutlineNoteList();
+  return list != nullptr ? AutoUuid(list->GetSelectedNoteId()) : AutoUuid();
+}
+
+bool TViewFrame::HasCurrentNote() {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  const AutoUuid id = GetCurrentNoteId();
+  return manager != nullptr && !id.Get().IsNull() &&
+         manager->GetNoteRepository()->Find(id.Get()) != nullptr;
+}
+
+bool TViewFrame::IsWebAddress(const QString& address) {
+  return webAddress_.compare(address, Qt::CaseInsensitive) == 0;
+}
+
+void TViewFrame::RequestNoteSave() {
+  if (noteEditorState_ != 1 || !editorConnected_ || editorPaneView_ == nullptr) return;
+  editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.saveAndPing();"));
+}
+
+void TViewFrame::SaveNote() {
+  RequestNoteSave();
+  CommitPendingEdits();
+}
+
+void TViewFrame::SaveNoteIfModified() { SaveNote(); }
+
+void TViewFrame::CommitPendingEdits() {
+  if (treeNoteList_ != nullptr && GetActiveListKind() == NoteListKind::kOutline) treeNoteList_->EndEdit();
+  if (filteredNoteList_ != nullptr && GetActiveListKind() == NoteListKind::kFlatList)
+    filteredNoteList_->EndEdit();
+}
+
+void TViewFrame::FocusNoteEditor() { noteEditor_->setFocus(); }
+
+void TViewFrame::ToggleEditorFullScreen() {
+  if (editorPaneView_ == nullptr) return;
+  editorPaneView_->ExecuteJavaScript(QStringLiteral(
+      "tinymce.activeEditor.execCommand('mceFullScreen');"
+      "document.querySelector('.tox-editor-header')?.classList.toggle('block');"
+      "document.querySelector('.tox-statusbar')?.classList.toggle('flexbox');"
+      "tinymce.activeEditor.execCommand('mceFullScreen');"));
+}
+
+QWebEngineView* TViewFrame::GetOrCreateWebBrowser() {
+  if (webBrowser_ != nullptr) return webBrowser_;
+  webBrowser_ = new QWebEngineView(previewPanel_);
+  webBrowser_->setObjectName(QStringLiteral("WebBrowser"));
+  static_cast<QVBoxLayout*>(previewPanel_->layout())->addWidget(webBrowser_, 1);
+  QObject::connect(webBrowser_, &QWebEngineView::urlChanged, this, [this] { AddressChanged(); });
+  webBrowserState_ = 0;
+  return webBrowser_;
+}
+
+bool TViewFrame::IsWebBrowserShown() { return webBrowser_ != nullptr && webBrowser_->isVisible(); }
+
+void TViewFrame::ShowWebBrowser() {
+  if (webBrowser_ == nullptr) return;
+  webBrowser_->show();
+  webBrowser_->raise();
+}
+
+QString TViewFrame::GetWebAddressText() { return webAddressBar_->text(); }
+
+// --- Note list handlers ---
+
+bool TViewFrame::IsListKindVisible(int kind) {
+  return kind == NoteListKind::kFlatList ? !filteredList_->isHidden() : !treeEditor_->isHidden();
+}
+
+void TViewFrame::OnListSelectionChanged(int kind) {
+  if (!IsListKindVisible(kind)) return;
+  ScheduleShowNoteText(1);
+  RaiseSelectionChanged();
+}
+
+bool TViewFrame::CanSelectNode(int kind, const TreeListNode* node) {
+  // A multi-selection keeps to the siblings of the rows already selected.
+  TreeList* model = GetTreeList(kind);
+  if (node == nullptr || model->GetSelectionCount() == 0) return true;
+  const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
+  if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier))) return true;
+  for (int i = 0; i < model->GetSelectionCount(); ++i) {
+    const TreeListNode* selected = model->GetSelection(i);
+    if (selected != node && selected->GetParent() != node->GetParent()) return false;
+  }
+  return true;
+}
+
+void TViewFrame::OnTitleEdited(int kind, TreeListNode* node, const QString& text) {
+  (void)kind;
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (node == nullptr || manager == nullptr) return;
+  const KestrinCore::Uuid* noteId = GetNodeNoteId(node);
+  if (noteId == nullptr) return;
+  const NoteFacade facade = NoteFacade::FromNoteId(*manager, *noteId);
+  if (facade.GetNote() == nullptr) return;
+  // A blank title is no title: the old one stays.
+  if (text.trimmed().isEmpty() || text == facade.GetTitle()) {
+    node->SetText(facade.GetTitle());
+    return;
+  }
+  ScopedTransaction transaction(GetCoreSession());
+  facade.SetTitle(text);
+  transaction.CommitWithUndo("Pseudo.EditAttributeValue", QStringLiteral("Title\n") + text);
+  node->SetText(text);
+}
+
+void TViewFrame::RaiseSelectionChanged() {
+  if (mainWindow_ == nullptr) return;
+  if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher()) {
+    ViewEventArgs args(view_);
+    events->Dispatch(view_, &ViewEventListener::OnNoteSelectionChanged, args);
+  }
+}
+
+void TViewFrame::RaiseNoteCountChanged() {
+  if (mainWindow_ == nullptr) return;
+  TreeList* model = GetActiveTreeList();
+  int count = 0;
+  int visible = 0;
+  for (TreeListNode* node = model->GetRoot()->GetFirstChild(); node != nullptr; node = node->GetNext()) {
+    ++count;
+    if (node->IsVisible()) ++visible;
+  }
+  if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher()) {
+    NoteListNoteCountChangedArgsImpl args(view_, count, visible);
+    events->Dispatch(view_, &ViewEventListener::OnNoteCountChanged, args);
+  }
+}
+
+// --- Messages and the editor bridge ---
+
+bool TViewFrame::event(QEvent* event) {
+  if (!IsFrameEvent(event)) return QWidget::event(event);
+  auto* message = static_cast<FrameEvent*>(event);
+  switch (message->Message()) {
+    case kMsgStoreNoteText:
+      if (auto* params = message->PayloadAs<NoteUpdateParams>()) StoreNoteText(*params);
+      break;
+    case kMsgNoteEditorUpdated:
+      if (auto* payload = message->PayloadAs<NoteIdPayload>()) OnNoteEditorUpdated(*payload);
+      break;
+    case kMsgRenewNoteLock:
+      if (auto* payload = message->PayloadAs<NoteIdPayload>()) RenewNoteLock(payload->noteId.Get());
+      break;
+    case kMsgRememberCaret:
+      if (auto* params = message->PayloadAs<CursorPositionParams>()) RememberCaret(*params);
+      break;
+    case kMsgPageLoaded:
+      OnPageLoaded();
+      break;
+    case kMsgOpenLink:
+      if (auto* text = message->PayloadAs<TextPayload>()) OpenLink(text->text);
+      break;
+    case kMsgInsertLink:
+      if (auto* text = message->PayloadAs<TextPayload>())
+        ExecuteOnView("Link.InsertLinkInternal", text->hasText ? &text->text : nullptr);
+      break;
+    case kMsgCodeSnippet:
+      if (auto* text = message->PayloadAs<TextPayload>(); text != nullptr && !text->text.isEmpty())
+        ExecuteOnView("Insert.CodeSnippet", &text->text);
+      break;
+    case kMsgExportCodeSnippet:
+      if (auto* text = message->PayloadAs<TextPayload>(); text != nullptr && !text->text.isEmpty())
+        ExecuteOnView("Misc.ExportCodeSnippet", &text->text);
+      break;
+    case kMsgCreateNote:
+      if (auto* text = message->PayloadAs<TextPayload>()) ExecuteOnView("View.CreateAndLinkNote", &text->text);
+      break;
+    case kMsgRenameToSelection:
+      ExecuteAndTrackCommand("View.RenameNoteToSelection", nullptr);
+      break;
+    case kMsgEditorTouched:
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      break;
+    case kMsgTextNotFound:
+      if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::TextNotFoundMessage));
+      break;
+    case kMsgSavePicture:
+      if (auto* params = message->PayloadAs<SavePictureParams>()) SavePicture(*params);
+      break;
+    case kMsgContextMenu:
+      if (auto* params = message->PayloadAs<ContextMenuParams>()) OnContextMenu(*params);
+      break;
+    case kMsgFocusNote:
+      if (auto* payload = message->PayloadAs<NoteIdPayload>())
+        if (NoteList* list = view_->GetActiveNoteList()) list->SelectNote(payload->noteId.Get());
+      break;
+    case kMsgReloadNoteList:
+      if (NoteList* list = view_->GetActiveNoteList()) list->Refresh();
+      break;
+    case kMsgSelectNotes:
+      if (auto* payload = message->PayloadAs<NoteIdsPayload>())
+        if (NoteList* list = view_->GetActiveNoteList()) list->SelectNotes(payload->noteIds);
+      break;
+    case kMsgZoomEditor:
+      if (editorPaneView_ != nullptr) editorPaneView_->SetZoomDelayed(100, kEditorZoomDelayMs);
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void TViewFrame::HandleNoteEditorRequest(const NoteEditorRequest& request) {
+  QObject* mainForm = mainWindow_ != nullptr ? mainWindow_->GetForm() : nullptr;
+  DispatchNoteEditorRequest(request, this, mainForm, view_->GetId());
+}
+
+bool TViewFrame::IsAcceptedNoteId(const KestrinCore::Uuid& id) const {
+  return (!loadedNoteId_.Get().IsNull() && loadedNoteId_ == id) ||
+         (!previousLoadedNoteId_.Get().IsNull() && previousLoadedNoteId_ == id);
+}
+
+bool TViewFrame::IsNoteWritable(const KestrinCore::Uuid& id) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr || !view_->CanModify()) return false;
+  const NoteFacade note = NoteFacade::FromNoteId(*manager, id);
+  if (note.GetNote() == nullptr) return true;  // gone: nothing is written anyway
+  return !note.IsLocked() && IsNoteEditableByCurrentUser(note);
+}
+
+void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr || !manager->IsFileFormatSupported()) {
+    editorConnected_ = false;
+    return;
+  }
+  const KestrinCore::Uuid& noteId = params.noteId.Get();
+  // The page's id is trusted only for the note this frame loaded or is letting go of.
+  if (!IsAcceptedNoteId(noteId)) {
+    if (GetLogger() != nullptr)
+      GetLogger()->Warning(QStringLiteral("A note editor update for a note the editor did not load was refused"),
+                           __FILE__, __LINE__);
+    return;
+  }
+  const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId);
+  if (note.GetNote() != nullptr) {
+    std::unique_ptr<NoteIdPayload> stored = std::make_unique<NoteIdPayload>();
+    if (params.update) {
+      if (IsNoteWritable(noteId)) {
+        ScopedTransaction transaction(GetCoreSession());
+        note.SetContentUtf8(params.text);
+        transaction.CommitWithUndo("Pseudo.EditNoteContent", note.GetTitle());
+        stored = std::make_unique<NoteIdPayload>(noteId);
+      } else if (GetLogger() != nullptr) {
+        GetLogger()->Warning(QStringLiteral("A note editor update for a note that may not be changed was refused"),
+                             __FILE__, __LINE__);
+      }
+    }
+    PostFrameMessage(this, kMsgNoteEditorUpdated, std::move(stored));
+  }
+  if (params.disconnect) {
+    if (view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
+    editorConnected_ = false;
+  } else {
+    PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
+  }
+}
+
+void TViewFrame::OnNoteEditorUpdated(const NoteIdPayload& payload) {
+  if (!payload.hasId || shared_ == nullptr) return;
+  std::vector<AutoUuid> clones;
+  NoteEditorUpdateEventArgsImpl args(view_, payload.noteId.Get(), std::move(clones));
+  if (WorkspaceEventDispatcher* events = shared_->GetWorkspaceEventDispatcher())
+    for (WorkspaceEventListener* listener : events->GetListeners()) listener->OnNoteEditorUpdate(args);
+}
+
+void TViewFrame::RenewNoteLock(const KestrinCore::Uuid& noteId) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr || !view_->IsNotebookEditable()) return;
+  const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId);
+  if (note.GetNote() != nullptr) LockNoteForCurrentUser(note);
+}
+
+void TViewFrame::RememberCaret(const CursorPositionParams& params) {
+  CoreSession* session = GetCoreSession();
+  if (session == nullptr || params.noteId.Get().IsNull() || session->GetNotebookSession() == nullptr) return;
+  NoteSession& note = session->GetNotebookSession()->GetNoteSession(params.noteId.Get());
+  note.SetCursorPath(params.path);
+  note.SetCursorOffset(params.startOffset);
+}
+
+void TViewFrame::OnPageLoaded() {
+  editorConnected_ = true;
+  if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(true);
+  if (!pendingBookmark_.isEmpty()) {
+    const QString bookmark = std::exchange(pendingBookmark_, QString());
+    if (editorPaneView_ != nullptr)
+      editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.scrollToBookmarkAndMoveCaret('%1');")
+                                             .arg(EscapeJavaScriptString(bookmark)));
+    FocusNoteEditor();
+  }
+  pendingHighlightText_.clear();
+}
+
+bool IsInNoteBookmark(const QString& link, QString* fragment) {
+  const QUrl url(link);
+  if (!url.isValid()) return false;
+  const QString host = url.host();
+  const QString path = url.path();
+  if (!(host.isEmpty() || host == QLatin1String("app"))) return false;
+  if (!(path.isEmpty() || path == QLatin1String("/"))) return false;
+  if (url.fragment().isEmpty()) return false;
+  if (fragment != nullptr) *fragment = url.fragment();
+  return true;
+}
+
+void TViewFrame::OpenLink(const QString& link) {
+  QString fragment;
+  if (IsInNoteBookmark(link, &fragment)) {
+    if (editorPaneView_ != nullptr)
+      editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.scrollToBookmarkAndMoveCaret('%1');")
+                                             .arg(EscapeJavaScriptString(fragment)));
+    FocusNoteEditor();
+    return;
+  }
+  StringCommandArgs args(link);
+  view_->Execute("Link.OpenLink", &args);
+}
+
+void TViewFrame::ExecuteOnView(const char* command, const QString* text) {
+  if (text != nullptr) {
+    StringCommandArgs args(*text);
+    view_->Execute(command, &args);
+  } else {
+    CommandArgs args;
+    view_->Execute(command, &args);
+  }
+}
+
+void TViewFrame::SavePicture(const SavePictureParams& params) { (void)params; }
+
+void TViewFrame::OnContextMenu(const ContextMenuParams& params) { misspelledWord_ = params.misspelledWord; }
+
+}  // namespace Kestrin

@@ -1,0 +1,290 @@
+// The frame of one view: the note list of the section (the outline tree or the flat list) on the
+// left or on top, and on the other side the note header, the note editor page, the default
+// attachment pane with its web preview and the note's tags. The frame owns every pane it builds,
+// in CreatePanes' fixed order, and gives itself out as the body view, the default attachment
+// pane view, the web preview's listener and the view's frame core. The view owns the frame.
+//
+// The editor page's requests arrive as NoteEditorRequest events at a hidden receiver, which
+// hands them to the dispatcher on the UI thread; the frame's private messages are FrameEvents.
+// UI thread only.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "base/command_bucket.h"
+#include "bridge/auto_uuid.h"
+#include "editor/editor_bridge.h"
+#include "sessions/view.h"
+#include "views/view_frame_body.h"
+
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QTimer;
+class QToolBar;
+#include <QWebEngineView>
+
+namespace Kestrin {
+
+class MainCore;
+class NoteEditorPaneView;
+class NoteListImpl;
+class SharedMainCore;
+class TViewFrame;
+class TreeListView;
+class ViewMessagePresenter;
+class ViewMessageViewImpl;
+class WindowSession;
+
+inline constexpr int kShowNoteTextDelayMs = 250;
+inline constexpr int kHoverHintDelayMs = 150;
+// How long the destruction waits for a browser that never reports closed.
+inline constexpr int kBrowserCloseWaitMs = 5000;
+inline constexpr const char* kNoteEditorRequestFailed = "Handling a note editor request failed";
+
+// The hidden receiver of the editor page's requests. Requests still queued when it goes are
+// removed with their records.
+class NoteEditorRequestWindow final : public QObject {
+ public:
+  explicit NoteEditorRequestWindow(TViewFrame* frame) : frame_(frame) {}
+  ~NoteEditorRequestWindow() override;
+  bool event(QEvent* event) override;
+
+ private:
+  TViewFrame* frame_;
+};
+
+// A filter bar with no text lets every note through.
+class EmptyNoteFilter final : public NoteFilter {
+ public:
+  bool FilterAccepts(const KestrinCore::Uuid&) override { return true; }
+};
+
+class TViewFrame final : public QWidget,
+                         public ViewFrameBodyView,
+                         public NoteDefaultAttachmentPaneView,
+                         public WebBrowserEventListener,
+                         public ViewFrameCore {
+ public:
+  // Nothing is owned; the panes are made by CreatePanes once the frame is placed.
+  TViewFrame(SharedMainCore* shared, View* view, MainCore* mainWindow);
+  ~TViewFrame() override;
+  TViewFrame(const TViewFrame&) = delete;
+  TViewFrame& operator=(const TViewFrame&) = delete;
+
+  void CreatePanes();
+  bool ArePanesCreated() const { return panesCreated_; }
+
+  // ViewFrameBodyView.
+  bool IsNoteListVisible() override;
+  void SetNoteListVisible(bool visible) override;
+  int GetLayout() override;
+  void SetLayout(int layout) override;
+
+  // NoteDefaultAttachmentPaneView.
+  void ShowPane() override;
+  void HidePane() override;
+  void ApplyTheme() override;
+  void ShowAttachmentMenu(const QString& fileName) override;
+  void ShowBrowserMenu() override;
+  void SetContent(const DefaultAttachmentPaneDisplayData& data, const QPixmap& picture) override;
+
+  // WebBrowserEventListener.
+  void BeforeNavigate(QString& address, bool& cancel) override;
+  void AddressChanged() override;
+  void LoadFailed(const QString& address) override;
+  void Closed() override;
+
+  // ViewFrameCore.
+  void SetVisible(bool visible) override;
+  void ReapplyListMode() override;
+  void FinishPendingEdits() override { CommitPendingEdits(); }
+  const KestrinCore::Uuid& GetSectionId() const override;
+  View* GetView() override { return view_; }
+  QWidget* GetParentForm() override;
+  KestrinCore::EntityManager* GetEntityManager() override;
+  NoteFilter* GetNoteFilter() override { return &noteFilter_; }
+  TreeList* GetCurrentNoteTree() override { return GetActiveTreeList(); }
+  int GetNoteListKind() override { return GetActiveListKind(); }
+  void ShowNoteList(int kind) override { ActivateList(kind); }
+  void SaveEditor() override { SaveNote(); }
+  void ForgetShownNote() override { ResetLastShownNote(); }
+  bool CheckNotebookConnection() override;
+  void RebuildOutlineTree() override;
+  void RebuildNoteList(KestrinCore::Perspective& perspective, bool keepSelection) override;
+  void ScheduleShowNoteText(int mode) override;
+  void MakeNodeVisible(TreeListNode* node) override;
+  TreeListNode* GetTopVisibleNode(TreeList* tree) override;
+  bool IsVisible() override { return isVisible(); }
+  const KestrinCore::Uuid& GetShownNoteId() override { return lastShownNoteId_.Get(); }
+  NoteList* GetOutlineNoteList() override;
+  NoteList* GetFlatNoteList() override;
+  bool IsNoteEditorFocused() override;
+  bool IsOutlineTreeFocused() override;
+  bool IsFlatListFocused() override;
+  void SaveNoteIfModified() override;
+  TreeList* GetTreeList(int kind) override;
+  int GetActiveListKind() override;
+  void ActivateList(int kind) override;
+  int GetPaneState() override;
+  void SetPaneState(int state) override;
+  double GetScaleFactor() override;
+  CoreSession* GetCoreSession() override;
+  int GetWindowId() override;
+  bool HasCurrentNote() override;
+  void SetPendingBookmark(const QString& bookmark) override { pendingBookmark_ = bookmark; }
+  void SetPendingHighlightText(const QString& text) override { pendingHighlightText_ = text; }
+  void ResetLastShownNote() override { lastShownNoteId_ = AutoUuid(); }
+  bool IsWebAddress(const QString& address) override;
+  void SetWebAddress(const QString& address) override { webAddress_ = address; }
+  void ResetWebAddress() override { webAddress_ = QStringLiteral("about:blank"); }
+  void RequestNoteSave() override;
+  void SaveNote() override;
+  void CommitPendingEdits() override;
+  void FocusNoteEditor() override;
+  void ToggleEditorFullScreen() override;
+  QString GetMisspelledWord() override { return misspelledWord_; }
+
+  // The rest of the frame's operations.
+  TreeList* GetActiveTreeList();
+  NoteListImpl* GetTreeNoteList() { return treeNoteList_.get(); }
+  NoteListImpl* GetFilteredNoteList() { return filteredNoteList_.get(); }
+  NoteEditorPaneView* GetNoteEditorPaneView() { return editorPaneView_.get(); }
+  ViewMessageViewImpl* GetMessageView() { return messageView_.get(); }
+  QWebEngineView* GetOrCreateWebBrowser();
+  QWebEngineView* GetWebBrowser() { return webBrowser_; }
+  bool IsWebBrowserShown();
+  void ShowWebBrowser();
+  QString GetWebAddressText();
+  QObject* GetRequestWindow() { return requestWindow_.get(); }
+  SharedMainCore* GetSharedMainCore() { return shared_; }
+  MainCore* GetMainCore() { return mainWindow_; }
+  // The note of the active list's single selected row; the null id without one.
+  AutoUuid GetCurrentNoteId();
+  // 0 creating, 1 created, 2 closing, 3 closed.
+  int GetNoteEditorState() const { return noteEditorState_; }
+  void SetNoteEditorState(int state) { noteEditorState_ = state; }
+  int GetWebBrowserState() const { return webBrowserState_; }
+  // The editor page's connected flag: set on "/loaded", cleared on a disconnect.
+  bool IsEditorConnected() const { return editorConnected_; }
+  // The note this frame loaded into the editor last, and the one it is letting go of; the only
+  // ids whose updates it accepts.
+  void SetLoadedNoteId(const KestrinCore::Uuid& id);
+  QTimer* GetShowNoteTextTimer() { return showNoteTextTimer_; }
+  // The dispatcher's entry: the request is handled or dropped here.
+  void HandleNoteEditorRequest(const NoteEditorRequest& request);
+  // The note of the active list is shown (announced once per note).
+  void ShowNoteText();
+  // Rebuilds the list of the perspective and shows it, as the view does on activation.
+  void RebuildForPerspective(KestrinCore::Perspective& perspective);
+  // The splitter measure of LeftPane in pixels: its height on top, its width on the left.
+  int LeftMeasure();
+  int RightMeasure();
+  void SetLeftMeasure(int pixels);
+  // The frame's client measure less the splitter handle.
+  int AvailableSize();
+  // LeftPane's measure less the perspectives panel when it shows beside the list.
+  int NoteListSize();
+  void ApplyNoteListSize(int pixels);
+  int PerspectivesWidth();
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildNoteLists();
+  void WireNoteList(int kind);
+  bool IsListKindVisible(int kind);
+  // The bridge's handlers.
+  void StoreNoteText(struct NoteUpdateParams& params);
+  void OnNoteEditorUpdated(const struct NoteIdPayload& payload);
+  void RenewNoteLock(const KestrinCore::Uuid& noteId);
+  void RememberCaret(const struct CursorPositionParams& params);
+  void OnPageLoaded();
+  void OpenLink(const QString& link);
+  void ExecuteOnView(const char* command, const QString* text);
+  void SavePicture(const struct SavePictureParams& params);
+  void OnContextMenu(const struct ContextMenuParams& params);
+  bool IsAcceptedNoteId(const KestrinCore::Uuid& id) const;
+  bool IsNoteWritable(const KestrinCore::Uuid& id);
+  void OnListSelectionChanged(int kind);
+  bool CanSelectNode(int kind, const TreeListNode* node);
+  void OnTitleEdited(int kind, TreeListNode* node, const QString& text);
+  void RaiseNoteCountChanged();
+  void RaiseSelectionChanged();
+
+  // Controls, by the names actions, styles and tests look for.
+  QSplitter* splitter_ = nullptr;
+  QWidget* leftPane_ = nullptr;
+  QWidget* noteListPane_ = nullptr;
+  QWidget* noteListTagsPanel_ = nullptr;
+  QWidget* filterNotesBarPanel_ = nullptr;
+  QLineEdit* filterNotesBarEdit_ = nullptr;
+  QWidget* perspectivesPanel_ = nullptr;
+  QWidget* rightPane_ = nullptr;
+  QWidget* editorHeaderPanel_ = nullptr;
+  QLineEdit* noteTitleEditor_ = nullptr;
+  QWidget* entryFormPanel_ = nullptr;
+  QWidget* entryFormInnerPanel_ = nullptr;
+  QWidget* noteContentPanel_ = nullptr;
+  QSplitter* editorSplitter_ = nullptr;
+  QWidget* messagePanel_ = nullptr;
+  QWidget* noteEditorPanel_ = nullptr;
+  QWebEngineView* noteEditor_ = nullptr;
+  QWidget* defaultAttachmentPanel_ = nullptr;
+  QLabel* documentImage_ = nullptr;
+  QLabel* documentNameLabel_ = nullptr;
+  QLabel* activateLinkLabel_ = nullptr;
+  QLabel* editAttachmentLabel_ = nullptr;
+  QLabel* setDefaultAttachmentLabel_ = nullptr;
+  QLabel* deleteAttachmentLabel_ = nullptr;
+  QLabel* setDefaultAttachmentLinkLabel_ = nullptr;
+  QLabel* saveAttachmentCopyLabel_ = nullptr;
+  QWidget* previewPanel_ = nullptr;
+  QLineEdit* webAddressBar_ = nullptr;
+  QToolBar* webToolbar_ = nullptr;
+  QWidget* noteTagsPanel_ = nullptr;
+  QWidget* attachmentList_ = nullptr;
+  TreeListView* treeEditor_ = nullptr;
+  TreeListView* filteredList_ = nullptr;
+  QTimer* showTagsTimer_ = nullptr;
+  QTimer* showCommentTimer_ = nullptr;
+  QTimer* autoExpandTimer_ = nullptr;
+  QTimer* showNoteTextTimer_ = nullptr;
+  QTimer* showAttachmentTimer_ = nullptr;
+
+  // Private fields, in the order the owned ones are made; the destructor frees them backwards.
+  QString pendingBookmark_;
+  QString pendingHighlightText_;
+  QString misspelledWord_;
+  int noteEditorState_ = 3;
+  int webBrowserState_ = 3;
+  bool panesCreated_ = false;
+  bool editorConnected_ = false;
+  AutoUuid lastShownNoteId_;
+  AutoUuid loadedNoteId_;
+  AutoUuid previousLoadedNoteId_;
+  QString webAddress_ = QStringLiteral("about:blank");
+  View* view_;
+  SharedMainCore* shared_;
+  MainCore* mainWindow_;
+  std::unique_ptr<NoteEditorRequestWindow> requestWindow_;
+  EmptyNoteFilter noteFilter_;
+  std::unique_ptr<TreeList> treeModel_;
+  std::unique_ptr<TreeList> filteredModel_;
+  std::unique_ptr<NoteListImpl> treeNoteList_;
+  std::unique_ptr<NoteListImpl> filteredNoteList_;
+  QPointer<QWebEngineView> webBrowser_;
+  std::unique_ptr<CommandBucket> webCommands_;
+  std::unique_ptr<CommandBucket> textPreviewerCommands_;
+  std::unique_ptr<ViewFrameBodyPresenter> bodyPresenter_;
+  std::unique_ptr<ViewMessageViewImpl> messageView_;
+  std::unique_ptr<ViewMessagePresenter> messagePresenter_;
+  std::unique_ptr<NoteEditorPaneView> editorPaneView_;
+};
+
+}  // namespace Kestrin

@@ -1,0 +1,171 @@
+#include "forms/view_frame_placement.h"
+
+#include <QFileInfo>
+#include <QLayout>
+#include <QSplitter>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QWebEngineView>
+
+#include "api/section.h"
+#include "api/section_repository.h"
+#include "base/file_names.h"
+#include "base/url_utils.h"
+#include "bridge/core_links.h"
+#include "commands/main_core.h"
+#include "commands/shared_main_core.h"
+#include "editor/browser_utils.h"
+#include "forms/view_frame.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_value_texts.h"
+#include "sessions/view_session.h"
+#include "widgets/base_form.h"
+
+namespace Kestrin {
+
+std::unique_ptr<TViewFrame> CreateViewFrame(View& view, SharedMainCore* shared, MainCore* mainWindow) {
+  return std::make_unique<TViewFrame>(shared, &view, mainWindow);
+}
+
+QWidget* GetViewParentControl(MainCore* mainWindow) {
+  QWidget* form = mainWindow != nullptr ? mainWindow->GetForm() : nullptr;
+  if (form == nullptr) return nullptr;
+  if (auto* panel = form->findChild<QWidget*>(QStringLiteral("ClientPanel"))) return panel;
+  return form;
+}
+
+void SetUpNoteEditorBrowser(TViewFrame& frame) {
+  frame.SetNoteEditorState(0);
+  // The view is made with the frame, so the wait is a bounded check only.
+  if (auto* editor = frame.findChild<QWebEngineView*>(QStringLiteral("NoteEditor")))
+    WaitForChromiumInitialized(editor, 1000);
+  frame.SetNoteEditorState(1);
+}
+
+void PlaceViewFrame(TViewFrame& frame, SharedMainCore* shared, QWidget* parent) {
+  // 1.
+  if (parent != nullptr) {
+    frame.setParent(parent);
+    if (QLayout* layout = parent->layout()) layout->addWidget(&frame);
+  }
+  // 2.
+  if (shared != nullptr && !shared->IsFirstFrameCreated()) {
+    frame.GetOrCreateWebBrowser();
+    shared->SetFirstFrameCreated();
+  }
+  // 3-4.
+  SetUpNoteEditorBrowser(frame);
+  frame.CreatePanes();
+  // 5.
+  frame.show();
+  // 6-7.
+  View* view = frame.GetView();
+  KestrinCore::EntityManager* manager = frame.GetEntityManager();
+  KestrinCore::Section* section =
+      manager != nullptr ? manager->GetSectionRepository()->Find(view->GetSectionId()) : nullptr;
+  const int placement = section != nullptr ? section->GetNoteListOrientation() : kNoteListOnLeft;
+  ApplyNoteListPlacement(frame, placement);
+  // 8.
+  const ScaleFactor scale(frame.GetScaleFactor());
+  const int defaultSize = scale.Apply(kDefaultNoteListSize);
+  ViewSession* session = view->GetViewSession();
+  const int saved = scale.Apply(session != nullptr ? session->GetNoteListWidth() : kDefaultNoteListSize);
+  QWidget* client = parent != nullptr ? parent : &frame;
+  if (parent != nullptr) frame.resize(parent->size());
+  if (placement == kNoteListOnTop) {
+    frame.SetLeftMeasure(client->height() < saved ? defaultSize : saved);
+  } else {
+    const int perspectives = frame.PerspectivesWidth();
+    frame.SetLeftMeasure((client->width() < saved + perspectives ? defaultSize : saved) + perspectives);
+  }
+  // 9. The view has no frame yet while it makes this one, so the frame rebuilds for it.
+  KestrinCore::Perspective* perspective = view->GetActivePerspective();
+  if (perspective == nullptr) perspective = view->GetDefaultPerspective();
+  if (perspective != nullptr) {
+    view->SetActivePerspective(perspective);
+    frame.RebuildForPerspective(*perspective);
+  }
+}
+
+bool IsNoteListOnTop(TViewFrame& frame) { return frame.GetLayout() == kNoteListOnTop; }
+
+void ApplyNoteListPlacement(TViewFrame& frame, int placement) {
+  const bool top = placement == kNoteListOnTop;
+  if (top == IsNoteListOnTop(frame)) return;
+  auto* splitter = frame.findChild<QSplitter*>(QStringLiteral("Splitter"));
+  if (splitter != nullptr) splitter->setOrientation(top ? Qt::Vertical : Qt::Horizontal);
+}
+
+int GetNoteListSize(TViewFrame& frame, int placement) {
+  (void)placement;
+  return ScaleFactor(frame.GetScaleFactor()).Revert(frame.NoteListSize());
+}
+
+int ResetNoteListSize(TViewFrame& frame, int placement) {
+  QWidget* form = frame.GetParentForm();
+  QWidget* measured = form != nullptr ? form : &frame;
+  frame.SetLeftMeasure((placement == kNoteListOnTop ? measured->height() : measured->width()) / 2);
+  return GetNoteListSize(frame, placement);
+}
+
+void ShowInWebBrowser(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& address) {
+  QWebEngineView* browser = core.GetOrCreateWebBrowser();
+  core.ShowWebBrowser();
+  if (!core.IsWebAddress(address)) {
+    browser->setUrl(QUrl(address.isEmpty() ? QStringLiteral("about:blank") : address));
+    core.SetWebAddress(address);
+  }
+  pane.ShowPane();
+}
+
+void ResetAndShowInWebBrowser(TViewFrame& core, NoteDefaultAttachmentPaneView& pane,
+                              const QString& address) {
+  core.ResetWebAddress();
+  ShowInWebBrowser(core, pane, address);
+}
+
+void ShowInPreview(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& text) {
+  QString address = text;
+  if (!LooksLikeWebAddress(text) && QFileInfo::exists(text)) address = FilePathToUri(text);
+  ShowInWebBrowser(core, pane, address);
+}
+
+void ResetAndShowInPreview(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& text) {
+  core.ResetWebAddress();
+  ShowInPreview(core, pane, text);
+}
+
+QString GetPreviewAddress(const QString& text, bool renderMarkdown) {
+  const int separator = text.indexOf(QLatin1String("://"));
+  const QString rest = separator >= 0 ? text.mid(separator + 3) : text;
+  QString address = QStringLiteral("preview://") + rest;
+  if (renderMarkdown && IsMarkdownFileName(text)) {
+    QUrl url(address);
+    if (!url.isValid()) return address;
+    QUrlQuery query(url);
+    query.addQueryItem(QStringLiteral("render"), QStringLiteral("markdown"));
+    url.setQuery(query);
+    address = url.toString();
+  }
+  return address;
+}
+
+AutoAppLink GetCurrentNoteAppLink(ViewFrameCore& core) {
+  CoreSession* session = core.GetCoreSession();
+  if (session == nullptr || !core.HasCurrentNote()) return AutoAppLink();
+  NoteList* list = core.GetView()->GetActiveNoteList();
+  if (list == nullptr) return AutoAppLink();
+  const NoteFacade note = NoteFacade::FromNoteId(*session->GetEntityManager(), list->GetSelectedNoteId());
+  return CreateNoteAppLink(note, session->GetFileName());
+}
+
+void RegisterViewFrameFactory() {
+  SetViewFrameFactory([](View& view, MainCore* mainWindow) -> std::unique_ptr<ViewFrameCore> {
+    SharedMainCore* shared = GetSharedMainCore();
+    std::unique_ptr<TViewFrame> frame = CreateViewFrame(view, shared, mainWindow);
+    PlaceViewFrame(*frame, shared, GetViewParentControl(mainWindow));
+    return frame;
+  });
+}
+
+}  // namespace Kestrin

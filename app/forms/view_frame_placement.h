@@ -1,0 +1,56 @@
+// Making a view's frame, putting it into its main window, and the layout of its two halves: the
+// note list on the left (any placement but 1) or on top (1), its size kept by the view session
+// in device-independent pixels. Also the web preview's address rules and the current note's link.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "sessions/auto_app_link.h"
+
+class QWidget;
+
+namespace Kestrin {
+
+class MainCore;
+class NoteDefaultAttachmentPaneView;
+class SharedMainCore;
+class TViewFrame;
+class View;
+class ViewFrameCore;
+
+// The note-list size of a new view session, and of a window too small for the saved one.
+inline constexpr int kDefaultNoteListSize = 330;
+
+std::unique_ptr<TViewFrame> CreateViewFrame(View& view, SharedMainCore* shared, MainCore* mainWindow);
+// Parents, sets up the editor browser, makes the panes, shows the frame, sizes the note list and
+// activates the view's perspective again.
+void PlaceViewFrame(TViewFrame& frame, SharedMainCore* shared, QWidget* parent);
+// Where a main window puts its view frames: its client panel, else the form.
+QWidget* GetViewParentControl(MainCore* mainWindow);
+void SetUpNoteEditorBrowser(TViewFrame& frame);
+
+bool IsNoteListOnTop(TViewFrame& frame);
+void ApplyNoteListPlacement(TViewFrame& frame, int placement);
+// Unscaled.
+int GetNoteListSize(TViewFrame& frame, int placement);
+// Half the form's client height (top) or width; the result unscaled.
+int ResetNoteListSize(TViewFrame& frame, int placement);
+
+// The preview area of the default attachment pane.
+void ShowInPreview(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& text);
+void ResetAndShowInPreview(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& text);
+void ShowInWebBrowser(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& address);
+void ResetAndShowInWebBrowser(TViewFrame& core, NoteDefaultAttachmentPaneView& pane,
+                              const QString& address);
+
+// "preview://" and the rest of the address; render=markdown for a Markdown file when asked.
+QString GetPreviewAddress(const QString& text, bool renderMarkdown);
+
+// The link of the frame's current note; empty without one.
+AutoAppLink GetCurrentNoteAppLink(ViewFrameCore& core);
+
+// Installs the frame factory of the program's views.
+void RegisterViewFrameFactory();
+
+}  // namespace Kestrin
