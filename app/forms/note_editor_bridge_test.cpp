@@ -15,6 +15,7 @@
 #include "forms/frame_messages.h"
 #include "forms/note_editor_requests.h"
 #include "forms/test_frame_fixture.h"
+#include "platform/test_application.h"
 #include "sessions/current_user.h"
 #include "sessions/note_facade.h"
 #include "sessions/notebook_session.h"
@@ -72,6 +73,7 @@ QueryPairs WithNote(QueryPairs more = {}) {
 }
 
 TEST(NoteEditorBridgeTest, EveryRowSendsItsMessageWithItsPayload) {
+  EnsureTestApplication();
   struct Row {
     const char* host;
     const char* path;
@@ -92,7 +94,7 @@ TEST(NoteEditorBridgeTest, EveryRowSendsItsMessageWithItsPayload) {
        kMsgActiveHeading, "/h2[3]"},
       {"note", "/update", WithNote({{"update", "true"}, {"disconnect", "nonsense"}}), "<p>x</p>",
        false, kMsgStoreNoteText, "1 0 <p>x</p>"},
-      {"command", "/save-picture", {{"k1", ""}}, "data:,", false, kMsgSavePicture, "k1|data:,"},
+      {"command", "/save-picture", {{"id", "k1"}, {"x", "y"}}, "data:,", false, kMsgSavePicture, "k1|data:,"},
       {"command", "/copy", {}, "<b>c</b>", false, kMsgCopySelection, "<b>c</b>"},
       {"command", "/copy-picture", {}, "pic", false, kMsgCopyPicture, "pic"},
       {"command", "/create-note", {}, "", false, kMsgCreateNote, ""},
@@ -126,6 +128,7 @@ TEST(NoteEditorBridgeTest, EveryRowSendsItsMessageWithItsPayload) {
 }
 
 TEST(NoteEditorBridgeTest, UnknownPathsHostsAndNoteRequestsWithoutAnIdSendNothing) {
+  EnsureTestApplication();
   const std::vector<NoteEditorRequest> ignored = {
       Request("command", "/Copy"),
       Request("command", "/copy/"),

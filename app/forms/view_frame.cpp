@@ -564,8 +564,10 @@ int TViewFrame::AvailableSize() {
 }
 
 void TViewFrame::SetLeftMeasure(int pixels) {
+  // A pane of one pixel or less is collapsed: the splitter keeps no smaller visible size.
   const int total = std::max(AvailableSize(), pixels);
-  splitter_->setSizes({pixels, std::max(0, total - pixels)});
+  const int left = pixels <= 1 ? 0 : pixels;
+  splitter_->setSizes({left, std::max(0, total - left)});
 }
 
 int TViewFrame::PerspectivesWidth() {
@@ -606,11 +608,14 @@ void TViewFrame::SetPaneState(int state) {
       break;
     case 2: {
       const int saved = scale.Apply(session->GetNoteListWidth());
-      if (GetLayout() == kNoteListOnTop || saved != 0) ApplyNoteListSize(saved);
-      if (available < LeftMeasure()) {
+      if (GetLayout() == kNoteListOnLeft && saved == 0) break;
+      // The splitter would squeeze a size that does not fit; half the frame is what fits.
+      if (available < saved + PerspectivesWidth()) {
         const int client = GetLayout() == kNoteListOnTop ? height() : width();
         SetLeftMeasure(client / 2);
         save();
+      } else {
+        ApplyNoteListSize(saved);
       }
       break;
     }

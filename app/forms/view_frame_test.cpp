@@ -1,1 +1,252 @@
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include "api/perspective.h"
+#include "api/perspective_repository.h"
+#include "api/order_spec.h"
+#include "forms/test_frame_fixture.h"
+#include "sessions/node_data.h"
+#include "sessions/note_facade.h"
+#include "widgets/base_form.h"
+#include "sessions/perspective_group_session.h"
+#include "sessions/perspective_rules.h"
+#include "sessions/view_session.h"
+
+namespace Kestrin {
+namespace {
+
+class ViewFrameTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    mainCore.form->show();
+  }
+  QWidget* Child(TViewFrame& frame, const char* name) {
+    return frame.findChild<QWidget*>(QString::fromLatin1(name));
+  }
+  QSplitter* Splitter(TViewFrame& frame) { return frame.findChild<QSplitter*>(QStringLiteral("Splitter")); }
+};
+
+TEST_F(ViewFrameTest, AViewBuildsItsFrameOnceWithTheNamedControlsAndTheSectionsNotes) {
+  AddNote(QStringLiteral("Alpha"));
+  AddNote(QStringLiteral("Beta"));
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  EXPECT_EQ(view.GetFrameCore(), &frame);
+  EXPECT_TRUE(frame.ArePanesCreated());
+  EXPECT_EQ(frame.parentWidget(), mainCore.form.get());
+  for (const char* name : {"Splitter", "LeftPane", "NoteListPane", "FilterNotesBarPanel", "TreeEditor",
+                           "FilteredList", "PerspectivesPanel", "RightPane", "NoteContentPanel",
+                           "EditorSplitter", "NoteEditorPanel", "NoteEditor", "DefaultAttachmentPanel",
+                           "PreviewPanel", "WebAddressBar", "WebToolbar", "NoteTagsPanel"})
+    EXPECT_NE(Child(frame, name), nullptr) << name;
+  for (const char* name : {"ShowTagsTimer", "ShowCommentTimer", "AutoExpandTimer", "ShowNoteTextTimer",
+                           "ShowAttachmentTimer"})
+    EXPECT_NE(frame.findChild<QTimer*>(QString::fromLatin1(name)), nullptr) << name;
+  EXPECT_TRUE(Child(frame, "DefaultAttachmentPanel")->isHidden());
+  EXPECT_EQ(frame.GetActiveListKind(), NoteListKind::kOutline);
+  TreeList* outline = frame.GetTreeList(NoteListKind::kOutline);
+  ASSERT_NE(outline->GetRoot()->GetFirstChild(), nullptr);
+  EXPECT_EQ(outline->GetRoot()->GetCount(), 2);
+}
+
+TEST_F(ViewFrameTest, PaneStatesMaximiseAndRestoreTheNoteListWithThePerspectivesPanel) {
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  QWidget* perspectives = Child(frame, "PerspectivesPanel");
+  perspectives->setFixedWidth(120);
+  perspectives->show();
+  frame.SetLeftMeasure(400 + 120);
+  QApplication::processEvents();
+  EXPECT_EQ(frame.GetPaneState(), 2);
+  frame.SetPaneState(1);
+  EXPECT_EQ(frame.GetPaneState(), 1);
+  frame.SetPaneState(2);
+  EXPECT_EQ(frame.GetPaneState(), 2);
+  EXPECT_EQ(frame.LeftMeasure(), 520);
+  EXPECT_EQ(view.GetViewSession()->GetNoteListWidth(),
+            ScaleFactor(frame.GetScaleFactor()).Revert(400));
+  frame.SetPaneState(0);
+  EXPECT_EQ(frame.GetPaneState(), 0);
+  // Already maximised: the saved size stays.
+  frame.SetPaneState(0);
+  EXPECT_EQ(view.GetViewSession()->GetNoteListWidth(),
+            ScaleFactor(frame.GetScaleFactor()).Revert(400));
+}
+
+TEST_F(ViewFrameTest, ARestoreLargerThanTheFrameGivesHalfAndSavesIt) {
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  view.GetViewSession()->SetNoteListWidth(5000);
+  frame.SetPaneState(2);
+  EXPECT_EQ(frame.LeftMeasure(), frame.width() / 2);
+  EXPECT_EQ(view.GetViewSession()->GetNoteListWidth(),
+            ScaleFactor(frame.GetScaleFactor()).Revert(frame.width() / 2));
+}
+
+TEST_F(ViewFrameTest, ChangingTheLayoutToTopStoresHalfTheHeightAndTheSameLayoutNothing) {
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  ASSERT_FALSE(IsNoteListOnTop(frame));
+  view.GetViewSession()->SetNoteListWidth(222);
+  frame.SetLayout(kNoteListOnLeft);
+  EXPECT_EQ(view.GetViewSession()->GetNoteListWidth(), 222);
+  frame.SetLayout(kNoteListOnTop);
+  EXPECT_TRUE(IsNoteListOnTop(frame));
+  EXPECT_EQ(Splitter(frame)->orientation(), Qt::Vertical);
+  EXPECT_EQ(view.GetViewSession()->GetNoteListWidth(),
+            ScaleFactor(frame.GetScaleFactor()).Revert(mainCore.form->height() / 2));
+}
+
+TEST_F(ViewFrameTest, AWindowNarrowerThanTheSavedSizeGivesTheDefaultSize) {
+  mainCore.form->resize(500, 400);
+  OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
+  opened.view->SetNoteListWidth(600);
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  EXPECT_EQ(frame.LeftMeasure(), ScaleFactor(frame.GetScaleFactor()).Apply(kDefaultNoteListSize));
+}
+
+TEST_F(ViewFrameTest, ActivatingTheFlatListInEditorModeSwitchesWithoutFocusing) {
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  mainCore.session.SetEditorModeEnabled(true);
+  QWidget* title = Child(frame, "NoteTitleEditor");
+  frame.ActivateList(NoteListKind::kFlatList);
+  EXPECT_EQ(frame.GetActiveListKind(), NoteListKind::kFlatList);
+  EXPECT_FALSE(Child(frame, "FilteredList")->hasFocus());
+  (void)title;
+}
+
+TEST_F(ViewFrameTest, WebAddressesCompareIgnoringCaseAndPreviewAddressesTakeTheirScheme) {
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  EXPECT_TRUE(frame.IsWebAddress(QStringLiteral("ABOUT:BLANK")));
+  frame.SetWebAddress(QStringLiteral("https://example.org/"));
+  EXPECT_FALSE(frame.IsWebAddress(QStringLiteral("about:blank")));
+  frame.ResetWebAddress();
+  EXPECT_TRUE(frame.IsWebAddress(QStringLiteral("about:blank")));
+  EXPECT_EQ(GetPreviewAddress(QStringLiteral("file:///tmp/a.cpp"), false), QStringLiteral("preview:///tmp/a.cpp"));
+  EXPECT_EQ(GetPreviewAddress(QStringLiteral("file:///tmp/r.md"), true),
+            QStringLiteral("preview:///tmp/r.md?render=markdown"));
+  EXPECT_EQ(GetPreviewAddress(QStringLiteral("file:///tmp/r.md"), false), QStringLiteral("preview:///tmp/r.md"));
+}
+
+TEST_F(ViewFrameTest, EditorModeHidesTheNoteListOfEveryFrameAndShowsItAgain) {
+  ViewImpl& first = MakeView(7);
+  ViewImpl& second = MakeView(8);
+  TViewFrame& a = FrameOf(first);
+  TViewFrame& b = FrameOf(second);
+  mainCore.session.SetEditorModeEnabled(true);
+  EXPECT_FALSE(a.IsNoteListVisible());
+  EXPECT_FALSE(b.IsNoteListVisible());
+  EXPECT_TRUE(Child(a, "LeftPane")->isHidden());
+  mainCore.session.SetEditorModeEnabled(false);
+  EXPECT_TRUE(a.IsNoteListVisible());
+  EXPECT_TRUE(b.IsNoteListVisible());
+}
+
+TEST_F(ViewFrameTest, ViewFrameBodyOnlyTheActivePerspectivesGroupingReachesItsGroupSession) {
+  ViewImpl& view = MakeView();
+  (void)FrameOf(view);
+  KestrinCore::PerspectiveRepository& perspectives = *Manager().GetPerspectiveRepository();
+  const AutoUuid activeId(
+      AddNewSectionPerspective(perspectives, KestrinCore::PerspectiveType::List, sectionId.Get())->GetId());
+  const AutoUuid otherId(
+      AddNewSectionPerspective(perspectives, KestrinCore::PerspectiveType::List, sectionId.Get())->GetId());
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  view.SetActivePerspective(perspectives.FindById(activeId.Get()));
+  ASSERT_EQ(view.GetStoredActivePerspectiveId(), activeId);
+  PerspectiveGroupSession* group = view.GetPerspectiveGroupSession(activeId.Get());
+  ASSERT_NE(group, nullptr);
+  const AutoUuid before(group->GetGroupAttributeId());
+  const AutoUuid title = GetSystemAttributeUuid(SystemAttributeIndex::kTitle);
+  const KestrinCore::DestroyingPtr<KestrinCore::OrderSpec> byTitle(
+      CreateOrderSpec(title.Get(), KestrinCore::ValueType::Text, 0));
+  auto groupAndSave = [&](const AutoUuid& id) {
+    KestrinCore::Perspective* perspective = perspectives.FindById(id.Get());
+    ASSERT_NE(perspective, nullptr);
+    perspective->SetGroupSpec(byTitle.get());
+    ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  };
+  groupAndSave(otherId);
+  EXPECT_EQ(AutoUuid(group->GetGroupAttributeId()), before);
+  groupAndSave(activeId);
+  EXPECT_EQ(AutoUuid(group->GetGroupAttributeId()), title);
+}
+
+class NoteListHandlersTest : public ViewFrameTest {};
+
+TEST_F(NoteListHandlersTest, FiveQuickDownPressesActivateOnceAfterTheLast) {
+  for (int i = 0; i < 7; ++i) AddNote(QStringLiteral("Note %1").arg(i));
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  struct Counter : ViewEventListener {
+    int changes = 0;
+    void OnActiveNoteChanged(ActiveNoteChangedArgs&) override { ++changes; }
+  } counter;
+  mainCore.viewEvents.AddListener(&counter);
+  QWidget* tree = Child(frame, "TreeEditor");
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Home);
+  QTest::qWait(400);
+  counter.changes = 0;
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < 5; ++i) QTest::keyClick(tree, Qt::Key_Down);
+  QTest::qWait(100);
+  EXPECT_EQ(counter.changes, 0);
+  QTRY_COMPARE_WITH_TIMEOUT(counter.changes, 1, 2000);
+  EXPECT_GE(clock.elapsed(), kShowNoteTextDelayMs);
+  QTest::qWait(400);
+  EXPECT_EQ(counter.changes, 1);
+  mainCore.viewEvents.RemoveListener(&counter);
+}
+
+TEST_F(NoteListHandlersTest, ABlankTitleEditPutsTheOldTitleBack) {
+  AddNote(QStringLiteral("Keep me"));
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  TreeList* tree = frame.GetTreeList(NoteListKind::kOutline);
+  TreeListNode* node = tree->GetRoot()->GetFirstChild();
+  ASSERT_NE(node, nullptr);
+  tree->CommitEdit(node, tree->GetColumn(0), QStringLiteral("   "));
+  const NoteFacade note = NoteFacade::FromNoteId(Manager(), *GetNodeNoteId(node));
+  EXPECT_EQ(note.GetTitle(), QStringLiteral("Keep me"));
+  EXPECT_EQ(node->GetText(), QStringLiteral("Keep me"));
+}
+
+TEST_F(NoteListHandlersTest, ACtrlClickOnANoteOfAnotherParentIsNotAdded) {
+  KestrinCore::Note* parent = AddNote(QStringLiteral("Parent"));
+  AddNote(QStringLiteral("Child"), parent);
+  AddNote(QStringLiteral("Sibling"));
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  TreeList* tree = frame.GetTreeList(NoteListKind::kOutline);
+  TreeListNode* top = tree->GetRoot()->GetFirstChild();
+  top->Expand(false);
+  QApplication::processEvents();
+  TreeListNode* child = top->GetFirstChild();
+  TreeListNode* sibling = top->GetNextSibling();
+  ASSERT_NE(child, nullptr);
+  ASSERT_NE(sibling, nullptr);
+  auto* list = frame.findChild<TreeListView*>(QStringLiteral("TreeEditor"));
+  const QRect topRect = list->visualRect(tree->IndexFromNode(top));
+  const QRect childRect = list->visualRect(tree->IndexFromNode(child));
+  const QRect siblingRect = list->visualRect(tree->IndexFromNode(sibling));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, topRect.center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, childRect.center());
+  EXPECT_FALSE(child->IsSelected());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, siblingRect.center());
+  EXPECT_TRUE(sibling->IsSelected());
+  EXPECT_TRUE(top->IsSelected());
+}
+
+}  // namespace
+}  // namespace Kestrin
