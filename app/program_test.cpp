@@ -32,6 +32,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "commands/notebook_open.h"
+#include "forms/view_frame.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
@@ -70,6 +71,7 @@ struct Seen {
   int expectedTracked = 0;
   bool viewsTabStrip = false;
   bool notebookOpened = false;
+  int framesInClientPanel = 0;
   // The titles of the window's views and of the notebook's sections, in order.
   QStringList viewTitles;
   QStringList sectionTitles;
@@ -89,6 +91,12 @@ void InspectViews(TMain& window, Seen& seen) {
                   KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   manager.Flush();
   for (View* view : window.GetWindow()->GetViews()) seen.viewTitles << view->GetTitle();
+  // Activating a view builds its frame into the window's client panel.
+  if (View* active = window.GetWindow()->GetActiveView())
+    if (auto* frame = dynamic_cast<TViewFrame*>(active->GetFrameCore()))
+      if (frame->ArePanesCreated() && frame->parentWidget() != nullptr &&
+          frame->parentWidget()->objectName() == QLatin1String("ClientPanel"))
+        ++seen.framesInClientPanel;
   const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
       manager.GetSectionRepository()->GetAll());
   for (int32_t i = 0; i < sections->GetCount(); ++i)
@@ -234,6 +242,7 @@ TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
   EXPECT_EQ(seen.tracked, seen.expectedTracked);
   EXPECT_TRUE(seen.viewsTabStrip);
   EXPECT_TRUE(seen.notebookOpened);
+  EXPECT_EQ(seen.framesInClientPanel, 1);
   EXPECT_EQ(seen.viewTitles, seen.sectionTitles);
   EXPECT_GE(seen.viewTitles.size(), 5);
 }
