@@ -103,6 +103,7 @@ class EditorBridge : public QObject {
   // Borrowed; a receiver that goes away stops receiving.
   void SetReportReceiver(QObject* receiver) { reportReceiver_ = receiver; }
   void SetRequestReceiver(QObject* receiver) { requestReceiver_ = receiver; }
+  QObject* ReportReceiver() const { return reportReceiver_; }
   int DroppedCount() const { return dropped_; }
 
   // Called by the page.
