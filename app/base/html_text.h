@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "platform/color.h"
+
 namespace Kestrin {
 
 // The header field that names the page the clipboard's HTML came from.
@@ -12,6 +14,13 @@ inline constexpr char kClipboardHtmlSourceUrlField[] = "SourceURL:";
 
 // "&" first, then the double quote, the apostrophe, "<" and ">": nothing is escaped twice.
 QString EscapeHtml(const QString& text);
+// A run of n spaces (n >= 2) becomes n - 1 "&nbsp;" and one space; single spaces stay.
+QString PreserveSpaceRuns(const QString& text);
+// Escaped, tabs as four spaces, space runs kept. One line stands alone; more lines become
+// paragraphs, an empty or blank one holding "&nbsp;".
+QString PlainTextToCodeHtml(const QString& text);
+// "#RRGGBB" of the value's bytes as stored (system colours are not resolved); empty for none.
+QString ColorToHtmlHex(Color color);
 
 // Begins with "version:" and holds "starthtml:" and "<html>", all in any letter case.
 bool IsClipboardHtmlText(const QString& text);

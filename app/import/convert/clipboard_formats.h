@@ -7,6 +7,8 @@
 //
 // Writers fill the QMimeData of an open ClipboardSession, which stands for the opened and
 // emptied clipboard and hands its content to QClipboard when it closes.
+//
+// The format numbers, the busy retry and the paste test live in widgets/clipboard_formats.h.
 #pragma once
 
 #include <QByteArray>
@@ -20,42 +22,9 @@
 #include <memory>
 
 #include "base/exceptions.h"
+#include "widgets/clipboard_formats.h"
 
 namespace Kestrin {
-
-using ClipboardFormat = uint32_t;
-
-// The number of the type name, registered on its first use; never 0.
-ClipboardFormat RegisterClipboardFormatName(QStringView typeName);
-// Empty for a number that was never handed out.
-QString GetClipboardFormatName(ClipboardFormat format);
-size_t GetRegisteredClipboardFormatCount();
-// Registers the twelve formats below, in their order; start-up calls it once.
-void RegisterProgramClipboardFormats();
-
-ClipboardFormat NotesCutClipboardFormat();
-ClipboardFormat FlatNotesSelectionClipboardFormat();
-ClipboardFormat NotesSelectionClipboardFormat();
-ClipboardFormat NotesSourceClipboardFormat();
-ClipboardFormat LinkClipboardFormat();
-ClipboardFormat TextClipboardFormat();
-ClipboardFormat EmbedSourceClipboardFormat();
-ClipboardFormat RtfClipboardFormat();
-ClipboardFormat HtmlClipboardFormat();
-ClipboardFormat OwnerLinkClipboardFormat();
-ClipboardFormat JpegClipboardFormat();
-ClipboardFormat PngClipboardFormat();
-
-// The clipboard is held by another program for the moment; a retry may succeed.
-class ClipboardBusyException : public RuntimeException {
- public:
-  ClipboardBusyException();
-};
-
-// Runs the access; after its n-th busy failure waits n × 100 ms and tries again, and lets the
-// fourth failure go to the caller. Other errors pass at once.
-void RetryClipboardAccess(const std::function<void()>& access,
-                          const std::function<void(int milliseconds)>& wait = {});
 
 // The clipboard opened for a new content, empty at first; closing (or destruction) sets the
 // content on the clipboard.
@@ -73,14 +42,6 @@ class ClipboardSession {
   QClipboard* clipboard_;
   std::unique_ptr<QMimeData> data_;
 };
-
-// The clipboard's content now; null without an application.
-const QMimeData* CurrentClipboardData();
-
-// Text, a picture, or a list of files (something a user pasting files expects to land); an
-// "Embed Source" object counts too, though none appears here.
-bool ClipboardHasNothingToPaste(const QMimeData* data);
-bool ClipboardHasNothingToPaste();
 
 // Appends the format's bytes at the stream's position and sets the position to 0; false, the
 // stream unchanged, when the format is absent.

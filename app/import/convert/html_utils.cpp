@@ -13,7 +13,6 @@ namespace Kestrin {
 namespace {
 
 constexpr QStringView kNbsp = u"&nbsp;";
-constexpr QStringView kTabSpaces = u"    ";
 
 // The envelope's header: its placeholders are as long as the eight digits that replace them.
 constexpr char kVersionLine[] = "Version:1.0\n";
@@ -124,46 +123,10 @@ QByteArray CleanHtmlUtf8(const QByteArray& html, CleanHtmlPart part) {
   return cleaned ? ToUtf8String(*cleaned) : QByteArray();
 }
 
-QString PreserveSpaceRuns(const QString& text) {
-  QString result;
-  result.reserve(text.size());
-  for (qsizetype i = 0; i < text.size();) {
-    if (text[i] != u' ') {
-      result += text[i++];
-      continue;
-    }
-    qsizetype run = 0;
-    while (i + run < text.size() && text[i + run] == u' ') ++run;
-    for (qsizetype k = 1; k < run; ++k) result += kNbsp;
-    result += u' ';
-    i += run;
-  }
-  return result;
-}
-
 QString AppendNbsp(const QString& text, int count) {
   QString result = text;
   for (int i = 0; i < count; ++i) result += kNbsp;
   return result;
-}
-
-QString PlainTextToCodeHtml(const QString& text) {
-  QString code = EscapeHtml(text);
-  code.replace(QChar(u'\t'), kTabSpaces.toString());
-  code = PreserveSpaceRuns(code);
-  // Lines as a string list reads them: CR LF or LF ends a line, a last line break adds none.
-  QStringList lines = code.split(u'\n');
-  for (QString& line : lines) {
-    if (line.endsWith(u'\r')) line.chop(1);
-  }
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  if (lines.size() == 1) return lines.first();
-  QString html;
-  for (const QString& line : lines) {
-    html += QStringLiteral("<p>") + (line.trimmed().isEmpty() ? kNbsp.toString() : line) +
-            QStringLiteral("</p>");
-  }
-  return html;
 }
 
 QByteArray BuildClipboardHtml(const QByteArray& fragment, const QByteArray& head,
@@ -200,16 +163,6 @@ QByteArray MakeHtmlLink(const QString& url, const QString& title) {
   const QString link =
       QStringLiteral("<a href=\"%1\">%2</a>").arg(EscapeHtml(url), EscapeHtml(title));
   return BuildClipboardHtml(link.toUtf8());
-}
-
-QString ColorToHtmlHex(Color color) {
-  if (color.IsNone()) return QString();
-  const uint32_t value = color.Value();
-  return QStringLiteral("#%1%2%3")
-      .arg(value & 0xFF, 2, 16, QLatin1Char('0'))
-      .arg((value >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
-      .arg((value >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
-      .toUpper();
 }
 
 int EstimateWrappedRows(int64_t characters) {

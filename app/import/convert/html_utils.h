@@ -25,12 +25,7 @@ enum class CleanHtmlPart : int { Document = 0, Body = 1 };
 // is read as U+FFFD.
 QByteArray CleanHtmlUtf8(const QByteArray& html, CleanHtmlPart part);
 
-// A run of n spaces (n >= 2) becomes n - 1 "&nbsp;" and one space; single spaces stay.
-QString PreserveSpaceRuns(const QString& text);
 QString AppendNbsp(const QString& text, int count);
-// Escaped, tabs as four spaces, space runs kept. One line stands alone; more lines become
-// paragraphs, an empty or blank one holding "&nbsp;".
-QString PlainTextToCodeHtml(const QString& text);
 
 // The clipboard's HTML envelope around a UTF-8 fragment, with optional head content. Offsets are
 // byte offsets written as eight digits; the fragment range runs from the start of
@@ -41,8 +36,6 @@ QByteArray BuildClipboardHtml(const QByteArray& fragment, const QByteArray& head
 // The envelope of one link. Address and title are escaped: other programs read this HTML.
 QByteArray MakeHtmlLink(const QString& url, const QString& title);
 
-// "#RRGGBB" of the value's bytes as stored (system colours are not resolved); empty for none.
-QString ColorToHtmlHex(Color color);
 
 // One block of a preview page: UTF-16 start and length, estimated height in pixels.
 struct HtmlPageTextBlock {

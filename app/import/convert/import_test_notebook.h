@@ -21,7 +21,7 @@
 #include "api/section_service.h"
 #include "api/uuid.h"
 #include "bridge/core_strings.h"
-#include "import/convert/rich_editor_adaptor.h"
+#include "import/convert/import_editor_target.h"
 #include "import/pictures/graphics.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
@@ -93,7 +93,7 @@ inline QByteArray PngBytes(QColor color, int size = 4) {
 }
 
 // Records what is inserted; can be told to fail or to report the caret inside a list.
-class RecordingEditor : public RichEditorAdaptor {
+class RecordingEditor : public ImportEditorTarget {
  public:
   QString InsertHtml(const QByteArray& markup, const QString&, const QString&, int) override {
     inserted.push_back(markup);

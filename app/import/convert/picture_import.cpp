@@ -91,7 +91,7 @@ int PictureImporter::ImportGraphic(const Graphic& graphic, const QString& path) 
   return kDone;
 }
 
-PictureInserter::PictureInserter(RichEditorAdaptor* editor, const NoteFacade* note,
+PictureInserter::PictureInserter(ImportEditorTarget* editor, const NoteFacade* note,
                                  ClipboardReader clipboard)
     : editor_(editor),
       note_(note),

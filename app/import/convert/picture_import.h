@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "api/resource.h"
-#include "import/convert/rich_editor_adaptor.h"
+#include "import/convert/import_editor_target.h"
 #include "import/pictures/graphics.h"
 #include "sessions/note_facade.h"
 
@@ -50,7 +50,7 @@ class PictureInserter {
   // What a paste reads the clipboard through; it may raise ClipboardBusyException.
   using ClipboardReader = std::function<const QMimeData*()>;
 
-  PictureInserter(RichEditorAdaptor* editor, const NoteFacade* note,
+  PictureInserter(ImportEditorTarget* editor, const NoteFacade* note,
                   ClipboardReader clipboard = {});
 
   int InsertPictureFile(const QString& path);
@@ -67,7 +67,7 @@ class PictureInserter {
  private:
   int PasteWith(const std::function<std::unique_ptr<Graphic>(const QMimeData*)>& read);
 
-  RichEditorAdaptor* editor_;
+  ImportEditorTarget* editor_;
   const NoteFacade* note_;
   std::unique_ptr<PictureImporter> importer_;
   ClipboardReader clipboard_;

@@ -253,11 +253,11 @@ bool TextImporter::AppendToContent(const QByteArray& utf8) {
   return StoreContent(current + QString::fromUtf8(utf8).toUtf8());
 }
 
-void TextImporter::InsertNodus(RichEditorAdaptor& editor, const QByteArray& markup) {
+void TextImporter::InsertNodus(ImportEditorTarget& editor, const QByteArray& markup) {
   editor.InsertHtml(markup, QString(), QString(), 0);
 }
 
-void TextImporter::InsertHtmlContent(RichEditorAdaptor& editor, const QString& html,
+void TextImporter::InsertHtmlContent(ImportEditorTarget& editor, const QString& html,
                                      const QString& basePath, int isMarkdown) {
   const QByteArray markup = ConvertHtml(html, basePath, isMarkdown, false);
   FlushOrThrow(note_ ? note_->GetEntityManager() : nullptr);
@@ -265,16 +265,16 @@ void TextImporter::InsertHtmlContent(RichEditorAdaptor& editor, const QString& h
   KeepImportedResources();
 }
 
-void TextImporter::InsertHtml(RichEditorAdaptor& editor, const QString& html,
+void TextImporter::InsertHtml(ImportEditorTarget& editor, const QString& html,
                               const QString& basePath) {
   InsertHtmlContent(editor, html, basePath, 0);
 }
 
-void TextImporter::InsertHtmlFile(RichEditorAdaptor& editor, const QString& path) {
+void TextImporter::InsertHtmlFile(ImportEditorTarget& editor, const QString& path) {
   InsertHtml(editor, ReadFileText(path), FolderOf(path));
 }
 
-void TextImporter::InsertMarkdownFile(RichEditorAdaptor& editor, const QString& path) {
+void TextImporter::InsertMarkdownFile(ImportEditorTarget& editor, const QString& path) {
   InsertHtmlContent(editor, MarkdownToHtml(ReadFileText(path)), FolderOf(path), 1);
 }
 
@@ -345,29 +345,29 @@ int TextImporter::ImportRvfFile(const QString& path) {
   return WithFile(path, pictureFolder_, [this](QFile& file) { return ImportRvf(file); });
 }
 
-void TextImporter::InsertRichDocument(RichEditorAdaptor& editor, QIODevice& stream,
+void TextImporter::InsertRichDocument(ImportEditorTarget& editor, QIODevice& stream,
                                       RichDocumentReader::Format format) {
   const std::unique_ptr<RichDocumentView> document = ReadRichDocument(stream, format);
   if (document) InsertRichView(editor, *document);
 }
 
-void TextImporter::InsertRtfStream(RichEditorAdaptor& editor, QIODevice& stream) {
+void TextImporter::InsertRtfStream(ImportEditorTarget& editor, QIODevice& stream) {
   InsertRichDocument(editor, stream, RichDocumentReader::Format::Rtf);
 }
 
-void TextImporter::InsertDocxStream(RichEditorAdaptor& editor, QIODevice& stream) {
+void TextImporter::InsertDocxStream(ImportEditorTarget& editor, QIODevice& stream) {
   InsertRichDocument(editor, stream, RichDocumentReader::Format::Docx);
 }
 
-void TextImporter::InsertRtfFile(RichEditorAdaptor& editor, const QString& path) {
+void TextImporter::InsertRtfFile(ImportEditorTarget& editor, const QString& path) {
   WithFile(path, pictureFolder_, [&](QFile& file) { InsertRtfStream(editor, file); });
 }
 
-void TextImporter::InsertDocxFile(RichEditorAdaptor& editor, const QString& path) {
+void TextImporter::InsertDocxFile(ImportEditorTarget& editor, const QString& path) {
   WithFile(path, pictureFolder_, [&](QFile& file) { InsertDocxStream(editor, file); });
 }
 
-void TextImporter::PasteRtfFromClipboard(RichEditorAdaptor& editor,
+void TextImporter::PasteRtfFromClipboard(ImportEditorTarget& editor,
                                          const std::function<const QMimeData*()>& clipboard) {
   RetryClipboardAccess([&] {
     const QMimeData* data = clipboard ? clipboard() : CurrentClipboardData();
@@ -424,7 +424,7 @@ int TextImporter::ImportRichView(RichDocumentView& view, const StyleInfoList& st
   return result;
 }
 
-void TextImporter::InsertRichView(RichEditorAdaptor& editor, RichDocumentView& view) {
+void TextImporter::InsertRichView(ImportEditorTarget& editor, RichDocumentView& view) {
   view.Prepare();
   const StyleInfoList none;
   RvfToNodusConverter converter(view, none);
@@ -436,14 +436,14 @@ void TextImporter::InsertRichView(RichEditorAdaptor& editor, RichDocumentView& v
   converter.KeepResources();
 }
 
-void TextImporter::PasteFromClipboard(RichEditorAdaptor& editor) {
+void TextImporter::PasteFromClipboard(ImportEditorTarget& editor) {
   DiscardImportedResources();
   const QByteArray text = GetClipboardHtml();
   if (text.isEmpty()) return;
   const ClipboardHtmlInfo info = ClipboardHtmlInfo::Parse(text);
   if (!info.valid) return;
   const QByteArray items = ExtractPlainListItems(text);
-  if (!items.isEmpty() && editor.GetState(RichEditorAdaptor::kCaretInList)) {
+  if (!items.isEmpty() && editor.GetState(ImportEditorTarget::kCaretInList)) {
     editor.InsertHtml(items, QString(), QString(), 0);
     return;
   }

@@ -25,7 +25,7 @@
 
 #include "api/resource.h"
 #include "import/convert/rich_document.h"
-#include "import/convert/rich_editor_adaptor.h"
+#include "import/convert/import_editor_target.h"
 #include "import/convert/rv_styles.h"
 #include "sessions/note_facade.h"
 
@@ -86,10 +86,10 @@ class TextImporter {
   // The clipboard's HTML at the editor's caret. A fragment that is one plain list joins a list
   // at the caret as its items; otherwise it is converted, and with the option on the page's
   // http or https address follows as a "From" paragraph.
-  void PasteFromClipboard(RichEditorAdaptor& editor);
-  void InsertHtml(RichEditorAdaptor& editor, const QString& html, const QString& basePath);
-  void InsertHtmlFile(RichEditorAdaptor& editor, const QString& path);
-  void InsertMarkdownFile(RichEditorAdaptor& editor, const QString& path);
+  void PasteFromClipboard(ImportEditorTarget& editor);
+  void InsertHtml(ImportEditorTarget& editor, const QString& html, const QString& basePath);
+  void InsertHtmlFile(ImportEditorTarget& editor, const QString& path);
+  void InsertMarkdownFile(ImportEditorTarget& editor, const QString& path);
 
   // RTF, Word and the engine's own documents, read by the installed RichDocumentReader. A
   // document without content gives kNothingToImport; no reader, a refused store or a Word
@@ -101,13 +101,13 @@ class TextImporter {
   int ImportDocxFile(const QString& path);
   int ImportRvf(QIODevice& stream, const StyleInfoList& styles = {});
   int ImportRvfFile(const QString& path);
-  void InsertRtfStream(RichEditorAdaptor& editor, QIODevice& stream);
-  void InsertDocxStream(RichEditorAdaptor& editor, QIODevice& stream);
-  void InsertRtfFile(RichEditorAdaptor& editor, const QString& path);
-  void InsertDocxFile(RichEditorAdaptor& editor, const QString& path);
+  void InsertRtfStream(ImportEditorTarget& editor, QIODevice& stream);
+  void InsertDocxStream(ImportEditorTarget& editor, QIODevice& stream);
+  void InsertRtfFile(ImportEditorTarget& editor, const QString& path);
+  void InsertDocxFile(ImportEditorTarget& editor, const QString& path);
   // The clipboard's RTF at the caret. Reading a busy clipboard is retried after 100, 200 and
   // 300 ms; the fourth failure (ClipboardBusyException) passes on.
-  void PasteRtfFromClipboard(RichEditorAdaptor& editor,
+  void PasteRtfFromClipboard(ImportEditorTarget& editor,
                              const std::function<const QMimeData*()>& clipboard = {});
   // The reader's handlers: a picture from a data: address, a web address (bounded by the
   // room left in the note) or a file inside the folder of the file being read; null for any
@@ -119,7 +119,7 @@ class TextImporter {
   // kTooLarge. Its pictures left out for the size limit add to the skipped count.
   int ImportRichView(RichDocumentView& view, const StyleInfoList& styles);
   // The document at the editor's caret, its pictures kept.
-  void InsertRichView(RichEditorAdaptor& editor, RichDocumentView& view);
+  void InsertRichView(ImportEditorTarget& editor, RichDocumentView& view);
 
   // HTML made into markup (UTF-8) without storing it; its pictures are listed until kept or
   // discarded. With findTitle the page's title becomes the note's.
@@ -131,16 +131,16 @@ class TextImporter {
  private:
   int ImportHtmlContent(const QString& html, const QString& basePath, int isMarkdown,
                         bool findTitle);
-  void InsertHtmlContent(RichEditorAdaptor& editor, const QString& html, const QString& basePath,
+  void InsertHtmlContent(ImportEditorTarget& editor, const QString& html, const QString& basePath,
                          int isMarkdown);
-  void InsertNodus(RichEditorAdaptor& editor, const QByteArray& markup);
+  void InsertNodus(ImportEditorTarget& editor, const QByteArray& markup);
   bool StoreContent(const QByteArray& markup);
   std::set<std::string> GetAllowedClasses() const;
   std::unique_ptr<RichDocumentView> ReadRichDocument(QIODevice& stream,
                                                      RichDocumentReader::Format format);
   int ImportRichDocument(QIODevice& stream, RichDocumentReader::Format format,
                          const StyleInfoList& styles, bool unreadableFails);
-  void InsertRichDocument(RichEditorAdaptor& editor, QIODevice& stream,
+  void InsertRichDocument(ImportEditorTarget& editor, QIODevice& stream,
                           RichDocumentReader::Format format);
 
   const NoteFacade* note_;

@@ -9,12 +9,12 @@ namespace Kestrin {
 
 struct Graphic;
 
-class RichEditorAdaptor {
+class ImportEditorTarget {
  public:
   // The states the importers ask about.
   static constexpr int kCaretInList = 8;
 
-  virtual ~RichEditorAdaptor() = default;
+  virtual ~ImportEditorTarget() = default;
   // Inserts UTF-8 note markup at the caret; the answer text is the editor's own.
   virtual QString InsertHtml(const QByteArray& markup, const QString& first, const QString& second,
                              int flag) = 0;
