@@ -24,8 +24,7 @@
 #include "editor/browser_utils.h"
 #include "editor/rich_text_io.h"
 #include "editor/table_properties.h"
-#include "import/convert/clipboard_formats.h"
-#include "import/convert/html_utils.h"
+#include "widgets/clipboard_formats.h"
 #include "logging/logger.h"
 #include "settings/dictionary_packages.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/table_properties.h"
-#include "import/convert/clipboard_formats.h"
+#include "widgets/clipboard_formats.h"
 #include "sessions/note_facade.h"
 
 QT_BEGIN_NAMESPACE

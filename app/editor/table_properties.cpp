@@ -3,9 +3,9 @@
 #include <QLocale>
 
 #include "base/exceptions.h"
+#include "base/html_text.h"
 #include "editor/browser_utils.h"
 #include "editor/chromium_rich_editor_adaptor.h"
-#include "import/convert/html_utils.h"
 
 namespace Kestrin {
 namespace {

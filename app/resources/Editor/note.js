@@ -215,6 +215,73 @@
     return found && root.contains(found) ? found : null;
   }
 
+  function escapeRegExp(text) { return text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
+
+  // Wraps every match of the pattern inside one text node in a mark the engine drops on saving.
+  function markMatches(ed, root, pattern) {
+    var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    var nodes = [];
+    for (var n = walker.nextNode(); n; n = walker.nextNode()) nodes.push(n);
+    nodes.forEach(function (node) {
+      var text = node.data;
+      var match;
+      var pieces = [];
+      var last = 0;
+      pattern.lastIndex = 0;
+      while ((match = pattern.exec(text)) !== null) {
+        if (match[0] === '') { pattern.lastIndex++; continue; }
+        pieces.push([match.index, match.index + match[0].length]);
+      }
+      if (!pieces.length) return;
+      var fragment = document.createDocumentFragment();
+      pieces.forEach(function (piece) {
+        fragment.appendChild(document.createTextNode(text.substring(last, piece[0])));
+        var mark = ed.dom.create('span', {'class': 'kx-find-mark', 'data-mce-bogus': '1'});
+        mark.textContent = text.substring(piece[0], piece[1]);
+        fragment.appendChild(mark);
+        last = piece[1];
+      });
+      fragment.appendChild(document.createTextNode(text.substring(last)));
+      node.parentNode.replaceChild(fragment, node);
+    });
+  }
+
+  // Prism's grammars beyond its core, loaded from the package when a snippet needs one. A
+  // language names the components it needs in order; most need only their own.
+  var kPrismCore = ['none', 'markup', 'html', 'xml', 'svg', 'css', 'clike', 'javascript'];
+  var kPrismNeeds = {cpp: ['c', 'cpp'], objectivec: ['c', 'objectivec'],
+                     php: ['markup-templating', 'php'], scala: ['java', 'scala']};
+  var prismLoads = {};
+  function loadPrismComponent(name) {
+    if (!prismLoads[name]) {
+      prismLoads[name] = new Promise(function (resolve) {
+        if (!/^[a-z0-9-]+$/.test(name)) { resolve(); return; }
+        var script = document.createElement('script');
+        script.src = 'Vendor/PrismJS/components/prism-' + name + '.min.js';
+        script.onload = script.onerror = function () { resolve(); };
+        document.head.appendChild(script);
+      });
+    }
+    return prismLoads[name];
+  }
+  function loadPrismLanguage(language) {
+    language = String(language || '').toLowerCase();
+    if (!window.Prism || kPrismCore.indexOf(language) >= 0 ||
+        (window.Prism.languages && window.Prism.languages[language])) {
+      return Promise.resolve();
+    }
+    var needs = kPrismNeeds[language] || [language];
+    return needs.reduce(function (chain, name) {
+      return chain.then(function () { return loadPrismComponent(name); });
+    }, Promise.resolve());
+  }
+  KESTRIN.loadPrismLanguage = loadPrismLanguage;
+
+  function snippetLanguage(pre) {
+    var match = /language-(\S+)/.exec(pre.className);
+    return match ? match[1] : '';
+  }
+
   // --- the editor object ------------------------------------------------------------------------
 
   function Editor() {
@@ -282,6 +349,7 @@
       ed.undoManager.add();
       ed.setDirty(false);
     });
+    this.highlightSnippets_();
   };
 
   Editor.prototype.restoreCursor_ = function () {
@@ -352,9 +420,27 @@
     this.reportSelection_();
   };
 
+  // The element whose formatting the selection shows: the caret's, or the one around the first
+  // selected text.
+  Editor.prototype.formatNode_ = function () {
+    var ed = this.editor_;
+    var range = ed.selection.getRng();
+    if (range.collapsed) return ed.selection.getNode();
+    var common = range.commonAncestorContainer;
+    if (common.nodeType === 3) return common.parentElement;
+    var walker = document.createTreeWalker(common, NodeFilter.SHOW_TEXT);
+    for (var t = walker.nextNode(); t; t = walker.nextNode()) {
+      if (!range.intersectsNode(t) || !t.data.trim()) continue;
+      if (t === range.startContainer && range.startOffset >= t.length) continue;
+      if (t === range.endContainer && range.endOffset === 0) continue;
+      return t.parentElement;
+    }
+    return ed.selection.getNode();
+  };
+
   Editor.prototype.reportFont_ = function () {
     var ed = this.editor_;
-    var node = ed.selection.getNode();
+    var node = this.formatNode_();
     var style = window.getComputedStyle(node);
     var explicit = closest(node, '[style*="color"]', ed.getBody());
     var background = 'transparent';
@@ -411,18 +497,7 @@
     else if (node.nodeName === 'HR') pairs.type = 'horizontal-line';
     else if (closest(node, 'pre[class*="language-"]', root)) pairs.type = 'code-snippet';
     var table = closest(node, 'table', root);
-    if (table) {
-      pairs['is-table'] = 'true';
-      if (!table.style.width) pairs['is-table-best-fit'] = 'true';
-      var cell = closest(node, 'td,th', root);
-      if (cell) {
-        var row = cell.parentElement;
-        pairs['table-selection-start-col'] = pairs['table-selection-end-col'] = cell.cellIndex;
-        pairs['table-selection-start-row'] = pairs['table-selection-end-row'] = row.rowIndex;
-        pairs['cells-vertical-alignment'] =
-            (window.getComputedStyle(cell).verticalAlign || 'middle').replace('baseline', 'top');
-      }
-    }
+    if (table) this.reportTable_(table, pairs);
     var link = closest(node, 'a[href]', root);
     if (link) {
       pairs['is-link'] = 'true';
@@ -441,6 +516,65 @@
     var bookmark = closest(node, 'a[id]:not([href]),a[name]:not([href])', root);
     if (bookmark) pairs.bookmark = bookmark.getAttribute('id') || bookmark.getAttribute('name');
     postEditor('/caret', pairs);
+  };
+
+  // A CSS length in points; null for anything else (auto, percent, empty).
+  function cssPoints(value) {
+    var match = /^(-?[\d.]+)(pt|px)$/.exec(String(value || '').trim());
+    if (!match) return null;
+    var n = parseFloat(match[1]);
+    return String(Math.round((match[2] === 'px' ? n * 0.75 : n) * 100) / 100);
+  }
+  // One value for all, -1 when they differ, null when none has one.
+  function common(values) {
+    var known = values.filter(function (v) { return v !== null; });
+    if (!known.length) return null;
+    return known.every(function (v) { return v === known[0]; }) && known.length === values.length
+               ? known[0] : '-1';
+  }
+  Editor.prototype.reportTable_ = function (table, pairs) {
+    var cells = this.selectedCells_();
+    pairs['is-table'] = 'true';
+    var width = table.style.width;
+    if (!width) pairs['is-table-best-fit'] = 'true';
+    else if (/%$/.test(width)) pairs['table-width-percent'] = String(parseFloat(width));
+    else if (cssPoints(width) !== null) pairs['table-width-points'] = cssPoints(width);
+    if (cssPoints(table.style.height) !== null) pairs['table-height-points'] = cssPoints(table.style.height);
+    var left = table.style.marginLeft;
+    var right = table.style.marginRight;
+    pairs['table-alignment'] = left === 'auto' && right === 'auto' ? 'center'
+                             : left === 'auto' ? 'right' : 'left';
+    if (cssPoints(left) !== null) pairs['table-left-indent'] = cssPoints(left);
+    pairs['table-border-color'] = table.style.borderColor ? table.style.borderColor : 'auto';
+    if (cssPoints(table.style.borderWidth) !== null)
+      pairs['table-border-width'] = cssPoints(table.style.borderWidth);
+    if (!cells.length) return;
+    var columns = cells.map(function (c) { return c.cellIndex; });
+    var rows = cells.map(function (c) { return c.parentElement.rowIndex; });
+    pairs['table-selection-start-col'] = Math.min.apply(null, columns);
+    pairs['table-selection-end-col'] = Math.max.apply(null, columns);
+    pairs['table-selection-start-row'] = Math.min.apply(null, rows);
+    pairs['table-selection-end-row'] = Math.max.apply(null, rows);
+    var height = common(cells.map(function (c) { return cssPoints(c.parentElement.style.height); }));
+    if (height !== null) pairs['table-selection-row-height'] = height;
+    var percents = cells.map(function (c) {
+      return /%$/.test(c.style.width) ? String(parseFloat(c.style.width)) : null;
+    });
+    var colPoints = common(cells.map(function (c) { return cssPoints(c.style.width); }));
+    var colPercent = common(percents);
+    if (colPoints !== null) pairs['table-selection-col-width-points'] = colPoints;
+    else if (colPercent !== null) pairs['table-selection-col-width-percent'] = colPercent;
+    var colour = common(cells.map(function (c) { return c.style.backgroundColor || 'auto'; }));
+    if (colour !== '-1') pairs['cells-color'] = colour;
+    var align = common(cells.map(function (c) {
+      var v = window.getComputedStyle(c).verticalAlign;
+      return v === 'top' || v === 'baseline' ? 'top' : v === 'bottom' ? 'bottom' : 'middle';
+    }));
+    if (align !== '-1') pairs['cells-vertical-alignment'] = align;
+    var vertical = common(cells.map(function (c) { return cssPoints(c.style.paddingTop); }));
+    if (vertical !== null && vertical !== '-1') pairs['cells-vertical-padding'] = vertical;
+    var horizontal = common(cells.map(function (c) { return cssPoints(c.style.paddingLeft); }));
+    if (horizontal !== null && horizontal !== '-1') pairs['cells-horizontal-padding'] = horizontal;
   };
 
   Editor.prototype.hasContent_ = function () {
@@ -528,6 +662,160 @@
     });
   };
 
+  // Character formatting at the caret or over the selection.
+
+  function styleSetter(format) {
+    return function (on) {
+      this.run_(function (ed) {
+        if (on) ed.formatter.apply(format);
+        else ed.formatter.remove(format);
+      });
+    };
+  }
+  function colourSetter(format) {
+    return function (color) {
+      this.run_(function (ed) {
+        if (color) ed.formatter.apply(format, {value: String(color)});
+        else ed.formatter.remove(format, {value: null}, null, true);
+      });
+    };
+  }
+  Editor.prototype.setBold = styleSetter('bold');
+  Editor.prototype.setItalic = styleSetter('italic');
+  Editor.prototype.setUnderline = styleSetter('underline');
+  Editor.prototype.setStrikeout = styleSetter('strikethrough');
+  Editor.prototype.setSubscript = styleSetter('subscript');
+  Editor.prototype.setSuperscript = styleSetter('superscript');
+  Editor.prototype.setFontColor = colourSetter('forecolor');
+  Editor.prototype.setFontBackColor = colourSetter('hilitecolor');
+  Editor.prototype.setFontName = function (name) {
+    this.run_(function (ed) { ed.formatter.apply('fontname', {value: String(name)}); });
+  };
+  Editor.prototype.setFontSizeInPt = function (size) {
+    this.run_(function (ed) { ed.formatter.apply('fontsize', {value: (size | 0) + 'pt'}); });
+  };
+
+  // Paragraph formatting of the selected blocks.
+
+  Editor.prototype.blocks_ = function () {
+    var ed = this.editor_;
+    var blocks = ed.selection.getSelectedBlocks();
+    if (!blocks.length) {
+      var block = ed.dom.getParent(ed.selection.getNode(), ed.dom.isBlock, ed.getBody());
+      if (block) blocks = [block];
+    }
+    return blocks.filter(function (b) { return b !== ed.getBody(); });
+  };
+  Editor.prototype.setBlockStyle_ = function (name, value) {
+    var self = this;
+    this.run_(function (ed) {
+      self.blocks_().forEach(function (block) { ed.dom.setStyle(block, name, value); });
+    });
+  };
+  var kAlignCommands = {left: 'JustifyLeft', center: 'JustifyCenter', right: 'JustifyRight',
+                        justify: 'JustifyFull'};
+  Editor.prototype.setAlignment = function (word) {
+    if (kAlignCommands[word]) this.command_(kAlignCommands[word]);
+  };
+  Editor.prototype.setFirstIndentInPt = function (n) { this.setBlockStyle_('text-indent', (n | 0) + 'pt'); };
+  Editor.prototype.setLeftIndentInPt = function (n) { this.setBlockStyle_('margin-left', (n | 0) + 'pt'); };
+  Editor.prototype.setRightIndentInPt = function (n) { this.setBlockStyle_('margin-right', (n | 0) + 'pt'); };
+  Editor.prototype.setSpacingBeforeInPt = function (n) { this.setBlockStyle_('margin-top', (n | 0) + 'pt'); };
+  Editor.prototype.setSpacingAfterInPt = function (n) { this.setBlockStyle_('margin-bottom', (n | 0) + 'pt'); };
+  Editor.prototype.setLineSpacingInPercent = function (n) {
+    this.setBlockStyle_('line-height', String((n | 0) / 100));
+  };
+
+  // The table at the caret: the selected cells (the caret's cell when none is selected), their
+  // rows and columns.
+
+  Editor.prototype.table_ = function () {
+    return closest(this.editor_.selection.getNode(), 'table', this.root_());
+  };
+  Editor.prototype.selectedCells_ = function () {
+    var ed = this.editor_;
+    var table = this.table_();
+    if (!table) return [];
+    var cells = Array.prototype.filter.call(
+        table.querySelectorAll('td[data-mce-selected],th[data-mce-selected]'),
+        function (cell) { return cell.closest('table') === table; });
+    if (!cells.length) {
+      var cell = closest(ed.selection.getNode(), 'td,th', ed.getBody());
+      if (cell) cells = [cell];
+    }
+    return cells;
+  };
+  Editor.prototype.changeTable_ = function (change) {
+    var self = this;
+    this.run_(function (ed) {
+      var table = self.table_();
+      if (!table) return;
+      ed.undoManager.transact(function () { change(ed, table, self.selectedCells_()); });
+      ed.setDirty(true);
+      ed.nodeChanged();
+    });
+  };
+  Editor.prototype.setCurrentTableWidthByCss = function (css) {
+    this.changeTable_(function (ed, table) { ed.dom.setStyle(table, 'width', String(css)); });
+  };
+  Editor.prototype.setCurrentTableHeightByCss = function (css) {
+    this.changeTable_(function (ed, table) { ed.dom.setStyle(table, 'height', String(css)); });
+  };
+  Editor.prototype.setCurrentTableAlignmentAndLeftIndentInPt = function (word, indent) {
+    this.changeTable_(function (ed, table) {
+      var margins = word === 'center' ? ['auto', 'auto']
+                  : word === 'right' ? ['auto', '0']
+                  : [(+indent || 0) + 'pt', ''];
+      ed.dom.setStyles(table, {'margin-left': margins[0], 'margin-right': margins[1]});
+    });
+  };
+  Editor.prototype.setSelectedTableBorderColor = function (color) {
+    this.changeTable_(function (ed, table) {
+      [table].concat(Array.prototype.slice.call(table.querySelectorAll('td,th'))).forEach(
+          function (element) { ed.dom.setStyle(element, 'border-color', color || ''); });
+    });
+  };
+  Editor.prototype.setSelectedTableBorderWidthInPt = function (width) {
+    this.changeTable_(function (ed, table) {
+      var css = (+width || 0) + 'pt';
+      [table].concat(Array.prototype.slice.call(table.querySelectorAll('td,th'))).forEach(
+          function (element) {
+            ed.dom.setStyles(element, {'border-width': css, 'border-style': 'solid'});
+          });
+    });
+  };
+  Editor.prototype.setCurrentTableSelectedRowsHeightInPt = function (height) {
+    this.changeTable_(function (ed, table, cells) {
+      cells.forEach(function (cell) {
+        ed.dom.setStyle(cell.parentElement, 'height', height > 0 ? height + 'pt' : '');
+      });
+    });
+  };
+  Editor.prototype.setCurrentTableSelectedColumnsWidthByCss = function (css) {
+    this.changeTable_(function (ed, table, cells) {
+      var columns = cells.map(function (cell) { return cell.cellIndex; });
+      Array.prototype.forEach.call(table.rows, function (row) {
+        Array.prototype.forEach.call(row.cells, function (cell) {
+          if (columns.indexOf(cell.cellIndex) >= 0) ed.dom.setStyle(cell, 'width', String(css));
+        });
+      });
+    });
+  };
+  Editor.prototype.setSelectedCellsVerticalPaddingInPt = function (n) {
+    this.changeTable_(function (ed, table, cells) {
+      cells.forEach(function (cell) {
+        ed.dom.setStyles(cell, {'padding-top': n + 'pt', 'padding-bottom': n + 'pt'});
+      });
+    });
+  };
+  Editor.prototype.setSelectedCellsHorizontalPaddingInPt = function (n) {
+    this.changeTable_(function (ed, table, cells) {
+      cells.forEach(function (cell) {
+        ed.dom.setStyles(cell, {'padding-left': n + 'pt', 'padding-right': n + 'pt'});
+      });
+    });
+  };
+
   // Plain editing.
 
   Editor.prototype.undo = function () { this.command_('Undo'); };
@@ -604,30 +892,46 @@
   Editor.prototype.findPrevious = function (text, matchCase, wholeWord) {
     return this.find_(text, matchCase, wholeWord, true);
   };
+  // Every hit of the phrases marked; the marks are the engine's bogus spans, which never reach
+  // the stored text. "prefixed" phrases may have more of a word before them, "postfixed" ones
+  // after them, "both" either side; "regular" ones stand as whole words.
   Editor.prototype.findAll = function (phrases) {
+    var self = this;
     this.run_(function (ed) {
-      var search = ed.plugins.searchreplace;
-      if (!search || !phrases || !phrases.length) return;
-      search.done(false);
-      search.find(phrases[0].string, false, phrases[0].type === 'regular');
+      self.clearMarks_();
+      if (!phrases || !phrases.length) return;
+      var patterns = phrases.filter(function (p) { return p && p.string; }).map(function (p) {
+        var text = escapeRegExp(String(p.string));
+        var before = p.type === 'prefixed' || p.type === 'both' ? '' : '(?:^|(?<=[^\\p{L}\\p{N}_]))';
+        var after = p.type === 'postfixed' || p.type === 'both' ? '' : '(?=$|[^\\p{L}\\p{N}_])';
+        return before + text + after;
+      });
+      if (!patterns.length) return;
+      markMatches(ed, ed.getBody(), new RegExp(patterns.join('|'), 'giu'));
     });
+  };
+  Editor.prototype.clearMarks_ = function () {
+    var ed = this.editor_;
+    Array.prototype.slice.call(ed.getBody().querySelectorAll('span.kx-find-mark'))
+        .forEach(function (mark) { ed.dom.remove(mark, true); });
+    ed.getBody().normalize();
   };
   Editor.prototype.scrollToFirstMarkedText = function () {
     this.run_(function (ed) {
-      var marked = ed.getBody().querySelector('.mce-match-marker');
+      var marked = ed.getBody().querySelector('.kx-find-mark,.mce-match-marker');
       if (marked) marked.scrollIntoView({block: 'center'});
     });
   };
-  Editor.prototype.replaceAll = function (text, replacement, matchCase) {
+  // Answers the number of replacements; whole words as find finds them.
+  Editor.prototype.replaceAll = function (text, replacement, matchCase, direction, wholeWord) {
     var count = 0;
     this.run_(function (ed) {
       var search = ed.plugins.searchreplace;
-      if (!search) return;
-      count = search.find(text, !!matchCase, false);
-      if (count > 0) search.replace(replacement, true, true);
+      if (!search || !text) return;
+      count = search.find(String(text), !!matchCase, !!wholeWord);
+      if (count > 0) search.replace(String(replacement), direction !== 'up', true);
       search.done(false);
     });
-    if (count === 0) postCommand('/text-not-found', '');
     return count;
   };
 
@@ -842,17 +1146,43 @@
       if (snippet) postCommand('/export-snippet', snippet.textContent);
     });
   };
+  // The grammar loads first, so the engine's code-sample handling highlights the new snippet.
   Editor.prototype.insertOrUpdateCodeSnippet = function (language, code) {
     var self = this;
-    this.run_(function (ed) {
-      var pre = ed.dom.create('pre', {'class': 'language-' + String(language).replace(/[^\w-]/g, '')});
-      pre.textContent = code;
-      var snippet = self.currentSnippet_();
-      ed.undoManager.transact(function () {
-        if (snippet) ed.dom.replace(pre, snippet);
-        else ed.insertContent(pre.outerHTML);
+    var name = String(language).replace(/[^\w-]/g, '');
+    loadPrismLanguage(name).then(function () {
+      self.run_(function (ed) {
+        var pre = ed.dom.create('pre', {'class': 'language-' + name});
+        pre.textContent = code;
+        var snippet = self.currentSnippet_();
+        ed.undoManager.transact(function () {
+          if (snippet) {
+            ed.dom.replace(pre, snippet);
+            if (window.Prism) window.Prism.highlightElement(pre);
+            ed.dom.setAttrib(pre, 'data-mce-highlighted', 'true');
+            ed.dom.setAttrib(pre, 'contentEditable', 'false');
+          } else {
+            ed.insertContent(pre.outerHTML);
+          }
+        });
+        ed.setDirty(true);
+        ed.nodeChanged();
       });
-      ed.nodeChanged();
+    });
+  };
+  // Snippets of a loaded note whose grammar was not there yet.
+  Editor.prototype.highlightSnippets_ = function () {
+    var self = this;
+    this.run_(function (ed) {
+      Array.prototype.forEach.call(ed.getBody().querySelectorAll('pre[class*="language-"]'),
+                                   function (pre) {
+        var language = snippetLanguage(pre);
+        if (!language || (window.Prism && window.Prism.languages[language])) return;
+        loadPrismLanguage(language).then(function () {
+          if (window.Prism && window.Prism.languages[language] && self.root_().contains(pre))
+            window.Prism.highlightElement(pre);
+        });
+      });
     });
   };
   Editor.prototype.convertCodeSnippetToText = function () {
