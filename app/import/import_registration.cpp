@@ -1,6 +1,7 @@
 #include "import/import_registration.h"
 
 #include "import/convert/clipboard_formats.h"
+#include "import/editor_clipboard_paste.h"
 #include "import/importers/import_entries.h"
 #include "import/legacy/legacy_topic_operation.h"
 #include "import/note_import_services.h"
@@ -17,6 +18,7 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(InstallEngineDocumentReader);
   // The view's single-note export writes through the exporters of this folder.
   registry.AddStartUp(InstallNoteFileExporter);
+  registry.AddStartUp(InstallEditorClipboardPaste);
   RegisterNoteImportServices(registry);
 }
 

@@ -1,0 +1,58 @@
+#include "import/editor_clipboard_paste.h"
+
+#include <QImage>
+
+#include "import/convert/picture_import.h"
+#include "import/convert/text_importer.h"
+
+namespace Kestrin {
+namespace {
+
+// The importers' view of the note editor.
+class EditorTarget : public ImportEditorTarget {
+ public:
+  explicit EditorTarget(RichEditorAdaptor& editor) : editor_(editor) {}
+  QString InsertHtml(const QByteArray& markup, const QString&, const QString&, int) override {
+    return editor_.InsertHtml(markup, QString(), QString(), nullptr);
+  }
+  bool GetState(int state) override {
+    return state == kCaretInList && editor_.IsCaretAt(CaretContext::List);
+  }
+  void InsertPicture(const Graphic& graphic, const QString& uri) override {
+    editor_.InsertPicture(graphic.image, uri);
+  }
+
+ private:
+  RichEditorAdaptor& editor_;
+};
+
+}  // namespace
+
+int EditorClipboardPaste::PasteHtml(RichEditorAdaptor& editor, const NoteFacade& note,
+                                    const QString& notebookFileName) {
+  EditorTarget target(editor);
+  TextImporter importer(&note, notebookFileName);
+  importer.PasteFromClipboard(target);
+  return importer.GetSkippedPictureCount();
+}
+
+int EditorClipboardPaste::PasteRtf(RichEditorAdaptor& editor, const NoteFacade& note,
+                                   const QString& notebookFileName) {
+  EditorTarget target(editor);
+  TextImporter importer(&note, notebookFileName);
+  importer.PasteRtfFromClipboard(target);
+  return importer.GetSkippedPictureCount();
+}
+
+int EditorClipboardPaste::PastePicture(RichEditorAdaptor& editor, const NoteFacade& note) {
+  EditorTarget target(editor);
+  PictureInserter inserter(&target, &note);
+  return inserter.PasteSmartImageFromClipboard() == PictureImporter::kTooLarge ? 1 : 0;
+}
+
+void InstallEditorClipboardPaste() {
+  static EditorClipboardPaste paste;
+  SetEditorClipboardImporter(&paste);
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,22 @@
+// The note editor's rich pastes as note content: the clipboard's HTML and RTF converted by the
+// note's text importer (pictures become resources of the note, within its size limit), and a
+// clipboard picture stored as a resource and inserted at the caret. RegisterImport installs it
+// as the editor's clipboard importer.
+#pragma once
+
+#include "editor/chromium_rich_editor_adaptor.h"
+
+namespace Kestrin {
+
+class EditorClipboardPaste : public EditorClipboardImporter {
+ public:
+  int PasteHtml(RichEditorAdaptor& editor, const NoteFacade& note,
+                const QString& notebookFileName) override;
+  int PasteRtf(RichEditorAdaptor& editor, const NoteFacade& note,
+               const QString& notebookFileName) override;
+  int PastePicture(RichEditorAdaptor& editor, const NoteFacade& note) override;
+};
+
+void InstallEditorClipboardPaste();
+
+}  // namespace Kestrin
