@@ -201,7 +201,7 @@ constexpr TableRow kTable[] = {
     {{"TextNotFoundMessage", 65354}, "Text not found."},
     {{"ReplaceAllSingleCountMessage", 65355}, "Kestrin has finished searching in this notebook and has made 1 replacement."},
     {{"ReplaceAllMultipleCountMessage", 65356}, "Kestrin has finished searching in this notebook and has made %d replacements."},
-    {{"FindTextNotFoundMessage", 65357}, "Kestrin has finished searching the note. The search item "},
+    {{"FindTextNotFoundMessage", 65357}, "Kestrin has finished searching the note. The search item \"%s\" was not found!"},
     {{"HoistedNoteListMessage", 65358}, "Hoisting '%s'"},
     {{"DeleteNoteWithSubnotesQuestion", 65359}, "Are you sure you want to permanently delete '%s' and its subnotes?"},
     {{"DeleteNotesQuestion", 65328}, "Are you sure you want to permanently delete these %d notes?"},
@@ -791,6 +791,7 @@ constexpr TableRow kTable[] = {
     {{"OverwriteItQuestion", 64760}, "Do you want to overwrite it?"},
     {{"ErrorMarginNotNumber", 64761}, "'%s' is not a valid margin. Type a whole number of millimeters."},
     {{"ClipFailedNotificationText", 64762}, "Cannot open notebook or section in '%s'.\r\rGo to Tools > Options > Send To Kestrin and select an existing section"},
+    {{"OpenLinkTargetQuestion", 64763}, "Do you want to open '%s'?"},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

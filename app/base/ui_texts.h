@@ -850,6 +850,9 @@ inline constexpr ResStringRec OverwriteItQuestion{&kProgramModule, 64760};
 inline constexpr ResStringRec ErrorMarginNotNumber{&kProgramModule, 64761};
 inline constexpr ResStringRec ClipFailedNotificationText{&kProgramModule, 64762};
 
+// Note links
+inline constexpr ResStringRec OpenLinkTargetQuestion{&kProgramModule, 64763};
+
 }  // namespace Reconst
 
 // The entries in declaration order, for tools and tests that walk the whole table.

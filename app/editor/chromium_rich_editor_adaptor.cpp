@@ -17,8 +17,10 @@
 #include <exception>
 
 #include "base/file_locations.h"
+#include "base/format_text.h"
 #include "base/formatting.h"
 #include "base/html_text.h"
+#include "base/ui_texts.h"
 #include "bridge/color_utils.h"
 #include "bridge/core_conversions.h"
 #include "editor/browser_utils.h"
@@ -26,6 +28,7 @@
 #include "editor/table_properties.h"
 #include "widgets/clipboard_formats.h"
 #include "logging/logger.h"
+#include "platform/res_string.h"
 #include "settings/dictionary_packages.h"
 
 namespace Kestrin {
@@ -34,8 +37,6 @@ namespace {
 EditorClipboardImporter* clipboardImporter = nullptr;
 SkippedPicturesReporter skippedPicturesReporter;
 
-// The "From" line of a clipped page; both places are the URL, escaped for HTML.
-constexpr char kSourceUrlFormat[] = "<p>&nbsp;</p><p>From &lt;<a href=\"%1\">%2</a>&gt;</p>";
 constexpr int kFirstClipboardRetryMs = 100;
 
 void LogError(const QString& text, const char* file, int line) {
@@ -676,8 +677,10 @@ void ChromiumRichEditorAdaptor::InsertOrUpdateLink(const QString& caption, const
 }
 
 void ChromiumRichEditorAdaptor::InsertSourceUrl(const QString& /*label*/, const QString& url) {
+  // Both places of the line are the URL, escaped for the attribute and the text alike.
   const QString escaped = EscapeHtml(url);
-  ExecuteScript(TextStatement("insertHtml", QString::fromLatin1(kSourceUrlFormat).arg(escaped, escaped)));
+  ExecuteScript(TextStatement(
+      "insertHtml", FormatText(LoadResString(Reconst::SourceLinkHtml), {escaped, escaped})));
 }
 
 void ChromiumRichEditorAdaptor::RemoveCurrentLink() { ExecuteScript(Statement("removeCurrentLink")); }

@@ -335,5 +335,26 @@ TEST(EditorPageEditingTest, PasteTakesTheClipboardsFormatInOrderAndHostileHtmlAr
   });
 }
 
+TEST(EditorPageEditingTest, StatementsSentRightAfterTheLoaderWorkOnTheNewNote) {
+  InOwnProcess([] {
+    EditingRun run;
+    ASSERT_TRUE(run.Start("<p>first note, no target</p>"));
+    ChromiumRichEditorAdaptor& editor = *run.adaptor;
+    run.rules.contents["6f1a3b0e-3a43-4c6b-9d0f-0a0b0c0d0e04"] = "<p>second note with the word</p>";
+    NoteLoaderValues next;
+    next.noteId = "6f1a3b0e-3a43-4c6b-9d0f-0a0b0c0d0e03";
+    next.contentResourceId = "6f1a3b0e-3a43-4c6b-9d0f-0a0b0c0d0e04";
+    next.cursorPosition = BuildNoCursorPosition();
+    next.hasContent = true;
+    run.pane->ExecuteJavaScript(BuildNoteLoaderScript(next));
+    editor.MoveCaretTo(kCaretToDocumentStart);
+    editor.FindText("word", false, false, true);
+    ASSERT_TRUE(run.WaitTrue("editor.root_().textContent.indexOf('second note') >= 0"));
+    EXPECT_TRUE(run.WaitTrue("editor.editor_.selection.getContent({format: 'text'}) === 'word'"));
+    EXPECT_EQ(run.receiver.Count("command", "/text-not-found"), 0);
+    EXPECT_EQ(run.Errors(), QStringList());
+  });
+}
+
 }  // namespace
 }  // namespace Kestrin

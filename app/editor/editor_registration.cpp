@@ -1,5 +1,6 @@
 #include "editor/editor_registration.h"
 
+#include "editor/chromium_web_browser.h"
 #include "editor/code_snippet_languages.h"
 #include "editor/external_message_pump.h"
 #include "editor/preview_scheme_handler.h"
@@ -17,6 +18,8 @@ void RegisterEditor(ProgramRegistry& registry) {
   registry.AddStartUp(StartExternalMessagePumpHandling);
   registry.AddStartUp([] { SetCodeSnippetLanguageTest(IsCodeExtension); });
   registry.AddStartUp([] { InstallPreviewSchemeHandler(GetBrowserProfile()); });
+  // The web panel's profile goes before the engine does.
+  registry.AddShutDown(ReleaseWebPanelProfile);
 }
 
 }  // namespace Kestrin

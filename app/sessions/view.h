@@ -26,6 +26,7 @@ class MainCore;
 class NoteList;
 class NoteListNoteCountChangedArgs;
 class OutlineSession;
+class RichEditorAdaptor;
 class PerspectiveGroupSession;
 template <class T>
 class SessionStore;
@@ -117,6 +118,8 @@ class ViewFrameCore {
   virtual NoteList* GetFlatNoteList() { return nullptr; }
   // The note editor's command target.
   virtual TextEditor* GetTextEditor() { return nullptr; }
+  // The adaptor of the note editor's page.
+  virtual RichEditorAdaptor* GetNoteEditorAdaptor() { return nullptr; }
   // Which control of the frame is the form's active control.
   virtual bool IsNoteEditorFocused() { return false; }
   virtual bool IsOutlineTreeFocused() { return false; }

@@ -304,14 +304,31 @@
     this.cursorTimer_ = 0;
     this.reportTimer_ = 0;
     this.lastHeading_ = null;
+    this.deferred_ = [];
   }
   KESTRIN.Editor = Editor;
 
   Editor.prototype.isReady = function () { return !!this.editor_; };
 
+  // While a note loads, actions wait for it: a caret move or search sent right after the loader
+  // works on the new note, not the old one.
   Editor.prototype.run_ = function (action) {
     if (!this.editor_) return undefined;
+    if (this.loading_) {
+      this.deferred_.push(action);
+      return undefined;
+    }
     return action.call(this, this.editor_);
+  };
+  Editor.prototype.runNow_ = function (action) {
+    if (!this.editor_) return undefined;
+    return action.call(this, this.editor_);
+  };
+  Editor.prototype.runDeferred_ = function () {
+    var waiting = this.deferred_;
+    this.deferred_ = [];
+    for (var i = 0; i < waiting.length && !this.loading_; i++) waiting[i].call(this, this.editor_);
+    if (this.loading_) this.deferred_ = waiting.slice(i).concat(this.deferred_);
   };
   Editor.prototype.command_ = function (name, ui, value) {
     return this.run_(function (ed) { ed.execCommand(name, !!ui, value); });
@@ -326,13 +343,14 @@
   Editor.prototype.setNoteLoaderAndReload = function (loader, hasContent, readOnly) {
     var self = this;
     this.loader_ = loader;
-    this.loading_ = true;
     this.setEditable(!readOnly);
+    this.loading_ = true;
     loader.load(hasContent, function (html) {
       if (self.loader_ !== loader) return;  // another note came meanwhile
       self.setContentClean_(html);
       self.loading_ = false;
       self.restoreCursor_();
+      self.runDeferred_();
       self.reportAll_();
       if (self.collectingHeadings_) self.collectAndSendHeadings();
       if (!self.loadedSent_) {
@@ -343,7 +361,7 @@
   };
 
   Editor.prototype.setContentClean_ = function (html) {
-    this.run_(function (ed) {
+    this.runNow_(function (ed) {
       ed.setContent(sanitize(html));
       ed.undoManager.clear();
       ed.undoManager.add();
@@ -882,8 +900,8 @@
     this.run_(function (ed) {
       ed.getBody().focus();
       found = window.find(String(text), !!matchCase, !!backwards, false, !!wholeWord, false, false);
+      if (!found) postCommand('/text-not-found', '');
     });
-    if (!found) postCommand('/text-not-found', '');
     return found;
   };
   Editor.prototype.findNext = function (text, matchCase, wholeWord) {

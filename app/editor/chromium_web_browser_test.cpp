@@ -1,0 +1,128 @@
+// The web panel in the real engine: new tabs stay in the view, script windows are dropped, the
+// listener decides navigations, and the program's own pages do not load in it.
+#include "editor/chromium_web_browser.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include "editor/editor_page_test_support.h"
+
+namespace Kestrin {
+namespace {
+
+using namespace page_test;
+
+class RecordingListener : public WebBrowserEventListener {
+ public:
+  void BeforeNavigate(const QString& url, bool& cancel) override {
+    asked.push_back(url);
+    cancel = cancelAll;
+  }
+  void AddressChanged() override { ++addressChanges; }
+  void LoadFailed(const QString& url) override { failed.push_back(url); }
+  void BrowserClosed() override { ++closed; }
+  std::vector<QString> asked;
+  std::vector<QString> failed;
+  int addressChanges = 0;
+  int closed = 0;
+  bool cancelAll = false;
+};
+
+void Write(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+}
+
+void Click(QWebEngineView& view, QPoint at) {
+  QWidget* input = view.focusProxy() ? view.focusProxy() : &view;
+  QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(input, &press);
+  QCoreApplication::sendEvent(input, &release);
+}
+
+TEST(ChromiumWebBrowserTest, NewTabsStayInTheViewScriptWindowsAndProgramPagesGoNowhere) {
+  InOwnProcess([] {
+    PageRun run;
+    QTemporaryDir pages;
+    Write(pages.filePath("first.html"),
+          "<html><body style='margin:0'><a id='tab' target='_blank' href='second.html'"
+          " style='display:block;width:300px;height:80px'>second</a></body></html>");
+    Write(pages.filePath("second.html"), "<html><title>second</title><body>2</body></html>");
+    const QString first = QUrl::fromLocalFile(pages.filePath("first.html")).toString();
+
+    QWidget panel;
+    panel.resize(640, 480);
+    RecordingListener listener;
+    ChromiumWebBrowser browser(&panel, &listener);
+    panel.show();
+    ASSERT_NE(browser.Page(), nullptr);
+    EXPECT_NE(browser.Page()->profile(), GetBrowserProfile());
+    EXPECT_EQ(browser.Page()->webChannel(), nullptr);
+
+    // Without history, going back does nothing.
+    EXPECT_FALSE(browser.CanGoBack());
+    browser.GoBack();
+    EXPECT_TRUE(browser.GetUrl().isEmpty() || browser.GetUrl() == "about:blank");
+
+    // A navigation the listener cancels loads nothing.
+    listener.cancelAll = true;
+    browser.Navigate(first);
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(listener.asked, std::vector<QString>{first});
+    EXPECT_NE(browser.GetUrl(), first);
+    listener.cancelAll = false;
+
+    ASSERT_TRUE(LoadPage(*browser.Page(), [&] { browser.Navigate(first); }));
+    EXPECT_EQ(browser.GetUrl(), first);
+    EXPECT_GT(listener.addressChanges, 0);
+
+    // A script window is dropped; the page stays.
+    RunScript(*browser.Page(), "window.open('second.html')");
+    WaitFor([] { return false; }, 800);
+    EXPECT_EQ(browser.GetUrl(), first);
+    EXPECT_GE(browser.Page()->DroppedCount(), 1);
+
+    // A link the user opens in a new tab loads in this view.
+    Click(*browser.View(), QPoint(40, 30));
+    ASSERT_TRUE(WaitFor([&] { return browser.GetUrl().endsWith("second.html"); }, 15000))
+        << browser.GetUrl().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return browser.CanGoBack(); }, 5000));
+    browser.GoBack();
+    EXPECT_TRUE(WaitFor([&] { return browser.GetUrl() == first; }, 10000));
+
+    // The program's pages load in the editor's profile, never in the panel.
+    const int dropped = browser.Page()->DroppedCount();
+    browser.Navigate("kestrin://app/Editor/note.css");
+    WaitFor([] { return false; }, 1000);
+    EXPECT_FALSE(browser.GetUrl().startsWith("kestrin:"));
+    EXPECT_GT(browser.Page()->DroppedCount(), dropped);
+    RunScript(*browser.Page(),
+              "window.kxRead = 'pending'; fetch('kestrin://app/Editor/note.css')"
+              ".then(function () { kxRead = 'read'; }, function () { kxRead = 'refused'; });");
+    ASSERT_TRUE(WaitFor([&] { return RunScript(*browser.Page(), "kxRead").toString() != "pending"; },
+                        10000));
+    EXPECT_EQ(RunScript(*browser.Page(), "kxRead").toString(), "refused");
+
+    browser.ShowDevTools();
+    ASSERT_NE(browser.DevToolsWindow(), nullptr);
+    EXPECT_TRUE(browser.DevToolsWindow()->isWindow());
+
+    browser.Close();
+    EXPECT_TRUE(WaitFor([&] { return listener.closed == 1; }, 5000));
+    EXPECT_FALSE(browser.IsVisible());
+    ReleaseWebPanelProfile();
+  });
+}
+
+}  // namespace
+}  // namespace Kestrin
