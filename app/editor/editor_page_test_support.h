@@ -92,8 +92,10 @@ class Listener : public NoteEditorPaneViewEventListener {
 // The program's engine, package and scheme, with an editor pane view over a shown browser.
 class PageRun {
  public:
-  PageRun() {
+  // beforeEngine runs in the test's home before the application and the engine exist.
+  explicit PageRun(const std::function<void()>& beforeEngine = {}) {
     UseHome();
+    if (beforeEngine) beforeEngine();
     RegisterAppSchemes();
     SetEngineSwitches();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -1346,6 +1346,8 @@
       xss_sanitization: true,
       invalid_elements: 'script,iframe,frame,frameset,object,embed,applet,form,meta,base,link',
       object_resizing: 'img',
+      // The program shows its own context menu, with the spelling suggestions.
+      contextmenu: false,
       paste_data_images: true,
       readonly: !!options.readOnly,
       setup: function (ed) {
