@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "api/connection.h"
 #include "api/core_values.h"
@@ -145,6 +146,41 @@ TEST_F(CintaNotesImportTest, FilesThatCannotBeImported) {
   });
   EXPECT_EQ(RunCintaNotesImport(*session_, group.Get(), path_, {}), ImportResult::kCancelled);
   EXPECT_EQ(SectionCount(), before);
+}
+
+// LibreOffice reads the RTF the import makes for a formatted note as the note was formatted.
+class DISABLED_CintaNotesPeerTest : public CintaNotesImportTest {};
+
+TEST_F(DISABLED_CintaNotesPeerTest, LibreOfficeSeesBoldItalicAndTheLink) {
+  KestrinCore::Database& database = Open();
+  CintaNotesItemImporter importer(database, *session_);
+  CintaNotesItem item;
+  item.id = 10;
+  item.text = QStringLiteral("Bold and italic words\nSecond line\nThird");
+  item.hasTextFormat = true;
+  const QString rtf = FilePath(QStringLiteral("formatted.rtf"));
+  {
+    QFile file(rtf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(importer.FormatText(item));
+  }
+  const QString out = FilePath(QStringLiteral("lo"));
+  QProcess soffice;
+  soffice.start(QStringLiteral("soffice"),
+                {QStringLiteral("-env:UserInstallation=file://") + FilePath(QStringLiteral("profile")),
+                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
+                 QStringLiteral("--outdir"), out, rtf});
+  ASSERT_TRUE(soffice.waitForFinished(180000));
+  QFile html(out + QStringLiteral("/formatted.html"));
+  ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+  const QString page = QString::fromUtf8(html.readAll());
+  EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("<b>\\s*<i>\\s*Bold|<i>\\s*<b>\\s*Bold"))))
+      << page.toStdString();
+  // LibreOffice writes the target relative to its output folder.
+  EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("href=\"[./]*cn-uid-77\""))))
+      << page.toStdString();
+  // 2 × 48 points of first-line indent.
+  EXPECT_TRUE(page.contains(QStringLiteral("text-indent: 1.33in"))) << page.toStdString();
 }
 
 }  // namespace
