@@ -30,6 +30,7 @@
 #include "commands/notebooks_navigation.h"
 #include "commands/tip_dialog.h"
 #include "logging/logger.h"
+#include "commands/window_commands.h"
 #include "logging/message_log_pane.h"
 #include "logging/message_log_pane_view_impl.h"
 #include "logging/poco_logger.h"
@@ -273,6 +274,7 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   BuildClientPanel();
   window_ = std::make_unique<WindowImpl>(NewMainWindowId(), this, clientPanel_,
                                          &GetWindowEventDispatcher());
+  RegisterWindowCommands(*window_->GetBucket(), *window_, *this);
   BuildTopPanel();
   formView_ = std::make_unique<WindowFormViewImpl>(this, topPanel_, [] {});
   formPresenter_ = std::make_unique<WindowFormPresenter>(
@@ -953,6 +955,18 @@ SearchPaneView* TMain::GetSearchPaneView() {
   for (const std::unique_ptr<MainWindowPane>& pane : panes_)
     if (SearchPaneView* view = pane->GetSearchPaneView()) return view;
   return nullptr;
+}
+
+WindowSearch* TMain::GetWindowSearch() {
+  for (const std::unique_ptr<MainWindowPane>& pane : panes_)
+    if (WindowSearch* search = pane->GetWindowSearch()) return search;
+  return nullptr;
+}
+
+SessionId TMain::GetNotebooksPaneSelection() {
+  for (const std::unique_ptr<MainWindowPane>& pane : panes_)
+    if (const SessionId id = pane->GetSelectedNotebook()) return id;
+  return 0;
 }
 
 bool TMain::IsSearchResultsPaneShown() {

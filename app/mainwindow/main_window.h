@@ -62,6 +62,9 @@ class MainWindowPane {
   // The global search pane answers these; every other pane has neither.
   virtual SearchPanePresenter* GetSearchPanePresenter() { return nullptr; }
   virtual SearchPaneView* GetSearchPaneView() { return nullptr; }
+  virtual WindowSearch* GetWindowSearch() { return nullptr; }
+  // The notebooks pane answers the session id of its selected notebook (0 for none).
+  virtual SessionId GetSelectedNotebook() { return 0; }
 };
 using MainWindowPaneFactory = std::function<std::unique_ptr<MainWindowPane>(TMain&, QDockWidget&)>;
 // Installed at start by the layer that owns the pane; an empty function removes it. Windows made
@@ -189,6 +192,8 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void FocusSearch() override;
   SearchPanePresenter* GetSearchPanePresenter() override;
   SearchPaneView* GetSearchPaneView() override;
+  WindowSearch* GetWindowSearch() override;
+  SessionId GetNotebooksPaneSelection() override;
   CommandContainer* GetPaneCommandContainer() override { return &paneCommands_; }
   QWidget* GetVisibleNotebooksPopup() override;
   void ClosePopupsOutside(const QPoint& globalPos, bool leftButton) override;

@@ -6,6 +6,7 @@
 
 #include "base/fixed_captions.h"
 #include "commands/progress_indicators.h"
+#include "commands/window_search.h"
 #include "info/search/search_pane_view_impl.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_shared.h"
@@ -28,13 +29,29 @@ SearchProgressFactory& FolderProgressFactory() {
 constexpr int kScopeCount = 4;
 
 // The pane of one window: its view over the window's controls and its presenter.
-class SearchPane final : public MainWindowPane {
+class SearchPane final : public MainWindowPane, public WindowSearch {
  public:
   SearchPane(TMain& window, QDockWidget& dock);
   // The presenter goes first: it detaches from the view.
   ~SearchPane() override { presenter_.reset(); }
   SearchPanePresenter* GetSearchPanePresenter() override { return presenter_.get(); }
   SearchPaneView* GetSearchPaneView() override { return view_.get(); }
+  WindowSearch* GetWindowSearch() override { return this; }
+
+  // WindowSearch.
+  QString GetSearchText() override { return view_->GetSearchText(); }
+  void SetSearchText(const QString& text) override { view_->SetSearchText(text); }
+  bool HasResults() override { return view_->HasResults(); }
+  bool HasFocusedResult() override { return view_->HasSelectedResult(); }
+  void StartSearch(const QString& text, int scope, int grouping) override {
+    presenter_->StartSearch(text, scope, grouping);
+  }
+  void ReloadResult() override { presenter_->ReloadResult(); }
+  void SelectNextResult() override { presenter_->SelectNextResult(); }
+  void SelectPreviousResult() override { presenter_->SelectPreviousResult(); }
+  void OpenResult(const QString& link, const std::set<int>& flags) override {
+    presenter_->OpenResult(link, flags);
+  }
 
  private:
   std::unique_ptr<SearchPaneViewImpl> view_;

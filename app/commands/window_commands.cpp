@@ -1,0 +1,783 @@
+#include "commands/window_commands.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <algorithm>
+#include <memory>
+
+#include "api/core_values.h"
+#include "api/section_group.h"
+#include "api/section_service.h"
+#include "base/command_args.h"
+#include "base/command_ids.h"
+#include "base/fixed_captions.h"
+#include "base/format_text.h"
+#include "base/string_utils.h"
+#include "base/ui_texts.h"
+#include "bridge/core_strings.h"
+#include "commands/application_options.h"
+#include "commands/application_windows.h"
+#include "commands/app_link_navigation.h"
+#include "commands/main_core.h"
+#include "commands/notebook_open.h"
+#include "commands/tip_dialog.h"
+#include "commands/window.h"
+#include "commands/window_form_view.h"
+#include "commands/window_popup_vars.h"
+#include "commands/window_search.h"
+#include "platform/res_string.h"
+#include "sessions/app_link_utils.h"
+#include "sessions/navigation_history.h"
+#include "sessions/note_list.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
+#include "settings/options.h"
+#include "startup/app.h"
+
+namespace Kestrin {
+
+bool WindowCommand::IsEnabled(CommandArgs*) { return true; }
+bool WindowCommand::IsVisible(CommandArgs*) { return true; }
+bool WindowCommand::IsChecked(CommandArgs*) { return false; }
+QString WindowCommand::GetCaption(CommandArgs*) { return {}; }
+QString WindowCommand::GetHint(CommandArgs*) { return {}; }
+bool WindowCommand::DrawImage(CommandArgs*, QImage*) { return false; }
+int WindowCommand::GetImageIndex(CommandArgs*) { return -1; }
+
+WindowSearch* InternalWindowCommand::Search() { return mainCore_->GetWindowSearch(); }
+
+WindowSession* InternalWindowCommand::Session() { return window_->GetWindowSession(); }
+
+bool InternalWindowCommand::HasSearchResults() {
+  WindowSearch* search = Search();
+  return search != nullptr && search->HasResults();
+}
+
+bool InternalWindowCommand::HasPopupSearchResult() {
+  WindowPopupVars* popup = mainCore_->GetPopupVars();
+  return HasSearchResults() && popup != nullptr && !popup->text.isEmpty();
+}
+
+bool TogglePaneCommand::IsChecked(CommandArgs*) {
+  WindowSession* session = Session();
+  return session != nullptr && session->IsPaneVisible(pane_);
+}
+
+void TogglePaneCommand::DoExecute(CommandArgs*) {
+  if (WindowSession* session = Session()) session->SetPaneVisible(pane_, !session->IsPaneVisible(pane_));
+}
+
+bool RecentEditsAbstractCommand::IsEnabled(CommandArgs*) { return Search() != nullptr; }
+
+void RecentEditsAbstractCommand::DoExecute(CommandArgs*) {
+  StringCommandArgs query(query_);
+  if (query.IsEmpty()) return;
+  Options* options = GetOptions();
+  if (options == nullptr) return;
+  Search()->StartSearch(query.GetValue(), options->GetSearchArea(), kSearchGroupingByUpdated);
+}
+
+void FocusViewFramePart(ViewFrameCore* frame, int part, MainCore& mainCore) {
+  switch (part) {
+    case 0:
+      if (frame != nullptr) frame->ReapplyListMode();
+      break;
+    case 1: {
+      if (frame == nullptr) break;
+      NoteList* list = frame->GetView()->GetActiveNoteList();
+      TextEditor* editor = frame->GetTextEditor();
+      if (list != nullptr && list->GetSelectionCount() == 1 && editor != nullptr) editor->SetFocus();
+      break;
+    }
+    case 2:
+      mainCore.FocusSearch();
+      break;
+    case 3:
+      mainCore.ActivateSidePane();
+      break;
+    default:
+      // The frames have no tag editor of their own yet: nothing takes the focus.
+      break;
+  }
+}
+
+namespace WindowCommandImplementations {
+namespace {
+
+// The main window's own request to close itself.
+constexpr int kCloseWindowMessage = 2094;
+constexpr int kNoteListPart = 0;
+constexpr int kNoteEditorPart = 1;
+constexpr int kSearchBoxPart = 2;
+constexpr int kSidePanePart = 3;
+constexpr int kTagEditorPart = 4;
+
+CommandState WindowState(Window* window, const std::string& id) {
+  CommandArgs none;
+  return window->GetState(id, &none);
+}
+
+// Shows the message and answers true while the window is in editor mode.
+bool RefusedInEditorMode(Window* window) {
+  WindowSession* session = window->GetWindowSession();
+  if (session == nullptr || !session->IsEditorModeEnabled()) return false;
+  if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::ErrorEditorExpanded));
+  return true;
+}
+
+bool IsMultiSectionsOff() {
+  const Options* options = GetOptions();
+  return options != nullptr && options->GetDisableMultiSections();
+}
+
+// One selected row, and it is the focused one.
+bool HasOneSelection(ViewFrameCore* frame) {
+  if (frame == nullptr) return false;
+  NoteList* list = frame->GetView()->GetActiveNoteList();
+  return list != nullptr && list->GetSelectionCount() == 1 && list->IsFocusedNodeSelected();
+}
+
+bool IsNoteListFocused(ViewFrameCore* frame) {
+  return frame != nullptr && (frame->IsOutlineTreeFocused() || frame->IsFlatListFocused());
+}
+
+class ActivateGlobalSearchCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    ViewFrameCore* frame = mainCore_->GetActiveViewFrame();
+    WindowSearch* search = Search();
+    if (frame != nullptr && search != nullptr && frame->IsNoteEditorFocused()) {
+      TextEditor* editor = frame->GetTextEditor();
+      if (editor != nullptr && editor->HasSelection())
+        search->SetSearchText(QuoteSearchText(editor->GetSelectedText()));
+    }
+    mainCore_->FocusSearch();
+  }
+};
+
+class AddSearchResultToFavoritesCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsEnabled(CommandArgs*) override { return HasPopupSearchResult(); }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    View* view = window_->GetActiveView();
+    if (view == nullptr) return;
+    StringCommandArgs link(mainCore_->GetPopupVars()->text);
+    view->Execute(CommandIds::View::AddFavorite, &link);
+  }
+};
+
+class CloseAllNotebooksCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsEnabled(CommandArgs*) override {
+    OpenCoreSessions* sessions = GetOpenCoreSessions();
+    return sessions != nullptr && !sessions->IsEmpty() && !sessions->IsClosingAny();
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (RefusedInEditorMode(window_)) return;
+    OpenCoreSessions* sessions = GetOpenCoreSessions();
+    Options* options = GetOptions();
+    if (options != nullptr && options->askBeforeClosingMultipleNotebooks && sessions->GetCount() > 1 &&
+        theApp != nullptr) {
+      TaskDialog dialog = theApp->CreateOkCancelDialog();
+      dialog.SetCaption(LoadResString(Reconst::CloseAllNotebooksDialogCaption))
+          .SetIcon(TaskDialog::Information)
+          .SetMessage(FormatResStringWithCount(Reconst::CloseAllNotebooksQuestion, sessions->GetCount()))
+          .SetOkCaption(LoadResString(Reconst::CloseAllNotebooksButtonCaption))
+          .SetCancelDefault(1)
+          .SetVerification(LoadResString(Reconst::AlwaysCloseAllNotebooksCaption), false);
+      if (!dialog.Execute()) return;
+      if (dialog.IsVerificationChecked()) options->askBeforeClosingMultipleNotebooks = false;
+    }
+    sessions->CloseAll(std::nullopt);
+  }
+};
+
+class CloseNotebookCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsEnabled(CommandArgs*) override {
+    OpenCoreSessions* sessions = GetOpenCoreSessions();
+    return sessions != nullptr && !sessions->IsEmpty();
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    View* view = mainCore_->GetActiveView();
+    if (view == nullptr || view->GetCoreSession() == nullptr) return;
+    if (RefusedInEditorMode(window_)) return;
+    const QString fileName = view->GetCoreSession()->GetFileName();
+    OpenCoreSessions* sessions = GetOpenCoreSessions();
+    if (sessions == nullptr || !sessions->Close(view->GetCoreSessionId())) return;
+    if (Options* options = GetOptions())
+      AddToRecentList(fileName, &options->recentFiles, options->GetRecentFilesCount(), false);
+  }
+};
+
+class CloseWindowCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+
+ protected:
+  // The form closes itself once its event loop runs, so the window outlives the command's body.
+  void DoExecute(CommandArgs*) override {
+    if (QWidget* form = mainCore_->GetForm())
+      QCoreApplication::postEvent(form, new QEvent(static_cast<QEvent::Type>(kCloseWindowMessage)));
+  }
+};
+
+class CopySearchResultLinkCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsEnabled(CommandArgs*) override { return HasPopupSearchResult(); }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    const QString text = mainCore_->GetPopupVars()->text;
+    if (!IsValidAppLink(text)) return;
+    CopyLinkToClipboard(RemoveAppLinkCaption(text), GetAppLinkCaption(text));
+  }
+};
+
+// GoBack and GoForward: n places in one direction, 1 without arguments.
+class HistoryStepCommand : public InternalWindowCommand {
+ public:
+  HistoryStepCommand(Window* window, MainCore* mainCore, bool back)
+      : InternalWindowCommand(window, mainCore), back_(back) {}
+  bool IsEnabled(CommandArgs*) override {
+    NavigationHistory* history = mainCore_->GetNavigationHistory();
+    if (history == nullptr || mainCore_->GetActiveViewFrame() == nullptr || history->IsSuspended())
+      return false;
+    return back_ ? history->GetCurrentIndex() > 0 : history->GetForwardCount() > 0;
+  }
+  QString GetHint(CommandArgs*) override {
+    NavigationHistory* history = mainCore_->GetNavigationHistory();
+    const KestrinCore::AppLink* place =
+        history == nullptr ? nullptr : (back_ ? history->GetBack(1) : history->GetForward(1));
+    if (place == nullptr)
+      return LoadResString(back_ ? Reconst::GoBackHint : Reconst::GoForwardHint);
+    return FormatText(LoadResString(back_ ? Reconst::GoBackToNoteHint : Reconst::GoForwardToNoteHint),
+                      {ToUnicodeString(place->GetCaption())});
+  }
+
+ protected:
+  void DoExecute(CommandArgs* args) override {
+    NavigationHistory* history = mainCore_->GetNavigationHistory();
+    if (history == nullptr) return;
+    int steps = 1;
+    if (auto* count = dynamic_cast<IntegerCommandArgs*>(args); count != nullptr && !count->IsEmpty())
+      steps = count->GetValue();
+    if (steps < 1) return;
+    const uint32_t n = static_cast<uint32_t>(steps);
+    const KestrinCore::AppLink* place = back_ ? history->GetBack(n) : history->GetForward(n);
+    if (place == nullptr) return;
+    const QString link = AppLinkToText(*place);
+    {
+      ScopedNavigationHistorySuspension suspension(*history);
+      OpenAppLinkInActiveWindow(link);
+    }
+    // Also when the place could not be opened (a deleted note): the next step goes on from it.
+    if (back_) {
+      history->GoBack(n);
+    } else {
+      history->GoForward(n);
+    }
+  }
+
+ private:
+  bool back_;
+};
+
+class GoBackCommand final : public HistoryStepCommand {
+ public:
+  GoBackCommand(Window* window, MainCore* mainCore) : HistoryStepCommand(window, mainCore, true) {}
+};
+
+class GoForwardCommand final : public HistoryStepCommand {
+ public:
+  GoForwardCommand(Window* window, MainCore* mainCore) : HistoryStepCommand(window, mainCore, false) {}
+};
+
+class GoNextPaneCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    ViewFrameCore* frame = mainCore_->GetActiveViewFrame();
+    const bool frameFocus = mainCore_->IsViewFrameFocused();
+    const bool one = HasOneSelection(frame);
+    const bool listFocused = IsNoteListFocused(frame);
+    constexpr bool tagEditorVisible = false;
+    if (frameFocus && listFocused && one && tagEditorVisible) {
+      FocusViewFramePart(frame, kTagEditorPart, *mainCore_);
+    } else if (frameFocus && listFocused && one) {
+      FocusViewFramePart(frame, kNoteEditorPart, *mainCore_);
+    } else if (frameFocus && frame->IsNoteEditorFocused()) {
+      mainCore_->FocusSearch();
+    } else if (mainCore_->IsSearchEditFocused() &&
+               WindowState(window_, CommandIds::Window::ToggleAttributesPane).IsChecked()) {
+      mainCore_->ActivateSidePane();
+    } else if (frame != nullptr) {
+      FocusViewFramePart(frame, kNoteListPart, *mainCore_);
+    }
+  }
+};
+
+class GoPreviousPaneCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    ViewFrameCore* frame = mainCore_->GetActiveViewFrame();
+    const bool frameFocus = mainCore_->IsViewFrameFocused();
+    const bool one = HasOneSelection(frame);
+    const bool attributesShown =
+        WindowState(window_, CommandIds::Window::ToggleAttributesPane).IsChecked();
+    constexpr bool tagEditorVisible = false;
+    if (mainCore_->IsSidePaneActive()) {
+      FocusViewFramePart(frame, kSearchBoxPart, *mainCore_);
+    } else if (mainCore_->IsSearchEditFocused()) {
+      FocusViewFramePart(frame, kNoteEditorPart, *mainCore_);
+    } else if (frameFocus && one && frame->IsNoteEditorFocused() && !attributesShown) {
+      FocusViewFramePart(frame, kSearchBoxPart, *mainCore_);
+    } else if (frameFocus && one && IsNoteListFocused(frame) && attributesShown) {
+      FocusViewFramePart(frame, kSidePanePart, *mainCore_);
+    } else if (frameFocus && frame->IsNoteEditorFocused() && tagEditorVisible) {
+      FocusViewFramePart(frame, kTagEditorPart, *mainCore_);
+    } else if (frame != nullptr) {
+      FocusViewFramePart(frame, kNoteListPart, *mainCore_);
+    }
+  }
+};
+
+// MoveNotebookUp and MoveNotebookDown: the notebook selected in the notebooks pane.
+class MoveNotebookCommand : public InternalWindowCommand {
+ public:
+  MoveNotebookCommand(Window* window, MainCore* mainCore, bool up)
+      : InternalWindowCommand(window, mainCore), up_(up) {}
+  bool IsEnabled(CommandArgs*) override {
+    OpenCoreSessions* sessions = GetOpenCoreSessions();
+    const SessionId id = mainCore_->GetNotebooksPaneSelection();
+    if (sessions == nullptr || id == 0 || !sessions->Contains(id)) return false;
+    return up_ ? !sessions->IsFirst(id) : !sessions->IsLast(id);
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    OpenCoreSessions* sessions = GetOpenCoreSessions();
+    const unsigned index = sessions->IndexOf(mainCore_->GetNotebooksPaneSelection());
+    sessions->Move(index, up_ ? index - 1 : index + 1);
+  }
+
+ private:
+  bool up_;
+};
+
+class MoveNotebookDownCommand final : public MoveNotebookCommand {
+ public:
+  MoveNotebookDownCommand(Window* window, MainCore* mainCore) : MoveNotebookCommand(window, mainCore, false) {}
+};
+
+class MoveNotebookUpCommand final : public MoveNotebookCommand {
+ public:
+  MoveNotebookUpCommand(Window* window, MainCore* mainCore) : MoveNotebookCommand(window, mainCore, true) {}
+};
+
+class NextSearchResultCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsEnabled(CommandArgs*) override { return HasSearchResults(); }
+
+ protected:
+  void DoExecute(CommandArgs*) override { Search()->SelectNextResult(); }
+};
+
+class PreviousSearchResultCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsEnabled(CommandArgs*) override { return HasSearchResults(); }
+
+ protected:
+  void DoExecute(CommandArgs*) override { Search()->SelectPreviousResult(); }
+};
+
+// NextView and PreviousView: the tab after (before) the active one, wrapping at the ends. The
+// tabs are the sections of the active notebook, or the open notebooks with "DisableMultiSections".
+class StepViewCommand : public InternalWindowCommand {
+ public:
+  StepViewCommand(Window* window, MainCore* mainCore, bool next)
+      : InternalWindowCommand(window, mainCore), next_(next) {}
+  bool IsEnabled(CommandArgs*) override { return window_->GetActiveView() != nullptr; }
+  QString GetCaption(CommandArgs*) override {
+    if (IsMultiSectionsOff())
+      return LoadResString(next_ ? Reconst::NextNotebookCaption : Reconst::PreviousNotebookCaption);
+    return LoadResString(next_ ? Reconst::NextSectionCaption : Reconst::PreviousSectionCaption);
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    View* active = window_->GetActiveView();
+    if (active == nullptr) return;
+    if (IsMultiSectionsOff()) {
+      StepNotebook(*active);
+    } else {
+      StepSection(*active);
+    }
+  }
+
+ private:
+  template <class T>
+  T Neighbour(const std::vector<T>& tabs, const T& current) const {
+    auto at = std::find(tabs.begin(), tabs.end(), current);
+    if (at == tabs.end()) return next_ ? tabs.front() : tabs.back();
+    if (next_) return std::next(at) == tabs.end() ? tabs.front() : *std::next(at);
+    return at == tabs.begin() ? tabs.back() : *std::prev(at);
+  }
+
+  void StepSection(View& active) {
+    const std::vector<View*> views = window_->GetViewsOfActiveNotebook();
+    if (views.empty()) return;
+    window_->ActivateView(Neighbour(views, &active));
+  }
+
+  void StepNotebook(View& active) {
+    OpenCoreSessions* sessions = GetOpenCoreSessions();
+    if (sessions == nullptr || sessions->IsEmpty()) return;
+    std::vector<SessionId> notebooks;
+    for (unsigned i = 0; i < sessions->GetCount(); ++i) notebooks.push_back(sessions->GetAt(i)->GetId());
+    CoreSession* target = sessions->GetById(Neighbour(notebooks, active.GetCoreSessionId()));
+    if (target != nullptr) ShowNotebookInWindow(target->GetFileName(), *GetNullUuid(), window_);
+  }
+
+  bool next_;
+};
+
+class NextViewCommand final : public StepViewCommand {
+ public:
+  NextViewCommand(Window* window, MainCore* mainCore) : StepViewCommand(window, mainCore, true) {}
+};
+
+class PreviousViewCommand final : public StepViewCommand {
+ public:
+  PreviousViewCommand(Window* window, MainCore* mainCore) : StepViewCommand(window, mainCore, false) {}
+};
+
+class OpenSearchResultCommand final : public InternalWindowCommand {
+ public:
+  OpenSearchResultCommand(Window* window, MainCore* mainCore, std::set<int> flags)
+      : InternalWindowCommand(window, mainCore), flags_(std::move(flags)) {}
+  bool IsEnabled(CommandArgs*) override { return HasPopupSearchResult(); }
+
+ protected:
+  void DoExecute(CommandArgs*) override { Search()->OpenResult(mainCore_->GetPopupVars()->text, flags_); }
+
+ private:
+  std::set<int> flags_;
+};
+
+class ReloadSearchResultCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsEnabled(CommandArgs*) override {
+    WindowSearch* search = Search();
+    return search != nullptr && search->HasFocusedResult();
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override { Search()->ReloadResult(); }
+};
+
+class SearchNotesCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsEnabled(CommandArgs*) override { return Search() != nullptr; }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    Options* options = GetOptions();
+    if (options == nullptr) return;
+    WindowSearch* search = Search();
+    search->StartSearch(search->GetSearchText(), options->GetSearchArea(), options->GetSearchGrouping());
+  }
+};
+
+class SelectNotebookCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    WindowSession* session = Session();
+    if (session != nullptr && session->IsPaneVisible(WindowPane::NotebookList)) return;
+    if (mainCore_->GetVisibleNotebooksPopup() != nullptr) {
+      mainCore_->HidePopups();
+    } else {
+      mainCore_->ShowNotebooksPopup();
+    }
+  }
+};
+
+class SetSearchScopeCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsEnabled(CommandArgs* args) override { return Scope(args) != 0; }
+
+ protected:
+  void DoExecute(CommandArgs* args) override {
+    if (Options* options = GetOptions()) options->SetSearchArea(Scope(args));
+  }
+
+ private:
+  // 0 for arguments that hold no scope.
+  static int Scope(CommandArgs* args) {
+    auto* scope = dynamic_cast<IntegerCommandArgs*>(args);
+    if (scope == nullptr || scope->IsEmpty()) return 0;
+    const int value = scope->GetValue();
+    return value >= kFirstSearchScope && value <= kLastSearchScope ? value : 0;
+  }
+};
+
+class SetSearchGroupingCommand final : public InternalWindowCommand {
+ public:
+  SetSearchGroupingCommand(Window* window, MainCore* mainCore, int grouping)
+      : InternalWindowCommand(window, mainCore), grouping_(grouping) {}
+  bool IsChecked(CommandArgs*) override {
+    const Options* options = GetOptions();
+    return options != nullptr && options->GetSearchGrouping() == grouping_;
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (Options* options = GetOptions()) options->SetSearchGrouping(grouping_);
+  }
+
+ private:
+  int grouping_;
+};
+
+class SortViewsCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsEnabled(CommandArgs*) override {
+    WindowFormView* form = mainCore_->GetFormView();
+    return form != nullptr && form->IsTopPanelVisible();
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    ViewFrameCore* frame = mainCore_->GetActiveViewFrame();
+    if (frame == nullptr) return;
+    CoreSession* session = frame->GetView()->GetCoreSession();
+    if (session == nullptr) return;
+    ScopedTransaction transaction(session);
+    session->GetEntityManager()->GetSectionService()->SortSectionsByTitle(GetUserRootSectionGroupId());
+    transaction.CommitWithUndo(CommandIds::Window::SortViews, QString());
+  }
+};
+
+class ToggleEditorModeCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsChecked(CommandArgs*) override {
+    WindowSession* session = Session();
+    return session != nullptr && session->IsEditorModeEnabled();
+  }
+  QString GetHint(CommandArgs* args) override {
+    return LoadResString(IsChecked(args) ? Reconst::ExitEditorModeHint : Reconst::EnterEditorModeHint);
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    WindowSession* session = Session();
+    if (session == nullptr) return;
+    View* view = window_->GetActiveView();
+    const bool expanding = !session->IsEditorModeEnabled();
+    if (expanding) {
+      if (view != nullptr) {
+        NoteList* list = view->GetActiveNoteList();
+        if (list == nullptr || !list->IsSingleNoteSelected()) return;
+      }
+      ShowTip(kEditorModeTip);
+    }
+    session->SetEditorModeEnabled(expanding);
+    if (!expanding || view == nullptr) return;
+    for (const std::string* pane :
+         {&CommandIds::Window::ToggleAttributesPane, &CommandIds::Window::ToggleTagsPane,
+          &CommandIds::Window::ToggleRevisionsPane, &CommandIds::Window::ToggleSearchResults}) {
+      if (WindowState(window_, *pane).IsChecked()) {
+        CommandArgs none;
+        window_->Execute(*pane, &none);
+      }
+    }
+    // The panes' commands may have run events: the view is looked for again.
+    if (View* shown = window_->GetActiveView())
+      if (TextEditor* editor = shown->GetTextEditor()) editor->SetFocus();
+  }
+};
+
+class ToggleLastNotesCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsEnabled(CommandArgs*) override {
+    if (OnePlaceAhead()) return true;
+    return !WindowState(window_, CommandIds::Window::GoForward).GetEnabled() &&
+           WindowState(window_, CommandIds::Window::GoBack).GetEnabled();
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    CommandArgs none;
+    if (WindowState(window_, CommandIds::Window::GoForward).GetEnabled()) {
+      if (OnePlaceAhead()) window_->Execute(CommandIds::Window::GoForward, &none);
+    } else {
+      window_->Execute(CommandIds::Window::GoBack, &none);
+    }
+  }
+
+ private:
+  bool OnePlaceAhead() {
+    NavigationHistory* history = mainCore_->GetNavigationHistory();
+    return history != nullptr && history->GetForwardCount() == 1;
+  }
+};
+
+class ToggleNotebooksPaneCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsVisible(CommandArgs*) override { return !IsMultiSectionsOff(); }
+  bool IsChecked(CommandArgs*) override {
+    WindowSession* session = Session();
+    return session != nullptr && session->IsPaneVisible(WindowPane::NotebookList);
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (WindowSession* session = Session())
+      session->SetPaneVisible(WindowPane::NotebookList, !session->IsPaneVisible(WindowPane::NotebookList));
+  }
+};
+
+class ToggleNoteTagsEditorCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsChecked(CommandArgs*) override {
+    const Options* options = GetOptions();
+    return options != nullptr && options->GetBoolSetting();
+  }
+  QString GetHint(CommandArgs* args) override {
+    return LoadResString(IsChecked(args) ? Reconst::HideTagEditorHint : Reconst::ShowTagEditorHint);
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (Options* options = GetOptions()) options->SetBoolSetting(!options->GetBoolSetting());
+  }
+};
+
+class ToggleOnTopCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsChecked(CommandArgs*) override {
+    const Options* options = GetOptions();
+    return options != nullptr && options->alwaysOnTop;
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    Options* options = GetOptions();
+    if (options == nullptr) return;
+    options->alwaysOnTop = !options->alwaysOnTop;
+    SetAllWindowsTopMost(options->alwaysOnTop);
+  }
+};
+
+class ToggleStatusBarCommand final : public InternalWindowCommand {
+ public:
+  using InternalWindowCommand::InternalWindowCommand;
+  bool IsChecked(CommandArgs*) override {
+    const Options* options = GetOptions();
+    return options != nullptr && options->GetShowStatusBar();
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (Options* options = GetOptions()) options->SetShowStatusBar(!options->GetShowStatusBar());
+  }
+};
+
+}  // namespace
+}  // namespace WindowCommandImplementations
+
+void RegisterWindowCommands(CommandBucket& bucket, Window& window, MainCore& mainCore) {
+  using namespace WindowCommandImplementations;
+  namespace Id = CommandIds::Window;
+  Window* w = &window;
+  MainCore* m = &mainCore;
+  auto pane = [&](const std::string& id, WindowPane which) {
+    bucket.Add(id, std::make_unique<TogglePaneCommand>(w, m, which));
+  };
+  auto recent = [&](const std::string& id, const char* query) {
+    bucket.Add(id, std::make_unique<RecentEditsAbstractCommand>(w, m, QString::fromLatin1(query)));
+  };
+  bucket.Add(Id::ActivateGlobalSearch, std::make_unique<ActivateGlobalSearchCommand>(w, m));
+  bucket.Add(Id::AddSearchResultToFavorites, std::make_unique<AddSearchResultToFavoritesCommand>(w, m));
+  bucket.Add(Id::CloseAllNotebooks, std::make_unique<CloseAllNotebooksCommand>(w, m));
+  bucket.Add(Id::CloseNotebook, std::make_unique<CloseNotebookCommand>(w, m));
+  bucket.Add(Id::CloseWindow, std::make_unique<CloseWindowCommand>(w, m));
+  bucket.Add(Id::CopySearchResultLink, std::make_unique<CopySearchResultLinkCommand>(w, m));
+  bucket.Add(Id::GoBack, std::make_unique<GoBackCommand>(w, m));
+  bucket.Add(Id::GoForward, std::make_unique<GoForwardCommand>(w, m));
+  bucket.Add(Id::GoNextPane, std::make_unique<GoNextPaneCommand>(w, m));
+  bucket.Add(Id::GoPreviousPane, std::make_unique<GoPreviousPaneCommand>(w, m));
+  bucket.Add(Id::MoveNotebookDown, std::make_unique<MoveNotebookDownCommand>(w, m));
+  bucket.Add(Id::MoveNotebookUp, std::make_unique<MoveNotebookUpCommand>(w, m));
+  bucket.Add(Id::NextSearchResult, std::make_unique<NextSearchResultCommand>(w, m));
+  bucket.Add(Id::NextView, std::make_unique<NextViewCommand>(w, m));
+  bucket.Add(Id::OpenSearchResult, std::make_unique<OpenSearchResultCommand>(w, m, std::set<int>{0}));
+  bucket.Add(Id::OpenSearchResultInNewWindow,
+             std::make_unique<OpenSearchResultCommand>(w, m, std::set<int>{0, 1, 2}));
+  bucket.Add(Id::PreviousSearchResult, std::make_unique<PreviousSearchResultCommand>(w, m));
+  bucket.Add(Id::PreviousView, std::make_unique<PreviousViewCommand>(w, m));
+  bucket.Add(Id::ReloadSearchResult, std::make_unique<ReloadSearchResultCommand>(w, m));
+  recent(Id::RecentEditsLast14Days, "updated:day-14");
+  recent(Id::RecentEditsLast180Days, "updated:day-180");
+  recent(Id::RecentEditsLast30Days, "updated:day-30");
+  recent(Id::RecentEditsLast7Days, "updated:day-7");
+  recent(Id::RecentEditsLast90Days, "updated:day-90");
+  recent(Id::RecentEditsToday, "updated:day-0");
+  recent(Id::RecentEditsYesterday, "updated:day-1");
+  bucket.Add(Id::SearchNotes, std::make_unique<SearchNotesCommand>(w, m));
+  bucket.Add(Id::SelectNotebook, std::make_unique<SelectNotebookCommand>(w, m));
+  bucket.Add(Id::SetSearchScope, std::make_unique<SetSearchScopeCommand>(w, m));
+  bucket.Add(Id::SetSectionSearchGrouping, std::make_unique<SetSearchGroupingCommand>(w, m, kSearchGroupingBySection));
+  bucket.Add(Id::SetTitleSearchGrouping, std::make_unique<SetSearchGroupingCommand>(w, m, kSearchGroupingByTitle));
+  bucket.Add(Id::SetUpdatedSearchGrouping, std::make_unique<SetSearchGroupingCommand>(w, m, kSearchGroupingByUpdated));
+  bucket.Add(Id::SortViews, std::make_unique<SortViewsCommand>(w, m));
+  pane(Id::ToggleAttributesPane, WindowPane::Attributes);
+  pane(Id::ToggleBacklinksPane, WindowPane::Backlinks);
+  bucket.Add(Id::ToggleEditorMode, std::make_unique<ToggleEditorModeCommand>(w, m));
+  bucket.Add(Id::ToggleLastNotes, std::make_unique<ToggleLastNotesCommand>(w, m));
+  pane(Id::ToggleMessageLogPane, WindowPane::MessageLog);
+  bucket.Add(Id::ToggleNotebooksPane, std::make_unique<ToggleNotebooksPaneCommand>(w, m));
+  pane(Id::ToggleNoteStructurePane, WindowPane::NoteStructure);
+  bucket.Add(Id::ToggleNoteTagsEditor, std::make_unique<ToggleNoteTagsEditorCommand>(w, m));
+  bucket.Add(Id::ToggleOnTop, std::make_unique<ToggleOnTopCommand>(w, m));
+  pane(Id::ToggleRevisionsPane, WindowPane::Revisions);
+  pane(Id::ToggleSearchResults, WindowPane::Search);
+  bucket.Add(Id::ToggleStatusBar, std::make_unique<ToggleStatusBarCommand>(w, m));
+  pane(Id::ToggleTagsPane, WindowPane::Tags);
+}
+
+}  // namespace Kestrin
