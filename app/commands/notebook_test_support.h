@@ -204,8 +204,19 @@ class TestSharedMainCore final : public SharedMainCore {
   void SetFirstFlag(bool) override {}
   bool GetSecondFlag() const override { return false; }
   void RaiseSecondFlag() override {}
+  void PostNotification(const QString& title, const QString& text, int kind) override {
+    notifications.push_back({title, text, kind});
+  }
+  void StartTrayNotification() override { ++trayBlinks; }
 
+  struct Notification {
+    QString title;
+    QString text;
+    int kind;
+  };
   MainCore* active = nullptr;
+  std::vector<Notification> notifications;
+  int trayBlinks = 0;
 
  private:
   int windowIds_ = 0;

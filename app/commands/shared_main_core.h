@@ -132,6 +132,9 @@ class SharedMainCore {
   virtual bool IsFirstFrameCreated() const { return firstFrameCreated_; }
   virtual void SetFirstFrameCreated() { firstFrameCreated_ = true; }
 
+  // The tray icon blinks to tell that a clip was stored.
+  virtual void StartTrayNotification() {}
+
  private:
   bool firstFrameCreated_ = false;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "commands/application_commands.h"
+#include "commands/web_clips.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 
@@ -17,12 +18,14 @@ void StartMainWindow() {
   RegisterApplicationCommands(*sharedMain->GetApplicationBucket());
   if (!sharedMain->Listen()) qWarning("Kestrin: later starts cannot reach this instance");
   SetMainWindowFactory([](SharedMainCore&) -> MainCore* { return CreateMainWindow(); });
+  SetClipHandlers(&HandleFieldsClip, &HandleJsonClip);
 }
 
 void StopMainWindow() {
   if (sharedMain) sharedMain->FormDestroy();
   // What the exit path has not freed (a run that ended without it).
   FreeMainWindows();
+  SetClipHandlers({}, {});
   SetMainWindowFactory({});
   sharedMain.reset();
 }

@@ -220,6 +220,10 @@ void TSharedMain::PostNotification(const QString& title, const QString& text, in
   QCoreApplication::postEvent(this, new NotificationEvent(TrayNotification{title, text, kind}));
 }
 
+void TSharedMain::StartTrayNotification() {
+  if (trayPresenter_ != nullptr) trayPresenter_->StartNotification();
+}
+
 // --- The active main window
 
 MainCore* TSharedMain::GetActiveMainForm() const {

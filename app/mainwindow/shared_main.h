@@ -128,6 +128,7 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void UnregisterGlobalHotKeys() override { UnregisterHotKeys(); }
   void RegisterGlobalHotKeys() override { ReregisterHotKeys(); }
   void PostNotification(const QString& title, const QString& text, int kind) override;
+  void StartTrayNotification() override;
 
   // HandOverReceiver.
   void OnPostedMessage(InstanceMessage message, uint32_t parameter) override;

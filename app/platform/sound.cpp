@@ -5,8 +5,16 @@
 #include <QStandardPaths>
 
 namespace Kestrin {
+namespace {
+
+SoundSink sink = nullptr;
+
+}  // namespace
+
+void SetSoundSink(SoundSink value) { sink = value; }
 
 void PlaySoundFileAsync(const QString& filePath) {
+  if (sink != nullptr) return sink(filePath);
   for (const char* player : {"paplay", "pw-play", "aplay"}) {
     const QString program = QStandardPaths::findExecutable(QString::fromLatin1(player));
     if (!program.isEmpty()) {
@@ -16,6 +24,9 @@ void PlaySoundFileAsync(const QString& filePath) {
   }
 }
 
-void PlayAlertSound() { QApplication::beep(); }
+void PlayAlertSound() {
+  if (sink != nullptr) return sink(QString());
+  QApplication::beep();
+}
 
 }  // namespace Kestrin

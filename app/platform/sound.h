@@ -10,5 +10,9 @@ namespace Kestrin {
 void PlaySoundFileAsync(const QString& filePath);
 // The desktop's alert sound.
 void PlayAlertSound();
+// Tests hear the sounds in place of the desktop: the file, or an empty text for the alert
+// sound. Null restores the desktop.
+using SoundSink = void (*)(const QString& filePath);
+void SetSoundSink(SoundSink sink);
 
 }  // namespace Kestrin

@@ -169,6 +169,8 @@ class ViewFrameCore {
   virtual void ToggleEditorFullScreen() {}
   // The word under the editor's last context menu when the page marked it misspelt.
   virtual QString GetMisspelledWord() { return QString(); }
+  // The note editor has loaded and takes edits; a frame without a browser editor always has.
+  virtual bool IsEditorReady() { return true; }
 };
 
 // Makes the frame of a view and places it in the main window's view parent control; the view
