@@ -198,22 +198,27 @@ void InspectFirstWindow(Seen& seen) {
   InspectViews(*window, seen);
 }
 
-TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
-  QTemporaryDir folder;
+// A private home in the folder, which also becomes the working folder; not a first start (the
+// welcome wizard would wait for an answer).
+void PrepareHome(const QTemporaryDir& folder) {
   QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  const QString previous = QDir::currentPath();
   QDir::setCurrent(folder.path());
   qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
   qputenv("HOME", folder.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
   qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  // Not a first start: the welcome wizard would wait for an answer.
   ASSERT_TRUE(QDir().mkpath(folder.path() + "/.config/Kestrin 8"));
   QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
   ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
   settings.write("{\"Options\": {\"ShowWelcome\": false}}");
   settings.close();
+}
+
+TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
+  QTemporaryDir folder;
+  const QString previous = QDir::currentPath();
+  PrepareHome(folder);
 
   ProgramRegistry registry;
   RegisterProgram(registry);
@@ -245,6 +250,38 @@ TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
   EXPECT_EQ(seen.framesInClientPanel, 1);
   EXPECT_EQ(seen.viewTitles, seen.sectionTitles);
   EXPECT_GE(seen.viewTitles.size(), 5);
+}
+
+// A program runs once per process; the suite runs each of these tests in a process of its own.
+TEST(ProgramTest, OpensTheNotebookNamedOnTheCommandLine) {
+  QTemporaryDir folder;
+  const QString previous = QDir::currentPath();
+  PrepareHome(folder);
+  ProgramRegistry registry;
+  RegisterProgram(registry);
+  QString shown;
+  registry.SetRun([&shown] {
+    {
+      FallibleEntityManagerPtr made = OpenEntityManager(QDir::current().absoluteFilePath("Started.knb"));
+      ASSERT_TRUE(made && made->IsValid());
+      KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(made->GetValue());
+      manager->BeginTransaction();
+      CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Started"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+      ASSERT_EQ(manager->Commit(), KestrinCore::ErrorCode::Success);
+    }
+    GetSharedMain()->FormCreate();
+    // The start's command line reaches the window as a posted command text.
+    QCoreApplication::sendPostedEvents();
+    if (MainCore* window = GetSharedMain()->GetActiveMainForm())
+      if (View* view = window->GetActiveView()) shown = view->GetCoreSession()->GetFileName();
+  });
+  char program[] = "kestrin";
+  char notebook[] = "Started.knb";
+  char* argv[] = {program, notebook, nullptr};
+  EXPECT_EQ(RunProgram(2, argv, registry), 0);
+  QDir::setCurrent(previous);
+  EXPECT_EQ(QFileInfo(shown).fileName(), "Started.knb");
 }
 
 }  // namespace
