@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <cstdint>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -59,8 +58,6 @@ class WindowSession;
 class WindowSessionStores;
 class WindowSearch;
 
-// As the open notebooks number their sessions.
-using SessionId = uint32_t;
 using ViewEventDispatcher = TypedEventDispatcherImpl<View, ViewEventListener>;
 
 // Where a long operation shows its progress: a label and a bar on a panel that holds both. The
@@ -138,9 +135,6 @@ class MainCore {
   virtual TagsPanePresenter* GetTagsPanePresenter() { return nullptr; }
   // The search pane as the Window commands drive it; null while the window has none.
   virtual WindowSearch* GetWindowSearch() { return nullptr; }
-  // The session id of the notebook selected in the notebooks pane, or of the notebook whose
-  // section is selected there; 0 for none or without the pane.
-  virtual SessionId GetNotebooksPaneSelection() { return 0; }
   // The window's find-and-replace dialog, made on first use; null where the window has none.
   virtual QWidget* GetFindReplaceDialog() { return nullptr; }
   // Null when it was never made or was closed.

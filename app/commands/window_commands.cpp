@@ -20,6 +20,7 @@
 #include "commands/app_link_navigation.h"
 #include "commands/main_core.h"
 #include "commands/notebook_open.h"
+#include "commands/notebooks_navigation.h"
 #include "commands/tip_dialog.h"
 #include "commands/window.h"
 #include "commands/window_form_view.h"
@@ -369,7 +370,7 @@ class MoveNotebookCommand : public InternalWindowCommand {
       : InternalWindowCommand(window, mainCore), up_(up) {}
   bool IsEnabled(CommandArgs*) override {
     OpenCoreSessions* sessions = GetOpenCoreSessions();
-    const SessionId id = mainCore_->GetNotebooksPaneSelection();
+    const SessionId id = Selected();
     if (sessions == nullptr || id == 0 || !sessions->Contains(id)) return false;
     return up_ ? !sessions->IsFirst(id) : !sessions->IsLast(id);
   }
@@ -377,11 +378,16 @@ class MoveNotebookCommand : public InternalWindowCommand {
  protected:
   void DoExecute(CommandArgs*) override {
     OpenCoreSessions* sessions = GetOpenCoreSessions();
-    const unsigned index = sessions->IndexOf(mainCore_->GetNotebooksPaneSelection());
+    const unsigned index = sessions->IndexOf(Selected());
     sessions->Move(index, up_ ? index - 1 : index + 1);
   }
 
  private:
+  SessionId Selected() {
+    NotebooksPaneView* pane = mainCore_->GetNotebooksPaneView();
+    return pane == nullptr ? 0 : pane->GetSelectedNotebookId();
+  }
+
   bool up_;
 };
 
@@ -431,6 +437,10 @@ class StepViewCommand : public InternalWindowCommand {
     View* active = window_->GetActiveView();
     if (active == nullptr) return;
     if (IsMultiSectionsOff()) {
+      if (NotebooksBarPresenter* bar = mainCore_->GetNotebooksBarPresenter()) {
+        next_ ? bar->SelectNextNotebook() : bar->SelectPreviousNotebook();
+        return;
+      }
       StepNotebook(*active);
     } else {
       StepSection(*active);
@@ -521,8 +531,9 @@ class SelectNotebookCommand final : public InternalWindowCommand {
   void DoExecute(CommandArgs*) override {
     WindowSession* session = Session();
     if (session != nullptr && session->IsPaneVisible(WindowPane::NotebookList)) return;
-    if (mainCore_->GetVisibleNotebooksPopup() != nullptr) {
-      mainCore_->HidePopups();
+    NotebooksPopupView* popup = mainCore_->GetNotebooksPopupView();
+    if (popup != nullptr && popup->IsVisible()) {
+      popup->Hide();
     } else {
       mainCore_->ShowNotebooksPopup();
     }

@@ -963,12 +963,6 @@ WindowSearch* TMain::GetWindowSearch() {
   return nullptr;
 }
 
-SessionId TMain::GetNotebooksPaneSelection() {
-  for (const std::unique_ptr<MainWindowPane>& pane : panes_)
-    if (const SessionId id = pane->GetSelectedNotebook()) return id;
-  return 0;
-}
-
 bool TMain::IsSearchResultsPaneShown() {
   return window_->GetState("Window.ToggleSearchResults", nullptr).IsChecked();
 }

@@ -63,8 +63,6 @@ class MainWindowPane {
   virtual SearchPanePresenter* GetSearchPanePresenter() { return nullptr; }
   virtual SearchPaneView* GetSearchPaneView() { return nullptr; }
   virtual WindowSearch* GetWindowSearch() { return nullptr; }
-  // The notebooks pane answers the session id of its selected notebook (0 for none).
-  virtual SessionId GetSelectedNotebook() { return 0; }
 };
 using MainWindowPaneFactory = std::function<std::unique_ptr<MainWindowPane>(TMain&, QDockWidget&)>;
 // Installed at start by the layer that owns the pane; an empty function removes it. Windows made
@@ -193,7 +191,6 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   SearchPanePresenter* GetSearchPanePresenter() override;
   SearchPaneView* GetSearchPaneView() override;
   WindowSearch* GetWindowSearch() override;
-  SessionId GetNotebooksPaneSelection() override;
   CommandContainer* GetPaneCommandContainer() override { return &paneCommands_; }
   QWidget* GetVisibleNotebooksPopup() override;
   void ClosePopupsOutside(const QPoint& globalPos, bool leftButton) override;

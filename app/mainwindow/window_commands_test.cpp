@@ -11,6 +11,7 @@
 #include "base/command_args.h"
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
+#include "commands/notebooks_navigation.h"
 #include "commands/test_views.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/main_window.h"
@@ -63,12 +64,53 @@ class ListView final : public TestView {
   FocusEditor editor;
 };
 
-// The notebooks pane as far as the commands ask it: its selected notebook. The window asks every
-// pane it holds; the test's sits in a dock the test does not use otherwise.
+// The notebooks pane as far as the commands ask it: its selected notebook.
 SessionId selectedNotebook = 0;
-class NotebookSelection final : public MainWindowPane {
+class SelectionPane final : public NotebooksPaneView {
  public:
-  SessionId GetSelectedNotebook() override { return selectedNotebook; }
+  bool IsVisible() const override { return true; }
+  void SetVisible(bool) override {}
+  std::optional<int> GetSize() const override { return 0; }
+  void SetSize(int) override {}
+  void SetEventListener(NotebooksPaneViewEventListener*) override {}
+  void RefreshColors() override {}
+  void SetWidth(int) override {}
+  SessionId GetSelectedNotebookId() override { return selectedNotebook; }
+  void SelectNotebook(SessionId) override {}
+  void SelectSection(int) override {}
+  void SelectNeighbourNotebook(SessionId) override {}
+  void MoveNotebook(SessionId, unsigned) override {}
+  bool IsNotebookAt(const QPoint&) override { return false; }
+  bool IsSectionAt(const QPoint&) override { return false; }
+  void SetNotebookTitle(SessionId, const QString&) override {}
+  void SetNotebookHint(SessionId, const QString&) override {}
+  void SetNotebookColor(SessionId, Color, int) override {}
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  bool HasSection(int) override { return false; }
+  void AddNotebook(SessionId, const QString&, const KestrinCore::Uuid&, const QString&, Color, int) override {}
+  void AddSectionGroup(SessionId, const KestrinCore::Uuid&, const QString&, const KestrinCore::Uuid&) override {}
+  void AddSection(SessionId, int, const QString&, const KestrinCore::Uuid&, const QString&, Color, int) override {}
+  void UpdateSection(int, const QString&, Color, int) override {}
+  void MoveSection(int, unsigned) override {}
+  void RemoveNotebook(SessionId) override {}
+  void RemoveSection(int) override {}
+  void ClearNotebook(SessionId) override {}
+  bool IsNotebookExpanded(SessionId) override { return false; }
+  void SetNotebookExpanded(SessionId, bool) override {}
+};
+
+class SelectionNotebooks final : public MainWindowNotebooks {
+ public:
+  NotebooksPanePresenter* GetPanePresenter() override { return nullptr; }
+  NotebooksPaneView* GetPaneView() override { return &pane_; }
+  NotebooksPopupPresenter* GetPopupPresenter() override { return nullptr; }
+  NotebooksPopupView* GetPopupView() override { return nullptr; }
+  QWidget* GetPopup() override { return nullptr; }
+  NotebooksBarPresenter* GetBarPresenter() override { return nullptr; }
+
+ private:
+  SelectionPane pane_;
 };
 
 class WindowCommandsTest : public SettingsTest {
@@ -84,8 +126,8 @@ class WindowCommandsTest : public SettingsTest {
     SetMainFormCollection(&collection_);
     shared_ = std::make_unique<TSharedMain>();
     selectedNotebook = 0;
-    SetMainWindowPaneFactory(WindowPane::Backlinks, [](TMain&, QDockWidget&) {
-      return std::unique_ptr<MainWindowPane>(std::make_unique<NotebookSelection>());
+    SetMainWindowNotebooksFactory([](TMain&) -> std::unique_ptr<MainWindowNotebooks> {
+      return std::make_unique<SelectionNotebooks>();
     });
     for (TMain*& window : windows_) {
       window = CreateMainWindow();
@@ -98,7 +140,7 @@ class WindowCommandsTest : public SettingsTest {
       delete window;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMainWindowPaneFactory(WindowPane::Backlinks, {});
+    SetMainWindowNotebooksFactory({});
     shared_.reset();
     SetMainFormCollection(nullptr);
     StopSessions();
