@@ -13,6 +13,7 @@
 #include "commands/window.h"
 #include "sessions/view.h"
 #include "services/compact_json.h"
+#include "services/workspace_restore.h"
 #include "sessions/notebook_session_store.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
@@ -184,28 +185,6 @@ void CollectWorkspace(UserSession& session) {
   session.SetOpenNotebooks(notebooksList);
 }
 
-void RestoreWorkspaceState(const UserSession& session) {
-  std::vector<WindowInfo> windows = session.GetWindows();
-  // Without a window nothing is restored, not even the notebooks.
-  if (windows.empty()) return;
-  if (MainFormCollection* forms = GetMainFormCollection()) {
-    for (const MainFormEntry& entry : forms->GetAll()) {
-      MainCore* form = entry.Get();
-      WindowSession* current = form != nullptr ? form->GetWindowSession() : nullptr;
-      if (current == nullptr) continue;
-      current->CopyFrom(*windows.front().windowSession);
-      if (windows.size() == 1) current->SetEditorModeEnabled(false);
-      break;
-    }
-  }
-  const Options* options = GetOptions();
-  if (options != nullptr && options->emptyWorkspaceOnStart) return;
-  if (NotebookSessionStore* store = GetNotebookSessionStore()) {
-    for (NotebookInfo& notebook : session.GetOpenNotebooks()) {
-      if (notebook.notebookId->IsNull()) continue;
-      store->Replace(UuidToSessionKey2(*notebook.notebookId), std::move(notebook.session));
-    }
-  }
-}
+void RestoreWorkspaceState(const UserSession& session) { RestoreWindowsFromWorkspace(session); }
 
 }  // namespace Kestrin

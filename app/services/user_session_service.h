@@ -77,9 +77,7 @@ uint32_t WorkspaceChecksum(const QByteArray& text);
 // The running program's workspace: the main windows in the collection's order, the active one,
 // and the open notebooks in the user's order with their interface state.
 void CollectWorkspace(UserSession& session);
-// What the services take back from a saved workspace: each saved notebook's interface state,
-// filed under its id for the notebook to take up when it opens, and the first window's panes in
-// the main window that exists.
+// The saved workspace turned back into the main windows, their notebooks and views.
 void RestoreWorkspaceState(const UserSession& session);
 
 }  // namespace Kestrin
