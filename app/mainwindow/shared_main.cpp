@@ -220,6 +220,10 @@ void TSharedMain::PostNotification(const QString& title, const QString& text, in
   QCoreApplication::postEvent(this, new NotificationEvent(TrayNotification{title, text, kind}));
 }
 
+void TSharedMain::SetDueReminderCheck(std::function<void()> check) {
+  idle_->SetCheckDueReminders(std::move(check));
+}
+
 void TSharedMain::StartTrayNotification() {
   if (trayPresenter_ != nullptr) trayPresenter_->StartNotification();
 }

@@ -129,6 +129,8 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void RegisterGlobalHotKeys() override { ReregisterHotKeys(); }
   void PostNotification(const QString& title, const QString& text, int kind) override;
   void StartTrayNotification() override;
+  // What the reminders timer runs; installed by the services.
+  void SetDueReminderCheck(std::function<void()> check);
 
   // HandOverReceiver.
   void OnPostedMessage(InstanceMessage message, uint32_t parameter) override;

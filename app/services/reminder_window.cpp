@@ -1,5 +1,6 @@
 #include "services/reminder_window.h"
 
+#include "services/due_reminders.h"
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -367,44 +368,21 @@ void ReminderDialogPresenter::OnRemindersChanged(const EventArgs&) {
 void RefillReminderWindow(TReminderWindow& window, ReminderService& service, OpenCoreSessions& open,
                           bool clearPending) {
   if (clearPending) service.ResetDueFlags(DateTime::Now());
+  window.setUpdatesEnabled(false);
   window.ClearRows();
-  for (const Reminder* reminder = service.FindFirstDue(); reminder != nullptr; reminder = service.FindNextDue()) {
-    CoreSession* session = nullptr;
-    for (unsigned i = 0; i < open.GetCount(); ++i) {
-      if (open.GetAt(i)->GetId() == reminder->session) session = open.GetAt(i);
+  for (unsigned i = 0; i < open.GetCount(); ++i) {
+    CoreSession* session = open.GetAt(i);
+    if (session->GetEntityManager() == nullptr) continue;
+    for (const Reminder* due = service.FindFirstDue(); due != nullptr; due = service.FindNextDue()) {
+      if (due->session != session->GetId()) continue;
+      const NoteFacade note = NoteFacade::FromNoteId(*session->GetEntityManager(), due->noteId.Get());
+      if (note.GetNote() != nullptr) AddReminderRow(window, note, *session);
     }
-    if (session == nullptr || session->GetEntityManager() == nullptr) continue;
-    KestrinCore::EntityManager& manager = *session->GetEntityManager();
-    const NoteFacade note = NoteFacade::FromNoteId(manager, reminder->noteId.Get());
-    if (note.GetNote() == nullptr) continue;
-    const KestrinCore::Section* section = manager.GetSectionRepository()->Find(note.GetSectionId());
-    const QString location = section != nullptr ? ToUnicodeString(&section->GetTitle()) : QString();
-    window.AddRow({note.GetTitle(), session->GetName(), DateText(reminder->due), DateText(note.GetStartedAt()),
-                   DateText(note.GetDueDate()), UuidToUnicodeString(reminder->noteId.Get()), session->GetFileName(),
-                   location, session->GetName() + QStringLiteral(" / ") + location},
-                  note.GetIcon());
   }
   window.RestoreSelection();
+  window.setUpdatesEnabled(true);
   window.UpdateCaption();
   window.HideIfEmpty();
-}
-
-void ActOnReminders(OpenCoreSessions& open, const ReminderKeys& keys, bool dismiss, int minutes) {
-  if (!dismiss && minutes == 0) return;
-  MassTransaction transaction(&open);
-  for (const auto& [file, noteId] : keys) {
-    CoreSession* session = open.FindByFileName(file);
-    if (session == nullptr || session->GetEntityManager() == nullptr) continue;
-    transaction.Begin(file);
-    const NoteFacade note = NoteFacade::FromNoteId(*session->GetEntityManager(), *ToCoreUuid(noteId));
-    if (note.GetNote() == nullptr) continue;
-    if (dismiss) {
-      note.RemoveValue(GetSystemAttributeId(kReminderAtAttribute));
-    } else {
-      note.SetReminderAt(DateTime(DateTime::Now().Value() + minutes / kMinutesPerDay));
-    }
-  }
-  transaction.Commit();
 }
 
 }  // namespace Kestrin

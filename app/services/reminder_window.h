@@ -140,8 +140,5 @@ class ReminderDialogPresenter final : public ReminderServiceEventListener {
 // and hides the window when nothing is due.
 void RefillReminderWindow(TReminderWindow& window, ReminderService& service, OpenCoreSessions& open,
                           bool clearPending);
-// Dismisses (clears "Reminder At") or postpones (now plus the minutes) the reminders, all in one
-// mass transaction over their notebooks.
-void ActOnReminders(OpenCoreSessions& open, const ReminderKeys& keys, bool dismiss, int minutes);
 
 }  // namespace Kestrin

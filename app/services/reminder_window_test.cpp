@@ -1,4 +1,5 @@
 #include "services/reminder_window.h"
+#include "services/due_reminders.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ TEST_F(ReminderWindowRefillTest, DismissAndPostponeChangeTheNotesInOneStepAndThe
   TReminderWindow window;
   ReminderDialogPresenter presenter(&service, [&](bool clear) { RefillReminderWindow(window, service, open, clear); });
   window.actOnReminders = [&](const ReminderKeys& keys, bool, bool dismiss, int minutes) {
-    ActOnReminders(open, keys, dismiss, minutes);
+    ApplyReminderActions(open, keys, false, dismiss, minutes);
   };
 
   const QString file = FilePath(QStringLiteral("Plan.knb"));

@@ -4,10 +4,12 @@
 #include <QTimer>
 
 #include "base/file_locations.h"
+#include "mainwindow/shared_main.h"
 #include "services/analytics_clients.h"
 #include "services/active_backups_list.h"
 #include "services/attachment_text.h"
 #include "services/auto_compact_service.h"
+#include "services/due_reminders.h"
 #include "services/backup_service.h"
 #include "services/indexing_service.h"
 #include "services/purge_service.h"
@@ -26,7 +28,6 @@ namespace {
 
 constexpr int kLocalDataFolder = 1;
 constexpr int kUserConfigurationFolder = 2;
-constexpr int kDueReminderCheckMs = 5000;
 
 std::unique_ptr<UserSessionService> workspace;
 
@@ -47,43 +48,29 @@ void StopReminders() { reminders.reset(); }
 
 std::unique_ptr<TReminderWindow> reminderWindow;
 std::unique_ptr<ReminderDialogPresenter> reminderPresenter;
-std::unique_ptr<QTimer> dueReminders;
 
-void RefillReminders(bool clearPending) {
-  if (reminderWindow && reminders && GetOpenCoreSessions() != nullptr)
-    RefillReminderWindow(*reminderWindow, *reminders, *GetOpenCoreSessions(), clearPending);
-}
-
-// The window of due reminders, refilled on every change of the reminders and shown when one
-// falls due; looked for every five seconds.
+// The window of due reminders, refilled on every change of the reminders; the hidden
+// application object's reminders timer looks for due ones.
 void StartReminderWindow() {
   if (!reminders || GetOpenCoreSessions() == nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
     return;
   reminderWindow = std::make_unique<TReminderWindow>();
-  reminderWindow->canAct = [] { return !IsAppUpdating() && QApplication::activeModalWidget() == nullptr; };
-  reminderWindow->actOnReminders = [](const ReminderKeys& keys, bool, bool dismiss, int minutes) {
-    ActOnReminders(*GetOpenCoreSessions(), keys, dismiss, minutes);
+  reminderWindow->canAct = &CanShowReminders;
+  reminderWindow->actOnReminders = [](const ReminderKeys& keys, bool open, bool dismiss, int minutes) {
+    ApplyReminderActions(keys, open, dismiss, minutes);
   };
-  reminderWindow->actOnReminder = [](const QString& file, const QString& noteId, bool, bool dismiss, int minutes) {
-    ActOnReminders(*GetOpenCoreSessions(), {{file, noteId}}, dismiss, minutes);
+  reminderWindow->actOnReminder = [](const QString& file, const QString& noteId, bool open, bool dismiss, int minutes) {
+    ApplyReminderAction(file, noteId, open, dismiss, minutes);
   };
-  reminderPresenter = std::make_unique<ReminderDialogPresenter>(reminders.get(), &RefillReminders);
-  dueReminders = std::make_unique<QTimer>();
-  dueReminders->setInterval(kDueReminderCheckMs);
-  QObject::connect(dueReminders.get(), &QTimer::timeout, [] {
-    if (!reminders || !reminders->HasNextDue() || reminders->GetNextDueTime() > DateTime::Now()) return;
-    RefillReminders(true);
-    if (reminderWindow->GetRowCount() > 0) {
-      reminderWindow->show();
-      reminderWindow->raise();
-    }
-  });
-  dueReminders->start();
+  SetDueReminders(reminders.get(), reminderWindow.get());
+  reminderPresenter = std::make_unique<ReminderDialogPresenter>(reminders.get(), &ShowReminderWindow);
+  if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck(&CheckDueReminders);
 }
 
 void StopReminderWindow() {
-  dueReminders.reset();
+  if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck({});
   reminderPresenter.reset();
+  SetDueReminders(nullptr, nullptr);
   reminderWindow.reset();
 }
 

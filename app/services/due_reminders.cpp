@@ -1,0 +1,144 @@
+#include "services/due_reminders.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "base/misc_routines.h"
+#include "base/ui_texts.h"
+#include "bridge/core_conversions.h"
+#include "commands/app_link_navigation.h"
+#include "commands/application_commands.h"
+#include "commands/main_form_collection.h"
+#include "commands/main_core.h"
+#include "commands/shared_main_core.h"
+#include "platform/res_string.h"
+#include "platform/sound.h"
+#include "services/reminder_service.h"
+#include "sessions/app_link_utils.h"
+#include "sessions/mass_transaction.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_value_texts.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/sessions_registration.h"
+#include "settings/options.h"
+#include "widgets/app_update.h"
+
+namespace Kestrin {
+namespace {
+
+ReminderService* service = nullptr;
+TReminderWindow* window = nullptr;
+
+// The active main window takes input: no update runs and no modal dialog disables it.
+bool ActiveWindowTakesInput() {
+  if (IsAppUpdating()) return false;
+  MainCore* active = GetActiveMainCore();
+  if (active == nullptr || active->GetForm() == nullptr) return false;
+  return active->GetForm()->isEnabled() && QApplication::activeModalWidget() == nullptr;
+}
+
+}  // namespace
+
+void SetDueReminders(ReminderService* value, TReminderWindow* reminderWindow) {
+  service = value;
+  window = reminderWindow;
+}
+
+bool HasDueReminders() {
+  return service != nullptr && service->HasNextDue() && !(service->GetNextDueTime() > DateTime::Now());
+}
+
+void CheckDueReminders() {
+  if (window == nullptr || !ActiveWindowTakesInput() || !HasDueReminders()) return;
+  ShowReminderWindow(true);
+  const Options* options = GetOptions();
+  if (options == nullptr) return;
+  if (options->reminderPlaySound && QFileInfo(options->reminderSoundFileName).isFile())
+    PlaySoundFileAsync(options->reminderSoundFileName);
+  if (options->reminderShowDialog && window->GetRowCount() > 0) {
+    window->show();
+    window->raise();
+    QApplication::alert(window, kReminderAlertMs);
+  }
+}
+
+QString FormatReminderDate(const DateTime& value) {
+  if (value.IsEmpty()) return LoadResString(Reconst::NoReminderDate);
+  const QDateTime moment = value.ToQDateTime();
+  const QLocale locale;
+  return locale.toString(moment.date(), QLocale::ShortFormat) + u' ' +
+         locale.toString(moment.time(), QLocale::ShortFormat);
+}
+
+void AddReminderRow(TReminderWindow& reminderWindow, const NoteFacade& note, const CoreSession& session) {
+  reminderWindow.AddRow({note.GetTitle(), session.GetName(), FormatReminderDate(note.GetReminderAt()),
+                         FormatReminderDate(note.GetStartedAt()), FormatReminderDate(note.GetDueDate()),
+                         note.GetIdString(), session.GetFileName(), FormatNoteLocation(session, note, true),
+                         FormatNoteLocation(session, note, false)},
+                        note.GetIcon());
+}
+
+void ShowReminderWindow(bool resetDueFlags) {
+  OpenCoreSessions* open = GetOpenCoreSessions();
+  if (window == nullptr || service == nullptr || open == nullptr) return;
+  RefillReminderWindow(*window, *service, *open, resetDueFlags);
+  const int count = window->GetRowCount();
+  if (MainFormCollection* forms = GetMainFormCollection())
+    for (const MainFormEntry& entry : forms->GetAll())
+      if (MainCore* form = entry.Get()) form->SetReminderCount(count);
+}
+
+bool CanShowReminders() {
+  if (ActiveWindowTakesInput()) return true;
+  PlayDefaultSystemSound();
+  if (SharedMainCore* shared = GetSharedMainCore()) shared->BringActiveWindowToFront();
+  return false;
+}
+
+void ApplyReminderAction(OpenCoreSessions& sessions, const QString& fileName, const QString& noteId,
+                         bool open, bool dismiss, int postponeMinutes) {
+  const CoreUuidPtr id = ToCoreUuid(noteId);
+  if (!id || id->IsNull()) return;
+  CoreSession* session = sessions.FindByFileName(fileName);
+  if (session == nullptr || session->GetEntityManager() == nullptr) return;
+  const NoteFacade note = NoteFacade::FromNoteId(*session->GetEntityManager(), *id);
+  if (note.GetNote() == nullptr) return;
+  if (dismiss || postponeMinutes != 0) {
+    if (dismiss) {
+      ClearNoteReminder(note);
+    } else {
+      SnoozeNoteReminder(note, postponeMinutes);
+    }
+    FlushWithUndo(session, dismiss ? kDismissReminderUndoKey : kPostponeReminderUndoKey, QString());
+  }
+  if (open) {
+    if (SharedMainCore* shared = GetSharedMainCore(); shared != nullptr && shared->IsActiveWindowMinimized())
+      shared->ShowActiveWindow();
+    OpenAppLinkInActiveWindow(CreateAppLinkText(fileName, *id, QString(), QString()));
+  }
+}
+
+void ApplyReminderAction(const QString& fileName, const QString& noteId, bool open, bool dismiss,
+                         int postponeMinutes) {
+  if (OpenCoreSessions* sessions = GetOpenCoreSessions())
+    ApplyReminderAction(*sessions, fileName, noteId, open, dismiss, postponeMinutes);
+}
+
+void ApplyReminderActions(OpenCoreSessions& sessions, const ReminderKeys& keys, bool open, bool dismiss,
+                          int postponeMinutes) {
+  MassTransaction transaction(&sessions);
+  for (const auto& [file, noteId] : keys) {
+    transaction.Begin(file);
+    ApplyReminderAction(sessions, file, noteId, open, dismiss, postponeMinutes);
+  }
+  transaction.Commit();
+}
+
+void ApplyReminderActions(const ReminderKeys& keys, bool open, bool dismiss, int postponeMinutes) {
+  if (OpenCoreSessions* sessions = GetOpenCoreSessions())
+    ApplyReminderActions(*sessions, keys, open, dismiss, postponeMinutes);
+}
+
+}  // namespace Kestrin
