@@ -26,6 +26,8 @@
 #include "base/file_locations.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
+#include "commands/app_link_navigation.h"
+#include "commands/application_windows.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebooks_navigation.h"
 #include "commands/tip_dialog.h"
@@ -36,6 +38,7 @@
 #include "logging/poco_logger.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/debug_menu.h"
+#include "mainwindow/data_menus.h"
 #include "mainwindow/dock_panes.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/print_decorations.h"
@@ -53,6 +56,7 @@
 #include "settings/legacy_shortcuts.h"
 #include "settings/migration_info.h"
 #include "settings/developer_tools.h"
+#include "sessions/favorites_ui_presenter.h"
 #include "settings/options.h"
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
@@ -301,6 +305,7 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   updater_->WatchBar(statusPanels_[kLayoutButtonsPanel]);
   for (QMenu* menu : menus_) updater_->WatchMenu(menu);
   updater_->Start();
+  BuildDataMenus();
   if (ViewsFactory()) views_ = ViewsFactory()(*this);
   if (NotebooksFactory()) notebooks_ = NotebooksFactory()(*this);
 }
@@ -955,6 +960,25 @@ SearchPaneView* TMain::GetSearchPaneView() {
   for (const std::unique_ptr<MainWindowPane>& pane : panes_)
     if (SearchPaneView* view = pane->GetSearchPaneView()) return view;
   return nullptr;
+}
+
+void TMain::BuildDataMenus() {
+  Options* options = GetOptions();
+  if (options != nullptr) {
+    const FavoriteHandler open = [this](int index) {
+      const AppFavorites& favorites = GetOptions()->GetFavorites();
+      if (index >= 0 && index < favorites.GetCount()) OpenAppLinkInWindow(favorites.GetAt(index).GetLink(), *this);
+    };
+    BuildFavoritesMenu(*this, open);
+    favorites_ = std::make_unique<FavoritesUiPresenter>(&options->GetFavorites(),
+                                                        [this, open] { BuildFavoritesMenu(*this, open); });
+  }
+  if (QMenu* windows = FindMenu(QStringLiteral("WindowMenuItem"))) {
+    QObject::connect(windows, &QMenu::aboutToShow, this, [windows] { BuildWindowsMenu(*windows); });
+    QObject::connect(windows, &QMenu::triggered, this, [](QAction* item) {
+      if (item->property(kBuiltItemProperty).toBool()) ActivateWindowById(item->data().toInt());
+    });
+  }
 }
 
 WindowSearch* TMain::GetWindowSearch() {

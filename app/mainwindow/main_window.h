@@ -41,6 +41,7 @@ class QSplitter;
 namespace Kestrin {
 
 class ActionUpdater;
+class FavoritesUiPresenter;
 class MainWindowDockPanes;
 class MainWindowFormatting;
 class ActiveNotebookViewImpl;
@@ -326,6 +327,8 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void HandleClip(const QEvent* event);
   QWidget* AttributesList() const;
   void CloseForm();
+  // The favourites items follow the list; the Window menu lists the open windows.
+  void BuildDataMenus();
 
   WindowSessionStoresPtr stores_;
   FormVisibilityManager visibility_;
@@ -368,6 +371,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   std::unique_ptr<StatusBarPresenter> statusBarPresenter_;
   std::unique_ptr<ActiveNotebookViewImpl> activeNotebookView_;
   std::unique_ptr<NoteBacklinksPaneViewImpl> backlinksView_;
+  std::unique_ptr<FavoritesUiPresenter> favorites_;
   QList<QAction*> actions_;
   QList<QToolBar*> toolbars_;
   QList<QMenu*> menus_;

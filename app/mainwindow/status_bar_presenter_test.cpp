@@ -183,19 +183,19 @@ TEST_F(StatusBarPresenterTest, ClosingTheLastViewEmptiesTheBar) {
 }
 
 TEST_F(StatusBarPresenterTest, AClickOnTheLogPanelTogglesThatWindowsMessageLog) {
-  auto toggle = std::make_unique<TestCommand>();
-  TestCommand* counted = toggle.get();
-  window_->GetWindowImpl().GetBucket()->Add("Window.ToggleMessageLogPane", std::move(toggle));
+  WindowSession& session = *window_->GetWindowSession();
+  const bool shown = session.IsPaneVisible(WindowPane::MessageLog);
   window_->GetStatusBarPresenter().OnNewLogMessages(ApplicationNewLogMessagesEventArgs(2));
   ASSERT_TRUE(Bar().IsPanelShown(kLogPanel));
   QWidget* panel = window_->findChild<QWidget*>(QStringLiteral("StatusBarPanel5"));
   ASSERT_NE(panel, nullptr);
-  for (int i = 0; i < 2; ++i) {
+  // The window's own toggle command runs on each click.
+  for (bool expected : {!shown, shown}) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(panel, &press);
+    EXPECT_EQ(session.IsPaneVisible(WindowPane::MessageLog), expected);
   }
-  EXPECT_EQ(counted->runs, 2);
 }
 
 }  // namespace

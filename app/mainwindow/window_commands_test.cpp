@@ -149,6 +149,7 @@ TEST_F(WindowCommandsTest, ExpandingTheEditorHidesTheSidePanesAndFocusesTheEdito
 }
 
 TEST_F(WindowCommandsTest, CloseAllNotebooksAsksOnlyForSeveralUntilAlwaysWasChosen) {
+  if (!ModalLoopsRun()) GTEST_SKIP() << "an earlier test of this process ended the event loop";
   TMain* window = windows_[0];
   OpenCoreSessions& open = *GetOpenCoreSessions();
   AddNotebook();
@@ -180,6 +181,7 @@ TEST_F(WindowCommandsTest, CloseAllNotebooksAsksOnlyForSeveralUntilAlwaysWasChos
 }
 
 TEST_F(WindowCommandsTest, CloseNotebookIsRefusedInEditorMode) {
+  if (!ModalLoopsRun()) GTEST_SKIP() << "an earlier test of this process ended the event loop";
   TMain* window = windows_[0];
   AddView(window, AddNotebook());
   window->GetWindowSession()->SetEditorModeEnabled(true);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QCheckBox>
 #include <QPushButton>
 #include <memory>
@@ -121,6 +123,7 @@ class TwoWindowsTest : public SettingsTest {
   void SetUp() override {
     EnsureTestApplication();
     SettingsTest::SetUp();
+    ResetApplicationTerminatingForTest();
     app_ = std::make_unique<AppImpl>();
     theApp = app_.get();
     CreateOptions();
@@ -151,6 +154,7 @@ class TwoWindowsTest : public SettingsTest {
     DestroyOptions();
     theApp = nullptr;
     app_.reset();
+    ResetApplicationTerminatingForTest();
   }
 
   // A notebook joins the open ones, which own it.
@@ -165,6 +169,19 @@ class TwoWindowsTest : public SettingsTest {
     window->GetWindowImpl().GetViewManager()->AddView(std::move(view));
     if (window->GetWindow()->GetActiveView() == nullptr) window->GetWindow()->ActivateView(added);
     return added;
+  }
+
+  // False once a test of this process ran the exit path outside the event loop: every modal
+  // loop then ends at once.
+  static bool ModalLoopsRun() {
+    bool ran = false;
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&] {
+      ran = true;
+      probe.quit();
+    });
+    probe.exec();
+    return ran;
   }
 
   static CommandState State(TMain* window, const std::string& id, CommandArgs* args = nullptr) {
