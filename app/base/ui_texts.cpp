@@ -792,6 +792,7 @@ constexpr TableRow kTable[] = {
     {{"ErrorMarginNotNumber", 64761}, "'%s' is not a valid margin. Type a whole number of millimeters."},
     {{"ClipFailedNotificationText", 64762}, "Cannot open notebook or section in '%s'.\r\rGo to Tools > Options > Send To Kestrin and select an existing section"},
     {{"OpenLinkTargetQuestion", 64763}, "Do you want to open '%s'?"},
+    {{"ErrorNotebookNotFound", 64764}, "Kestrin can't find your notebook. Was it moved, deleted, or renamed?\r(%s)"},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

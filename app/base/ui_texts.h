@@ -853,6 +853,9 @@ inline constexpr ResStringRec ClipFailedNotificationText{&kProgramModule, 64762}
 // Note links
 inline constexpr ResStringRec OpenLinkTargetQuestion{&kProgramModule, 64763};
 
+// Main window menus
+inline constexpr ResStringRec ErrorNotebookNotFound{&kProgramModule, 64764};
+
 }  // namespace Reconst
 
 // The entries in declaration order, for tools and tests that walk the whole table.

@@ -24,9 +24,9 @@
 #include "bridge/core_strings.h"
 #include "mainwindow/color_gallery.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_messages.h"
 #include "sessions/view.h"
 #include "settings/options.h"
-#include "startup/app.h"
 #include "widgets/look_and_feel.h"
 
 namespace Kestrin {
@@ -43,19 +43,6 @@ constexpr Color kCellAutomaticColor{0xFFFFFF};
 const QString kFrontGallery = QStringLiteral("FormatColorGalleryItem");
 const QString kBackGallery = QStringLiteral("FormatBackgroundGalleryItem");
 const QString kCellGallery = QStringLiteral("TableCellsColorGalleryItem");
-
-FormattingMessageSink& MessageSink() {
-  static FormattingMessageSink sink;
-  return sink;
-}
-
-void ShowInformation(const QString& text) {
-  if (MessageSink()) {
-    MessageSink()(text);
-  } else if (theApp != nullptr) {
-    theApp->ShowInformation(text);
-  }
-}
 
 // Items of one height; the font-name box draws each name in its own font.
 class BoxItemDelegate final : public QStyledItemDelegate {
@@ -153,8 +140,6 @@ QIcon MakeColorGlyph(const QIcon& design, Color color, Color noneColor) {
 }
 
 }  // namespace
-
-void SetFormattingMessageSink(FormattingMessageSink sink) { MessageSink() = std::move(sink); }
 
 MainWindowFormatting::MainWindowFormatting(TMain& window) : QObject(&window), window_(window) {}
 
@@ -309,7 +294,7 @@ void MainWindowFormatting::EnterZoom(const QString& text) {
   bool number = false;
   const int zoom = digits.toInt(&number);
   if (!number) {
-    ShowInformation(FormatText(LoadResString(Reconst::ErrorIncorrectZoomValue),
+    ShowWindowInformation(FormatText(LoadResString(Reconst::ErrorIncorrectZoomValue),
                                {static_cast<long long>(kZoomLowest), static_cast<long long>(kZoomHighest)}));
     return;
   }

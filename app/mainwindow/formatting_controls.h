@@ -34,11 +34,6 @@ inline constexpr int kZoomHighest = 300;
 // The editor marks the styles it makes for inline formatting with this suffix.
 inline constexpr const char* kInlineStyleSuffix = "-inline-em3c3lskvqg3chlv";
 
-// Where the zoom box's bounds message goes; the application's information box unless a test
-// gives its own.
-using FormattingMessageSink = std::function<void(const QString&)>;
-void SetFormattingMessageSink(FormattingMessageSink sink);
-
 class MainWindowFormatting final : public QObject {
  public:
   explicit MainWindowFormatting(TMain& window);

@@ -25,6 +25,7 @@
 #include "mainwindow/action_updater.h"
 #include "mainwindow/color_gallery.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/window_messages.h"
 #include "platform/test_application.h"
 #include "settings/options.h"
 
@@ -81,7 +82,7 @@ class FormattingTest : public ::testing::Test {
     });
     front_ = front.get();
     bucket_.Add("Formatting.ApplyFrontColor", std::move(front));
-    SetFormattingMessageSink([this](const QString& text) { messages_ << text; });
+    SetWindowMessageSink([this](const QString& text) { messages_ << text; });
     window_ = CreateMainWindow();
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_));
@@ -94,7 +95,7 @@ class FormattingTest : public ::testing::Test {
     window_->GetViewManager()->CloseView(view_);
     collection_.Remove(window_);
     delete window_;
-    SetFormattingMessageSink({});
+    SetWindowMessageSink({});
     SetApplicationBucketSource({});
     SetMainFormCollection(nullptr);
   }

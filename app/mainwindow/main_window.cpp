@@ -42,6 +42,7 @@
 #include "mainwindow/dock_panes.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/print_decorations.h"
+#include "mainwindow/run_time_menus.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_menus.h"
@@ -287,6 +288,7 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
 
   actions_ = CreateMainActions(this);
   formatting_ = new MainWindowFormatting(*this);
+  runTimeMenus_ = new MainWindowMenus(*this);
   BuildLayout();
   BindActions();
 
@@ -574,6 +576,7 @@ void TMain::BuildBars() {
     }
   }
   formatting_->BuildGalleries();
+  runTimeMenus_->Install();
   formatting_->WatchSpellingMenu(FindMenu(QStringLiteral("NoteEditorSpellingPopupMenu")));
   formatting_->WatchStylesMenu(FindMenu(QStringLiteral("StylesPopupMenu")));
 }

@@ -44,6 +44,7 @@ class ActionUpdater;
 class FavoritesUiPresenter;
 class MainWindowDockPanes;
 class MainWindowFormatting;
+class MainWindowMenus;
 class ActiveNotebookViewImpl;
 class MessageLogPanePresenter;
 class MessageLogPaneViewImpl;
@@ -239,6 +240,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QWidget* GetInstructionsPanel() { return instructionsPanel_; }
 
   MainWindowFormatting& GetFormatting() { return *formatting_; }
+  MainWindowMenus& GetMenus() { return *runTimeMenus_; }
 
   // The page decorations of printed note text, before page pageNumber (from 1) is painted, and
   // whether a report page (from 0) gets its header and footer texts.
@@ -362,6 +364,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   std::vector<QDockWidget*> paneDocks_;
   MainWindowDockPanes* dockPanes_ = nullptr;
   MainWindowFormatting* formatting_ = nullptr;
+  MainWindowMenus* runTimeMenus_ = nullptr;
   std::vector<std::unique_ptr<MainWindowPane>> panes_;
   std::unique_ptr<MainWindowViews> views_;
   std::unique_ptr<MainWindowNotebooks> notebooks_;

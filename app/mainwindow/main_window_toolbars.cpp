@@ -14,6 +14,7 @@
 #include "logging/logger.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/run_time_menus.h"
 #include "mainwindow/toolbar_customization_dialog.h"
 #include "settings/options.h"
 
@@ -203,6 +204,7 @@ void TMain::LoadToolbarLayout() {
 void TMain::AfterToolbarLayoutLoaded() {
   // A loaded layout may have made bar items anew: what hangs on them is built again.
   menuBar()->setVisible(true);
+  runTimeMenus_->BuildAfterLayoutLoaded();
   RebuildFavoritesMenu();
   BuildStateIconsMenu(*this);
 }

@@ -1,0 +1,306 @@
+#include "mainwindow/run_time_menus.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "base/command_args.h"
+#include "base/command_routing.h"
+#include "base/file_locations.h"
+#include "base/fixed_captions.h"
+#include "base/format_text.h"
+#include "base/ui_texts.h"
+#include "bridge/core_strings.h"
+#include "commands/notebook_open.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_messages.h"
+#include "sessions/navigation_history.h"
+#include "sessions/view.h"
+#include "settings/options.h"
+#include "widgets/app_update.h"
+#include "widgets/look_and_feel.h"
+
+namespace Kestrin {
+namespace {
+
+const char* const kMadeProperty = "kestrinMadeItem";
+const char* const kNotebookExtension = "knb";
+constexpr int kNoColor = View::kNoColorCode;
+constexpr int kSwatchSize = 16;
+
+const ResStringRec* const kScopeCaptions[kSearchScopeCount] = {
+    &Reconst::SearchAreaSection, &Reconst::SearchAreaNotebook, &Reconst::SearchAreaOpenNotebooks,
+    &Reconst::SearchAreaMyNotebooks};
+
+ContextMenuShower& Shower() {
+  static ContextMenuShower shower;
+  return shower;
+}
+
+RecentNotebookOpener& Opener() {
+  static RecentNotebookOpener opener;
+  return opener;
+}
+
+void ShowMenu(QMenu* menu, QPoint global) {
+  if (menu == nullptr) return;
+  if (Shower()) {
+    Shower()(menu, global);
+  } else {
+    menu->popup(global);
+  }
+}
+
+QIcon ColorCodeIcon(int code) {
+  QPixmap pixmap(kSwatchSize, kSwatchSize);
+  pixmap.fill(Qt::transparent);
+  if (code != kNoColor) {
+    QPainter painter(&pixmap);
+    painter.fillRect(2, 2, kSwatchSize - 4, kSwatchSize - 4, GetBasePaletteColor(code).ToQColor());
+  }
+  return QIcon(pixmap);
+}
+
+}  // namespace
+
+void SetContextMenuShower(ContextMenuShower shower) { Shower() = std::move(shower); }
+
+void SetRecentNotebookOpener(RecentNotebookOpener opener) { Opener() = std::move(opener); }
+
+MainWindowMenus::MainWindowMenus(TMain& window) : QObject(&window), window_(window) {}
+
+void MainWindowMenus::Install() {
+  auto onShow = [this](const char* name, std::function<void(QMenu*)> fill) {
+    if (QMenu* menu = window_.FindMenu(QString::fromLatin1(name)))
+      QObject::connect(menu, &QMenu::aboutToShow, this, [menu, fill] { fill(menu); });
+  };
+  onShow("RecentUsedPopupMenu", [this](QMenu* menu) { FillRecentFiles(menu); });
+  onShow("HelpSamplesMenuItem", [this](QMenu* menu) { FillSamples(menu); });
+  onShow("GoBackPopupMenu", [this](QMenu* menu) { FillHistory(menu, true); });
+  onShow("GoForwardPopupMenu", [this](QMenu* menu) { FillHistory(menu, false); });
+  onShow("ViewSectionColorCodeMenuItem", [this](QMenu* menu) { UpdateSectionColorMenu(menu); });
+  onShow("ViewNoteColorCodeMenuItem", [this](QMenu* menu) { UpdateNoteColorMenu(menu); });
+  if (QToolButton* button = window_.GetActiveNotebookButton()) {
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(button, &QWidget::customContextMenuRequested, this,
+                     [this, button](QPoint at) { ShowActiveNotebookButtonMenu(button->mapToGlobal(at)); });
+  }
+  if (QTabBar* strip = window_.GetViewList()) strip->installEventFilter(this);
+}
+
+bool MainWindowMenus::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_.GetViewList() && event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton) {
+      const QPoint at = mouse->position().toPoint();
+      ShowTabStripMenu(window_.GetViewList()->tabAt(at) >= 0, window_.GetViewList()->mapToGlobal(at));
+      return true;
+    }
+  }
+  return false;
+}
+
+void MainWindowMenus::ClearMadeItems(QMenu* menu) {
+  for (QAction* action : menu->actions())
+    if (action->property(kMadeProperty).toBool()) delete action;
+}
+
+QAction* MainWindowMenus::AddItem(QMenu* menu, const QString& text, std::function<void()> run) {
+  auto* action = new QAction(text, menu);
+  action->setProperty(kMadeProperty, true);
+  if (run) QObject::connect(action, &QAction::triggered, this, std::move(run));
+  menu->addAction(action);
+  return action;
+}
+
+void MainWindowMenus::BuildAfterLayoutLoaded() {
+  BuildSearchScopeItems();
+  BuildColorMenu(window_.FindMenu(QStringLiteral("ViewSectionColorCodeMenuItem")), true);
+  BuildColorMenu(window_.FindMenu(QStringLiteral("ViewNoteColorCodeMenuItem")), false);
+  // The bar's open button drops down the recent notebooks.
+  QAction* open = window_.FindAction(QStringLiteral("FileOpen"));
+  QMenu* recent = window_.FindMenu(QStringLiteral("RecentUsedPopupMenu"));
+  for (QToolBar* bar : window_.GetToolbars())
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(open))) {
+      button->setMenu(recent);
+      button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+void MainWindowMenus::FillRecentFiles(QMenu* menu) {
+  ClearMadeItems(menu);
+  for (const QString& file : MainWindowOptions().recentFiles) {
+    QString caption = file;
+    caption.replace(u'&', QStringLiteral("&&"));
+    AddItem(menu, caption, [this, caption] { OpenRecentFile(caption); });
+  }
+}
+
+void MainWindowMenus::OpenRecentFile(const QString& caption) {
+  QString file = caption;
+  file.replace(QStringLiteral("&&"), QStringLiteral("&"));
+  if (!QFileInfo::exists(file)) {
+    // The list keeps the entry: the file may come back, as on a drive not yet there.
+    ShowWindowInformation(FormatText(LoadResString(Reconst::ErrorNotebookNotFound), {file}));
+    return;
+  }
+  ScopedAppUpdate update(window_.GetClientPanel());
+  if (Opener()) {
+    Opener()(file);
+  } else {
+    OpenNotebookFile(file, false);
+  }
+}
+
+void MainWindowMenus::FillSamples(QMenu* menu) {
+  ClearMadeItems(menu);
+  const QDir folder(GetSampleNotebooksFolder());
+  const QStringList files =
+      folder.entryList({QStringLiteral("*.") + QString::fromLatin1(kNotebookExtension)}, QDir::Files | QDir::Hidden,
+                       QDir::Name);
+  for (const QString& file : files) {
+    const QString name = QFileInfo(file).completeBaseName();
+    AddItem(menu, name, [this, name] { OpenSample(name); });
+  }
+}
+
+void MainWindowMenus::OpenSample(const QString& name) {
+  StringCommandArgs path(QDir(GetSampleNotebooksFolder()).filePath(name + u'.' + QString::fromLatin1(kNotebookExtension)));
+  ExecuteAndTrackCommand("Application.OpenNotebook", &path);
+}
+
+void MainWindowMenus::FillHistory(QMenu* menu, bool back) {
+  ClearMadeItems(menu);
+  const NavigationHistory& history = *window_.GetNavigationHistory();
+  const uint32_t count = back ? history.GetCurrentIndex() : history.GetForwardCount();
+  for (uint32_t step = 1; step <= count; ++step) {
+    const KestrinCore::AppLink* place = back ? history.GetBack(step) : history.GetForward(step);
+    if (place == nullptr) break;
+    QString caption = ToUnicodeString(place->HasCaption() ? place->GetCaption() : place->GetText());
+    caption.replace(u'&', QStringLiteral("&&"));
+    const int steps = static_cast<int>(step);
+    AddItem(menu, caption, [back, steps] {
+      IntegerCommandArgs args(steps);
+      ExecuteAndTrackCommand(back ? "Window.GoBack" : "Window.GoForward", &args);
+    });
+  }
+}
+
+void MainWindowMenus::BuildSearchScopeItems() {
+  const Options& options = MainWindowOptions();
+  QMenu* popup = window_.FindMenu(QStringLiteral("SearchPopup"));
+  if (popup != nullptr) {
+    ClearMadeItems(popup);
+    auto* group = new QActionGroup(popup);
+    group->setExclusive(true);
+    for (int scope = 1; scope <= kSearchScopeCount; ++scope) {
+      QAction* item = AddItem(popup, LoadResString(*kScopeCaptions[scope - 1]), [scope] {
+        IntegerCommandArgs args(scope);
+        ExecuteAndTrackCommand("Window.SetSearchScope", &args);
+      });
+      item->setCheckable(true);
+      item->setData(scope);
+      item->setObjectName(QStringLiteral("SearchScope%1").arg(scope));
+      group->addAction(item);
+    }
+    // Index 0 is the "Search In" title.
+    const int current = options.GetSearchArea();
+    if (current >= 1 && popup->actions().size() > current) popup->actions()[current]->setChecked(true);
+  }
+  const int current = options.GetSearchArea();
+  if (current >= 1 && current <= kSearchScopeCount)
+    if (auto* edit = window_.findChild<QLineEdit*>(QStringLiteral("SearchEdit")))
+      edit->setPlaceholderText(FormatText(LoadResString(Reconst::ToolbarSearchCaption),
+                                          {LoadResString(*kScopeCaptions[current - 1]).remove(u'&')}));
+}
+
+void MainWindowMenus::BuildColorMenu(QMenu* menu, bool section) {
+  if (menu == nullptr) return;
+  ClearMadeItems(menu);
+  for (QAction* action : menu->actions())
+    if (action->isSeparator()) delete action;
+  auto* group = new QActionGroup(menu);
+  group->setExclusive(true);
+  for (int code : kColorCodeMenuOrder) {
+    if (code == kNoColor) {
+      QAction* separator = menu->addSeparator();
+      separator->setProperty(kMadeProperty, true);
+    }
+    QAction* item = AddItem(menu, GetColorCaption(static_cast<unsigned>(code)), [section, code] {
+      ColorCodeCommandArgs args(code);
+      ExecuteAndTrackCommand(section ? "View.SetSectionColorCode" : "View.SetNoteBackgroundColorCode", &args);
+    });
+    item->setCheckable(true);
+    item->setData(code);
+    item->setIcon(ColorCodeIcon(code));
+    group->addAction(item);
+  }
+}
+
+namespace {
+
+void PressCode(QMenu* menu, int code) {
+  for (QAction* action : menu->actions())
+    if (action->isCheckable() && action->data().toInt() == code) {
+      action->setChecked(true);
+      return;
+    }
+}
+
+void EnableAll(QMenu* menu, bool enabled) {
+  for (QAction* action : menu->actions()) action->setEnabled(enabled);
+}
+
+}  // namespace
+
+void MainWindowMenus::UpdateSectionColorMenu(QMenu* menu) {
+  ColorCodeCommandArgs none(kNoColor);
+  const bool enabled =
+      GetCommandState("View.SetSectionColorCode", &none, window_.GetWindow()).GetEnabled();
+  if (enabled)
+    if (View* view = window_.GetActiveView()) PressCode(menu, view->GetColorCode());
+  EnableAll(menu, enabled);
+}
+
+void MainWindowMenus::UpdateNoteColorMenu(QMenu* menu) {
+  ViewFrameCore* frame = window_.GetActiveViewFrame();
+  View* view = window_.GetActiveView();
+  if (frame == nullptr || view == nullptr || AutoUuid(view->GetShownNoteId()) == AutoUuid()) {
+    EnableAll(menu, false);
+    return;
+  }
+  ColorCodeCommandArgs args(kNoColor);
+  EnableAll(menu, GetCommandState("View.SetNoteBackgroundColorCode", &args, window_.GetWindow()).GetEnabled());
+}
+
+void MainWindowMenus::ShowActiveNotebookButtonMenu(QPoint global) {
+  ShowMenu(window_.FindMenu(window_.GetActiveView() != nullptr ? QStringLiteral("NotebookPopupMenu")
+                                                                 : QStringLiteral("NotebookListPopupMenu")),
+           global);
+}
+
+void MainWindowMenus::ShowTabStripMenu(bool onTab, QPoint global) {
+  // With one section shown per notebook the tabs stand for notebooks.
+  const bool notebooks = MainWindowOptions().GetDisableMultiSections();
+  if (onTab) {
+    ShowMenu(window_.FindMenu(notebooks ? QStringLiteral("NotebookPopupMenu") : QStringLiteral("ViewPopupMenu")),
+             global);
+  } else if (!notebooks) {
+    ShowMenu(window_.FindMenu(QStringLiteral("ViewListPopupMenu")), global);
+  }
+}
+
+bool MainWindowMenus::IsPopupActive() const {
+  QMenu* filter = window_.FindMenu(QStringLiteral("FilterPopupMenu"));
+  return (filter != nullptr && filter->isVisible()) || QApplication::activePopupWidget() != nullptr;
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,178 @@
+#include "mainwindow/run_time_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "api/app_link.h"
+#include "api/object_deleter.h"
+#include "base/command_args.h"
+#include "base/command_routing.h"
+#include "base/test_commands.h"
+#include "bridge/core_strings.h"
+#include "commands/main_form_collection.h"
+#include "commands/test_views.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/window_messages.h"
+#include "platform/test_application.h"
+#include "settings/options.h"
+
+namespace Kestrin {
+namespace {
+
+class ColoredView : public TestView {
+ public:
+  using TestView::TestView;
+  int GetColorCode() override { return color; }
+  int color = 16;
+};
+
+class RunTimeMenusTest : public ::testing::Test {
+ protected:
+  RunTimeMenusTest() {
+    EnsureTestApplication();
+    SetMainFormCollection(&collection_);
+    SetApplicationBucketSource([this] { return &bucket_; });
+    SetWindowMessageSink([this](const QString& text) { messages_ << text; });
+    SetRecentNotebookOpener([this](const QString& file) { opened_ << file; });
+    SetContextMenuShower([this](QMenu* menu, QPoint) { shown_ << menu->objectName(); });
+    window_ = CreateMainWindow();
+  }
+  ~RunTimeMenusTest() override {
+    ViewManager* views = window_->GetViewManager();
+    for (View* view : views->GetViews()) views->CloseView(view);
+    collection_.Remove(window_);
+    delete window_;
+    MainWindowOptions().recentFiles.clear();
+    MainWindowOptions().SetSearchArea(0);
+    MainWindowOptions().SetDisableMultiSections(false);
+    SetContextMenuShower({});
+    SetRecentNotebookOpener({});
+    SetWindowMessageSink({});
+    SetApplicationBucketSource({});
+    SetMainFormCollection(nullptr);
+  }
+  TestCommand* Add(const std::string& id, std::function<void(CommandArgs*)> body = {}) {
+    auto command = std::make_unique<TestCommand>(std::move(body));
+    TestCommand* kept = command.get();
+    bucket_.Add(id, std::move(command));
+    return kept;
+  }
+  ColoredView* AddView(int color) {
+    auto view = std::make_unique<ColoredView>(window_->GetWindow(), 1, &notebook_, NewId(), &log_);
+    ColoredView* added = view.get();
+    added->color = color;
+    window_->GetViewManager()->AddView(std::move(view));
+    window_->GetWindow()->ActivateView(added);
+    return added;
+  }
+  static QList<QAction*> Items(QMenu* menu) {
+    QList<QAction*> items;
+    for (QAction* action : menu->actions())
+      if (!action->isSeparator() && action->property("kestrinMadeItem").toBool()) items << action;
+    return items;
+  }
+  static void Open(QMenu* menu) { Q_EMIT menu->aboutToShow(); }
+
+  QTemporaryDir folder_;
+  MainFormCollectionImpl collection_;
+  CommandBucket bucket_;
+  TestCoreSession notebook_{1};
+  ViewLog log_;
+  QStringList messages_;
+  QStringList opened_;
+  QStringList shown_;
+  TMain* window_ = nullptr;
+};
+
+TEST_F(RunTimeMenusTest, RecentNotebooksDoubleTheirAmpersandsAndAMissingOneStaysListed) {
+  const QString present = folder_.filePath(QStringLiteral("R&D.knb"));
+  QFile(present).open(QIODevice::WriteOnly);
+  const QString missing = folder_.filePath(QStringLiteral("Gone.knb"));
+  MainWindowOptions().recentFiles = {present, missing};
+  QMenu* menu = window_->FindMenu(QStringLiteral("RecentUsedPopupMenu"));
+  Open(menu);
+  const QList<QAction*> items = Items(menu);
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_TRUE(items[0]->text().contains(QStringLiteral("R&&D.knb")));
+  items[0]->trigger();
+  EXPECT_EQ(opened_, QStringList{present});
+  items[1]->trigger();
+  EXPECT_EQ(opened_.size(), 1);
+  EXPECT_EQ(messages_, QStringList{QStringLiteral("Kestrin can't find your notebook. Was it moved, deleted, or renamed?\r(") +
+                                   missing + u')'});
+  EXPECT_EQ(MainWindowOptions().recentFiles.size(), 2);
+}
+
+TEST_F(RunTimeMenusTest, TheNthBackEntryGoesNSteps) {
+  std::vector<int> steps;
+  Add("Window.GoBack", [&](CommandArgs* args) { steps.push_back(static_cast<IntegerCommandArgs*>(args)->GetValue()); });
+  NavigationHistory& history = *window_->GetNavigationHistory();
+  for (int i = 0; i < 4; ++i) {
+    const KestrinCore::DestroyingPtr<KestrinCore::AppLink> link(
+        CreateSectionAppLink(*ToCoreString(QStringLiteral("/home/me/Book.knb")), NewId().Get(),
+                             *ToCoreString(QStringLiteral("Place %1").arg(i))));
+    history.Add(*link);
+  }
+  QMenu* menu = window_->FindMenu(QStringLiteral("GoBackPopupMenu"));
+  Open(menu);
+  const QList<QAction*> items = Items(menu);
+  ASSERT_EQ(items.size(), 3);
+  items[2]->trigger();
+  items[0]->trigger();
+  EXPECT_EQ(steps, (std::vector<int>{3, 1}));
+}
+
+TEST_F(RunTimeMenusTest, TheStoredSearchScopeIsPressedAndNamedInTheHint) {
+  MainWindowOptions().SetSearchArea(4);
+  window_->GetMenus().BuildSearchScopeItems();
+  QMenu* popup = window_->FindMenu(QStringLiteral("SearchPopup"));
+  const QList<QAction*> scopes = Items(popup);
+  ASSERT_EQ(scopes.size(), 4);
+  EXPECT_TRUE(scopes[3]->isChecked());
+  EXPECT_FALSE(scopes[0]->isChecked());
+  EXPECT_EQ(window_->findChild<QLineEdit*>(QStringLiteral("SearchEdit"))->placeholderText(),
+            QStringLiteral("Search All Notebooks"));
+  int scope = 0;
+  Add("Window.SetSearchScope", [&](CommandArgs* args) { scope = static_cast<IntegerCommandArgs*>(args)->GetValue(); });
+  scopes[1]->trigger();
+  EXPECT_EQ(scope, 2);
+}
+
+TEST_F(RunTimeMenusTest, TheSectionColourMenuPressesTheStoredCodeOrIsDisabledWithItsCommand) {
+  TestCommand* command = Add("View.SetSectionColorCode");
+  AddView(7);
+  QMenu* menu = window_->FindMenu(QStringLiteral("ViewSectionColorCodeMenuItem"));
+  const QList<QAction*> items = Items(menu);
+  ASSERT_EQ(items.size(), 17);
+  std::vector<int> codes;
+  for (QAction* item : items) codes.push_back(item->data().toInt());
+  EXPECT_EQ(codes, (std::vector<int>(std::begin(kColorCodeMenuOrder), std::end(kColorCodeMenuOrder))));
+  Open(menu);
+  EXPECT_TRUE(items[2]->isChecked());
+  EXPECT_EQ(items[2]->data().toInt(), 7);
+  command->enabled = false;
+  Open(menu);
+  for (QAction* item : items) EXPECT_FALSE(item->isEnabled());
+}
+
+TEST_F(RunTimeMenusTest, ATabShowsTheNotebookMenuWhenTabsStandForNotebooks) {
+  MainWindowMenus& menus = window_->GetMenus();
+  menus.ShowTabStripMenu(true, QPoint());
+  menus.ShowTabStripMenu(false, QPoint());
+  MainWindowOptions().SetDisableMultiSections(true);
+  menus.ShowTabStripMenu(true, QPoint());
+  menus.ShowTabStripMenu(false, QPoint());
+  menus.ShowActiveNotebookButtonMenu(QPoint());
+  AddView(16);
+  menus.ShowActiveNotebookButtonMenu(QPoint());
+  EXPECT_EQ(shown_, (QStringList{"ViewPopupMenu", "ViewListPopupMenu", "NotebookPopupMenu", "NotebookListPopupMenu",
+                                 "NotebookPopupMenu"}));
+}
+
+}  // namespace
+}  // namespace Kestrin
