@@ -13,7 +13,7 @@ namespace Kestrin {
 namespace {
 
 TEST(UiTextsTest, EveryEntryHasItsOwnIdentifierInBlocksFromTheTop) {
-  ASSERT_EQ(GetUiTextCount(), 780);
+  ASSERT_EQ(GetUiTextCount(), 781);
   std::set<uint16_t> ids;
   std::set<std::string> names;
   for (int i = 0; i < GetUiTextCount(); ++i) {
@@ -27,9 +27,9 @@ TEST(UiTextsTest, EveryEntryHasItsOwnIdentifierInBlocksFromTheTop) {
   }
   EXPECT_EQ(*ids.begin(), 64752);
   EXPECT_EQ(*ids.rbegin(), 65535);
-  EXPECT_EQ(GetUiTextEntry(780), nullptr);
+  EXPECT_EQ(GetUiTextEntry(781), nullptr);
   // The free top of the last block and ids below the table have no text.
-  EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64764}).isEmpty());
+  EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64765}).isEmpty());
   EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64751}).isEmpty());
 }
 
