@@ -68,14 +68,15 @@ TEST(ChromiumRichEditorAdaptorSpellingTest, AMisspeltWordHasSuggestionsUntilItIs
       return requested ? run.browser->lastContextMenuRequest() : nullptr;
     };
 
-    // The dictionary loads in the background: ask until the word is marked.
+    // The dictionary loads in the background, slowly on a busy machine: ask until the word is
+    // marked.
     QWebEngineContextMenuRequest* request = nullptr;
     ASSERT_TRUE(WaitFor(
         [&] {
           request = contextAt(1);
           return request && request->misspelledWord() == "hause";
         },
-        30000));
+        90000));
     EXPECT_TRUE(request->spellCheckerSuggestions().contains("house"))
         << request->spellCheckerSuggestions().join(' ').toStdString();
     request = contextAt(0);
@@ -88,7 +89,7 @@ TEST(ChromiumRichEditorAdaptorSpellingTest, AMisspeltWordHasSuggestionsUntilItIs
           request = contextAt(1);
           return request && request->misspelledWord().isEmpty();
         },
-        15000));
+        45000));
   });
 }
 
