@@ -18,7 +18,9 @@ using namespace page_test;
 
 constexpr char kDictionary[] = "en-US-10-1";
 
-TEST(ChromiumRichEditorAdaptorSpellingTest, AMisspeltWordHasSuggestionsUntilItIsAdded) {
+// Run alone (see CMakeLists.txt): under a full parallel run the engine often gives up on its
+// graphics and the dictionary never loads.
+TEST(DISABLED_ChromiumRichEditorAdaptorSpellingTest, AMisspeltWordHasSuggestionsUntilItIsAdded) {
   InOwnProcess([] {
     PageRun run([] {
       ASSERT_TRUE(QDir().mkpath(GetDictionariesFolder()));
