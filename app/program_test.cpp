@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDockWidget>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -72,6 +73,8 @@ struct Seen {
   bool viewsTabStrip = false;
   bool notebookOpened = false;
   int framesInClientPanel = 0;
+  bool frameFillsClientPanel = false;
+  bool instructionsHidden = false;
   // The titles of the window's views and of the notebook's sections, in order.
   QStringList viewTitles;
   QStringList sectionTitles;
@@ -95,8 +98,13 @@ void InspectViews(TMain& window, Seen& seen) {
   if (View* active = window.GetWindow()->GetActiveView())
     if (auto* frame = dynamic_cast<TViewFrame*>(active->GetFrameCore()))
       if (frame->ArePanesCreated() && frame->parentWidget() != nullptr &&
-          frame->parentWidget()->objectName() == QLatin1String("ClientPanel"))
+          frame->parentWidget()->objectName() == QLatin1String("ClientPanel")) {
         ++seen.framesInClientPanel;
+        frame->parentWidget()->layout()->activate();
+        seen.frameFillsClientPanel = frame->geometry() == frame->parentWidget()->rect();
+        const auto* instructions = window.findChild<QWidget*>(QStringLiteral("InstructionsPanel"));
+        seen.instructionsHidden = instructions != nullptr && instructions->isHidden();
+      }
   const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
       manager.GetSectionRepository()->GetAll());
   for (int32_t i = 0; i < sections->GetCount(); ++i)
@@ -248,6 +256,8 @@ TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
   EXPECT_TRUE(seen.viewsTabStrip);
   EXPECT_TRUE(seen.notebookOpened);
   EXPECT_EQ(seen.framesInClientPanel, 1);
+  EXPECT_TRUE(seen.frameFillsClientPanel);
+  EXPECT_TRUE(seen.instructionsHidden);
   EXPECT_EQ(seen.viewTitles, seen.sectionTitles);
   EXPECT_GE(seen.viewTitles.size(), 5);
 }

@@ -434,9 +434,8 @@ void TMain::BuildClientPanel() {
   instructionsPanel_->installEventFilter(this);
   for (QLabel* label : instructionLabels_) label->installEventFilter(this);
   clientPanel_->installEventFilter(this);
-  clientLayout->addStretch(1);
-  clientLayout->addWidget(instructionsPanel_, 0, Qt::AlignHCenter);
-  clientLayout->addStretch(1);
+  // The instructions lie centred beneath the view frames, which fill the panel's layout and cover
+  // them; they are outside the layout so that a frame takes the whole panel.
   instructionsPanel_->hide();
   clientSplitter_->addWidget(notebookListPanel_);
   clientSplitter_->addWidget(clientPanel_);

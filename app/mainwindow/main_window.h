@@ -322,6 +322,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void RunAction(QAction* action);
   void FirstShow();
   void LayoutInstructions();
+  void CenterInstructions();
   void HideToTray();
   void HideWindow();
   void ScaleViewTabs();

@@ -198,6 +198,18 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
       return false;
     }
   }
+  if (watched == clientPanel_) {
+    if (event->type() == QEvent::Resize) {
+      CenterInstructions();
+    } else if (event->type() == QEvent::ChildAdded) {
+      // A view frame now covers the panel: its instructions no longer apply nor take clicks.
+      QObject* child = static_cast<QChildEvent*>(event)->child();
+      if (child != instructionsPanel_ && child->isWidgetType()) instructionsPanel_->hide();
+    } else if (event->type() == QEvent::ChildRemoved) {
+      // Shown again only once the window has no views left.
+      QCoreApplication::postEvent(this, new PrivateMessageEvent(ShowInstructionsEvent, 0));
+    }
+  }
   if (event->type() == QEvent::MouseButtonDblClick && watched == statusPanels_[kRemindersPanel]) {
     if (QAction* reminders = FindAction(QStringLiteral("ViewReminderWindow"))) reminders->trigger();
     return true;
@@ -223,7 +235,15 @@ void TMain::LayoutInstructions() {
   int widest = 0;
   for (QLabel* label : instructionLabels_) widest = std::max(widest, label->sizeHint().width());
   instructionsPanel_->setMinimumWidth(widest);
+  instructionsPanel_->adjustSize();
+  CenterInstructions();
+  instructionsPanel_->lower();
   instructionsPanel_->show();
+}
+
+void TMain::CenterInstructions() {
+  instructionsPanel_->move((clientPanel_->width() - instructionsPanel_->width()) / 2,
+                           (clientPanel_->height() - instructionsPanel_->height()) / 2);
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
