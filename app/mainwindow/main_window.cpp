@@ -566,9 +566,9 @@ void TMain::BuildBars() {
     if (QAction* action = FindAction(QString::fromLatin1(actionName)))
       action->setMenu(FindMenu(QString::fromLatin1(menuName)));
   if (QMenu* debug = FindMenu(QStringLiteral("DebugMenuItem"))) {
+    debug->menuAction()->setVisible(false);
     if (kDeveloperToolsPresent) {
       FillDebugMenu(*this, *debug);
-      debug->menuAction()->setVisible(false);
     } else {
       // A release build has no developer tools at all.
       menuBar()->removeAction(debug->menuAction());
