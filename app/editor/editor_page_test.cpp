@@ -136,7 +136,9 @@ TEST(EditorPageTest, LoadsANoteTypedTextComesBackAndTheNextNoteGoesThroughTheLoa
   });
 }
 
-TEST(EditorPageTest, ALargeNoteComesBackByteForByte) {
+// Run alone (see CMakeLists.txt), as the engine is short of memory and graphics beside a full
+// parallel run.
+TEST(EditorPageTest, DISABLED_ALargeNoteComesBackByteForByte) {
   InOwnProcess([] {
     PageRun run;
     QByteArray content;
