@@ -33,9 +33,9 @@ class FilteredListBuilderTest : public NoteListTest {
   TreeList& Flat() { return frame->trees[NoteListKind::kFlatList]; }
 
   void GroupBy(const KestrinCore::Uuid& attributeId) {
-    const KestrinCore::DestroyingPtr<KestrinCore::OrderSpec> spec(
+    const KestrinCore::DestroyingPtr<KestrinCore::OrderSpec> grouping(
         CreateOrderSpec(attributeId, GetAttributeValueType(Manager(), attributeId), 0));
-    list->SetGroupSpec(spec.get());
+    list->SetGroupSpec(grouping.get());
     ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   }
   ViewImpl& ListView() {
