@@ -12,6 +12,9 @@
 #include "api/revision_service.h"
 #include "bridge/core_conversions.h"
 #include "bridge/core_strings.h"
+#include "editor/chromium_rich_editor_adaptor.h"
+#include "editor/note_editor_pane_presenter.h"
+#include "editor/note_editor_pane_view.h"
 #include "forms/frame_messages.h"
 #include "forms/note_editor_requests.h"
 #include "forms/test_frame_fixture.h"
@@ -285,6 +288,56 @@ TEST_F(NoteEditorBridgeFrameTest, PendingRequestsAreFreedWithTheFrame) {
   // Nothing is left to deliver to the gone receiver.
   QCoreApplication::sendPostedEvents();
   SUCCEED();
+}
+
+TEST_F(NoteEditorBridgeFrameTest, ThePageReportsReachThePaneViewAndItsPresenter) {
+  NoteEditorPanePresenter* presenter = frame->GetNoteEditorPresenter();
+  NoteEditorPaneView* pane = frame->GetNoteEditorPaneView();
+  ASSERT_NE(presenter, nullptr);
+  Send("command", "/loaded", {});
+  EXPECT_TRUE(pane->IsLoaded());
+  EXPECT_TRUE(presenter->IsPageLoadedOnce());
+  // An update of a found note acknowledges the save; a disconnect lets go of the page.
+  presenter->SaveAndDisconnect();
+  EXPECT_FALSE(presenter->IsSaveAcknowledged());
+  Send("note", "/update", For(first, {{"update", "false"}}));
+  EXPECT_TRUE(presenter->IsSaveAcknowledged());
+  EXPECT_TRUE(pane->IsLoaded());
+  Send("note", "/update", For(first, {{"update", "false"}, {"disconnect", "true"}}));
+  EXPECT_FALSE(pane->IsLoaded());
+}
+
+TEST_F(NoteEditorBridgeFrameTest, TheFrameAnswersItsTextEditorAndAdaptorAndPicksTheEditorMenu) {
+  ASSERT_NE(frame->GetTextEditor(), nullptr);
+  EXPECT_EQ(view->GetTextEditor(), frame->GetTextEditor());
+  ChromiumRichEditorAdaptor* adaptor = frame->GetChromiumEditorAdaptor();
+  ASSERT_NE(adaptor, nullptr);
+  EXPECT_EQ(frame->GetNoteEditorAdaptor(), adaptor);
+  struct Case {
+    QueryPairs caret;
+    const char* misspelled;
+    const char* menu;
+  };
+  const Case cases[] = {
+      {{}, "", "NoteEditorPopupMenu"},
+      {{}, "teh", "NoteEditorSpellingPopupMenu"},
+      {{{"is-table", ""}}, "", "NoteEditorTablePopupMenu"},
+      {{{"is-table", ""}}, "teh", "NoteEditorSpellingPopupMenu"},
+      {{{"is-table", ""}, {"type", "picture"}}, "", "NoteEditorPopupMenu"},
+      {{{"type", "code-snippet"}}, "teh", "NoteEditorCodeSnippetPopupMenu"},
+  };
+  for (const Case& c : cases) {
+    adaptor->HandleReport({"/caret", c.caret});
+    EXPECT_EQ(ChooseNoteEditorMenu(adaptor, QString::fromLatin1(c.misspelled)), QString::fromLatin1(c.menu))
+        << c.menu << " " << c.misspelled;
+  }
+  // A context menu report keeps the word for the spelling commands.
+  auto params = std::make_unique<ContextMenuParams>();
+  params->misspelledWord = QStringLiteral("teh");
+  PostFrameMessage(frame, kMsgContextMenu, std::move(params));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(frame->GetMisspelledWord(), QStringLiteral("teh"));
+  EXPECT_EQ(frame->GetLastEditorMenu(), QStringLiteral("NoteEditorCodeSnippetPopupMenu"));
 }
 
 }  // namespace

@@ -13,15 +13,20 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWebEngineContextMenuRequest>
 #include <QWebEngineView>
 
+#include "api/collections.h"
 #include "api/note.h"
 #include "api/note_repository.h"
+#include "api/note_service.h"
+#include "api/object_deleter.h"
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
 #include "base/exceptions.h"
+#include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "bridge/core_conversions.h"
 #include "commands/application_options.h"
@@ -30,12 +35,17 @@
 #include "commands/window.h"
 #include "commands/window_session.h"
 #include "editor/browser_utils.h"
+#include "editor/chromium_rich_editor_adaptor.h"
+#include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
+#include "editor/note_editor_text_editor.h"
 #include "forms/frame_messages.h"
 #include "forms/note_editor_requests.h"
 #include "logging/logger.h"
+#include "mainwindow/main_window.h"
 #include "panes/filtered_list_builder.h"
 #include "panes/note_list_columns.h"
+#include "panes/note_navigation.h"
 #include "panes/tree_builder.h"
 #include "platform/res_string.h"
 #include "platform/tree_list.h"
@@ -50,6 +60,7 @@
 #include "sessions/open_core_sessions.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/view_session.h"
+#include "settings/options.h"
 #include "startup/app.h"
 #include "startup/engine_set_up.h"
 #include "views/view_message_presenter.h"
@@ -265,15 +276,19 @@ TViewFrame::~TViewFrame() {
     model->SetEditedCallback({});
   }
   showNoteTextTimer_->stop();
+  ForgetPendingSearch(*this);
   requestWindow_.reset();
   // The remaining owned objects go in the reverse of their declaration order: the presenters
-  // before their views, the panes before the note lists.
+  // before their views, the panes before the editor adaptor and the note lists.
+  editorPresenter_.reset();
   editorPaneView_.reset();
   messagePresenter_.reset();
   messageView_.reset();
   bodyPresenter_.reset();
   filteredNoteList_.reset();
   treeNoteList_.reset();
+  textEditor_.reset();
+  editorAdaptor_.reset();
   delete treeEditor_;
   delete filteredList_;
 }
@@ -298,12 +313,9 @@ void TViewFrame::CreatePanes() {
   if (session != nullptr)
     messagePresenter_ = std::make_unique<ViewMessagePresenter>(
         messageView_.get(), session, windowSession, view_, appEvents, GetParentForm());
-  // 9-10 and 16: the note list panes and the editor pane.
-  editorPaneView_ = CreateNoteEditorPaneView(noteEditor_, noteEditorPanel_,
-                                             AppPageUrlBase.toString(), GetBrowserProfile());
-  if (auto* impl = dynamic_cast<NoteEditorPaneViewImpl*>(editorPaneView_.get()))
-    if (NoteEditorPage* page = impl->Page())
-      if (EditorBridge* bridge = page->Bridge()) bridge->SetRequestReceiver(requestWindow_.get());
+  // 9-10: the note list panes.
+  // 16: the editor pane.
+  CreateNoteEditorParts(session);
   // 20.
   showTagsTimer_->setInterval(kHoverHintDelayMs);
   showCommentTimer_->setInterval(kHoverHintDelayMs);
@@ -473,8 +485,8 @@ void TViewFrame::ShowNoteText() {
   lastShownNoteId_ = noteId;
   if (!noteId.Get().IsNull()) SetLoadedNoteId(noteId.Get());
   NoteList* list = view_->GetActiveNoteList();
-  ActiveNoteChangedArgsImpl args(view_, noteId.Get(), previous.Get(), GetEntityManager(),
-                                 list != nullptr ? list->GetSelectedNotePosition() : NotePositionInfo());
+  ActiveNoteChangedArgs args(view_, noteId, previous, GetEntityManager(),
+                             list != nullptr ? list->GetSelectedNotePosition() : NotePositionInfo());
   if (mainWindow_ != nullptr)
     if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher())
       events->Dispatch(view_, &ViewEventListener::OnActiveNoteChanged, args);
@@ -650,12 +662,11 @@ bool TViewFrame::IsWebAddress(const QString& address) {
 }
 
 void TViewFrame::RequestNoteSave() {
-  if (noteEditorState_ != 1 || !editorConnected_ || editorPaneView_ == nullptr) return;
-  editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.saveAndPing();"));
+  if (noteEditorState_ == 1 && editorPresenter_ != nullptr) editorPresenter_->SaveAndPing();
 }
 
 void TViewFrame::SaveNote() {
-  RequestNoteSave();
+  if (noteEditorState_ == 1 && editorPresenter_ != nullptr) editorPresenter_->SaveAndWait();
   CommitPendingEdits();
 }
 
@@ -811,7 +822,9 @@ bool TViewFrame::event(QEvent* event) {
       if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
       break;
     case kMsgTextNotFound:
-      if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::TextNotFoundMessage));
+      // A search that goes on in the following notes takes the report first.
+      if (!HandleTextNotFound(*this) && theApp != nullptr)
+        theApp->ShowInformation(LoadResString(Reconst::TextNotFoundMessage));
       break;
     case kMsgSavePicture:
       if (auto* params = message->PayloadAs<SavePictureParams>()) SavePicture(*params);
@@ -829,6 +842,9 @@ bool TViewFrame::event(QEvent* event) {
     case kMsgSelectNotes:
       if (auto* payload = message->PayloadAs<NoteIdsPayload>())
         if (NoteList* list = view_->GetActiveNoteList()) list->SelectNotes(payload->noteIds);
+      break;
+    case kMsgDragFilesToEditor:
+      PasteDraggedFiles();
       break;
     case kMsgZoomEditor:
       if (editorPaneView_ != nullptr) editorPaneView_->SetZoomDelayed(100, kEditorZoomDelayMs);
@@ -886,10 +902,12 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
       }
     }
     PostFrameMessage(this, kMsgNoteEditorUpdated, std::move(stored));
+    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved();
   }
   if (params.disconnect) {
     if (view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
     editorConnected_ = false;
+    if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(false);
   } else {
     PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
   }
@@ -898,6 +916,12 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
 void TViewFrame::OnNoteEditorUpdated(const NoteIdPayload& payload) {
   if (!payload.hasId || shared_ == nullptr) return;
   std::vector<AutoUuid> clones;
+  // Other views showing a clone of the note reload it too.
+  if (KestrinCore::EntityManager* manager = GetEntityManager()) {
+    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Uuid*>> ids(
+        manager->GetNoteService()->GetCloneGroupNoteIds(payload.noteId.Get()));
+    for (int32_t i = 0; ids && i < ids->GetCount(); ++i) clones.emplace_back(*ids->Get(i));
+  }
   NoteEditorUpdateEventArgsImpl args(view_, payload.noteId.Get(), std::move(clones));
   if (WorkspaceEventDispatcher* events = shared_->GetWorkspaceEventDispatcher())
     for (WorkspaceEventListener* listener : events->GetListeners()) listener->OnNoteEditorUpdate(args);
@@ -921,6 +945,7 @@ void TViewFrame::RememberCaret(const CursorPositionParams& params) {
 void TViewFrame::OnPageLoaded() {
   editorConnected_ = true;
   if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(true);
+  if (editorPresenter_ != nullptr) editorPresenter_->PageLoaded();
   if (!pendingBookmark_.isEmpty()) {
     const QString bookmark = std::exchange(pendingBookmark_, QString());
     if (editorPaneView_ != nullptr)
@@ -952,8 +977,7 @@ void TViewFrame::OpenLink(const QString& link) {
     FocusNoteEditor();
     return;
   }
-  StringCommandArgs args(link);
-  view_->Execute("Link.OpenLink", &args);
+  OpenLinkTarget(*this, link);
 }
 
 void TViewFrame::ExecuteOnView(const char* command, const QString* text) {
@@ -966,8 +990,89 @@ void TViewFrame::ExecuteOnView(const char* command, const QString* text) {
   }
 }
 
-void TViewFrame::SavePicture(const SavePictureParams& params) { (void)params; }
 
-void TViewFrame::OnContextMenu(const ContextMenuParams& params) { misspelledWord_ = params.misspelledWord; }
+
+// --- The note editor ---
+
+void TViewFrame::CreateNoteEditorParts(CoreSession* session) {
+  noteEditorState_ = 0;
+  editorPaneView_ = CreateNoteEditorPaneView(noteEditor_, noteEditorPanel_,
+                                             AppPageUrlBase.toString(), GetBrowserProfile());
+  if (auto* impl = dynamic_cast<NoteEditorPaneViewImpl*>(editorPaneView_.get()))
+    if (NoteEditorPage* page = impl->Page())
+      if (EditorBridge* bridge = page->Bridge()) bridge->SetRequestReceiver(requestWindow_.get());
+  if (session != nullptr)
+    editorPresenter_ = std::make_unique<NoteEditorPanePresenter>(
+        editorPaneView_.get(), session, view_,
+        shared_ != nullptr ? shared_->GetWorkspaceEventDispatcher() : nullptr);
+  // After the pane view, whose page carries the bridge the adaptor takes its reports from.
+  editorAdaptor_ = std::make_unique<ChromiumRichEditorAdaptor>(noteEditor_);
+  textEditor_ = std::make_unique<NoteEditorTextEditor>(editorAdaptor_.get(), view_);
+  // The engine's own menu never shows: the frame picks one of the window's editor menus.
+  noteEditor_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(noteEditor_, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint&) { PostEditorContextMenu(); });
+  noteEditorState_ = 1;
+  if (Options* options = GetOptions())
+    editorPaneView_->SetZoomDelayed(options->GetEditorZoomPercent(), kEditorZoomDelayMs);
+}
+
+TextEditor* TViewFrame::GetTextEditor() { return textEditor_.get(); }
+
+RichEditorAdaptor* TViewFrame::GetNoteEditorAdaptor() { return editorAdaptor_.get(); }
+
+// Only a target the user chose in the save dialog is written, and only from a Base64 data URL.
+void TViewFrame::SavePicture(const SavePictureParams& params) {
+  if (editorAdaptor_ == nullptr) return;
+  const QString fileName = editorAdaptor_->TakePictureFileName(params.key);
+  if (fileName.isEmpty()) return;
+  const qsizetype comma = params.body.indexOf(',');
+  const QByteArray header = comma > 0 ? params.body.left(comma) : QByteArray();
+  const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+      params.body.mid(comma + 1), QByteArray::AbortOnBase64DecodingErrors);
+  bool written = header.startsWith("data:") && header.endsWith(";base64") && decoded;
+  if (written) {
+    QFile file(fileName);
+    written = file.open(QIODevice::WriteOnly) && file.write(decoded.decoded) == decoded.decoded.size();
+  }
+  if (!written && theApp != nullptr)
+    theApp->ShowError(FormatText(LoadResString(Reconst::ErrorCannotCreateFile), {fileName}));
+}
+
+QString ChooseNoteEditorMenu(RichEditorAdaptor* adaptor, const QString& misspelledWord) {
+  auto at = [adaptor](CaretContext context) { return adaptor != nullptr && adaptor->IsCaretAt(context); };
+  if (at(CaretContext::CodeSnippet)) return QStringLiteral("NoteEditorCodeSnippetPopupMenu");
+  if (misspelledWord.isEmpty() && at(CaretContext::Table) && !at(CaretContext::Picture))
+    return QStringLiteral("NoteEditorTablePopupMenu");
+  if (!misspelledWord.isEmpty()) return QStringLiteral("NoteEditorSpellingPopupMenu");
+  return QStringLiteral("NoteEditorPopupMenu");
+}
+
+void TViewFrame::PostEditorContextMenu() {
+  QWebEngineContextMenuRequest* request = noteEditor_->lastContextMenuRequest();
+  if (request == nullptr) return;
+  request->setAccepted(true);
+  auto params = std::make_unique<ContextMenuParams>();
+  params->x = request->position().x();
+  params->y = request->position().y();
+  params->misspelledWord = request->misspelledWord();
+  params->suggestions = request->spellCheckerSuggestions();
+  PostFrameMessage(this, kMsgContextMenu, std::move(params));
+}
+
+void TViewFrame::OnContextMenu(const ContextMenuParams& params) {
+  misspelledWord_ = params.misspelledWord;
+  if (mainWindow_ != nullptr) mainWindow_->SetSpellingSuggestions(params.suggestions);
+  lastEditorMenu_ = ChooseNoteEditorMenu(editorAdaptor_.get(), params.misspelledWord);
+  auto* main = dynamic_cast<TMain*>(mainWindow_);
+  QMenu* menu = main != nullptr ? main->FindMenu(lastEditorMenu_) : nullptr;
+  if (menu != nullptr) menu->popup(noteEditor_->mapToGlobal(QPoint(params.x, params.y)));
+}
+
+void TViewFrame::PasteDraggedFiles() {
+  if (textEditor_ == nullptr || editorPaneView_ == nullptr) return;
+  StringsCommandArgs args(editorPaneView_->GetDraggedFileNames());
+  textEditor_->Execute("Misc.PasteFiles", &args);
+}
 
 }  // namespace Kestrin

@@ -29,8 +29,11 @@ class QToolBar;
 
 namespace Kestrin {
 
+class ChromiumRichEditorAdaptor;
 class MainCore;
+class NoteEditorPanePresenter;
 class NoteEditorPaneView;
+class NoteEditorTextEditor;
 class NoteListImpl;
 class SharedMainCore;
 class TViewFrame;
@@ -56,6 +59,9 @@ class NoteEditorRequestWindow final : public QObject {
  private:
   TViewFrame* frame_;
 };
+
+// Which of the main window's four editor menus a context menu in the editor shows.
+QString ChooseNoteEditorMenu(RichEditorAdaptor* adaptor, const QString& misspelledWord);
 
 // A filter bar with no text lets every note through.
 class EmptyNoteFilter final : public NoteFilter {
@@ -147,12 +153,18 @@ class TViewFrame final : public QWidget,
   void FocusNoteEditor() override;
   void ToggleEditorFullScreen() override;
   QString GetMisspelledWord() override { return misspelledWord_; }
+  // The name of the window's menu the editor's last context menu showed.
+  const QString& GetLastEditorMenu() const { return lastEditorMenu_; }
+  TextEditor* GetTextEditor() override;
+  RichEditorAdaptor* GetNoteEditorAdaptor() override;
 
   // The rest of the frame's operations.
   TreeList* GetActiveTreeList();
   NoteListImpl* GetTreeNoteList() { return treeNoteList_.get(); }
   NoteListImpl* GetFilteredNoteList() { return filteredNoteList_.get(); }
   NoteEditorPaneView* GetNoteEditorPaneView() { return editorPaneView_.get(); }
+  NoteEditorPanePresenter* GetNoteEditorPresenter() { return editorPresenter_.get(); }
+  ChromiumRichEditorAdaptor* GetChromiumEditorAdaptor() { return editorAdaptor_.get(); }
   ViewMessageViewImpl* GetMessageView() { return messageView_.get(); }
   QWebEngineView* GetOrCreateWebBrowser();
   QWebEngineView* GetWebBrowser() { return webBrowser_; }
@@ -197,6 +209,8 @@ class TViewFrame final : public QWidget,
  private:
   void BuildControls();
   void BuildNoteLists();
+  // CreatePanes' step 16: the editor's pane view, its presenter, the adaptor and text editor.
+  void CreateNoteEditorParts(CoreSession* session);
   void WireNoteList(int kind);
   bool IsListKindVisible(int kind);
   // The bridge's handlers.
@@ -209,6 +223,8 @@ class TViewFrame final : public QWidget,
   void ExecuteOnView(const char* command, const QString* text);
   void SavePicture(const struct SavePictureParams& params);
   void OnContextMenu(const struct ContextMenuParams& params);
+  void PostEditorContextMenu();
+  void PasteDraggedFiles();
   bool IsAcceptedNoteId(const KestrinCore::Uuid& id) const;
   bool IsNoteWritable(const KestrinCore::Uuid& id);
   void OnListSelectionChanged(int kind);
@@ -261,6 +277,7 @@ class TViewFrame final : public QWidget,
   QString pendingBookmark_;
   QString pendingHighlightText_;
   QString misspelledWord_;
+  QString lastEditorMenu_;
   int noteEditorState_ = 3;
   int webBrowserState_ = 3;
   bool panesCreated_ = false;
@@ -274,6 +291,9 @@ class TViewFrame final : public QWidget,
   MainCore* mainWindow_;
   std::unique_ptr<NoteEditorRequestWindow> requestWindow_;
   EmptyNoteFilter noteFilter_;
+  // Made with the editor's pane (step 16), declared here so that they are freed after every pane.
+  std::unique_ptr<ChromiumRichEditorAdaptor> editorAdaptor_;
+  std::unique_ptr<NoteEditorTextEditor> textEditor_;
   std::unique_ptr<TreeList> treeModel_;
   std::unique_ptr<TreeList> filteredModel_;
   std::unique_ptr<NoteListImpl> treeNoteList_;
@@ -285,6 +305,7 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<ViewMessageViewImpl> messageView_;
   std::unique_ptr<ViewMessagePresenter> messagePresenter_;
   std::unique_ptr<NoteEditorPaneView> editorPaneView_;
+  std::unique_ptr<NoteEditorPanePresenter> editorPresenter_;
 };
 
 }  // namespace Kestrin

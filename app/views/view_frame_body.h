@@ -16,6 +16,7 @@
 #include "sessions/core_session_accessor.h"
 #include "sessions/note_list.h"
 #include "sessions/view.h"
+#include "sessions/view_event_args.h"
 
 namespace KestrinCore {
 class EntityManager;
@@ -73,55 +74,8 @@ class WebBrowserEventListener {
   virtual void Closed() = 0;
 };
 
-class ActiveNoteChangedArgs : public ViewEventArgs {
- public:
-  using ViewEventArgs::ViewEventArgs;
-  virtual const KestrinCore::Uuid& GetNewNoteId() const = 0;
-  virtual const KestrinCore::Uuid& GetPreviousNoteId() const = 0;
-  virtual KestrinCore::EntityManager* GetEntityManager() const = 0;
-  virtual NotePositionInfo GetNotePosition() const = 0;
-};
-
-class ActiveNoteChangedArgsImpl final : public ActiveNoteChangedArgs {
- public:
-  ActiveNoteChangedArgsImpl(View* view, const KestrinCore::Uuid& newNoteId,
-                            const KestrinCore::Uuid& previousNoteId,
-                            KestrinCore::EntityManager* manager, const NotePositionInfo& position)
-      : ActiveNoteChangedArgs(view),
-        newNoteId_(newNoteId),
-        previousNoteId_(previousNoteId),
-        manager_(manager),
-        position_(position) {}
-  const KestrinCore::Uuid& GetNewNoteId() const override { return newNoteId_.Get(); }
-  const KestrinCore::Uuid& GetPreviousNoteId() const override { return previousNoteId_.Get(); }
-  KestrinCore::EntityManager* GetEntityManager() const override { return manager_; }
-  NotePositionInfo GetNotePosition() const override { return position_; }
-
- private:
-  AutoUuid newNoteId_;
-  AutoUuid previousNoteId_;
-  KestrinCore::EntityManager* manager_;
-  NotePositionInfo position_;
-};
-
-class NoteListNoteCountChangedArgs : public ViewEventArgs {
- public:
-  using ViewEventArgs::ViewEventArgs;
-  virtual int GetNodeCount() const = 0;
-  virtual int GetVisibleNodeCount() const = 0;
-};
-
-class NoteListNoteCountChangedArgsImpl final : public NoteListNoteCountChangedArgs {
- public:
-  NoteListNoteCountChangedArgsImpl(View* view, int nodeCount, int visibleNodeCount)
-      : NoteListNoteCountChangedArgs(view), nodeCount_(nodeCount), visibleNodeCount_(visibleNodeCount) {}
-  int GetNodeCount() const override { return nodeCount_; }
-  int GetVisibleNodeCount() const override { return visibleNodeCount_; }
-
- private:
-  int nodeCount_;
-  int visibleNodeCount_;
-};
+// The frame raises the records of sessions/view_event_args.h; this is the older name of one.
+using NoteListNoteCountChangedArgsImpl = NoteListNoteCountChangedArgs;
 
 // Raised to the workspace listeners once a note's text from the editor was stored.
 class NoteEditorUpdateEventArgs : public EventArgs {

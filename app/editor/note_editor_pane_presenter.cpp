@@ -1,0 +1,467 @@
+#include "editor/note_editor_pane_presenter.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <chrono>
+
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "base/command_args.h"
+#include "base/exceptions.h"
+#include "bridge/auto_uuid.h"
+#include "bridge/color_utils.h"
+#include "bridge/core_conversions.h"
+#include "editor/browser_utils.h"
+#include "editor/editor_style_formats.h"
+#include "logging/logger.h"
+#include "panes/note_navigation.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_list.h"
+#include "sessions/note_value_texts.h"
+#include "sessions/notebook_session.h"
+#include "sessions/view_event_args.h"
+#include "settings/spelling_dictionaries.h"
+#include "startup/app.h"
+#include "startup/engine_set_up.h"
+#include "startup/stream_holder.h"
+#include "views/view_frame_body.h"
+#include "widgets/browser_resources.h"
+#include "widgets/look_and_feel.h"
+
+namespace Kestrin {
+namespace {
+
+// How often a wait looks at its condition when no event wakes it earlier.
+constexpr int kWaitSliceMs = 5;
+
+void Warn(const QString& text) {
+  Logger* logger = GetLogger();
+  if (logger != nullptr && logger->IsWarningEnabled()) logger->Warning(text, __FILE__, __LINE__);
+}
+
+QString Bool(bool value) { return BoolToScript(value); }
+
+}  // namespace
+
+NoteEditorPageServices DefaultNoteEditorPageServices() {
+  NoteEditorPageServices services;
+  services.readTemplate = [] {
+    return theApp != nullptr ? theApp->LoadResourceText(QString::fromLatin1(kEditorPageTemplate))
+                             : QString();
+  };
+  services.streams = []() -> StreamHolder* {
+    return theApp != nullptr ? theApp->GetStreamHolder() : nullptr;
+  };
+  services.nowMs = [] {
+    return static_cast<qint64>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+  };
+  return services;
+}
+
+NoteEditorPanePresenter::NoteEditorPanePresenter(NoteEditorPaneView* paneView, CoreSession* session,
+                                                 View* view,
+                                                 WorkspaceEventDispatcher* workspaceEvents,
+                                                 NoteEditorPageServices services)
+    : accessor_(session),
+      paneView_(paneView),
+      view_(view),
+      workspaceEvents_(workspaceEvents),
+      services_(std::move(services)) {
+  window_ = view_->GetWindow();
+  windowSession_ = window_ != nullptr ? window_->GetWindowSession() : nullptr;
+  options_ = GetOptions();
+  // The browser exists already: the colour goes to whatever page it holds, and is kept anyway.
+  const Color start = GetThemedEditorBackColor(options_ != nullptr ? options_->GetEditorPaneColor()
+                                                                   : Color(Color::kNone));
+  SetBackgroundColor(start);
+  lastBackgroundColor_ = start;
+
+  for (KestrinCore::DomainEventKind kind : kNoteEditorPaneEventKinds)
+    accessor_.GetDomainEvents()->AddListener(kind, this);
+  paneView_->SetListener(this);
+  if (window_ != nullptr) window_->AddListener(this);
+  if (windowSession_ != nullptr) windowSession_->AddListener(this);
+  view_->AddListener(this);
+  if (workspaceEvents_ != nullptr) workspaceEvents_->AddListener(this);
+  if (options_ != nullptr) options_->AddListener(this);
+}
+
+NoteEditorPanePresenter::~NoteEditorPanePresenter() {
+  if (options_ != nullptr && GetOptions() == options_) options_->RemoveListener(this);
+  if (workspaceEvents_ != nullptr) workspaceEvents_->RemoveListener(this);
+  view_->RemoveListener(this);
+  if (windowSession_ != nullptr) windowSession_->RemoveListener(this);
+  if (window_ != nullptr) window_->RemoveListener(this);
+  paneView_->SetListener(nullptr);
+  for (KestrinCore::DomainEventKind kind : kNoteEditorPaneEventKinds)
+    accessor_.GetDomainEvents()->RemoveListener(kind, this);
+}
+
+// --- What the presenter reads ---
+
+NoteList* NoteEditorPanePresenter::ActiveNoteList() const { return view_->GetActiveNoteList(); }
+
+bool NoteEditorPanePresenter::HasFocusedNote() const {
+  NoteList* list = ActiveNoteList();
+  return list != nullptr && !list->GetSelectedNoteId().IsNull();
+}
+
+const KestrinCore::Uuid& NoteEditorPanePresenter::SelectedNoteId() const {
+  static const AutoUuid none;
+  NoteList* list = ActiveNoteList();
+  return list != nullptr ? list->GetSelectedNoteId() : none.Get();
+}
+
+bool NoteEditorPanePresenter::IsSelectedNoteReadOnly() const {
+  NoteList* list = ActiveNoteList();
+  return list != nullptr && !list->CanEditSelectedNote();
+}
+
+KestrinCore::Note* NoteEditorPanePresenter::FindNote(const KestrinCore::Uuid& noteId) const {
+  if (noteId.IsNull()) return nullptr;
+  return accessor_.GetNoteRepository()->Find(noteId);
+}
+
+QString NoteEditorPanePresenter::EditorFormats() const {
+  return BuildEditorStyleFormats(*accessor_.GetTextStyleRepository());
+}
+
+bool NoteEditorPanePresenter::IsCollectingHeadings() const {
+  return windowSession_ != nullptr && windowSession_->IsPaneVisible(WindowPane::NoteStructure);
+}
+
+void NoteEditorPanePresenter::Run(const QString& statement) { paneView_->ExecuteJavaScript(statement); }
+
+// --- The frame's calls ---
+
+void NoteEditorPanePresenter::SaveAndPing() {
+  if (paneView_->IsLoaded()) Run(QStringLiteral("editor.saveAndPing();"));
+}
+
+void NoteEditorPanePresenter::SaveAndWait() {
+  NoteList* list = ActiveNoteList();
+  if (!paneView_->IsLoaded() || !view_->CanModify() || list == nullptr ||
+      !list->IsSingleNoteSelected())
+    return;
+  if (saveAcknowledged_) {
+    saveAcknowledged_ = false;
+    Run(QStringLiteral("editor.saveAndPing();"));
+  }
+  WaitForSave();
+}
+
+void NoteEditorPanePresenter::SaveAndDisconnect() {
+  saveAcknowledged_ = false;
+  if (paneView_->IsLoaded()) Run(QStringLiteral("editor.saveAndDisconnect();"));
+}
+
+// --- Loading ---
+
+void NoteEditorPanePresenter::LoadNote(const KestrinCore::Uuid& noteId) {
+  KestrinCore::Note* note = FindNote(noteId);
+  // The lock's result does not matter: a note another user locked still loads, read-only.
+  if (note != nullptr && accessor_.GetCoreSession()->IsEditable())
+    LockNoteForCurrentUser(NoteFacade(note, accessor_.GetEntityManager()));
+  if (pageLoadedOnce_) {
+    Run(BuildReloadScript(noteId));
+    lastBackgroundColor_ = ComputeBackgroundColor(noteId);
+    return;
+  }
+  const QString page = BuildStartPage(noteId);
+  StreamHolder* streams = services_.streams ? services_.streams() : nullptr;
+  if (page.isEmpty() || streams == nullptr) {
+    Warn(QStringLiteral("The note editor page could not be made: %1")
+             .arg(page.isEmpty() ? QStringLiteral("no page template") : QStringLiteral("no stream holder")));
+    return;
+  }
+  auto stream = std::make_unique<QBuffer>();
+  stream->setData(page.toUtf8());
+  streams->Put(MakeContentStreamId(noteId), std::move(stream));
+  paneView_->LoadUrl(BuildPageUrl(noteId));
+  lastBackgroundColor_ = ComputeBackgroundColor(noteId);
+}
+
+QString NoteEditorPanePresenter::BuildStartPage(const KestrinCore::Uuid& noteId) {
+  const QString pageTemplate = services_.readTemplate ? services_.readTemplate() : QString();
+  if (pageTemplate.isEmpty()) return QString();
+  KestrinCore::Note* note = FindNote(noteId);
+  const NoteFacade facade(note, accessor_.GetEntityManager());
+  EditorStartPage start;
+  start.cssName = GetNoteEditorCssFile();
+  start.noteId = UuidToUnicodeString(noteId);
+  start.contentResourceId = note != nullptr ? UuidToUnicodeString(facade.GetContentResourceId().Get()) : QString();
+  start.hasContent = note != nullptr && facade.HasContent();
+  start.cursorPosition = BuildCursorPositionFor(noteId);
+  const AutoUuid notebookId = view_->GetNotebookId();
+  start.pageContext = BuildEditorPageContext(
+      notebookId.Get().IsNull() ? QString() : UuidToUnicodeString(notebookId.Get()));
+  start.editorOptions = BuildEditorOptionsFor(ComputeBackgroundColor(noteId));
+  return FillEditorStartPage(pageTemplate, start);
+}
+
+QString NoteEditorPanePresenter::MakeContentStreamId(const KestrinCore::Uuid& noteId) {
+  return UuidToUnicodeString(noteId) + u'/' + QString::number(static_cast<unsigned>(view_->GetId()));
+}
+
+QString NoteEditorPanePresenter::BuildPageUrl(const KestrinCore::Uuid& noteId) {
+  // Seeded afresh for every draw: each load gets an address the engine has not seen.
+  QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+  const QString query =
+      QStringLiteral("session-id=%1&note-id=%2&initial-content-stream-id=%3&random=%4")
+          .arg(static_cast<qulonglong>(view_->GetCoreSessionId()))
+          .arg(UuidToUnicodeString(noteId), MakeContentStreamId(noteId))
+          .arg(random.bounded(kPageUrlRandomRange));
+  return AppPageUrlBase.toString() + u'?' + query;
+}
+
+QString NoteEditorPanePresenter::BuildReloadScript(const KestrinCore::Uuid& noteId) {
+  KestrinCore::Note* note = FindNote(noteId);
+  const NoteFacade facade(note, accessor_.GetEntityManager());
+  NoteLoaderValues values;
+  values.noteId = UuidToUnicodeString(noteId);
+  values.contentResourceId = note != nullptr ? UuidToUnicodeString(facade.GetContentResourceId().Get()) : QString();
+  values.backgroundColor = ColorToCssRgb(ComputeBackgroundColor(noteId));
+  values.cursorPosition = BuildCursorPositionFor(noteId);
+  values.hasContent = note != nullptr && facade.HasContent();
+  values.readOnly = IsSelectedNoteReadOnly();
+  return BuildNoteLoaderScript(values);
+}
+
+QString NoteEditorPanePresenter::BuildCursorPositionFor(const KestrinCore::Uuid& noteId) {
+  const bool restore = options_ == nullptr || !options_->doNotRestoreCursorPosition;
+  const NotebookSession* notebook = accessor_.GetCoreSession()->GetNotebookSession();
+  if (!restore || noteId.IsNull() || notebook == nullptr || !notebook->HasNoteSession(noteId))
+    return BuildNoCursorPosition();
+  const NoteSession& note = accessor_.GetCoreSession()->GetNotebookSession()->GetNoteSession(noteId);
+  return BuildCursorPosition(note.GetCursorPath(), note.GetCursorOffset());
+}
+
+QString NoteEditorPanePresenter::BuildEditorOptionsFor(Color background) {
+  EditorOptionValues values;
+  values.editorFormats = EditorFormats();
+  values.backgroundColor = ColorToCssRgb(background);
+  values.readOnly = IsSelectedNoteReadOnly();
+  if (options_ != nullptr) {
+    values.ctrlClick = options_->GetCtrlClick();
+    values.autoIndent = options_->GetAutoIndent();
+    values.defaultIndentPx = options_->defaultIndent;
+    values.tabSpaces = options_->GetEditorTabWidth();
+    values.spellcheck = options_->GetLiveSpelling();
+    values.markdownFormatting = options_->GetMarkdownShortcuts();
+  }
+  values.collectingHeadings = IsCollectingHeadings();
+  return BuildEditorOptions(values);
+}
+
+Color NoteEditorPanePresenter::ComputeBackgroundColor(const KestrinCore::Uuid& noteId) {
+  KestrinCore::Note* note = FindNote(noteId);
+  if (note != nullptr) {
+    const NoteFacade facade(note, accessor_.GetEntityManager());
+    if (facade.HasBackground()) return GetPaletteColor(facade.GetBackgroundColorCode(), true);
+  }
+  return options_ != nullptr ? options_->GetEditorPaneColor() : Color(Color::kNone);
+}
+
+// --- Waiting ---
+
+bool NoteEditorPanePresenter::Wait(const std::function<bool()>& done, const char* what) {
+  const qint64 deadline = services_.nowMs() + kNoteEditWaitMs;
+  // Wakes the nested loop now and then when nothing else does.
+  QTimer tick;
+  tick.setInterval(kWaitSliceMs);
+  tick.start();
+  bool timedOut = false;
+  while (!done()) {
+    if (QCoreApplication::instance() == nullptr || QCoreApplication::closingDown()) break;
+    if (!paneView_->IsLoaded()) break;
+    if (services_.nowMs() >= deadline) {
+      timedOut = true;
+      break;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  if (timedOut) Warn(QStringLiteral("The note editor page did not answer %1 in time").arg(QLatin1String(what)));
+  return !timedOut;
+}
+
+bool NoteEditorPanePresenter::WaitForSave() {
+  const bool answered = Wait([this] { return saveAcknowledged_; }, "a save");
+  // An answer that never comes must not hold up the next save.
+  if (!saveAcknowledged_) {
+    saveAcknowledged_ = true;
+    paneView_->SetLoaded(false);
+  }
+  return answered;
+}
+
+bool NoteEditorPanePresenter::WaitForDisconnect() {
+  const bool answered = Wait([] { return false; }, "a disconnect");
+  saveAcknowledged_ = true;
+  paneView_->SetLoaded(false);
+  return answered;
+}
+
+// --- Statements ---
+
+void NoteEditorPanePresenter::SetBackgroundColor(Color color) {
+  if (color == lastBackgroundColor_) return;
+  Run(QStringLiteral("editor.setBackgroundColor('%1');").arg(ColorToCssRgb(color)));
+  lastBackgroundColor_ = color;
+}
+
+void NoteEditorPanePresenter::SetCtrlClick(bool on) {
+  Run(QStringLiteral("editor.setCtrlClick(%1);").arg(Bool(on)));
+}
+
+void NoteEditorPanePresenter::SetMarkdownShortcuts(bool on) {
+  Run(QStringLiteral("editor.setMarkdownShortcuts(%1);").arg(Bool(on)));
+}
+
+void NoteEditorPanePresenter::SetAutoIndent(bool on) {
+  Run(QStringLiteral("editor.setAutoIndent(%1);").arg(Bool(on)));
+}
+
+void NoteEditorPanePresenter::SetTabSpaces(int spaces) {
+  Run(QStringLiteral("editor.setTabSpaces(%1);").arg(spaces));
+}
+
+void NoteEditorPanePresenter::SetSpellChecking(bool on) {
+  if (options_ != nullptr)
+    paneView_->SetSpellCheckDictionaries(ListSpellingDictionaryNames(options_->GetSpellingDictionaries()));
+  Run(QStringLiteral("editor.setCheckSpellingAsYouType(%1);").arg(Bool(on)));
+}
+
+void NoteEditorPanePresenter::SetCollectingHeadings(bool on) {
+  if (paneView_->IsLoaded()) Run(QStringLiteral("editor.setCollectingHeadings(%1);").arg(Bool(on)));
+}
+
+void NoteEditorPanePresenter::SetEditable(bool editable) {
+  Run(QStringLiteral("editor.setEditable(%1);").arg(Bool(editable)));
+}
+
+void NoteEditorPanePresenter::ReloadStyles() {
+  if (pageLoadedOnce_) Run(QStringLiteral("editor.reloadStyles(") + EditorFormats() + QStringLiteral(");"));
+}
+
+void NoteEditorPanePresenter::UpdateBackgroundColor() {
+  if (HasFocusedNote() && paneView_->IsLoaded()) SetBackgroundColor(ComputeBackgroundColor(SelectedNoteId()));
+}
+
+// --- The pane's reports ---
+
+void NoteEditorPanePresenter::EditorFocused() {
+  Run(QStringLiteral("if(typeof editor !== 'undefined'){ editor.editor_.fire('hidePlaceholder'); }"));
+}
+
+void NoteEditorPanePresenter::EditorLeft() {
+  Run(QStringLiteral("editor.editor_.fire('showPlaceholder');"));
+  SaveAndPing();
+}
+
+void NoteEditorPanePresenter::OpenLinkRequested(const QString& url) {
+  // The one place that hands a note's links to the desktop, asking first where it must.
+  if (ViewFrameCore* frame = view_->GetFrameCore()) OpenLinkTarget(*frame, url);
+}
+
+void NoteEditorPanePresenter::BackButtonPressed() {
+  CommandArgs args;
+  if (window_ != nullptr) window_->Execute("Window.GoBack", &args);
+}
+
+void NoteEditorPanePresenter::ForwardButtonPressed() {
+  CommandArgs args;
+  if (window_ != nullptr) window_->Execute("Window.GoForward", &args);
+}
+
+// --- Events ---
+
+void NoteEditorPanePresenter::OnDomainEvent(KestrinCore::DomainEventKind kind,
+                                            const KestrinCore::DomainEventArgs& args) {
+  using Kind = KestrinCore::DomainEventKind;
+  switch (kind) {
+    case Kind::NoteChanged:
+      if (HasFocusedNote() && UuidEquals(args.GetEntityId(), SelectedNoteId()) && paneView_->IsLoaded())
+        UpdateBackgroundColor();
+      return;
+    case Kind::NoteLockChanged:
+      if (UuidEquals(args.GetEntityId(), SelectedNoteId())) SetEditable(!IsSelectedNoteReadOnly());
+      return;
+    case Kind::SectionMoved:
+      if (UuidEquals(args.GetEntityId(), view_->GetSectionId())) SetEditable(!IsSelectedNoteReadOnly());
+      return;
+    case Kind::TextStyleAdded:
+    case Kind::TextStyleChanged:
+      ReloadStyles();
+      return;
+    case Kind::TextStyleRemoved:
+      if (HasFocusedNote()) LoadNote(SelectedNoteId());
+      return;
+    default:
+      throw InvalidArgumentException();
+  }
+}
+
+void NoteEditorPanePresenter::OnActiveNoteChanged(ActiveNoteChangedArgs& args) {
+  const AutoUuid noteId(args.GetNoteId());
+  SaveAndDisconnect();
+  LoadNote(noteId.Get());
+  // A save of the previous note still unanswered must not hold up this one.
+  saveAcknowledged_ = true;
+}
+
+void NoteEditorPanePresenter::OnViewRefreshed(ViewEventArgs&) { ReloadStyles(); }
+
+void NoteEditorPanePresenter::OnViewRemoving(ViewEventArgs&) {
+  NoteList* list = ActiveNoteList();
+  if (!paneView_->IsLoaded() || list == nullptr || list->IsEmpty() || !saveAcknowledged_) return;
+  SaveAndDisconnect();
+  WaitForDisconnect();
+}
+
+void NoteEditorPanePresenter::OnActiveViewWillChange(ActiveViewWillChangeArgs& args) {
+  View* current = args.GetActiveView();
+  if (current == nullptr || current->GetId() != view_->GetId()) return;
+  if (!paneView_->IsLoaded()) return;
+  TextEditor* editor = view_->GetTextEditor();
+  if (editor == nullptr || view_->GetFocusedTextEditor() != editor) return;
+  NoteList* list = ActiveNoteList();
+  if (!saveAcknowledged_ || list == nullptr || !list->IsSingleNoteSelected()) return;
+  KestrinCore::Note* note = FindNote(list->GetSelectedNoteId());
+  // Only clones: another view may show the same text.
+  if (note == nullptr || !NoteFacade(note, accessor_.GetEntityManager()).IsClone()) return;
+  SaveAndWait();
+}
+
+void NoteEditorPanePresenter::OnWindowSessionChanged(WindowSession& session) {
+  SetCollectingHeadings(session.IsPaneVisible(WindowPane::NoteStructure));
+}
+
+void NoteEditorPanePresenter::OnNoteEditorUpdate(const NoteEditorUpdateEventArgs& args) {
+  if (!HasFocusedNote() || !paneView_->IsLoaded()) return;
+  const AutoUuid selected(SelectedNoteId());
+  bool concerned = UuidEquals(args.GetNoteId(), selected.Get());
+  for (const AutoUuid& clone : args.GetCloneIds()) concerned = concerned || clone == selected;
+  if (!concerned || args.GetView() == nullptr || args.GetView()->GetId() == view_->GetId()) return;
+  LoadNote(selected.Get());
+}
+
+void NoteEditorPanePresenter::OnOptionsChanged(const EventArgs&) {
+  if (options_ == nullptr) return;
+  if (paneView_->GetZoom() != options_->GetEditorZoomPercent())
+    paneView_->SetZoom(options_->GetEditorZoomPercent());
+  UpdateBackgroundColor();
+  SetCtrlClick(options_->GetCtrlClick());
+  SetMarkdownShortcuts(options_->GetMarkdownShortcuts());
+  SetAutoIndent(options_->GetAutoIndent());
+  SetTabSpaces(options_->GetEditorTabWidth());
+  SetSpellChecking(options_->GetLiveSpelling());
+  ReloadStyles();
+}
+
+}  // namespace Kestrin

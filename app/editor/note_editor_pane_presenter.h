@@ -1,0 +1,164 @@
+// The logic of a view frame's note editor pane. It decides which note the editor page shows and
+// loads it: the first note of a frame as a new start page (registered in the application's
+// stream holder under "noteId/viewId" before its address is loaded), every later note through
+// the note loader script in the page already there. It asks the page for its text when the
+// program needs the note stored, and keeps the page's background, editability, options, text
+// styles, heading collection and zoom in step with the notebook, the view, the window and the
+// options. It never stores text itself: the page sends "/update", which the frame stores and
+// then acknowledges with NoteSaved.
+//
+// The two waits run a nested event loop, so other events (another note shown, the page's
+// requests) are handled inside them. Each ends when its answer came, when the page is no longer
+// loaded (disconnected or its render process ended), or after 30 seconds; a timeout is logged
+// and leaves the page marked not loaded.
+//
+// It listens, from construction to destruction, to the notebook's domain events of kinds 13, 16,
+// 37, 42, 43 and 44 (any other kind raises InvalidArgumentException), to the pane, the view's
+// window and window session, the view, the workspace and the options. UI thread only.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "api/domain_events.h"
+#include "commands/shared_main_core.h"
+#include "commands/window.h"
+#include "commands/window_session.h"
+#include "editor/editor_page.h"
+#include "editor/note_editor_pane_view.h"
+#include "platform/color.h"
+#include "sessions/core_session_accessor.h"
+#include "sessions/view.h"
+#include "settings/options.h"
+
+namespace Kestrin {
+
+class StreamHolder;
+
+inline constexpr int kNoteEditWaitMs = 30000;
+// How long the lock taken for a shown note lasts; renewed by every save of the page.
+inline constexpr int kNoteEditLockSeconds = 1020;
+// The start page's addresses differ by a number below this one.
+inline constexpr int kPageUrlRandomRange = 64000;
+
+// What the presenter reaches through the application object; tests give their own.
+struct NoteEditorPageServices {
+  // The page template's text; empty when the package does not have it.
+  std::function<QString()> readTemplate;
+  // Where the start page waits for the scheme to take it; null drops the load.
+  std::function<StreamHolder*()> streams;
+  // Milliseconds of a monotonic clock, for the waits' deadline.
+  std::function<qint64()> nowMs;
+};
+NoteEditorPageServices DefaultNoteEditorPageServices();
+
+class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
+                                      public KestrinCore::DomainEventListener,
+                                      public ViewEventListener,
+                                      public WindowEventListener,
+                                      public WindowSessionEventListener,
+                                      public WorkspaceEventListener,
+                                      public OptionsEventListener {
+ public:
+  // Nothing is owned; the pane view outlives the presenter. workspaceEvents may be null.
+  NoteEditorPanePresenter(NoteEditorPaneView* paneView, CoreSession* session, View* view,
+                          WorkspaceEventDispatcher* workspaceEvents,
+                          NoteEditorPageServices services = DefaultNoteEditorPageServices());
+  ~NoteEditorPanePresenter() override;
+  NoteEditorPanePresenter(const NoteEditorPanePresenter&) = delete;
+  NoteEditorPanePresenter& operator=(const NoteEditorPanePresenter&) = delete;
+
+  // The frame's calls: the page reported "/loaded"; an "/update" of a found note was handled.
+  void PageLoaded() { pageLoadedOnce_ = true; }
+  void NoteSaved() { saveAcknowledged_ = true; }
+  // Asks a loaded page for its text without waiting.
+  void SaveAndPing();
+  // Asks for the text and waits for the frame's NoteSaved, when the page is loaded, the view
+  // may change notes and one note is selected; else does nothing.
+  void SaveAndWait();
+
+  bool IsPageLoadedOnce() const { return pageLoadedOnce_; }
+  bool IsSaveAcknowledged() const { return saveAcknowledged_; }
+  Color GetLastBackgroundColor() const { return lastBackgroundColor_; }
+
+  // The note shown: a new start page before the first "/loaded", the loader script after it.
+  void LoadNote(const KestrinCore::Uuid& noteId);
+  void SaveAndDisconnect();
+  // Both true when the wait ended with its answer or the page gone, false on the timeout.
+  bool WaitForSave();
+  bool WaitForDisconnect();
+
+  // Statements towards the page.
+  void SetBackgroundColor(Color color);
+  void SetCtrlClick(bool on);
+  void SetMarkdownShortcuts(bool on);
+  void SetAutoIndent(bool on);
+  void SetTabSpaces(int spaces);
+  void SetSpellChecking(bool on);
+  void SetCollectingHeadings(bool on);
+  void SetEditable(bool editable);
+  void ReloadStyles();
+  void UpdateBackgroundColor();
+
+  // The texts the page gets.
+  QString BuildStartPage(const KestrinCore::Uuid& noteId);
+  QString BuildPageUrl(const KestrinCore::Uuid& noteId);
+  QString MakeContentStreamId(const KestrinCore::Uuid& noteId);
+  QString BuildReloadScript(const KestrinCore::Uuid& noteId);
+  QString BuildCursorPositionFor(const KestrinCore::Uuid& noteId);
+  QString BuildEditorOptionsFor(Color background);
+  Color ComputeBackgroundColor(const KestrinCore::Uuid& noteId);
+
+  // NoteEditorPaneViewEventListener.
+  void EditorFocused() override;
+  void EditorLeft() override;
+  void OpenLinkRequested(const QString& url) override;
+  void BackButtonPressed() override;
+  void ForwardButtonPressed() override;
+
+  void OnDomainEvent(KestrinCore::DomainEventKind kind,
+                     const KestrinCore::DomainEventArgs& args) override;
+  // The view showed another note.
+  void OnActiveNoteChanged(ActiveNoteChangedArgs& args) override;
+  void OnViewRefreshed(ViewEventArgs& args) override;
+  // The view is about to close.
+  void OnViewRemoving(ViewEventArgs& args) override;
+  void OnActiveViewWillChange(ActiveViewWillChangeArgs& args) override;
+  void OnWindowSessionChanged(WindowSession& session) override;
+  void OnNoteEditorUpdate(const NoteEditorUpdateEventArgs& args) override;
+  void OnOptionsChanged(const EventArgs& args) override;
+
+ private:
+  NoteList* ActiveNoteList() const;
+  bool HasFocusedNote() const;
+  const KestrinCore::Uuid& SelectedNoteId() const;
+  bool IsSelectedNoteReadOnly() const;
+  KestrinCore::Note* FindNote(const KestrinCore::Uuid& noteId) const;
+  QString EditorFormats() const;
+  bool IsCollectingHeadings() const;
+  void Run(const QString& statement);
+  // Runs the nested loop until done() or the page is no longer loaded or the deadline passed.
+  bool Wait(const std::function<bool()>& done, const char* what);
+
+  CoreSessionAccessor accessor_;
+  NoteEditorPaneView* paneView_;
+  View* view_;
+  WorkspaceEventDispatcher* workspaceEvents_;
+  bool pageLoadedOnce_ = false;
+  bool saveAcknowledged_ = true;
+  Color lastBackgroundColor_{Color::kNone};
+
+  Window* window_ = nullptr;
+  WindowSession* windowSession_ = nullptr;
+  Options* options_ = nullptr;
+  NoteEditorPageServices services_;
+};
+
+// The domain event kinds the presenter takes, in their registration order.
+inline constexpr KestrinCore::DomainEventKind kNoteEditorPaneEventKinds[] = {
+    KestrinCore::DomainEventKind::NoteChanged,      KestrinCore::DomainEventKind::NoteLockChanged,
+    KestrinCore::DomainEventKind::SectionMoved,     KestrinCore::DomainEventKind::TextStyleAdded,
+    KestrinCore::DomainEventKind::TextStyleChanged, KestrinCore::DomainEventKind::TextStyleRemoved};
+
+}  // namespace Kestrin

@@ -1,0 +1,190 @@
+// The note editor pane through the program's real start: a notebook made through the library,
+// its section's view activated in the first main window, and the notes selected in the view's
+// outline load into the frame's editor page; typed text reaches the notebook. The run happens in
+// a process of its own, as the engine starts once.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrlQuery>
+#include <QWebEngineView>
+#include <unistd.h>
+
+#include "api/core_values.h"
+#include "api/outline.h"
+#include "api/section.h"
+#include "api/section_group.h"
+#include "bridge/core_conversions.h"
+#include "commands/main_form_collection.h"
+#include "commands/notebook_open.h"
+#include "editor/editor_bridge.h"
+#include "editor/note_editor_pane_presenter.h"
+#include "editor/note_editor_pane_view.h"
+#include "forms/view_frame.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/shared_main.h"
+#include "program_registration.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_list.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
+#include "startup/browser_test_support.h"
+#include "startup/program_entry.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr char kFirstText[] = "Grüße aus Zürich — 東京";
+constexpr char kSecondText[] = "Zweite Notiz ☃";
+
+struct Outcome {
+  bool frameBuilt = false;
+  QStringList firstQueryKeys;
+  QString firstNoteId;
+  QString firstStreamId;
+  QString firstText;
+  bool loadedOnce = false;
+  bool sameAddressForSecond = false;
+  QString secondText;
+  QString storedSecond;
+  qint64 killedWaitMs = -1;
+  bool loadedAfterKill = true;
+};
+
+QString PageText(QWebEnginePage& page) {
+  return RunScript(page, QStringLiteral("window.editor && editor.isReady() ? editor.root_().textContent : ''"))
+      .toString();
+}
+
+void ShowNotes(Outcome& outcome) {
+  const QString file = QDir::current().filePath(QStringLiteral("Pane.knb"));
+  if (!OpenOrCreateNotebookFile(file, true, QString())) return;
+  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
+  if (session == nullptr) return;
+  KestrinCore::EntityManager& manager = *session->GetEntityManager();
+  KestrinCore::Section* section =
+      CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Notizen"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
+  const NoteFacade first(outline->AddTopLevelNote(), &manager);
+  first.SetTitle(QStringLiteral("Erste"));
+  first.SetContentUtf8(QByteArray("<p>") + kFirstText + "</p>");
+  const NoteFacade second(outline->AddTopLevelNote(), &manager);
+  second.SetTitle(QStringLiteral("Zweite"));
+  second.SetContentUtf8(QByteArray("<p>") + kSecondText + "</p>");
+  manager.Flush();
+
+  auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
+  Window* window = main != nullptr ? main->GetWindow() : nullptr;
+  View* view = window != nullptr ? window->FindSectionView(session, section->GetId()) : nullptr;
+  if (view == nullptr) return;
+  window->ActivateView(view);
+  auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
+  outcome.frameBuilt = frame != nullptr && frame->GetNoteEditorPresenter() != nullptr;
+  if (!outcome.frameBuilt) return;
+  auto* browser = frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"));
+  QWebEnginePage& page = *browser->page();
+
+  // The first note: a new start page at an address that names it.
+  view->GetActiveNoteList()->SelectNote(first.GetNote()->GetId());
+  frame->ScheduleShowNoteText(0);
+  WaitFor([&] { return PageText(page) == QString::fromUtf8(kFirstText); }, 30000);
+  const QUrl firstUrl = page.url();
+  for (const auto& item : QUrlQuery(firstUrl).queryItems(QUrl::FullyDecoded)) {
+    outcome.firstQueryKeys << item.first;
+    if (item.first == QLatin1String("note-id")) outcome.firstNoteId = item.second;
+    if (item.first == QLatin1String("initial-content-stream-id")) outcome.firstStreamId = item.second;
+  }
+  outcome.firstText = PageText(page);
+  outcome.loadedOnce = WaitFor([&] { return frame->GetNoteEditorPresenter()->IsPageLoadedOnce(); }, 10000);
+
+  // The second note goes through the loader in the same page.
+  view->GetActiveNoteList()->SelectNote(second.GetNote()->GetId());
+  frame->ScheduleShowNoteText(0);
+  WaitFor([&] { return PageText(page) == QString::fromUtf8(kSecondText); }, 15000);
+  outcome.secondText = PageText(page);
+  outcome.sameAddressForSecond = page.url() == firstUrl;
+
+  // Typed keys come back as "/update", which the frame stores.
+  RunScript(page, QStringLiteral("editor.moveCaretToEnd(); editor.editor_.focus();"));
+  browser->setFocus();
+  QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
+  for (QChar c : QStringLiteral("é€")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+  }
+  const QByteArray typed = QByteArray("<p>") + kSecondText + "é€</p>";
+  frame->SaveNote();
+  WaitFor([&] { return NoteFacade::FromNoteId(manager, second.GetNote()->GetId()).GetContentUtf8() == typed; },
+          15000);
+  outcome.storedSecond =
+      QString::fromUtf8(NoteFacade::FromNoteId(manager, second.GetNote()->GetId()).GetContentUtf8());
+
+  // A page that never answers a save, whose render process then ends: the wait ends with it.
+  if (EditorBridge* bridge = FindEditorBridge(&page)) bridge->SetRequestReceiver(nullptr);
+  QTimer::singleShot(300, &page, [&page] { page.load(QUrl(QStringLiteral("chrome://kill"))); });
+  QElapsedTimer waited;
+  waited.start();
+  RunScript(page, QStringLiteral("editor.setModified(true);"));
+  frame->GetNoteEditorPresenter()->SaveAndWait();
+  outcome.killedWaitMs = waited.elapsed();
+  outcome.loadedAfterKill = frame->GetNoteEditorPaneView()->IsLoaded();
+  GetOpenCoreSessions()->Close(session->GetId());
+}
+
+int RunPaneScenario() {
+  QTemporaryDir folder;
+  QDir::setCurrent(folder.path());
+  qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
+  qputenv("HOME", folder.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
+  qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
+  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QDir().mkpath(folder.path() + "/.config/Kestrin 8");
+  QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
+  if (!settings.open(QIODevice::WriteOnly)) return 2;
+  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
+  settings.close();
+  ProgramRegistry registry;
+  RegisterProgram(registry);
+  Outcome outcome;
+  registry.SetRun([&outcome] {
+    GetSharedMain()->FormCreate();
+    ShowNotes(outcome);
+  });
+  char program[] = "kestrin";
+  char* argv[] = {program, nullptr};
+  const int result = RunProgram(1, argv, registry);
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(outcome.frameBuilt);
+    EXPECT_EQ(outcome.firstQueryKeys,
+              QStringList({QStringLiteral("session-id"), QStringLiteral("note-id"),
+                           QStringLiteral("initial-content-stream-id"), QStringLiteral("random")}));
+    EXPECT_EQ(outcome.firstStreamId.section(u'/', 0, 0), outcome.firstNoteId);
+    EXPECT_EQ(outcome.firstText, QString::fromUtf8(kFirstText));
+    EXPECT_TRUE(outcome.loadedOnce);
+    EXPECT_EQ(outcome.secondText, QString::fromUtf8(kSecondText));
+    EXPECT_TRUE(outcome.sameAddressForSecond);
+    EXPECT_EQ(outcome.storedSecond,
+              QStringLiteral("<p>") + QString::fromUtf8(kSecondText) + QStringLiteral("é€</p>"));
+    EXPECT_GE(outcome.killedWaitMs, 0);
+    EXPECT_LT(outcome.killedWaitMs, kNoteEditWaitMs);
+    EXPECT_FALSE(outcome.loadedAfterKill);
+  });
+}
+
+TEST(NoteEditorPaneProgramTest, SelectedNotesLoadIntoTheEditorPageAndTypedTextIsStored) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunPaneScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace Kestrin
