@@ -20,6 +20,7 @@
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
+#include "api/collections.h"
 #include "api/object_deleter.h"
 #include "api/section.h"
 #include "api/section_repository.h"
@@ -46,6 +47,8 @@
 #include "panes/filtered_list_builder.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_navigation.h"
+#include "panes/note_list_pane_presenter.h"
+#include "panes/note_list_pane_view.h"
 #include "panes/tree_builder.h"
 #include "platform/res_string.h"
 #include "platform/tree_list.h"
@@ -275,6 +278,7 @@ TViewFrame::~TViewFrame() {
     model->SetCanSelectCallback({});
     model->SetEditedCallback({});
   }
+  RemoveNoteListHandlers();
   showNoteTextTimer_->stop();
   ForgetPendingSearch(*this);
   requestWindow_.reset();
@@ -282,6 +286,10 @@ TViewFrame::~TViewFrame() {
   // before their views, the panes before the editor adaptor and the note lists.
   editorPresenter_.reset();
   editorPaneView_.reset();
+  filteredPanePresenter_.reset();
+  filteredPaneView_.reset();
+  treePanePresenter_.reset();
+  treePaneView_.reset();
   messagePresenter_.reset();
   messageView_.reset();
   bodyPresenter_.reset();
@@ -313,7 +321,8 @@ void TViewFrame::CreatePanes() {
   if (session != nullptr)
     messagePresenter_ = std::make_unique<ViewMessagePresenter>(
         messageView_.get(), session, windowSession, view_, appEvents, GetParentForm());
-  // 9-10: the note list panes.
+  // 9-10.
+  CreateNoteListPanes(session, scale);
   // 16: the editor pane.
   CreateNoteEditorParts(session);
   // 20.
@@ -331,9 +340,6 @@ void TViewFrame::WireNoteList(int kind) {
   auto list = std::make_unique<NoteListImpl>(this, model, view_, kind);
   model->SetSelectionChangedCallback([this, kind] { OnListSelectionChanged(kind); });
   model->SetCanSelectCallback([this, kind](const TreeListNode* node) { return CanSelectNode(kind, node); });
-  model->SetEditedCallback([this, kind](TreeListNode* node, TreeListColumn*, const QVariant& value) {
-    OnTitleEdited(kind, node, value.toString());
-  });
   if (kind == NoteListKind::kFlatList) {
     filteredNoteList_ = std::move(list);
   } else {
@@ -732,25 +738,6 @@ bool TViewFrame::CanSelectNode(int kind, const TreeListNode* node) {
     if (selected != node && selected->GetParent() != node->GetParent()) return false;
   }
   return true;
-}
-
-void TViewFrame::OnTitleEdited(int kind, TreeListNode* node, const QString& text) {
-  (void)kind;
-  KestrinCore::EntityManager* manager = GetEntityManager();
-  if (node == nullptr || manager == nullptr) return;
-  const KestrinCore::Uuid* noteId = GetNodeNoteId(node);
-  if (noteId == nullptr) return;
-  const NoteFacade facade = NoteFacade::FromNoteId(*manager, *noteId);
-  if (facade.GetNote() == nullptr) return;
-  // A blank title is no title: the old one stays.
-  if (text.trimmed().isEmpty() || text == facade.GetTitle()) {
-    node->SetText(facade.GetTitle());
-    return;
-  }
-  ScopedTransaction transaction(GetCoreSession());
-  facade.SetTitle(text);
-  transaction.CommitWithUndo("Pseudo.EditAttributeValue", QStringLiteral("Title\n") + text);
-  node->SetText(text);
 }
 
 void TViewFrame::RaiseSelectionChanged() {

@@ -9,14 +9,17 @@
 // UI thread only.
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "base/command_bucket.h"
 #include "bridge/auto_uuid.h"
 #include "editor/editor_bridge.h"
+#include "platform/tree_list.h"
 #include "sessions/view.h"
 #include "views/view_frame_body.h"
 
@@ -35,6 +38,8 @@ class NoteEditorPanePresenter;
 class NoteEditorPaneView;
 class NoteEditorTextEditor;
 class NoteListImpl;
+class NoteListPanePresenter;
+class NoteListPaneViewImpl;
 class SharedMainCore;
 class TViewFrame;
 class TreeListView;
@@ -68,6 +73,11 @@ class EmptyNoteFilter final : public NoteFilter {
  public:
   bool FilterAccepts(const KestrinCore::Uuid&) override { return true; }
 };
+
+// The value a note list's cell shows for the node's note in the column's attribute; empty for a
+// row without a note, a column without an attribute and Tree Position.
+QString GetNoteCellValueText(KestrinCore::EntityManager& manager, const TreeListColumn* column,
+                             const TreeListNode* node);
 
 class TViewFrame final : public QWidget,
                          public ViewFrameBodyView,
@@ -157,6 +167,7 @@ class TViewFrame final : public QWidget,
   const QString& GetLastEditorMenu() const { return lastEditorMenu_; }
   TextEditor* GetTextEditor() override;
   RichEditorAdaptor* GetNoteEditorAdaptor() override;
+  void SaveColumnLayout() override;
 
   // The rest of the frame's operations.
   TreeList* GetActiveTreeList();
@@ -203,6 +214,15 @@ class TViewFrame final : public QWidget,
   void ApplyNoteListSize(int pixels);
   int PerspectivesWidth();
 
+  // The note lists' panes and their handlers (view_frame_note_lists.cpp): cell values, images,
+  // row heights, drawing, in-place editing and the expanded state. Null before CreatePanes.
+  NoteListPaneViewImpl* GetNoteListPaneView(int kind);
+  NoteListPanePresenter* GetNoteListPanePresenter(int kind);
+  // The edited value of the column's attribute goes to the selected note, one undo step.
+  void StoreCellValue(TreeListColumn* column, const QVariant& value);
+  // Flips an editable check box of the selected note, one undo step.
+  void ToggleCheckboxValue(TreeListColumn* column);
+
  protected:
   bool event(QEvent* event) override;
 
@@ -229,9 +249,23 @@ class TViewFrame final : public QWidget,
   bool IsNoteWritable(const KestrinCore::Uuid& id);
   void OnListSelectionChanged(int kind);
   bool CanSelectNode(int kind, const TreeListNode* node);
-  void OnTitleEdited(int kind, TreeListNode* node, const QString& text);
   void RaiseNoteCountChanged();
   void RaiseSelectionChanged();
+  void CreateNoteListPanes(CoreSession* session, double scale);
+  void InstallNoteListHandlers(int kind);
+  void RemoveNoteListHandlers();
+  QString GetNoteCellText(const TreeListNode* node, const TreeListColumn* column);
+  int GetNoteNodeImage(const TreeListNode* node);
+  int GetNoteNodeOverlay(const TreeListNode* node);
+  int GetNoteNodeHeight(int kind, const TreeListNode* node);
+  void PrepareNoteCell(int kind, const TreeListNode* node, const TreeListColumn* column,
+                       TreeList::CellStyle& style);
+  bool CanEditNoteCell(TreeListNode* node, TreeListColumn* column);
+  void OnNoteNodeExpandedChanged(int kind, TreeListNode* node);
+  void StoreExpandedState(int kind, const TreeListNode* node, bool expanded);
+  bool IsNoteListOutline();
+  // The note is among the cut notes of this notebook that wait on the clipboard to be pasted.
+  bool IsCutNote(const KestrinCore::Uuid& noteId);
 
   // Controls, by the names actions, styles and tests look for.
   QSplitter* splitter_ = nullptr;
@@ -283,6 +317,12 @@ class TViewFrame final : public QWidget,
   bool panesCreated_ = false;
   bool editorConnected_ = false;
   AutoUuid lastShownNoteId_;
+  // Where the mouse was last pressed in a note list (viewport coordinates), for the expand
+  // button's Ctrl-click.
+  QPoint noteListMouseDownPoint_;
+  // The notes of this notebook cut to the clipboard, read again after a clipboard change.
+  bool cutNotesKnown_ = false;
+  std::vector<AutoUuid> cutNoteIds_;
   AutoUuid loadedNoteId_;
   AutoUuid previousLoadedNoteId_;
   QString webAddress_ = QStringLiteral("about:blank");
@@ -304,6 +344,10 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<ViewFrameBodyPresenter> bodyPresenter_;
   std::unique_ptr<ViewMessageViewImpl> messageView_;
   std::unique_ptr<ViewMessagePresenter> messagePresenter_;
+  std::unique_ptr<NoteListPaneViewImpl> treePaneView_;
+  std::unique_ptr<NoteListPanePresenter> treePanePresenter_;
+  std::unique_ptr<NoteListPaneViewImpl> filteredPaneView_;
+  std::unique_ptr<NoteListPanePresenter> filteredPanePresenter_;
   std::unique_ptr<NoteEditorPaneView> editorPaneView_;
   std::unique_ptr<NoteEditorPanePresenter> editorPresenter_;
 };

@@ -16,6 +16,7 @@
 #include "commands/shared_main_core.h"
 #include "editor/browser_utils.h"
 #include "forms/view_frame.h"
+#include "panes/note_list_pane_view.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/view_session.h"
@@ -63,6 +64,9 @@ void PlaceViewFrame(TViewFrame& frame, SharedMainCore* shared, QWidget* parent) 
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   KestrinCore::Section* section =
       manager != nullptr ? manager->GetSectionRepository()->Find(view->GetSectionId()) : nullptr;
+  const bool icons = section != nullptr && section->GetShowStateyIcons();
+  for (int kind : {NoteListKind::kOutline, NoteListKind::kFlatList})
+    if (NoteListPaneViewImpl* pane = frame.GetNoteListPaneView(kind)) pane->ShowNodeImages(icons);
   const int placement = section != nullptr ? section->GetNoteListOrientation() : kNoteListOnLeft;
   ApplyNoteListPlacement(frame, placement);
   // 8.

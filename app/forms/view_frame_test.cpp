@@ -216,10 +216,11 @@ TEST_F(NoteListHandlersTest, ABlankTitleEditPutsTheOldTitleBack) {
   TreeList* tree = frame.GetTreeList(NoteListKind::kOutline);
   TreeListNode* node = tree->GetRoot()->GetFirstChild();
   ASSERT_NE(node, nullptr);
+  node->SetSelected(true);
   tree->CommitEdit(node, tree->GetColumn(0), QStringLiteral("   "));
   const NoteFacade note = NoteFacade::FromNoteId(Manager(), *GetNodeNoteId(node));
   EXPECT_EQ(note.GetTitle(), QStringLiteral("Keep me"));
-  EXPECT_EQ(node->GetText(), QStringLiteral("Keep me"));
+  EXPECT_EQ(tree->GetCellText(node, tree->GetColumn(0)), QStringLiteral("Keep me"));
 }
 
 TEST_F(NoteListHandlersTest, ACtrlClickOnANoteOfAnotherParentIsNotAdded) {

@@ -289,6 +289,7 @@ class TreeListDelegate : public QStyledItemDelegate {
     style.font = opt.font;
     style.selected = (opt.state & QStyle::State_Selected) != 0;
     style.controlFocused = view_->hasFocus();
+    style.hotTracked = (opt.state & QStyle::State_MouseOver) != 0;
     style.textColor = opt.palette.color(
         style.selected ? QPalette::HighlightedText : QPalette::Text);
     if (tree->GetCellStyleCallback()) {
@@ -314,12 +315,15 @@ class TreeListDelegate : public QStyledItemDelegate {
         x += size;
       }
       if (tree->HasImages()) {
+        painter->save();
+        if (style.imagesDimmed) painter->setOpacity(kDimmedImageOpacity);
         if (const QPixmap* image = tree->GetImage(tree->GetImageIndex(node))) {
           painter->drawPixmap(QRect(x, top, size, size), *image);
         }
         if (const QPixmap* overlay = tree->GetImage(tree->GetOverlayIndex(node))) {
           painter->drawPixmap(QRect(x, top, size, size), *overlay);
         }
+        painter->restore();
         x += size;
       }
       opt.rect.setLeft(x);
@@ -356,6 +360,8 @@ class TreeListDelegate : public QStyledItemDelegate {
     painter->restore();
   }
   static constexpr int kHtmlPadding = 3;
+  // A cut row's images show through at this opacity.
+  static constexpr double kDimmedImageOpacity = 0.4;
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     TreeList* tree = view_->GetTreeList();

@@ -243,6 +243,9 @@ class TreeList : public QAbstractItemModel {
     QColor backgroundColor;  // invalid: the view's own background
     bool selected = false;
     bool controlFocused = false;
+    bool hotTracked = false;
+    // Column 0 only: the row's image and overlay are drawn greyed out.
+    bool imagesDimmed = false;
   };
   using CellStyleCallback =
       std::function<void(const TreeListNode* node, const TreeListColumn* column, CellStyle& style)>;
