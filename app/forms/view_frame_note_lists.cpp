@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
@@ -199,6 +200,8 @@ void TViewFrame::InstallNoteListHandlers(int kind) {
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, ContentColor());
     list->setPalette(palette);
+    // The columns fill the list's width: the last shown one takes what the others leave.
+    list->header()->setStretchLastSection(true);
     list->viewport()->installEventFilter(new MouseDownRecorder(list, &noteListMouseDownPoint_));
     list->setMouseTracking(true);
   }
