@@ -8,6 +8,7 @@
 
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
+#include "api/perspective_repository.h"
 #include "api/section.h"
 #include "base/fixed_names.h"
 #include "forms/test_frame_fixture.h"
@@ -18,6 +19,7 @@
 #include "sessions/note_facade.h"
 #include "sessions/notes_selection.h"
 #include "sessions/outline_session.h"
+#include "sessions/perspective_rules.h"
 #include "settings/options.h"
 #include "widgets/shared_resources.h"
 
@@ -70,6 +72,26 @@ TEST_F(ViewFrameNoteListTest, BothListsGetTheirPanePresentersAndOneColumnPerAttr
               true);
     EXPECT_NE(FindColumnForSystemAttribute(tree, SystemAttributeIndex::kComment), nullptr);
   }
+}
+
+TEST_F(ViewFrameNoteListTest, AListPerspectiveShowsTheNotesFlatInTheFilteredList) {
+  KestrinCore::Note* parent = AddNote(QStringLiteral("Parent"));
+  AddNote(QStringLiteral("Child"), parent);
+  KestrinCore::Perspective* list = AddNewSectionPerspective(
+      *Manager().GetPerspectiveRepository(), KestrinCore::PerspectiveType::List, sectionId.Get());
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  view.SetActivePerspective(list);
+  EXPECT_EQ(frame.GetActiveListKind(), NoteListKind::kFlatList);
+  TreeList& flat = *frame.GetTreeList(NoteListKind::kFlatList);
+  QStringList titles;
+  for (TreeListNode* node = flat.GetFirstNode(); node; node = node->GetNext()) {
+    EXPECT_EQ(node->GetLevel(), 0);
+    titles << flat.GetCellText(node, flat.GetColumn(0));
+  }
+  titles.sort();
+  EXPECT_EQ(titles, QStringList({"Child", "Parent"}));
 }
 
 TEST_F(ViewFrameNoteListTest, CellsShowTheValueByTheAttributesKind) {

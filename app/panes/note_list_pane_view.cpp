@@ -1,5 +1,6 @@
 #include "panes/note_list_pane_view.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -193,6 +194,10 @@ void NoteListPaneViewImpl::HookEditors(TreeListColumn* column) {
           if (listener_) listener_->EditorButtonClicked(attributeId.Get(), line->text());
         });
       }
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      // Choosing an item from the list commits it at once.
+      QObject::connect(combo, &QComboBox::activated, combo, [tree] { HideEditor(*tree); });
     }
     if (auto* rating = dynamic_cast<RatingEdit*>(editor)) {
       // A click on a star stores the rating at once.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
@@ -191,6 +193,39 @@ TEST_F(NoteListPaneViewTest, ARatingCellStoresOnTheFirstClick) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(view->IsEditing());
   EXPECT_EQ(stored.toInt(), 3);
+}
+
+TEST_F(NoteListPaneViewTest, AListCellStoresTheChosenItemAtOnce) {
+  KestrinCore::Attribute* list = AddAttribute(KestrinCore::AttributeType::SingleSelectList, "Stage");
+  AsSingleSelectAttribute(list)->GetValues().Add(ToCoreString(QStringLiteral("Sown")).get());
+  AsSingleSelectAttribute(list)->GetValues().Add(ToCoreString(QStringLiteral("Grown")).get());
+  pane->AddColumn(list->GetId());
+  TreeListColumn* column = FindColumnForAttribute(tree, list->GetId());
+  ASSERT_NE(column, nullptr);
+  pane->SetColumnVisible(list->GetId(), true);
+  const AutoUuid note(*KestrinCore::DestroyingPtr<KestrinCore::Uuid>(CreateRandomUuid()));
+  TreeListNode* node = tree.GetRoot()->AddChild();
+  AttachNoteNodeData(node, note.Get());
+  QVariant stored;
+  tree.SetCanEditCallback([](TreeListNode*, TreeListColumn*) { return true; });
+  tree.SetEditedCallback([&stored](TreeListNode*, TreeListColumn*, const QVariant& value) {
+    stored = value;
+  });
+  form.resize(500, 300);
+  view->resize(500, 300);
+  form.show();
+  tree.SetFocusedNode(node);
+  tree.SetFocusedColumn(column);
+  ASSERT_TRUE(view->ShowEdit());
+  auto* combo = qobject_cast<QComboBox*>(view->GetEditor());
+  ASSERT_NE(combo, nullptr);
+  const int grown = combo->findText(QStringLiteral("Grown"));
+  ASSERT_GE(grown, 0);
+  combo->setCurrentIndex(grown);
+  Q_EMIT combo->activated(grown);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view->IsEditing());
+  EXPECT_TRUE(stored.isValid());
 }
 
 }  // namespace
