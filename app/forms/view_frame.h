@@ -263,6 +263,7 @@ class TViewFrame final : public QWidget,
   bool CanEditNoteCell(TreeListNode* node, TreeListColumn* column);
   void OnNoteNodeExpandedChanged(int kind, TreeListNode* node);
   void StoreExpandedState(int kind, const TreeListNode* node, bool expanded);
+  void StoreBranchExpandedState(int kind, const TreeListNode* node);
   bool IsNoteListOutline();
   // The note is among the cut notes of this notebook that wait on the clipboard to be pasted.
   bool IsCutNote(const KestrinCore::Uuid& noteId);
@@ -320,6 +321,7 @@ class TViewFrame final : public QWidget,
   // Where the mouse was last pressed in a note list (viewport coordinates), for the expand
   // button's Ctrl-click.
   QPoint noteListMouseDownPoint_;
+  Qt::KeyboardModifiers noteListMouseDownModifiers_;
   // The notes of this notebook cut to the clipboard, read again after a clipboard change.
   bool cutNotesKnown_ = false;
   std::vector<AutoUuid> cutNoteIds_;

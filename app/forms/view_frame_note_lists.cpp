@@ -81,17 +81,22 @@ bool HasNoValue(const NoteFacade& note, const AttributeFacade& attribute) {
 // The frame's mouse presses in a list, for the expand button's Ctrl-click.
 class MouseDownRecorder final : public QObject {
  public:
-  MouseDownRecorder(QObject* parent, QPoint* point) : QObject(parent), point_(point) {}
+  MouseDownRecorder(QObject* parent, QPoint* point, Qt::KeyboardModifiers* modifiers)
+      : QObject(parent), point_(point), modifiers_(modifiers) {}
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-      *point_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      *point_ = mouse->position().toPoint();
+      *modifiers_ = mouse->modifiers();
+    }
     return false;
   }
 
  private:
   QPoint* point_;
+  Qt::KeyboardModifiers* modifiers_;
 };
 
 }  // namespace
@@ -202,7 +207,7 @@ void TViewFrame::InstallNoteListHandlers(int kind) {
     list->setPalette(palette);
     // The columns fill the list's width: the last shown one takes what the others leave.
     list->header()->setStretchLastSection(true);
-    list->viewport()->installEventFilter(new MouseDownRecorder(list, &noteListMouseDownPoint_));
+    list->viewport()->installEventFilter(new MouseDownRecorder(list, &noteListMouseDownPoint_, &noteListMouseDownModifiers_));
     list->setMouseTracking(true);
   }
 }
@@ -413,9 +418,12 @@ void TViewFrame::OnNoteNodeExpandedChanged(int kind, TreeListNode* node) {
   const bool expanded = node->IsExpanded();
   TreeList* tree = GetTreeList(kind);
   TreeListView* list = tree->GetView();
-  const bool ctrlOnButton = (QApplication::keyboardModifiers() & Qt::ControlModifier) && list != nullptr &&
+  // The press that toggled the row, with its own modifiers: Ctrl on the button goes down the
+  // whole branch.
+  const bool ctrlOnButton = (noteListMouseDownModifiers_ & Qt::ControlModifier) && list != nullptr &&
                             list->HitTest(list->viewport()->mapTo(list, noteListMouseDownPoint_)).code ==
                                 TreeListHitCode::ExpandButton;
+  noteListMouseDownModifiers_ = Qt::NoModifier;
   if (!expanded && kind == NoteListKind::kOutline && node->IsFocused() && !node->IsSelected()) {
     tree->ClearSelection();
     node->SetSelected(true);
@@ -430,15 +438,20 @@ void TViewFrame::OnNoteNodeExpandedChanged(int kind, TreeListNode* node) {
     } else {
       node->Collapse(true);
     }
+    if (!IsAppUpdating()) StoreBranchExpandedState(kind, node);
   }
   const Options* options = GetOptions();
   if (expanded && options != nullptr && options->expandImmediateChildrenOnly) {
     CollapseChildren(node);
-    // The collapse runs inside an update and reports nothing: its rows are stored here.
-    for (TreeListNode* each = node->GetFirstChild(); each != nullptr && each->HasAsParent(node);
-         each = each->GetNext())
-      StoreExpandedState(kind, each, false);
+    StoreBranchExpandedState(kind, node);
   }
+}
+
+// Whole-branch changes report nothing for the rows below: those are stored here.
+void TViewFrame::StoreBranchExpandedState(int kind, const TreeListNode* node) {
+  for (TreeListNode* each = node->GetFirstChild(); each != nullptr && each->HasAsParent(node);
+       each = each->GetNext())
+    if (each->HasChildren()) StoreExpandedState(kind, each, each->IsExpanded());
 }
 
 void TViewFrame::StoreExpandedState(int kind, const TreeListNode* node, bool expanded) {

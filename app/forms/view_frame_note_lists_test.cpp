@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QTest>
 
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
@@ -209,6 +210,32 @@ TEST_F(ViewFrameNoteListTest, TheExpandedStateIsKeptAndImmediateChildrenOnlyColl
   Row(tree, parent)->SetExpanded(true);
   EXPECT_FALSE(Row(tree, child)->IsExpanded());
   EXPECT_FALSE(view.GetOutlineSession()->GetHeading(child->GetId()).IsExpanded());
+}
+
+TEST_F(ViewFrameNoteListTest, ACtrlClickOnTheExpandButtonOpensTheWholeBranch) {
+  KestrinCore::Note* parent = AddNote(QStringLiteral("Parent"));
+  KestrinCore::Note* child = AddNote(QStringLiteral("Child"), parent);
+  AddNote(QStringLiteral("Grandchild"), child);
+  KestrinCore::Note* other = AddNote(QStringLiteral("Other"));
+  AddNote(QStringLiteral("Its child"), AddNote(QStringLiteral("Middle"), other));
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  TreeList& tree = *frame.GetTreeList(NoteListKind::kOutline);
+  auto* list = frame.findChild<TreeListView*>(QStringLiteral("TreeEditor"));
+  QApplication::processEvents();
+  auto clickButton = [&](KestrinCore::Note* note, Qt::KeyboardModifiers modifiers) {
+    const QRect row = list->visualRect(tree.IndexFromNode(Row(tree, note)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      QPoint(row.left() - list->indentation() / 2, row.center().y()));
+    QApplication::processEvents();
+  };
+  clickButton(parent, Qt::ControlModifier);
+  EXPECT_TRUE(Row(tree, parent)->IsExpanded());
+  EXPECT_TRUE(Row(tree, child)->IsExpanded());
+  EXPECT_TRUE(view.GetOutlineSession()->GetHeading(child->GetId()).IsExpanded());
+  clickButton(other, Qt::NoModifier);
+  EXPECT_TRUE(Row(tree, other)->IsExpanded());
+  EXPECT_FALSE(Row(tree, other)->GetFirstChild()->IsExpanded());
 }
 
 TEST_F(ViewFrameNoteListTest, AnEditedCellIsStoredInTheSelectedNote) {
