@@ -36,6 +36,7 @@
 #include "logging/logger.h"
 #include "panes/filtered_list_builder.h"
 #include "panes/note_list_columns.h"
+#include "panes/note_list_commands.h"
 #include "panes/tree_builder.h"
 #include "platform/res_string.h"
 #include "platform/tree_list.h"
@@ -289,7 +290,9 @@ void TViewFrame::CreatePanes() {
   setObjectName(QString());
   // 2-3.
   WireNoteList(NoteListKind::kOutline);
+  RegisterNoteListCommands(*this, *treeNoteList_, *treeNoteList_);
   WireNoteList(NoteListKind::kFlatList);
+  RegisterNoteListCommands(*this, *filteredNoteList_, *filteredNoteList_);
   // 4.
   if (session != nullptr)
     bodyPresenter_ = std::make_unique<ViewFrameBodyPresenter>(this, session, view_, windowSession);
