@@ -2,8 +2,10 @@
 
 #include <QObject>
 
+#include "editor/web_page_downloader.h"
 #include "forms/frame_messages.h"
 #include "forms/view_frame_placement.h"
+#include "panes/note_creators.h"
 #include "panes/note_moves.h"
 #include "sessions/view.h"
 
@@ -24,12 +26,20 @@ void PostFrameRequestMessage(ViewFrameCore& frame, FrameRequest request, std::ve
   PostFrameMessage(receiver, kMsgSelectNotes, std::move(payload));
 }
 
+// Stored pages and captured fragments are saved by the browser engine.
+QString FetchWebArchive(const QString& url, const QByteArray& html) {
+  const std::unique_ptr<WebPageDownloader> downloader = CreateWebPageDownloader();
+  return html.isEmpty() ? downloader->GetPageAsMht(url) : downloader->HtmlToMht(html, url);
+}
+
 }  // namespace
 
 void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterViewFrameFactory);
   registry.AddStartUp([] { SetFrameRequestPoster(PostFrameRequestMessage); });
+  registry.AddStartUp([] { SetWebArchiveFetcher(FetchWebArchive); });
   registry.AddShutDown([] {
+    SetWebArchiveFetcher({});
     SetFrameRequestPoster({});
     SetViewFrameFactory({});
   });
