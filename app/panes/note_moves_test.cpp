@@ -94,10 +94,12 @@ TEST_F(NoteMovesTest, MovesAndCopiesIntoAnotherViewLandAtItsEndWithoutATarget) {
                      *GetNodeNoteId(target->trees[NoteListKind::kOutline].GetTopItem(1)), 1);
   EXPECT_EQ(copies.size(), 1u);
 
-  ASSERT_TRUE(MoveNotesBetweenViews(*source, *target, {AutoUuid(b->GetId())}, nullptr, kMoveAfter));
+  // A moved note takes its branch along, and the list order holds.
+  ASSERT_TRUE(MoveNotesBetweenViews(*source, *target, {AutoUuid(b->GetId()), AutoUuid(a->GetId())}, nullptr,
+                                    kMoveAfter));
   EXPECT_EQ(StoredRows(Manager(), sectionId.Get()),
-            std::vector<std::string>({"Existing/0", "A/0", "A1/1", "B/0"}));
-  EXPECT_EQ(StoredRows(Manager(), home.Get()), std::vector<std::string>({"A/0", "A1/1"}));
+            std::vector<std::string>({"Existing/0", "A/0", "A1/1", "B/0", "A/0", "A1/1"}));
+  EXPECT_TRUE(StoredRows(Manager(), home.Get()).empty());
 }
 
 TEST_F(NoteMovesTest, CollectNoteRunTakesSiblingsAndSkipsTheirDescendants) {

@@ -158,30 +158,52 @@ int ImportFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selectio
     target = manager->GetOutline(frame.GetSectionId())->GetRoot();
     destination = KestrinCore::NoteDestination::LastChild;
   }
-  const std::unique_ptr<CoreList<KestrinCore::Uuid>> ids = ToCoreIds(selection.GetNoteIds());
-  KestrinCore::ImportService* imports = manager->GetImportService();
   std::vector<AutoUuid> copies;
   {
     ScopedTransaction transaction(session);
-    const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::Note>> first(
-        selection.IsFromFlatList()
-            ? imports->ImportNotes(source.GetEntityManager(), selection.GetSectionId(), *ids, target,
-                                   destination, nullptr)
-            : imports->ImportBranches(source.GetEntityManager(), selection.GetSectionId(), *ids, target,
-                                      destination, nullptr));
-    if (!first || !first->IsValid() || first->GetValue() == nullptr) {
+    int error = PasteResult::kDone;
+    copies = ImportNotesInOrder(*manager, *source.GetEntityManager(), selection.GetSectionId(),
+                                selection.GetNoteIds(), target, static_cast<int>(destination),
+                                selection.IsFromFlatList(), error);
+    if (copies.empty()) {
       transaction.Abandon();
-      return first ? static_cast<int>(first->GetErrorCode()) : PasteResult::kNotANotebook;
+      return error;
     }
-    const AutoUuid firstId(first->GetValue()->GetId());
     transaction.CommitWithUndo(undoKey, QString());
-    copies = CollectNoteRun(*manager->GetNoteRepository(), frame.GetSectionId(), firstId.Get(),
-                            static_cast<int>(selection.GetNoteIds().size()));
   }
   if (NoteList* list = ActiveList(frame)) list->Refresh();
   if (!copies.empty()) PostFrameRequest(frame, FrameRequest::SelectNotes, copies);
   return PasteResult::kDone;
 }
+
+}  // namespace
+
+std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target, KestrinCore::EntityManager& source,
+                                         const KestrinCore::Uuid& sectionId, const std::vector<AutoUuid>& noteIds,
+                                         KestrinCore::Note* targetNote, int destination, bool notesOnly,
+                                         int& error) {
+  KestrinCore::ImportService* imports = target.GetImportService();
+  std::vector<AutoUuid> copies;
+  KestrinCore::Note* anchor = targetNote;
+  auto where = static_cast<KestrinCore::NoteDestination>(destination);
+  for (const AutoUuid& id : noteIds) {
+    CoreList<KestrinCore::Uuid> one;
+    one.Add(CloneUuid(id.Get()));
+    const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::Note>> copy(
+        notesOnly ? imports->ImportNotes(&source, sectionId, one, anchor, where, nullptr)
+                  : imports->ImportBranches(&source, sectionId, one, anchor, where, nullptr));
+    if (!copy || !copy->IsValid() || copy->GetValue() == nullptr) {
+      error = copy ? static_cast<int>(copy->GetErrorCode()) : PasteResult::kNotANotebook;
+      return {};
+    }
+    anchor = copy->GetValue();
+    where = KestrinCore::NoteDestination::After;
+    copies.emplace_back(anchor->GetId());
+  }
+  return copies;
+}
+
+namespace {
 
 // The cut notes of another notebook go to its Trash once their copies are in.
 void FinishCutFromOtherNotebook(ViewFrameCore& frame, const NotesSelection& selection,

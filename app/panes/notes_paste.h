@@ -10,8 +10,14 @@
 #include <QMimeData>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "sessions/notes_selection.h"
+
+namespace KestrinCore {
+class EntityManager;
+class Note;
+}  // namespace KestrinCore
 
 namespace Kestrin {
 
@@ -30,6 +36,14 @@ inline constexpr int kSourceMissing = 27;
 // The undo step of a copy from another notebook is named by undoKey.
 int PasteCopy(ViewFrameCore& frame, const NotesSelection& selection,
               const std::string& undoKey = "Pseudo.MoveNotesBetweenNotebooks");
+// Copies each note (with its branch unless notesOnly) from the source notebook's section: the
+// first at the destination of the target note, each further one after the copy before it, so the
+// order holds. The copies' ids in that order; empty, with the library's code in error, when the
+// import failed. Inside the caller's transaction.
+std::vector<AutoUuid> ImportNotesInOrder(KestrinCore::EntityManager& target, KestrinCore::EntityManager& source,
+                                         const KestrinCore::Uuid& sectionId, const std::vector<AutoUuid>& noteIds,
+                                         KestrinCore::Note* targetNote, int destination, bool notesOnly,
+                                         int& error);
 // Moves the cut notes after the focused note; across notebooks they are copied and the
 // originals go to the source notebook's Trash. The clipboard is cleared when the cut completed.
 int PasteCut(ViewFrameCore& frame, const NotesSelection& selection);
