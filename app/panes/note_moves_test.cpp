@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "api/note_destination.h"
 #include "api/note_repository.h"
+#include "api/outline_service.h"
 #include "base/ui_texts.h"
 #include "panes/note_list_test_frame.h"
 #include "platform/res_string.h"
@@ -118,16 +120,19 @@ TEST_F(NoteMovesTest, AFailingMoveRebuildsTheListAndShowsTheError) {
   KestrinCore::Note* b = AddNote(QStringLiteral("B"));
   MakeView();
   frame->RebuildOutlineTree();
-  const int rebuilds = frame->outlineRebuilds;
-  // A note that another connection removed makes the library refuse the move.
-  Manager().GetNoteRepository()->Remove(b);
+  std::vector<TreeListNode*> rows = RowsOf({a});
   TreeListNode* target = RowOf(Outline(), b);
-  ASSERT_NE(target, nullptr);
-  const bool moved = MoveNodesToTarget(*frame, RowsOf({a}), target, false, false);
-  if (!moved) {
-    EXPECT_EQ(messages.size(), 1);
-    EXPECT_GT(frame->outlineRebuilds + frame->listRebuilds, rebuilds);
-  }
+  // Behind the list's back B went under A: the notebook refuses to put A under its own child.
+  Manager().GetOutlineService()->MoveNote(b, a, KestrinCore::NoteDestination::LastChild);
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  const int rebuilds = frame->outlineRebuilds;
+  EXPECT_FALSE(MoveNodesToTarget(*frame, rows, target, false, true));
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_GT(frame->outlineRebuilds, rebuilds);
+  EXPECT_EQ(StoredRows(Manager(), sectionId.Get()), std::vector<std::string>({"A/0", "B/1"}));
+  // The list shows the notebook again.
+  Outline().FullExpand();
+  EXPECT_EQ(Rows(Outline(), Manager()), std::vector<std::string>({"A/0", "B/1"}));
 }
 
 }  // namespace
