@@ -793,6 +793,7 @@ constexpr TableRow kTable[] = {
     {{"ClipFailedNotificationText", 64762}, "Cannot open notebook or section in '%s'.\r\rGo to Tools > Options > Send To Kestrin and select an existing section"},
     {{"OpenLinkTargetQuestion", 64763}, "Do you want to open '%s'?"},
     {{"ErrorNotebookNotFound", 64764}, "Kestrin can't find your notebook. Was it moved, deleted, or renamed?\r(%s)"},
+    {{"CutNotesCopiedOriginalsKept", 64727}, "The notes were pasted as copies. The originals stayed in '%s', which is no longer open."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

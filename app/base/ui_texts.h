@@ -856,6 +856,9 @@ inline constexpr ResStringRec OpenLinkTargetQuestion{&kProgramModule, 64763};
 // Main window menus
 inline constexpr ResStringRec ErrorNotebookNotFound{&kProgramModule, 64764};
 
+// Note-list commands
+inline constexpr ResStringRec CutNotesCopiedOriginalsKept{&kProgramModule, 64727};
+
 }  // namespace Reconst
 
 // The entries in declaration order, for tools and tests that walk the whole table.

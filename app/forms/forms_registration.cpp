@@ -1,13 +1,48 @@
 #include "forms/forms_registration.h"
 
+#include <QObject>
+
+#include "editor/web_page_downloader.h"
+#include "forms/frame_messages.h"
 #include "forms/view_frame_placement.h"
+#include "panes/note_creators.h"
+#include "panes/note_moves.h"
 #include "sessions/view.h"
 
 namespace Kestrin {
 
+namespace {
+
+// The note lists' requests to a frame travel as the frame's own posted messages.
+void PostFrameRequestMessage(ViewFrameCore& frame, FrameRequest request, std::vector<AutoUuid> noteIds) {
+  auto* receiver = dynamic_cast<QObject*>(&frame);
+  if (request == FrameRequest::ReloadNoteList) return PostFrameMessage(receiver, kMsgReloadNoteList);
+  if (request == FrameRequest::FocusNote) {
+    if (noteIds.empty()) return;
+    return PostFrameMessage(receiver, kMsgFocusNote, std::make_unique<NoteIdPayload>(noteIds.front().Get()));
+  }
+  auto payload = std::make_unique<NoteIdsPayload>();
+  payload->noteIds = std::move(noteIds);
+  PostFrameMessage(receiver, kMsgSelectNotes, std::move(payload));
+}
+
+// Stored pages and captured fragments are saved by the browser engine.
+QString FetchWebArchive(const QString& url, const QByteArray& html) {
+  const std::unique_ptr<WebPageDownloader> downloader = CreateWebPageDownloader();
+  return html.isEmpty() ? downloader->GetPageAsMht(url) : downloader->HtmlToMht(html, url);
+}
+
+}  // namespace
+
 void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterViewFrameFactory);
-  registry.AddShutDown([] { SetViewFrameFactory({}); });
+  registry.AddStartUp([] { SetFrameRequestPoster(PostFrameRequestMessage); });
+  registry.AddStartUp([] { SetWebArchiveFetcher(FetchWebArchive); });
+  registry.AddShutDown([] {
+    SetWebArchiveFetcher({});
+    SetFrameRequestPoster({});
+    SetViewFrameFactory({});
+  });
 }
 
 }  // namespace Kestrin

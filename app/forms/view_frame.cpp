@@ -46,9 +46,10 @@
 #include "mainwindow/main_window.h"
 #include "panes/filtered_list_builder.h"
 #include "panes/note_list_columns.h"
-#include "panes/note_navigation.h"
+#include "panes/note_list_commands.h"
 #include "panes/note_list_pane_presenter.h"
 #include "panes/note_list_pane_view.h"
+#include "panes/note_navigation.h"
 #include "panes/tree_builder.h"
 #include "platform/res_string.h"
 #include "platform/tree_list.h"
@@ -312,7 +313,9 @@ void TViewFrame::CreatePanes() {
   setObjectName(QString());
   // 2-3.
   WireNoteList(NoteListKind::kOutline);
+  RegisterNoteListCommands(*this, *treeNoteList_, *treeNoteList_);
   WireNoteList(NoteListKind::kFlatList);
+  RegisterNoteListCommands(*this, *filteredNoteList_, *filteredNoteList_);
   // 4.
   if (session != nullptr)
     bodyPresenter_ = std::make_unique<ViewFrameBodyPresenter>(this, session, view_, windowSession);

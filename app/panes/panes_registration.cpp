@@ -7,6 +7,7 @@
 #include "commands/progress_indicators.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
+#include "panes/note_creators.h"
 #include "panes/notebooks_bar_presenter.h"
 #include "panes/notebooks_pane_presenter.h"
 #include "panes/notebooks_pane_view_impl.h"
@@ -87,12 +88,20 @@ void InstallWindowNotebooks() {
 
 void RemoveWindowNotebooks() { SetMainWindowNotebooksFactory({}); }
 
+// Web clips become notes through the note lists' inserters.
+NoteListClipInserter& ClipInserter() {
+  static NoteListClipInserter inserter;
+  return inserter;
+}
+
 }  // namespace
 
 void RegisterPanes(ProgramRegistry& registry) {
   registry.AddStartUp(InstallWindowNotebooks);
   registry.AddShutDown(RemoveWindowNotebooks);
   registry.AddShutDown(DestroyTreeEditorHint);
+  registry.AddStartUp([] { SetClipNoteInserter(&ClipInserter()); });
+  registry.AddShutDown([] { SetClipNoteInserter(nullptr); });
 }
 
 }  // namespace Kestrin

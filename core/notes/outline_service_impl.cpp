@@ -1,5 +1,6 @@
 #include "notes/outline_service_impl.h"
 
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -91,7 +92,18 @@ NoteMapper& OutlineServiceImpl::Mapper() const {
   return *mapper;
 }
 
-void OutlineServiceImpl::Place(Note& note, Note& target, NoteDestination destination) {
+std::vector<PocoUuid> OutlineServiceImpl::BranchIds(Note& note) {
+  NoteRepository* notes = entityManager_->GetNoteRepository();
+  Outline* from = note.GetOutline();
+  if (notes == nullptr || from == nullptr) throw InvalidOperationException();
+  std::vector<PocoUuid> branch;
+  DestroyingPtr<Enumerator<const TreeItem*>> items(notes->GetTreeItems(from->GetSectionId(), note.GetId()));
+  while (items->MoveNext()) branch.emplace_back(items->GetCurrent()->GetId());
+  return branch;
+}
+
+void OutlineServiceImpl::Place(Note& note, Note& target, NoteDestination destination,
+                               const std::vector<PocoUuid>* branch) {
   Outline* from = note.GetOutline();
   Outline* to = target.GetOutline();
   if (from == nullptr || to == nullptr) throw InvalidArgumentException();
@@ -99,13 +111,8 @@ void OutlineServiceImpl::Place(Note& note, Note& target, NoteDestination destina
     // The whole branch changes section with its top note.
     NoteRepository* notes = entityManager_->GetNoteRepository();
     if (notes == nullptr) throw InvalidOperationException();
-    std::vector<PocoUuid> branch;
-    {
-      DestroyingPtr<Enumerator<const TreeItem*>> items(
-          notes->GetTreeItems(from->GetSectionId(), note.GetId()));
-      while (items->MoveNext()) branch.emplace_back(items->GetCurrent()->GetId());
-    }
-    for (const PocoUuid& id : branch) {
+    const std::vector<PocoUuid> read = branch == nullptr ? BranchIds(note) : std::vector<PocoUuid>();
+    for (const PocoUuid& id : branch == nullptr ? read : *branch) {
       if (auto* member = dynamic_cast<NoteImpl*>(notes->Find(id))) member->SetOutline(to);
     }
   }
@@ -153,13 +160,44 @@ void OutlineServiceImpl::MoveNotes(const List<Uuid*>& noteIds, Note* target,
   if (moved.empty()) return;
   // All or nothing: one refused note keeps the others where they are.
   CheckNotUnderItself(moved, NewParent(*target, destination));
+  // The branches of notes that change section are read before anything moves: a read writes
+  // the pending changes first, which would make every further move cost the whole run so far.
+  // One walk over each source section serves all of its notes; a walk per note would read the
+  // section once for every note.
+  std::vector<std::vector<PocoUuid>> branches(moved.size());
+  std::map<std::string, std::vector<size_t>> bySection;
+  for (size_t i = 0; i < moved.size(); ++i)
+    if (moved[i]->GetOutline() != target->GetOutline())
+      bySection[UuidToStdString(moved[i]->GetOutline()->GetSectionId())].push_back(i);
+  for (const auto& [section, indexes] : bySection) {
+    std::vector<std::pair<PocoUuid, int32_t>> items;
+    {
+      DestroyingPtr<Enumerator<const TreeItem*>> walk(
+          notes->GetTreeItems(moved[indexes.front()]->GetOutline()->GetSectionId(), NullUuid()));
+      while (walk->MoveNext()) items.emplace_back(walk->GetCurrent()->GetId(), walk->GetCurrent()->GetDepth());
+    }
+    std::map<std::string, size_t> position;
+    for (size_t k = 0; k < items.size(); ++k) position.emplace(items[k].first.ToStdString(), k);
+    for (size_t i : indexes) {
+      const auto found = position.find(UuidToStdString(moved[i]->GetId()));
+      if (found == position.end()) {
+        branches[i] = BranchIds(*moved[i]);
+        continue;
+      }
+      const int32_t depth = items[found->second].second;
+      for (size_t k = found->second; k < items.size() && (k == found->second || items[k].second > depth); ++k)
+        branches[i].push_back(items[k].first);
+    }
+  }
   Note* previous = nullptr;
-  for (Note* note : moved) {
+  for (size_t i = 0; i < moved.size(); ++i) {
+    Note* note = moved[i];
+    const std::vector<PocoUuid>* branch = note->GetOutline() != target->GetOutline() ? &branches[i] : nullptr;
     // Each further note follows the one before, so the list keeps its order.
     if (previous == nullptr) {
-      Place(*note, *target, destination);
+      Place(*note, *target, destination, branch);
     } else {
-      Place(*note, *previous, NoteDestination::After);
+      Place(*note, *previous, NoteDestination::After, branch);
     }
     previous = note;
   }

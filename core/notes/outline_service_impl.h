@@ -2,8 +2,11 @@
 // beside or under a target note, sorting siblings by title, and where a note stands.
 #pragma once
 
+#include <vector>
+
 #include "api/note_destination.h"
 #include "api/outline_service.h"
+#include "base/poco_uuid.h"
 
 namespace KestrinCore {
 
@@ -37,8 +40,12 @@ class OutlineServiceImpl : public OutlineService {
  private:
   void FlushNotes();
   NoteMapper& Mapper() const;
-  // Re-places one note whose move has been checked.
-  void Place(Note& note, Note& target, NoteDestination destination);
+  // The ids of the note's branch in its section, the note first.
+  std::vector<PocoUuid> BranchIds(Note& note);
+  // Re-places one note whose move has been checked. A note that changes section takes its
+  // branch along: the ids given, or those read now.
+  void Place(Note& note, Note& target, NoteDestination destination,
+             const std::vector<PocoUuid>* branch = nullptr);
   Fallible<Note>* CopyList(const List<Uuid*>& noteIds, Note* target, NoteDestination destination,
                            CopyDepth depth);
 

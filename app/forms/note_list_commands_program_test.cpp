@@ -1,0 +1,192 @@
+// The note-list commands as the program's entry wires them: a notebook named on the command
+// line opens in the first main window, and the commands run in the real frame of its view.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "api/core_values.h"
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "api/section.h"
+#include "api/tree_item.h"
+#include "base/command_args.h"
+#include "bridge/core_strings.h"
+#include "commands/commands_registration.h"
+#include "editor/editor_registration.h"
+#include "forms/forms_registration.h"
+#include "forms/view_frame.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/mainwindow_registration.h"
+#include "mainwindow/shared_main.h"
+#include "options/options_registration.h"
+#include "panes/note_list_commands.h"
+#include "panes/panes_registration.h"
+#include "platform/tree_list.h"
+#include "sessions/core_lookups.h"
+#include "sessions/node_data.h"
+#include "sessions/note_list.h"
+#include "sessions/note_tree_rows.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
+#include "settings/settings_registration.h"
+#include "startup/program_entry.h"
+#include "views/views_registration.h"
+#include "widgets/task_dialog.h"
+
+namespace Kestrin {
+namespace {
+
+QString failure = QStringLiteral("did not run");
+
+#define CHECK(condition)                  \
+  if (!(condition)) {                     \
+    failure = QStringLiteral(#condition); \
+    return;                               \
+  }
+
+// "title/depth" of the section's notes as stored.
+QStringList Stored(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& sectionId) {
+  QStringList rows;
+  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
+      manager.GetNoteRepository()->GetTreeItems(sectionId, *GetNullUuid()));
+  while (items && items->MoveNext()) {
+    const KestrinCore::Note* note = manager.GetNoteRepository()->Find(items->GetCurrent()->GetId());
+    rows << (note ? ToUnicodeString(&note->GetTitle()) : QStringLiteral("?")) + u'/' +
+                QString::number(items->GetCurrent()->GetDepth());
+  }
+  return rows;
+}
+
+void MakeNotebook(const QString& file) {
+  FallibleEntityManagerPtr made = OpenEntityManager(file);
+  if (!made || !made->IsValid()) return;
+  KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(made->GetValue());
+  manager->BeginTransaction();
+  KestrinCore::Section* section = CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Inbox"),
+                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Outline* outline = manager->GetOutline(section->GetId());
+  OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
+  KestrinCore::Note* alpha = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
+  alpha->SetTitle(*ToCoreString(QStringLiteral("Alpha")));
+  builder->AddLastChild(alpha, GetDefaultNoteTemplateId())->SetTitle(*ToCoreString(QStringLiteral("Child")));
+  builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())->SetTitle(*ToCoreString(QStringLiteral("Beta")));
+  manager->Commit();
+}
+
+void Inspect() {
+  GetSharedMain()->FormCreate();
+  QCoreApplication::sendPostedEvents();
+  MainCore* window = GetSharedMain()->GetActiveMainForm();
+  CHECK(window != nullptr);
+  View* view = window->GetActiveView();
+  CHECK(view != nullptr);
+  auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
+  CHECK(frame != nullptr);
+  frame->RebuildOutlineTree();
+  NoteList* list = view->GetActiveNoteList();
+  CHECK(list != nullptr && list->IsOutline());
+  TreeList* tree = frame->GetTreeList(NoteListKind::kOutline);
+  CHECK(tree != nullptr && tree->GetTopCount() == 2);
+  KestrinCore::EntityManager& manager = *view->GetCoreSession()->GetEntityManager();
+  const AutoUuid sectionId(view->GetSectionId());
+
+  // Copy in the outline: the text and exactly the two private formats of a copy.
+  TreeListNode* alpha = tree->GetTopItem(0);
+  tree->ClearSelection();
+  alpha->SetSelected(true);
+  tree->SetFocusedNode(alpha);
+  CommandArgs none;
+  CHECK(list->GetState("Common.Copy", &none).GetEnabled());
+  CHECK(list->Execute("Common.Copy", &none));
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  CHECK(data != nullptr);
+  QStringList formats = data->formats();
+  formats.sort();
+  CHECK(formats == QStringList({"Kestrin:NotesSelection", "Kestrin:NotesSource", "text/plain"}));
+  CHECK(data->text() == QStringLiteral("Alpha\r\n\tChild\r\n"));
+
+  // Pasted after Beta, as one undo step; undo takes it back.
+  TreeListNode* beta = tree->GetTopItem(1);
+  tree->ClearSelection();
+  beta->SetSelected(true);
+  tree->SetFocusedNode(beta);
+  CHECK(list->Execute("Common.Paste", &none));
+  CHECK(Stored(manager, sectionId.Get()) ==
+        QStringList({"Alpha/0", "Child/1", "Beta/0", "Alpha/0", "Child/1"}));
+  CHECK(list->GetState("Common.Undo", &none).GetEnabled());
+  CHECK(list->Execute("Common.Undo", &none));
+  CHECK(Stored(manager, sectionId.Get()) == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
+
+  // Delete goes to the Trash once the question is confirmed.
+  frame->RebuildOutlineTree();
+  list = view->GetActiveNoteList();
+  beta = FindNodeForNote(*tree, *GetNodeNoteId(tree->GetTopItem(1)));
+  tree->ClearSelection();
+  beta->SetSelected(true);
+  tree->SetFocusedNode(beta);
+  QString asked;
+  SetNoteDialogRunner([&asked](TaskDialog& dialog) {
+    asked = dialog.GetState().message;
+    return true;
+  });
+  CHECK(list->Execute("Common.Delete", &none));
+  SetNoteDialogRunner({});
+  CHECK(asked == QStringLiteral("Move 'Beta' to Trash?"));
+  CHECK(Stored(manager, sectionId.Get()) == QStringList({"Alpha/0", "Child/1"}));
+  CHECK(Stored(manager, GetDeletedNotesSectionId()) == QStringList({"Beta/0"}));
+  failure.clear();
+}
+
+int RunComposedProgram() {
+  QTemporaryDir folder;
+  QDir::setCurrent(folder.path());
+  QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
+  qputenv("HOME", folder.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
+  qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
+  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (!QDir().mkpath(folder.path() + "/.config/Kestrin 8")) return -1;
+  QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
+  if (!settings.open(QIODevice::WriteOnly)) return -1;
+  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
+  settings.close();
+
+  ProgramRegistry registry;
+  RegisterSettings(registry);
+  RegisterOptions(registry);
+  RegisterSessions(registry);
+  RegisterCommands(registry);
+  RegisterPanes(registry);
+  RegisterMainWindow(registry);
+  RegisterViews(registry);
+  RegisterEditor(registry);
+  RegisterForms(registry);
+  registry.SetRun([] {
+    MakeNotebook(QDir::current().absoluteFilePath("Commands.knb"));
+    Inspect();
+  });
+  char program[] = "kestrin";
+  char notebook[] = "Commands.knb";
+  char* argv[] = {program, notebook, nullptr};
+  const int exitCode = RunProgram(2, argv, registry);
+  if (!failure.isEmpty()) fprintf(stderr, "failed: %s\n", qPrintable(failure));
+  return exitCode == 0 && failure.isEmpty() ? 0 : 1;
+}
+
+TEST(NoteListCommandProgramTest, CopyPasteUndoAndDeleteRunInTheFrameOfAnOpenedNotebook) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunComposedProgram()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace Kestrin

@@ -1,0 +1,384 @@
+#include "panes/note_moves.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <set>
+
+#include "api/core_values.h"
+#include "api/criteria.h"
+#include "api/entity_manager.h"
+#include "api/fallible.h"
+#include "api/note.h"
+#include "api/note_destination.h"
+#include "api/note_repository.h"
+#include "api/object_deleter.h"
+#include "api/outline.h"
+#include "api/outline_service.h"
+#include "api/section.h"
+#include "api/tree_item.h"
+#include "base/ui_texts.h"
+#include "bridge/core_conversions.h"
+#include "bridge/core_list.h"
+#include "commands/window.h"
+#include "logging/logger.h"
+#include "panes/note_list_inserters.h"
+#include "platform/res_string.h"
+#include "platform/tree_list.h"
+#include "sessions/core_lookups.h"
+#include "sessions/node_data.h"
+#include "sessions/node_iterator.h"
+#include "sessions/note_list.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/view.h"
+#include "startup/app.h"
+
+namespace Kestrin {
+namespace {
+
+FrameRequestPoster& Poster() {
+  static FrameRequestPoster poster;
+  return poster;
+}
+
+NoteListMessageSink& MessageSink() {
+  static NoteListMessageSink sink;
+  return sink;
+}
+
+KestrinCore::NoteDestination ToDestination(int position) {
+  return static_cast<KestrinCore::NoteDestination>(position);
+}
+
+std::unique_ptr<CoreList<KestrinCore::Uuid>> ToCoreIds(const std::vector<AutoUuid>& ids) {
+  auto list = std::make_unique<CoreList<KestrinCore::Uuid>>();
+  for (const AutoUuid& id : ids) list->Add(CloneUuid(id.Get()));
+  return list;
+}
+
+NoteList* ActiveList(ViewFrameCore& frame) {
+  View* view = frame.GetView();
+  return view != nullptr ? view->GetActiveNoteList() : nullptr;
+}
+
+// The note of the row, else the section's root note (the position becomes last child).
+KestrinCore::Note* TargetNoteOf(ViewFrameCore& frame, TreeListNode* targetNode, int& position) {
+  KestrinCore::EntityManager* manager = frame.GetEntityManager();
+  if (manager == nullptr) return nullptr;
+  if (targetNode != nullptr && IsNoteNode(targetNode))
+    if (KestrinCore::Note* note = manager->GetNoteRepository()->Find(*GetNodeNoteId(targetNode)))
+      return note;
+  position = kMoveLastChild;
+  KestrinCore::Outline* outline = manager->GetOutline(frame.GetSectionId());
+  return outline != nullptr ? outline->GetRoot() : nullptr;
+}
+
+void MoveRow(TreeList& tree, TreeListNode* node, TreeListNode* target, NodeInsertPosition position) {
+  if (position == NodeInsertPosition::After) {
+    // Below the target and everything under it: before its next sibling, else last of its parent.
+    if (TreeListNode* next = target->GetNextSibling()) {
+      MoveNode(tree, node, next, NodeInsertPosition::Before);
+    } else {
+      TreeListNode* parent = target->GetParent();
+      node->MoveTo(parent, parent->GetCount());
+    }
+    return;
+  }
+  MoveNode(tree, node, target, position);
+}
+
+}  // namespace
+
+NotesMovedBetweenViewsEventArgs::NotesMovedBetweenViewsEventArgs(
+    View* sourceView, View* targetView, std::vector<AutoUuid> noteIds,
+    const KestrinCore::Uuid& targetNoteId, int position)
+    : sourceSectionId_(sourceView != nullptr ? AutoUuid(sourceView->GetSectionId()) : AutoUuid()),
+      targetSectionId_(targetView != nullptr ? AutoUuid(targetView->GetSectionId()) : AutoUuid()),
+      sourceView_(sourceView),
+      targetView_(targetView),
+      noteIds_(std::move(noteIds)),
+      targetNoteId_(targetNoteId),
+      position_(position) {}
+
+EventDispatcherImpl<NotesMovedBetweenViewsListener>& GetNotesMovedDispatcher() {
+  static EventDispatcherImpl<NotesMovedBetweenViewsListener> dispatcher;
+  return dispatcher;
+}
+
+void FireNotesMovedBetweenViews(View* sourceView, View* targetView,
+                                const std::vector<AutoUuid>& noteIds,
+                                const KestrinCore::Uuid& targetNoteId, int position) {
+  NotesMovedBetweenViewsEventArgs args(sourceView, targetView, noteIds, targetNoteId, position);
+  GetNotesMovedDispatcher().Raise(&NotesMovedBetweenViewsListener::OnNotesMovedBetweenViews, args);
+}
+
+void SetFrameRequestPoster(FrameRequestPoster poster) { Poster() = std::move(poster); }
+
+void PostFrameRequest(ViewFrameCore& frame, FrameRequest request, std::vector<AutoUuid> noteIds) {
+  if (const FrameRequestPoster& poster = Poster()) return poster(frame, request, std::move(noteIds));
+  QObject* receiver = frame.GetParentForm();
+  View* view = frame.GetView();
+  if (receiver == nullptr || view == nullptr) return;
+  // Runs after the command, like a posted message; the view is asked again then.
+  QTimer::singleShot(0, receiver, [view, request, ids = std::move(noteIds)] {
+    NoteList* list = view->GetActiveNoteList();
+    if (list == nullptr) return;
+    if (request == FrameRequest::ReloadNoteList) return list->Refresh();
+    if (ids.empty()) return;
+    if (request == FrameRequest::FocusNote) return list->SelectNote(ids.front().Get());
+    list->SelectNotes(ids);
+  });
+}
+
+void SetNoteListMessageSink(NoteListMessageSink sink) { MessageSink() = std::move(sink); }
+
+void ShowNoteListInformation(const QString& message) {
+  if (const NoteListMessageSink& sink = MessageSink()) return sink(message);
+  if (theApp != nullptr) theApp->ShowInformation(message);
+}
+
+void ShowNoteListError(const QString& message) {
+  if (const NoteListMessageSink& sink = MessageSink()) return sink(message);
+  if (theApp != nullptr) theApp->ShowError(message);
+}
+
+void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* targetNode,
+                  NodeInsertPosition position) {
+  KestrinCore::Note* note = GetNodeNote(frame, node);
+  KestrinCore::Note* target = GetNodeNote(frame, targetNode);
+  KestrinCore::EntityManager* manager = frame.GetEntityManager();
+  if (note == nullptr || target == nullptr || manager == nullptr) return;
+  manager->GetOutlineService()->MoveNote(note, target, ToDestination(ToOutlinePosition(position)));
+  MoveRow(*node->GetTreeList(), node, targetNode, position);
+}
+
+bool MoveNodesToTarget(ViewFrameCore& frame, const std::vector<TreeListNode*>& nodes,
+                       TreeListNode* targetNode, bool above, bool asChild) {
+  if (targetNode == nullptr || nodes.empty()) return false;
+  for (TreeListNode* ancestor = targetNode->GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
+    for (TreeListNode* node : nodes)
+      if (node == ancestor) {
+        ShowNoteListInformation(LoadResString(Reconst::ErrorCannotPasteToItself));
+        return false;
+      }
+  CoreSession* session = frame.GetView() != nullptr ? frame.GetView()->GetCoreSession() : nullptr;
+  if (session == nullptr) return false;
+  TreeList& tree = *targetNode->GetTreeList();
+  try {
+    ScopedTransaction transaction(session);
+    tree.BeginUpdate();
+    if (asChild) {
+      for (TreeListNode* node : nodes) MoveNodeNote(frame, node, targetNode, NodeInsertPosition::LastChild);
+    } else if (above) {
+      // Each lands directly above the target, so going first to last keeps the order.
+      for (TreeListNode* node : nodes) MoveNodeNote(frame, node, targetNode, NodeInsertPosition::Before);
+    } else {
+      for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
+        MoveNodeNote(frame, *node, targetNode, NodeInsertPosition::After);
+    }
+    tree.EndUpdate();
+    transaction.Commit();
+    return true;
+  } catch (const std::exception& error) {
+    // The rows moved so far no longer match the notebook: the list is built anew from it.
+    if (tree.IsUpdating()) tree.EndUpdate();
+    LogCurrentException("Moving notes failed", __FILE__, __LINE__);
+    if (NoteList* list = ActiveList(frame)) list->Refresh();
+    ShowNoteListError(QString::fromUtf8(error.what()));
+    return false;
+  }
+}
+
+std::vector<TreeListNode*> GetSelectedBranchNodes(TreeList& tree) {
+  std::vector<TreeListNode*> nodes;
+  std::unique_ptr<NodeIterator> walk = CreateNodeIterator(&tree, NodeIteratorKind::kSelectedNodes);
+  for (TreeListNode* node = walk->First(); node != nullptr; node = walk->Next()) nodes.push_back(node);
+  return nodes;
+}
+
+bool MoveSelectedBranchesToTarget(ViewFrameCore& frame, TreeListNode* targetNode, bool above,
+                                  bool asChild) {
+  TreeList* tree = frame.GetCurrentNoteTree();
+  if (tree == nullptr) return false;
+  return MoveNodesToTarget(frame, GetSelectedBranchNodes(*tree), targetNode, above, asChild);
+}
+
+bool MoveNotesBetweenViews(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
+                           const std::vector<AutoUuid>& noteIds, TreeListNode* targetNode,
+                           int outlinePosition) {
+  View* targetView = targetFrame.GetView();
+  CoreSession* session = targetView != nullptr ? targetView->GetCoreSession() : nullptr;
+  KestrinCore::EntityManager* manager = targetFrame.GetEntityManager();
+  if (session == nullptr || manager == nullptr || noteIds.empty()) return false;
+  int position = outlinePosition;
+  KestrinCore::Note* target = TargetNoteOf(targetFrame, targetNode, position);
+  if (target == nullptr) return false;
+  const AutoUuid targetId(target->GetId());
+  try {
+    ScopedTransaction transaction(session);
+    manager->GetOutlineService()->MoveNotes(*ToCoreIds(noteIds), target, ToDestination(position));
+    transaction.Commit();
+  } catch (const std::exception&) {
+    LogCurrentException("Moving notes between views failed", __FILE__, __LINE__);
+    return false;
+  }
+  FireNotesMovedBetweenViews(sourceFrame.GetView(), targetView, noteIds, targetId.Get(), position);
+  // Both lists show the notebook as it is now before the moved notes are selected.
+  if (NoteList* list = ActiveList(sourceFrame)) list->Refresh();
+  if (&sourceFrame != &targetFrame)
+    if (NoteList* list = targetView->GetActiveNoteList()) list->Refresh();
+  PostFrameRequest(targetFrame, FrameRequest::SelectNotes, noteIds);
+  return true;
+}
+
+bool CopyNotesToView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
+                     const std::vector<AutoUuid>& noteIds, TreeListNode* targetNode,
+                     int outlinePosition, bool notesOnly) {
+  View* targetView = targetFrame.GetView();
+  CoreSession* session = targetView != nullptr ? targetView->GetCoreSession() : nullptr;
+  KestrinCore::EntityManager* manager = targetFrame.GetEntityManager();
+  if (session == nullptr || manager == nullptr || noteIds.empty()) return false;
+  int position = outlinePosition;
+  KestrinCore::Note* target = TargetNoteOf(targetFrame, targetNode, position);
+  if (target == nullptr) return false;
+  std::vector<AutoUuid> copies;
+  try {
+    ScopedTransaction transaction(session);
+    KestrinCore::OutlineService* outlines = manager->GetOutlineService();
+    const std::unique_ptr<CoreList<KestrinCore::Uuid>> ids = ToCoreIds(noteIds);
+    const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::Note>> first(
+        notesOnly ? outlines->CopyNotes(*ids, target, ToDestination(position))
+                  : outlines->CopyBranches(*ids, target, ToDestination(position)));
+    if (first && first->IsValid() && first->GetValue() != nullptr) {
+      const AutoUuid firstId(first->GetValue()->GetId());
+      transaction.Commit();
+      copies = CollectNoteRun(*manager->GetNoteRepository(), targetFrame.GetSectionId(), firstId.Get(),
+                              static_cast<int>(noteIds.size()));
+    } else {
+      transaction.Abandon();
+    }
+  } catch (const std::exception&) {
+    LogCurrentException("Copying notes failed", __FILE__, __LINE__);
+  }
+  if (NoteList* list = targetView->GetActiveNoteList()) list->Refresh();
+  if (!copies.empty()) PostFrameRequest(targetFrame, FrameRequest::SelectNotes, copies);
+  if (&sourceFrame != &targetFrame && UuidEquals(sourceFrame.GetSectionId(), targetFrame.GetSectionId()) &&
+      sourceFrame.GetWindowId() != targetFrame.GetWindowId())
+    PostFrameRequest(sourceFrame, FrameRequest::ReloadNoteList);
+  return !copies.empty();
+}
+
+int DropOutlinePosition(bool above, bool asChild) {
+  if (asChild) return kMoveLastChild;
+  return above ? kMoveBefore : kMoveAfter;
+}
+
+bool CopySelectionWithinView(ViewFrameCore& frame, TreeListNode* targetNode, bool above, bool asChild) {
+  NoteList* list = ActiveList(frame);
+  if (list == nullptr) return false;
+  return CopyNotesToView(frame, frame, list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes),
+                         targetNode, DropOutlinePosition(above, asChild), false);
+}
+
+bool MoveSelectionFromView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
+                           TreeListNode* targetNode, bool above, bool asChild) {
+  NoteList* list = ActiveList(sourceFrame);
+  if (list == nullptr) return false;
+  return MoveNotesBetweenViews(sourceFrame, targetFrame,
+                               list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes), targetNode,
+                               DropOutlinePosition(above, asChild));
+}
+
+bool CopySelectionFromView(ViewFrameCore& sourceFrame, ViewFrameCore& targetFrame,
+                           TreeListNode* targetNode, bool above, bool asChild) {
+  NoteList* list = ActiveList(sourceFrame);
+  if (list == nullptr) return false;
+  return CopyNotesToView(sourceFrame, targetFrame,
+                         list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes), targetNode,
+                         DropOutlinePosition(above, asChild), false);
+}
+
+std::vector<AutoUuid> CollectNoteRun(KestrinCore::NoteRepository& notes,
+                                     const KestrinCore::Uuid& sectionId,
+                                     const KestrinCore::Uuid& firstNoteId, int count) {
+  std::vector<AutoUuid> run;
+  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
+      notes.GetTreeItems(sectionId, *GetNullUuid()));
+  int level = -1;
+  while (items && items->MoveNext() && static_cast<int>(run.size()) < count) {
+    const KestrinCore::TreeItem* item = items->GetCurrent();
+    if (level < 0) {
+      if (!UuidEquals(item->GetId(), firstNoteId)) continue;
+      level = item->GetDepth();
+      run.emplace_back(item->GetId());
+      continue;
+    }
+    if (item->GetDepth() < level) break;
+    if (item->GetDepth() == level) run.emplace_back(item->GetId());
+  }
+  return run;
+}
+
+bool HasUndeletableTemplates(ViewFrameCore& frame) {
+  View* view = frame.GetView();
+  NoteList* list = ActiveList(frame);
+  KestrinCore::EntityManager* manager = frame.GetEntityManager();
+  if (view == nullptr || list == nullptr || manager == nullptr || !view->IsTemplatesSection()) return false;
+  const AutoUuid templateAttribute = GetSystemAttributeUuid(SystemAttributeIndex::kTemplate);
+  for (const AutoUuid& id : list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes)) {
+    if (IsProtectedTemplateId(id.Get())) return true;
+    const KestrinCore::DestroyingPtr<KestrinCore::CriteriaList> criteria(CreateCriteriaList());
+    const KestrinCore::DestroyingPtr<KestrinCore::Criterion> usesIt(
+        KestrinCore::CreateNoteCriterion(templateAttribute.Get(), KestrinCore::Condition::Is, id.Get()));
+    criteria->Add(*usesIt);
+    if (manager->GetNoteRepository()->ExistNotesMatching(*criteria)) return true;
+  }
+  return false;
+}
+
+void DeleteSelectedNotes(ViewFrameCore& frame) {
+  if (HasUndeletableTemplates(frame)) {
+    ShowNoteListInformation(LoadResString(Reconst::ErrorUsedTemplates));
+    return;
+  }
+  View* view = frame.GetView();
+  NoteList* list = ActiveList(frame);
+  KestrinCore::EntityManager* manager = frame.GetEntityManager();
+  if (view == nullptr || list == nullptr || manager == nullptr) return;
+  const std::vector<AutoUuid> ids = list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes);
+  if (ids.empty()) return;
+  if (!view->IsTemplatesSection() && !view->IsDeletedNotesSection()) {
+    KestrinCore::Outline* trash = manager->GetOutline(GetDeletedNotesSectionId());
+    if (trash == nullptr) return;
+    const AutoUuid trashRoot(trash->GetRoot()->GetId());
+    manager->GetOutlineService()->MoveNotes(*ToCoreIds(ids), trash->GetRoot(),
+                                            ToDestination(kMoveLastChild));
+    Window* window = view->GetWindow();
+    View* trashView = window != nullptr
+                          ? window->FindSectionView(view->GetCoreSession(), GetDeletedNotesSectionId())
+                          : nullptr;
+    FireNotesMovedBetweenViews(view, trashView, ids, trashRoot.Get(), kMoveLastChild);
+    list->Refresh();
+    return;
+  }
+  const AutoUuid focusAfter = list->GetNoteIdAfterRemoval();
+  // A note goes with its whole branch, whatever the list shows of it: a removed parent would
+  // leave its children behind as top-level notes. Children go before their parents.
+  KestrinCore::NoteRepository* notes = manager->GetNoteRepository();
+  std::vector<AutoUuid> branch;
+  std::set<QString> seen;
+  for (const AutoUuid& id : ids) {
+    auto add = [&](const KestrinCore::Uuid& each) {
+      if (seen.insert(UuidToUnicodeString(each)).second) branch.emplace_back(each);
+    };
+    add(id.Get());
+    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
+        notes->GetTreeItems(frame.GetSectionId(), id.Get()));
+    while (items && items->MoveNext()) add(items->GetCurrent()->GetId());
+  }
+  for (auto id = branch.rbegin(); id != branch.rend(); ++id)
+    if (KestrinCore::Note* note = notes->Find(id->Get())) notes->Remove(note);
+  list->Refresh();
+  if (!focusAfter.Get().IsNull()) PostFrameRequest(frame, FrameRequest::FocusNote, {focusAfter});
+}
+
+}  // namespace Kestrin
