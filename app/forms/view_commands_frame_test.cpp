@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QRegularExpression>
@@ -234,6 +235,9 @@ TEST_F(NavigationCommandTest, GoesThroughTheTree) {
 
 TEST_F(InsertCommandTest, PutsANoteAfterTheSelectedOneAndOpensItsTitle) {
   MakeOutline();
+  // The editor the note-list pane gives its title column.
+  tree->GetColumn(0)->SetEditorFactory(
+      [](QWidget* parent, TreeListNode*, TreeListColumn*) { return new QLineEdit(parent); });
   Select({"2"});
   EXPECT_EQ(view->GetState("View.InsertSubnote", nullptr).GetCaption().left(6), QStringLiteral("C&hild"));
   const uint32_t before = Revisions().GetRevisionCount();
@@ -243,9 +247,8 @@ TEST_F(InsertCommandTest, PutsANoteAfterTheSelectedOneAndOpensItsTitle) {
   ASSERT_NE(inserted, nullptr);
   EXPECT_NE(Text(inserted), QStringLiteral("3"));
   EXPECT_TRUE(inserted->IsSelected());
-  // The frame's tree offers in-place editing only on columns with an editor; with one the
-  // title opens (the program's own run checks that).
-  if (view->GetActiveNoteList()->IsEditing()) view->GetActiveNoteList()->CancelEdit();
+  EXPECT_TRUE(view->GetActiveNoteList()->IsEditing());
+  view->GetActiveNoteList()->CancelEdit();
   EXPECT_EQ(Revisions().GetRevisionCount(), before + 1);
   EXPECT_EQ(UndoInfo(), QStringLiteral("View.InsertNote"));
 

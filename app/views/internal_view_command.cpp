@@ -1,6 +1,7 @@
 #include "views/internal_view_command.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include "api/unit_of_work.h"
 #include "api/section_group.h"
@@ -138,7 +139,13 @@ void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId, int
   if (operations == nullptr) return;
   TreeListNode* node = operations->InsertNote(*frame_, templateId, QString(), position, true);
   if (node == nullptr) return;
-  if (TreeList* tree = GetActiveListControl()) operations->EditTitle(*tree);
+  // The commit that follows this body publishes the new note and the list takes it in, which
+  // would close an editor opened now: the title opens once the event loop runs again.
+  if (TreeList* tree = GetActiveListControl()) {
+    QTimer::singleShot(0, tree, [tree] {
+      if (NoteListOperations* later = GetNoteListOperations()) later->EditTitle(*tree);
+    });
+  }
 }
 
 void InternalViewCommand::RenameSelectedNote(const QString& text) {
