@@ -3,13 +3,13 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "api/unit_of_work.h"
-#include "api/section_group.h"
-#include "api/core_values.h"
 #include "api/collections.h"
+#include "api/core_values.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
+#include "api/section_group.h"
 #include "api/section_repository.h"
+#include "api/unit_of_work.h"
 #include "base/command_args.h"
 #include "base/exceptions.h"
 #include "base/formatting.h"
