@@ -201,6 +201,73 @@ TEST_F(OutlineCommandTest, HoistTogglesAndTellsEveryTime) {
   mainCore.viewEvents.RemoveListener(&counter);
 }
 
+// Answers the section picker with a fixed choice.
+class ChoosingPicker final : public SectionPickerHost {
+ public:
+  ChoosingPicker(int* result, AutoUuid* section) : result_(result), section_(section) {}
+  int Run(QWidget*, const std::vector<SectionPickerRow>& rows, const KestrinCore::Uuid&,
+          AutoUuid& chosen) override {
+    offered = static_cast<int>(rows.size());
+    chosen = *section_;
+    return *result_;
+  }
+  int offered = 0;
+
+ private:
+  int* result_;
+  AutoUuid* section_;
+};
+
+TEST_F(OutlineCommandTest, MoveCopyNoteLiftsTheHoistAndAppendsInOrder) {
+  KestrinCore::Section* archive = AddSection(*session, QStringLiteral("Archive"));
+  const AutoUuid archiveId(archive->GetId());
+  const AutoUuid projectsId = sectionId;
+  sectionId = archiveId;
+  AddNote(QStringLiteral("Old"));
+  ViewImpl& archiveView = MakeView(8);
+  sectionId = projectsId;
+  MakeOutline();
+  int result = SectionPickerHost::kMove;
+  AutoUuid target = archiveId;
+  SetSectionPickerHost(std::make_unique<ChoosingPicker>(&result, &target));
+  const auto archiveRows = [&] {
+    FrameOf(archiveView).RebuildOutlineTree();
+    TreeList* rows = FrameOf(archiveView).GetTreeList(NoteListKind::kOutline);
+    rows->FullExpand();
+    QStringList texts;
+    for (TreeListNode* node = rows->GetFirstNode(); node != nullptr; node = node->GetNext())
+      texts << Text(node) + u'/' + QString::number(node->GetLevel());
+    return texts;
+  };
+
+  // The own section: nothing moves.
+  target = projectsId;
+  Select({"Q"});
+  Run("View.MoveCopyNote");
+  EXPECT_EQ(StoredRows().size(), 7);
+
+  // The hoisted note moves: the hoist goes first, the notes land at the end in their order.
+  target = archiveId;
+  Select({"P"});
+  Run("View.ToggleHoist");
+  tree = FrameOf(*view).GetTreeList(NoteListKind::kOutline);
+  tree->FullExpand();
+  Select({"P"});
+  Run("View.MoveCopyNote");
+  EXPECT_TRUE(view->GetOutlineSession()->GetNoteId().IsNull());
+  EXPECT_EQ(archiveRows(), (QStringList{"Old/0", "P/0", "1/1", "2/1", "3/1", "4/1", "5/1"}));
+  EXPECT_EQ(StoredRows(), QStringList{"Q/0"});
+  EXPECT_EQ(UndoInfo(), QStringLiteral("View.MoveCopyNote"));
+
+  // A copy leaves the source alone.
+  result = SectionPickerHost::kCopy;
+  Select({"Q"});
+  Run("View.MoveCopyNote");
+  EXPECT_EQ(StoredRows(), QStringList{"Q/0"});
+  EXPECT_EQ(archiveRows().last(), QStringLiteral("Q/0"));
+  SetSectionPickerHost(nullptr);
+}
+
 TEST_F(NavigationCommandTest, GoesThroughTheTree) {
   MakeOutline();
   Row(QStringLiteral("P"))->Collapse(false);

@@ -270,7 +270,7 @@ void MoveCopyNoteCommand::DoExecute(CommandArgs*) {
     if (UuidEquals(chosen.Get(), view->GetSectionId())) return;
     const AutoUuid hoisted = GetHoistedNoteId();
     if (!hoisted.Get().IsNull() && list->IsNoteSelected(hoisted.Get()))
-      ExecuteCommand("View.ToggleHoist", nullptr);
+      view->Execute("View.ToggleHoist", nullptr);
     const AutoUuid keep = list->GetNoteIdAfterRemoval();
     if (!keep.Get().IsNull()) list->SelectNote(keep.Get());
     outlines->MoveNotes(*ToCoreIds(ids), outline->GetRoot(), KestrinCore::NoteDestination::LastChild);
