@@ -13,6 +13,7 @@
 #include "info/goto/browse_for_section_dialog.h"
 #include "info/goto/go_to_anything_dialog.h"
 #include "info/goto/go_to_item_finder_impl.h"
+#include "panes/note_list_columns.h"
 #include "panes/note_list_inserters.h"
 #include "panes/note_navigation.h"
 #include "panes/tree_list_utilities.h"
@@ -52,6 +53,22 @@ class NoteListOperationsImpl final : public NoteListOperations {
     manager->GetOutlineService()->MoveNote(
         note, target, static_cast<KestrinCore::NoteDestination>(ToOutlinePosition(where)));
     MoveNode(*node->GetTreeList(), node, reference, where);
+  }
+
+  TreeListColumn* FindColumnForAttribute(TreeList& tree,
+                                         const KestrinCore::Uuid& attributeId) override {
+    return Kestrin::FindColumnForAttribute(tree, attributeId);
+  }
+
+  AutoUuid GetColumnAttributeId(const TreeListColumn& column) override {
+    const KestrinCore::Uuid* id = Kestrin::GetColumnAttributeId(&column);
+    return id != nullptr ? AutoUuid(*id) : AutoUuid();
+  }
+
+  QString GetColumnText(ViewFrameCore& frame, const TreeListColumn& column,
+                        const TreeListNode& node) override {
+    KestrinCore::EntityManager* manager = frame.GetEntityManager();
+    return manager != nullptr ? GetNodeColumnText(*manager, &column, &node) : QString();
   }
 
   void FindInNote(ViewFrameCore& frame, const QString& text, bool wholeWords, bool matchCase,

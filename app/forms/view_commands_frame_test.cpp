@@ -19,6 +19,7 @@
 #include "base/formatting.h"
 #include "forms/test_frame_fixture.h"
 #include "forms/view_command_services_impl.h"
+#include "panes/note_list_columns.h"
 #include "platform/date_time.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
@@ -266,6 +267,20 @@ TEST_F(OutlineCommandTest, MoveCopyNoteLiftsTheHoistAndAppendsInOrder) {
   EXPECT_EQ(StoredRows(), QStringList{"Q/0"});
   EXPECT_EQ(archiveRows().last(), QStringLiteral("Q/0"));
   SetSectionPickerHost(nullptr);
+}
+
+TEST_F(OutlineCommandTest, SortByColumnOrdersTheRowsOnceAndRecordsTheRule) {
+  MakeOutline();
+  // The title column, as the note-list pane tags it.
+  SetColumnAttribute(tree->GetColumn(0), GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get());
+  tree->SetFocusedColumn(tree->GetColumn(0));
+  Select({"3"});
+  Run("View.SortDescending");
+  EXPECT_EQ(Rows(), (QStringList{"Q/0", "P/0", "5/1", "4/1", "3/1", "2/1", "1/1"}));
+  EXPECT_EQ(view->GetViewSession()->GetSortOptions().GetRule(0).GetDescending(), 1);
+  EXPECT_EQ(tree->GetColumn(0)->GetSortMarker(), kTreeListNoSortMarker);
+  // Only the rows moved: the notes keep their stored order.
+  EXPECT_EQ(StoredRows(), (QStringList{"P/0", "1/1", "2/1", "3/1", "4/1", "5/1", "Q/0"}));
 }
 
 TEST_F(NavigationCommandTest, GoesThroughTheTree) {

@@ -1,5 +1,7 @@
 #include "views/outline_commands.h"
 
+#include <algorithm>
+
 #include "api/core_values.h"
 #include "api/note_destination.h"
 #include "api/note_repository.h"
@@ -336,6 +338,59 @@ void SortCommand::DoExecute(CommandArgs*) {
                                            noteId.Get());
       workspace->Raise(&WorkspaceEventListener::OnChildNotesSorted, args);
     }
+}
+
+namespace {
+
+// Orders every parent's children by the column's text, equal texts keeping their order.
+void SortRowsByColumn(TreeList& tree, const TreeListColumn& column, bool descending,
+                      ViewFrameCore& frame, NoteListOperations& operations) {
+  std::vector<TreeListNode*> parents = {tree.GetRoot()};
+  for (TreeListNode* node = tree.GetFirstNode(); node != nullptr; node = node->GetNext())
+    if (node->HasChildren()) parents.push_back(node);
+  for (TreeListNode* parent : parents) {
+    std::vector<TreeListNode*> children;
+    for (int i = 0; i < parent->GetCount(); ++i) children.push_back(parent->GetItem(i));
+    std::vector<QString> texts;
+    for (TreeListNode* child : children) texts.push_back(operations.GetColumnText(frame, column, *child));
+    std::vector<int> order(children.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      const int compared = QString::localeAwareCompare(texts[a], texts[b]);
+      return descending ? compared > 0 : compared < 0;
+    });
+    for (size_t i = 0; i < order.size(); ++i) children[order[i]]->MoveTo(parent, static_cast<int>(i));
+  }
+}
+
+}  // namespace
+
+bool SortByColumnCommand::IsEnabled(CommandArgs*) { return CanSortNotes(GetOwnerView()); }
+
+void SortByColumnCommand::DoExecute(CommandArgs*) {
+  TreeList* tree = GetActiveListControl();
+  NoteListOperations* operations = GetNoteListOperations();
+  ViewSession* session = GetOwnerView()->GetViewSession();
+  if (tree == nullptr || operations == nullptr || session == nullptr || GetFrame() == nullptr) return;
+  TreeListColumn* column = nullptr;
+  if (!session->GetColumnAttributeId().IsNull())
+    column = operations->FindColumnForAttribute(*tree, session->GetColumnAttributeId());
+  if (column == nullptr) column = tree->GetFocusedColumn();
+  if (column == nullptr) return;
+  SortOptions& rules = session->GetSortOptions();
+  rules.GetRule(0).SetAttributeId(operations->GetColumnAttributeId(*column).Get());
+  rules.GetRule(0).SetDescending(descending_ ? 1 : 0);
+  for (size_t rule = 1; rule < SortOptions::kRuleCount; ++rule) {
+    rules.GetRule(rule).SetAttributeId(*GetNullUuid());
+    rules.GetRule(rule).SetDescending(0);
+  }
+  tree->BeginUpdate();
+  SortRowsByColumn(*tree, *column, descending_, *GetFrame(), *operations);
+  tree->EndUpdate();
+  // The header shows no sort mark: the order was made once and is not kept up.
+  column->SetSortMarker(kTreeListNoSortMarker);
+  if (GetFrame() != nullptr && tree->GetFocusedNode() != nullptr)
+    GetFrame()->MakeNodeVisible(tree->GetFocusedNode());
 }
 
 bool ToggleHoistCommand::IsEnabled(CommandArgs*) {

@@ -95,6 +95,31 @@ class SortCommand final : public InternalViewCommand {
   void DoExecute(CommandArgs* args) override;
 };
 
+// Sorts the shown rows once by a column, each parent's children among themselves, and records
+// the choice as the view session's first sort rule; the notes keep their stored order.
+class SortByColumnCommand : public InternalViewCommand {
+ public:
+  SortByColumnCommand(View* view, ViewFrameCore* frame, bool descending)
+      : InternalViewCommand(view, frame), descending_(descending) {}
+  bool IsEnabled(CommandArgs* args) override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+
+ private:
+  bool descending_;
+};
+
+class SortAscendingCommand final : public SortByColumnCommand {
+ public:
+  SortAscendingCommand(View* view, ViewFrameCore* frame) : SortByColumnCommand(view, frame, false) {}
+};
+
+class SortDescendingCommand final : public SortByColumnCommand {
+ public:
+  SortDescendingCommand(View* view, ViewFrameCore* frame) : SortByColumnCommand(view, frame, true) {}
+};
+
 class ToggleHoistCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;

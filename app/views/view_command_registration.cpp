@@ -82,6 +82,8 @@ const Row kRows[] = {
     {"View.SetZoom", &Make<SetZoomCommand>},
     {"View.ShowBacklinks", &Make<ShowBacklinksCommand>},
     {"View.Sort", &Make<SortCommand>},
+    {"View.SortAscending", &Make<SortAscendingCommand>},
+    {"View.SortDescending", &Make<SortDescendingCommand>},
     {"View.StoreContent", &Make<StoreContentCommand>},
     {"View.SynchronizeContent", &Make<SynchronizeContentCommand>},
     {"View.ToggleHoist", &Make<ToggleHoistCommand>},

@@ -20,6 +20,7 @@ class QWidget;
 namespace Kestrin {
 
 class TreeList;
+class TreeListColumn;
 class TreeListNode;
 class ViewFrameCore;
 
@@ -51,6 +52,14 @@ class NoteListOperations {
   // row, at a note-list position (0, 1, 3 or 4).
   virtual void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* reference,
                             int position) = 0;
+  // The column that shows the attribute; null when none does.
+  virtual TreeListColumn* FindColumnForAttribute(TreeList& tree,
+                                                 const KestrinCore::Uuid& attributeId) = 0;
+  // The attribute a column shows; the null id for a column without one.
+  virtual AutoUuid GetColumnAttributeId(const TreeListColumn& column) = 0;
+  // The text the row's note shows in the column; empty without a note or an attribute.
+  virtual QString GetColumnText(ViewFrameCore& frame, const TreeListColumn& column,
+                                const TreeListNode& node) = 0;
   // The search of the find dialog over the note editor and, by scope, the following notes.
   virtual void FindInNote(ViewFrameCore& frame, const QString& text, bool wholeWords,
                           bool matchCase, int scopeIndex, bool downwards) = 0;
