@@ -4,6 +4,7 @@
 
 #include "editor/web_page_downloader.h"
 #include "forms/frame_messages.h"
+#include "forms/view_command_services_impl.h"
 #include "forms/view_frame_placement.h"
 #include "panes/note_creators.h"
 #include "panes/note_moves.h"
@@ -38,11 +39,13 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterViewFrameFactory);
   registry.AddStartUp([] { SetFrameRequestPoster(PostFrameRequestMessage); });
   registry.AddStartUp([] { SetWebArchiveFetcher(FetchWebArchive); });
+  registry.AddStartUp(InstallViewCommandServices);
   registry.AddShutDown([] {
     SetWebArchiveFetcher({});
     SetFrameRequestPoster({});
     SetViewFrameFactory({});
   });
+  registry.AddShutDown(RemoveViewCommandServices);
 }
 
 }  // namespace Kestrin

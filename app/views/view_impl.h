@@ -106,6 +106,8 @@ class ViewImpl final : public ViewExt {
   QString ComposeCaption(bool notebooksPaneVisible) override;
 
   bool HasFrame() const override { return frame_ != nullptr; }
+  // The main window that hosts the view; null only for views made without one.
+  MainCore* GetMainWindow() const { return mainWindow_; }
   ViewFrameCore* GetFrame() override;
   void Refresh() override;
 

@@ -6,6 +6,8 @@
 #include "mainwindow/shared_main.h"
 #include "mainwindow/status_bar_presenter.h"
 #include "sessions/sessions_registration.h"
+#include "views/view_command_registration.h"
+#include "views/view_impl.h"
 #include "views/view_lifecycle_service_impl.h"
 #include "views/view_utilities.h"
 #include "views/views_bar_view_impl.h"
@@ -46,9 +48,13 @@ void InstallWindowViews() {
   SetMainWindowViewsFactory(
       [](TMain& window) -> std::unique_ptr<MainWindowViews> { return std::make_unique<WindowViews>(window); });
   SetStatusBarViewEditableCheck(&IsViewEditable);
+  SetViewCommandRegistrar([](CommandBucket& bucket, ViewExt& view, ViewFrameCore& frame) {
+    RegisterViewCommands(bucket, view, frame);
+  });
 }
 
 void RemoveWindowViews() {
+  SetViewCommandRegistrar({});
   SetStatusBarViewEditableCheck({});
   SetMainWindowViewsFactory({});
   SetViewTabStripFactory({});

@@ -1,0 +1,157 @@
+#include "forms/view_command_services_impl.h"
+
+#include <QUrl>
+#include <QWebEngineView>
+#include <memory>
+
+#include "api/core_values.h"
+#include "api/note_destination.h"
+#include "api/outline_service.h"
+#include "base/ui_texts.h"
+#include "editor/web_page_downloader.h"
+#include "forms/view_frame.h"
+#include "info/goto/browse_for_section_dialog.h"
+#include "info/goto/go_to_anything_dialog.h"
+#include "info/goto/go_to_item_finder_impl.h"
+#include "panes/note_list_columns.h"
+#include "panes/note_list_inserters.h"
+#include "panes/note_navigation.h"
+#include "panes/tree_list_utilities.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
+#include "settings/options.h"
+#include "views/view_command_services.h"
+
+namespace Kestrin {
+namespace {
+
+class NoteListOperationsImpl final : public NoteListOperations {
+ public:
+  TreeListNode* InsertNote(ViewFrameCore& frame, const KestrinCore::Uuid& templateId,
+                           const QString& title, int position, bool select) override {
+    std::unique_ptr<AbstractNoteListInserter> inserter = CreateNoteListInserter(&frame);
+    if (inserter == nullptr) return nullptr;
+    const auto where = static_cast<NodeInsertPosition>(position);
+    return select ? inserter->InsertAndSelect(templateId, title, where)
+                  : inserter->Insert(templateId, title, where);
+  }
+
+  void EditTitle(TreeList& tree) override { ShowEditorSelectingAll(tree); }
+
+  TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame) override {
+    return Kestrin::RefreshAndReselectNode(node, frame);
+  }
+
+  void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* reference,
+                    int position) override {
+    KestrinCore::EntityManager* manager = frame.GetEntityManager();
+    KestrinCore::Note* note = GetNodeNote(frame, node);
+    KestrinCore::Note* target = GetNodeNote(frame, reference);
+    if (manager == nullptr || note == nullptr || target == nullptr) return;
+    const auto where = static_cast<NodeInsertPosition>(position);
+    manager->GetOutlineService()->MoveNote(
+        note, target, static_cast<KestrinCore::NoteDestination>(ToOutlinePosition(where)));
+    MoveNode(*node->GetTreeList(), node, reference, where);
+  }
+
+  TreeListColumn* FindColumnForAttribute(TreeList& tree,
+                                         const KestrinCore::Uuid& attributeId) override {
+    return Kestrin::FindColumnForAttribute(tree, attributeId);
+  }
+
+  AutoUuid GetColumnAttributeId(const TreeListColumn& column) override {
+    const KestrinCore::Uuid* id = Kestrin::GetColumnAttributeId(&column);
+    return id != nullptr ? AutoUuid(*id) : AutoUuid();
+  }
+
+  QString GetColumnText(ViewFrameCore& frame, const TreeListColumn& column,
+                        const TreeListNode& node) override {
+    KestrinCore::EntityManager* manager = frame.GetEntityManager();
+    return manager != nullptr ? GetNodeColumnText(*manager, &column, &node) : QString();
+  }
+
+  void FindInNote(ViewFrameCore& frame, const QString& text, bool wholeWords, bool matchCase,
+                  int scopeIndex, bool downwards) override {
+    Kestrin::FindInNote(frame, text, wholeWords, matchCase, scopeIndex, downwards);
+  }
+};
+
+class FrameWebAddressImpl final : public FrameWebAddress {
+ public:
+  bool HasAddress(ViewFrameCore& frame) override {
+    auto* view = dynamic_cast<TViewFrame*>(&frame);
+    return view != nullptr && view->GetWebBrowser() != nullptr &&
+           !view->GetWebAddressText().trimmed().isEmpty();
+  }
+  void Navigate(ViewFrameCore& frame) override {
+    auto* view = dynamic_cast<TViewFrame*>(&frame);
+    if (view == nullptr || view->GetWebBrowser() == nullptr) return;
+    view->GetWebBrowser()->setUrl(QUrl::fromUserInput(view->GetWebAddressText().trimmed()));
+  }
+};
+
+class GoToAnythingDialogHostImpl final : public GoToAnythingDialogHost {
+ public:
+  QString Run(QWidget* owner, CoreSession& session, const KestrinCore::Uuid& sectionId,
+              GoToFilters& filters) override {
+    OpenCoreSessions* sessions = GetOpenCoreSessions();
+    Options* options = GetOptions();
+    if (sessions == nullptr || options == nullptr) return QString();
+    GoToItemFinderImpl finder(*sessions, session, sectionId, options->recentGoToLinks);
+    TGoToAnythingDialog dialog(owner, session, finder);
+    for (int type = 0; type < static_cast<int>(filters.size()); ++type)
+      dialog.SetItemTypeFilter(type, filters[type]);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    for (int type = 0; type < static_cast<int>(filters.size()); ++type)
+      filters[type] = dialog.IsItemTypeFiltered(type);
+    return accepted ? dialog.GetFocusedItemText() : QString();
+  }
+};
+
+class SectionPickerHostImpl final : public SectionPickerHost {
+ public:
+  int Run(QWidget* owner, const std::vector<SectionPickerRow>& sections,
+          const KestrinCore::Uuid& selected, AutoUuid& chosen) override {
+    TBrowseForSectionDialog dialog(owner);
+    dialog.setWindowTitle(LoadResString(Reconst::MoveCopyNotesDialogCaption));
+    dialog.SetInstructions(LoadResString(Reconst::MoveCopyNotesDialogInstructions));
+    dialog.SetDefaultButton(LoadResString(Reconst::MoveCopyNotesMoveButtonCaption), kMove);
+    dialog.SetSecondaryButton(LoadResString(Reconst::MoveCopyNotesCopyButtonCaption), kCopy);
+    dialog.SetPlacementKey(QStringLiteral("MoveCopyNotes"));
+    for (const SectionPickerRow& section : sections)
+      dialog.AddSection(section.title, section.colorCode, section.id.Get(), *GetNullUuid(), 0);
+    dialog.SelectEntity(selected);
+    const int result = dialog.exec();
+    if (result == kMove || result == kCopy) chosen = AutoUuid(dialog.GetSelectedEntity().GetId());
+    return result;
+  }
+};
+
+class WebPageCaptureImpl final : public WebPageCapture {
+ public:
+  QByteArray GetPageAsMht(const QString& url) override {
+    std::unique_ptr<WebPageDownloader> downloader = CreateWebPageDownloader();
+    return downloader != nullptr ? downloader->GetPageAsMht(url).toUtf8() : QByteArray();
+  }
+};
+
+}  // namespace
+
+void InstallViewCommandServices() {
+  SetNoteListOperations(std::make_unique<NoteListOperationsImpl>());
+  SetFrameWebAddress(std::make_unique<FrameWebAddressImpl>());
+  SetGoToAnythingDialogHost(std::make_unique<GoToAnythingDialogHostImpl>());
+  SetSectionPickerHost(std::make_unique<SectionPickerHostImpl>());
+  SetWebPageCapture(std::make_unique<WebPageCaptureImpl>());
+}
+
+void RemoveViewCommandServices() {
+  SetWebPageCapture(nullptr);
+  SetSectionPickerHost(nullptr);
+  SetGoToAnythingDialogHost(nullptr);
+  SetFrameWebAddress(nullptr);
+  SetNoteListOperations(nullptr);
+}
+
+}  // namespace Kestrin

@@ -1,0 +1,320 @@
+#include "views/insert_commands.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include "api/core_values.h"
+#include "api/note_destination.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "api/outline_service.h"
+#include "api/section_group.h"
+#include "api/unit_of_work.h"
+#include "base/command_routing.h"
+#include "base/format_text.h"
+#include "base/ui_texts.h"
+#include "bridge/core_list.h"
+#include "bridge/uuid_command_args.h"
+#include "commands/main_core.h"
+#include "commands/window_session.h"
+#include "logging/logger.h"
+#include "platform/tree_list.h"
+#include "sessions/core_lookups.h"
+#include "sessions/node_data.h"
+#include "sessions/note_import_reports.h"
+#include "sessions/note_list.h"
+#include "sessions/note_tree_rows.h"
+#include "sessions/notes_selection.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/undo_service.h"
+#include "settings/options.h"
+#include "startup/app.h"
+#include "views/view_command_services.h"
+#include "widgets/app_update.h"
+#include "widgets/clipboard_formats.h"
+
+namespace Kestrin {
+namespace ViewCommandImplementations {
+namespace {
+
+// The built-in Reminder attribute.
+constexpr int kReminderIndex = 20;
+const char* const kToggleAttributesPane = "Window.ToggleAttributesPane";
+
+QString EscapeAmpersands(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
+
+}  // namespace
+
+bool InsertFromTemplateCommand::IsEnabled(CommandArgs*) {
+  if (GetNoteListOperations() == nullptr) return false;
+  return IsSubnote() ? CanInsertSubnote() : CanInsertNote();
+}
+
+void InsertFromTemplateCommand::DoExecute(CommandArgs* args) {
+  if (RefuseInEditorMode()) return;
+  TemplateIdCommandArgs* chosen = AsTemplateIdCommandArgs(args);
+  const AutoUuid templateId =
+      chosen != nullptr && !chosen->IsEmpty() ? chosen->GetValue() : GetDefaultTemplateId();
+  InsertNewNote(templateId.Get(), position_);
+}
+
+QString InsertFromTemplateCommand::GetTemplateCaptionTitle(bool displayTitle) {
+  NoteFacade facade = GetDefaultTemplateFacade();
+  if (facade.GetNote() == nullptr) return QString();
+  return EscapeAmpersands(displayTitle ? facade.GetDisplayTitle() : facade.GetTitle());
+}
+
+InsertNoteCommand::InsertNoteCommand(View* view, ViewFrameCore* frame)
+    : InsertFromTemplateCommand(view, frame, NoteListPosition::kAfter) {}
+
+QString InsertNoteCommand::GetCaption(CommandArgs*) {
+  if (GetOwnerView()->IsTemplatesSection()) return LoadResString(Reconst::NoteTemplateCaption);
+  return FormatText(LoadResString(Reconst::SiblingItemCaption), {GetTemplateCaptionTitle(true)});
+}
+
+InsertNoteBeforeCommand::InsertNoteBeforeCommand(View* view, ViewFrameCore* frame)
+    : InsertFromTemplateCommand(view, frame, NoteListPosition::kBefore) {}
+
+QString InsertNoteBeforeCommand::GetCaption(CommandArgs*) {
+  return FormatText(LoadResString(Reconst::SiblingItemBeforeCaption),
+                    {GetTemplateCaptionTitle(true)});
+}
+
+InsertSubnoteCommand::InsertSubnoteCommand(View* view, ViewFrameCore* frame)
+    : InsertFromTemplateCommand(view, frame, NoteListPosition::kLastChild) {}
+
+QString InsertSubnoteCommand::GetCaption(CommandArgs*) {
+  return FormatText(LoadResString(Reconst::ChildItemCaption), {GetTemplateCaptionTitle(true)});
+}
+
+InsertSubnoteFirstCommand::InsertSubnoteFirstCommand(View* view, ViewFrameCore* frame)
+    : InsertFromTemplateCommand(view, frame, NoteListPosition::kFirstChild) {}
+
+QString InsertSubnoteFirstCommand::GetCaption(CommandArgs*) {
+  return FormatText(LoadResString(Reconst::FirstChildItemCaption),
+                    {GetTemplateCaptionTitle(false)});
+}
+
+namespace {
+
+InsertNoteFromFileCommand::FileChooser& Chooser() {
+  static InsertNoteFromFileCommand::FileChooser chooser;
+  return chooser;
+}
+
+// The folder the dialog opens in, kept for the life of the process.
+QString& KeptFolder() {
+  static QString folder;
+  return folder;
+}
+
+// "Name|mask|Name|mask|" as Qt writes filters: "Name (mask mask);;...".
+QString ToQtFilter(const QString& filter) {
+  const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+  return filters.join(QStringLiteral(";;"));
+}
+
+QStringList ChooseFiles(QWidget* owner, const QString& caption, const QString& folder,
+                        const QString& filter) {
+  if (Chooser()) return Chooser()(owner, caption, folder, filter);
+  return QFileDialog::getOpenFileNames(owner, caption, folder, ToQtFilter(filter));
+}
+
+}  // namespace
+
+void InsertNoteFromFileCommand::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
+
+bool InsertNoteFromFileCommand::IsEnabled(CommandArgs*) {
+  return GetFileNoteInserter() != nullptr && CanInsertNote() &&
+         !GetOwnerView()->IsInSystemSectionGroup();
+}
+
+void InsertNoteFromFileCommand::DoExecute(CommandArgs*) {
+  if (RefuseInEditorMode()) return;
+  if (KeptFolder().isEmpty())
+    if (Options* options = GetOptions()) KeptFolder() = options->GetResolvedFileLocation(kExternalFilesLocation);
+  MainCore* main = GetMainWindow();
+  QWidget* owner = main != nullptr ? main->GetForm() : nullptr;
+  const QStringList chosen =
+      ChooseFiles(owner, LoadResString(Reconst::InsertNotesFromFilesDialogCaption), KeptFolder(),
+                  LoadResString(Reconst::InsertNotesFromFilesFileFilter));
+  if (chosen.isEmpty()) return;
+  View* view = GetOwnerView();
+  CommandArgs none;
+  view->Execute("View.ClearFilterNotes", &none);
+  KeptFolder() = QFileInfo(chosen.first()).absolutePath();
+  CoreSession* session = GetCoreSession();
+  FileNoteInserter* inserter = GetFileNoteInserter();
+  TreeList* tree = GetActiveListControl();
+  if (session == nullptr || inserter == nullptr || GetFrame() == nullptr || tree == nullptr) return;
+  KestrinCore::EntityManager* manager = session->GetEntityManager();
+  const AutoUuid templateId = view->GetNoteTemplateId();
+  QStringList notAttached, lowMemory, textNotImported;
+  int imagesSkipped = 0;
+  TreeListNode* last = nullptr;
+  {
+    ScopedAppUpdate redrawLock(owner);
+    tree->BeginUpdate();
+    ScopedTransaction transaction(session);
+    int processed = 0;
+    for (const QString& chosenPath : chosen) {
+      // Canonical paths, compared as they are: the file system decides about case.
+      const QString canonical = QFileInfo(chosenPath).canonicalFilePath();
+      const QString path = canonical.isEmpty() ? chosenPath : canonical;
+      const FileNoteResult result = inserter->InsertFileAsNote(*GetFrame(), path, templateId.Get());
+      if (result.status == FileNoteResult::kCannotOpen) {
+        transaction.Abandon();
+        tree->EndUpdate();
+        if (processed > 0)
+          if (NoteList* list = GetActiveNoteList()) list->Refresh();
+        ShowViewCommandMessage(FormatText(LoadResString(Reconst::ErrorCannotInsertFileInUse), {path}));
+        ResetUnitOfWorkOutsideTransaction(manager);
+        return;
+      }
+      ++processed;
+      if (result.status == FileNoteResult::kTooLarge ||
+          result.status == FileNoteResult::kTooLargeForNotebook)
+        notAttached << path;
+      else if (result.status == FileNoteResult::kLowMemory)
+        lowMemory << path;
+      else if (result.textTooLarge)
+        textNotImported << path;
+      imagesSkipped += result.imagesSkipped;
+      if (result.node != nullptr) last = result.node;
+    }
+    if (last == nullptr)
+      transaction.Abandon();
+    else
+      transaction.CommitWithUndo("View.InsertNoteFromFile", QString());
+    tree->EndUpdate();
+  }
+  if (last != nullptr) SelectNodeAndShowNote(last, *GetFrame());
+  ReportLargeImagesSkipped(*manager, imagesSkipped);
+  ReportTextNotImported(*manager, textNotImported);
+  ReportFilesNotAttached(*manager, notAttached);
+  ReportFilesSkippedLowMemory(lowMemory);
+  ResetUnitOfWorkOutsideTransaction(manager);
+}
+
+bool InsertReminderCommand::IsEnabled(CommandArgs*) {
+  NoteList* list = GetActiveNoteList();
+  return GetOwnerView()->CanModify() && list != nullptr && list->HasSelectedNotes() &&
+         list->GetCachedSelectionEditability() == EditabilityStatus::Editable;
+}
+
+QString InsertReminderCommand::GetCaption(CommandArgs*) {
+  NoteList* list = GetActiveNoteList();
+  if (list != nullptr && list->IsSingleNoteSelected() &&
+      GetSelectedNoteFacade().HasSystemValue(kReminderIndex))
+    return LoadResString(Reconst::EditReminderCaption);
+  return LoadResString(Reconst::InsertReminderCaption);
+}
+
+void InsertReminderCommand::DoExecute(CommandArgs*) {
+  if (!GetCommandState(kToggleAttributesPane, nullptr).IsChecked())
+    ExecuteCommand(kToggleAttributesPane, nullptr);
+  TreeList* tree = GetActiveListControl();
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (tree == nullptr || manager == nullptr) return;
+  int added = 0;
+  const std::vector<TreeListNode*> selection = tree->GetSelections();
+  for (TreeListNode* node : selection) {
+    const KestrinCore::Uuid* id = GetNodeNoteId(node);
+    KestrinCore::Note* note = id != nullptr ? manager->GetNoteRepository()->Find(*id) : nullptr;
+    if (note == nullptr) continue;
+    NoteFacade facade(note, manager);
+    if (facade.HasSystemValue(kReminderIndex)) continue;
+    facade.AddEmptySystemValue(kReminderIndex);
+    ++added;
+  }
+  NoteList* list = GetActiveNoteList();
+  if (added == 1 && list != nullptr && list->IsSingleNoteSelected())
+    if (UndoService* undo = GetCoreSession()->GetUndoService())
+      undo->SetActionName(list->GetSelectedNoteTitle());
+}
+
+PasteCloneCommand::PasteCloneCommand(View* view, ViewFrameCore* frame)
+    : InternalViewCommand(view, frame),
+      enabledCache_(kPasteCloneCacheMs),
+      clock_([] { return Clock::now(); }) {}
+
+bool PasteCloneCommand::IsEnabled(CommandArgs*) {
+  const Clock::time_point now = clock_();
+  const KestrinCore::Nullable<bool> cached = enabledCache_.GetAt(now);
+  if (!cached.IsNull()) return cached.GetValue();
+  const bool enabled = ComputeEnabled();
+  enabledCache_.SetAt(enabled, now);
+  return enabled;
+}
+
+bool PasteCloneCommand::ComputeEnabled() {
+  View* view = GetOwnerView();
+  if (!view->CanModify()) return false;
+  const QMimeData* data = CurrentClipboardData();
+  const QString sourceType = GetClipboardFormatName(NotesSourceClipboardFormat());
+  if (data == nullptr || !data->hasFormat(sourceType)) return false;
+  QByteArray source = data->data(sourceType);
+  // The writer ends the name with a zero.
+  if (source.endsWith('\0')) source.chop(1);
+  if (QString::fromUtf8(source).compare(GetNotebookFileName(), Qt::CaseInsensitive) != 0)
+    return false;
+  return CanInsertNote() && !view->IsInTemplatesSectionGroup();
+}
+
+void PasteCloneCommand::DoExecute(CommandArgs*) {
+  const NotesSelection selection = ReadNotesSelectionFromClipboard();
+  CoreSession* session = GetCoreSession();
+  if (session == nullptr || selection.IsEmpty()) return;
+  View* view = GetOwnerView();
+  if (selection.GetFileName().compare(GetNotebookFileName(), Qt::CaseInsensitive) != 0 ||
+      !UuidEquals(selection.GetNotebookId(), view->GetNotebookId().Get()))
+    return;
+  KestrinCore::EntityManager* manager = session->GetEntityManager();
+  KestrinCore::Outline* outline = manager->GetOutline(view->GetSectionId());
+  NoteList* list = GetActiveNoteList();
+  if (outline == nullptr || list == nullptr) return;
+  AutoUuid pastedId;
+  {
+    MainCore* main = GetMainWindow();
+    ScopedAppUpdate redrawLock(main != nullptr ? main->GetForm() : nullptr);
+    try {
+      ScopedTransaction transaction(session);
+      KestrinCore::Note* target = nullptr;
+      KestrinCore::NoteDestination destination = KestrinCore::NoteDestination::After;
+      if (!list->GetSelectedNoteId().IsNull())
+        target = manager->GetNoteRepository()->Find(list->GetSelectedNoteId());
+      if (target == nullptr) {
+        // Without a selected note the clones go to the end of the section.
+        target = outline->GetRoot();
+        destination = KestrinCore::NoteDestination::LastChild;
+      }
+      CoreList<KestrinCore::Uuid> ids;
+      for (const AutoUuid& id : selection.GetNoteIds()) ids.Add(CloneUuid(id.Get()));
+      const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::Note>> clones(
+          manager->GetOutlineService()->CloneNotes(ids, target, destination));
+      if (clones && clones->IsValid() && clones->GetValue() != nullptr) {
+        pastedId = AutoUuid(clones->GetValue()->GetId());
+        transaction.CommitWithUndo("View.PasteClone", QString());
+      } else {
+        transaction.Abandon();
+      }
+    } catch (const CommitException&) {
+      list->Refresh();
+      throw;
+    } catch (...) {
+      LogCurrentException("Pasting cloned notes failed", __FILE__, __LINE__);
+    }
+  }
+  list->Refresh();
+  if (!pastedId.Get().IsNull()) list->SelectNote(pastedId.Get());
+  ResetUnitOfWorkOutsideTransaction(manager);
+}
+
+}  // namespace ViewCommandImplementations
+}  // namespace Kestrin

@@ -1,0 +1,285 @@
+#include "views/internal_view_command.h"
+
+#include <QFileInfo>
+#include <QTimer>
+
+#include "api/collections.h"
+#include "api/core_values.h"
+#include "api/note_repository.h"
+#include "api/note_service.h"
+#include "api/section_group.h"
+#include "api/section_repository.h"
+#include "api/unit_of_work.h"
+#include "base/command_args.h"
+#include "base/exceptions.h"
+#include "base/formatting.h"
+#include "base/ui_texts.h"
+#include "bridge/core_strings.h"
+#include "commands/main_core.h"
+#include "commands/main_form_collection.h"
+#include "commands/shared_main_core.h"
+#include "commands/window.h"
+#include "commands/window_session.h"
+#include "platform/tree_list.h"
+#include "sessions/app_link_utils.h"
+#include "sessions/current_user.h"
+#include "sessions/note_list.h"
+#include "sessions/outline_session.h"
+#include "sessions/perspective_rules.h"
+#include "startup/app.h"
+#include "views/view_command_services.h"
+#include "views/view_impl.h"
+#include "views/view_utilities.h"
+
+namespace Kestrin {
+
+QString TitleFromText(const QString& text) {
+  QString cleaned;
+  cleaned.reserve(text.size());
+  for (const QChar c : text) {
+    // Line breaks still separate the lines the first-line rule looks at.
+    if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r') continue;
+    cleaned.append(c);
+  }
+  return GetFirstNonBlankLine(cleaned).left(kRenameTitleLength);
+}
+
+namespace ViewCommandImplementations {
+
+InternalViewCommand::InternalViewCommand(View* view, ViewFrameCore* frame)
+    : ViewCommand(view),
+      frame_(frame),
+      frameCore_(frame),
+      outlineSession_(view != nullptr ? view->GetOutlineSession() : nullptr),
+      outlineTree_(frame != nullptr ? frame->GetTreeList(NoteListKind::kOutline) : nullptr) {}
+
+View* InternalViewCommand::GetOwnerView() const { return GetView(); }
+
+AutoUuid InternalViewCommand::GetHoistedNoteId() const {
+  return outlineSession_ != nullptr ? AutoUuid(outlineSession_->GetNoteId()) : AutoUuid();
+}
+
+bool InternalViewCommand::IsEditingTitle() {
+  NoteList* list = GetActiveNoteList();
+  return list != nullptr && list->IsEditing();
+}
+
+bool InternalViewCommand::CanExpandOrCollapseNode() {
+  TreeList* tree = GetActiveListControl();
+  if (tree == nullptr || tree->GetSelectionCount() != 1 ||
+      tree->GetSelection(0) != tree->GetFocusedNode())
+    return false;
+  return !IsEditingTitle() && !IsEditorModeEnabled();
+}
+
+bool InternalViewCommand::CanExpandOrCollapseAll() {
+  NoteList* list = GetActiveNoteList();
+  return list != nullptr && list->GetNoteCount() > 0 && !list->IsEditing() &&
+         !IsEditorModeEnabled();
+}
+
+bool InternalViewCommand::CanInsertNote() {
+  View* view = GetOwnerView();
+  if (!view->CanModify() || !IsViewEditable(view)) return false;
+  NoteList* list = GetActiveNoteList();
+  if (list == nullptr) return false;
+  if (list->IsOutline()) {
+    const AutoUuid hoisted = GetHoistedNoteId();
+    return hoisted.Get().IsNull() || !UuidEquals(GetSelectedNoteId().Get(), hoisted.Get());
+  }
+  KestrinCore::Perspective* perspective = view->GetActivePerspective();
+  return perspective != nullptr && IsUnfilteredCriteriaList(perspective->GetCriteria());
+}
+
+bool InternalViewCommand::CanInsertSubnote() {
+  View* view = GetOwnerView();
+  if (!view->CanModify() || !IsViewEditable(view) || view->IsInTemplatesSectionGroup())
+    return false;
+  NoteList* list = GetActiveNoteList();
+  return list != nullptr && list->GetNoteCount() > 0 && list->IsOutline();
+}
+
+bool InternalViewCommand::HasSingleNoteSelected() {
+  NoteList* list = GetActiveNoteList();
+  return list != nullptr && list->IsSingleNoteSelected();
+}
+
+bool InternalViewCommand::CanEditSelectedNote() {
+  NoteList* list = GetActiveNoteList();
+  return list != nullptr && list->CanEditSelectedNote();
+}
+
+bool InternalViewCommand::CanRenameSelectedNote() {
+  return GetOwnerView()->CanModify() && HasSingleNoteSelected() && !IsEditingTitle() &&
+         CanEditSelectedNote();
+}
+
+bool InternalViewCommand::IsEditorModeEnabled() {
+  WindowSession* session = GetWindowSession();
+  return session != nullptr && session->IsEditorModeEnabled();
+}
+
+void InternalViewCommand::LeaveEditorMode() {
+  if (WindowSession* session = GetWindowSession()) session->SetEditorModeEnabled(false);
+}
+
+bool InternalViewCommand::RefuseInEditorMode() {
+  if (!IsEditorModeEnabled()) return false;
+  ShowViewCommandMessage(LoadResString(Reconst::ErrorEditorExpanded));
+  return true;
+}
+
+void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId, int position) {
+  View* view = GetOwnerView();
+  CommandArgs none;
+  view->Execute("View.ClearFilterNotes", &none);
+  if (frame_ == nullptr) return;
+  frame_->ActivateList(frame_->GetActiveListKind());
+  NoteListOperations* operations = GetNoteListOperations();
+  if (operations == nullptr) return;
+  TreeListNode* node = operations->InsertNote(*frame_, templateId, QString(), position, true);
+  if (node == nullptr) return;
+  // The commit that follows this body publishes the new note and the list takes it in, which
+  // would close an editor opened now: the title opens once the event loop runs again.
+  if (TreeList* tree = GetActiveListControl()) {
+    QTimer::singleShot(0, tree, [tree] {
+      if (NoteListOperations* later = GetNoteListOperations()) later->EditTitle(*tree);
+    });
+  }
+}
+
+void InternalViewCommand::RenameSelectedNote(const QString& text) {
+  const QString title = TitleFromText(text);
+  if (title.isEmpty()) return;
+  NoteFacade note = GetSelectedNoteFacade();
+  if (note.GetNote() == nullptr) return;
+  note.SetTitle(title);
+}
+
+bool InternalViewCommand::RefuseWhileOthersHoldLocks(const QString& formatText) {
+  CoreSession* session = GetCoreSession();
+  if (session == nullptr) return false;
+  KestrinCore::NoteService* notes = session->GetEntityManager()->GetNoteService();
+  if (notes == nullptr || !notes->HasNotesLockedByOtherUsers(GetCurrentUser())) return false;
+  ShowViewCommandMessage(QString(formatText).replace(QStringLiteral("%s"), session->GetName()));
+  return true;
+}
+
+CoreSession* InternalViewCommand::GetCoreSession() {
+  if (frameCore_ != nullptr) {
+    if (CoreSession* session = frameCore_->GetCoreSession()) return session;
+  }
+  try {
+    return GetOwnerView()->GetCoreSession();
+  } catch (const NotFoundException&) {
+    return nullptr;  // the notebook was closed
+  }
+}
+
+KestrinCore::EntityManager* InternalViewCommand::GetEntityManager() {
+  CoreSession* session = GetCoreSession();
+  return session != nullptr ? session->GetEntityManager() : nullptr;
+}
+
+WindowSession* InternalViewCommand::GetWindowSession() {
+  Window* window = GetOwnerView()->GetWindow();
+  return window != nullptr ? window->GetWindowSession() : nullptr;
+}
+
+MainCore* InternalViewCommand::GetMainWindow() {
+  if (auto* impl = dynamic_cast<ViewImpl*>(GetOwnerView()))
+    if (MainCore* main = impl->GetMainWindow()) return main;
+  Window* window = GetOwnerView()->GetWindow();
+  if (MainFormCollection* forms = GetMainFormCollection()) {
+    for (const MainFormEntry& entry : forms->GetAll())
+      if (MainCore* main = entry.Get(); main != nullptr && main->GetWindow() == window) return main;
+  }
+  return nullptr;
+}
+
+WindowPopupVars* InternalViewCommand::GetPopupVars() {
+  MainCore* main = GetMainWindow();
+  return main != nullptr ? main->GetPopupVars() : nullptr;
+}
+
+NoteList* InternalViewCommand::GetActiveNoteList() { return GetOwnerView()->GetActiveNoteList(); }
+
+TreeList* InternalViewCommand::GetActiveListControl() {
+  if (frame_ == nullptr) return nullptr;
+  if (frame_->GetActiveListKind() == NoteListKind::kFlatList)
+    if (TreeList* flat = frame_->GetTreeList(NoteListKind::kFlatList)) return flat;
+  return outlineTree_ != nullptr ? outlineTree_ : frame_->GetTreeList(NoteListKind::kOutline);
+}
+
+AutoUuid InternalViewCommand::GetSelectedNoteId() {
+  NoteList* list = GetActiveNoteList();
+  return list != nullptr ? AutoUuid(list->GetSelectedNoteId()) : AutoUuid();
+}
+
+KestrinCore::Note* InternalViewCommand::GetSelectedNote() {
+  const AutoUuid id = GetSelectedNoteId();
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (id.Get().IsNull() || manager == nullptr) return nullptr;
+  return manager->GetNoteRepository()->Find(id.Get());
+}
+
+NoteFacade InternalViewCommand::GetSelectedNoteFacade() {
+  return NoteFacade(GetSelectedNote(), GetEntityManager());
+}
+
+KestrinCore::Note* InternalViewCommand::GetSelectedNoteTemplate() {
+  NoteFacade note = GetSelectedNoteFacade();
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (note.GetNote() == nullptr || manager == nullptr) return nullptr;
+  const KestrinCore::Uuid& id = note.GetTemplateId();
+  return id.IsNull() ? nullptr : manager->GetNoteRepository()->Find(id);
+}
+
+AutoUuid InternalViewCommand::GetDefaultTemplateId() { return GetOwnerView()->GetNoteTemplateId(); }
+
+KestrinCore::Note* InternalViewCommand::GetDefaultTemplate() {
+  const AutoUuid id = GetDefaultTemplateId();
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (id.Get().IsNull() || manager == nullptr) return nullptr;
+  return manager->GetNoteRepository()->Find(id.Get());
+}
+
+NoteFacade InternalViewCommand::GetDefaultTemplateFacade() {
+  return NoteFacade(GetDefaultTemplate(), GetEntityManager());
+}
+
+KestrinCore::Section* InternalViewCommand::GetSection() {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  return manager != nullptr ? manager->GetSectionRepository()->Find(GetOwnerView()->GetSectionId())
+                            : nullptr;
+}
+
+QString InternalViewCommand::GetNotebookFileName() {
+  CoreSession* session = GetCoreSession();
+  return session != nullptr ? session->GetFileName() : QString();
+}
+
+QString InternalViewCommand::GetNotebookLinkText() {
+  return CreateAppLinkText(GetNotebookFileName(), *GetNullUuid(), QString(), QString());
+}
+
+QString InternalViewCommand::GetSectionLinkText() {
+  KestrinCore::Section* section = GetSection();
+  return CreateSectionAppLinkText(GetNotebookFileName(), GetOwnerView()->GetSectionId(),
+                                  section != nullptr ? ToUnicodeString(section->GetTitle())
+                                                     : QString());
+}
+
+QString InternalViewCommand::GetSelectedNoteLinkText() {
+  const AutoUuid id = GetSelectedNoteId();
+  if (id.Get().IsNull()) return QString();
+  return CreateAppLinkText(GetNotebookFileName(), id.Get(), QString(), QString());
+}
+
+QString InternalViewCommand::GetNotebookFolder() {
+  const QString file = GetNotebookFileName();
+  return file.isEmpty() ? QString() : QFileInfo(file).absolutePath() + u'/';
+}
+
+}  // namespace ViewCommandImplementations
+}  // namespace Kestrin

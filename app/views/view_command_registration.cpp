@@ -1,0 +1,112 @@
+#include "views/view_command_registration.h"
+
+#include <memory>
+
+#include "views/insert_commands.h"
+#include "views/layout_commands.h"
+#include "views/navigation_commands.h"
+#include "views/note_level_commands.h"
+#include "views/outline_commands.h"
+
+namespace Kestrin {
+namespace {
+
+using namespace ViewCommandImplementations;
+
+using CommandMaker = std::unique_ptr<Command> (*)(View* view, ViewFrameCore* frame);
+
+template <class T>
+std::unique_ptr<Command> Make(View* view, ViewFrameCore* frame) {
+  return std::make_unique<T>(view, frame);
+}
+
+struct Row {
+  const char* id;
+  CommandMaker make;
+};
+
+// The rows in registration order; the bucket's map makes the order matter for nothing else.
+const Row kRows[] = {
+    {"View.ActivateNoteEditor", &Make<ActivateNoteEditorCommand>},
+    {"View.ActivateNoteList", &Make<ActivateNoteListCommand>},
+    {"View.Collapse", &Make<CollapseCommand>},
+    {"View.CollapseAll", &Make<CollapseAllCommand>},
+    {"View.CollapseChildren", &Make<CollapseChildrenCommand>},
+    {"View.CopyNoteLink", &Make<CopyNoteLinkCommand>},
+    {"View.CreateAndLinkNote", &Make<CreateAndLinkNoteCommand>},
+    {"View.DetachClone", &Make<DetachCloneCommand>},
+    {"View.Expand", &Make<ExpandCommand>},
+    {"View.ExpandAll", &Make<ExpandAllCommand>},
+    {"View.ExpandChildren", &Make<ExpandChildrenCommand>},
+    {"View.Find", &Make<FindCommand>},
+    {"View.FindNext", &Make<FindNextCommand>},
+    {"View.FindPrevious", &Make<FindPreviousCommand>},
+    {"View.GoAddress", &Make<GoAddressCommand>},
+    {"View.GoAnything", &Make<GoAnythingCommand>},
+    {"View.GoDown", &Make<GoDownCommand>},
+    {"View.GoDownVisible", &Make<GoDownVisibleCommand>},
+    {"View.GoFirst", &Make<GoFirstCommand>},
+    {"View.GoFirstSibling", &Make<GoFirstSiblingCommand>},
+    {"View.GoLast", &Make<GoLastCommand>},
+    {"View.GoLastSibling", &Make<GoLastSiblingCommand>},
+    {"View.GoLeft", &Make<GoLeftCommand>},
+    {"View.GoRight", &Make<GoRightCommand>},
+    {"View.GoUp", &Make<GoUpCommand>},
+    {"View.GoUpVisible", &Make<GoUpVisibleCommand>},
+    {"View.InsertNote", &Make<InsertNoteCommand>},
+    {"View.InsertNoteBefore", &Make<InsertNoteBeforeCommand>},
+    {"View.InsertNoteFromFile", &Make<InsertNoteFromFileCommand>},
+    {"View.InsertReminder", &Make<InsertReminderCommand>},
+    {"View.InsertSubnote", &Make<InsertSubnoteCommand>},
+    {"View.InsertSubnoteFirst", &Make<InsertSubnoteFirstCommand>},
+    {"View.MaximizeNoteEditor", &Make<MaximizeNoteEditorCommand>},
+    {"View.MaximizeNoteList", &Make<MaximizeNoteListCommand>},
+    {"View.MoveCopyNote", &Make<MoveCopyNoteCommand>},
+    {"View.MoveDown", &Make<MoveDownCommand>},
+    {"View.MoveLeft", &Make<MoveLeftCommand>},
+    {"View.MoveRight", &Make<MoveRightCommand>},
+    {"View.MoveUp", &Make<MoveUpCommand>},
+    {"View.PasteClone", &Make<PasteCloneCommand>},
+    {"View.RefreshHeadings", &Make<RefreshHeadingsCommand>},
+    {"View.RenameNoteToClipboard", &Make<RenameNoteToClipboardCommand>},
+    {"View.RenameNoteToDate", &Make<RenameNoteToDateCommand>},
+    {"View.RenameNoteToDateTime", &Make<RenameNoteToDateTimeCommand>},
+    {"View.RenameNoteToSelection", &Make<RenameNoteToSelectionCommand>},
+    {"View.RenameNoteToTime", &Make<RenameNoteToTimeCommand>},
+    {"View.Replace", &Make<ReplaceCommand>},
+    {"View.ResetZoom", &Make<ResetZoomCommand>},
+    {"View.RestoreNotePanes", &Make<RestoreNotePanesCommand>},
+    {"View.ScrollToXPath", &Make<ScrollToXPathCommand>},
+    {"View.SetNoteBackgroundColorCode", &Make<SetNoteBackgroundColorCodeCommand>},
+    {"View.SetStateIcon", &Make<SetStateIconCommand>},
+    {"View.SetZoom", &Make<SetZoomCommand>},
+    {"View.ShowBacklinks", &Make<ShowBacklinksCommand>},
+    {"View.Sort", &Make<SortCommand>},
+    {"View.SortAscending", &Make<SortAscendingCommand>},
+    {"View.SortDescending", &Make<SortDescendingCommand>},
+    {"View.StoreContent", &Make<StoreContentCommand>},
+    {"View.SynchronizeContent", &Make<SynchronizeContentCommand>},
+    {"View.ToggleHoist", &Make<ToggleHoistCommand>},
+    {"View.ToggleLocked", &Make<ToggleLockedCommand>},
+    {"View.ToggleNotePanes", &Make<ToggleNotePanesCommand>},
+    {"View.ToggleOptimizeEditorWidth", &Make<ToggleOptimizeEditorWidthCommand>},
+    {"View.ToggleTreeOrientation", &Make<ToggleTreeOrientationCommand>},
+    {"View.ToggleTreeWordWrap", &Make<ToggleTreeWordWrapCommand>},
+    {"View.WordCount", &Make<WordCountCommand>},
+    {"View.ZoomIn", &Make<ZoomInCommand>},
+    {"View.ZoomOut", &Make<ZoomOutCommand>},
+};
+
+}  // namespace
+
+void RegisterViewCommands(CommandBucket& bucket, View& view, ViewFrameCore& frame) {
+  for (const Row& row : kRows) bucket.Add(row.id, row.make(&view, &frame));
+}
+
+std::vector<std::string> GetViewCommandIds() {
+  std::vector<std::string> ids;
+  for (const Row& row : kRows) ids.emplace_back(row.id);
+  return ids;
+}
+
+}  // namespace Kestrin

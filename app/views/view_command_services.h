@@ -1,0 +1,209 @@
+// What the View commands need of the note lists, the dialogs and the editor side, which sit
+// above this folder: each is a small interface that the frame folder installs at start and
+// removes at shut-down. While one is missing, the commands that need it are disabled (or, for
+// the operations a command cannot do without, do nothing). All of it runs on the UI thread.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "api/uuid.h"
+#include "bridge/auto_uuid.h"
+#include "sessions/core_session.h"
+
+class QWidget;
+
+namespace Kestrin {
+
+class TreeList;
+class TreeListColumn;
+class TreeListNode;
+class ViewFrameCore;
+
+// Note-list positions of the inserters and of the row moves: 0 before the reference row, 1
+// after it, 2 the inserter's own place, 3 its first child, 4 its last child.
+namespace NoteListPosition {
+inline constexpr int kBefore = 0;
+inline constexpr int kAfter = 1;
+inline constexpr int kInserterDefault = 2;
+inline constexpr int kFirstChild = 3;
+inline constexpr int kLastChild = 4;
+}  // namespace NoteListPosition
+
+// The note lists' own operations.
+class NoteListOperations {
+ public:
+  virtual ~NoteListOperations() = default;
+  // A new note from the template, titled (empty keeps the template's title), made through the
+  // frame's note-list inserter at the position. With select its row becomes the only selected
+  // and focused row, ready for editing its title. Null when no note was made.
+  virtual TreeListNode* InsertNote(ViewFrameCore& frame, const KestrinCore::Uuid& templateId,
+                                   const QString& title, int position, bool select) = 0;
+  // Opens the in-place editor of the tree's focused cell with all its text selected.
+  virtual void EditTitle(TreeList& tree) = 0;
+  // Finishes pending edits, finds the row again and makes it the only selected, focused and
+  // shown row; null when its note is gone.
+  virtual TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame) = 0;
+  // Moves the row's note in the notebook and the row in the tree, relative to the reference
+  // row, at a note-list position (0, 1, 3 or 4).
+  virtual void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* reference,
+                            int position) = 0;
+  // The column that shows the attribute; null when none does.
+  virtual TreeListColumn* FindColumnForAttribute(TreeList& tree,
+                                                 const KestrinCore::Uuid& attributeId) = 0;
+  // The attribute a column shows; the null id for a column without one.
+  virtual AutoUuid GetColumnAttributeId(const TreeListColumn& column) = 0;
+  // The text the row's note shows in the column; empty without a note or an attribute.
+  virtual QString GetColumnText(ViewFrameCore& frame, const TreeListColumn& column,
+                                const TreeListNode& node) = 0;
+  // The search of the find dialog over the note editor and, by scope, the following notes.
+  virtual void FindInNote(ViewFrameCore& frame, const QString& text, bool wholeWords,
+                          bool matchCase, int scopeIndex, bool downwards) = 0;
+};
+
+// What inserting one file as a note gave.
+struct FileNoteResult {
+  static constexpr int kInserted = 0;
+  // Not attached for the note's size limit.
+  static constexpr int kTooLarge = 1;
+  static constexpr int kTooLargeForNotebook = 2;
+  static constexpr int kLowMemory = 3;
+  static constexpr int kCannotOpen = 4;
+  int status = kInserted;
+  bool textTooLarge = false;
+  int imagesSkipped = 0;
+  // The new note's row; null when none was made.
+  TreeListNode* node = nullptr;
+};
+
+// Makes one note of a file, titled after it, after the selected note, from the template.
+class FileNoteInserter {
+ public:
+  virtual ~FileNoteInserter() = default;
+  virtual FileNoteResult InsertFileAsNote(ViewFrameCore& frame, const QString& path,
+                                          const KestrinCore::Uuid& templateId) = 0;
+};
+
+// The web address bar of a frame's web preview.
+class FrameWebAddress {
+ public:
+  virtual ~FrameWebAddress() = default;
+  // The frame has its web browser and the bar holds text.
+  virtual bool HasAddress(ViewFrameCore& frame) = 0;
+  // The browser goes to the bar's address.
+  virtual void Navigate(ViewFrameCore& frame) = 0;
+};
+
+// The five item kinds of the go-to dialog: notebooks, sections, notes, tags, perspectives.
+using GoToFilters = std::array<bool, 5>;
+
+// The go-to-anything dialog over a finder of the open notebooks.
+class GoToAnythingDialogHost {
+ public:
+  virtual ~GoToAnythingDialogHost() = default;
+  // Shows the dialog modally with the filters given; afterwards filters holds the dialog's
+  // states. The focused result's app link when closed with OK, else empty.
+  virtual QString Run(QWidget* owner, CoreSession& session, const KestrinCore::Uuid& sectionId,
+                      GoToFilters& filters) = 0;
+};
+
+// One row of the section picker.
+struct SectionPickerRow {
+  QString title;
+  int colorCode = 16;
+  AutoUuid id;
+};
+
+// The section picker of "View.MoveCopyNote".
+class SectionPickerHost {
+ public:
+  virtual ~SectionPickerHost() = default;
+  static constexpr int kMove = 13;
+  static constexpr int kCopy = 14;
+  // Shows the sections with the selected one chosen; kMove, kCopy or anything else for cancel,
+  // with chosen set to the section picked.
+  virtual int Run(QWidget* owner, const std::vector<SectionPickerRow>& sections,
+                  const KestrinCore::Uuid& selected, AutoUuid& chosen) = 0;
+};
+
+// The main window's find and replace dialog.
+class FindReplaceDialogHost {
+ public:
+  virtual ~FindReplaceDialogHost() = default;
+  static constexpr int kFindPage = 0;
+  static constexpr int kReplacePage = 1;
+  struct FindState {
+    QString text;
+    bool wholeWords = false;
+    bool matchCase = false;
+    int scopeIndex = 0;
+  };
+  // Makes the window's dialog on first use, shows the page, not modally.
+  virtual void Show(QWidget* window, int page) = 0;
+  // False while the window has no dialog yet.
+  virtual bool GetState(QWidget* window, FindState& state) = 0;
+};
+
+// The backlinks popup of a main window.
+class BacklinksPopupHost {
+ public:
+  virtual ~BacklinksPopupHost() = default;
+  virtual bool IsShown(QWidget* window) = 0;
+  virtual void Close(QWidget* window) = 0;
+  // Opens it below the frame's backlinks button, at its left edge.
+  virtual void Open(QWidget* window, ViewFrameCore& frame) = 0;
+};
+
+// The word count dialog.
+struct WordCountFigures {
+  qint64 words = 0;
+  qint64 characters = 0;
+  qint64 charactersWithSpaces = 0;
+  qint64 paragraphs = 0;
+};
+class WordCountDialogHost {
+ public:
+  virtual ~WordCountDialogHost() = default;
+  // Modal; figures null keeps the dialog's designed zeros.
+  virtual void Run(QWidget* owner, const WordCountFigures* figures) = 0;
+};
+
+// Downloads a web page as one MHT document.
+class WebPageCapture {
+ public:
+  virtual ~WebPageCapture() = default;
+  // Empty when the capture failed or was cancelled.
+  virtual QByteArray GetPageAsMht(const QString& url) = 0;
+};
+
+// The information boxes of the View commands: the program's unless a test puts a sink.
+using ViewCommandMessageSink = std::function<void(const QString& text)>;
+void SetViewCommandMessageSink(ViewCommandMessageSink sink);
+void ShowViewCommandMessage(const QString& text);
+
+// The program installs these at start; null removes one. The getters answer null while none
+// is installed.
+void SetNoteListOperations(std::unique_ptr<NoteListOperations> operations);
+NoteListOperations* GetNoteListOperations();
+void SetFileNoteInserter(std::unique_ptr<FileNoteInserter> inserter);
+FileNoteInserter* GetFileNoteInserter();
+void SetFrameWebAddress(std::unique_ptr<FrameWebAddress> address);
+FrameWebAddress* GetFrameWebAddress();
+void SetGoToAnythingDialogHost(std::unique_ptr<GoToAnythingDialogHost> host);
+GoToAnythingDialogHost* GetGoToAnythingDialogHost();
+void SetSectionPickerHost(std::unique_ptr<SectionPickerHost> host);
+SectionPickerHost* GetSectionPickerHost();
+void SetFindReplaceDialogHost(std::unique_ptr<FindReplaceDialogHost> host);
+FindReplaceDialogHost* GetFindReplaceDialogHost();
+void SetBacklinksPopupHost(std::unique_ptr<BacklinksPopupHost> host);
+BacklinksPopupHost* GetBacklinksPopupHost();
+void SetWordCountDialogHost(std::unique_ptr<WordCountDialogHost> host);
+WordCountDialogHost* GetWordCountDialogHost();
+void SetWebPageCapture(std::unique_ptr<WebPageCapture> capture);
+WebPageCapture* GetWebPageCapture();
+
+}  // namespace Kestrin
