@@ -856,6 +856,11 @@ inline constexpr ResStringRec OpenLinkTargetQuestion{&kProgramModule, 64763};
 // Main window menus
 inline constexpr ResStringRec ErrorNotebookNotFound{&kProgramModule, 64764};
 
+// Tag strips and the tags pane
+inline constexpr ResStringRec NoTagsAvailableMessage{&kProgramModule, 64677};
+inline constexpr ResStringRec TagsSkippedNotesMultiple{&kProgramModule, 64678};
+inline constexpr ResStringRec TagsSkippedNoteSingle{&kProgramModule, 64679};
+
 }  // namespace Reconst
 
 // The entries in declaration order, for tools and tests that walk the whole table.

@@ -35,6 +35,13 @@ class NoteEditorPanePresenter;
 class NoteEditorPaneView;
 class NoteEditorTextEditor;
 class NoteListImpl;
+class NoteListTagsFragmentPresenter;
+class NoteListTagsFragmentView;
+class NoteMultiselectionOverlayPresenter;
+class NoteMultiselectionOverlayView;
+class NoteTagsFragmentPresenter;
+class NoteTagsFragmentView;
+class TTagEditor;
 class SharedMainCore;
 class TViewFrame;
 class TreeListView;
@@ -166,6 +173,9 @@ class TViewFrame final : public QWidget,
   NoteEditorPanePresenter* GetNoteEditorPresenter() { return editorPresenter_.get(); }
   ChromiumRichEditorAdaptor* GetChromiumEditorAdaptor() { return editorAdaptor_.get(); }
   ViewMessageViewImpl* GetMessageView() { return messageView_.get(); }
+  NoteTagsFragmentPresenter* GetNoteTagsPresenter() { return noteTagsPresenter_.get(); }
+  NoteListTagsFragmentPresenter* GetNoteListTagsPresenter() { return noteListTagsPresenter_.get(); }
+  NoteMultiselectionOverlayPresenter* GetOverlayPresenter() { return overlayPresenter_.get(); }
   QWebEngineView* GetOrCreateWebBrowser();
   QWebEngineView* GetWebBrowser() { return webBrowser_; }
   bool IsWebBrowserShown();
@@ -264,6 +274,8 @@ class TViewFrame final : public QWidget,
   QLineEdit* webAddressBar_ = nullptr;
   QToolBar* webToolbar_ = nullptr;
   QWidget* noteTagsPanel_ = nullptr;
+  TTagEditor* tagEditor_ = nullptr;
+  TTagEditor* noteListTagEditor_ = nullptr;
   QWidget* attachmentList_ = nullptr;
   TreeListView* treeEditor_ = nullptr;
   TreeListView* filteredList_ = nullptr;
@@ -304,8 +316,14 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<ViewFrameBodyPresenter> bodyPresenter_;
   std::unique_ptr<ViewMessageViewImpl> messageView_;
   std::unique_ptr<ViewMessagePresenter> messagePresenter_;
+  std::unique_ptr<NoteListTagsFragmentView> noteListTagsView_;
+  std::unique_ptr<NoteListTagsFragmentPresenter> noteListTagsPresenter_;
+  std::unique_ptr<NoteTagsFragmentView> noteTagsView_;
+  std::unique_ptr<NoteTagsFragmentPresenter> noteTagsPresenter_;
   std::unique_ptr<NoteEditorPaneView> editorPaneView_;
   std::unique_ptr<NoteEditorPanePresenter> editorPresenter_;
+  std::unique_ptr<NoteMultiselectionOverlayView> overlayView_;
+  std::unique_ptr<NoteMultiselectionOverlayPresenter> overlayPresenter_;
 };
 
 }  // namespace Kestrin
