@@ -261,6 +261,26 @@ TEST_F(TagStripsTest, TagFilterStripAddsDroppedTagsInOneCommandAndFiltersTheList
   strip->Events().dragDrop(data.get(), nullptr);
   EXPECT_EQ(view.GetViewSession()->GetNoteListTags().size(), 2u);
   EXPECT_TRUE(panel->isHidden());
+
+  // The view's own tag-filter perspective filters too, and losing its last tag returns the view
+  // to the section's perspective.
+  view.ActivateTagFilterPerspective();
+  ASSERT_TRUE(view.IsTagFilterPerspectiveActive());
+  EXPECT_EQ(view.GetViewSession()->GetNoteListTags().size(), 2u);
+  ViewEventArgs changed(&view);
+  mainCore.viewEvents.Dispatch(&view, &ViewEventListener::OnTagFilterChanged, changed);
+  EXPECT_FALSE(panel->isHidden());
+  EXPECT_EQ(flat->GetRoot()->GetCount(), 1);
+  StringCommandArgs a(QStringLiteral("a"));
+  StringCommandArgs b(QStringLiteral("b"));
+  commands.Execute(CommandIds::View::RemoveNoteListTag, &a);
+  EXPECT_TRUE(view.IsTagFilterPerspectiveActive());
+  EXPECT_EQ(flat->GetRoot()->GetCount(), 2);
+  commands.Execute(CommandIds::View::RemoveNoteListTag, &b);
+  EXPECT_FALSE(view.IsTagFilterPerspectiveActive());
+  ASSERT_NE(view.GetActivePerspective(), nullptr);
+  EXPECT_TRUE(UuidEquals(view.GetActivePerspective()->GetId(), outline->GetId()));
+  EXPECT_TRUE(panel->isHidden());
 }
 
 TEST_F(TagStripsTest, MultiSelectionOverlaySaysWhatTheListHolds) {

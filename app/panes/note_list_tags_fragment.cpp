@@ -191,7 +191,9 @@ void NoteListTagsFragmentPresenter::OnTagsReplaced(const QStringList& tags) {
 }
 
 void NoteListTagsFragmentPresenter::OnActivePerspectiveChanged(ActivePerspectiveChangeArgs& args) {
-  if (!UuidEquals(args.GetPreviousPerspectiveId(), args.GetNewPerspectiveId()) && executor_)
+  // The view's own tag-filter perspective shows the filter: switching to it keeps the tags.
+  if (!UuidEquals(args.GetPreviousPerspectiveId(), args.GetNewPerspectiveId()) &&
+      !view_->IsTagFilterPerspectiveActive() && executor_)
     executor_(CommandIds::View::ClearNoteListTags, nullptr);
   Refresh();
 }
