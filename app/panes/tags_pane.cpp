@@ -169,6 +169,7 @@ void TagsPaneViewImpl::ShowEmptyMessage(const QString& text) {
 
 void TagsPaneViewImpl::Clear() {
   counts_.clear();
+  nodes_.clear();
   tree_->Clear();
   hasNested_ = false;
 }
@@ -190,13 +191,13 @@ void TagsPaneViewImpl::AddTag(const QString& name, const KestrinCore::Uuid& tagI
   node->SetText(name);
   AttachUuidNodeData(node, tagId);
   counts_[node] = noteCount;
+  nodes_.insert(UuidToUnicodeString(tagId), node);
   emptyMessage_.clear();
 }
 
 TreeListNode* TagsPaneViewImpl::FindTagNode(const KestrinCore::Uuid& tagId) const {
-  for (TreeListNode* node = tree_->GetFirstNode(); node != nullptr; node = node->GetNext())
-    if (UuidEquals(NodeTagId(node), tagId)) return node;
-  return nullptr;
+  if (tagId.IsNull()) return nullptr;
+  return nodes_.value(UuidToUnicodeString(tagId), nullptr);
 }
 
 void TagsPaneViewImpl::SetTagParent(const KestrinCore::Uuid& tagId, const KestrinCore::Uuid& parentId) {

@@ -6,6 +6,7 @@
 // widget; the view drives the tree-list control in the window's dock.
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -129,6 +130,8 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
   TreeListView* treeView_ = nullptr;
   TagsPaneViewEventListener* listener_ = nullptr;
   std::unordered_map<const TreeListNode*, int> counts_;
+  // The rows by tag id, so that nesting ten thousand tags is no scan per tag.
+  QHash<QString, TreeListNode*> nodes_;
   QString emptyMessage_;
   QPoint pressPos_;
   bool pressed_ = false;

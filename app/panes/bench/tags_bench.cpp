@@ -47,7 +47,7 @@ using KestrinCore::DestroyingPtr;
 
 constexpr int kTags = 10000;
 constexpr int kEditorTags = 200;
-constexpr int kRuns = 7;
+constexpr int kRuns = 3;
 int noteCount = 100000;
 
 double Milliseconds(const std::function<void()>& work) {
@@ -66,6 +66,7 @@ double Median(const std::function<void()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc > 1) noteCount = std::max(kTags, std::atoi(argv[1]));
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -120,6 +121,11 @@ int main(int argc, char** argv) {
     TagsPaneViewImpl view(controls);
     TagsPanePresenter presenter(&view, &sessions, nullptr, nullptr, nullptr, nullptr, {});
     presenter.AttachSession(session->GetId());
+    const double query = Milliseconds([&] {
+      DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t>>>
+          counted(manager.GetTagRepository()->GetAllWithNoteCounts(1));
+    });
+    std::printf("  the library's tags with their counts      %9.2f ms\n", query);
     const double refresh = Median([&] { presenter.RefreshTags(); });
     std::printf("  refresh of %d rows               median %7.2f ms   (goal below 50 ms)\n",
                 view.GetTree()->GetAbsoluteCount(), refresh);
