@@ -794,6 +794,9 @@ constexpr TableRow kTable[] = {
     {{"OpenLinkTargetQuestion", 64763}, "Do you want to open '%s'?"},
     {{"ErrorNotebookNotFound", 64764}, "Kestrin can't find your notebook. Was it moved, deleted, or renamed?\r(%s)"},
     {{"CutNotesCopiedOriginalsKept", 64727}, "The notes were pasted as copies. The originals stayed in '%s', which is no longer open."},
+    {{"NoTagsAvailableMessage", 64677}, "No tags available"},
+    {{"TagsSkippedNotesMultiple", 64678}, "%d of the selected notes are locked or may not be edited; their tags were left as they are."},
+    {{"TagsSkippedNoteSingle", 64679}, "1 of the selected notes is locked or may not be edited; its tags were left as they are."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));
@@ -804,7 +807,11 @@ constexpr int kBlockSize = 16;
 int IndexOfId(uint16_t id) {
   const int block = (kTopId - id) / kBlockSize;
   const int index = block * kBlockSize + (id - (kTopId - kBlockSize + 1 - block * kBlockSize));
-  return index < kCount ? index : -1;
+  if (index >= 0 && index < kCount && kTable[index].entry.id == id) return index;
+  // Ids given out in ranges sit after the dense blocks.
+  for (int i = 0; i < kCount; ++i)
+    if (kTable[i].entry.id == id) return i;
+  return -1;
 }
 
 QString LookUp(uint16_t id) {

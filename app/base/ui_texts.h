@@ -858,6 +858,10 @@ inline constexpr ResStringRec ErrorNotebookNotFound{&kProgramModule, 64764};
 
 // Note-list commands
 inline constexpr ResStringRec CutNotesCopiedOriginalsKept{&kProgramModule, 64727};
+// Tag strips and the tags pane
+inline constexpr ResStringRec NoTagsAvailableMessage{&kProgramModule, 64677};
+inline constexpr ResStringRec TagsSkippedNotesMultiple{&kProgramModule, 64678};
+inline constexpr ResStringRec TagsSkippedNoteSingle{&kProgramModule, 64679};
 
 }  // namespace Reconst
 

@@ -13,24 +13,27 @@ namespace Kestrin {
 namespace {
 
 TEST(UiTextsTest, EveryEntryHasItsOwnIdentifierInBlocksFromTheTop) {
-  ASSERT_EQ(GetUiTextCount(), 781);
+  // The dense blocks, then the ranges given out to the program's parts.
+  constexpr int kDense = 781;
+  ASSERT_EQ(GetUiTextCount(), kDense + 3);
   std::set<uint16_t> ids;
   std::set<std::string> names;
   for (int i = 0; i < GetUiTextCount(); ++i) {
     const UiTextEntry* entry = GetUiTextEntry(i);
     ASSERT_NE(entry, nullptr);
     // Blocks of sixteen count down from 65535, ascending within a block.
-    EXPECT_EQ(entry->id, 65520 - 16 * (i / 16) + i % 16) << entry->name;
+    if (i < kDense) EXPECT_EQ(entry->id, 65520 - 16 * (i / 16) + i % 16) << entry->name;
     EXPECT_TRUE(ids.insert(entry->id).second) << entry->name;
     EXPECT_TRUE(names.insert(entry->name).second) << entry->name;
     EXPECT_FALSE(LoadResStringFromModule({&kProgramModule, entry->id}).isEmpty()) << entry->name;
   }
-  EXPECT_EQ(*ids.begin(), 64752);
+  EXPECT_EQ(*ids.begin(), 64677);
   EXPECT_EQ(*ids.rbegin(), 65535);
-  EXPECT_EQ(GetUiTextEntry(781), nullptr);
+  EXPECT_EQ(GetUiTextEntry(kDense + 3), nullptr);
   // The free top of the last block and ids below the table have no text.
   EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64765}).isEmpty());
   EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64751}).isEmpty());
+  EXPECT_EQ(LoadResStringFromModule({&kProgramModule, 64677}), QStringLiteral("No tags available"));
 }
 
 TEST(UiTextsTest, NamedEntriesCarryTheirTexts) {

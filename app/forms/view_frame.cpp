@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -45,6 +46,10 @@
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
 #include "panes/filtered_list_builder.h"
+#include "panes/note_list_tags_fragment.h"
+#include "panes/note_multiselection_overlay.h"
+#include "panes/note_tags_fragment.h"
+#include "panes/tag_editor.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_list_commands.h"
 #include "panes/note_list_pane_presenter.h"
@@ -285,12 +290,18 @@ TViewFrame::~TViewFrame() {
   requestWindow_.reset();
   // The remaining owned objects go in the reverse of their declaration order: the presenters
   // before their views, the panes before the editor adaptor and the note lists.
+  overlayPresenter_.reset();
+  overlayView_.reset();
   editorPresenter_.reset();
   editorPaneView_.reset();
+  noteTagsPresenter_.reset();
+  noteTagsView_.reset();
   filteredPanePresenter_.reset();
   filteredPaneView_.reset();
   treePanePresenter_.reset();
   treePaneView_.reset();
+  noteListTagsPresenter_.reset();
+  noteListTagsView_.reset();
   messagePresenter_.reset();
   messageView_.reset();
   bodyPresenter_.reset();
@@ -324,10 +335,35 @@ void TViewFrame::CreatePanes() {
   if (session != nullptr)
     messagePresenter_ = std::make_unique<ViewMessagePresenter>(
         messageView_.get(), session, windowSession, view_, appEvents, GetParentForm());
+  // 8.
+  noteListTagEditor_ = AddTagEditorToPanel(noteListTagsPanel_, QStringLiteral("NoteListTagEditor"));
+  ApplyNoteListTagsEditorSettings(*noteListTagEditor_);
+  noteListTagsView_ = CreateNoteListTagsFragmentView(noteListTagsPanel_, noteListTagEditor_, scale);
+  if (session != nullptr)
+    noteListTagsPresenter_ = std::make_unique<NoteListTagsFragmentPresenter>(
+        noteListTagsView_.get(), session, view_, appEvents, &ExecuteAndTrackCommand);
   // 9-10.
   CreateNoteListPanes(session, scale);
+  // 12.
+  tagEditor_ = AddTagEditorToPanel(noteTagsPanel_, QStringLiteral("TagEditor"));
+  ApplyNoteTagsEditorSettings(*tagEditor_);
+  noteTagsView_ = CreateNoteTagsFragmentView(
+      tagEditor_, LoadResString(Reconst::TagEditorAutoCompleteInstructions), noteTagsPanel_, nullptr, scale);
+  if (session != nullptr)
+    noteTagsPresenter_ = std::make_unique<NoteTagsFragmentPresenter>(noteTagsView_.get(), session, view_,
+                                                                     appEvents, &ExecuteAndTrackCommand);
   // 16: the editor pane.
   CreateNoteEditorParts(session);
+  // 17.
+  auto* moreButton = new QPushButton(QStringLiteral("Note Actions"), messagePanel_);
+  moreButton->setObjectName(QStringLiteral("MultiSelectMoreNoteOptionsButton"));
+  QWidget* form = GetParentForm();
+  overlayView_ = CreateNoteMultiselectionOverlayView(
+      messagePanel_, Label(messagePanel_, "MessageLabel", QString()),
+      Label(messagePanel_, "MessageActionLabel", QString()), moreButton,
+      form != nullptr ? form->findChild<QMenu*>(QStringLiteral("NotePopupMenu")) : nullptr);
+  overlayPresenter_ = std::make_unique<NoteMultiselectionOverlayPresenter>(overlayView_.get(), view_, appEvents);
+  static_cast<QVBoxLayout*>(noteContentPanel_->layout())->setStretchFactor(messagePanel_, 1);
   // 20.
   showTagsTimer_->setInterval(kHoverHintDelayMs);
   showCommentTimer_->setInterval(kHoverHintDelayMs);

@@ -40,6 +40,13 @@ class NoteEditorTextEditor;
 class NoteListImpl;
 class NoteListPanePresenter;
 class NoteListPaneViewImpl;
+class NoteListTagsFragmentPresenter;
+class NoteListTagsFragmentView;
+class NoteMultiselectionOverlayPresenter;
+class NoteMultiselectionOverlayView;
+class NoteTagsFragmentPresenter;
+class NoteTagsFragmentView;
+class TTagEditor;
 class SharedMainCore;
 class TViewFrame;
 class TreeListView;
@@ -177,6 +184,9 @@ class TViewFrame final : public QWidget,
   NoteEditorPanePresenter* GetNoteEditorPresenter() { return editorPresenter_.get(); }
   ChromiumRichEditorAdaptor* GetChromiumEditorAdaptor() { return editorAdaptor_.get(); }
   ViewMessageViewImpl* GetMessageView() { return messageView_.get(); }
+  NoteTagsFragmentPresenter* GetNoteTagsPresenter() { return noteTagsPresenter_.get(); }
+  NoteListTagsFragmentPresenter* GetNoteListTagsPresenter() { return noteListTagsPresenter_.get(); }
+  NoteMultiselectionOverlayPresenter* GetOverlayPresenter() { return overlayPresenter_.get(); }
   QWebEngineView* GetOrCreateWebBrowser();
   QWebEngineView* GetWebBrowser() { return webBrowser_; }
   bool IsWebBrowserShown();
@@ -299,6 +309,8 @@ class TViewFrame final : public QWidget,
   QLineEdit* webAddressBar_ = nullptr;
   QToolBar* webToolbar_ = nullptr;
   QWidget* noteTagsPanel_ = nullptr;
+  TTagEditor* tagEditor_ = nullptr;
+  TTagEditor* noteListTagEditor_ = nullptr;
   QWidget* attachmentList_ = nullptr;
   TreeListView* treeEditor_ = nullptr;
   TreeListView* filteredList_ = nullptr;
@@ -350,8 +362,14 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<NoteListPanePresenter> treePanePresenter_;
   std::unique_ptr<NoteListPaneViewImpl> filteredPaneView_;
   std::unique_ptr<NoteListPanePresenter> filteredPanePresenter_;
+  std::unique_ptr<NoteListTagsFragmentView> noteListTagsView_;
+  std::unique_ptr<NoteListTagsFragmentPresenter> noteListTagsPresenter_;
+  std::unique_ptr<NoteTagsFragmentView> noteTagsView_;
+  std::unique_ptr<NoteTagsFragmentPresenter> noteTagsPresenter_;
   std::unique_ptr<NoteEditorPaneView> editorPaneView_;
   std::unique_ptr<NoteEditorPanePresenter> editorPresenter_;
+  std::unique_ptr<NoteMultiselectionOverlayView> overlayView_;
+  std::unique_ptr<NoteMultiselectionOverlayPresenter> overlayPresenter_;
 };
 
 }  // namespace Kestrin

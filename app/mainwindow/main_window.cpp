@@ -62,6 +62,7 @@
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
 #include "widgets/app_update.h"
+#include "widgets/auto_complete.h"
 #include "widgets/popup_edit.h"
 
 namespace Kestrin {
@@ -225,6 +226,7 @@ void TMain::ClosePopupsOutside(const QPoint& globalPos, bool leftButton) {
 }
 
 void TMain::HidePopups() {
+  HideAutoCompletePopup();
   if (NotebooksPopupView* view = GetNotebooksPopupView())
     if (view->IsVisible()) view->Hide();
 }

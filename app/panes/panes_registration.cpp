@@ -12,6 +12,7 @@
 #include "panes/notebooks_pane_presenter.h"
 #include "panes/notebooks_pane_view_impl.h"
 #include "panes/notebooks_popup.h"
+#include "panes/tags_pane.h"
 #include "panes/tree_editor_hint.h"
 #include "sessions/sessions_registration.h"
 #include "settings/options.h"
@@ -98,7 +99,9 @@ NoteListClipInserter& ClipInserter() {
 
 void RegisterPanes(ProgramRegistry& registry) {
   registry.AddStartUp(InstallWindowNotebooks);
+  registry.AddStartUp(RegisterTagsPane);
   registry.AddShutDown(RemoveWindowNotebooks);
+  registry.AddShutDown(UnregisterTagsPane);
   registry.AddShutDown(DestroyTreeEditorHint);
   registry.AddStartUp([] { SetClipNoteInserter(&ClipInserter()); });
   registry.AddShutDown([] { SetClipNoteInserter(nullptr); });

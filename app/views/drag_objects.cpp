@@ -19,6 +19,7 @@ namespace {
 const QString kBaseMimeType = QStringLiteral("application/x-kestrin-drag");
 const QString kAttributeMimeType = QStringLiteral("application/x-kestrin-attribute-drag");
 const QString kNotesMimeType = QStringLiteral("application/x-kestrin-notes-drag");
+const QString kTagsMimeType = QStringLiteral("application/x-kestrin-tags-drag");
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
 qint64 ProcessId() { return QCoreApplication::applicationPid(); }
@@ -98,6 +99,29 @@ QByteArray NotesDragControlObject::GetRecord() const {
       << UuidToUnicodeString(notebookId_.Get()) << static_cast<qint32>(viewId_);
   return record;
 }
+
+QString TagDragControlObject::GetMimeType() const { return kTagsMimeType; }
+
+QByteArray TagDragControlObject::GetRecord() const {
+  QByteArray record;
+  QDataStream out(&record, QIODevice::WriteOnly);
+  out.setVersion(kStreamVersion);
+  out << tags_;
+  return record;
+}
+
+std::optional<QStringList> ReadTagDrag(const QMimeData* data) {
+  const std::optional<QByteArray> record = OwnRecord(data, kTagsMimeType);
+  if (!record) return std::nullopt;
+  QDataStream in(*record);
+  in.setVersion(kStreamVersion);
+  QStringList tags;
+  in >> tags;
+  if (in.status() != QDataStream::Ok) return std::nullopt;
+  return tags;
+}
+
+bool IsTagDragObject(const QMimeData* data) { return ReadTagDrag(data).has_value(); }
 
 std::optional<AttributeDragRecord> ReadAttributeDrag(const QMimeData* data) {
   const std::optional<QByteArray> record = OwnRecord(data, kAttributeMimeType);

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QCursor>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +95,21 @@ class NotesDragControlObject : public BaseDragControlObject {
   int viewId_;
 };
 
+// Dragged tags travel as their lineage texts, the tags pane's selection.
+class TagDragControlObject : public BaseDragControlObject {
+ public:
+  TagDragControlObject(QWidget* source, QStringList tags)
+      : BaseDragControlObject(source), tags_(std::move(tags)) {}
+  const QStringList& GetTags() const { return tags_; }
+
+ protected:
+  QString GetMimeType() const override;
+  QByteArray GetRecord() const override;
+
+ private:
+  QStringList tags_;
+};
+
 // What a drop target reads from a payload.
 struct AttributeDragRecord {
   AutoUuid attributeId;
@@ -110,6 +126,9 @@ struct NotesDragRecord {
 // Empty for anything but a record of this process.
 std::optional<AttributeDragRecord> ReadAttributeDrag(const QMimeData* data);
 std::optional<NotesDragRecord> ReadNotesDrag(const QMimeData* data);
+// The tags of a tag drag of this process; empty otherwise.
+std::optional<QStringList> ReadTagDrag(const QMimeData* data);
+bool IsTagDragObject(const QMimeData* data);
 bool IsAttributeDragObject(const QMimeData* data);
 bool IsNotesDragObject(const QMimeData* data);
 

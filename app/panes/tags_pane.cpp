@@ -1,0 +1,576 @@
+#include "panes/tags_pane.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QDragMoveEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "api/core_values.h"
+#include "api/tag.h"
+#include "api/tag_repository.h"
+#include "api/tag_service.h"
+#include "base/command_args.h"
+#include "base/command_ids.h"
+#include "base/command_routing.h"
+#include "base/ui_texts.h"
+#include "bridge/color_utils.h"
+#include "bridge/core_conversions.h"
+#include "bridge/core_strings.h"
+#include "mainwindow/main_window.h"
+#include "platform/res_string.h"
+#include "platform/tree_list.h"
+#include "sessions/node_data.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/tag_lineage.h"
+#include "sessions/view.h"
+#include "settings/options.h"
+#include "startup/app.h"
+#include "views/drag_objects.h"
+#include "widgets/look_and_feel.h"
+
+namespace Kestrin {
+namespace {
+
+using KestrinCore::DestroyingPtr;
+
+constexpr int kNameColumn = 0;
+constexpr int kCountColumn = 1;
+constexpr int kTagImage = 4;
+
+const KestrinCore::DomainEventKind kTagsPaneKinds[] = {
+    KestrinCore::DomainEventKind::NoteChanged, KestrinCore::DomainEventKind::NoteRemoved,
+    KestrinCore::DomainEventKind::TagAdded, KestrinCore::DomainEventKind::TagChanged,
+    KestrinCore::DomainEventKind::TagRemoved};
+
+const KestrinCore::Uuid& NodeTagId(const TreeListNode* node) {
+  const KestrinCore::Uuid* id = node != nullptr ? GetNodeUuid(node) : nullptr;
+  return id != nullptr ? *id : *GetNullUuid();
+}
+
+Options* PaneOptions() { return GetOptions(); }
+
+}  // namespace
+
+// --- the view ---
+
+TagsPaneViewImpl::TagsPaneViewImpl(const TagsPaneControls& controls)
+    : controls_(controls), tree_(std::make_unique<TreeList>()) {
+  tree_->CreateColumn(QStringLiteral("Tag"));
+  tree_->CreateColumn(QStringLiteral("Count"));
+  tree_->SetCellTextCallback([this](const TreeListNode* node, const TreeListColumn* column) {
+    if (column == tree_->GetColumn(kCountColumn)) return QString::number(GetCount(node));
+    return node->GetText();
+  });
+  tree_->SetImageCallback([](const TreeListNode*) { return kTagImage; });
+  tree_->SetCellStyleCallback([this](const TreeListNode* node, const TreeListColumn*,
+                                     TreeList::CellStyle& style) {
+    // A tag no note outside the trash and the templates carries is written dimmed.
+    if (GetCount(node) != 0 || style.selected) return;
+    const QColor background = style.backgroundColor.isValid()
+                                  ? style.backgroundColor
+                                  : QApplication::palette().color(QPalette::Base);
+    style.textColor =
+        EnsureColorContrast(GetSkinDisabledTextColor(), Color::FromQColor(background)).ToQColor();
+  });
+  tree_->SetCanSelectCallback([this](const TreeListNode* node) { return CanSelect(node); });
+  tree_->SetSelectionChangedCallback([this] {
+    if (!updating_ && listener_ != nullptr) listener_->OnSelectionChanged(SelectedIds());
+  });
+  tree_->SetFocusedNodeChangedCallback([this](TreeListNode* node) {
+    if (listener_ != nullptr) listener_->OnFocusedTagChanged(NodeTagId(node));
+  });
+  QWidget* parent = controls_.content != nullptr ? controls_.content : controls_.dockSite;
+  treeView_ = tree_->CreateView(parent);
+  treeView_->setObjectName(QStringLiteral("TagsList"));
+  treeView_->setHeaderHidden(true);
+  treeView_->setRootIsDecorated(false);
+  treeView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  treeView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  treeView_->setContextMenuPolicy(Qt::DefaultContextMenu);
+  if (parent != nullptr) {
+    auto* layout = qobject_cast<QVBoxLayout*>(parent->layout());
+    if (layout == nullptr && parent->layout() == nullptr) {
+      layout = new QVBoxLayout(parent);
+      layout->setContentsMargins(0, 0, 0, 0);
+    }
+    if (layout != nullptr) layout->addWidget(treeView_, 1);
+  }
+  treeView_->installEventFilter(this);
+  treeView_->viewport()->installEventFilter(this);
+  if (controls_.dockSite != nullptr) controls_.dockSite->installEventFilter(this);
+  treeView_->SetDragMoveHook([this](QDragMoveEvent* event, const TreeListHitInfo& hit) {
+    const std::optional<QStringList> tags = ReadTagDrag(event->mimeData());
+    const bool accepted = listener_ != nullptr && tags && CanDropOn(*tags, hit.node);
+    if (dropTarget_ != hit.node || dropAccepted_ != accepted) treeView_->viewport()->update();
+    dropTarget_ = hit.node;
+    dropAccepted_ = accepted;
+    return accepted;
+  });
+  treeView_->SetDropHook([this](QDropEvent* event, const TreeListHitInfo& hit) {
+    dropAccepted_ = false;
+    dropTarget_ = nullptr;
+    treeView_->viewport()->update();
+    if (const std::optional<QStringList> tags = ReadTagDrag(event->mimeData())) DropOn(*tags, hit.node);
+  });
+  treeView_->SetDragLeaveHook([this] {
+    dropAccepted_ = false;
+    dropTarget_ = nullptr;
+    treeView_->viewport()->update();
+  });
+  treeView_->SetPaintHook([this](QPainter& painter) {
+    if (!dropAccepted_ || dropTarget_ == nullptr) return;
+    painter.setPen(QPen(GetSkinAccentColor().ToQColor(), 2));
+    painter.drawRect(treeView_->GetRowRect(dropTarget_).adjusted(1, 1, -1, -1));
+  });
+  QObject::connect(treeView_, &QAbstractItemView::doubleClicked, this, [this] {
+    if (listener_ != nullptr) listener_->OnShowNotes();
+  });
+}
+
+TagsPaneViewImpl::~TagsPaneViewImpl() {
+  tree_->SetSelectionChangedCallback({});
+  tree_->SetFocusedNodeChangedCallback({});
+  tree_->SetCanSelectCallback({});
+  if (controls_.dockSite != nullptr) controls_.dockSite->removeEventFilter(this);
+  delete treeView_;
+}
+
+bool TagsPaneViewImpl::IsVisible() const {
+  return controls_.dockSite != nullptr && !controls_.dockSite->isHidden();
+}
+
+void TagsPaneViewImpl::SetVisible(bool visible) {
+  if (controls_.dockSite == nullptr || visible == IsVisible()) return;
+  controls_.dockSite->setVisible(visible);
+  if (visible && controls_.arrangePanes) controls_.arrangePanes();
+}
+
+std::optional<int> TagsPaneViewImpl::GetSize() const {
+  if (controls_.dockSite == nullptr) return std::nullopt;
+  return UnscaledFragmentSize(controls_.dockSite->width(), controls_.scale);
+}
+
+void TagsPaneViewImpl::SetSize(int size) {
+  if (controls_.dockSite == nullptr) return;
+  if (const std::optional<int> width = FragmentWidthToApply(size, controls_.scale, controls_.dockSite->width()))
+    controls_.dockSite->resize(*width, controls_.dockSite->height());
+}
+
+void TagsPaneViewImpl::ShowEmptyMessage(const QString& text) {
+  emptyMessage_ = text;
+  Clear();
+}
+
+void TagsPaneViewImpl::Clear() {
+  counts_.clear();
+  nodes_.clear();
+  tree_->Clear();
+  hasNested_ = false;
+}
+
+void TagsPaneViewImpl::BeginUpdate() {
+  tree_->BeginUpdate();
+  updating_ = true;
+}
+
+void TagsPaneViewImpl::EndUpdate() {
+  treeView_->setRootIsDecorated(hasNested_);
+  tree_->EndUpdate();
+  treeView_->resizeColumnToContents(kCountColumn);
+  updating_ = false;
+}
+
+void TagsPaneViewImpl::AddTag(const QString& name, const KestrinCore::Uuid& tagId, int noteCount) {
+  TreeListNode* node = tree_->GetRoot()->AddChild();
+  node->SetText(name);
+  AttachUuidNodeData(node, tagId);
+  counts_[node] = noteCount;
+  nodes_.insert(UuidToUnicodeString(tagId), node);
+  emptyMessage_.clear();
+}
+
+TreeListNode* TagsPaneViewImpl::FindTagNode(const KestrinCore::Uuid& tagId) const {
+  if (tagId.IsNull()) return nullptr;
+  return nodes_.value(UuidToUnicodeString(tagId), nullptr);
+}
+
+void TagsPaneViewImpl::SetTagParent(const KestrinCore::Uuid& tagId, const KestrinCore::Uuid& parentId) {
+  TreeListNode* node = FindTagNode(tagId);
+  TreeListNode* parent = parentId.IsNull() ? nullptr : FindTagNode(parentId);
+  if (node != nullptr && parent != nullptr && node != parent && !parent->HasAsParent(node)) {
+    node->MoveTo(parent, parent->GetCount());
+    hasNested_ = true;
+    return;
+  }
+  if (parentId.IsNull()) {
+    hasNested_ = false;
+    for (TreeListNode* row = tree_->GetFirstNode(); row != nullptr; row = row->GetNext())
+      if (row->GetLevel() > 0) hasNested_ = true;
+  }
+}
+
+void TagsPaneViewImpl::SelectTag(const KestrinCore::Uuid& tagId) {
+  TreeListNode* node = FindTagNode(tagId);
+  if (node == nullptr) return;
+  const bool wasUpdating = updating_;
+  updating_ = true;
+  tree_->ClearSelection();
+  node->SetSelected(true);
+  node->SetFocused(true);
+  treeView_->MakeVisible(node);
+  updating_ = wasUpdating;
+}
+
+bool TagsPaneViewImpl::IsCountVisible() const { return !treeView_->isColumnHidden(kCountColumn); }
+
+void TagsPaneViewImpl::SetCountVisible(bool visible) {
+  treeView_->setColumnHidden(kCountColumn, !visible);
+}
+
+void TagsPaneViewImpl::ApplySkinColors() { treeView_->viewport()->update(); }
+
+int TagsPaneViewImpl::GetCount(const TreeListNode* node) const {
+  const auto found = counts_.find(node);
+  return found != counts_.end() ? found->second : 0;
+}
+
+std::vector<AutoUuid> TagsPaneViewImpl::SelectedIds() const {
+  std::vector<AutoUuid> ids;
+  for (int i = 0; i < tree_->GetSelectionCount(); ++i) {
+    const KestrinCore::Uuid& id = NodeTagId(tree_->GetSelection(i));
+    if (!id.IsNull()) ids.emplace_back(id);
+  }
+  return ids;
+}
+
+bool TagsPaneViewImpl::CanSelect(const TreeListNode* node) const {
+  if (node == nullptr || (node->IsSelected() && tree_->GetSelectionCount() == 1)) return true;
+  const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
+  if (!(modifiers & (Qt::ControlModifier | Qt::ShiftModifier))) return true;
+  // Multi-selection stays among siblings.
+  for (int i = 0; i < tree_->GetSelectionCount(); ++i)
+    if (tree_->GetSelection(i)->GetParent() != node->GetParent()) return false;
+  return true;
+}
+
+bool TagsPaneViewImpl::CanDropOn(const QStringList& tags, TreeListNode* target) const {
+  return listener_ != nullptr && !tags.isEmpty() && listener_->CanDropTags(tags, NodeTagId(target));
+}
+
+void TagsPaneViewImpl::DropOn(const QStringList& tags, TreeListNode* target) {
+  // The tree changes only through the refresh the move causes.
+  if (CanDropOn(tags, target)) listener_->MoveTags(tags, NodeTagId(target));
+}
+
+void TagsPaneViewImpl::DeleteFocusedTag() {
+  TreeListNode* focused = tree_->GetFocusedNode();
+  if (focused == nullptr || listener_ == nullptr) return;
+  const AutoUuid id(NodeTagId(focused));
+  TreeListNode* neighbour = focused->GetLastDescendant()->GetNext();
+  if (neighbour == nullptr) neighbour = focused->GetPrev();
+  const AutoUuid neighbourId(NodeTagId(neighbour));
+  listener_->OnDeleteTag(id.Get());
+  if (tree_->GetSelectionCount() == 0 && !neighbourId.Get().IsNull() &&
+      FindTagNode(neighbourId.Get()) != nullptr) {
+    SelectTag(neighbourId.Get());
+    if (listener_ != nullptr) listener_->OnSelectionChanged({neighbourId});
+  }
+}
+
+void TagsPaneViewImpl::StartDrag() {
+  const QStringList paths = listener_ != nullptr ? listener_->GetTagPaths(SelectedIds()) : QStringList();
+  TagDragControlObject drag(treeView_, paths);
+  drag.Execute(Qt::MoveAction | Qt::CopyAction | Qt::LinkAction);
+}
+
+void TagsPaneViewImpl::ShowPopup(const QPoint& viewportPos) {
+  const TreeListHitInfo hit = treeView_->HitTest(viewportPos);
+  QMenu* menu = hit.node != nullptr ? controls_.tagsPopupMenu : controls_.noSelectionPopupMenu;
+  if (menu != nullptr) menu->popup(treeView_->viewport()->mapToGlobal(viewportPos));
+}
+
+bool TagsPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == controls_.dockSite) {
+    if (event->type() == QEvent::Show && listener_ != nullptr) listener_->OnShown();
+    return false;
+  }
+  if (watched == treeView_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool editing = treeView_->IsEditing();
+    switch (key->key()) {
+      case Qt::Key_Delete:
+        DeleteFocusedTag();
+        return true;
+      case Qt::Key_F2:
+        if (listener_ != nullptr) listener_->OnRenameTag(NodeTagId(tree_->GetFocusedNode()));
+        return true;
+      case Qt::Key_Escape:
+        if (editing || listener_ == nullptr) return false;
+        listener_->OnClosePane();
+        return true;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (editing || listener_ == nullptr) return false;
+        listener_->OnShowNotes();
+        return true;
+      default:
+        return false;
+    }
+  }
+  if (watched == treeView_->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        pressed_ = mouse->button() == Qt::LeftButton;
+        pressPos_ = mouse->position().toPoint();
+        return false;
+      }
+      case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (pressed_ && (mouse->position().toPoint() - pressPos_).manhattanLength() >=
+                            QApplication::startDragDistance()) {
+          pressed_ = false;
+          if (tree_->GetSelectionCount() > 0) StartDrag();
+          return true;
+        }
+        return false;
+      }
+      case QEvent::MouseButtonRelease:
+        pressed_ = false;
+        return false;
+      case QEvent::ContextMenu:
+        ShowPopup(static_cast<QContextMenuEvent*>(event)->pos());
+        return true;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+// --- the presenter ---
+
+TagsPanePresenter::TagsPanePresenter(TagsPaneView* view, OpenCoreSessions* sessions, Window* window,
+                                     WindowPopupVars* popupVars, WindowSession* windowSession,
+                                     ApplicationEventDispatcherImpl* application,
+                                     CommandExecutor executor)
+    : view_(view),
+      sessions_(sessions),
+      window_(window),
+      popupVars_(popupVars),
+      windowSession_(windowSession),
+      application_(application),
+      executor_(std::move(executor)) {
+  view_->SetListener(this);
+  if (sessions_ != nullptr) sessions_->AddListener(this);
+  if (window_ != nullptr) window_->AddListener(this);
+  if (windowSession_ != nullptr) windowSession_->AddListener(this);
+  if (application_ != nullptr) application_->AddListener(this);
+  if (const Options* options = PaneOptions()) view_->SetCountVisible(options->GetShowTagsCount());
+  view_->ApplySkinColors();
+  if (windowSession_ != nullptr) OnWindowSessionChanged(*windowSession_);
+  if (window_ != nullptr)
+    if (View* active = window_->GetActiveView()) AttachSession(active->GetCoreSessionId());
+  RefreshTags();
+}
+
+TagsPanePresenter::~TagsPanePresenter() {
+  DetachSession();
+  if (application_ != nullptr) application_->RemoveListener(this);
+  if (windowSession_ != nullptr) windowSession_->RemoveListener(this);
+  if (window_ != nullptr) window_->RemoveListener(this);
+  if (sessions_ != nullptr) sessions_->RemoveListener(this);
+  view_->SetListener(nullptr);
+}
+
+void TagsPanePresenter::AttachSession(SessionId id) {
+  if (id == currentSessionId_) return;
+  DetachSession();
+  if (sessions_ == nullptr || !sessions_->Contains(id)) return;
+  currentSessionId_ = id;
+  accessor_.SetCoreSession(sessions_->GetById(id));
+  for (KestrinCore::DomainEventKind kind : kTagsPaneKinds) accessor_.GetDomainEvents()->AddListener(kind, this);
+}
+
+void TagsPanePresenter::DetachSession() {
+  if (accessor_.GetCoreSession() != nullptr)
+    for (KestrinCore::DomainEventKind kind : kTagsPaneKinds)
+      accessor_.GetDomainEvents()->RemoveListener(kind, this);
+  accessor_.SetCoreSession(nullptr);
+  currentSessionId_ = 0;
+}
+
+void TagsPanePresenter::RefreshTags() {
+  ++refreshes_;
+  if (accessor_.GetCoreSession() == nullptr) {
+    view_->ShowEmptyMessage(LoadResString(Reconst::NoTagsAvailableMessage));
+    return;
+  }
+  const Options* options = PaneOptions();
+  const int order = options != nullptr && options->GetTagsOrder() != 0 ? kTagsOrderByCount : kTagsOrderByName;
+  const DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t>>>
+      tags(accessor_.GetTagRepository()->GetAllWithNoteCounts(order));
+  if (!tags || tags->IsEmpty()) {
+    view_->ShowEmptyMessage(LoadResString(Reconst::NoTagsAvailableMessage));
+    return;
+  }
+  view_->BeginUpdate();
+  view_->Clear();
+  std::vector<std::pair<AutoUuid, AutoUuid>> parents;
+  const DestroyingPtr<KestrinCore::Enumerator<KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t>>>
+      walk(tags->GetEnumerator());
+  while (walk && walk->MoveNext()) {
+    const KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t> pair = walk->GetCurrent();
+    KestrinCore::Tag* tag = pair.entity;
+    view_->AddTag(ToUnicodeString(tag->GetName()), tag->GetId(), static_cast<int>(pair.value));
+    if (!tag->GetParentId().IsNull()) parents.emplace_back(AutoUuid(tag->GetId()), AutoUuid(tag->GetParentId()));
+  }
+  for (const auto& [tagId, parentId] : parents) view_->SetTagParent(tagId.Get(), parentId.Get());
+  view_->EndUpdate();
+  view_->SelectTag(focusedTagId_.Get());
+}
+
+void TagsPanePresenter::Run(const std::string& id, CommandArgs* args) {
+  if (executor_) executor_(id, args);
+}
+
+void TagsPanePresenter::OnClosePane() { Run(CommandIds::Window::ToggleTagsPane); }
+
+bool TagsPanePresenter::CanDropTags(const QStringList& tags, const KestrinCore::Uuid& targetId) {
+  if (accessor_.GetCoreSession() == nullptr || tags.isEmpty()) return false;
+  KestrinCore::TagService* service = accessor_.GetTagService();
+  for (const QString& text : tags) {
+    KestrinCore::Tag* tag = service->FindByLineage(*ToCoreString(text));
+    if (tag == nullptr || !service->CanMove(tag, targetId)) return false;
+  }
+  return true;
+}
+
+QStringList TagsPanePresenter::GetTagPaths(const std::vector<AutoUuid>& tagIds) {
+  QStringList paths;
+  if (accessor_.GetCoreSession() == nullptr) return paths;
+  for (const AutoUuid& id : tagIds)
+    if (KestrinCore::Tag* tag = accessor_.GetTagRepository()->Find(id.Get()))
+      paths << GetTagLineage(*accessor_.GetEntityManager(), *tag);
+  return paths;
+}
+
+void TagsPanePresenter::OnShowNotes() { Run(CommandIds::View::ShowNotesForTags); }
+
+void TagsPanePresenter::OnFocusedTagChanged(const KestrinCore::Uuid& tagId) { focusedTagId_ = AutoUuid(tagId); }
+
+void TagsPanePresenter::OnSelectionChanged(const std::vector<AutoUuid>& tagIds) {
+  if (popupVars_ != nullptr) popupVars_->SetTagIds(tagIds);
+}
+
+void TagsPanePresenter::OnRenameTag(const KestrinCore::Uuid&) { Run(CommandIds::View::RenameTag); }
+
+void TagsPanePresenter::OnDeleteTag(const KestrinCore::Uuid&) { Run(CommandIds::View::DeleteTag); }
+
+void TagsPanePresenter::MoveTags(const QStringList& tags, const KestrinCore::Uuid& targetId) {
+  CoreSession* session = accessor_.GetCoreSession();
+  if (session == nullptr) return;
+  KestrinCore::EntityManager& manager = *accessor_.GetEntityManager();
+  std::vector<TagLineageChange> moves;
+  {
+    ScopedTransaction transaction(session);
+    for (const QString& text : tags) {
+      KestrinCore::Tag* tag = accessor_.GetTagService()->FindByLineage(*ToCoreString(text));
+      if (tag == nullptr) continue;
+      moves.push_back(MoveTag(manager, *tag, targetId));
+    }
+    if (moves.empty()) {
+      transaction.Abandon();
+      return;
+    }
+    transaction.CommitWithUndo(CommandIds::View::MoveTag, QString());
+  }
+  for (const TagLineageChange& move : moves) {
+    TagLineageChangeCommandArgs args(move.oldLineage, move.newLineage);
+    Run(CommandIds::View::UpdateNoteListTagFilters, &args);
+  }
+}
+
+void TagsPanePresenter::OnDomainEvent(KestrinCore::DomainEventKind, const KestrinCore::DomainEventArgs&) {
+  if (view_->IsVisible()) RefreshTags();
+}
+
+void TagsPanePresenter::OnCoreSessionRefreshed(CoreSession*) { RefreshTags(); }
+
+void TagsPanePresenter::OnCoreSessionClosing(CoreSession* session) {
+  if (session == nullptr || session->GetId() != currentSessionId_) return;
+  DetachSession();
+  RefreshTags();
+}
+
+void TagsPanePresenter::OnActiveViewChanged(ActiveViewChangedArgs& args) {
+  if (View* view = args.GetActiveView()) AttachSession(view->GetCoreSessionId());
+  RefreshTags();
+}
+
+void TagsPanePresenter::OnWindowSessionChanged(WindowSession& session) {
+  const bool visible = session.IsPaneVisible(WindowPane::Tags);
+  if (visible != view_->IsVisible()) view_->SetVisible(visible);
+  const int size = static_cast<int>(session.GetPaneSize(WindowPane::Tags).Value());
+  if (size != 0 && view_->GetSize() != size) view_->SetSize(size);
+}
+
+void TagsPanePresenter::OnOptionsChanged(const EventArgs&) {
+  if (const Options* options = PaneOptions())
+    if (options->GetShowTagsCount() != view_->IsCountVisible()) view_->SetCountVisible(options->GetShowTagsCount());
+  RefreshTags();
+}
+
+void TagsPanePresenter::OnThemeChanged(const ApplicationThemeChangedEventArgs&) { view_->ApplySkinColors(); }
+
+// --- the window's pane ---
+
+namespace {
+
+class TagsPane final : public MainWindowPane {
+ public:
+  TagsPane(TMain& window, QDockWidget& dock) {
+    TagsPaneControls controls;
+    controls.dockSite = &dock;
+    QWidget* content = dock.widget();
+    if (content == nullptr) {
+      content = new QWidget(&dock);
+      dock.setWidget(content);
+    }
+    controls.content = content;
+    controls.tagsPopupMenu = window.FindMenu(QStringLiteral("TagsPopupMenu"));
+    controls.noSelectionPopupMenu = window.FindMenu(QStringLiteral("TagsNoSelectionPopupMenu"));
+    controls.scale = window.GetScaleFactor().Ratio();
+    controls.arrangePanes = [&window] { window.ArrangeRightPanes(); };
+    view_ = std::make_unique<TagsPaneViewImpl>(controls);
+    presenter_ = std::make_unique<TagsPanePresenter>(
+        view_.get(), GetOpenCoreSessions(), window.GetWindow(), window.GetPopupVars(),
+        window.GetWindowSession(), theApp != nullptr ? theApp->GetEventDispatcher() : nullptr,
+        [](const std::string& id, CommandArgs* args) { ExecuteAndTrackCommand(id, args); });
+  }
+  // The presenter goes first: it detaches from the view.
+  ~TagsPane() override { presenter_.reset(); }
+
+ private:
+  std::unique_ptr<TagsPaneViewImpl> view_;
+  std::unique_ptr<TagsPanePresenter> presenter_;
+};
+
+}  // namespace
+
+void RegisterTagsPane() {
+  SetMainWindowPaneFactory(WindowPane::Tags, [](TMain& window, QDockWidget& dock) {
+    if (GetOpenCoreSessions() == nullptr) return std::unique_ptr<MainWindowPane>();
+    return std::unique_ptr<MainWindowPane>(std::make_unique<TagsPane>(window, dock));
+  });
+}
+
+void UnregisterTagsPane() { SetMainWindowPaneFactory(WindowPane::Tags, nullptr); }
+
+}  // namespace Kestrin

@@ -1,0 +1,208 @@
+// The tags pane of a main window (window pane 7): every tag of the active view's notebook as a
+// tree with its note count, ordered by count or by name as the options say. It opens the notes
+// of the selected tags, renames, moves and deletes tags through the view commands, and nests a
+// tag dropped on another (one undo step "View.MoveTag"; onto empty space to the top level). Its
+// selection is the window's pop-up tag list that those commands read. The presenter knows no
+// widget; the view drives the tree-list control in the window's dock.
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "api/domain_events.h"
+#include "base/fragment.h"
+#include "bridge/auto_uuid.h"
+#include "commands/window.h"
+#include "commands/window_popup_vars.h"
+#include "commands/window_session.h"
+#include "panes/notebooks_bar_presenter.h"
+#include "sessions/core_session_accessor.h"
+#include "sessions/open_core_sessions.h"
+#include "startup/application_events.h"
+
+class QDockWidget;
+class QMenu;
+class QWidget;
+
+namespace Kestrin {
+
+class TreeList;
+class TreeListNode;
+class TreeListView;
+
+// Repository order codes of TagsOrderNew: by count (descending, then name) or by name.
+inline constexpr int kTagsOrderByName = 0;
+inline constexpr int kTagsOrderByCount = 1;
+// How long the incremental search waits for the next key.
+inline constexpr int kTagsSearchTimeoutMs = 1000;
+
+class TagsPaneViewEventListener : public FragmentEventListener {
+ public:
+  virtual void OnClosePane() = 0;
+  virtual bool CanDropTags(const QStringList& tags, const KestrinCore::Uuid& targetId) = 0;
+  virtual QStringList GetTagPaths(const std::vector<AutoUuid>& tagIds) = 0;
+  virtual void OnShowNotes() = 0;
+  virtual void OnFocusedTagChanged(const KestrinCore::Uuid& tagId) = 0;
+  virtual void OnSelectionChanged(const std::vector<AutoUuid>& tagIds) = 0;
+  virtual void OnRenameTag(const KestrinCore::Uuid& tagId) = 0;
+  virtual void MoveTags(const QStringList& tags, const KestrinCore::Uuid& targetId) = 0;
+  virtual void OnDeleteTag(const KestrinCore::Uuid& tagId) = 0;
+
+ protected:
+  ~TagsPaneViewEventListener() = default;
+};
+
+class TagsPaneView : public ResizableFragment {
+ public:
+  virtual void SetListener(TagsPaneViewEventListener* listener) = 0;
+  // Clears the tree; the text is not shown.
+  virtual void ShowEmptyMessage(const QString& text) = 0;
+  virtual void Clear() = 0;
+  virtual void BeginUpdate() = 0;
+  virtual void EndUpdate() = 0;
+  virtual void AddTag(const QString& name, const KestrinCore::Uuid& tagId, int noteCount) = 0;
+  virtual void SetTagParent(const KestrinCore::Uuid& tagId, const KestrinCore::Uuid& parentId) = 0;
+  virtual void SelectTag(const KestrinCore::Uuid& tagId) = 0;
+  virtual bool IsCountVisible() const = 0;
+  virtual void SetCountVisible(bool visible) = 0;
+  virtual void ApplySkinColors() = 0;
+};
+
+struct TagsPaneControls {
+  QDockWidget* dockSite = nullptr;
+  // Parent of the tree; the dock's content.
+  QWidget* content = nullptr;
+  QMenu* tagsPopupMenu = nullptr;
+  QMenu* noSelectionPopupMenu = nullptr;
+  double scale = 1.0;
+  // Re-arranges the window's right-hand panes when the pane shows.
+  std::function<void()> arrangePanes;
+};
+
+class TagsPaneViewImpl final : public QObject, public TagsPaneView {
+ public:
+  explicit TagsPaneViewImpl(const TagsPaneControls& controls);
+  ~TagsPaneViewImpl() override;
+
+  bool IsVisible() const override;
+  void SetVisible(bool visible) override;
+  std::optional<int> GetSize() const override;
+  void SetSize(int size) override;
+  void SetListener(TagsPaneViewEventListener* listener) override { listener_ = listener; }
+  void ShowEmptyMessage(const QString& text) override;
+  void Clear() override;
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  void AddTag(const QString& name, const KestrinCore::Uuid& tagId, int noteCount) override;
+  void SetTagParent(const KestrinCore::Uuid& tagId, const KestrinCore::Uuid& parentId) override;
+  void SelectTag(const KestrinCore::Uuid& tagId) override;
+  bool IsCountVisible() const override;
+  void SetCountVisible(bool visible) override;
+  void ApplySkinColors() override;
+
+  TreeList* GetTree() const { return tree_.get(); }
+  TreeListView* GetTreeView() const { return treeView_; }
+  const QString& GetEmptyMessage() const { return emptyMessage_; }
+  TreeListNode* FindTagNode(const KestrinCore::Uuid& tagId) const;
+  // The drop of dragged tags on a row (null: empty space), as the tree's drop handling does.
+  bool CanDropOn(const QStringList& tags, TreeListNode* target) const;
+  void DropOn(const QStringList& tags, TreeListNode* target);
+  // Delete on the focused tag, as the key does.
+  void DeleteFocusedTag();
+  int GetCount(const TreeListNode* node) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::vector<AutoUuid> SelectedIds() const;
+  void StartDrag();
+  void ShowPopup(const QPoint& viewportPos);
+  bool CanSelect(const TreeListNode* node) const;
+
+  TagsPaneControls controls_;
+  std::unique_ptr<TreeList> tree_;
+  TreeListView* treeView_ = nullptr;
+  TagsPaneViewEventListener* listener_ = nullptr;
+  std::unordered_map<const TreeListNode*, int> counts_;
+  // The rows by tag id, so that nesting ten thousand tags is no scan per tag.
+  QHash<QString, TreeListNode*> nodes_;
+  QString emptyMessage_;
+  QPoint pressPos_;
+  bool pressed_ = false;
+  bool updating_ = false;
+  bool hasNested_ = false;
+  TreeListNode* dropTarget_ = nullptr;
+  bool dropAccepted_ = false;
+};
+
+class TagsPanePresenter final : public TagsPaneViewEventListener,
+                                public KestrinCore::DomainEventListener,
+                                public OpenCoreSessionsEventListener,
+                                public WindowEventListener,
+                                public WindowSessionEventListener,
+                                public ApplicationEventListener {
+ public:
+  // Nothing is owned; the window session and the application events may be null.
+  TagsPanePresenter(TagsPaneView* view, OpenCoreSessions* sessions, Window* window,
+                    WindowPopupVars* popupVars, WindowSession* windowSession,
+                    ApplicationEventDispatcherImpl* application, CommandExecutor executor);
+  ~TagsPanePresenter() override;
+  TagsPanePresenter(const TagsPanePresenter&) = delete;
+  TagsPanePresenter& operator=(const TagsPanePresenter&) = delete;
+
+  void RefreshTags();
+  // Follows the notebook of that session (the active view's); 0 or an unknown id follows none.
+  void AttachSession(SessionId id);
+  // How often the pane was refreshed; the benchmark counts what an autosave causes.
+  long long GetRefreshCount() const { return refreshes_; }
+  SessionId GetCurrentSessionId() const { return currentSessionId_; }
+
+  // The view.
+  void OnShown() override { RefreshTags(); }
+  void OnClosePane() override;
+  bool CanDropTags(const QStringList& tags, const KestrinCore::Uuid& targetId) override;
+  QStringList GetTagPaths(const std::vector<AutoUuid>& tagIds) override;
+  void OnShowNotes() override;
+  void OnFocusedTagChanged(const KestrinCore::Uuid& tagId) override;
+  void OnSelectionChanged(const std::vector<AutoUuid>& tagIds) override;
+  void OnRenameTag(const KestrinCore::Uuid& tagId) override;
+  void MoveTags(const QStringList& tags, const KestrinCore::Uuid& targetId) override;
+  void OnDeleteTag(const KestrinCore::Uuid& tagId) override;
+
+  void OnDomainEvent(KestrinCore::DomainEventKind kind,
+                     const KestrinCore::DomainEventArgs& args) override;
+  void OnCoreSessionRefreshed(CoreSession* session) override;
+  void OnCoreSessionClosing(CoreSession* session) override;
+  void OnActiveViewChanged(ActiveViewChangedArgs& args) override;
+  void OnWindowSessionChanged(WindowSession& session) override;
+  void OnOptionsChanged(const EventArgs& args) override;
+  void OnThemeChanged(const ApplicationThemeChangedEventArgs& args) override;
+
+ private:
+  void DetachSession();
+  void Run(const std::string& id, CommandArgs* args = nullptr);
+
+  CoreSessionAccessor accessor_;
+  TagsPaneView* view_;
+  OpenCoreSessions* sessions_;
+  Window* window_;
+  WindowPopupVars* popupVars_;
+  WindowSession* windowSession_;
+  ApplicationEventDispatcherImpl* application_;
+  CommandExecutor executor_;
+  SessionId currentSessionId_ = 0;
+  AutoUuid focusedTagId_;
+  long long refreshes_ = 0;
+};
+
+// Makes the pane of every main window: installed by the panes' registration.
+void RegisterTagsPane();
+void UnregisterTagsPane();
+
+}  // namespace Kestrin
