@@ -35,6 +35,8 @@ class NoteListImpl;
 class SharedMainCore;
 class TViewFrame;
 class TreeListView;
+class FilterNotesBarPresenter;
+class FilterNotesBarViewImpl;
 class ViewMessagePresenter;
 class ViewMessageViewImpl;
 class WindowSession;
@@ -106,7 +108,7 @@ class TViewFrame final : public QWidget,
   View* GetView() override { return view_; }
   QWidget* GetParentForm() override;
   KestrinCore::EntityManager* GetEntityManager() override;
-  NoteFilter* GetNoteFilter() override { return &noteFilter_; }
+  NoteFilter* GetNoteFilter() override;
   TreeList* GetCurrentNoteTree() override { return GetActiveTreeList(); }
   int GetNoteListKind() override { return GetActiveListKind(); }
   void ShowNoteList(int kind) override { ActivateList(kind); }
@@ -154,6 +156,8 @@ class TViewFrame final : public QWidget,
   NoteListImpl* GetFilteredNoteList() { return filteredNoteList_.get(); }
   NoteEditorPaneView* GetNoteEditorPaneView() { return editorPaneView_.get(); }
   ViewMessageViewImpl* GetMessageView() { return messageView_.get(); }
+  FilterNotesBarPresenter* GetFilterNotesBar() { return filterBar_.get(); }
+  FilterNotesBarViewImpl* GetFilterNotesBarView() { return filterBarView_.get(); }
   QWebEngineView* GetOrCreateWebBrowser();
   QWebEngineView* GetWebBrowser() { return webBrowser_; }
   bool IsWebBrowserShown();
@@ -284,6 +288,8 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<ViewFrameBodyPresenter> bodyPresenter_;
   std::unique_ptr<ViewMessageViewImpl> messageView_;
   std::unique_ptr<ViewMessagePresenter> messagePresenter_;
+  std::unique_ptr<FilterNotesBarViewImpl> filterBarView_;
+  std::unique_ptr<FilterNotesBarPresenter> filterBar_;
   std::unique_ptr<NoteEditorPaneView> editorPaneView_;
 };
 
