@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QUrl>
 #include <unistd.h>
 
@@ -44,6 +45,7 @@
 #include "sessions/note_list.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
 #include "sessions/scoped_transaction.h"
 #include "settings/options.h"
 #include "startup/program_entry.h"
@@ -232,6 +234,7 @@ TEST(AttributesPaneProgramTest, EditsAllSelectedNotesInOneUndoStepAndFollowsTheR
     EXPECT_EQ(ToUnicodeString(scene.Revisions().GetUndoActionInfo()),
               QString::fromLatin1(kEditAttributeValueUndoKey));
     ASSERT_TRUE(scene.Revisions().Undo());
+    scene.manager->ClearCache();
     EXPECT_EQ(scene.Value(alpha, priority), QStringLiteral("2"));
     EXPECT_EQ(scene.Value(beta, priority), QStringLiteral("3"));
 
