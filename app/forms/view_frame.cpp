@@ -72,6 +72,10 @@
 #include "settings/options.h"
 #include "startup/app.h"
 #include "startup/engine_set_up.h"
+#include "mainwindow/main_actions.h"
+#include "mainwindow/main_window.h"
+#include "views/filter_notes_bar_presenter.h"
+#include "views/filter_notes_bar_view_impl.h"
 #include "views/view_message_presenter.h"
 #include "views/view_message_view_impl.h"
 #include "widgets/base_form.h"
@@ -105,6 +109,22 @@ QTimer* Timer(QObject* parent, const char* name, int interval) {
   timer->setSingleShot(true);
   timer->setInterval(interval);
   return timer;
+}
+
+// The caption and keys of the main window's "View.FilterNotes" action give the box's hint.
+struct FilterNotesAction {
+  QString caption = QStringLiteral("Filter Notes");
+  QString shortcut;
+};
+
+FilterNotesAction FindFilterNotesAction(MainCore* mainWindow) {
+  FilterNotesAction found;
+  auto* window = mainWindow != nullptr ? dynamic_cast<TMain*>(mainWindow->GetForm()) : nullptr;
+  if (QAction* action = window != nullptr ? window->FindAction(QStringLiteral("ViewFilterNotes")) : nullptr) {
+    found.caption = GetActionCaption(action).remove(u'&');
+    found.shortcut = action->shortcut().toString(QKeySequence::NativeText);
+  }
+  return found;
 }
 
 bool Contains(QWidget* outer, QWidget* inner) {
@@ -158,7 +178,9 @@ void TViewFrame::BuildControls() {
   noteListTagsPanel_->hide();
   listLayout->addWidget(noteListTagsPanel_);
   filterNotesBarPanel_ = Panel(noteListPane_, "FilterNotesBarPanel");
-  auto* filterLayout = Column(filterNotesBarPanel_);
+  auto* filterLayout = new QHBoxLayout(filterNotesBarPanel_);
+  filterLayout->setContentsMargins(0, 0, 0, 0);
+  filterLayout->setSpacing(0);
   filterNotesBarEdit_ = new QLineEdit(filterNotesBarPanel_);
   filterNotesBarEdit_->setObjectName(QStringLiteral("FilterNotesBarEdit"));
   filterNotesBarEdit_->setPlaceholderText(QStringLiteral("Filter Notes"));
@@ -302,6 +324,8 @@ TViewFrame::~TViewFrame() {
   treePaneView_.reset();
   noteListTagsPresenter_.reset();
   noteListTagsView_.reset();
+  filterBar_.reset();
+  filterBarView_.reset();
   messagePresenter_.reset();
   messageView_.reset();
   bodyPresenter_.reset();
@@ -335,6 +359,16 @@ void TViewFrame::CreatePanes() {
   if (session != nullptr)
     messagePresenter_ = std::make_unique<ViewMessagePresenter>(
         messageView_.get(), session, windowSession, view_, appEvents, GetParentForm());
+  // 7.
+  filterBarView_ = std::make_unique<FilterNotesBarViewImpl>(filterNotesBarPanel_, filterNotesBarEdit_);
+  if (session != nullptr) {
+    const FilterNotesAction action = FindFilterNotesAction(mainWindow_);
+    filterBar_ = std::make_unique<FilterNotesBarPresenter>(*filterBarView_, *view_, action.caption,
+                                                           action.shortcut, MainWindowOptions());
+    filterBarView_->SetHandlers({[this](int scope) { filterBar_->SetScope(scope); },
+                                 [this](bool wholeWords) { filterBar_->SetOption(wholeWords); },
+                                 [this] { filterBar_->StoreOptionsAsDefault(); }});
+  }
   // 8.
   noteListTagEditor_ = AddTagEditorToPanel(noteListTagsPanel_, QStringLiteral("NoteListTagEditor"));
   ApplyNoteListTagsEditorSettings(*noteListTagEditor_);
@@ -563,6 +597,11 @@ TreeListNode* TViewFrame::GetTopVisibleNode(TreeList* tree) {
 }
 
 NoteList* TViewFrame::GetOutlineNoteList() { return treeNoteList_.get(); }
+NoteFilter* TViewFrame::GetNoteFilter() {
+  if (filterBar_ != nullptr) return filterBar_.get();
+  return &noteFilter_;
+}
+
 NoteList* TViewFrame::GetFlatNoteList() { return filteredNoteList_.get(); }
 
 bool TViewFrame::IsNoteEditorFocused() { return Contains(noteEditor_, QApplication::focusWidget()); }

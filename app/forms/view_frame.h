@@ -50,6 +50,8 @@ class TTagEditor;
 class SharedMainCore;
 class TViewFrame;
 class TreeListView;
+class FilterNotesBarPresenter;
+class FilterNotesBarViewImpl;
 class ViewMessagePresenter;
 class ViewMessageViewImpl;
 class WindowSession;
@@ -129,7 +131,7 @@ class TViewFrame final : public QWidget,
   View* GetView() override { return view_; }
   QWidget* GetParentForm() override;
   KestrinCore::EntityManager* GetEntityManager() override;
-  NoteFilter* GetNoteFilter() override { return &noteFilter_; }
+  NoteFilter* GetNoteFilter() override;
   TreeList* GetCurrentNoteTree() override { return GetActiveTreeList(); }
   int GetNoteListKind() override { return GetActiveListKind(); }
   void ShowNoteList(int kind) override { ActivateList(kind); }
@@ -187,6 +189,8 @@ class TViewFrame final : public QWidget,
   NoteTagsFragmentPresenter* GetNoteTagsPresenter() { return noteTagsPresenter_.get(); }
   NoteListTagsFragmentPresenter* GetNoteListTagsPresenter() { return noteListTagsPresenter_.get(); }
   NoteMultiselectionOverlayPresenter* GetOverlayPresenter() { return overlayPresenter_.get(); }
+  FilterNotesBarPresenter* GetFilterNotesBar() { return filterBar_.get(); }
+  FilterNotesBarViewImpl* GetFilterNotesBarView() { return filterBarView_.get(); }
   QWebEngineView* GetOrCreateWebBrowser();
   QWebEngineView* GetWebBrowser() { return webBrowser_; }
   bool IsWebBrowserShown();
@@ -366,6 +370,8 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<NoteListTagsFragmentPresenter> noteListTagsPresenter_;
   std::unique_ptr<NoteTagsFragmentView> noteTagsView_;
   std::unique_ptr<NoteTagsFragmentPresenter> noteTagsPresenter_;
+  std::unique_ptr<FilterNotesBarViewImpl> filterBarView_;
+  std::unique_ptr<FilterNotesBarPresenter> filterBar_;
   std::unique_ptr<NoteEditorPaneView> editorPaneView_;
   std::unique_ptr<NoteEditorPanePresenter> editorPresenter_;
   std::unique_ptr<NoteMultiselectionOverlayView> overlayView_;

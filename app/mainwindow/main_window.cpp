@@ -57,6 +57,7 @@
 #include "settings/legacy_shortcuts.h"
 #include "settings/migration_info.h"
 #include "settings/developer_tools.h"
+#include "commands/note_attributes_pane.h"
 #include "sessions/favorites_ui_presenter.h"
 #include "settings/options.h"
 #include "settings/shortcut_texts.h"
@@ -934,6 +935,7 @@ bool TMain::IsAttributesListActive() {
 }
 
 bool TMain::HasFocusedAttribute() {
+  if (NoteAttributesPaneView* view = GetAttributesPaneView()) return view->HasFocusedAttribute();
   auto* list = qobject_cast<QAbstractItemView*>(AttributesList());
   return list != nullptr && list->currentIndex().isValid();
 }
@@ -957,6 +959,18 @@ void TMain::FocusAttributesList() {
 SearchPanePresenter* TMain::GetSearchPanePresenter() {
   for (const std::unique_ptr<MainWindowPane>& pane : panes_)
     if (SearchPanePresenter* presenter = pane->GetSearchPanePresenter()) return presenter;
+  return nullptr;
+}
+
+NoteAttributesPanePresenter* TMain::GetAttributesPanePresenter() {
+  for (const std::unique_ptr<MainWindowPane>& pane : panes_)
+    if (NoteAttributesPanePresenter* presenter = pane->GetAttributesPanePresenter()) return presenter;
+  return nullptr;
+}
+
+NoteAttributesPaneView* TMain::GetAttributesPaneView() {
+  for (const std::unique_ptr<MainWindowPane>& pane : panes_)
+    if (NoteAttributesPaneView* view = pane->GetAttributesPaneView()) return view;
   return nullptr;
 }
 

@@ -65,6 +65,9 @@ class MainWindowPane {
   virtual SearchPanePresenter* GetSearchPanePresenter() { return nullptr; }
   virtual SearchPaneView* GetSearchPaneView() { return nullptr; }
   virtual WindowSearch* GetWindowSearch() { return nullptr; }
+  // The attributes pane answers these.
+  virtual NoteAttributesPanePresenter* GetAttributesPanePresenter() { return nullptr; }
+  virtual NoteAttributesPaneView* GetAttributesPaneView() { return nullptr; }
 };
 using MainWindowPaneFactory = std::function<std::unique_ptr<MainWindowPane>(TMain&, QDockWidget&)>;
 // Installed at start by the layer that owns the pane; an empty function removes it. Windows made
@@ -193,6 +196,8 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   SearchPanePresenter* GetSearchPanePresenter() override;
   SearchPaneView* GetSearchPaneView() override;
   WindowSearch* GetWindowSearch() override;
+  NoteAttributesPanePresenter* GetAttributesPanePresenter() override;
+  NoteAttributesPaneView* GetAttributesPaneView() override;
   CommandContainer* GetPaneCommandContainer() override { return &paneCommands_; }
   QWidget* GetVisibleNotebooksPopup() override;
   void ClosePopupsOutside(const QPoint& globalPos, bool leftButton) override;

@@ -44,12 +44,16 @@ enum PrivateMessage : int {
   TabDoubleClickedEvent = 2070,
   RefreshRevisionsEvent = 2075,
   FocusEditAfterPopupEvent = 2072,
+  // To a criteria frame: open the drop-down of its active in-place editor.
+  CriteriaDropDownEvent = 2086,
   UpdateViewTabsEvent = 2087,
   WindowDeactivatedEvent = 2092,
   CloseWindowEvent = 2094,
   ShowInstructionsEvent = 2100,
   // The action of a view's message strip; the parameter is the view's id.
   ViewMessageActionEvent = 2112,
+  // To the attributes pane's own receiver: the refresh it deferred while a value was stored.
+  AttributesPaneRefreshEvent = 2113,
   // To the hidden application object: a main window became active.
   MainWindowActivatedEvent = 2103,
 };

@@ -29,6 +29,7 @@
 #include "bridge/core_strings.h"
 #include "platform/res_string.h"
 #include "sessions/core_lookups.h"
+#include "widgets/control_utils.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
@@ -628,6 +629,110 @@ void RatingEdit::mousePressEvent(QMouseEvent* event) {
   const int star = static_cast<int>(event->position().x()) * count / width() + 1;
   // A click on the current star takes the rating away.
   setValue(star == value() ? 0 : std::clamp(star, 0, count));
+}
+
+namespace {
+
+bool IsMultiSelect(const QComboBox* box) { return box->property("delimiter").isValid(); }
+
+QStringList CheckedItems(const QComboBox* box) {
+  QStringList texts;
+  for (int i = 0; i < box->count(); ++i)
+    if (box->itemData(i, Qt::CheckStateRole).toInt() == Qt::Checked) texts << box->itemText(i);
+  return texts;
+}
+
+QStringList ListedTexts(const QString& text) {
+  if (!text.startsWith(u';')) return text.isEmpty() ? QStringList() : QStringList{text};
+  try {
+    return SplitToStrings(text);
+  } catch (const KestrinException&) {
+    return {text};
+  }
+}
+
+}  // namespace
+
+void ResetEditorAlignment(QWidget* editor) { ResetAlignment(editor); }
+
+QString AttributeEditorValueKey(const Variant& value) {
+  if (value.GetKind() == Variant::Kind::Boolean)
+    return value.AsBoolean() ? QStringLiteral("1") : QStringLiteral("0");
+  return value.ToText();
+}
+
+QString AttributeValueDisplayText(const Variant& value) {
+  return ListedTexts(value.ToText()).join(kTextCollectionSeparator);
+}
+
+Variant ReadAttributeEditorValue(QWidget* editor) {
+  if (auto* check = qobject_cast<QCheckBox*>(editor)) return Variant(check->isChecked());
+  if (auto* box = qobject_cast<QComboBox*>(editor)) {
+    if (IsMultiSelect(box)) return Variant(JoinStrings(CheckedItems(box)));
+    if (box->isEditable()) return Variant(box->currentText());
+    const QVariant data = box->currentData();
+    if (!data.isValid() || box->currentIndex() < 0) return Variant::Null();
+    if (data.typeId() == QMetaType::Int || data.typeId() == QMetaType::Bool)
+      return Variant(data.toInt() != 0);
+    return Variant(data.toString());
+  }
+  if (auto* date = qobject_cast<QDateTimeEdit*>(editor)) {
+    if (date->dateTime() == date->minimumDateTime()) return Variant::Null();
+    return Variant(DateTime::FromQDateTime(date->dateTime()));
+  }
+  if (auto* number = qobject_cast<QDoubleSpinBox*>(editor)) return Variant(number->value());
+  if (auto* whole = qobject_cast<QSpinBox*>(editor)) return Variant(static_cast<double>(whole->value()));
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) return Variant(memo->toPlainText());
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) return Variant(line->text());
+  return Variant();
+}
+
+bool WriteAttributeEditorValue(QWidget* editor, const Variant& value) {
+  const QString text = value.ToText();
+  const QSignalBlocker quiet(editor);
+  if (auto* check = qobject_cast<QCheckBox*>(editor)) {
+    check->setChecked(value.GetKind() == Variant::Kind::Boolean
+                          ? value.AsBoolean()
+                          : text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+  } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
+    if (IsMultiSelect(box)) {
+      const QStringList chosen = ListedTexts(text);
+      for (int i = 0; i < box->count(); ++i)
+        box->setItemData(i, chosen.contains(box->itemText(i)) ? Qt::Checked : Qt::Unchecked,
+                         Qt::CheckStateRole);
+    } else if (box->isEditable()) {
+      box->setCurrentText(text);
+    } else {
+      const QString key = AttributeEditorValueKey(value);
+      int index = -1;
+      for (int i = 0; i < box->count() && index < 0; ++i) {
+        const QVariant data = box->itemData(i);
+        if (!data.isValid()) continue;
+        const bool boolean = data.typeId() == QMetaType::Int || data.typeId() == QMetaType::Bool;
+        if ((boolean ? QString::number(data.toInt() != 0 ? 1 : 0) : data.toString()) == key) index = i;
+      }
+      if (index < 0 && value.IsEmpty())
+        for (int i = 0; i < box->count() && index < 0; ++i)
+          if (!box->itemData(i).isValid()) index = i;
+      box->setCurrentIndex(index);
+    }
+  } else if (auto* date = qobject_cast<QDateTimeEdit*>(editor)) {
+    date->setDateTime(value.GetKind() == Variant::Kind::Date ? value.AsDate().ToQDateTime()
+                                                             : date->minimumDateTime());
+  } else if (auto* number = qobject_cast<QDoubleSpinBox*>(editor)) {
+    number->setValue(value.GetKind() == Variant::Kind::Number ? value.AsNumber() : text.toDouble());
+  } else if (auto* whole = qobject_cast<QSpinBox*>(editor)) {
+    whole->setValue(value.GetKind() == Variant::Kind::Number ? static_cast<int>(value.AsNumber())
+                                                             : text.toInt());
+  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
+    memo->setPlainText(text);
+  } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+    line->setText(text);
+    line->setModified(false);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 std::unique_ptr<BaseAttributeUiBuilder> CreateAttributeUiBuilder(KestrinCore::Attribute& attribute,

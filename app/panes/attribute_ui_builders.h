@@ -12,6 +12,7 @@
 #include "api/entity_manager.h"
 #include "platform/tree_list.h"
 #include "sessions/attribute_facade.h"
+#include "sessions/variant.h"
 
 class QWidget;
 
@@ -103,6 +104,21 @@ class RatingEdit : public QSpinBox {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 };
+
+// The value an editor the builders made holds, and the other way: check boxes as booleans, list
+// editors by their items' values (a blank item as the null value, check boxes' items as
+// booleans), multi-select lists in the length-prefixed form, the minimum date as no value.
+Variant ReadAttributeEditorValue(QWidget* editor);
+// False for a widget the builders do not make. In-place editors marked with this property keep
+// the value their factory wrote: the tree list then leaves them alone.
+inline constexpr const char* kEditorValueSetProperty = "kestrinEditorValueSet";
+bool WriteAttributeEditorValue(QWidget* editor, const Variant& value);
+// How the two compare: booleans by their items' values "1" and "0", anything else by text.
+QString AttributeEditorValueKey(const Variant& value);
+// The text a value shows as: a multi-select list's items joined by ", ".
+QString AttributeValueDisplayText(const Variant& value);
+// Spin boxes and line edits aligned left, as panes and lists show values.
+void ResetEditorAlignment(QWidget* editor);
 
 // Raises NotImplementedException for Formatting and Photo attributes.
 std::unique_ptr<BaseAttributeUiBuilder> CreateAttributeUiBuilder(

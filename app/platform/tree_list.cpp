@@ -385,6 +385,9 @@ class TreeListDelegate : public QStyledItemDelegate {
 
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     TreeList* tree = view_->GetTreeList();
+    // An editor factory that put the cell's value in itself marks the editor so; the cell's
+    // text would not give every editor its value back.
+    if (editor->property("kestrinEditorValueSet").toBool()) return;
     const QMetaProperty property = editor->metaObject()->userProperty();
     if (property.isValid()) {
       property.write(editor, tree->GetCellText(tree->NodeFromIndex(index),

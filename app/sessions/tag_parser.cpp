@@ -79,6 +79,14 @@ QString GetTagAtCaret(const QString& text, int caret) {
   return TrimControl(text.mid(start, FindTagEnd(text, caret) - start));
 }
 
+QString ReplaceTagAtCaret(const QString& text, int& caret, const QString& chosen) {
+  const int start = FindTagStart(text, caret);
+  const int end = FindTagEnd(text, caret);
+  const QString inserted = start > 0 ? u' ' + chosen : chosen;
+  caret = start + static_cast<int>(inserted.size());
+  return text.left(start) + inserted + text.mid(end);
+}
+
 QStringList GetOtherTags(const QString& text, const QString& currentTag) {
   TagParser parser(QString(), 1);
   parser.SetAllowDuplicates(true);

@@ -49,6 +49,9 @@ int FindTagStart(const QString& text, int caret);
 int FindTagEnd(const QString& text, int caret);
 // The tag's text, trimmed.
 QString GetTagAtCaret(const QString& text, int caret);
+// The tag at the caret replaced by a chosen one, after one blank unless it starts the text:
+// "Home, Wo" with "Work" gives "Home, Work". The caret ends after the chosen tag.
+QString ReplaceTagAtCaret(const QString& text, int& caret, const QString& chosen);
 // The text's tags, without the current one (its first match, caselessly), sorted caselessly;
 // duplicates of other tags are kept.
 QStringList GetOtherTags(const QString& text, const QString& currentTag);

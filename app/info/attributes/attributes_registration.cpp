@@ -1,13 +1,52 @@
 #include "info/attributes/attributes_registration.h"
 
+#include "info/attributes/note_attributes_pane_presenter.h"
+#include "info/attributes/note_attributes_pane_view_impl.h"
 #include "info/attributes/state_images_dialog.h"
+#include "mainwindow/main_window.h"
 #include "options/options_choosers.h"
+#include "sessions/sessions_registration.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
+namespace {
+
+// The pane of one window: its view over the window's dock and its presenter.
+class AttributesPane final : public MainWindowPane {
+ public:
+  AttributesPane(TMain& window, QDockWidget& dock, CoreSessionCollection& sessions) {
+    const ImageList* images = SharedResources != nullptr ? &SharedResources->TreeFieldImages : nullptr;
+    view_ = std::make_unique<NoteAttributesPaneViewImpl>(&dock, images, window.GetScaleFactor().Ratio(),
+                                                         [&window] { window.ArrangeRightPanes(); });
+    view_->SetContextMenu(window.FindMenu(QStringLiteral("AttributesPanelPopupMenu")));
+    presenter_ = std::make_unique<NoteAttributesPanePresenter>(
+        *view_, sessions, window.GetWindowImpl(), *window.GetPopupVars(), MainWindowOptions());
+  }
+  // The presenter goes first: it detaches from the view.
+  ~AttributesPane() override { presenter_.reset(); }
+  NoteAttributesPanePresenter* GetAttributesPanePresenter() override { return presenter_.get(); }
+  NoteAttributesPaneView* GetAttributesPaneView() override { return view_.get(); }
+
+ private:
+  std::unique_ptr<NoteAttributesPaneViewImpl> view_;
+  std::unique_ptr<NoteAttributesPanePresenter> presenter_;
+};
+
+}  // namespace
 
 void RegisterInfoAttributes(ProgramRegistry& registry) {
   registry.AddStartUp([] { SetStateImageChooser(ChooseStateyInDialog); });
-  registry.AddShutDown([] { SetStateImageChooser(nullptr); });
+  registry.AddBeforeApplication([] {
+    SetMainWindowPaneFactory(WindowPane::Attributes, [](TMain& window, QDockWidget& dock) {
+      CoreSessionCollection* sessions = GetCoreSessionCollection();
+      if (sessions == nullptr) return std::unique_ptr<MainWindowPane>();
+      return std::unique_ptr<MainWindowPane>(std::make_unique<AttributesPane>(window, dock, *sessions));
+    });
+  });
+  registry.AddShutDown([] {
+    SetMainWindowPaneFactory(WindowPane::Attributes, nullptr);
+    SetStateImageChooser(nullptr);
+  });
 }
 
 }  // namespace Kestrin
