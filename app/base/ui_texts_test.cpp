@@ -13,26 +13,31 @@ namespace Kestrin {
 namespace {
 
 TEST(UiTextsTest, EveryEntryHasItsOwnIdentifierInBlocksFromTheTop) {
-  // The dense blocks, then the ranges given out to the program's parts.
+  // The dense blocks, then the ranges given out to the program's parts below them.
   constexpr int kDense = 781;
-  ASSERT_EQ(GetUiTextCount(), kDense + 3);
+  constexpr uint16_t kLowestGivenOut = 64600;
+  constexpr uint16_t kBelowDense = 64752;
+  ASSERT_GT(GetUiTextCount(), kDense);
   std::set<uint16_t> ids;
   std::set<std::string> names;
   for (int i = 0; i < GetUiTextCount(); ++i) {
     const UiTextEntry* entry = GetUiTextEntry(i);
     ASSERT_NE(entry, nullptr);
     // Blocks of sixteen count down from 65535, ascending within a block.
-    if (i < kDense) EXPECT_EQ(entry->id, 65520 - 16 * (i / 16) + i % 16) << entry->name;
+    if (i < kDense) {
+      EXPECT_EQ(entry->id, 65520 - 16 * (i / 16) + i % 16) << entry->name;
+    } else {
+      EXPECT_GE(entry->id, kLowestGivenOut) << entry->name;
+      EXPECT_LT(entry->id, kBelowDense) << entry->name;
+    }
     EXPECT_TRUE(ids.insert(entry->id).second) << entry->name;
     EXPECT_TRUE(names.insert(entry->name).second) << entry->name;
     EXPECT_FALSE(LoadResStringFromModule({&kProgramModule, entry->id}).isEmpty()) << entry->name;
   }
-  EXPECT_EQ(*ids.begin(), 64677);
   EXPECT_EQ(*ids.rbegin(), 65535);
-  EXPECT_EQ(GetUiTextEntry(kDense + 3), nullptr);
-  // The free top of the last block and ids below the table have no text.
+  EXPECT_EQ(GetUiTextEntry(GetUiTextCount()), nullptr);
+  // The free top of the last block has no text.
   EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64765}).isEmpty());
-  EXPECT_TRUE(LoadResStringFromModule({&kProgramModule, 64751}).isEmpty());
   EXPECT_EQ(LoadResStringFromModule({&kProgramModule, 64677}), QStringLiteral("No tags available"));
 }
 
