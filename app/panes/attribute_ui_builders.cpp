@@ -15,6 +15,7 @@
 #include <QStandardItemModel>
 #include <QValidator>
 
+#include "api/attribute_repository.h"
 #include "api/attributes.h"
 #include "api/form.h"
 #include "api/form_repository.h"
@@ -582,13 +583,19 @@ QWidget* BaseAttributeUiBuilder::CreateEditor(int width) {
 void BaseAttributeUiBuilder::SetupEditor(QWidget* editor) { ConfigureDisplayProperties(editor); }
 
 void BaseAttributeUiBuilder::SetupEditContainer(TreeListColumn* column) {
-  // The builder is gone when the cell is edited: the factory keeps what it needs.
+  // The builder is gone when the cell is edited: the factory keeps what it needs. The attribute
+  // object itself may be gone too (a committed command clears the unit of work), so a notebook's
+  // attribute is looked up again by its id; without a notebook the caller keeps it alive.
   KestrinCore::EntityManager* manager = manager_;
-  KestrinCore::Attribute* attribute = &attribute_;
+  KestrinCore::Attribute* unmanaged = manager_ == nullptr ? &attribute_ : nullptr;
+  const AutoUuid attributeId(attribute_.GetId());
   const ImageList* images = images_;
   const AttributeUiMode mode = mode_;
-  column->SetEditorFactory([attribute, manager, images, mode](QWidget* parent, TreeListNode*,
-                                                              TreeListColumn*) -> QWidget* {
+  column->SetEditorFactory([unmanaged, attributeId, manager, images, mode](
+                               QWidget* parent, TreeListNode*, TreeListColumn*) -> QWidget* {
+    KestrinCore::Attribute* attribute =
+        manager != nullptr ? manager->GetAttributeRepository()->Find(attributeId.Get()) : unmanaged;
+    if (attribute == nullptr) return nullptr;
     const std::unique_ptr<BaseAttributeUiBuilder> builder =
         CreateAttributeUiBuilder(*attribute, manager, images, mode);
     QWidget* editor = builder->CreateProperties(parent);

@@ -14,6 +14,7 @@
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
 #include "api/system_attributes.h"
+#include "api/unit_of_work.h"
 #include "base/exceptions.h"
 #include "bridge/core_strings.h"
 #include "platform/test_application.h"
@@ -145,6 +146,14 @@ TEST_F(AttributeUiBuilderTest, ColumnsKeepTheTitleFirstAndTagsReadOnly) {
   QWidget parent;
   std::unique_ptr<QWidget> memo(title->GetEditorFactory()(&parent, nullptr, title));
   EXPECT_TRUE(memo->inherits("QPlainTextEdit"));
+
+  // A committed command empties the unit of work and frees the attribute objects; the column's
+  // editor comes from the attribute looked up again.
+  TreeListColumn* notes = Builder(*text)->CreateTreeListColumn(tree);
+  manager_->GetUnitOfWork()->Clear();
+  std::unique_ptr<QWidget> again(notes->GetEditorFactory()(&parent, nullptr, notes));
+  ASSERT_TRUE(again != nullptr);
+  EXPECT_TRUE(again->inherits("QLineEdit") || again->inherits("QPlainTextEdit"));
 }
 
 TEST_F(AttributeUiBuilderTest, CheckboxAndFixedSelectListsFollowTheMode) {
