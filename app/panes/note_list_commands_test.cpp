@@ -495,3 +495,25 @@ TEST(NoteListCommandPlacement, TheCommentEditorStaysInsideTheWorkArea) {
 
 }  // namespace
 }  // namespace Kestrin
+
+namespace Kestrin {
+namespace {
+
+TEST_F(NoteListCommandTest, InsertDateAddsADatedNoteAfterTheFocusedNote) {
+  const AutoUuid a = Add(QStringLiteral("A"));
+  Add(QStringLiteral("B"));
+  ViewImpl& view = MakeCommandView();
+  Select({a});
+  ASSERT_TRUE(Enabled(view, "Insert.Date"));
+  ASSERT_TRUE(Run(view, "Insert.Date"));
+  const std::string date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+  EXPECT_EQ(StoredRows(Manager(), sectionId.Get()), std::vector<std::string>({"A/0", date + "/0", "B/0"}));
+  // Not in a list perspective.
+  view.SetActivePerspective(AddListPerspective());
+  frame->kind = NoteListKind::kFlatList;
+  EXPECT_FALSE(Enabled(view, "Insert.Date"));
+  EXPECT_FALSE(Enabled(view, "Insert.Time"));
+}
+
+}  // namespace
+}  // namespace Kestrin
