@@ -1,5 +1,6 @@
 #include "forms/view_frame.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -386,6 +387,15 @@ void TViewFrame::CreatePanes() {
   if (session != nullptr)
     noteTagsPresenter_ = std::make_unique<NoteTagsFragmentPresenter>(noteTagsView_.get(), session, view_,
                                                                      appEvents, &ExecuteAndTrackCommand);
+  // The strip's menu holds the window's tag actions; the tag is the control's pop-up tag.
+  auto* tagMenu = new QMenu(this);
+  tagMenu->setObjectName(QStringLiteral("TagEditorPopupMenu"));
+  if (QWidget* owner = GetParentForm())
+    for (const char* name : {"ShowNotesForTag", "EditRemoveNoteTag", "RenameTag", "DeleteTag", "CopyTag", "CopyTags"})
+      if (auto* action = owner->findChild<QAction*>(QString::fromLatin1(name))) tagMenu->addAction(action);
+  tagEditor_->Events().contextPopup = [tagMenu](const QPoint& at) {
+    if (!tagMenu->isEmpty()) tagMenu->popup(at);
+  };
   // 16: the editor pane.
   CreateNoteEditorParts(session);
   // 17.

@@ -170,6 +170,8 @@ void TagsPaneViewImpl::ShowEmptyMessage(const QString& text) {
 void TagsPaneViewImpl::Clear() {
   counts_.clear();
   nodes_.clear();
+  pending_.clear();
+  pendingIndex_.clear();
   tree_->Clear();
   hasNested_ = false;
 }
@@ -180,6 +182,7 @@ void TagsPaneViewImpl::BeginUpdate() {
 }
 
 void TagsPaneViewImpl::EndUpdate() {
+  BuildPendingRows();
   treeView_->setRootIsDecorated(hasNested_);
   tree_->EndUpdate();
   treeView_->resizeColumnToContents(kCountColumn);
@@ -187,6 +190,13 @@ void TagsPaneViewImpl::EndUpdate() {
 }
 
 void TagsPaneViewImpl::AddTag(const QString& name, const KestrinCore::Uuid& tagId, int noteCount) {
+  emptyMessage_.clear();
+  if (updating_) {
+    PendingTag tag{name, AutoUuid(tagId), UuidToUnicodeString(tagId), QString(), noteCount};
+    pendingIndex_.insert(tag.key, pending_.size());
+    pending_.push_back(std::move(tag));
+    return;
+  }
   TreeListNode* node = tree_->GetRoot()->AddChild();
   node->SetText(name);
   AttachUuidNodeData(node, tagId);
@@ -201,6 +211,12 @@ TreeListNode* TagsPaneViewImpl::FindTagNode(const KestrinCore::Uuid& tagId) cons
 }
 
 void TagsPaneViewImpl::SetTagParent(const KestrinCore::Uuid& tagId, const KestrinCore::Uuid& parentId) {
+  if (updating_) {
+    const auto found = pendingIndex_.constFind(UuidToUnicodeString(tagId));
+    if (found != pendingIndex_.constEnd() && !parentId.IsNull())
+      pending_[*found].parentKey = UuidToUnicodeString(parentId);
+    return;
+  }
   TreeListNode* node = FindTagNode(tagId);
   TreeListNode* parent = parentId.IsNull() ? nullptr : FindTagNode(parentId);
   if (node != nullptr && parent != nullptr && node != parent && !parent->HasAsParent(node)) {
@@ -238,6 +254,52 @@ void TagsPaneViewImpl::ApplySkinColors() { treeView_->viewport()->update(); }
 int TagsPaneViewImpl::GetCount(const TreeListNode* node) const {
   const auto found = counts_.find(node);
   return found != counts_.end() ? found->second : 0;
+}
+
+void TagsPaneViewImpl::BuildPendingRows() {
+  if (pending_.empty()) return;
+  // Children keep the order they were added in among their siblings.
+  QHash<QString, std::vector<size_t>> children;
+  std::vector<size_t> top;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const QString& parent = pending_[i].parentKey;
+    if (!parent.isEmpty() && pendingIndex_.contains(parent) && parent != pending_[i].key) {
+      children[parent].push_back(i);
+    } else {
+      top.push_back(i);
+    }
+  }
+  std::vector<bool> made(pending_.size(), false);
+  std::vector<std::pair<size_t, TreeListNode*>> stack;
+  const auto make = [&](size_t index, TreeListNode* parent) {
+    PendingTag& tag = pending_[index];
+    TreeListNode* node = parent->AddChild();
+    node->SetText(tag.name);
+    AttachUuidNodeData(node, tag.id.Get());
+    counts_[node] = tag.count;
+    nodes_.insert(tag.key, node);
+    made[index] = true;
+    return node;
+  };
+  const auto walk = [&](size_t root, TreeListNode* parent) {
+    stack.clear();
+    stack.emplace_back(root, make(root, parent));
+    while (!stack.empty()) {
+      const auto [index, node] = stack.back();
+      stack.pop_back();
+      const auto found = children.constFind(pending_[index].key);
+      if (found == children.constEnd()) continue;
+      hasNested_ = true;
+      for (size_t child : *found)
+        if (!made[child]) stack.emplace_back(child, make(child, node));
+    }
+  };
+  for (size_t index : top) walk(index, tree_->GetRoot());
+  // Tags whose parents form a loop (a damaged notebook) still show, at the top.
+  for (size_t i = 0; i < pending_.size(); ++i)
+    if (!made[i]) walk(i, tree_->GetRoot());
+  pending_.clear();
+  pendingIndex_.clear();
 }
 
 std::vector<AutoUuid> TagsPaneViewImpl::SelectedIds() const {

@@ -121,6 +121,8 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
 
  private:
   std::vector<AutoUuid> SelectedIds() const;
+  // Makes the rows of the tags added since BeginUpdate, each under its parent, in one pass.
+  void BuildPendingRows();
   void StartDrag();
   void ShowPopup(const QPoint& viewportPos);
   bool CanSelect(const TreeListNode* node) const;
@@ -132,6 +134,16 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
   std::unordered_map<const TreeListNode*, int> counts_;
   // The rows by tag id, so that nesting ten thousand tags is no scan per tag.
   QHash<QString, TreeListNode*> nodes_;
+  // Between BeginUpdate and EndUpdate the tags wait here and become rows at the end.
+  struct PendingTag {
+    QString name;
+    AutoUuid id;
+    QString key;
+    QString parentKey;
+    int count = 0;
+  };
+  std::vector<PendingTag> pending_;
+  QHash<QString, size_t> pendingIndex_;
   QString emptyMessage_;
   QPoint pressPos_;
   bool pressed_ = false;

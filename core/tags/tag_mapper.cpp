@@ -118,11 +118,13 @@ TagCountList* TagMapper::GetAllWithNoteCounts(int32_t order) {
   const std::string ordering = order == 1 ? std::string("count DESC, normalized_name ASC")
                                           : std::string("normalized_name ASC");
   std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(FormatSql(
-      "SELECT t.id, t.parent_id, t.name, t.color_code,         (SELECT COUNT(*)             "
-      "FROM attribute_value av             LEFT JOIN note n ON n.id = av.note_id             "
-      "LEFT JOIN section s ON s.id = n.section_id             WHERE av.tag_id_value = t.id AND "
-      "s.section_group_id <> '%s' AND s.section_group_id <> '%s') AS count         FROM {tag} t "
-      "        ORDER BY %s",
+      // One grouped pass over the values rather than a count per tag: the tags pane asks on
+      // every autosave of a notebook with thousands of tags.
+      "SELECT t.id, t.parent_id, t.name, t.color_code, COALESCE(c.count, 0) AS count FROM {tag} t "
+      "LEFT JOIN (SELECT av.tag_id_value AS tag_id, COUNT(*) AS count FROM attribute_value av "
+      "JOIN note n ON n.id = av.note_id JOIN section s ON s.id = n.section_id "
+      "WHERE av.tag_id_value IS NOT NULL AND s.section_group_id <> '%s' AND "
+      "s.section_group_id <> '%s' GROUP BY av.tag_id_value) c ON c.tag_id = t.id ORDER BY %s",
       UuidToStdString(DeletedItemsSectionGroupId()),
       UuidToStdString(TemplatesSectionGroupId()), ordering));
   auto* list = new TagCountList();
