@@ -458,6 +458,47 @@ TEST_F(InsertCommandTest, NotesFromFilesKeepNoneWhenOneCannotBeRead) {
   SetViewCommandMessageSink({});
 }
 
+TEST_F(NoteLevelCommandTest, BackgroundIconAndLockFollowTheirArguments) {
+  MakeOutline();
+  const auto note = [&](const char* title) {
+    return NoteFacade::FromNoteId(Manager(), *GetNodeNoteId(Row(QString::fromLatin1(title))));
+  };
+  Select({"2"});
+  ColorCodeCommandArgs red(3), none(16), beyond(17);
+  IntegerCommandArgs wrongKind(3);
+  EXPECT_TRUE(view->GetState("View.SetNoteBackgroundColorCode", &red).GetEnabled());
+  EXPECT_TRUE(view->GetState("View.SetNoteBackgroundColorCode", &none).GetEnabled());
+  EXPECT_FALSE(view->GetState("View.SetNoteBackgroundColorCode", &beyond).GetEnabled());
+  EXPECT_FALSE(view->GetState("View.SetNoteBackgroundColorCode", &wrongKind).GetEnabled());
+  Run("View.SetNoteBackgroundColorCode", &red);
+  EXPECT_EQ(note("2").GetBackgroundColorCode(), 3);
+  Run("View.SetNoteBackgroundColorCode", &none);
+  EXPECT_FALSE(note("2").HasBackground());
+
+  IntegerCommandArgs icon(5), noIcon(0);
+  EXPECT_TRUE(view->GetState("View.SetStateIcon", &icon).IsVisible());
+  EXPECT_FALSE(view->GetState("View.SetStateIcon", &noIcon).IsVisible());
+  EXPECT_FALSE(view->GetState("View.SetStateIcon", &red).IsVisible());
+  Select({"1", "2"});
+  Run("View.SetStateIcon", &icon);
+  EXPECT_EQ(note("1").GetIcon(), 5);
+  EXPECT_EQ(note("2").GetIcon(), 5);
+
+  // Two unlocked notes lock; one locked among them unlocks both.
+  Run("View.ToggleLocked");
+  EXPECT_TRUE(note("1").IsLocked());
+  EXPECT_TRUE(note("2").IsLocked());
+  EXPECT_EQ(UndoInfo(), QStringLiteral("View.ToggleLocked"));
+  Select({"2"});
+  Run("View.ToggleLocked");
+  Select({"1", "2"});
+  EXPECT_FALSE(note("2").IsLocked());
+  EXPECT_TRUE(view->GetState("View.ToggleLocked", nullptr).IsChecked());
+  Run("View.ToggleLocked");
+  EXPECT_FALSE(note("1").IsLocked());
+  EXPECT_FALSE(note("2").IsLocked());
+}
+
 // A page served by Python's own web server on the loopback address; stopped with the object.
 class PageServer {
  public:
