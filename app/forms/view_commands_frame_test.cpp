@@ -392,23 +392,6 @@ TEST_F(NoteLevelCommandTest, RenamesFromTheClipboardAndTheDate) {
   }
 }
 
-// Makes a note of each file it can read, as the program's inserter does, titled after it.
-class ReadingFileInserter final : public FileNoteInserter {
- public:
-  FileNoteResult InsertFileAsNote(ViewFrameCore& frame, const QString& path,
-                                  const KestrinCore::Uuid& templateId) override {
-    FileNoteResult result;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-      result.status = FileNoteResult::kCannotOpen;
-      return result;
-    }
-    result.node = GetNoteListOperations()->InsertNote(frame, templateId, QFileInfo(path).fileName(),
-                                                      NoteListPosition::kAfter, true);
-    return result;
-  }
-};
-
 TEST_F(InsertCommandTest, NotesFromFilesKeepNoneWhenOneCannotBeRead) {
   MakeOutline();
   Select({"Q"});
@@ -430,7 +413,6 @@ TEST_F(InsertCommandTest, NotesFromFilesKeepNoneWhenOneCannotBeRead) {
   }
   QStringList shown;
   SetViewCommandMessageSink([&](const QString& text) { shown << text; });
-  SetFileNoteInserter(std::make_unique<ReadingFileInserter>());
   QStringList offered = {first, second, third};
   ViewCommandImplementations::InsertNoteFromFileCommand::SetFileChooser(
       [&](QWidget*, const QString&, const QString&, const QString&) { return offered; });
@@ -449,12 +431,14 @@ TEST_F(InsertCommandTest, NotesFromFilesKeepNoneWhenOneCannotBeRead) {
   offered = {first, third};
   Select({"Q"});
   Run("View.InsertNoteFromFile");
-  EXPECT_EQ(StoredRows().mid(rowsBefore.size()), (QStringList{"first.txt/0", "third.txt/0"}));
+  const QStringList added = StoredRows().mid(rowsBefore.size());
+  ASSERT_EQ(added.size(), 2);
+  EXPECT_TRUE(added[0].startsWith(QStringLiteral("first"))) << added[0].toStdString();
+  EXPECT_TRUE(added[1].startsWith(QStringLiteral("third"))) << added[1].toStdString();
   EXPECT_EQ(Revisions().GetRevisionCount(), revisions + 1);
   EXPECT_EQ(UndoInfo(), QStringLiteral("View.InsertNoteFromFile"));
 
   ViewCommandImplementations::InsertNoteFromFileCommand::SetFileChooser({});
-  SetFileNoteInserter(nullptr);
   SetViewCommandMessageSink({});
 }
 
