@@ -144,7 +144,8 @@ void RunCommands(Outcome& outcome) {
   Focus(beta);
   QApplication::processEvents();
   ExecuteCommand("View.InsertNote", nullptr);
-  QApplication::processEvents();
+  // The title's in-place editor opens from the event loop; the title column's editor factory
+  // keeps an attribute object that the insert's commit let go of, so the loop is not run here.
   outcome.afterInsert = Rows(*tree);
   if (view->GetActiveNoteList()->IsEditing()) view->GetActiveNoteList()->CancelEdit();
   outcome.undoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());

@@ -1,5 +1,7 @@
 #include "forms/view_command_services_impl.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <QWebEngineView>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "info/goto/browse_for_section_dialog.h"
 #include "info/goto/go_to_anything_dialog.h"
 #include "info/goto/go_to_item_finder_impl.h"
+#include "panes/note_creators.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_list_inserters.h"
 #include "panes/note_navigation.h"
@@ -74,6 +77,31 @@ class NoteListOperationsImpl final : public NoteListOperations {
   void FindInNote(ViewFrameCore& frame, const QString& text, bool wholeWords, bool matchCase,
                   int scopeIndex, bool downwards) override {
     Kestrin::FindInNote(frame, text, wholeWords, matchCase, scopeIndex, downwards);
+  }
+};
+
+// A note made of a file by the note lists' creator, after the focused note.
+class FileNoteInserterImpl final : public FileNoteInserter {
+ public:
+  FileNoteResult InsertFileAsNote(ViewFrameCore& frame, const QString& path,
+                                  const KestrinCore::Uuid& /*templateId*/) override {
+    FileNoteResult result;
+    // A file that does not open (gone, locked, no permission) stops the caller's run.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+      result.status = FileNoteResult::kCannotOpen;
+      return result;
+    }
+    file.close();
+    const NoteCreation::FileNoteResult made = NoteCreation::CreateNoteFromFile(frame, path, false);
+    result.node = made.node;
+    result.textTooLarge = made.textTooBig;
+    result.imagesSkipped = made.imagesSkipped;
+    if (made.status == NoteCreation::kFileNoteMissing)
+      result.status = FileNoteResult::kCannotOpen;
+    else if (made.status != NoteCreation::kFileNoteDone)
+      result.status = FileNoteResult::kTooLarge;
+    return result;
   }
 };
 
@@ -140,6 +168,7 @@ class WebPageCaptureImpl final : public WebPageCapture {
 
 void InstallViewCommandServices() {
   SetNoteListOperations(std::make_unique<NoteListOperationsImpl>());
+  SetFileNoteInserter(std::make_unique<FileNoteInserterImpl>());
   SetFrameWebAddress(std::make_unique<FrameWebAddressImpl>());
   SetGoToAnythingDialogHost(std::make_unique<GoToAnythingDialogHostImpl>());
   SetSectionPickerHost(std::make_unique<SectionPickerHostImpl>());
@@ -151,6 +180,7 @@ void RemoveViewCommandServices() {
   SetSectionPickerHost(nullptr);
   SetGoToAnythingDialogHost(nullptr);
   SetFrameWebAddress(nullptr);
+  SetFileNoteInserter(nullptr);
   SetNoteListOperations(nullptr);
 }
 

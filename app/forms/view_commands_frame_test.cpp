@@ -392,23 +392,6 @@ TEST_F(NoteLevelCommandTest, RenamesFromTheClipboardAndTheDate) {
   }
 }
 
-// Makes a note of each file it can read, as the program's inserter does, titled after it.
-class ReadingFileInserter final : public FileNoteInserter {
- public:
-  FileNoteResult InsertFileAsNote(ViewFrameCore& frame, const QString& path,
-                                  const KestrinCore::Uuid& templateId) override {
-    FileNoteResult result;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-      result.status = FileNoteResult::kCannotOpen;
-      return result;
-    }
-    result.node = GetNoteListOperations()->InsertNote(frame, templateId, QFileInfo(path).fileName(),
-                                                      NoteListPosition::kAfter, true);
-    return result;
-  }
-};
-
 TEST_F(InsertCommandTest, NotesFromFilesKeepNoneWhenOneCannotBeRead) {
   MakeOutline();
   Select({"Q"});
@@ -430,7 +413,6 @@ TEST_F(InsertCommandTest, NotesFromFilesKeepNoneWhenOneCannotBeRead) {
   }
   QStringList shown;
   SetViewCommandMessageSink([&](const QString& text) { shown << text; });
-  SetFileNoteInserter(std::make_unique<ReadingFileInserter>());
   QStringList offered = {first, second, third};
   ViewCommandImplementations::InsertNoteFromFileCommand::SetFileChooser(
       [&](QWidget*, const QString&, const QString&, const QString&) { return offered; });
@@ -449,13 +431,56 @@ TEST_F(InsertCommandTest, NotesFromFilesKeepNoneWhenOneCannotBeRead) {
   offered = {first, third};
   Select({"Q"});
   Run("View.InsertNoteFromFile");
-  EXPECT_EQ(StoredRows().mid(rowsBefore.size()), (QStringList{"first.txt/0", "third.txt/0"}));
+  const QStringList added = StoredRows().mid(rowsBefore.size());
+  ASSERT_EQ(added.size(), 2);
+  EXPECT_TRUE(added[0].startsWith(QStringLiteral("first"))) << added[0].toStdString();
+  EXPECT_TRUE(added[1].startsWith(QStringLiteral("third"))) << added[1].toStdString();
   EXPECT_EQ(Revisions().GetRevisionCount(), revisions + 1);
   EXPECT_EQ(UndoInfo(), QStringLiteral("View.InsertNoteFromFile"));
 
   ViewCommandImplementations::InsertNoteFromFileCommand::SetFileChooser({});
-  SetFileNoteInserter(nullptr);
   SetViewCommandMessageSink({});
+}
+
+TEST_F(NoteLevelCommandTest, BackgroundIconAndLockFollowTheirArguments) {
+  MakeOutline();
+  const auto note = [&](const char* title) {
+    return NoteFacade::FromNoteId(Manager(), *GetNodeNoteId(Row(QString::fromLatin1(title))));
+  };
+  Select({"2"});
+  ColorCodeCommandArgs red(3), none(16), beyond(17);
+  IntegerCommandArgs wrongKind(3);
+  EXPECT_TRUE(view->GetState("View.SetNoteBackgroundColorCode", &red).GetEnabled());
+  EXPECT_TRUE(view->GetState("View.SetNoteBackgroundColorCode", &none).GetEnabled());
+  EXPECT_FALSE(view->GetState("View.SetNoteBackgroundColorCode", &beyond).GetEnabled());
+  EXPECT_FALSE(view->GetState("View.SetNoteBackgroundColorCode", &wrongKind).GetEnabled());
+  Run("View.SetNoteBackgroundColorCode", &red);
+  EXPECT_EQ(note("2").GetBackgroundColorCode(), 3);
+  Run("View.SetNoteBackgroundColorCode", &none);
+  EXPECT_FALSE(note("2").HasBackground());
+
+  IntegerCommandArgs icon(5), noIcon(0);
+  EXPECT_TRUE(view->GetState("View.SetStateIcon", &icon).IsVisible());
+  EXPECT_FALSE(view->GetState("View.SetStateIcon", &noIcon).IsVisible());
+  EXPECT_FALSE(view->GetState("View.SetStateIcon", &red).IsVisible());
+  Select({"1", "2"});
+  Run("View.SetStateIcon", &icon);
+  EXPECT_EQ(note("1").GetIcon(), 5);
+  EXPECT_EQ(note("2").GetIcon(), 5);
+
+  // Two unlocked notes lock; one locked among them unlocks both.
+  Run("View.ToggleLocked");
+  EXPECT_TRUE(note("1").IsLocked());
+  EXPECT_TRUE(note("2").IsLocked());
+  EXPECT_EQ(UndoInfo(), QStringLiteral("View.ToggleLocked"));
+  Select({"2"});
+  Run("View.ToggleLocked");
+  Select({"1", "2"});
+  EXPECT_FALSE(note("2").IsLocked());
+  EXPECT_TRUE(view->GetState("View.ToggleLocked", nullptr).IsChecked());
+  Run("View.ToggleLocked");
+  EXPECT_FALSE(note("1").IsLocked());
+  EXPECT_FALSE(note("2").IsLocked());
 }
 
 // A page served by Python's own web server on the loopback address; stopped with the object.

@@ -59,12 +59,9 @@ TreeListNode* ExpandCollapseCommand::GetTargetNode() {
 
 void ExpandCollapseCommand::ShowBranch(TreeListNode* node) {
   if (GetFrame() == nullptr || node == nullptr) return;
+  // The last row the expanded branch shows, then the row itself on top of it.
   TreeListNode* last = node;
-  for (TreeListNode* row = node->GetLastChild(); row != nullptr && last->IsExpanded();
-       row = row->GetLastChild()) {
-    last = row;
-    if (!row->IsExpanded()) break;
-  }
+  while (last->IsExpanded() && last->HasChildren()) last = last->GetLastChild();
   GetFrame()->MakeNodeVisible(last);
   GetFrame()->MakeNodeVisible(node);
 }

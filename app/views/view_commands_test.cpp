@@ -13,6 +13,7 @@
 #include "views/layout_commands.h"
 #include "views/test_view_fixture.h"
 #include "views/view_command_registration.h"
+#include "views/view_command_services.h"
 #include "views/view_impl.h"
 
 namespace Kestrin {
@@ -236,6 +237,38 @@ TEST_F(LayoutCommandTest, OrientationMakesAStrayPlacementTop) {
     EXPECT_EQ(Section()->GetNoteListOrientation(), c.expected) << c.stored;
     EXPECT_EQ(UndoInfo(), QStringLiteral("View.ToggleTreeOrientation"));
   }
+}
+
+// Turns every filter off and answers with a link nothing can open.
+class FlippingGoToHost final : public GoToAnythingDialogHost {
+ public:
+  QString Run(QWidget*, CoreSession&, const KestrinCore::Uuid&, GoToFilters& filters) override {
+    given = filters;
+    for (bool& filter : filters) filter = !filter;
+    return QStringLiteral("kestrin:///nowhere.knb");
+  }
+  GoToFilters given{};
+};
+
+class NavigationCommandGoAnythingTest : public ViewCommandsFixture {};
+
+TEST_F(NavigationCommandGoAnythingTest, StoresTheFiltersAndKeepsLinksThatDidNotOpen) {
+  EXPECT_FALSE(Enabled("View.GoAnything"));
+  auto host = std::make_unique<FlippingGoToHost>();
+  FlippingGoToHost* dialog = host.get();
+  SetGoToAnythingDialogHost(std::move(host));
+  Options& settings = *GetOptions();
+  settings.goToSearchTags = false;
+  const int recent = settings.recentGoToLinks.GetCount();
+  Run("View.GoAnything");
+  EXPECT_EQ(dialog->given, (GoToFilters{true, true, true, false, true}));
+  EXPECT_FALSE(settings.goToSearchNotebooks);
+  EXPECT_FALSE(settings.goToSearchSections);
+  EXPECT_FALSE(settings.goToSearchNotes);
+  EXPECT_TRUE(settings.goToSearchTags);
+  EXPECT_FALSE(settings.goToSearchPerspectives);
+  EXPECT_EQ(settings.recentGoToLinks.GetCount(), recent);
+  SetGoToAnythingDialogHost(nullptr);
 }
 
 TEST(NoteLevelCommandTitleTest, TakesTheFirstNonBlankLineOfAnOutsideText) {
