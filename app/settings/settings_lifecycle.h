@@ -9,6 +9,8 @@
 namespace Kestrin {
 
 void PrepareSettings();
+// Before the engine starts: its pages follow the theme of the stored settings.
+void PrepareEngineColorScheme();
 void StartSettings();
 // The theme of the settings, then the shared styles re-coloured for it.
 void ApplyThemeSettings();
