@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+#include <functional>
 #include <unistd.h>
 
 #include "api/core_values.h"
@@ -34,6 +36,7 @@
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "startup/browser_test_support.h"
+#include "startup/engine_set_up.h"
 #include "startup/program_entry.h"
 
 namespace Kestrin {
@@ -139,7 +142,9 @@ void ShowNotes(Outcome& outcome) {
   GetOpenCoreSessions()->Close(session->GetId());
 }
 
-int RunPaneScenario() {
+// The program's start in a fresh home with the given options, past the first-run wizard; the
+// run's result.
+int StartProgram(const QByteArray& options, const std::function<void()>& run) {
   QTemporaryDir folder;
   QDir::setCurrent(folder.path());
   qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
@@ -150,18 +155,22 @@ int RunPaneScenario() {
   QDir().mkpath(folder.path() + "/.config/Kestrin 8");
   QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
   if (!settings.open(QIODevice::WriteOnly)) return 2;
-  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
+  settings.write("{\"Options\": " + options + "}");
   settings.close();
   ProgramRegistry registry;
   RegisterProgram(registry);
-  Outcome outcome;
-  registry.SetRun([&outcome] {
+  registry.SetRun([&run] {
     GetSharedMain()->FormCreate();
-    ShowNotes(outcome);
+    run();
   });
   char program[] = "kestrin";
   char* argv[] = {program, nullptr};
-  const int result = RunProgram(1, argv, registry);
+  return RunProgram(1, argv, registry);
+}
+
+int RunPaneScenario() {
+  Outcome outcome;
+  const int result = StartProgram("{\"ShowWelcome\": false}", [&outcome] { ShowNotes(outcome); });
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(outcome.frameBuilt);
@@ -184,6 +193,28 @@ int RunPaneScenario() {
 TEST(NoteEditorPaneProgramTest, SelectedNotesLoadIntoTheEditorPageAndTypedTextIsStored) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunPaneScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+// The engine's pages follow the theme of the stored settings from the start.
+int RunDarkThemeScenario() {
+  QVariant dark;
+  const int result = StartProgram("{\"ShowWelcome\": false, \"UiThemeModeNew\": \"DarkMode\"}", [&dark] {
+    QWebEngineView browser;
+    QWebEnginePage page(GetBrowserProfile());
+    browser.setPage(&page);
+    LoadPage(page, [&page] { page.setHtml(QStringLiteral("<p>x</p>")); });
+    dark = RunScript(page, QStringLiteral("matchMedia('(prefers-color-scheme: dark)').matches"));
+    browser.setPage(nullptr);
+  });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(dark.toBool());
+  });
+}
+
+TEST(NoteEditorPaneProgramTest, PagesPreferTheDarkSchemeWhenTheSettingsChooseTheDarkTheme) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunDarkThemeScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ class ProgramRegistry {
 
   // Before the application object is made.
   void AddBeforeApplication(Step step) { beforeApplication_.push_back(std::move(step)); }
+  // Once the application object exists, before the browser engine starts: what the engine's
+  // switches need.
+  void AddBeforeEngine(Step step) { beforeEngine_.push_back(std::move(step)); }
   // Once the application object and the browser engine are ready, in the order added.
   void AddStartUp(Step step) { startUp_.push_back(std::move(step)); }
   // After the temporary folder is gone, before the application object goes; the last added
@@ -31,6 +34,7 @@ class ProgramRegistry {
   void SetRun(Step run) { run_ = std::move(run); }
 
   void RunBeforeApplication() const { RunInOrder(beforeApplication_); }
+  void RunBeforeEngine() const { RunInOrder(beforeEngine_); }
   void RunStartUp() const { RunInOrder(startUp_); }
   void Run() const {
     if (run_) run_();
@@ -59,6 +63,7 @@ class ProgramRegistry {
   }
 
   std::vector<Step> beforeApplication_;
+  std::vector<Step> beforeEngine_;
   std::vector<Step> startUp_;
   std::vector<Step> shutDown_;
   Step run_;

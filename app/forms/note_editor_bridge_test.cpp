@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QDateTime>
 #include <QProcess>
 #include <string>
@@ -22,6 +27,7 @@
 #include "sessions/current_user.h"
 #include "sessions/note_facade.h"
 #include "sessions/notebook_session.h"
+#include "sessions/resource_utils.h"
 
 namespace Kestrin {
 namespace {
@@ -338,6 +344,31 @@ TEST_F(NoteEditorBridgeFrameTest, TheFrameAnswersItsTextEditorAndAdaptorAndPicks
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(frame->GetMisspelledWord(), QStringLiteral("teh"));
   EXPECT_EQ(frame->GetLastEditorMenu(), QStringLiteral("NoteEditorCodeSnippetPopupMenu"));
+}
+
+TEST_F(NoteEditorBridgeFrameTest, CopiedSelectionsAndPicturesReachTheClipboard) {
+  view->GetActiveNoteList()->SelectNote(first->GetId());
+  Send("command", "/copy", {}, "<p>Grüße aus Köln</p>");
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  EXPECT_TRUE(clipboard->text().contains(QStringLiteral("Grüße aus Köln"))) << clipboard->text().toStdString();
+  EXPECT_TRUE(clipboard->mimeData()->hasHtml());
+
+  QImage dot(3, 2, QImage::Format_RGB32);
+  dot.fill(Qt::red);
+  QByteArray png;
+  QBuffer out(&png);
+  out.open(QIODevice::WriteOnly);
+  dot.save(&out, "PNG");
+  QBuffer in(&png);
+  in.open(QIODevice::ReadOnly);
+  const AddResourceResult added = NoteFacade(first, &Manager())
+                                      .AddResource(SystemAttributeIndex::kAttachments, in, "dot", "png", "");
+  ASSERT_NE(added.resource, nullptr);
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  clipboard->clear();
+  Send("command", "/copy-picture", {},
+       ("kestrin://app/" + GetResourceFileName(*added.resource) + "?session-id=1").toUtf8().constData());
+  EXPECT_EQ(clipboard->image().size(), QSize(3, 2));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "sessions/note_facade.h"
 #include "settings/options.h"
 #include "startup/stream_holder.h"
+#include "views/view_frame_body.h"
 
 namespace Kestrin {
 namespace {
@@ -262,6 +263,32 @@ TEST_F(NoteEditorPanePresenterTest, ThePaneReportsTurnIntoPlaceholderStatementsA
   EXPECT_EQ(pane.statements[2], QStringLiteral("editor.saveAndPing();"));
   presenter.reset();
   EXPECT_EQ(pane.listener, nullptr);
+}
+
+TEST_F(NoteEditorPanePresenterTest, TextAnotherViewStoredReloadsTheShownNoteOrItsClone) {
+  Select(first);
+  presenter->PageLoaded();
+  pane.loaded = true;
+  ViewImpl& other = MakeView(8);
+  struct Case {
+    View* from;
+    const KestrinCore::Note* note;
+    std::vector<AutoUuid> clones;
+    bool reloads;
+  };
+  const Case cases[] = {
+      {&other, first, {}, true},
+      {view, first, {}, false},
+      {&other, second, {}, false},
+      {&other, second, {AutoUuid(first->GetId())}, true},
+  };
+  for (const Case& c : cases) {
+    pane.statements.clear();
+    presenter->OnNoteEditorUpdate(NoteEditorUpdateEventArgsImpl(c.from, c.note->GetId(), c.clones));
+    const bool reloaded = !pane.statements.empty() &&
+                          pane.statements[0].startsWith(QStringLiteral("var note = new KESTRIN.Note('") + Id(first));
+    EXPECT_EQ(reloaded, c.reloads) << (c.from == view ? "same view " : "other view ") << c.clones.size();
+  }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "base/command_args.h"
 #include "base/command_routing.h"
 #include "base/exceptions.h"
+#include "base/file_locations.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "bridge/core_conversions.h"
@@ -44,6 +45,9 @@
 #include "editor/note_editor_text_editor.h"
 #include "forms/frame_messages.h"
 #include "forms/note_editor_requests.h"
+#include "import/convert/picture_import.h"
+#include "import/editor_clipboard_paste.h"
+#include "import/render/text_exporter.h"
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
 #include "panes/filtered_list_builder.h"
@@ -68,6 +72,7 @@
 #include "sessions/note_value_texts.h"
 #include "sessions/notebook_session.h"
 #include "sessions/open_core_sessions.h"
+#include "sessions/resource_utils.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/view_session.h"
 #include "settings/options.h"
@@ -921,6 +926,15 @@ bool TViewFrame::event(QEvent* event) {
     case kMsgDragFilesToEditor:
       PasteDraggedFiles();
       break;
+    case kMsgCopyPicture:
+      if (auto* text = message->PayloadAs<TextPayload>()) CopyPicture(text->text);
+      break;
+    case kMsgCopySelection:
+      if (auto* text = message->PayloadAs<TextPayload>()) CopySelection(text->text);
+      break;
+    case kMsgDragToEditor:
+      if (auto* text = message->PayloadAs<TextPayload>()) DropHtmlIntoEditor(text->text);
+      break;
     case kMsgZoomEditor:
       if (editorPaneView_ != nullptr) editorPaneView_->SetZoomDelayed(100, kEditorZoomDelayMs);
       break;
@@ -1148,6 +1162,41 @@ void TViewFrame::PasteDraggedFiles() {
   if (textEditor_ == nullptr || editorPaneView_ == nullptr) return;
   StringsCommandArgs args(editorPaneView_->GetDraggedFileNames());
   textEditor_->Execute("Misc.PasteFiles", &args);
+}
+
+void TViewFrame::CopyPicture(const QString& address) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr) return;
+  if (KestrinCore::Resource* resource = FindResourceByUrl(*manager, address))
+    PictureExporter(*resource).CopyToClipboard();
+}
+
+void TViewFrame::CopySelection(const QString& html) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  CoreSession* session = GetCoreSession();
+  if (manager == nullptr || session == nullptr) return;
+  const NoteFacade note = NoteFacade::FromNoteId(*manager, GetCurrentNoteId().Get());
+  TextExporter(note, session->GetFileName()).ExportHtmlSelection(html.toUtf8(), GetClipboardResourcesFolder());
+}
+
+// One undo step: what the page held before the drop is stored with the dropped content.
+void TViewFrame::DropHtmlIntoEditor(const QString& html) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  CoreSession* session = GetCoreSession();
+  if (manager == nullptr || session == nullptr || editorAdaptor_ == nullptr) return;
+  FocusNoteEditor();
+  const QPointer<TViewFrame> self(this);
+  ScopedTransaction transaction(session);
+  SaveNoteIfModified();
+  // The save waits with the event loop running, and the frame may go meanwhile.
+  if (self == nullptr) return;
+  const NoteFacade note = NoteFacade::FromNoteId(*manager, GetCurrentNoteId().Get());
+  if (note.GetNote() == nullptr) return;
+  InsertHtmlIntoEditor(*editorAdaptor_, note, session->GetFileName(), html);
+  FlushOrThrow(manager);
+  if (editorPresenter_ != nullptr) editorPresenter_->SaveAndWait();
+  if (self == nullptr) return;
+  transaction.CommitWithUndo("Pseudo.DragToApp", QString());
 }
 
 }  // namespace Kestrin

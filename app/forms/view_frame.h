@@ -259,6 +259,9 @@ class TViewFrame final : public QWidget,
   void OnContextMenu(const struct ContextMenuParams& params);
   void PostEditorContextMenu();
   void PasteDraggedFiles();
+  void CopyPicture(const QString& address);
+  void CopySelection(const QString& html);
+  void DropHtmlIntoEditor(const QString& html);
   bool IsAcceptedNoteId(const KestrinCore::Uuid& id) const;
   bool IsNoteWritable(const KestrinCore::Uuid& id);
   void OnListSelectionChanged(int kind);

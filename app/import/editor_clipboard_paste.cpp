@@ -50,6 +50,13 @@ int EditorClipboardPaste::PastePicture(RichEditorAdaptor& editor, const NoteFaca
   return inserter.PasteSmartImageFromClipboard() == PictureImporter::kTooLarge ? 1 : 0;
 }
 
+void InsertHtmlIntoEditor(RichEditorAdaptor& editor, const NoteFacade& note,
+                          const QString& notebookFileName, const QString& html) {
+  EditorTarget target(editor);
+  TextImporter importer(&note, notebookFileName);
+  importer.InsertHtml(target, html, QString());
+}
+
 void InstallEditorClipboardPaste() {
   static EditorClipboardPaste paste;
   SetEditorClipboardImporter(&paste);

@@ -19,4 +19,8 @@ class EditorClipboardPaste : public EditorClipboardImporter {
 
 void InstallEditorClipboardPaste();
 
+// HTML dropped on the editor, inserted at its caret as the note's text importer converts a paste.
+void InsertHtmlIntoEditor(RichEditorAdaptor& editor, const NoteFacade& note,
+                          const QString& notebookFileName, const QString& html);
+
 }  // namespace Kestrin

@@ -57,6 +57,8 @@ enum FileLocationKind : int {
 
 inline constexpr int kFileLocationKindCount = 4;
 inline constexpr int kStateSlotCount = 24;
+// "UiThemeModeNew" when the settings name none.
+inline constexpr char16_t kDefaultUiThemeMode[] = u"SystemMode";
 inline constexpr int kRecentFiltersMax = 10;
 inline constexpr int kRecentSearchesMax = 10;
 inline constexpr int kRecentGoToLinksMax = 100;

@@ -27,7 +27,6 @@ constexpr int32_t kNoteEditorFontSize = 10;
 constexpr int32_t kDefaultRecentFilesCount = 8;
 constexpr int32_t kDefaultSearchArea = 3;
 constexpr uint32_t kDefaultSearchMarkColor = 0x0000CCFF;
-constexpr char16_t kDefaultThemeMode[] = u"SystemMode";
 constexpr char16_t kDefaultCustomDivider[] = u"======================";
 constexpr char16_t kDefaultViewExtensions[] =
     u".html;.htm;.mht;.mhtml;.xml;.xhtml;.ico;.pdf;.docx;.rtf;.gif;.png;.jpg;.jpeg;.txt;.bmp;.svg;";
@@ -416,7 +415,7 @@ void Options::CompleteStateSlots() {
 
 void Options::ResetToDefaults() {
   ResetPlainKeys(*this, PlainKeys());
-  uiThemeMode = QString::fromUtf16(kDefaultThemeMode);
+  uiThemeMode = QString::fromUtf16(kDefaultUiThemeMode);
   readOnlyMode_ = false;
   importLegacyTopics = false;
   searchMarkColor_ = Color(kDefaultSearchMarkColor);
@@ -589,7 +588,7 @@ bool Options::LoadFromJson(const JsonObject& options) {
   // While settings are taken over, the theme chosen at the takeover stays.
   if (migrationSource.isEmpty())
     uiThemeMode = CoreJsonGetString(options, QStringLiteral("UiThemeModeNew"),
-                                    QString::fromUtf16(kDefaultThemeMode));
+                                    QString::fromUtf16(kDefaultUiThemeMode));
 
   recentFiles = CoreJsonGetStringList(options, QStringLiteral("RecentFiles"));
   if (IsPortable())

@@ -4,14 +4,17 @@
 #include <QDir>
 
 #include "base/file_locations.h"
+#include "bridge/core_json.h"
 #include "settings/dictionary_packages.h"
 #include "settings/legacy_conversions.h"
 #include "settings/native_messaging.h"
 #include "settings/options.h"
 #include "settings/settings_file.h"
 #include "settings/shortcut_texts.h"
+#include "startup/engine_set_up.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/shared_resources.h"
+#include "widgets/skin.h"
 
 namespace Kestrin {
 
@@ -28,6 +31,15 @@ QDateTime& RunStart() {
 void PrepareSettings() {
   RunStart() = QDateTime::currentDateTime();
   PrepareSpellChecking();
+}
+
+void PrepareEngineColorScheme() {
+  // The options are not loaded yet; the theme is read from the file they come from.
+  const JsonObjectPtr stored =
+      ReadSettingsSection(GetSettingsJsonFile(), QString::fromUtf16(kOptionsSection));
+  const QString mode = CoreJsonGetString(*stored, QStringLiteral("UiThemeModeNew"),
+                                         QString::fromUtf16(kDefaultUiThemeMode));
+  SetEnginePreferredColorScheme(ChooseSkinName(mode) == DarkSkinName);
 }
 
 void ApplyThemeSettings() {

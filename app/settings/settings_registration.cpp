@@ -6,6 +6,7 @@ namespace Kestrin {
 
 void RegisterSettings(ProgramRegistry& registry) {
   registry.AddBeforeApplication(&PrepareSettings);
+  registry.AddBeforeEngine(&PrepareEngineColorScheme);
   registry.AddStartUp(&StartSettings);
   registry.AddShutDown(&StopSettings);
 }

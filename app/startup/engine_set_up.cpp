@@ -20,6 +20,7 @@ namespace {
 constexpr const char* kEngineSwitches[] = {
     "--disable-features=NetworkService,WinUseBrowserSpellChecker", "--disable-pinch"};
 constexpr char kEngineSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
+constexpr char kColorSchemeSwitch[] = "--blink-settings=preferredColorScheme=";
 
 constexpr char kDataHomeVariable[] = "XDG_DATA_HOME";
 constexpr char kScratchDataFolderName[] = "Engine profile";
@@ -76,6 +77,14 @@ void SetEngineSwitches() {
     switches += engineSwitch;
   }
   qputenv(kEngineSwitchesVariable, switches);
+}
+
+void SetEnginePreferredColorScheme(bool dark) {
+  QList<QByteArray> switches = qgetenv(kEngineSwitchesVariable).trimmed().split(' ');
+  switches.removeIf([](const QByteArray& s) { return s.isEmpty() || s.startsWith(kColorSchemeSwitch); });
+  // Blink numbers dark 0 and light 1.
+  switches.append(QByteArray(kColorSchemeSwitch) + (dark ? '0' : '1'));
+  qputenv(kEngineSwitchesVariable, switches.join(' '));
 }
 
 void RegisterAppSchemes() {

@@ -27,6 +27,10 @@ bool NameEngineSubProcess(const QString& programFolder);
 // The program's switches, after those the environment already gives; a switch already there is
 // not added again.
 void SetEngineSwitches();
+// Whether pages see "prefers-color-scheme: dark": a Blink setting among the switches, replacing
+// one set before. Only what is set before SetUpBrowserEngine reaches the engine, so a change of
+// theme reaches pages after a restart.
+void SetEnginePreferredColorScheme(bool dark);
 // Before the application object: the "kestrin" scheme (host syntax; secure, local and open to
 // fetches of its own pages) and the "preview" scheme, and the shared contexts the engine needs.
 // Only the first call registers.

@@ -63,6 +63,18 @@ TEST(EngineSwitchesTest, AddsTheProgramsSwitchesOnceAfterTheEnvironments) {
   qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
 }
 
+TEST(EngineSwitchesTest, ThePreferredColorSchemeReplacesTheOneSetBefore) {
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
+  SetEnginePreferredColorScheme(true);
+  EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--no-sandbox --blink-settings=preferredColorScheme=0");
+  SetEnginePreferredColorScheme(false);
+  EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--no-sandbox --blink-settings=preferredColorScheme=1");
+  qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  SetEnginePreferredColorScheme(true);
+  EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--blink-settings=preferredColorScheme=0");
+  qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+}
+
 TEST(AppUrlTest, MapsStoredAddressesAndKnowsTheProgramsOwnRequests) {
   struct MapCase {
     const char* stored;

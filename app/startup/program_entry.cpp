@@ -88,6 +88,7 @@ class AppLifecycle {
     NameEngineSubProcess(QFileInfo(GetShippedFilePath(EngineSubProcessFileName.toString(),
                                                       ShippedFolder::Helpers))
                              .path());
+    registry_.RunBeforeEngine();
     if (!SetUpBrowserEngine()) return;
     engineStarted_ = true;
     Log(LogLevel::Trace, "Browser engine set up", __LINE__);
