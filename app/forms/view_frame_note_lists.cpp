@@ -293,7 +293,11 @@ void TViewFrame::PrepareNoteCell(int kind, const TreeListNode* node, const TreeL
   if (note.GetNote() == nullptr || treePane == nullptr) return;
   TreeList* tree = GetTreeList(kind);
   // Cut notes of this notebook show their images greyed until they are pasted.
-  if (column->GetItemIndex() == 0) style.imagesDimmed = IsCutNote(noteId);
+  if (column->GetItemIndex() == 0) {
+    style.imagesDimmed = IsCutNote(noteId);
+    // Beside a wrapped title the image stays by its first line.
+    style.imagesAtTop = true;
+  }
   QColor formattingColor;
   ApplyNoteFont(style.font, &formattingColor, *manager, note, IsNoteListOutline(), GetScaleFactor(), *treePane);
   const CharacterFormattingPtr formatting = GetNoteCharacterFormatting(*manager, note.GetNote(), false);

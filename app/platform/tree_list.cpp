@@ -306,7 +306,8 @@ class TreeListDelegate : public QStyledItemDelegate {
     widgetStyle->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, view_);
     if (index.column() == 0) {
       const int size = tree->GetImageSize();
-      const int top = opt.rect.top() + (opt.rect.height() - size) / 2;
+      const int centred = opt.rect.top() + (opt.rect.height() - size) / 2;
+      const int top = style.imagesAtTop ? std::min(centred, opt.rect.top() + kImageTopMargin) : centred;
       int x = opt.rect.left();
       if (tree->HasStateImages()) {
         if (const QPixmap* image = tree->GetStateImage(tree->GetStateImageIndex(node))) {
@@ -360,6 +361,8 @@ class TreeListDelegate : public QStyledItemDelegate {
     painter->restore();
   }
   static constexpr int kHtmlPadding = 3;
+  // Above an image drawn at the top of its row.
+  static constexpr int kImageTopMargin = 1;
   // A cut row's images show through at this opacity.
   static constexpr double kDimmedImageOpacity = 0.4;
 

@@ -244,8 +244,10 @@ class TreeList : public QAbstractItemModel {
     bool selected = false;
     bool controlFocused = false;
     bool hotTracked = false;
-    // Column 0 only: the row's image and overlay are drawn greyed out.
+    // Column 0 only: the row's image and overlay are drawn greyed out, and at the top of a row
+    // taller than one line instead of centred.
     bool imagesDimmed = false;
+    bool imagesAtTop = false;
   };
   using CellStyleCallback =
       std::function<void(const TreeListNode* node, const TreeListColumn* column, CellStyle& style)>;
