@@ -162,7 +162,9 @@ TEST_F(PerspectivesFragmentTest, SectionsOfTheTemplatesAndTrashGroupsNeverShowTh
     TViewFrame& frame = FrameOf(view);
     EXPECT_FALSE(frame.GetPerspectivesView()->IsVisible());
     // The trash cannot be modified, so it cannot reorder either.
-    if (group == &GetDeletedItemsSectionGroupId()) EXPECT_FALSE(frame.GetPerspectivesView()->IsReorderingEnabled());
+    if (group == &GetDeletedItemsSectionGroupId()) {
+      EXPECT_FALSE(frame.GetPerspectivesView()->IsReorderingEnabled());
+    }
   }
 }
 

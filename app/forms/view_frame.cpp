@@ -47,6 +47,7 @@
 #include "forms/note_editor_requests.h"
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
+#include "panes/attachment_list.h"
 #include "panes/filtered_list_builder.h"
 #include "panes/note_list_tags_fragment.h"
 #include "panes/note_multiselection_overlay.h"
@@ -276,7 +277,7 @@ void TViewFrame::BuildControls() {
   noteTagsPanel_ = Panel(rightPane_, "NoteTagsPanel");
   noteTagsPanel_->hide();
   rightLayout->addWidget(noteTagsPanel_);
-  attachmentList_ = Panel(rightPane_, "AttachmentList");
+  attachmentList_ = new TAttachmentList(rightPane_);
   attachmentList_->hide();
   rightLayout->addWidget(attachmentList_);
   splitter_->setStretchFactor(1, 1);
@@ -475,6 +476,7 @@ void TViewFrame::CreatePanes() {
   defaultAttachmentPanel_->hide();
   // 22.
   noteTitleEditor_->setMaxLength(255);
+  attachmentList_->SetScalePercent(static_cast<int>(100 * scale));
   // 24.
   panesCreated_ = true;
 }

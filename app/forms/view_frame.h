@@ -35,6 +35,7 @@ namespace Kestrin {
 
 class ChromiumRichEditorAdaptor;
 class BacklinksButton;
+class TAttachmentList;
 class MainCore;
 class NoteEditorPanePresenter;
 class NoteEditorPaneView;
@@ -335,7 +336,7 @@ class TViewFrame final : public QWidget,
   QWidget* noteTagsPanel_ = nullptr;
   TTagEditor* tagEditor_ = nullptr;
   TTagEditor* noteListTagEditor_ = nullptr;
-  QWidget* attachmentList_ = nullptr;
+  TAttachmentList* attachmentList_ = nullptr;
   TreeListView* treeEditor_ = nullptr;
   TreeListView* filteredList_ = nullptr;
   QTimer* showTagsTimer_ = nullptr;
