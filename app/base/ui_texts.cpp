@@ -452,7 +452,7 @@ constexpr TableRow kTable[] = {
     {{"HidePerspectivesHint", 65093}, "Hide Perspectives"},
     {{"TreePerspectiveHint", 65094}, "perspective type\004Tree"},
     {{"ListPerspectiveHint", 65095}, "perspective type\004List"},
-    {{"FilteredListPerspectiveHint", 65096}, "Filtered List"},
+    {{"FilteredListPerspectiveHint", 65096}, "Filtered list"},
     {{"GroupedPerspectiveHint", 65097}, "%s, grouped by '%s'"},
     {{"EmptyPerspectiveMessage", 65098}, "No notes found in this perspective"},
     {{"DeletePerspectiveQuestion", 65099}, "Are you sure you want to delete the following perspective from '%s':\r\r%s"},
@@ -797,6 +797,10 @@ constexpr TableRow kTable[] = {
     {{"NoTagsAvailableMessage", 64677}, "No tags available"},
     {{"TagsSkippedNotesMultiple", 64678}, "%d of the selected notes are locked or may not be edited; their tags were left as they are."},
     {{"TagsSkippedNoteSingle", 64679}, "1 of the selected notes is locked or may not be edited; its tags were left as they are."},
+    {{"NoteLockedByYouHint", 64640}, "This note is locked by you"},
+    {{"NoteEditedByUserHint", 64641}, "This note is currently edited by '%s'"},
+    {{"TrashNotesNotEditableHint", 64642}, "Notes in Trash are not editable"},
+    {{"EditedFileNotOpenedCaption", 64643}, "Kestrin did not open '%s' because the file can run programs.\r\rOpen it in the application of your choice, save and close it there. Then click Save Changes to update the embedded file in the current notebook."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -862,6 +862,11 @@ inline constexpr ResStringRec CutNotesCopiedOriginalsKept{&kProgramModule, 64727
 inline constexpr ResStringRec NoTagsAvailableMessage{&kProgramModule, 64677};
 inline constexpr ResStringRec TagsSkippedNotesMultiple{&kProgramModule, 64678};
 inline constexpr ResStringRec TagsSkippedNoteSingle{&kProgramModule, 64679};
+// Note title bar and the edit-file dialog
+inline constexpr ResStringRec NoteLockedByYouHint{&kProgramModule, 64640};
+inline constexpr ResStringRec NoteEditedByUserHint{&kProgramModule, 64641};
+inline constexpr ResStringRec TrashNotesNotEditableHint{&kProgramModule, 64642};
+inline constexpr ResStringRec EditedFileNotOpenedCaption{&kProgramModule, 64643};
 
 }  // namespace Reconst
 

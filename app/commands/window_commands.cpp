@@ -21,6 +21,7 @@
 #include "commands/main_core.h"
 #include "commands/notebook_open.h"
 #include "commands/notebooks_navigation.h"
+#include "commands/sections_bar.h"
 #include "commands/tip_dialog.h"
 #include "commands/window.h"
 #include "commands/window_form_view.h"
@@ -442,6 +443,8 @@ class StepViewCommand : public InternalWindowCommand {
         return;
       }
       StepNotebook(*active);
+    } else if (SectionsBarPresenter* bar = mainCore_->GetSectionsBarPresenter()) {
+      next_ ? bar->ActivateNextTab() : bar->ActivatePreviousTab();
     } else {
       StepSection(*active);
     }

@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineView>
@@ -50,6 +51,7 @@
 #include "import/render/text_exporter.h"
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
+#include "panes/attachment_list.h"
 #include "panes/filtered_list_builder.h"
 #include "panes/note_list_tags_fragment.h"
 #include "panes/note_multiselection_overlay.h"
@@ -60,6 +62,8 @@
 #include "panes/note_list_pane_presenter.h"
 #include "panes/note_list_pane_view.h"
 #include "panes/note_navigation.h"
+#include "panes/note_title_fragment_view_impl.h"
+#include "panes/perspectives_fragment_view_impl.h"
 #include "panes/tree_builder.h"
 #include "platform/res_string.h"
 #include "platform/tree_list.h"
@@ -133,6 +137,25 @@ FilterNotesAction FindFilterNotesAction(MainCore* mainWindow) {
   return found;
 }
 
+// Around the title box, in design pixels.
+constexpr int kTitleBarMargin = 4;
+
+// The button runs the main window's action and follows its state; without the action (a frame
+// of no main window) it stays disabled.
+void BindButtonToAction(QToolButton* button, MainCore* mainWindow, const char* actionName) {
+  const QString caption = button->text();
+  const QString hint = button->toolTip();
+  const QList<QAction*> actions = mainWindow != nullptr ? mainWindow->GetActionList() : QList<QAction*>();
+  for (QAction* action : actions) {
+    if (action->objectName() != QLatin1String(actionName)) continue;
+    button->setDefaultAction(action);
+    button->setText(caption);
+    button->setToolTip(hint);
+    return;
+  }
+  button->setEnabled(false);
+}
+
 bool Contains(QWidget* outer, QWidget* inner) {
   return outer != nullptr && inner != nullptr && (outer == inner || outer->isAncestorOf(inner));
 }
@@ -192,18 +215,21 @@ void TViewFrame::BuildControls() {
   filterNotesBarEdit_->setPlaceholderText(QStringLiteral("Filter Notes"));
   filterLayout->addWidget(filterNotesBarEdit_);
   listLayout->addWidget(filterNotesBarPanel_);
+  perspectivesButton_ = new QToolButton(filterNotesBarPanel_);
+  perspectivesButton_->setObjectName(QStringLiteral("PerspectivesButton"));
+  filterLayout->addWidget(perspectivesButton_);
   perspectivesPanel_ = Panel(leftPane_, "PerspectivesPanel");
+  auto* perspectivesLayout = Column(perspectivesPanel_);
+  perspectivesTitlePanel_ = Label(perspectivesPanel_, "PerspectivesTitlePanel", QStringLiteral("Perspectives"));
+  perspectivesLayout->addWidget(perspectivesTitlePanel_);
+  perspectivesList_ = new PerspectivesListWidget(perspectivesPanel_);
+  perspectivesLayout->addWidget(perspectivesList_, 1);
   perspectivesPanel_->hide();
   leftLayout->addWidget(perspectivesPanel_);
 
   rightPane_ = Panel(splitter_, "RightPane");
   auto* rightLayout = Column(rightPane_);
-  editorHeaderPanel_ = Panel(rightPane_, "EditorHeaderPanel");
-  auto* headerLayout = Column(editorHeaderPanel_);
-  noteTitleEditor_ = new QLineEdit(editorHeaderPanel_);
-  noteTitleEditor_->setObjectName(QStringLiteral("NoteTitleEditor"));
-  headerLayout->addWidget(noteTitleEditor_);
-  editorHeaderPanel_->hide();
+  BuildEditorHeader();
   rightLayout->addWidget(editorHeaderPanel_);
   entryFormPanel_ = Panel(rightPane_, "EntryFormPanel");
   entryFormInnerPanel_ = Panel(entryFormPanel_, "EntryFormInnerPanel");
@@ -256,7 +282,7 @@ void TViewFrame::BuildControls() {
   noteTagsPanel_ = Panel(rightPane_, "NoteTagsPanel");
   noteTagsPanel_->hide();
   rightLayout->addWidget(noteTagsPanel_);
-  attachmentList_ = Panel(rightPane_, "AttachmentList");
+  attachmentList_ = new TAttachmentList(rightPane_);
   attachmentList_->hide();
   rightLayout->addWidget(attachmentList_);
   splitter_->setStretchFactor(1, 1);
@@ -269,6 +295,31 @@ void TViewFrame::BuildControls() {
   QObject::connect(showNoteTextTimer_, &QTimer::timeout, this, [this] { ShowNoteText(); });
 
   BuildNoteLists();
+}
+
+// The title bar places its own children (see NoteTitleFragmentViewImpl::ArrangeHeader).
+void TViewFrame::BuildEditorHeader() {
+  editorHeaderPanel_ = Panel(rightPane_, "EditorHeaderPanel");
+  noteTitleEditor_ = new QLineEdit(editorHeaderPanel_);
+  noteTitleEditor_->setObjectName(QStringLiteral("NoteTitleEditor"));
+  noteTitleEditor_->setFrame(false);
+  noteLocalProtectionImage_ = Label(editorHeaderPanel_, "NoteLocalProtectionImage", QStringLiteral("🔒"));
+  noteUserProtectionImage_ = Label(editorHeaderPanel_, "NoteUserProtectionImage", QStringLiteral("👤"));
+  noteBacklinksButton_ = new BacklinksButton(editorHeaderPanel_);
+  editorModeButton_ = new QToolButton(editorHeaderPanel_);
+  editorModeButton_->setObjectName(QStringLiteral("EditorModeButton"));
+  editorModeButton_->setText(QStringLiteral("Editor Mode"));
+  editorModeButton_->setToolTip(QStringLiteral("Toggle editor mode"));
+  moreNoteOptionsButton_ = new QToolButton(editorHeaderPanel_);
+  moreNoteOptionsButton_->setObjectName(QStringLiteral("MoreNoteOptionsButton"));
+  moreNoteOptionsButton_->setText(QStringLiteral("…"));
+  moreNoteOptionsButton_->setToolTip(QStringLiteral("More options"));
+  const int margin = ScaleFactor(GetScaleFactor()).Apply(kTitleBarMargin);
+  noteTitleEditor_->move(margin, margin);
+  editorHeaderPanel_->setFixedHeight(noteTitleEditor_->sizeHint().height() + 2 * margin);
+  for (QWidget* control : {static_cast<QWidget*>(moreNoteOptionsButton_), static_cast<QWidget*>(editorModeButton_)})
+    control->resize(control->sizeHint());
+  editorHeaderPanel_->hide();
 }
 
 void TViewFrame::BuildNoteLists() {
@@ -324,6 +375,8 @@ TViewFrame::~TViewFrame() {
   editorPaneView_.reset();
   noteTagsPresenter_.reset();
   noteTagsView_.reset();
+  titlePresenter_.reset();
+  titleView_.reset();
   filteredPanePresenter_.reset();
   filteredPaneView_.reset();
   treePanePresenter_.reset();
@@ -332,6 +385,8 @@ TViewFrame::~TViewFrame() {
   noteListTagsView_.reset();
   filterBar_.reset();
   filterBarView_.reset();
+  perspectivesPresenter_.reset();
+  perspectivesView_.reset();
   messagePresenter_.reset();
   messageView_.reset();
   bodyPresenter_.reset();
@@ -365,6 +420,13 @@ void TViewFrame::CreatePanes() {
   if (session != nullptr)
     messagePresenter_ = std::make_unique<ViewMessagePresenter>(
         messageView_.get(), session, windowSession, view_, appEvents, GetParentForm());
+  // 6.
+  perspectivesView_ = std::make_unique<PerspectivesFragmentViewImpl>(
+      perspectivesList_, perspectivesPanel_, leftPane_, perspectivesButton_, perspectivesTitlePanel_);
+  BindButtonToAction(perspectivesButton_, mainWindow_, "ViewTogglePerspectives");
+  if (session != nullptr)
+    perspectivesPresenter_ = std::make_unique<PerspectivesFragmentPresenter>(
+        perspectivesView_.get(), session, view_, GetOptions(), appEvents);
   // 7.
   filterBarView_ = std::make_unique<FilterNotesBarViewImpl>(filterNotesBarPanel_, filterNotesBarEdit_);
   if (session != nullptr) {
@@ -384,6 +446,15 @@ void TViewFrame::CreatePanes() {
         noteListTagsView_.get(), session, view_, appEvents, &ExecuteAndTrackCommand);
   // 9-10.
   CreateNoteListPanes(session, scale);
+  // 11.
+  titleView_ = std::make_unique<NoteTitleFragmentViewImpl>(
+      noteTitleEditor_, editorHeaderPanel_, noteBacklinksButton_, moreNoteOptionsButton_,
+      editorModeButton_, noteLocalProtectionImage_, noteUserProtectionImage_, scale);
+  BindButtonToAction(editorModeButton_, mainWindow_, "ViewToggleEditorMode");
+  if (session != nullptr)
+    titlePresenter_ = std::make_unique<NoteTitleFragmentPresenter>(
+        titleView_.get(), session, view_, windowSession, GetOptions(), appEvents,
+        [](const std::string& id, CommandArgs* args) { ExecuteAndTrackCommand(id, args); });
   // 12.
   tagEditor_ = AddTagEditorToPanel(noteTagsPanel_, QStringLiteral("TagEditor"));
   ApplyNoteTagsEditorSettings(*tagEditor_);
@@ -419,6 +490,7 @@ void TViewFrame::CreatePanes() {
   defaultAttachmentPanel_->hide();
   // 22.
   noteTitleEditor_->setMaxLength(255);
+  attachmentList_->SetScalePercent(static_cast<int>(100 * scale));
   // 24.
   panesCreated_ = true;
 }

@@ -28,15 +28,23 @@ class QLineEdit;
 class QSplitter;
 class QTimer;
 class QToolBar;
+class QToolButton;
 #include <QWebEngineView>
 
 namespace Kestrin {
 
 class ChromiumRichEditorAdaptor;
+class BacklinksButton;
+class TAttachmentList;
 class MainCore;
 class NoteEditorPanePresenter;
 class NoteEditorPaneView;
 class NoteEditorTextEditor;
+class NoteTitleFragmentPresenter;
+class NoteTitleFragmentViewImpl;
+class PerspectivesFragmentPresenter;
+class PerspectivesFragmentViewImpl;
+class PerspectivesListWidget;
 class NoteListImpl;
 class NoteListPanePresenter;
 class NoteListPaneViewImpl;
@@ -191,6 +199,10 @@ class TViewFrame final : public QWidget,
   NoteMultiselectionOverlayPresenter* GetOverlayPresenter() { return overlayPresenter_.get(); }
   FilterNotesBarPresenter* GetFilterNotesBar() { return filterBar_.get(); }
   FilterNotesBarViewImpl* GetFilterNotesBarView() { return filterBarView_.get(); }
+  NoteTitleFragmentViewImpl* GetTitleView() { return titleView_.get(); }
+  PerspectivesFragmentViewImpl* GetPerspectivesView() { return perspectivesView_.get(); }
+  PerspectivesFragmentPresenter* GetPerspectivesPresenter() { return perspectivesPresenter_.get(); }
+  NoteTitleFragmentPresenter* GetTitlePresenter() { return titlePresenter_.get(); }
   QWebEngineView* GetOrCreateWebBrowser();
   QWebEngineView* GetWebBrowser() { return webBrowser_; }
   bool IsWebBrowserShown();
@@ -242,6 +254,7 @@ class TViewFrame final : public QWidget,
 
  private:
   void BuildControls();
+  void BuildEditorHeader();
   void BuildNoteLists();
   // CreatePanes' step 16: the editor's pane view, its presenter, the adaptor and text editor.
   void CreateNoteEditorParts(CoreSession* session);
@@ -293,9 +306,17 @@ class TViewFrame final : public QWidget,
   QWidget* filterNotesBarPanel_ = nullptr;
   QLineEdit* filterNotesBarEdit_ = nullptr;
   QWidget* perspectivesPanel_ = nullptr;
+  QLabel* perspectivesTitlePanel_ = nullptr;
+  PerspectivesListWidget* perspectivesList_ = nullptr;
+  QToolButton* perspectivesButton_ = nullptr;
   QWidget* rightPane_ = nullptr;
   QWidget* editorHeaderPanel_ = nullptr;
   QLineEdit* noteTitleEditor_ = nullptr;
+  BacklinksButton* noteBacklinksButton_ = nullptr;
+  QToolButton* moreNoteOptionsButton_ = nullptr;
+  QToolButton* editorModeButton_ = nullptr;
+  QLabel* noteLocalProtectionImage_ = nullptr;
+  QLabel* noteUserProtectionImage_ = nullptr;
   QWidget* entryFormPanel_ = nullptr;
   QWidget* entryFormInnerPanel_ = nullptr;
   QWidget* noteContentPanel_ = nullptr;
@@ -318,7 +339,7 @@ class TViewFrame final : public QWidget,
   QWidget* noteTagsPanel_ = nullptr;
   TTagEditor* tagEditor_ = nullptr;
   TTagEditor* noteListTagEditor_ = nullptr;
-  QWidget* attachmentList_ = nullptr;
+  TAttachmentList* attachmentList_ = nullptr;
   TreeListView* treeEditor_ = nullptr;
   TreeListView* filteredList_ = nullptr;
   QTimer* showTagsTimer_ = nullptr;
@@ -375,6 +396,10 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<NoteTagsFragmentPresenter> noteTagsPresenter_;
   std::unique_ptr<FilterNotesBarViewImpl> filterBarView_;
   std::unique_ptr<FilterNotesBarPresenter> filterBar_;
+  std::unique_ptr<PerspectivesFragmentViewImpl> perspectivesView_;
+  std::unique_ptr<PerspectivesFragmentPresenter> perspectivesPresenter_;
+  std::unique_ptr<NoteTitleFragmentViewImpl> titleView_;
+  std::unique_ptr<NoteTitleFragmentPresenter> titlePresenter_;
   std::unique_ptr<NoteEditorPaneView> editorPaneView_;
   std::unique_ptr<NoteEditorPanePresenter> editorPresenter_;
   std::unique_ptr<NoteMultiselectionOverlayView> overlayView_;

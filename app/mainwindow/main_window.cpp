@@ -30,6 +30,7 @@
 #include "commands/application_windows.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebooks_navigation.h"
+#include "commands/sections_bar.h"
 #include "commands/tip_dialog.h"
 #include "logging/logger.h"
 #include "commands/window_commands.h"
@@ -246,6 +247,14 @@ NotebooksPopupPresenter* TMain::GetNotebooksPopupPresenter() {
 }
 NotebooksPopupView* TMain::GetNotebooksPopupView() {
   return notebooks_ != nullptr ? notebooks_->GetPopupView() : nullptr;
+}
+
+SectionsBarPresenter* TMain::GetSectionsBarPresenter() {
+  return notebooks_ != nullptr ? notebooks_->GetSectionsBarPresenter() : nullptr;
+}
+
+void TMain::RefreshSectionsBar() {
+  if (SectionsBarPresenter* bar = GetSectionsBarPresenter()) bar->Refresh();
 }
 
 void TMain::RefreshNotebooksBar() {

@@ -99,6 +99,8 @@ class MainWindowNotebooks {
   virtual NotebooksPopupView* GetPopupView() = 0;
   virtual QWidget* GetPopup() = 0;
   virtual NotebooksBarPresenter* GetBarPresenter() = 0;
+  // The bar of views in multi-section mode; null where the layer makes none.
+  virtual SectionsBarPresenter* GetSectionsBarPresenter() { return nullptr; }
 };
 using MainWindowNotebooksFactory = std::function<std::unique_ptr<MainWindowNotebooks>(TMain&)>;
 // Installed at start; windows made later use it.
@@ -204,6 +206,8 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   void HidePopups() override;
   QWidget* GetNotebooksPopup() override;
   NotebooksBarPresenter* GetNotebooksBarPresenter() override;
+  SectionsBarPresenter* GetSectionsBarPresenter() override;
+  void RefreshSectionsBar() override;
   NotebooksPanePresenter* GetNotebooksPanePresenter() override;
   NotebooksPaneView* GetNotebooksPaneView() override;
   NotebooksPopupPresenter* GetNotebooksPopupPresenter() override;

@@ -14,6 +14,7 @@
 #include "base/command_args.h"
 #include "commands/notebooks_navigation.h"
 #include "commands/window.h"
+#include "panes/command_executor.h"
 #include "commands/window_session.h"
 #include "mainwindow/main_window_views.h"
 #include "sessions/core_session_accessor.h"
@@ -72,9 +73,6 @@ class NotebooksBarPresenterImpl final : public NotebooksBarPresenter,
   ApplicationEventDispatcherImpl* application_;
   SessionId currentNotebook_ = 0;
 };
-
-// Runs a command identifier with its arguments (the program passes ExecuteAndTrackCommand).
-using CommandExecutor = std::function<void(const std::string& id, CommandArgs* args)>;
 
 class ActiveNotebookPresenter final : public ActiveNotebookViewEventListener,
                                       public OpenCoreSessionsEventListener,

@@ -12,6 +12,7 @@
 #include "panes/notebooks_pane_presenter.h"
 #include "panes/notebooks_pane_view_impl.h"
 #include "panes/notebooks_popup.h"
+#include "panes/sections_bar_presenter.h"
 #include "panes/tags_pane.h"
 #include "panes/tree_editor_hint.h"
 #include "sessions/sessions_registration.h"
@@ -45,9 +46,15 @@ class WindowNotebooks final : public MainWindowNotebooks {
     popupPresenter_ = std::make_unique<NotebooksPopupPresenterImpl>(popupView_.get(), openSessions,
                                                                     core, session);
     if (MainWindowViews* views = window.GetMainWindowViews())
-      if (ViewsBarView* bar = views->GetViewsBar())
+      if (ViewsBarView* bar = views->GetViewsBar()) {
         barPresenter_ = std::make_unique<NotebooksBarPresenterImpl>(bar, openSessions, core,
                                                                     GetOptions(), application);
+        if (CoreSessionCollection* sessions = GetCoreSessionCollection())
+          sectionsBar_ = std::make_unique<SectionsBarPresenterImpl>(
+              bar, sessions, core, window.GetViewLifecycleService(),
+              [](const std::string& id, CommandArgs* args) { ExecuteAndTrackCommand(id, args); },
+              GetOptions(), application);
+      }
     activePresenter_ = std::make_unique<ActiveNotebookPresenter>(
         &window.GetActiveNotebookView(), openSessions, core, session,
         [](const std::string& id, CommandArgs* args) { ExecuteAndTrackCommand(id, args); },
@@ -56,6 +63,7 @@ class WindowNotebooks final : public MainWindowNotebooks {
 
   ~WindowNotebooks() override {
     activePresenter_.reset();
+    sectionsBar_.reset();
     barPresenter_.reset();
     popupPresenter_.reset();
     popupView_.reset();
@@ -70,6 +78,7 @@ class WindowNotebooks final : public MainWindowNotebooks {
   NotebooksPopupView* GetPopupView() override { return popupView_.get(); }
   QWidget* GetPopup() override { return popup_; }
   NotebooksBarPresenter* GetBarPresenter() override { return barPresenter_.get(); }
+  SectionsBarPresenter* GetSectionsBarPresenter() override { return sectionsBar_.get(); }
 
  private:
   std::unique_ptr<NotebooksPaneViewImpl> paneView_;
@@ -78,6 +87,7 @@ class WindowNotebooks final : public MainWindowNotebooks {
   std::unique_ptr<NotebooksPopupViewImpl> popupView_;
   std::unique_ptr<NotebooksPopupPresenterImpl> popupPresenter_;
   std::unique_ptr<NotebooksBarPresenterImpl> barPresenter_;
+  std::unique_ptr<SectionsBarPresenterImpl> sectionsBar_;
   std::unique_ptr<ActiveNotebookPresenter> activePresenter_;
 };
 

@@ -10,6 +10,7 @@
 #include "base/fixed_names.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
+#include "platform/file_in_use.h"
 #include "widgets/launcher.h"
 #include "widgets/task_dialog.h"
 
@@ -47,20 +48,28 @@ void TEditFileDialog::showEvent(QShowEvent* event) {
   BaseDialog::showEvent(event);
   if (opened_) return;
   opened_ = true;
+  // A file that would run something is never handed to the desktop: the user opens it in a
+  // program of their choice, and the dialog says so.
+  if (RunsProgramsWhenOpened(filePath_)) {
+    MessageLabel->setText(WithLineBreaks(FormatText(LoadResString(Reconst::EditedFileNotOpenedCaption),
+                                                    {QFileInfo(filePath_).fileName()})));
+    return;
+  }
   // The desktop has no separate edit handler: the file's default application opens it.
   EditWithShell(filePath_);
 }
 
 void TEditFileDialog::SaveButtonClick() {
   QFile file(filePath_);
-  if (file.open(QIODevice::ReadOnly)) {
+  if (!IsFileInUse(filePath_) && file.open(QIODevice::ReadOnly)) {
+    file.close();
     accept();
     return;
   }
   TaskDialog()
       .SetCaption(ProductName.toString())
       .SetMessage(LoadResString(Reconst::ErrorCouldNotOpenEditedFile))
-      .SetIcon(TaskDialog::Error)
+      .SetIcon(TaskDialog::Information)
       .NoCancelButton()
       .Execute();
 }

@@ -1,7 +1,9 @@
 // TEditFileDialog: the modal "Edit Attachment" dialog over one file. Shown, it opens the file
-// with the desktop's handler (through the launcher, never a shell); "&Save Changes" closes it
-// with OK only when the file can be opened for reading again, and otherwise tells the user to
-// close it in the other program first; "Cancel" closes it with Cancel.
+// with the desktop's handler (through the launcher, never a shell), unless the file would run
+// something when opened (platform/file_in_use.h): then it only says why it did not open it.
+// "&Save Changes" closes it with OK only when no other program holds the file any more and it
+// can be read, and otherwise tells the user to close it in the other program first; "Cancel"
+// closes it with Cancel.
 #pragma once
 
 #include <QString>
