@@ -148,12 +148,11 @@ TEST_F(AttributeUiBuilderTest, ColumnsKeepTheTitleFirstAndTagsReadOnly) {
   EXPECT_TRUE(memo->inherits("QPlainTextEdit"));
 
   // A committed command empties the unit of work and frees the attribute objects; the column's
-  // editor comes from the attribute looked up again.
-  TreeListColumn* notes = Builder(*text)->CreateTreeListColumn(tree);
+  // editor comes from the stored attribute looked up again.
   manager_->GetUnitOfWork()->Clear();
-  std::unique_ptr<QWidget> again(notes->GetEditorFactory()(&parent, nullptr, notes));
+  std::unique_ptr<QWidget> again(title->GetEditorFactory()(&parent, nullptr, title));
   ASSERT_TRUE(again != nullptr);
-  EXPECT_TRUE(again->inherits("QLineEdit") || again->inherits("QPlainTextEdit"));
+  EXPECT_TRUE(again->inherits("QPlainTextEdit"));
 }
 
 TEST_F(AttributeUiBuilderTest, CheckboxAndFixedSelectListsFollowTheMode) {
