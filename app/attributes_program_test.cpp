@@ -278,6 +278,43 @@ TEST(AttributesPaneProgramTest, EditsAllSelectedNotesInOneUndoStepAndFollowsTheR
   });
 }
 
+TEST(AttributesPaneProgramTest, TheGroupingToggleRebuildsEveryWindowAndKeepsCollapsedCategories) {
+  RunInProgram([] {
+    Scene scene;
+    ASSERT_TRUE(scene.Open());
+    const AutoUuid alpha = scene.AddNote(QStringLiteral("Alpha"));
+    const AutoUuid colour(scene.AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Colour"),
+                                             QStringLiteral("Mine"))->GetId());
+    scene.SetValue(alpha, colour.Get(), QStringLiteral("red"));
+    ASSERT_TRUE(scene.ShowSection(scene.sectionId.Get()));
+    scene.Select({alpha});
+    Scene second = scene;
+    second.window = CloneMainWindow(*scene.window);
+    ASSERT_NE(second.window, nullptr);
+    ASSERT_TRUE(second.ShowSection(scene.sectionId.Get()));
+    second.Select({alpha});
+    ASSERT_NE(second.Pane()->FindRow(colour.Get()), nullptr);
+
+    // The user collapses "Mine" in the first window only.
+    NoteAttributesPaneViewImpl* pane = scene.Pane();
+    TreeListNode* category = pane->FindRow(colour.Get())->GetParent();
+    ASSERT_FALSE(category->IsRoot());
+    pane->GetGrid()->collapse(pane->GetTree().IndexFromNode(category));
+    EXPECT_EQ(scene.window->GetWindowSession()->GetCollapsedAttributeCategories().count(QStringLiteral("Mine")), 1u);
+
+    Options& options = MainWindowOptions();
+    options.SetGroupAttributesByCategory(false);
+    for (Scene* each : {&scene, &second})
+      EXPECT_TRUE(each->Pane()->FindRow(colour.Get())->GetParent()->IsRoot());
+    options.SetGroupAttributesByCategory(true);
+    for (Scene* each : {&scene, &second})
+      EXPECT_FALSE(each->Pane()->FindRow(colour.Get())->GetParent()->IsRoot());
+    EXPECT_FALSE(scene.Pane()->FindRow(colour.Get())->GetParent()->IsExpanded());
+    EXPECT_TRUE(second.Pane()->FindRow(colour.Get())->GetParent()->IsExpanded());
+    GetOpenCoreSessions()->Close(scene.session->GetId());
+  });
+}
+
 TEST(AttributesPaneProgramTest, TemplatesViewsPinTheTemplateCategoryAndHideTheTemplateAttribute) {
   RunInProgram([] {
     Scene scene;

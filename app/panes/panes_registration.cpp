@@ -8,6 +8,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
 #include "panes/note_creators.h"
+#include "panes/inplace_tag_completion.h"
 #include "panes/notebooks_bar_presenter.h"
 #include "panes/notebooks_pane_presenter.h"
 #include "panes/notebooks_pane_view_impl.h"
@@ -113,6 +114,8 @@ void RegisterPanes(ProgramRegistry& registry) {
   registry.AddShutDown(RemoveWindowNotebooks);
   registry.AddShutDown(UnregisterTagsPane);
   registry.AddShutDown(DestroyTreeEditorHint);
+  registry.AddStartUp([] { SetInplaceTagCompleterFactory(CreatePopupTagCompleter); });
+  registry.AddShutDown([] { SetInplaceTagCompleterFactory({}); });
   registry.AddStartUp([] { SetClipNoteInserter(&ClipInserter()); });
   registry.AddShutDown([] { SetClipNoteInserter(nullptr); });
 }

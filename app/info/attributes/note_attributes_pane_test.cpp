@@ -28,6 +28,7 @@
 #include "info/attributes/note_attributes_pane_presenter.h"
 #include "info/attributes/note_attributes_pane_view_impl.h"
 #include "panes/attribute_ui_builders.h"
+#include "panes/inplace_tag_completion.h"
 #include "platform/test_application.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
@@ -640,6 +641,30 @@ TEST_F(AttributesPaneGridTest, CategoriesDragsAndDropsBehave) {
   EXPECT_EQ(listener_->refreshes, 0);
   QApplication::processEvents();
   EXPECT_EQ(listener_->refreshes, 1);
+}
+
+TEST_F(AttributesPaneGridTest, TheTagsRowCompletesThroughTheProgramsPopup) {
+  SetInplaceTagCompleterFactory(CreatePopupTagCompleter);
+  const AutoUuid tags(SystemId(SystemAttributeIndex::kTags));
+  grid_->AddRow(Row(tags, QStringLiteral("Tags")), Variant(QStringLiteral("Home")));
+  host_->activateWindow();
+  grid_->FocusAttribute(tags.Get());
+  grid_->ShowEdit();
+  auto* line = qobject_cast<QLineEdit*>(grid_->GetGrid()->GetEditor());
+  ASSERT_NE(line, nullptr);
+  line->setFocus();
+  line->setCursorPosition(static_cast<int>(line->text().size()));
+  QTest::keyClicks(line, QStringLiteral(", Wo"));
+  ASSERT_NE(grid_->GetTagCompleter(), nullptr);
+  EXPECT_TRUE(grid_->GetTagCompleter()->IsPopupVisible());
+  QTest::keyClick(line, Qt::Key_Return);  // the popup chooses; the edit stays open
+  EXPECT_EQ(line->text(), QStringLiteral("Home, Work"));
+  EXPECT_TRUE(grid_->IsEditing());
+  QTest::keyClick(line, Qt::Key_Return);  // now Enter posts the edit
+  EXPECT_FALSE(grid_->IsEditing());
+  ASSERT_FALSE(listener_->edits.isEmpty());
+  EXPECT_TRUE(listener_->edits.last().endsWith(QStringLiteral("=Home, Work")));
+  SetInplaceTagCompleterFactory({});
 }
 
 }  // namespace

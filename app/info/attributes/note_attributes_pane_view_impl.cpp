@@ -56,6 +56,7 @@ NoteAttributesPaneViewImpl::NoteAttributesPaneViewImpl(QDockWidget* dock, const 
   tree_.CreateColumn(QStringLiteral("Attribute"));
   tree_.CreateColumn(QStringLiteral("Value"));
   grid_ = tree_.CreateView(dock);
+  gridAlive_ = grid_;
   grid_->setObjectName(QStringLiteral("AttributesList"));
   grid_->setHeaderHidden(true);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -113,9 +114,13 @@ NoteAttributesPaneViewImpl::~NoteAttributesPaneViewImpl() {
   tree_.SetExpandedChangedCallback({});
   tree_.SetEditedCallback({});
   completer_.reset();
-  Clear();
   if (dock_ != nullptr) dock_->removeEventFilter(this);
-  delete grid_;
+  // The grid is the dock's child: a dock that went first took it along.
+  if (gridAlive_ != nullptr) {
+    Clear();
+    delete grid_;
+  }
+  tree_.Clear();
 }
 
 bool NoteAttributesPaneViewImpl::IsVisible() const { return dock_ != nullptr && !dock_->isHidden(); }

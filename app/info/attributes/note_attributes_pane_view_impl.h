@@ -103,6 +103,7 @@ class NoteAttributesPaneViewImpl final : public QObject, public NoteAttributesPa
   NoteAttributesPaneViewEventListener* listener_ = nullptr;
   TreeList tree_;
   TreeListView* grid_ = nullptr;
+  QPointer<TreeListView> gridAlive_;
   std::map<QString, bool> categoryExpanded_;
   std::unique_ptr<InplaceTagCompleter> completer_;
   QPointer<QLineEdit> tagEditor_;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QDate>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -228,6 +231,42 @@ TEST_F(CriteriaTest, CriteriaFrameShowsTheMatchLineGlyphsAndRowsAsTheyChange) {
   EXPECT_FALSE(frame.EditCell(0, kCriteriaAttributeColumn));
   frame.ClickAdd();
   EXPECT_EQ(frame.GetCriteriaCount(), 4);
+}
+
+// A completion list whose popup is open and takes Enter.
+class OpenCompleter final : public InplaceTagCompleter {
+ public:
+  explicit OpenCompleter(int* enters) : enters_(enters) {}
+  bool IsPopupVisible() const override { return true; }
+  bool HandleKeyDown(QKeyEvent& event) override {
+    if (event.key() == Qt::Key_Return) ++*enters_;
+    return event.key() == Qt::Key_Return;
+  }
+
+ private:
+  int* enters_;
+};
+
+TEST_F(CriteriaTest, CriteriaFrameGivesEnterToAnOpenTagListAndCompletesAtTheCaret) {
+  int enters = 0;
+  SetInplaceTagCompleterFactory([&enters](QLineEdit&, const QStringList&, std::function<void(const QString&)>) {
+    return std::make_unique<OpenCompleter>(&enters);
+  });
+  TCriteriaFrame frame;
+  frame.show();
+  CriteriaPresenter presenter(frame, *list_, *manager_);
+  frame.AddCriterion(SystemId(SystemAttributeIndex::kTags), 37, Variant(QStringLiteral("Home, Wo")));
+  ASSERT_TRUE(frame.EditCell(0, kCriteriaValueColumn));
+  auto* line = qobject_cast<QLineEdit*>(frame.GetCriteriaEdit()->GetEditor());
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(frame.GetTagCompleter(), nullptr);
+  line->setCursorPosition(static_cast<int>(line->text().size()));
+  frame.OnTagChosen(QStringLiteral("Work"));
+  EXPECT_EQ(line->text(), QStringLiteral("Home, Work"));
+  QTest::keyClick(line, Qt::Key_Return);
+  EXPECT_EQ(enters, 1);
+  EXPECT_TRUE(frame.GetCriteriaEdit()->IsEditing());
+  SetInplaceTagCompleterFactory({});
 }
 
 }  // namespace
