@@ -49,6 +49,7 @@
 #include "sessions/scoped_transaction.h"
 #include "settings/options.h"
 #include "startup/program_entry.h"
+#include "startup/test_program_home.h"
 #include "views/filter_notes_bar_presenter.h"
 #include "views/filter_notes_bar_view_impl.h"
 #include "widgets/task_dialog_form.h"
@@ -73,18 +74,7 @@ class RecordingLauncher final : public DesktopLauncher {
 };
 
 void PrepareHome(const QTemporaryDir& folder) {
-  QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  QDir::setCurrent(folder.path());
-  qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
-  qputenv("HOME", folder.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
-  qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
-  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  ASSERT_TRUE(QDir().mkpath(folder.path() + "/.config/Kestrin 8"));
-  QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
-  settings.close();
+  ASSERT_TRUE(PrepareProgramHome(folder.path()));
 }
 
 // Runs the scenario as the program's first step, in a fresh home.

@@ -30,6 +30,7 @@
 #include "startup/engine_set_up.h"
 #include "startup/program_entry.h"
 #include "startup/stream_holder.h"
+#include "startup/test_program_home.h"
 
 namespace Kestrin {
 namespace {
@@ -113,17 +114,7 @@ void EditARealNote(Outcome& outcome) {
 // The program's start in a fresh home, past the first-run wizard; 0 without failures.
 int RunEditorScenario() {
   QTemporaryDir folder;
-  QDir::setCurrent(folder.path());
-  qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
-  qputenv("HOME", folder.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
-  qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
-  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QDir().mkpath(folder.path() + "/.config/Kestrin 8");
-  QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
-  if (!settings.open(QIODevice::WriteOnly)) return 2;
-  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
-  settings.close();
+  if (!PrepareProgramHome(folder.path())) return 2;
   ProgramRegistry registry;
   RegisterProgram(registry);
   Outcome outcome;

@@ -38,6 +38,7 @@
 #include "startup/browser_test_support.h"
 #include "startup/engine_set_up.h"
 #include "startup/program_entry.h"
+#include "startup/test_program_home.h"
 
 namespace Kestrin {
 namespace {
@@ -146,17 +147,7 @@ void ShowNotes(Outcome& outcome) {
 // run's result.
 int StartProgram(const QByteArray& options, const std::function<void()>& run) {
   QTemporaryDir folder;
-  QDir::setCurrent(folder.path());
-  qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
-  qputenv("HOME", folder.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
-  qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
-  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QDir().mkpath(folder.path() + "/.config/Kestrin 8");
-  QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
-  if (!settings.open(QIODevice::WriteOnly)) return 2;
-  settings.write("{\"Options\": " + options + "}");
-  settings.close();
+  if (!PrepareProgramHome(folder.path(), options)) return 2;
   ProgramRegistry registry;
   RegisterProgram(registry);
   registry.SetRun([&run] {

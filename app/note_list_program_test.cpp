@@ -32,6 +32,7 @@
 #include "sessions/notebook_opening.h"
 #include "sessions/view.h"
 #include "startup/program_entry.h"
+#include "startup/test_program_home.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
@@ -167,18 +168,7 @@ void Inspect(Seen& seen) {
 TEST(ViewFrameNoteListProgramTest, TheStartedNotebooksNotesShowInTheOutlineAndFollowChanges) {
   QTemporaryDir folder;
   const QString previous = QDir::currentPath();
-  QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  QDir::setCurrent(folder.path());
-  qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
-  qputenv("HOME", folder.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
-  qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
-  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  ASSERT_TRUE(QDir().mkpath(folder.path() + "/.config/Kestrin 8"));
-  QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
-  ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
-  settings.close();
+  ASSERT_TRUE(PrepareProgramHome(folder.path()));
 
   ProgramRegistry registry;
   RegisterProgram(registry);

@@ -29,6 +29,7 @@
 #include "settings/options.h"
 #include "settings/settings_registration.h"
 #include "startup/program_entry.h"
+#include "startup/test_program_home.h"
 #include "views/views_bar_view_impl.h"
 #include "views/views_registration.h"
 
@@ -174,18 +175,7 @@ void Inspect(const QString& folder) {
 
 int RunComposedProgram() {
   QTemporaryDir folder;
-  QDir::setCurrent(folder.path());
-  QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
-  qputenv("HOME", folder.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
-  qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
-  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  if (!QDir().mkpath(folder.path() + "/.config/Kestrin 8")) return -1;
-  QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
-  if (!settings.open(QIODevice::WriteOnly)) return -1;
-  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
-  settings.close();
+  if (!PrepareProgramHome(folder.path())) return -1;
 
   ProgramRegistry registry;
   RegisterSettings(registry);

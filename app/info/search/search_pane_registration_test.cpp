@@ -26,6 +26,7 @@
 #include "sessions/sessions_registration.h"
 #include "settings/settings_registration.h"
 #include "startup/program_entry.h"
+#include "startup/test_program_home.h"
 
 namespace Kestrin {
 namespace {
@@ -56,19 +57,7 @@ bool OpenTwoNotebooks(const QString& folder) {
 // got its search pane and that pane found the notes of both open notebooks.
 int RunComposedProgram() {
   QTemporaryDir folder;
-  QDir::setCurrent(folder.path());
-  QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
-  qputenv("HOME", folder.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
-  qputenv("XDG_DATA_HOME", (folder.path() + "/.local/share").toUtf8());
-  if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  // Not a first start: the welcome wizard would wait for an answer.
-  if (!QDir().mkpath(folder.path() + "/.config/Kestrin 8")) return -1;
-  QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
-  if (!settings.open(QIODevice::WriteOnly)) return -1;
-  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
-  settings.close();
+  if (!PrepareProgramHome(folder.path())) return -1;
 
   static int found = -1;
   static bool shown = false;
