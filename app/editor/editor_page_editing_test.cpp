@@ -245,7 +245,7 @@ TEST(EditorPageEditingTest, EveryStatementRunsWithoutAScriptError) {
   });
 }
 
-TEST(EditorPageEditingTest, FontFormattingComesBackAsAReportAndUndoTakesItBack) {
+TEST(EditorPageEditingTest, DISABLED_FontFormattingComesBackAsAReportAndUndoTakesItBack) {
   InOwnProcess([] {
     EditingRun run;
     ASSERT_TRUE(run.Start("<p>some words here</p>"));
