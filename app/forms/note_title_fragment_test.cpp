@@ -192,6 +192,13 @@ TEST_F(NoteTitleFragmentTest, AnotherUsersLockShowsThatUserAndTwoSelectedNotesHi
   Select(frame, {free});
   EXPECT_TRUE(user->isHidden() && local->isHidden());
   EXPECT_FALSE(Title(frame)->isReadOnly());
+  // The header's buttons stand right of the title, never over it.
+  for (const char* name : {"MoreNoteOptionsButton", "EditorModeButton"}) {
+    const QWidget* button = frame.findChild<QWidget*>(QString::fromLatin1(name));
+    ASSERT_TRUE(button != nullptr) << name;
+    EXPECT_FALSE(button->geometry().intersects(Title(frame)->geometry())) << name;
+    EXPECT_GE(button->x(), Title(frame)->geometry().right()) << name;
+  }
 
   Select(frame, {locked, free});
   EXPECT_FALSE(Header(frame)->isVisible());

@@ -167,6 +167,8 @@ void NoteTitleFragmentViewImpl::ArrangeHeader() {
     CentreVertically(editorMode_,
                      panel - Width(editorMode_) - (gap + Width(moreOptions_)) * Shown(moreOptions_),
                      height);
+  // The right-most place is the options button's; left where it was made, it covered the title.
+  CentreVertically(moreOptions_, panel - Width(moreOptions_), height);
 }
 
 void NoteTitleFragmentViewImpl::RequestBacklinks() {
