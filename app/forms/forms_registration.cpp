@@ -2,11 +2,9 @@
 
 #include <QObject>
 
-#include "editor/web_page_downloader.h"
 #include "forms/frame_messages.h"
 #include "forms/view_command_services_impl.h"
 #include "forms/view_frame_placement.h"
-#include "panes/note_creators.h"
 #include "panes/note_moves.h"
 #include "sessions/view.h"
 
@@ -27,21 +25,13 @@ void PostFrameRequestMessage(ViewFrameCore& frame, FrameRequest request, std::ve
   PostFrameMessage(receiver, kMsgSelectNotes, std::move(payload));
 }
 
-// Stored pages and captured fragments are saved by the browser engine.
-QString FetchWebArchive(const QString& url, const QByteArray& html) {
-  const std::unique_ptr<WebPageDownloader> downloader = CreateWebPageDownloader();
-  return html.isEmpty() ? downloader->GetPageAsMht(url) : downloader->HtmlToMht(html, url);
-}
-
 }  // namespace
 
 void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterViewFrameFactory);
   registry.AddStartUp([] { SetFrameRequestPoster(PostFrameRequestMessage); });
-  registry.AddStartUp([] { SetWebArchiveFetcher(FetchWebArchive); });
   registry.AddStartUp(InstallViewCommandServices);
   registry.AddShutDown([] {
-    SetWebArchiveFetcher({});
     SetFrameRequestPoster({});
     SetViewFrameFactory({});
   });

@@ -162,6 +162,10 @@ class WebPageCaptureImpl final : public WebPageCapture {
     std::unique_ptr<WebPageDownloader> downloader = CreateWebPageDownloader();
     return downloader != nullptr ? downloader->GetPageAsMht(url).toUtf8() : QByteArray();
   }
+  QByteArray HtmlToMht(const QByteArray& html, const QString& url) override {
+    std::unique_ptr<WebPageDownloader> downloader = CreateWebPageDownloader();
+    return downloader != nullptr ? downloader->HtmlToMht(html, url).toUtf8() : QByteArray();
+  }
 };
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "sessions/note_value_texts.h"
 #include "sessions/view.h"
 #include "settings/options.h"
+#include "views/view_command_services.h"
 
 namespace Kestrin {
 namespace {
@@ -39,11 +40,6 @@ constexpr int kLinkTemplate = 0;
 constexpr int kDocumentTemplate = 1;
 const QString kStoredContentName = QStringLiteral("Stored_content.mht");
 const QString kFragmentName = QStringLiteral("Web_page_fragment_%1.mht");
-
-WebArchiveFetcher& Fetcher() {
-  static WebArchiveFetcher fetcher;
-  return fetcher;
-}
 
 QString CutTitle(const QString& title) { return title.left(kMaxCreatedTitleLength); }
 
@@ -85,7 +81,6 @@ const Options* Settings() { return GetOptions(); }
 
 }  // namespace
 
-void SetWebArchiveFetcher(WebArchiveFetcher fetcher) { Fetcher() = std::move(fetcher); }
 
 namespace NoteCreation {
 
@@ -96,8 +91,9 @@ AutoUuid CreateUrlNote(ViewFrameCore& frame, const QString& title, const QString
   if (made.note.GetNote() == nullptr) return AutoUuid();
   made.note.SetUrl(url);
   // Only what a web address serves is fetched: a file address in a clip stays a link.
-  if (download && IsWebAddress(url) && Fetcher())
-    AttachMht(made.note, kStoredContentName, Fetcher()(url, QByteArray()), url);
+  WebPageCapture* capture = GetWebPageCapture();
+  if (download && IsWebAddress(url) && capture != nullptr)
+    AttachMht(made.note, kStoredContentName, QString::fromUtf8(capture->GetPageAsMht(url)), url);
   frame.ScheduleShowNoteText(kShowNoteTextNow);
   return IdOf(made);
 }
@@ -134,7 +130,11 @@ AutoUuid CreateWebPageNote(ViewFrameCore& frame, const QString& title, const QSt
                            const QString& html) {
   const Inserted made = Insert(frame, GetSystemTemplateId(kDocumentTemplate), title, NodeInsertPosition::After);
   if (made.note.GetNote() == nullptr) return AutoUuid();
-  if (Fetcher()) AttachMht(made.note, kFragmentName.arg(made.note.GetIdString()), Fetcher()(url, html.toUtf8()), url);
+  if (WebPageCapture* capture = GetWebPageCapture()) {
+    const QByteArray fragment = html.toUtf8();
+    const QByteArray mht = fragment.isEmpty() ? capture->GetPageAsMht(url) : capture->HtmlToMht(fragment, url);
+    AttachMht(made.note, kFragmentName.arg(made.note.GetIdString()), QString::fromUtf8(mht), url);
+  }
   SelectNodeAndShowNote(made.node, frame);
   if (RichEditorAdaptor* editor = frame.GetNoteEditorAdaptor())
     if (IsWebAddress(url)) editor->InsertSourceUrl(LoadResString(Reconst::SourceLinkPrefix), url);

@@ -20,12 +20,6 @@ class ViewFrameCore;
 
 inline constexpr int kMaxCreatedTitleLength = 255;
 
-// What turns a web page into one MHT document: the page at the address when html is empty,
-// else the HTML with its references read against the address. Installed by the layer of the
-// web page downloader; without it nothing is downloaded. Empty on failure.
-using WebArchiveFetcher = std::function<QString(const QString& url, const QByteArray& html)>;
-void SetWebArchiveFetcher(WebArchiveFetcher fetcher);
-
 namespace NoteCreation {
 
 // Status values of CreateNoteFromFile.

@@ -10,9 +10,25 @@
 #include "panes/note_list_test_frame.h"
 #include "sessions/note_facade.h"
 #include "settings/options.h"
+#include "views/view_command_services.h"
 
 namespace Kestrin {
 namespace {
+
+// Answers every capture with a small archive and records the addresses asked for.
+class RecordingCapture final : public WebPageCapture {
+ public:
+  explicit RecordingCapture(QStringList& fetched) : fetched_(fetched) {}
+  QByteArray GetPageAsMht(const QString& url) override { return Record(url); }
+  QByteArray HtmlToMht(const QByteArray&, const QString& url) override { return Record(url); }
+
+ private:
+  QByteArray Record(const QString& url) {
+    fetched_ << url;
+    return "MIME-Version: 1.0\r\n\r\narchive";
+  }
+  QStringList& fetched_;
+};
 
 class NoteCreatorsTest : public NoteListTest {
  protected:
@@ -22,13 +38,10 @@ class NoteCreatorsTest : public NoteListTest {
     MakeView();
     frame->RebuildOutlineTree();
     fetched.clear();
-    SetWebArchiveFetcher([this](const QString& url, const QByteArray&) {
-      fetched << url;
-      return QStringLiteral("MIME-Version: 1.0\r\n\r\narchive");
-    });
+    SetWebPageCapture(std::make_unique<RecordingCapture>(fetched));
   }
   void TearDown() override {
-    SetWebArchiveFetcher({});
+    SetWebPageCapture(nullptr);
     NoteListTest::TearDown();
     DestroyOptions();
   }

@@ -172,12 +172,15 @@ class WordCountDialogHost {
   virtual void Run(QWidget* owner, const WordCountFigures* figures) = 0;
 };
 
-// Downloads a web page as one MHT document.
+// Turns a web page into one MHT document through the browser engine; installed by the layer of
+// the web page downloader, so without it nothing is downloaded.
 class WebPageCapture {
  public:
   virtual ~WebPageCapture() = default;
-  // Empty when the capture failed or was cancelled.
+  // The page at the address. Empty when the capture failed or was cancelled.
   virtual QByteArray GetPageAsMht(const QString& url) = 0;
+  // The HTML with its references read against the address. Empty on failure.
+  virtual QByteArray HtmlToMht(const QByteArray& html, const QString& url) = 0;
 };
 
 // The information boxes of the View commands: the program's unless a test puts a sink.
