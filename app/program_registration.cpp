@@ -5,6 +5,7 @@
 #include "forms/forms_registration.h"
 #include "import/import_registration.h"
 #include "info/attributes/attributes_registration.h"
+#include "info/perspectives/perspectives_registration.h"
 #include "info/search/search_pane_registration.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "options/options_registration.h"
@@ -28,6 +29,7 @@ void RegisterProgram(ProgramRegistry& registry) {
   RegisterEditor(registry);
   RegisterForms(registry);
   RegisterInfo(registry);
+  RegisterInfoPerspectives(registry);
   RegisterImport(registry);
   RegisterServices(registry);
 }

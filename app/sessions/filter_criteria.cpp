@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTime>
 #include <algorithm>
 #include <iterator>
@@ -177,6 +178,7 @@ void FilterCriteriaList::LoadFromStream(QIODevice& stream, const QLocale& locale
 }
 
 void FilterCriteriaList::Load(QIODevice& stream, const QLocale& locale) {
+  allCriteria_ = false;
   try {
     // A count larger than the records ends at the first record cut short; nothing is reserved
     // from it.
@@ -186,6 +188,7 @@ void FilterCriteriaList::Load(QIODevice& stream, const QLocale& locale) {
       criterion->LoadFromStream(stream, locale);
       criteria_.push_back(std::move(criterion));
     }
+    allCriteria_ = true;
     groupAttribute_ = MapLegacyAttributeName(LegacyAttribute(ReadString(stream)));
     groupDescending_ = ReadFlag(stream);
     sortAttribute_ = MapLegacyAttributeName(LegacyAttribute(ReadString(stream)));
@@ -205,6 +208,14 @@ bool FilterCriteriaList::LoadFromFile(const QString& fileName, const QLocale& lo
   }
   return true;
 }
+
+QString GetLegacyDataFolder() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  while (folder.endsWith(u'/')) folder.chop(1);
+  return folder + QStringLiteral("/Ostrane/Kestrin/4/");
+}
+
+QString GetLegacyFiltersFolder() { return GetLegacyDataFolder() + QStringLiteral("Filters/"); }
 
 QString NoFilterGroupName() { return QString::fromUtf16(kNoFilterGroupName); }
 

@@ -88,6 +88,9 @@ class FilterCriteriaList {
   void AddCriterion(std::unique_ptr<FilterCriterion> criterion);
   // Whether any criterion has the connective 0.
   bool HasAndConnective() const;
+  // False when the data ended before the count of criteria or inside a criterion: a damaged
+  // file rather than one of an older kind without the trailing fields.
+  bool HasAllCriteria() const { return allCriteria_; }
 
   // The "\n" "NoFilterGroup" name when the filter groups nothing.
   const LegacyAttribute& GetGroupAttribute() const { return groupAttribute_; }
@@ -111,10 +114,16 @@ class FilterCriteriaList {
   LegacyAttribute sortAttribute_;
   bool sortDescending_ = false;
   std::vector<std::unique_ptr<FilterCriterion>> criteria_;
+  bool allCriteria_ = false;
 };
 
 using CorePerspectivePtr = KestrinCore::DestroyingPtr<KestrinCore::Perspective>;
 using CoreCriterionPtr = KestrinCore::DestroyingPtr<KestrinCore::Criterion>;
+
+// The user's data folder of the older program (its roaming application data), and the folder
+// of its filter files below it; each ends with "/".
+QString GetLegacyDataFolder();
+QString GetLegacyFiltersFolder();
 
 // The name that means no grouping.
 QString NoFilterGroupName();

@@ -204,19 +204,22 @@ TEST_F(FilterCriteriaTest, AFileThatEndsEarlyKeepsWhatWasReadCompletely) {
     KifBytes bytes;
     int criteria;
     bool sortRead;
+    bool allCriteria;
   };
   const Case cases[] = {
-      {"a count larger than the records", KifBytes().Int(5).Raw(one.Bytes()).End(), 1, false},
-      {"the largest count and no records", KifBytes().Int(0x7FFFFFFF).End(), 0, false},
+      {"a count larger than the records", KifBytes().Int(5).Raw(one.Bytes()).End(), 1, false, false},
+      {"the largest count and no records", KifBytes().Int(0x7FFFFFFF).End(), 0, false, false},
       {"a negative count means none",
-       KifBytes().Int(-3).End(NoFilterGroupName(), false, QStringLiteral("Documents")), 0, true},
+       KifBytes().Int(-3).End(NoFilterGroupName(), false, QStringLiteral("Documents")), 0, true, true},
       {"a string running past the end", KifBytes().Int(2).Raw(one.Bytes()).Int(100).Raw("Docu"), 1,
-       false},
-      {"a length of 2^31-1", KifBytes().Int(1).Int(0x7FFFFFFF).Raw("x"), 0, false},
-      {"a length beyond 32-bit signed", KifBytes().Int(1).Int(0xFFFFFFFF), 0, false},
+       false, false},
+      {"a length of 2^31-1", KifBytes().Int(1).Int(0x7FFFFFFF).Raw("x"), 0, false, false},
+      {"a length beyond 32-bit signed", KifBytes().Int(1).Int(0xFFFFFFFF), 0, false, false},
       {"a record cut in its numbers", KifBytes().Int(1).Text(QStringLiteral("Documents")).Int(0), 0,
-       false},
-      {"nothing at all", KifBytes(), 0, false},
+       false, false},
+      {"nothing at all", KifBytes(), 0, false, false},
+      // An older kind of file without the grouping and sorting fields.
+      {"the criteria alone", KifBytes().Int(1).Raw(one.Bytes()), 1, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,6 +230,7 @@ TEST_F(FilterCriteriaTest, AFileThatEndsEarlyKeepsWhatWasReadCompletely) {
     EXPECT_EQ(perspective->GetCriteria().GetCount(), static_cast<uint32_t>(c.criteria));
     EXPECT_EQ(filter.GetGroupAttribute().GetName(), NoFilterGroupName());
     EXPECT_EQ(perspective->GetSortSpec() != nullptr, c.sortRead);
+    EXPECT_EQ(filter.HasAllCriteria(), c.allCriteria);
   }
 
   // A stream in memory reads the same way.

@@ -52,6 +52,11 @@ void SetSectionPickerHost(std::unique_ptr<SectionPickerHost> host) {
 }
 SectionPickerHost* GetSectionPickerHost() { return Slot<SectionPickerHost>().get(); }
 
+void SetPerspectiveDialogsHost(std::unique_ptr<PerspectiveDialogsHost> host) {
+  Slot<PerspectiveDialogsHost>() = std::move(host);
+}
+PerspectiveDialogsHost* GetPerspectiveDialogsHost() { return Slot<PerspectiveDialogsHost>().get(); }
+
 void SetFindReplaceDialogHost(std::unique_ptr<FindReplaceDialogHost> host) {
   Slot<FindReplaceDialogHost>() = std::move(host);
 }

@@ -19,9 +19,11 @@ class QWidget;
 
 namespace Kestrin {
 
+class SectionSession;
 class TreeList;
 class TreeListColumn;
 class TreeListNode;
+class View;
 class ViewFrameCore;
 
 // Note-list positions of the inserters and of the row moves: 0 before the reference row, 1
@@ -130,6 +132,19 @@ class SectionPickerHost {
                   const KestrinCore::Uuid& selected, AutoUuid& chosen) = 0;
 };
 
+// The perspectives, columns and copy-perspective dialogs.
+class PerspectiveDialogsHost {
+ public:
+  virtual ~PerspectiveDialogsHost() = default;
+  // The perspectives of the view's section with the perspective of the id selected first; the
+  // changes are written when it closes.
+  virtual void RunPerspectives(QWidget* owner, View& view, const KestrinCore::Uuid& perspectiveId) = 0;
+  // The columns of the view's note list; true when closed with OK.
+  virtual bool RunColumns(QWidget* owner, View& view, SectionSession& section, TreeList& tree) = 0;
+  // Perspectives of the notebook's other user sections, in list order; none when cancelled.
+  virtual std::vector<AutoUuid> ChoosePerspectivesToCopy(QWidget* owner, View& view) = 0;
+};
+
 // The main window's find and replace dialog.
 class FindReplaceDialogHost {
  public:
@@ -200,6 +215,8 @@ void SetGoToAnythingDialogHost(std::unique_ptr<GoToAnythingDialogHost> host);
 GoToAnythingDialogHost* GetGoToAnythingDialogHost();
 void SetSectionPickerHost(std::unique_ptr<SectionPickerHost> host);
 SectionPickerHost* GetSectionPickerHost();
+void SetPerspectiveDialogsHost(std::unique_ptr<PerspectiveDialogsHost> host);
+PerspectiveDialogsHost* GetPerspectiveDialogsHost();
 void SetFindReplaceDialogHost(std::unique_ptr<FindReplaceDialogHost> host);
 FindReplaceDialogHost* GetFindReplaceDialogHost();
 void SetBacklinksPopupHost(std::unique_ptr<BacklinksPopupHost> host);

@@ -43,12 +43,6 @@ QString WithLocaleSeparators(QString text, const QLocale& locale) {
   return text;
 }
 
-QString LegacyDataFolder() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  while (folder.endsWith(u'/')) folder.chop(1);
-  return folder + QStringLiteral("/Ostrane/Kestrin/4/");
-}
-
 }  // namespace
 
 QString FixLegacyValue(const QString& text, const AttributeTraits& traits, const QLocale& locale) {
@@ -154,9 +148,7 @@ QString GetLegacyTopicsFolder() {
   return documents + QStringLiteral("My Topics");
 }
 
-QString GetLegacyFiltersFolder() { return LegacyDataFolder() + QStringLiteral("Filters/"); }
-
-QString GetLegacyPluginsFolder() { return LegacyDataFolder() + QStringLiteral("Plugins/"); }
+QString GetLegacyPluginsFolder() { return GetLegacyDataFolder() + QStringLiteral("Plugins/"); }
 
 }  // namespace Kestrin
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "sessions/attribute_traits.h"
+#include "sessions/filter_criteria.h"
 #include "sessions/note_facade.h"
 
 namespace Kestrin {
@@ -37,7 +38,6 @@ QString ConvertLegacySearchQuery(const QString& text);
 QString GetLegacyTopicsFolder();
 // Below the user's data folder, which stands for the roaming application data of the older
 // program; each ends with "/".
-QString GetLegacyFiltersFolder();
 QString GetLegacyPluginsFolder();
 
 }  // namespace Kestrin

@@ -72,6 +72,8 @@ class TCriteriaFrame final : public QWidget, public CriteriaView {
   bool EditCell(int row, int column);
   void OnTagChosen(const QString& tag);
   InplaceTagCompleter* GetTagCompleter() const { return completer_.get(); }
+  // Writes the open in-place editor's value into its row and closes it.
+  void EndEdit();
 
  protected:
   bool event(QEvent* event) override;
@@ -89,7 +91,6 @@ class TCriteriaFrame final : public QWidget, public CriteriaView {
   void OnEdited(TreeListNode* node, int column);
   void OnMouseUp(const QPoint& point);
   bool HandleKey(QKeyEvent& event);
-  void EndEdit();
 
   CriteriaViewEventListener* listener_ = nullptr;
   QLabel* matchLabel_ = nullptr;
