@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "api/core_values.h"
 #include "api/perspective_repository.h"
 #include "api/revision_service.h"
 #include "api/section.h"
@@ -33,6 +34,7 @@
 #include "sessions/open_core_sessions.h"
 #include "sessions/perspective_rules.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/sessions_registration.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
 #include "views/view_command_services.h"

@@ -42,9 +42,9 @@ int FindItem(const QComboBox* combo, const KestrinCore::Uuid& id) {
 
 }  // namespace
 
-// --- PerspectivesListWidget
+// --- PerspectivesDialogList
 
-PerspectivesListWidget::PerspectivesListWidget(TPerspectivesDialog& form)
+PerspectivesDialogList::PerspectivesDialogList(TPerspectivesDialog& form)
     : QTreeWidget(&form), form_(form) {
   setObjectName(QStringLiteral("PerspectivesList"));
   setColumnCount(2);
@@ -65,12 +65,12 @@ PerspectivesListWidget::PerspectivesListWidget(TPerspectivesDialog& form)
   setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
-void PerspectivesListWidget::dragEnterEvent(QDragEnterEvent* event) {
+void PerspectivesDialogList::dragEnterEvent(QDragEnterEvent* event) {
   if (event->source() == this) event->acceptProposedAction();
   else event->ignore();
 }
 
-void PerspectivesListWidget::dragMoveEvent(QDragMoveEvent* event) {
+void PerspectivesDialogList::dragMoveEvent(QDragMoveEvent* event) {
   QTreeWidgetItem* target = itemAt(event->position().toPoint());
   if (event->source() == this && form_.CanDropOn(target)) {
     event->acceptProposedAction();
@@ -81,7 +81,7 @@ void PerspectivesListWidget::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 // The widget never moves the rows itself: the form does, and tells the presenter.
-void PerspectivesListWidget::dropEvent(QDropEvent* event) {
+void PerspectivesDialogList::dropEvent(QDropEvent* event) {
   const QPoint point = event->position().toPoint();
   QTreeWidgetItem* target = itemAt(point);
   event->setDropAction(Qt::IgnoreAction);
@@ -91,7 +91,7 @@ void PerspectivesListWidget::dropEvent(QDropEvent* event) {
   form_.DropOn(target, point.y() - cell.top() < cell.height() / 2);
 }
 
-void PerspectivesListWidget::contextMenuEvent(QContextMenuEvent* event) {
+void PerspectivesDialogList::contextMenuEvent(QContextMenuEvent* event) {
   if (itemAt(event->pos()) == nullptr || form_.listener_ == nullptr) return;
   form_.PrepareMoreMenu();
   form_.MorePopupMenu->popup(event->globalPos());
@@ -108,7 +108,7 @@ TPerspectivesDialog::TPerspectivesDialog(QWidget* owner, const ImageList* images
   setMinimumSize(600, 400);
   resize(699, 437);
 
-  PerspectivesList = new PerspectivesListWidget(*this);
+  PerspectivesList = new PerspectivesDialogList(*this);
   NoPerspectiveSelectedLabel = new QLabel(tr("No perspective selected"), this);
   NoPerspectiveSelectedLabel->setAlignment(Qt::AlignCenter);
   PerspectivePanel = new QWidget(this);

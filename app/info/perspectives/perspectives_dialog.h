@@ -25,9 +25,9 @@ class TCriteriaFrame;
 class TPerspectivesDialog;
 
 // The flat list of perspectives; its rows are moved by the form, never by the widget itself.
-class PerspectivesListWidget final : public QTreeWidget {
+class PerspectivesDialogList final : public QTreeWidget {
  public:
-  explicit PerspectivesListWidget(TPerspectivesDialog& form);
+  explicit PerspectivesDialogList(TPerspectivesDialog& form);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -86,7 +86,7 @@ class TPerspectivesDialog final : public BaseDialog, public PerspectivesDialogVi
   // The row's title as the list shows it, with " (Default)" for the default perspective.
   QString GetRowText(int row) const;
 
-  PerspectivesListWidget* PerspectivesList;
+  PerspectivesDialogList* PerspectivesList;
   QLabel* NoPerspectiveSelectedLabel;
   QWidget* PerspectivePanel;
   QLabel* PerspectiveImage;
@@ -119,7 +119,7 @@ class TPerspectivesDialog final : public BaseDialog, public PerspectivesDialogVi
   void done(int result) override;
 
  private:
-  friend class PerspectivesListWidget;
+  friend class PerspectivesDialogList;
   void SelectionChanged();
   void RefreshRowTexts();
   QTreeWidgetItem* FindRow(const KestrinCore::Uuid& id) const;
