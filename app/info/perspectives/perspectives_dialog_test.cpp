@@ -12,10 +12,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <algorithm>
 
 #include "api/revision_service.h"
+#include "api/unit_of_work.h"
 #include "api/system_attributes.h"
+#include "base/command.h"
+#include "base/command_ids.h"
 #include "base/string_utils.h"
 #include "info/perspectives/perspectives_dialog_presenter.h"
 #include "info/perspectives/perspectives_test_support.h"
@@ -23,6 +27,7 @@
 #include "info/search/criteria_frame.h"
 #include "sessions/core_lookups.h"
 #include "sessions/filter_criteria.h"
+#include "sessions/scoped_transaction.h"
 #include "settings/shortcut_texts.h"
 #include "widgets/task_dialog_form.h"
 
@@ -317,6 +322,81 @@ TEST_F(PerspectivesDialogTest, TemplatesAreListedByTitleWithoutShortcutsOrDrags)
   for (int i = 0; i < form_->PerspectivesList->topLevelItemCount(); ++i) EXPECT_EQ(Row(i)->text(1), QString());
   EXPECT_FALSE(Visible(form_->ShortcutTitleLabel));
   EXPECT_FALSE(form_->CanDropOn(Row(1)));
+}
+
+// What a View command does around its body: the unit of work is emptied after it.
+class ClearingCommand final : public Command {
+ public:
+  ClearingCommand(KestrinCore::EntityManager& manager, std::function<void()> body, QString caption)
+      : manager_(manager), body_(std::move(body)), caption_(std::move(caption)) {}
+  bool IsEnabled(CommandArgs*) override { return true; }
+  bool IsVisible(CommandArgs*) override { return true; }
+  bool IsChecked(CommandArgs*) override { return false; }
+  QString GetCaption(CommandArgs*) override { return caption_; }
+  QString GetHint(CommandArgs*) override { return QString(); }
+  bool DrawImage(CommandArgs*, QImage*) override { return false; }
+  int GetImageIndex(CommandArgs*) override { return -1; }
+  int runs = 0;
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    ++runs;
+    if (body_) body_();
+    manager_.GetUnitOfWork()->Clear();
+  }
+
+ private:
+  KestrinCore::EntityManager& manager_;
+  std::function<void()> body_;
+  QString caption_;
+};
+
+TEST_F(PerspectivesDialogTest, TheViewCommandsItRunsFindTheDialogsChangesWritten) {
+  const AutoUuid other = AddSection(session_, QStringLiteral("Home"));
+  const AutoUuid remote = AddPerspective(session_, other.Get(), QStringLiteral("Remote"));
+  KestrinCore::EntityManager& manager = Manager(session_);
+  // The copy command copies one perspective in its own transaction.
+  auto copy = std::make_unique<ClearingCommand>(manager, [this, &manager, remote] {
+    ScopedTransaction transaction(session_);
+    KestrinCore::Perspective* made = Find(remote.Get())->CloneToSection(section_.Get());
+    manager.GetPerspectiveRepository()->Add(made);
+    transaction.Commit();
+  }, QString());
+  ClearingCommand* copying = copy.get();
+  view_->commands.GetBucket()->Add(CommandIds::View::NewPerspectiveFromSection, std::move(copy));
+  auto convert = std::make_unique<ClearingCommand>(manager, nullptr, QStringLiteral("Con&vert to List"));
+  ClearingCommand* converting = convert.get();
+  view_->commands.GetBucket()->Add(CommandIds::View::ConvertDefaultPerspective, std::move(convert));
+
+  Open(alpha_.Get());
+  presenter_->OnTitleChanged(QStringLiteral("Renamed first"));
+  form_->FromAnotherSectionMenuItem->trigger();
+  EXPECT_EQ(copying->runs, 1);
+  // The rename made before the command survived it; the copy is listed; the selection stayed.
+  EXPECT_EQ(Titles(), (QStringList{Titles()[0], QStringLiteral("Renamed first"), QStringLiteral("Beta"),
+                                   QStringLiteral("Remote")}));
+  EXPECT_EQ(Rows().size(), 4);
+  EXPECT_EQ(form_->GetSelectedPerspectiveId(), alpha_);
+  // The rules edit the reloaded perspective.
+  TCriteriaFrame* rules = form_->GetCriteriaFrame();
+  ASSERT_EQ(rules->GetCriteriaCount(), 1);
+  rules->ClickAdd();
+  EXPECT_EQ(Find(alpha_.Get())->GetCriteria().GetCount(), 2u);
+
+  // Converting the default: the caption is the command's, the list is reloaded either way.
+  const AutoUuid defaultId = view_->GetDefaultPerspectiveId();
+  form_->SelectPerspective(defaultId.Get());
+  form_->PrepareMoreMenu();
+  EXPECT_EQ(form_->ConvertPerspectiveMenuItem->text(), QStringLiteral("Con&vert to List"));
+  presenter_->OnTitleChanged(QStringLiteral("Renamed default"));
+  form_->ConvertPerspectiveMenuItem->trigger();
+  EXPECT_EQ(converting->runs, 1);
+  EXPECT_EQ(Rows().size(), 4);
+  EXPECT_EQ(form_->GetSelectedPerspectiveId(), defaultId);
+  EXPECT_TRUE(Rows()[0].startsWith(QStringLiteral("Renamed default")));
+  Close();
+  EXPECT_EQ(Titles()[0], QStringLiteral("Renamed default"));
+  EXPECT_EQ(Titles()[1], QStringLiteral("Renamed first"));
 }
 
 // The bytes of an older filter file.
