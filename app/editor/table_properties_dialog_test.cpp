@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/localization_hook.h"
 #include "platform/test_application.h"
 #include "widgets/fixed_palette_color_gallery.h"
 
@@ -10,7 +11,10 @@ namespace {
 
 class TablePropertiesDialogTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { EnsureTestApplication(); }
+  static void SetUpTestSuite() {
+    EnsureTestApplication();
+    InstallResStringHook();
+  }
 };
 
 TEST_F(TablePropertiesDialogTest, WidthUnitsAndTheBorderWidthList) {
