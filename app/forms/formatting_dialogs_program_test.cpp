@@ -35,6 +35,8 @@
 #include "options/options_registration.h"
 #include "panes/panes_registration.h"
 #include "platform/tree_list.h"
+#include "info/search/criteria_frame.h"
+#include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/note_list.h"
@@ -307,7 +309,7 @@ int RunComposedProgram() {
     Manager reopened = Open(file);
     const KestrinCore::TextStyle* child =
         reopened ? reopened->GetTextStyleRepository()->FindByName(*ToCoreString("CHILD")) : nullptr;
-    if (child == nullptr || FormatShortcutText(ToVclShortCut(child->GetOptions())) != kStyleKey)
+    if (child == nullptr || ToVclShortCut(child->GetOptions()) != ParseShortcutText(kStyleKey))
       failure = QStringLiteral("the style's key was not stored");
   }
   if (!failure.isEmpty()) fprintf(stderr, "failed: %s\n", qPrintable(failure));

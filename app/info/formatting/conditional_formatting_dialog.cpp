@@ -273,18 +273,20 @@ void ConditionalFormattingDialogPresenter::OnDeleteRule() {
   manager_.GetFormattingRuleRepository()->Remove(rule);
 }
 
+// The repository orders by rising priority, the list by falling priority: above a row in the
+// list is after it in the repository.
 void ConditionalFormattingDialogPresenter::OnMoveBefore(const KestrinCore::Uuid& moved, const KestrinCore::Uuid& target) {
   KestrinCore::FormattingRuleRepository& repository = *manager_.GetFormattingRuleRepository();
   KestrinCore::FormattingRule* rule = repository.Find(moved);
   KestrinCore::FormattingRule* other = repository.Find(target);
-  if (rule != nullptr && other != nullptr) repository.MoveBefore(rule, other);
+  if (rule != nullptr && other != nullptr) repository.MoveAfter(rule, other);
 }
 
 void ConditionalFormattingDialogPresenter::OnMoveAfter(const KestrinCore::Uuid& moved, const KestrinCore::Uuid& target) {
   KestrinCore::FormattingRuleRepository& repository = *manager_.GetFormattingRuleRepository();
   KestrinCore::FormattingRule* rule = repository.Find(moved);
   KestrinCore::FormattingRule* other = repository.Find(target);
-  if (rule != nullptr && other != nullptr) repository.MoveAfter(rule, other);
+  if (rule != nullptr && other != nullptr) repository.MoveBefore(rule, other);
 }
 
 // --- form ---
