@@ -143,6 +143,11 @@ void CheckRules(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& se
   CHECK(!dialog.GetRowFormatting(0)->HasAnyFormatting());
   CHECK(dialog.DeleteButton->isEnabled());
 
+  // Switching a rule off greys its row and stores the flag.
+  dialog.ToggleEnabled(0);
+  CHECK(!dialog.IsRowEnabled(0) && !rules.Find(newId.Get())->IsEnabled());
+  CHECK(dialog.List->topLevelItem(0)->foreground(0).color() == QColor(0xC0, 0xC0, 0xC0));
+
   // A built-in rule cannot be deleted.
   int builtIn = -1;
   for (int row = 0; row < dialog.List->topLevelItemCount() && builtIn < 0; ++row)

@@ -315,4 +315,10 @@ bool TShortcutsDialog::eventFilter(QObject* watched, QEvent* event) {
   return ModalDialog::eventFilter(watched, event);
 }
 
+bool ShowShortcutsDialog(QWidget* owner, const QList<QAction*>& actions, ShortcutManager& manager) {
+  TShortcutsDialog dialog(owner, actions, manager);
+  dialog.exec();
+  return dialog.HasChanges();
+}
+
 }  // namespace Kestrin

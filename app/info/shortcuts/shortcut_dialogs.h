@@ -113,6 +113,10 @@ class TShortcutsDialog final : public ModalDialog {
   bool changed_ = false;
 };
 
+// The whole "Keyboard Shortcuts" run over the commands; true when a key was assigned or reset,
+// and the custom shortcuts then want saving.
+bool ShowShortcutsDialog(QWidget* owner, const QList<QAction*>& actions, ShortcutManager& manager);
+
 // The key's text as the lists show it; empty for none.
 QString ShortcutListText(ShortCut shortcut);
 
