@@ -105,18 +105,14 @@ bool ShowParagraphDialogForStyle(KestrinCore::ParagraphFormatting& format,
   FillOptional(dialog.AfterEdit, format.GetSpaceAfter());
   if (!format.GetLineHeight().IsNull()) {
     const double lines = format.GetLineHeight().GetValue();
-    const double choice = RoundToDecimals(lines, 1);
-    int item = TParagraphDialog::kMultiple;
+    // A style's spacing picks its preset by one decimal; others show as "Multiple".
+    const float choice = static_cast<float>(RoundToDecimals(lines, 1));
+    int item = dialog.LineEdit->count() - 1;
     double shown = RoundToDecimals(lines, 2);
-    if (choice == 1.0) {
-      item = TParagraphDialog::kSingle;
-      shown = 1.0;
-    } else if (choice == 1.5) {
-      item = TParagraphDialog::kOneAndHalf;
-      shown = 1.5;
-    } else if (choice == 2.0) {
-      item = TParagraphDialog::kDouble;
-      shown = 2.0;
+    for (const float preset : {1.0f, 1.5f, 2.0f}) {
+      if (choice != preset) continue;
+      shown = preset;
+      item = dialog.LineEdit->findData(preset);
     }
     dialog.LineSpacingAtEdit->SetNumber(shown);
     dialog.LineEdit->setCurrentIndex(item);

@@ -21,12 +21,13 @@ class TParagraphDialog;
 double GetLineSpacingValue(const TParagraphDialog& dialog);
 
 // The editor's paragraph format: unknown properties leave their edits empty; an emptied edit
-// makes its property unknown. extra is handed to the form untouched.
-bool ShowParagraphDialog(ParagraphFormatting& format, std::optional<float> extra = std::nullopt);
+// makes its property unknown. The note's default line spacing, when given, gets a preset of its
+// own; the line spacing is a percentage (115 shows as 1.15 lines).
+bool ShowParagraphDialog(ParagraphFormatting& format, std::optional<float> defaultLineSpacing = std::nullopt);
 // A text style's paragraph part: absent values leave their edits empty; an emptied edit (or a
 // line spacing of 0) makes its value absent.
 bool ShowParagraphDialogForStyle(KestrinCore::ParagraphFormatting& format,
-                                 std::optional<float> extra = std::nullopt);
+                                 std::optional<float> defaultLineSpacing = std::nullopt);
 // Lists the clipboard's forms; displayAsIcon is always false here.
 bool ShowPasteSpecialDialog(PasteFormat& format, bool& displayAsIcon);
 // The current time in the chosen format kind. A default kind chosen in the dialog is stored in

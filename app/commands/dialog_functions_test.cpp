@@ -72,6 +72,19 @@ TEST_F(ParagraphDialogTest, EditorLineSpacingShowsInLinesAndStoresPercent) {
   EXPECT_EQ(format.GetLineSpacing(), 150);
 }
 
+TEST_F(ParagraphDialogTest, DefaultSpacingPresetAndZeroClearTheSpacing) {
+  ParagraphFormatting format;
+  format.SetLineSpacing(130);
+  Answer([](TParagraphDialog& dialog) {
+    dialog.LineSpacingAtEdit->Edit()->selectAll();
+    dialog.LineSpacingAtEdit->Edit()->insert("0");
+  });
+  ASSERT_TRUE(ShowParagraphDialog(format, 1.3f));
+  EXPECT_EQ(lineItem_, "1.3 lines");
+  EXPECT_FALSE(format.HasProperty(Property::LineSpacing));
+  EXPECT_FALSE(format.HasProperty(Property::LeftIndent));
+}
+
 TEST_F(ParagraphDialogTest, CancelChangesNothing) {
   ParagraphFormatting format;
   format.SetRightIndent(6);

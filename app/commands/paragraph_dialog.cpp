@@ -5,7 +5,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QEvent>
+#include <QLocale>
 #include <cmath>
+
+#include "base/format_text.h"
+#include "base/ui_texts.h"
 
 namespace Kestrin {
 namespace {
@@ -69,14 +74,32 @@ QString OptionalSpinEdit::textFromValue(double value) const {
   return text;
 }
 
-TParagraphDialog::TParagraphDialog(std::optional<float> extra) : extra_(extra) {
+QString LineSpacingText(double lines) {
+  return FormatText(LoadResString(Reconst::ParagraphLinesCaption), {QLocale().toString(lines, 'g', 2)});
+}
+
+TParagraphDialog::TParagraphDialog(std::optional<float> defaultLineSpacing)
+    : defaultLineSpacing_(defaultLineSpacing) {
   setObjectName(QStringLiteral("Paragraph"));
   setWindowTitle(tr("Paragraph"));
+  SetHelpKeyword(QStringLiteral("paragraph-dialog"));
   AlignmentEdit = new QComboBox(this);
   AlignmentEdit->addItems({tr("Left"), tr("Centered"), tr("Right"), tr("Justified")});
   AlignmentEdit->setCurrentIndex(-1);
   LineEdit = new QComboBox(this);
-  LineEdit->addItems({tr("Single"), tr("1.5 lines"), tr("Double"), tr("Multiple")});
+  LineEdit->addItem(tr("Single"), 1.0f);
+  LineEdit->addItem(LineSpacingText(1.5), 1.5f);
+  LineEdit->addItem(tr("Double"), 2.0f);
+  LineEdit->addItem(tr("Multiple"), kMultipleLines);
+  if (defaultLineSpacing_) {
+    const float lines = *defaultLineSpacing_;
+    for (int item = 0; item < LineEdit->count(); ++item) {
+      const float preset = GetLineItemValue(item);
+      if (preset < lines) continue;
+      if (preset > lines) LineEdit->insertItem(item, LineSpacingText(lines), lines);
+      break;
+    }
+  }
   LineEdit->setCurrentIndex(-1);
   auto points = [this] {
     return new OptionalSpinEdit(this, -kPointsLimit, kPointsLimit, kPointsStep, 0);
@@ -87,18 +110,19 @@ TParagraphDialog::TParagraphDialog(std::optional<float> extra) : extra_(extra) {
   BeforeEdit = points();
   AfterEdit = points();
   LineSpacingAtEdit = new OptionalSpinEdit(this, 0, kLinesLimit, kLinesStep, kLinesDecimals);
+  LineSpacingAtEdit->installEventFilter(this);
   OkButton = new QPushButton(tr("OK"), this);
   OkButton->setDefault(true);
   CancelButton = new QPushButton(tr("Cancel"), this);
 
   auto* form = new QFormLayout;
-  form->addRow(tr("&Alignment:"), AlignmentEdit);
+  form->addRow(tr("Ali&gnment:"), AlignmentEdit);
   form->addRow(tr("&Left:"), LeftIndentEdit);
   form->addRow(tr("&Right:"), RightIndentEdit);
   form->addRow(tr("&First line:"), FirstLineIndentEdit);
   form->addRow(tr("&Before:"), BeforeEdit);
-  form->addRow(tr("A&fter:"), AfterEdit);
-  form->addRow(tr("Line &spacing:"), LineEdit);
+  form->addRow(tr("&After:"), AfterEdit);
+  form->addRow(tr("Li&ne spacing:"), LineEdit);
   form->addRow(tr("L&ines:"), LineSpacingAtEdit);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -115,26 +139,56 @@ TParagraphDialog::TParagraphDialog(std::optional<float> extra) : extra_(extra) {
   connect(CancelButton, &QPushButton::clicked, this, [this] { done(kModalCancel); });
 }
 
+float TParagraphDialog::GetLineItemValue(int item) const {
+  return LineEdit->itemData(item).toFloat();
+}
+
 void TParagraphDialog::LineSpacingAtEditChange() {
-  if (updatingLine_ || LineSpacingAtEdit->IsEmpty()) return;
-  const double lines = LineSpacingAtEdit->value();
-  int item = kMultiple;
-  if (lines == 1.0) {
-    item = kSingle;
-  } else if (lines == 1.5) {
-    item = kOneAndHalf;
-  } else if (lines == 2.0) {
-    item = kDouble;
+  if (updatingLine_) return;
+  if (LineSpacingAtEdit->IsEmpty()) {
+    LineEdit->setCurrentIndex(-1);
+    return;
   }
-  LineEdit->setCurrentIndex(item);
+  const double lines = LineSpacingAtEdit->value();
+  if (lines == 0) {
+    LineEdit->setCurrentIndex(-1);
+    return;
+  }
+  if (lines < kSmallestLines) {
+    // The spin box rewrites its text without signals: run again on the new value.
+    LineSpacingAtEdit->SetNumber(kSmallestLines);
+    LineSpacingAtEditChange();
+    return;
+  }
+  const float typed = static_cast<float>(lines);
+  for (int item = 0; item < LineEdit->count(); ++item) {
+    if (GetLineItemValue(item) == typed) {
+      LineEdit->setCurrentIndex(item);
+      return;
+    }
+  }
+  LineEdit->setCurrentIndex(LineEdit->count() - 1);
+}
+
+void TParagraphDialog::LineSpacingAtEditExit() {
+  if (!LineSpacingAtEdit->IsEmpty() && LineSpacingAtEdit->value() == 0) LineSpacingAtEdit->SetEmpty();
+}
+
+void TParagraphDialog::done(int result) {
+  LineSpacingAtEditExit();
+  ModalDialog::done(result);
+}
+
+bool TParagraphDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == LineSpacingAtEdit && event->type() == QEvent::FocusOut) LineSpacingAtEditExit();
+  return ModalDialog::eventFilter(watched, event);
 }
 
 void TParagraphDialog::LineEditChange() {
-  static constexpr double kLinesOfItem[] = {1.0, 1.5, 2.0};
   const int item = LineEdit->currentIndex();
-  if (item < kSingle || item > kDouble) return;  // "Multiple" keeps the typed value
+  if (item < 0 || item == LineEdit->count() - 1) return;  // "Multiple" keeps the typed value
   updatingLine_ = true;
-  LineSpacingAtEdit->SetNumber(kLinesOfItem[item]);
+  LineSpacingAtEdit->SetNumber(GetLineItemValue(item));
   updatingLine_ = false;
 }
 

@@ -35,15 +35,23 @@ class OptionalSpinEdit : public QDoubleSpinBox {
 
 class TParagraphDialog : public ModalDialog {
  public:
-  // The line spacing items, in the order of LineEdit.
+  // The designed line spacing items, in the order of LineEdit before a default is inserted.
   enum LineItem : int { kSingle = 0, kOneAndHalf = 1, kDouble = 2, kMultiple = 3 };
+  // "Multiple" stands for a value no edit can reach, so it never matches a typed one.
+  static constexpr float kMultipleLines = 1000.0f;
+  static constexpr double kSmallestLines = 0.1;
 
-  explicit TParagraphDialog(std::optional<float> extra = std::nullopt);
+  // A default line spacing that no preset has gets a preset of its own, in value order.
+  explicit TParagraphDialog(std::optional<float> defaultLineSpacing = std::nullopt);
 
-  // The value the caller passed, handed on untouched.
-  std::optional<float> GetExtra() const { return extra_; }
-  // Picks the LineEdit item that matches LineSpacingAtEdit.
+  std::optional<float> GetDefaultLineSpacing() const { return defaultLineSpacing_; }
+  // The value in lines that a LineEdit item stands for.
+  float GetLineItemValue(int item) const;
+  // Picks the LineEdit item that matches LineSpacingAtEdit; values below 0.1 become 0.1.
   void LineSpacingAtEditChange();
+  // Leaving the edit with 0 in it empties it: a line spacing of 0 is never returned.
+  void LineSpacingAtEditExit();
+  void done(int result) override;
 
   QComboBox* AlignmentEdit;
   QComboBox* LineEdit;
@@ -56,11 +64,17 @@ class TParagraphDialog : public ModalDialog {
   QPushButton* OkButton;
   QPushButton* CancelButton;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void LineEditChange();
 
-  std::optional<float> extra_;
+  std::optional<float> defaultLineSpacing_;
   bool updatingLine_ = false;
 };
+
+// "%s lines" with the value in two significant digits and the locale's decimal separator.
+QString LineSpacingText(double lines);
 
 }  // namespace Kestrin

@@ -4,6 +4,7 @@
 #include "editor/code_snippet_languages.h"
 #include "editor/external_message_pump.h"
 #include "editor/preview_scheme_handler.h"
+#include "editor/table_properties_dialog.h"
 #include "settings/viewable_files.h"
 #include "startup/engine_set_up.h"
 
@@ -18,6 +19,8 @@ void RegisterEditor(ProgramRegistry& registry) {
   registry.AddStartUp(StartExternalMessagePumpHandling);
   registry.AddStartUp([] { SetCodeSnippetLanguageTest(IsCodeExtension); });
   registry.AddStartUp([] { InstallPreviewSchemeHandler(GetBrowserProfile()); });
+  registry.AddStartUp([] { SetTablePropertiesDialogRunner(RunTablePropertiesDialog); });
+  registry.AddShutDown([] { SetTablePropertiesDialogRunner({}); });
   // The web panel's profile goes before the engine does.
   registry.AddShutDown(ReleaseWebPanelProfile);
 }

@@ -3,8 +3,11 @@
 #include <QObject>
 
 #include "forms/frame_messages.h"
+#include "forms/program_choosers.h"
 #include "forms/view_command_services_impl.h"
 #include "forms/view_frame_placement.h"
+#include "options/options_choosers.h"
+#include "panes/note_list_commands.h"
 #include "panes/note_moves.h"
 #include "sessions/view.h"
 
@@ -31,6 +34,15 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterViewFrameFactory);
   registry.AddStartUp([] { SetFrameRequestPoster(PostFrameRequestMessage); });
   registry.AddStartUp(InstallViewCommandServices);
+  // The program's own font and shortcut dialogs in place of the desktop's.
+  registry.AddStartUp([] {
+    SetCharacterFormattingDialogRunner(RunNoteTitleFormattingDialog);
+    SetOptionsChoosersFactory(CreateProgramChoosers);
+  });
+  registry.AddShutDown([] {
+    SetCharacterFormattingDialogRunner({});
+    SetOptionsChoosersFactory({});
+  });
   registry.AddShutDown([] {
     SetFrameRequestPoster({});
     SetViewFrameFactory({});

@@ -141,6 +141,21 @@ class DesktopChoosers : public OptionsChoosers {
 
 std::unique_ptr<OptionsChoosers> CreateDesktopChoosers() { return std::make_unique<DesktopChoosers>(); }
 
+namespace {
+OptionsChoosersFactory& InstalledChoosersFactory() {
+  static OptionsChoosersFactory factory;
+  return factory;
+}
+}  // namespace
+
+void SetOptionsChoosersFactory(OptionsChoosersFactory factory) { InstalledChoosersFactory() = std::move(factory); }
+
+std::unique_ptr<OptionsChoosers> CreateOptionsChoosers() {
+  if (const OptionsChoosersFactory& factory = InstalledChoosersFactory())
+    if (std::unique_ptr<OptionsChoosers> choosers = factory()) return choosers;
+  return CreateDesktopChoosers();
+}
+
 QString ToQtFileFilter(const QString& filter) {
   const QStringList parts = filter.split(u'|');
   QStringList filters;

@@ -48,6 +48,11 @@ class OptionsChoosers {
 
 // The desktop's own dialogs.
 std::unique_ptr<OptionsChoosers> CreateDesktopChoosers();
+// The choosers the options dialog uses when its caller gives none: the program's own, which a
+// folder above installs; an empty function puts the desktop's back.
+using OptionsChoosersFactory = std::function<std::unique_ptr<OptionsChoosers>()>;
+void SetOptionsChoosersFactory(OptionsChoosersFactory factory);
+std::unique_ptr<OptionsChoosers> CreateOptionsChoosers();
 
 // The state-image chooser of the desktop's choosers, which a folder above puts in place of the
 // plain picture list; an empty function puts the list back. Answers as ChooseStateImage.

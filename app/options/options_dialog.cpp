@@ -116,7 +116,7 @@ OptionsDialogResult RunOptionsDialog(const OptionsDialogRun& run) {
   std::unique_ptr<OptionsChoosers> desktopChoosers;
   OptionsChoosers* choosers = run.choosers;
   if (choosers == nullptr) {
-    desktopChoosers = CreateDesktopChoosers();
+    desktopChoosers = CreateOptionsChoosers();
     choosers = desktopChoosers.get();
   }
   GlobalShortcutManager noWindows([] { return nullptr; }, [] { return std::vector<ShortcutManager*>(); });

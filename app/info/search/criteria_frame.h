@@ -70,6 +70,8 @@ class TCriteriaFrame final : public QWidget, public CriteriaView {
   void ClickAdd();
   // Opens the in-place editor of a cell of the row; false when editing is refused.
   bool EditCell(int row, int column);
+  // Closes an open in-place editor so that its pending value reaches the criteria.
+  void CloseEditor() { EndEdit(); }
   void OnTagChosen(const QString& tag);
   InplaceTagCompleter* GetTagCompleter() const { return completer_.get(); }
   // Writes the open in-place editor's value into its row and closes it.
