@@ -309,7 +309,7 @@ void THyperlinkDialog::PageChanged(int page) {
   } else if (page == kNotePage) {
     treeView_->setFocus();
     EnsureLinkTree();
-    // A link needs a note; the Part's dialog let OK insert an empty one.
+    // A link needs a note: without one OK would insert an empty link.
     okButton_->setEnabled(IsNoteNode(tree_->GetFocusedNode()));
   } else {
     okButton_->setEnabled(!addressEdit_->text().isEmpty());
