@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -259,6 +261,15 @@ void TCodeSnippetDialog::done(int result) {
 }
 
 bool TCodeSnippetDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == languageEdit_ && event->type() == QEvent::FocusIn) {
+    // Reached by the keyboard, the list drops down at once.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason)
+      QTimer::singleShot(0, languageEdit_, [this] {
+        if (languageEdit_->hasFocus()) languageEdit_->showPopup();
+      });
+  }
   if (watched == languageEdit_ && event->type() == QEvent::FocusOut) {
     // A typed text that names no language shows the selected one again.
     const int index = languageEdit_->currentIndex();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -142,6 +143,13 @@ TEST_F(CodeSnippetDialogTest, CtrlASelectsInTheFocusedControl) {
   dialog.GetCodeEdit()->setFocus();
   QTest::keyClick(dialog.GetCodeEdit(), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(dialog.GetCodeEdit()->textCursor().selectedText(), QString::fromUtf8("int a;\u2029int b;"));
+
+  // Reached by the keyboard, the language list drops down.
+  dialog.GetLanguageEdit()->setFocus(Qt::TabFocusReason);
+  QAbstractItemView* list = dialog.GetLanguageEdit()->view();
+  for (int i = 0; i < 100 && !list->isVisible(); ++i) QTest::qWait(20);
+  EXPECT_TRUE(list->isVisible());
+  dialog.GetLanguageEdit()->hidePopup();
 }
 
 }  // namespace
