@@ -801,6 +801,7 @@ constexpr TableRow kTable[] = {
     {{"NoteEditedByUserHint", 64641}, "This note is currently edited by '%s'"},
     {{"TrashNotesNotEditableHint", 64642}, "Notes in Trash are not editable"},
     {{"EditedFileNotOpenedCaption", 64643}, "Kestrin did not open '%s' because the file can run programs.\r\rOpen it in the application of your choice, save and close it there. Then click Save Changes to update the embedded file in the current notebook."},
+    {{"CodeSnippetFileNotSaved", 64700}, "Cannot save the code to '%s'."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "base/formatting.h"
+#include "base/ui_texts.h"
+
 namespace Kestrin {
 namespace {
 
@@ -132,6 +135,29 @@ QString CodeSnippetLanguageByDisplayName(const QString& name) {
   for (const Language& language : Languages())
     if (Same(name, language.name)) return QString::fromLatin1(language.id);
   return QString();
+}
+
+QStringList CodeSnippetLanguageIds() {
+  QStringList ids;
+  for (const Language& language : Languages()) {
+    ids << QString::fromLatin1(language.id);
+    for (const char* alias : language.aliases) ids << QString::fromLatin1(alias);
+  }
+  return ids;
+}
+
+QStringList CodeSnippetFileExtensions() {
+  QStringList extensions;
+  for (const Language& language : Languages())
+    for (const char* ext : language.extensions) extensions << QString::fromLatin1(ext);
+  return extensions;
+}
+
+QString CodeSnippetLanguageFileFilter(const QString& languageId) {
+  const QString name = CodeSnippetLanguageName(languageId);
+  const QString masks = CodeSnippetLanguageMasks(languageId);
+  if (name.isEmpty() || masks.isEmpty()) return LoadResString(Reconst::AllFilesFileFilter);
+  return FormatFileFilter(name, masks);
 }
 
 QString CodeSnippetLanguageByName(const QString& extension) {

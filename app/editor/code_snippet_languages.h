@@ -23,6 +23,12 @@ QString CodeSnippetLanguageMasks(const QString& languageId);
 // The display names in the table's order (the languages offered to the user).
 QStringList CodeSnippetLanguageDisplayNames();
 QString CodeSnippetLanguageByDisplayName(const QString& name);
+// Every language id and alias id, and every extension that selects a language, in table order.
+QStringList CodeSnippetLanguageIds();
+QStringList CodeSnippetFileExtensions();
+// The file-dialog filter of a language: "<name> Files <masks>", or the all-files filter when the
+// language has no name or no masks.
+QString CodeSnippetLanguageFileFilter(const QString& languageId);
 
 // The language of a file extension for pages that show code, the default one when the
 // extension selects none; and a language's display name, the default one's for an unknown id.

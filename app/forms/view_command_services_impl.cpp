@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 #include <QWebEngineView>
 #include <memory>
@@ -10,11 +11,13 @@
 #include "api/note_destination.h"
 #include "api/outline_service.h"
 #include "base/ui_texts.h"
+#include "editor/find_replace_dialog.h"
 #include "editor/web_page_downloader.h"
 #include "forms/view_frame.h"
 #include "info/goto/browse_for_section_dialog.h"
 #include "info/goto/go_to_anything_dialog.h"
 #include "info/goto/go_to_item_finder_impl.h"
+#include "mainwindow/main_window.h"
 #include "panes/note_creators.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_list_inserters.h"
@@ -156,6 +159,40 @@ class SectionPickerHostImpl final : public SectionPickerHost {
   }
 };
 
+// One find dialog per main window, made on first use as the window's child: the window closes
+// and frees it, and it searches the window's active view.
+class FindReplaceDialogHostImpl final : public FindReplaceDialogHost {
+ public:
+  void Show(QWidget* window, int page) override {
+    if (TFindReplaceDialog* dialog = GetDialog(window, true)) dialog->ShowPage(page);
+  }
+
+  bool GetState(QWidget* window, FindState& state) override {
+    const TFindReplaceDialog* dialog = GetDialog(window, false);
+    if (dialog == nullptr) return false;
+    state.text = dialog->GetSearchText();
+    state.wholeWords = dialog->IsWholeWords();
+    state.matchCase = dialog->IsMatchCase();
+    state.scopeIndex = dialog->GetScope();
+    return true;
+  }
+
+ private:
+  static TFindReplaceDialog* GetDialog(QWidget* window, bool make) {
+    auto* main = dynamic_cast<TMain*>(window);
+    if (main == nullptr) return nullptr;
+    if (auto* dialog = dynamic_cast<TFindReplaceDialog*>(main->FindFindReplaceDialog()))
+      return dialog;
+    if (!make) return nullptr;
+    const QPointer<TMain> owner(main);
+    auto* dialog = new TFindReplaceDialog(main, [owner]() -> ViewFrameCore* {
+      return owner.isNull() ? nullptr : owner->GetActiveViewFrame();
+    });
+    main->SetFindReplaceDialog(dialog);
+    return dialog;
+  }
+};
+
 class WebPageCaptureImpl final : public WebPageCapture {
  public:
   QByteArray GetPageAsMht(const QString& url) override {
@@ -177,9 +214,11 @@ void InstallViewCommandServices() {
   SetGoToAnythingDialogHost(std::make_unique<GoToAnythingDialogHostImpl>());
   SetSectionPickerHost(std::make_unique<SectionPickerHostImpl>());
   SetWebPageCapture(std::make_unique<WebPageCaptureImpl>());
+  SetFindReplaceDialogHost(std::make_unique<FindReplaceDialogHostImpl>());
 }
 
 void RemoveViewCommandServices() {
+  SetFindReplaceDialogHost(nullptr);
   SetWebPageCapture(nullptr);
   SetSectionPickerHost(nullptr);
   SetGoToAnythingDialogHost(nullptr);

@@ -326,6 +326,8 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
 
 TMain::~TMain() {
   destroying_ = true;
+  // The find dialog goes first: as a child it would go after the views it searches.
+  delete findDialog_.data();
   updater_->Stop();
   notebooks_.reset();
   // The service stops following the notebooks; the views go with the window object below.
