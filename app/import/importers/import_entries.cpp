@@ -3,15 +3,22 @@
 #include "commands/import_modules.h"
 #include "import/importers/action_outline_import.h"
 #include "import/importers/cintanotes_import.h"
+#include "import/importers/enex_import.h"
+#include "import/importers/folder_import.h"
 #include "import/importers/vault_import.h"
 
 namespace Kestrin {
 
 void RegisterImportModules() {
+  // The folder modules have no file filter: their importer shows the folder picker.
+  AddImportModule({3, QStringLiteral("Folder (normal)"), QString(), ImportFromFolder});
+  AddImportModule({4, QStringLiteral("Folder (links only)"), QString(), ImportFromFolderVariant});
   AddImportModule({7, QStringLiteral("ActionOutline 1.0 - 3.0"),
                    QStringLiteral("Action Outline Files (*.ao)|*.ao"), ImportActionOutlineFile});
   AddImportModule({9, QStringLiteral("CintaNotes 1.0 - 3.x"),
                    QStringLiteral("CintaNotes Notebooks (*.db)|*.db"), ImportCintaNotesFile});
+  AddImportModule({10, QStringLiteral("Evernote (ENEX) Notebook"),
+                   QStringLiteral("Evernote Notes (*.enex)|*.enex"), ImportEnexFile});
   AddImportModule({11, QStringLiteral("Vault 1.0 - 2.0"), QStringLiteral("Vault Files (*.vlt)|*.vlt"),
                    ImportVaultFile});
 }

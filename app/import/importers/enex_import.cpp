@@ -1,0 +1,391 @@
+#include "import/importers/enex_import.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <cstring>
+
+#include "api/digests.h"
+#include "api/large_object.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "api/outline_builder.h"
+#include "base/xml_utils.h"
+#include "bridge/core_objects.h"
+#include "bridge/core_strings.h"
+#include "bridge/html_titles.h"
+#include "import/convert/text_importer.h"
+#include "import/files/file_info.h"
+#include "import/importers/import_memory.h"
+#include "logging/logger.h"
+#include "sessions/app_link_utils.h"
+#include "sessions/core_lookups.h"
+#include "sessions/note_import_reports.h"
+#include "sessions/note_value_texts.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/resource_utils.h"
+#include "settings/options.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr const char* kTodoPicture =
+    "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
+constexpr const char* kEvernoteLinkPrefix = "evernote:///";
+
+std::unique_ptr<tinyxml2::XMLDocument> NewDocument() {
+  return std::make_unique<tinyxml2::XMLDocument>(false, tinyxml2::PRESERVE_WHITESPACE);
+}
+
+// The element's text: its first child that is not a comment, when that is text.
+const char* ElementText(const tinyxml2::XMLElement* element) {
+  if (!element) return nullptr;
+  const tinyxml2::XMLNode* child = element->FirstChild();
+  while (child && child->ToComment()) child = child->NextSibling();
+  return child && child->ToText() ? child->Value() : nullptr;
+}
+
+bool StartsWith(const char* text, const char* prefix) {
+  return text && std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+const char* FirstChildText(const tinyxml2::XMLElement& element) {
+  const tinyxml2::XMLNode* child = element.FirstChild();
+  return child && child->ToText() ? child->Value() : nullptr;
+}
+
+std::string Print(const tinyxml2::XMLDocument& document) {
+  tinyxml2::XMLPrinter printer;
+  document.Print(&printer);
+  return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
+}
+
+QString Md5Hex(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return QString();
+  const KestrinCore::DestroyingPtr<KestrinCore::LargeObject> data(CreateLargeObject(
+      reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<uint32_t>(bytes.size())));
+  if (!data) throw std::bad_alloc();
+  const KestrinCore::DestroyingPtr<KestrinCore::String> digest(Md5HashFromObject(*data));
+  return digest ? ToUnicodeString(*digest).toLower() : QString();
+}
+
+bool IsEvernoteLink(const tinyxml2::XMLElement& element) {
+  if (std::strcmp(element.Name(), "a") != 0) return false;
+  return StartsWith(element.Attribute("href"), kEvernoteLinkPrefix);
+}
+
+}  // namespace
+
+size_t UnicodeStringHash::operator()(const QString& text) const {
+  uint32_t h = 0;
+  for (const QChar c : text) h = h * 31 + c.unicode();
+  return h;
+}
+
+int CountEnexNotes(const tinyxml2::XMLElement& root) {
+  int count = 0;
+  for (const tinyxml2::XMLElement* note = root.FirstChildElement("note"); note;
+       note = note->NextSiblingElement("note"))
+    ++count;
+  return count;
+}
+
+ImportedNoteDates ReadEnexNoteDates(const tinyxml2::XMLElement& note) {
+  ImportedNoteDates dates;
+  if (const char* text = ElementText(note.FirstChildElement("created")))
+    dates.hasCreated = ParseUtcDateTime(QString::fromUtf8(text), dates.created);
+  if (const char* text = ElementText(note.FirstChildElement("updated")))
+    dates.hasUpdated = ParseUtcDateTime(QString::fromUtf8(text), dates.updated);
+  return dates;
+}
+
+EnexMediaNames ImportEnexResources(const tinyxml2::XMLElement& note, const NoteFacade& facade) {
+  EnexMediaNames media;
+  for (const tinyxml2::XMLElement* resource = note.FirstChildElement("resource"); resource;
+       resource = resource->NextSiblingElement("resource")) {
+    const tinyxml2::XMLElement* data = resource->FirstChildElement("data");
+    const tinyxml2::XMLElement* mime = resource->FirstChildElement("mime");
+    if (!data || !mime) continue;
+    const tinyxml2::XMLElement* attributes = resource->FirstChildElement("resource-attributes");
+    const tinyxml2::XMLElement* fileName =
+        attributes ? attributes->FirstChildElement("file-name") : nullptr;
+
+    const char* base64 = ElementText(data);
+    const QByteArray encoded(base64 ? base64 : "");
+    // Decoding what the note cannot take anyway would only cost memory.
+    if (static_cast<uint64_t>(encoded.size()) / 4 * 3 > facade.GetFreeBytes() + 3) {
+      if (Logger* logger = GetLogger(); logger && logger->IsWarningEnabled())
+        logger->Warning(QStringLiteral("ENEX resource too large for its note: %1 bytes of Base64")
+                            .arg(encoded.size()),
+                        __FILE__, __LINE__);
+      continue;
+    }
+    QByteArray bytes = QByteArray::fromBase64(encoded);
+    const QString digest = Md5Hex(bytes);
+    const char* mimeText = ElementText(mime);
+    const QString mimeType = QString::fromUtf8(mimeText ? mimeText : "");
+    const char* nameText = ElementText(fileName);
+    const QString file = QString::fromUtf8(nameText ? nameText : "");
+    QString name;
+    QString extension;
+    if (file.isEmpty()) {
+      name = QStringLiteral("image");
+      extension = GetFileExtensionForMimeType(mimeType);
+    } else {
+      const FileInfo info(file);
+      name = info.GetNameWithoutExtension();
+      extension = info.GetExtension();
+    }
+    const bool picture = mimeType.left(5) == QLatin1String("image");
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    const AddResourceResult added = facade.AddResource(
+        picture ? SystemAttributeIndex::kNoteContentResources : SystemAttributeIndex::kAttachments,
+        stream, name, extension, QString());
+    if (added.resource && picture)
+      media[digest.toStdString()] = GetResourceFileName(*added.resource).toStdString();
+  }
+  return media;
+}
+
+void ConvertEnexTodos(tinyxml2::XMLElement* element, tinyxml2::XMLDocument& document) {
+  if (!element) return;
+  tinyxml2::XMLNode* child = element->FirstChild();
+  while (child) {
+    tinyxml2::XMLElement* childElement = child->ToElement();
+    if (childElement && std::strcmp(childElement->Name(), "en-todo") == 0) {
+      tinyxml2::XMLElement* image = document.NewElement("img");
+      const char* checked = childElement->Attribute("checked");
+      image->SetAttribute("class", checked && std::strcmp(checked, "true") == 0
+                                       ? "kx-todo kx-todo-checked"
+                                       : "kx-todo");
+      image->SetAttribute("src", kTodoPicture);
+      element->InsertAfterChild(childElement, image);
+      element->DeleteChild(childElement);
+      child = image->NextSibling();
+      continue;
+    }
+    if (childElement) ConvertEnexTodos(childElement, document);
+    child = child->NextSibling();
+  }
+}
+
+void ReplaceEnexMedia(tinyxml2::XMLElement* element, const EnexMediaNames& media) {
+  if (!element) return;
+  tinyxml2::XMLElement* child = element->FirstChildElement();
+  while (child) {
+    tinyxml2::XMLElement* next = child->NextSiblingElement();
+    const char* hash = child->Attribute("hash");
+    if (std::strcmp(child->Name(), "en-media") == 0 && hash) {
+      const auto found = media.find(hash);
+      if (found != media.end()) {
+        tinyxml2::XMLElement* image = element->GetDocument()->NewElement("img");
+        image->SetAttribute("src", found->second.c_str());
+        element->InsertAfterChild(child, image);
+      }
+      element->DeleteChild(child);
+    } else {
+      ReplaceEnexMedia(child, media);
+    }
+    child = next;
+  }
+}
+
+std::string TrimTrailingSpaces(const char* text) {
+  if (!text) return std::string();
+  std::string result(text);
+  const size_t last = result.find_last_not_of(' ');
+  result.erase(last == std::string::npos ? 0 : last + 1);
+  return result;
+}
+
+bool IsEnexTocTitle(const QString& title) {
+  const auto equalAscii = [&title](QLatin1String wanted) {
+    if (title.size() != wanted.size()) return false;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+      char16_t c = title[i].unicode();
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+      char16_t w = static_cast<unsigned char>(wanted[i].toLatin1());
+      if (w >= u'A' && w <= u'Z') w = static_cast<char16_t>(w + 32);
+      if (c != w) return false;
+    }
+    return true;
+  };
+  return equalAscii(QLatin1String("Table of Contents")) || equalAscii(QLatin1String("index"));
+}
+
+QString DecodeEnexText(const char* utf8) {
+  return DecodeHtmlEntitiesString(QString::fromUtf8(utf8 ? utf8 : ""));
+}
+
+bool EnexTocLinkCollector::VisitEnter(const tinyxml2::XMLElement& element,
+                                      const tinyxml2::XMLAttribute*) {
+  if (!IsEvernoteLink(element)) return true;
+  if (const char* text = FirstChildText(element))
+    (*links_)[QString::fromUtf8(element.Attribute("href"))] = QString::fromUtf8(text);
+  return true;
+}
+
+bool EnexLinkConverter::VisitEnter(const tinyxml2::XMLElement& constElement,
+                                   const tinyxml2::XMLAttribute*) {
+  if (!IsEvernoteLink(constElement)) return true;
+  // The visitor walks a document it may change.
+  auto& element = const_cast<tinyxml2::XMLElement&>(constElement);
+  const QString href = QString::fromUtf8(element.Attribute("href"));
+  const auto setLink = [&](const AutoUuid& id) {
+    element.SetAttribute("href",
+                         CreateInternalAppLinkText(id.Get(), QString(), QString()).toUtf8().constData());
+    modified_ = true;
+  };
+  if (const auto found = resolved_->find(href); found != resolved_->end()) {
+    setLink(found->second);
+  } else if (const char* text = FirstChildText(element)) {
+    if (const auto title = titles_->find(QString::fromUtf8(text)); title != titles_->end())
+      setLink(title->second);
+  }
+  if (const char* style = element.Attribute("style")) {
+    static const char* const kLinkColours[] = {"color:#69aa35", "color: #69aa35", "color: #69aa35;",
+                                               "color: rgb(105, 170, 53);"};
+    for (const char* colour : kLinkColours) {
+      if (std::strcmp(style, colour) == 0) {
+        element.SetAttribute("style", "");
+        modified_ = true;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+void CollectEnexTocLinks(const NoteFacade& note, EnexLinkNoteTitleMap& links) {
+  const QByteArray content = note.GetContentUtf8();
+  const auto document = NewDocument();
+  if (document->Parse(content.constData(), static_cast<size_t>(content.size())) != tinyxml2::XML_SUCCESS)
+    return;
+  EnexTocLinkCollector collector(&links);
+  document->Accept(&collector);
+}
+
+NameNoteIdMap ResolveEnexTocLinks(const NameNoteIdMap& titles, const EnexLinkNoteTitleMap& toc) {
+  NameNoteIdMap resolved;
+  for (const auto& [href, text] : toc)
+    if (const auto found = titles.find(text); found != titles.end()) resolved[href] = found->second;
+  return resolved;
+}
+
+void ConvertEnexLinksInNote(const NoteFacade& note, const NameNoteIdMap& titles,
+                            const NameNoteIdMap& resolved) {
+  const QByteArray content = note.GetContentUtf8();
+  if (content.isEmpty()) return;
+  const auto document = NewDocument();
+  if (document->Parse(content.constData(), static_cast<size_t>(content.size())) != tinyxml2::XML_SUCCESS)
+    return;
+  EnexLinkConverter converter(&titles, &resolved);
+  document->Accept(&converter);
+  if (!converter.IsModified()) return;
+  Html5Printer printer(nullptr, true);
+  document->Print(&printer);
+  note.SetContentUtf8(QByteArray(printer.CStr()));
+}
+
+EnexTransactedImport::EnexTransactedImport(ViewFrameCore& context, const QString& path)
+    : TransactedImport(context), path_(path) {}
+
+void EnexTransactedImport::ReportLowMemory(const QString& path) {
+  ReportFilesSkippedLowMemory({path});
+}
+
+int EnexTransactedImport::Prepare() {
+  document_ = NewDocument();
+  const QFileInfo info(path_);
+  if (!info.isFile()) return ImportResult::kFailed;
+  if (!CanReserveForSize(kHtmlFileFactors, static_cast<uint64_t>(info.size()))) {
+    ReportLowMemory(path_);
+    return ImportResult::kFailed;
+  }
+  if (document_->LoadFile(path_.toUtf8().constData()) != tinyxml2::XML_SUCCESS)
+    return ImportResult::kFailed;
+  root_ = document_->FirstChildElement();
+  if (!root_) return ImportResult::kFailed;
+  return std::strcmp(root_->Name(), "en-export") == 0 ? 0 : ImportResult::kFailed;
+}
+
+void EnexTransactedImport::ImportContent(const tinyxml2::XMLElement& content,
+                                         const NoteFacade& note, const EnexMediaNames& media) {
+  const std::string text = TrimTrailingSpaces(ElementText(&content));
+  const auto first = NewDocument();
+  if (first->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) first->Clear();
+  ConvertEnexTodos(first->FirstChildElement(), *first);
+  const std::string todos = Print(*first);
+
+  const auto second = NewDocument();
+  if (second->Parse(todos.data(), todos.size()) != tinyxml2::XML_SUCCESS) second->Clear();
+  if (tinyxml2::XMLElement* element = second->FirstChildElement()) ReplaceEnexMedia(element, media);
+  const std::string html = Print(*second);
+
+  TextImporter importer(&note, coreSession->GetFileName());
+  importer.ImportHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())), QString(),
+                      false);
+}
+
+void EnexTransactedImport::ConvertLinks(const std::vector<AutoUuid>& notes,
+                                        const NameNoteIdMap& titles,
+                                        const EnexLinkNoteTitleMap& toc) {
+  const NameNoteIdMap resolved = ResolveEnexTocLinks(titles, toc);
+  KestrinCore::NoteRepository* repository = entityManager->GetNoteRepository();
+  for (const AutoUuid& id : notes) {
+    KestrinCore::Note* note = repository->Find(id.Get());
+    if (!note) continue;
+    ConvertEnexLinksInNote(NoteFacade(note, entityManager), titles, resolved);
+  }
+}
+
+int EnexTransactedImport::DoImport() {
+  const OutlineBuilderPtr builder = CreateOutlineBuilder(*entityManager->GetOutline(GetSectionId()));
+  KestrinCore::Note* anchor = GetImportParentNote();
+  const int total = CountEnexNotes(*root_);
+  std::vector<AutoUuid> imported;
+  imported.reserve(static_cast<size_t>(total));
+  NameNoteIdMap titles;
+  EnexLinkNoteTitleMap toc;
+  const Options* options = GetOptions();
+  const bool preserveDates = !options || options->preserveImportedDates;
+  unsigned count = 0;
+  Progress().ShowProgress(FormatImportProgressText(0), 0);
+  for (const tinyxml2::XMLElement* element = root_->FirstChildElement("note"); element;
+       element = element->NextSiblingElement("note")) {
+    KestrinCore::Note* note = anchor->IsRoot() ? builder->AddLastChild(anchor) : builder->AddAfter(anchor);
+    const NoteFacade facade(note, entityManager);
+    if (firstNoteId_.Get().IsNull()) firstNoteId_ = note->GetId();
+    if (const char* title = ElementText(element->FirstChildElement("title")))
+      facade.SetTitle(DecodeEnexText(title));
+    for (const tinyxml2::XMLElement* tag = element->FirstChildElement("tag"); tag;
+         tag = tag->NextSiblingElement("tag")) {
+      if (const char* text = ElementText(tag)) facade.AddTag(DecodeEnexText(text));
+    }
+    const EnexMediaNames media = ImportEnexResources(*element, facade);
+    if (const tinyxml2::XMLElement* content = element->FirstChildElement("content");
+        content && ElementText(content))
+      ImportContent(*content, facade, media);
+    ApplyDefaultTemplate(facade);
+    imported.emplace_back(note->GetId());
+    if (preserveDates) noteDates_.emplace_back(note->GetId(), ReadEnexNoteDates(*element));
+    const QString title = facade.GetTitle();
+    titles[title] = AutoUuid(note->GetId());
+    if (IsEnexTocTitle(title)) CollectEnexTocLinks(facade, toc);
+    anchor = note;
+    ++count;
+    Progress().ShowProgress(FormatImportProgressText(static_cast<int>(count)),
+                            static_cast<int>(count * 100u / static_cast<unsigned>(total)));
+    if (Progress().IsCancelled()) return ImportResult::kCancelled;
+  }
+  ConvertLinks(imported, titles, toc);
+  ApplyImportedNoteDatesToNotes(entityManager, noteDates_);
+  return 0;
+}
+
+int ImportEnexFile(ViewFrameCore& context, const QString& path) {
+  EnexTransactedImport import(context, path);
+  return import.Run();
+}
+
+}  // namespace Kestrin

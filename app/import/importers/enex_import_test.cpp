@@ -1,0 +1,206 @@
+#include "import/importers/enex_import.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "api/resource.h"
+#include "import/importers/import_test_frame.h"
+#include "sessions/app_link_utils.h"
+#include "sessions/core_lookups.h"
+#include "sessions/resource_utils.h"
+#include "settings/options.h"
+
+namespace Kestrin {
+namespace {
+
+// A 1 × 1 PNG picture.
+const QByteArray kPng = QByteArray::fromBase64(
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+// A 1 × 1 GIF picture.
+const QByteArray kGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
+const QByteArray kPdf("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n");
+
+QByteArray Md5(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+QByteArray Resource(const QByteArray& bytes, const QByteArray& mime, const QByteArray& fileName) {
+  QByteArray xml = "<resource><data encoding=\"base64\">\n" + bytes.toBase64() + "\n</data><mime>" +
+                   mime + "</mime>";
+  if (!fileName.isEmpty())
+    xml += "<resource-attributes><file-name>" + fileName + "</file-name></resource-attributes>";
+  return xml + "</resource>";
+}
+
+QByteArray Note(const QByteArray& title, const QByteArray& body, const QByteArray& extra = {}) {
+  QByteArray xml = "<note>";
+  if (!title.isNull()) xml += "<title>" + title + "</title>";
+  xml += "<content><![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<!DOCTYPE en-note SYSTEM \"http://xml.evernote.com/pub/enml2.dtd\">"
+         "<en-note>" + body + "</en-note>]]>   </content>";
+  return xml + extra + "</note>";
+}
+
+QByteArray Export(const QByteArray& notes, const QByteArray& root = "en-export") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<!DOCTYPE en-export SYSTEM \"http://xml.evernote.com/pub/evernote-export3.dtd\">\n<" +
+         root + " export-date=\"20200102T030405Z\" application=\"Test\">" + notes + "</" + root + ">\n";
+}
+
+class EnexImportTest : public ImportTargetTest {
+ protected:
+  void SetUp() override {
+    ImportTargetTest::SetUp();
+    CreateOptions();
+    section_ = MakeSection(QStringLiteral("Enex"), KestrinCore::PerspectiveType::Tree,
+                           {QStringLiteral("Anchor")});
+    frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(),
+                                           KestrinCore::PerspectiveType::Tree);
+  }
+  QString Write(const QByteArray& bytes) {
+    const QString path = FilePath(QStringLiteral("export.enex"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+  NoteFacade Find(const QString& title) {
+    manager_->ClearCache();
+    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
+        manager_->GetNoteRepository()->GetTreeItems(section_.Get(), *GetNullUuid()));
+    while (items->MoveNext()) {
+      const NoteFacade note = NoteFacade::FromNoteId(*manager_, items->GetCurrent()->GetId());
+      if (note.GetTitle() == title) return note;
+    }
+    return NoteFacade(nullptr, manager_);
+  }
+  QString Content(const QString& title) {
+    const NoteFacade note = Find(title);
+    return note.GetNote() ? QString::fromUtf8(note.GetContentUtf8()) : QStringLiteral("<missing>");
+  }
+  QString LinkTo(const QString& title) {
+    return CreateInternalAppLinkText(Find(title).GetNote()->GetId(), QString(), QString());
+  }
+
+  AutoUuid section_;
+  std::unique_ptr<ImportFrame> frame_;
+};
+
+TEST_F(EnexImportTest, OtherRootsAndBrokenFilesAreRefused) {
+  for (const QByteArray& bytes :
+       {Export(Note("A", "x"), "en-note"), Export(Note("A", "x"), "EN-EXPORT"),
+        QByteArray("<en-export><note>"), QByteArray()}) {
+    EXPECT_EQ(ImportEnexFile(*frame_, Write(bytes)), ImportResult::kFailed) << bytes.toStdString();
+  }
+  EXPECT_EQ(ImportEnexFile(*frame_, FilePath(QStringLiteral("missing.enex"))), ImportResult::kFailed);
+  EXPECT_EQ(Outline(section_), (Lines{"Anchor"}));
+}
+
+TEST_F(EnexImportTest, NotesKeepOrderTagsPicturesAttachmentsAndTodos) {
+  const QByteArray png = Md5(kPng);
+  const QByteArray pdf = Md5(kPdf);
+  const QByteArray first = Note(
+      "Tom &amp; Jerry",
+      "<div><en-todo checked=\"true\"/>done <en-todo checked=\"True\"/>open</div>"
+      "<div><en-media type=\"image/png\" hash=\"" + png + "\"/></div>"
+      "<div><en-media type=\"image/gif\" hash=\"" + Md5(kGif) + "\"/></div>"
+      "<div><en-media type=\"application/pdf\" hash=\"" + pdf + "\"/></div>"
+      "<div><en-media type=\"image/png\" hash=\"" + png.toUpper() + "\"/>upper</div>"
+      "<div><en-media type=\"image/png\"/>nohash</div>",
+      "<created>20200102T030405Z</created><updated>2021-06-07T08:09:10Z</updated>"
+      "<tag>red</tag><tag>blue</tag>" +
+          Resource(kPng, "image/png", "photo.JPG") + Resource(kPdf, "application/pdf", "") +
+          Resource(kGif, "image/gif", ""));
+  const QByteArray bytes =
+      Export(first + "<note></note>" + Note(QByteArray(), "<p>untitled</p>", "<created>bad</created>"));
+  ASSERT_EQ(ImportEnexFile(*frame_, Write(bytes)), ImportResult::kCommitted);
+
+  // The file's order, each note after the one before.
+  const Lines outline = Outline(section_);
+  ASSERT_EQ(outline.size(), 4u);
+  // The file means the character its entity names.
+  EXPECT_EQ(outline[1], QStringLiteral("Tom & Jerry"));
+  const NoteFacade note = Find(QStringLiteral("Tom & Jerry"));
+  ASSERT_NE(note.GetNote(), nullptr);
+  EXPECT_EQ(note.GetTagsText(), QStringLiteral("blue, red"));
+  EXPECT_EQ(note.GetNote()->GetCreated(),
+            QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5), Qt::UTC).toSecsSinceEpoch());
+  EXPECT_EQ(note.GetNote()->GetUpdated(),
+            QDateTime(QDate(2021, 6, 7), QTime(8, 9, 10), Qt::UTC).toSecsSinceEpoch());
+
+  const auto pictures = note.GetResources(SystemAttributeIndex::kNoteContentResources);
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(ToUnicodeString(pictures[0]->GetFileName()), QStringLiteral("photo.JPG"));
+  EXPECT_EQ(ToUnicodeString(pictures[1]->GetFileName()), QStringLiteral("image.gif"));
+  const auto attachments = note.GetResources(SystemAttributeIndex::kAttachments);
+  ASSERT_EQ(attachments.size(), 1u);
+  EXPECT_EQ(OpenResourceStream(*attachments[0])->readAll(), kPdf);
+
+  const QString content = QString::fromUtf8(note.GetContentUtf8());
+  EXPECT_EQ(content.count(GetResourceFileName(*pictures[0])), 1) << content.toStdString();
+  EXPECT_EQ(content.count(GetResourceFileName(*pictures[1])), 1) << content.toStdString();
+  EXPECT_EQ(content.count(QStringLiteral("kx-todo-checked")), 1) << content.toStdString();
+  EXPECT_EQ(content.count(QStringLiteral("kx-todo")), 3) << content.toStdString();
+  EXPECT_FALSE(content.contains(QLatin1String(pdf))) << content.toStdString();
+  EXPECT_FALSE(content.contains(QLatin1String(png.toUpper()))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QStringLiteral("upper"))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QStringLiteral("nohash"))) << content.toStdString();
+}
+
+TEST_F(EnexImportTest, EvernoteLinksBecomeNoteLinksThroughTheIndexThenTheirText) {
+  const QByteArray notes =
+      Note("Beta", "<p>beta</p>") + Note("Gamma", "<p>gamma</p>") +
+      Note("INDEX", "<div><a href=\"evernote:///view/1/s1/H1/H1/\">Beta</a></div>"
+                    "<div><a href=\"evernote:///view/1/s1/H2/H2/\"/></div>") +
+      Note("Links",
+           "<div><a href=\"evernote:///view/1/s1/H1/H1/\" style=\"color: #69aa35;\">whatever</a></div>"
+           "<div><a href=\"evernote:///view/1/s1/H3/H3/\" style=\"color:#69AA35\">Gamma</a></div>"
+           "<div><a href=\"https://example.org/\" style=\"color:#69aa35\">Beta</a></div>"
+           "<div><a href=\"evernote:///view/1/s1/H4/H4/\" style=\"color: rgb(105, 170, 53);\">nobody</a></div>");
+  ASSERT_EQ(ImportEnexFile(*frame_, Write(Export(notes))), ImportResult::kCommitted);
+  const QString content = Content(QStringLiteral("Links"));
+  const QString beta = LinkTo(QStringLiteral("Beta"));
+  const QString gamma = LinkTo(QStringLiteral("Gamma"));
+  EXPECT_TRUE(content.contains(QStringLiteral("href=\"%1\"").arg(beta))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QStringLiteral("href=\"%1\"").arg(gamma))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QStringLiteral("color:#69AA35"))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QStringLiteral("href=\"https://example.org/\""))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QStringLiteral("color:#69aa35"))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QStringLiteral("evernote:///view/1/s1/H4/H4/"))) << content.toStdString();
+  EXPECT_FALSE(content.contains(QStringLiteral("105, 170, 53"))) << content.toStdString();
+  EXPECT_FALSE(content.contains(QStringLiteral("H1/H1"))) << content.toStdString();
+}
+
+TEST_F(EnexImportTest, HelperRules) {
+  EXPECT_EQ(TrimTrailingSpaces("a \t  "), "a \t");
+  EXPECT_EQ(TrimTrailingSpaces("   "), "");
+  EXPECT_EQ(TrimTrailingSpaces(nullptr), "");
+  for (const char* title : {"Table of Contents", "TABLE OF CONTENTS", "index", "InDeX"})
+    EXPECT_TRUE(IsEnexTocTitle(QString::fromUtf8(title))) << title;
+  for (const char* title : {"Index ", "Contents", "ındex"})
+    EXPECT_FALSE(IsEnexTocTitle(QString::fromUtf8(title))) << title;
+  EXPECT_EQ(UnicodeStringHash()(QStringLiteral("ab")), static_cast<size_t>(97 * 31 + 98));
+}
+
+TEST_F(EnexImportTest, EscLeavesNothingAndDatesCanStayTheImports) {
+  EXPECT_EQ(ImportEnexFile(*frame_, Write(Export(QByteArray()))), ImportResult::kCommitted);
+  {
+    ScopedTestProgress progress(3);
+    EXPECT_EQ(ImportEnexFile(*frame_, Write(Export(Note("A", "a") + Note("B", "b") + Note("C", "c")))),
+              ImportResult::kCancelled);
+  }
+  EXPECT_EQ(Outline(section_), (Lines{"Anchor"}));
+  GetOptions()->preserveImportedDates = false;
+  const int result =
+      ImportEnexFile(*frame_, Write(Export(Note("Dated", "d", "<created>20000101T000000Z</created>"))));
+  GetOptions()->preserveImportedDates = true;
+  EXPECT_EQ(result, ImportResult::kCommitted);
+  EXPECT_GT(Find(QStringLiteral("Dated")).GetNote()->GetCreated(),
+            QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch());
+}
+
+}  // namespace
+}  // namespace Kestrin
