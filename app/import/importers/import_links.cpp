@@ -1,5 +1,6 @@
 #include "import/importers/import_links.h"
 
+#include <QDir>
 #include <string_view>
 
 #include "api/object_deleter.h"
@@ -48,7 +49,10 @@ bool ImportLinkConverter::VisitEnter(const tinyxml2::XMLElement& constElement,
 
 QString ImportLinkConverter::ConvertLink(const QString& href) {
   if (IsUrl(href, false)) return href;
-  QString path = CombinePath(baseFolder_, UrlPathToFilePath(href));
+  // The text importer writes the links of a page as absolute paths; the combination of a folder
+  // with a rooted path is that path.
+  const QString target = UrlPathToFilePath(href);
+  QString path = QDir::isAbsolutePath(target) ? QDir::cleanPath(target) : CombinePath(baseFolder_, target);
   const qsizetype fragment = path.indexOf(u'#');
   if (fragment >= 0) path.truncate(fragment);
   if (!fileNames_) return QString();

@@ -1,0 +1,108 @@
+// The folder and ENEX imports as the import command runs them: the modules the start lists, with
+// the note importers the start installs reading the files' content.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "commands/import_modules.h"
+#include "import/import_registration.h"
+#include "import/importers/import_test_frame.h"
+#include "sessions/app_link_utils.h"
+#include "settings/options.h"
+
+namespace Kestrin {
+namespace {
+
+class CollectionImportModulesTest : public ImportTargetTest {
+ protected:
+  void SetUp() override {
+    ImportTargetTest::SetUp();
+    CreateOptions();
+    ClearImportModules();
+    ProgramRegistry registry;
+    RegisterImport(registry);
+    registry.RunStartUp();
+    section_ = MakeSection(QStringLiteral("Files"), KestrinCore::PerspectiveType::Tree,
+                           {QStringLiteral("Anchor")});
+    frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(),
+                                           KestrinCore::PerspectiveType::Tree);
+  }
+  void Write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  NoteFacade Find(const QString& title) {
+    manager_->ClearCache();
+    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
+        manager_->GetNoteRepository()->GetTreeItems(section_.Get(), *GetNullUuid()));
+    while (items->MoveNext()) {
+      const NoteFacade note = NoteFacade::FromNoteId(*manager_, items->GetCurrent()->GetId());
+      if (note.GetTitle() == title) return note;
+    }
+    return NoteFacade(nullptr, manager_);
+  }
+  QString Content(const QString& title) {
+    const NoteFacade note = Find(title);
+    return note.GetNote() ? QString::fromUtf8(note.GetContentUtf8()) : QStringLiteral("<missing>");
+  }
+
+  AutoUuid section_;
+  std::unique_ptr<ImportFrame> frame_;
+};
+
+TEST_F(CollectionImportModulesTest, TheFolderModuleImportsContentAndLinksBetweenPages) {
+  const ImportModule* folder = FindImportModule(3);
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->caption, QStringLiteral("Folder (normal)"));
+  EXPECT_TRUE(folder->filter.isEmpty());
+  ASSERT_NE(FindImportModule(4), nullptr);
+  EXPECT_EQ(FindImportModule(4)->caption, QStringLiteral("Folder (links only)"));
+
+  const QString root = FilePath(QStringLiteral("Site"));
+  Write(root + QStringLiteral("/Topic/inner.txt"), "inner");
+  Write(root + QStringLiteral("/Topic.txt"), "topic text");
+  Write(root + QStringLiteral("/Topic.html"), "<html><body><p>topic page</p></body></html>");
+  Write(root + QStringLiteral("/page2.html"), "<html><body><p>second page</p></body></html>");
+  Write(root + QStringLiteral("/other/page four.html"), "<html><body><p>four</p></body></html>");
+  Write(root + QStringLiteral("/sub/page3.html"),
+        "<html><body><p><a href=\"../page2.html#top\">up</a> <a href=\"../other/page%20four.html\">"
+        "four</a> <a href=\"https://example.org/\">web</a> <a href=\"../Topic.html\">topic</a>"
+        "</p></body></html>");
+  Write(root + QStringLiteral("/notes.md"), "# Heading\n\nSome *markdown* text.\n");
+  const uint32_t revisions = Revisions();
+  ASSERT_EQ(folder->run(*frame_, root), ImportResult::kCommitted);
+  EXPECT_GT(Revisions(), revisions);
+
+  EXPECT_TRUE(Content(QStringLiteral("Topic")).contains(u"topic page")) << Content(QStringLiteral("Topic")).toStdString();
+  EXPECT_TRUE(Content(QStringLiteral("notes.md")).contains(u"markdown")) << Content(QStringLiteral("notes.md")).toStdString();
+  const QString page = Content(QStringLiteral("page3.html"));
+  const auto linkTo = [this](const QString& title) {
+    return QStringLiteral("href=\"%1\"").arg(
+        CreateInternalAppLinkText(Find(title).GetNote()->GetId(), QString(), QString()));
+  };
+  EXPECT_TRUE(page.contains(linkTo(QStringLiteral("page2.html")))) << page.toStdString();
+  EXPECT_TRUE(page.contains(linkTo(QStringLiteral("page four.html")))) << page.toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("href=\"https://example.org/\""))) << page.toStdString();
+  // Only the folder's own path is recorded for its note, not its content file's.
+  EXPECT_FALSE(page.contains(linkTo(QStringLiteral("Topic")))) << page.toStdString();
+}
+
+TEST_F(CollectionImportModulesTest, TheEnexModuleImportsAnExport) {
+  const ImportModule* enex = FindImportModule(10);
+  ASSERT_NE(enex, nullptr);
+  EXPECT_EQ(enex->caption, QStringLiteral("Evernote (ENEX) Notebook"));
+  EXPECT_EQ(enex->filter, QStringLiteral("Evernote Notes (*.enex)|*.enex"));
+  const QString path = FilePath(QStringLiteral("notes.enex"));
+  Write(path,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<en-export><note><title>Only</title><content>"
+        "<![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?><en-note><div>hello <b>there</b></div>"
+        "</en-note>]]></content></note></en-export>\n");
+  ASSERT_EQ(enex->run(*frame_, path), ImportResult::kCommitted);
+  EXPECT_TRUE(Content(QStringLiteral("Only")).contains(u"<b>there</b>")) << Content(QStringLiteral("Only")).toStdString();
+}
+
+}  // namespace
+}  // namespace Kestrin
