@@ -4,6 +4,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 #include "api/resource.h"
@@ -116,7 +118,15 @@ TEST_F(EnexImportTest, NotesKeepOrderTagsPicturesAttachmentsAndTodos) {
           Resource(kGif, "image/gif", ""));
   const QByteArray bytes =
       Export(first + "<note></note>" + Note(QByteArray(), "<p>untitled</p>", "<created>bad</created>"));
-  ASSERT_EQ(ImportEnexFile(*frame_, Write(bytes)), ImportResult::kCommitted);
+  const QString path = Write(bytes);
+  // The fixture is well-formed XML to an independent reader.
+  if (!QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), path});
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+  }
+  ASSERT_EQ(ImportEnexFile(*frame_, path), ImportResult::kCommitted);
 
   // The file's order, each note after the one before.
   const Lines outline = Outline(section_);
