@@ -106,6 +106,17 @@ TEST_F(SectionExporterTest, NotesAreIndentedAndOutlinedByTheirLevelBelowTheFirst
   }
   const QString words = RunTool(QStringLiteral("docx2txt"), {docx, QStringLiteral("-")});
   if (!words.isEmpty()) EXPECT_TRUE(words.contains(QLatin1String("deep text")));
+  const QString plain = RunTool(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"),
+                                                         QStringLiteral("-t"), QStringLiteral("plain"), docx});
+  if (!plain.isEmpty()) EXPECT_TRUE(plain.contains(QLatin1String("Grandchild")));
+  const QString indent = RunTool(
+      QStringLiteral("python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import docx,sys\n"
+                      "for p in docx.Document(sys.argv[1]).paragraphs:\n"
+                      "  if p.text == 'Grandchild': print(round(p.paragraph_format.left_indent.pt))"),
+       docx});
+  if (!indent.isEmpty()) EXPECT_EQ(indent.trimmed(), QStringLiteral("30"));  // 40 pixels
 }
 
 TEST_F(SectionExporterTest, TitleLinesCarryIconsNumbersUrlsAndComments) {
@@ -190,6 +201,20 @@ TEST_F(SectionExporterTest, HtmlLeavesNoPictureFolderWithoutPicturesAndCreditsUs
   EXPECT_TRUE(html.contains(QLatin1String("https://icons.kestrin.example")));
   EXPECT_FALSE(QDir(out_.filePath(QStringLiteral("page_files"))).isEmpty());
   EXPECT_FALSE(QFile::exists(path + QStringLiteral(".tmp")));
+  // Outside HTML readers take the page.
+  if (!QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty()) {
+    QProcess tidy;
+    tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), path});
+    ASSERT_TRUE(tidy.waitForFinished());
+    EXPECT_LT(tidy.exitCode(), 2) << tidy.readAllStandardError().toStdString();
+  }
+  const QString parsed = RunTool(
+      QStringLiteral("python3"),
+      {QStringLiteral("-c"),
+       QStringLiteral("import html5lib,sys; d=html5lib.parse(open(sys.argv[1],'rb').read()); "
+                      "print(''.join(d.itertext()))"),
+       path});
+  if (!parsed.isEmpty()) EXPECT_TRUE(parsed.contains(QLatin1String("A & B"))) << parsed.toStdString();
 }
 
 TEST_F(SectionExporterTest, ANoteTooLargeOrAnEmptyRangeSavesNothing) {

@@ -148,7 +148,20 @@ TEST_F(WebSiteGeneratorTest, TheSiteHoldsItsPagesWithRowIdsAndEveryLinkInside) {
   EXPECT_TRUE(QFileInfo(files.next()).absoluteFilePath().startsWith(QDir(site_).filePath(QStringLiteral("files"))));
   EXPECT_TRUE(BrokenLinks().isEmpty()) << BrokenLinks().join('\n').toStdString();
 
-  for (const QString& page : {QStringLiteral("index.html"), QStringLiteral("pages/welcome.html")}) {
+  // A browser loads the tree page and a note page.
+  if (!QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty()) {
+    const QString pagePath = QStringLiteral("pages/%1.html").arg(Facade(third).GetIdString());
+    for (const auto& [page, wanted] : {std::pair{QStringLiteral("index.html"), QStringLiteral("site-title")},
+                                       std::pair{pagePath, QStringLiteral("three")}}) {
+      const QString dom = RunTool(QStringLiteral("chromium"),
+                                  {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                                   QStringLiteral("--disable-gpu"), QStringLiteral("--dump-dom"),
+                                   QUrl::fromLocalFile(QDir(site_).filePath(page)).toString()});
+      if (!dom.isEmpty()) EXPECT_TRUE(dom.contains(wanted)) << page.toStdString();
+    }
+  }
+  for (const QString& page : {QStringLiteral("index.html"), QStringLiteral("pages/welcome.html"),
+                              QStringLiteral("pages/%1.html").arg(Facade(third).GetIdString())}) {
     if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty()) break;
     QProcess tidy;
     tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), QDir(site_).filePath(page)});
