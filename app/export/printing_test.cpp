@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include "export/export_test_support.h"
+#include "commands/page_setup_dialogs.h"
 #include "export/print_dialogs.h"
 #include "settings/options.h"
 
@@ -227,6 +228,14 @@ TEST_F(PrintingTest, ThePrintDialogKeepsItsFieldsConsistent) {
   TPrintForm plain(nullptr, nullptr);
   EXPECT_TRUE(plain.ItemsGroup->isHidden());
   EXPECT_TRUE(plain.PreviewButton->isHidden());
+}
+
+TEST_F(PrintingTest, APageSetupMarginThatIsNoNumberBecomesTheDefault) {
+  TPageSetup setup;
+  setup.TopMarginEdit->setText(QStringLiteral("ab"));
+  Q_EMIT setup.TopMarginEdit->editingFinished();
+  EXPECT_EQ(setup.TopMarginEdit->text(), QStringLiteral("25"));
+  EXPECT_EQ(setup.TopMarginEdit->maxLength(), 3);
 }
 
 TEST_F(PrintingTest, ThePrinterListAlwaysOffersThePdfFile) {
