@@ -57,7 +57,8 @@ class ExportNotebookTest : public NotebookTest {
         KestrinCore::PerspectiveType::Tree, *GetNullUuid());
     outline_ = manager_->GetOutline(section->GetId());
     tree_.CreateColumn(QStringLiteral("Title"));
-    SetColumnAttribute(tree_.GetColumn(0), GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get());
+    SetColumnAttribute(tree_.GetColumn(0),
+                       GetSystemAttributeUuid(SystemAttributeIndex::kTitle).Get());
   }
   void TearDown() override {
     tree_.Clear();
@@ -69,8 +70,8 @@ class ExportNotebookTest : public NotebookTest {
                         TreeListNode* parent = nullptr) {
     KestrinCore::Note* parentNote =
         parent ? manager_->GetNoteRepository()->Find(*GetNodeNoteId(parent)) : nullptr;
-    KestrinCore::Note* note = parentNote ? outline_->AddLastChild(parentNote)
-                                         : outline_->AddTopLevelNote();
+    KestrinCore::Note* note =
+        parentNote ? outline_->AddLastChild(parentNote) : outline_->AddTopLevelNote();
     const NoteFacade facade(note, manager_.get());
     facade.SetTitle(title);
     if (!html.isEmpty()) EXPECT_TRUE(facade.TrySetContentUtf8(html.toUtf8()));

@@ -217,8 +217,7 @@ int TPrintForm::GetKind() const {
 }
 
 std::optional<std::pair<int, int>> TPrintForm::GetPageRange() const {
-  if (!PagesEdit->isChecked() || !IsWholeNumber(FromEdit->text()) ||
-      !IsWholeNumber(ToEdit->text()))
+  if (!PagesEdit->isChecked() || !IsWholeNumber(FromEdit->text()) || !IsWholeNumber(ToEdit->text()))
     return std::nullopt;
   return std::make_pair(FromEdit->text().trimmed().toInt(), ToEdit->text().trimmed().toInt());
 }
@@ -238,7 +237,7 @@ void TPrintForm::ShowPrinterDetails() {
   WhereLabel->setText(info.location());
   CommentLabel->setText(info.description());
   StatusLabel->setText(LoadResString(info.state() == QPrinter::Idle ? Reconst::PrinterIdleStatus
-                                                                     : Reconst::PrinterBusyStatus));
+                                                                    : Reconst::PrinterBusyStatus));
 }
 
 void TPrintForm::RangeChanged() {
@@ -313,8 +312,10 @@ TPrintPreview::TPrintPreview(QWidget* owner, QWidget* viewWindow, QPrinter* prin
   });
   connect(ZoomOutAction, &QAction::triggered, this, [this] {
     const int index = ZoomCombo->currentIndex();
-    if (index < 0) ZoomCombo->setCurrentIndex(kInitialZoomIndex);
-    else if (index + 1 < ZoomCombo->count()) ZoomCombo->setCurrentIndex(index + 1);
+    if (index < 0)
+      ZoomCombo->setCurrentIndex(kInitialZoomIndex);
+    else if (index + 1 < ZoomCombo->count())
+      ZoomCombo->setCurrentIndex(index + 1);
   });
   connect(CloseAction, &QAction::triggered, this, [this] { done(kModalOk); });
   connect(ZoomCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -323,8 +324,10 @@ TPrintPreview::TPrintPreview(QWidget* owner, QWidget* viewWindow, QPrinter* prin
   connect(PageEdit, &QLineEdit::returnPressed, this, [this] {
     bool ok = false;
     const int page = PageEdit->text().trimmed().toInt(&ok);
-    if (ok) GoToPage(page);
-    else PageEdit->setText(QString::number(page_));
+    if (ok)
+      GoToPage(page);
+    else
+      PageEdit->setText(QString::number(page_));
   });
   auto* focusPage = new QShortcut(QKeySequence(QStringLiteral("Alt+A")), this);
   connect(focusPage, &QShortcut::activated, PageEdit, [this] { PageEdit->setFocus(); });
@@ -442,8 +445,8 @@ void TPrintCancelDialog::Print() {
   Timer->stop();
   printing_ = true;
   print_([this](int page) {
-    PageLabel->setText(FormatText(LoadResString(Reconst::PrintingPageCaption),
-                                  {static_cast<long long>(page)}));
+    PageLabel->setText(
+        FormatText(LoadResString(Reconst::PrintingPageCaption), {static_cast<long long>(page)}));
     PageLabel->repaint();
     QApplication::processEvents();
     return !cancelled_;

@@ -75,8 +75,9 @@ QRect PrintArea(QPrinter& printer) {
   const QMarginsF m = printer.pageLayout().margins(QPageLayout::Millimeter);
   const double k = printer.resolution() / 25.4;
   const QRect full = printer.pageLayout().fullRectPixels(printer.resolution());
-  return QRect(QPoint(int(m.left() * k), int(m.top() * k)),
-               QPoint(full.width() - int(m.right() * k) - 1, full.height() - int(m.bottom() * k) - 1));
+  return QRect(
+      QPoint(int(m.left() * k), int(m.top() * k)),
+      QPoint(full.width() - int(m.right() * k) - 1, full.height() - int(m.bottom() * k) - 1));
 }
 
 QString NotebookName(const QString& path) { return QFileInfo(path).completeBaseName(); }
@@ -128,8 +129,10 @@ PrintPageLayout GetPrintPageLayout(const Options& options) {
 
 void SetUpPrinter(QPrinter& printer, const Options& options) {
   const QString name = GetCurrentPrinterName();
-  if (name == PdfPrinterName() || name.isEmpty()) printer.setOutputFormat(QPrinter::PdfFormat);
-  else printer.setPrinterName(name);
+  if (name == PdfPrinterName() || name.isEmpty())
+    printer.setOutputFormat(QPrinter::PdfFormat);
+  else
+    printer.setPrinterName(name);
   printer.setPageOrientation(options.orientation == 1 ? QPageLayout::Portrait
                                                       : QPageLayout::Landscape);
   printer.setPageMargins(MarginsOf(options), QPageLayout::Millimeter);
@@ -148,13 +151,27 @@ QString ExpandReportMacros(const QString& filePath, const QString& text, const Q
       continue;
     }
     switch (text[i + 1].unicode()) {
-      case 'f': out += filePath; break;
-      case 'n': out += QFileInfo(filePath).fileName(); break;
-      case 'o': out += NotebookName(filePath); break;
-      case 'd': out += QLocale().toString(date, QLocale::ShortFormat); break;
-      case 't': out += QLocale().toString(time, QLocale::ShortFormat); break;
-      case 'p': out += QLatin1String(kReportPagePlaceholder); break;
-      case 'P': out += QLatin1String(kReportPageCountPlaceholder); break;
+      case 'f':
+        out += filePath;
+        break;
+      case 'n':
+        out += QFileInfo(filePath).fileName();
+        break;
+      case 'o':
+        out += NotebookName(filePath);
+        break;
+      case 'd':
+        out += QLocale().toString(date, QLocale::ShortFormat);
+        break;
+      case 't':
+        out += QLocale().toString(time, QLocale::ShortFormat);
+        break;
+      case 'p':
+        out += QLatin1String(kReportPagePlaceholder);
+        break;
+      case 'P':
+        out += QLatin1String(kReportPageCountPlaceholder);
+        break;
       default:
         out += c;
         continue;
@@ -224,13 +241,15 @@ ReportLayout LayOutReport(QPrinter& printer, const NoteListReport& report) {
   int total = 0;
   for (TreeListColumn* column : layout.columns) total += std::max(1, column->GetWidth());
   for (TreeListColumn* column : layout.columns)
-    layout.widths.push_back(total ? layout.area.width() * std::max(1, column->GetWidth()) / total : 0);
+    layout.widths.push_back(total ? layout.area.width() * std::max(1, column->GetWidth()) / total
+                                  : 0);
   for (TreeListNode* node = report.tree->GetRoot()->GetFirstChild(); node; node = node->GetNext())
     if (node->AreAncestorsExpanded()) layout.rows.push_back(node);
   const QFontMetrics metrics(QFont(report.font, &printer), &printer);
   layout.rowHeight = metrics.height() * 4 / 3;
   layout.rowsPerPage = std::max(1, layout.area.height() / layout.rowHeight - 1);
-  layout.pages = std::max<int>(1, int((layout.rows.size() + layout.rowsPerPage - 1) / layout.rowsPerPage));
+  layout.pages =
+      std::max<int>(1, int((layout.rows.size() + layout.rowsPerPage - 1) / layout.rowsPerPage));
   return layout;
 }
 
@@ -354,19 +373,20 @@ std::unique_ptr<PrintSource> MakePrintSource(View& view, int kind, Options& opti
   ViewFrameCore* frame = view.GetFrameCore();
   if (!frame) return nullptr;
   if (kind == PrintKind::kTextEditor) {
-    const NoteFacade note = NoteFacade::FromNoteId(*session->GetEntityManager(), view.GetShownNoteId());
+    const NoteFacade note =
+        NoteFacade::FromNoteId(*session->GetEntityManager(), view.GetShownNoteId());
     if (!note.GetNote()) return nullptr;
     TextExporter exporter(note, session->GetFileName());
     source->document = exporter.CreateRichView();
   } else {
     const DocumentDimensions dims{page.paperWidth, page.topMargin, page.bottomMargin,
                                   page.leftMargin, page.rightMargin};
-    auto exporter = CreateSectionExporter(
-        session, kind, frame->GetCurrentNoteTree(), StandardStyleSheet(),
-        page.paperWidth > 0 ? KestrinCore::Nullable<DocumentDimensions>(dims)
-                            : KestrinCore::Nullable<DocumentDimensions>(),
-        SharedResources ? &SharedResources->TreeEditorImages : nullptr,
-        [] { return NewDefaultCancelableProgressIndicator(); });
+    auto exporter =
+        CreateSectionExporter(session, kind, frame->GetCurrentNoteTree(), StandardStyleSheet(),
+                              page.paperWidth > 0 ? KestrinCore::Nullable<DocumentDimensions>(dims)
+                                                  : KestrinCore::Nullable<DocumentDimensions>(),
+                              SharedResources ? &SharedResources->TreeEditorImages : nullptr,
+                              [] { return NewDefaultCancelableProgressIndicator(); });
     source->document = exporter->GetDocument();
   }
   return source->document ? std::move(source) : nullptr;

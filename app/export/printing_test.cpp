@@ -8,8 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "export/export_test_support.h"
 #include "commands/page_setup_dialogs.h"
+#include "export/export_test_support.h"
 #include "export/print_dialogs.h"
 #include "settings/options.h"
 
@@ -121,7 +121,8 @@ TEST_F(PrintingTest, TheNoteListReportPrintsItsRowsWithThePagePlaceholdersFilled
   TreeList tree;
   tree.CreateColumn(QStringLiteral("Title"))->SetWidth(200);
   tree.CreateColumn(QStringLiteral("Hidden"))->SetVisible(false);
-  for (int i = 0; i < 120; ++i) tree.GetRoot()->AddChild()->SetText(QStringLiteral("row %1").arg(i));
+  for (int i = 0; i < 120; ++i)
+    tree.GetRoot()->AddChild()->SetText(QStringLiteral("row %1").arg(i));
   TreeListNode* collapsed = tree.GetRoot()->GetFirstChild();
   collapsed->AddChild()->SetText(QStringLiteral("inside"));
   collapsed->Collapse(false);
@@ -191,7 +192,9 @@ TEST_F(PrintingTest, ThePreviewClampsPagesAndBoundsItsZoom) {
 }
 
 TEST_F(PrintingTest, ThePrintDialogKeepsItsFieldsConsistent) {
-  SetInstalledPrintersSource([] { return QStringList{QStringLiteral("Office"), PdfPrinterName()}; });
+  SetInstalledPrintersSource([] {
+    return QStringList{QStringLiteral("Office"), PdfPrinterName()};
+  });
   std::vector<std::string> executed;
   TPrintForm form(nullptr, [&](const std::string& id) { executed.push_back(id); });
   EXPECT_EQ(form.PrinterEdit->count(), 2);

@@ -154,9 +154,9 @@ class SectionExporterImpl final : public SectionExporter {
     edit_->setUpdatesEnabled(true);
     ResetRichViewStandardStyles(Doc());
     if (tooLarge_) {
-      const QString text = FormatText(
-          LoadResString(printing_ ? Reconst::PrintNoteTooLargeText : Reconst::ExportNoteTooLargeText),
-          {tooLargeTitle_});
+      const QString text = FormatText(LoadResString(printing_ ? Reconst::PrintNoteTooLargeText
+                                                              : Reconst::ExportNoteTooLargeText),
+                                      {tooLargeTitle_});
       if (theApp) theApp->ShowError(text);
       return false;
     }
@@ -271,8 +271,8 @@ class SectionExporterImpl final : public SectionExporter {
       AddStateImage(icon);
     QString number;
     if (options_.numbering) {
-      number = options_.relativeNumbering ? notes.GetRelativeOutlineNumber()
-                                          : notes.GetOutlineNumber();
+      number =
+          options_.relativeNumbering ? notes.GetRelativeOutlineNumber() : notes.GetOutlineNumber();
       if (!number.isEmpty()) number += ' ';
     }
     int titleStyle = kTitleStyle;
@@ -338,7 +338,8 @@ class SectionExporterImpl final : public SectionExporter {
       if (!form) return;
       auto& fields = const_cast<KestrinCore::List<KestrinCore::FormField*>&>(form->GetFields());
       for (int32_t i = 0; i < fields.GetCount(); ++i) {
-        const TreeListColumn* column = FindColumnForAttribute(*tree_, fields.Get(i)->GetAttributeId());
+        const TreeListColumn* column =
+            FindColumnForAttribute(*tree_, fields.Get(i)->GetAttributeId());
         // A column the visible-column pass wrote stays once.
         if (!column || written.count(column)) continue;
         const QString text = GetNodeColumnText(manager, column, node);
@@ -370,8 +371,10 @@ class SectionExporterImpl final : public SectionExporter {
   // The note's text inserted at the end; true when the note has text.
   bool AddText(const NoteFacade& note, int depth) {
     if (!note.HasContent()) return false;
-    if (options_.section == 2) NewParagraph(kNormalStyle, 0);
-    else if (!LastParagraphEmpty()) NewParagraph(kNormalStyle, 0);
+    if (options_.section == 2)
+      NewParagraph(kNormalStyle, 0);
+    else if (!LastParagraphEmpty())
+      NewParagraph(kNormalStyle, 0);
     if (!started_) NewParagraph(kNormalStyle, 0);
     const int firstBlock = Doc().Document().blockCount() - 1;
     try {

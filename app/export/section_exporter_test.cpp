@@ -84,20 +84,22 @@ TEST_F(SectionExporterTest, NotesAreIndentedAndOutlinedByTheirLevelBelowTheFirst
     if (b.text() == QLatin1String("deep text")) text = b;
   }
   ASSERT_TRUE(title.isValid() && text.isValid());
-  const RichParaStyle& titleStyle = doc.Styles().ParaStyle(title.blockFormat().intProperty(kParaStyleProperty));
+  const RichParaStyle& titleStyle =
+      doc.Styles().ParaStyle(title.blockFormat().intProperty(kParaStyleProperty));
   EXPECT_EQ(titleStyle.leftIndent, 40);
   EXPECT_EQ(titleStyle.outlineLevel, 3);
   EXPECT_EQ(title.blockFormat().leftMargin(), 40);
   // The note's own paragraphs move in by the same step.
-  EXPECT_EQ(doc.Styles().ParaStyle(text.blockFormat().intProperty(kParaStyleProperty)).leftIndent, 40);
+  EXPECT_EQ(doc.Styles().ParaStyle(text.blockFormat().intProperty(kParaStyleProperty)).leftIndent,
+            40);
 
   EXPECT_TRUE(PlainText(options).startsWith(QStringLiteral("Top\n\tChild\n\t\tGrandchild\n")));
 
   // Word keeps the indent (twips) and the outline level (from 0), and the page of the defaults.
   const QString docx = out_.filePath(QStringLiteral("notes.docx"));
   ASSERT_TRUE(Exporter(options, 0, GetDefaultDocumentDimensions())->SaveDocx(docx));
-  const QString xml = RunTool(QStringLiteral("unzip"), {QStringLiteral("-p"), docx,
-                                                        QStringLiteral("word/document.xml")});
+  const QString xml = RunTool(QStringLiteral("unzip"),
+                              {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
   if (!xml.isEmpty()) {
     EXPECT_TRUE(xml.contains(QLatin1String("<w:outlineLvl w:val=\"2\"/>"))) << xml.toStdString();
     EXPECT_TRUE(xml.contains(QLatin1String("<w:pgSz w:w=\"12246\"")) ||
@@ -106,16 +108,18 @@ TEST_F(SectionExporterTest, NotesAreIndentedAndOutlinedByTheirLevelBelowTheFirst
   }
   const QString words = RunTool(QStringLiteral("docx2txt"), {docx, QStringLiteral("-")});
   if (!words.isEmpty()) EXPECT_TRUE(words.contains(QLatin1String("deep text")));
-  const QString plain = RunTool(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"),
-                                                         QStringLiteral("-t"), QStringLiteral("plain"), docx});
+  const QString plain =
+      RunTool(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"),
+                                         QStringLiteral("-t"), QStringLiteral("plain"), docx});
   if (!plain.isEmpty()) EXPECT_TRUE(plain.contains(QLatin1String("Grandchild")));
-  const QString indent = RunTool(
-      QStringLiteral("python3"),
-      {QStringLiteral("-c"),
-       QStringLiteral("import docx,sys\n"
-                      "for p in docx.Document(sys.argv[1]).paragraphs:\n"
-                      "  if p.text == 'Grandchild': print(round(p.paragraph_format.left_indent.pt))"),
-       docx});
+  const QString indent =
+      RunTool(QStringLiteral("python3"),
+              {QStringLiteral("-c"),
+               QStringLiteral(
+                   "import docx,sys\n"
+                   "for p in docx.Document(sys.argv[1]).paragraphs:\n"
+                   "  if p.text == 'Grandchild': print(round(p.paragraph_format.left_indent.pt))"),
+               docx});
   if (!indent.isEmpty()) EXPECT_EQ(indent.trimmed(), QStringLiteral("30"));  // 40 pixels
 }
 
@@ -145,7 +149,8 @@ TEST_F(SectionExporterTest, TitleLinesCarryIconsNumbersUrlsAndComments) {
   options.numbering = true;
   options.relativeNumbering = false;
   const QString text = PlainText(options);
-  EXPECT_TRUE(text.contains(QStringLiteral("1. Plain\n\t1.1. Flagged\n2. None (https://example.org/u) , a remark")))
+  EXPECT_TRUE(text.contains(
+      QStringLiteral("1. Plain\n\t1.1. Flagged\n2. None (https://example.org/u) , a remark")))
       << text.toStdString();
 
   const std::unique_ptr<RichEdit> edit = Exporter(options)->GetDocument();
@@ -157,7 +162,8 @@ TEST_F(SectionExporterTest, TitleLinesCarryIconsNumbersUrlsAndComments) {
 }
 
 TEST_F(SectionExporterTest, PageBreaksStartEveryNoteButTheFirstAndNeverEndTheDocument) {
-  for (const QString& title : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")})
+  for (const QString& title :
+       {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")})
     AddNote(title, QStringLiteral("<p>text of %1</p>").arg(title));
   SectionExportOptions options;
   options.pageBreak = true;
@@ -175,13 +181,15 @@ TEST_F(SectionExporterTest, PageBreaksStartEveryNoteButTheFirstAndNeverEndTheDoc
   ASSERT_TRUE(Exporter(options)->SaveRtf(rtf));
   const QString plain = RunTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), rtf});
   if (!plain.isEmpty()) EXPECT_TRUE(plain.contains(QLatin1String("text of Three")));
-  if (RunTool(QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                                          QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                                          out_.path(), rtf})
+  if (RunTool(QStringLiteral("soffice"),
+              {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+               QStringLiteral("--outdir"), out_.path(), rtf})
           .isEmpty())
     return;
-  const QString info = RunTool(QStringLiteral("pdfinfo"), {out_.filePath(QStringLiteral("notes.pdf"))});
-  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
+  const QString info =
+      RunTool(QStringLiteral("pdfinfo"), {out_.filePath(QStringLiteral("notes.pdf"))});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))))
+      << info.toStdString();
 }
 
 TEST_F(SectionExporterTest, HtmlLeavesNoPictureFolderWithoutPicturesAndCreditsUsedIcons) {
@@ -214,7 +222,8 @@ TEST_F(SectionExporterTest, HtmlLeavesNoPictureFolderWithoutPicturesAndCreditsUs
        QStringLiteral("import html5lib,sys; d=html5lib.parse(open(sys.argv[1],'rb').read()); "
                       "print(''.join(d.itertext()))"),
        path});
-  if (!parsed.isEmpty()) EXPECT_TRUE(parsed.contains(QLatin1String("A & B"))) << parsed.toStdString();
+  if (!parsed.isEmpty())
+    EXPECT_TRUE(parsed.contains(QLatin1String("A & B"))) << parsed.toStdString();
 }
 
 TEST_F(SectionExporterTest, ANoteTooLargeOrAnEmptyRangeSavesNothing) {

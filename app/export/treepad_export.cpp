@@ -83,13 +83,14 @@ bool WriteTreePadFile(const QString& path, KestrinCore::EntityManager& manager,
   out.Line(EncodeLegacyText(LoadResString(Reconst::TreePadRootItemText)));
   out.Line(kTreePadEndNode);
   const std::unique_ptr<ProgressIndicator> progress = progressFactory ? progressFactory() : nullptr;
-  const QString caption = FormatText(LoadResString(Reconst::ExportingFileCaption),
-                                     {QFileInfo(path).fileName()});
+  const QString caption =
+      FormatText(LoadResString(Reconst::ExportingFileCaption), {QFileInfo(path).fileName()});
   TreeListNode* first = notes.First();
   const int firstLevel = first ? first->GetLevel() : 0;
   for (TreeListNode* node = first; node && out.Ok(); node = notes.Next()) {
     const KestrinCore::Uuid* id = GetNodeNoteId(node);
-    const NoteFacade note = id ? NoteFacade::FromNoteId(manager, *id) : NoteFacade(nullptr, nullptr);
+    const NoteFacade note =
+        id ? NoteFacade::FromNoteId(manager, *id) : NoteFacade(nullptr, nullptr);
     if (!note.GetNote()) continue;
     out.Line(plainText ? "dt=text" : "dt=RTF");
     out.Line("<node>");
@@ -101,8 +102,10 @@ bool WriteTreePadFile(const QString& path, KestrinCore::EntityManager& manager,
       QBuffer buffer(&text);
       buffer.open(QIODevice::WriteOnly);
       TextExporter exporter(note, notebookFileName);
-      if (plainText) exporter.ExportPlainText(buffer);
-      else exporter.ExportRtf(buffer);
+      if (plainText)
+        exporter.ExportPlainText(buffer);
+      else
+        exporter.ExportRtf(buffer);
       out.Write(GuardEndMarker(text));
     }
     out.Line(QByteArray());
@@ -127,8 +130,8 @@ void ExportToTreePad(CoreSession* session, NodeIterator* notes, bool plainText,
   if (!WriteTreePadFile(path, *session->GetEntityManager(), session->GetFileName(), *notes,
                         plainText, progressFactory)) {
     if (theApp)
-      theApp->ShowInformation(FormatText(LoadResString(Reconst::ErrorCannotCreateFile),
-                                         {QFileInfo(path).fileName()}));
+      theApp->ShowInformation(
+          FormatText(LoadResString(Reconst::ErrorCannotCreateFile), {QFileInfo(path).fileName()}));
     return;
   }
   if (openAfter) OpenWithShell(path);

@@ -12,7 +12,8 @@ namespace {
 
 class TreePadExportTest : public ExportNotebookTest {
  protected:
-  QList<QByteArray> Export(int range, bool plainText, const QString& name = QStringLiteral("report.hjt")) {
+  QList<QByteArray> Export(int range, bool plainText,
+                           const QString& name = QStringLiteral("report.hjt")) {
     const QString path = out_.filePath(name);
     const auto notes = CreateNodeIterator(&tree_, range);
     EXPECT_TRUE(WriteTreePadFile(path, *manager_, NotebookFile(), *notes, plainText, nullptr));
@@ -30,7 +31,11 @@ class TreePadExportTest : public ExportNotebookTest {
 TEST_F(TreePadExportTest, ZeroNotesWriteTheHeaderAndTheRootNamedAfterTheFile) {
   const QList<QByteArray> lines = Export(NodeIteratorKind::kAllNodes, true);
   const QList<QByteArray> expected = {
-      "<Treepad version 4.0>", "dt=text", "<node>", "report", "0",
+      "<Treepad version 4.0>",
+      "dt=text",
+      "<node>",
+      "report",
+      "0",
       "This item was created, because TreePad does not support multiple root notes.",
       "<end node> 5P9i0s8y19Z"};
   EXPECT_EQ(lines, expected);
@@ -40,8 +45,9 @@ TEST_F(TreePadExportTest, LevelsCountFromTheFirstNoteAndTextsSurviveTheBlockEnd)
   TreeListNode* a = AddNote(QStringLiteral("a"));
   TreeListNode* b = AddNote(QStringLiteral("b"), QString(), a);
   TreeListNode* c = AddNote(QStringLiteral("c"), QString(), b);
-  TreeListNode* deep = AddNote(QStringLiteral("Caf\u00e9 deep"),
-                               QStringLiteral("<p>\u00fcber</p><p>&lt;end node&gt; 5P9i0s8y19Z</p>"), c);
+  TreeListNode* deep =
+      AddNote(QStringLiteral("Caf\u00e9 deep"),
+              QStringLiteral("<p>\u00fcber</p><p>&lt;end node&gt; 5P9i0s8y19Z</p>"), c);
   AddNote(QStringLiteral("child"), QString(), deep);
   deep->SetSelected(true);
 
@@ -50,7 +56,9 @@ TEST_F(TreePadExportTest, LevelsCountFromTheFirstNoteAndTextsSurviveTheBlockEnd)
   EXPECT_EQ(lines[7], "dt=text");
   EXPECT_EQ(lines[9], "Caf\xe9 deep");  // the legacy code page
   EXPECT_EQ(lines[10], "1");
-  EXPECT_EQ(lines[11], "\xc3\xbc" "ber");  // UTF-8 text
+  EXPECT_EQ(lines[11],
+            "\xc3\xbc"
+            "ber");  // UTF-8 text
   EXPECT_EQ(lines[12], "<end node>  5P9i0s8y19Z");
   const int childLevel = lines.indexOf("child") + 1;
   ASSERT_GT(childLevel, 0);

@@ -81,8 +81,9 @@ QString ReadTrimmed(const QString& path) {
 }
 
 bool IsGeneratedPageName(const QString& name) {
-  static const QRegularExpression uuid(QStringLiteral(
-      "^\\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}?\\.html$"));
+  static const QRegularExpression uuid(
+      QStringLiteral("^\\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{"
+                     "12}\\}?\\.html$"));
   return uuid.match(name).hasMatch();
 }
 
@@ -131,16 +132,20 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
   void PrepareFolders() {
     QDir site(folder_);
     site.mkpath(QStringLiteral("."));
-    for (const char* name : {"pages", "images", "css", "js"}) site.mkpath(QString::fromLatin1(name));
+    for (const char* name : {"pages", "images", "css", "js"})
+      site.mkpath(QString::fromLatin1(name));
     // Only the generator's own pages go: a folder may hold HTML files of the user's.
     QFile::remove(Path(QStringLiteral("index.html")));
     QFile::remove(Path(QStringLiteral("pages/welcome.html")));
     for (const QString& name : QDir(Path(QStringLiteral("pages"))).entryList(QDir::Files))
       if (IsGeneratedPageName(name)) QFile::remove(Path(QStringLiteral("pages/") + name));
     QDir files(Path(QStringLiteral("files")));
-    for (const QFileInfo& entry : files.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-      if (entry.isDir() && !entry.isSymLink()) QDir(entry.filePath()).removeRecursively();
-      else QFile::remove(entry.filePath());
+    for (const QFileInfo& entry :
+         files.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+      if (entry.isDir() && !entry.isSymLink())
+        QDir(entry.filePath()).removeRecursively();
+      else
+        QFile::remove(entry.filePath());
     }
   }
 
@@ -179,23 +184,26 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
     XMLElement* html = AppendHtmlElement(document);
     XMLElement* head = Add(document, html, "head");
     Add(document, head, "meta", {{"charset", QStringLiteral("UTF-8")}});
-    Add(document, head, "meta", {{"name", QStringLiteral("generator")},
-                                 {"content", QString::fromLatin1(kGenerator)}});
-    Add(document, head, "link", {{"rel", QStringLiteral("stylesheet")},
-                                 {"type", QStringLiteral("text/css")},
-                                 {"href", QStringLiteral("css/common.css")}});
+    Add(document, head, "meta",
+        {{"name", QStringLiteral("generator")}, {"content", QString::fromLatin1(kGenerator)}});
+    Add(document, head, "link",
+        {{"rel", QStringLiteral("stylesheet")},
+         {"type", QStringLiteral("text/css")},
+         {"href", QStringLiteral("css/common.css")}});
     for (const char* script : {"js/jquery.min.js", "js/utils.js", "js/script.js"})
-      Add(document, head, "script", {{"type", QStringLiteral("text/javascript")},
-                                     {"src", QString::fromLatin1(script)}});
+      Add(document, head, "script",
+          {{"type", QStringLiteral("text/javascript")}, {"src", QString::fromLatin1(script)}});
     Add(document, head, "base", {{"target", QStringLiteral("content-frame")}});
     XMLElement* title = Add(document, head, "title");
     if (!title_.isEmpty()) AppendTextNode(document, title, title_);
     AddIncludeComments(document, head);
     XMLElement* body = Add(document, html, "body", {{"id", QStringLiteral("tree-page")}});
-    XMLElement* pane = Add(document, body, "div", {{"name", QStringLiteral("tree-pane")},
-                                                   {"id", QStringLiteral("tree-pane")}});
+    XMLElement* pane =
+        Add(document, body, "div",
+            {{"name", QStringLiteral("tree-pane")}, {"id", QStringLiteral("tree-pane")}});
     XMLElement* tree = Add(document, pane, "div", {{"id", QStringLiteral("tree")}});
-    AppendTextNode(document, Add(document, tree, "h1", {{"id", QStringLiteral("site-title")}}), title_);
+    AppendTextNode(document, Add(document, tree, "h1", {{"id", QStringLiteral("site-title")}}),
+                   title_);
     Add(document, tree, "hr", {{"size", QStringLiteral("1")}});
     XMLElement* table = Add(document, tree, "table", {{"width", QStringLiteral("100%")}});
     const std::vector<TreeListColumn*> columns = VisibleColumns();
@@ -208,10 +216,12 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
         Add(document, Add(document, header, "th", {{"width", QStringLiteral("16")}}), "img",
             {{"src", QStringLiteral("images/header-tags.gif")}});
       } else {
-        XMLElement* th = Add(document, header, "th", {{"width", QString::number(column->GetWidth())}});
+        XMLElement* th =
+            Add(document, header, "th", {{"width", QString::number(column->GetWidth())}});
         KestrinCore::Attribute* attribute = GetColumnAttribute(column, *source_.manager);
-        AppendTextNode(document, th,
-                       attribute ? AttributeFacade(attribute).GetDisplayName() : column->GetCaption());
+        AppendTextNode(
+            document, th,
+            attribute ? AttributeFacade(attribute).GetDisplayName() : column->GetCaption());
       }
     }
     QString firstPage;
@@ -219,7 +229,8 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
     for (TreeListNode* node = notes_->First(); node; node = notes_->Next()) {
       const NoteFacade note = NoteOf(node);
       if (!note.GetNote()) continue;
-      if (first && note.HasContent()) firstPage = QStringLiteral("pages/%1.html").arg(note.GetIdString());
+      if (first && note.HasContent())
+        firstPage = QStringLiteral("pages/%1.html").arg(note.GetIdString());
       first = false;
       AddRow(document, table, node, note, columns);
     }
@@ -227,14 +238,16 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
     XMLElement* credit = Add(document, tree, "div", {{"id", QStringLiteral("kx-link")}});
     AppendTextNode(document, credit, LoadResString(Reconst::CreatedWithText));
     AppendTextNode(document,
-                   Add(document, credit, "a", {{"href", WebSiteUrl.toString()},
-                                               {"target", QStringLiteral("_blank")}}),
+                   Add(document, credit, "a",
+                       {{"href", WebSiteUrl.toString()}, {"target", QStringLiteral("_blank")}}),
                    ProductName.toString());
-    AppendTextNode(document, credit, QStringLiteral(". ") + LoadResString(Reconst::IconsCreditText));
+    AppendTextNode(document, credit,
+                   QStringLiteral(". ") + LoadResString(Reconst::IconsCreditText));
     AppendTextNode(document,
-                   Add(document, credit, "a", {{"href", IconProviderUrl.toString()},
-                                               {"target", QStringLiteral("_blank")},
-                                               {"rel", QStringLiteral("nofollow")}}),
+                   Add(document, credit, "a",
+                       {{"href", IconProviderUrl.toString()},
+                        {"target", QStringLiteral("_blank")},
+                        {"rel", QStringLiteral("nofollow")}}),
                    IconProviderName.toString());
     XMLElement* content = Add(document, pane, "div", {{"id", QStringLiteral("content-pane")}});
     Add(document, content, "iframe",
@@ -260,25 +273,27 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
   void AddRow(XMLDocument& document, XMLElement* table, TreeListNode* node, const NoteFacade& note,
               const std::vector<TreeListColumn*>& columns) {
     const int level = notes_->GetLevel();
-    XMLElement* row = Add(document, table, "tr", {{"id", RowId(node, level)},
-                                                  {"class", QStringLiteral("a")}});
+    XMLElement* row =
+        Add(document, table, "tr", {{"id", RowId(node, level)}, {"class", QStringLiteral("a")}});
     XMLElement* cell = Add(document, row, "td");
-    XMLElement* tier = Add(document, cell, "div", {{"class", QStringLiteral("tier%1").arg(level + 1)}});
+    XMLElement* tier =
+        Add(document, cell, "div", {{"class", QStringLiteral("tier%1").arg(level + 1)}});
     if (notes_->HasChildren()) {
       const bool expanded = node->IsExpanded() && node->IsVisible();
       Add(document, tier, "a",
           {{"href", QStringLiteral("#")},
            {"target", QStringLiteral("_self")},
            {"onclick", QStringLiteral("toggleRows(this); return false;")},
-           {"class", expanded ? QStringLiteral("folder expanded-on-start") : QStringLiteral("folder")}});
+           {"class",
+            expanded ? QStringLiteral("folder expanded-on-start") : QStringLiteral("folder")}});
     } else {
       Add(document, tier, "a", {{"href", QStringLiteral("#")}, {"class", QStringLiteral("doc")}});
     }
     if (source_.showStateIcons) {
       const QString icon = StateIconFile(note.GetIcon());
       if (!icon.isEmpty())
-        Add(document, tier, "img", {{"src", QStringLiteral("images/") + icon},
-                                    {"class", QStringLiteral("state-icon")}});
+        Add(document, tier, "img",
+            {{"src", QStringLiteral("images/") + icon}, {"class", QStringLiteral("state-icon")}});
     }
     AddMainLink(document, tier, note);
     for (size_t c = 1; c < columns.size(); ++c) {
@@ -286,14 +301,14 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
       if (IsColumn(columns[c], VirtualAttributeIndex::kHasComment)) {
         if (note.HasComment()) {
           Set(td, "class", QStringLiteral("centered"));
-          Add(document, td, "img", {{"src", QStringLiteral("images/comment.gif")},
-                                    {"title", note.GetComment()}});
+          Add(document, td, "img",
+              {{"src", QStringLiteral("images/comment.gif")}, {"title", note.GetComment()}});
         }
       } else if (IsColumn(columns[c], VirtualAttributeIndex::kHasTags)) {
         if (note.HasTags()) {
           Set(td, "class", QStringLiteral("centered"));
-          Add(document, td, "img", {{"src", QStringLiteral("images/tags.gif")},
-                                    {"title", note.GetTagsText()}});
+          Add(document, td, "img",
+              {{"src", QStringLiteral("images/tags.gif")}, {"title", note.GetTagsText()}});
         }
       } else {
         const QString text = GetNodeColumnText(*source_.manager, columns[c], node);
@@ -305,7 +320,8 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
   // "files/<rid>/<name>", the name made safe; empty for a resource without one.
   static QString ResourceUrl(KestrinCore::Resource& resource) {
     return QStringLiteral("files/%1/%2")
-        .arg(UuidToUnicodeString(resource.GetId()), SafeSiteFileName(ToUnicodeString(resource.GetFileName())));
+        .arg(UuidToUnicodeString(resource.GetId()),
+             SafeSiteFileName(ToUnicodeString(resource.GetFileName())));
   }
   static QString Href(const QString& url) {
     return QString::fromLatin1(QUrl::toPercentEncoding(url, "/"));
@@ -316,12 +332,14 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
     const bool hasUrl = note.HasUrl();
     QString classes = QStringLiteral(" main-link ");
     QString target;
-    KestrinCore::Resource* external = note.HasExternalContent() ? note.GetExternalContentResource() : nullptr;
+    KestrinCore::Resource* external =
+        note.HasExternalContent() ? note.GetExternalContentResource() : nullptr;
     if (external) {
       const QString url = Href(ResourceUrl(*external));
       if (hasText || hasUrl) {
         AppendTextNode(document,
-                       Add(document, parent, "a", {{"href", url}, {"class", QStringLiteral("attachment-link")}}),
+                       Add(document, parent, "a",
+                           {{"href", url}, {"class", QStringLiteral("attachment-link")}}),
                        LoadResString(Reconst::WebSiteAttachmentText));
       } else {
         target = url;
@@ -330,8 +348,8 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
     } else if (hasUrl) {
       if (hasText) {
         AppendTextNode(document,
-                       Add(document, parent, "a", {{"href", note.GetUrl()},
-                                                   {"class", QStringLiteral("document-link")}}),
+                       Add(document, parent, "a",
+                           {{"href", note.GetUrl()}, {"class", QStringLiteral("document-link")}}),
                        LoadResString(Reconst::WebSiteLinkText));
       } else {
         target = note.GetUrl();
@@ -371,12 +389,14 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
     XMLElement* head = Add(document, html, "head");
     Add(document, head, "meta", {{"charset", QStringLiteral("UTF-8")}});
     Add(document, head, "base", {{"href", QStringLiteral("..")}});
-    Add(document, head, "meta", {{"name", QStringLiteral("generator")},
-                                 {"content", QString::fromLatin1(kGenerator)}});
-    AppendTextNode(document, Add(document, head, "title"), LoadResString(Reconst::WebSiteWelcomeTitle));
-    Add(document, head, "link", {{"rel", QStringLiteral("stylesheet")},
-                                 {"type", QStringLiteral("text/css")},
-                                 {"href", QStringLiteral("css/common.css")}});
+    Add(document, head, "meta",
+        {{"name", QStringLiteral("generator")}, {"content", QString::fromLatin1(kGenerator)}});
+    AppendTextNode(document, Add(document, head, "title"),
+                   LoadResString(Reconst::WebSiteWelcomeTitle));
+    Add(document, head, "link",
+        {{"rel", QStringLiteral("stylesheet")},
+         {"type", QStringLiteral("text/css")},
+         {"href", QStringLiteral("css/common.css")}});
     AddIncludeComments(document, head);
     XMLElement* body = Add(document, html, "body", {{"id", QStringLiteral("welcome-page")}});
     AppendTextNode(document, Add(document, body, "p"),
@@ -385,12 +405,14 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
   }
 
   void WriteNotePages() {
-    const std::unique_ptr<ProgressIndicator> progress = progressFactory_ ? progressFactory_() : nullptr;
+    const std::unique_ptr<ProgressIndicator> progress =
+        progressFactory_ ? progressFactory_() : nullptr;
     const QString caption =
         FormatText(LoadResString(Reconst::ExportingFileCaption), {QFileInfo(folder_).fileName()});
     for (TreeListNode* node = notes_->First(); node; node = notes_->Next()) {
       const NoteFacade note = NoteOf(node);
-      if (note.GetNote() && (note.HasContent() || note.HasExternalContent() || note.HasAttachments()))
+      if (note.GetNote() &&
+          (note.HasContent() || note.HasExternalContent() || note.HasAttachments()))
         WriteNotePage(note);
       if (progress) progress->ShowProgress(caption, notes_->GetProgress());
     }
@@ -413,7 +435,8 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
 
   void WriteNotePage(const NoteFacade& note) {
     const QString id = note.GetIdString();
-    if (KestrinCore::Resource* external = note.HasExternalContent() ? note.GetExternalContentResource() : nullptr)
+    if (KestrinCore::Resource* external =
+            note.HasExternalContent() ? note.GetExternalContentResource() : nullptr)
       CopyResource(*external);
     QString attachments;
     const std::vector<KestrinCore::Resource*> files = note.GetAttachments();
@@ -428,7 +451,8 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
         XMLElement* a = AppendElement(list, li, QStringLiteral("a"));
         Set(a, "href", Href(ResourceUrl(*file)));
         AppendTextNode(list, a, name);
-        AppendTextNode(list, li, QStringLiteral(" (%1)").arg(FormatFileSize(file->GetFileSize(), 1, 0)));
+        AppendTextNode(list, li,
+                       QStringLiteral(" (%1)").arg(FormatFileSize(file->GetFileSize(), 1, 0)));
       }
       attachments = PrintHtml5(list);
     }
@@ -440,7 +464,8 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
 
   void CopyStaticFiles() {
     QString css;
-    if (const Options* options = GetOptions()) css = BuildContentStylesCss(options->GetNoteEditorFormatting());
+    if (const Options* options = GetOptions())
+      css = BuildContentStylesCss(options->GetNoteEditorFormatting());
     css += '\n';
     if (KestrinCore::TextStyleService* service = source_.manager->GetTextStyleService())
       css += GetNotebookTextStylesCss(*service, QString::fromLatin1(kNoteBodyClass));
@@ -487,33 +512,40 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
 QString SafeSiteFileName(const QString& name) {
   QString safe;
   for (const QChar c : name) {
-    if (c == '/' || c == '\\' || c == ':' || c.unicode() < 0x20) safe += '_';
-    else safe += c;
+    if (c == '/' || c == '\\' || c == ':' || c.unicode() < 0x20)
+      safe += '_';
+    else
+      safe += c;
   }
   safe = safe.trimmed();
   while (safe.startsWith('.')) safe.remove(0, 1);
   return safe.isEmpty() ? QStringLiteral("file") : safe;
 }
 
-std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(
-    const WebSiteSource& source, NodeIterator* notes, const QString& folder, const QString& title,
-    const QString& customizationFolder, const ImageList* images,
-    WebSiteProgressFactory progressFactory) {
+std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(const WebSiteSource& source,
+                                                         NodeIterator* notes, const QString& folder,
+                                                         const QString& title,
+                                                         const QString& customizationFolder,
+                                                         const ImageList* images,
+                                                         WebSiteProgressFactory progressFactory) {
   return std::make_unique<WebSiteGeneratorImpl>(source, notes, folder, title, customizationFolder,
                                                 images, std::move(progressFactory));
 }
 
-std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(
-    ViewFrameCore* owner, NodeIterator* notes, const QString& folder, const QString& title,
-    const QString& customizationFolder, const ImageList* images,
-    WebSiteProgressFactory progressFactory) {
+std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(ViewFrameCore* owner, NodeIterator* notes,
+                                                         const QString& folder,
+                                                         const QString& title,
+                                                         const QString& customizationFolder,
+                                                         const ImageList* images,
+                                                         WebSiteProgressFactory progressFactory) {
   WebSiteSource source;
   source.manager = owner->GetEntityManager();
   View* view = owner->GetView();
   CoreSession* session = view ? view->GetCoreSession() : nullptr;
   source.notebookFileName = session ? session->GetFileName() : QString();
   source.tree = owner->GetCurrentNoteTree();
-  if (KestrinCore::Section* section = source.manager->GetSectionRepository()->Find(owner->GetSectionId()))
+  if (KestrinCore::Section* section =
+          source.manager->GetSectionRepository()->Find(owner->GetSectionId()))
     source.showStateIcons = section->GetShowStateyIcons();
   return CreateWebSiteGenerator(source, notes, folder, title, customizationFolder, images,
                                 std::move(progressFactory));

@@ -36,15 +36,19 @@ struct WebSiteSource {
 
 using WebSiteProgressFactory = std::function<std::unique_ptr<ProgressIndicator>()>;
 
-std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(
-    const WebSiteSource& source, NodeIterator* notes, const QString& folder, const QString& title,
-    const QString& customizationFolder, const ImageList* images,
-    WebSiteProgressFactory progressFactory);
+std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(const WebSiteSource& source,
+                                                         NodeIterator* notes, const QString& folder,
+                                                         const QString& title,
+                                                         const QString& customizationFolder,
+                                                         const ImageList* images,
+                                                         WebSiteProgressFactory progressFactory);
 // Over a view frame: its notebook, current tree and section.
-std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(
-    ViewFrameCore* owner, NodeIterator* notes, const QString& folder, const QString& title,
-    const QString& customizationFolder, const ImageList* images,
-    WebSiteProgressFactory progressFactory);
+std::unique_ptr<WebSiteGenerator> CreateWebSiteGenerator(ViewFrameCore* owner, NodeIterator* notes,
+                                                         const QString& folder,
+                                                         const QString& title,
+                                                         const QString& customizationFolder,
+                                                         const ImageList* images,
+                                                         WebSiteProgressFactory progressFactory);
 
 // A stored file name made safe for "files/<rid>/<name>": no folder parts, no "..", no control
 // characters; never empty.

@@ -32,18 +32,19 @@ class WebSiteGeneratorTest : public ExportNotebookTest {
         {"Vendor/PrismJS/prism.js", QByteArray("var Prism;")},
         {"Vendor/jQuery/jquery.min.js", QByteArray("var $;")}};
     static const char* const kFiles[] = {
-        "Web Site/page.html", "Web Site/common.css", "Web Site/script.js", "Web Site/utils.js",
-        "Web Site/item.gif", "Web Site/link.gif", "Web Site/data.gif", "Web Site/Kestrin.gif",
-        "Web Site/expand.gif", "Web Site/collapse.gif", "Web Site/header-comment.gif",
-        "Web Site/header-tags.gif", "Web Site/comment.gif", "Web Site/tags.gif",
-        "Web Site/attachment.png"};
+        "Web Site/page.html",    "Web Site/common.css",         "Web Site/script.js",
+        "Web Site/utils.js",     "Web Site/item.gif",           "Web Site/link.gif",
+        "Web Site/data.gif",     "Web Site/Kestrin.gif",        "Web Site/expand.gif",
+        "Web Site/collapse.gif", "Web Site/header-comment.gif", "Web Site/header-tags.gif",
+        "Web Site/comment.gif",  "Web Site/tags.gif",           "Web Site/attachment.png"};
     for (const char* file : kFiles) entries.emplace_back(file, SourceFile(QString::fromUtf8(file)));
     MakePackage(program_, entries);
     InitializeAppFolders(program_.path());
     ASSERT_TRUE(OpenProgramResources());
     site_ = out_.filePath(QStringLiteral("site"));
     tree_.CreateColumn(QStringLiteral("Has Comment"));
-    SetColumnAttribute(tree_.GetColumn(1), GetVirtualAttributeUuid(VirtualAttributeIndex::kHasComment).Get());
+    SetColumnAttribute(tree_.GetColumn(1),
+                       GetVirtualAttributeUuid(VirtualAttributeIndex::kHasComment).Get());
   }
   void TearDown() override {
     CloseProgramResources();
@@ -66,7 +67,8 @@ class WebSiteGeneratorTest : public ExportNotebookTest {
   QStringList BrokenLinks() {
     QStringList broken;
     static const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"]*)\""));
-    QDirIterator pages(site_, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator pages(site_, {QStringLiteral("*.html")}, QDir::Files,
+                       QDirIterator::Subdirectories);
     while (pages.hasNext()) {
       const QString page = pages.next();
       const QString text = QString::fromUtf8(ReadFileBytes(page));
@@ -79,7 +81,8 @@ class WebSiteGeneratorTest : public ExportNotebookTest {
         if (target.isEmpty() || target == QLatin1String("#") || target == QLatin1String("..") ||
             target.contains(QLatin1String("://")))
           continue;
-        const QString path = QDir::cleanPath(base.filePath(QUrl::fromPercentEncoding(target.toUtf8())));
+        const QString path =
+            QDir::cleanPath(base.filePath(QUrl::fromPercentEncoding(target.toUtf8())));
         if (!path.startsWith(QDir(site_).absolutePath()) || !QFile::exists(path))
           broken << QFileInfo(page).fileName() + QStringLiteral(": ") + target;
       }
@@ -105,8 +108,9 @@ TEST_F(WebSiteGeneratorTest, TheSiteHoldsItsPagesWithRowIdsAndEveryLinkInside) {
   second->Expand(true);
   const QByteArray unsafe("attached bytes");
   const ExternalMemoryStream stream(unsafe.constData(), unsafe.size());
-  ASSERT_NE(Facade(third).AddResource(SystemAttributeIndex::kAttachments, stream,
-                                      QStringLiteral("../../evil name"), QStringLiteral("txt"), QString())
+  ASSERT_NE(Facade(third)
+                .AddResource(SystemAttributeIndex::kAttachments, stream,
+                             QStringLiteral("../../evil name"), QStringLiteral("txt"), QString())
                 .resource,
             nullptr);
   QDir().mkpath(site_);
@@ -133,7 +137,8 @@ TEST_F(WebSiteGeneratorTest, TheSiteHoldsItsPagesWithRowIdsAndEveryLinkInside) {
   EXPECT_TRUE(index.contains(QLatin1String("<meta name=\"generator\" content=\"Kestrin 8\"")));
   EXPECT_TRUE(index.contains(QLatin1String("src=\"images/comment.gif\" title=\"a note\"")));
   EXPECT_TRUE(index.contains(QLatin1String("class=\" main-link document-link\">Linked")));
-  EXPECT_TRUE(index.contains(QStringLiteral("src=\"pages/%1.html\"").arg(Facade(tree_.GetRoot()->GetFirstChild()).GetIdString())));
+  EXPECT_TRUE(index.contains(QStringLiteral("src=\"pages/%1.html\"")
+                                 .arg(Facade(tree_.GetRoot()->GetFirstChild()).GetIdString())));
   EXPECT_FALSE(index.contains(QLatin1String("no user includes")));
   EXPECT_EQ(ReadFileBytes(QDir(site_).filePath(QStringLiteral("readme.html"))), QByteArray("mine"));
   EXPECT_TRUE(QFile::exists(QDir(site_).filePath(QStringLiteral("js/script.js"))));
@@ -143,16 +148,20 @@ TEST_F(WebSiteGeneratorTest, TheSiteHoldsItsPagesWithRowIdsAndEveryLinkInside) {
   EXPECT_TRUE(thirdPage.contains(QLatin1String("three")));
   EXPECT_TRUE(thirdPage.contains(QLatin1String("evil%20name.txt"))) << thirdPage.toStdString();
   // The attachment stays inside the site's files folder.
-  QDirIterator files(QDir(site_).filePath(QStringLiteral("files")), QDir::Files, QDirIterator::Subdirectories);
+  QDirIterator files(QDir(site_).filePath(QStringLiteral("files")), QDir::Files,
+                     QDirIterator::Subdirectories);
   ASSERT_TRUE(files.hasNext());
-  EXPECT_TRUE(QFileInfo(files.next()).absoluteFilePath().startsWith(QDir(site_).filePath(QStringLiteral("files"))));
+  EXPECT_TRUE(QFileInfo(files.next())
+                  .absoluteFilePath()
+                  .startsWith(QDir(site_).filePath(QStringLiteral("files"))));
   EXPECT_TRUE(BrokenLinks().isEmpty()) << BrokenLinks().join('\n').toStdString();
 
   // A browser loads the tree page and a note page.
   if (!QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty()) {
     const QString pagePath = QStringLiteral("pages/%1.html").arg(Facade(third).GetIdString());
-    for (const auto& [page, wanted] : {std::pair{QStringLiteral("index.html"), QStringLiteral("site-title")},
-                                       std::pair{pagePath, QStringLiteral("three")}}) {
+    for (const auto& [page, wanted] :
+         {std::pair{QStringLiteral("index.html"), QStringLiteral("site-title")},
+          std::pair{pagePath, QStringLiteral("three")}}) {
       const QString dom = RunTool(QStringLiteral("chromium"),
                                   {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
                                    QStringLiteral("--disable-gpu"), QStringLiteral("--dump-dom"),
@@ -164,9 +173,11 @@ TEST_F(WebSiteGeneratorTest, TheSiteHoldsItsPagesWithRowIdsAndEveryLinkInside) {
                               QStringLiteral("pages/%1.html").arg(Facade(third).GetIdString())}) {
     if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty()) break;
     QProcess tidy;
-    tidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), QDir(site_).filePath(page)});
+    tidy.start(QStringLiteral("tidy"),
+               {QStringLiteral("-q"), QStringLiteral("-e"), QDir(site_).filePath(page)});
     ASSERT_TRUE(tidy.waitForFinished());
-    EXPECT_LT(tidy.exitCode(), 2) << page.toStdString() << tidy.readAllStandardError().toStdString();
+    EXPECT_LT(tidy.exitCode(), 2) << page.toStdString()
+                                  << tidy.readAllStandardError().toStdString();
   }
 }
 
@@ -182,8 +193,8 @@ TEST_F(WebSiteGeneratorTest, ACustomizationAddsItsFilesAndIncludesAndLeavesNoInc
   Generate(custom.path());
 
   const QString index = Page(QStringLiteral("index.html"));
-  EXPECT_TRUE(index.contains(QRegularExpression(
-      QStringLiteral("<!--start of user includes-->\\s*<script>var custom = 1;</script>\\s*<!--end"))))
+  EXPECT_TRUE(index.contains(QRegularExpression(QStringLiteral(
+      "<!--start of user includes-->\\s*<script>var custom = 1;</script>\\s*<!--end"))))
       << index.toStdString();
   EXPECT_FALSE(index.contains(QLatin1String("no user includes")));
   EXPECT_TRUE(index.contains(QLatin1String("src=\"pages/welcome.html\"")));
@@ -191,15 +202,20 @@ TEST_F(WebSiteGeneratorTest, ACustomizationAddsItsFilesAndIncludesAndLeavesNoInc
   EXPECT_FALSE(QFile::exists(QDir(site_).filePath(QStringLiteral("tree-page.include"))));
   EXPECT_FALSE(QFile::exists(QDir(site_).filePath(QStringLiteral("Instructions.txt"))));
   EXPECT_TRUE(QFile::exists(QDir(site_).filePath(QStringLiteral("css/extra.css"))));
-  EXPECT_TRUE(QDir(QDir(site_).filePath(QStringLiteral("pages"))).entryList(QDir::Files).size() == 1);
+  EXPECT_TRUE(QDir(QDir(site_).filePath(QStringLiteral("pages"))).entryList(QDir::Files).size() ==
+              1);
 }
 
 TEST(SafeSiteFileNameTest, NamesStayOneFileInsideTheirFolder) {
   struct Case {
     const char* name;
     const char* safe;
-  } cases[] = {{"report.pdf", "report.pdf"}, {"../../x.txt", "_.._x.txt"}, {"a\\b/c", "a_b_c"},
-               {"..", "file"}, {"", "file"}, {"tab\there", "tab_here"}};
+  } cases[] = {{"report.pdf", "report.pdf"},
+               {"../../x.txt", "_.._x.txt"},
+               {"a\\b/c", "a_b_c"},
+               {"..", "file"},
+               {"", "file"},
+               {"tab\there", "tab_here"}};
   for (const Case& c : cases)
     EXPECT_EQ(SafeSiteFileName(QString::fromUtf8(c.name)), QString::fromUtf8(c.safe)) << c.name;
 }

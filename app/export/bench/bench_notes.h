@@ -25,8 +25,9 @@ namespace Kestrin {
 inline QString BenchContent(int note) {
   QString html;
   for (int p = 0; p < 5; ++p)
-    html += QStringLiteral("<p>Paragraph %1 of note %2 with <b>bold</b> and "
-                           "<a href=\"https://example.com/%2\">a link</a>.</p>")
+    html += QStringLiteral(
+                "<p>Paragraph %1 of note %2 with <b>bold</b> and "
+                "<a href=\"https://example.com/%2\">a link</a>.</p>")
                 .arg(p)
                 .arg(note);
   return html + QStringLiteral("<ul><li>first</li><li>second</li></ul>");

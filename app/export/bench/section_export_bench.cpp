@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
     MakeBenchNotes(*manager, tree, count);
     const auto start = std::chrono::steady_clock::now();
     try {
-      const auto exporter = CreateSectionExporter({manager.get(), file}, 0, &tree,
-                                                  StandardStyleSheet(), {}, nullptr, nullptr,
-                                                  SectionExportOptions());
+      const auto exporter =
+          CreateSectionExporter({manager.get(), file}, 0, &tree, StandardStyleSheet(), {}, nullptr,
+                                nullptr, SectionExportOptions());
       if (!exporter->SaveHtml(target)) status = 1;
     } catch (const std::exception& error) {
       std::printf("failed: %s\n", error.what());
