@@ -6,6 +6,8 @@
 
 #include "export/export_test_support.h"
 #include "sessions/node_iterator.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/test_sessions.h"
 
 namespace Kestrin {
 namespace {
@@ -78,6 +80,48 @@ TEST_F(TreePadExportTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
   const auto notes = CreateNodeIterator(&tree_, NodeIteratorKind::kAllNodes);
   EXPECT_FALSE(WriteTreePadFile(out_.filePath(QStringLiteral("missing/x.hjt")), *manager_,
                                 NotebookFile(), *notes, true, nullptr));
+}
+
+}  // namespace
+}  // namespace Kestrin
+
+namespace Kestrin {
+namespace {
+
+class TreePadSessionTest : public SessionsTest {
+ protected:
+  void TearDown() override { SetTreePadFileChooser({}); }
+};
+
+TEST_F(TreePadSessionTest, TheFileIsAskedForBesideTheNotebookAndCancelWritesNothing) {
+  EnsureTestApplication();
+  const std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("report.knb"));
+  ASSERT_TRUE(session);
+  KestrinCore::EntityManager& manager = *session->GetEntityManager();
+  KestrinCore::Note* note = AddTopLevelNote(manager, FirstSection(manager)->GetId());
+  NoteFacade(note, &manager).SetTitle(QStringLiteral("Only"));
+  TreeList tree;
+  AttachNoteNodeData(tree.GetRoot()->AddChild(), note->GetId());
+
+  QString suggested;
+  SetTreePadFileChooser([&](const QString& path) {
+    suggested = path;
+    return QString();
+  });
+  auto notes = CreateNodeIterator(&tree, NodeIteratorKind::kAllNodes);
+  ExportToTreePad(session.get(), notes.get(), true, nullptr, false);
+  EXPECT_EQ(suggested, FilePath(QStringLiteral("report.hjt")));
+  EXPECT_FALSE(QFile::exists(suggested));
+
+  const QString chosen = FilePath(QStringLiteral("chosen.hjt"));
+  SetTreePadFileChooser([&](const QString&) { return chosen; });
+  notes = CreateNodeIterator(&tree, NodeIteratorKind::kAllNodes);
+  ExportToTreePad(session.get(), notes.get(), false, nullptr, false);
+  const QList<QByteArray> lines = ReadFileBytes(chosen).split('\n');
+  ASSERT_GT(lines.size(), 9);
+  EXPECT_EQ(lines[3], "chosen\r");
+  EXPECT_EQ(lines[7], "dt=RTF\r");
+  EXPECT_EQ(lines[9], "Only\r");
 }
 
 }  // namespace
