@@ -802,6 +802,20 @@ constexpr TableRow kTable[] = {
     {{"TrashNotesNotEditableHint", 64642}, "Notes in Trash are not editable"},
     {{"EditedFileNotOpenedCaption", 64643}, "Kestrin did not open '%s' because the file can run programs.\r\rOpen it in the application of your choice, save and close it there. Then click Save Changes to update the embedded file in the current notebook."},
     {{"CodeSnippetFileNotSaved", 64700}, "Cannot save the code to '%s'."},
+    {{"ExportNoteTooLargeText", 64644}, "There was not enough memory to export the note '%s', so the export was stopped and no file was saved.\r\rRestarting Kestrin or exporting fewer notes at a time may help, unless that note is too large for Kestrin to export at all."},
+    {{"PrintNoteTooLargeText", 64645}, "There was not enough memory to print the note '%s', so printing was stopped.\r\rRestarting Kestrin or printing fewer notes at a time may help, unless that note is too large for Kestrin to print at all."},
+    {{"ExportingNotesHoldEscCaption", 64646}, "Exporting notes (hold ESC to cancel): "},
+    {{"TreePadRootItemText", 64647}, "This item was created, because TreePad does not support multiple root notes."},
+    {{"ExportingFileCaption", 64649}, "Exporting %s"},
+    {{"ExportAsDialogCaption", 64651}, "Export as"},
+    {{"ErrorInstallPrinterFirst", 64652}, "Before you can print, you need to install a printer."},
+    {{"PrintPreviewOfPagesCaption", 64653}, " of %d "},
+    {{"PrintTextEditorCaption", 64654}, "Text editor"},
+    {{"PrintNoteListWysiwygCaption", 64655}, "Note list (WYSIWYG)"},
+    {{"PrintAttributeValuesCaption", 64656}, "Note attribute values"},
+    {{"PrintAttributesAndTextCaption", 64657}, "Attribute values and text"},
+    {{"WebSiteAttachmentText", 64658}, "attachment"},
+    {{"WebSiteLinkText", 64659}, "link"},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

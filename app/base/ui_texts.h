@@ -867,6 +867,21 @@ inline constexpr ResStringRec NoteLockedByYouHint{&kProgramModule, 64640};
 inline constexpr ResStringRec NoteEditedByUserHint{&kProgramModule, 64641};
 inline constexpr ResStringRec TrashNotesNotEditableHint{&kProgramModule, 64642};
 inline constexpr ResStringRec EditedFileNotOpenedCaption{&kProgramModule, 64643};
+// Section export, TreePad export, web site and printing
+inline constexpr ResStringRec ExportNoteTooLargeText{&kProgramModule, 64644};
+inline constexpr ResStringRec PrintNoteTooLargeText{&kProgramModule, 64645};
+inline constexpr ResStringRec ExportingNotesHoldEscCaption{&kProgramModule, 64646};
+inline constexpr ResStringRec TreePadRootItemText{&kProgramModule, 64647};
+inline constexpr ResStringRec ExportingFileCaption{&kProgramModule, 64649};
+inline constexpr ResStringRec ExportAsDialogCaption{&kProgramModule, 64651};
+inline constexpr ResStringRec ErrorInstallPrinterFirst{&kProgramModule, 64652};
+inline constexpr ResStringRec PrintPreviewOfPagesCaption{&kProgramModule, 64653};
+inline constexpr ResStringRec PrintTextEditorCaption{&kProgramModule, 64654};
+inline constexpr ResStringRec PrintNoteListWysiwygCaption{&kProgramModule, 64655};
+inline constexpr ResStringRec PrintAttributeValuesCaption{&kProgramModule, 64656};
+inline constexpr ResStringRec PrintAttributesAndTextCaption{&kProgramModule, 64657};
+inline constexpr ResStringRec WebSiteAttachmentText{&kProgramModule, 64658};
+inline constexpr ResStringRec WebSiteLinkText{&kProgramModule, 64659};
 
 }  // namespace Reconst
 

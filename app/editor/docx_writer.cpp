@@ -265,6 +265,13 @@ class DocxWriter {
     }
   }
 
+  static void OutlineLevel(tinyxml2::XMLPrinter& p, const RichParaStyle& style) {
+    if (style.outlineLevel <= 0) return;
+    p.OpenElement("w:outlineLvl");
+    p.PushAttribute("w:val", std::min(style.outlineLevel, 9) - 1);
+    p.CloseElement();
+  }
+
   static const char* Justification(Qt::Alignment alignment) {
     if (alignment & Qt::AlignHCenter) return "center";
     if (alignment & Qt::AlignRight) return "right";
@@ -314,6 +321,7 @@ class DocxWriter {
       p.CloseElement();
       p.OpenElement("w:pPr");
       ParagraphLook(p, style);
+      OutlineLevel(p, style);
       p.CloseElement();
       if (style.defaultTextStyle >= 0) RunProperties(p, doc_.Styles().TextStyle(style.defaultTextStyle));
       p.CloseElement();
@@ -557,6 +565,7 @@ class DocxWriter {
     p.OpenElement("w:jc");
     p.PushAttribute("w:val", Justification(style.alignment));
     p.CloseElement();
+    OutlineLevel(p, style);
     p.CloseElement();
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
       p.OpenElement("w:r");

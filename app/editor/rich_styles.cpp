@@ -13,7 +13,7 @@ bool RichParaStyle::SameLook(const RichParaStyle& o) const {
   return alignment == o.alignment && firstIndent == o.firstIndent && leftIndent == o.leftIndent &&
          rightIndent == o.rightIndent && spaceBefore == o.spaceBefore &&
          spaceAfter == o.spaceAfter && lineSpacing == o.lineSpacing &&
-         defaultTextStyle == o.defaultTextStyle;
+         outlineLevel == o.outlineLevel && defaultTextStyle == o.defaultTextStyle;
 }
 
 int RichStyleSheet::FindTextStyleByName(const QString& name) const {
@@ -62,6 +62,14 @@ RichStyleSheet StandardStyleSheet() {
       text.hyperlink = true;
       text.underline = true;
       text.color = Qt::blue;
+    } else if (i == 2) {
+      text.name = QStringLiteral("Comment");
+      text.backgroundColor = Qt::yellow;
+    } else if (i == 3) {
+      text.name = QStringLiteral("Variable");
+      text.italic = true;
+    } else if (i == 27) {
+      text.name = QStringLiteral("Document Title");
     } else {
       text.name = QStringLiteral("Standard %1").arg(i);
     }

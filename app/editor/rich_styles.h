@@ -39,6 +39,8 @@ struct RichParaStyle {
   int spaceBefore = 0;
   int spaceAfter = 0;
   int lineSpacing = 100;
+  // The outline level of its paragraphs (1 the top); 0 for body text.
+  int outlineLevel = 0;
   // The text style its paragraphs default to; -1 for none.
   int defaultTextStyle = -1;
   bool standard = true;
@@ -60,7 +62,8 @@ struct RichStyleSheet {
   const RichParaStyle& ParaStyle(int index) const;
 };
 
-// The program's template: 63 pairs, text style 0 the normal text, 1 the hyperlink look.
+// The program's template: 63 pairs, text style 0 the normal text, 1 the hyperlink look, 2 the
+// comment (yellow background), 3 a variable (italic), 27 a document title.
 RichStyleSheet StandardStyleSheet();
 // Replaces every style of the sheet by the template's first 63 of each kind.
 void ResetRichViewStyles(const RichStyleSheet& templateSheet, RichStyleSheet& sheet);

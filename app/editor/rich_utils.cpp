@@ -126,6 +126,10 @@ void ResetRichViewStandardStyles(RichDoc& doc) {
     if (para.defaultTextStyle >= 0) para.defaultTextStyle = mapped(textMap, para.defaultTextStyle);
   const bool undo = document.isUndoRedoEnabled();
   document.setUndoRedoEnabled(false);
+  // One edit block: the layout runs once at the end instead of after every block of a long
+  // document.
+  QTextCursor batch(&document);
+  batch.beginEditBlock();
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     QTextCursor at(block);
     QTextBlockFormat format = block.blockFormat();
@@ -150,6 +154,7 @@ void ResetRichViewStandardStyles(RichDoc& doc) {
       run.setCharFormat(charFormat);
     }
   }
+  batch.endEditBlock();
   document.setUndoRedoEnabled(undo);
   MarkStandard(sheet.textStyles, sheet.textStyles.size(), true);
   MarkStandard(sheet.paraStyles, sheet.paraStyles.size(), true);

@@ -220,6 +220,8 @@ class RtfWriter {
     else if (style.alignment & Qt::AlignRight) out += "\\qr";
     else if (style.alignment & Qt::AlignJustify) out += "\\qj";
     else out += "\\ql";
+    if (style.outlineLevel > 0)
+      out += "\\outlinelevel" + QByteArray::number(std::min(style.outlineLevel, 9) - 1);
     int firstIndent = style.firstIndent * kTwipsPerPixel;
     int leftIndent = style.leftIndent * kTwipsPerPixel;
     QTextList* list = block.textList();

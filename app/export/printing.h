@@ -1,0 +1,103 @@
+// Printing of views: the notes of a section through the section exporter's document, the note of
+// the editor, or the note list as it looks on screen, each painted page by page on a QPrinter
+// with the user's header and footer, margins and orientation; and the preview of the same.
+#pragma once
+
+#include <QDate>
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <functional>
+#include <memory>
+
+#include "api/entity_manager.h"
+#include "mainwindow/print_decorations.h"
+
+class QPainter;
+class QPrinter;
+class QTextDocument;
+
+namespace Kestrin {
+
+class Options;
+class TreeList;
+class View;
+
+namespace PrintKind {
+inline constexpr int kAllNotes = 0;
+inline constexpr int kSelectedBranches = 1;
+inline constexpr int kSelectedNotes = 2;
+inline constexpr int kTextEditor = 3;
+inline constexpr int kNoteList = 5;
+}  // namespace PrintKind
+
+// The result with which the print dialog and the preview ask for the other one.
+inline constexpr int kPrintPreviewResult = 13;
+
+// The entry for Qt's PDF file printer, which every system has.
+QString PdfPrinterName();
+// The installed printers and the PDF file; tests replace the list.
+QStringList GetInstalledPrinters();
+void SetInstalledPrintersSource(std::function<QStringList()> source);
+QString GetCurrentPrinterName();
+void SetCurrentPrinterName(const QString& name);
+
+// Paper width (whole millimetres) of the current printer and the settings' four margins.
+struct PrintPageLayout {
+  int paperWidth = 0;
+  int topMargin = 25;
+  int bottomMargin = 25;
+  int leftMargin = 25;
+  int rightMargin = 25;
+};
+int GetPaperWidthMm();
+PrintPageLayout GetPrintPageLayout(const Options& options);
+// The printer made the current printer with the settings' margins and orientation (1 portrait,
+// any other landscape).
+void SetUpPrinter(QPrinter& printer, const Options& options);
+
+// "&f" path, "&n" file name, "&o" notebook name, "&d" date, "&t" time, "&p" "[Page #]", "&P"
+// "[Total Pages]"; in one pass, so that an expanded text is never expanded again.
+QString ExpandReportMacros(const QString& filePath, const QString& text,
+                           const QDate& date = QDate::currentDate(),
+                           const QTime& time = QTime::currentTime());
+inline constexpr char kReportPagePlaceholder[] = "[Page #]";
+inline constexpr char kReportPageCountPlaceholder[] = "[Total Pages]";
+
+// One rich-text print: pages from 1, -1 for the first or the last.
+struct RichPrintJob {
+  int firstPage = -1;
+  int lastPage = -1;
+  PageDecorations decorations;
+  PrintedNotebook notebook;
+};
+// The document laid out on the printer's pages; its page count.
+int LayOutForPrinter(QPrinter& printer, QTextDocument& document);
+// Paints the pages of the job (the document laid out first); before each page beforePage is
+// asked with the page number and false stops. The number of pages painted.
+int PaintRichDocument(QPrinter& printer, QTextDocument& document, const RichPrintJob& job,
+                      const std::function<bool(int page)>& beforePage = {});
+
+// The note list as shown: its visible columns (captions as the header row) and its rows whose
+// ancestors are expanded, the header and footer texts (report macros already expanded) with the
+// placeholders filled per page.
+struct NoteListReport {
+  TreeList* tree = nullptr;
+  KestrinCore::EntityManager* manager = nullptr;
+  QFont font;
+  QString header[3];
+  QString footer[3];
+};
+int CountNoteListReportPages(QPrinter& printer, const NoteListReport& report);
+int PaintNoteListReport(QPrinter& printer, const NoteListReport& report, int firstPage = -1,
+                        int lastPage = -1);
+NoteListReport PrepareNoteListReport(View& view, const Options& options);
+
+// The view's print command: the dialog, then printing; kind preselects "Print what".
+void PrintView(View* view, int kind);
+// The view's preview command.
+void ShowPrintPreview(View* view, int kind);
+
+}  // namespace Kestrin

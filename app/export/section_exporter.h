@@ -1,0 +1,82 @@
+// The notes of a view's tree list as one engine document: each note's title line (outline
+// number, task box, state icon, URL, comment), the values of the list's visible columns and its
+// text, indented by tree level and kept apart by a divider or a page break. Saved as plain text,
+// RTF, Word or HTML; printing takes the document itself.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "api/entity_manager.h"
+#include "api/nullable.h"
+#include "base/shared_types.h"
+#include "editor/rich_doc.h"
+#include "settings/option_sets.h"
+
+namespace Kestrin {
+
+class CoreSession;
+class ImageList;
+class Options;
+class RichEdit;
+class TreeList;
+
+using CancelableProgressFactory = std::function<std::unique_ptr<CancelableProgressIndicator>()>;
+
+struct SectionExportOptions {
+  // 0 titles only, 1 text only, 2 both.
+  int section = 2;
+  int defaultIndent = 47;
+  bool showTagEditor = true;
+  bool indent = true;
+  bool numbering = false;
+  bool relativeNumbering = true;
+  // 0 none, 1 every icon but none, 2 every icon.
+  int stateImages = 1;
+  bool pageBreak = false;
+  bool customDivider = false;
+  QString customDividerText = QStringLiteral("======================");
+
+  static SectionExportOptions FromOptions(const Options& options);
+};
+
+class SectionExporter {
+ public:
+  virtual ~SectionExporter() = default;
+  // Each builds the document anew; false when the build failed (nothing is written then).
+  // File errors raise FileWriteException.
+  virtual bool SaveText(const QString& path) = 0;
+  virtual bool SaveRtf(const QString& path) = 0;
+  virtual bool SaveDocx(const QString& path) = 0;
+  virtual bool SaveHtml(const QString& path) = 0;
+  // The document for printing, handed over; null when the build failed.
+  virtual std::unique_ptr<RichEdit> GetDocument() = 0;
+};
+
+// What the exporter reads besides the tree: the notebook and its file name (for app links).
+struct SectionExportSource {
+  KestrinCore::EntityManager* manager = nullptr;
+  QString notebookFileName;
+};
+
+// range: 0 all notes, 1 the selected branches, 2 the selected notes. images is the tree
+// editor's list (state icons and task boxes); null leaves them out.
+std::unique_ptr<SectionExporter> CreateSectionExporter(
+    const SectionExportSource& source, int range, TreeList* tree, const RichStyleSheet& frameStyle,
+    const KestrinCore::Nullable<DocumentDimensions>& dimensions, const ImageList* images,
+    CancelableProgressFactory progressFactory, const SectionExportOptions& options);
+// The same over a view's core session with the settings' options.
+std::unique_ptr<SectionExporter> CreateSectionExporter(
+    CoreSession* session, int range, TreeList* tree, const RichStyleSheet& frameStyle,
+    const KestrinCore::Nullable<DocumentDimensions>& dimensions, const ImageList* images,
+    CancelableProgressFactory progressFactory);
+
+// Where the memory check asks about a note (tests replace it); the default asks the import
+// estimate about the note's stored bytes.
+using NoteMemoryCheck = std::function<bool(const KestrinCore::Uuid& noteId)>;
+void SetSectionExportMemoryCheck(NoteMemoryCheck check);
+
+}  // namespace Kestrin
