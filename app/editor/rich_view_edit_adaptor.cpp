@@ -233,6 +233,8 @@ void RichViewEditAdaptor::SetCheckSpellingAsYouType(bool on) {
   if (checker == nullptr) return;
   auto* created = new SpellHighlighter(editor_->document(), *checker);
   created->setParent(editor_.data());
+  // Marked now, not on the next turn of the event loop.
+  created->rehighlight();
 }
 
 bool RichViewEditAdaptor::LoadFromStream(QIODevice& stream) {
@@ -505,12 +507,16 @@ QTextDocument::FindFlags FindFlags(bool wholeWord, bool matchCase, bool forward)
 
 }  // namespace
 
-bool RichViewEditAdaptor::FindText(const QString& text, bool wholeWord, bool matchCase, bool forward) {
+bool SearchRichViewText(RichDoc& doc, const QString& text, QTextDocument::FindFlags options) {
   if (text.isEmpty()) return false;
-  RichDoc& doc = Doc();
-  const QTextCursor found = doc.Document().find(text, doc.Caret(), FindFlags(wholeWord, matchCase, forward));
+  const QTextCursor found = doc.Document().find(text, doc.Caret(), options);
   if (found.isNull()) return false;
   doc.Caret() = found;
+  return true;
+}
+
+bool RichViewEditAdaptor::FindText(const QString& text, bool wholeWord, bool matchCase, bool forward) {
+  if (!SearchRichViewText(Doc(), text, FindFlags(wholeWord, matchCase, forward))) return false;
   Show();
   return true;
 }

@@ -175,5 +175,7 @@ class RichViewEditAdaptor : public RichEditorAdaptor {
 
 // Whether the live spelling marks the word at the caret of the engine's editor.
 bool IsCaretOnMisspelling(RichEdit& editor);
+// One search from the caret with the options; the hit becomes the selection. False on none.
+bool SearchRichViewText(RichDoc& doc, const QString& text, QTextDocument::FindFlags options);
 
 }  // namespace Kestrin

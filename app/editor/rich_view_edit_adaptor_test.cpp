@@ -14,6 +14,7 @@
 #include "editor/rich_doc_pictures.h"
 #include "editor/rich_doc_tables.h"
 #include "editor/rich_formatting.h"
+#include "editor/rich_spelling.h"
 #include "editor/rich_utils.h"
 #include "editor/symbol_picker.h"
 #include "platform/test_application.h"
@@ -453,6 +454,30 @@ TEST(RichViewFormattingTest, ParagraphRecordsReuseStylesAndSkipStarPairs) {
   EXPECT_EQ(added, kStandardStylePairs + 1);
   sheet.paraStyles[size_t(star)] = sheet.paraStyles[size_t(added)];
   EXPECT_EQ(FindOrAddParaStyle(sheet, 0, right), added);
+}
+
+}  // namespace
+}  // namespace Kestrin
+
+namespace Kestrin {
+namespace {
+
+TEST_F(RichViewEditAdaptorTest, LiveSpellingMarksTheWordAtTheCaret) {
+  if (!OpenSystemDictionary(QStringLiteral("en_US"))) GTEST_SKIP() << "no en_US dictionary";
+  edit_->show();
+  Type(QStringLiteral("good wrods here"));
+  EXPECT_FALSE(adaptor_->IsCaretAt(CaretContext::Misspelling));  // live spelling is off
+  adaptor_->SetCheckSpellingAsYouType(true);
+  Doc().Caret().setPosition(7);
+  edit_->ShowCaret();
+  EXPECT_TRUE(adaptor_->IsCaretAt(CaretContext::Misspelling));
+  Doc().Caret().setPosition(2);
+  edit_->ShowCaret();
+  EXPECT_FALSE(adaptor_->IsCaretAt(CaretContext::Misspelling));
+  adaptor_->SetCheckSpellingAsYouType(false);
+  Doc().Caret().setPosition(7);
+  edit_->ShowCaret();
+  EXPECT_FALSE(adaptor_->IsCaretAt(CaretContext::Misspelling));
 }
 
 }  // namespace
