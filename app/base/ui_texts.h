@@ -862,6 +862,10 @@ inline constexpr ResStringRec CutNotesCopiedOriginalsKept{&kProgramModule, 64727
 inline constexpr ResStringRec NoTagsAvailableMessage{&kProgramModule, 64677};
 inline constexpr ResStringRec TagsSkippedNotesMultiple{&kProgramModule, 64678};
 inline constexpr ResStringRec TagsSkippedNoteSingle{&kProgramModule, 64679};
+// The character picker and the in-place comment editor
+inline constexpr ResStringRec SymbolPickerCaption{&kProgramModule, 64628};
+inline constexpr ResStringRec InplaceEditorCaption{&kProgramModule, 64629};
+inline constexpr ResStringRec InplaceEditorCloseHint{&kProgramModule, 64630};
 // Note title bar and the edit-file dialog
 inline constexpr ResStringRec NoteLockedByYouHint{&kProgramModule, 64640};
 inline constexpr ResStringRec NoteEditedByUserHint{&kProgramModule, 64641};

@@ -483,6 +483,14 @@ RichUndoKind RichDoc::UndoKind() const {
   return step ? step->kind : RichUndoKind::None;
 }
 
+RichUndoKind RichDoc::RedoKind() const {
+  if (!document_.isRedoAvailable()) return RichUndoKind::None;
+  const int available = document_.availableUndoSteps();
+  for (const Step& step : undoSteps_)
+    if (step.state > available) return step.kind;
+  return RichUndoKind::Typing;
+}
+
 QString RichDoc::UndoCaption() const {
   const Step* step = CurrentStep();
   QString name;

@@ -124,6 +124,8 @@ class RichDoc {
   void BeginEdit(RichUndoKind kind, const QString& caption = QString());
   void EndEdit();
   RichUndoKind UndoKind() const;
+  // The kind of the step Redo would bring back; None without one.
+  RichUndoKind RedoKind() const;
   // "&Undo %s" with the kind's name, or "&Undo" for a kind without one.
   QString UndoCaption() const;
   void Undo();

@@ -22,6 +22,7 @@ int FindOrAddTextStyle(RichStyleSheet& sheet, int styleNo, const FontFormatting&
   if (f.HasProperty(FontProperty::Color)) style.color = f.GetColor().ToQColor();
   if (f.HasProperty(FontProperty::BackgroundColor))
     style.backgroundColor = f.GetBackgroundColor().ToQColor();
+  if (f.HasProperty(FontProperty::Hyperlink)) style.hyperlink = f.IsHyperlink();
   const int found = sheet.FindTextStyle(style);
   if (found >= 0) return found;
   style.standard = false;

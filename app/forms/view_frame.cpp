@@ -44,6 +44,9 @@
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
 #include "editor/note_editor_text_editor.h"
+#include "editor/preview_commands.h"
+#include "editor/rich_utils.h"
+#include "editor/rich_view_edit_adaptor.h"
 #include "forms/frame_messages.h"
 #include "forms/note_editor_requests.h"
 #include "import/convert/picture_import.h"
@@ -184,7 +187,7 @@ TViewFrame::TViewFrame(SharedMainCore* shared, View* view, MainCore* mainWindow)
   setObjectName(QStringLiteral("ViewFrame"));
   requestWindow_ = std::make_unique<NoteEditorRequestWindow>(this);
   webCommands_ = std::make_unique<CommandBucket>();
-  textPreviewerCommands_ = std::make_unique<CommandBucket>();
+  textPreviewerCommands_ = std::make_unique<GenericCommandContainer>();
   BuildControls();
 }
 
@@ -876,6 +879,43 @@ void TViewFrame::ShowWebBrowser() {
   if (webBrowser_ == nullptr) return;
   webBrowser_->show();
   webBrowser_->raise();
+}
+
+RichEdit* TViewFrame::GetOrCreateTextPreviewer() {
+  if (textPreviewer_ != nullptr) return textPreviewer_;
+  textPreviewer_ = CreateRichViewEditOnPanel(previewPanel_, StandardStyleSheet());
+  textPreviewer_->setObjectName(QStringLiteral("TextPreviewer"));
+  textPreviewerAdaptor_ = std::make_unique<RichViewEditAdaptor>(textPreviewer_, false);
+  RegisterTextPreviewerCommands(*textPreviewerCommands_->GetBucket(), *textPreviewerAdaptor_,
+                                [this](const QString& target) { OpenLinkTarget(*this, target); });
+  textPreviewer_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(textPreviewer_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    auto* main = dynamic_cast<TMain*>(mainWindow_);
+    QMenu* menu = main != nullptr ? main->FindMenu(QStringLiteral("TextPreviewerPopupMenu")) : nullptr;
+    if (menu != nullptr && textPreviewer_ != nullptr) menu->popup(textPreviewer_->viewport()->mapToGlobal(at));
+  });
+  return textPreviewer_;
+}
+
+RichEditorAdaptor* TViewFrame::GetTextPreviewerAdaptor() { return textPreviewerAdaptor_.get(); }
+
+void TViewFrame::ShowTextPreviewer() {
+  if (textPreviewer_ == nullptr) return;
+  textPreviewer_->show();
+  textPreviewer_->raise();
+  previewPanel_->show();
+}
+
+bool TViewFrame::IsTextPreviewerShown() {
+  return textPreviewer_ != nullptr && textPreviewer_->isVisible() && previewPanel_->isVisible();
+}
+
+bool TViewFrame::IsTextPreviewerFocused() {
+  return IsTextPreviewerShown() && Contains(textPreviewer_, QApplication::focusWidget());
+}
+
+CommandContainer* TViewFrame::GetFocusedTextPreviewer() {
+  return IsTextPreviewerFocused() ? textPreviewerCommands_.get() : nullptr;
 }
 
 QString TViewFrame::GetWebAddressText() { return webAddressBar_->text(); }

@@ -19,6 +19,7 @@
 #include "base/command_bucket.h"
 #include "bridge/auto_uuid.h"
 #include "editor/editor_bridge.h"
+#include "editor/rich_edit.h"
 #include "platform/tree_list.h"
 #include "sessions/view.h"
 #include "views/view_frame_body.h"
@@ -34,6 +35,9 @@ class QToolButton;
 namespace Kestrin {
 
 class ChromiumRichEditorAdaptor;
+class RichEdit;
+class RichEditorAdaptor;
+class RichViewEditAdaptor;
 class BacklinksButton;
 class TAttachmentList;
 class MainCore;
@@ -204,6 +208,15 @@ class TViewFrame final : public QWidget,
   PerspectivesFragmentPresenter* GetPerspectivesPresenter() { return perspectivesPresenter_.get(); }
   NoteTitleFragmentPresenter* GetTitlePresenter() { return titlePresenter_.get(); }
   QWebEngineView* GetOrCreateWebBrowser();
+  // The read-only text previewer in the preview panel, with its adaptor and commands, made on
+  // the first call.
+  RichEdit* GetOrCreateTextPreviewer();
+  RichEdit* GetTextPreviewer() { return textPreviewer_; }
+  RichEditorAdaptor* GetTextPreviewerAdaptor();
+  void ShowTextPreviewer();
+  bool IsTextPreviewerShown();
+  bool IsTextPreviewerFocused();
+  CommandContainer* GetFocusedTextPreviewer() override;
   QWebEngineView* GetWebBrowser() { return webBrowser_; }
   bool IsWebBrowserShown();
   void ShowWebBrowser();
@@ -382,7 +395,9 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<NoteListImpl> filteredNoteList_;
   QPointer<QWebEngineView> webBrowser_;
   std::unique_ptr<CommandBucket> webCommands_;
-  std::unique_ptr<CommandBucket> textPreviewerCommands_;
+  std::unique_ptr<GenericCommandContainer> textPreviewerCommands_;
+  QPointer<RichEdit> textPreviewer_;
+  std::unique_ptr<RichViewEditAdaptor> textPreviewerAdaptor_;
   std::unique_ptr<ViewFrameBodyPresenter> bodyPresenter_;
   std::unique_ptr<ViewMessageViewImpl> messageView_;
   std::unique_ptr<ViewMessagePresenter> messagePresenter_;

@@ -1,5 +1,7 @@
 #include "info/attributes/attributes_registration.h"
 
+#include "info/attributes/inplace_editor.h"
+
 #include "info/attributes/note_attributes_pane_presenter.h"
 #include "info/attributes/note_attributes_pane_view_impl.h"
 #include "info/attributes/state_images_dialog.h"
@@ -32,10 +34,20 @@ class AttributesPane final : public MainWindowPane {
   std::unique_ptr<NoteAttributesPanePresenter> presenter_;
 };
 
+// The one comment editor of the program, made at start and kept hidden between uses.
+std::unique_ptr<TInplaceEditor>& InplaceEditor() {
+  static std::unique_ptr<TInplaceEditor> editor;
+  return editor;
+}
+
 }  // namespace
 
 void RegisterInfoAttributes(ProgramRegistry& registry) {
-  registry.AddStartUp([] { SetStateImageChooser(ChooseStateyInDialog); });
+  registry.AddStartUp([] {
+    SetStateImageChooser(ChooseStateyInDialog);
+    InplaceEditor() = std::make_unique<TInplaceEditor>();
+    SetCommentEditor(InplaceEditor().get());
+  });
   registry.AddBeforeApplication([] {
     SetMainWindowPaneFactory(WindowPane::Attributes, [](TMain& window, QDockWidget& dock) {
       CoreSessionCollection* sessions = GetCoreSessionCollection();
@@ -46,6 +58,8 @@ void RegisterInfoAttributes(ProgramRegistry& registry) {
   registry.AddShutDown([] {
     SetMainWindowPaneFactory(WindowPane::Attributes, nullptr);
     SetStateImageChooser(nullptr);
+    SetCommentEditor(nullptr);
+    InplaceEditor().reset();
   });
 }
 

@@ -1,0 +1,161 @@
+// The comment editor and the frame's text previewer through the program's real start: a real
+// notebook opened the program's way, its section's view with the real frame and note lists.
+// A program runs once per process; the suite runs each test in a process of its own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "api/section.h"
+#include "base/command_args.h"
+#include "commands/main_form_collection.h"
+#include "commands/notebook_open.h"
+#include "editor/rich_edit.h"
+#include "forms/view_frame.h"
+#include "info/attributes/inplace_editor.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/shared_main.h"
+#include "panes/note_list_columns.h"
+#include "panes/note_list_commands.h"
+#include "platform/tree_list.h"
+#include "program_registration.h"
+#include "sessions/core_lookups.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_list.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
+#include "base/editor_adaptor.h"
+#include "sessions/scoped_transaction.h"
+#include "startup/program_entry.h"
+#include "startup/test_program_home.h"
+
+namespace Kestrin {
+namespace {
+
+void RunInProgram(const std::function<void()>& scenario) {
+  QTemporaryDir folder;
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(PrepareProgramHome(folder.path()));
+  ProgramRegistry registry;
+  RegisterProgram(registry);
+  registry.SetRun([&scenario] {
+    GetSharedMain()->FormCreate();
+    scenario();
+  });
+  char program[] = "kestrin";
+  char* argv[] = {program, nullptr};
+  EXPECT_EQ(RunProgram(1, argv, registry), 0);
+  QDir::setCurrent(previous);
+}
+
+// A notebook with one section and one note, its view shown in the first window.
+struct Scene {
+  TMain* window = nullptr;
+  CoreSession* session = nullptr;
+  KestrinCore::EntityManager* manager = nullptr;
+  View* view = nullptr;
+  TViewFrame* frame = nullptr;
+  AutoUuid noteId;
+
+  bool Open() {
+    MainFormCollection* collection = GetMainFormCollection();
+    if (collection == nullptr || collection->GetCount() != 1) return false;
+    window = dynamic_cast<TMain*>(collection->GetAll()[0].Get());
+    const QString file = QDir::current().filePath(QStringLiteral("Comments.knb"));
+    if (window == nullptr || !OpenOrCreateNotebookFile(file, true, QString())) return false;
+    session = GetOpenCoreSessions()->FindByFileName(file);
+    if (session == nullptr) return false;
+    manager = session->GetEntityManager();
+    KestrinCore::Section* section = CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Notes"),
+                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    const AutoUuid sectionId(section->GetId());
+    manager->Flush();
+    {
+      ScopedTransaction transaction(session);
+      const NoteFacade note(AddTopLevelNote(*manager, sectionId.Get()), manager);
+      note.SetTitle(QStringLiteral("Alpha"));
+      noteId = AutoUuid(note.GetId());
+      transaction.Commit();
+    }
+    view = window->GetWindow()->FindSectionView(session, sectionId.Get());
+    if (view == nullptr) return false;
+    window->GetWindow()->ActivateView(view);
+    frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
+    if (frame == nullptr) return false;
+    frame->RebuildOutlineTree();
+    return true;
+  }
+};
+
+TEST(InplaceEditorProgramTest, EditCommentOpensTheProgramsCommentEditorAndStoresWhatWasTyped) {
+  RunInProgram([] {
+    Scene scene;
+    ASSERT_TRUE(scene.Open());
+    auto* editor = dynamic_cast<TInplaceEditor*>(GetCommentEditor());
+    ASSERT_NE(editor, nullptr);
+    NoteList* list = scene.view->GetActiveNoteList();
+    ASSERT_NE(list, nullptr);
+    list->SelectNotes({scene.noteId});
+    TreeList* tree = scene.frame->GetTreeList(NoteListKind::kOutline);
+    ASSERT_NE(tree, nullptr);
+    const AutoUuid comment = GetSystemAttributeUuid(SystemAttributeIndex::kComment);
+    TreeListColumn* column = FindColumnForAttribute(*tree, comment.Get());
+    if (column == nullptr) {
+      column = tree->CreateColumn(QStringLiteral("Comment"));
+      SetColumnAttribute(column, comment.Get());
+    }
+    column->SetVisible(true);
+    CommandArgs none;
+    ASSERT_TRUE(list->GetState("Note.EditComment", &none).GetEnabled());
+    ASSERT_TRUE(list->Execute("Note.EditComment", &none));
+    ASSERT_TRUE(editor->IsEditing());
+    ASSERT_TRUE(editor->isVisible());
+    QApplication::setActiveWindow(editor);
+    QTest::keyClicks(editor->GetEditor(), QStringLiteral("Remember"));
+    QTest::keyClick(editor->GetEditor(), Qt::Key_Return);
+    EXPECT_FALSE(editor->IsEditing());
+    EXPECT_EQ(NoteFacade::FromNoteId(*scene.manager, scene.noteId.Get()).GetComment(), QStringLiteral("Remember"));
+  });
+}
+
+TEST(TextPreviewerCommandProgramTest, AnAttachedTextShownInThePreviewerIsCopiedThroughTheView) {
+  RunInProgram([] {
+    Scene scene;
+    ASSERT_TRUE(scene.Open());
+    const QString file = QDir::current().filePath(QStringLiteral("readme.txt"));
+    {
+      QFile text(file);
+      ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+      text.write("first line\nsecond line\n");
+    }
+    RichEdit* previewer = scene.frame->GetOrCreateTextPreviewer();
+    ASSERT_NE(previewer, nullptr);
+    EXPECT_EQ(scene.frame->GetOrCreateTextPreviewer(), previewer);
+    RichEditorAdaptor* adaptor = scene.frame->GetTextPreviewerAdaptor();
+    ASSERT_NE(adaptor, nullptr);
+    adaptor->InsertTextFile(file);
+    EXPECT_FALSE(adaptor->IsEditable());
+    scene.window->show();
+    QApplication::setActiveWindow(scene.window);
+    scene.frame->ShowPane();
+    scene.frame->ShowTextPreviewer();
+    previewer->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(scene.frame->IsTextPreviewerFocused());
+    CommandArgs none;
+    EXPECT_FALSE(scene.view->GetState("Common.Copy", &none).GetEnabled());
+    EXPECT_FALSE(scene.view->GetState("Link.CopyLink", &none).IsVisible());
+    adaptor->SelectAll();
+    ASSERT_TRUE(scene.view->GetState("Common.Copy", &none).GetEnabled());
+    ASSERT_TRUE(scene.view->Execute("Common.Copy", &none));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("first line\nsecond line\n"));
+  });
+}
+
+}  // namespace
+}  // namespace Kestrin
