@@ -5,6 +5,8 @@
 #include "forms/forms_registration.h"
 #include "import/import_registration.h"
 #include "info/attributes/attributes_registration.h"
+#include "info/dialogs/dialogs_registration.h"
+#include "info/panes/info_panes_registration.h"
 #include "info/search/search_pane_registration.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "options/options_registration.h"
@@ -28,6 +30,8 @@ void RegisterProgram(ProgramRegistry& registry) {
   RegisterEditor(registry);
   RegisterForms(registry);
   RegisterInfo(registry);
+  RegisterInfoPanes(registry);
+  RegisterInfoDialogs(registry);
   RegisterImport(registry);
   RegisterServices(registry);
 }
