@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "api/core_values.h"
 #include "api/note.h"
 #include "api/note_service.h"
 #include "api/revision_service.h"
@@ -21,11 +22,13 @@
 #include "commands/dialog_test_support.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
+#include "forms/note_editor_requests.h"
 #include "forms/view_frame.h"
 #include "info/dialogs/word_count_dialog.h"
 #include "info/panes/backlinks_frame.h"
 #include "info/panes/info_panes_registration.h"
 #include "info/panes/note_backlinks_pane.h"
+#include "info/panes/note_structure_pane.h"
 #include "info/panes/revisions_pane.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
@@ -282,6 +285,49 @@ TEST(RevisionsPaneProgramTest, ClicksUndoAndRedoUpToTheRevisionAndTellTheNoteboo
     ExecuteCommand("View.WordCount", nullptr);
     EXPECT_EQ(counts.value(0), QStringLiteral("4"));
     EXPECT_EQ(counts.value(3), QStringLiteral("2"));
+  });
+}
+
+// The editor page's heading report as the page sends it, through the frame's dispatcher.
+void Report(Scene& scene, const QByteArray& path, const AutoUuid& note, const QByteArray& active,
+            const QByteArray& body = {}) {
+  NoteEditorRequest request;
+  request.host = kNoteHost;
+  request.path = path;
+  request.pairs = {{"noteId", UuidToUnicodeString(note.Get()).toUtf8()}, {"activeXPath", active}};
+  request.body = body;
+  DispatchNoteEditorRequest(request, dynamic_cast<QObject*>(scene.view->GetFrameCore()), scene.window,
+                            scene.view->GetId());
+  QApplication::processEvents();
+}
+
+// The frame's heading messages reach the window's pane: the headings nest, an entry without a
+// level digit is skipped, the active heading is selected, and an empty list shows the panel.
+TEST(NoteStructurePaneProgramTest, HeadingReportsOfTheFrameReachThePane) {
+  RunInProgram([] {
+    Scene scene;
+    ASSERT_TRUE(scene.Open());
+    const AutoUuid note = scene.AddNote(scene.work, QStringLiteral("Outline"));
+    ASSERT_TRUE(scene.Show(scene.work));
+    scene.window->GetWindowSession()->SetPaneVisible(WindowPane::NoteStructure, true);
+    scene.Select(note);
+    NoteStructurePaneViewImpl* pane = scene.Panes().structureView;
+    ASSERT_NE(pane, nullptr);
+    const QByteArray headings =
+        R"([{"tx":"One","tg":"H1","xp":"/html/body/h1[1]"},{"tx":"Two","tg":"H2","xp":"/html/body/h2[1]"},)"
+        R"({"tx":"Three","tg":"H3","xp":"/html/body/h3[1]"},{"tx":"Odd","tg":"P","xp":"/html/body/p[1]"},)"
+        R"({"tx":"Four","tg":"H2","xp":"/html/body/h2[2]"},{"tx":"Five","tg":"H1","xp":"/html/body/h1[2]"}])";
+    Report(scene, "/update-headings", note, "/HTML/BODY/H2[2]", headings);
+    EXPECT_EQ(pane->GetRowTexts(), (QStringList{"One", " Two", "  Three", " Four", "Five"}));
+    EXPECT_EQ(pane->GetSelectedText(), QStringLiteral("Four"));
+    EXPECT_FALSE(pane->IsInfoVisible());
+    Report(scene, "/update-active-heading", note, "/html/body/h3[1]");
+    EXPECT_EQ(pane->GetSelectedText(), QStringLiteral("Three"));
+    Report(scene, "/update-active-heading", note, "/html/body/p[9]");
+    EXPECT_EQ(pane->GetSelectedText(), QStringLiteral("Three"));
+    Report(scene, "/update-headings", note, "", "[]");
+    EXPECT_TRUE(pane->GetRowTexts().isEmpty());
+    EXPECT_TRUE(pane->IsInfoVisible());
   });
 }
 

@@ -9,6 +9,7 @@
 #include "api/object_deleter.h"
 #include "api/revision_service.h"
 #include "api/user.h"
+#include "base/exceptions.h"
 #include "base/format_text.h"
 #include "base/formatting.h"
 #include "base/scoped_update.h"
@@ -280,14 +281,20 @@ void RevisionsPanePresenter::OnRevisionClicked(qint64 number) {
   CoreSession* session = accessor_.GetCoreSession();
   if (session == nullptr || number <= 0) return;
   KestrinCore::RevisionService* service = accessor_.GetRevisionService();
-  const bool undoing = static_cast<uint64_t>(number) < service->GetCurrentRevision();
+  const uint64_t current = service->GetCurrentRevision();
+  const uint64_t clicked = static_cast<uint64_t>(number);
+  const bool undoing = clicked < current;
+  // The service goes back to just before the revision it is given and forward to just after it;
+  // a click on an applied row keeps that row, so going back stops right after it.
+  if (undoing && clicked + 1 >= current) return;
+  const uint64_t target = undoing ? clicked + 1 : clicked;
   {
     const std::unique_ptr<ProgressIndicator> progress = progress_ ? progress_() : nullptr;
     if (progress != nullptr)
       progress->ShowText(LoadResString(undoing ? Reconst::MultiRevisionUndoStatus
                                                : Reconst::MultiRevisionRedoStatus));
     ScopedTransaction transaction(session);
-    service->GoToRevision(static_cast<uint64_t>(number));
+    service->GoToRevision(target);
     transaction.Commit();
     ResetUnitOfWorkOutsideTransaction(accessor_.GetEntityManager());
   }
@@ -310,7 +317,14 @@ void RevisionsPanePresenter::OnActiveViewChanged(ActiveViewChangedArgs& args) {
   const SessionId id = view != nullptr ? view->GetCoreSessionId() : 0;
   if (id != sessionId_) {
     sessionId_ = id;
-    AttachSession(id != 0 ? sessions_.GetById(id) : nullptr);
+    CoreSession* session = nullptr;
+    try {
+      if (id != 0) session = sessions_.GetById(id);
+    } catch (const NotFoundException&) {
+      // A view of a notebook that is closing: no rows until another view comes.
+      sessionId_ = 0;
+    }
+    AttachSession(session);
   }
   Refresh();
 }

@@ -2,8 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
+#include "api/core_values.h"
+#include "api/note.h"
+#include "api/revision_service.h"
+#include "api/section_group.h"
+#include "bridge/core_strings.h"
+#include "commands/test_views.h"
 #include "info/panes/panes_test_support.h"
 #include "platform/test_application.h"
+#include "sessions/core_session_collection.h"
+#include "sessions/core_session_impl.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/scoped_transaction.h"
 
 namespace Kestrin {
 namespace {
@@ -62,6 +74,68 @@ TEST(RevisionsPaneTest, OnlyTheButtonRevertsAndTheRefreshRowRefreshesAnywhere) {
   // The preview line is the date text followed by the user.
   EXPECT_TRUE(tree.GetCellText(tree.GetTopItem(1), tree.GetColumn(RevisionsPaneViewImpl::kPreviewColumn))
                   .startsWith(QStringLiteral("Today, ")));
+}
+
+class ReadOnlyView final : public TestView {
+ public:
+  using TestView::TestView;
+  bool CanModify() override { return editable; }
+  bool editable = true;
+};
+
+QStringList Kinds(RevisionsPaneViewImpl& view) {
+  QStringList kinds;
+  for (int i = 0; i < view.GetTreeList().GetTopCount(); ++i) {
+    const RevisionRow* row = RevisionsPaneViewImpl::RowOf(view.GetTreeList().GetTopItem(i));
+    kinds << QStringLiteral("%1 %2").arg(row->kind).arg(row->hint);
+  }
+  return kinds;
+}
+
+// A real notebook with two revisions: an editable view lists them with their undo buttons, a
+// read-only one lists them disabled, and the refresh request posts the notebook's message.
+TEST(RevisionsPaneTest, AReadOnlyNotebookListsEveryRevisionDisabled) {
+  EnsureTestApplication();
+  QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("Revisions.knb"));
+  FallibleEntityManagerPtr opened = OpenEntityManager(file);
+  ASSERT_TRUE(opened && opened->IsValid());
+  KestrinCore::EntityManager* manager = opened->GetValue();
+  NotebookSession notebookSession;
+  CoreSessionCollection collection;
+  OpenCoreSessions open(&collection);
+  auto* session = new CoreSessionImpl(collection.NextId(), file, manager, &notebookSession, false,
+                                      ProgressFactory());
+  open.Add(session);
+  const AutoUuid section(CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("S"),
+                                       KestrinCore::PerspectiveType::Tree, *GetNullUuid())->GetId());
+  manager->GetRevisionService()->ClearRevisions();
+  for (const char* title : {"a", "b"}) {
+    ScopedTransaction transaction(session);
+    AddTopLevelNote(*manager, section.Get())->SetTitle(*ToCoreString(QString::fromLatin1(title)));
+    transaction.CommitWithUndo("Pseudo.EditAttributeValue", QString::fromLatin1(title));
+  }
+
+  PaneTestDock dock;
+  dock.form.show();
+  RevisionsPaneViewImpl view(dock.dock, 1.0, {}, {});
+  PaneTestWindow window;
+  window.session.SetPaneVisible(WindowPane::Revisions, true);
+  std::vector<SessionId> posted;
+  RevisionsPanePresenter presenter(view, open, window, nullptr, {},
+                                   [&](SessionId id) { posted.push_back(id); });
+  ViewLog log;
+  TestCoreSession shown(session->GetId(), manager);
+  ReadOnlyView active(&window, 1, &shown, section, &log);
+  window.ChangeActiveView(&active);
+  EXPECT_EQ(Kinds(view), (QStringList{"1 Undo", "1 Undo", "0 "}));
+  active.editable = false;
+  presenter.Refresh();
+  EXPECT_EQ(Kinds(view), (QStringList{"4 Redo", "4 Redo", "0 "}));
+  presenter.OnRefreshRequested();
+  EXPECT_EQ(posted, std::vector<SessionId>{session->GetId()});
+  window.ChangeActiveView(nullptr);
+  EXPECT_EQ(view.GetTreeList().GetTopCount(), 0);
 }
 
 }  // namespace

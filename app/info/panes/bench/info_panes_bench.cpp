@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "api/core_values.h"
 #include "api/note.h"
 #include "api/note_service.h"
 #include "api/revision_service.h"
