@@ -38,6 +38,21 @@ DestroyingPtr<KestrinCore::CriteriaList> LinkingNotesCriteria(const KestrinCore:
   return criteria;
 }
 
+// Each position of the note and its ancestors, root first, dot-padded to ten characters: the
+// outline's order as text. Walked over the loaded notes: the repository's own query flushes and
+// runs once per note, which a long list of linking notes cannot afford.
+constexpr int kPathPartWidth = 10;
+constexpr int kMaxTreeDepth = 1000;
+
+QString TreePathOf(const KestrinCore::Note& note) {
+  QString path;
+  int depth = 0;
+  for (const KestrinCore::Note* step = &note; step != nullptr && !step->IsRoot() && depth < kMaxTreeDepth;
+       step = step->GetParent(), ++depth)
+    path.prepend(QString::number(step->GetPosition()).rightJustified(kPathPartWidth, u'.').right(kPathPartWidth));
+  return path;
+}
+
 }  // namespace
 
 BacklinksPresenter::BacklinksPresenter(BacklinksView& view, CoreSessionCollection& sessions,
@@ -122,10 +137,7 @@ void FillBacklinks(BacklinksView& view, KestrinCore::EntityManager& manager,
                                     ? QString()
                                     : ToUnicodeString(section->GetTitle());
     QString notePath = title;
-    if (outline) {
-      const DestroyingPtr<KestrinCore::String> path(notes->GetTreePath(noteId.Get()));
-      notePath = ToUnicodeString(path.get());
-    }
+    if (outline) notePath = TreePathOf(*note);
     view.AddNote(title, facade.GetIcon(), sectionText,
                  static_cast<int>(sections->GetPosition(section)), noteId.Get(), notePath);
     const DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Backlink*>> links(

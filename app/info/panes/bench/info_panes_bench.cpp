@@ -44,6 +44,26 @@ double Milliseconds(const std::function<void()>& work) {
       .count();
 }
 
+// Takes the rows without showing them: the notebook's share of the cost.
+class CountingView final : public Kestrin::BacklinksView {
+ public:
+  Kestrin::BacklinksViewEventListener* GetListener() const override { return nullptr; }
+  void SetListener(Kestrin::BacklinksViewEventListener*) override {}
+  bool IsActive() const override { return true; }
+  void BeginUpdate() override {}
+  void EndUpdate() override {}
+  void SetSorting(int) override {}
+  void Clear() override { rows = 0; }
+  void AddNote(const QString&, int, const QString&, int, const KestrinCore::Uuid&, const QString&) override { ++rows; }
+  void AddLink(const QString&, const QString&, const KestrinCore::Uuid&) override { ++rows; }
+  void ExpandAll() override {}
+  int GetSortingChoice() const override { return 0; }
+  void SetSortingChoice(int) override {}
+  bool GetAutoExpand() const override { return false; }
+  void SetAutoExpand(bool) override {}
+  int rows = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +104,12 @@ int main(int argc, char** argv) {
     transaction.Commit();
   });
   std::printf("backlinks notebook: %d linking notes, built in %.0f ms\n", linking, build);
+
+  CountingView counting;
+  const double query = Milliseconds([&] {
+    FillBacklinks(counting, *manager, target.Get(), section.Get(), std::getenv("BENCH_FLAT") == nullptr, BacklinksSorting::kBySectionPath);
+  });
+  std::printf("backlinks query alone: %d rows in %.1f ms\n", counting.rows, query);
 
   TBacklinksFrame frame;
   frame.resize(300, 600);
