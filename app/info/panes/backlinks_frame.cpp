@@ -178,7 +178,10 @@ void TBacklinksFrame::AddNote(const QString& title, int icon, const QString& sec
 
 void TBacklinksFrame::AddLink(const QString& text, const QString& linkPath,
                               const KestrinCore::Uuid& noteId) {
-  for (int i = 0; i < tree_.GetTopCount(); ++i) {
+  // Links come right after their note, and a note has one row: its row is nearly always the last.
+  TreeListNode* last = tree_.GetRoot()->GetLastChild();
+  const bool lastMatches = last != nullptr && UuidEquals(RowOf(last)->noteId.Get(), noteId);
+  for (int i = lastMatches ? tree_.GetTopCount() - 1 : 0; i < tree_.GetTopCount(); ++i) {
     TreeListNode* note = tree_.GetTopItem(i);
     if (!UuidEquals(RowOf(note)->noteId.Get(), noteId)) continue;
     auto row = std::make_unique<BacklinkRow>();
