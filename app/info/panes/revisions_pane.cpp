@@ -249,6 +249,8 @@ void RevisionsPanePresenter::Refresh() {
   KestrinCore::RevisionService* service = accessor_.GetRevisionService();
   const QString undoHint = LoadResString(Reconst::RevisionsUndoHint);
   const QString redoHint = LoadResString(Reconst::RevisionsRedoHint);
+  // Read once: nothing can move it while the list is built, and each read is a query.
+  const uint64_t current = service->GetCurrentRevision();
   const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Revision*>> revisions(
       service->GetRevisions());
   while (revisions && revisions->MoveNext()) {
@@ -259,7 +261,7 @@ void RevisionsPanePresenter::Refresh() {
     int kind = RevisionRowKind::kApplied;
     if (refreshNeeded || !enabled) {
       kind = RevisionRowKind::kDisabled;
-    } else if (number >= service->GetCurrentRevision()) {
+    } else if (number >= current) {
       kind = RevisionRowKind::kUndone;
     }
     const QString action = FormatRevisionCaption(ToUnicodeString(revision->GetActionName()),
