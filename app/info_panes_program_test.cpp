@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineView>
 
 #include "api/core_values.h"
 #include "api/note.h"
@@ -44,6 +45,7 @@
 #include "sessions/scoped_transaction.h"
 #include "sessions/sessions_registration.h"
 #include "settings/options.h"
+#include "startup/browser_test_support.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
 
@@ -326,6 +328,51 @@ TEST(NoteStructurePaneProgramTest, HeadingReportsOfTheFrameReachThePane) {
     Report(scene, "/update-active-heading", note, "/html/body/p[9]");
     EXPECT_EQ(pane->GetSelectedText(), QStringLiteral("Three"));
     Report(scene, "/update-headings", note, "", "[]");
+    EXPECT_TRUE(pane->GetRowTexts().isEmpty());
+    EXPECT_TRUE(pane->IsInfoVisible());
+  });
+}
+
+// The real editor page reports the note's headings, which the pane nests; a note without
+// headings shows "No headings found.".
+TEST(NoteStructurePaneProgramTest, TheEditorPagesHeadingsNestInThePane) {
+  RunInProgram([] {
+    Scene scene;
+    ASSERT_TRUE(scene.Open());
+    const AutoUuid note = scene.AddNote(scene.work, QStringLiteral("Outline"));
+    const AutoUuid plain = scene.AddNote(scene.work, QStringLiteral("Plain"));
+    NoteFacade::FromNoteId(*scene.manager, note.Get())
+        .SetContentUtf8("<h1>One</h1><p>x</p><h2>Two</h2><h3>Three</h3><h2>Four</h2>"
+                        "<h1>Five</h1><h3>Six</h3><h2>Seven</h2>");
+    NoteFacade::FromNoteId(*scene.manager, plain.Get()).SetContentUtf8("<p>none</p>");
+    scene.manager->Flush();
+    ASSERT_TRUE(scene.Show(scene.work));
+    scene.window->GetWindowSession()->SetPaneVisible(WindowPane::NoteStructure, true);
+    NoteStructurePaneViewImpl* pane = scene.Panes().structureView;
+    ASSERT_NE(pane, nullptr);
+    auto* frame = dynamic_cast<TViewFrame*>(scene.view->GetFrameCore());
+    ASSERT_NE(frame, nullptr);
+    auto* browser = frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"));
+    ASSERT_NE(browser, nullptr);
+    const auto pageText = [browser] {
+      return RunScript(*browser->page(),
+                       QStringLiteral("window.editor && editor.isReady() ? editor.root_().textContent : ''"))
+          .toString();
+    };
+    scene.Select(note);
+    frame->ScheduleShowNoteText(0);
+    ASSERT_TRUE(WaitFor([&] { return pageText().startsWith(QStringLiteral("One")); }, 30000));
+    const QStringList expected{"One", " Two", "  Three", " Four", "Five", " Six", " Seven"};
+    ExecuteCommand("View.RefreshHeadings", nullptr);
+    WaitFor([&] { return pane->GetRowTexts() == expected; }, 15000);
+    EXPECT_EQ(pane->GetRowTexts(), expected);
+    EXPECT_FALSE(pane->IsInfoVisible());
+
+    scene.Select(plain);
+    frame->ScheduleShowNoteText(0);
+    ASSERT_TRUE(WaitFor([&] { return pageText() == QStringLiteral("none"); }, 30000));
+    ExecuteCommand("View.RefreshHeadings", nullptr);
+    WaitFor([&] { return pane->GetRowTexts().isEmpty(); }, 15000);
     EXPECT_TRUE(pane->GetRowTexts().isEmpty());
     EXPECT_TRUE(pane->IsInfoVisible());
   });
