@@ -6,6 +6,8 @@
 #include "import/import_registration.h"
 #include "info/attributes/attributes_registration.h"
 #include "info/perspectives/perspectives_registration.h"
+#include "info/dialogs/dialogs_registration.h"
+#include "info/panes/info_panes_registration.h"
 #include "info/search/search_pane_registration.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "options/options_registration.h"
@@ -30,6 +32,8 @@ void RegisterProgram(ProgramRegistry& registry) {
   RegisterForms(registry);
   RegisterInfo(registry);
   RegisterInfoPerspectives(registry);
+  RegisterInfoPanes(registry);
+  RegisterInfoDialogs(registry);
   RegisterImport(registry);
   RegisterServices(registry);
 }

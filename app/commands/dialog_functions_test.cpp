@@ -183,10 +183,17 @@ TEST_F(DateAndTimeDialogTest, ADefaultChosenBeforeCancelIsKept) {
   GetOptions()->defaultDateTimeFormat = 2;
   int rows = 0;
   int selected = -1;
+  QString question;
+  QString rowText;
   AnswerNextDialog<TDateAndTimeDialog>([&](TDateAndTimeDialog& dialog) {
     rows = dialog.FormatsEdit->count();
     selected = dialog.FormatsEdit->currentRow();
+    rowText = dialog.FormatsEdit->item(5)->text();
     dialog.FormatsEdit->setCurrentRow(5);
+    dialog.AskChangeDefault = [&](const QString& asked) {
+      question = asked;
+      return true;
+    };
     dialog.DefaultButton->click();
     dialog.CancelButton->click();
   });
@@ -196,9 +203,29 @@ TEST_F(DateAndTimeDialogTest, ADefaultChosenBeforeCancelIsKept) {
   EXPECT_EQ(selected, 2);
   EXPECT_TRUE(text.isEmpty());
   EXPECT_EQ(GetOptions()->defaultDateTimeFormat, 5);
+  EXPECT_EQ(question, "Do you want to change the default date format to match '" + rowText + "'");
 
   AnswerNextDialog<TDateAndTimeDialog>([](TDateAndTimeDialog& dialog) { dialog.OkButton->click(); });
   EXPECT_TRUE(ShowDateAndTimeDialog(text));
+  EXPECT_FALSE(text.isEmpty());
+}
+
+// "&No" leaves the new default null, so the stored one stays; a double click on a row confirms
+// it and inserts that kind's rendering.
+TEST_F(DateAndTimeDialogTest, NoKeepsTheDefaultAndADoubleClickConfirms) {
+  GetOptions()->defaultDateTimeFormat = 2;
+  std::optional<int> reported = 7;
+  AnswerNextDialog<TDateAndTimeDialog>([&](TDateAndTimeDialog& dialog) {
+    dialog.FormatsEdit->setCurrentRow(0);
+    dialog.AskChangeDefault = [](const QString&) { return false; };
+    dialog.DefaultButton->click();
+    reported = dialog.GetNewDefaultFormat();
+    Q_EMIT dialog.FormatsEdit->itemDoubleClicked(dialog.FormatsEdit->item(0));
+  });
+  QString text;
+  EXPECT_TRUE(ShowDateAndTimeDialog(text));
+  EXPECT_EQ(reported, std::nullopt);
+  EXPECT_EQ(GetOptions()->defaultDateTimeFormat, 2);
   EXPECT_FALSE(text.isEmpty());
 }
 

@@ -6,6 +6,9 @@
 #include "forms/program_choosers.h"
 #include "forms/view_command_services_impl.h"
 #include "forms/view_frame_placement.h"
+#include "info/panes/info_panes_registration.h"
+#include "info/panes/note_structure_pane.h"
+#include "mainwindow/main_window.h"
 #include "options/options_choosers.h"
 #include "panes/note_list_commands.h"
 #include "panes/note_moves.h"
@@ -28,6 +31,27 @@ void PostFrameRequestMessage(ViewFrameCore& frame, FrameRequest request, std::ve
   PostFrameMessage(receiver, kMsgSelectNotes, std::move(payload));
 }
 
+// The editor page's heading reports reach the note structure pane of the frame's main window.
+bool HandleHeadingReport(TMain& window, QEvent* event) {
+  if (!IsFrameEvent(event)) return false;
+  const auto* message = static_cast<FrameEvent*>(event);
+  NoteStructurePanePresenter* pane = FindWindowInfoPanes(&window).structure;
+  if (message->Message() == kMsgNoteHeadings) {
+    const auto* params = message->PayloadAs<HeadingsUpdateParams>();
+    if (pane == nullptr || params == nullptr) return true;
+    // A report that is no heading list leaves the pane as it was.
+    if (const std::optional<NoteHeadings> headings = ParseNoteHeadings(params->headings))
+      pane->UpdateHeadings(params->viewId, *headings, params->activePath);
+    return true;
+  }
+  if (message->Message() == kMsgActiveHeading) {
+    const auto* path = message->PayloadAs<TextPayload>();
+    if (pane != nullptr && path != nullptr) pane->SetActiveHeading(path->text);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void RegisterForms(ProgramRegistry& registry) {
@@ -43,11 +67,13 @@ void RegisterForms(ProgramRegistry& registry) {
     SetCharacterFormattingDialogRunner({});
     SetOptionsChoosersFactory({});
   });
+  registry.AddStartUp([] { SetMainWindowMessageHandler(HandleHeadingReport); });
   registry.AddShutDown([] {
     SetFrameRequestPoster({});
     SetViewFrameFactory({});
   });
   registry.AddShutDown(RemoveViewCommandServices);
+  registry.AddShutDown([] { SetMainWindowMessageHandler({}); });
 }
 
 }  // namespace Kestrin

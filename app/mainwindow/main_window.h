@@ -74,6 +74,12 @@ using MainWindowPaneFactory = std::function<std::unique_ptr<MainWindowPane>(TMai
 // later use it.
 void SetMainWindowPaneFactory(WindowPane pane, MainWindowPaneFactory factory);
 
+// Messages that higher layers post to a main window (the view frames' heading reports) and the
+// window does not know itself; the handler answers whether it took one. Installed at start; an
+// empty function removes it.
+using MainWindowMessageHandler = std::function<bool(TMain&, QEvent*)>;
+void SetMainWindowMessageHandler(MainWindowMessageHandler handler);
+
 // What a higher layer makes over a main window once its controls exist: the view life-cycle
 // service and the bar of views over the tab strip. Freed before the window object.
 class MainWindowViews {

@@ -34,6 +34,7 @@ namespace {
 ClipHandler fieldsClipHandler;
 ClipHandler jsonClipHandler;
 ReopenNotebookHandler reopenHandler;
+MainWindowMessageHandler messageHandler;
 
 bool IsOwnModalFormActive() { return QApplication::activeModalWidget() != nullptr; }
 
@@ -79,6 +80,10 @@ void SetClipHandlers(ClipHandler fieldsClip, ClipHandler jsonClip) {
 }
 
 void SetReopenNotebookHandler(ReopenNotebookHandler handler) { reopenHandler = std::move(handler); }
+
+void SetMainWindowMessageHandler(MainWindowMessageHandler handler) {
+  messageHandler = std::move(handler);
+}
 
 bool TMain::event(QEvent* event) {
   const int type = event->type();
@@ -161,6 +166,7 @@ bool TMain::event(QEvent* event) {
       if (!hiding_) QCoreApplication::postEvent(this, new PrivateMessageEvent(WindowDeactivatedEvent, 0));
       break;
     default:
+      if (type >= QEvent::User && messageHandler && messageHandler(*this, event)) return true;
       break;
   }
   if (type == QEvent::UpdateRequest || type == QEvent::Enter || type == QEvent::HoverMove) {

@@ -146,6 +146,12 @@ class NoteBacklinksPaneViewImpl final : public QObject, public NoteBacklinksPane
   void SetSize(int size) override;
   void SetListener(NoteBacklinksPaneViewEventListener* listener) override { listener_ = listener; }
   void UpdateColors() override;
+  // The panel whose caption shows while the frame lists nothing; the frame goes inside it.
+  QWidget* GetPanel() const { return panel_; }
+  // Told first whenever the pane is shown or hidden: the docked frame is active while shown.
+  void SetFrameVisibleCallback(std::function<void(bool)> frameVisible) {
+    frameVisible_ = std::move(frameVisible);
+  }
 
  private:
   QPointer<QDockWidget> dock_;

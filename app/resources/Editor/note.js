@@ -1219,8 +1219,8 @@
   Editor.prototype.headings_ = function () {
     var root = this.root_();
     return Array.prototype.map.call(root.querySelectorAll('h1,h2,h3,h4,h5,h6'), function (h) {
-      return {level: parseInt(h.nodeName.substring(1), 10), text: h.textContent,
-              xpath: xpathOf(root, h)};
+      // The program reads "tx" (text), "tg" (tag, ending in the level digit) and "xp" (path).
+      return {tx: h.textContent, tg: h.nodeName.toLowerCase(), xp: xpathOf(root, h)};
     });
   };
   Editor.prototype.activeHeading_ = function () {

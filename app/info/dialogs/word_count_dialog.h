@@ -1,0 +1,27 @@
+// The word count form of "View.WordCount": four value labels under "Active note:", which the
+// caller writes before it shows the form, and a "Close" button.
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "commands/modal_dialog.h"
+
+namespace Kestrin {
+
+class TWordCountDialog final : public ModalDialog {
+ public:
+  explicit TWordCountDialog(QWidget* owner = nullptr);
+
+  QLabel* WordsLabel;
+  QLabel* CharactersLabel;
+  QLabel* CharactersWithSpacesLabel;
+  QLabel* ParagraphsLabel;
+  QPushButton* CloseButton;
+};
+
+// Gives "View.WordCount" its dialog; RemoveWordCountDialog takes it away again.
+void InstallWordCountDialog();
+void RemoveWordCountDialog();
+
+}  // namespace Kestrin

@@ -1,0 +1,136 @@
+#include "info/panes/note_backlinks_pane.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "base/command_args.h"
+#include "base/command_ids.h"
+#include "info/panes/backlinks_frame.h"
+
+namespace Kestrin {
+
+NoteBacklinksPanePresenter::NoteBacklinksPanePresenter(NoteBacklinksPaneView& view, Window& window,
+                                                       WindowSession& session,
+                                                       ApplicationEventDispatcherImpl* application)
+    : view_(view), window_(window), session_(session), application_(application) {
+  view_.SetListener(this);
+  session_.AddListener(this);
+  if (application_ != nullptr) application_->AddListener(this);
+  view_.UpdateColors();
+  SyncWithWindowSession(session_);
+}
+
+NoteBacklinksPanePresenter::~NoteBacklinksPanePresenter() {
+  if (application_ != nullptr) application_->RemoveListener(this);
+  session_.RemoveListener(this);
+  view_.SetListener(nullptr);
+}
+
+void NoteBacklinksPanePresenter::OnCloseRequested() {
+  CommandArgs args;
+  window_.Execute(CommandIds::Window::ToggleBacklinksPane, &args);
+}
+
+void NoteBacklinksPanePresenter::SyncWithWindowSession(WindowSession& session) {
+  const bool visible = session.IsPaneVisible(WindowPane::Backlinks);
+  if (view_.IsVisible() != visible) view_.SetVisible(visible);
+  const int width = session.GetPaneSize(WindowPane::Backlinks).Value();
+  if (width != 0 && view_.GetSize() != width) view_.SetSize(width);
+}
+
+QPoint PlaceBacklinksPopup(const QPoint& requested, const QSize& size, const QRect& workArea) {
+  QPoint place = requested;
+  const int right = workArea.x() + workArea.width();
+  const int bottom = workArea.y() + workArea.height();
+  if (place.x() + size.width() > right) place.setX(right - size.width());
+  if (place.y() + size.height() > bottom) place.setY(bottom - size.height());
+  return place;
+}
+
+TNoteBacklinksPopup::TNoteBacklinksPopup(QWidget* owner)
+    // A tool-tip kind of window: no platform activates it when it shows, so the editor keeps
+    // the focus; it stays until it is hidden.
+    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus) {
+  setObjectName(QStringLiteral("NoteBacklinksPopup"));
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
+  resize(kBacklinksPopupWidth, kBacklinksPopupHeight);
+  auto* listPanel = new QWidget(this);
+  listPanel->setObjectName(QStringLiteral("BacklinksListPanel"));
+  auto* header = new QWidget(listPanel);
+  header->setObjectName(QStringLiteral("BacklinksPaneHeader"));
+  auto* caption = new QLabel(tr("  Links to this note:"), header);
+  pinButton_ = new QToolButton(header);
+  pinButton_->setObjectName(QStringLiteral("PinButton"));
+  pinButton_->setToolTip(tr("Pin Backlinks Pane To Window"));
+  pinButton_->setAutoRaise(true);
+  pinButton_->setFocusPolicy(Qt::NoFocus);
+  pinButton_->setText(QStringLiteral("\U0001F4CC"));
+  auto* headerLayout = new QHBoxLayout(header);
+  headerLayout->setContentsMargins(0, 2, 2, 2);
+  headerLayout->addWidget(caption, 1);
+  headerLayout->addWidget(pinButton_);
+  auto* framePanel = new QLabel(tr("No backlinks"), listPanel);
+  framePanel->setObjectName(QStringLiteral("BacklinksFramePanel"));
+  framePanel->setAlignment(Qt::AlignCenter);
+  frame_ = new TBacklinksFrame(framePanel);
+  auto* frameLayout = new QVBoxLayout(framePanel);
+  frameLayout->setContentsMargins(0, 0, 0, 0);
+  frameLayout->addWidget(frame_);
+  auto* listLayout = new QVBoxLayout(listPanel);
+  listLayout->setContentsMargins(0, 0, 0, 0);
+  listLayout->setSpacing(0);
+  listLayout->addWidget(header);
+  listLayout->addWidget(framePanel, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(1, 1, 1, 1);
+  layout->addWidget(listPanel);
+  // Nothing in the popup takes the focus: the editor keeps it while the list shows.
+  for (QWidget* child : findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+  connect(pinButton_, &QToolButton::clicked, this, [this] {
+    if (listener_ != nullptr) listener_->OnPinClicked();
+  });
+}
+
+void TNoteBacklinksPopup::ShowAt(int x, int y) {
+  frame_->SetActive(true);
+  const QPoint requested(x, y);
+  QScreen* screen = QGuiApplication::screenAt(requested);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const QPoint place = screen != nullptr
+                           ? PlaceBacklinksPopup(requested, size(), screen->availableGeometry())
+                           : requested;
+  move(place);
+  show();
+  raise();
+}
+
+void TNoteBacklinksPopup::Hide() {
+  hide();
+  frame_->SetActive(false);
+}
+
+NoteBacklinksPopupPresenter::NoteBacklinksPopupPresenter(NoteBacklinksPopupView& view,
+                                                         WindowSession& session)
+    : view_(view), session_(session) {
+  view_.SetListener(this);
+  session_.AddListener(this);
+}
+
+NoteBacklinksPopupPresenter::~NoteBacklinksPopupPresenter() {
+  session_.RemoveListener(this);
+  view_.SetListener(nullptr);
+}
+
+void NoteBacklinksPopupPresenter::OnPinClicked() {
+  session_.SetPaneVisible(WindowPane::Backlinks, true);
+}
+
+void NoteBacklinksPopupPresenter::OnWindowSessionChanged(WindowSession& session) {
+  if (session.IsPaneVisible(WindowPane::Backlinks) && view_.IsVisible()) view_.Hide();
+}
+
+}  // namespace Kestrin
