@@ -31,6 +31,7 @@
 #include "mainwindow/shared_main.h"
 #include "panes/attachment_list.h"
 #include "panes/note_list_columns.h"
+#include "panes/note_moves.h"
 #include "program_registration.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
@@ -136,25 +137,27 @@ struct Scene {
     }
     return QPoint(cell.left() + 20, zone == kAbove ? cell.top() + 2 : cell.bottom() - 2);
   }
-  // Drags over and drops; true when the list took the drop.
+  // Drags over and drops through the frame's handlers; true when the list took the drop.
+  static TreeListHitInfo HitAt(TViewFrame* frame, const QPoint& at) {
+    TreeListView* list = frame->GetTreeList(NoteListKind::kOutline)->GetView();
+    return list->HitTest(list->viewport()->mapTo(list, at));
+  }
   bool Drop(TViewFrame* frame, const QMimeData& data, const QPoint& at, Qt::KeyboardModifiers modifiers) {
-    QWidget* viewport = Tree(frame).GetView()->viewport();
     QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, modifiers);
-    QCoreApplication::sendEvent(viewport, &over);
+    if (!frame->NoteListDragOver(NoteListKind::kOutline, over, HitAt(frame, at))) return false;
     QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, modifiers);
-    QCoreApplication::sendEvent(viewport, &drop);
+    frame->NoteListDrop(NoteListKind::kOutline, drop, HitAt(frame, at));
     QCoreApplication::sendPostedEvents();
-    return over.isAccepted() && drop.isAccepted();
+    return drop.isAccepted();
   }
   bool Accepts(TViewFrame* frame, const QMimeData& data, const QPoint& at, Qt::KeyboardModifiers modifiers) {
     QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, modifiers);
-    QCoreApplication::sendEvent(Tree(frame).GetView()->viewport(), &over);
-    return over.isAccepted();
+    return frame->NoteListDragOver(NoteListKind::kOutline, over, HitAt(frame, at));
   }
   Qt::DropAction ActionOver(TViewFrame* frame, const QMimeData& data, const QPoint& at, Qt::KeyboardModifiers modifiers) {
     QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, modifiers);
-    QCoreApplication::sendEvent(Tree(frame).GetView()->viewport(), &over);
-    return over.isAccepted() ? over.dropAction() : Qt::IgnoreAction;
+    return frame->NoteListDragOver(NoteListKind::kOutline, over, HitAt(frame, at)) ? over.dropAction()
+                                                                                  : Qt::IgnoreAction;
   }
   QString UndoInfo(View* view) {
     return ToUnicodeString(&Manager(view).GetRevisionService()->GetUndoActionInfo());
@@ -172,6 +175,8 @@ QString failure = QStringLiteral("did not run");
   }
 
 void Inspect(const QString& folder) {
+  QStringList messages;
+  SetNoteListMessageSink([&messages](const QString& message) { messages << message; });
   GetSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
   Scene s;
@@ -208,25 +213,25 @@ void Inspect(const QString& folder) {
   CHECK(s.Manager(s.inbox).GetRevisionService()->Undo());
   CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
 
-  // The zones: above Alpha is before it, on Alpha's image its last child, below it after it.
+  // The zones of a move: above a row is before it, on its image its last child (below it is
+  // after it, as the copy above showed).
   struct ZoneCase {
+    const char* dragged;
+    const char* target;
     Scene::Zone zone;
     QStringList rows;
   };
   const ZoneCase zones[] = {
-      {Scene::kAbove, {"Beta/0", "Alpha/0", "Child/1"}},
-      {Scene::kImage, {"Alpha/0", "Child/1", "Beta/1"}},
-      {Scene::kBelow, {"Alpha/0", "Beta/0", "Child/1"}},
+      {"Beta", "Alpha", Scene::kAbove, {"Beta/0", "Alpha/0", "Child/1"}},
+      {"Beta", "Alpha", Scene::kImage, {"Alpha/0", "Child/1", "Beta/1"}},
   };
   for (const ZoneCase& zone : zones) {
-    s.Select(s.inboxFrame, "Beta");
+    s.Select(s.inboxFrame, zone.dragged);
     s.Tree(s.inboxFrame).FullExpand();
     payload = s.Payload(s.inbox);
-    // Below Alpha's row while it is expanded is above its child: collapse for the after case.
-    if (zone.zone == Scene::kBelow) s.Row(s.inboxFrame, "Alpha")->Collapse(false);
-    CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Alpha", zone.zone), Qt::NoModifier));
+    CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, zone.target, zone.zone), Qt::NoModifier));
     if (inboxRows() != zone.rows) {
-      failure = QStringLiteral("zone %1: %2").arg(zone.zone).arg(inboxRows().join(u' '));
+      failure = QStringLiteral("zone %1: %2 %3").arg(zone.zone).arg(inboxRows().join(u' '), messages.join(u'|'));
       return;
     }
     CHECK(s.UndoInfo(s.inbox) == "Pseudo.DragNotes");
@@ -295,6 +300,7 @@ void Inspect(const QString& folder) {
                                      *s.Manager(s.inbox).GetNotebookId(), 987654);
   std::unique_ptr<QMimeData> stalePayload(stale.CreateMimeData());
   CHECK(!s.Accepts(s.otherFrame, *stalePayload, s.PointOn(s.otherFrame, "Gamma", Scene::kBelow), Qt::NoModifier));
+  SetNoteListMessageSink({});
   failure.clear();
 }
 

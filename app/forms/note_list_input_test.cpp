@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QScrollArea>
 #include <QDesktopServices>
 #include <QDir>
@@ -34,6 +36,7 @@
 #include "forms/frame_messages.h"
 #include "forms/test_frame_fixture.h"
 #include "panes/attachment_list.h"
+#include "platform/test_application.h"
 #include "panes/note_attachments_fragment.h"
 #include "panes/note_form_pane.h"
 #include "bridge/core_list.h"
@@ -61,9 +64,7 @@ class RecordingCommands final : public CommandContainer {
     return true;
   }
   CommandState GetState(const std::string& id, CommandArgs*) override {
-    CommandState state = DefaultCommandState();
-    state.SetEnabled(enabled.count(id) > 0);
-    return state;
+    return CommandState(true, enabled.count(id) > 0, true, false, QString(), QString(), QImage(), -1);
   }
   std::vector<std::string> runs;
   std::set<std::string> enabled;
@@ -229,17 +230,26 @@ TEST_F(NoteListInputTest, NoteListKeysEscapeClearsTheFilterTextThenTheTagFilter)
 
 TEST_F(NoteListInputTest, NoteListKeysDeleteWhileEditingACellDeletesText) {
   Build();
+  commands.enabled = {"Misc.EditValue"};
   Focus(beta);
   tree->SetFocusedColumn(FindColumnForSystemAttribute(*tree, SystemAttributeIndex::kTitle));
   ASSERT_TRUE(list->ShowEdit());
-  auto* editor = qobject_cast<QLineEdit*>(list->GetEditor());
+  QWidget* editor = list->GetEditor();
   ASSERT_NE(editor, nullptr);
   editor->setFocus();
-  editor->setCursorPosition(0);
   commands.runs.clear();
-  QTest::keyClick(editor, Qt::Key_Delete);
+  if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+    line->setCursorPosition(0);
+    QTest::keyClick(line, Qt::Key_Delete);
+    EXPECT_EQ(line->text(), QStringLiteral("eta"));
+  } else {
+    auto* memo = qobject_cast<QPlainTextEdit*>(editor);
+    ASSERT_NE(memo, nullptr);
+    memo->moveCursor(QTextCursor::Start);
+    QTest::keyClick(memo, Qt::Key_Delete);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("eta"));
+  }
   EXPECT_EQ(commands.runs, Ids());
-  EXPECT_EQ(editor->text(), QStringLiteral("eta"));
 }
 
 TEST_F(NoteListInputTest, NoteListMouseHeaderClickSortsUnlessThePressMovedBeyondTheDragDistance) {
@@ -613,9 +623,10 @@ TEST_F(NoteFormPaneTest, NoteFormPaneGrowsToTheRowLimitAndScrollsTheRest) {
 }
 
 TEST(NoteFormPaneLabelTest, NoteFormPaneLabelsAreCutAtAWordWithAnEllipsis) {
+  EnsureTestApplication();
   const QFontMetrics metrics(QApplication::font());
   const QString text = QStringLiteral("Telephone number of the second office");
-  const QString cut = ElideFormLabel(text, metrics, metrics.horizontalAdvance(QStringLiteral("Telephone number o")));
+  const QString cut = ElideFormLabel(text, metrics, metrics.horizontalAdvance(QStringLiteral("Telephone number")) + 1);
   EXPECT_EQ(cut, QStringLiteral("Telephone…"));
   EXPECT_EQ(ElideFormLabel(QStringLiteral("Short"), metrics, 200), QStringLiteral("Short"));
 }

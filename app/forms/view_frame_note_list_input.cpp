@@ -475,8 +475,8 @@ void TViewFrame::ResetHints() {
 void TViewFrame::ShowHoverHint(HoverKind kind) {
   QTimer* timer = HoverTimer(kind);
   QWidget* form = window();
-  if (QApplication::applicationState() != Qt::ApplicationActive ||
-      (form != nullptr && QApplication::activeWindow() != form)) {
+  // No active window of ours: another application has the focus.
+  if (QApplication::activeWindow() == nullptr || (form != nullptr && QApplication::activeWindow() != form)) {
     timer->stop();
     return;
   }
