@@ -67,6 +67,11 @@ void ExecuteAndTrackCommand(const std::string& id, CommandArgs* args) {
   client->Track(MakeCommandAnalyticsEvent(id));
 }
 
+void TrackCommandUsage(const std::string& id) {
+  const AnalyticsClientSource& source = ClientSource();
+  if (AppAnalyticsClient* client = source ? source() : nullptr) client->Track(MakeCommandAnalyticsEvent(id));
+}
+
 CommandState GetCommandState(const std::string& id, CommandArgs* args,
                              CommandContainer* container) {
   CommandArgs none;

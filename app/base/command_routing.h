@@ -34,6 +34,8 @@ void ExecuteCommand(const std::string& id, CommandArgs* args);
 // the identifier or the command was disabled; "Application.Import" and "View.Export" send events
 // of their own and none here.
 void ExecuteAndTrackCommand(const std::string& id, CommandArgs* args);
+// Sends the usage event "command" with the attribute "id" alone, for actions that are no command.
+void TrackCommandUsage(const std::string& id);
 // The application bucket's command first; then container when given (a main window asks for its
 // own actions, active or not), else the active main window.
 CommandState GetCommandState(const std::string& id, CommandArgs* args,

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFrame>
 #include <QMenu>
+#include <QScrollArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -55,6 +57,8 @@
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
 #include "panes/attachment_list.h"
+#include "panes/note_attachments_fragment.h"
+#include "panes/note_form_pane.h"
 #include "panes/filtered_list_builder.h"
 #include "panes/note_list_tags_fragment.h"
 #include "panes/note_multiselection_overlay.h"
@@ -235,7 +239,10 @@ void TViewFrame::BuildControls() {
   BuildEditorHeader();
   rightLayout->addWidget(editorHeaderPanel_);
   entryFormPanel_ = Panel(rightPane_, "EntryFormPanel");
-  entryFormInnerPanel_ = Panel(entryFormPanel_, "EntryFormInnerPanel");
+  entryFormScrollBox_ = new QScrollArea(entryFormPanel_);
+  entryFormScrollBox_->setObjectName(QStringLiteral("EntryFormInnerPanel"));
+  entryFormInnerPanel_ = entryFormScrollBox_;
+  Column(entryFormPanel_)->addWidget(entryFormScrollBox_);
   entryFormPanel_->hide();
   rightLayout->addWidget(entryFormPanel_);
   noteContentPanel_ = Panel(rightPane_, "NoteContentPanel");
@@ -285,16 +292,22 @@ void TViewFrame::BuildControls() {
   noteTagsPanel_ = Panel(rightPane_, "NoteTagsPanel");
   noteTagsPanel_->hide();
   rightLayout->addWidget(noteTagsPanel_);
+  attachmentListShape_ = new QFrame(rightPane_);
+  attachmentListShape_->setObjectName(QStringLiteral("AttachmentListShape"));
+  attachmentListShape_->setFrameShape(QFrame::HLine);
+  attachmentListShape_->hide();
+  rightLayout->addWidget(attachmentListShape_);
   attachmentList_ = new TAttachmentList(rightPane_);
+  attachmentList_->setObjectName(QStringLiteral("AttachmentList"));
   attachmentList_->hide();
   rightLayout->addWidget(attachmentList_);
   splitter_->setStretchFactor(1, 1);
 
   showTagsTimer_ = Timer(this, "ShowTagsTimer", kHoverHintDelayMs);
   showCommentTimer_ = Timer(this, "ShowCommentTimer", kHoverHintDelayMs);
-  autoExpandTimer_ = Timer(this, "AutoExpandTimer", 1000);
+  autoExpandTimer_ = Timer(this, "AutoExpandTimer", kAutoExpandDelayMs);
   showNoteTextTimer_ = Timer(this, "ShowNoteTextTimer", kShowNoteTextDelayMs);
-  showAttachmentTimer_ = Timer(this, "ShowAttachmentTimer", kHoverHintDelayMs);
+  showAttachmentTimer_ = Timer(this, "ShowAttachmentTimer", kAttachmentHintDelayMs);
   QObject::connect(showNoteTextTimer_, &QTimer::timeout, this, [this] { ShowNoteText(); });
 
   BuildNoteLists();
@@ -376,6 +389,10 @@ TViewFrame::~TViewFrame() {
   overlayView_.reset();
   editorPresenter_.reset();
   editorPaneView_.reset();
+  formPanePresenter_.reset();
+  formPaneView_.reset();
+  attachmentsPresenter_.reset();
+  attachmentsView_.reset();
   noteTagsPresenter_.reset();
   noteTagsView_.reset();
   titlePresenter_.reset();
@@ -469,18 +486,32 @@ void TViewFrame::CreatePanes() {
   // The strip's menu holds the window's tag actions; the tag is the control's pop-up tag.
   auto* tagMenu = new QMenu(this);
   tagMenu->setObjectName(QStringLiteral("TagEditorPopupMenu"));
-  if (QWidget* owner = GetParentForm())
+  QWidget* form = GetParentForm();
+  if (QWidget* owner = form)
     for (const char* name : {"ShowNotesForTag", "EditRemoveNoteTag", "RenameTag", "DeleteTag", "CopyTag", "CopyTags"})
       if (auto* action = owner->findChild<QAction*>(QString::fromLatin1(name))) tagMenu->addAction(action);
   tagEditor_->Events().contextPopup = [tagMenu](const QPoint& at) {
     if (!tagMenu->isEmpty()) tagMenu->popup(at);
   };
+  // 13.
+  formPaneView_ = CreateNoteFormPaneView(entryFormPanel_, entryFormScrollBox_, scale);
+  if (session != nullptr)
+    formPanePresenter_ = std::make_unique<NoteFormPanePresenter>(formPaneView_.get(), session, view_, appEvents);
+  // 14.
+  attachmentsView_ = CreateNoteAttachmentsFragmentView(
+      attachmentListShape_, attachmentList_,
+      form != nullptr ? form->findChild<QMenu*>(QStringLiteral("AttachmentPopupMenu")) : nullptr,
+      form != nullptr ? form->findChild<QMenu*>(QStringLiteral("InsertAttachmentPopupMenu")) : nullptr,
+      [this] { return GetScaleFactor(); });
+  if (session != nullptr)
+    attachmentsPresenter_ = std::make_unique<NoteAttachmentsFragmentPresenter>(
+        session, view_, mainWindow_ != nullptr ? mainWindow_->GetPopupVars() : nullptr, attachmentsView_.get(),
+        appEvents, &ExecuteAndTrackCommand);
   // 16: the editor pane.
   CreateNoteEditorParts(session);
   // 17.
   auto* moreButton = new QPushButton(QStringLiteral("Note Actions"), messagePanel_);
   moreButton->setObjectName(QStringLiteral("MultiSelectMoreNoteOptionsButton"));
-  QWidget* form = GetParentForm();
   overlayView_ = CreateNoteMultiselectionOverlayView(
       messagePanel_, Label(messagePanel_, "MessageLabel", QString()),
       Label(messagePanel_, "MessageActionLabel", QString()), moreButton,

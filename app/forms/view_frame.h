@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/command_bucket.h"
@@ -22,9 +23,16 @@
 #include "editor/rich_edit.h"
 #include "platform/tree_list.h"
 #include "sessions/view.h"
+#include "views/drag_objects.h"
 #include "views/view_frame_body.h"
 
+class QFrame;
+class QDragMoveEvent;
+class QDropEvent;
+class QKeyEvent;
+class QMimeData;
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QSplitter;
 class QTimer;
@@ -54,6 +62,10 @@ class NoteListPanePresenter;
 class NoteListPaneViewImpl;
 class NoteListTagsFragmentPresenter;
 class NoteListTagsFragmentView;
+class NoteAttachmentsFragmentPresenter;
+class NoteAttachmentsFragmentView;
+class NoteFormPanePresenter;
+class NoteFormPaneView;
 class NoteMultiselectionOverlayPresenter;
 class NoteMultiselectionOverlayView;
 class NoteTagsFragmentPresenter;
@@ -70,6 +82,9 @@ class WindowSession;
 
 inline constexpr int kShowNoteTextDelayMs = 250;
 inline constexpr int kHoverHintDelayMs = 150;
+inline constexpr int kAttachmentHintDelayMs = 250;
+// How long a drag rests on a collapsed row's expand button before the row opens.
+inline constexpr int kAutoExpandDelayMs = 750;
 // How long the destruction waits for a browser that never reports closed.
 inline constexpr int kBrowserCloseWaitMs = 5000;
 inline constexpr const char* kNoteEditorRequestFailed = "Handling a note editor request failed";
@@ -199,6 +214,10 @@ class TViewFrame final : public QWidget,
   ChromiumRichEditorAdaptor* GetChromiumEditorAdaptor() { return editorAdaptor_.get(); }
   ViewMessageViewImpl* GetMessageView() { return messageView_.get(); }
   NoteTagsFragmentPresenter* GetNoteTagsPresenter() { return noteTagsPresenter_.get(); }
+  NoteAttachmentsFragmentPresenter* GetAttachmentsPresenter() { return attachmentsPresenter_.get(); }
+  TAttachmentList* GetAttachmentList() { return attachmentList_; }
+  NoteFormPanePresenter* GetNoteFormPanePresenter() { return formPanePresenter_.get(); }
+  QWidget* GetEntryFormPanel() { return entryFormPanel_; }
   NoteListTagsFragmentPresenter* GetNoteListTagsPresenter() { return noteListTagsPresenter_.get(); }
   NoteMultiselectionOverlayPresenter* GetOverlayPresenter() { return overlayPresenter_.get(); }
   FilterNotesBarPresenter* GetFilterNotesBar() { return filterBar_.get(); }
@@ -262,6 +281,47 @@ class TViewFrame final : public QWidget,
   // Flips an editable check box of the selected note, one undo step.
   void ToggleCheckboxValue(TreeListColumn* column);
 
+  // The note lists' keys, mouse and hover hints (view_frame_note_list_input.cpp); points are in
+  // the list's own coordinates. A true answer swallows the event.
+  enum class HoverKind { kNone, kTags, kComment, kAttachments };
+  bool NoteListKeyDown(int kind, QKeyEvent& event);
+  void NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButton button);
+  void NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButtons buttons);
+  bool NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton button, bool onHeader);
+  bool NoteListDblClick(int kind, const QPoint& point);
+  void NoteListContextPopup(int kind, const QPoint& point);
+  void NoteListMouseLeave();
+  // The hint timers' handler: shows the hint of the cell under the cursor when it is of the kind.
+  void ShowHoverHint(HoverKind kind);
+  // Hides the lists' cell hints and the hint window.
+  void ResetHints();
+  const AutoUuid& GetHoverNoteId(HoverKind kind) { return HoverNoteId(kind); }
+
+  // Drags and drops (view_frame_note_drops.cpp). The terms of a notes drag over a list at a
+  // viewport point; empty when the payload is no notes drag of this process or its source
+  // window, view or notebook is gone.
+  struct NoteDropTerms {
+    NotesDragSource source;
+    TreeListNode* node = nullptr;
+    bool sameView = false;
+    bool sameNotebook = false;
+    bool copy = false;
+    bool asChild = false;
+    bool before = false;
+    bool ctrl = false;
+  };
+  std::optional<NoteDropTerms> GetNoteDropTerms(int kind, const QMimeData* data, const QPoint& viewportPoint,
+                                                Qt::KeyboardModifiers modifiers);
+  bool IsNoteDropAccepted(int kind, const NoteDropTerms& terms);
+  bool NoteListDragOver(int kind, QDragMoveEvent& event, const TreeListHitInfo& hit);
+  void NoteListDrop(int kind, QDropEvent& event, const TreeListHitInfo& hit);
+  // Runs a drag of the outline's selection from the last press; false when none may start.
+  bool StartNoteDrag(int kind, const QPoint& listPoint);
+  // The selection when the drag started, restored at its end as far as the rows still exist.
+  void RememberDragSelection();
+  void EndNoteDrag();
+  QTimer* GetHoverTimer(HoverKind kind) { return HoverTimer(kind); }
+
  protected:
   bool event(QEvent* event) override;
 
@@ -296,6 +356,15 @@ class TViewFrame final : public QWidget,
   void RaiseSelectionChanged();
   void CreateNoteListPanes(CoreSession* session, double scale);
   void InstallNoteListHandlers(int kind);
+  void InstallNoteListInput(int kind);
+  void InstallNoteListDrops(int kind);
+  void AutoExpand();
+  void DropNotes(int kind, const NoteDropTerms& terms);
+  void DropNotesFromOtherNotebook(int kind, const NoteDropTerms& terms);
+  void DropContent(int kind, const QMimeData& data, const QPoint& viewportPoint, Qt::KeyboardModifiers modifiers,
+                   const TreeListHitInfo& hit);
+  AutoUuid& HoverNoteId(HoverKind kind);
+  QTimer* HoverTimer(HoverKind kind);
   void RemoveNoteListHandlers();
   QString GetNoteCellText(const TreeListNode* node, const TreeListColumn* column);
   int GetNoteNodeImage(const TreeListNode* node);
@@ -332,6 +401,7 @@ class TViewFrame final : public QWidget,
   QLabel* noteUserProtectionImage_ = nullptr;
   QWidget* entryFormPanel_ = nullptr;
   QWidget* entryFormInnerPanel_ = nullptr;
+  QScrollArea* entryFormScrollBox_ = nullptr;
   QWidget* noteContentPanel_ = nullptr;
   QSplitter* editorSplitter_ = nullptr;
   QWidget* messagePanel_ = nullptr;
@@ -352,6 +422,7 @@ class TViewFrame final : public QWidget,
   QWidget* noteTagsPanel_ = nullptr;
   TTagEditor* tagEditor_ = nullptr;
   TTagEditor* noteListTagEditor_ = nullptr;
+  QFrame* attachmentListShape_ = nullptr;
   TAttachmentList* attachmentList_ = nullptr;
   TreeListView* treeEditor_ = nullptr;
   TreeListView* filteredList_ = nullptr;
@@ -375,6 +446,19 @@ class TViewFrame final : public QWidget,
   // button's Ctrl-click.
   QPoint noteListMouseDownPoint_;
   Qt::KeyboardModifiers noteListMouseDownModifiers_;
+  // The last press in a list (list coordinates); armed until the mouse moved the drag distance.
+  QPoint mouseDownPoint_;
+  bool dragArmed_ = false;
+  // A left press on a row that may turn into a drag of the outline's selection.
+  bool dragPending_ = false;
+  bool mouseDownOnButton_ = false;
+  // The notes whose tags, comment or attachment names wait for their hint timer.
+  AutoUuid hoverTagsNoteId_;
+  AutoUuid hoverCommentNoteId_;
+  AutoUuid hoverAttachmentNoteId_;
+  // The top selected notes and the single selected one when a drag started.
+  std::vector<AutoUuid> draggedNoteIds_;
+  AutoUuid dragFocusedNoteId_;
   // The notes of this notebook cut to the clipboard, read again after a clipboard change.
   bool cutNotesKnown_ = false;
   std::vector<AutoUuid> cutNoteIds_;
@@ -409,6 +493,10 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<NoteListTagsFragmentPresenter> noteListTagsPresenter_;
   std::unique_ptr<NoteTagsFragmentView> noteTagsView_;
   std::unique_ptr<NoteTagsFragmentPresenter> noteTagsPresenter_;
+  std::unique_ptr<NoteAttachmentsFragmentView> attachmentsView_;
+  std::unique_ptr<NoteAttachmentsFragmentPresenter> attachmentsPresenter_;
+  std::unique_ptr<NoteFormPaneView> formPaneView_;
+  std::unique_ptr<NoteFormPanePresenter> formPanePresenter_;
   std::unique_ptr<FilterNotesBarViewImpl> filterBarView_;
   std::unique_ptr<FilterNotesBarPresenter> filterBar_;
   std::unique_ptr<PerspectivesFragmentViewImpl> perspectivesView_;

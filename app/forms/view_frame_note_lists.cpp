@@ -210,6 +210,7 @@ void TViewFrame::InstallNoteListHandlers(int kind) {
     list->viewport()->installEventFilter(new MouseDownRecorder(list, &noteListMouseDownPoint_, &noteListMouseDownModifiers_));
     list->setMouseTracking(true);
   }
+  InstallNoteListInput(kind);
 }
 
 void TViewFrame::RemoveNoteListHandlers() {

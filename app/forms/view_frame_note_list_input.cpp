@@ -1,0 +1,514 @@
+// The view frame's note lists under the keyboard and the mouse: the one key map both lists
+// share, the clicks on state icons, headers and titles, the context menus, and the hover hints
+// of the Has Tags, Has Comment and Has Attachments cells. Modifiers are the events' own.
+#include <QApplication>
+#include <algorithm>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyleHints>
+#include <QTimer>
+
+#include "api/core_values.h"
+#include "api/note_repository.h"
+#include "base/command.h"
+#include "base/command_args.h"
+#include "base/command_ids.h"
+#include "base/command_routing.h"
+#include "forms/frame_messages.h"
+#include "forms/view_frame.h"
+#include "panes/note_list_appearance.h"
+#include "panes/note_list_columns.h"
+#include "panes/note_list_pane_presenter.h"
+#include "panes/note_navigation.h"
+#include "panes/tree_editor_hint.h"
+#include "sessions/attribute_facade.h"
+#include "sessions/node_data.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_list.h"
+#include "sessions/note_value_texts.h"
+#include "sessions/view_session.h"
+#include "settings/options.h"
+#include "widgets/app_update.h"
+#include "widgets/widget_utils.h"
+
+namespace Kestrin {
+namespace {
+
+bool IsEnabled(const std::string& id) { return GetCommandState(id, nullptr).GetEnabled(); }
+
+void Run(const std::string& id) {
+  CommandArgs args;
+  ExecuteAndTrackCommand(id, &args);
+}
+
+bool IsArrow(int key) {
+  return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
+}
+
+std::vector<TreeListColumn*> VisibleColumns(const TreeList& tree) {
+  std::vector<TreeListColumn*> visible;
+  for (TreeListColumn* column : tree.GetColumnsInPositionOrder())
+    if (column->IsVisible()) visible.push_back(column);
+  return visible;
+}
+
+// Routes a list's events to the frame's handlers; a handler answering true swallows the event.
+class NoteListInputFilter final : public QObject {
+ public:
+  NoteListInputFilter(TViewFrame* frame, TreeListView* list, int kind)
+      : QObject(list), frame_(frame), list_(list), kind_(kind) {
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    list->header()->viewport()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool header = watched == list_->header()->viewport();
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        return watched == list_ && frame_->NoteListKeyDown(kind_, *static_cast<QKeyEvent*>(event));
+      case QEvent::MouseButtonPress:
+        if (watched == list_) return false;
+        frame_->NoteListMouseDown(kind_, ToListPoint(watched, static_cast<QMouseEvent*>(event)),
+                                  static_cast<QMouseEvent*>(event)->button());
+        return false;
+      case QEvent::MouseMove:
+        if (watched == list_) return false;
+        frame_->NoteListMouseMove(kind_, ToListPoint(watched, static_cast<QMouseEvent*>(event)),
+                                  static_cast<QMouseEvent*>(event)->buttons());
+        return false;
+      case QEvent::MouseButtonRelease:
+        if (watched == list_) return false;
+        return frame_->NoteListMouseUp(kind_, ToListPoint(watched, static_cast<QMouseEvent*>(event)),
+                                       static_cast<QMouseEvent*>(event)->button(), header);
+      case QEvent::MouseButtonDblClick:
+        if (watched != list_->viewport()) return false;
+        return frame_->NoteListDblClick(kind_, ToListPoint(watched, static_cast<QMouseEvent*>(event)));
+      case QEvent::ContextMenu:
+        if (watched == list_) return false;
+        frame_->NoteListContextPopup(
+            kind_, static_cast<QWidget*>(watched)->mapTo(list_, static_cast<QContextMenuEvent*>(event)->pos()));
+        return true;
+      case QEvent::Leave:
+        if (watched == list_->viewport()) frame_->NoteListMouseLeave();
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QPoint ToListPoint(QObject* watched, const QMouseEvent* event) const {
+    return static_cast<QWidget*>(watched)->mapTo(list_, event->position().toPoint());
+  }
+
+  TViewFrame* frame_;
+  TreeListView* list_;
+  int kind_;
+};
+
+}  // namespace
+
+void TViewFrame::InstallNoteListInput(int kind) {
+  TreeList* tree = GetTreeList(kind);
+  if (TreeListView* list = tree != nullptr ? tree->GetView() : nullptr) {
+    new NoteListInputFilter(this, list, kind);
+    InstallNoteListDrops(kind);
+    // The frame toggles the rows on a double click itself, after its own rules.
+    list->setExpandsOnDoubleClick(false);
+  }
+  if (kind != NoteListKind::kOutline) return;
+  // A hint timer polls the cursor until its hint is shown or the mouse leaves for another cell.
+  for (QTimer* timer : {showTagsTimer_, showCommentTimer_, showAttachmentTimer_}) timer->setSingleShot(false);
+  QObject::connect(showTagsTimer_, &QTimer::timeout, this, [this] { ShowHoverHint(HoverKind::kTags); });
+  QObject::connect(showCommentTimer_, &QTimer::timeout, this, [this] { ShowHoverHint(HoverKind::kComment); });
+  QObject::connect(showAttachmentTimer_, &QTimer::timeout, this,
+                   [this] { ShowHoverHint(HoverKind::kAttachments); });
+}
+
+// --- Keys ---
+
+bool TViewFrame::NoteListKeyDown(int kind, QKeyEvent& event) {
+  TreeList* tree = GetTreeList(kind);
+  TreeListView* list = tree->GetView();
+  const int key = event.key();
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  const bool shift = modifiers & Qt::ShiftModifier;
+  const bool ctrl = modifiers & Qt::ControlModifier;
+  const bool alt = modifiers & Qt::AltModifier;
+  const bool editing = list != nullptr && list->IsEditing();
+  if (IsAppUpdating()) return true;
+  if (shift && alt &&
+      (IsArrow(key) || key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_End ||
+       key == Qt::Key_Home))
+    return true;
+  const std::vector<TreeListColumn*> visible = VisibleColumns(*tree);
+  if (tree->GetFocusedColumn() == nullptr && !visible.empty()) tree->SetFocusedColumn(visible.front());
+  if (ctrl && alt && !shift && IsArrow(key)) {
+    const char* id = key == Qt::Key_Left   ? "View.MoveLeft"
+                     : key == Qt::Key_Up   ? "View.MoveUp"
+                     : key == Qt::Key_Right ? "View.MoveRight"
+                                            : "View.MoveDown";
+    if (IsEnabled(id)) Run(id);
+    return true;
+  }
+  const Options* options = GetOptions();
+  TreeListColumn* focusedColumn = tree->GetFocusedColumn();
+  const bool firstColumn = !visible.empty() && focusedColumn == visible.front();
+  const bool lastColumn = !visible.empty() && focusedColumn == visible.back();
+  switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+      const bool back = shift || key == Qt::Key_Backtab;
+      if (options != nullptr && options->tabMovesToTextEditor && !back && lastColumn) {
+        FocusNoteEditor();
+        return true;
+      }
+      if (visible.empty()) return true;
+      if (!back && lastColumn) {
+        tree->SetFocusedColumn(visible.front());
+      } else if (back && firstColumn) {
+        tree->SetFocusedColumn(visible.back());
+      } else {
+        // The next or previous cell of the row.
+        auto at = std::find(visible.begin(), visible.end(), focusedColumn);
+        if (at != visible.end()) tree->SetFocusedColumn(back ? *(at - 1) : *(at + 1));
+      }
+      if (list != nullptr) list->viewport()->update();
+      return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if ((options != nullptr && options->disableReturnCreate) || editing) return false;
+      Run(ctrl && shift ? "View.InsertSubnoteFirst"
+          : ctrl        ? "View.InsertSubnote"
+          : shift       ? "View.InsertNoteBefore"
+                        : "View.InsertNote");
+      return true;
+    case Qt::Key_Escape:
+      if (!editing && filterNotesBarPanel_ != nullptr && !filterNotesBarPanel_->isHidden() &&
+          !filterNotesBarEdit_->text().isEmpty()) {
+        filterNotesBarEdit_->clear();
+        return true;
+      }
+      if (editing) return false;
+      if (IsEnabled(CommandIds::View::ClearNoteListTags)) {
+        Run(CommandIds::View::ClearNoteListTags);
+        return true;
+      }
+      return false;
+    case Qt::Key_Space: {
+      if (ctrl && alt) {
+        Run("Note.StateIconMenu");
+        return true;
+      }
+      KestrinCore::EntityManager* manager = GetEntityManager();
+      KestrinCore::Attribute* attribute =
+          manager != nullptr ? GetColumnAttribute(focusedColumn, *manager) : nullptr;
+      NoteList* notes = kind == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
+      if (attribute != nullptr && AttributeFacade(attribute).IsCheckbox() && notes != nullptr &&
+          notes->IsSingleFocusedNote() && notes->CanEditSelectedNote()) {
+        ToggleCheckboxValue(focusedColumn);
+        return true;
+      }
+      return false;
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      return editing;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      if (editing) return false;
+      TreeListNode* node = tree->GetFocusedNode();
+      if (node == nullptr || node->GetTreeList() != tree) return false;
+      if (!node->IsSelected()) {
+        node->SetSelected(true);
+        return true;
+      }
+      if (key == Qt::Key_Left) {
+        if (node->IsExpanded() && node->HasChildren()) {
+          Run(CommandIds::View::Collapse);
+          return true;
+        }
+        TreeListNode* parent = node->GetParent();
+        if (parent != nullptr && !parent->IsRoot()) {
+          RefreshAndReselectNode(parent, *this);
+          return true;
+        }
+        return true;
+      }
+      if (node->HasChildren() && !node->IsExpanded()) {
+        Run(CommandIds::View::Expand);
+        return true;
+      }
+      if (node->HasChildren()) {
+        RefreshAndReselectNode(node->GetFirstChild(), *this);
+        return true;
+      }
+      return true;
+    }
+    case Qt::Key_Delete: {
+      NoteList* notes = kind == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
+      if (editing || (notes != nullptr && notes->IsEditing())) return false;
+      Run("Common.Delete");
+      return true;
+    }
+    case Qt::Key_K:
+      if (IsShortCutModifierMatch(modifiers, 2)) Run("Link.EditLink");
+      return false;
+    default:
+      return false;
+  }
+}
+
+// --- The mouse ---
+
+void TViewFrame::NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButton button) {
+  mouseDownPoint_ = point;
+  dragArmed_ = true;
+  TreeListView* list = GetTreeList(kind)->GetView();
+  const TreeListHitInfo hit = list->HitTest(point);
+  dragPending_ = button == Qt::LeftButton && hit.node != nullptr && hit.code != TreeListHitCode::ExpandButton;
+  if (hit.node == nullptr) return;
+  if (button == Qt::RightButton) mouseDownOnButton_ = hit.code == TreeListHitCode::Image;
+}
+
+void TViewFrame::NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButtons buttons) {
+  const int threshold = QGuiApplication::styleHints()->startDragDistance();
+  const QPoint delta = point - mouseDownPoint_;
+  if (threshold <= 0 || delta.x() * delta.x() + delta.y() * delta.y() >= threshold * threshold)
+    dragArmed_ = false;
+  if (buttons & Qt::LeftButton) {
+    if (!dragArmed_ && dragPending_) {
+      dragPending_ = false;
+      StartNoteDrag(kind, point);
+    }
+    return;
+  }
+  if (QApplication::activePopupWidget() != nullptr) return;
+  TreeListView* list = GetTreeList(kind)->GetView();
+  const TreeListHitInfo hit = list->HitTest(point);
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr) return;
+  KestrinCore::Attribute* found = GetColumnAttribute(hit.column, *manager);
+  if (hit.code == TreeListHitCode::Header || hit.code == TreeListHitCode::SizingEdge) return;
+  if (hit.node == nullptr || found == nullptr || !IsExistingNoteNode(*this, hit.node)) {
+    ResetHints();
+    hoverTagsNoteId_ = AutoUuid();
+    hoverCommentNoteId_ = AutoUuid();
+    return;
+  }
+  const AttributeFacade attribute(found);
+  const KestrinCore::Uuid& noteId = *GetNodeNoteId(hit.node);
+  HoverKind hover = HoverKind::kNone;
+  if (attribute.IsHasTags()) hover = HoverKind::kTags;
+  if (attribute.IsHasComment()) hover = HoverKind::kComment;
+  if (attribute.IsHasAttachments()) hover = HoverKind::kAttachments;
+  if (hover != HoverKind::kNone) {
+    AutoUuid& waiting = HoverNoteId(hover);
+    QTimer* timer = HoverTimer(hover);
+    const bool hintShown = HasTreeEditorHint() && GetTreeEditorHint()->isVisible();
+    if (hintShown && !(waiting == noteId)) {
+      ResetHints();
+      waiting = AutoUuid(noteId);
+      ShowHoverHint(hover);
+    } else if (!(waiting == noteId)) {
+      waiting = AutoUuid(noteId);
+      if (!timer->isActive()) timer->start();
+    }
+    for (HoverKind other : {HoverKind::kTags, HoverKind::kComment, HoverKind::kAttachments}) {
+      if (other == hover) continue;
+      HoverNoteId(other) = AutoUuid();
+      HoverTimer(other)->stop();
+    }
+    return;
+  }
+  if (attribute.IsComment() || attribute.IsTags()) {
+    if (HasTreeEditorHint() && GetTreeEditorHint()->isVisible()) {
+      ResetHints();
+    } else {
+      ShowEditHint(*list, hit.node);
+    }
+    return;
+  }
+  for (HoverKind other : {HoverKind::kTags, HoverKind::kComment}) {
+    HoverNoteId(other) = AutoUuid();
+    HoverTimer(other)->stop();
+  }
+  ShowValueHint(*list, *manager, point, kind == NoteListKind::kOutline, false);
+}
+
+void TViewFrame::NoteListMouseLeave() {
+  hoverTagsNoteId_ = AutoUuid();
+  hoverCommentNoteId_ = AutoUuid();
+}
+
+bool TViewFrame::NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton button, bool onHeader) {
+  TreeList* tree = GetTreeList(kind);
+  TreeListView* list = tree->GetView();
+  const TreeListHitInfo hit = list->HitTest(point);
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (onHeader) {
+    if (button == Qt::LeftButton && hit.code == TreeListHitCode::Header && dragArmed_ && hit.column != nullptr)
+      if (const KestrinCore::Uuid* attributeId = GetColumnAttributeId(hit.column))
+        if (NoteListPanePresenter* presenter = GetNoteListPanePresenter(NoteListKind::kFlatList))
+          presenter->ColumnHeaderClicked(*attributeId);
+    return false;
+  }
+  if (manager == nullptr || hit.node == nullptr || !IsNoteNode(hit.node)) return false;
+  const bool onImage = hit.code == TreeListHitCode::Image;
+  if (button == Qt::RightButton && onImage && mouseDownOnButton_) {
+    mouseDownOnButton_ = false;
+    Run("Note.StateIconMenu");
+    return true;
+  }
+  if (button != Qt::LeftButton) return false;
+  NoteList* notes = kind == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
+  if (!view_->CanModify() || notes == nullptr || !notes->CanEditSelectedNote()) return false;
+  if (onImage) {
+    const NoteFacade note = GetNodeNoteFacade(*this, hit.node);
+    if (note.GetNote() != nullptr && note.IsTask()) {
+      Run("Note.ToggleTask");
+      return true;
+    }
+    return false;
+  }
+  KestrinCore::Attribute* found = GetColumnAttribute(hit.column, *manager);
+  if (found != nullptr && AttributeFacade(found).IsCheckbox() && HasCurrentNote()) {
+    ToggleCheckboxValue(hit.column);
+    return true;
+  }
+  return false;
+}
+
+bool TViewFrame::NoteListDblClick(int kind, const QPoint& point) {
+  TreeList* tree = GetTreeList(kind);
+  TreeListView* list = tree->GetView();
+  const TreeListHitInfo hit = list->HitTest(point);
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (hit.node == nullptr || manager == nullptr) return false;
+  const bool onImage = hit.code == TreeListHitCode::Image;
+  if (onImage) {
+    if (view_->CanModify() && HasCurrentNote()) {
+      const NoteFacade note = GetNodeNoteFacade(*this, hit.node);
+      if (note.GetNote() != nullptr && !note.IsTask()) {
+        Run(CommandIds::View::StateIconDialog);
+        return true;
+      }
+    }
+    return true;
+  }
+  KestrinCore::Attribute* found = GetColumnAttribute(hit.column, *manager);
+  if (found != nullptr) {
+    const AttributeFacade attribute(found);
+    if (attribute.IsCommentOrHasComment() || attribute.IsTagsOrHasTags()) {
+      Run("Misc.EditValue");
+      return true;
+    }
+    if (attribute.IsTitle() && IsNoteNode(hit.node) && !list->IsEditing()) {
+      const NoteFacade note = GetNodeNoteFacade(*this, hit.node);
+      if (note.GetNote() != nullptr && note.HasUrl()) {
+        PostFrameMessage(this, kMsgOpenLink, std::make_unique<TextPayload>(note.GetUrl()));
+        return true;
+      }
+    }
+  }
+  if (list->IsEditing()) return false;
+  if (hit.node->HasChildren()) {
+    if (hit.node->IsExpanded()) {
+      hit.node->Collapse(false);
+    } else {
+      hit.node->Expand(false);
+    }
+  }
+  // The in-place editor of a double click still opens, as the control's trigger asks.
+  return false;
+}
+
+void TViewFrame::NoteListContextPopup(int kind, const QPoint& point) {
+  TreeListView* list = GetTreeList(kind)->GetView();
+  const TreeListHitInfo hit = list->HitTest(point);
+  const QPoint screen = list->mapToGlobal(point);
+  QWidget* form = GetParentForm();
+  auto menu = [form](const char* name) {
+    return form != nullptr ? form->findChild<QMenu*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
+                           : nullptr;
+  };
+  if (hit.code == TreeListHitCode::Header || hit.code == TreeListHitCode::SizingEdge) {
+    if (ViewSession* session = view_->GetViewSession()) {
+      const KestrinCore::Uuid* attributeId = GetColumnAttributeId(hit.column);
+      session->SetColumnAttributeId(attributeId != nullptr ? *attributeId : *GetNullUuid());
+    }
+    if (QMenu* columns = menu("ColumnPopupMenu")) columns->popup(screen);
+    return;
+  }
+  if (hit.code == TreeListHitCode::Image) return;
+  if (QMenu* popup = menu(IsNoteListOutline() ? "TreeEditorPopupMenu" : "FilterPopupMenu")) popup->popup(screen);
+}
+
+// --- Hover hints ---
+
+AutoUuid& TViewFrame::HoverNoteId(HoverKind kind) {
+  return kind == HoverKind::kTags      ? hoverTagsNoteId_
+         : kind == HoverKind::kComment ? hoverCommentNoteId_
+                                       : hoverAttachmentNoteId_;
+}
+
+QTimer* TViewFrame::HoverTimer(HoverKind kind) {
+  return kind == HoverKind::kTags      ? showTagsTimer_
+         : kind == HoverKind::kComment ? showCommentTimer_
+                                       : showAttachmentTimer_;
+}
+
+void TViewFrame::ResetHints() {
+  for (TreeListView* list : {treeEditor_, filteredList_})
+    if (list != nullptr) HideCellHints(*list);
+  HideTreeEditorHint();
+}
+
+void TViewFrame::ShowHoverHint(HoverKind kind) {
+  QTimer* timer = HoverTimer(kind);
+  QWidget* form = window();
+  // No active window of ours: another application has the focus.
+  if (QApplication::activeWindow() == nullptr || (form != nullptr && QApplication::activeWindow() != form)) {
+    timer->stop();
+    return;
+  }
+  TreeList* tree = GetActiveTreeList();
+  TreeListView* list = tree != nullptr ? tree->GetView() : nullptr;
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (list == nullptr || manager == nullptr) return;
+  const TreeListHitInfo hit = list->HitTest(list->mapFromGlobal(QCursor::pos()));
+  KestrinCore::Attribute* found = GetColumnAttribute(hit.column, *manager);
+  if (hit.node == nullptr || found == nullptr) return;
+  const AttributeFacade attribute(found);
+  const bool ofKind = kind == HoverKind::kTags      ? attribute.IsHasTags()
+                      : kind == HoverKind::kComment ? attribute.IsHasComment()
+                                                    : attribute.IsHasAttachments();
+  if (!ofKind || (QGuiApplication::mouseButtons() & Qt::LeftButton)) return;
+  if (!IsExistingNoteNode(*this, hit.node)) return;
+  const NoteFacade note = GetNodeNoteFacade(*this, hit.node);
+  switch (kind) {
+    case HoverKind::kTags:
+      ShowTagsHint(*list, hit.node, hit.column, GetNoteTagLines(note), [](const QString& tag) {
+        StringCommandArgs args(tag);
+        ExecuteAndTrackCommand(CommandIds::View::ToggleNoteListTag, &args);
+      });
+      break;
+    case HoverKind::kComment:
+      ShowCommentHint(*list, hit.node, hit.column, note.GetComment());
+      break;
+    default:
+      ShowAttachmentsHint(*list, hit.node, hit.column, GetAttachmentNamesText(note));
+      break;
+  }
+  timer->stop();
+}
+
+}  // namespace Kestrin

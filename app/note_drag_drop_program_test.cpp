@@ -1,0 +1,328 @@
+// Drags and drops of notes between the real frames of two started notebooks, the drop of files
+// from other programs, the note-list keys and the attachments strip, through the program's
+// entry. Drops go through the lists' own drop handling with the payload a drag carries.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+
+#include "api/core_values.h"
+#include "api/section.h"
+#include "api/note.h"
+#include "api/note_repository.h"
+#include "api/outline.h"
+#include "api/outline_builder.h"
+#include "api/revision_service.h"
+#include "api/section.h"
+#include "api/section_group.h"
+#include "api/tree_item.h"
+#include "bridge/core_strings.h"
+#include "commands/notebook_open.h"
+#include "commands/shared_main_core.h"
+#include "forms/view_frame.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/shared_main.h"
+#include "panes/attachment_list.h"
+#include "panes/note_list_columns.h"
+#include "panes/note_moves.h"
+#include "program_registration.h"
+#include "sessions/core_lookups.h"
+#include "sessions/node_data.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_list.h"
+#include "sessions/note_tree_rows.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
+#include "startup/program_entry.h"
+#include "startup/test_program_home.h"
+#include "views/drag_objects.h"
+
+namespace Kestrin {
+namespace {
+
+void MakeNotebook(const QString& file, const QString& sectionTitle, const QStringList& titles) {
+  FallibleEntityManagerPtr made = OpenEntityManager(file);
+  ASSERT_TRUE(made && made->IsValid());
+  KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(made->GetValue());
+  manager->BeginTransaction();
+  KestrinCore::Section* section = CreateSection(*manager, GetUserRootSectionGroupId(), sectionTitle,
+                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Outline* outline = manager->GetOutline(section->GetId());
+  OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
+  KestrinCore::Note* last = nullptr;
+  for (const QString& title : titles) {
+    // A leading blank makes a child of the note before.
+    const bool child = title.startsWith(u' ');
+    KestrinCore::Note* note = builder->AddLastChild(child ? last : outline->GetRoot(), GetDefaultNoteTemplateId());
+    note->SetTitle(*ToCoreString(title.trimmed()));
+    if (!child) last = note;
+  }
+  ASSERT_EQ(manager->Commit(), KestrinCore::ErrorCode::Success);
+}
+
+// "title/depth" of a section's notes as stored.
+QStringList Stored(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& sectionId) {
+  QStringList rows;
+  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
+      manager.GetNoteRepository()->GetTreeItems(sectionId, *GetNullUuid()));
+  while (items && items->MoveNext()) {
+    const KestrinCore::Note* note = manager.GetNoteRepository()->Find(items->GetCurrent()->GetId());
+    rows << (note ? ToUnicodeString(&note->GetTitle()) : QStringLiteral("?")) + u'/' +
+                QString::number(items->GetCurrent()->GetDepth());
+  }
+  return rows;
+}
+
+View* ViewTitled(MainCore& window, const QString& title) {
+  for (View* view : window.GetWindow()->GetViews())
+    if (view->GetTitle() == title) return view;
+  return nullptr;
+}
+
+struct Scene {
+  MainCore* window = nullptr;
+  View* inbox = nullptr;
+  View* other = nullptr;
+  TViewFrame* inboxFrame = nullptr;
+  TViewFrame* otherFrame = nullptr;
+
+  KestrinCore::EntityManager& Manager(View* view) { return *view->GetCoreSession()->GetEntityManager(); }
+  TreeList& Tree(TViewFrame* frame) { return *frame->GetTreeList(NoteListKind::kOutline); }
+  TreeListNode* Row(TViewFrame* frame, const QString& title) {
+    TreeList& tree = Tree(frame);
+    TreeListColumn* column = FindColumnForSystemAttribute(tree, SystemAttributeIndex::kTitle);
+    for (TreeListNode* node = tree.GetFirstNode(); node != nullptr; node = node->GetNext())
+      if (tree.GetCellText(node, column) == title) return node;
+    return nullptr;
+  }
+  void Select(TViewFrame* frame, const QString& title) {
+    frame->RebuildOutlineTree();
+    TreeList& tree = Tree(frame);
+    tree.ClearSelection();
+    TreeListNode* node = Row(frame, title);
+    ASSERT_NE(node, nullptr) << title.toStdString();
+    node->SetSelected(true);
+    tree.SetFocusedNode(node);
+  }
+  // The payload a drag out of the view's outline carries.
+  std::unique_ptr<QMimeData> Payload(View* view) {
+    auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
+    CoreSession* session = view->GetCoreSession();
+    const NotesDragControlObject drag(frame->GetTreeList(NoteListKind::kOutline)->GetView(), window->GetWindowId(),
+                                      session->GetFileName(), *session->GetEntityManager()->GetNotebookId(),
+                                      view->GetId());
+    return std::unique_ptr<QMimeData>(drag.CreateMimeData());
+  }
+  // Where a point falls on a row: the upper or lower half of its title, or its image.
+  enum Zone { kAbove, kBelow, kImage };
+  QPoint PointOn(TViewFrame* frame, const QString& title, Zone zone) {
+    TreeListView* list = Tree(frame).GetView();
+    TreeListNode* node = Row(frame, title);
+    if (node == nullptr) return QPoint(5, list->viewport()->height() - 3);
+    const QRect cell = list->GetCellRect(node);
+    if (zone == kImage) {
+      for (int x = 0; x < cell.right(); ++x) {
+        const QPoint at(x, cell.center().y());
+        if (list->HitTest(list->viewport()->mapTo(list, at)).code == TreeListHitCode::Image) return at;
+      }
+    }
+    return QPoint(cell.left() + 20, zone == kAbove ? cell.top() + 2 : cell.bottom() - 2);
+  }
+  // Drags over and drops through the frame's handlers; true when the list took the drop.
+  static TreeListHitInfo HitAt(TViewFrame* frame, const QPoint& at) {
+    TreeListView* list = frame->GetTreeList(NoteListKind::kOutline)->GetView();
+    return list->HitTest(list->viewport()->mapTo(list, at));
+  }
+  bool Drop(TViewFrame* frame, const QMimeData& data, const QPoint& at, Qt::KeyboardModifiers modifiers) {
+    QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, modifiers);
+    if (!frame->NoteListDragOver(NoteListKind::kOutline, over, HitAt(frame, at))) return false;
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, modifiers);
+    frame->NoteListDrop(NoteListKind::kOutline, drop, HitAt(frame, at));
+    QCoreApplication::sendPostedEvents();
+    return drop.isAccepted();
+  }
+  bool Accepts(TViewFrame* frame, const QMimeData& data, const QPoint& at, Qt::KeyboardModifiers modifiers) {
+    QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, modifiers);
+    return frame->NoteListDragOver(NoteListKind::kOutline, over, HitAt(frame, at));
+  }
+  Qt::DropAction ActionOver(TViewFrame* frame, const QMimeData& data, const QPoint& at, Qt::KeyboardModifiers modifiers) {
+    QDragMoveEvent over(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, modifiers);
+    return frame->NoteListDragOver(NoteListKind::kOutline, over, HitAt(frame, at)) ? over.dropAction()
+                                                                                  : Qt::IgnoreAction;
+  }
+  QString UndoInfo(View* view) {
+    return ToUnicodeString(&Manager(view).GetRevisionService()->GetUndoActionInfo());
+  }
+  QString UndoName(View* view) {
+    return ToUnicodeString(&Manager(view).GetRevisionService()->GetUndoActionName());
+  }
+};
+
+QString failure = QStringLiteral("did not run");
+#define CHECK(condition)                                             \
+  if (!(condition)) {                                                \
+    failure = QStringLiteral("line %1: %2").arg(__LINE__).arg(#condition); \
+    return;                                                          \
+  }
+
+void Inspect(const QString& folder) {
+  QStringList messages;
+  SetNoteListMessageSink([&messages](const QString& message) { messages << message; });
+  GetSharedMain()->FormCreate();
+  QCoreApplication::sendPostedEvents();
+  Scene s;
+  s.window = GetSharedMain()->GetActiveMainForm();
+  CHECK(s.window != nullptr);
+  CHECK(OpenNotebookFile(QDir(folder).absoluteFilePath("Other.knb"), true));
+  QCoreApplication::sendPostedEvents();
+  s.inbox = ViewTitled(*s.window, QStringLiteral("Inbox"));
+  s.other = ViewTitled(*s.window, QStringLiteral("Elsewhere"));
+  CHECK(s.inbox != nullptr && s.other != nullptr);
+  s.window->GetWindow()->ActivateView(s.other);
+  s.window->GetWindow()->ActivateView(s.inbox);
+  s.inboxFrame = dynamic_cast<TViewFrame*>(s.inbox->GetFrameCore());
+  s.otherFrame = dynamic_cast<TViewFrame*>(s.other->GetFrameCore());
+  CHECK(s.inboxFrame != nullptr && s.otherFrame != nullptr);
+  const AutoUuid inboxSection(s.inbox->GetSectionId());
+  const AutoUuid otherSection(s.other->GetSectionId());
+  auto inboxRows = [&] { return Stored(s.Manager(s.inbox), inboxSection.Get()); };
+  auto otherRows = [&] { return Stored(s.Manager(s.other), otherSection.Get()); };
+  CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
+  s.Tree(s.inboxFrame).FullExpand();
+
+  // Refusals: onto itself without Ctrl, onto a descendant with or without.
+  s.Select(s.inboxFrame, "Alpha");
+  s.Tree(s.inboxFrame).FullExpand();
+  std::unique_ptr<QMimeData> payload = s.Payload(s.inbox);
+  CHECK(!s.Accepts(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Alpha", Scene::kBelow), Qt::NoModifier));
+  CHECK(!s.Accepts(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Child", Scene::kBelow), Qt::NoModifier));
+  CHECK(!s.Accepts(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Child", Scene::kBelow), Qt::ControlModifier));
+  // With Ctrl a note copies next to itself.
+  CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Alpha", Scene::kBelow), Qt::ControlModifier));
+  CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Alpha/0", "Child/1", "Beta/0"}));
+  CHECK(s.UndoInfo(s.inbox) == "Pseudo.DragAndCopyNotes");
+  CHECK(s.Manager(s.inbox).GetRevisionService()->Undo());
+  CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
+
+  // The zones of a move: above a row is before it, on its image its last child (below it is
+  // after it, as the copy above showed).
+  struct ZoneCase {
+    const char* dragged;
+    const char* target;
+    Scene::Zone zone;
+    QStringList rows;
+  };
+  const ZoneCase zones[] = {
+      {"Beta", "Alpha", Scene::kAbove, {"Beta/0", "Alpha/0", "Child/1"}},
+      {"Beta", "Alpha", Scene::kImage, {"Alpha/0", "Child/1", "Beta/1"}},
+  };
+  for (const ZoneCase& zone : zones) {
+    s.Select(s.inboxFrame, zone.dragged);
+    s.Tree(s.inboxFrame).FullExpand();
+    payload = s.Payload(s.inbox);
+    CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, zone.target, zone.zone), Qt::NoModifier));
+    if (inboxRows() != zone.rows) {
+      failure = QStringLiteral("zone %1: %2 %3").arg(zone.zone).arg(inboxRows().join(u' '), messages.join(u'|'));
+      return;
+    }
+    CHECK(s.UndoInfo(s.inbox) == "Pseudo.DragNotes");
+    CHECK(s.Manager(s.inbox).GetRevisionService()->Undo());
+    CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
+  }
+
+  // Into the other notebook a plain drag copies, after the row dropped on.
+  s.Select(s.inboxFrame, "Beta");
+  payload = s.Payload(s.inbox);
+  s.Select(s.otherFrame, "Gamma");
+  s.Select(s.inboxFrame, "Beta");
+  CHECK(s.ActionOver(s.otherFrame, *payload, s.PointOn(s.otherFrame, "Gamma", Scene::kBelow), Qt::NoModifier) ==
+        Qt::CopyAction);
+  CHECK(s.Drop(s.otherFrame, *payload, s.PointOn(s.otherFrame, "Gamma", Scene::kBelow), Qt::NoModifier));
+  CHECK(otherRows() == QStringList({"Gamma/0", "Beta/0"}));
+  CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
+  CHECK(s.UndoInfo(s.other) == "Pseudo.DragAndCopyNotes");
+
+  // With Shift it moves: two undo steps with one text, the source in its Deleted Notes; on empty
+  // space the notes become the last top-level notes.
+  s.Select(s.otherFrame, "Gamma");
+  s.Select(s.inboxFrame, "Alpha");
+  payload = s.Payload(s.inbox);
+  s.otherFrame->RebuildOutlineTree();
+  CHECK(s.Drop(s.otherFrame, *payload, QPoint(5, s.Tree(s.otherFrame).GetView()->viewport()->height() - 3),
+               Qt::ShiftModifier));
+  CHECK(otherRows() == QStringList({"Gamma/0", "Beta/0", "Alpha/0", "Child/1"}));
+  CHECK(inboxRows() == QStringList({"Beta/0"}));
+  CHECK(Stored(s.Manager(s.inbox), GetDeletedNotesSectionId()).contains("Alpha/0"));
+  CHECK(s.UndoInfo(s.inbox) == "Pseudo.DragNotesBetweenNotebooks");
+  CHECK(s.UndoInfo(s.other) == "Pseudo.DragNotesBetweenNotebooks");
+  CHECK(!s.UndoName(s.inbox).isEmpty() && s.UndoName(s.inbox) == s.UndoName(s.other));
+
+  // A file from the file manager: CRLF, a percent-encoded name; it becomes a note.
+  const QString name = QString::fromUtf8("Pr\xc3\xbc" "fung notes.txt");
+  QFile file(QDir(folder).filePath(name));
+  CHECK(file.open(QIODevice::WriteOnly));
+  file.write("checked\n");
+  file.close();
+  QMimeData files;
+  files.setData("text/uri-list", QUrl::fromLocalFile(file.fileName()).toEncoded() + "\r\n");
+  CHECK(QString::fromLatin1(files.data("text/uri-list")).contains("%C3%BC"));
+  s.Select(s.inboxFrame, "Beta");
+  CHECK(s.ActionOver(s.inboxFrame, files, s.PointOn(s.inboxFrame, "Beta", Scene::kBelow), Qt::AltModifier) ==
+        Qt::LinkAction);
+  CHECK(s.Drop(s.inboxFrame, files, s.PointOn(s.inboxFrame, "Beta", Scene::kBelow), Qt::NoModifier));
+  CHECK(inboxRows().size() == 2);
+  CHECK(inboxRows().back().startsWith(QString::fromUtf8("Pr\xc3\xbc" "fung notes")));
+
+  // A dropped notebook file opens that notebook.
+  MakeNotebook(QDir(folder).absoluteFilePath("Third.knb"), "Third", {"Delta"});
+  QMimeData notebook;
+  notebook.setUrls({QUrl::fromLocalFile(QDir(folder).absoluteFilePath("Third.knb"))});
+  CHECK(s.Drop(s.inboxFrame, notebook, s.PointOn(s.inboxFrame, "Beta", Scene::kBelow), Qt::NoModifier));
+  CHECK(GetOpenCoreSessions()->FindByFileName(QDir(folder).absoluteFilePath("Third.knb")) != nullptr);
+
+  // A notes drag whose source view has gone is refused.
+  s.inbox = ViewTitled(*s.window, QStringLiteral("Inbox"));
+  s.other = ViewTitled(*s.window, QStringLiteral("Elsewhere"));
+  CHECK(s.inbox != nullptr && s.other != nullptr);
+  s.inboxFrame = dynamic_cast<TViewFrame*>(s.inbox->GetFrameCore());
+  s.otherFrame = dynamic_cast<TViewFrame*>(s.other->GetFrameCore());
+  NotesDragRecord gone;
+  const NotesDragControlObject stale(nullptr, s.window->GetWindowId(), s.inbox->GetCoreSession()->GetFileName(),
+                                     *s.Manager(s.inbox).GetNotebookId(), 987654);
+  std::unique_ptr<QMimeData> stalePayload(stale.CreateMimeData());
+  CHECK(!s.Accepts(s.otherFrame, *stalePayload, s.PointOn(s.otherFrame, "Gamma", Scene::kBelow), Qt::NoModifier));
+  SetNoteListMessageSink({});
+  failure.clear();
+}
+
+TEST(NoteDragDropProgramTest, NotesMoveCopyAndImportBetweenTheFramesOfTwoStartedNotebooks) {
+  QTemporaryDir folder;
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(PrepareProgramHome(folder.path()));
+  ProgramRegistry registry;
+  RegisterProgram(registry);
+  const QString path = folder.path();
+  registry.SetRun([path] {
+    MakeNotebook(QDir(path).absoluteFilePath("Drops.knb"), "Inbox", {"Alpha", " Child", "Beta"});
+    MakeNotebook(QDir(path).absoluteFilePath("Other.knb"), "Elsewhere", {"Gamma"});
+    Inspect(path);
+  });
+  char program[] = "kestrin";
+  char notebook[] = "Drops.knb";
+  char* argv[] = {program, notebook, nullptr};
+  EXPECT_EQ(RunProgram(2, argv, registry), 0);
+  QDir::setCurrent(previous);
+  EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+}  // namespace
+}  // namespace Kestrin
