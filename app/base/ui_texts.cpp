@@ -801,6 +801,9 @@ constexpr TableRow kTable[] = {
     {{"NoteEditedByUserHint", 64641}, "This note is currently edited by '%s'"},
     {{"TrashNotesNotEditableHint", 64642}, "Notes in Trash are not editable"},
     {{"EditedFileNotOpenedCaption", 64643}, "Kestrin did not open '%s' because the file can run programs.\r\rOpen it in the application of your choice, save and close it there. Then click Save Changes to update the embedded file in the current notebook."},
+    {{"ErrorCannotRestoreBackupTargetIsOpen", 64710}, "Cannot restore backup!\r\rNotebook '%s' is open in Kestrin. Close it before restoring the backup over it."},
+    {{"ErrorCannotEmptyTrashIsInUse", 64711}, "Cannot delete from Trash!\r\rSome notes in the Trash of '%s' are currently edited by other users."},
+    {{"ErrorCannotRenameNotebookToPath", 64712}, "Cannot rename notebook to '%s'.\r\rThe new name must be a notebook file (.knb) in the notebook's own folder."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

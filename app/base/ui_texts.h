@@ -867,6 +867,10 @@ inline constexpr ResStringRec NoteLockedByYouHint{&kProgramModule, 64640};
 inline constexpr ResStringRec NoteEditedByUserHint{&kProgramModule, 64641};
 inline constexpr ResStringRec TrashNotesNotEditableHint{&kProgramModule, 64642};
 inline constexpr ResStringRec EditedFileNotOpenedCaption{&kProgramModule, 64643};
+// Notebook maintenance and trash commands
+inline constexpr ResStringRec ErrorCannotRestoreBackupTargetIsOpen{&kProgramModule, 64710};
+inline constexpr ResStringRec ErrorCannotEmptyTrashIsInUse{&kProgramModule, 64711};
+inline constexpr ResStringRec ErrorCannotRenameNotebookToPath{&kProgramModule, 64712};
 
 }  // namespace Reconst
 

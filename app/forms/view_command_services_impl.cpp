@@ -12,6 +12,8 @@
 #include "base/ui_texts.h"
 #include "editor/web_page_downloader.h"
 #include "forms/view_frame.h"
+#include "forms/view_frame_placement.h"
+#include "import/files/attachment_files.h"
 #include "info/goto/browse_for_section_dialog.h"
 #include "info/goto/go_to_anything_dialog.h"
 #include "info/goto/go_to_item_finder_impl.h"
@@ -154,6 +156,53 @@ class SectionPickerHostImpl final : public SectionPickerHost {
     if (result == kMove || result == kCopy) chosen = AutoUuid(dialog.GetSelectedEntity().GetId());
     return result;
   }
+  int RunMoveSection(QWidget* owner, const std::vector<SectionPickerRow>& sections,
+                     const KestrinCore::Uuid& selected, AutoUuid& chosen) override {
+    TBrowseForSectionDialog dialog(owner);
+    dialog.setWindowTitle(LoadResString(Reconst::MoveSectionDialogCaption));
+    dialog.SetInstructions(LoadResString(Reconst::MoveSectionDialogInstructions));
+    dialog.SetDefaultButton(LoadResString(Reconst::MoveSectionButtonCaption), kMove);
+    dialog.SetPlacementKey(QStringLiteral("MoveCopySection"));
+    for (const SectionPickerRow& section : sections)
+      dialog.AddSection(section.title, section.colorCode, section.id.Get(), *GetNullUuid(), 0);
+    dialog.SelectEntity(selected);
+    const int result = dialog.exec();
+    if (result == kMove) chosen = AutoUuid(dialog.GetSelectedEntity().GetId());
+    return result;
+  }
+};
+
+class AttachmentFileOperationsImpl final : public AttachmentFileOperations {
+ public:
+  QString ExtractForViewing(KestrinCore::Resource& attachment) override {
+    return ExtractAttachmentForViewing(attachment);
+  }
+  bool Edit(KestrinCore::Resource& attachment) override { return EditAttachment(attachment); }
+  void SaveAs(KestrinCore::Resource& attachment) override { SaveAttachmentAs(attachment); }
+  QString GetTempFilePath(const KestrinCore::Resource& attachment) override {
+    return AttachmentTempFilePath(attachment);
+  }
+  QString SafeFileName(const QString& name) override { return SafeAttachmentFileName(name); }
+};
+
+class FramePreviewImpl final : public FramePreview {
+ public:
+  void ShowInPreview(ViewFrameCore& frame, const QString& path) override {
+    if (auto* real = dynamic_cast<TViewFrame*>(&frame)) Kestrin::ShowInPreview(*real, *real, path);
+  }
+  void ResetAndShowInPreview(ViewFrameCore& frame, const QString& path) override {
+    if (auto* real = dynamic_cast<TViewFrame*>(&frame)) Kestrin::ResetAndShowInPreview(*real, *real, path);
+  }
+  void ResetAndShowInWebBrowser(ViewFrameCore& frame, const QString& address) override {
+    if (auto* real = dynamic_cast<TViewFrame*>(&frame)) Kestrin::ResetAndShowInWebBrowser(*real, *real, address);
+  }
+  bool GetWebBrowserUrl(ViewFrameCore& frame, QString& url) override {
+    auto* real = dynamic_cast<TViewFrame*>(&frame);
+    if (real == nullptr || real->GetWebBrowser() == nullptr) return false;
+    const QUrl shown = real->GetWebBrowser()->url();
+    url = shown.isEmpty() ? QString() : shown.toString();
+    return true;
+  }
 };
 
 class WebPageCaptureImpl final : public WebPageCapture {
@@ -177,9 +226,13 @@ void InstallViewCommandServices() {
   SetGoToAnythingDialogHost(std::make_unique<GoToAnythingDialogHostImpl>());
   SetSectionPickerHost(std::make_unique<SectionPickerHostImpl>());
   SetWebPageCapture(std::make_unique<WebPageCaptureImpl>());
+  SetAttachmentFileOperations(std::make_unique<AttachmentFileOperationsImpl>());
+  SetFramePreview(std::make_unique<FramePreviewImpl>());
 }
 
 void RemoveViewCommandServices() {
+  SetFramePreview(nullptr);
+  SetAttachmentFileOperations(nullptr);
   SetWebPageCapture(nullptr);
   SetSectionPickerHost(nullptr);
   SetGoToAnythingDialogHost(nullptr);

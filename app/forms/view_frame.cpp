@@ -51,6 +51,7 @@
 #include "import/render/text_exporter.h"
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
+#include "panes/default_attachment_pane_presenter.h"
 #include "panes/attachment_list.h"
 #include "panes/filtered_list_builder.h"
 #include "panes/note_list_tags_fragment.h"
@@ -341,6 +342,7 @@ void TViewFrame::BuildNoteLists() {
 }
 
 TViewFrame::~TViewFrame() {
+  defaultAttachmentPresenter_.reset();
   noteEditorState_ = 2;
   QPointer<QWebEngineView> editor = noteEditor_;
   // A browser that was never created has nothing to report: closed from the start.
@@ -397,6 +399,31 @@ TViewFrame::~TViewFrame() {
   delete treeEditor_;
   delete filteredList_;
 }
+
+namespace {
+
+// The frame's web preview as the default attachment pane drives it.
+class FramePreviewBrowser final : public DefaultAttachmentPreview {
+ public:
+  explicit FramePreviewBrowser(TViewFrame& frame) : frame_(frame) {}
+  bool HasBrowser() override { return frame_.GetWebBrowser() != nullptr; }
+  bool IsVisible() override { return HasBrowser() && frame_.GetWebBrowser()->isVisible(); }
+  void Hide() override {
+    if (HasBrowser()) frame_.GetWebBrowser()->hide();
+  }
+  QString GetUrl() override { return HasBrowser() ? frame_.GetWebBrowser()->url().toString() : QString(); }
+  void Navigate(const QString& url) override {
+    if (HasBrowser()) frame_.GetWebBrowser()->setUrl(QUrl(url));
+  }
+  void Reload() override {
+    if (HasBrowser()) frame_.GetWebBrowser()->reload();
+  }
+
+ private:
+  TViewFrame& frame_;
+};
+
+}  // namespace
 
 void TViewFrame::CreatePanes() {
   if (panesCreated_) return;
@@ -472,6 +499,11 @@ void TViewFrame::CreatePanes() {
   tagEditor_->Events().contextPopup = [tagMenu](const QPoint& at) {
     if (!tagMenu->isEmpty()) tagMenu->popup(at);
   };
+  // 15.
+  defaultAttachmentPreview_ = std::make_unique<FramePreviewBrowser>(*this);
+  if (session != nullptr)
+    defaultAttachmentPresenter_ = std::make_unique<NoteDefaultAttachmentPanePresenter>(
+        view_, session, this, this, defaultAttachmentPreview_.get(), appEvents);
   // 16: the editor pane.
   CreateNoteEditorParts(session);
   // 17.
