@@ -15,6 +15,7 @@
 #include "base/formatting.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
+#include "bridge/core_links.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "settings/options.h"
@@ -111,13 +112,18 @@ void NoteDefaultAttachmentPanePresenter::HidePaneAndPreview() {
   frame_->ResetWebAddress();
 }
 
+// In the form the preview remembers what it shows: an existing local file as its file URL.
 QString NoteDefaultAttachmentPanePresenter::GetPreviewAddress(const NoteFacade& note, int mode) {
+  QString address;
   if (mode == DefaultAttachmentPaneMode::kAttachment) {
     KestrinCore::Resource* resource = note.HasExternalContent() ? note.GetExternalContentResource() : nullptr;
     AttachmentFileOperations* files = GetAttachmentFileOperations();
-    return resource != nullptr && files != nullptr ? files->GetTempFilePath(*resource) : Blank();
+    address = resource != nullptr && files != nullptr ? files->GetTempFilePath(*resource) : Blank();
+  } else {
+    address = note.HasUrl() ? note.GetUrl() : Blank();
   }
-  return note.HasUrl() ? note.GetUrl() : Blank();
+  if (!LooksLikeWebAddress(address) && QFileInfo::exists(address)) return FilePathToUri(address);
+  return address;
 }
 
 void NoteDefaultAttachmentPanePresenter::ShowContent(int mode) {
@@ -151,8 +157,10 @@ void NoteDefaultAttachmentPanePresenter::ShowContent(int mode) {
     else
       ClosePreview();
   }
+  // Asked again: the commands above let go of the loaded note, and opening the document wrote
+  // its viewing copy, which changes the address's form.
   if (IsPreviewShown())
-    frame_->SetWebAddress(address);
+    frame_->SetWebAddress(GetPreviewAddress(GetCurrentNote(), mode));
   else
     frame_->ResetWebAddress();
 }

@@ -190,7 +190,11 @@ void DeleteAttachmentCommand::DoExecute(CommandArgs*) {
   if (!BelongsTo(note, resource)) return;
   const QString name = DisplayName(*resource);
   if (!ConfirmDelete(name)) return;
-  note.RemoveAttachment(resource);
+  // The question ran the event loop: both are looked up again.
+  resource = FindPopupAttachment();
+  const NoteFacade again = GetSelectedNoteFacade();
+  if (!BelongsTo(again, resource)) return;
+  again.RemoveAttachment(resource);
   SetActionName(GetCoreSession(), name);
 }
 
@@ -204,9 +208,11 @@ void DeleteDefaultAttachmentCommand::DoExecute(CommandArgs*) {
   KestrinCore::Resource* resource = note.GetNote() != nullptr ? note.GetExternalContentResource() : nullptr;
   if (resource == nullptr) return;
   if (!ConfirmDelete(DisplayName(*resource))) return;
-  note.RemoveExternalContent();
-  note.SetUrl(QString());
-  SetActionName(GetCoreSession(), note.GetTitle());
+  const NoteFacade again = GetSelectedNoteFacade();
+  if (again.GetNote() == nullptr) return;
+  again.RemoveExternalContent();
+  again.SetUrl(QString());
+  SetActionName(GetCoreSession(), again.GetTitle());
   if (ViewFrameCore* frame = GetFrameCore()) frame->ResetWebAddress();
 }
 
