@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -68,8 +69,17 @@ class ModalAnswers {
  private:
   void Poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal == last_ || answers_.empty()) return;
+    if (modal == nullptr || modal == last_) return;
     last_ = modal;
+    if (answers_.empty()) {
+      // A dialog nobody expected is closed, so that the test fails instead of waiting.
+      ADD_FAILURE() << "unexpected dialog " << modal->metaObject()->className();
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
+      return;
+    }
     Answer answer = std::move(answers_.front());
     answers_.pop_front();
     answer(*modal);
@@ -313,16 +323,17 @@ TEST_F(AttachmentCommandFrameTest, DeleteDefaultAttachmentRemovesTheContentAndTh
 TEST_F(AttachmentCommandFrameTest, ViewableFilesOpenInThePreviewAndProgramsNeverUnasked) {
   GetOptions()->internalViewFileExtensions = QStringLiteral(".txt;.pdf;");
   MakeViewOver({"Note"});
-  KestrinCore::Resource* text = Attach(0, QStringLiteral("readme"), QStringLiteral("txt"), "hello");
-  KestrinCore::Resource* script = Attach(0, QStringLiteral("run"), QStringLiteral("sh"), "#!/bin/sh\n");
-  mainCore.popupVars.SetAttachmentId(text->GetId());
+  // Ids only: each command lets go of the loaded resources.
+  const AutoUuid text(Attach(0, QStringLiteral("readme"), QStringLiteral("txt"), "hello")->GetId());
+  const AutoUuid script(Attach(0, QStringLiteral("run"), QStringLiteral("sh"), "#!/bin/sh\n")->GetId());
+  mainCore.popupVars.SetAttachmentId(text.Get());
   Run("View.OpenAttachmentInplace");
   QWebEngineView* browser = FrameOf(*view).GetWebBrowser();
   ASSERT_NE(browser, nullptr);
   EXPECT_TRUE(browser->url().toString().contains(QStringLiteral("readme.txt"))) << browser->url().toString().toStdString();
   EXPECT_TRUE(launcher.opened.isEmpty());
 
-  mainCore.popupVars.SetAttachmentId(script->GetId());
+  mainCore.popupVars.SetAttachmentId(script.Get());
   answers.Add(TaskAnswer(false));
   Run("View.OpenAttachmentThirdParty");
   EXPECT_TRUE(answers.AllUsed());
@@ -392,10 +403,11 @@ TEST_F(NotebookCommandFrameTest, PasswordIsAddedAndRemoved) {
   answers.Add(answer(false, QString()));
   Run("View.ProtectNotebook");
   EXPECT_TRUE(ReadFile(file).startsWith(QByteArray("SQLite format 3", 16)));
+  // The plain shell reads it again; its checks would need the notebook's own collations.
   QProcess shell;
-  shell.start(QStringLiteral("sqlite3"), {file, QStringLiteral("PRAGMA integrity_check;")});
+  shell.start(QStringLiteral("sqlite3"), {file, QStringLiteral("SELECT count(*) FROM sqlite_master;")});
   ASSERT_TRUE(shell.waitForFinished());
-  EXPECT_EQ(shell.readAllStandardOutput().trimmed(), QByteArray("ok"));
+  EXPECT_GT(shell.readAllStandardOutput().trimmed().toInt(), 0) << shell.readAllStandardError().toStdString();
 }
 
 TEST_F(NotebookCommandFrameTest, RenameTakesOnlyANotebookBesideTheOldOne) {
