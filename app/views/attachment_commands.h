@@ -14,7 +14,8 @@ class Resource;
 namespace Kestrin {
 namespace ViewCommandImplementations {
 
-// The shared steps of the attachment commands.
+// The shared steps of the attachment commands. The ones that only open or copy files change
+// nothing in the notebook and run outside a transaction, so that they leave no undo step.
 class AttachmentCommand : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
@@ -87,6 +88,7 @@ class OpenAttachmentInplaceCommand final : public AttachmentCommand {
  public:
   using AttachmentCommand::AttachmentCommand;
   bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;
@@ -96,6 +98,7 @@ class OpenAttachmentThirdPartyCommand final : public AttachmentCommand {
  public:
   using AttachmentCommand::AttachmentCommand;
   bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;
@@ -105,6 +108,7 @@ class OpenAttachmentThirdPartyWithCommand final : public AttachmentCommand {
  public:
   using AttachmentCommand::AttachmentCommand;
   bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;
@@ -114,6 +118,7 @@ class OpenDefaultAttachmentCommand final : public AttachmentCommand {
  public:
   using AttachmentCommand::AttachmentCommand;
   bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;
@@ -123,6 +128,7 @@ class OpenDefaultAttachmentInplaceCommand final : public AttachmentCommand {
  public:
   using AttachmentCommand::AttachmentCommand;
   bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;
@@ -132,6 +138,7 @@ class OpenDefaultAttachmentThirdPartyCommand final : public AttachmentCommand {
  public:
   using AttachmentCommand::AttachmentCommand;
   bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;
@@ -150,6 +157,7 @@ class SaveAllAttachmentsCommand final : public AttachmentCommand {
  public:
   using AttachmentCommand::AttachmentCommand;
   bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;
@@ -159,6 +167,7 @@ class SaveAttachmentCommand final : public AttachmentCommand {
  public:
   using AttachmentCommand::AttachmentCommand;
   bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;
@@ -168,6 +177,7 @@ class SaveDefaultAttachmentCommand final : public AttachmentCommand {
  public:
   using AttachmentCommand::AttachmentCommand;
   bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;

@@ -137,6 +137,8 @@ class OpenUrlInplaceCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+  // Changes nothing in the notebook: no undo step.
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;
@@ -146,6 +148,8 @@ class OpenUrlThirdPartyCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
+  // Changes nothing in the notebook: no undo step.
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;
