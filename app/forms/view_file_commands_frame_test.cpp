@@ -460,6 +460,38 @@ TEST_F(NotebookCommandFrameTest, EmptyTrashCountsAsksAndRefusesWhileAnotherDevic
   EXPECT_EQ(Manager().GetSectionRepository()->CountSectionsOfGroup(GetDeletedItemsSectionGroupId()), 1u);
 }
 
+TEST_F(NotebookCommandFrameTest, RestoreRefusesATargetThatIsOpen) {
+  CoreSession* backup = OpenNotebook(QStringLiteral("Frames (2024-01-02).kbk"));
+  ASSERT_NE(backup, nullptr);
+  ASSERT_TRUE(backup->IsBackup());
+  KestrinCore::Section* backupSection = AddSection(*backup, QStringLiteral("Old"));
+  ASSERT_NE(backupSection, nullptr);
+  OpenedSectionSessions opened = stores.OpenSection(*backup->GetEntityManager()->GetNotebookId(), backupSection->GetId());
+  views.push_back(std::make_unique<ViewImpl>(9, window.get(), &mainCore, &mainCore.viewEvents, backup->GetId(),
+                                             backupSection->GetId(), opened.outline, opened.groups, opened.view,
+                                             &openSessions));
+  view = views.back().get();
+  FrameOf(*view);
+  QApplication::processEvents();
+  ASSERT_TRUE(Enabled("View.RestoreBackup"));
+  // The target is the notebook open beside it: its session would go on writing into the old file.
+  const QString target = session->GetFileName();
+  answers.Add([target](QWidget& widget) {
+    auto* dialog = dynamic_cast<QFileDialog*>(&widget);
+    ASSERT_NE(dialog, nullptr);
+    // The replace question of the dialog itself is not what this test is about.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog->selectFile(target);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  Run("View.RestoreBackup");
+  EXPECT_TRUE(answers.AllUsed());
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("'Frames'"))) << shown[0].toStdString();
+  EXPECT_TRUE(QFileInfo::exists(target));
+  EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(" (Replaced by Backup).knb")));
+}
+
 // --- The section ---
 
 TEST_F(SectionCommandFrameTest, NewSectionAfterHoldsOneNoteAndRecordsNewSection) {
