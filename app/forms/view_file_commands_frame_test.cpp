@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -327,6 +328,11 @@ TEST_F(AttachmentCommandFrameTest, ViewableFilesOpenInThePreviewAndProgramsNever
   const AutoUuid text(Attach(0, QStringLiteral("readme"), QStringLiteral("txt"), "hello")->GetId());
   const AutoUuid script(Attach(0, QStringLiteral("run"), QStringLiteral("sh"), "#!/bin/sh\n")->GetId());
   mainCore.popupVars.SetAttachmentId(text.Get());
+  // The frame shows the selected note after a pause, and its pane closes the preview of a note
+  // that is no document: that happens before the command, not after it.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 1000) QApplication::processEvents(QEventLoop::AllEvents, 50);
   Run("View.OpenAttachmentInplace");
   QWebEngineView* browser = FrameOf(*view).GetWebBrowser();
   ASSERT_NE(browser, nullptr);
