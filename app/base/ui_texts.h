@@ -886,6 +886,10 @@ inline constexpr ResStringRec PrintAttributeValuesCaption{&kProgramModule, 64656
 inline constexpr ResStringRec PrintAttributesAndTextCaption{&kProgramModule, 64657};
 inline constexpr ResStringRec WebSiteAttachmentText{&kProgramModule, 64658};
 inline constexpr ResStringRec WebSiteLinkText{&kProgramModule, 64659};
+// Notebook maintenance and trash commands
+inline constexpr ResStringRec ErrorCannotRestoreBackupTargetIsOpen{&kProgramModule, 64710};
+inline constexpr ResStringRec ErrorCannotEmptyTrashIsInUse{&kProgramModule, 64711};
+inline constexpr ResStringRec ErrorCannotRenameNotebookToPath{&kProgramModule, 64712};
 
 }  // namespace Reconst
 

@@ -14,6 +14,8 @@
 #include "editor/find_replace_dialog.h"
 #include "editor/web_page_downloader.h"
 #include "forms/view_frame.h"
+#include "forms/view_frame_placement.h"
+#include "import/files/attachment_files.h"
 #include "info/goto/browse_for_section_dialog.h"
 #include "info/goto/go_to_anything_dialog.h"
 #include "info/goto/go_to_item_finder_impl.h"
@@ -157,6 +159,53 @@ class SectionPickerHostImpl final : public SectionPickerHost {
     if (result == kMove || result == kCopy) chosen = AutoUuid(dialog.GetSelectedEntity().GetId());
     return result;
   }
+  int RunMoveSection(QWidget* owner, const std::vector<SectionPickerRow>& sections,
+                     const KestrinCore::Uuid& selected, AutoUuid& chosen) override {
+    TBrowseForSectionDialog dialog(owner);
+    dialog.setWindowTitle(LoadResString(Reconst::MoveSectionDialogCaption));
+    dialog.SetInstructions(LoadResString(Reconst::MoveSectionDialogInstructions));
+    dialog.SetDefaultButton(LoadResString(Reconst::MoveSectionButtonCaption), kMove);
+    dialog.SetPlacementKey(QStringLiteral("MoveCopySection"));
+    for (const SectionPickerRow& section : sections)
+      dialog.AddSection(section.title, section.colorCode, section.id.Get(), *GetNullUuid(), 0);
+    dialog.SelectEntity(selected);
+    const int result = dialog.exec();
+    if (result == kMove) chosen = AutoUuid(dialog.GetSelectedEntity().GetId());
+    return result;
+  }
+};
+
+class AttachmentFileOperationsImpl final : public AttachmentFileOperations {
+ public:
+  QString ExtractForViewing(KestrinCore::Resource& attachment) override {
+    return ExtractAttachmentForViewing(attachment);
+  }
+  bool Edit(KestrinCore::Resource& attachment) override { return EditAttachment(attachment); }
+  void SaveAs(KestrinCore::Resource& attachment) override { SaveAttachmentAs(attachment); }
+  QString GetTempFilePath(const KestrinCore::Resource& attachment) override {
+    return AttachmentTempFilePath(attachment);
+  }
+  QString SafeFileName(const QString& name) override { return SafeAttachmentFileName(name); }
+};
+
+class FramePreviewImpl final : public FramePreview {
+ public:
+  void ShowInPreview(ViewFrameCore& frame, const QString& path) override {
+    if (auto* real = dynamic_cast<TViewFrame*>(&frame)) Kestrin::ShowInPreview(*real, *real, path);
+  }
+  void ResetAndShowInPreview(ViewFrameCore& frame, const QString& path) override {
+    if (auto* real = dynamic_cast<TViewFrame*>(&frame)) Kestrin::ResetAndShowInPreview(*real, *real, path);
+  }
+  void ResetAndShowInWebBrowser(ViewFrameCore& frame, const QString& address) override {
+    if (auto* real = dynamic_cast<TViewFrame*>(&frame)) Kestrin::ResetAndShowInWebBrowser(*real, *real, address);
+  }
+  bool GetWebBrowserUrl(ViewFrameCore& frame, QString& url) override {
+    auto* real = dynamic_cast<TViewFrame*>(&frame);
+    if (real == nullptr || real->GetWebBrowser() == nullptr) return false;
+    const QUrl shown = real->GetWebBrowser()->url();
+    url = shown.isEmpty() ? QString() : shown.toString();
+    return true;
+  }
 };
 
 // One find dialog per main window, made on first use as the window's child: the window closes
@@ -219,6 +268,13 @@ void InstallViewCommandServices() {
 
 void RemoveViewCommandServices() {
   SetFindReplaceDialogHost(nullptr);
+  SetAttachmentFileOperations(std::make_unique<AttachmentFileOperationsImpl>());
+  SetFramePreview(std::make_unique<FramePreviewImpl>());
+}
+
+void RemoveViewCommandServices() {
+  SetFramePreview(nullptr);
+  SetAttachmentFileOperations(nullptr);
   SetWebPageCapture(nullptr);
   SetSectionPickerHost(nullptr);
   SetGoToAnythingDialogHost(nullptr);

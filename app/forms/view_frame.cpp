@@ -56,6 +56,7 @@
 #include "import/render/text_exporter.h"
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
+#include "panes/default_attachment_pane_presenter.h"
 #include "panes/attachment_list.h"
 #include "panes/note_attachments_fragment.h"
 #include "panes/note_form_pane.h"
@@ -357,6 +358,7 @@ void TViewFrame::BuildNoteLists() {
 }
 
 TViewFrame::~TViewFrame() {
+  defaultAttachmentPresenter_.reset();
   noteEditorState_ = 2;
   QPointer<QWebEngineView> editor = noteEditor_;
   // A browser that was never created has nothing to report: closed from the start.
@@ -417,6 +419,31 @@ TViewFrame::~TViewFrame() {
   delete treeEditor_;
   delete filteredList_;
 }
+
+namespace {
+
+// The frame's web preview as the default attachment pane drives it.
+class FramePreviewBrowser final : public DefaultAttachmentPreview {
+ public:
+  explicit FramePreviewBrowser(TViewFrame& frame) : frame_(frame) {}
+  bool HasBrowser() override { return frame_.GetWebBrowser() != nullptr; }
+  bool IsVisible() override { return HasBrowser() && frame_.GetWebBrowser()->isVisible(); }
+  void Hide() override {
+    if (HasBrowser()) frame_.GetWebBrowser()->hide();
+  }
+  QString GetUrl() override { return HasBrowser() ? frame_.GetWebBrowser()->url().toString() : QString(); }
+  void Navigate(const QString& url) override {
+    if (HasBrowser()) frame_.GetWebBrowser()->setUrl(QUrl(url));
+  }
+  void Reload() override {
+    if (HasBrowser()) frame_.GetWebBrowser()->reload();
+  }
+
+ private:
+  TViewFrame& frame_;
+};
+
+}  // namespace
 
 void TViewFrame::CreatePanes() {
   if (panesCreated_) return;
@@ -507,6 +534,11 @@ void TViewFrame::CreatePanes() {
     attachmentsPresenter_ = std::make_unique<NoteAttachmentsFragmentPresenter>(
         session, view_, mainWindow_ != nullptr ? mainWindow_->GetPopupVars() : nullptr, attachmentsView_.get(),
         appEvents, &ExecuteAndTrackCommand);
+  // 15.
+  defaultAttachmentPreview_ = std::make_unique<FramePreviewBrowser>(*this);
+  if (session != nullptr)
+    defaultAttachmentPresenter_ = std::make_unique<NoteDefaultAttachmentPanePresenter>(
+        view_, session, this, this, defaultAttachmentPreview_.get(), appEvents);
   // 16: the editor pane.
   CreateNoteEditorParts(session);
   // 17.

@@ -49,6 +49,8 @@ class RichViewEditAdaptor;
 class BacklinksButton;
 class TAttachmentList;
 class MainCore;
+class DefaultAttachmentPreview;
+class NoteDefaultAttachmentPanePresenter;
 class NoteEditorPanePresenter;
 class NoteEditorPaneView;
 class NoteEditorTextEditor;
@@ -507,6 +509,8 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<NoteEditorPanePresenter> editorPresenter_;
   std::unique_ptr<NoteMultiselectionOverlayView> overlayView_;
   std::unique_ptr<NoteMultiselectionOverlayPresenter> overlayPresenter_;
+  std::unique_ptr<DefaultAttachmentPreview> defaultAttachmentPreview_;
+  std::unique_ptr<NoteDefaultAttachmentPanePresenter> defaultAttachmentPresenter_;
 };
 
 }  // namespace Kestrin

@@ -2,11 +2,15 @@
 
 #include <memory>
 
+#include "views/attachment_commands.h"
+#include "views/favorite_commands.h"
 #include "views/insert_commands.h"
 #include "views/layout_commands.h"
 #include "views/navigation_commands.h"
+#include "views/notebook_commands.h"
 #include "views/note_level_commands.h"
 #include "views/outline_commands.h"
+#include "views/section_commands.h"
 
 namespace Kestrin {
 namespace {
@@ -95,6 +99,61 @@ const Row kRows[] = {
     {"View.WordCount", &Make<WordCountCommand>},
     {"View.ZoomIn", &Make<ZoomInCommand>},
     {"View.ZoomOut", &Make<ZoomOutCommand>},
+    // The note's files, its notebook, its section, then favourites, export and print.
+    {"View.InsertAttachment", &Make<InsertAttachmentCommand>},
+    {"View.DeleteAttachment", &Make<DeleteAttachmentCommand>},
+    {"View.DeleteDefaultAttachment", &Make<DeleteDefaultAttachmentCommand>},
+    {"View.RenameAttachment", &Make<RenameAttachmentCommand>},
+    {"View.EditAttachment", &Make<EditAttachmentCommand>},
+    {"View.EditDefaultAttachment", &Make<EditDefaultAttachmentCommand>},
+    {"View.OpenAttachmentInplace", &Make<OpenAttachmentInplaceCommand>},
+    {"View.OpenAttachmentThirdParty", &Make<OpenAttachmentThirdPartyCommand>},
+    {"View.OpenAttachmentThirdPartyWith", &Make<OpenAttachmentThirdPartyWithCommand>},
+    {"View.OpenDefaultAttachment", &Make<OpenDefaultAttachmentCommand>},
+    {"View.OpenDefaultAttachmentInplace", &Make<OpenDefaultAttachmentInplaceCommand>},
+    {"View.OpenDefaultAttachmentThirdParty", &Make<OpenDefaultAttachmentThirdPartyCommand>},
+    {"View.SaveAttachment", &Make<SaveAttachmentCommand>},
+    {"View.SaveDefaultAttachment", &Make<SaveDefaultAttachmentCommand>},
+    {"View.SaveAllAttachments", &Make<SaveAllAttachmentsCommand>},
+    {"View.SetDefaultAttachment", &Make<SetDefaultAttachmentCommand>},
+    {"View.SetDefaultAttachmentLink", &Make<SetDefaultAttachmentLinkCommand>},
+    {"View.CompactNotebook", &Make<CompactNotebookCommand>},
+    {"View.ReindexNotebook", &Make<ReindexNotebookCommand>},
+    {"View.RefreshNotebook", &Make<RefreshNotebookCommand>},
+    {"View.ProtectNotebook", &Make<ProtectNotebookCommand>},
+    {"View.RenameNotebook", &Make<RenameNotebookCommand>},
+    {"View.RestoreBackup", &Make<RestoreBackupCommand>},
+    {"View.NotebookProperties", &Make<NotebookPropertiesCommand>},
+    {"View.NotebookColorCode", &Make<NotebookColorCodeCommand>},
+    {"View.CopyNotebookLink", &Make<CopyNotebookLinkCommand>},
+    {"View.EmptyTrash", &Make<EmptyTrashCommand>},
+    {"View.ClearRevisions", &Make<ClearRevisionsCommand>},
+    {"View.ToggleTrash", &Make<ToggleTrashCommand>},
+    {"View.ToggleTemplates", &Make<ToggleTemplatesCommand>},
+    {"View.NewSection", &Make<NewSectionCommand>},
+    {"View.NewSectionAfter", &Make<NewSectionAfterCommand>},
+    {"View.NewSectionGroup", &Make<NewSectionGroupCommand>},
+    {"View.RenameSection", &Make<RenameSectionCommand>},
+    {"View.RenameSectionGroup", &Make<RenameSectionGroupCommand>},
+    {"View.SetSectionColorCode", &Make<SetSectionColorCodeCommand>},
+    {"View.SectionProperties", &Make<SectionPropertiesCommand>},
+    {"View.MoveCopySection", &Make<MoveCopySectionCommand>},
+    {"View.CopySectionLink", &Make<CopySectionLinkCommand>},
+    {"View.DeleteSection", &Make<DeleteSectionCommand>},
+    {"View.AddFavorite", &Make<AddFavoriteCommand>},
+    {"View.AddFavoriteSimplified", &Make<AddFavoriteSimplifiedCommand>},
+    {"View.AddFavoriteSection", &Make<AddFavoriteSectionCommand>},
+    {"View.AddFavoriteNotebook", &Make<AddFavoriteNotebookCommand>},
+    {"View.DeleteFavorite", &Make<DeleteFavoriteCommand>},
+    {"View.OrganizeFavorites", &Make<OrganizeFavoritesCommand>},
+    {"View.Export", &Make<ExportCommand>},
+    {"Misc.ExportNote", &Make<ExportNoteCommand>},
+    {"View.Print", &Make<PrintCommand>},
+    {"View.PrintPreview", &Make<PrintPreviewCommand>},
+    {"View.PrintNote", &Make<PrintNoteCommand>},
+    {"View.OpenInNewWindow", &Make<OpenInNewWindowCommand>},
+    {"View.OpenUrlInplace", &Make<OpenUrlInplaceCommand>},
+    {"View.OpenUrlThirdParty", &Make<OpenUrlThirdPartyCommand>},
 };
 
 }  // namespace

@@ -77,4 +77,26 @@ void SetWebPageCapture(std::unique_ptr<WebPageCapture> capture) {
 }
 WebPageCapture* GetWebPageCapture() { return Slot<WebPageCapture>().get(); }
 
+void SetAttachmentFileOperations(std::unique_ptr<AttachmentFileOperations> operations) {
+  Slot<AttachmentFileOperations>() = std::move(operations);
+}
+AttachmentFileOperations* GetAttachmentFileOperations() {
+  return Slot<AttachmentFileOperations>().get();
+}
+
+void SetFramePreview(std::unique_ptr<FramePreview> preview) { Slot<FramePreview>() = std::move(preview); }
+FramePreview* GetFramePreview() { return Slot<FramePreview>().get(); }
+
+void SetViewExportPrint(std::unique_ptr<ViewExportPrint> exportPrint) {
+  Slot<ViewExportPrint>() = std::move(exportPrint);
+}
+ViewExportPrint* GetViewExportPrint() { return Slot<ViewExportPrint>().get(); }
+
+void SetOrganizeFavoritesDialogHost(std::unique_ptr<OrganizeFavoritesDialogHost> host) {
+  Slot<OrganizeFavoritesDialogHost>() = std::move(host);
+}
+OrganizeFavoritesDialogHost* GetOrganizeFavoritesDialogHost() {
+  return Slot<OrganizeFavoritesDialogHost>().get();
+}
+
 }  // namespace Kestrin

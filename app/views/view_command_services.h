@@ -13,9 +13,14 @@
 
 #include "api/uuid.h"
 #include "bridge/auto_uuid.h"
+#include "platform/shortcut.h"
 #include "sessions/core_session.h"
 
 class QWidget;
+
+namespace KestrinCore {
+class Resource;
+}
 
 namespace Kestrin {
 
@@ -130,6 +135,12 @@ class SectionPickerHost {
   // with chosen set to the section picked.
   virtual int Run(QWidget* owner, const std::vector<SectionPickerRow>& sections,
                   const KestrinCore::Uuid& selected, AutoUuid& chosen) = 0;
+  // The move dialog of "View.MoveCopySection": kMove with chosen set, anything else for cancel.
+  // A picker without it cancels.
+  virtual int RunMoveSection(QWidget* /*owner*/, const std::vector<SectionPickerRow>& /*sections*/,
+                             const KestrinCore::Uuid& /*selected*/, AutoUuid& /*chosen*/) {
+    return 0;
+  }
 };
 
 // The perspectives, columns and copy-perspective dialogs.
@@ -198,6 +209,70 @@ class WebPageCapture {
   virtual QByteArray HtmlToMht(const QByteArray& html, const QString& url) = 0;
 };
 
+// The attachment files of the view commands: the import layer's viewing, editing and save
+// copies (installed from the frame folder).
+class AttachmentFileOperations {
+ public:
+  virtual ~AttachmentFileOperations() = default;
+  // The read-only viewing copy's path; empty when the user declined a file that runs something.
+  virtual QString ExtractForViewing(KestrinCore::Resource& attachment) = 0;
+  // True when the user stored the edited copy back.
+  virtual bool Edit(KestrinCore::Resource& attachment) = 0;
+  // The save dialog in the folder used last.
+  virtual void SaveAs(KestrinCore::Resource& attachment) = 0;
+  // The path of the viewing copy, whether or not it was written.
+  virtual QString GetTempFilePath(const KestrinCore::Resource& attachment) = 0;
+  // The attachment's file name made harmless as one path component.
+  virtual QString SafeFileName(const QString& name) = 0;
+};
+
+// The preview area of a frame's default attachment pane.
+class FramePreview {
+ public:
+  virtual ~FramePreview() = default;
+  // RTF and DOCX in the text previewer, anything else in the web preview; the pane is shown.
+  virtual void ShowInPreview(ViewFrameCore& frame, const QString& path) = 0;
+  // The same after the frame forgot the address it shows.
+  virtual void ResetAndShowInPreview(ViewFrameCore& frame, const QString& path) = 0;
+  virtual void ResetAndShowInWebBrowser(ViewFrameCore& frame, const QString& address) = 0;
+  // False when the frame has no web preview; else its address goes to url.
+  virtual bool GetWebBrowserUrl(ViewFrameCore& frame, QString& url) = 0;
+};
+
+// The export and print entry points of the export layer. Until the program installs them,
+// "View.Export", "View.Print", "View.PrintNote" and "View.PrintPreview" stay disabled.
+namespace PrintRange {
+inline constexpr int kAllNotes = 0;
+inline constexpr int kSelectedBranches = 1;
+inline constexpr int kSelectedNotes = 2;
+inline constexpr int kNoteText = 3;
+inline constexpr int kNoteList = 5;
+}  // namespace PrintRange
+class ViewExportPrint {
+ public:
+  virtual ~ViewExportPrint() = default;
+  // The export dialog and the chosen export of the frame's view.
+  virtual void Export(ViewFrameCore& frame) = 0;
+  virtual void PrintView(ViewFrameCore& frame, int range) = 0;
+  virtual void ShowPrintPreview(ViewFrameCore& frame, int range) = 0;
+};
+
+// One row of the organise-favourites dialog.
+struct FavoriteRow {
+  QString link;
+  ShortCut shortcut;
+  bool startsGroup = false;
+};
+// The organise-favourites dialog; "View.OrganizeFavorites" is disabled until it is installed.
+class OrganizeFavoritesDialogHost {
+ public:
+  virtual ~OrganizeFavoritesDialogHost() = default;
+  static constexpr int kGo = 6;
+  // Modal over the rows, which hold the dialog's rows afterwards whatever it returned; kGo with
+  // the focused row's link in goLink when the user asked to open it.
+  virtual int Run(QWidget* owner, std::vector<FavoriteRow>& rows, QString& goLink) = 0;
+};
+
 // The information boxes of the View commands: the program's unless a test puts a sink.
 using ViewCommandMessageSink = std::function<void(const QString& text)>;
 void SetViewCommandMessageSink(ViewCommandMessageSink sink);
@@ -225,5 +300,13 @@ void SetWordCountDialogHost(std::unique_ptr<WordCountDialogHost> host);
 WordCountDialogHost* GetWordCountDialogHost();
 void SetWebPageCapture(std::unique_ptr<WebPageCapture> capture);
 WebPageCapture* GetWebPageCapture();
+void SetAttachmentFileOperations(std::unique_ptr<AttachmentFileOperations> operations);
+AttachmentFileOperations* GetAttachmentFileOperations();
+void SetFramePreview(std::unique_ptr<FramePreview> preview);
+FramePreview* GetFramePreview();
+void SetViewExportPrint(std::unique_ptr<ViewExportPrint> exportPrint);
+ViewExportPrint* GetViewExportPrint();
+void SetOrganizeFavoritesDialogHost(std::unique_ptr<OrganizeFavoritesDialogHost> host);
+OrganizeFavoritesDialogHost* GetOrganizeFavoritesDialogHost();
 
 }  // namespace Kestrin

@@ -50,6 +50,8 @@ struct DefaultAttachmentPaneDisplayData {
   bool linkFileLabelVisible = false;
   bool saveCopyLabelVisible = false;
   bool deleteLabelVisible = false;
+  // The document opens outside the program (its caption carries the external mark).
+  bool opensExternally = false;
 };
 
 class NoteDefaultAttachmentPaneView {

@@ -56,6 +56,8 @@ class ViewImpl final : public ViewExt {
   StyleFormatter* GetStyleFormatter() override;
   FontFormatter* GetFontFormatter() override;
   Window* GetWindow() override { return window_; }
+  // The open notebooks the view's notebook belongs to.
+  OpenCoreSessions* GetOpenSessions() const { return openSessions_; }
   NoteList* GetActiveNoteList() override;
   TextEditor* GetTextEditor() override;
   TextEditor* GetFocusedTextEditor() override;
