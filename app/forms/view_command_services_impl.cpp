@@ -11,14 +11,17 @@
 #include "api/note_destination.h"
 #include "api/outline_service.h"
 #include "base/ui_texts.h"
+#include "commands/shared_main_core.h"
 #include "editor/find_replace_dialog.h"
 #include "editor/web_page_downloader.h"
+#include "export/printing.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
 #include "import/files/attachment_files.h"
 #include "info/goto/browse_for_section_dialog.h"
 #include "info/goto/go_to_anything_dialog.h"
 #include "info/goto/go_to_item_finder_impl.h"
+#include "info/shortcuts/organize_favorites_dialog.h"
 #include "mainwindow/main_window.h"
 #include "panes/note_creators.h"
 #include "panes/note_list_columns.h"
@@ -254,6 +257,27 @@ class WebPageCaptureImpl final : public WebPageCapture {
   }
 };
 
+// Printing and its preview through the program's print dialogs; there is no export dialog yet.
+class ViewExportPrintImpl final : public ViewExportPrint {
+ public:
+  bool CanExport() const override { return false; }
+  void Export(ViewFrameCore&) override {}
+  void PrintView(ViewFrameCore& frame, int range) override { Kestrin::PrintView(frame.GetView(), range); }
+  void ShowPrintPreview(ViewFrameCore& frame, int range) override {
+    Kestrin::ShowPrintPreview(frame.GetView(), range);
+  }
+};
+
+class OrganizeFavoritesDialogHostImpl final : public OrganizeFavoritesDialogHost {
+ public:
+  int Run(QWidget* owner, AppFavorites& favorites, QString& goLink) override {
+    SharedMainCore* shared = GetSharedMainCore();
+    ShortcutManager* shortcuts = shared != nullptr ? shared->GetShortcutManager() : nullptr;
+    if (shortcuts == nullptr) return 0;
+    return ShowOrganizeFavoritesDialog(owner, *shortcuts, favorites, goLink);
+  }
+};
+
 }  // namespace
 
 void InstallViewCommandServices() {
@@ -264,17 +288,18 @@ void InstallViewCommandServices() {
   SetSectionPickerHost(std::make_unique<SectionPickerHostImpl>());
   SetWebPageCapture(std::make_unique<WebPageCaptureImpl>());
   SetFindReplaceDialogHost(std::make_unique<FindReplaceDialogHostImpl>());
-}
-
-void RemoveViewCommandServices() {
-  SetFindReplaceDialogHost(nullptr);
   SetAttachmentFileOperations(std::make_unique<AttachmentFileOperationsImpl>());
   SetFramePreview(std::make_unique<FramePreviewImpl>());
+  SetViewExportPrint(std::make_unique<ViewExportPrintImpl>());
+  SetOrganizeFavoritesDialogHost(std::make_unique<OrganizeFavoritesDialogHostImpl>());
 }
 
 void RemoveViewCommandServices() {
+  SetOrganizeFavoritesDialogHost(nullptr);
+  SetViewExportPrint(nullptr);
   SetFramePreview(nullptr);
   SetAttachmentFileOperations(nullptr);
+  SetFindReplaceDialogHost(nullptr);
   SetWebPageCapture(nullptr);
   SetSectionPickerHost(nullptr);
   SetGoToAnythingDialogHost(nullptr);

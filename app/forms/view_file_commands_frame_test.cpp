@@ -529,11 +529,11 @@ TEST_F(SectionCommandFrameTest, DeleteRefusesTheLastSectionNamingGroupOrNotebook
 
 class RecordingOrganizer final : public OrganizeFavoritesDialogHost {
  public:
-  int Run(QWidget*, std::vector<FavoriteRow>& rows, QString&) override {
-    shownRows = rows.size();
+  int Run(QWidget*, AppFavorites& favorites, QString&) override {
+    shown = favorites.GetCount();
     return 0;
   }
-  size_t shownRows = 0;
+  int shown = 0;
 };
 
 class RecordingExporter final : public NoteExporter {
@@ -561,10 +561,12 @@ TEST_F(FavoriteCommandFrameTest, AddedOnceIgnoringCaseCaptionedWithTheCutTitle) 
   Run("View.AddFavorite");
   EXPECT_EQ(favorites.GetCount(), 2);
   favorites.Add(AppFavorite(QStringLiteral("not a link"), ShortCut(), false));
-  SetOrganizeFavoritesDialogHost(std::make_unique<RecordingOrganizer>());
+  auto organizer = std::make_unique<RecordingOrganizer>();
+  RecordingOrganizer* recorded = organizer.get();
+  SetOrganizeFavoritesDialogHost(std::move(organizer));
   Run("View.OrganizeFavorites");
+  EXPECT_EQ(recorded->shown, 3);
   SetOrganizeFavoritesDialogHost(nullptr);
-  EXPECT_EQ(favorites.GetCount(), 2);
 }
 
 TEST_F(FavoriteCommandFrameTest, ExportAndPrintWaitForTheirExporters) {

@@ -136,21 +136,9 @@ void OrganizeFavoritesCommand::DoExecute(CommandArgs*) {
   OrganizeFavoritesDialogHost* host = GetOrganizeFavoritesDialogHost();
   Options* options = GetOptions();
   if (host == nullptr || options == nullptr) return;
-  AppFavorites& favorites = options->GetFavorites();
-  std::vector<FavoriteRow> rows;
-  for (int i = 0; i < favorites.GetCount(); ++i) {
-    const AppFavorite& favorite = favorites.GetAt(i);
-    if (IsValidAppLink(favorite.GetLink()))
-      rows.push_back({favorite.GetLink(), favorite.GetShortcut(), favorite.StartsGroup()});
-  }
   QString goLink;
   QWidget* owner = GetFrameCore() != nullptr ? GetFrameCore()->GetParentForm() : nullptr;
-  const int result = host->Run(owner, rows, goLink);
-  // Applied whatever the dialog answered, which drops the links that no longer parse.
-  favorites.BeginUpdate();
-  favorites.Clear();
-  for (const FavoriteRow& row : rows) favorites.Add(AppFavorite(row.link, row.shortcut, row.startsGroup));
-  favorites.EndUpdate();
+  const int result = host->Run(owner, options->GetFavorites(), goLink);
   options->SaveSettingsJson();
   if (result != OrganizeFavoritesDialogHost::kGo || goLink.isEmpty()) return;
   if (!OpenAppLinkInActiveWindow(UnescapeSpaces(goLink)))
@@ -159,7 +147,9 @@ void OrganizeFavoritesCommand::DoExecute(CommandArgs*) {
 
 // --- Export and print ---
 
-bool ExportCommand::IsEnabled(CommandArgs*) { return GetViewExportPrint() != nullptr; }
+bool ExportCommand::IsEnabled(CommandArgs*) {
+  return GetViewExportPrint() != nullptr && GetViewExportPrint()->CanExport();
+}
 
 void ExportCommand::DoExecute(CommandArgs*) {
   GetOwnerView()->CommitAllEdits();

@@ -28,6 +28,7 @@ class SectionSession;
 class TreeList;
 class TreeListColumn;
 class TreeListNode;
+class AppFavorites;
 class View;
 class ViewFrameCore;
 
@@ -251,26 +252,22 @@ inline constexpr int kNoteList = 5;
 class ViewExportPrint {
  public:
   virtual ~ViewExportPrint() = default;
+  // False while the program has no export dialog, which leaves "View.Export" disabled.
+  virtual bool CanExport() const = 0;
   // The export dialog and the chosen export of the frame's view.
   virtual void Export(ViewFrameCore& frame) = 0;
   virtual void PrintView(ViewFrameCore& frame, int range) = 0;
   virtual void ShowPrintPreview(ViewFrameCore& frame, int range) = 0;
 };
 
-// One row of the organise-favourites dialog.
-struct FavoriteRow {
-  QString link;
-  ShortCut shortcut;
-  bool startsGroup = false;
-};
 // The organise-favourites dialog; "View.OrganizeFavorites" is disabled until it is installed.
 class OrganizeFavoritesDialogHost {
  public:
   virtual ~OrganizeFavoritesDialogHost() = default;
   static constexpr int kGo = 6;
-  // Modal over the rows, which hold the dialog's rows afterwards whatever it returned; kGo with
-  // the focused row's link in goLink when the user asked to open it.
-  virtual int Run(QWidget* owner, std::vector<FavoriteRow>& rows, QString& goLink) = 0;
+  // Modal over the favourites, which it changes as the user edits; kGo with the focused row's
+  // link in goLink when the user asked to open it.
+  virtual int Run(QWidget* owner, AppFavorites& favorites, QString& goLink) = 0;
 };
 
 // The information boxes of the View commands: the program's unless a test puts a sink.
