@@ -4,6 +4,7 @@
 
 #include "forms/frame_messages.h"
 #include "forms/program_choosers.h"
+#include "forms/entity_dialogs_host_impl.h"
 #include "forms/view_command_services_impl.h"
 #include "forms/view_frame_placement.h"
 #include "options/options_choosers.h"
@@ -34,6 +35,7 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterViewFrameFactory);
   registry.AddStartUp([] { SetFrameRequestPoster(PostFrameRequestMessage); });
   registry.AddStartUp(InstallViewCommandServices);
+  registry.AddStartUp(InstallEntityDialogsHost);
   // The program's own font and shortcut dialogs in place of the desktop's.
   registry.AddStartUp([] {
     SetCharacterFormattingDialogRunner(RunNoteTitleFormattingDialog);
@@ -48,6 +50,7 @@ void RegisterForms(ProgramRegistry& registry) {
     SetViewFrameFactory({});
   });
   registry.AddShutDown(RemoveViewCommandServices);
+  registry.AddShutDown(RemoveEntityDialogsHost);
 }
 
 }  // namespace Kestrin

@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "views/filter_dialog_commands.h"
 #include "views/insert_commands.h"
 #include "views/layout_commands.h"
 #include "views/navigation_commands.h"
 #include "views/note_level_commands.h"
 #include "views/outline_commands.h"
+#include "views/perspective_commands.h"
 
 namespace Kestrin {
 namespace {
@@ -27,20 +29,29 @@ struct Row {
 
 // The rows in registration order; the bucket's map makes the order matter for nothing else.
 const Row kRows[] = {
+    {"View.ActivateFilter", &Make<ActivateFilterCommand>},
     {"View.ActivateNoteEditor", &Make<ActivateNoteEditorCommand>},
     {"View.ActivateNoteList", &Make<ActivateNoteListCommand>},
+    {"View.ApplyPerspective", &Make<ApplyPerspectiveCommand>},
+    {"View.ClearFilterNotes", &Make<ClearFilterNotesCommand>},
     {"View.Collapse", &Make<CollapseCommand>},
     {"View.CollapseAll", &Make<CollapseAllCommand>},
     {"View.CollapseChildren", &Make<CollapseChildrenCommand>},
+    {"View.Columns", &Make<ColumnsCommand>},
+    {"View.ConditionalFormatting", &Make<ConditionalFormattingCommand>},
     {"View.CopyNoteLink", &Make<CopyNoteLinkCommand>},
     {"View.CreateAndLinkNote", &Make<CreateAndLinkNoteCommand>},
+    {"View.CustomizePerspective", &Make<CustomizePerspectiveCommand>},
     {"View.DetachClone", &Make<DetachCloneCommand>},
     {"View.Expand", &Make<ExpandCommand>},
     {"View.ExpandAll", &Make<ExpandAllCommand>},
     {"View.ExpandChildren", &Make<ExpandChildrenCommand>},
+    {"View.FilterNotes", &Make<FilterNotesCommand>},
     {"View.Find", &Make<FindCommand>},
+    {"View.FindInDefaultPerspective", &Make<FindInDefaultPerspectiveCommand>},
     {"View.FindNext", &Make<FindNextCommand>},
     {"View.FindPrevious", &Make<FindPreviousCommand>},
+    {"View.Forms", &Make<FormsCommand>},
     {"View.GoAddress", &Make<GoAddressCommand>},
     {"View.GoAnything", &Make<GoAnythingCommand>},
     {"View.GoDown", &Make<GoDownCommand>},
@@ -67,6 +78,7 @@ const Row kRows[] = {
     {"View.MoveRight", &Make<MoveRightCommand>},
     {"View.MoveUp", &Make<MoveUpCommand>},
     {"View.PasteClone", &Make<PasteCloneCommand>},
+    {"View.Perspectives", &Make<PerspectivesCommand>},
     {"View.RefreshHeadings", &Make<RefreshHeadingsCommand>},
     {"View.RenameNoteToClipboard", &Make<RenameNoteToClipboardCommand>},
     {"View.RenameNoteToDate", &Make<RenameNoteToDateCommand>},
@@ -77,6 +89,7 @@ const Row kRows[] = {
     {"View.ResetZoom", &Make<ResetZoomCommand>},
     {"View.RestoreNotePanes", &Make<RestoreNotePanesCommand>},
     {"View.ScrollToXPath", &Make<ScrollToXPathCommand>},
+    {"View.SetDefaultPerspective", &Make<SetDefaultPerspectiveCommand>},
     {"View.SetNoteBackgroundColorCode", &Make<SetNoteBackgroundColorCodeCommand>},
     {"View.SetStateIcon", &Make<SetStateIconCommand>},
     {"View.SetZoom", &Make<SetZoomCommand>},
@@ -84,12 +97,15 @@ const Row kRows[] = {
     {"View.Sort", &Make<SortCommand>},
     {"View.SortAscending", &Make<SortAscendingCommand>},
     {"View.SortDescending", &Make<SortDescendingCommand>},
+    {"View.StateIconDialog", &Make<StateIconDialogCommand>},
     {"View.StoreContent", &Make<StoreContentCommand>},
+    {"View.Styles", &Make<StylesCommand>},
     {"View.SynchronizeContent", &Make<SynchronizeContentCommand>},
     {"View.ToggleHoist", &Make<ToggleHoistCommand>},
     {"View.ToggleLocked", &Make<ToggleLockedCommand>},
     {"View.ToggleNotePanes", &Make<ToggleNotePanesCommand>},
     {"View.ToggleOptimizeEditorWidth", &Make<ToggleOptimizeEditorWidthCommand>},
+    {"View.TogglePerspectives", &Make<TogglePerspectivesCommand>},
     {"View.ToggleTreeOrientation", &Make<ToggleTreeOrientationCommand>},
     {"View.ToggleTreeWordWrap", &Make<ToggleTreeWordWrapCommand>},
     {"View.WordCount", &Make<WordCountCommand>},

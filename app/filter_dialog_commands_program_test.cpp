@@ -1,0 +1,220 @@
+// The filter and notebook-editor commands of a view through the program's real start: a real
+// notebook in the first main window, the commands reached through the program's routing, and
+// the dialogs answered by a stand-in host that records what the commands gave it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "api/core_values.h"
+#include "api/outline.h"
+#include "api/outline_builder.h"
+#include "api/section.h"
+#include "api/section_group.h"
+#include "base/command_routing.h"
+#include "bridge/core_strings.h"
+#include "commands/main_form_collection.h"
+#include "commands/notebook_open.h"
+#include "commands/shared_main_core.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/shared_main.h"
+#include "platform/tree_list.h"
+#include "program_registration.h"
+#include "sessions/core_lookups.h"
+#include "sessions/node_data.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_list.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
+#include "settings/options.h"
+#include "startup/browser_test_support.h"
+#include "startup/program_entry.h"
+#include "startup/test_program_home.h"
+#include "views/entity_dialog_services.h"
+#include "views/filter_notes_bar_presenter.h"
+
+namespace Kestrin {
+namespace {
+
+struct Record {
+  int stylesRuns = 0;
+  int categoryGiven = -1;
+  bool applyShown = true;
+  bool presetGiven = false;
+  int preset = -1;
+  int formsRuns = 0;
+};
+
+class RecordingHost final : public EntityDialogsHost {
+ public:
+  explicit RecordingHost(Record& record) : record_(record) {}
+  void RunConditionalFormatting(QWidget*, KestrinCore::EntityManager&, const KestrinCore::Uuid&) override {}
+  void RunForms(QWidget*, KestrinCore::EntityManager&) override { ++record_.formsRuns; }
+  bool ChooseState(QWidget*, bool hasPreset, int preset, int& state) override {
+    record_.presetGiven = hasPreset;
+    record_.preset = preset;
+    state = 7;
+    return true;
+  }
+  bool RunStyles(QWidget*, const QString&, KestrinCore::EntityManager&, ShortcutManager&, bool showApply,
+                 int& category, QString& chosen) override {
+    ++record_.stylesRuns;
+    record_.categoryGiven = category;
+    record_.applyShown = showApply;
+    category = 2;
+    chosen = QStringLiteral("Normal");
+    return true;
+  }
+
+ private:
+  Record& record_;
+};
+
+struct Outcome {
+  QString failure = QStringLiteral("did not run");
+  bool checkedBefore = true;
+  bool checkedAfter = false;
+  int kindAfter = -1;
+  bool boxEmptyAfterClear = false;
+  Record record;
+  int storedCategory = -1;
+  int iconAfter = -1;
+  bool presetOnSecondRun = false;
+  int secondPreset = -1;
+  bool enabledWhileUnlocked = false;
+  bool enabledWhileLocked = true;
+  int formsRuns = 0;
+};
+
+#define CHECK(condition)                          \
+  if (!(condition)) {                             \
+    outcome.failure = QStringLiteral(#condition); \
+    return;                                       \
+  }
+
+void RunCommands(Outcome& outcome) {
+  const QString file = QDir::current().filePath(QStringLiteral("Filters.knb"));
+  {
+    FallibleEntityManagerPtr made = OpenEntityManager(file);
+    CHECK(made && made->IsValid());
+    KestrinCore::EntityManager& manager = *made->GetValue();
+    KestrinCore::Section* section =
+        CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
+    OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
+    KestrinCore::Note* note = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
+    note->SetTitle(*ToCoreString(QStringLiteral("Alpha")));
+    CHECK(manager.Flush() == KestrinCore::ErrorCode::Success);
+  }
+  GetSharedMain()->FormCreate();
+  MainFormCollection* windows = GetMainFormCollection();
+  CHECK(windows != nullptr && windows->GetCount() == 1);
+  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  CHECK(window != nullptr);
+  window->show();
+  CHECK(OpenOrCreateNotebookFile(file, true, QString()));
+  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
+  CHECK(session != nullptr);
+  KestrinCore::EntityManager& manager = *session->GetEntityManager();
+  KestrinCore::Section* section =
+      manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
+  CHECK(section != nullptr);
+  View* view = window->GetWindow()->FindSectionView(session, section->GetId());
+  CHECK(view != nullptr);
+  window->GetWindow()->ActivateView(view);
+  QApplication::processEvents();
+  ViewFrameCore* frame = view->GetFrameCore();
+  CHECK(frame != nullptr);
+  CHECK(GetEntityDialogsHost() != nullptr);
+  SetEntityDialogsHost(std::make_unique<RecordingHost>(outcome.record));
+
+  // The flat list: checked exactly while it is shown.
+  frame->ActivateList(NoteListKind::kOutline);
+  outcome.checkedBefore = GetCommandState("View.ActivateFilter", nullptr).IsChecked();
+  ExecuteCommand("View.ActivateFilter", nullptr);
+  outcome.kindAfter = frame->GetActiveListKind();
+  outcome.checkedAfter = GetCommandState("View.ActivateFilter", nullptr).IsChecked();
+
+  // The filter box empties.
+  auto* bar = dynamic_cast<FilterNotesBarPresenter*>(frame->GetNoteFilter());
+  CHECK(bar != nullptr);
+  bar->SetBoxText(QStringLiteral("alpha"));
+  CHECK(!bar->IsBoxEmpty());
+  ExecuteCommand("View.ClearFilterNotes", nullptr);
+  outcome.boxEmptyAfterClear = bar->IsBoxEmpty();
+
+  // The outline with Alpha selected and focused, the editor not.
+  frame->ActivateList(NoteListKind::kOutline);
+  TreeList* tree = frame->GetTreeList(NoteListKind::kOutline);
+  CHECK(tree != nullptr && tree->GetFirstNode() != nullptr);
+  tree->ClearSelection();
+  tree->GetFirstNode()->SetSelected(true);
+  tree->SetFocusedNode(tree->GetFirstNode());
+  QApplication::processEvents();
+
+  // Styles: the stored category goes in, the one shown last comes back into the options.
+  GetOptions()->styleDialogCategory = 1;
+  ExecuteCommand("View.Styles", nullptr);
+  outcome.storedCategory = GetOptions()->styleDialogCategory;
+
+  ExecuteCommand("View.Forms", nullptr);
+
+  // The state icon: the chosen state reaches the note through "View.SetStateIcon".
+  outcome.enabledWhileUnlocked = GetCommandState("View.StateIconDialog", nullptr).GetEnabled();
+  ExecuteCommand("View.StateIconDialog", nullptr);
+  const KestrinCore::Uuid* alphaId = GetNodeNoteId(tree->GetFirstNode());
+  CHECK(alphaId != nullptr);
+  const AutoUuid alpha(*alphaId);
+  outcome.iconAfter = NoteFacade::FromNoteId(manager, alpha.Get()).GetIcon();
+  ExecuteCommand("View.StateIconDialog", nullptr);
+  outcome.presetOnSecondRun = outcome.record.presetGiven;
+  outcome.secondPreset = outcome.record.preset;
+
+  // Locked: the dialog is not offered.
+  ExecuteCommand("View.ToggleLocked", nullptr);
+  CHECK(NoteFacade::FromNoteId(manager, alpha.Get()).IsLocked());
+  outcome.enabledWhileLocked = GetCommandState("View.StateIconDialog", nullptr).GetEnabled();
+  outcome.failure.clear();
+}
+
+int RunScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  ProgramRegistry registry;
+  RegisterProgram(registry);
+  Outcome outcome;
+  registry.SetRun([&outcome] { RunCommands(outcome); });
+  char program[] = "kestrin";
+  char* argv[] = {program, nullptr};
+  const int result = RunProgram(1, argv, registry);
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_FALSE(outcome.checkedBefore);
+    EXPECT_EQ(outcome.kindAfter, NoteListKind::kFlatList);
+    EXPECT_TRUE(outcome.checkedAfter);
+    EXPECT_TRUE(outcome.boxEmptyAfterClear);
+    EXPECT_EQ(outcome.record.stylesRuns, 1);
+    EXPECT_EQ(outcome.record.categoryGiven, 1);
+    EXPECT_FALSE(outcome.record.applyShown);
+    EXPECT_EQ(outcome.storedCategory, 2);
+    EXPECT_EQ(outcome.record.formsRuns, 1);
+    EXPECT_TRUE(outcome.enabledWhileUnlocked);
+    EXPECT_EQ(outcome.iconAfter, 7);
+    EXPECT_TRUE(outcome.presetOnSecondRun);
+    EXPECT_EQ(outcome.secondPreset, 7);
+    EXPECT_FALSE(outcome.enabledWhileLocked);
+  });
+}
+
+TEST(FilterCommandProgramTest, FilterAndNotebookEditorCommandsThroughTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace Kestrin

@@ -1,0 +1,160 @@
+#include "views/perspective_commands.h"
+
+#include <QWidget>
+
+#include "api/core_values.h"
+#include "api/object_deleter.h"
+#include "api/perspective.h"
+#include "api/perspective_repository.h"
+#include "api/section.h"
+#include "api/section_repository.h"
+#include "base/command_args.h"
+#include "bridge/uuid_command_args.h"
+#include "commands/main_core.h"
+#include "commands/window_popup_vars.h"
+#include "platform/res_string.h"
+#include "base/ui_texts.h"
+#include "sessions/note_list.h"
+#include "sessions/perspective_rules.h"
+#include "sessions/view_session.h"
+#include "settings/options.h"
+#include "views/view_command_services.h"
+
+namespace Kestrin::ViewCommandImplementations {
+namespace {
+
+using PerspectiveList = KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>>;
+
+bool HasArgs(CommandArgs* args) { return args != nullptr && !args->IsEmpty(); }
+
+QWidget* OwnerForm(MainCore* main) { return main != nullptr ? main->GetForm() : nullptr; }
+
+// The menu perspective when one is stored, else the record's id; read only.
+AutoUuid PeekTarget(WindowPopupVars* vars, CommandArgs* args) {
+  if (vars != nullptr && !vars->perspectiveId.Get().IsNull()) return vars->perspectiveId;
+  UuidCommandArgs* id = AsUuidCommandArgs(args);
+  return id != nullptr ? id->GetValue() : AutoUuid();
+}
+
+// The same, taking the menu perspective so that one menu choice is used once.
+AutoUuid TakeTarget(WindowPopupVars* vars, CommandArgs* args) {
+  if (vars != nullptr && !vars->perspectiveId.Get().IsNull()) return vars->TakePerspectiveId();
+  UuidCommandArgs* id = AsUuidCommandArgs(args);
+  return id != nullptr ? id->GetValue() : AutoUuid();
+}
+
+bool HasMenuPerspective(WindowPopupVars* vars) {
+  return vars != nullptr && !vars->perspectiveId.Get().IsNull();
+}
+
+}  // namespace
+
+bool ApplyPerspectiveCommand::IsEnabled(CommandArgs* args) {
+  return HasArgs(args) && !GetOwnerView()->IsInSystemSectionGroup();
+}
+
+void ApplyPerspectiveCommand::DoExecute(CommandArgs* args) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr) return;
+  KestrinCore::PerspectiveRepository* repository = manager->GetPerspectiveRepository();
+  View* view = GetOwnerView();
+  KestrinCore::Perspective* perspective = nullptr;
+  PerspectiveList list;
+  if (IntegerCommandArgs* index = AsIntegerCommandArgs(args)) {
+    list.reset(repository->FindBySection(view->GetSectionId()));
+    const int n = index->GetValue();
+    if (list && n >= 0 && n < list->GetCount()) perspective = list->Get(n);
+  } else if (UuidCommandArgs* id = AsUuidCommandArgs(args)) {
+    perspective = repository->FindById(id->GetValue().Get());
+  }
+  if (perspective == nullptr) return;
+  LeaveEditorMode();
+  ViewSession* session = view->GetViewSession();
+  if (session != nullptr) session->SetTopVisibleNoteId(*GetNullUuid());
+  view->SetActivePerspective(perspective);
+  NoteList* shown = view->GetActiveNoteList();
+  if (session != nullptr && shown != nullptr) session->SetTopVisibleNoteId(shown->GetTopVisibleNoteId().Get());
+}
+
+bool CustomizePerspectiveCommand::IsEnabled(CommandArgs*) {
+  return GetPerspectiveDialogsHost() != nullptr && HasMenuPerspective(GetPopupVars()) &&
+         GetOwnerView()->CanModify();
+}
+
+void CustomizePerspectiveCommand::DoExecute(CommandArgs*) {
+  WindowPopupVars* vars = GetPopupVars();
+  const AutoUuid id = vars != nullptr ? vars->TakePerspectiveId() : AutoUuid();
+  if (id.Get().IsNull()) return;
+  GetPerspectiveDialogsHost()->RunPerspectives(OwnerForm(GetMainWindow()), *GetOwnerView(), id.Get());
+}
+
+bool FindInDefaultPerspectiveCommand::IsEnabled(CommandArgs*) {
+  return !GetOwnerView()->IsDefaultPerspectiveActive() && HasSingleNoteSelected();
+}
+
+bool FindInDefaultPerspectiveCommand::IsVisible(CommandArgs*) {
+  return !GetOwnerView()->IsDefaultPerspectiveActive() && !GetOwnerView()->IsInSystemSectionGroup();
+}
+
+void FindInDefaultPerspectiveCommand::DoExecute(CommandArgs*) {
+  View* view = GetOwnerView();
+  NoteList* list = view->GetActiveNoteList();
+  const AutoUuid noteId = list != nullptr ? AutoUuid(list->GetSelectedNoteId()) : AutoUuid();
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr) return;
+  KestrinCore::Perspective* perspective =
+      manager->GetPerspectiveRepository()->FindById(view->GetDefaultPerspectiveId().Get());
+  if (perspective == nullptr) return;
+  view->SetActivePerspective(perspective);
+  NoteList* shown = view->GetActiveNoteList();
+  if (shown != nullptr && !noteId.Get().IsNull()) shown->SelectNote(noteId.Get());
+}
+
+bool PerspectivesCommand::IsEnabled(CommandArgs*) {
+  return GetPerspectiveDialogsHost() != nullptr && GetOwnerView()->CanModify() &&
+         !GetOwnerView()->IsInDeletedItemsSectionGroup();
+}
+
+QString PerspectivesCommand::GetCaption(CommandArgs*) {
+  return LoadResString(GetOwnerView()->IsTemplatesSection() ? Reconst::TemplatePerspectivesCaption
+                                                            : Reconst::SectionPerspectivesCaption);
+}
+
+void PerspectivesCommand::DoExecute(CommandArgs*) {
+  GetPerspectiveDialogsHost()->RunPerspectives(OwnerForm(GetMainWindow()), *GetOwnerView(),
+                                               GetOwnerView()->GetActivePerspectiveId().Get());
+}
+
+bool SetDefaultPerspectiveCommand::IsEnabled(CommandArgs* args) {
+  const AutoUuid target = PeekTarget(GetPopupVars(), args);
+  return !target.Get().IsNull() && GetOwnerView()->CanModify() &&
+         !UuidEquals(target.Get(), GetOwnerView()->GetDefaultPerspectiveId().Get());
+}
+
+void SetDefaultPerspectiveCommand::DoExecute(CommandArgs* args) {
+  const AutoUuid target = TakeTarget(GetPopupVars(), args);
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr || target.Get().IsNull()) return;
+  KestrinCore::Perspective* perspective = manager->GetPerspectiveRepository()->FindById(target.Get());
+  KestrinCore::Section* section = manager->GetSectionRepository()->Find(GetOwnerView()->GetSectionId());
+  if (perspective == nullptr || section == nullptr) return;
+  if (!CanBeDefaultPerspective(*perspective)) {
+    ShowViewCommandMessage(LoadResString(Reconst::ErrorCannotSetDefaultPerspective));
+    return;
+  }
+  section->SetDefaultPerspectiveId(perspective->GetId());
+}
+
+bool TogglePerspectivesCommand::IsEnabled(CommandArgs*) { return !GetOwnerView()->IsInSystemSectionGroup(); }
+
+QString TogglePerspectivesCommand::GetHint(CommandArgs*) {
+  Options* options = GetOptions();
+  const bool shown = options == nullptr || options->GetShowPerspectives();
+  return LoadResString(shown ? Reconst::HidePerspectivesHint : Reconst::ShowPerspectivesHint);
+}
+
+void TogglePerspectivesCommand::DoExecute(CommandArgs*) {
+  if (Options* options = GetOptions()) options->SetShowPerspectives(!options->GetShowPerspectives());
+}
+
+}  // namespace Kestrin::ViewCommandImplementations

@@ -1,0 +1,70 @@
+// The View commands on a section's perspectives: applying one, making one the default, going
+// back to the default, the perspectives dialog and the perspectives bar.
+#pragma once
+
+#include "views/internal_view_command.h"
+
+namespace Kestrin::ViewCommandImplementations {
+
+class ApplyPerspectiveCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+class CustomizePerspectiveCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+  // The dialog writes its changes itself.
+  bool NeedsTransaction() override { return false; }
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+class FindInDefaultPerspectiveCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+  bool IsVisible(CommandArgs* args) override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+class PerspectivesCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+  QString GetCaption(CommandArgs* args) override;
+  // The dialog writes its changes itself.
+  bool NeedsTransaction() override { return false; }
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+class SetDefaultPerspectiveCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+class TogglePerspectivesCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+  QString GetHint(CommandArgs* args) override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+}  // namespace Kestrin::ViewCommandImplementations
