@@ -1,4 +1,4 @@
-// The filter and notebook-editor commands of a view through the program's real start: a real
+// The filter, notebook-editor and perspective commands of a view through the program's real start: a real
 // notebook in the first main window, the commands reached through the program's routing, and
 // the dialogs answered by a stand-in host that records what the commands gave it.
 #include <gtest/gtest.h>
@@ -8,15 +8,24 @@
 #include <QTemporaryDir>
 
 #include "api/core_values.h"
+#include "api/criteria.h"
+#include "api/object_deleter.h"
+#include "api/perspective.h"
+#include "api/perspective_repository.h"
+#include "api/system_attributes.h"
+#include "api/values.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/section.h"
 #include "api/section_group.h"
 #include "base/command_routing.h"
+#include "base/command_args.h"
 #include "bridge/core_strings.h"
+#include "bridge/uuid_command_args.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_popup_vars.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
@@ -34,6 +43,7 @@
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
 #include "views/entity_dialog_services.h"
+#include "views/view_command_services.h"
 #include "views/filter_notes_bar_presenter.h"
 
 namespace Kestrin {
@@ -87,7 +97,31 @@ struct Outcome {
   bool enabledWhileUnlocked = false;
   bool enabledWhileLocked = true;
   int formsRuns = 0;
+  QStringList messages;
+  bool filteredBecameDefault = true;
+  bool placeholderBecameDefault = false;
+  bool menuPerspectiveLeft = true;
+  bool setDefaultEnabledAfterwards = true;
+  bool outOfRangeChangedActive = true;
+  bool firstAppliedByIndex = false;
+  bool perspectivesToggled = false;
 };
+
+// A list perspective of the section filtering Title by "contains" the text.
+AutoUuid AddListPerspective(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& sectionId,
+                            const QString& title, const QString& contains) {
+  KestrinCore::Perspective* perspective =
+      CreateSectionPerspective(KestrinCore::PerspectiveType::List, sectionId);
+  perspective->SetTitle(*ToCoreString(title));
+  KestrinCore::DestroyingPtr<KestrinCore::TextValue> value(CreateTextValue(*ToCoreString(contains)));
+  KestrinCore::DestroyingPtr<KestrinCore::Criterion> criterion(
+      CreateCriterion(&::GetSystemAttributeId(SystemAttributeIndex::kTitle), KestrinCore::Condition::Contains,
+                      value.get()));
+  perspective->GetCriteria().Add(*criterion);
+  const AutoUuid id(perspective->GetId());
+  manager.GetPerspectiveRepository()->Add(perspective);
+  return id;
+}
 
 #define CHECK(condition)                          \
   if (!(condition)) {                             \
@@ -108,6 +142,8 @@ void RunCommands(Outcome& outcome) {
     OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
     KestrinCore::Note* note = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
     note->SetTitle(*ToCoreString(QStringLiteral("Alpha")));
+    AddListPerspective(manager, section->GetId(), QStringLiteral("Filtered"), QStringLiteral("x"));
+    AddListPerspective(manager, section->GetId(), QStringLiteral("Placeholder"), QString());
     CHECK(manager.Flush() == KestrinCore::ErrorCode::Success);
   }
   GetSharedMain()->FormCreate();
@@ -178,6 +214,47 @@ void RunCommands(Outcome& outcome) {
   ExecuteCommand("View.ToggleLocked", nullptr);
   CHECK(NoteFacade::FromNoteId(manager, alpha.Get()).IsLocked());
   outcome.enabledWhileLocked = GetCommandState("View.StateIconDialog", nullptr).GetEnabled();
+
+  // Perspectives: a filtered one is refused as the default, the placeholder one is taken from
+  // the menu once.
+  SetViewCommandMessageSink([&outcome](const QString& text) { outcome.messages << text; });
+  AutoUuid filteredId, placeholderId, firstId;
+  {
+    KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>> list(
+        manager.GetPerspectiveRepository()->FindBySection(view->GetSectionId()));
+    CHECK(list && list->GetCount() == 3);
+    firstId = AutoUuid(list->Get(0)->GetId());
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+      const QString title = ToUnicodeString(list->Get(i)->GetTitle());
+      if (title == QStringLiteral("Filtered")) filteredId = AutoUuid(list->Get(i)->GetId());
+      if (title == QStringLiteral("Placeholder")) placeholderId = AutoUuid(list->Get(i)->GetId());
+    }
+  }
+  CHECK(!filteredId.Get().IsNull() && !placeholderId.Get().IsNull());
+  UuidCommandArgs filtered(filteredId.Get());
+  ExecuteCommand("View.SetDefaultPerspective", &filtered);
+  outcome.filteredBecameDefault = UuidEquals(view->GetDefaultPerspectiveId().Get(), filteredId.Get());
+  window->GetPopupVars()->SetPerspectiveId(placeholderId.Get());
+  ExecuteCommand("View.SetDefaultPerspective", nullptr);
+  outcome.placeholderBecameDefault = UuidEquals(view->GetDefaultPerspectiveId().Get(), placeholderId.Get());
+  outcome.menuPerspectiveLeft = !window->GetPopupVars()->perspectiveId.Get().IsNull();
+  outcome.setDefaultEnabledAfterwards = GetCommandState("View.SetDefaultPerspective", nullptr).GetEnabled();
+
+  // Applying by index: past the end changes nothing, 0 is the first by position.
+  UuidCommandArgs placeholder(placeholderId.Get());
+  ExecuteCommand("View.ApplyPerspective", &placeholder);
+  CHECK(UuidEquals(view->GetActivePerspectiveId().Get(), placeholderId.Get()));
+  IntegerCommandArgs pastTheEnd(3);
+  ExecuteCommand("View.ApplyPerspective", &pastTheEnd);
+  outcome.outOfRangeChangedActive = !UuidEquals(view->GetActivePerspectiveId().Get(), placeholderId.Get());
+  IntegerCommandArgs first(0);
+  ExecuteCommand("View.ApplyPerspective", &first);
+  outcome.firstAppliedByIndex = UuidEquals(view->GetActivePerspectiveId().Get(), firstId.Get());
+
+  const bool shown = GetOptions()->GetShowPerspectives();
+  ExecuteCommand("View.TogglePerspectives", nullptr);
+  outcome.perspectivesToggled = GetOptions()->GetShowPerspectives() != shown;
+  SetViewCommandMessageSink({});
   outcome.failure.clear();
 }
 
@@ -208,10 +285,19 @@ int RunScenario() {
     EXPECT_TRUE(outcome.presetOnSecondRun);
     EXPECT_EQ(outcome.secondPreset, 7);
     EXPECT_FALSE(outcome.enabledWhileLocked);
+    EXPECT_FALSE(outcome.filteredBecameDefault);
+    EXPECT_EQ(outcome.messages,
+              QStringList{QStringLiteral("Only perspectives without filter criteria and group clause can be set as default.")});
+    EXPECT_TRUE(outcome.placeholderBecameDefault);
+    EXPECT_FALSE(outcome.menuPerspectiveLeft);
+    EXPECT_FALSE(outcome.setDefaultEnabledAfterwards);
+    EXPECT_FALSE(outcome.outOfRangeChangedActive);
+    EXPECT_TRUE(outcome.firstAppliedByIndex);
+    EXPECT_TRUE(outcome.perspectivesToggled);
   });
 }
 
-TEST(FilterCommandProgramTest, FilterAndNotebookEditorCommandsThroughTheProgram) {
+TEST(FilterCommandProgramTest, FilterEditorAndPerspectiveCommandsThroughTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }
