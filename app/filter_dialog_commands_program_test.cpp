@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
 #include <QDir>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include "api/core_values.h"
@@ -13,6 +16,7 @@
 #include "api/perspective.h"
 #include "api/perspective_repository.h"
 #include "api/system_attributes.h"
+#include "api/revision_service.h"
 #include "api/values.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
@@ -105,6 +109,10 @@ struct Outcome {
   bool outOfRangeChangedActive = true;
   bool firstAppliedByIndex = false;
   bool perspectivesToggled = false;
+  bool deleteEnabledForDefault = true;
+  QString question;
+  int perspectivesAfterDelete = -1;
+  QString deleteUndoCaption;
 };
 
 // A list perspective of the section filtering Title by "contains" the text.
@@ -254,6 +262,22 @@ void RunCommands(Outcome& outcome) {
   const bool shown = GetOptions()->GetShowPerspectives();
   ExecuteCommand("View.TogglePerspectives", nullptr);
   outcome.perspectivesToggled = GetOptions()->GetShowPerspectives() != shown;
+
+  // Deleting: not offered for the default; the other one goes after the question, as one step
+  // captioned with its title.
+  window->GetPopupVars()->SetPerspectiveId(view->GetDefaultPerspectiveId().Get());
+  outcome.deleteEnabledForDefault = GetCommandState("View.DeletePerspective", nullptr).GetEnabled();
+  window->GetPopupVars()->SetPerspectiveId(filteredId.Get());
+  QTimer::singleShot(0, [&outcome] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      for (const QLabel* label : box->findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("Filtered"))) outcome.question = label->text();
+      box->accept();
+    }
+  });
+  ExecuteCommand("View.DeletePerspective", nullptr);
+  outcome.perspectivesAfterDelete = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
+  outcome.deleteUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
   SetViewCommandMessageSink({});
   outcome.failure.clear();
 }
@@ -294,6 +318,11 @@ int RunScenario() {
     EXPECT_FALSE(outcome.outOfRangeChangedActive);
     EXPECT_TRUE(outcome.firstAppliedByIndex);
     EXPECT_TRUE(outcome.perspectivesToggled);
+    EXPECT_FALSE(outcome.deleteEnabledForDefault);
+    EXPECT_TRUE(outcome.question.startsWith(QStringLiteral("Are you sure you want to delete the following perspective from 'Tasks':")))
+        << outcome.question.toStdString();
+    EXPECT_EQ(outcome.perspectivesAfterDelete, 2);
+    EXPECT_EQ(outcome.deleteUndoCaption, QStringLiteral("Filtered"));
   });
 }
 

@@ -9,6 +9,8 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "base/command_args.h"
+#include "base/format_text.h"
+#include "bridge/core_strings.h"
 #include "bridge/uuid_command_args.h"
 #include "commands/main_core.h"
 #include "commands/window_popup_vars.h"
@@ -16,9 +18,12 @@
 #include "base/ui_texts.h"
 #include "sessions/note_list.h"
 #include "sessions/perspective_rules.h"
+#include "sessions/undo_service.h"
 #include "sessions/view_session.h"
 #include "settings/options.h"
+#include "startup/app.h"
 #include "views/view_command_services.h"
+#include "widgets/task_dialog.h"
 
 namespace Kestrin::ViewCommandImplementations {
 namespace {
@@ -86,6 +91,36 @@ void CustomizePerspectiveCommand::DoExecute(CommandArgs*) {
   const AutoUuid id = vars != nullptr ? vars->TakePerspectiveId() : AutoUuid();
   if (id.Get().IsNull()) return;
   GetPerspectiveDialogsHost()->RunPerspectives(OwnerForm(GetMainWindow()), *GetOwnerView(), id.Get());
+}
+
+bool DeletePerspectiveCommand::IsEnabled(CommandArgs*) {
+  WindowPopupVars* vars = GetPopupVars();
+  return HasMenuPerspective(vars) && GetOwnerView()->CanModify() &&
+         !UuidEquals(vars->perspectiveId.Get(), GetOwnerView()->GetDefaultPerspectiveId().Get());
+}
+
+void DeletePerspectiveCommand::DoExecute(CommandArgs*) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr) return;
+  KestrinCore::PerspectiveRepository* repository = manager->GetPerspectiveRepository();
+  View* view = GetOwnerView();
+  if (repository->CountBySection(view->GetSectionId()) <= 1) {
+    ShowViewCommandMessage(LoadResString(Reconst::ErrorCannotDeletePerspective));
+    return;
+  }
+  WindowPopupVars* vars = GetPopupVars();
+  const AutoUuid id = vars != nullptr ? vars->TakePerspectiveId() : AutoUuid();
+  KestrinCore::Perspective* perspective = id.Get().IsNull() ? nullptr : repository->FindById(id.Get());
+  if (perspective == nullptr || theApp == nullptr) return;
+  const QString title = ToUnicodeString(perspective->GetTitle());
+  TaskDialog dialog = theApp->CreateOkCancelDialog();
+  dialog.SetIcon(TaskDialog::Warning)
+      .SetMessage(FormatText(LoadResString(Reconst::DeletePerspectiveQuestion), {view->GetTitle(), title}))
+      .SetOkCaption(LoadResString(Reconst::DeletePerspectiveButtonCaption))
+      .SetCancelDefault(1);
+  if (!dialog.Execute()) return;
+  repository->Remove(perspective);
+  if (UndoService* undo = GetCoreSession()->GetUndoService()) undo->SetActionName(title);
 }
 
 bool FindInDefaultPerspectiveCommand::IsEnabled(CommandArgs*) {

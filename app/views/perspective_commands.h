@@ -1,5 +1,5 @@
-// The View commands on a section's perspectives: applying one, making one the default, going
-// back to the default, the perspectives dialog and the perspectives bar.
+// The View commands on a section's perspectives: applying one, making one the default, deleting
+// one, going back to the default, the perspectives dialog and the perspectives bar.
 #pragma once
 
 #include "views/internal_view_command.h"
@@ -21,6 +21,15 @@ class CustomizePerspectiveCommand final : public InternalViewCommand {
   bool IsEnabled(CommandArgs* args) override;
   // The dialog writes its changes itself.
   bool NeedsTransaction() override { return false; }
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+class DeletePerspectiveCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
 
  protected:
   void DoExecute(CommandArgs* args) override;

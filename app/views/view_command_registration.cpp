@@ -42,6 +42,7 @@ const Row kRows[] = {
     {"View.CopyNoteLink", &Make<CopyNoteLinkCommand>},
     {"View.CreateAndLinkNote", &Make<CreateAndLinkNoteCommand>},
     {"View.CustomizePerspective", &Make<CustomizePerspectiveCommand>},
+    {"View.DeletePerspective", &Make<DeletePerspectiveCommand>},
     {"View.DetachClone", &Make<DetachCloneCommand>},
     {"View.Expand", &Make<ExpandCommand>},
     {"View.ExpandAll", &Make<ExpandAllCommand>},
