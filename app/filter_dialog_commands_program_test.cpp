@@ -113,6 +113,9 @@ struct Outcome {
   QString question;
   int perspectivesAfterDelete = -1;
   QString deleteUndoCaption;
+  int perspectivesAfterDuplicate = -1;
+  QString duplicateUndoInfo;
+  bool copyApplied = false;
 };
 
 // A list perspective of the section filtering Title by "contains" the text.
@@ -278,6 +281,15 @@ void RunCommands(Outcome& outcome) {
   ExecuteCommand("View.DeletePerspective", nullptr);
   outcome.perspectivesAfterDelete = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
   outcome.deleteUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
+
+  // Duplicating the menu perspective: a copy of its own, one step, shown at once.
+  window->GetPopupVars()->SetPerspectiveId(placeholderId.Get());
+  ExecuteCommand("View.DuplicatePerspective", nullptr);
+  outcome.perspectivesAfterDuplicate = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
+  outcome.duplicateUndoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
+  const AutoUuid shownId = view->GetActivePerspectiveId();
+  outcome.copyApplied = !shownId.Get().IsNull() && !UuidEquals(shownId.Get(), placeholderId.Get()) &&
+                        !UuidEquals(shownId.Get(), firstId.Get());
   SetViewCommandMessageSink({});
   outcome.failure.clear();
 }
@@ -323,6 +335,9 @@ int RunScenario() {
         << outcome.question.toStdString();
     EXPECT_EQ(outcome.perspectivesAfterDelete, 2);
     EXPECT_EQ(outcome.deleteUndoCaption, QStringLiteral("Filtered"));
+    EXPECT_EQ(outcome.perspectivesAfterDuplicate, 3);
+    EXPECT_EQ(outcome.duplicateUndoInfo, QStringLiteral("View.NewPerspectiveFromTemplate"));
+    EXPECT_TRUE(outcome.copyApplied);
   });
 }
 

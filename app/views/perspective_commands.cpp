@@ -18,6 +18,7 @@
 #include "base/ui_texts.h"
 #include "sessions/note_list.h"
 #include "sessions/perspective_rules.h"
+#include "sessions/scoped_transaction.h"
 #include "sessions/undo_service.h"
 #include "sessions/view_session.h"
 #include "settings/options.h"
@@ -123,6 +124,18 @@ void DeletePerspectiveCommand::DoExecute(CommandArgs*) {
   if (UndoService* undo = GetCoreSession()->GetUndoService()) undo->SetActionName(title);
 }
 
+bool DuplicatePerspectiveCommand::IsEnabled(CommandArgs*) {
+  return HasMenuPerspective(GetPopupVars()) && GetOwnerView()->CanModify();
+}
+
+void DuplicatePerspectiveCommand::DoExecute(CommandArgs*) {
+  WindowPopupVars* vars = GetPopupVars();
+  const AutoUuid id = vars != nullptr ? vars->TakePerspectiveId() : AutoUuid();
+  if (id.Get().IsNull()) return;
+  UuidCommandArgs args(id.Get());
+  GetOwnerView()->Execute("View.NewPerspectiveFromTemplate", &args);
+}
+
 bool FindInDefaultPerspectiveCommand::IsEnabled(CommandArgs*) {
   return !GetOwnerView()->IsDefaultPerspectiveActive() && HasSingleNoteSelected();
 }
@@ -143,6 +156,35 @@ void FindInDefaultPerspectiveCommand::DoExecute(CommandArgs*) {
   view->SetActivePerspective(perspective);
   NoteList* shown = view->GetActiveNoteList();
   if (shown != nullptr && !noteId.Get().IsNull()) shown->SelectNote(noteId.Get());
+}
+
+bool NewPerspectiveFromTemplateCommand::IsEnabled(CommandArgs* args) {
+  return HasArgs(args) && GetOwnerView()->CanModify();
+}
+
+void NewPerspectiveFromTemplateCommand::DoExecute(CommandArgs* args) {
+  UuidCommandArgs* source = AsUuidCommandArgs(args);
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  CoreSession* session = GetCoreSession();
+  if (source == nullptr || manager == nullptr || session == nullptr) return;
+  ResetUnitOfWorkOutsideTransaction(manager);
+  KestrinCore::PerspectiveRepository* repository = manager->GetPerspectiveRepository();
+  KestrinCore::Perspective* perspective = repository->FindById(source->GetValue().Get());
+  if (perspective == nullptr) return;
+  const AutoUuid sectionId(GetOwnerView()->GetSectionId());
+  AutoUuid copyId;
+  {
+    ScopedTransaction transaction(session);
+    KestrinCore::Perspective* copy = perspective->CloneToSection(sectionId.Get());
+    const KestrinCore::DestroyingPtr<KestrinCore::String> title(
+        repository->MakeUniqueTitle(copy->GetTitle(), sectionId.Get()));
+    copy->SetTitle(*title);
+    copyId = AutoUuid(copy->GetId());
+    repository->Add(copy);
+    transaction.CommitWithUndo("View.NewPerspectiveFromTemplate", ToUnicodeString(*title));
+  }
+  UuidCommandArgs apply(copyId.Get());
+  GetOwnerView()->Execute("View.ApplyPerspective", &apply);
 }
 
 bool PerspectivesCommand::IsEnabled(CommandArgs*) {

@@ -35,11 +35,34 @@ class DeletePerspectiveCommand final : public InternalViewCommand {
   void DoExecute(CommandArgs* args) override;
 };
 
+class DuplicatePerspectiveCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+  // The copy is the step of "View.NewPerspectiveFromTemplate" alone.
+  bool NeedsTransaction() override { return false; }
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
 class FindInDefaultPerspectiveCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
   bool IsVisible(CommandArgs* args) override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+// Copies a perspective of any section into the view's section as its own undo step, then
+// applies the copy.
+class NewPerspectiveFromTemplateCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;
