@@ -116,6 +116,10 @@ struct Outcome {
   int perspectivesAfterDuplicate = -1;
   QString duplicateUndoInfo;
   bool copyApplied = false;
+  bool columnShownBefore = true;
+  bool columnShownAfter = false;
+  QString toggleUndoInfo;
+  QString toggleUndoCaption;
 };
 
 // A list perspective of the section filtering Title by "contains" the text.
@@ -290,6 +294,14 @@ void RunCommands(Outcome& outcome) {
   const AutoUuid shownId = view->GetActivePerspectiveId();
   outcome.copyApplied = !shownId.Get().IsNull() && !UuidEquals(shownId.Get(), placeholderId.Get()) &&
                         !UuidEquals(shownId.Get(), firstId.Get());
+
+  // An attribute's column in the shown perspective: one step captioned with its name.
+  UuidCommandArgs comment(::GetSystemAttributeId(SystemAttributeIndex::kComment));
+  outcome.columnShownBefore = GetCommandState("View.TogglePerspectiveAttribute", &comment).IsChecked();
+  ExecuteCommand("View.TogglePerspectiveAttribute", &comment);
+  outcome.columnShownAfter = GetCommandState("View.TogglePerspectiveAttribute", &comment).IsChecked();
+  outcome.toggleUndoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
+  outcome.toggleUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
   SetViewCommandMessageSink({});
   outcome.failure.clear();
 }
@@ -338,6 +350,10 @@ int RunScenario() {
     EXPECT_EQ(outcome.perspectivesAfterDuplicate, 3);
     EXPECT_EQ(outcome.duplicateUndoInfo, QStringLiteral("View.NewPerspectiveFromTemplate"));
     EXPECT_TRUE(outcome.copyApplied);
+    EXPECT_FALSE(outcome.columnShownBefore);
+    EXPECT_TRUE(outcome.columnShownAfter);
+    EXPECT_EQ(outcome.toggleUndoInfo, QStringLiteral("View.TogglePerspectiveAttribute"));
+    EXPECT_EQ(outcome.toggleUndoCaption, QStringLiteral("Comment"));
   });
 }
 

@@ -5,6 +5,7 @@
 #include "api/core_values.h"
 #include "api/object_deleter.h"
 #include "api/perspective.h"
+#include "api/attribute_repository.h"
 #include "api/perspective_repository.h"
 #include "api/section.h"
 #include "api/section_repository.h"
@@ -16,7 +17,11 @@
 #include "commands/window_popup_vars.h"
 #include "platform/res_string.h"
 #include "base/ui_texts.h"
+#include "sessions/attribute_facade.h"
 #include "sessions/note_list.h"
+#include "sessions/notebook_session.h"
+#include "sessions/perspective_session.h"
+#include "sessions/section_session.h"
 #include "sessions/perspective_rules.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/undo_service.h"
@@ -220,6 +225,49 @@ void SetDefaultPerspectiveCommand::DoExecute(CommandArgs* args) {
     return;
   }
   section->SetDefaultPerspectiveId(perspective->GetId());
+}
+
+bool TogglePerspectiveAttributeCommand::IsEnabled(CommandArgs* args) { return HasArgs(args); }
+
+bool TogglePerspectiveAttributeCommand::IsChecked(CommandArgs* args) {
+  UuidCommandArgs* id = AsUuidCommandArgs(args);
+  if (id == nullptr || id->IsEmpty()) return false;
+  KestrinCore::Perspective* perspective = GetOwnerView()->GetActivePerspective();
+  return perspective != nullptr && IsPerspectiveAttributeVisible(perspective, id->GetValue().Get());
+}
+
+// A view that may not change its notes writes nothing, so it leaves no undo step behind.
+bool TogglePerspectiveAttributeCommand::NeedsTransaction() { return GetOwnerView()->CanModify(); }
+
+void TogglePerspectiveAttributeCommand::DoExecute(CommandArgs* args) {
+  UuidCommandArgs* id = AsUuidCommandArgs(args);
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  CoreSession* session = GetCoreSession();
+  if (id == nullptr || manager == nullptr || session == nullptr || session->GetNotebookSession() == nullptr) return;
+  const AutoUuid attributeId = id->GetValue();
+  KestrinCore::Attribute* attribute = manager->GetAttributeRepository()->Find(attributeId.Get());
+  View* view = GetOwnerView();
+  KestrinCore::Perspective* perspective = view->GetActivePerspective();
+  if (attribute == nullptr || perspective == nullptr) return;
+  ColumnSession& column = session->GetNotebookSession()
+                              ->GetSectionSession(view->GetSectionId())
+                              .GetPerspectiveSession(perspective->GetId())
+                              .GetColumn(attributeId.Get());
+  if (!view->CanModify()) {
+    column.SetVisible(!column.IsVisible());
+    return;
+  }
+  bool changed = false;
+  if (IsPerspectiveAttributeVisible(perspective, attributeId.Get())) {
+    changed = HidePerspectiveAttribute(perspective, attributeId.Get());
+    if (changed) column.SetVisible(false);
+  } else {
+    changed = ShowPerspectiveAttribute(perspective, attributeId.Get());
+    if (changed) column.SetVisible(true);
+  }
+  if (changed) {
+    if (UndoService* undo = session->GetUndoService()) undo->SetActionName(AttributeFacade(attribute).GetDisplayName());
+  }
 }
 
 bool TogglePerspectivesCommand::IsEnabled(CommandArgs*) { return !GetOwnerView()->IsInSystemSectionGroup(); }

@@ -89,6 +89,19 @@ class SetDefaultPerspectiveCommand final : public InternalViewCommand {
   void DoExecute(CommandArgs* args) override;
 };
 
+// Shows or hides an attribute's column in the active perspective; where the view may not change
+// its notes only the column state of this program changes.
+class TogglePerspectiveAttributeCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+  bool IsChecked(CommandArgs* args) override;
+  bool NeedsTransaction() override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
 class TogglePerspectivesCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;

@@ -108,6 +108,7 @@ const Row kRows[] = {
     {"View.ToggleLocked", &Make<ToggleLockedCommand>},
     {"View.ToggleNotePanes", &Make<ToggleNotePanesCommand>},
     {"View.ToggleOptimizeEditorWidth", &Make<ToggleOptimizeEditorWidthCommand>},
+    {"View.TogglePerspectiveAttribute", &Make<TogglePerspectiveAttributeCommand>},
     {"View.TogglePerspectives", &Make<TogglePerspectivesCommand>},
     {"View.ToggleTreeOrientation", &Make<ToggleTreeOrientationCommand>},
     {"View.ToggleTreeWordWrap", &Make<ToggleTreeWordWrapCommand>},
