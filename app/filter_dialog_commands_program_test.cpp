@@ -40,6 +40,7 @@
 #include "sessions/note_list.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
+#include "sessions/perspective_rules.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 #include "settings/options.h"
@@ -120,6 +121,11 @@ struct Outcome {
   bool columnShownAfter = false;
   QString toggleUndoInfo;
   QString toggleUndoCaption;
+  QString captionAsList;
+  bool treeWithoutFilter = false;
+  QString captionAsTree;
+  bool listWithPlaceholder = false;
+  int iconAfterBoth = -1;
 };
 
 // A list perspective of the section filtering Title by "contains" the text.
@@ -128,6 +134,7 @@ AutoUuid AddListPerspective(KestrinCore::EntityManager& manager, const KestrinCo
   KestrinCore::Perspective* perspective =
       CreateSectionPerspective(KestrinCore::PerspectiveType::List, sectionId);
   perspective->SetTitle(*ToCoreString(title));
+  perspective->SetIconIndex(5);
   KestrinCore::DestroyingPtr<KestrinCore::TextValue> value(CreateTextValue(*ToCoreString(contains)));
   KestrinCore::DestroyingPtr<KestrinCore::Criterion> criterion(
       CreateCriterion(&::GetSystemAttributeId(SystemAttributeIndex::kTitle), KestrinCore::Condition::Contains,
@@ -302,6 +309,24 @@ void RunCommands(Outcome& outcome) {
   outcome.columnShownAfter = GetCommandState("View.TogglePerspectiveAttribute", &comment).IsChecked();
   outcome.toggleUndoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
   outcome.toggleUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
+
+  // Converting the default (a list with its placeholder) to a tree and back; the chosen icon
+  // stays both ways.
+  const AutoUuid defaultId = view->GetDefaultPerspectiveId();
+  UuidCommandArgs target(defaultId.Get());
+  auto perspectiveNow = [&] { return manager.GetPerspectiveRepository()->FindById(defaultId.Get()); };
+  outcome.captionAsList = GetCommandState("View.ConvertDefaultPerspective", &target).GetCaption();
+  ExecuteCommand("View.ConvertDefaultPerspective", &target);
+  CHECK(perspectiveNow() != nullptr);
+  outcome.treeWithoutFilter = perspectiveNow()->GetType() == KestrinCore::PerspectiveType::Tree &&
+                              perspectiveNow()->GetCriteria().GetCount() == 0 && perspectiveNow()->GetSortSpec() == nullptr;
+  outcome.captionAsTree = GetCommandState("View.ConvertDefaultPerspective", &target).GetCaption();
+  ExecuteCommand("View.ConvertDefaultPerspective", &target);
+  CHECK(perspectiveNow() != nullptr);
+  outcome.listWithPlaceholder = perspectiveNow()->GetType() == KestrinCore::PerspectiveType::List &&
+                                perspectiveNow()->GetCriteria().GetCount() == 1 && perspectiveNow()->GetSortSpec() != nullptr &&
+                                IsUnfilteredCriteriaList(perspectiveNow()->GetCriteria());
+  outcome.iconAfterBoth = perspectiveNow()->GetIconIndex();
   SetViewCommandMessageSink({});
   outcome.failure.clear();
 }
@@ -354,6 +379,11 @@ int RunScenario() {
     EXPECT_TRUE(outcome.columnShownAfter);
     EXPECT_EQ(outcome.toggleUndoInfo, QStringLiteral("View.TogglePerspectiveAttribute"));
     EXPECT_EQ(outcome.toggleUndoCaption, QStringLiteral("Comment"));
+    EXPECT_EQ(outcome.captionAsList, QStringLiteral("Convert to &Tree"));
+    EXPECT_TRUE(outcome.treeWithoutFilter);
+    EXPECT_EQ(outcome.captionAsTree, QStringLiteral("Convert to &List"));
+    EXPECT_TRUE(outcome.listWithPlaceholder);
+    EXPECT_EQ(outcome.iconAfterBoth, 5);
   });
 }
 

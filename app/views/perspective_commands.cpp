@@ -6,9 +6,14 @@
 #include "api/object_deleter.h"
 #include "api/perspective.h"
 #include "api/attribute_repository.h"
+#include "api/criteria.h"
+#include "api/entity_manager.h"
+#include "api/note_repository.h"
 #include "api/perspective_repository.h"
 #include "api/section.h"
 #include "api/section_repository.h"
+#include "api/system_attributes.h"
+#include "api/values.h"
 #include "base/command_args.h"
 #include "base/format_text.h"
 #include "bridge/core_strings.h"
@@ -18,6 +23,7 @@
 #include "platform/res_string.h"
 #include "base/ui_texts.h"
 #include "sessions/attribute_facade.h"
+#include "sessions/core_lookups.h"
 #include "sessions/note_list.h"
 #include "sessions/notebook_session.h"
 #include "sessions/perspective_session.h"
@@ -35,6 +41,9 @@ namespace Kestrin::ViewCommandImplementations {
 namespace {
 
 using PerspectiveList = KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>>;
+
+constexpr uint16_t kOutlinePerspectiveIcon = 1;
+constexpr uint16_t kListPerspectiveIcon = 7;
 
 bool HasArgs(CommandArgs* args) { return args != nullptr && !args->IsEmpty(); }
 
@@ -85,6 +94,66 @@ void ApplyPerspectiveCommand::DoExecute(CommandArgs* args) {
   view->SetActivePerspective(perspective);
   NoteList* shown = view->GetActiveNoteList();
   if (session != nullptr && shown != nullptr) session->SetTopVisibleNoteId(shown->GetTopVisibleNoteId().Get());
+}
+
+bool ConvertDefaultPerspectiveCommand::IsEnabled(CommandArgs* args) {
+  const AutoUuid target = PeekTarget(GetPopupVars(), args);
+  return !target.Get().IsNull() && GetOwnerView()->CanModify() &&
+         UuidEquals(target.Get(), GetOwnerView()->GetDefaultPerspectiveId().Get());
+}
+
+QString ConvertDefaultPerspectiveCommand::GetCaption(CommandArgs* args) {
+  const AutoUuid target = PeekTarget(GetPopupVars(), args);
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  KestrinCore::Perspective* perspective =
+      manager != nullptr && !target.Get().IsNull() ? manager->GetPerspectiveRepository()->FindById(target.Get())
+                                                   : nullptr;
+  const bool outline = perspective != nullptr && perspective->GetType() == KestrinCore::PerspectiveType::Tree;
+  return LoadResString(outline ? Reconst::ConvertToListCaption : Reconst::ConvertToTreeCaption);
+}
+
+void ConvertDefaultPerspectiveCommand::DoExecute(CommandArgs* args) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  CoreSession* session = GetCoreSession();
+  if (manager == nullptr || session == nullptr) return;
+  ResetUnitOfWorkOutsideTransaction(manager);
+  const AutoUuid target = TakeTarget(GetPopupVars(), args);
+  if (target.Get().IsNull()) return;
+  KestrinCore::PerspectiveRepository* repository = manager->GetPerspectiveRepository();
+  KestrinCore::Perspective* perspective = repository->FindById(target.Get());
+  if (perspective == nullptr) return;
+  View* view = GetOwnerView();
+  const bool toList = perspective->GetType() == KestrinCore::PerspectiveType::Tree;
+  if (toList && manager->GetNoteRepository()->HasNestedNotes(view->GetSectionId())) {
+    ShowViewCommandMessage(FormatText(LoadResString(Reconst::ErrorCannotConvertDefaultPerspective),
+                                      {ToUnicodeString(perspective->GetTitle())}));
+    return;
+  }
+  {
+    ScopedTransaction transaction(session);
+    perspective->SetType(toList ? KestrinCore::PerspectiveType::List : KestrinCore::PerspectiveType::Tree);
+    perspective->GetCriteria().Clear();
+    perspective->SetSortSpec(nullptr);
+    // The default icons follow the type; a chosen one stays.
+    if (toList && perspective->GetIconIndex() == kOutlinePerspectiveIcon) perspective->SetIconIndex(kListPerspectiveIcon);
+    if (!toList && perspective->GetIconIndex() == kListPerspectiveIcon) perspective->SetIconIndex(kOutlinePerspectiveIcon);
+    if (toList) {
+      const KestrinCore::Uuid& title = ::GetSystemAttributeId(SystemAttributeIndex::kTitle);
+      const KestrinCore::DestroyingPtr<KestrinCore::OrderSpec> order(
+          CreateOrderSpec(title, KestrinCore::ValueType::Text, 0));
+      perspective->SetSortSpec(order.get());
+      const CoreStringPtr empty = ToCoreString(QString());
+      const KestrinCore::DestroyingPtr<KestrinCore::TextValue> value(CreateTextValue(*empty));
+      const KestrinCore::DestroyingPtr<KestrinCore::Criterion> placeholder(
+          CreateCriterion(&title, KestrinCore::Condition::Contains, value.get()));
+      perspective->GetCriteria().Add(*placeholder);
+    }
+    transaction.CommitWithUndo("View.ConvertDefaultPerspective", QString());
+  }
+  if (view->IsDefaultPerspectiveActive()) {
+    if (KestrinCore::Perspective* shown = repository->FindById(view->GetDefaultPerspectiveId().Get()))
+      view->SetActivePerspective(shown);
+  }
 }
 
 bool CustomizePerspectiveCommand::IsEnabled(CommandArgs*) {

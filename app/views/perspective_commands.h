@@ -15,6 +15,19 @@ class ApplyPerspectiveCommand final : public InternalViewCommand {
   void DoExecute(CommandArgs* args) override;
 };
 
+// Turns the section's default perspective from an outline into a list or back.
+class ConvertDefaultPerspectiveCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+  bool IsVisible(CommandArgs* args) override { return IsEnabled(args); }
+  QString GetCaption(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
 class CustomizePerspectiveCommand final : public InternalViewCommand {
  public:
   using InternalViewCommand::InternalViewCommand;

@@ -39,6 +39,7 @@ const Row kRows[] = {
     {"View.CollapseChildren", &Make<CollapseChildrenCommand>},
     {"View.Columns", &Make<ColumnsCommand>},
     {"View.ConditionalFormatting", &Make<ConditionalFormattingCommand>},
+    {"View.ConvertDefaultPerspective", &Make<ConvertDefaultPerspectiveCommand>},
     {"View.CopyNoteLink", &Make<CopyNoteLinkCommand>},
     {"View.CreateAndLinkNote", &Make<CreateAndLinkNoteCommand>},
     {"View.CustomizePerspective", &Make<CustomizePerspectiveCommand>},
