@@ -88,6 +88,18 @@ class RecordingHost final : public EntityDialogsHost {
   Record& record_;
 };
 
+// Picks the perspectives it was given, as the copy dialog would after the user checked them.
+class PickingPerspectiveHost final : public PerspectiveDialogsHost {
+ public:
+  explicit PickingPerspectiveHost(std::vector<AutoUuid> picked) : picked_(std::move(picked)) {}
+  void RunPerspectives(QWidget*, View&, const KestrinCore::Uuid&) override {}
+  bool RunColumns(QWidget*, View&, SectionSession&, TreeList&) override { return false; }
+  std::vector<AutoUuid> ChoosePerspectivesToCopy(QWidget*, View&) override { return picked_; }
+
+ private:
+  std::vector<AutoUuid> picked_;
+};
+
 struct Outcome {
   QString failure = QStringLiteral("did not run");
   bool checkedBefore = true;
@@ -126,6 +138,9 @@ struct Outcome {
   QString captionAsTree;
   bool listWithPlaceholder = false;
   int iconAfterBoth = -1;
+  int copiedFromSection = -1;
+  int revisionsForCopy = -1;
+  QString copyUndoInfo;
 };
 
 // A list perspective of the section filtering Title by "contains" the text.
@@ -327,6 +342,17 @@ void RunCommands(Outcome& outcome) {
                                 perspectiveNow()->GetCriteria().GetCount() == 1 && perspectiveNow()->GetSortSpec() != nullptr &&
                                 IsUnfilteredCriteriaList(perspectiveNow()->GetCriteria());
   outcome.iconAfterBoth = perspectiveNow()->GetIconIndex();
+
+  // Two perspectives copied in: one step for both.
+  {
+    const int before = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
+    const int revisions = manager.GetRevisionService()->GetRevisionCount();
+    SetPerspectiveDialogsHost(std::make_unique<PickingPerspectiveHost>(std::vector<AutoUuid>{firstId, placeholderId}));
+    ExecuteCommand("View.NewPerspectiveFromSection", nullptr);
+    outcome.copiedFromSection = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId()) - before;
+    outcome.revisionsForCopy = manager.GetRevisionService()->GetRevisionCount() - revisions;
+    outcome.copyUndoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
+  }
   SetViewCommandMessageSink({});
   outcome.failure.clear();
 }
@@ -384,6 +410,9 @@ int RunScenario() {
     EXPECT_EQ(outcome.captionAsTree, QStringLiteral("Convert to &List"));
     EXPECT_TRUE(outcome.listWithPlaceholder);
     EXPECT_EQ(outcome.iconAfterBoth, 5);
+    EXPECT_EQ(outcome.copiedFromSection, 2);
+    EXPECT_EQ(outcome.revisionsForCopy, 1);
+    EXPECT_EQ(outcome.copyUndoInfo, QStringLiteral("View.NewPerspectiveFromSection"));
   });
 }
 

@@ -232,6 +232,34 @@ void FindInDefaultPerspectiveCommand::DoExecute(CommandArgs*) {
   if (shown != nullptr && !noteId.Get().IsNull()) shown->SelectNote(noteId.Get());
 }
 
+bool NewPerspectiveFromSectionCommand::IsEnabled(CommandArgs*) {
+  return GetPerspectiveDialogsHost() != nullptr && GetOwnerView()->CanModify();
+}
+
+void NewPerspectiveFromSectionCommand::DoExecute(CommandArgs*) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  CoreSession* session = GetCoreSession();
+  if (manager == nullptr || session == nullptr) return;
+  ResetUnitOfWorkOutsideTransaction(manager);
+  // The dialog tells the user when no other section has perspectives to offer.
+  const std::vector<AutoUuid> ids =
+      GetPerspectiveDialogsHost()->ChoosePerspectivesToCopy(OwnerForm(GetMainWindow()), *GetOwnerView());
+  if (ids.empty()) return;
+  ResetUnitOfWorkOutsideTransaction(manager);
+  KestrinCore::PerspectiveRepository* repository = manager->GetPerspectiveRepository();
+  const AutoUuid sectionId(GetOwnerView()->GetSectionId());
+  ScopedTransaction transaction(session);
+  for (const AutoUuid& id : ids) {
+    KestrinCore::Perspective* source = repository->FindById(id.Get());
+    if (source == nullptr) continue;
+    KestrinCore::Perspective* copy = source->CloneToSection(sectionId.Get());
+    const CoreStringPtr title(repository->MakeUniqueTitle(copy->GetTitle(), sectionId.Get()));
+    copy->SetTitle(*title);
+    repository->Add(copy);
+  }
+  transaction.CommitWithUndo("View.NewPerspectiveFromSection", QString());
+}
+
 bool NewPerspectiveFromTemplateCommand::IsEnabled(CommandArgs* args) {
   return HasArgs(args) && GetOwnerView()->CanModify();
 }

@@ -69,6 +69,17 @@ class FindInDefaultPerspectiveCommand final : public InternalViewCommand {
   void DoExecute(CommandArgs* args) override;
 };
 
+// Copies the perspectives the user picks from the notebook's other sections, as one step.
+class NewPerspectiveFromSectionCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
 // Copies a perspective of any section into the view's section as its own undo step, then
 // applies the copy.
 class NewPerspectiveFromTemplateCommand final : public InternalViewCommand {

@@ -80,6 +80,7 @@ const Row kRows[] = {
     {"View.MoveLeft", &Make<MoveLeftCommand>},
     {"View.MoveRight", &Make<MoveRightCommand>},
     {"View.MoveUp", &Make<MoveUpCommand>},
+    {"View.NewPerspectiveFromSection", &Make<NewPerspectiveFromSectionCommand>},
     {"View.NewPerspectiveFromTemplate", &Make<NewPerspectiveFromTemplateCommand>},
     {"View.PasteClone", &Make<PasteCloneCommand>},
     {"View.Perspectives", &Make<PerspectivesCommand>},
