@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "forms/entity_dialogs_host_impl.h"
 #include "forms/frame_messages.h"
 #include "forms/program_choosers.h"
 #include "forms/view_command_services_impl.h"
@@ -58,6 +59,7 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterViewFrameFactory);
   registry.AddStartUp([] { SetFrameRequestPoster(PostFrameRequestMessage); });
   registry.AddStartUp(InstallViewCommandServices);
+  registry.AddStartUp(InstallEntityDialogsHost);
   // The program's own font and shortcut dialogs in place of the desktop's.
   registry.AddStartUp([] {
     SetCharacterFormattingDialogRunner(RunNoteTitleFormattingDialog);
@@ -74,6 +76,7 @@ void RegisterForms(ProgramRegistry& registry) {
   });
   registry.AddShutDown(RemoveViewCommandServices);
   registry.AddShutDown([] { SetMainWindowMessageHandler({}); });
+  registry.AddShutDown(RemoveEntityDialogsHost);
 }
 
 }  // namespace Kestrin

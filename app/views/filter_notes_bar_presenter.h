@@ -77,6 +77,9 @@ class FilterNotesBarPresenter final : public FilterNotesBarViewEventListener,
   void StoreOptionsAsDefault();
   void ClearFilter() { view_.Clear(); }
   void FocusBox() { view_.Focus(); }
+  bool IsBoxEmpty() { return view_.IsEmpty(); }
+  // Puts the text into the box without filtering; typing on from there filters.
+  void SetBoxText(const QString& text) { view_.SetText(text); }
 
   bool FilterAccepts(const KestrinCore::Uuid& noteId) override;
 

@@ -4,12 +4,14 @@
 
 #include "views/attachment_commands.h"
 #include "views/favorite_commands.h"
+#include "views/filter_dialog_commands.h"
 #include "views/insert_commands.h"
 #include "views/layout_commands.h"
 #include "views/navigation_commands.h"
 #include "views/notebook_commands.h"
 #include "views/note_level_commands.h"
 #include "views/outline_commands.h"
+#include "views/perspective_commands.h"
 #include "views/section_commands.h"
 
 namespace Kestrin {
@@ -31,20 +33,32 @@ struct Row {
 
 // The rows in registration order; the bucket's map makes the order matter for nothing else.
 const Row kRows[] = {
+    {"View.ActivateFilter", &Make<ActivateFilterCommand>},
     {"View.ActivateNoteEditor", &Make<ActivateNoteEditorCommand>},
     {"View.ActivateNoteList", &Make<ActivateNoteListCommand>},
+    {"View.ApplyPerspective", &Make<ApplyPerspectiveCommand>},
+    {"View.ClearFilterNotes", &Make<ClearFilterNotesCommand>},
     {"View.Collapse", &Make<CollapseCommand>},
     {"View.CollapseAll", &Make<CollapseAllCommand>},
     {"View.CollapseChildren", &Make<CollapseChildrenCommand>},
+    {"View.Columns", &Make<ColumnsCommand>},
+    {"View.ConditionalFormatting", &Make<ConditionalFormattingCommand>},
+    {"View.ConvertDefaultPerspective", &Make<ConvertDefaultPerspectiveCommand>},
     {"View.CopyNoteLink", &Make<CopyNoteLinkCommand>},
     {"View.CreateAndLinkNote", &Make<CreateAndLinkNoteCommand>},
+    {"View.CustomizePerspective", &Make<CustomizePerspectiveCommand>},
+    {"View.DeletePerspective", &Make<DeletePerspectiveCommand>},
     {"View.DetachClone", &Make<DetachCloneCommand>},
+    {"View.DuplicatePerspective", &Make<DuplicatePerspectiveCommand>},
     {"View.Expand", &Make<ExpandCommand>},
     {"View.ExpandAll", &Make<ExpandAllCommand>},
     {"View.ExpandChildren", &Make<ExpandChildrenCommand>},
+    {"View.FilterNotes", &Make<FilterNotesCommand>},
     {"View.Find", &Make<FindCommand>},
+    {"View.FindInDefaultPerspective", &Make<FindInDefaultPerspectiveCommand>},
     {"View.FindNext", &Make<FindNextCommand>},
     {"View.FindPrevious", &Make<FindPreviousCommand>},
+    {"View.Forms", &Make<FormsCommand>},
     {"View.GoAddress", &Make<GoAddressCommand>},
     {"View.GoAnything", &Make<GoAnythingCommand>},
     {"View.GoDown", &Make<GoDownCommand>},
@@ -70,7 +84,10 @@ const Row kRows[] = {
     {"View.MoveLeft", &Make<MoveLeftCommand>},
     {"View.MoveRight", &Make<MoveRightCommand>},
     {"View.MoveUp", &Make<MoveUpCommand>},
+    {"View.NewPerspectiveFromSection", &Make<NewPerspectiveFromSectionCommand>},
+    {"View.NewPerspectiveFromTemplate", &Make<NewPerspectiveFromTemplateCommand>},
     {"View.PasteClone", &Make<PasteCloneCommand>},
+    {"View.Perspectives", &Make<PerspectivesCommand>},
     {"View.RefreshHeadings", &Make<RefreshHeadingsCommand>},
     {"View.RenameNoteToClipboard", &Make<RenameNoteToClipboardCommand>},
     {"View.RenameNoteToDate", &Make<RenameNoteToDateCommand>},
@@ -81,6 +98,7 @@ const Row kRows[] = {
     {"View.ResetZoom", &Make<ResetZoomCommand>},
     {"View.RestoreNotePanes", &Make<RestoreNotePanesCommand>},
     {"View.ScrollToXPath", &Make<ScrollToXPathCommand>},
+    {"View.SetDefaultPerspective", &Make<SetDefaultPerspectiveCommand>},
     {"View.SetNoteBackgroundColorCode", &Make<SetNoteBackgroundColorCodeCommand>},
     {"View.SetStateIcon", &Make<SetStateIconCommand>},
     {"View.SetZoom", &Make<SetZoomCommand>},
@@ -88,12 +106,16 @@ const Row kRows[] = {
     {"View.Sort", &Make<SortCommand>},
     {"View.SortAscending", &Make<SortAscendingCommand>},
     {"View.SortDescending", &Make<SortDescendingCommand>},
+    {"View.StateIconDialog", &Make<StateIconDialogCommand>},
     {"View.StoreContent", &Make<StoreContentCommand>},
+    {"View.Styles", &Make<StylesCommand>},
     {"View.SynchronizeContent", &Make<SynchronizeContentCommand>},
     {"View.ToggleHoist", &Make<ToggleHoistCommand>},
     {"View.ToggleLocked", &Make<ToggleLockedCommand>},
     {"View.ToggleNotePanes", &Make<ToggleNotePanesCommand>},
     {"View.ToggleOptimizeEditorWidth", &Make<ToggleOptimizeEditorWidthCommand>},
+    {"View.TogglePerspectiveAttribute", &Make<TogglePerspectiveAttributeCommand>},
+    {"View.TogglePerspectives", &Make<TogglePerspectivesCommand>},
     {"View.ToggleTreeOrientation", &Make<ToggleTreeOrientationCommand>},
     {"View.ToggleTreeWordWrap", &Make<ToggleTreeWordWrapCommand>},
     {"View.WordCount", &Make<WordCountCommand>},

@@ -1,0 +1,425 @@
+// The filter, notebook-editor and perspective commands of a view through the program's real start: a real
+// notebook in the first main window, the commands reached through the program's routing, and
+// the dialogs answered by a stand-in host that records what the commands gave it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QDir>
+#include <QTimer>
+#include <QTemporaryDir>
+
+#include "api/core_values.h"
+#include "api/criteria.h"
+#include "api/object_deleter.h"
+#include "api/perspective.h"
+#include "api/perspective_repository.h"
+#include "api/system_attributes.h"
+#include "api/revision_service.h"
+#include "api/values.h"
+#include "api/outline.h"
+#include "api/outline_builder.h"
+#include "api/section.h"
+#include "api/section_group.h"
+#include "base/command_routing.h"
+#include "base/command_args.h"
+#include "bridge/core_strings.h"
+#include "bridge/uuid_command_args.h"
+#include "commands/main_form_collection.h"
+#include "commands/notebook_open.h"
+#include "commands/shared_main_core.h"
+#include "commands/window_popup_vars.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/shared_main.h"
+#include "platform/tree_list.h"
+#include "program_registration.h"
+#include "sessions/core_lookups.h"
+#include "sessions/node_data.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_list.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/perspective_rules.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
+#include "settings/options.h"
+#include "startup/browser_test_support.h"
+#include "startup/program_entry.h"
+#include "startup/test_program_home.h"
+#include "views/entity_dialog_services.h"
+#include "views/view_command_services.h"
+#include "views/filter_notes_bar_presenter.h"
+
+namespace Kestrin {
+namespace {
+
+struct Record {
+  int stylesRuns = 0;
+  int categoryGiven = -1;
+  bool applyShown = true;
+  bool presetGiven = false;
+  int preset = -1;
+  int formsRuns = 0;
+};
+
+class RecordingHost final : public EntityDialogsHost {
+ public:
+  explicit RecordingHost(Record& record) : record_(record) {}
+  void RunConditionalFormatting(QWidget*, KestrinCore::EntityManager&, const KestrinCore::Uuid&) override {}
+  void RunForms(QWidget*, KestrinCore::EntityManager&) override { ++record_.formsRuns; }
+  bool ChooseState(QWidget*, bool hasPreset, int preset, int& state) override {
+    record_.presetGiven = hasPreset;
+    record_.preset = preset;
+    state = 7;
+    return true;
+  }
+  bool RunStyles(QWidget*, const QString&, KestrinCore::EntityManager&, ShortcutManager&, bool showApply,
+                 int& category, QString& chosen) override {
+    ++record_.stylesRuns;
+    record_.categoryGiven = category;
+    record_.applyShown = showApply;
+    category = 2;
+    chosen = QStringLiteral("Normal");
+    return true;
+  }
+
+ private:
+  Record& record_;
+};
+
+// Picks the perspectives it was given, as the copy dialog would after the user checked them.
+class PickingPerspectiveHost final : public PerspectiveDialogsHost {
+ public:
+  explicit PickingPerspectiveHost(std::vector<AutoUuid> picked) : picked_(std::move(picked)) {}
+  void RunPerspectives(QWidget*, View&, const KestrinCore::Uuid&) override {}
+  bool RunColumns(QWidget*, View&, SectionSession&, TreeList&) override { return false; }
+  std::vector<AutoUuid> ChoosePerspectivesToCopy(QWidget*, View&) override { return picked_; }
+
+ private:
+  std::vector<AutoUuid> picked_;
+};
+
+struct Outcome {
+  QString failure = QStringLiteral("did not run");
+  bool checkedBefore = true;
+  bool checkedAfter = false;
+  int kindAfter = -1;
+  bool boxEmptyAfterClear = false;
+  Record record;
+  int storedCategory = -1;
+  int iconAfter = -1;
+  bool presetOnSecondRun = false;
+  int secondPreset = -1;
+  bool enabledWhileUnlocked = false;
+  bool enabledWhileLocked = true;
+  int formsRuns = 0;
+  QStringList messages;
+  bool filteredBecameDefault = true;
+  bool placeholderBecameDefault = false;
+  bool menuPerspectiveLeft = true;
+  bool setDefaultEnabledAfterwards = true;
+  bool outOfRangeChangedActive = true;
+  bool firstAppliedByIndex = false;
+  bool perspectivesToggled = false;
+  bool deleteEnabledForDefault = true;
+  QString question;
+  int perspectivesAfterDelete = -1;
+  QString deleteUndoCaption;
+  int perspectivesAfterDuplicate = -1;
+  QString duplicateUndoInfo;
+  bool copyApplied = false;
+  bool columnShownBefore = true;
+  bool columnShownAfter = false;
+  QString toggleUndoInfo;
+  QString toggleUndoCaption;
+  QString captionAsList;
+  bool treeWithoutFilter = false;
+  QString captionAsTree;
+  bool listWithPlaceholder = false;
+  int iconAfterBoth = -1;
+  int copiedFromSection = -1;
+  int revisionsForCopy = -1;
+  QString copyUndoInfo;
+};
+
+// A list perspective of the section filtering Title by "contains" the text.
+AutoUuid AddListPerspective(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& sectionId,
+                            const QString& title, const QString& contains) {
+  KestrinCore::Perspective* perspective =
+      CreateSectionPerspective(KestrinCore::PerspectiveType::List, sectionId);
+  perspective->SetTitle(*ToCoreString(title));
+  perspective->SetIconIndex(5);
+  KestrinCore::DestroyingPtr<KestrinCore::TextValue> value(CreateTextValue(*ToCoreString(contains)));
+  KestrinCore::DestroyingPtr<KestrinCore::Criterion> criterion(
+      CreateCriterion(&::GetSystemAttributeId(SystemAttributeIndex::kTitle), KestrinCore::Condition::Contains,
+                      value.get()));
+  perspective->GetCriteria().Add(*criterion);
+  const AutoUuid id(perspective->GetId());
+  manager.GetPerspectiveRepository()->Add(perspective);
+  return id;
+}
+
+#define CHECK(condition)                          \
+  if (!(condition)) {                             \
+    outcome.failure = QStringLiteral(#condition); \
+    return;                                       \
+  }
+
+void RunCommands(Outcome& outcome) {
+  const QString file = QDir::current().filePath(QStringLiteral("Filters.knb"));
+  {
+    FallibleEntityManagerPtr made = OpenEntityManager(file);
+    CHECK(made && made->IsValid());
+    KestrinCore::EntityManager& manager = *made->GetValue();
+    KestrinCore::Section* section =
+        CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
+                      KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
+    OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
+    KestrinCore::Note* note = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
+    note->SetTitle(*ToCoreString(QStringLiteral("Alpha")));
+    AddListPerspective(manager, section->GetId(), QStringLiteral("Filtered"), QStringLiteral("x"));
+    AddListPerspective(manager, section->GetId(), QStringLiteral("Placeholder"), QString());
+    CHECK(manager.Flush() == KestrinCore::ErrorCode::Success);
+  }
+  GetSharedMain()->FormCreate();
+  MainFormCollection* windows = GetMainFormCollection();
+  CHECK(windows != nullptr && windows->GetCount() == 1);
+  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  CHECK(window != nullptr);
+  window->show();
+  CHECK(OpenOrCreateNotebookFile(file, true, QString()));
+  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
+  CHECK(session != nullptr);
+  KestrinCore::EntityManager& manager = *session->GetEntityManager();
+  KestrinCore::Section* section =
+      manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
+  CHECK(section != nullptr);
+  View* view = window->GetWindow()->FindSectionView(session, section->GetId());
+  CHECK(view != nullptr);
+  window->GetWindow()->ActivateView(view);
+  QApplication::processEvents();
+  ViewFrameCore* frame = view->GetFrameCore();
+  CHECK(frame != nullptr);
+  CHECK(GetEntityDialogsHost() != nullptr);
+  SetEntityDialogsHost(std::make_unique<RecordingHost>(outcome.record));
+
+  // The flat list: checked exactly while it is shown.
+  frame->ActivateList(NoteListKind::kOutline);
+  outcome.checkedBefore = GetCommandState("View.ActivateFilter", nullptr).IsChecked();
+  ExecuteCommand("View.ActivateFilter", nullptr);
+  outcome.kindAfter = frame->GetActiveListKind();
+  outcome.checkedAfter = GetCommandState("View.ActivateFilter", nullptr).IsChecked();
+
+  // The filter box empties.
+  auto* bar = dynamic_cast<FilterNotesBarPresenter*>(frame->GetNoteFilter());
+  CHECK(bar != nullptr);
+  bar->SetBoxText(QStringLiteral("alpha"));
+  CHECK(!bar->IsBoxEmpty());
+  ExecuteCommand("View.ClearFilterNotes", nullptr);
+  outcome.boxEmptyAfterClear = bar->IsBoxEmpty();
+
+  // The outline with Alpha selected and focused, the editor not.
+  frame->ActivateList(NoteListKind::kOutline);
+  TreeList* tree = frame->GetTreeList(NoteListKind::kOutline);
+  CHECK(tree != nullptr && tree->GetFirstNode() != nullptr);
+  tree->ClearSelection();
+  tree->GetFirstNode()->SetSelected(true);
+  tree->SetFocusedNode(tree->GetFirstNode());
+  QApplication::processEvents();
+
+  // Styles: the stored category goes in, the one shown last comes back into the options.
+  GetOptions()->styleDialogCategory = 1;
+  ExecuteCommand("View.Styles", nullptr);
+  outcome.storedCategory = GetOptions()->styleDialogCategory;
+
+  ExecuteCommand("View.Forms", nullptr);
+
+  // The state icon: the chosen state reaches the note through "View.SetStateIcon".
+  outcome.enabledWhileUnlocked = GetCommandState("View.StateIconDialog", nullptr).GetEnabled();
+  ExecuteCommand("View.StateIconDialog", nullptr);
+  const KestrinCore::Uuid* alphaId = GetNodeNoteId(tree->GetFirstNode());
+  CHECK(alphaId != nullptr);
+  const AutoUuid alpha(*alphaId);
+  outcome.iconAfter = NoteFacade::FromNoteId(manager, alpha.Get()).GetIcon();
+  ExecuteCommand("View.StateIconDialog", nullptr);
+  outcome.presetOnSecondRun = outcome.record.presetGiven;
+  outcome.secondPreset = outcome.record.preset;
+
+  // Locked: the dialog is not offered.
+  ExecuteCommand("View.ToggleLocked", nullptr);
+  CHECK(NoteFacade::FromNoteId(manager, alpha.Get()).IsLocked());
+  outcome.enabledWhileLocked = GetCommandState("View.StateIconDialog", nullptr).GetEnabled();
+
+  // Perspectives: a filtered one is refused as the default, the placeholder one is taken from
+  // the menu once.
+  SetViewCommandMessageSink([&outcome](const QString& text) { outcome.messages << text; });
+  AutoUuid filteredId, placeholderId, firstId;
+  {
+    KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>> list(
+        manager.GetPerspectiveRepository()->FindBySection(view->GetSectionId()));
+    CHECK(list && list->GetCount() == 3);
+    firstId = AutoUuid(list->Get(0)->GetId());
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+      const QString title = ToUnicodeString(list->Get(i)->GetTitle());
+      if (title == QStringLiteral("Filtered")) filteredId = AutoUuid(list->Get(i)->GetId());
+      if (title == QStringLiteral("Placeholder")) placeholderId = AutoUuid(list->Get(i)->GetId());
+    }
+  }
+  CHECK(!filteredId.Get().IsNull() && !placeholderId.Get().IsNull());
+  UuidCommandArgs filtered(filteredId.Get());
+  ExecuteCommand("View.SetDefaultPerspective", &filtered);
+  outcome.filteredBecameDefault = UuidEquals(view->GetDefaultPerspectiveId().Get(), filteredId.Get());
+  window->GetPopupVars()->SetPerspectiveId(placeholderId.Get());
+  ExecuteCommand("View.SetDefaultPerspective", nullptr);
+  outcome.placeholderBecameDefault = UuidEquals(view->GetDefaultPerspectiveId().Get(), placeholderId.Get());
+  outcome.menuPerspectiveLeft = !window->GetPopupVars()->perspectiveId.Get().IsNull();
+  outcome.setDefaultEnabledAfterwards = GetCommandState("View.SetDefaultPerspective", nullptr).GetEnabled();
+
+  // Applying by index: past the end changes nothing, 0 is the first by position.
+  UuidCommandArgs placeholder(placeholderId.Get());
+  ExecuteCommand("View.ApplyPerspective", &placeholder);
+  CHECK(UuidEquals(view->GetActivePerspectiveId().Get(), placeholderId.Get()));
+  IntegerCommandArgs pastTheEnd(3);
+  ExecuteCommand("View.ApplyPerspective", &pastTheEnd);
+  outcome.outOfRangeChangedActive = !UuidEquals(view->GetActivePerspectiveId().Get(), placeholderId.Get());
+  IntegerCommandArgs first(0);
+  ExecuteCommand("View.ApplyPerspective", &first);
+  outcome.firstAppliedByIndex = UuidEquals(view->GetActivePerspectiveId().Get(), firstId.Get());
+
+  const bool shown = GetOptions()->GetShowPerspectives();
+  ExecuteCommand("View.TogglePerspectives", nullptr);
+  outcome.perspectivesToggled = GetOptions()->GetShowPerspectives() != shown;
+
+  // Deleting: not offered for the default; the other one goes after the question, as one step
+  // captioned with its title.
+  window->GetPopupVars()->SetPerspectiveId(view->GetDefaultPerspectiveId().Get());
+  outcome.deleteEnabledForDefault = GetCommandState("View.DeletePerspective", nullptr).GetEnabled();
+  window->GetPopupVars()->SetPerspectiveId(filteredId.Get());
+  QTimer::singleShot(0, [&outcome] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      for (const QLabel* label : box->findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("Filtered"))) outcome.question = label->text();
+      box->accept();
+    }
+  });
+  ExecuteCommand("View.DeletePerspective", nullptr);
+  outcome.perspectivesAfterDelete = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
+  outcome.deleteUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
+
+  // Duplicating the menu perspective: a copy of its own, one step, shown at once.
+  window->GetPopupVars()->SetPerspectiveId(placeholderId.Get());
+  ExecuteCommand("View.DuplicatePerspective", nullptr);
+  outcome.perspectivesAfterDuplicate = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
+  outcome.duplicateUndoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
+  const AutoUuid shownId = view->GetActivePerspectiveId();
+  outcome.copyApplied = !shownId.Get().IsNull() && !UuidEquals(shownId.Get(), placeholderId.Get()) &&
+                        !UuidEquals(shownId.Get(), firstId.Get());
+
+  // An attribute's column in the shown perspective: one step captioned with its name.
+  UuidCommandArgs comment(::GetSystemAttributeId(SystemAttributeIndex::kComment));
+  outcome.columnShownBefore = GetCommandState("View.TogglePerspectiveAttribute", &comment).IsChecked();
+  ExecuteCommand("View.TogglePerspectiveAttribute", &comment);
+  outcome.columnShownAfter = GetCommandState("View.TogglePerspectiveAttribute", &comment).IsChecked();
+  outcome.toggleUndoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
+  outcome.toggleUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
+
+  // Converting the default (a list with its placeholder) to a tree and back; the chosen icon
+  // stays both ways.
+  const AutoUuid defaultId = view->GetDefaultPerspectiveId();
+  UuidCommandArgs target(defaultId.Get());
+  auto perspectiveNow = [&] { return manager.GetPerspectiveRepository()->FindById(defaultId.Get()); };
+  outcome.captionAsList = GetCommandState("View.ConvertDefaultPerspective", &target).GetCaption();
+  ExecuteCommand("View.ConvertDefaultPerspective", &target);
+  CHECK(perspectiveNow() != nullptr);
+  outcome.treeWithoutFilter = perspectiveNow()->GetType() == KestrinCore::PerspectiveType::Tree &&
+                              perspectiveNow()->GetCriteria().GetCount() == 0 && perspectiveNow()->GetSortSpec() == nullptr;
+  outcome.captionAsTree = GetCommandState("View.ConvertDefaultPerspective", &target).GetCaption();
+  ExecuteCommand("View.ConvertDefaultPerspective", &target);
+  CHECK(perspectiveNow() != nullptr);
+  outcome.listWithPlaceholder = perspectiveNow()->GetType() == KestrinCore::PerspectiveType::List &&
+                                perspectiveNow()->GetCriteria().GetCount() == 1 && perspectiveNow()->GetSortSpec() != nullptr &&
+                                IsUnfilteredCriteriaList(perspectiveNow()->GetCriteria());
+  outcome.iconAfterBoth = perspectiveNow()->GetIconIndex();
+
+  // Two perspectives copied in: one step for both.
+  {
+    const int before = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
+    const int revisions = manager.GetRevisionService()->GetRevisionCount();
+    SetPerspectiveDialogsHost(std::make_unique<PickingPerspectiveHost>(std::vector<AutoUuid>{firstId, placeholderId}));
+    ExecuteCommand("View.NewPerspectiveFromSection", nullptr);
+    outcome.copiedFromSection = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId()) - before;
+    outcome.revisionsForCopy = manager.GetRevisionService()->GetRevisionCount() - revisions;
+    outcome.copyUndoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
+  }
+  SetViewCommandMessageSink({});
+  outcome.failure.clear();
+}
+
+int RunScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  ProgramRegistry registry;
+  RegisterProgram(registry);
+  Outcome outcome;
+  registry.SetRun([&outcome] { RunCommands(outcome); });
+  char program[] = "kestrin";
+  char* argv[] = {program, nullptr};
+  const int result = RunProgram(1, argv, registry);
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_FALSE(outcome.checkedBefore);
+    EXPECT_EQ(outcome.kindAfter, NoteListKind::kFlatList);
+    EXPECT_TRUE(outcome.checkedAfter);
+    EXPECT_TRUE(outcome.boxEmptyAfterClear);
+    EXPECT_EQ(outcome.record.stylesRuns, 1);
+    EXPECT_EQ(outcome.record.categoryGiven, 1);
+    EXPECT_FALSE(outcome.record.applyShown);
+    EXPECT_EQ(outcome.storedCategory, 2);
+    EXPECT_EQ(outcome.record.formsRuns, 1);
+    EXPECT_TRUE(outcome.enabledWhileUnlocked);
+    EXPECT_EQ(outcome.iconAfter, 7);
+    EXPECT_TRUE(outcome.presetOnSecondRun);
+    EXPECT_EQ(outcome.secondPreset, 7);
+    EXPECT_FALSE(outcome.enabledWhileLocked);
+    EXPECT_FALSE(outcome.filteredBecameDefault);
+    EXPECT_EQ(outcome.messages,
+              QStringList{QStringLiteral("Only perspectives without filter criteria and group clause can be set as default.")});
+    EXPECT_TRUE(outcome.placeholderBecameDefault);
+    EXPECT_FALSE(outcome.menuPerspectiveLeft);
+    EXPECT_FALSE(outcome.setDefaultEnabledAfterwards);
+    EXPECT_FALSE(outcome.outOfRangeChangedActive);
+    EXPECT_TRUE(outcome.firstAppliedByIndex);
+    EXPECT_TRUE(outcome.perspectivesToggled);
+    EXPECT_FALSE(outcome.deleteEnabledForDefault);
+    EXPECT_TRUE(outcome.question.startsWith(QStringLiteral("Are you sure you want to delete the following perspective from 'Tasks':")))
+        << outcome.question.toStdString();
+    EXPECT_EQ(outcome.perspectivesAfterDelete, 2);
+    EXPECT_EQ(outcome.deleteUndoCaption, QStringLiteral("Filtered"));
+    EXPECT_EQ(outcome.perspectivesAfterDuplicate, 3);
+    EXPECT_EQ(outcome.duplicateUndoInfo, QStringLiteral("View.NewPerspectiveFromTemplate"));
+    EXPECT_TRUE(outcome.copyApplied);
+    EXPECT_FALSE(outcome.columnShownBefore);
+    EXPECT_TRUE(outcome.columnShownAfter);
+    EXPECT_EQ(outcome.toggleUndoInfo, QStringLiteral("View.TogglePerspectiveAttribute"));
+    EXPECT_EQ(outcome.toggleUndoCaption, QStringLiteral("Comment"));
+    EXPECT_EQ(outcome.captionAsList, QStringLiteral("Convert to &Tree"));
+    EXPECT_TRUE(outcome.treeWithoutFilter);
+    EXPECT_EQ(outcome.captionAsTree, QStringLiteral("Convert to &List"));
+    EXPECT_TRUE(outcome.listWithPlaceholder);
+    EXPECT_EQ(outcome.iconAfterBoth, 5);
+    EXPECT_EQ(outcome.copiedFromSection, 2);
+    EXPECT_EQ(outcome.revisionsForCopy, 1);
+    EXPECT_EQ(outcome.copyUndoInfo, QStringLiteral("View.NewPerspectiveFromSection"));
+  });
+}
+
+TEST(FilterCommandProgramTest, FilterEditorAndPerspectiveCommandsThroughTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace Kestrin

@@ -1,0 +1,138 @@
+#include "views/filter_dialog_commands.h"
+
+#include <QWidget>
+
+#include "api/system_attributes.h"
+#include "base/command_args.h"
+#include "base/font_formatting.h"
+#include "base/string_utils.h"
+#include "commands/main_core.h"
+#include "platform/tree_list.h"
+#include "sessions/core_lookups.h"
+#include "sessions/note_list.h"
+#include "sessions/notebook_session.h"
+#include "settings/options.h"
+#include "views/entity_dialog_services.h"
+#include "views/filter_notes_bar_presenter.h"
+#include "views/view_command_services.h"
+
+namespace Kestrin::ViewCommandImplementations {
+namespace {
+
+FilterNotesBarPresenter* GetFilterBar(ViewFrameCore* frame) {
+  return frame != nullptr ? dynamic_cast<FilterNotesBarPresenter*>(frame->GetNoteFilter()) : nullptr;
+}
+
+QWidget* GetOwnerForm(MainCore* main) { return main != nullptr ? main->GetForm() : nullptr; }
+
+}  // namespace
+
+bool ActivateFilterCommand::IsChecked(CommandArgs*) {
+  return GetFrameCore() != nullptr && GetFrameCore()->GetActiveListKind() == NoteListKind::kFlatList;
+}
+
+void ActivateFilterCommand::DoExecute(CommandArgs*) {
+  LeaveEditorMode();
+  if (GetFrameCore() != nullptr) GetFrameCore()->ActivateList(NoteListKind::kFlatList);
+}
+
+void ClearFilterNotesCommand::DoExecute(CommandArgs*) {
+  FilterNotesBarPresenter* bar = GetFilterBar(GetFrameCore());
+  if (bar != nullptr && !bar->IsBoxEmpty()) bar->ClearFilter();
+}
+
+void FilterNotesCommand::DoExecute(CommandArgs*) {
+  ViewFrameCore* frame = GetFrameCore();
+  FilterNotesBarPresenter* bar = GetFilterBar(frame);
+  if (bar == nullptr) return;
+  if (frame->IsNoteEditorFocused()) {
+    TextEditor* editor = frame->GetTextEditor();
+    if (editor != nullptr && editor->HasSelection()) bar->SetBoxText(QuoteSearchText(editor->GetSelectedText()));
+  }
+  bar->FocusBox();
+}
+
+bool ColumnsCommand::IsEnabled(CommandArgs*) {
+  return GetPerspectiveDialogsHost() != nullptr && GetActiveListControl() != nullptr;
+}
+
+void ColumnsCommand::DoExecute(CommandArgs*) {
+  CoreSession* session = GetCoreSession();
+  TreeList* tree = GetActiveListControl();
+  if (session == nullptr || tree == nullptr || session->GetNotebookSession() == nullptr) return;
+  SectionSession& section = session->GetNotebookSession()->GetSectionSession(GetOwnerView()->GetSectionId());
+  GetPerspectiveDialogsHost()->RunColumns(GetOwnerForm(GetMainWindow()), *GetOwnerView(), section, *tree);
+}
+
+bool ConditionalFormattingCommand::IsEnabled(CommandArgs*) {
+  return GetEntityDialogsHost() != nullptr && GetOwnerView()->IsNotebookEditable();
+}
+
+void ConditionalFormattingCommand::DoExecute(CommandArgs*) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr) return;
+  const AutoUuid sectionId(GetOwnerView()->GetSectionId());
+  GetEntityDialogsHost()->RunConditionalFormatting(GetOwnerForm(GetMainWindow()), *manager, sectionId.Get());
+  // Changed rules show at once: the list lays out and paints again.
+  if (TreeList* tree = GetActiveListControl()) tree->LayoutChanged();
+}
+
+bool FormsCommand::IsEnabled(CommandArgs*) {
+  return GetEntityDialogsHost() != nullptr && GetOwnerView()->IsNotebookEditable();
+}
+
+void FormsCommand::DoExecute(CommandArgs*) {
+  if (KestrinCore::EntityManager* manager = GetEntityManager())
+    GetEntityDialogsHost()->RunForms(GetOwnerForm(GetMainWindow()), *manager);
+}
+
+bool StateIconDialogCommand::IsEnabled(CommandArgs*) {
+  NoteList* list = GetActiveNoteList();
+  return GetEntityDialogsHost() != nullptr && GetOwnerView()->CanModify() && list != nullptr &&
+         list->HasSelectedNotes() && list->GetSelectionEditability() == EditabilityStatus::Editable;
+}
+
+void StateIconDialogCommand::DoExecute(CommandArgs*) {
+  NoteList* list = GetActiveNoteList();
+  if (list == nullptr) return;
+  // Notes that disagree give an unassigned value, which presets 0 as a number would.
+  const Variant common =
+      list->GetCommonValue(GetSystemAttributeId(SystemAttributeIndex::kIcon));
+  const bool hasPreset = !common.IsNull();
+  const int preset = hasPreset ? static_cast<int>(static_cast<uint32_t>(common.AsNumber())) : 0;
+  int state = 0;
+  if (!GetEntityDialogsHost()->ChooseState(GetOwnerForm(GetMainWindow()), hasPreset, preset, state)) return;
+  IntegerCommandArgs args(state);
+  GetOwnerView()->Execute("View.SetStateIcon", &args);
+}
+
+bool StylesCommand::IsEnabled(CommandArgs*) {
+  return GetEntityDialogsHost() != nullptr && GetOwnerView()->CanModify() && GetMainWindow() != nullptr &&
+         GetMainWindow()->GetShortcutManager() != nullptr;
+}
+
+void StylesCommand::DoExecute(CommandArgs*) {
+  View* view = GetOwnerView();
+  view->CommitPendingEdits();
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  MainCore* main = GetMainWindow();
+  if (manager == nullptr || main == nullptr || main->GetShortcutManager() == nullptr) return;
+  ViewFrameCore* frame = GetFrameCore();
+  const bool editorFocused = frame != nullptr && frame->IsNoteEditorFocused();
+  QString styleName;
+  if (editorFocused && frame->GetTextEditor() != nullptr) {
+    if (StyleFormatter* formatter = frame->GetTextEditor()->GetStyleFormatter()) styleName = formatter->GetStyleName();
+  }
+  Options* options = GetOptions();
+  int category = options != nullptr ? options->styleDialogCategory : 0;
+  QString chosen;
+  const bool accepted = GetEntityDialogsHost()->RunStyles(GetOwnerForm(main), styleName, *manager,
+                                                          *main->GetShortcutManager(), editorFocused,
+                                                          category, chosen);
+  if (options != nullptr) options->styleDialogCategory = category;
+  if (!accepted || chosen.isEmpty()) return;
+  StringCommandArgs args(chosen);
+  view->Execute("Formatting.ApplyStyle", &args);
+}
+
+}  // namespace Kestrin::ViewCommandImplementations
