@@ -801,6 +801,13 @@ constexpr TableRow kTable[] = {
     {{"NoteEditedByUserHint", 64641}, "This note is currently edited by '%s'"},
     {{"TrashNotesNotEditableHint", 64642}, "Notes in Trash are not editable"},
     {{"EditedFileNotOpenedCaption", 64643}, "Kestrin did not open '%s' because the file can run programs.\r\rOpen it in the application of your choice, save and close it there. Then click Save Changes to update the embedded file in the current notebook."},
+    {{"EditLinkCommandCaption", 64615}, "Edit &Link..."},
+    {{"InsertLinkCommandCaption", 64614}, "&Link..."},
+    {{"EditCodeSnippetCommandCaption", 64613}, "Edit C&ode Snippet..."},
+    {{"InsertCodeSnippetCommandCaption", 64612}, "C&ode Snippet..."},
+    {{"RemovePageBreakCommandCaption", 64611}, "Remove Page &Break"},
+    {{"PageBreakCommandCaption", 64610}, "Page &Break"},
+    {{"InsertFileLowMemoryMessage", 64609}, "Not enough memory to insert '%s'."},
     {{"CodeSnippetFileNotSaved", 64700}, "Cannot save the code to '%s'."},
 };
 

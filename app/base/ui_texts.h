@@ -867,6 +867,14 @@ inline constexpr ResStringRec NoteLockedByYouHint{&kProgramModule, 64640};
 inline constexpr ResStringRec NoteEditedByUserHint{&kProgramModule, 64641};
 inline constexpr ResStringRec TrashNotesNotEditableHint{&kProgramModule, 64642};
 inline constexpr ResStringRec EditedFileNotOpenedCaption{&kProgramModule, 64643};
+// Note editor commands
+inline constexpr ResStringRec EditLinkCommandCaption{&kProgramModule, 64615};
+inline constexpr ResStringRec InsertLinkCommandCaption{&kProgramModule, 64614};
+inline constexpr ResStringRec EditCodeSnippetCommandCaption{&kProgramModule, 64613};
+inline constexpr ResStringRec InsertCodeSnippetCommandCaption{&kProgramModule, 64612};
+inline constexpr ResStringRec RemovePageBreakCommandCaption{&kProgramModule, 64611};
+inline constexpr ResStringRec PageBreakCommandCaption{&kProgramModule, 64610};
+inline constexpr ResStringRec InsertFileLowMemoryMessage{&kProgramModule, 64609};
 
 }  // namespace Reconst
 
