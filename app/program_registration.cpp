@@ -2,6 +2,7 @@
 
 #include "commands/commands_registration.h"
 #include "editor/editor_registration.h"
+#include "editor/note_editor_commands.h"
 #include "forms/forms_registration.h"
 #include "import/import_registration.h"
 #include "info/attributes/attributes_registration.h"
@@ -9,6 +10,7 @@
 #include "info/dialogs/dialogs_registration.h"
 #include "info/panes/info_panes_registration.h"
 #include "info/search/search_pane_registration.h"
+#include "mainwindow/data_menus.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "options/options_registration.h"
 #include "panes/panes_registration.h"
@@ -36,6 +38,8 @@ void RegisterProgram(ProgramRegistry& registry) {
   RegisterInfoDialogs(registry);
   RegisterImport(registry);
   RegisterServices(registry);
+  // The link dialog of the note editor lists the window's views as the main window knows them.
+  SetWindowViewsFiller(&FillWindowViewsComboBox);
 }
 
 }  // namespace Kestrin

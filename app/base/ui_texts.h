@@ -890,6 +890,14 @@ inline constexpr ResStringRec WebSiteLinkText{&kProgramModule, 64659};
 inline constexpr ResStringRec ErrorCannotRestoreBackupTargetIsOpen{&kProgramModule, 64710};
 inline constexpr ResStringRec ErrorCannotEmptyTrashIsInUse{&kProgramModule, 64711};
 inline constexpr ResStringRec ErrorCannotRenameNotebookToPath{&kProgramModule, 64712};
+// Note editor commands
+inline constexpr ResStringRec EditLinkCommandCaption{&kProgramModule, 64615};
+inline constexpr ResStringRec InsertLinkCommandCaption{&kProgramModule, 64614};
+inline constexpr ResStringRec EditCodeSnippetCommandCaption{&kProgramModule, 64613};
+inline constexpr ResStringRec InsertCodeSnippetCommandCaption{&kProgramModule, 64612};
+inline constexpr ResStringRec RemovePageBreakCommandCaption{&kProgramModule, 64611};
+inline constexpr ResStringRec PageBreakCommandCaption{&kProgramModule, 64610};
+inline constexpr ResStringRec InsertFileLowMemoryMessage{&kProgramModule, 64609};
 
 }  // namespace Reconst
 

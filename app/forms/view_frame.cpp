@@ -45,6 +45,7 @@
 #include "editor/chromium_rich_editor_adaptor.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
+#include "editor/note_editor_commands.h"
 #include "editor/note_editor_text_editor.h"
 #include "editor/preview_commands.h"
 #include "editor/rich_utils.h"
@@ -1272,6 +1273,7 @@ void TViewFrame::CreateNoteEditorParts(CoreSession* session) {
   // After the pane view, whose page carries the bridge the adaptor takes its reports from.
   editorAdaptor_ = std::make_unique<ChromiumRichEditorAdaptor>(noteEditor_);
   textEditor_ = std::make_unique<NoteEditorTextEditor>(editorAdaptor_.get(), view_);
+  RegisterNoteEditorCommands(textEditor_->GetCommandBucket(), textEditor_.get(), this);
   // The engine's own menu never shows: the frame picks one of the window's editor menus.
   noteEditor_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(noteEditor_, &QWidget::customContextMenuRequested, this,

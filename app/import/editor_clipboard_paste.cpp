@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "commands/progress_indicators.h"
 #include "import/convert/picture_import.h"
 #include "import/convert/text_importer.h"
 
@@ -57,9 +58,28 @@ void InsertHtmlIntoEditor(RichEditorAdaptor& editor, const NoteFacade& note,
   importer.InsertHtml(target, html, QString());
 }
 
+int EditorClipboardPaste::InsertDocumentFile(RichEditorAdaptor& editor, const NoteFacade& note,
+                                             const QString& notebookFileName, const QString& path,
+                                             DocumentFileKind kind) {
+  EditorTarget target(editor);
+  TextImporter importer(&note, notebookFileName);
+  switch (kind) {
+    case DocumentFileKind::Html: {
+      std::unique_ptr<CancelableProgressIndicator> progress = NewDefaultCancelableProgressIndicator();
+      importer.InsertHtmlFile(target, path);
+      break;
+    }
+    case DocumentFileKind::Docx: importer.InsertDocxFile(target, path); break;
+    case DocumentFileKind::Rtf: importer.InsertRtfFile(target, path); break;
+    case DocumentFileKind::Markdown: importer.InsertMarkdownFile(target, path); break;
+  }
+  return importer.GetSkippedPictureCount();
+}
+
 void InstallEditorClipboardPaste() {
   static EditorClipboardPaste paste;
   SetEditorClipboardImporter(&paste);
+  SetEditorFileImporter(&paste);
 }
 
 }  // namespace Kestrin

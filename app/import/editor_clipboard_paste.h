@@ -5,16 +5,20 @@
 #pragma once
 
 #include "editor/chromium_rich_editor_adaptor.h"
+#include "editor/note_editor_commands.h"
 
 namespace Kestrin {
 
-class EditorClipboardPaste : public EditorClipboardImporter {
+class EditorClipboardPaste : public EditorClipboardImporter, public EditorFileImporter {
  public:
   int PasteHtml(RichEditorAdaptor& editor, const NoteFacade& note,
                 const QString& notebookFileName) override;
   int PasteRtf(RichEditorAdaptor& editor, const NoteFacade& note,
                const QString& notebookFileName) override;
   int PastePicture(RichEditorAdaptor& editor, const NoteFacade& note) override;
+  int InsertDocumentFile(RichEditorAdaptor& editor, const NoteFacade& note,
+                         const QString& notebookFileName, const QString& path,
+                         DocumentFileKind kind) override;
 };
 
 void InstallEditorClipboardPaste();

@@ -1,0 +1,97 @@
+// The note editor's command set: one command object per identifier in the bucket of the view's
+// note editor text editor. Every command acts only through the frame's editor adaptor and asks it
+// for its state at the moment of the question; none keeps state between calls.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/command.h"
+#include "base/command_bucket.h"
+#include "base/editor_adaptor.h"
+#include "sessions/view.h"
+
+class QComboBox;
+class QWidget;
+
+namespace Kestrin {
+
+class TextEditorCommand : public Command {
+ public:
+  explicit TextEditorCommand(TextEditor* editor) : editor_(editor) {}
+
+  bool IsEnabled(CommandArgs*) override { return true; }
+  bool IsVisible(CommandArgs*) override { return true; }
+  bool IsChecked(CommandArgs*) override { return false; }
+  QString GetCaption(CommandArgs*) override { return QString(); }
+  QString GetHint(CommandArgs*) override { return QString(); }
+  bool DrawImage(CommandArgs*, QImage*) override { return false; }
+  int GetImageIndex(CommandArgs*) override { return -1; }
+
+ protected:
+  TextEditor* GetTextEditor() const { return editor_; }
+
+ private:
+  TextEditor* editor_;
+};
+
+// The base of the note editor's commands: the frame's adaptor is asked for once, at construction.
+class InternalTextEditorCommand : public TextEditorCommand {
+ public:
+  InternalTextEditorCommand(TextEditor* editor, ViewFrameCore* frame);
+
+ protected:
+  RichEditorAdaptor& Adaptor() const { return *adaptor_; }
+  ViewFrameCore& Frame() const { return *frame_; }
+  bool IsEditable() const { return adaptor_->IsEditable(); }
+  bool IsInTable() const { return adaptor_->IsCaretAt(CaretContext::Table); }
+  bool IsTableEditing() const { return IsInTable() && IsEditable(); }
+  bool IsOnLink() const { return !adaptor_->GetCurrentLink().isEmpty(); }
+
+ private:
+  RichEditorAdaptor* adaptor_;
+  ViewFrameCore* frame_;
+};
+
+// Lets the user pick one character; empty when cancelled. Installed by the program when a
+// character picker exists; without one "Insert.Symbol" stays disabled.
+class SymbolPicker {
+ public:
+  virtual ~SymbolPicker() = default;
+  virtual QString PickSymbol(QWidget* owner) = 0;
+};
+void SetSymbolPicker(SymbolPicker* picker);
+SymbolPicker* GetSymbolPicker();
+
+// The seam to the main window's list of views for the link dialog's section box; installed by
+// the main window's registration.
+using WindowViewsFiller = std::function<void(QComboBox& box)>;
+void SetWindowViewsFiller(WindowViewsFiller filler);
+
+// Inserts a document file into the editor as the note's content; installed by the importers.
+// Each answers the number of pictures left out for the note's size limit.
+enum class DocumentFileKind { Html, Docx, Rtf, Markdown };
+class EditorFileImporter {
+ public:
+  virtual ~EditorFileImporter() = default;
+  virtual int InsertDocumentFile(RichEditorAdaptor& editor, const NoteFacade& note,
+                                 const QString& notebookFileName, const QString& path,
+                                 DocumentFileKind kind) = 0;
+};
+void SetEditorFileImporter(EditorFileImporter* importer);
+
+// How "Insert.File" takes a file: by the name for HTML, DOCX and Markdown, by the content for
+// RTF; nullopt for a file whose text is inserted as it stands.
+std::optional<DocumentFileKind> ClassifyInsertedFile(const QString& path);
+
+// Adds the 75 commands in their fixed order; returns the identifiers in that order.
+std::vector<std::string> RegisterNoteEditorCommands(CommandBucket& bucket, TextEditor* editor,
+                                                    ViewFrameCore* frame);
+
+// Six capital letters from "A" to "Y" that no name of taken holds.
+QString MakeBookmarkName(const std::function<bool(const QString&)>& taken);
+
+}  // namespace Kestrin
