@@ -3,7 +3,9 @@
 #include "editor/chromium_web_browser.h"
 #include "editor/code_snippet_languages.h"
 #include "editor/external_message_pump.h"
+#include "editor/note_editor_commands.h"
 #include "editor/preview_scheme_handler.h"
+#include "editor/symbol_picker.h"
 #include "editor/table_properties_dialog.h"
 #include "settings/viewable_files.h"
 #include "startup/engine_set_up.h"
@@ -13,6 +15,18 @@ namespace {
 
 bool IsCodeExtension(const QString& extension) { return IsCodeFileExtension(extension); }
 
+// "Insert.Symbol" of the note editor through the program's character picker.
+class ProgramSymbolPicker final : public SymbolPicker {
+ public:
+  QString PickSymbol(QWidget* owner) override {
+    SymbolChoice choice;
+    if (!Kestrin::PickSymbol(owner, choice)) return {};
+    return QString(QChar(choice.charCode));
+  }
+};
+
+ProgramSymbolPicker programSymbolPicker;
+
 }  // namespace
 
 void RegisterEditor(ProgramRegistry& registry) {
@@ -21,6 +35,8 @@ void RegisterEditor(ProgramRegistry& registry) {
   registry.AddStartUp([] { InstallPreviewSchemeHandler(GetBrowserProfile()); });
   registry.AddStartUp([] { SetTablePropertiesDialogRunner(RunTablePropertiesDialog); });
   registry.AddShutDown([] { SetTablePropertiesDialogRunner({}); });
+  registry.AddStartUp([] { SetSymbolPicker(&programSymbolPicker); });
+  registry.AddShutDown([] { SetSymbolPicker(nullptr); });
   // The web panel's profile goes before the engine does.
   registry.AddShutDown(ReleaseWebPanelProfile);
 }
