@@ -142,9 +142,11 @@ TEST_F(EnexImportTest, NotesKeepOrderTagsPicturesAttachmentsAndTodos) {
             QDateTime(QDate(2021, 6, 7), QTime(8, 9, 10), Qt::UTC).toSecsSinceEpoch());
 
   const auto pictures = note.GetResources(SystemAttributeIndex::kNoteContentResources);
-  ASSERT_EQ(pictures.size(), 2u);
-  EXPECT_EQ(ToUnicodeString(pictures[0]->GetFileName()), QStringLiteral("photo.JPG"));
-  EXPECT_EQ(ToUnicodeString(pictures[1]->GetFileName()), QStringLiteral("image.gif"));
+  // The library keeps a note's resources in no particular order.
+  QStringList pictureNames;
+  for (const auto* picture : pictures) pictureNames << ToUnicodeString(picture->GetFileName());
+  pictureNames.sort();
+  EXPECT_EQ(pictureNames, (QStringList{QStringLiteral("image.gif"), QStringLiteral("photo.JPG")}));
   const auto attachments = note.GetResources(SystemAttributeIndex::kAttachments);
   ASSERT_EQ(attachments.size(), 1u);
   EXPECT_EQ(OpenResourceStream(*attachments[0])->readAll(), kPdf);
