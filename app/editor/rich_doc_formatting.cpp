@@ -144,42 +144,6 @@ void SetParaStyle(QTextCursor& at, const RichDoc& doc, int style) {
   at.mergeBlockFormat(doc.BlockFormat(style));
 }
 
-// Applies the text style to every text run of the selection, keeping tags and bookmarks.
-void ApplyTextStyleToSelection(RichDoc& doc, const std::function<int(int)>& styleOf) {
-  QTextCursor& caret = doc.Caret();
-  struct Run {
-    int start;
-    int end;
-    QTextCharFormat format;
-  };
-  std::vector<Run> runs;
-  const int from = caret.selectionStart();
-  const int to = caret.selectionEnd();
-  QTextDocument& document = doc.Document();
-  for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
-       block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      const int start = std::max(from, fragment.position());
-      const int end = std::min(to, fragment.position() + fragment.length());
-      if (start >= end || fragment.charFormat().isImageFormat()) continue;
-      const QTextCharFormat old = fragment.charFormat();
-      QTextCharFormat format = doc.CharFormat(styleOf(old.intProperty(kTextStyleProperty)), old.anchorHref());
-      if (!old.anchorNames().isEmpty()) {
-        format.setAnchor(true);
-        format.setAnchorNames(old.anchorNames());
-      }
-      runs.push_back({start, end, format});
-    }
-  }
-  for (const Run& run : runs) {
-    QTextCursor cursor(&document);
-    cursor.setPosition(run.start);
-    cursor.setPosition(run.end, QTextCursor::KeepAnchor);
-    cursor.setCharFormat(run.format);
-  }
-}
-
 // Whether some selected paragraph has a left or first indent above 0.
 bool HasPositiveIndent(const RichDoc& doc) {
   ParagraphFormatting f;

@@ -42,7 +42,15 @@ void ApplyFontFormatting(RichDoc& doc, const FontFormatting& formatting) {
     caret.setCharFormat(format);
     return;
   }
-  // Each run of the selection (cells included, as they lie in the range) gets its own style.
+  doc.BeginEdit(RichUndoKind::Format);
+  ApplyTextStyleToSelection(doc, [&doc, &formatting](int current) {
+    return FindOrAddTextStyle(doc.Styles(), current, formatting);
+  });
+  doc.EndEdit();
+}
+
+void ApplyTextStyleToSelection(RichDoc& doc, const std::function<int(int)>& styleOf) {
+  QTextCursor& caret = doc.Caret();
   struct Run {
     int start;
     int end;
@@ -60,9 +68,7 @@ void ApplyFontFormatting(RichDoc& doc, const FontFormatting& formatting) {
       const int end = std::min(to, fragment.position() + fragment.length());
       if (start >= end || fragment.charFormat().isImageFormat()) continue;
       const QTextCharFormat old = fragment.charFormat();
-      const int style =
-          FindOrAddTextStyle(doc.Styles(), old.intProperty(kTextStyleProperty), formatting);
-      QTextCharFormat format = doc.CharFormat(style, old.anchorHref());
+      QTextCharFormat format = doc.CharFormat(styleOf(old.intProperty(kTextStyleProperty)), old.anchorHref());
       if (!old.anchorNames().isEmpty()) {
         format.setAnchor(true);
         format.setAnchorNames(old.anchorNames());
@@ -70,14 +76,12 @@ void ApplyFontFormatting(RichDoc& doc, const FontFormatting& formatting) {
       runs.push_back({start, end, format});
     }
   }
-  doc.BeginEdit(RichUndoKind::Format);
   for (const Run& run : runs) {
     QTextCursor cursor(&document);
     cursor.setPosition(run.start);
     cursor.setPosition(run.end, QTextCursor::KeepAnchor);
     cursor.setCharFormat(run.format);
   }
-  doc.EndEdit();
 }
 
 }  // namespace Kestrin
