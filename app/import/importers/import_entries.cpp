@@ -3,11 +3,15 @@
 #include "commands/import_modules.h"
 #include "import/importers/action_outline_import.h"
 #include "import/importers/cintanotes_import.h"
+#include "import/importers/csv_import.h"
 #include "import/importers/vault_import.h"
 
 namespace Kestrin {
 
 void RegisterImportModules() {
+  AddImportModule({6, QStringLiteral("Delimited (CSV) Text File"),
+                   QStringLiteral("Delimited (CSV) Text Files (*.csv, *.txt)|*.csv;*.txt"),
+                   ImportCsvFile});
   AddImportModule({7, QStringLiteral("ActionOutline 1.0 - 3.0"),
                    QStringLiteral("Action Outline Files (*.ao)|*.ao"), ImportActionOutlineFile});
   AddImportModule({9, QStringLiteral("CintaNotes 1.0 - 3.x"),

@@ -1,0 +1,179 @@
+// The delimited-text import as the import command runs it, over a real notebook, with its dialog
+// answered by the test.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "api/attribute_repository.h"
+#include "api/system_attributes.h"
+#include "commands/dialog_test_support.h"
+#include "commands/import_modules.h"
+#include "import/import_registration.h"
+#include "import/importers/csv_import.h"
+#include "import/importers/import_test_frame.h"
+#include "panes/note_list_columns.h"
+#include "sessions/attribute_facade.h"
+#include "sessions/core_lookups.h"
+#include "settings/options.h"
+#include "startup/app_impl.h"
+
+namespace Kestrin {
+namespace {
+
+class RecordingApp : public AppImpl {
+ public:
+  void ShowInformation(const QString& message) override { shown << message; }
+  QStringList shown;
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+const QString kText = QStringLiteral(" (Text) ");
+
+class CsvImportTest : public ImportTargetTest {
+ protected:
+  void SetUp() override {
+    ImportTargetTest::SetUp();
+    CreateOptions();
+    theApp = &app_;
+    ClearImportModules();
+    ProgramRegistry registry;
+    RegisterImport(registry);
+    registry.RunStartUp();
+    module_ = FindImportModule(6);
+  }
+  void TearDown() override {
+    theApp = nullptr;
+    DestroyOptions();
+    ImportTargetTest::TearDown();
+  }
+  QString Name(const KestrinCore::Uuid& id) {
+    return AttributeFacade(manager_->GetAttributeRepository()->Find(id)).GetDisplayName();
+  }
+  // A note-list column per system attribute, captioned as the notebook names it.
+  void AddColumns(ImportFrame& frame, std::initializer_list<int> systemIndexes) {
+    for (const int index : systemIndexes) {
+      const KestrinCore::Uuid& id = GetSystemAttributeId(index);
+      SetColumnAttribute(frame.tree.CreateColumn(QStringLiteral(" %1 ").arg(Name(id))), id);
+    }
+  }
+  NoteFacade FindNote(const AutoUuid& sectionId, const QString& title) {
+    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
+        manager_->GetNoteRepository()->GetTreeItems(sectionId.Get(), *GetNullUuid()));
+    while (items->MoveNext()) {
+      const NoteFacade note = NoteFacade::FromNoteId(*manager_, items->GetCurrent()->GetId());
+      if (note.GetTitle() == title) return note;
+    }
+    return NoteFacade(nullptr, manager_);
+  }
+
+  RecordingApp app_;
+  const ImportModule* module_ = nullptr;
+};
+
+TEST_F(CsvImportTest, TheImportCommandsModuleMakesOneNotePerRecordWithLevelsAndValues) {
+  ASSERT_NE(module_, nullptr);
+  EXPECT_EQ(module_->filter, QStringLiteral("Delimited (CSV) Text Files (*.csv, *.txt)|*.csv;*.txt"));
+  namespace S = SystemAttributeIndex;
+  const QString path = FilePath(QStringLiteral("notes.csv"));
+  // RFC 4180 quoting: a delimiter, doubled quotes and CR LF inside fields; a word, 65 and -2 as
+  // levels give -1 (placed at the top).
+  WriteFile(path,
+            "\xEF\xBB\xBFtitle,Level,Body,priority,Sensitivity,url\r\n"
+            "Top,0,\"first, with \"\"quotes\"\"\r\nand a line\",7,2,\r\n"
+            "Child,1,,0,9,\r\n"
+            "Deep,5,,x,,\r\n"
+            "https://example.org/page,word,,,,\r\n"
+            "Mail,65,,2,3,https://kept.example/\r\n"
+            "Last,-2,,,,\r\n");
+  const AutoUuid section = MakeSection(QStringLiteral("Csv"), KestrinCore::PerspectiveType::Tree, {});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  AddColumns(frame, {S::kTitle, S::kPriority, S::kSensitivity, S::kUrl});
+  ScopedTestProgress progress;
+  GetOptions()->textQualifier = 9;  // outside the list: the first entry
+  AnswerNextDialog<TCsvImportDialog>([this](TCsvImportDialog& dialog) {
+    EXPECT_EQ(dialog.TextQualifierEdit->currentIndex(), 0);
+    EXPECT_EQ(dialog.MappingList->topLevelItem(0)->text(1), QStringLiteral("Top"));
+    EXPECT_EQ(dialog.GetMapTo(0), Name(GetSystemAttributeId(SystemAttributeIndex::kTitle)));
+    EXPECT_EQ(dialog.GetMapTo(1), Name(GetVirtualAttributeId(VirtualAttributeIndex::kLevel)));
+    dialog.SetMapTo(2, kText);
+    dialog.OkButton->click();
+  });
+  ASSERT_EQ(module_->run(frame, path), ImportResult::kCommitted);
+  EXPECT_EQ(progress.texts.size(), 6u);
+  EXPECT_EQ(GetOptions()->textQualifier, 0);
+
+  EXPECT_EQ(Outline(section), Lines({QStringLiteral("Top"), QStringLiteral(" Child"),
+                                     QStringLiteral("  Deep"), QStringLiteral("https://example.org/page"),
+                                     QStringLiteral("Mail"), QStringLiteral("Last")}));
+  manager_->ClearCache();
+  const NoteFacade top = FindNote(section, QStringLiteral("Top"));
+  ASSERT_NE(top.GetNote(), nullptr);
+  const QString content = QString::fromUtf8(top.GetContentUtf8());
+  EXPECT_TRUE(content.contains(QStringLiteral("first, with &quot;quotes&quot;<br/>and a line")))
+      << content.toStdString();
+  EXPECT_EQ(top.GetPriority(), 1);     // 7 is out of range
+  EXPECT_EQ(top.GetSensitivity(), 2);
+  EXPECT_EQ(top.GetUrl(), QString());
+  const NoteFacade child = FindNote(section, QStringLiteral("Child"));
+  EXPECT_EQ(child.GetPriority(), 0);
+  EXPECT_EQ(child.GetSensitivity(), 0);  // 9 is out of range
+  EXPECT_EQ(FindNote(section, QStringLiteral("https://example.org/page")).GetUrl(),
+            QStringLiteral("https://example.org/page"));
+  const NoteFacade mail = FindNote(section, QStringLiteral("Mail"));
+  EXPECT_EQ(mail.GetUrl(), QStringLiteral("https://kept.example/"));
+  EXPECT_EQ(mail.GetPriority(), 2);
+  EXPECT_EQ(mail.GetSensitivity(), 3);
+}
+
+TEST_F(CsvImportTest, IndentationGivesLevelsWithoutAFieldNameRowAndCancelStoresNothing) {
+  const QString path = FilePath(QStringLiteral("indent.txt"));
+  // Semicolons, apostrophes, no name row; the first indented title fixes the unit of two blanks.
+  WriteFile(path,
+            "A;x\n"
+            "'  B; b';x\n"
+            "    C;x\n"
+            "   D;x\n"
+            "\tE;x\n"
+            "      F;x\n");
+  const AutoUuid section = MakeSection(QStringLiteral("Indent"), KestrinCore::PerspectiveType::Tree, {});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  AddColumns(frame, {SystemAttributeIndex::kTitle});
+
+  AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) { dialog.CancelButton->click(); });
+  EXPECT_EQ(module_->run(frame, path), ImportResult::kCancelled);
+  EXPECT_EQ(GetOptions()->fieldDelimiter, 0);
+  EXPECT_TRUE(GetOptions()->skipFirstRow);
+
+  ScopedTestProgress progress;
+  const QString title = Name(GetSystemAttributeId(SystemAttributeIndex::kTitle));
+  AnswerNextDialog<TCsvImportDialog>([title](TCsvImportDialog& dialog) {
+    dialog.DelimitersEdit->setCurrentIndex(1);
+    dialog.TextQualifierEdit->setCurrentIndex(1);
+    dialog.FirstRowEdit->click();
+    dialog.AutoDetectLevelEdit->setChecked(true);
+    ASSERT_EQ(dialog.MappingList->topLevelItemCount(), 2);
+    dialog.SetMapTo(0, title);
+    dialog.OkButton->click();
+  });
+  ASSERT_EQ(module_->run(frame, path), ImportResult::kCommitted);
+  EXPECT_EQ(GetOptions()->fieldDelimiter, 1);
+  EXPECT_EQ(GetOptions()->textQualifier, 1);
+  EXPECT_FALSE(GetOptions()->skipFirstRow);
+  EXPECT_TRUE(GetOptions()->autoDetectLevel);
+  // Three blanks and a tab are no whole number of units; six blanks are three.
+  EXPECT_EQ(Outline(section), Lines({QStringLiteral("A"), QStringLiteral(" B; b"),
+                                     QStringLiteral("  C"), QStringLiteral("D"), QStringLiteral("E"),
+                                     QStringLiteral(" F")}));
+}
+
+}  // namespace
+}  // namespace Kestrin
