@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -173,6 +174,41 @@ TEST_F(CsvImportTest, IndentationGivesLevelsWithoutAFieldNameRowAndCancelStoresN
   EXPECT_EQ(Outline(section), Lines({QStringLiteral("A"), QStringLiteral(" B; b"),
                                      QStringLiteral("  C"), QStringLiteral("D"), QStringLiteral("E"),
                                      QStringLiteral(" F")}));
+}
+
+TEST_F(CsvImportTest, CurrencyCheckBoxAndTagsFieldsAreReadAsTheirAttributesWant) {
+  const CoreUuidPtr amount =
+      FindOrCreateColumnAttribute(*manager_, {QStringLiteral("Amount"), 2, 0, QString()}, QString());
+  const CoreUuidPtr done =
+      FindOrCreateColumnAttribute(*manager_, {QStringLiteral("Done"), 3, 0, QString()}, QString());
+  const QString path = FilePath(QStringLiteral("values.csv"));
+  WriteFile(path,
+            "Title,Amount,Done,Tags\n"
+            "One,\"$ -1,234.5\",TRUE,\"red, green\"\n"
+            "Two,abc,yes,\n");
+  const AutoUuid section = MakeSection(QStringLiteral("Values"), KestrinCore::PerspectiveType::Tree, {});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  AddColumns(frame, {SystemAttributeIndex::kTitle, SystemAttributeIndex::kTags});
+  SetColumnAttribute(frame.tree.CreateColumn(QStringLiteral("amount")), *amount);
+  SetColumnAttribute(frame.tree.CreateColumn(QStringLiteral("Done")), *done);
+  ScopedTestProgress progress;
+  AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) { dialog.OkButton->click(); });
+  ASSERT_EQ(module_->run(frame, path), ImportResult::kCommitted);
+
+  manager_->ClearCache();
+  const NoteFacade one = FindNote(section, QStringLiteral("One"));
+  ASSERT_NE(one.GetNote(), nullptr);
+  // Only digits, separators and the sign stay; the locale reads the rest.
+  double expected = 0;
+  bool parsed = false;
+  expected = QLocale::system().toDouble(QStringLiteral("-1,234.5"), &parsed);
+  if (!parsed) expected = QLocale::c().toDouble(QStringLiteral("-1,234.5"));
+  EXPECT_DOUBLE_EQ(one.GetNumber(*amount), expected);
+  EXPECT_TRUE(one.GetBoolean(*done));
+  EXPECT_EQ(one.GetTagsText(), QStringLiteral("green, red"));
+  const NoteFacade two = FindNote(section, QStringLiteral("Two"));
+  EXPECT_FALSE(two.GetBoolean(*done));
+  EXPECT_TRUE(two.GetTagsText().isEmpty());
 }
 
 }  // namespace
