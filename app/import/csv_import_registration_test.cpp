@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -209,6 +210,52 @@ TEST_F(CsvImportTest, CurrencyCheckBoxAndTagsFieldsAreReadAsTheirAttributesWant)
   const NoteFacade two = FindNote(section, QStringLiteral("Two"));
   EXPECT_FALSE(two.GetBoolean(*done));
   EXPECT_TRUE(two.GetTagsText().isEmpty());
+}
+
+// Files written by Python's csv module (RFC 4180 quoting) in UTF-8 with a mark and in UTF-16 read
+// as Python's reader reads them. Intended difference: a short row is filled up to the first
+// row's width, where Python's reader gives fewer fields.
+TEST_F(CsvImportTest, DISABLED_FilesWrittenByPythonsCsvModuleImportAsPythonReadsThem) {
+  const QString script = QStringLiteral(R"(
+import csv, sys
+rows = [["Title", "Body"], ["Plain", "a, b"], ["Quote", 'say "hi"'], ["Lines", "one\r\ntwo"],
+        ["Accents \u00e9\u00df", "\u00fcber"], ["Short"]]
+for name, encoding in (("utf8.csv", "utf-8-sig"), ("utf16.csv", "utf-16")):
+    with open(sys.argv[1] + "/" + name, "w", encoding=encoding, newline="") as f:
+        csv.writer(f).writerows(rows)
+with open(sys.argv[1] + "/utf8.csv", encoding="utf-8-sig", newline="") as f:
+    for row in list(csv.reader(f))[1:]:
+        print(row[0])
+)");
+  QProcess python;
+  python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, FilePath(QString())});
+  ASSERT_TRUE(python.waitForFinished(60000));
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  Lines expected;
+  for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(u'\n'))
+    if (!line.trimmed().isEmpty()) expected.push_back(line.trimmed());
+  ASSERT_EQ(expected.size(), 5u);
+
+  for (const QString name : {QStringLiteral("utf8.csv"), QStringLiteral("utf16.csv")}) {
+    const AutoUuid section = MakeSection(name, KestrinCore::PerspectiveType::Tree, {});
+    ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+    AddColumns(frame, {SystemAttributeIndex::kTitle});
+    ScopedTestProgress progress;
+    AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) {
+      dialog.SetMapTo(1, kText);
+      dialog.OkButton->click();
+    });
+    ASSERT_EQ(module_->run(frame, FilePath(name)), ImportResult::kCommitted) << name.toStdString();
+    EXPECT_EQ(Outline(section), expected) << name.toStdString();
+    manager_->ClearCache();
+    const auto content = [&](const QString& title) {
+      return QString::fromUtf8(FindNote(section, title).GetContentUtf8());
+    };
+    EXPECT_TRUE(content(QStringLiteral("Plain")).contains(QStringLiteral("a, b")));
+    EXPECT_TRUE(content(QStringLiteral("Quote")).contains(QStringLiteral("say &quot;hi&quot;")));
+    EXPECT_TRUE(content(QStringLiteral("Lines")).contains(QStringLiteral("one<br/>two")));
+    EXPECT_TRUE(content(expected[3]).contains(QString::fromUtf8("\xC3\xBC" "ber")));
+  }
 }
 
 }  // namespace
