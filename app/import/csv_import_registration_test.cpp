@@ -212,6 +212,21 @@ TEST_F(CsvImportTest, CurrencyCheckBoxAndTagsFieldsAreReadAsTheirAttributesWant)
   EXPECT_TRUE(two.GetTagsText().isEmpty());
 }
 
+TEST_F(CsvImportTest, EscBetweenRecordsAbandonsTheWholeImport) {
+  const QString path = FilePath(QStringLiteral("many.csv"));
+  WriteFile(path, "Title\nOne\nTwo\nThree\n");
+  const AutoUuid section = MakeSection(QStringLiteral("Esc"), KestrinCore::PerspectiveType::Tree, {});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  AddColumns(frame, {SystemAttributeIndex::kTitle});
+  ScopedTestProgress progress(2);
+  const uint32_t revisions = Revisions();
+  AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) { dialog.OkButton->click(); });
+  EXPECT_EQ(module_->run(frame, path), ImportResult::kCancelled);
+  EXPECT_EQ(progress.texts.size(), 2u);
+  EXPECT_EQ(Revisions(), revisions);
+  EXPECT_TRUE(Outline(section).empty());
+}
+
 // Files written by Python's csv module (RFC 4180 quoting) in UTF-8 with a mark and in UTF-16 read
 // as Python's reader reads them. Intended difference: a short row is filled up to the first
 // row's width, where Python's reader gives fewer fields.
