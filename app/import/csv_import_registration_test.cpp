@@ -251,7 +251,7 @@ with open(sys.argv[1] + "/utf8.csv", encoding="utf-8-sig", newline="") as f:
     if (!line.trimmed().isEmpty()) expected.push_back(line.trimmed());
   ASSERT_EQ(expected.size(), 5u);
 
-  for (const QString name : {QStringLiteral("utf8.csv"), QStringLiteral("utf16.csv")}) {
+  for (const QString& name : {QStringLiteral("utf8.csv"), QStringLiteral("utf16.csv")}) {
     const AutoUuid section = MakeSection(name, KestrinCore::PerspectiveType::Tree, {});
     ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
     AddColumns(frame, {SystemAttributeIndex::kTitle});

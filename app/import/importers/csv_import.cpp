@@ -1,5 +1,7 @@
 #include "import/importers/csv_import.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLocale>
 
 #include "api/attribute_repository.h"
@@ -17,8 +19,6 @@
 #include "settings/options.h"
 #include "widgets/control_utils.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 
 namespace Kestrin {
 namespace {

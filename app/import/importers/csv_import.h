@@ -13,8 +13,6 @@
 
 namespace Kestrin {
 
-class TCsvImportDialog;
-
 class CsvTransactedImport : public TransactedImport {
  public:
   CsvTransactedImport(ViewFrameCore& context, const QString& path);
