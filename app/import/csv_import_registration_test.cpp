@@ -200,11 +200,9 @@ TEST_F(CsvImportTest, CurrencyCheckBoxAndTagsFieldsAreReadAsTheirAttributesWant)
   const NoteFacade one = FindNote(section, QStringLiteral("One"));
   ASSERT_NE(one.GetNote(), nullptr);
   // Only digits, separators and the sign stay; the locale reads the rest.
-  double expected = 0;
   bool parsed = false;
-  expected = QLocale::system().toDouble(QStringLiteral("-1,234.5"), &parsed);
-  if (!parsed) expected = QLocale::c().toDouble(QStringLiteral("-1,234.5"));
-  EXPECT_DOUBLE_EQ(one.GetNumber(*amount), expected);
+  const double expected = QLocale::system().toDouble(QStringLiteral("-1,234.5"), &parsed);
+  EXPECT_DOUBLE_EQ(one.GetNumber(*amount), parsed ? expected : 0.0);
   EXPECT_TRUE(one.GetBoolean(*done));
   EXPECT_EQ(one.GetTagsText(), QStringLiteral("green, red"));
   const NoteFacade two = FindNote(section, QStringLiteral("Two"));

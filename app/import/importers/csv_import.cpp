@@ -41,7 +41,6 @@ int IntInRange(const QString& field, int low, int high, int fallback) {
 bool ParseLocaleNumber(const QString& text, double& value) {
   bool ok = false;
   value = QLocale::system().toDouble(text.trimmed(), &ok);
-  if (!ok) value = QLocale::c().toDouble(text.trimmed(), &ok);
   return ok;
 }
 
