@@ -3,6 +3,7 @@
 #include "commands/import_modules.h"
 #include "import/importers/action_outline_import.h"
 #include "import/importers/cintanotes_import.h"
+#include "import/importers/csv_import.h"
 #include "import/importers/enex_import.h"
 #include "import/importers/folder_import.h"
 #include "import/importers/vault_import.h"
@@ -13,6 +14,9 @@ void RegisterImportModules() {
   // The folder modules have no file filter: their importer shows the folder picker.
   AddImportModule({3, QStringLiteral("Folder (normal)"), QString(), ImportFromFolder});
   AddImportModule({4, QStringLiteral("Folder (links only)"), QString(), ImportFromFolderVariant});
+  AddImportModule({6, QStringLiteral("Delimited (CSV) Text File"),
+                   QStringLiteral("Delimited (CSV) Text Files (*.csv, *.txt)|*.csv;*.txt"),
+                   ImportCsvFile});
   AddImportModule({7, QStringLiteral("ActionOutline 1.0 - 3.0"),
                    QStringLiteral("Action Outline Files (*.ao)|*.ao"), ImportActionOutlineFile});
   AddImportModule({9, QStringLiteral("CintaNotes 1.0 - 3.x"),

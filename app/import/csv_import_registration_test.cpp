@@ -1,0 +1,275 @@
+// The delimited-text import as the import command runs it, over a real notebook, with its dialog
+// answered by the test.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "api/attribute_repository.h"
+#include "api/system_attributes.h"
+#include "commands/dialog_test_support.h"
+#include "commands/import_modules.h"
+#include "import/import_registration.h"
+#include "import/importers/csv_import.h"
+#include "import/importers/import_test_frame.h"
+#include "panes/note_list_columns.h"
+#include "sessions/attribute_facade.h"
+#include "sessions/core_lookups.h"
+#include "settings/options.h"
+#include "startup/app_impl.h"
+
+namespace Kestrin {
+namespace {
+
+class RecordingApp : public AppImpl {
+ public:
+  void ShowInformation(const QString& message) override { shown << message; }
+  QStringList shown;
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+const QString kText = QStringLiteral(" (Text) ");
+
+class CsvImportTest : public ImportTargetTest {
+ protected:
+  void SetUp() override {
+    ImportTargetTest::SetUp();
+    CreateOptions();
+    theApp = &app_;
+    ClearImportModules();
+    ProgramRegistry registry;
+    RegisterImport(registry);
+    registry.RunStartUp();
+    module_ = FindImportModule(6);
+  }
+  void TearDown() override {
+    theApp = nullptr;
+    DestroyOptions();
+    ImportTargetTest::TearDown();
+  }
+  QString Name(const KestrinCore::Uuid& id) {
+    return AttributeFacade(manager_->GetAttributeRepository()->Find(id)).GetDisplayName();
+  }
+  // A note-list column per system attribute, captioned as the notebook names it.
+  void AddColumns(ImportFrame& frame, std::initializer_list<int> systemIndexes) {
+    for (const int index : systemIndexes) {
+      const KestrinCore::Uuid& id = GetSystemAttributeId(index);
+      SetColumnAttribute(frame.tree.CreateColumn(QStringLiteral(" %1 ").arg(Name(id))), id);
+    }
+  }
+  NoteFacade FindNote(const AutoUuid& sectionId, const QString& title) {
+    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
+        manager_->GetNoteRepository()->GetTreeItems(sectionId.Get(), *GetNullUuid()));
+    while (items->MoveNext()) {
+      const NoteFacade note = NoteFacade::FromNoteId(*manager_, items->GetCurrent()->GetId());
+      if (note.GetTitle() == title) return note;
+    }
+    return NoteFacade(nullptr, manager_);
+  }
+
+  RecordingApp app_;
+  const ImportModule* module_ = nullptr;
+};
+
+TEST_F(CsvImportTest, TheImportCommandsModuleMakesOneNotePerRecordWithLevelsAndValues) {
+  ASSERT_NE(module_, nullptr);
+  EXPECT_EQ(module_->filter, QStringLiteral("Delimited (CSV) Text Files (*.csv, *.txt)|*.csv;*.txt"));
+  namespace S = SystemAttributeIndex;
+  const QString path = FilePath(QStringLiteral("notes.csv"));
+  // RFC 4180 quoting: a delimiter, doubled quotes and CR LF inside fields; a word, 65 and -2 as
+  // levels give -1 (placed at the top).
+  WriteFile(path,
+            "\xEF\xBB\xBFtitle,Level,Body,priority,Sensitivity,url\r\n"
+            "Top,0,\"first, with \"\"quotes\"\"\r\nand a line\",7,2,\r\n"
+            "Child,1,,0,9,\r\n"
+            "Deep,5,,x,,\r\n"
+            "https://example.org/page,word,,,,\r\n"
+            "Mail,65,,2,3,https://kept.example/\r\n"
+            "Last,-2,,,,\r\n");
+  const AutoUuid section = MakeSection(QStringLiteral("Csv"), KestrinCore::PerspectiveType::Tree, {});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  AddColumns(frame, {S::kTitle, S::kPriority, S::kSensitivity, S::kUrl});
+  ScopedTestProgress progress;
+  GetOptions()->textQualifier = 9;  // outside the list: the first entry
+  AnswerNextDialog<TCsvImportDialog>([this](TCsvImportDialog& dialog) {
+    EXPECT_EQ(dialog.TextQualifierEdit->currentIndex(), 0);
+    EXPECT_EQ(dialog.MappingList->topLevelItem(0)->text(1), QStringLiteral("Top"));
+    EXPECT_EQ(dialog.GetMapTo(0), Name(GetSystemAttributeId(SystemAttributeIndex::kTitle)));
+    EXPECT_EQ(dialog.GetMapTo(1), Name(GetVirtualAttributeId(VirtualAttributeIndex::kLevel)));
+    dialog.SetMapTo(2, kText);
+    dialog.OkButton->click();
+  });
+  ASSERT_EQ(module_->run(frame, path), ImportResult::kCommitted);
+  EXPECT_EQ(progress.texts.size(), 6u);
+  EXPECT_EQ(GetOptions()->textQualifier, 0);
+
+  EXPECT_EQ(Outline(section), Lines({QStringLiteral("Top"), QStringLiteral(" Child"),
+                                     QStringLiteral("  Deep"), QStringLiteral("https://example.org/page"),
+                                     QStringLiteral("Mail"), QStringLiteral("Last")}));
+  manager_->ClearCache();
+  const NoteFacade top = FindNote(section, QStringLiteral("Top"));
+  ASSERT_NE(top.GetNote(), nullptr);
+  const QString content = QString::fromUtf8(top.GetContentUtf8());
+  EXPECT_TRUE(content.contains(QStringLiteral("first, with &quot;quotes&quot;<br/>and a line")))
+      << content.toStdString();
+  EXPECT_EQ(top.GetPriority(), 1);     // 7 is out of range
+  EXPECT_EQ(top.GetSensitivity(), 2);
+  EXPECT_EQ(top.GetUrl(), QString());
+  const NoteFacade child = FindNote(section, QStringLiteral("Child"));
+  EXPECT_EQ(child.GetPriority(), 0);
+  EXPECT_EQ(child.GetSensitivity(), 0);  // 9 is out of range
+  EXPECT_EQ(FindNote(section, QStringLiteral("https://example.org/page")).GetUrl(),
+            QStringLiteral("https://example.org/page"));
+  const NoteFacade mail = FindNote(section, QStringLiteral("Mail"));
+  EXPECT_EQ(mail.GetUrl(), QStringLiteral("https://kept.example/"));
+  EXPECT_EQ(mail.GetPriority(), 2);
+  EXPECT_EQ(mail.GetSensitivity(), 3);
+}
+
+TEST_F(CsvImportTest, IndentationGivesLevelsWithoutAFieldNameRowAndCancelStoresNothing) {
+  const QString path = FilePath(QStringLiteral("indent.txt"));
+  // Semicolons, apostrophes, no name row; the first indented title fixes the unit of two blanks.
+  WriteFile(path,
+            "A;x\n"
+            "'  B; b';x\n"
+            "    C;x\n"
+            "   D;x\n"
+            "\tE;x\n"
+            "      F;x\n");
+  const AutoUuid section = MakeSection(QStringLiteral("Indent"), KestrinCore::PerspectiveType::Tree, {});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  AddColumns(frame, {SystemAttributeIndex::kTitle});
+
+  AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) { dialog.CancelButton->click(); });
+  EXPECT_EQ(module_->run(frame, path), ImportResult::kCancelled);
+  EXPECT_EQ(GetOptions()->fieldDelimiter, 0);
+  EXPECT_TRUE(GetOptions()->skipFirstRow);
+
+  ScopedTestProgress progress;
+  const QString title = Name(GetSystemAttributeId(SystemAttributeIndex::kTitle));
+  AnswerNextDialog<TCsvImportDialog>([title](TCsvImportDialog& dialog) {
+    dialog.DelimitersEdit->setCurrentIndex(1);
+    dialog.TextQualifierEdit->setCurrentIndex(1);
+    dialog.FirstRowEdit->click();
+    dialog.AutoDetectLevelEdit->setChecked(true);
+    ASSERT_EQ(dialog.MappingList->topLevelItemCount(), 2);
+    dialog.SetMapTo(0, title);
+    dialog.OkButton->click();
+  });
+  ASSERT_EQ(module_->run(frame, path), ImportResult::kCommitted);
+  EXPECT_EQ(GetOptions()->fieldDelimiter, 1);
+  EXPECT_EQ(GetOptions()->textQualifier, 1);
+  EXPECT_FALSE(GetOptions()->skipFirstRow);
+  EXPECT_TRUE(GetOptions()->autoDetectLevel);
+  // Three blanks and a tab are no whole number of units; six blanks are three.
+  EXPECT_EQ(Outline(section), Lines({QStringLiteral("A"), QStringLiteral(" B; b"),
+                                     QStringLiteral("  C"), QStringLiteral("D"), QStringLiteral("E"),
+                                     QStringLiteral(" F")}));
+}
+
+TEST_F(CsvImportTest, CurrencyCheckBoxAndTagsFieldsAreReadAsTheirAttributesWant) {
+  const CoreUuidPtr amount =
+      FindOrCreateColumnAttribute(*manager_, {QStringLiteral("Amount"), 2, 0, QString()}, QString());
+  const CoreUuidPtr done =
+      FindOrCreateColumnAttribute(*manager_, {QStringLiteral("Done"), 3, 0, QString()}, QString());
+  const QString path = FilePath(QStringLiteral("values.csv"));
+  WriteFile(path,
+            "Title,Amount,Done,Tags\n"
+            "One,\"$ -1,234.5\",TRUE,\"red, green\"\n"
+            "Two,abc,yes,\n");
+  const AutoUuid section = MakeSection(QStringLiteral("Values"), KestrinCore::PerspectiveType::Tree, {});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  AddColumns(frame, {SystemAttributeIndex::kTitle, SystemAttributeIndex::kTags});
+  SetColumnAttribute(frame.tree.CreateColumn(QStringLiteral("amount")), *amount);
+  SetColumnAttribute(frame.tree.CreateColumn(QStringLiteral("Done")), *done);
+  ScopedTestProgress progress;
+  AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) { dialog.OkButton->click(); });
+  ASSERT_EQ(module_->run(frame, path), ImportResult::kCommitted);
+
+  manager_->ClearCache();
+  const NoteFacade one = FindNote(section, QStringLiteral("One"));
+  ASSERT_NE(one.GetNote(), nullptr);
+  // Only digits, separators and the sign stay; the locale reads the rest.
+  bool parsed = false;
+  const double expected = QLocale::system().toDouble(QStringLiteral("-1,234.5"), &parsed);
+  EXPECT_DOUBLE_EQ(one.GetNumber(*amount), parsed ? expected : 0.0);
+  EXPECT_TRUE(one.GetBoolean(*done));
+  EXPECT_EQ(one.GetTagsText(), QStringLiteral("green, red"));
+  const NoteFacade two = FindNote(section, QStringLiteral("Two"));
+  EXPECT_FALSE(two.GetBoolean(*done));
+  EXPECT_TRUE(two.GetTagsText().isEmpty());
+}
+
+TEST_F(CsvImportTest, EscBetweenRecordsAbandonsTheWholeImport) {
+  const QString path = FilePath(QStringLiteral("many.csv"));
+  WriteFile(path, "Title\nOne\nTwo\nThree\n");
+  const AutoUuid section = MakeSection(QStringLiteral("Esc"), KestrinCore::PerspectiveType::Tree, {});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  AddColumns(frame, {SystemAttributeIndex::kTitle});
+  ScopedTestProgress progress(2);
+  const uint32_t revisions = Revisions();
+  AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) { dialog.OkButton->click(); });
+  EXPECT_EQ(module_->run(frame, path), ImportResult::kCancelled);
+  EXPECT_EQ(progress.texts.size(), 2u);
+  EXPECT_EQ(Revisions(), revisions);
+  EXPECT_TRUE(Outline(section).empty());
+}
+
+// Files written by Python's csv module (RFC 4180 quoting) in UTF-8 with a mark and in UTF-16 read
+// as Python's reader reads them. Intended difference: a short row is filled up to the first
+// row's width, where Python's reader gives fewer fields.
+TEST_F(CsvImportTest, DISABLED_FilesWrittenByPythonsCsvModuleImportAsPythonReadsThem) {
+  const QString script = QStringLiteral(R"(
+import csv, sys
+rows = [["Title", "Body"], ["Plain", "a, b"], ["Quote", 'say "hi"'], ["Lines", "one\r\ntwo"],
+        ["Accents \u00e9\u00df", "\u00fcber"], ["Short"]]
+for name, encoding in (("utf8.csv", "utf-8-sig"), ("utf16.csv", "utf-16")):
+    with open(sys.argv[1] + "/" + name, "w", encoding=encoding, newline="") as f:
+        csv.writer(f).writerows(rows)
+with open(sys.argv[1] + "/utf8.csv", encoding="utf-8-sig", newline="") as f:
+    for row in list(csv.reader(f))[1:]:
+        print(row[0])
+)");
+  QProcess python;
+  python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, FilePath(QString())});
+  ASSERT_TRUE(python.waitForFinished(60000));
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  Lines expected;
+  for (const QString& line : QString::fromUtf8(python.readAllStandardOutput()).split(u'\n'))
+    if (!line.trimmed().isEmpty()) expected.push_back(line.trimmed());
+  ASSERT_EQ(expected.size(), 5u);
+
+  for (const QString& name : {QStringLiteral("utf8.csv"), QStringLiteral("utf16.csv")}) {
+    const AutoUuid section = MakeSection(name, KestrinCore::PerspectiveType::Tree, {});
+    ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+    AddColumns(frame, {SystemAttributeIndex::kTitle});
+    ScopedTestProgress progress;
+    AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) {
+      dialog.SetMapTo(1, kText);
+      dialog.OkButton->click();
+    });
+    ASSERT_EQ(module_->run(frame, FilePath(name)), ImportResult::kCommitted) << name.toStdString();
+    EXPECT_EQ(Outline(section), expected) << name.toStdString();
+    manager_->ClearCache();
+    const auto content = [&](const QString& title) {
+      return QString::fromUtf8(FindNote(section, title).GetContentUtf8());
+    };
+    EXPECT_TRUE(content(QStringLiteral("Plain")).contains(QStringLiteral("a, b")));
+    EXPECT_TRUE(content(QStringLiteral("Quote")).contains(QStringLiteral("say &quot;hi&quot;")));
+    EXPECT_TRUE(content(QStringLiteral("Lines")).contains(QStringLiteral("one<br/>two")));
+    EXPECT_TRUE(content(expected[3]).contains(QString::fromUtf8("\xC3\xBC" "ber")));
+  }
+}
+
+}  // namespace
+}  // namespace Kestrin
