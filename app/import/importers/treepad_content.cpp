@@ -12,6 +12,7 @@
 #include "import/convert/markup_parsing.h"
 #include "import/convert/text_importer.h"
 #include "import/importers/import_dates.h"
+#include "import/importers/tpd_archive.h"
 #include "import/importers/treepad_import.h"
 #include "import/zip/zip_archive.h"
 #include "base/file_locations.h"
@@ -251,10 +252,17 @@ QByteArray ReplaceTreePadHorizontalRules(const QByteArray& markup) {
 TreePadNodeContentImporter::TreePadNodeContentImporter(const QString& notebookFileName,
                                                        const QString& path)
     : notebookFileName_(notebookFileName) {
+  const QString importFolder = GetAppFolder(AppFolderKind::Temporary) + QStringLiteral("Import/");
+  if (IsTpdArchive(path)) {
+    extractionFolder_ = MakeUniqueFolderForFile(importFolder, path);
+    ExtractTpdImages(path, extractionFolder_);
+    pictureFolder_ = extractionFolder_;
+    return;
+  }
   const QFileInfo info(path);
   const QString zipPath = info.path() + u'/' + info.completeBaseName() + QStringLiteral(".tpz");
   if (!QFileInfo(zipPath).isFile()) return;
-  extractionFolder_ = MakeUniqueFolderForFile(GetAppFolder(AppFolderKind::Temporary) + QStringLiteral("Import/"), zipPath);
+  extractionFolder_ = MakeUniqueFolderForFile(importFolder, zipPath);
   if (!QDir().mkpath(extractionFolder_)) {
     if (Logger* logger = GetLogger()) {
       logger->Error(QStringLiteral("Cannot make the folder \"%1\" for the pictures of \"%2\"")

@@ -16,6 +16,7 @@
 #include "import/convert/markup_parsing.h"
 #include "import/convert/text_importer.h"
 #include "import/importers/binary_reader.h"
+#include "import/importers/tpd_archive.h"
 #include "import/importers/treepad_content.h"
 #include "platform/res_string.h"
 #include "sessions/app_link_utils.h"
@@ -197,6 +198,7 @@ QByteArray TrimTreePadText(const QByteArray& text) {
 }
 
 bool ReadTreePadFile(const QString& path, QByteArray& out) {
+  if (IsTpdArchive(path)) return ReadTpdTreeFile(path, out);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
   out = file.readAll();
