@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 
@@ -10,6 +11,7 @@
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "base/legacy_encoding.h"
+#include "commands/password_dialog.h"
 #include "base/ui_texts.h"
 #include "base/xml_utils.h"
 #include "bridge/core_strings.h"
@@ -18,6 +20,7 @@
 #include "import/importers/binary_reader.h"
 #include "import/importers/tpd_archive.h"
 #include "import/importers/treepad_content.h"
+#include "import/importers/treepad_protection.h"
 #include "platform/res_string.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/indent_outline_builder.h"
@@ -25,6 +28,7 @@
 #include "sessions/note_template_choice.h"
 #include "sessions/note_value_texts.h"
 #include "settings/options.h"
+#include "startup/app.h"
 #include "widgets/look_and_feel.h"
 
 namespace Kestrin {
@@ -331,11 +335,22 @@ int TreePadTransactedImport::Prepare() {
   return 0;
 }
 
-bool TreePadTransactedImport::AskPassword(QByteArray&) {
-  throw ImportReadError(
-      QStringLiteral("The TreePad file \"%1\" is password-protected; protected files cannot be "
-                     "imported")
-          .arg(path_));
+bool TreePadTransactedImport::AskPassword(QByteArray& draftPad) {
+  TGetPasswordDialog dialog(QApplication::activeWindow(), path_);
+  dialog.setWindowTitle(LoadResString(Reconst::ImportTreePadPasswordDialogCaption));
+  dialog.PasswordProtectedMessage->setText(LoadResString(Reconst::ImportTreePadPasswordDialogMessage));
+  for (;;) {
+    if (dialog.exec() != kModalOk) return false;
+    const QString password = dialog.TakePassword();
+    if (DecryptTreePadNodes(nodes_, draftPad, EncodeLegacyText(password))) return true;
+    ShowWrongPassword();
+    dialog.PasswordEdit->setText(password);
+    dialog.PasswordEdit->selectAll();
+  }
+}
+
+void TreePadTransactedImport::ShowWrongPassword() {
+  if (theApp) theApp->ShowInformation(LoadResString(Reconst::ErrorInvalidPassword));
 }
 
 int TreePadTransactedImport::DoImport() {

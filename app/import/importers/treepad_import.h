@@ -75,7 +75,8 @@ class TreePadTransactedImport : public TransactedImport {
   int DoImport() override;
   AutoUuid GetFirstImportedNoteId() const override { return firstNoteId_; }
   // The password dialog until the nodes decrypt; false when the user cancels.
-  virtual bool AskPassword(QByteArray& draftPad);
+  bool AskPassword(QByteArray& draftPad);
+  virtual void ShowWrongPassword();
 
  private:
   // The new notes' ids in node order; null when the user held Esc.

@@ -172,7 +172,6 @@ TEST_F(TreePadImportTest, FailuresAndEscLeaveNothing) {
   EXPECT_EQ(Import("no header\n" + Node("", "A", "0", "")), ImportResult::kFailed);
   EXPECT_EQ(Import("<treepad>\n" + Node("", "A", "0", "") + Node("", "B", "x1", "")),
             ImportResult::kFailed);
-  EXPECT_EQ(Import("<treepad>\ncy=1\n" + Node("", "A", "0", "")), ImportResult::kFailed);
   EXPECT_EQ(ImportTreePadFile(*frame_, FilePath(QStringLiteral("missing.hjt"))), ImportResult::kFailed);
   {
     ScopedTestProgress progress(1);
