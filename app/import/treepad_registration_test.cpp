@@ -47,9 +47,12 @@ TEST_F(TreePadRegistrationTest, TheImportCommandsModuleMakesTheTreeWithLinksAndP
   EXPECT_EQ(module->filter, QStringLiteral("TreePad Files (*.hjt;*.tpd)|*.hjt;*.tpd"));
 
   const QByteArray rtf =
-      "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil Tahoma;}}{\\colortbl ;\\red0\\green0\\blue0;}"
-      "\\pard\\plain\\f1\\fs20\\cf0 See \\plain\\f1\\fs20\\cf0\\ul\\uldb Seven\\plain\\f1\\fs20\\cf0\\v "
-      "idnode://7\\plain\\f1\\fs20\\cf0  and \\plain\\f1\\fs20\\cf0\\ul\\uldb Lost\\plain\\f1\\fs20\\cf0\\v "
+      "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fnil Tahoma;}}{\\colortbl "
+      ";\\red0\\green0\\blue0;}"
+      "\\pard\\plain\\f1\\fs20\\cf0 See \\plain\\f1\\fs20\\cf0\\ul\\uldb "
+      "Seven\\plain\\f1\\fs20\\cf0\\v "
+      "idnode://7\\plain\\f1\\fs20\\cf0  and \\plain\\f1\\fs20\\cf0\\ul\\uldb "
+      "Lost\\plain\\f1\\fs20\\cf0\\v "
       "idnode://99\\plain\\f1\\fs20\\cf0  end.\\par\r\n}\r\n";
   const QByteArray file =
       "<Treepad version 4.0>\r\ndt=Text\r\n<scrpbk>\r\ndraft words\r\n<end scrpbk>\r\n" +
@@ -63,15 +66,15 @@ TEST_F(TreePadRegistrationTest, TheImportCommandsModuleMakesTheTreeWithLinksAndP
   out.write(file);
   out.close();
 
-  const AutoUuid section = MakeSection(QStringLiteral("Pad"), KestrinCore::PerspectiveType::Tree, {});
+  const AutoUuid section =
+      MakeSection(QStringLiteral("Pad"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   ScopedTestProgress progress;
   const uint32_t revisions = Revisions();
   ASSERT_EQ(module->run(frame, path), ImportResult::kCommitted);
   EXPECT_GT(Revisions(), revisions);
   // Level 3 after level 1 nests one deeper; the draft pad is the single root's last child.
-  EXPECT_EQ(Outline(section),
-            (Lines{"Root", " Early seven", " Links", "  Seven", " Draft pad"}));
+  EXPECT_EQ(Outline(section), (Lines{"Root", " Early seven", " Links", "  Seven", " Draft pad"}));
   ASSERT_FALSE(progress.texts.empty());
   EXPECT_EQ(progress.texts.front(), QStringLiteral("Importing notes: 1 note ready"));
 
@@ -85,7 +88,8 @@ TEST_F(TreePadRegistrationTest, TheImportCommandsModuleMakesTheTreeWithLinksAndP
   EXPECT_NE(early.GetBackgroundColorCode(), 16);
   EXPECT_TRUE(early.GetFormatting().HasFontName());
 
-  const QString links = QString::fromUtf8(FindNote(section.Get(), QStringLiteral("Links")).GetContentUtf8());
+  const QString links =
+      QString::fromUtf8(FindNote(section.Get(), QStringLiteral("Links")).GetContentUtf8());
   // The later of two nodes with id 7 is the target; an unknown target loses its href.
   const QString sevenLink = CreateInternalAppLinkText(sevenNoteId.Get(), QString(), QString());
   const QString sevenId =
@@ -95,8 +99,9 @@ TEST_F(TreePadRegistrationTest, TheImportCommandsModuleMakesTheTreeWithLinksAndP
   EXPECT_FALSE(links.contains(QStringLiteral("idnode://"))) << links.toStdString();
   EXPECT_TRUE(links.contains(QStringLiteral("Lost"))) << links.toStdString();
   EXPECT_FALSE(links.contains(QStringLiteral("DXKHXVLXTX")));
-  EXPECT_TRUE(QString::fromUtf8(FindNote(section.Get(), QStringLiteral("Draft pad")).GetContentUtf8())
-                  .contains(QStringLiteral("draft words")));
+  EXPECT_TRUE(
+      QString::fromUtf8(FindNote(section.Get(), QStringLiteral("Draft pad")).GetContentUtf8())
+          .contains(QStringLiteral("draft words")));
 }
 
 }  // namespace

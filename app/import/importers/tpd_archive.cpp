@@ -52,7 +52,8 @@ class TpdArchiveReader {
     for (uint32_t i = 0; i < directoryBlocks_; ++i) {
       if (!ReadBlock(block, bytes)) return std::nullopt;
       for (uint32_t offset = kBlockHeader;
-           offset + kEntrySize <= blockSize_ && entries.size() < entryCount_; offset += kEntrySize) {
+           offset + kEntrySize <= blockSize_ && entries.size() < entryCount_;
+           offset += kEntrySize) {
         entries.push_back(ParseEntry(bytes.mid(offset, kEntrySize)));
       }
       block = UInt32At(bytes, 0);

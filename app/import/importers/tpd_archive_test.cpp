@@ -55,10 +55,12 @@ struct Entry {
 };
 
 // Block 0 the header, then the directory chain, then per file one index block and its data.
-QByteArray Archive(uint32_t blockSize, const std::vector<Entry>& entries, uint32_t declaredSize = 0) {
+QByteArray Archive(uint32_t blockSize, const std::vector<Entry>& entries,
+                   uint32_t declaredSize = 0) {
   const uint32_t payload = blockSize - 32;
   const uint32_t perBlock = payload / 512;
-  const uint32_t directoryBlocks = static_cast<uint32_t>((entries.size() + perBlock - 1) / perBlock);
+  const uint32_t directoryBlocks =
+      static_cast<uint32_t>((entries.size() + perBlock - 1) / perBlock);
   std::vector<QByteArray> blocks(1 + directoryBlocks, QByteArray(blockSize, '\0'));
   QByteArray& header = blocks[0];
   header.replace(0, 8, "AASFSSGN");
@@ -83,7 +85,8 @@ QByteArray Archive(uint32_t blockSize, const std::vector<Entry>& entries, uint32
     blocks.push_back(index);
     for (qsizetype from = 0, slot = 0; from < e.packed.size(); from += payload, ++slot) {
       Put(blocks[indexAt], 32 + 4 * slot, static_cast<uint32_t>(blocks.size()));
-      blocks.push_back(QByteArray(32, '\0') + e.packed.mid(from, payload).leftJustified(payload, '\0'));
+      blocks.push_back(QByteArray(32, '\0') +
+                       e.packed.mid(from, payload).leftJustified(payload, '\0'));
     }
   }
   QByteArray file = QByteArray("AAMVHFSS").leftJustified(280, '\0');
@@ -181,7 +184,8 @@ TEST_F(TpdArchiveTest, LimitsMakeTheArchiveUnreadable) {
 class TpdImportTest : public ImportTargetTest {};
 
 TEST_F(TpdImportTest, AnArchivesTreeTextIsImportedAndABadHeaderFails) {
-  const AutoUuid section = MakeSection(QStringLiteral("Pad"), KestrinCore::PerspectiveType::Tree, {});
+  const AutoUuid section =
+      MakeSection(QStringLiteral("Pad"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   const QString path = FilePath(QStringLiteral("pad.tpd"));
   QFile file(path);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "base/file_locations.h"
 #include "base/file_utils.h"
 #include "base/xml_utils.h"
 #include "bridge/unique_names.h"
@@ -15,7 +16,6 @@
 #include "import/importers/tpd_archive.h"
 #include "import/importers/treepad_import.h"
 #include "import/zip/zip_archive.h"
-#include "base/file_locations.h"
 #include "logging/logger.h"
 
 namespace Kestrin {
@@ -119,8 +119,7 @@ void ConvertHiddenLinks(QByteArray& rtf) {
     const QByteArray target = rtf.mid(v + 3, targetEnd - (v + 3));
     const QByteArray visible = rtf.mid(d, a - d);
     if (target.isEmpty() || visible.isEmpty()) continue;
-    const qsizetype end =
-        rtf.mid(targetEnd, 6) == "\\plain" ? targetEnd + 6 : targetEnd;
+    const qsizetype end = rtf.mid(targetEnd, 6) == "\\plain" ? targetEnd + 6 : targetEnd;
     const QByteArray field = "{\\field{\\*\\fldinst HYPERLINK \"" + DoubleBackslashes(target) +
                              "\"}{\\fldrslt " + visible + "}}";
     rtf.replace(b, end - b, field);
@@ -228,8 +227,8 @@ bool ReplaceRuleParagraphs(tinyxml2::XMLDocument& document, tinyxml2::XMLNode& n
 QByteArray PrepareTreePadRtf(QByteArray rtf) {
   const int font = PlaceholderFont(rtf);
   const int color = PlaceholderColor(rtf);
-  rtf.replace("\\plain\\f1\\fs20\\cf0", "\\plain\\f" + QByteArray::number(font) + "\\fs1734\\cf" +
-                                            QByteArray::number(color));
+  rtf.replace("\\plain\\f1\\fs20\\cf0",
+              "\\plain\\f" + QByteArray::number(font) + "\\fs1734\\cf" + QByteArray::number(color));
   RemoveGroups(rtf, "{\\*\\listtable");
   RemoveGroups(rtf, "{\\*\\listoverridetable");
   ConvertHiddenLinks(rtf);

@@ -12,7 +12,8 @@ namespace Kestrin {
 
 struct TreePadNode;
 
-inline constexpr char kTreePadHorizontalRulePlaceholder[] = "KestrinTreePadHorizontalRulePlaceholder";
+inline constexpr char kTreePadHorizontalRulePlaceholder[] =
+    "KestrinTreePadHorizontalRulePlaceholder";
 
 // TreePad's RTF prepared for the reader; a group without its end is left as it is.
 QByteArray PrepareTreePadRtf(QByteArray rtf);

@@ -5,19 +5,21 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 
 #include "api/color.h"
 #include "api/formatting.h"
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "base/legacy_encoding.h"
-#include "commands/password_dialog.h"
 #include "base/ui_texts.h"
 #include "base/xml_utils.h"
 #include "bridge/core_strings.h"
+#include "commands/password_dialog.h"
 #include "import/convert/markup_parsing.h"
 #include "import/convert/text_importer.h"
 #include "import/importers/binary_reader.h"
+#include "import/importers/import_memory.h"
 #include "import/importers/tpd_archive.h"
 #include "import/importers/treepad_content.h"
 #include "import/importers/treepad_protection.h"
@@ -42,9 +44,8 @@ struct Block {
   const char* open;
   const char* end;
 };
-constexpr Block kBlocks[] = {{"<scrpbk>", "<end scrpbk>"},
-                             {"<bmarks>", "<end bmarks>"},
-                             {"<options>", "<end options>"}};
+constexpr Block kBlocks[] = {
+    {"<scrpbk>", "<end scrpbk>"}, {"<bmarks>", "<end bmarks>"}, {"<options>", "<end options>"}};
 
 // The block a line opens; null for any other line.
 const Block* OpeningBlock(const QByteArray& line) {
@@ -132,7 +133,8 @@ void ApplyCheckBox(const NoteFacade& note, const QByteArray& properties) {
   if (PropertyValue(properties, "chkroot") != u"1") return;
   if (PropertyValue(properties, "chk") == u"1") {
     DateTime changed{0.0};
-    if (!ParseCompactDateTime(PropertyValue(properties, "dtch"), changed)) changed = DateTime::Now();
+    if (!ParseCompactDateTime(PropertyValue(properties, "dtch"), changed))
+      changed = DateTime::Now();
     note.SetCompletedAt(changed);
   } else {
     note.GetNote()->SetTemplateId(::GetSystemTemplateId(kTaskTemplate));
@@ -153,7 +155,8 @@ void ApplyFormatting(const NoteFacade& note, const QByteArray& properties) {
 class TreePadLinkConverter : public tinyxml2::XMLVisitor {
  public:
   explicit TreePadLinkConverter(const TreePadLinkTargets& targets) : targets_(targets) {}
-  bool VisitEnter(const tinyxml2::XMLElement& constElement, const tinyxml2::XMLAttribute*) override {
+  bool VisitEnter(const tinyxml2::XMLElement& constElement,
+                  const tinyxml2::XMLAttribute*) override {
     if (std::string_view(constElement.Name()) != "a") return true;
     const char* raw = constElement.Attribute("href");
     const QString href = QString::fromUtf8(raw ? raw : "");
@@ -325,6 +328,12 @@ TreePadTransactedImport::TreePadTransactedImport(ViewFrameCore& context, const Q
 TreePadTransactedImport::~TreePadTransactedImport() = default;
 
 int TreePadTransactedImport::Prepare() {
+  // The whole text and a copy of every node are held at once.
+  const qint64 size = std::max<qint64>(QFileInfo(path_).size(), 0);
+  if (!CanReserveForSize(kRichFileFactors, static_cast<uint64_t>(size))) {
+    throw ImportReadError(
+        QStringLiteral("There is not enough memory to import the TreePad file \"%1\"").arg(path_));
+  }
   QByteArray text;
   if (!ReadTreePadFile(path_, text) || !IsTreePadText(text)) return ImportResult::kFailed;
   nodes_ = ParseTreePadNodes(text);
@@ -338,7 +347,8 @@ int TreePadTransactedImport::Prepare() {
 bool TreePadTransactedImport::AskPassword(QByteArray& draftPad) {
   TGetPasswordDialog dialog(QApplication::activeWindow(), path_);
   dialog.setWindowTitle(LoadResString(Reconst::ImportTreePadPasswordDialogCaption));
-  dialog.PasswordProtectedMessage->setText(LoadResString(Reconst::ImportTreePadPasswordDialogMessage));
+  dialog.PasswordProtectedMessage->setText(
+      LoadResString(Reconst::ImportTreePadPasswordDialogMessage));
   for (;;) {
     if (dialog.exec() != kModalOk) return false;
     const QString password = dialog.TakePassword();

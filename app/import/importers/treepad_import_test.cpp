@@ -5,13 +5,13 @@
 #include <QDir>
 #include <QFile>
 
+#include <QProcess>
 #include "api/character_formatting.h"
 #include "api/color.h"
+#include "base/file_locations.h"
 #include "import/importers/binary_reader.h"
 #include "import/importers/import_test_frame.h"
 #include "import/importers/treepad_content.h"
-#include "base/file_locations.h"
-#include <QProcess>
 
 namespace Kestrin {
 namespace {
@@ -39,12 +39,12 @@ void PrintTo(const Shape& s, std::ostream* os) {
 }
 
 TEST(TreePadFormatTest, RecordsBlocksAndLineEnds) {
-  const QByteArray lf = "<Treepad version 4.0>\n"
-                        "<bmarks>\nnot closed\n"
-                        "<options>\nhidden=1\n<end options>\n" +
-                        Node("id=1\n", QByteArray("Ti\0tle", 6), "0", "a\n<end node> x\nb\n") +
-                        "x<node>\nTaken\n-1\ntext\n<end node> 5P9i0s8y19Z tail\n" +
-                        "<node>\nCut\n";
+  const QByteArray lf =
+      "<Treepad version 4.0>\n"
+      "<bmarks>\nnot closed\n"
+      "<options>\nhidden=1\n<end options>\n" +
+      Node("id=1\n", QByteArray("Ti\0tle", 6), "0", "a\n<end node> x\nb\n") +
+      "x<node>\nTaken\n-1\ntext\n<end node> 5P9i0s8y19Z tail\n" + "<node>\nCut\n";
   QByteArray crlf = lf;
   crlf.replace("\n", "\r\n");
   const std::vector<Shape> expected{
@@ -61,19 +61,19 @@ TEST(TreePadFormatTest, RecordsBlocksAndLineEnds) {
 TEST(TreePadFormatTest, DraftPadAndProtection) {
   EXPECT_EQ(ReadTreePadScrapbook("<treepad>\n <scrpbk> \r\none\ntwo\n<end scrpbk>\n<node>\n"),
             QByteArray("one\ntwo"));
-  EXPECT_EQ(ReadTreePadScrapbook("<treepad>\n<node>\n<scrpbk>\nlate\n<end scrpbk>\n"), QByteArray());
+  EXPECT_EQ(ReadTreePadScrapbook("<treepad>\n<node>\n<scrpbk>\nlate\n<end scrpbk>\n"),
+            QByteArray());
   EXPECT_TRUE(IsTreePadTextProtected("<treepad>\ncy=0\ncy= 1 \n<node>\n"));
-  EXPECT_FALSE(IsTreePadTextProtected("<treepad>\ncy=0\n<scrpbk>\ncy=1\n<end scrpbk>\n<node>\ncy=1\n"));
+  EXPECT_FALSE(
+      IsTreePadTextProtected("<treepad>\ncy=0\n<scrpbk>\ncy=1\n<end scrpbk>\n<node>\ncy=1\n"));
 
   struct Case {
     std::vector<int> levels;
     QByteArray text;
     int expectedLevel;  // -1: nothing added
   };
-  for (const Case& c : std::vector<Case>{{{}, "x", 0},
-                                         {{2, 3, 4}, "x", 3},
-                                         {{2, 3, 2}, "x", 2},
-                                         {{0}, " \n\t", -1}}) {
+  for (const Case& c : std::vector<Case>{
+           {{}, "x", 0}, {{2, 3, 4}, "x", 3}, {{2, 3, 2}, "x", 2}, {{0}, " \n\t", -1}}) {
     TreePadNodes nodes;
     for (int level : c.levels) nodes.push_back({"n", level, "", ""});
     AddTreePadDraftPadNode(nodes, c.text, "Draft pad");
@@ -113,24 +113,30 @@ TEST(TreePadFormatTest, FontAndColourProperties) {
 
 TEST(TreePadRtfTest, PreparationRewritesTreePadsRtf) {
   // A new placeholder font and colour; the default run format pointed at them.
-  EXPECT_EQ(PrepareTreePadRtf("{\\rtf1{\\fonttbl{\\f0 A;}{\\f3 B;}}{\\colortbl ;\\red1\\green2\\blue3;}"
-                              "\\plain\\f1\\fs20\\cf0 x}"),
-            QByteArray("{\\rtf1{\\fonttbl{\\f0 A;}{\\f3 B;}{\\f4\\fnil\\fcharset0 DXKHXVLXTX;}}"
-                       "{\\colortbl ;\\red1\\green2\\blue3;\\red170\\green255\\blue212;}"
-                       "\\plain\\f4\\fs1734\\cf2 x}"));
+  EXPECT_EQ(
+      PrepareTreePadRtf("{\\rtf1{\\fonttbl{\\f0 A;}{\\f3 B;}}{\\colortbl ;\\red1\\green2\\blue3;}"
+                        "\\plain\\f1\\fs20\\cf0 x}"),
+      QByteArray("{\\rtf1{\\fonttbl{\\f0 A;}{\\f3 B;}{\\f4\\fnil\\fcharset0 DXKHXVLXTX;}}"
+                 "{\\colortbl ;\\red1\\green2\\blue3;\\red170\\green255\\blue212;}"
+                 "\\plain\\f4\\fs1734\\cf2 x}"));
   // Existing entries keep their numbers; list tables go.
-  EXPECT_EQ(PrepareTreePadRtf("{\\rtf1{\\fonttbl{\\f5\\fnil DXKHXVLXTX;}}{\\colortbl ;\\red170\\green255\\blue212;}"
-                              "{\\*\\listtable{\\list}}{\\*\\listoverridetable{x}}\\plain\\f1\\fs20\\cf0 y}"),
-            QByteArray("{\\rtf1{\\fonttbl{\\f5\\fnil DXKHXVLXTX;}}{\\colortbl ;\\red170\\green255\\blue212;}"
-                       "\\plain\\f5\\fs1734\\cf1 y}"));
+  EXPECT_EQ(
+      PrepareTreePadRtf(
+          "{\\rtf1{\\fonttbl{\\f5\\fnil DXKHXVLXTX;}}{\\colortbl ;\\red170\\green255\\blue212;}"
+          "{\\*\\listtable{\\list}}{\\*\\listoverridetable{x}}\\plain\\f1\\fs20\\cf0 y}"),
+      QByteArray(
+          "{\\rtf1{\\fonttbl{\\f5\\fnil DXKHXVLXTX;}}{\\colortbl ;\\red170\\green255\\blue212;}"
+          "\\plain\\f5\\fs1734\\cf1 y}"));
   // A hidden link becomes a field and takes its "\plain"; one without "\v " stays.
   EXPECT_EQ(PrepareTreePadRtf("\\uldb Go\\plain\\v C:\\a\\plain\\b x \\uldb No\\plain z\\par"),
-            QByteArray("{\\field{\\*\\fldinst HYPERLINK \"C:\\\\a\"}{\\fldrslt Go}}\\b x \\uldb No\\plain z\\par"));
+            QByteArray("{\\field{\\*\\fldinst HYPERLINK \"C:\\\\a\"}{\\fldrslt Go}}\\b x \\uldb "
+                       "No\\plain z\\par"));
   EXPECT_EQ(PrepareTreePadRtf("a{\\*\\wptools 5457504f486f727a4c696e65{x}}b{\\*\\wptools other}"),
             QByteArray("aKestrinTreePadHorizontalRulePlaceholderb{\\*\\wptools other}"));
   EXPECT_EQ(PrepareTreePadRtf("{\\pntext\\plain 1. one}\\pard"),
             QByteArray("{\\pntext\\plain 1. one\\par}\\pard"));
-  EXPECT_EQ(PrepareTreePadRtf("{\\pntext\\plain 1. one\\par}"), QByteArray("{\\pntext\\plain 1. one\\par}"));
+  EXPECT_EQ(PrepareTreePadRtf("{\\pntext\\plain 1. one\\par}"),
+            QByteArray("{\\pntext\\plain 1. one\\par}"));
   // A group without its end is left alone.
   EXPECT_EQ(PrepareTreePadRtf("{\\*\\listtable{x}"), QByteArray("{\\*\\listtable{x}"));
 
@@ -172,7 +178,8 @@ TEST_F(TreePadImportTest, FailuresAndEscLeaveNothing) {
   EXPECT_EQ(Import("no header\n" + Node("", "A", "0", "")), ImportResult::kFailed);
   EXPECT_EQ(Import("<treepad>\n" + Node("", "A", "0", "") + Node("", "B", "x1", "")),
             ImportResult::kFailed);
-  EXPECT_EQ(ImportTreePadFile(*frame_, FilePath(QStringLiteral("missing.hjt"))), ImportResult::kFailed);
+  EXPECT_EQ(ImportTreePadFile(*frame_, FilePath(QStringLiteral("missing.hjt"))),
+            ImportResult::kFailed);
   {
     ScopedTestProgress progress(1);
     EXPECT_EQ(Import("<treepad>\n" + Node("", "A", "0", "") + Node("", "B", "0", "")),
@@ -188,10 +195,11 @@ TEST_F(TreePadImportTest, PicturesOfATpzFileAreExtractedForTheImportOnly) {
   ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
   picture.write("png");
   picture.close();
-  ASSERT_EQ(QProcess::execute(QStringLiteral("sh"),
-                              {QStringLiteral("-c"),
-                               QStringLiteral("cd '%1' && zip -qr '%2' 1").arg(FilePath("src"), zip)}),
-            0);
+  ASSERT_EQ(
+      QProcess::execute(QStringLiteral("sh"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("cd '%1' && zip -qr '%2' 1").arg(FilePath("src"), zip)}),
+      0);
   const QString importFolder = GetAppFolder(AppFolderKind::Temporary) + QStringLiteral("Import/");
   const QStringList before = QDir(importFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   {

@@ -36,7 +36,8 @@ QByteArray DecodeTreePadBase64(const QByteArray& text) {
   static const auto table = [] {
     std::array<int8_t, 256> values;
     values.fill(-1);
-    for (int i = 0; i < 64; ++i) values[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
+    for (int i = 0; i < 64; ++i)
+      values[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
     return values;
   }();
   QByteArray out;
@@ -71,11 +72,10 @@ bool DecryptTreePadItem(const QByteArray& key, const QByteArray& encoded, QByteA
   gcry_cipher_hd_t cipher = nullptr;
   if (gcry_cipher_open(&cipher, GCRY_CIPHER_TWOFISH, GCRY_CIPHER_MODE_CBC, 0) != 0) return false;
   QByteArray out(data.size() - kBlock, '\0');
-  const bool decrypted =
-      gcry_cipher_setkey(cipher, key.constData(), key.size()) == 0 &&
-      gcry_cipher_setiv(cipher, data.constData(), kBlock) == 0 &&
-      gcry_cipher_decrypt(cipher, out.data(), out.size(), data.constData() + kBlock,
-                          data.size() - kBlock) == 0;
+  const bool decrypted = gcry_cipher_setkey(cipher, key.constData(), key.size()) == 0 &&
+                         gcry_cipher_setiv(cipher, data.constData(), kBlock) == 0 &&
+                         gcry_cipher_decrypt(cipher, out.data(), out.size(),
+                                             data.constData() + kBlock, data.size() - kBlock) == 0;
   gcry_cipher_close(cipher);
   if (!decrypted) return false;
   const int pad = static_cast<uint8_t>(out.back());

@@ -48,7 +48,8 @@ QByteArray Encrypt(const QByteArray& password, QByteArray plain) {
   QByteArray out(plain.size(), '\0');
   cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(twofish_encrypt), 16,
               reinterpret_cast<uint8_t*>(chain.data()), plain.size(),
-              reinterpret_cast<uint8_t*>(out.data()), reinterpret_cast<const uint8_t*>(plain.constData()));
+              reinterpret_cast<uint8_t*>(out.data()),
+              reinterpret_cast<const uint8_t*>(plain.constData()));
   return Encode(iv + out);
 }
 
@@ -66,10 +67,11 @@ QByteArray Ecb(const QByteArray& keyHex, const QByteArray& plainHex) {
 
 TEST(TreePadProtectionTest, TwofishAnswersThePublishedVectors) {
   MakeTreePadKey("x");  // sets the library up
-  EXPECT_EQ(Ecb(QByteArray(64, '0'), QByteArray(32, '0')), QByteArray("57FF739D4DC92C1BD7FC01700CC8216F"));
-  EXPECT_EQ(Ecb("0123456789ABCDEFFEDCBA987654321000112233445566778899AABBCCDDEEFF",
-                QByteArray(32, '0')),
-            QByteArray("37527BE0052334B89F0CFCCAE87CFA20"));
+  EXPECT_EQ(Ecb(QByteArray(64, '0'), QByteArray(32, '0')),
+            QByteArray("57FF739D4DC92C1BD7FC01700CC8216F"));
+  EXPECT_EQ(
+      Ecb("0123456789ABCDEFFEDCBA987654321000112233445566778899AABBCCDDEEFF", QByteArray(32, '0')),
+      QByteArray("37527BE0052334B89F0CFCCAE87CFA20"));
 }
 
 TEST(TreePadProtectionTest, ItemsDecryptOnlyWithTheirPassword) {
@@ -105,7 +107,8 @@ TEST(TreePadProtectionTest, ItemsDecryptOnlyWithTheirPassword) {
 class ProtectedTreePadImportTest : public ImportTargetTest {};
 
 TEST_F(ProtectedTreePadImportTest, TheDialogAsksAgainUntilThePasswordFitsOrIsCancelled) {
-  const AutoUuid section = MakeSection(QStringLiteral("Pad"), KestrinCore::PerspectiveType::Tree, {});
+  const AutoUuid section =
+      MakeSection(QStringLiteral("Pad"), KestrinCore::PerspectiveType::Tree, {});
   ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
   const QString path = FilePath(QStringLiteral("locked.hjt"));
   QFile file(path);
@@ -115,7 +118,8 @@ TEST_F(ProtectedTreePadImportTest, TheDialogAsksAgainUntilThePasswordFitsOrIsCan
              "\r\n<end node> 5P9i0s8y19Z\r\n");
   file.close();
 
-  AnswerNextDialog<TGetPasswordDialog>([](TGetPasswordDialog& dialog) { dialog.CancelButton->click(); });
+  AnswerNextDialog<TGetPasswordDialog>(
+      [](TGetPasswordDialog& dialog) { dialog.CancelButton->click(); });
   EXPECT_EQ(ImportTreePadFile(frame, path), ImportResult::kCancelled);
   EXPECT_TRUE(Outline(section).empty());
 
