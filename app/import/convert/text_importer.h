@@ -96,6 +96,8 @@ class TextImporter {
   // document that cannot be read kFailed (other unreadable input reads as an empty document).
   // The pictures a file names are read only from the file's folder and below.
   int ImportRtf(QIODevice& stream);
+  // Where the pictures that stream imports name by file are read from (and below); empty: none.
+  void SetPictureFolder(const QString& folder) { pictureFolder_ = folder; }
   int ImportRtfFile(const QString& path);
   int ImportDocx(QIODevice& stream);
   int ImportDocxFile(const QString& path);

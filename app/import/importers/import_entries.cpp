@@ -6,6 +6,7 @@
 #include "import/importers/csv_import.h"
 #include "import/importers/enex_import.h"
 #include "import/importers/folder_import.h"
+#include "import/importers/treepad_import.h"
 #include "import/importers/vault_import.h"
 
 namespace Kestrin {
@@ -19,6 +20,8 @@ void RegisterImportModules() {
                    ImportCsvFile});
   AddImportModule({7, QStringLiteral("ActionOutline 1.0 - 3.0"),
                    QStringLiteral("Action Outline Files (*.ao)|*.ao"), ImportActionOutlineFile});
+  AddImportModule({8, QStringLiteral("TreePad"),
+                   QStringLiteral("TreePad Files (*.hjt;*.tpd)|*.hjt;*.tpd"), ImportTreePadFile});
   AddImportModule({9, QStringLiteral("CintaNotes 1.0 - 3.x"),
                    QStringLiteral("CintaNotes Notebooks (*.db)|*.db"), ImportCintaNotesFile});
   AddImportModule({10, QStringLiteral("Evernote (ENEX) Notebook"),
