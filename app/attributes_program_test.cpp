@@ -39,6 +39,7 @@
 #include "mainwindow/shared_main.h"
 #include "platform/desktop_launcher.h"
 #include "program_registration.h"
+#include "program_test_support.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
@@ -82,15 +83,11 @@ void RunInProgram(const std::function<void()>& scenario) {
   QTemporaryDir folder;
   const QString previous = QDir::currentPath();
   PrepareHome(folder);
-  ProgramRegistry registry;
-  RegisterProgram(registry);
-  registry.SetRun([&scenario] {
+  const int exitCode = RunRealProgram([&scenario] {
     GetSharedMain()->FormCreate();
     scenario();
   });
-  char program[] = "kestrin";
-  char* argv[] = {program, nullptr};
-  EXPECT_EQ(RunProgram(1, argv, registry), 0);
+  EXPECT_EQ(exitCode, 0);
   QDir::setCurrent(previous);
 }
 

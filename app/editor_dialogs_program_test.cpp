@@ -26,6 +26,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
+#include "program_test_support.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
@@ -97,15 +98,10 @@ bool OpenNotebook(Notebook& notebook) {
 int RunInProgram(const std::function<void()>& run, const std::function<void()>& check) {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
-  ProgramRegistry registry;
-  RegisterProgram(registry);
-  registry.SetRun([&run] {
+  const int result = RunRealProgram([&run] {
     GetSharedMain()->FormCreate();
     run();
   });
-  char program[] = "kestrin";
-  char* argv[] = {program, nullptr};
-  const int result = RunProgram(1, argv, registry);
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     check();

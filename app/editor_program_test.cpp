@@ -22,6 +22,7 @@
 #include "editor/note_editor_pane_view.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
+#include "program_test_support.h"
 #include "sessions/note_facade.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
@@ -115,16 +116,11 @@ void EditARealNote(Outcome& outcome) {
 int RunEditorScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
-  ProgramRegistry registry;
-  RegisterProgram(registry);
   Outcome outcome;
-  registry.SetRun([&outcome] {
+  const int result = RunRealProgram([&outcome] {
     GetSharedMain()->FormCreate();
     EditARealNote(outcome);
   });
-  char program[] = "kestrin";
-  char* argv[] = {program, nullptr};
-  const int result = RunProgram(1, argv, registry);
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(outcome.opened);

@@ -22,6 +22,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
+#include "program_test_support.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "sessions/open_core_sessions.h"
@@ -140,16 +141,11 @@ void RunCommands(Outcome& outcome) {
 int RunScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
-  ProgramRegistry registry;
-  RegisterProgram(registry);
   Outcome outcome;
-  registry.SetRun([&outcome] {
+  const int result = RunRealProgram([&outcome] {
     GetSharedMain()->FormCreate();
     RunCommands(outcome);
   });
-  char program[] = "kestrin";
-  char* argv[] = {program, nullptr};
-  const int result = RunProgram(1, argv, registry);
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_TRUE(outcome.opened);

@@ -31,6 +31,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
+#include "program_test_support.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "sessions/open_core_sessions.h"
@@ -148,15 +149,10 @@ void ShowNotes(Outcome& outcome) {
 int StartProgram(const QByteArray& options, const std::function<void()>& run) {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path(), options)) return 2;
-  ProgramRegistry registry;
-  RegisterProgram(registry);
-  registry.SetRun([&run] {
+  return RunRealProgram([&run] {
     GetSharedMain()->FormCreate();
     run();
   });
-  char program[] = "kestrin";
-  char* argv[] = {program, nullptr};
-  return RunProgram(1, argv, registry);
 }
 
 int RunPaneScenario() {

@@ -19,6 +19,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
+#include "program_test_support.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
@@ -88,13 +89,8 @@ void RunCommands(Outcome& outcome) {
 int RunScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
-  ProgramRegistry registry;
-  RegisterProgram(registry);
   Outcome outcome;
-  registry.SetRun([&outcome] { RunCommands(outcome); });
-  char program[] = "kestrin";
-  char* argv[] = {program, nullptr};
-  const int result = RunProgram(1, argv, registry);
+  const int result = RunRealProgram([&outcome] { RunCommands(outcome); });
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());

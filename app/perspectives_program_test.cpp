@@ -28,6 +28,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
+#include "program_test_support.h"
 #include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/notebook_session.h"
@@ -46,15 +47,11 @@ void RunInProgram(const std::function<void()>& scenario) {
   QTemporaryDir folder;
   const QString previous = QDir::currentPath();
   ASSERT_TRUE(PrepareProgramHome(folder.path()));
-  ProgramRegistry registry;
-  RegisterProgram(registry);
-  registry.SetRun([&scenario] {
+  const int exitCode = RunRealProgram([&scenario] {
     GetSharedMain()->FormCreate();
     scenario();
   });
-  char program[] = "kestrin";
-  char* argv[] = {program, nullptr};
-  EXPECT_EQ(RunProgram(1, argv, registry), 0);
+  EXPECT_EQ(exitCode, 0);
   QDir::setCurrent(previous);
 }
 

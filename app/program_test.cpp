@@ -23,6 +23,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
+#include "program_test_support.h"
 #include "settings/shortcut_manager.h"
 #include "platform/desktop_launcher.h"
 #include "startup/program_entry.h"
@@ -228,17 +229,13 @@ TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
   const QString previous = QDir::currentPath();
   PrepareHome(folder);
 
-  ProgramRegistry registry;
-  RegisterProgram(registry);
   Seen seen;
   // The run's first step, without the event loop after it.
-  registry.SetRun([&seen] {
+  const int exitCode = RunRealProgram([&seen] {
     GetSharedMain()->FormCreate();
     InspectFirstWindow(seen);
   });
-  char program[] = "kestrin";
-  char* argv[] = {program, nullptr};
-  EXPECT_EQ(RunProgram(1, argv, registry), 0);
+  EXPECT_EQ(exitCode, 0);
   QDir::setCurrent(previous);
 
   EXPECT_EQ(seen.windows, 1);
