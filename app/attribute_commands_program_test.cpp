@@ -39,6 +39,11 @@
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
 #include "sessions/notebook_opening.h"
+#include "sessions/notebook_session.h"
+#include "sessions/perspective_session.h"
+#include "sessions/section_session.h"
+#include "sessions/view_session.h"
+#include "api/perspective.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
@@ -66,6 +71,8 @@ struct Outcome {
   bool placeLeft = true;
   QString deleteUndoCaption;
   bool newMade = false;
+  bool newColumnAfterTitle = false;
+  bool newColumnSession = false;
   QString newUndoCaption;
   bool pickLeavesOutCommon = false;
   bool pickLeavesOutOwnValue = false;
@@ -209,11 +216,24 @@ void RunCommands(Outcome& outcome) {
   outcome.foundAfterDelete = Finds(manager, QStringLiteral("zanzibar"));
   outcome.deleteUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
 
-  // Below the limit again: one step captioned with the new name.
+  // Below the limit again, from the Title column's menu: one step captioned with the new name,
+  // its column right after Title's.
+  CHECK(view->GetViewSession() != nullptr);
+  view->GetViewSession()->SetColumnAttributeId(::GetSystemAttributeId(SystemAttributeIndex::kTitle));
   ExecuteCommand("View.NewAttribute", nullptr);
-  outcome.newMade =
-      manager.GetAttributeRepository()->FindByTitle(*ToCoreString(QStringLiteral("Fresh"))) != nullptr;
+  const KestrinCore::Attribute* fresh =
+      manager.GetAttributeRepository()->FindByTitle(*ToCoreString(QStringLiteral("Fresh")));
+  outcome.newMade = fresh != nullptr;
   outcome.newUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
+  CHECK(fresh != nullptr && view->GetActivePerspective() != nullptr);
+  auto& shown = const_cast<KestrinCore::List<KestrinCore::Uuid*>&>(view->GetActivePerspective()->GetVisibleAttributes());
+  for (int32_t i = 0; i + 1 < shown.GetCount(); ++i)
+    if (UuidEquals(*shown.Get(i), ::GetSystemAttributeId(SystemAttributeIndex::kTitle)))
+      outcome.newColumnAfterTitle = UuidEquals(*shown.Get(i + 1), fresh->GetId());
+  const AutoUuid perspectiveId = view->GetActivePerspectiveId();
+  for (const ColumnSession& column :
+       session->GetNotebookSession()->GetSectionSession(view->GetSectionId()).GetPerspectiveSession(perspectiveId.Get()).GetColumns())
+    if (UuidEquals(column.GetAttributeId(), fresh->GetId())) outcome.newColumnSession = column.IsVisible();
   SetViewCommandMessageSink({});
   outcome.failure.clear();
 }
@@ -251,6 +271,8 @@ int RunScenario() {
     EXPECT_EQ(outcome.deleteUndoCaption, QStringLiteral("Place"));
     EXPECT_TRUE(outcome.newMade);
     EXPECT_EQ(outcome.newUndoCaption, QStringLiteral("Fresh"));
+    EXPECT_TRUE(outcome.newColumnAfterTitle);
+    EXPECT_TRUE(outcome.newColumnSession);
   });
 }
 
