@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "forms/attribute_dialogs_host_impl.h"
 #include "forms/entity_dialogs_host_impl.h"
 #include "forms/frame_messages.h"
 #include "forms/program_choosers.h"
@@ -60,6 +61,7 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp([] { SetFrameRequestPoster(PostFrameRequestMessage); });
   registry.AddStartUp(InstallViewCommandServices);
   registry.AddStartUp(InstallEntityDialogsHost);
+  registry.AddStartUp(InstallAttributeDialogsHost);
   // The program's own font and shortcut dialogs in place of the desktop's.
   registry.AddStartUp([] {
     SetCharacterFormattingDialogRunner(RunNoteTitleFormattingDialog);
@@ -77,6 +79,7 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddShutDown(RemoveViewCommandServices);
   registry.AddShutDown([] { SetMainWindowMessageHandler({}); });
   registry.AddShutDown(RemoveEntityDialogsHost);
+  registry.AddShutDown(RemoveAttributeDialogsHost);
 }
 
 }  // namespace Kestrin

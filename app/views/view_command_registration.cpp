@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "views/attachment_commands.h"
+#include "views/attribute_commands.h"
 #include "views/favorite_commands.h"
 #include "views/filter_dialog_commands.h"
 #include "views/insert_commands.h"
@@ -36,7 +37,10 @@ const Row kRows[] = {
     {"View.ActivateFilter", &Make<ActivateFilterCommand>},
     {"View.ActivateNoteEditor", &Make<ActivateNoteEditorCommand>},
     {"View.ActivateNoteList", &Make<ActivateNoteListCommand>},
+    {"Misc.AddValue", &Make<AddValueCommand>},
     {"View.ApplyPerspective", &Make<ApplyPerspectiveCommand>},
+    {"View.AttributeProperties", &Make<AttributePropertiesCommand>},
+    {"View.Attributes", &Make<AttributesCommand>},
     {"View.ClearFilterNotes", &Make<ClearFilterNotesCommand>},
     {"View.Collapse", &Make<CollapseCommand>},
     {"View.CollapseAll", &Make<CollapseAllCommand>},
@@ -47,6 +51,7 @@ const Row kRows[] = {
     {"View.CopyNoteLink", &Make<CopyNoteLinkCommand>},
     {"View.CreateAndLinkNote", &Make<CreateAndLinkNoteCommand>},
     {"View.CustomizePerspective", &Make<CustomizePerspectiveCommand>},
+    {"View.DeleteAttribute", &Make<DeleteAttributeCommand>},
     {"View.DeletePerspective", &Make<DeletePerspectiveCommand>},
     {"View.DetachClone", &Make<DetachCloneCommand>},
     {"View.DuplicatePerspective", &Make<DuplicatePerspectiveCommand>},
@@ -84,6 +89,7 @@ const Row kRows[] = {
     {"View.MoveLeft", &Make<MoveLeftCommand>},
     {"View.MoveRight", &Make<MoveRightCommand>},
     {"View.MoveUp", &Make<MoveUpCommand>},
+    {"View.NewAttribute", &Make<NewAttributeCommand>},
     {"View.NewPerspectiveFromSection", &Make<NewPerspectiveFromSectionCommand>},
     {"View.NewPerspectiveFromTemplate", &Make<NewPerspectiveFromTemplateCommand>},
     {"View.PasteClone", &Make<PasteCloneCommand>},
