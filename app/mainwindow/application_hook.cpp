@@ -15,6 +15,7 @@
 #include "mainwindow/private_events.h"
 #include "settings/shortcut_manager.h"
 #include "settings/shortcut_texts.h"
+#include "widgets/auto_complete.h"
 
 namespace Kestrin {
 namespace {
@@ -35,6 +36,10 @@ QWidget* WheelKeepingField(QWidget* widget) {
     return qobject_cast<QAbstractSpinBox*>(parent) != nullptr ? parent : widget;
   }
   return nullptr;
+}
+
+bool IsTabKey(const QKeyEvent* key) {
+  return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
 }
 
 ShortCut ShortcutOfKey(const QKeyEvent* key) {
@@ -146,6 +151,12 @@ bool ApplicationEventHook::OnKey(QObject* watched, QKeyEvent* key) {
       swallowedKey_ = 0;
       if (same) return true;
     }
+    // The open completion popup chooses with Tab, which would else move the focus out of the
+    // box being completed. Only the widget receiver, not the window on its way there.
+    if (IsTabKey(key) && watched->isWidgetType() &&
+        ForwardKeyToAutoCompletePopup(key->key(), key->modifiers())) {
+      return true;
+    }
   }
   MainCore* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr;
   if (window == nullptr) return false;
@@ -163,6 +174,11 @@ bool ApplicationEventHook::OnKey(QObject* watched, QKeyEvent* key) {
 }
 
 bool ApplicationEventHook::OnShortcutOverride(QKeyEvent* key) {
+  // Ctrl+Tab closes the completion popup rather than running a shortcut.
+  if (IsTabKey(key) && IsAutoCompletePopupShown()) {
+    key->accept();
+    return true;
+  }
   if (GetModalLevel() > 0) return false;
   // Asked again for the key whose shortcut already ran.
   if (swallowedKey_ != 0 && swallowedKey_ == key->key()) {

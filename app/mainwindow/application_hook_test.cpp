@@ -18,6 +18,7 @@
 #include "commands/main_core.h"
 #include "platform/test_application.h"
 #include "settings/shortcut_manager.h"
+#include "widgets/auto_complete.h"
 
 namespace Kestrin {
 namespace {
@@ -210,6 +211,66 @@ TEST_F(ApplicationHookTest, TheShortcutManagerRunsItsKeyWhichIsThenNotDeliveredE
   send(Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_EQ(shortcuts_.handled.size(), 2u);
   EXPECT_EQ(target.keys, 2);
+}
+
+TEST_F(ApplicationHookTest, TabWhileTheCompletionPopupShowsChoosesInsteadOfMovingTheFocus) {
+  QWidget form;
+  auto* box = new QLineEdit(&form);
+  auto* next = new QLineEdit(&form);
+  auto* layout = new QVBoxLayout(&form);
+  layout->addWidget(box);
+  layout->addWidget(next);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  box->setFocus();
+  TAutoComplete* popup = GetAutoCompleteForm();
+  std::vector<std::pair<QString, int>> chosen;
+  popup->SetSelectionCallback(
+      [&chosen](const QString& text, const QString&, int reason) { chosen.emplace_back(text, reason); });
+  popup->HideAndClear();
+  for (const char* tag : {"garden", "gate"}) popup->AddItem(QString::fromLatin1(tag));
+  auto open = [&] {
+    popup->Filter(QStringLiteral("ga"), false, nullptr);
+    popup->ShowAt(10, 10, QString());
+    ASSERT_TRUE(popup->IsPopupVisible());
+  };
+  auto tab = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers);
+    QApplication::sendEvent(box->hasFocus() ? box : next, &override);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(box->hasFocus() ? box : next, &press);
+    return override.isAccepted();
+  };
+
+  // Tab and Shift+Tab choose the first row with the Tab reason; the box keeps the focus, and the
+  // shortcut manager is not offered the key.
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Case& each : {Case{Qt::Key_Tab, Qt::NoModifier}, Case{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+    open();
+    chosen.clear();
+    shortcuts_.handled.clear();
+    EXPECT_TRUE(tab(each.key, each.modifiers));
+    EXPECT_EQ(chosen, (std::vector<std::pair<QString, int>>{{"garden", AutoCompleteReason::kTab}}));
+    EXPECT_FALSE(popup->IsPopupVisible());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_TRUE(shortcuts_.handled.empty());
+  }
+  // Ctrl+Tab only closes it.
+  open();
+  chosen.clear();
+  EXPECT_TRUE(tab(Qt::Key_Tab, Qt::ControlModifier));
+  EXPECT_TRUE(chosen.empty());
+  EXPECT_FALSE(popup->IsPopupVisible());
+  EXPECT_TRUE(box->hasFocus());
+  // Closed, Tab moves on as ever.
+  tab(Qt::Key_Tab, Qt::NoModifier);
+  EXPECT_TRUE(next->hasFocus());
+  EXPECT_TRUE(chosen.empty());
+  popup->SetSelectionCallback({});
+  popup->HideAndClear();
 }
 
 }  // namespace

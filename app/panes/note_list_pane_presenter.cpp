@@ -156,9 +156,11 @@ void NoteListPanePresenter::Attach() {
     sectionSession_->AddListener(this);
   }
   if (Options* options = GetOptions()) options->AddListener(this);
+  GetNotesMovedDispatcher().AddListener(this);
 }
 
 void NoteListPanePresenter::Detach() {
+  GetNotesMovedDispatcher().RemoveListener(this);
   if (Options* options = GetOptions()) options->RemoveListener(this);
   if (sectionSession_) sectionSession_->RemoveListener(this);
   if (workspaceEvents_) workspaceEvents_->RemoveListener(this);
@@ -588,6 +590,60 @@ void NoteListPanePresenter::OnColumnsChanged(PerspectiveSessionEventArgs* args) 
 }
 
 void NoteListPanePresenter::OnOptionsChanged(const EventArgs&) { ApplyOptions(); }
+
+bool NoteListPanePresenter::ShowsSectionOf(const View* other, const KestrinCore::Uuid& sectionId) const {
+  return other != nullptr && const_cast<View*>(other)->GetCoreSession() == session_.GetCoreSession() &&
+         UuidEquals(sectionId, view_->GetSectionId());
+}
+
+bool NoteListPanePresenter::InViewSection(const KestrinCore::Uuid& noteId) {
+  KestrinCore::Note* note = session_.GetNoteRepository()->Find(noteId);
+  return note != nullptr && UuidEquals(note->GetOutline()->GetSectionId(), view_->GetSectionId());
+}
+
+void NoteListPanePresenter::OnNotesMovedBetweenViews(NotesMovedBetweenViewsEventArgs& args) {
+  const bool startsHere = ShowsSectionOf(args.GetSourceView(), args.GetSourceSectionId());
+  const bool endsHere = ShowsSectionOf(args.GetTargetView(), args.GetTargetSectionId());
+  if (startsHere) {
+    // A hoisted branch that leaves the section would leave the view hoisted on nothing. The
+    // notebook's own events may have rebuilt the rows already, so the note's section is asked too.
+    OutlineSession* outline = view_->GetOutlineSession();
+    if (outline && outline->HasNoteId() &&
+        (pane_->IsNoteOrAncestorSelected(outline->GetNoteId()) || !InViewSection(outline->GetNoteId()))) {
+      CommandArgs none;
+      view_->Execute("View.ToggleHoist", &none);
+    }
+  }
+  const bool toTrash = args.GetSourceView() == view_ &&
+                       UuidEquals(args.GetTargetSectionId(), GetDeletedNotesSectionId());
+  if (toTrash) {
+    if (!IsActiveList()) {
+      RequestRebuild();
+    } else {
+      const AutoUuid keep = noteList_->GetNoteIdAfterRemoval();
+      const ViewSession* session = view_->GetViewSession();
+      pane_->DeleteSelectedNodes(session != nullptr && !session->GetFilterText().isEmpty());
+      noteList_->SelectNote(keep.Get());
+        }
+  } else if (startsHere) {
+    AutoUuid keep;
+    if (IsActiveList() && noteList_->IsSingleFocusedNote()) {
+      const AutoUuid selected(noteList_->GetSelectedNoteId());
+      for (const AutoUuid& id : args.GetNoteIds()) {
+        if (UuidEquals(id.Get(), selected.Get())) {
+          keep = noteList_->GetNoteIdAfterRemoval();
+          break;
+        }
+      }
+    }
+    RebuildNow();
+    const bool otherWindow = args.GetSourceView() && args.GetTargetView() &&
+                             args.GetSourceView()->GetWindow() != args.GetTargetView()->GetWindow();
+    const bool sameSection = UuidEquals(args.GetSourceSectionId(), args.GetTargetSectionId());
+    if (!(sameSection && otherWindow)) noteList_->SelectNote(keep.Get());
+  }
+  if (endsHere) RequestRebuild();
+}
 
 // Display options.
 

@@ -16,6 +16,7 @@
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "panes/note_list_pane_view.h"
+#include "panes/note_moves.h"
 #include "sessions/core_session_accessor.h"
 #include "sessions/section_session.h"
 #include "sessions/view.h"
@@ -45,7 +46,8 @@ class NoteListPanePresenter : public NoteListPaneViewEventListener,
                               public WindowEventListener,
                               public WorkspaceEventListener,
                               public SectionSessionEventListener,
-                              public OptionsEventListener {
+                              public OptionsEventListener,
+                              public NotesMovedBetweenViewsListener {
  public:
   // The domain event kinds heard, in the order they are subscribed.
   static const KestrinCore::DomainEventKind kHeardKinds[15];
@@ -92,6 +94,7 @@ class NoteListPanePresenter : public NoteListPaneViewEventListener,
   void OnColumnVisibilityChanged(ColumnSessionEventArgs* args) override;
   void OnColumnsChanged(PerspectiveSessionEventArgs* args) override;
   void OnOptionsChanged(const EventArgs& args) override;
+  void OnNotesMovedBetweenViews(NotesMovedBetweenViewsEventArgs& args) override;
 
  private:
   KestrinCore::EntityManager* Manager() const { return session_.GetEntityManager(); }
@@ -100,6 +103,9 @@ class NoteListPanePresenter : public NoteListPaneViewEventListener,
   bool IsActiveView() const;
   bool IsActiveList() const;
   bool IsWindowActive() const;
+  // The view is of that notebook session and section.
+  bool ShowsSectionOf(const View* other, const KestrinCore::Uuid& sectionId) const;
+  bool InViewSection(const KestrinCore::Uuid& noteId);
   bool MayPlaceInPlace(const KestrinCore::Uuid& noteId);
   void AddAttributeColumn(const KestrinCore::Uuid& attributeId);
   void ApplyColumnLayout(KestrinCore::Perspective* perspective, const ColumnSessions& columns);

@@ -356,8 +356,8 @@ void DeleteSelectedNotes(ViewFrameCore& frame) {
     View* trashView = window != nullptr
                           ? window->FindSectionView(view->GetCoreSession(), GetDeletedNotesSectionId())
                           : nullptr;
+    // The lists' presenters take the rows out and keep the focus on the note after them.
     FireNotesMovedBetweenViews(view, trashView, ids, trashRoot.Get(), kMoveLastChild);
-    list->Refresh();
     return;
   }
   const AutoUuid focusAfter = list->GetNoteIdAfterRemoval();

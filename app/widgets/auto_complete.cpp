@@ -216,6 +216,11 @@ void HideAutoCompletePopup() {
   if (TAutoComplete* popup = Instance().data()) popup->hide();
 }
 
+bool IsAutoCompletePopupShown() {
+  TAutoComplete* popup = Instance().data();
+  return popup != nullptr && popup->IsPopupVisible();
+}
+
 bool ForwardKeyToAutoCompletePopup(int key, Qt::KeyboardModifiers modifiers) {
   TAutoComplete* popup = Instance().data();
   if (popup == nullptr || !popup->IsPopupVisible()) return false;

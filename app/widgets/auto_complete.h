@@ -92,5 +92,7 @@ void HideAutoCompletePopup();
 // True when the popup is shown and took the key: a main window hands it a Tab that would move
 // the focus while the popup shows.
 bool ForwardKeyToAutoCompletePopup(int key, Qt::KeyboardModifiers modifiers);
+// The popup exists and shows; nothing is made.
+bool IsAutoCompletePopupShown();
 
 }  // namespace Kestrin
