@@ -35,6 +35,7 @@
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
 #include "program_registration.h"
+#include "program_test_support.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
@@ -241,13 +242,8 @@ void RunCommands(Outcome& outcome) {
 int RunScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
-  ProgramRegistry registry;
-  RegisterProgram(registry);
   Outcome outcome;
-  registry.SetRun([&outcome] { RunCommands(outcome); });
-  char program[] = "kestrin";
-  char* argv[] = {program, nullptr};
-  const int result = RunProgram(1, argv, registry);
+  const int result = RunRealProgram([&outcome] { RunCommands(outcome); });
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());
