@@ -27,6 +27,7 @@
 #include "base/command_routing.h"
 #include "bridge/core_strings.h"
 #include "commands/input_dialog.h"
+#include "info/goto/browse_for_tag_dialog.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/window_popup_vars.h"
@@ -70,6 +71,14 @@ struct Outcome {
   bool deletedOne = false;
   Filter afterDelete;
   QString deleteUndoCaption;
+  bool newTagMade = false;
+  bool newTagIsPopup = false;
+  QString newTagCaption;
+  bool nestedTagMade = false;
+  bool extraShownForNested = false;
+  bool extraShownForTopLevel = true;
+  bool movedToTop = false;
+  Filter afterMove;
 };
 
 // Answers the modal dialogs in turn: each step gets the active modal dialog and says whether it
@@ -224,6 +233,41 @@ void RunCommands(Outcome& outcome) {
   outcome.afterDelete = filter;
   outcome.deleteUndoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
 
+  // A new tag (its name trimmed) becomes the only popup tag; a nested one goes under it.
+  answers.Add(Answerer::Name(QStringLiteral("  n  ")));
+  ExecuteCommand("View.NewTag", nullptr);
+  const AutoUuid made = tagId(QStringLiteral("n"));
+  outcome.newTagMade = !made.Get().IsNull();
+  outcome.newTagIsPopup = window->GetPopupVars()->tagIds.size() == 1 && UuidEquals(window->GetPopupVars()->tagIds[0].Get(), made.Get());
+  outcome.newTagCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
+  answers.Add(Answerer::Name(QStringLiteral("m")));
+  ExecuteCommand("View.NewNestedTag", nullptr);
+  outcome.nestedTagMade = !tagId(QStringLiteral("n/m")).Get().IsNull();
+
+  // Moving: the top-level button only for a tag with a parent; it takes b/c up, and the filter follows.
+  auto pickTop = [&outcome](QDialog& dialog) {
+    auto* picker = dynamic_cast<TBrowseForTagDialog*>(&dialog);
+    if (picker == nullptr) return false;
+    outcome.extraShownForNested = picker->GetExtraButton()->isVisible();
+    picker->GetExtraButton()->click();
+    return true;
+  };
+  auto cancelTop = [&outcome](QDialog& dialog) {
+    auto* picker = dynamic_cast<TBrowseForTagDialog*>(&dialog);
+    if (picker == nullptr) return false;
+    outcome.extraShownForTopLevel = picker->GetExtraButton()->isVisible();
+    picker->reject();
+    return true;
+  };
+  window->GetPopupVars()->SetTagId(tagId(QStringLiteral("y")).Get());
+  answers.Add(cancelTop);
+  ExecuteCommand("View.MoveTag", nullptr);
+  window->GetPopupVars()->SetTagId(tagId(QStringLiteral("b/c")).Get());
+  answers.Add(pickTop);
+  ExecuteCommand("View.MoveTag", nullptr);
+  outcome.movedToTop = !tagId(QStringLiteral("c")).Get().IsNull() && tagId(QStringLiteral("b/c")).Get().IsNull();
+  outcome.afterMove = filter;
+
   window->GetViewEventDispatcher()->RemoveListener(&counter);
   SetViewCommandMessageSink({});
   outcome.failure.clear();
@@ -262,6 +306,14 @@ int RunScenario() {
     EXPECT_TRUE(outcome.deletedOne);
     EXPECT_EQ(outcome.afterDelete, (Filter{"b", "b/c"}));
     EXPECT_EQ(outcome.deleteUndoCaption, QStringLiteral("x"));
+    EXPECT_TRUE(outcome.newTagMade);
+    EXPECT_TRUE(outcome.newTagIsPopup);
+    EXPECT_EQ(outcome.newTagCaption, QStringLiteral("n"));
+    EXPECT_TRUE(outcome.nestedTagMade);
+    EXPECT_FALSE(outcome.extraShownForTopLevel);
+    EXPECT_TRUE(outcome.extraShownForNested);
+    EXPECT_TRUE(outcome.movedToTop);
+    EXPECT_EQ(outcome.afterMove, (Filter{"b", "c"}));
   });
 }
 
