@@ -33,9 +33,12 @@
 #include "commands/window_popup_vars.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "platform/tree_list.h"
 #include "program_registration.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
+#include "sessions/node_data.h"
+#include "sessions/note_list.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/tag_lineage.h"
@@ -79,6 +82,10 @@ struct Outcome {
   bool extraShownForTopLevel = true;
   bool movedToTop = false;
   Filter afterMove;
+  Filter shownForMissing;
+  Filter shownForB;
+  QString tagsAfterRemove;
+  QString removeCaption;
 };
 
 // Answers the modal dialogs in turn: each step gets the active modal dialog and says whether it
@@ -268,6 +275,30 @@ void RunCommands(Outcome& outcome) {
   outcome.movedToTop = !tagId(QStringLiteral("c")).Get().IsNull() && tagId(QStringLiteral("b/c")).Get().IsNull();
   outcome.afterMove = filter;
 
+  // Showing the notes of a text that names no tag empties the filter; of a tag, only that tag.
+  StringCommandArgs none(QStringLiteral("nothing")), b(QStringLiteral("b"));
+  ExecuteCommand("View.ShowNotesForTags", &none);
+  outcome.shownForMissing = filter;
+  ExecuteCommand("View.ShowNotesForTags", &b);
+  outcome.shownForB = filter;
+
+  // Taking y off the selected note, as one step captioned y.
+  ExecuteCommand("View.ClearNoteListTags", nullptr);
+  ViewFrameCore* frame = view->GetFrameCore();
+  frame->ActivateList(NoteListKind::kOutline);
+  TreeList* tree = frame->GetTreeList(NoteListKind::kOutline);
+  CHECK(tree != nullptr && tree->GetFirstNode() != nullptr);
+  tree->ClearSelection();
+  tree->GetFirstNode()->SetSelected(true);
+  tree->SetFocusedNode(tree->GetFirstNode());
+  QApplication::processEvents();
+  window->GetPopupVars()->SetTagId(tagId(QStringLiteral("y")).Get());
+  ExecuteCommand("View.RemoveNoteTag", nullptr);
+  const KestrinCore::Uuid* alphaId = GetNodeNoteId(tree->GetFirstNode());
+  CHECK(alphaId != nullptr);
+  outcome.tagsAfterRemove = NoteFacade::FromNoteId(manager, *alphaId).GetTagsText();
+  outcome.removeCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
+
   window->GetViewEventDispatcher()->RemoveListener(&counter);
   SetViewCommandMessageSink({});
   outcome.failure.clear();
@@ -314,6 +345,11 @@ int RunScenario() {
     EXPECT_TRUE(outcome.extraShownForNested);
     EXPECT_TRUE(outcome.movedToTop);
     EXPECT_EQ(outcome.afterMove, (Filter{"b", "c"}));
+    EXPECT_EQ(outcome.shownForMissing, Filter{});
+    EXPECT_EQ(outcome.shownForB, (Filter{"b"}));
+    EXPECT_FALSE(outcome.tagsAfterRemove.contains(u'y')) << outcome.tagsAfterRemove.toStdString();
+    EXPECT_FALSE(outcome.tagsAfterRemove.isEmpty());
+    EXPECT_EQ(outcome.removeCaption, QStringLiteral("y"));
   });
 }
 
