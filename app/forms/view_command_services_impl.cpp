@@ -1,4 +1,5 @@
 #include "forms/view_command_services_impl.h"
+#include "forms/tag_command_host_impl.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -292,9 +293,11 @@ void InstallViewCommandServices() {
   SetFramePreview(std::make_unique<FramePreviewImpl>());
   SetViewExportPrint(std::make_unique<ViewExportPrintImpl>());
   SetOrganizeFavoritesDialogHost(std::make_unique<OrganizeFavoritesDialogHostImpl>());
+  InstallTagCommandHost();
 }
 
 void RemoveViewCommandServices() {
+  RemoveTagCommandHost();
   SetOrganizeFavoritesDialogHost(nullptr);
   SetViewExportPrint(nullptr);
   SetFramePreview(nullptr);

@@ -525,6 +525,11 @@ QStringList TagsPanePresenter::GetTagPaths(const std::vector<AutoUuid>& tagIds) 
 
 void TagsPanePresenter::OnShowNotes() { Run(CommandIds::View::ShowNotesForTags); }
 
+void TagsPanePresenter::SetCurrentTagId(const KestrinCore::Uuid& tagId) {
+  focusedTagId_ = AutoUuid(tagId);
+  view_->SelectTag(tagId);
+}
+
 void TagsPanePresenter::OnFocusedTagChanged(const KestrinCore::Uuid& tagId) { focusedTagId_ = AutoUuid(tagId); }
 
 void TagsPanePresenter::OnSelectionChanged(const std::vector<AutoUuid>& tagIds) {

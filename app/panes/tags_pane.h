@@ -169,6 +169,8 @@ class TagsPanePresenter final : public TagsPaneViewEventListener,
   TagsPanePresenter& operator=(const TagsPanePresenter&) = delete;
 
   void RefreshTags();
+  // The tag becomes the pane's focused and selected one.
+  void SetCurrentTagId(const KestrinCore::Uuid& tagId);
   // Follows the notebook of that session (the active view's); 0 or an unknown id follows none.
   void AttachSession(SessionId id);
   // How often the pane was refreshed; the benchmark counts what an autosave causes.
