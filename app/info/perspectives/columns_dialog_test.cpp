@@ -34,16 +34,17 @@ class ColumnsDialogTest : public InfoNotebooksTest {
     sectionSession_ = std::make_unique<SectionSession>(section_.Get(), PerspectiveSessions());
     // In the list's order: Title, Priority, URL (hidden), Note Background (hidden), Comment
     // (hidden), Tags; Tags is shown between Title and Priority; one column has no attribute.
-    struct Spec {
+    struct ColumnRow {
       int index;
       bool visible;
     };
-    for (const Spec& spec : {Spec{SystemAttributeIndex::kTitle, true}, Spec{SystemAttributeIndex::kPriority, true},
-                             Spec{SystemAttributeIndex::kUrl, false}, Spec{SystemAttributeIndex::kNoteBackground, false},
-                             Spec{SystemAttributeIndex::kComment, false}, Spec{SystemAttributeIndex::kTags, true}}) {
+    for (const ColumnRow& row :
+         {ColumnRow{SystemAttributeIndex::kTitle, true}, ColumnRow{SystemAttributeIndex::kPriority, true},
+          ColumnRow{SystemAttributeIndex::kUrl, false}, ColumnRow{SystemAttributeIndex::kNoteBackground, false},
+          ColumnRow{SystemAttributeIndex::kComment, false}, ColumnRow{SystemAttributeIndex::kTags, true}}) {
       TreeListColumn* column = tree_.CreateColumn();
-      SetColumnAttribute(column, System(spec.index));
-      column->SetVisible(spec.visible);
+      SetColumnAttribute(column, System(row.index));
+      column->SetVisible(row.visible);
       column->SetWidth(100);
     }
     tree_.CreateColumn(QStringLiteral("Plain"));
