@@ -588,9 +588,10 @@ TEST_F(FavoriteCommandFrameTest, ExportWaitsForItsExportersAndPrintingIsThere) {
     static_cast<QDialog*>(dialog)->accept();
   });
   Run("Misc.ExportNote");
-  SetNoteExporter(nullptr);
   EXPECT_TRUE(offered.startsWith(QStringLiteral("ab cd"))) << offered.toStdString();
+  // Read before the exporter is removed, which frees it.
   EXPECT_EQ(recorded->exported, QStringList{target + QStringLiteral("#2")});
+  SetNoteExporter(nullptr);
   EXPECT_EQ(ViewCommandImplementations::ExportNoteCommand::LastExportFolder(), files.path());
 }
 
