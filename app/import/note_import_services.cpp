@@ -19,9 +19,8 @@ class ProgramTextImporter : public NoteTextImporter {
   int ImportHtmlFile(const QString& path, bool useHtmlTitle) override {
     return importer_.ImportHtmlFile(path, useHtmlTitle);
   }
-  // This build reads no Word or RTF documents: the caller keeps such files whole instead.
-  int ImportWordFile(const QString&) override { return ImportResult::kFailed; }
-  int ImportRtf(QIODevice&) override { return ImportResult::kFailed; }
+  int ImportWordFile(const QString& path) override { return importer_.ImportDocxFile(path); }
+  int ImportRtf(QIODevice& stream) override { return importer_.ImportRtf(stream); }
   int ImportTextStream(QIODevice& stream) override { return importer_.ImportTextStream(stream); }
   int ImportText(const QString& text) override { return importer_.ImportText(text); }
   int ImportMarkdownFile(const QString& path) override {

@@ -113,5 +113,26 @@ TEST_F(NoteImportServicesTest, StartUpInstallsTheSingleNoteExporter) {
   }
 }
 
+// Word and RTF files become rich notes through the reader the start installs, not kept whole.
+TEST_F(NoteImportServicesTest, StartUpReadsWordAndRtfFilesIntoNotes) {
+  EnsureTestApplication();
+  ProgramRegistry registry;
+  RegisterImport(registry);
+  registry.RunStartUp();
+  const NoteFacade source = NewNote();
+  source.SetContentUtf8("<h1>Plan</h1><p>keep <b>bold</b> words</p>");
+  for (const auto& [filter, name] : {std::pair{NoteExportFilter::kDocx, "plan.docx"},
+                                     std::pair{NoteExportFilter::kRtf, "plan.rtf"}}) {
+    const QString path = FilePath(QString::fromLatin1(name));
+    GetNoteExporter()->ExportNote(source, FilePath("Imports.knb"), path, filter);
+    const NoteFacade note = NewNote();
+    EXPECT_EQ(Import(note, path), ImportResult::kImported) << name;
+    const QByteArray content = note.GetContentUtf8();
+    EXPECT_TRUE(content.contains("Plan")) << name << content.constData();
+    EXPECT_TRUE(content.contains("font-weight: bold;\">bold</span>")) << name << content.constData();
+  }
+  registry.RunShutDown();
+}
+
 }  // namespace
 }  // namespace Kestrin
