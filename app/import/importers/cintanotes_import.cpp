@@ -143,7 +143,8 @@ void SetParagraphLook(RichDoc& doc, QTextBlock block, const std::function<void(R
 class DatabaseCopy {
  public:
   explicit DatabaseCopy(const QString& fileName) {
-    QDir().mkpath(GetTempImportFolder());
+    // The copy holds the user's notes: only inside the private temporary folder.
+    if (!PrepareTempFolder() || !QDir().mkpath(GetTempImportFolder())) return;
     folder_ = std::make_unique<QTemporaryDir>(GetTempImportFolder() + QStringLiteral("/cintanotes-XXXXXX"));
     if (!folder_->isValid()) return;
     copy_ = folder_->filePath(QStringLiteral("notebook.db"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -9,6 +10,7 @@
 #include "api/connection.h"
 #include "api/core_values.h"
 #include "api/section_repository.h"
+#include "base/file_locations.h"
 #include "commands/dialog_test_support.h"
 #include "import/importers/cintanotes_test_database.h"
 #include "import/importers/transacted_import.h"
@@ -132,6 +134,10 @@ TEST_F(CintaNotesImportTest, FilesThatCannotBeImported) {
   }
   EXPECT_EQ(RunCintaNotesImport(*session_, group.Get(), junk, {}), ImportResult::kFailed);
   EXPECT_TRUE(messages_.empty());
+  // The copy of the user's file was made where only the user can read it.
+  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::ExeOther;
+  EXPECT_FALSE(QFileInfo(GetAppFolder(AppFolderKind::Temporary)).permissions() & others);
   // A notebook without sections.
   const QString empty = FilePath(QStringLiteral("empty.db"));
   QProcess sqlite;
