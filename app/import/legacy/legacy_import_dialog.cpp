@@ -40,7 +40,7 @@
 #include "base/ui_texts.h"
 #include "commands/file_dialogs.h"
 #include "import/legacy/legacy_favorites.h"
-#include "info/attributes/state_images_dialog.h"
+#include "options/options_choosers.h"
 #include "platform/res_string.h"
 #include "settings/options.h"
 #include "startup/app.h"
@@ -735,10 +735,11 @@ void TLegacyImportDialog::StatesGridDblClick(int row, int column) {
   QStringList& entries = options->userStateIconsReplacements;
   const int k = column + kStatesGridColumns * row;
   if (k >= entries.size()) return;
-  TStateImagesDialog dialog(this, stateImages_);
-  dialog.SelectedStatey = EntryValue(entries[k]);
-  if (dialog.exec() != QDialog::Accepted) return;
-  entries[k] = entries[k].section(u'=', 0, 0) + u'=' + QString::number(dialog.SelectedStatey);
+  if (stateImages_ == nullptr) return;
+  // The program installs the statey chooser there.
+  int state = EntryValue(entries[k]);
+  if (!CreateOptionsChoosers()->ChooseStateImage(this, *stateImages_, state, state)) return;
+  entries[k] = entries[k].section(u'=', 0, 0) + u'=' + QString::number(state);
   StatesGrid->viewport()->update();
 }
 

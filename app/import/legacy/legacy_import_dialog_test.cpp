@@ -29,7 +29,7 @@
 #include "commands/dialog_test_support.h"
 #include "commands/legacy_file_import.h"
 #include "import/legacy/legacy_notebooks_test_support.h"
-#include "info/attributes/state_images_dialog.h"
+#include "options/options_choosers.h"
 #include "import/legacy/legacy_topics_wizard.h"
 #include "platform/test_application.h"
 #include "settings/options.h"
@@ -282,14 +282,18 @@ TEST_F(LegacyImportDialogTest, TheUserStatesGridShowsOneCellPerNonEmptyIcon) {
   dialog.StatesGrid->grab();  // draws every cell
 
   // A double click picks the replacement of a used cell; past the entries nothing opens.
-  AnswerNextDialog<TStateImagesDialog>([](TStateImagesDialog& chooser) {
-    EXPECT_EQ(chooser.SelectedStatey, 0);
-    chooser.SelectedStatey = 5;
-    chooser.accept();
+  std::vector<int> presets;
+  SetStateImageChooser([&](QWidget*, const ImageList& images, int preset, int& state) {
+    EXPECT_EQ(&images, &stateImages_);
+    presets.push_back(preset);
+    state = 5;
+    return true;
   });
   Q_EMIT dialog.StatesGrid->cellDoubleClicked(0, 1);
   EXPECT_EQ(entries[1], QStringLiteral("513=5"));
   Q_EMIT dialog.StatesGrid->cellDoubleClicked(1, 5);
+  SetStateImageChooser(nullptr);
+  EXPECT_EQ(presets, std::vector<int>{0});
   EXPECT_EQ(entries.size(), 12);
 
   EXPECT_EQ(dialog.UserStatesTabNextButton->text(), QStringLiteral("&Import"));
