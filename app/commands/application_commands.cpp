@@ -6,6 +6,7 @@
 #include "base/command_ids.h"
 #include "base/fixed_names.h"
 #include "base/format_text.h"
+#include "base/scoped_update.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
 #include "bridge/auto_uuid.h"
@@ -13,6 +14,7 @@
 #include "commands/about_dialog.h"
 #include "commands/application_options.h"
 #include "commands/application_theme.h"
+#include "commands/legacy_file_import.h"
 #include "commands/main_core.h"
 #include "commands/notebook_file_commands.h"
 #include "commands/notebook_open.h"
@@ -169,6 +171,26 @@ class AdvancedExportOptionsCommand : public ApplicationCommand {
  protected:
   void DoExecute(CommandArgs*) override {
     if (Options* options = TheOptions()) ShowAdvancedExportOptions(DialogOwner(), *options);
+  }
+};
+
+// The wizard of the import folder, run inside one batch of favourite changes, then the notebook
+// it imported into shown in the active window.
+class ImportLegacyTopicsCommand : public ApplicationCommand {
+ public:
+  bool IsEnabled(CommandArgs*) override { return static_cast<bool>(GetLegacyTopicsWizard()); }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (RefuseInEditorMode()) return;
+    Options* options = TheOptions();
+    const LegacyTopicsWizard& wizard = GetLegacyTopicsWizard();
+    if (options == nullptr || !wizard) return;
+    ScopedUpdate<AppFavorites> batch(&options->GetFavorites());
+    MainCore* window = GetActiveMainCore();
+    const QString notebook =
+        wizard(options->GetFavorites(), window != nullptr ? window->GetShortcutManager() : nullptr);
+    if (!notebook.isEmpty()) ActivateNotebook(notebook);
   }
 };
 
@@ -457,6 +479,7 @@ void RegisterApplicationCommands(CommandBucket& bucket) {
   add(Ids::Exit, std::make_unique<ExitCommand>());
   add(Ids::Feedback, std::make_unique<FeedbackCommand>());
   add(Ids::Help, std::make_unique<HelpCommand>());
+  add(Ids::ImportLegacyTopics, std::make_unique<ImportLegacyTopicsCommand>());
   add(Ids::InstallWebClipper, std::make_unique<InstallWebClipperCommand>());
   add(Ids::NewNote, std::make_unique<NewNoteCommand>());
   add(Ids::NewNotebook, CreateNewNotebookCommand());

@@ -25,7 +25,7 @@ struct RememberedFolder {
 
 RememberedFolder pictureToInsertFolder, pictureToSaveFolder, codeSnippetToOpenFolder,
     codeSnippetToSaveFolder, fileToOpenFolder, notebookToImportFolder, legacyFilesFolder,
-    legacyFilterFolder, exportFileFolder, notebookToSaveFolder, restoreBackupFolder,
+    legacyFilterFolder, stateIconsFolder, exportFileFolder, notebookToSaveFolder, restoreBackupFolder,
     attachmentFolder;
 
 struct FileDialogRequest {
@@ -192,6 +192,14 @@ QString SelectLegacyFilterFile(const QString& startFolder) {
   return RunForOne(legacyFilterFolder, request);
 }
 
+QString SelectCustomStateIconsFile(const QString& currentFile) {
+  FileDialogRequest request =
+      OpenRequest(LoadResString(Reconst::CustomStateIconsFileFilter), StartFrom::Caller);
+  request.callerFolder = QFileInfo(currentFile).absolutePath();
+  request.fileName = currentFile;
+  return RunForOne(stateIconsFolder, request);
+}
+
 QString SelectExportFile(const QString& filter, const QString& defaultExtension,
                          const QString& suggestedFileName) {
   FileDialogRequest request = SaveRequest(filter);
@@ -242,7 +250,7 @@ void ForgetRememberedFolders() {
   for (RememberedFolder* remembered :
        {&pictureToInsertFolder, &pictureToSaveFolder, &codeSnippetToOpenFolder,
         &codeSnippetToSaveFolder, &fileToOpenFolder, &notebookToImportFolder, &legacyFilesFolder,
-        &legacyFilterFolder, &exportFileFolder, &notebookToSaveFolder, &restoreBackupFolder,
+        &legacyFilterFolder, &stateIconsFolder, &exportFileFolder, &notebookToSaveFolder, &restoreBackupFolder,
         &attachmentFolder})
     remembered->folder.clear();
 }

@@ -28,6 +28,8 @@ QString SelectNotebookFileToImport(const QString& filter);
 // startFolder counts only while nothing is remembered.
 QStringList SelectLegacyFilesToImport(const QString& startFolder);
 QString SelectLegacyFilterFile(const QString& startFolder);
+// The older program's strip of user state icons, with the current file preselected.
+QString SelectCustomStateIconsFile(const QString& currentFile);
 // The suggestion is proposed only when it is a valid file name.
 QString SelectExportFile(const QString& filter, const QString& defaultExtension,
                          const QString& suggestedFileName);

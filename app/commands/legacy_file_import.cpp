@@ -39,6 +39,11 @@ LegacyTopicImporter& Importer() {
   return importer;
 }
 
+LegacyTopicsWizard& TopicsWizard() {
+  static LegacyTopicsWizard wizard;
+  return wizard;
+}
+
 const std::string kImportActionInfo = "Application.Import";
 
 void AddToRecentFiles(const QString& fileName) {
@@ -56,6 +61,9 @@ KestrinCore::Section* FirstUserSection(KestrinCore::EntityManager& manager) {
 }  // namespace
 
 void SetLegacyTopicImporter(LegacyTopicImporter importer) { Importer() = std::move(importer); }
+
+const LegacyTopicsWizard& GetLegacyTopicsWizard() { return TopicsWizard(); }
+void SetLegacyTopicsWizard(LegacyTopicsWizard wizard) { TopicsWizard() = std::move(wizard); }
 
 bool ImportLegacyFileIntoSection(CoreSession& session, const KestrinCore::Uuid& sectionId,
                                  const QString& fileName) {

@@ -1,13 +1,8 @@
 #include "commands/notebook_file_commands.h"
 
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "base/file_names.h"
 #include "base/ui_texts.h"
@@ -16,14 +11,13 @@
 #include "commands/main_core.h"
 #include "commands/modal_dialog.h"
 #include "commands/name_dialog.h"
+#include "commands/open_legacy_dialog.h"
 #include "commands/rename_dialogs.h"
 #include "settings/options.h"
 #include "widgets/app_update.h"
 
 namespace Kestrin {
 namespace {
-
-constexpr QSize kLegacyDialogSize(390, 190);
 
 QWidget* ActiveForm() {
   MainCore* window = GetActiveMainCore();
@@ -57,55 +51,6 @@ QStringList ChooseFiles(QString& folder, const QString& title, const QString& fi
   if (!files.isEmpty()) folder = QFileInfo(files.first()).absolutePath();
   return files;
 }
-
-// Where older topic files go: the current (or one new) notebook, or a new notebook each.
-class TOpenLegacyDialog : public ModalDialog {
- public:
-  TOpenLegacyDialog(QWidget* owner, bool newNotebookMode)
-      : ModalDialog(owner), newNotebookMode_(newNotebookMode) {
-    setObjectName(QStringLiteral("OpenLegacyDialog"));
-    setWindowTitle(QStringLiteral("Import Topics"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Some of the selected files are from older Kestrin version."), this));
-    layout->addWidget(new QLabel(QStringLiteral("How do you want to import them:"), this));
-    SingleNotebookEdit = new QRadioButton(
-        newNotebookMode ? LoadResString(Reconst::ImportLegacyIntoNewNotebookCaption)
-                        : QStringLiteral("As &sections in the current notebook"),
-        this);
-    SingleNotebookEdit->setChecked(true);
-    SingleNotebookNameEdit = new QLineEdit(this);
-    SingleNotebookNameEdit->setPlaceholderText(QStringLiteral("(Type new notebook name here)"));
-    SingleNotebookNameEdit->setVisible(newNotebookMode);
-    NewNotebookEdit = new QRadioButton(QStringLiteral("As sections in separate, new &notebooks"), this);
-    layout->addWidget(SingleNotebookEdit);
-    layout->addWidget(SingleNotebookNameEdit);
-    layout->addWidget(NewNotebookEdit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    OkButton = buttons->button(QDialogButtonBox::Ok);
-    OkButton->setDefault(true);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OkButtonClick(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(kModalCancel); });
-    resize(kLegacyDialogSize);
-  }
-
-  QRadioButton* SingleNotebookEdit;
-  QLineEdit* SingleNotebookNameEdit;
-  QRadioButton* NewNotebookEdit;
-  QPushButton* OkButton;
-  QString notebookFile;
-  bool replaceExisting = false;
-
- private:
-  void OkButtonClick() {
-    if (newNotebookMode_ && SingleNotebookEdit->isChecked()) {
-      notebookFile = ValidateNewNotebookName(SingleNotebookNameEdit->text().trimmed(), &replaceExisting);
-      if (notebookFile.isEmpty()) return;
-    }
-    done(kModalOk);
-  }
-  bool newNotebookMode_;
-};
 
 class NewNotebookCommand : public ApplicationCommand {
  public:
@@ -204,11 +149,15 @@ bool NeedsLegacyImportQuestion(const QStringList& fileNames, bool viewShown) {
 std::optional<LegacyImportDestination> AskLegacyImportDestination() {
   const bool noView = !ActiveWindowShowsView();
   TOpenLegacyDialog dialog(ActiveForm(), noView);
+  bool replaceExisting = false;
+  dialog.nameCheck = [&replaceExisting](const QString& name) {
+    return ValidateNewNotebookName(name, &replaceExisting);
+  };
   if (dialog.exec() != kModalOk) return std::nullopt;
   const bool single = dialog.SingleNotebookEdit->isChecked();
   if (noView && single) {
     ScopedAppUpdate update(ActiveForm());
-    if (CreateAndOpenNotebook(dialog.notebookFile, QString(), dialog.replaceExisting).isEmpty())
+    if (CreateAndOpenNotebook(dialog.notebookFile, QString(), replaceExisting).isEmpty())
       return std::nullopt;
   }
   return single ? kImportIntoCurrentNotebook : kImportIntoNewNotebook;

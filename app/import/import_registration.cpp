@@ -4,6 +4,7 @@
 #include "import/editor_clipboard_paste.h"
 #include "import/importers/import_entries.h"
 #include "import/legacy/legacy_topic_operation.h"
+#include "import/legacy/legacy_topics_wizard.h"
 #include "import/note_import_services.h"
 #include "import/render/note_file_exporter.h"
 #include "import/rich_doc_reader.h"
@@ -14,6 +15,9 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterProgramClipboardFormats);
   registry.AddStartUp(RegisterImportModules);
   registry.AddStartUp(RegisterLegacyImportModule);
+  // The older-topics wizard and the reader the open command uses for older files.
+  registry.AddStartUp(InstallLegacyTopicsImport);
+  registry.AddShutDown(RemoveLegacyTopicsImport);
   // RTF, Word and the engine's own documents are read by the rich-text engine.
   registry.AddStartUp(InstallEngineDocumentReader);
   // The view's single-note export writes through the exporters of this folder.

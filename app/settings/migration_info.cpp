@@ -15,6 +15,11 @@ QString Slash(const QString& folder) { return folder.endsWith(u'/') ? folder : f
 
 constexpr QStringView kVersion7FolderName = u"Kestrin 7";
 
+MigrationChooser& Chooser() {
+  static MigrationChooser chooser;
+  return chooser;
+}
+
 }  // namespace
 
 bool HasMigrationSource(const QString& source) { return !source.isEmpty(); }
@@ -64,9 +69,17 @@ bool ShouldOfferMigration() {
   return !QFileInfo::exists(GetSettingsJsonFile()) && !QFileInfo::exists(GetOptionsIniFile());
 }
 
+OlderSettingsProbe ProbeOlderSettings() {
+  return {HasVersion7Settings(), HasVersion6RegistrySettings(), HasVersion5RegistrySettings()};
+}
+
+void SetMigrationChooser(MigrationChooser chooser) { Chooser() = std::move(chooser); }
+
 MigrationInfo GetMigrationInfo() {
   // The choice is offered only when versions 5 or 6 left settings, which never happens here.
-  return MigrationInfo{};
+  const OlderSettingsProbe probe = ProbeOlderSettings();
+  if ((!probe.version6 && !probe.version5) || !Chooser()) return MigrationInfo{};
+  return Chooser()(probe);
 }
 
 void MigrateOlderVersionFiles(const QString& source) {

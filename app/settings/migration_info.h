@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace Kestrin {
 
@@ -33,6 +34,18 @@ bool HasVersion6RegistrySettings();
 bool HasVersion5RegistrySettings();
 // Neither "settings.json" nor "options.ini" is in the user configuration folder.
 bool ShouldOfferMigration();
+
+// Which older installations left settings behind.
+struct OlderSettingsProbe {
+  bool version7 = false;
+  bool version6 = false;
+  bool version5 = false;
+};
+OlderSettingsProbe ProbeOlderSettings();
+
+// Asks the user what to take over; installed by the folder that owns the dialog.
+using MigrationChooser = std::function<MigrationInfo(const OlderSettingsProbe& probe)>;
+void SetMigrationChooser(MigrationChooser chooser);
 
 // The choice is only offered for the settings of versions 5 and 6; without them (always, here)
 // nothing is taken over and no dialog is shown.

@@ -15,7 +15,7 @@
 #include "commands/main_form_collection.h"
 #include "import/importers/transacted_import.h"
 #include "import/importers/import_test_frame.h"
-#include "import/legacy/legacy_test_support.h"
+#include "import/legacy/legacy_notebooks_test_support.h"
 #include "base/file_utils.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/legacy_app_link.h"
@@ -62,54 +62,21 @@ class RecordingListener : public LegacyMassImporterEventListener {
   int cancelPosition = 0;
 };
 
-class LegacyMassImportTest : public SessionsTest, public LegacyNotebookOpener {
+class LegacyMassImportTest : public LegacyNotebooksTest {
  protected:
   void SetUp() override {
-    SessionsTest::SetUp();
+    LegacyNotebooksTest::SetUp();
     EnsureTestApplication();
     InstallResStringHook();
     window_ = std::make_unique<StoreWindow>();  // a widget: after the application
     SetMainFormCollection(&windows_);
     windows_.Add(window_.get());
-    QDir().mkpath(FilePath(QStringLiteral("topics")));
   }
   void TearDown() override {
     windows_.Remove(window_.get());
     SetMainFormCollection(nullptr);
   }
 
-  // A new notebook as the program makes it: with its first section "Section 1".
-  bool CreateNotebook(const QString& path) override {
-    created.push_back(path);
-    KestrinCore::EntityManager* manager = OpenManager(path);
-    if (!manager) return false;
-    {
-      ScopedTransaction transaction = ScopedTransaction::FromEntityManager(manager);
-      CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Section 1"),
-                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
-      transaction.Commit();
-    }
-    manager->Destroy();
-    return true;
-  }
-  bool OpenNotebook(const QString& path) override {
-    opened.push_back(path);
-    KestrinCore::EntityManager* manager = OpenManager(path);
-    if (!manager) return false;
-    notebookSessions_.push_back(std::make_unique<NotebookSession>());
-    open_.Add(new CoreSessionImpl(collection_.NextId(), path, manager,
-                                  notebookSessions_.back().get(), false, ProgressFactory()));
-    return true;
-  }
-
-  QString Topic(const QString& name, int nodes = 2) {
-    const QString path = FilePath(QStringLiteral("topics/") + name + QStringLiteral(".kio"));
-    Version3Topic topic;
-    for (int i = 0; i < nodes; ++i)
-      topic.nodes.push_back({0, 17 + i, 0, "", QStringLiteral("Node %1\n\n\n\n\n\n").arg(i), "", ""});
-    EXPECT_TRUE(WriteVersion3Topic(path, topic));
-    return path;
-  }
   LegacyTopicTarget Target(const QString& topicPath, const QString& notebook) {
     return {{topicPath, QFileInfo(topicPath).completeBaseName()}, FilePath(notebook)};
   }
@@ -119,16 +86,7 @@ class LegacyMassImportTest : public SessionsTest, public LegacyNotebookOpener {
     return statuses;
   }
   std::vector<QString> SectionTitles(const QString& notebook) {
-    CoreSession* session = open_.FindByFileName(FilePath(notebook));
-    if (!session) return {};
-    KestrinCore::EntityManager* manager = session->GetEntityManager();
-    manager->ClearCache();
-    const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
-        manager->GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
-    std::vector<QString> titles;
-    for (int32_t i = 0; i < sections->GetCount(); ++i)
-      titles.push_back(ToUnicodeString(sections->Get(i)->GetTitle()));
-    return titles;
+    return SectionTitlesOf(FilePath(notebook));
   }
   LegacyTopicResultVector Run(const LegacyTopicTargetVector& targets,
                               const LegacyFavoriteVector& favorites = {}) {
@@ -137,11 +95,6 @@ class LegacyMassImportTest : public SessionsTest, public LegacyNotebookOpener {
     return importer.Import(targets, favorites, &mapper_);
   }
 
-  std::vector<QString> created;
-  std::vector<QString> opened;
-  CoreSessionCollection collection_;
-  OpenCoreSessions open_{&collection_};
-  std::vector<std::unique_ptr<NotebookSession>> notebookSessions_;
   AppFavorites favorites_;
   TakenShortcuts shortcuts_;
   RecordingListener listener_;

@@ -1,0 +1,48 @@
+#include "import/legacy/legacy_topics_wizard.h"
+
+#include "commands/legacy_file_import.h"
+#include "commands/notebook_create.h"
+#include "commands/notebook_open.h"
+#include "import/legacy/import_settings_dialog.h"
+#include "import/legacy/legacy_import_dialog.h"
+#include "import/legacy/legacy_values.h"
+#include "sessions/sessions_registration.h"
+#include "widgets/shared_resources.h"
+
+namespace Kestrin {
+
+bool ProgramLegacyNotebookOpener::CreateNotebook(const QString& path) {
+  return CreateNotebookFromTemplate(path, QString());
+}
+
+bool ProgramLegacyNotebookOpener::OpenNotebook(const QString& path) {
+  return OpenNotebookSession(path, true);
+}
+
+QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcuts) {
+  ProgramLegacyNotebookOpener opener;
+  LegacyMassImporter importer(GetOpenCoreSessions(), &favorites, shortcuts, &opener);
+  TLegacyImportDialog dialog(nullptr,
+                             SharedResources != nullptr ? &SharedResources->OriginalStateImages : nullptr,
+                             GetLegacyTopicsFolder(), &importer);
+  dialog.exec();
+  return dialog.HasImportedNotebook() ? dialog.GetImportedNotebookFile() : QString();
+}
+
+void InstallLegacyTopicsImport() {
+  SetLegacyTopicsWizard(&RunLegacyTopicsWizard);
+  SetMigrationChooser(&AskMigrationInfo);
+  SetLegacyTopicImporter([](const QString& fileName, CoreSession& session,
+                            const KestrinCore::Uuid& sectionId, OutlineSession& outlineSession,
+                            ViewSession& viewSession, const CancelableProgressFactory& progress) {
+    return ImportLegacyTopic(fileName, &session, sectionId, &outlineSession, &viewSession, progress);
+  });
+}
+
+void RemoveLegacyTopicsImport() {
+  SetLegacyTopicImporter({});
+  SetLegacyTopicsWizard({});
+  SetMigrationChooser({});
+}
+
+}  // namespace Kestrin

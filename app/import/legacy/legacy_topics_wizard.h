@@ -1,0 +1,28 @@
+// What the program's start installs of the older-topic import: the wizard behind
+// "Application.ImportLegacyTopics", which runs the mass importer over the real notebook files
+// (made without a template, opened without a recent-files entry), and the reader of one topic
+// file that opening older files through the open command uses, and the "Complete Installation"
+// question of the start-up migration.
+#pragma once
+
+#include <QString>
+
+#include "import/legacy/legacy_mass_importer.h"
+
+namespace Kestrin {
+
+// Notebook files as the program makes and opens them; each shows its own messages on failure.
+class ProgramLegacyNotebookOpener : public LegacyNotebookOpener {
+ public:
+  bool CreateNotebook(const QString& path) override;
+  bool OpenNotebook(const QString& path) override;
+};
+
+// Shows the wizard over the program's state images and the older topics folder; the notebook
+// file to show afterwards, empty when none.
+QString RunLegacyTopicsWizard(AppFavorites& favorites, ShortcutManager* shortcuts);
+
+void InstallLegacyTopicsImport();
+void RemoveLegacyTopicsImport();
+
+}  // namespace Kestrin

@@ -1,0 +1,125 @@
+// The older-topics wizard through the program's real start: "Application.ImportLegacyTopics" in
+// the first main window, the topics the test writes in the older topics folder, the wizard
+// driven through its pages, and the notebook it made shown afterwards.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "api/collections.h"
+#include "api/object_deleter.h"
+#include "api/section.h"
+#include "api/section_repository.h"
+#include "base/command_routing.h"
+#include "bridge/core_strings.h"
+#include "commands/main_form_collection.h"
+#include "import/legacy/legacy_import_dialog.h"
+#include "import/legacy/legacy_test_support.h"
+#include "import/legacy/legacy_values.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/shared_main.h"
+#include "program_test_support.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
+#include "startup/browser_test_support.h"
+#include "startup/test_program_home.h"
+
+namespace Kestrin {
+namespace {
+
+struct Outcome {
+  QString failure = QStringLiteral("did not run");
+  bool enabled = false;
+  QStringList pages;
+  QString notebook;
+  QStringList sections;
+  bool shown = false;
+};
+
+#define CHECK(condition)                          \
+  if (!(condition)) {                             \
+    outcome.failure = QStringLiteral(#condition); \
+    return;                                       \
+  }
+
+bool WriteTopic(const QString& path) {
+  Version3Topic topic;
+  topic.nodes = {{0, 17, 0, "", QStringLiteral("First\n\n\n\n\n\n"), "", ""},
+                 {1, 18, 0, "", QStringLiteral("Second\n\n\n\n\n\n"), "", ""}};
+  return WriteVersion3Topic(path, topic);
+}
+
+void RunWizard(Outcome& outcome) {
+  const QString topics = GetLegacyTopicsFolder();
+  CHECK(QDir().mkpath(topics));
+  CHECK(WriteTopic(topics + QStringLiteral("/Projects.kio")));
+  CHECK(WriteTopic(topics + QStringLiteral("/Travel.kio")));
+  GetSharedMain()->FormCreate();
+  MainFormCollection* windows = GetMainFormCollection();
+  CHECK(windows != nullptr && windows->GetCount() == 1);
+  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  CHECK(window != nullptr);
+  window->show();
+  QApplication::processEvents();
+  outcome.enabled = GetCommandState("Application.ImportLegacyTopics", nullptr).GetEnabled();
+
+  // Next on the topics page, Import on the target page, Open Notebook at the end.
+  QTimer answers;
+  answers.setInterval(20);
+  QObject::connect(&answers, &QTimer::timeout, [&outcome] {
+    auto* wizard = dynamic_cast<TLegacyImportDialog*>(QApplication::activeModalWidget());
+    if (wizard == nullptr) return;
+    QWidget* page = wizard->Pages->currentWidget();
+    outcome.pages << page->objectName();
+    if (page == wizard->SelectContentTab) wizard->SelectContentNextButton->click();
+    else if (page == wizard->SelectTargetTab) wizard->SelectTargetNextButton->click();
+    else if (page == wizard->DoneTab) wizard->DoneCloseButton->click();
+  });
+  answers.start();
+  ExecuteAndTrackCommand("Application.ImportLegacyTopics", nullptr);
+  answers.stop();
+
+  outcome.notebook = TLegacyImportDialog::GetDefaultNotebookFile();
+  CoreSession* session = GetOpenCoreSessions()->FindByFileName(outcome.notebook);
+  CHECK(session != nullptr);
+  KestrinCore::EntityManager* manager = session->GetEntityManager();
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
+      manager->GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
+  for (int32_t i = 0; i < sections->GetCount(); ++i)
+    outcome.sections << ToUnicodeString(sections->Get(i)->GetTitle());
+  View* active = window->GetWindow()->GetActiveView();
+  outcome.shown = active != nullptr && active->GetCoreSession() == session;
+  outcome.failure.clear();
+}
+
+int RunScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  Outcome outcome;
+  const int result = RunRealProgram([&outcome] { RunWizard(outcome); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.enabled);
+    EXPECT_EQ(outcome.pages.value(0), QStringLiteral("SelectContentTab"));
+    EXPECT_TRUE(outcome.pages.contains(QStringLiteral("DoneTab"))) << outcome.pages.join(u' ').toStdString();
+    EXPECT_TRUE(outcome.notebook.endsWith(QStringLiteral("/My Notebook.knb"))) << outcome.notebook.toStdString();
+    // The new notebook's own first section went; the topics' sections stay.
+    EXPECT_EQ(outcome.sections, (QStringList{"Projects", "Travel"}));
+    EXPECT_TRUE(outcome.shown);
+  });
+}
+
+TEST(LegacyImportProgramTest, TheWizardImportsTopicsAndShowsTheirNotebook) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace Kestrin
