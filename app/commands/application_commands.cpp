@@ -17,6 +17,7 @@
 #include "commands/notebook_file_commands.h"
 #include "commands/notebook_open.h"
 #include "commands/page_setup_dialogs.h"
+#include "commands/service_requests.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
@@ -172,8 +173,10 @@ class AdvancedExportOptionsCommand : public ApplicationCommand {
   }
 };
 
-// The backup services.
-class BackupOpenNotebooksCommand : public UnavailableCommand {};
+class BackupOpenNotebooksCommand : public ApplicationCommand {
+ protected:
+  void DoExecute(CommandArgs*) override { RequestOpenNotebookBackups(); }
+};
 
 class CheckForUpdatesCommand : public ApplicationCommand {
  protected:
@@ -340,8 +343,10 @@ class QuickPasteCommand : public ApplicationCommand {
   }
 };
 
-// The reminder window.
-class RemindersCommand : public UnavailableCommand {};
+class RemindersCommand : public NotUpdatingCommand {
+ protected:
+  void DoExecute(CommandArgs*) override { RequestReminderWindow(); }
+};
 
 class RestoreFromTrayCommand : public ApplicationCommand {
  public:
