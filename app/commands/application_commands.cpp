@@ -19,6 +19,7 @@
 #include "commands/notebook_file_commands.h"
 #include "commands/notebook_open.h"
 #include "commands/page_setup_dialogs.h"
+#include "commands/service_requests.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
@@ -194,8 +195,11 @@ class ImportLegacyTopicsCommand : public ApplicationCommand {
   }
 };
 
-// The backup services.
-class BackupOpenNotebooksCommand : public UnavailableCommand {};
+// Asks each open notebook's backup service for a backup now.
+class BackupOpenNotebooksCommand : public ApplicationCommand {
+ protected:
+  void DoExecute(CommandArgs*) override { RequestOpenNotebookBackups(); }
+};
 
 class CheckForUpdatesCommand : public ApplicationCommand {
  protected:
@@ -362,8 +366,10 @@ class QuickPasteCommand : public ApplicationCommand {
   }
 };
 
-// The reminder window.
-class RemindersCommand : public UnavailableCommand {};
+class RemindersCommand : public NotUpdatingCommand {
+ protected:
+  void DoExecute(CommandArgs*) override { RequestReminderWindow(); }
+};
 
 class RestoreFromTrayCommand : public ApplicationCommand {
  public:

@@ -122,8 +122,7 @@ TEST_F(ApplicationCommandsTest, EveryCommandIsRegisteredWithTheFamilyDefaults) {
   }
   // Waiting for their dialogs and services.
   for (const std::string& id : {"Application.Addons", "Application.Dictionaries",
-                                "Application.CustomizeKeyboard", "Application.BackupOpenNotebooks",
-                                "Application.Reminders", "Application.CustomizeToolbars"})
+                                "Application.CustomizeKeyboard", "Application.CustomizeToolbars"})
     EXPECT_FALSE(State(id).GetEnabled()) << id;
 }
 
@@ -139,12 +138,13 @@ TEST_F(ApplicationCommandsTest, StatesFollowTheActiveViewTheSettingsAndTheUpdate
 
   const std::vector<std::string> updating = {
       "Application.About", "Application.CustomizeStates", "Application.Exit",
-      "Application.Options", "Application.PageSetup", "Application.Welcome"};
+      "Application.Options", "Application.PageSetup", "Application.Reminders", "Application.Welcome"};
   for (const std::string& id : updating) EXPECT_TRUE(State(id).GetEnabled()) << id;
   {
     ScopedAppUpdate update;
     for (const std::string& id : updating) EXPECT_FALSE(State(id).GetEnabled()) << id;
     EXPECT_TRUE(State("Application.Feedback").GetEnabled());
+    EXPECT_TRUE(State("Application.BackupOpenNotebooks").GetEnabled());
   }
   EXPECT_TRUE(State("Application.About").GetEnabled());
 }

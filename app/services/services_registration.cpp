@@ -3,18 +3,23 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "base/command_routing.h"
 #include "base/file_locations.h"
+#include "commands/application_windows.h"
+#include "commands/service_requests.h"
 #include "mainwindow/shared_main.h"
 #include "services/analytics_clients.h"
 #include "services/active_backups_list.h"
 #include "services/attachment_text.h"
 #include "services/auto_compact_service.h"
+#include "services/clipboard_monitor_service.h"
 #include "services/due_reminders.h"
 #include "services/backup_service.h"
 #include "services/indexing_service.h"
 #include "services/purge_service.h"
 #include "services/reminder_service.h"
 #include "services/reminder_window.h"
+#include "services/service_notifications.h"
 #include "services/user_session_service.h"
 #include "sessions/core_session_impl.h"
 #include "sessions/notebook_opening.h"
@@ -65,9 +70,18 @@ void StartReminderWindow() {
   SetDueReminders(reminders.get(), reminderWindow.get());
   reminderPresenter = std::make_unique<ReminderDialogPresenter>(reminders.get(), &ShowReminderWindow);
   if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck(&CheckDueReminders);
+  SetReminderWindowSource([]() -> QWidget* { return reminderWindow.get(); });
+  SetReminderWindowRequest([] {
+    if (!reminderWindow->isVisible()) ShowReminderWindow(true);
+    reminderWindow->show();
+    reminderWindow->raise();
+    reminderWindow->activateWindow();
+  });
 }
 
 void StopReminderWindow() {
+  SetReminderWindowRequest({});
+  SetReminderWindowSource(nullptr);
   if (TSharedMain* shared = GetSharedMain()) shared->SetDueReminderCheck({});
   reminderPresenter.reset();
   SetDueReminders(nullptr, nullptr);
@@ -93,6 +107,9 @@ void StartNotebookServices() {
   SetIndexingServiceFactory([](CoreSession* session, const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
     return std::make_unique<IndexingServiceImpl>(session, progress);
   });
+  SetNotebookBackupRequest([](CoreSession& session) {
+    if (auto* backup = dynamic_cast<AsyncBackupService*>(session.GetBackupService())) backup->CheckBackupDue();
+  });
   compaction = std::make_unique<AutoCompactService>(GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
                                                     ProgressFactory(), QtServiceTimers());
   purge = std::make_unique<PurgeDeletedItemsServiceImpl>(GetOpenCoreSessions(), events, QtServiceTimers());
@@ -101,11 +118,32 @@ void StartNotebookServices() {
 void StopNotebookServices() {
   purge.reset();
   compaction.reset();
+  SetNotebookBackupRequest({});
   SetIndexingServiceFactory({});
   SetBackupServiceFactory({});
   SetAttachmentTextExtractor(nullptr);
   ActiveBackups().SetEvents(nullptr);
 }
+
+std::unique_ptr<ClipboardMonitorService> clipboardMonitor;
+
+void StartClipboardMonitor() {
+  TSharedMain* shared = GetSharedMain();
+  if (theApp == nullptr || shared == nullptr) return;
+  clipboardMonitor = std::make_unique<ClipboardMonitorService>(
+      theApp->GetEventDispatcher(), shared->GetApplicationSession(), &ExecuteAndTrackCommand, QtServiceTimers());
+}
+
+void StopClipboardMonitor() { clipboardMonitor.reset(); }
+
+// The services' failures reach the user as tray balloons of the hidden object.
+void StartServiceNotifications() {
+  SetServiceNotifier([](const QString& title, const QString& text, int kind) {
+    if (TSharedMain* shared = GetSharedMain()) shared->PostNotification(title, text, kind);
+  });
+}
+
+void StopServiceNotifications() { SetServiceNotifier({}); }
 
 void StartAnalytics() {
   if (theApp == nullptr) return;
@@ -138,6 +176,8 @@ void RegisterServices(ProgramRegistry& registry) {
   });
   registry.AddStartUp(&StartAnalytics);
   registry.AddShutDown(&EndAnalytics);
+  registry.AddStartUp(&StartServiceNotifications);
+  registry.AddShutDown(&StopServiceNotifications);
   registry.AddStartUp(&StartNotebookServices);
   registry.AddShutDown(&StopNotebookServices);
   registry.AddStartUp(&StartReminders);
@@ -146,6 +186,8 @@ void RegisterServices(ProgramRegistry& registry) {
   registry.AddShutDown(&StopReminderWindow);
   registry.AddStartUp(&StartWorkspace);
   registry.AddShutDown(&StopWorkspace);
+  registry.AddStartUp(&StartClipboardMonitor);
+  registry.AddShutDown(&StopClipboardMonitor);
 }
 
 }  // namespace Kestrin

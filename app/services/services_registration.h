@@ -1,7 +1,8 @@
 // The services' share of a run: the usage statistics' factory for the application object,
 // switched to the option and "startSession" at start-up, "endSession" at shut-down; the
 // notebooks' backup and indexing services, compaction, the purge of deleted items, the
-// reminder service with its window, and the workspace service from start-up to shut-down.
+// reminder service with its window (also for "Application.Reminders"), the workspace service
+// and the clipboard monitor from start-up to shut-down; the services' failures go to the tray.
 #pragma once
 
 #include "base/program_registry.h"
