@@ -862,6 +862,15 @@ inline constexpr ResStringRec CutNotesCopiedOriginalsKept{&kProgramModule, 64727
 inline constexpr ResStringRec NoTagsAvailableMessage{&kProgramModule, 64677};
 inline constexpr ResStringRec TagsSkippedNotesMultiple{&kProgramModule, 64678};
 inline constexpr ResStringRec TagsSkippedNoteSingle{&kProgramModule, 64679};
+// Plug-ins and the add-ons dialog
+inline constexpr ResStringRec PluginExistsOverwriteQuestion{&kProgramModule, 64680};
+inline constexpr ResStringRec ErrorInvalidPluginPackage{&kProgramModule, 64681};
+inline constexpr ResStringRec PluginInstalledNamedMessage{&kProgramModule, 64682};
+inline constexpr ResStringRec NoPluginsInstalledText{&kProgramModule, 64683};
+inline constexpr ResStringRec UninstallSelectedPluginQuestion{&kProgramModule, 64684};
+inline constexpr ResStringRec ImportPluginTypeText{&kProgramModule, 64685};
+inline constexpr ResStringRec ExportPluginTypeText{&kProgramModule, 64686};
+inline constexpr ResStringRec ErrorPluginCopyFailed{&kProgramModule, 64687};
 // The character picker and the in-place comment editor
 inline constexpr ResStringRec SymbolPickerCaption{&kProgramModule, 64628};
 inline constexpr ResStringRec InplaceEditorCaption{&kProgramModule, 64629};

@@ -89,6 +89,17 @@ QString MakeFeedbackLink() {
          QString::fromLatin1(QUrl::toPercentEncoding(subject));
 }
 
+namespace {
+
+AddonsDialogRunner& TheAddonsDialogRunner() {
+  static AddonsDialogRunner runner;
+  return runner;
+}
+
+}  // namespace
+
+void SetAddonsDialogRunner(AddonsDialogRunner runner) { TheAddonsDialogRunner() = std::move(runner); }
+
 namespace ApplicationCommandImplementations {
 namespace {
 
@@ -165,8 +176,27 @@ class ActivateSystemModeCommand : public ThemeCommand {
   ActivateSystemModeCommand() : ThemeCommand(kSystemThemeMode) {}
 };
 
-// The plug-ins dialog.
-class AddonsCommand : public UnavailableCommand {};
+// The add-ons dialog on one of its pages, once its folder installed it.
+class AddonsDialogCommand : public NotUpdatingCommand {
+ public:
+  explicit AddonsDialogCommand(int page) : page_(page) {}
+  bool IsEnabled(CommandArgs* args) override {
+    return TheAddonsDialogRunner() != nullptr && NotUpdatingCommand::IsEnabled(args);
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (TheAddonsDialogRunner()) TheAddonsDialogRunner()(DialogOwner(), page_);
+  }
+
+ private:
+  int page_;
+};
+
+class AddonsCommand : public AddonsDialogCommand {
+ public:
+  AddonsCommand() : AddonsDialogCommand(0) {}
+};
 
 class AdvancedExportOptionsCommand : public ApplicationCommand {
  protected:
@@ -223,8 +253,10 @@ class CustomizeStatesCommand : public NotUpdatingCommand {
 // The bars' customisation mode.
 class CustomizeToolbarsCommand : public UnavailableCommand {};
 
-// The dictionaries page of the plug-ins dialog.
-class DictionariesCommand : public UnavailableCommand {};
+class DictionariesCommand : public AddonsDialogCommand {
+ public:
+  DictionariesCommand() : AddonsDialogCommand(1) {}
+};
 
 class ExitCommand : public NotUpdatingCommand {
  protected:

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "base/command.h"
 #include "base/command_bucket.h"
+
+class QWidget;
 
 namespace Kestrin {
 
@@ -28,6 +31,12 @@ class ApplicationCommand : public Command {
   bool DrawImage(CommandArgs* args, QImage* target) override;
   int GetImageIndex(CommandArgs* args) override;
 };
+
+// The add-ons dialog on a page (0 plug-ins, 1 spelling dictionaries), owned by the given form;
+// the folder that holds the dialog installs it at start. Without one "Application.Addons" and
+// "Application.Dictionaries" stay disabled.
+using AddonsDialogRunner = std::function<void(QWidget* owner, int page)>;
+void SetAddonsDialogRunner(AddonsDialogRunner runner);
 
 // All 38 in their registration order; the bucket owns them.
 void RegisterApplicationCommands(CommandBucket& bucket);

@@ -13,11 +13,16 @@
 namespace Kestrin {
 
 struct ImportModule {
+  // 0 for a plug-in.
   int id = 0;
   QString caption;
   QString filter;
   // 0 committed, 1 cancelled or declined, 2 failed.
   std::function<int(ViewFrameCore& context, const QString& path)> run;
+  // A plug-in's library; empty for a built-in module.
+  QString pluginFile;
+  // 1 imports notes into a section, 2 whole sections into a notebook.
+  int kind = 1;
 };
 
 // Keeps the modules in the order added; a module with an id already listed replaces it.
@@ -26,5 +31,12 @@ const std::vector<ImportModule>& GetImportModules();
 // Null when no module has the id.
 const ImportModule* FindImportModule(int id);
 void ClearImportModules();
+
+// The installed import plug-ins, found anew on every call (the user installs and removes them
+// while the program runs), in the plug-in host's order; none until the host's folder installs
+// its lister at start.
+using PluginImportModuleLister = std::function<std::vector<ImportModule>()>;
+void SetPluginImportModuleLister(PluginImportModuleLister lister);
+std::vector<ImportModule> ListPluginImportModules();
 
 }  // namespace Kestrin

@@ -1,11 +1,14 @@
 #include "import/import_registration.h"
 
+#include "commands/application_commands.h"
+
 #include "import/convert/clipboard_formats.h"
 #include "import/editor_clipboard_paste.h"
 #include "import/importers/import_entries.h"
 #include "import/legacy/legacy_topic_operation.h"
 #include "import/legacy/legacy_topics_wizard.h"
 #include "import/note_import_services.h"
+#include "import/plugins/about_plugins_dialog.h"
 #include "import/render/note_file_exporter.h"
 #include "import/rich_doc_reader.h"
 
@@ -23,6 +26,8 @@ void RegisterImport(ProgramRegistry& registry) {
   // The view's single-note export writes through the exporters of this folder.
   registry.AddStartUp(InstallNoteFileExporter);
   registry.AddStartUp(InstallEditorClipboardPaste);
+  // "Application.Addons" and "Application.Dictionaries" open the add-ons dialog of this folder.
+  registry.AddStartUp([] { SetAddonsDialogRunner(&ShowAddonsDialog); });
   RegisterNoteImportServices(registry);
 }
 

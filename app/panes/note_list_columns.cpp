@@ -254,16 +254,17 @@ void ColumnToPluginColumnInfo(const TreeListColumn* column, PluginColumnInfo& re
             record.name);
     record.legacyId = AttributeTraits::LegacyIdOf(*attribute);
     record.type = GetPluginColumnType(column, manager);
-    QStringList choices;
     if (auto* single = AsSingleSelectAttribute(attribute)) {
       auto& values = single->GetValues();
-      for (int32_t i = 0; i < values.GetCount(); ++i) choices << ToUnicodeString(*values.Get(i));
-      CopyCut(choices.join(QLatin1Char('\n')), PluginColumnInfo::kChoicesBytes, record.choices);
+      // Each item ended by CR LF, as the import compares them.
+      QString items;
+      for (int32_t i = 0; i < values.GetCount(); ++i) items += ToUnicodeString(*values.Get(i)) + QStringLiteral("\r\n");
+      CopyCut(items, PluginColumnInfo::kChoicesBytes, record.choices);
     } else if (auto* multi = AsMultiSelectAttribute(attribute)) {
       auto& values = multi->GetValues();
-      for (int32_t i = 0; i < values.GetCount(); ++i) choices << ToUnicodeString(*values.Get(i));
-      CopyCut(choices.join(ListSeparator.toString()), PluginColumnInfo::kChoicesBytes,
-              record.choices);
+      QString items;
+      for (int32_t i = 0; i < values.GetCount(); ++i) items += ToUnicodeString(*values.Get(i)) + u'\n';
+      CopyCut(items, PluginColumnInfo::kChoicesBytes, record.choices);
     }
   }
   record.width = column->GetWidth();

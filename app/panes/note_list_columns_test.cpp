@@ -103,7 +103,7 @@ TEST_F(NoteListColumnsTest, ColumnAttributeIsMadeOnceForABlueprint) {
   column->SetWidth(120);
   ColumnToPluginColumnInfo(column, record, *manager_);
   EXPECT_STREQ(record.name, "Stage");
-  EXPECT_STREQ(record.choices, "one\ntwo");
+  EXPECT_STREQ(record.choices, "one\r\ntwo\r\n");
   EXPECT_EQ(record.width, 120);
   EXPECT_TRUE(record.visible);
 }

@@ -74,17 +74,22 @@ QString DecodeAnsiText(QByteArrayView bytes) {
 }
 
 bool TryParsePluginDateTime(const QString& text, DateTime& out) {
-  static const QRegularExpression form(
-      QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:T(\\d{2}):(\\d{2}):(\\d{2}))?$"));
-  const QRegularExpressionMatch match = form.match(text);
-  if (!match.hasMatch()) return false;
-  auto field = [&](int group) {
-    return match.capturedView(group).isEmpty() ? 0 : match.capturedView(group).toInt();
-  };
+  constexpr qsizetype kDateLength = 10;
+  constexpr qsizetype kDateTimeLength = 19;
+  // Only the length and the digit runs count; the separators are not looked at, so a blank in
+  // place of the "T" reads as well.
+  if (text.size() != kDateLength && text.size() != kDateTimeLength) return false;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!ParseDigits(text, 1, 4, year) || !ParseDigits(text, 6, 2, month) ||
+      !ParseDigits(text, 9, 2, day))
+    return false;
+  if (text.size() == kDateTimeLength &&
+      (!ParseDigits(text, 12, 2, hour) || !ParseDigits(text, 15, 2, minute) ||
+       !ParseDigits(text, 18, 2, second)))
+    return false;
   QDate date;
   QTime time;
-  if (!Encode(field(1), field(2), field(3), field(4), field(5), field(6), 0, date, time))
-    return false;
+  if (!Encode(year, month, day, hour, minute, second, 0, date, time)) return false;
   out = DateTime::FromDateAndTime(date, time);
   return true;
 }

@@ -44,7 +44,8 @@ using TextDecoder = QString (*)(QByteArrayView bytes);
 QString DecodeUtf8Text(QByteArrayView bytes);
 QString DecodeAnsiText(QByteArrayView bytes);
 
-// YYYY-MM-DD or YYYY-MM-DDThh:mm:ss, calendar-checked, as local time.
+// YYYY-MM-DD or YYYY-MM-DDThh:mm:ss (10 or 19 characters, separators not examined),
+// calendar-checked, as local time.
 bool TryParsePluginDateTime(const QString& text, DateTime& out);
 // The two date fields of a plug-in's document record (20 bytes each), decoded and parsed.
 ImportedNoteDates ReadPluginNoteDates(QByteArrayView createdField, QByteArrayView updatedField,

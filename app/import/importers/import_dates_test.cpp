@@ -112,6 +112,26 @@ TEST(ImportDatesTest, ReadsPluginRecordDates) {
   EXPECT_EQ(DecodeUtf8Text(QByteArray("a\xFF", 2)), QStringLiteral("a\uFFFD"));
 }
 
+TEST(ImportDatesTest, PluginDateTextsCountByLengthAndDigitsNotSeparators) {
+  struct Case {
+    const char* text;
+    bool parses;
+    int hour;
+  } cases[] = {{"2023-07-01", true, 0},          {"2023-07-01T12:30:45", true, 12},
+               {"2023-07-01 12:30:45", true, 12}, {"2023/07/01", true, 0},
+               {"2023-7-1", false, 0},            {"2023-02-30", false, 0},
+               {"2023-07-01T12:30", false, 0},    {"2023-07-01T25:00:00", false, 0},
+               {"2023-07-0x", false, 0},          {"", false, 0}};
+  for (const Case& c : cases) {
+    DateTime value{0.0};
+    ASSERT_EQ(TryParsePluginDateTime(QString::fromLatin1(c.text), value), c.parses) << c.text;
+    if (c.parses) {
+      EXPECT_EQ(value.ToQDateTime().date(), QDate(2023, 7, 1)) << c.text;
+      EXPECT_EQ(value.ToQDateTime().time().hour(), c.hour) << c.text;
+    }
+  }
+}
+
 class ImportDatesNotebookTest : public NotebookTest {
  protected:
   KestrinCore::Note* AddNote() {

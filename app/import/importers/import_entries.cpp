@@ -6,12 +6,33 @@
 #include "import/importers/csv_import.h"
 #include "import/importers/enex_import.h"
 #include "import/importers/folder_import.h"
+#include "import/importers/plugin_import.h"
 #include "import/importers/treepad_import.h"
 #include "import/importers/vault_import.h"
+#include "import/plugins/plugin_host.h"
 
 namespace Kestrin {
 
+std::vector<ImportModule> ListInstalledImportPlugins() {
+  std::vector<ImportModule> modules;
+  // Every plug-in that imports, and one that does neither.
+  for (const PluginInformation& plugin : ListPlugins(-1, 0)) {
+    ImportModule module;
+    module.caption = plugin.Name;
+    if (!plugin.FileExtension.isEmpty())
+      module.filter = plugin.FileTypeDescription + QStringLiteral("|*") + plugin.FileExtension;
+    module.pluginFile = plugin.FileName;
+    module.kind = plugin.Kind;
+    module.run = [plugin](ViewFrameCore& context, const QString& path) {
+      return ImportWithPlugin(context, plugin, path);
+    };
+    modules.push_back(std::move(module));
+  }
+  return modules;
+}
+
 void RegisterImportModules() {
+  SetPluginImportModuleLister(ListInstalledImportPlugins);
   // The folder modules have no file filter: their importer shows the folder picker.
   AddImportModule({3, QStringLiteral("Folder (normal)"), QString(), ImportFromFolder});
   AddImportModule({4, QStringLiteral("Folder (links only)"), QString(), ImportFromFolderVariant});

@@ -2,13 +2,36 @@
 
 #include <QFileInfo>
 
+#include "base/legacy_encoding.h"
+#include "import/plugins/plugin_records.h"
+
 namespace Kestrin {
 namespace {
 
 const QString kIdAttribute = QStringLiteral("id");
 const QString kPluginAttribute = QStringLiteral("plugin");
 
+template <size_t N>
+QString Legacy(const char (&field)[N]) {
+  return DecodeLegacyText(ReadPluginField(field).toByteArray());
+}
+
 }  // namespace
+
+void ReadPluginInformationRecord(const KestrinPluginInformation& record, PluginInformation& out) {
+  out.Version = Legacy(record.Version);
+  out.Name = Legacy(record.Name);
+  out.Description = Legacy(record.Description);
+  out.Author = Legacy(record.Author);
+  out.Copyright = Legacy(record.Copyright);
+  out.ImportInterface = record.ImportInterface;
+  out.ExportInterface = record.ExportInterface;
+  out.ImportContentFormat = record.ImportContentFormat;
+  out.ExportContentFormat = record.ExportContentFormat;
+  out.FileExtension = Legacy(record.FileExtension);
+  out.FileTypeDescription = Legacy(record.FileTypeDescription);
+  out.Kind = record.Kind;
+}
 
 QString GetImportExportModuleAnalyticsName(const PluginInformation& module) {
   switch (module.BuiltInModuleId) {

@@ -5,6 +5,13 @@
 namespace Kestrin {
 namespace {
 
+PluginInformation Module(int id, const QString& file) {
+  PluginInformation module;
+  module.BuiltInModuleId = id;
+  module.FileName = file;
+  return module;
+}
+
 TEST(PluginInformationTest, ModulesAreNamedByNumberElseByTheirFile) {
   struct Case {
     int id;
@@ -21,18 +28,18 @@ TEST(PluginInformationTest, ModulesAreNamedByNumberElseByTheirFile) {
                {0, "C:\\Plugins\\Example.dll", "Example"},
                {0, "my.export.so", "my.export"}};
   for (const Case& c : cases) {
-    EXPECT_EQ(GetImportExportModuleAnalyticsName({c.id, QString::fromUtf8(c.file)}), QString::fromUtf8(c.name))
+    EXPECT_EQ(GetImportExportModuleAnalyticsName(Module(c.id, QString::fromUtf8(c.file))), QString::fromUtf8(c.name))
         << c.id << " " << c.file;
   }
 }
 
 TEST(PluginInformationTest, ImportAndExportEventsCarryTheirIdAndModule) {
   AppAnalyticsEvent imported(QStringLiteral("command"));
-  AddImportAnalyticsAttributes(imported, {9, QString()});
+  AddImportAnalyticsAttributes(imported, Module(9, QString()));
   EXPECT_EQ(imported.GetAttributes().at(QStringLiteral("id")), QStringLiteral("Application.Import"));
   EXPECT_EQ(imported.GetAttributes().at(QStringLiteral("plugin")), QString());
   AppAnalyticsEvent exported(QStringLiteral("command"));
-  AddExportAnalyticsAttributes(exported, {14, QString()});
+  AddExportAnalyticsAttributes(exported, Module(14, QString()));
   EXPECT_EQ(exported.GetAttributes().at(QStringLiteral("id")), QStringLiteral("View.Export"));
   EXPECT_EQ(exported.GetAttributes().at(QStringLiteral("plugin")), QStringLiteral("WebSiteInternal"));
 }
