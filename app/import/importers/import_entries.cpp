@@ -8,6 +8,7 @@
 #include "import/importers/folder_import.h"
 #include "import/importers/treepad_import.h"
 #include "import/importers/vault_import.h"
+#include "import/importers/word_outline_import.h"
 
 namespace Kestrin {
 
@@ -15,6 +16,9 @@ void RegisterImportModules() {
   // The folder modules have no file filter: their importer shows the folder picker.
   AddImportModule({3, QStringLiteral("Folder (normal)"), QString(), ImportFromFolder});
   AddImportModule({4, QStringLiteral("Folder (links only)"), QString(), ImportFromFolderVariant});
+  AddImportModule({5, QStringLiteral("Ms Word Outline"),
+                   QStringLiteral("Ms Word Outlines (*.docx, *.rtf)|*.docx;*.rtf"),
+                   ImportWordOutlineFile});
   AddImportModule({6, QStringLiteral("Delimited (CSV) Text File"),
                    QStringLiteral("Delimited (CSV) Text Files (*.csv, *.txt)|*.csv;*.txt"),
                    ImportCsvFile});
