@@ -834,6 +834,7 @@ constexpr TableRow kTable[] = {
     {{"PrintAttributesAndTextCaption", 64657}, "Attribute values and text"},
     {{"WebSiteAttachmentText", 64658}, "attachment"},
     {{"WebSiteLinkText", 64659}, "link"},
+    {{"ErrorWordOutlineCannotImport", 64660}, "Cannot import text file!"},
     {{"ErrorCannotRestoreBackupTargetIsOpen", 64710}, "Cannot restore backup!\r\rNotebook '%s' is open in Kestrin. Close it before restoring the backup over it."},
     {{"ErrorCannotEmptyTrashIsInUse", 64711}, "Cannot delete from Trash!\r\rSome notes in the Trash of '%s' are currently edited by other users."},
     {{"ErrorCannotRenameNotebookToPath", 64712}, "Cannot rename notebook to '%s'.\r\rThe new name must be a notebook file (.knb) in the notebook's own folder."},

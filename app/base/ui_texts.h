@@ -895,6 +895,8 @@ inline constexpr ResStringRec PrintAttributeValuesCaption{&kProgramModule, 64656
 inline constexpr ResStringRec PrintAttributesAndTextCaption{&kProgramModule, 64657};
 inline constexpr ResStringRec WebSiteAttachmentText{&kProgramModule, 64658};
 inline constexpr ResStringRec WebSiteLinkText{&kProgramModule, 64659};
+// The Word outline import
+inline constexpr ResStringRec ErrorWordOutlineCannotImport{&kProgramModule, 64660};
 // Notebook maintenance and trash commands
 inline constexpr ResStringRec ErrorCannotRestoreBackupTargetIsOpen{&kProgramModule, 64710};
 inline constexpr ResStringRec ErrorCannotEmptyTrashIsInUse{&kProgramModule, 64711};

@@ -200,6 +200,11 @@ void ApplyParagraphProperties(const XMLElement* pPr, ParaProps& props) {
     if (const XMLElement* ilvl = Child(numPr, "ilvl")) props.ilvl = AttrInt(ilvl, "val");
   }
   if (auto page = Toggle(pPr, "pageBreakBefore")) props.pageBreakBefore = *page;
+  // Levels 0 to 8 are the headings; 9 is body text.
+  if (const XMLElement* outline = Child(pPr, "outlineLvl")) {
+    const int level = AttrInt(outline, "val", 9);
+    props.style.outlineLevel = level >= 0 && level < 9 ? level + 1 : 0;
+  }
 }
 
 struct Style {

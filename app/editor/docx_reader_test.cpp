@@ -175,6 +175,48 @@ TEST_F(DocxReaderTest, ReadsTextStylesListsLinksTablesAndPictures) {
   EXPECT_EQ(QSizeF(picture.width(), picture.height()), QSizeF(60, 40));
 }
 
+TEST_F(DocxReaderTest, OutlineLevelsComeFromParagraphsAndTheStylesThatDefineThem) {
+  const QByteArray rels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/officeDocument\" Target=\"word/document.xml\"/></Relationships>";
+  const QByteArray styles =
+      QByteArray("<w:styles ") + kNamespaces +
+      "><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"/>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:pPr><w:outlineLvl w:val=\"0\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Heading2\"><w:basedOn w:val=\"Heading1\"/>"
+      "<w:pPr><w:outlineLvl w:val=\"1\"/></w:pPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Sub\"><w:basedOn w:val=\"Heading2\"/></w:style>"
+      "</w:styles>";
+  auto paragraph = [](const char* style, const char* level, const char* text) {
+    QByteArray pPr;
+    if (*style) pPr += QByteArray("<w:pStyle w:val=\"") + style + "\"/>";
+    if (*level) pPr += QByteArray("<w:outlineLvl w:val=\"") + level + "\"/>";
+    return "<w:p><w:pPr>" + pPr + "</w:pPr><w:r><w:t>" + text + "</w:t></w:r></w:p>";
+  };
+  // A style's level, a level inherited from the base, a paragraph's own level and body text (9)
+  // over a heading style.
+  const QByteArray body = paragraph("Heading1", "", "a") + paragraph("Heading2", "", "b") +
+                          paragraph("Sub", "", "c") + paragraph("", "2", "d") +
+                          paragraph("Heading1", "9", "e") + paragraph("", "", "f");
+  const QByteArray documentRels =
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/styles\" Target=\"styles.xml\"/></Relationships>";
+  RichDoc doc;
+  ASSERT_EQ(ReadDocx(Zip({{"_rels/.rels", rels},
+                          {"word/document.xml", Document(body)},
+                          {"word/_rels/document.xml.rels", documentRels},
+                          {"word/styles.xml", styles}}),
+                     doc),
+            DocxReadResult::Read);
+  ASSERT_EQ(RawText(doc), "a\nb\nc\nd\ne\nf");
+  std::vector<int> levels;
+  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
+    levels.push_back(doc.Styles().ParaStyle(block.blockFormat().intProperty(kParaStyleProperty)).outlineLevel);
+  EXPECT_EQ(levels, (std::vector<int>{1, 2, 2, 3, 0, 0}));
+}
+
 TEST_F(DocxReaderTest, RefusesWhatIsNoWordDocument) {
   RichDoc doc;
   EXPECT_EQ(ReadDocx("not a zip", doc), DocxReadResult::NotDocx);

@@ -60,6 +60,7 @@ QJsonObject ParaStyleToJson(const RichParaStyle& s) {
                      {"before", s.spaceBefore},
                      {"after", s.spaceAfter},
                      {"spacing", s.lineSpacing},
+                     {"outline", s.outlineLevel},
                      {"defaultText", s.defaultTextStyle},
                      {"standard", s.standard}};
 }
@@ -74,6 +75,7 @@ RichParaStyle ParaStyleFromJson(const QJsonObject& o) {
   s.spaceBefore = o["before"].toInt();
   s.spaceAfter = o["after"].toInt();
   s.lineSpacing = o["spacing"].toInt(100);
+  s.outlineLevel = o["outline"].toInt();
   s.defaultTextStyle = o["defaultText"].toInt(-1);
   s.standard = o["standard"].toBool(true);
   return s;

@@ -228,6 +228,36 @@ TEST_F(RtfCodecTest, RefusesWhatIsNoRtf) {
   EXPECT_EQ(doc.PlainText(), QStringLiteral("cut"));
 }
 
+std::vector<int> OutlineLevels(const RichDoc& doc) {
+  std::vector<int> levels;
+  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
+    levels.push_back(doc.Styles().ParaStyle(block.blockFormat().intProperty(kParaStyleProperty)).outlineLevel);
+  return levels;
+}
+
+TEST_F(RtfCodecTest, OutlineLevelsComeFromParagraphsAndTheirStyles) {
+  // A level of its own, a style's level, a heading named as such, a style based on one, a
+  // paragraph's level over its style's, body text (9) over a heading style; a character style
+  // named "heading 1" and a name that only starts like a heading give nothing.
+  const QByteArray rtf =
+      R"({\rtf1{\stylesheet{\s0 Normal;}{\s1\outlinelevel0 Title One;}{\s2\sbasedon0 heading 2;})"
+      R"({\s3\sbasedon2 My sub;}{\*\cs10 heading 1;}{\s4 Heading 9x;}{\s5{\*\keycode x}heading 3;}})"
+      R"(\pard\s1 a\par\pard\plain\s2 b\par\pard\s3 c\par\pard\s0\outlinelevel3 d\par)"
+      R"(\pard\s2\outlinelevel9 e\par\pard\s10 f\par\pard\s4 g\par\pard\s5 h\par\pard i\par})";
+  RichDoc doc;
+  ASSERT_EQ(ReadRtf(rtf, doc), RtfReadResult::Read);
+  EXPECT_EQ(RawText(doc), "a\nb\nc\nd\ne\nf\ng\nh\ni");
+  EXPECT_EQ(OutlineLevels(doc), (std::vector<int>{1, 2, 2, 4, 0, 0, 0, 3, 0}));
+
+  // Written levels read back, and the engine's own format keeps them.
+  RichDoc again;
+  ASSERT_EQ(ReadRtf(WriteRtf(doc), again), RtfReadResult::Read);
+  EXPECT_EQ(OutlineLevels(again), OutlineLevels(doc));
+  RichDoc loaded;
+  ASSERT_TRUE(loaded.Load(doc.Save()));
+  EXPECT_EQ(OutlineLevels(loaded), OutlineLevels(doc));
+}
+
 TEST_F(RtfCodecTest, WriterLinksGoThroughTheWriteHandler) {
   RichDoc doc;
   RichDocBuilder build(doc);

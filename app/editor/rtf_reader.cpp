@@ -19,7 +19,9 @@ constexpr int kSingleLineTwips = 240;
 constexpr int kDefaultCodePage = 1252;
 constexpr int kLevelFormatBullet = 23;
 
-enum class Dest { Body, Skip, FontTable, ColorTable, ListTable, OverrideTable, Picture, FieldInst };
+enum class Dest {
+  Body, Skip, FontTable, ColorTable, ListTable, OverrideTable, Picture, FieldInst, StyleSheet
+};
 
 struct CharState {
   int font = -1;
@@ -39,6 +41,9 @@ struct ParaState {
   bool slMult = false;
   int ls = -1;
   int ilvl = 0;
+  // The paragraph style's number and the paragraph's own outline level (-1: the style's).
+  int style = 0;
+  int outline = -1;
   bool inTable = false;
   bool pageBreakBefore = false;
 };
@@ -56,6 +61,15 @@ struct Font {
   QString name;
   int codePage = 0;
 };
+
+// A paragraph style of the style sheet, as far as the outline needs it.
+struct StyleEntry {
+  int outline = -1;
+  int basedOn = -1;
+  QByteArray name;
+};
+
+constexpr int kBodyTextOutline = 9;
 
 struct PictureState {
   QByteArray bytes;
@@ -169,6 +183,7 @@ class RtfReader {
     groups_.pop_back();
     if (closing.owner && closing.dest == Dest::Picture) EmitPicture();
     if (closing.owner && closing.dest == Dest::FontTable && fontId_ >= 0) StoreFont();
+    if (closing.dest == Dest::StyleSheet && int(groups_.size()) == styleSheetDepth_ + 1) StartStyle();
     if (closing.owner && !fields_.empty() && fields_.back().depth == int(groups_.size()))
       fields_.pop_back();
   }
@@ -231,6 +246,9 @@ class RtfReader {
         return;
       case Dest::FontTable:
         if (c == ';') StoreFont(); else fontName_ += c;
+        return;
+      case Dest::StyleSheet:
+        if (c == ';') StoreStyle(); else style_.name += c;
         return;
       case Dest::ColorTable:
         if (c == ';') {
@@ -313,6 +331,8 @@ class RtfReader {
     look.style.spaceAfter = para_.sa / kTwipsPerPixel;
     if (para_.sl > 0 && para_.slMult)
       look.style.lineSpacing = std::clamp(para_.sl * 100 / kSingleLineTwips, 50, 400);
+    const int outline = para_.outline >= 0 ? para_.outline : StyleOutline(para_.style);
+    look.style.outlineLevel = outline >= 0 && outline < kBodyTextOutline ? outline + 1 : 0;
     look.pageBreakBefore = para_.pageBreakBefore || pageBreakNext_;
     if (para_.ls >= 0) {
       const auto found = overrides_.find(para_.ls);
@@ -347,6 +367,47 @@ class RtfReader {
     EnsureTable();
     builder_.EndParagraph(ParagraphLook());
     pageBreakNext_ = false;
+  }
+
+  void StartStyle() {
+    style_ = StyleEntry();
+    styleNumber_ = 0;
+    styleIsParagraph_ = true;
+  }
+
+  void StoreStyle() {
+    if (styleIsParagraph_) paraStyles_[styleNumber_] = style_;
+    StartStyle();
+  }
+
+  void StyleWord(const QByteArray& word, int param, bool starred) {
+    if (starred) {
+      G().dest = Dest::Skip;
+      return;
+    }
+    if (word == "s") styleNumber_ = param;
+    else if (word == "cs" || word == "ds" || word == "ts" || word == "tsrowd") styleIsParagraph_ = false;
+    else if (word == "outlinelevel") style_.outline = param;
+    else if (word == "sbasedon") style_.basedOn = param;
+  }
+
+  // The outline level a paragraph style gives (0 the top, 9 body text), -1 for none. Writers
+  // that leave it out of a built-in heading style still name the style "heading N", and a
+  // style based on another takes the level of its base.
+  int StyleOutline(int number) const {
+    for (int guard = 0; guard < 16; ++guard) {
+      const auto found = paraStyles_.find(number);
+      if (found == paraStyles_.end()) return -1;
+      const StyleEntry& entry = found->second;
+      if (entry.outline >= 0) return entry.outline;
+      static const QRegularExpression heading(QStringLiteral("^heading ([1-9])$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+      const QRegularExpressionMatch match = heading.match(QString::fromLatin1(entry.name).trimmed());
+      if (match.hasMatch()) return match.captured(1).toInt() - 1;
+      if (entry.basedOn < 0 || entry.basedOn == number) return -1;
+      number = entry.basedOn;
+    }
+    return -1;
   }
 
   void StoreFont() {
@@ -417,6 +478,7 @@ class RtfReader {
     }
     if (dest == Dest::Skip) return;
     if (dest == Dest::FontTable) return FontWord(word, param);
+    if (dest == Dest::StyleSheet) return StyleWord(word, param, starred);
     if (dest == Dest::ColorTable) {
       colorSet_ = true;
       if (word == "red") red_ = std::clamp(param, 0, 255);
@@ -438,6 +500,12 @@ class RtfReader {
     // Destinations.
     if (word == "fonttbl") return StartDestination(Dest::FontTable);
     if (word == "colortbl") return StartDestination(Dest::ColorTable);
+    if (word == "stylesheet") {
+      StartDestination(Dest::StyleSheet);
+      styleSheetDepth_ = int(groups_.size()) - 1;
+      StartStyle();
+      return;
+    }
     if (word == "listtable") return StartDestination(Dest::ListTable);
     if (word == "listoverridetable") return StartDestination(Dest::OverrideTable);
     if (word == "pict") {
@@ -463,7 +531,7 @@ class RtfReader {
       return;
     }
     static const std::set<QByteArray> skipped{
-        "stylesheet", "info",    "header",  "footer",  "headerl",    "headerr",  "headerf",
+        "info",    "header",  "footer",  "headerl",    "headerr",  "headerf",
         "footerl",    "footerr", "footerf", "footnote", "annotation", "pntext",  "listtext",
         "nonshppict", "objdata", "xe",      "tc",      "txe",        "rxe",      "private",
         "themedata",  "colorschememapping", "datastore", "latentstyles", "fldtype", "pn"};
@@ -585,6 +653,8 @@ class RtfReader {
     else if (word == "slmult") para_.slMult = on;
     else if (word == "ls") para_.ls = param;
     else if (word == "ilvl") para_.ilvl = param;
+    else if (word == "s") para_.style = param;
+    else if (word == "outlinelevel") para_.outline = param;
     else if (word == "intbl") para_.inTable = true;
     else if (word == "pagebb") para_.pageBreakBefore = on;
     else if (word == "trowd") {
@@ -615,6 +685,11 @@ class RtfReader {
   int fontCodePage_ = 0;
   QByteArray fontName_;
   std::vector<QColor> colors_;
+  std::map<int, StyleEntry> paraStyles_;
+  StyleEntry style_;
+  int styleNumber_ = 0;
+  bool styleIsParagraph_ = true;
+  int styleSheetDepth_ = -1;
   int red_ = 0, green_ = 0, blue_ = 0;
   bool colorSet_ = false;
   std::map<int, int> listFormats_;

@@ -39,18 +39,12 @@ QString AskForFile(const QString& suggestedPath) {
   return dialog.selectedFiles().first();
 }
 
-// A text line equal to the block end would end the block early when the file is read: it gets
-// one more blank inside the marker.
+// The reader ends a block at any line that holds the block end, so every occurrence in a text
+// (a whole line, or inside an RTF line) gets one more blank inside the marker.
 QByteArray GuardEndMarker(QByteArray text) {
   static const QByteArray marker(kTreePadEndNode);
   static const QByteArray guarded = QByteArray(kTreePadEndNode).replace("> ", ">  ");
-  if (!text.contains(marker)) return text;
-  QList<QByteArray> lines = text.split('\n');
-  for (QByteArray& line : lines) {
-    const bool cr = line.endsWith('\r');
-    if ((cr ? line.chopped(1) : line) == marker) line = cr ? guarded + '\r' : guarded;
-  }
-  return lines.join('\n');
+  return text.replace(marker, guarded);
 }
 
 class Writer {

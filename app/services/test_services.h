@@ -19,6 +19,7 @@
 #include "api/object_deleter.h"
 #include "base/file_locations.h"
 #include "bridge/core_strings.h"
+#include "sessions/test_notebook.h"
 
 namespace Kestrin {
 
@@ -90,21 +91,6 @@ inline QByteArray RunTool(const QString& program, const QStringList& arguments,
   process.closeWriteChannel();
   process.waitForFinished();
   return process.readAllStandardOutput();
-}
-
-// What SQLite's integrity check says of a notebook file, read through the library, which knows
-// the notebooks' collations (the sqlite3 tool does not); empty when the file does not open.
-inline QString NotebookIntegrity(const QString& file, const QString& password = QString()) {
-  const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::Connection>> opened(
-      CreateDatabaseFileConnection(ToCoreString(file).get(), ToCoreString(password).get()));
-  if (!opened || !opened->IsValid()) return QString();
-  const KestrinCore::DestroyingPtr<KestrinCore::Connection> connection(opened->GetValue());
-  const KestrinCore::DestroyingPtr<KestrinCore::Database> database(CreateDatabase(connection.get()));
-  const KestrinCore::DestroyingPtr<KestrinCore::Statement> check(
-      database->CreateStatement(*ToCoreString(QStringLiteral("PRAGMA integrity_check"))));
-  if (check->Step() != KestrinCore::StatementResult::Row) return QString();
-  const CoreStringPtr text(check->GetString(0));
-  return ToUnicodeString(text.get());
 }
 
 }  // namespace Kestrin

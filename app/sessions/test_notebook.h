@@ -8,6 +8,8 @@
 
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
+#include "api/core_values.h"
+#include "api/database.h"
 #include "api/entity_manager.h"
 #include "api/entity_manager_factory.h"
 #include "api/fallible.h"
@@ -51,5 +53,20 @@ class NotebookTest : public ::testing::Test {
   QTemporaryDir folder_;
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager_;
 };
+
+// What SQLite's integrity check says of a notebook file, read through the library, which knows
+// the notebooks' collations (the sqlite3 tool does not); empty when the file does not open.
+inline QString NotebookIntegrity(const QString& file, const QString& password = QString()) {
+  const KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::Connection>> opened(
+      CreateDatabaseFileConnection(ToCoreString(file).get(), ToCoreString(password).get()));
+  if (!opened || !opened->IsValid()) return QString();
+  const KestrinCore::DestroyingPtr<KestrinCore::Connection> connection(opened->GetValue());
+  const KestrinCore::DestroyingPtr<KestrinCore::Database> database(CreateDatabase(connection.get()));
+  const KestrinCore::DestroyingPtr<KestrinCore::Statement> check(
+      database->CreateStatement(*ToCoreString(QStringLiteral("PRAGMA integrity_check"))));
+  if (check->Step() != KestrinCore::StatementResult::Row) return QString();
+  const CoreStringPtr text(check->GetString(0));
+  return ToUnicodeString(text.get());
+}
 
 }  // namespace Kestrin

@@ -9,6 +9,7 @@
 #include "import/importers/plugin_import.h"
 #include "import/importers/treepad_import.h"
 #include "import/importers/vault_import.h"
+#include "import/importers/word_outline_import.h"
 #include "import/plugins/plugin_host.h"
 
 namespace Kestrin {
@@ -36,6 +37,9 @@ void RegisterImportModules() {
   // The folder modules have no file filter: their importer shows the folder picker.
   AddImportModule({3, QStringLiteral("Folder (normal)"), QString(), ImportFromFolder});
   AddImportModule({4, QStringLiteral("Folder (links only)"), QString(), ImportFromFolderVariant});
+  AddImportModule({5, QStringLiteral("Ms Word Outline"),
+                   QStringLiteral("Ms Word Outlines (*.docx, *.rtf)|*.docx;*.rtf"),
+                   ImportWordOutlineFile});
   AddImportModule({6, QStringLiteral("Delimited (CSV) Text File"),
                    QStringLiteral("Delimited (CSV) Text Files (*.csv, *.txt)|*.csv;*.txt"),
                    ImportCsvFile});

@@ -5,9 +5,11 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "base/file_locations.h"
 #include "base/file_utils.h"
+#include "base/legacy_encoding.h"
 #include "base/xml_utils.h"
 #include "bridge/unique_names.h"
 #include "import/convert/markup_parsing.h"
@@ -222,6 +224,14 @@ bool ReplaceRuleParagraphs(tinyxml2::XMLDocument& document, tinyxml2::XMLNode& n
   return replaced;
 }
 
+// The Lite export writes node texts in UTF-8: a text that is well-formed UTF-8 with bytes above
+// ASCII is read as such, any other in the legacy code page.
+QString DecodeNodeText(const QByteArray& text) {
+  const bool wide = std::any_of(text.begin(), text.end(),
+                                [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return wide && IsValidUtf8(text) ? DecodeUtf8Text(text) : DecodeAnsiText(text);
+}
+
 }  // namespace
 
 QByteArray PrepareTreePadRtf(QByteArray rtf) {
@@ -287,7 +297,7 @@ void TreePadNodeContentImporter::Import(const NoteFacade& note, const TreePadNod
   if (node.content.isEmpty()) return;
   TextImporter importer(&note, notebookFileName_);
   if (node.content.left(6).toLower() != "{\\rtf1") {
-    importer.ImportText(DecodeAnsiText(node.content));
+    importer.ImportText(DecodeNodeText(node.content));
     return;
   }
   QByteArray rtf = PrepareTreePadRtf(node.content);
