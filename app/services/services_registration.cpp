@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "base/file_locations.h"
+#include "commands/application_commands.h"
 #include "mainwindow/shared_main.h"
 #include "services/analytics_clients.h"
 #include "services/active_backups_list.h"
@@ -90,6 +91,9 @@ void StartNotebookServices() {
   SetBackupServiceFactory([](CoreSession* session) -> std::unique_ptr<BackupService> {
     return std::make_unique<AsyncBackupService>(session, &ActiveBackups());
   });
+  SetBackupRequester([](CoreSession& notebook) {
+    if (auto* backups = dynamic_cast<AsyncBackupService*>(notebook.GetBackupService())) backups->CheckBackupDue();
+  });
   SetIndexingServiceFactory([](CoreSession* session, const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
     return std::make_unique<IndexingServiceImpl>(session, progress);
   });
@@ -102,6 +106,7 @@ void StopNotebookServices() {
   purge.reset();
   compaction.reset();
   SetIndexingServiceFactory({});
+  SetBackupRequester({});
   SetBackupServiceFactory({});
   SetAttachmentTextExtractor(nullptr);
   ActiveBackups().SetEvents(nullptr);
