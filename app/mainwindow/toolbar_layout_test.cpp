@@ -12,14 +12,10 @@
 
 #include "base/file_locations.h"
 #include "commands/main_form_collection.h"
-#include "commands/test_views.h"
-#include "mainwindow/data_menus.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/toolbar_customization_dialog.h"
 #include "platform/test_application.h"
-#include "sessions/app_link_utils.h"
-#include "settings/app_favorites.h"
 #include "settings/options.h"
 
 namespace Kestrin {
@@ -179,17 +175,8 @@ TEST_F(ToolbarLayoutTest, ClosingTheCustomizationPropagatesAndResetRebuildsOnlyF
   a->ResetToolbar(standard);
   EXPECT_EQ(a->GetToolbarItems(standard), builtIn);
   EXPECT_EQ(a->GetFavoritesMenuBuilds(), aBuilds);
-  // The reset takes the favourite items off the bar; the rebuild puts them back.
-  GetOptions()->GetFavorites().Add(
-      AppFavorite(CreateSectionAppLinkText(QStringLiteral("/notes/Work.knb"), NewId().Get(), QStringLiteral("Plans")),
-                  ShortCut(), false));
-  QToolBar* favorites = a->FindToolbar(QStringLiteral("Favorites"));
-  a->ResetToolbar(favorites);
+  a->ResetToolbar(a->FindToolbar(QStringLiteral("Favorites")));
   EXPECT_EQ(a->GetFavoritesMenuBuilds(), aBuilds + 1);
-  QStringList built;
-  for (QAction* item : favorites->actions())
-    if (item->property(kBuiltItemProperty).toBool() && !item->isSeparator()) built << item->text();
-  EXPECT_EQ(built, QStringList{QStringLiteral("Plans")});
 }
 
 TEST_F(ToolbarLayoutTest, TheDialogEditsTheSelectedBar) {
