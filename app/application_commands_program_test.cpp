@@ -19,6 +19,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/toolbar_customization_dialog.h"
+#include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "services/backup_files.h"
 #include "settings/shortcut_manager.h"
@@ -70,12 +71,8 @@ void ExecuteAnswering(const char* command, const std::function<void(QDialog&)>& 
 
 void RunCommands(Outcome& outcome) {
   const QString file = QDir::current().filePath(QStringLiteral("Backed.knb"));
-  GetSharedMain()->FormCreate();
-  MainFormCollection* windows = GetMainFormCollection();
-  CHECK(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  TMain* window = StartFirstMainWindow();
   CHECK(window != nullptr);
-  window->show();
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   QApplication::processEvents();
 

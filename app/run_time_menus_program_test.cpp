@@ -26,6 +26,7 @@
 #include "mainwindow/run_time_menus.h"
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
+#include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
@@ -62,20 +63,6 @@ struct Outcome {
     return;                                       \
   }
 
-void MakeNotebook(const QString& file) {
-  FallibleEntityManagerPtr made = OpenEntityManager(file);
-  if (!made || !made->IsValid()) return;
-  KestrinCore::EntityManager& manager = *made->GetValue();
-  KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
-                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
-  KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
-  OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
-  KestrinCore::Note* note = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
-  note->SetTitle(*ToCoreString(QStringLiteral("Alpha")));
-  NoteFacade(note, &manager).SetBackgroundColorCode(4);
-  manager.Flush();
-}
-
 void Show(QMenu* menu) {
   if (menu != nullptr) Q_EMIT menu->aboutToShow();
 }
@@ -90,14 +77,10 @@ QList<QAction*> Items(QMenu* menu) {
 
 void RunChecks(Outcome& outcome) {
   const QString file = QDir::current().filePath(QStringLiteral("Menus.knb"));
-  MakeNotebook(file);
+  MakeTasksNotebook(file, QStringLiteral("Alpha"), {}, 4);
   GetOptions()->recentSearches.Add(QStringLiteral("milk"));
-  GetSharedMain()->FormCreate();
-  MainFormCollection* windows = GetMainFormCollection();
-  CHECK(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  TMain* window = StartFirstMainWindow();
   CHECK(window != nullptr);
-  window->show();
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   QApplication::processEvents();
   View* view = window->GetWindow()->GetActiveView();

@@ -16,6 +16,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
+#include "program_test_notebooks.h"
 #include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
@@ -44,18 +45,9 @@ struct Case {
   const char* activeSectionTitle;
 };
 
-void MakeNotebook(const QString& file) {
-  FallibleEntityManagerPtr made = OpenEntityManager(file);
-  if (!made || !made->IsValid()) return;
-  KestrinCore::EntityManager& manager = *made->GetValue();
-  CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"), KestrinCore::PerspectiveType::Tree,
-                *GetNullUuid());
-  manager.Flush();
-}
-
 void Start(const Case& test, Outcome& outcome) {
   const QString file = QDir::current().absoluteFilePath(QString::fromLatin1(test.argument));
-  if (test.existing) MakeNotebook(file);
+  if (test.existing) MakeTasksNotebook(file);
   // The start reads its command line here, as the program's own run does.
   GetSharedMain()->FormCreate();
   QApplication::processEvents();

@@ -24,6 +24,7 @@
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
@@ -61,29 +62,11 @@ struct Outcome {
     return;                                       \
   }
 
-void MakeNotebook(const QString& file) {
-  FallibleEntityManagerPtr made = OpenEntityManager(file);
-  if (!made || !made->IsValid()) return;
-  KestrinCore::EntityManager& manager = *made->GetValue();
-  KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
-                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
-  KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
-  OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
-  KestrinCore::Note* note = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
-  note->SetTitle(*ToCoreString(QStringLiteral("Alpha")));
-  NoteFacade(note, &manager).AddTags({QStringLiteral("a")});
-  manager.Flush();
-}
-
 void RunChecks(Outcome& outcome) {
   const QString file = QDir::current().filePath(QStringLiteral("Bound.knb"));
-  MakeNotebook(file);
-  GetSharedMain()->FormCreate();
-  MainFormCollection* windows = GetMainFormCollection();
-  CHECK(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  MakeTasksNotebook(file, QStringLiteral("Alpha"), {QStringLiteral("a")});
+  TMain* window = StartFirstMainWindow();
   CHECK(window != nullptr);
-  window->show();
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   QApplication::processEvents();
   View* view = window->GetWindow()->GetActiveView();
