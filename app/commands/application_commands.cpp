@@ -96,7 +96,21 @@ AddonsDialogRunner& TheAddonsDialogRunner() {
   return runner;
 }
 
+ShortcutsDialogRunner& InstalledShortcutsDialog() {
+  static ShortcutsDialogRunner runner;
+  return runner;
+}
+
+BackupRequester& InstalledBackupRequester() {
+  static BackupRequester requester;
+  return requester;
+}
+
 }  // namespace
+
+void SetShortcutsDialogRunner(ShortcutsDialogRunner runner) { InstalledShortcutsDialog() = std::move(runner); }
+
+void SetBackupRequester(BackupRequester requester) { InstalledBackupRequester() = std::move(requester); }
 
 void SetAddonsDialogRunner(AddonsDialogRunner runner) { TheAddonsDialogRunner() = std::move(runner); }
 
@@ -225,10 +239,17 @@ class ImportLegacyTopicsCommand : public ApplicationCommand {
   }
 };
 
-// Asks each open notebook's backup service for a backup now.
+// Every open notebook's backup service, in the order of the open notebooks.
 class BackupOpenNotebooksCommand : public ApplicationCommand {
+ public:
+  bool IsEnabled(CommandArgs*) override { return static_cast<bool>(InstalledBackupRequester()); }
+
  protected:
-  void DoExecute(CommandArgs*) override { RequestOpenNotebookBackups(); }
+  void DoExecute(CommandArgs*) override {
+    OpenCoreSessions* sessions = GetOpenCoreSessions();
+    if (sessions == nullptr || !InstalledBackupRequester()) return;
+    for (unsigned i = 0; i < sessions->GetCount(); ++i) InstalledBackupRequester()(*sessions->GetAt(i));
+  }
 };
 
 class CheckForUpdatesCommand : public ApplicationCommand {
@@ -239,8 +260,25 @@ class CheckForUpdatesCommand : public ApplicationCommand {
   }
 };
 
-// The shortcuts dialog.
-class CustomizeKeyboardCommand : public UnavailableCommand {};
+class CustomizeKeyboardCommand : public NotUpdatingCommand {
+ public:
+  bool IsEnabled(CommandArgs* args) override {
+    return NotUpdatingCommand::IsEnabled(args) && static_cast<bool>(InstalledShortcutsDialog());
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override { ShowShortcutsDialog(); }
+
+ private:
+  static void ShowShortcutsDialog() {
+    MainCore* window = GetActiveMainCore();
+    SharedMainCore* shared = GetSharedMainCore();
+    ShortcutManager* manager = shared == nullptr ? nullptr : shared->GetShortcutManager();
+    if (window == nullptr || manager == nullptr || !InstalledShortcutsDialog()) return;
+    if (InstalledShortcutsDialog()(window->GetForm(), window->GetActionList(), *manager))
+      window->SaveCustomShortcuts();
+  }
+};
 
 class CustomizeStatesCommand : public NotUpdatingCommand {
  protected:
@@ -250,8 +288,12 @@ class CustomizeStatesCommand : public NotUpdatingCommand {
   }
 };
 
-// The bars' customisation mode.
-class CustomizeToolbarsCommand : public UnavailableCommand {};
+class CustomizeToolbarsCommand : public NotUpdatingCommand {
+ protected:
+  void DoExecute(CommandArgs*) override {
+    if (MainCore* window = GetActiveMainCore()) window->CustomizeToolbars();
+  }
+};
 
 class DictionariesCommand : public AddonsDialogCommand {
  public:

@@ -5,6 +5,10 @@
 // disabled. UI thread only.
 #pragma once
 
+class QAction;
+class QWidget;
+
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -15,7 +19,9 @@ class QWidget;
 
 namespace Kestrin {
 
+class CoreSession;
 class MainCore;
+class ShortcutManager;
 class View;
 class Window;
 
@@ -37,6 +43,18 @@ class ApplicationCommand : public Command {
 // "Application.Dictionaries" stay disabled.
 using AddonsDialogRunner = std::function<void(QWidget* owner, int page)>;
 void SetAddonsDialogRunner(AddonsDialogRunner runner);
+
+// The keyboard shortcuts dialog over a window's actions and the application's shortcut manager;
+// true when a key was assigned or reset. Installed by the dialogs' folder at start; without one
+// "Application.CustomizeKeyboard" is disabled.
+using ShortcutsDialogRunner =
+    std::function<bool(QWidget* owner, const QList<QAction*>& actions, ShortcutManager& manager)>;
+void SetShortcutsDialogRunner(ShortcutsDialogRunner runner);
+
+// Asks the open notebook's backup service for a backup unless a recent one exists. Installed by
+// the background services at start; without it "Application.BackupOpenNotebooks" is disabled.
+using BackupRequester = std::function<void(CoreSession& notebook)>;
+void SetBackupRequester(BackupRequester requester);
 
 // All 38 in their registration order; the bucket owns them.
 void RegisterApplicationCommands(CommandBucket& bucket);

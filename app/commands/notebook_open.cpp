@@ -34,6 +34,7 @@
 #include "commands/password_dialog.h"
 #include "commands/progress_indicators.h"
 #include "commands/window.h"
+#include "logging/logger.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/auto_app_link.h"
 #include "sessions/core_session_collection.h"
@@ -129,8 +130,15 @@ bool OpenNotebookFile(const QString& fileName, bool noRecent) {
 bool OpenOrCreateNotebookFile(const QString& fileName, bool noRecent,
                               const QString& templateFileName) {
   if (fileName.isEmpty()) return false;
-  if (!FileExists(fileName) && !CreateNotebookFromTemplate(fileName, templateFileName)) {
-    return false;
+  if (!FileExists(fileName)) {
+    // Only a notebook name becomes a new notebook; any other missing path is left alone.
+    if (!IsNotebookFileName(fileName)) {
+      if (Logger* logger = GetLogger())
+        logger->Warning(QStringLiteral("Not creating a notebook without the notebook extension: ") + fileName,
+                        __FILE__, __LINE__);
+      return false;
+    }
+    if (!CreateNotebookFromTemplate(fileName, templateFileName)) return false;
   }
   return OpenNotebookFile(fileName, noRecent);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "commands/application_commands.h"
 #include "forms/attribute_dialogs_host_impl.h"
 #include "forms/entity_dialogs_host_impl.h"
 #include "forms/frame_messages.h"
@@ -10,6 +11,7 @@
 #include "forms/view_frame_placement.h"
 #include "info/panes/info_panes_registration.h"
 #include "info/panes/note_structure_pane.h"
+#include "info/shortcuts/shortcut_dialogs.h"
 #include "mainwindow/main_window.h"
 #include "options/options_choosers.h"
 #include "panes/note_list_commands.h"
@@ -66,10 +68,12 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp([] {
     SetCharacterFormattingDialogRunner(RunNoteTitleFormattingDialog);
     SetOptionsChoosersFactory(CreateProgramChoosers);
+    SetShortcutsDialogRunner(ShowShortcutsDialog);
   });
   registry.AddShutDown([] {
     SetCharacterFormattingDialogRunner({});
     SetOptionsChoosersFactory({});
+    SetShortcutsDialogRunner({});
   });
   registry.AddStartUp([] { SetMainWindowMessageHandler(HandleHeadingReport); });
   registry.AddShutDown([] {

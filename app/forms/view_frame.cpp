@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QFrame>
+#include <QAbstractButton>
 #include <QMenu>
 #include <QScrollArea>
 #include <QPointer>
@@ -29,6 +30,7 @@
 #include "api/object_deleter.h"
 #include "api/section.h"
 #include "api/section_repository.h"
+#include "base/formatting.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
 #include "base/exceptions.h"
@@ -149,20 +151,78 @@ FilterNotesAction FindFilterNotesAction(MainCore* mainWindow) {
 // Around the title box, in design pixels.
 constexpr int kTitleBarMargin = 4;
 
-// The button runs the main window's action and follows its state; without the action (a frame
-// of no main window) it stays disabled.
-void BindButtonToAction(QToolButton* button, MainCore* mainWindow, const char* actionName) {
+// The attachment drop-down's caption at most, the whole name in its hint.
+constexpr int kAttachmentMenuCaptionLength = 32;
+
+// What the frame's controls run of the main window: each control by its name, the main window's
+// action by its name (its command is the action's identifier).
+struct MainWindowActionBinding {
+  const char* control;
+  const char* action;
+};
+constexpr MainWindowActionBinding kMainWindowActionBindings[] = {
+    {"EditorModeButton", "ViewToggleEditorMode"},
+    {"NoteListTagsClearButton", "ViewClearNoteListTags"},
+    {"PerspectivesButton", "ViewTogglePerspectives"},
+    {"TagViewAssociatedDocumentsFromEditorMenuItem", "ShowNotesForTag"},
+    {"TagRemoveFromEditorMenuItem", "EditRemoveNoteTag"},
+    {"TagRenameFromEditorMenuItem", "RenameTag"},
+    {"TagDeleteFromEditorMenuItem", "DeleteTag"},
+    {"TagCopyFromEditorMenuItem", "CopyTag"},
+    {"TagCopyAllFromEditorMenuItem", "CopyTags"},
+    {"WebGoPreviousButton", "WebGoPrevious"},
+    {"WebGoNextButton", "WebGoNext"},
+    {"WebStopButton", "WebStop"},
+    {"WebRefreshButton", "WebRefresh"},
+    {"WebHomeButton", "WebHome"},
+    {"WebOpenLinkButton", "WebOpenLink"},
+    {"WebGoButton", "WebGoLink"},
+    {"OpenAttachmentMenuItem", "OpenAttachmentInplace"},
+    {"OpenAttachmentExternalMenuItem", "OpenAttachmentThirdParty"},
+    {"EditAttachmentMenuItem", "EditAttachment"},
+    {"OpenAttachmentWithExternalMenuItem", "OpenAttachmentThirdPartyWith"},
+    {"SaveAttachmentMenuItem", "SaveAttachment"},
+    {"RenameAttachmentMenuItem", "RenameAttachment"},
+    {"DeleteAttachmentMenuItem", "DeleteDefaultAttachment"},
+};
+// The drop-down buttons and the main window's pop-up menus they open.
+constexpr MainWindowActionBinding kMainWindowMenuBindings[] = {
+    {"NewPerspectiveButton", "NewPerspectivePopupMenu"},
+    {"MoreNoteOptionsButton", "NotePopupMenu"},
+    {"MultiSelectMoreNoteOptionsButton", "NotePopupMenu"},
+};
+
+QAction* FindMainWindowAction(MainCore* mainWindow, const char* name) {
+  const QList<QAction*> actions = mainWindow != nullptr ? mainWindow->GetActionList() : QList<QAction*>();
+  for (QAction* action : actions)
+    if (action->objectName() == QLatin1String(name)) return action;
+  return nullptr;
+}
+
+// The button runs the action and follows its state, keeping its own caption (and its own hint
+// when it has one).
+void BindButtonToAction(QToolButton* button, QAction* action) {
   const QString caption = button->text();
   const QString hint = button->toolTip();
-  const QList<QAction*> actions = mainWindow != nullptr ? mainWindow->GetActionList() : QList<QAction*>();
-  for (QAction* action : actions) {
-    if (action->objectName() != QLatin1String(actionName)) continue;
-    button->setDefaultAction(action);
-    button->setText(caption);
-    button->setToolTip(hint);
-    return;
-  }
-  button->setEnabled(false);
+  button->setDefaultAction(action);
+  button->setText(caption);
+  if (!hint.isEmpty()) button->setToolTip(hint);
+}
+
+// The item shows what the action shows and runs it; the action keeps its keys to itself.
+void BindItemToAction(QAction* item, QAction* action) {
+  auto follow = [item, action] {
+    item->setText(action->text());
+    item->setIcon(action->icon());
+    item->setToolTip(action->toolTip());
+    item->setEnabled(action->isEnabled());
+    item->setVisible(action->isVisible());
+    item->setCheckable(action->isCheckable());
+    item->setChecked(action->isChecked());
+  };
+  follow();
+  QObject::connect(action, &QAction::changed, item, follow);
+  QObject::connect(item, &QAction::triggered, action, [action] { action->trigger(); });
 }
 
 bool Contains(QWidget* outer, QWidget* inner) {
@@ -233,6 +293,13 @@ void TViewFrame::BuildControls() {
   perspectivesLayout->addWidget(perspectivesTitlePanel_);
   perspectivesList_ = new PerspectivesListWidget(perspectivesPanel_);
   perspectivesLayout->addWidget(perspectivesList_, 1);
+  auto* newPerspectivePanel = Panel(perspectivesPanel_, "NewPerspectivePanel");
+  newPerspectiveButton_ = new QToolButton(newPerspectivePanel);
+  newPerspectiveButton_->setObjectName(QStringLiteral("NewPerspectiveButton"));
+  newPerspectiveButton_->setText(QStringLiteral("New"));
+  newPerspectiveButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  Column(newPerspectivePanel)->addWidget(newPerspectiveButton_);
+  perspectivesLayout->addWidget(newPerspectivePanel);
   perspectivesPanel_->hide();
   leftLayout->addWidget(perspectivesPanel_);
 
@@ -283,11 +350,7 @@ void TViewFrame::BuildControls() {
     attachmentLayout->addWidget(label);
   previewPanel_ = Panel(defaultAttachmentPanel_, "PreviewPanel");
   auto* previewLayout = Column(previewPanel_);
-  webToolbar_ = new QToolBar(QStringLiteral("WebBrowser"), previewPanel_);
-  webToolbar_->setObjectName(QStringLiteral("WebToolbar"));
-  webAddressBar_ = new QLineEdit(webToolbar_);
-  webAddressBar_->setObjectName(QStringLiteral("WebAddressBar"));
-  webToolbar_->addWidget(webAddressBar_);
+  BuildWebToolbar();
   previewLayout->addWidget(webToolbar_);
   attachmentLayout->addWidget(previewPanel_, 1);
 
@@ -313,6 +376,46 @@ void TViewFrame::BuildControls() {
   QObject::connect(showNoteTextTimer_, &QTimer::timeout, this, [this] { ShowNoteText(); });
 
   BuildNoteLists();
+}
+
+// The preview's bar: the attachment or browser drop-down, the web buttons round the address.
+void TViewFrame::BuildWebToolbar() {
+  webToolbar_ = new QToolBar(QStringLiteral("WebBrowser"), previewPanel_);
+  webToolbar_->setObjectName(QStringLiteral("WebToolbar"));
+  auto dropDown = [this](const char* name, const QString& caption) {
+    auto* button = new QToolButton(webToolbar_);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(caption);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QString::fromLatin1(name) + QStringLiteral("Items"));
+    button->setMenu(menu);
+    return button;
+  };
+  browserMenu_ = dropDown("BrowserMenu", QStringLiteral("Browser"));
+  browserMenuItem_ = webToolbar_->addWidget(browserMenu_);
+  attachmentMenu_ = dropDown("AttachmentMenu", QStringLiteral("Attachment"));
+  for (const char* name : {"OpenAttachmentMenuItem", "OpenAttachmentExternalMenuItem", "EditAttachmentMenuItem",
+                           "OpenAttachmentWithExternalMenuItem", "SaveAttachmentMenuItem", "RenameAttachmentMenuItem",
+                           "DeleteAttachmentMenuItem"})
+    attachmentMenu_->menu()->addAction(QString())->setObjectName(QString::fromLatin1(name));
+  attachmentMenuItem_ = webToolbar_->addWidget(attachmentMenu_);
+  attachmentMenuItem_->setVisible(false);
+  auto button = [this](const char* name) {
+    auto* made = new QToolButton(webToolbar_);
+    made->setObjectName(QString::fromLatin1(name));
+    webToolbar_->addWidget(made);
+  };
+  for (const char* name : {"WebGoPreviousButton", "WebGoNextButton", "WebStopButton", "WebRefreshButton", "WebHomeButton"})
+    button(name);
+  auto* container = Panel(webToolbar_, "WebAddressBarContainer");
+  webAddressBar_ = new QLineEdit(container);
+  webAddressBar_->setObjectName(QStringLiteral("WebAddressBar"));
+  Column(container)->addWidget(webAddressBar_);
+  webToolbar_->addWidget(container);
+  button("WebGoButton");
+  button("WebOpenLinkButton");
 }
 
 // The title bar places its own children (see NoteTitleFragmentViewImpl::ArrangeHeader).
@@ -471,7 +574,6 @@ void TViewFrame::CreatePanes() {
   // 6.
   perspectivesView_ = std::make_unique<PerspectivesFragmentViewImpl>(
       perspectivesList_, perspectivesPanel_, leftPane_, perspectivesButton_, perspectivesTitlePanel_);
-  BindButtonToAction(perspectivesButton_, mainWindow_, "ViewTogglePerspectives");
   if (session != nullptr)
     perspectivesPresenter_ = std::make_unique<PerspectivesFragmentPresenter>(
         perspectivesView_.get(), session, view_, GetOptions(), appEvents);
@@ -488,6 +590,9 @@ void TViewFrame::CreatePanes() {
   // 8.
   noteListTagEditor_ = AddTagEditorToPanel(noteListTagsPanel_, QStringLiteral("NoteListTagEditor"));
   ApplyNoteListTagsEditorSettings(*noteListTagEditor_);
+  auto* clearTags = new QToolButton(noteListTagsPanel_);
+  clearTags->setObjectName(QStringLiteral("NoteListTagsClearButton"));
+  noteListTagsPanel_->layout()->addWidget(clearTags);
   noteListTagsView_ = CreateNoteListTagsFragmentView(noteListTagsPanel_, noteListTagEditor_, scale);
   if (session != nullptr)
     noteListTagsPresenter_ = std::make_unique<NoteListTagsFragmentPresenter>(
@@ -498,7 +603,6 @@ void TViewFrame::CreatePanes() {
   titleView_ = std::make_unique<NoteTitleFragmentViewImpl>(
       noteTitleEditor_, editorHeaderPanel_, noteBacklinksButton_, moreNoteOptionsButton_,
       editorModeButton_, noteLocalProtectionImage_, noteUserProtectionImage_, scale);
-  BindButtonToAction(editorModeButton_, mainWindow_, "ViewToggleEditorMode");
   if (session != nullptr)
     titlePresenter_ = std::make_unique<NoteTitleFragmentPresenter>(
         titleView_.get(), session, view_, windowSession, GetOptions(), appEvents,
@@ -515,9 +619,10 @@ void TViewFrame::CreatePanes() {
   auto* tagMenu = new QMenu(this);
   tagMenu->setObjectName(QStringLiteral("TagEditorPopupMenu"));
   QWidget* form = GetParentForm();
-  if (QWidget* owner = form)
-    for (const char* name : {"ShowNotesForTag", "EditRemoveNoteTag", "RenameTag", "DeleteTag", "CopyTag", "CopyTags"})
-      if (auto* action = owner->findChild<QAction*>(QString::fromLatin1(name))) tagMenu->addAction(action);
+  for (const char* name : {"TagViewAssociatedDocumentsFromEditorMenuItem", "TagRemoveFromEditorMenuItem",
+                           "TagRenameFromEditorMenuItem", "TagDeleteFromEditorMenuItem", "TagCopyFromEditorMenuItem",
+                           "TagCopyAllFromEditorMenuItem"})
+    tagMenu->addAction(QString())->setObjectName(QString::fromLatin1(name));
   tagEditor_->Events().contextPopup = [tagMenu](const QPoint& at) {
     if (!tagMenu->isEmpty()) tagMenu->popup(at);
   };
@@ -547,19 +652,53 @@ void TViewFrame::CreatePanes() {
   moreButton->setObjectName(QStringLiteral("MultiSelectMoreNoteOptionsButton"));
   overlayView_ = CreateNoteMultiselectionOverlayView(
       messagePanel_, Label(messagePanel_, "MessageLabel", QString()),
-      Label(messagePanel_, "MessageActionLabel", QString()), moreButton,
-      form != nullptr ? form->findChild<QMenu*>(QStringLiteral("NotePopupMenu")) : nullptr);
+      Label(messagePanel_, "MessageActionLabel", QString()), moreButton, nullptr);
   overlayPresenter_ = std::make_unique<NoteMultiselectionOverlayPresenter>(overlayView_.get(), view_, appEvents);
   static_cast<QVBoxLayout*>(noteContentPanel_->layout())->setStretchFactor(messagePanel_, 1);
   // 20.
   showTagsTimer_->setInterval(kHoverHintDelayMs);
   showCommentTimer_->setInterval(kHoverHintDelayMs);
   defaultAttachmentPanel_->hide();
+  // 21.
+  BindMainWindowActions();
   // 22.
   noteTitleEditor_->setMaxLength(255);
   attachmentList_->SetScalePercent(static_cast<int>(100 * scale));
   // 24.
   panesCreated_ = true;
+}
+
+void TViewFrame::BindMainWindowActions() {
+  for (const MainWindowActionBinding& binding : kMainWindowActionBindings) {
+    QObject* control = findChild<QObject*>(QString::fromLatin1(binding.control));
+    QAction* action = FindMainWindowAction(mainWindow_, binding.action);
+    if (auto* button = qobject_cast<QToolButton*>(control)) {
+      // Without the action (a frame of no main window) the control stays disabled.
+      if (action != nullptr) {
+        BindButtonToAction(button, action);
+      } else {
+        button->setEnabled(false);
+      }
+    } else if (auto* item = qobject_cast<QAction*>(control)) {
+      if (action != nullptr) {
+        BindItemToAction(item, action);
+      } else {
+        item->setEnabled(false);
+      }
+    }
+  }
+  QWidget* form = GetParentForm();
+  for (const MainWindowActionBinding& binding : kMainWindowMenuBindings) {
+    auto* button = findChild<QAbstractButton*>(QString::fromLatin1(binding.control));
+    QMenu* menu = form != nullptr ? form->findChild<QMenu*>(QString::fromLatin1(binding.action)) : nullptr;
+    if (button == nullptr || menu == nullptr) continue;
+    if (auto* tool = qobject_cast<QToolButton*>(button)) {
+      tool->setMenu(menu);
+      tool->setPopupMode(QToolButton::InstantPopup);
+    } else if (auto* push = qobject_cast<QPushButton*>(button)) {
+      push->setMenu(menu);
+    }
+  }
 }
 
 void TViewFrame::WireNoteList(int kind) {
@@ -616,10 +755,18 @@ void TViewFrame::HidePane() {
 void TViewFrame::ApplyTheme() {}
 
 void TViewFrame::ShowAttachmentMenu(const QString& fileName) {
-  webToolbar_->setToolTip(fileName);
+  attachmentMenu_->setText(fileName.size() <= kAttachmentMenuCaptionLength
+                               ? fileName
+                               : TruncateText(fileName, kAttachmentMenuCaptionLength - 2));
+  attachmentMenu_->setToolTip(fileName);
+  attachmentMenuItem_->setVisible(true);
+  browserMenuItem_->setVisible(false);
 }
 
-void TViewFrame::ShowBrowserMenu() { webToolbar_->setToolTip(QString()); }
+void TViewFrame::ShowBrowserMenu() {
+  attachmentMenuItem_->setVisible(false);
+  browserMenuItem_->setVisible(true);
+}
 
 void TViewFrame::SetContent(const DefaultAttachmentPaneDisplayData& data, const QPixmap& picture) {
   documentImage_->setPixmap(picture);

@@ -331,6 +331,9 @@ class TViewFrame final : public QWidget,
   void BuildControls();
   void BuildEditorHeader();
   void BuildNoteLists();
+  void BuildWebToolbar();
+  // CreatePanes' step 21: the frame's buttons and items run the main window's actions.
+  void BindMainWindowActions();
   // CreatePanes' step 16: the editor's pane view, its presenter, the adaptor and text editor.
   void CreateNoteEditorParts(CoreSession* session);
   void WireNoteList(int kind);
@@ -393,6 +396,7 @@ class TViewFrame final : public QWidget,
   QLabel* perspectivesTitlePanel_ = nullptr;
   PerspectivesListWidget* perspectivesList_ = nullptr;
   QToolButton* perspectivesButton_ = nullptr;
+  QToolButton* newPerspectiveButton_ = nullptr;
   QWidget* rightPane_ = nullptr;
   QWidget* editorHeaderPanel_ = nullptr;
   QLineEdit* noteTitleEditor_ = nullptr;
@@ -421,6 +425,11 @@ class TViewFrame final : public QWidget,
   QWidget* previewPanel_ = nullptr;
   QLineEdit* webAddressBar_ = nullptr;
   QToolBar* webToolbar_ = nullptr;
+  // The two drop-downs of the web toolbar; one shows at a time, through its bar item.
+  QToolButton* browserMenu_ = nullptr;
+  QToolButton* attachmentMenu_ = nullptr;
+  QAction* browserMenuItem_ = nullptr;
+  QAction* attachmentMenuItem_ = nullptr;
   QWidget* noteTagsPanel_ = nullptr;
   TTagEditor* tagEditor_ = nullptr;
   TTagEditor* noteListTagEditor_ = nullptr;

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <memory>
 
 #include "base/command.h"
+#include "base/file_locations.h"
 #include "base/command_routing.h"
 #include "commands/application_options.h"
 #include "commands/dialog_test_support.h"
@@ -121,9 +124,42 @@ TEST_F(ApplicationCommandsTest, EveryCommandIsRegisteredWithTheFamilyDefaults) {
     EXPECT_EQ(state.GetImageIndex(), -1) << id;
   }
   // Waiting for their dialogs and services.
-  for (const std::string& id : {"Application.Addons", "Application.Dictionaries",
-                                "Application.CustomizeKeyboard", "Application.CustomizeToolbars"})
+  for (const std::string& id : {"Application.Addons", "Application.Dictionaries"})
     EXPECT_FALSE(State(id).GetEnabled()) << id;
+}
+
+TEST_F(ApplicationCommandsTest, KeyboardShortcutsRunTheInstalledDialogAndSaveOnlyAChange) {
+  // Without the dialog the command offers nothing.
+  EXPECT_FALSE(State("Application.CustomizeKeyboard").GetEnabled());
+  struct Run {
+    QWidget* owner = nullptr;
+    qsizetype actions = 0;
+    ShortcutManager* manager = nullptr;
+  };
+  std::vector<Run> runs;
+  bool answer = false;
+  SetShortcutsDialogRunner([&](QWidget* owner, const QList<QAction*>& actions, ShortcutManager& manager) {
+    runs.push_back({owner, actions.size(), &manager});
+    return answer;
+  });
+  EXPECT_TRUE(State("Application.CustomizeKeyboard").GetEnabled());
+  {
+    ScopedAppUpdate update;
+    EXPECT_FALSE(State("Application.CustomizeKeyboard").GetEnabled());
+  }
+  QFile::remove(GetCustomShortcutsFile());
+  ExecuteCommand("Application.CustomizeKeyboard", nullptr);
+  EXPECT_FALSE(QFileInfo::exists(GetCustomShortcutsFile()));
+  answer = true;
+  ExecuteCommand("Application.CustomizeKeyboard", nullptr);
+  EXPECT_TRUE(QFileInfo::exists(GetCustomShortcutsFile()));
+  SetShortcutsDialogRunner({});
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].owner, window_);
+  EXPECT_EQ(runs[0].actions, window_->GetActionList().size());
+  EXPECT_GT(runs[0].actions, 0);
+  // The application's manager, which reaches every window's keys.
+  EXPECT_EQ(runs[0].manager, shared_->GetShortcutManager());
 }
 
 TEST_F(ApplicationCommandsTest, StatesFollowTheActiveViewTheSettingsAndTheUpdateDepth) {
@@ -137,8 +173,9 @@ TEST_F(ApplicationCommandsTest, StatesFollowTheActiveViewTheSettingsAndTheUpdate
   EXPECT_TRUE(State("Application.ToggleAutoPaste").GetEnabled());
 
   const std::vector<std::string> updating = {
-      "Application.About", "Application.CustomizeStates", "Application.Exit",
-      "Application.Options", "Application.PageSetup", "Application.Reminders", "Application.Welcome"};
+      "Application.About", "Application.CustomizeStates", "Application.CustomizeToolbars",
+      "Application.Exit", "Application.Options", "Application.PageSetup", "Application.Reminders",
+      "Application.Welcome"};
   for (const std::string& id : updating) EXPECT_TRUE(State(id).GetEnabled()) << id;
   {
     ScopedAppUpdate update;

@@ -75,6 +75,18 @@ TEST_F(DataMenusTest, FavouritesGetItemsOnlyForLinksAndKeepTheirOwnIndexes) {
   EXPECT_EQ(Built(window->FindToolbar(QStringLiteral("Favorites"))), (QStringList{"A && B", "Plans"}));
 }
 
+TEST_F(DataMenusTest, ResettingTheFavoritesBarBuildsItsFavouritesAgain) {
+  GetOptions()->GetFavorites().Add(AppFavorite(
+      CreateSectionAppLinkText(QStringLiteral("/notes/Work.knb"), NewId().Get(), QStringLiteral("Plans")), ShortCut(),
+      false));
+  TMain* window = windows_[0];
+  QToolBar* bar = window->FindToolbar(QStringLiteral("Favorites"));
+  ASSERT_NE(bar, nullptr);
+  window->ResetToolbar(bar);
+  EXPECT_EQ(Built(bar), QStringList{"Plans"});
+  EXPECT_EQ(Built(window->FindMenu(QStringLiteral("FavoritesMenuItem"))), QStringList{"Plans"});
+}
+
 TEST_F(DataMenusTest, WindowsShowingTheSameSectionAreNumberedInWindowIdOrder) {
   TestCoreSession* notebook = AddNotebook();
   const AutoUuid section = NewId();

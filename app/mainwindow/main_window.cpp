@@ -25,6 +25,7 @@
 #include "commands/shared_main_core.h"
 #include "base/file_locations.h"
 #include "base/format_text.h"
+#include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "commands/app_link_navigation.h"
 #include "commands/application_windows.h"
@@ -40,6 +41,7 @@
 #include "mainwindow/action_updater.h"
 #include "mainwindow/debug_menu.h"
 #include "mainwindow/data_menus.h"
+#include "mainwindow/window_messages.h"
 #include "mainwindow/dock_panes.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/print_decorations.h"
@@ -61,6 +63,7 @@
 #include "commands/note_attributes_pane.h"
 #include "sessions/favorites_ui_presenter.h"
 #include "settings/options.h"
+#include "settings/recent_and_saved_searches.h"
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
 #include "widgets/app_update.h"
@@ -549,7 +552,17 @@ void TMain::AddItems(QWidget* target, const QString& menuName) {
 QWidget* TMain::MakeToolbarBox(const QString& item) {
   if (QWidget* box = formatting_->MakeBox(item)) return box;
   if (item == QLatin1String("SearchEditMenuItem")) {
-    searchEdit_ = new QLineEdit(this);
+    auto* edit = new PopupEdit(this);
+    // Each drop-down lists the recent and saved searches anew.
+    edit->SetInitPopup([this, edit] {
+      searchPopupList_.reset();
+      Options* options = GetOptions();
+      if (options == nullptr || SharedResources == nullptr) return;
+      searchPopupList_ = std::make_unique<RecentAndSavedSearchesList>(
+          edit, edit, SharedResources->RecentAndSavedSearchesImages, options->recentSearches,
+          options->savedSearches, GetSearchTexts(), GetScaleFactor());
+    });
+    searchEdit_ = edit;
     searchEdit_->setObjectName(QStringLiteral("SearchEdit"));
     searchEdit_->setPlaceholderText(QStringLiteral("Search Notes"));
     searchEdit_->setMinimumWidth(DipToSize(DIP(150)));
@@ -994,13 +1007,15 @@ SearchPaneView* TMain::GetSearchPaneView() {
 void TMain::BuildDataMenus() {
   Options* options = GetOptions();
   if (options != nullptr) {
-    const FavoriteHandler open = [this](int index) {
+    favoriteOpener_ = [this](int index) {
       const AppFavorites& favorites = GetOptions()->GetFavorites();
-      if (index >= 0 && index < favorites.GetCount()) OpenAppLinkInWindow(favorites.GetAt(index).GetLink(), *this);
+      if (index < 0 || index >= favorites.GetCount()) return;
+      if (!OpenAppLinkInWindow(UnescapeSpaces(favorites.GetAt(index).GetLink()), *this))
+        ShowWindowInformation(LoadResString(Reconst::ErrorCannotOpenFavorite));
     };
-    BuildFavoritesMenu(*this, open);
+    BuildFavoritesMenu(*this, favoriteOpener_);
     favorites_ = std::make_unique<FavoritesUiPresenter>(&options->GetFavorites(),
-                                                        [this, open] { BuildFavoritesMenu(*this, open); });
+                                                        [this] { BuildFavoritesMenu(*this, favoriteOpener_); });
   }
   if (QMenu* windows = FindMenu(QStringLiteral("WindowMenuItem"))) {
     QObject::connect(windows, &QMenu::aboutToShow, this, [windows] { BuildWindowsMenu(*windows); });

@@ -42,6 +42,7 @@ namespace Kestrin {
 
 class ActionUpdater;
 class FavoritesUiPresenter;
+class RecentAndSavedSearchesList;
 class MainWindowDockPanes;
 class MainWindowFormatting;
 class MainWindowMenus;
@@ -391,10 +392,14 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   std::unique_ptr<ActiveNotebookViewImpl> activeNotebookView_;
   std::unique_ptr<NoteBacklinksPaneViewImpl> backlinksView_;
   std::unique_ptr<FavoritesUiPresenter> favorites_;
+  // A favourite item's click: the favourite at its index opened in this window.
+  std::function<void(int index)> favoriteOpener_;
   QList<QAction*> actions_;
   QList<QToolBar*> toolbars_;
   QList<QMenu*> menus_;
   QLineEdit* searchEdit_ = nullptr;
+  // The search box's drop-down while it is open (and after, until the next one).
+  std::unique_ptr<RecentAndSavedSearchesList> searchPopupList_;
   QLineEdit* paneSearchEdit_ = nullptr;
   NavigationHistory history_;
   std::unique_ptr<WindowShortcutManager> shortcuts_;

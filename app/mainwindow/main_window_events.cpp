@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWindowStateChangeEvent>
@@ -18,6 +19,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/private_events.h"
+#include "mainwindow/run_time_menus.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/main_window_shared.h"
 #include "sessions/outline_session.h"
@@ -215,6 +217,10 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
       // Shown again only once the window has no views left.
       QCoreApplication::postEvent(this, new PrivateMessageEvent(ShowInstructionsEvent, 0));
     }
+  }
+  if (event->type() == QEvent::MouseButtonRelease && watched == statusPanels_[kPerspectivePanel]) {
+    runTimeMenus_->OnPerspectivePanelClicked(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    return true;
   }
   if (event->type() == QEvent::MouseButtonDblClick && watched == statusPanels_[kRemindersPanel]) {
     if (QAction* reminders = FindAction(QStringLiteral("ViewReminderWindow"))) reminders->trigger();

@@ -13,6 +13,7 @@
 #include "commands/shared_main_core.h"
 #include "logging/logger.h"
 #include "mainwindow/main_menus.h"
+#include "mainwindow/data_menus.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/run_time_menus.h"
 #include "mainwindow/toolbar_customization_dialog.h"
@@ -209,7 +210,11 @@ void TMain::AfterToolbarLayoutLoaded() {
   BuildStateIconsMenu(*this);
 }
 
-void TMain::RebuildFavoritesMenu() { ++favoritesMenuBuilds_; }
+void TMain::RebuildFavoritesMenu() {
+  ++favoritesMenuBuilds_;
+  // Before the data menus are built there is no opener, and nothing to rebuild.
+  if (favoriteOpener_) BuildFavoritesMenu(*this, favoriteOpener_);
+}
 
 void TMain::PropagateToolbarLayout() {
   if (!toolbarLayoutLoaded_) return;

@@ -1,5 +1,6 @@
 #include "mainwindow/run_time_menus.h"
 
+#include <QAbstractScrollArea>
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "api/entity_manager.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
 #include "base/file_locations.h"
@@ -19,10 +21,16 @@
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "bridge/core_strings.h"
+#include "bridge/uuid_command_args.h"
 #include "commands/notebook_open.h"
+#include "commands/notebooks_navigation.h"
+#include "mainwindow/data_menus.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_messages.h"
+#include "platform/tree_list.h"
 #include "sessions/navigation_history.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_list.h"
 #include "sessions/view.h"
 #include "settings/options.h"
 #include "widgets/app_update.h"
@@ -50,6 +58,11 @@ RecentNotebookOpener& Opener() {
   return opener;
 }
 
+NoteListMenuFillers& Fillers() {
+  static NoteListMenuFillers fillers;
+  return fillers;
+}
+
 void ShowMenu(QMenu* menu, QPoint global) {
   if (menu == nullptr) return;
   if (Shower()) {
@@ -75,6 +88,8 @@ void SetContextMenuShower(ContextMenuShower shower) { Shower() = std::move(showe
 
 void SetRecentNotebookOpener(RecentNotebookOpener opener) { Opener() = std::move(opener); }
 
+void SetNoteListMenuFillers(NoteListMenuFillers fillers) { Fillers() = std::move(fillers); }
+
 MainWindowMenus::MainWindowMenus(TMain& window) : QObject(&window), window_(window) {}
 
 void MainWindowMenus::Install() {
@@ -88,6 +103,18 @@ void MainWindowMenus::Install() {
   onShow("GoForwardPopupMenu", [this](QMenu* menu) { FillHistory(menu, false); });
   onShow("ViewSectionColorCodeMenuItem", [this](QMenu* menu) { UpdateSectionColorMenu(menu); });
   onShow("ViewNoteColorCodeMenuItem", [this](QMenu* menu) { UpdateNoteColorMenu(menu); });
+  for (const NoteTemplatesMenu& templates : kNoteTemplatesMenus) {
+    const char* command = templates.command;
+    onShow(templates.menu, [this, command](QMenu* menu) { FillNoteTemplates(menu, command); });
+  }
+  onShow("ViewActivePerspectiveMenuItem", [this](QMenu* menu) { FillPerspectives(menu); });
+  onShow("StatusBarPerspectivePopupMenu", [this](QMenu* menu) { FillPerspectives(menu); });
+  onShow("NewPerspectiveFromTemplateMenuItem", [this](QMenu* menu) { FillPerspectiveTemplates(menu); });
+  onShow("ColumnsShowHideMenuItem", [this](QMenu* menu) { FillColumns(menu); });
+  if (QWidget* list = window_.GetNotebookListView()) {
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, this, [this](QPoint at) { ShowNotebookListMenu(at); });
+  }
   if (QToolButton* button = window_.GetActiveNotebookButton()) {
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(button, &QWidget::customContextMenuRequested, this,
@@ -125,6 +152,7 @@ void MainWindowMenus::BuildAfterLayoutLoaded() {
   BuildSearchScopeItems();
   BuildColorMenu(window_.FindMenu(QStringLiteral("ViewSectionColorCodeMenuItem")), true);
   BuildColorMenu(window_.FindMenu(QStringLiteral("ViewNoteColorCodeMenuItem")), false);
+  AttachNoteTemplateDropDowns();
   // The bar's open button drops down the recent notebooks.
   QAction* open = window_.FindAction(QStringLiteral("FileOpen"));
   QMenu* recent = window_.FindMenu(QStringLiteral("RecentUsedPopupMenu"));
@@ -133,6 +161,77 @@ void MainWindowMenus::BuildAfterLayoutLoaded() {
       button->setMenu(recent);
       button->setPopupMode(QToolButton::MenuButtonPopup);
     }
+}
+
+void MainWindowMenus::AttachNoteTemplateDropDowns() {
+  for (const NoteTemplatesMenu& templates : kNoteTemplatesMenus) {
+    QAction* insert = window_.FindAction(QString::fromLatin1(templates.action));
+    QMenu* menu = window_.FindMenu(QString::fromLatin1(templates.menu));
+    if (insert == nullptr || menu == nullptr) continue;
+    for (QToolBar* bar : window_.GetToolbars())
+      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(insert))) {
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+      }
+  }
+}
+
+void MainWindowMenus::FillNoteTemplates(QMenu* menu, const char* command) {
+  View* view = window_.GetActiveView();
+  CoreSession* session = view == nullptr ? nullptr : view->GetCoreSession();
+  if (!Fillers().noteTemplates) return menu->clear();
+  const std::string id = command;
+  Fillers().noteTemplates(*menu, session == nullptr ? nullptr : session->GetEntityManager(),
+                          [id](const KestrinCore::Uuid& templateId) {
+                            TemplateIdCommandArgs args(templateId);
+                            ExecuteCommand(id, &args);
+                          });
+}
+
+void MainWindowMenus::FillPerspectives(QMenu* menu) {
+  BuildPerspectivesMenu(window_, *menu, [this](const KestrinCore::Uuid& id) {
+    if (window_.GetActiveViewFrame() == nullptr) return;
+    UuidCommandArgs args(id);
+    ExecuteCommand("View.ApplyPerspective", &args);
+  });
+}
+
+void MainWindowMenus::FillPerspectiveTemplates(QMenu* menu) {
+  BuildPerspectiveTemplatesMenu(window_, *menu, [this](const KestrinCore::Uuid& id) {
+    if (window_.GetActiveViewFrame() == nullptr) return;
+    UuidCommandArgs args(id);
+    ExecuteCommand("View.NewPerspectiveFromTemplate", &args);
+  });
+}
+
+void MainWindowMenus::FillColumns(QMenu* menu) {
+  ViewFrameCore* frame = window_.GetActiveViewFrame();
+  if (frame == nullptr || !Fillers().columns) return menu->clear();
+  Fillers().columns(*menu, *frame, [this](const KestrinCore::Uuid& attributeId) {
+    if (window_.GetActiveViewFrame() == nullptr) return;
+    UuidCommandArgs args(attributeId);
+    ExecuteCommand("View.TogglePerspectiveAttribute", &args);
+  });
+}
+
+void MainWindowMenus::ShowNotebookListMenu(QPoint point) {
+  QWidget* list = window_.GetNotebookListView();
+  NotebooksPaneView* pane = window_.GetNotebooksPaneView();
+  if (list == nullptr) return;
+  const char* name = "NotebookListPopupMenu";
+  if (pane != nullptr && pane->IsNotebookAt(point)) {
+    name = "NotebookPopupMenu";
+  } else if (pane != nullptr && pane->IsSectionAt(point)) {
+    name = "ViewPopupMenu";
+  }
+  auto* scrollArea = qobject_cast<QAbstractScrollArea*>(list);
+  QWidget* area = scrollArea != nullptr ? scrollArea->viewport() : list;
+  ShowMenu(window_.FindMenu(QString::fromLatin1(name)), area->mapToGlobal(point));
+}
+
+void MainWindowMenus::OnPerspectivePanelClicked(QPoint global) {
+  if (window_.GetActiveViewFrame() == nullptr || MainWindowOptions().GetShowPerspectives()) return;
+  ShowMenu(window_.FindMenu(QStringLiteral("StatusBarPerspectivePopupMenu")), global);
 }
 
 void MainWindowMenus::FillRecentFiles(QMenu* menu) {
@@ -273,10 +372,13 @@ void MainWindowMenus::UpdateSectionColorMenu(QMenu* menu) {
 void MainWindowMenus::UpdateNoteColorMenu(QMenu* menu) {
   ViewFrameCore* frame = window_.GetActiveViewFrame();
   View* view = window_.GetActiveView();
-  if (frame == nullptr || view == nullptr || AutoUuid(view->GetShownNoteId()) == AutoUuid()) {
+  NoteList* list = view == nullptr ? nullptr : view->GetActiveNoteList();
+  KestrinCore::EntityManager* manager = frame == nullptr ? nullptr : frame->GetEntityManager();
+  if (frame == nullptr || list == nullptr || manager == nullptr || !frame->HasCurrentNote()) {
     EnableAll(menu, false);
     return;
   }
+  PressCode(menu, NoteFacade::FromNoteId(*manager, list->GetSelectedNoteId()).GetBackgroundColorCode());
   ColorCodeCommandArgs args(kNoColor);
   EnableAll(menu, GetCommandState("View.SetNoteBackgroundColorCode", &args, window_.GetWindow()).GetEnabled());
 }

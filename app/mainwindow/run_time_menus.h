@@ -1,7 +1,8 @@
 // The menus of a main window whose items are made at run time: recent and example notebooks,
-// the back and forward places, the section and note colour codes and the search scopes; and the
-// context menus that depend on the point clicked (the notebook button, the tab strip). An item
-// keeps what it stands for in its data; its click ends in a command.
+// the back and forward places, the note templates, the perspectives and perspective templates,
+// the columns, the section and note colour codes and the search scopes; and the context menus
+// that depend on the point clicked (the notebook list, the notebook button, the tab strip). An
+// item keeps what it stands for in its data; its click ends in a command.
 #pragma once
 
 #include <QObject>
@@ -10,13 +11,20 @@
 #include <QString>
 #include <functional>
 
+#include "api/uuid.h"
+
 class QAction;
 class QActionGroup;
 class QMenu;
 
+namespace KestrinCore {
+class EntityManager;
+}
+
 namespace Kestrin {
 
 class TMain;
+class ViewFrameCore;
 
 // The colour codes in menu order; 16 is no colour and starts a group of its own.
 inline constexpr int kColorCodeMenuOrder[] = {9, 4, 7, 14, 3, 6, 10, 1, 11, 2, 12, 13, 5, 8, 0, 15, 16};
@@ -28,6 +36,30 @@ void SetContextMenuShower(ContextMenuShower shower);
 // Opens a recent notebook; the program's opening of notebook files unless a test gives its own.
 using RecentNotebookOpener = std::function<void(const QString&)>;
 void SetRecentNotebookOpener(RecentNotebookOpener opener);
+
+// The menus the note lists fill, installed by their folder at start; without them the menus stay
+// empty. Each click hands over the template's (the column attribute's) id.
+using MenuIdHandler = std::function<void(const KestrinCore::Uuid& id)>;
+struct NoteListMenuFillers {
+  std::function<void(QMenu&, KestrinCore::EntityManager*, const MenuIdHandler&)> noteTemplates;
+  // The shown list's attribute columns, checked while shown.
+  std::function<void(QMenu&, ViewFrameCore&, const MenuIdHandler&)> columns;
+};
+void SetNoteListMenuFillers(NoteListMenuFillers fillers);
+
+// The four note-template pop-ups with the command their items run, in menu order; the bar
+// button of the command's action drops its pop-up down.
+struct NoteTemplatesMenu {
+  const char* menu;
+  const char* action;
+  const char* command;
+};
+inline constexpr NoteTemplatesMenu kNoteTemplatesMenus[] = {
+    {"SiblingNoteTemplatesPopupMenu", "InsertNote", "View.InsertNote"},
+    {"ChildNoteTemplatesPopupMenu", "InsertSubnote", "View.InsertSubnote"},
+    {"SiblingBeforeNoteTemplatesPopupMenu", "InsertNoteBefore", "View.InsertNoteBefore"},
+    {"FirstChildNoteTemplatesPopupMenu", "InsertSubnoteFirst", "View.InsertSubnoteFirst"},
+};
 
 class MainWindowMenus final : public QObject {
  public:
@@ -44,12 +76,21 @@ class MainWindowMenus final : public QObject {
   void FillSamples(QMenu* menu);
   void OpenSample(const QString& name);
   void FillHistory(QMenu* menu, bool back);
+  void FillNoteTemplates(QMenu* menu, const char* command);
+  // The section's perspectives, the active one checked; a click applies one.
+  void FillPerspectives(QMenu* menu);
+  void FillPerspectiveTemplates(QMenu* menu);
+  void FillColumns(QMenu* menu);
 
   void BuildSearchScopeItems();
   void BuildColorMenu(QMenu* menu, bool section);
   void UpdateSectionColorMenu(QMenu* menu);
   void UpdateNoteColorMenu(QMenu* menu);
 
+  // A right click on the notebook list, at a point of its viewport.
+  void ShowNotebookListMenu(QPoint point);
+  // A click on the status bar's perspective panel.
+  void OnPerspectivePanelClicked(QPoint global);
   void ShowActiveNotebookButtonMenu(QPoint global);
   // A right click on the tab strip: over a tab or over its empty space.
   void ShowTabStripMenu(bool onTab, QPoint global);
@@ -61,6 +102,7 @@ class MainWindowMenus final : public QObject {
  private:
   void ClearMadeItems(QMenu* menu);
   QAction* AddItem(QMenu* menu, const QString& text, std::function<void()> run);
+  void AttachNoteTemplateDropDowns();
 
   TMain& window_;
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -12,9 +13,12 @@
 #include "base/command_routing.h"
 #include "base/misc_routines.h"
 #include "base/modal_level.h"
+#include "bridge/core_links.h"
+#include "commands/app_link_navigation.h"
 #include "commands/application_theme.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
+#include "commands/notebook_open.h"
 #include "commands/window.h"
 #include "logging/poco_logger.h"
 #include "mainwindow/application_exit.h"
@@ -58,6 +62,18 @@ TSharedMain::Clock SteadyClock() {
 std::vector<MainFormEntry> MainWindows() {
   MainFormCollection* collection = GetMainFormCollection();
   return collection == nullptr ? std::vector<MainFormEntry>() : collection->GetAll();
+}
+
+// The link or the notebook file the start was given; a missing notebook file is made.
+void OpenStartArgument() {
+  const QString argument = FindFirstNonSwitchArgument();
+  if (argument.isEmpty()) return;
+  const QString link = FindFirstAppLinkArgument();
+  if (!link.isEmpty()) {
+    OpenAppLinkInActiveWindow(link);
+    return;
+  }
+  OpenOrCreateNotebookFile(QDir::cleanPath(QDir::current().absoluteFilePath(argument)), true, QString());
 }
 
 int CountMessageLog() {
@@ -173,12 +189,9 @@ void TSharedMain::FormCreate() {
   if (theApp != nullptr)
     theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnApplicationStarted,
                                         EventArgs());
-  // The window opens the start's notebook or link as it opens those of a later start.
-  if (MainCore* window = GetActiveMainForm()) {
-    QByteArray text = BuildHandOverCommandText();
-    if (!text.isEmpty())
-      QCoreApplication::postEvent(window->GetForm(),
-                                  new CopyDataEvent(CommandTextEvent, std::move(text)));
+  if (GetActiveMainForm() != nullptr) {
+    // Before the welcome wizard, whose modal loop would otherwise run the opening.
+    OpenStartArgument();
     if (GetCommandLineArguments().contains(QStringLiteral("/m"), Qt::CaseInsensitive)) {
       if (options != nullptr && options->GetMinimizeOnClose()) {
         HideActiveWindowToTray();

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <csignal>
 #include <memory>
@@ -305,8 +307,11 @@ namespace Kestrin {
 namespace {
 
 TEST_F(SharedMainTest, TheRunStartsWithTheFactorysWindowWhichTakesTheCommandLine) {
-  // Without a factory the run has no window and nothing is opened.
-  SetCommandLineArguments({"/m", "Notes.knb"});
+  // Without a factory the run has no window and nothing is opened. A missing file without the
+  // notebook extension is never made.
+  QTemporaryDir folder;
+  const QString notes = folder.filePath(QStringLiteral("Notes.txt"));
+  SetCommandLineArguments({"/m", notes});
   shared_.FormCreate();
   EXPECT_EQ(shared_.GetActiveMainForm(), nullptr);
 
@@ -324,12 +329,11 @@ TEST_F(SharedMainTest, TheRunStartsWithTheFactorysWindowWhichTakesTheCommandLine
   // "/m" without closing to the tray: only minimised.
   EXPECT_TRUE(made->isMinimized());
   EXPECT_TRUE(made->isVisible());
-  const QByteArray expected = BuildHandOverCommandText();
   SetCommandLineArguments({});
   Deliver();
-  ASSERT_EQ(made->received.size(), 1u);
-  EXPECT_EQ(made->received[0].type, CommandTextEvent);
-  EXPECT_EQ(made->received[0].bytes, expected);
+  // The start opens its argument itself; the window is handed nothing.
+  EXPECT_TRUE(made->received.empty());
+  EXPECT_FALSE(QFileInfo::exists(notes));
 }
 
 }  // namespace

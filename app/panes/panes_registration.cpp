@@ -1,5 +1,6 @@
 #include "panes/panes_registration.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <memory>
 
@@ -7,7 +8,10 @@
 #include "commands/progress_indicators.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
+#include "mainwindow/run_time_menus.h"
 #include "panes/note_creators.h"
+#include "panes/note_list_columns.h"
+#include "panes/note_navigation.h"
 #include "panes/inplace_tag_completion.h"
 #include "panes/notebooks_bar_presenter.h"
 #include "panes/notebooks_pane_presenter.h"
@@ -17,6 +21,7 @@
 #include "panes/tags_pane.h"
 #include "panes/tree_editor_hint.h"
 #include "sessions/sessions_registration.h"
+#include "sessions/view.h"
 #include "settings/options.h"
 #include "startup/app.h"
 
@@ -106,9 +111,28 @@ NoteListClipInserter& ClipInserter() {
   return inserter;
 }
 
+// The main windows' menus of note templates and of columns, as the note lists fill them.
+void InstallNoteListMenus() {
+  NoteListMenuFillers fillers;
+  fillers.noteTemplates = [](QMenu& menu, KestrinCore::EntityManager* manager, const MenuIdHandler& chosen) {
+    FillNoteTemplatesMenu(menu, manager, chosen);
+  };
+  fillers.columns = [](QMenu& menu, ViewFrameCore& frame, const MenuIdHandler& chosen) {
+    TreeList* tree = frame.GetCurrentNoteTree();
+    KestrinCore::EntityManager* manager = frame.GetEntityManager();
+    if (tree == nullptr || manager == nullptr) return menu.clear();
+    FillColumnsMenu(menu, *tree, *manager, [chosen](TreeListColumn* column, bool) {
+      if (const KestrinCore::Uuid* attributeId = GetColumnAttributeId(column)) chosen(*attributeId);
+    });
+  };
+  SetNoteListMenuFillers(std::move(fillers));
+}
+
 }  // namespace
 
 void RegisterPanes(ProgramRegistry& registry) {
+  registry.AddStartUp(InstallNoteListMenus);
+  registry.AddShutDown([] { SetNoteListMenuFillers({}); });
   registry.AddStartUp(InstallWindowNotebooks);
   registry.AddStartUp(RegisterTagsPane);
   registry.AddShutDown(RemoveWindowNotebooks);

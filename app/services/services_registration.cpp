@@ -5,6 +5,7 @@
 
 #include "base/command_routing.h"
 #include "base/file_locations.h"
+#include "commands/application_commands.h"
 #include "commands/application_windows.h"
 #include "commands/service_requests.h"
 #include "mainwindow/shared_main.h"
@@ -104,11 +105,11 @@ void StartNotebookServices() {
   SetBackupServiceFactory([](CoreSession* session) -> std::unique_ptr<BackupService> {
     return std::make_unique<AsyncBackupService>(session, &ActiveBackups());
   });
+  SetBackupRequester([](CoreSession& notebook) {
+    if (auto* backups = dynamic_cast<AsyncBackupService*>(notebook.GetBackupService())) backups->CheckBackupDue();
+  });
   SetIndexingServiceFactory([](CoreSession* session, const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
     return std::make_unique<IndexingServiceImpl>(session, progress);
-  });
-  SetNotebookBackupRequest([](CoreSession& session) {
-    if (auto* backup = dynamic_cast<AsyncBackupService*>(session.GetBackupService())) backup->CheckBackupDue();
   });
   compaction = std::make_unique<AutoCompactService>(GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
                                                     ProgressFactory(), QtServiceTimers());
@@ -118,8 +119,8 @@ void StartNotebookServices() {
 void StopNotebookServices() {
   purge.reset();
   compaction.reset();
-  SetNotebookBackupRequest({});
   SetIndexingServiceFactory({});
+  SetBackupRequester({});
   SetBackupServiceFactory({});
   SetAttachmentTextExtractor(nullptr);
   ActiveBackups().SetEvents(nullptr);

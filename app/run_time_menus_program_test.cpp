@@ -1,0 +1,194 @@
+// The main window's menus filled at run time, through the program's real start on a real
+// notebook: note templates, perspectives, columns, the note colour, the notebook list's context
+// menu, the status bar's perspective panel and the search box's drop-down.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "api/core_values.h"
+#include "api/outline.h"
+#include "api/outline_builder.h"
+#include "api/section.h"
+#include "base/command_routing.h"
+#include "bridge/core_strings.h"
+#include "bridge/uuid_command_args.h"
+#include "commands/main_form_collection.h"
+#include "commands/notebook_open.h"
+#include "mainwindow/data_menus.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/run_time_menus.h"
+#include "mainwindow/shared_main.h"
+#include "platform/tree_list.h"
+#include "program_test_notebooks.h"
+#include "program_test_support.h"
+#include "sessions/core_lookups.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_list.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/view.h"
+#include "settings/options.h"
+#include "startup/browser_test_support.h"
+#include "startup/test_program_home.h"
+#include "widgets/popup_edit.h"
+
+namespace Kestrin {
+namespace {
+
+struct Outcome {
+  QString failure = QStringLiteral("did not run");
+  int templateItems = 0;
+  int notesBefore = -1;
+  int notesAfterTemplate = -1;
+  bool childTemplatesOnSubnoteButton = false;
+  int perspectiveItems = 0;
+  int checkedPerspectives = 0;
+  bool priorityListedChecked = false;
+  bool priorityShownBefore = false;
+  bool priorityShownAfter = true;
+  int pressedNoteColor = -1;
+  QStringList shownMenus;
+  bool searchDropDownListsRecent = false;
+};
+
+#define CHECK(condition)                          \
+  if (!(condition)) {                             \
+    outcome.failure = QStringLiteral(#condition); \
+    return;                                       \
+  }
+
+void Show(QMenu* menu) {
+  if (menu != nullptr) Q_EMIT menu->aboutToShow();
+}
+
+QList<QAction*> Items(QMenu* menu) {
+  QList<QAction*> items;
+  if (menu == nullptr) return items;
+  for (QAction* action : menu->actions())
+    if (!action->isSeparator()) items << action;
+  return items;
+}
+
+void RunChecks(Outcome& outcome) {
+  const QString file = QDir::current().filePath(QStringLiteral("Menus.knb"));
+  MakeTasksNotebook(file, QStringLiteral("Alpha"), {}, 4);
+  GetOptions()->recentSearches.Add(QStringLiteral("milk"));
+  TMain* window = StartFirstMainWindow();
+  CHECK(window != nullptr);
+  CHECK(OpenOrCreateNotebookFile(file, true, QString()));
+  QApplication::processEvents();
+  View* view = window->GetWindow()->GetActiveView();
+  CHECK(view != nullptr && view->GetFrameCore() != nullptr);
+  ViewFrameCore* frame = view->GetFrameCore();
+  frame->ActivateList(NoteListKind::kOutline);
+  TreeList* tree = frame->GetTreeList(NoteListKind::kOutline);
+  CHECK(tree != nullptr && tree->GetFirstNode() != nullptr);
+  tree->ClearSelection();
+  tree->GetFirstNode()->SetSelected(true);
+  tree->SetFocusedNode(tree->GetFirstNode());
+  QApplication::processEvents();
+
+  // A template item inserts a note from that template.
+  QMenu* siblings = window->FindMenu(QStringLiteral("SiblingNoteTemplatesPopupMenu"));
+  Show(siblings);
+  outcome.templateItems = static_cast<int>(Items(siblings).size());
+  outcome.notesBefore = tree->GetAbsoluteCount();
+  if (!Items(siblings).isEmpty()) Items(siblings).front()->trigger();
+  QApplication::processEvents();
+  outcome.notesAfterTemplate = tree->GetAbsoluteCount();
+  QAction* subnote = window->FindAction(QStringLiteral("InsertSubnote"));
+  for (QToolBar* bar : window->GetToolbars())
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(subnote)))
+      outcome.childTemplatesOnSubnoteButton =
+          button->menu() == window->FindMenu(QStringLiteral("ChildNoteTemplatesPopupMenu"));
+
+  // The section's perspectives, the active one checked.
+  QMenu* perspectives = window->FindMenu(QStringLiteral("ViewActivePerspectiveMenuItem"));
+  Show(perspectives);
+  for (QAction* item : Items(perspectives)) {
+    if (!item->property(kBuiltItemProperty).toBool()) continue;
+    ++outcome.perspectiveItems;
+    if (item->isChecked()) ++outcome.checkedPerspectives;
+  }
+
+  // A shown column is listed checked, and its item hides it.
+  UuidCommandArgs priority(GetSystemAttributeUuid(SystemAttributeIndex::kPriority).Get());
+  ExecuteCommand("View.TogglePerspectiveAttribute", &priority);
+  QApplication::processEvents();
+  outcome.priorityShownBefore = GetCommandState("View.TogglePerspectiveAttribute", &priority).IsChecked();
+  QMenu* columns = window->FindMenu(QStringLiteral("ColumnsShowHideMenuItem"));
+  Show(columns);
+  for (QAction* item : Items(columns))
+    if (item->text() == QStringLiteral("Priority")) {
+      outcome.priorityListedChecked = item->isChecked();
+      item->trigger();
+    }
+  QApplication::processEvents();
+  outcome.priorityShownAfter = GetCommandState("View.TogglePerspectiveAttribute", &priority).IsChecked();
+
+  // The note colour menu presses the selected note's own code.
+  tree->ClearSelection();
+  tree->GetFirstNode()->SetSelected(true);
+  tree->SetFocusedNode(tree->GetFirstNode());
+  QApplication::processEvents();
+  QMenu* noteColor = window->FindMenu(QStringLiteral("ViewNoteColorCodeMenuItem"));
+  Show(noteColor);
+  for (QAction* item : Items(noteColor))
+    if (item->isChecked()) outcome.pressedNoteColor = item->data().toInt();
+
+  // Context menus by the point clicked, and the perspective panel of the status bar.
+  SetContextMenuShower([&outcome](QMenu* menu, QPoint) { outcome.shownMenus << menu->objectName(); });
+  window->GetMenus().ShowNotebookListMenu(QPoint(-10, -10));
+  window->GetMenus().OnPerspectivePanelClicked(QPoint(0, 0));
+  GetOptions()->SetShowPerspectives(!GetOptions()->GetShowPerspectives());
+  window->GetMenus().OnPerspectivePanelClicked(QPoint(0, 0));
+  SetContextMenuShower({});
+
+  // The search box drops down its recent searches.
+  auto* search = window->findChild<PopupEdit*>(QStringLiteral("SearchEdit"));
+  CHECK(search != nullptr);
+  search->DropDown();
+  if (auto* list = qobject_cast<QTreeWidget*>(search->GetPopupControl()))
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+      if (list->topLevelItem(row)->text(0).trimmed() == QStringLiteral("milk")) outcome.searchDropDownListsRecent = true;
+  search->ClosePopup();
+  outcome.failure.clear();
+}
+
+int RunScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path(), "{\"ShowWelcome\": false, \"ShowPerspectives\": true}")) return 2;
+  Outcome outcome;
+  const int result = RunRealProgram([&outcome] { RunChecks(outcome); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_GT(outcome.templateItems, 0);
+    EXPECT_EQ(outcome.notesAfterTemplate, outcome.notesBefore + 1);
+    EXPECT_TRUE(outcome.childTemplatesOnSubnoteButton);
+    EXPECT_GT(outcome.perspectiveItems, 0);
+    EXPECT_EQ(outcome.checkedPerspectives, 1);
+    EXPECT_TRUE(outcome.priorityShownBefore);
+    EXPECT_TRUE(outcome.priorityListedChecked);
+    EXPECT_FALSE(outcome.priorityShownAfter);
+    EXPECT_EQ(outcome.pressedNoteColor, 4);
+    // Off the notes the list's own menu; the panel only once "ShowPerspectives" is off.
+    EXPECT_EQ(outcome.shownMenus,
+              (QStringList{QStringLiteral("NotebookListPopupMenu"), QStringLiteral("StatusBarPerspectivePopupMenu")}));
+    EXPECT_TRUE(outcome.searchDropDownListsRecent);
+  });
+}
+
+TEST(RunTimeMenusProgramTest, MenusFilledAtRunTimeThroughTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace Kestrin
