@@ -70,6 +70,7 @@
 #include "panes/note_list_commands.h"
 #include "panes/note_list_pane_presenter.h"
 #include "panes/note_list_pane_view.h"
+#include "panes/note_moves.h"
 #include "panes/note_navigation.h"
 #include "panes/note_title_fragment_view_impl.h"
 #include "panes/perspectives_fragment_view_impl.h"
@@ -745,6 +746,39 @@ void TViewFrame::MakeNodeVisible(TreeListNode* node) {
   if (TreeListView* v = node != nullptr ? node->GetTreeList()->GetView() : nullptr) v->MakeVisible(node);
 }
 
+void TViewFrame::PostScrollBranchIntoView(TreeListNode* node) {
+  if (node != nullptr) PostFrameMessage(this, kMsgScrollBranchIntoView, std::make_unique<NodePayload>(node));
+}
+
+void TViewFrame::PostFocusNote(const KestrinCore::Uuid& noteId) {
+  PostFrameRequest(*this, FrameRequest::FocusNote, {AutoUuid(noteId)});
+}
+
+namespace {
+
+bool IsShownWithAncestors(const TreeListNode* node) {
+  for (; node != nullptr && !node->IsRoot(); node = node->GetParent())
+    if (!node->IsVisible()) return false;
+  return true;
+}
+
+}  // namespace
+
+void TViewFrame::ScrollBranchIntoView(const void* row) {
+  // The row may have gone with a rebuild since the message was posted: only a row still found
+  // in one of the lists is touched.
+  for (TreeList* tree : {treeModel_.get(), filteredModel_.get()}) {
+    TreeListNode* node = tree != nullptr ? tree->GetFirstNode() : nullptr;
+    while (node != nullptr && node != row) node = node->GetNext();
+    if (node == nullptr) continue;
+    TreeListNode* last = node;
+    while (last->IsExpanded() && last->HasChildren()) last = last->GetLastChild();
+    for (TreeListNode* shown : {last, node})
+      if (IsShownWithAncestors(shown)) MakeNodeVisible(shown);
+    return;
+  }
+}
+
 TreeListNode* TViewFrame::GetTopVisibleNode(TreeList* tree) {
   TreeListView* v = tree != nullptr ? tree->GetView() : nullptr;
   return v != nullptr ? tree->NodeFromIndex(v->indexAt(QPoint(2, 2))) : nullptr;
@@ -1087,6 +1121,9 @@ bool TViewFrame::event(QEvent* event) {
       break;
     case kMsgContextMenu:
       if (auto* params = message->PayloadAs<ContextMenuParams>()) OnContextMenu(*params);
+      break;
+    case kMsgScrollBranchIntoView:
+      if (auto* payload = message->PayloadAs<NodePayload>()) ScrollBranchIntoView(payload->node);
       break;
     case kMsgFocusNote:
       if (auto* payload = message->PayloadAs<NoteIdPayload>())

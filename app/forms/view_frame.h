@@ -172,6 +172,8 @@ class TViewFrame final : public QWidget,
   void ScheduleShowNoteText(int mode) override;
   void MakeNodeVisible(TreeListNode* node) override;
   TreeListNode* GetTopVisibleNode(TreeList* tree) override;
+  void PostScrollBranchIntoView(TreeListNode* node) override;
+  void PostFocusNote(const KestrinCore::Uuid& noteId) override;
   bool IsVisible() override { return isVisible(); }
   const KestrinCore::Uuid& GetShownNoteId() override { return lastShownNoteId_.Get(); }
   NoteList* GetOutlineNoteList() override;
@@ -344,6 +346,7 @@ class TViewFrame final : public QWidget,
   void OpenLink(const QString& link);
   void ExecuteOnView(const char* command, const QString* text);
   void SavePicture(const struct SavePictureParams& params);
+  void ScrollBranchIntoView(const void* row);
   void OnContextMenu(const struct ContextMenuParams& params);
   void PostEditorContextMenu();
   void PasteDraggedFiles();

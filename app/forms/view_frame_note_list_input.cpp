@@ -276,6 +276,9 @@ void TViewFrame::NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButto
   const TreeListHitInfo hit = list->HitTest(point);
   dragPending_ = button == Qt::LeftButton && hit.node != nullptr && hit.code != TreeListHitCode::ExpandButton;
   if (hit.node == nullptr) return;
+  // The list expands the row itself; the branch is shown once it has.
+  if (button == Qt::LeftButton && hit.code == TreeListHitCode::ExpandButton && !hit.node->IsExpanded())
+    PostScrollBranchIntoView(hit.node);
   if (button == Qt::RightButton) mouseDownOnButton_ = hit.code == TreeListHitCode::Image;
 }
 

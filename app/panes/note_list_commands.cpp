@@ -64,7 +64,6 @@ constexpr int kUndoFocusedImage = 62;
 constexpr int kUndoImage = 3;
 constexpr int kRedoFocusedImage = 63;
 constexpr int kRedoImage = 4;
-constexpr int kCommentColumnMessage = 2073;
 // Completed At among the built-in attributes.
 constexpr int kCompletedAtIndex = 4;
 
@@ -608,9 +607,7 @@ class EditCommentCommand final : public InternalNoteListCommand {
     QWidget* form = GetFrameCore()->GetParentForm();
     if (form == nullptr) return;
     const AutoUuid comment = GetSystemAttributeUuid(SystemAttributeIndex::kComment);
-    QCoreApplication::postEvent(
-        form, new PrivateMessageEvent(static_cast<PrivateMessage>(kCommentColumnMessage),
-                                      static_cast<uint32_t>(qHash(UuidToUnicodeString(comment.Get())))));
+    QCoreApplication::postEvent(form, new UuidEvent(EditAttributeInPaneEvent, comment.Get()));
   }
 };
 
