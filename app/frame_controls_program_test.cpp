@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "api/core_values.h"
@@ -18,8 +20,11 @@
 #include "api/section_repository.h"
 #include "base/command_routing.h"
 #include "bridge/core_strings.h"
+#include "commands/input_dialog.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
+#include "commands/window_session.h"
+#include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
@@ -30,6 +35,7 @@
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
+#include "sessions/tag_lineage.h"
 #include "sessions/view.h"
 #include "startup/browser_test_support.h"
 #include "startup/test_program_home.h"
@@ -138,6 +144,53 @@ TEST(FrameControlProgramTest, TheStateMenuOpensBelowTheRowFromTheKeysAndFromTheR
           CHECK(states->isVisible());
           CHECK(shown.tree->GetFocusedNode() == shown.tree->GetTopItem(0));
           states->close();
+          return QString();
+        },
+        failure);
+    return RunReporting([&] {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(failure, QString());
+    });
+  };
+  EXPECT_EXIT(std::exit(run()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(FrameControlProgramTest, TheTagsPanesNewTagButtonMakesATag) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto run = [] {
+    QString failure;
+    const int result = RunInProgram(
+        [] {
+          Shown shown;
+          if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
+          if (!shown.window->GetWindowSession()->IsPaneVisible(WindowPane::Tags))
+            ExecuteCommand("Window.ToggleTagsPane", nullptr);
+          auto* button = shown.window->findChild<QPushButton*>(QStringLiteral("NewTagButton"));
+          CHECK(button != nullptr && button->text() == QStringLiteral("New Tag"));
+          // The button follows the command once the window's updater has asked it.
+          QApplication::processEvents();
+          shown.window->GetActionUpdater().UpdateVisibleBars();
+          CHECK(button->isVisible() && button->isEnabled());
+          QTimer answer;
+          answer.setInterval(20);
+          QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto* dialog = dynamic_cast<TInputDialog*>(QApplication::activeModalWidget())) {
+              dialog->InputTextEdit->setText(QStringLiteral("Errands"));
+              dialog->OkButton->click();
+            }
+          });
+          answer.start();
+          QTest::mouseClick(button, Qt::LeftButton);
+          answer.stop();
+          CHECK(!FindTagIdByLineage(QStringLiteral("Errands"), *shown.manager).IsNull());
+          // The pane lists it.
+          auto* tags = shown.window->findChild<TreeListView*>(QStringLiteral("TagsList"));
+          CHECK(tags != nullptr);
+          QApplication::processEvents();
+          bool listed = false;
+          for (TreeListNode* row = tags->GetTreeList()->GetFirstNode(); row != nullptr; row = row->GetNext())
+            listed = listed || row->GetText() == QStringLiteral("Errands");
+          CHECK(listed);
           return QString();
         },
         failure);

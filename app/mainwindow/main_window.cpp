@@ -301,6 +301,8 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   actions_ = CreateMainActions(this);
   formatting_ = new MainWindowFormatting(*this);
   runTimeMenus_ = new MainWindowMenus(*this);
+  // Made before the panes, which hand it their buttons' bars; it starts once all is built.
+  updater_ = new ActionUpdater(this, [this](QAction* action) { ApplyCommandState(action); });
   BuildLayout();
   BindActions();
 
@@ -314,7 +316,6 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   if (searchEdit_ != nullptr && MainWindowOptions().searchFieldWidth.Value() > 0)
     searchEdit_->setFixedWidth(DipToSize(MainWindowOptions().searchFieldWidth));
 
-  updater_ = new ActionUpdater(this, [this](QAction* action) { ApplyCommandState(action); });
   for (QToolBar* bar : toolbars_) updater_->WatchBar(bar);
   updater_->WatchBar(statusPanels_[kLayoutButtonsPanel]);
   for (QMenu* menu : menus_) updater_->WatchMenu(menu);
