@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 #include "api/core_values.h"
@@ -99,6 +100,15 @@ void FocusRow(TreeList& tree, int index) {
   tree.SetFocusedNode(node);
   tree.GetView()->setFocus();
   QApplication::processEvents();
+}
+
+// Closes the menu open now (a drop-down button's menu runs its own loop) and names it.
+QString CloseOpenMenu() {
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (menu == nullptr) return QString();
+  const QString name = menu->objectName();
+  menu->close();
+  return name;
 }
 
 // Runs the scenario in the real program; its failure text, empty when it passed.
@@ -191,6 +201,56 @@ TEST(FrameControlProgramTest, TheTagsPanesNewTagButtonMakesATag) {
           for (TreeListNode* row = tags->GetTreeList()->GetFirstNode(); row != nullptr; row = row->GetNext())
             listed = listed || row->GetText() == QStringLiteral("Errands");
           CHECK(listed);
+          return QString();
+        },
+        failure);
+    return RunReporting([&] {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(failure, QString());
+    });
+  };
+  EXPECT_EXIT(std::exit(run()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(FrameControlProgramTest, TheNewPerspectiveAndNoteOptionsButtonsDropDownTheWindowsMenus) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto run = [] {
+    QString failure;
+    const int result = RunInProgram(
+        [] {
+          Shown shown;
+          if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
+          auto* frame = dynamic_cast<QWidget*>(shown.frame);
+          CHECK(frame != nullptr);
+          QString opened;
+          auto pressShowing = [&opened](QToolButton* button) {
+            opened.clear();
+            QTimer::singleShot(0, [&opened] { opened = CloseOpenMenu(); });
+            QTest::mouseClick(button, Qt::LeftButton);
+          };
+
+          // "New" under the perspectives list drops down the window's new-perspective menu.
+          auto* perspectives = frame->findChild<QWidget*>(QStringLiteral("PerspectivesPanel"));
+          CHECK(perspectives != nullptr);
+          if (!perspectives->isVisible()) ExecuteCommand("View.TogglePerspectives", nullptr);
+          auto* newButton = frame->findChild<QToolButton*>(QStringLiteral("NewPerspectiveButton"));
+          CHECK(newButton != nullptr && newButton->text() == QStringLiteral("New") && newButton->isVisible());
+          pressShowing(newButton);
+          CHECK(opened == QStringLiteral("NewPerspectivePopupMenu"));
+
+          // With one note selected the title bar's "…" drops down the note menu, also from the
+          // window's "More Note Options" action.
+          FocusRow(*shown.tree, 0);
+          auto* more = frame->findChild<QToolButton*>(QStringLiteral("MoreNoteOptionsButton"));
+          CHECK(more != nullptr && more->isVisible());
+          pressShowing(more);
+          CHECK(opened == QStringLiteral("NotePopupMenu"));
+          QAction* action = shown.window->FindAction(QStringLiteral("ViewMoreNoteOptions"));
+          CHECK(action != nullptr);
+          opened.clear();
+          QTimer::singleShot(0, [&opened] { opened = CloseOpenMenu(); });
+          action->trigger();
+          CHECK(opened == QStringLiteral("NotePopupMenu"));
           return QString();
         },
         failure);

@@ -234,6 +234,16 @@ void TViewFrame::BuildControls() {
   perspectivesLayout->addWidget(perspectivesTitlePanel_);
   perspectivesList_ = new PerspectivesListWidget(perspectivesPanel_);
   perspectivesLayout->addWidget(perspectivesList_, 1);
+  QWidget* newPerspectivePanel = Panel(perspectivesPanel_, "NewPerspectivePanel");
+  auto* newPerspectiveLayout = new QHBoxLayout(newPerspectivePanel);
+  newPerspectiveLayout->setContentsMargins(0, 0, 0, 0);
+  newPerspectiveButton_ = new QToolButton(newPerspectivePanel);
+  newPerspectiveButton_->setObjectName(QStringLiteral("NewPerspectiveButton"));
+  newPerspectiveButton_->setText(QStringLiteral("New"));
+  newPerspectiveButton_->setPopupMode(QToolButton::InstantPopup);
+  newPerspectiveLayout->addWidget(newPerspectiveButton_);
+  newPerspectiveLayout->addStretch(1);
+  perspectivesLayout->addWidget(newPerspectivePanel);
   perspectivesPanel_->hide();
   leftLayout->addWidget(perspectivesPanel_);
 
@@ -333,12 +343,31 @@ void TViewFrame::BuildEditorHeader() {
   moreNoteOptionsButton_->setObjectName(QStringLiteral("MoreNoteOptionsButton"));
   moreNoteOptionsButton_->setText(QStringLiteral("…"));
   moreNoteOptionsButton_->setToolTip(QStringLiteral("More options"));
+  moreNoteOptionsButton_->setPopupMode(QToolButton::InstantPopup);
   const int margin = ScaleFactor(GetScaleFactor()).Apply(kTitleBarMargin);
   noteTitleEditor_->move(margin, margin);
   editorHeaderPanel_->setFixedHeight(noteTitleEditor_->sizeHint().height() + 2 * margin);
   for (QWidget* control : {static_cast<QWidget*>(moreNoteOptionsButton_), static_cast<QWidget*>(editorModeButton_)})
     control->resize(control->sizeHint());
   editorHeaderPanel_->hide();
+}
+
+QMenu* TViewFrame::FindFormMenu(const char* name) {
+  QWidget* form = GetParentForm();
+  return form != nullptr ? form->findChild<QMenu*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
+                         : nullptr;
+}
+
+void TViewFrame::ShowNoteActionsMenu() {
+  NoteList* list = view_->GetActiveNoteList();
+  auto* several = messagePanel_ != nullptr
+                      ? messagePanel_->findChild<QPushButton*>(QStringLiteral("MultiSelectMoreNoteOptionsButton"))
+                      : nullptr;
+  if (list != nullptr && list->IsSingleNoteSelected()) {
+    if (moreNoteOptionsButton_->menu() != nullptr) moreNoteOptionsButton_->showMenu();
+  } else if (several != nullptr && several->menu() != nullptr) {
+    several->showMenu();
+  }
 }
 
 void TViewFrame::BuildNoteLists() {
@@ -473,6 +502,7 @@ void TViewFrame::CreatePanes() {
   perspectivesView_ = std::make_unique<PerspectivesFragmentViewImpl>(
       perspectivesList_, perspectivesPanel_, leftPane_, perspectivesButton_, perspectivesTitlePanel_);
   BindButtonToAction(perspectivesButton_, mainWindow_, "ViewTogglePerspectives");
+  newPerspectiveButton_->setMenu(FindFormMenu("NewPerspectivePopupMenu"));
   if (session != nullptr)
     perspectivesPresenter_ = std::make_unique<PerspectivesFragmentPresenter>(
         perspectivesView_.get(), session, view_, GetOptions(), appEvents);
@@ -500,6 +530,7 @@ void TViewFrame::CreatePanes() {
       noteTitleEditor_, editorHeaderPanel_, noteBacklinksButton_, moreNoteOptionsButton_,
       editorModeButton_, noteLocalProtectionImage_, noteUserProtectionImage_, scale);
   BindButtonToAction(editorModeButton_, mainWindow_, "ViewToggleEditorMode");
+  moreNoteOptionsButton_->setMenu(FindFormMenu("NotePopupMenu"));
   if (session != nullptr)
     titlePresenter_ = std::make_unique<NoteTitleFragmentPresenter>(
         titleView_.get(), session, view_, windowSession, GetOptions(), appEvents,
@@ -549,7 +580,7 @@ void TViewFrame::CreatePanes() {
   overlayView_ = CreateNoteMultiselectionOverlayView(
       messagePanel_, Label(messagePanel_, "MessageLabel", QString()),
       Label(messagePanel_, "MessageActionLabel", QString()), moreButton,
-      form != nullptr ? form->findChild<QMenu*>(QStringLiteral("NotePopupMenu")) : nullptr);
+      FindFormMenu("NotePopupMenu"));
   overlayPresenter_ = std::make_unique<NoteMultiselectionOverlayPresenter>(overlayView_.get(), view_, appEvents);
   static_cast<QVBoxLayout*>(noteContentPanel_->layout())->setStretchFactor(messagePanel_, 1);
   // 20.

@@ -202,6 +202,7 @@ class TViewFrame final : public QWidget,
   void CommitPendingEdits() override;
   void FocusNoteEditor() override;
   void ToggleEditorFullScreen() override;
+  void ShowNoteActionsMenu() override;
   QString GetMisspelledWord() override { return misspelledWord_; }
   // The name of the window's menu the editor's last context menu showed.
   const QString& GetLastEditorMenu() const { return lastEditorMenu_; }
@@ -332,6 +333,8 @@ class TViewFrame final : public QWidget,
  private:
   void BuildControls();
   void BuildEditorHeader();
+  // A pop-up menu of the main window by name; null without one.
+  QMenu* FindFormMenu(const char* name);
   void BuildNoteLists();
   // CreatePanes' step 16: the editor's pane view, its presenter, the adaptor and text editor.
   void CreateNoteEditorParts(CoreSession* session);
@@ -396,6 +399,7 @@ class TViewFrame final : public QWidget,
   QLabel* perspectivesTitlePanel_ = nullptr;
   PerspectivesListWidget* perspectivesList_ = nullptr;
   QToolButton* perspectivesButton_ = nullptr;
+  QToolButton* newPerspectiveButton_ = nullptr;
   QWidget* rightPane_ = nullptr;
   QWidget* editorHeaderPanel_ = nullptr;
   QLineEdit* noteTitleEditor_ = nullptr;

@@ -60,6 +60,7 @@
 #include "settings/developer_tools.h"
 #include "commands/note_attributes_pane.h"
 #include "sessions/favorites_ui_presenter.h"
+#include "sessions/view.h"
 #include "settings/options.h"
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
@@ -776,11 +777,13 @@ void TMain::RunAction(QAction* action) {
           menu->popup(search->mapToGlobal(QPoint(0, search->height())));
       break;
     case ActionBinding::NoteOptions:
+      if (View* active = window_->GetActiveView())
+        if (ViewFrameCore* frame = active->GetFrameCore()) frame->ShowNoteActionsMenu();
+      break;
     case ActionBinding::UpdateOnly:
     case ActionBinding::Zoom:
     case ActionBinding::Crash:
-      // The view frame's options menu, the boxes and the developer's crash belong to code that
-      // adds them.
+      // The boxes and the developer's crash belong to code that adds them.
       break;
   }
 }

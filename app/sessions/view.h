@@ -172,6 +172,9 @@ class ViewFrameCore {
   virtual void CommitPendingEdits() { FinishPendingEdits(); }
   virtual void FocusNoteEditor() {}
   virtual void ToggleEditorFullScreen() {}
+  // Drops down the note menu of the title bar's "…" button, or of the several-notes overlay's
+  // button while more than one note is selected.
+  virtual void ShowNoteActionsMenu() {}
   // The word under the editor's last context menu when the page marked it misspelt.
   virtual QString GetMisspelledWord() { return QString(); }
   // The note editor has loaded and takes edits; a frame without a browser editor always has.
