@@ -186,6 +186,9 @@ void RunCommands(Outcome& outcome) {
   if (window->GetWindowSession()->IsPaneVisible(WindowPane::Attributes))
     ExecuteCommand("Window.ToggleAttributesPane", nullptr);
   outcome.paneHiddenBefore = !window->GetWindowSession()->IsPaneVisible(WindowPane::Attributes);
+  // The selected note is shown now, so that no pending show rebuilds the pane afterwards.
+  frame->ScheduleShowNoteText(0);
+  QApplication::processEvents();
   ExecuteCommand("View.InsertReminder", nullptr);
   const KestrinCore::Uuid* gammaId = GetNodeNoteId(FindRow(*tree, QStringLiteral("Gamma")));
   CHECK(gammaId != nullptr);
