@@ -111,12 +111,17 @@ QString CloseOpenMenu() {
   return name;
 }
 
-// Runs the scenario in the real program; its failure text, empty when it passed.
-int RunInProgram(const std::function<QString()>& scenario, QString& failure) {
+// Runs the scenario (its failure text, empty when it passed) in the real program and reports
+// the outcome as the process's exit code.
+int RunAndReport(const std::function<QString()>& scenario) {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
-  failure = QStringLiteral("did not run");
-  return RunRealProgram([&] { failure = scenario(); });
+  QString failure = QStringLiteral("did not run");
+  const int result = RunRealProgram([&] { failure = scenario(); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(failure, QString());
+  });
 }
 
 #define CHECK(condition) \
@@ -124,142 +129,112 @@ int RunInProgram(const std::function<QString()>& scenario, QString& failure) {
 
 TEST(FrameControlProgramTest, TheStateMenuOpensBelowTheRowFromTheKeysAndFromTheRowsPicture) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto run = [] {
-    QString failure;
-    const int result = RunInProgram(
-        [] {
-          Shown shown;
-          if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
-          QMenu* states = shown.window->FindMenu(QStringLiteral("StatePopupMenu"));
-          CHECK(states != nullptr);
-          TreeListView* list = shown.tree->GetView();
+  EXPECT_EXIT(std::exit(RunAndReport([] {
+    Shown shown;
+    if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
+    QMenu* states = shown.window->FindMenu(QStringLiteral("StatePopupMenu"));
+    CHECK(states != nullptr);
+    TreeListView* list = shown.tree->GetView();
 
-          // From the keys: the menu's corner at the row's pictures, below the row.
-          FocusRow(*shown.tree, 1);
-          CHECK(GetCommandState("Note.StateIconMenu", nullptr).GetEnabled());
-          ExecuteCommand("Note.StateIconMenu", nullptr);
-          CHECK(states->isVisible());
-          const QRect cell = list->GetCellRect(shown.tree->GetTopItem(1));
-          CHECK(states->geometry().top() >= list->viewport()->mapToGlobal(cell.topLeft()).y());
-          states->close();
+    // From the keys: the menu's corner at the row's pictures, below the row.
+    FocusRow(*shown.tree, 1);
+    CHECK(GetCommandState("Note.StateIconMenu", nullptr).GetEnabled());
+    ExecuteCommand("Note.StateIconMenu", nullptr);
+    CHECK(states->isVisible());
+    const QRect cell = list->GetCellRect(shown.tree->GetTopItem(1));
+    CHECK(states->geometry().top() >= list->viewport()->mapToGlobal(cell.topLeft()).y());
+    states->close();
 
-          // A right click on the first row's note picture opens the same menu on that row.
-          const QRect first = list->GetCellRect(shown.tree->GetTopItem(0));
-          const int size = shown.tree->GetImageSize();
-          const QPoint picture(first.left() + (shown.tree->HasStateImages() ? size : 0) + size / 2,
-                               first.center().y());
-          CHECK(list->HitTest(list->viewport()->mapTo(list, picture)).code == TreeListHitCode::Image);
-          QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, picture);
-          QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, picture);
-          CHECK(states->isVisible());
-          CHECK(shown.tree->GetFocusedNode() == shown.tree->GetTopItem(0));
-          states->close();
-          return QString();
-        },
-        failure);
-    return RunReporting([&] {
-      EXPECT_EQ(result, 0);
-      EXPECT_EQ(failure, QString());
-    });
-  };
-  EXPECT_EXIT(std::exit(run()), ::testing::ExitedWithCode(0), "");
+    // A right click on the first row's note picture opens the same menu on that row.
+    const QRect first = list->GetCellRect(shown.tree->GetTopItem(0));
+    const int size = shown.tree->GetImageSize();
+    const QPoint picture(first.left() + (shown.tree->HasStateImages() ? size : 0) + size / 2,
+                         first.center().y());
+    CHECK(list->HitTest(list->viewport()->mapTo(list, picture)).code == TreeListHitCode::Image);
+    QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, picture);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, picture);
+    CHECK(states->isVisible());
+    CHECK(shown.tree->GetFocusedNode() == shown.tree->GetTopItem(0));
+    states->close();
+    return QString();
+  })), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FrameControlProgramTest, TheTagsPanesNewTagButtonMakesATag) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto run = [] {
-    QString failure;
-    const int result = RunInProgram(
-        [] {
-          Shown shown;
-          if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
-          if (!shown.window->GetWindowSession()->IsPaneVisible(WindowPane::Tags))
-            ExecuteCommand("Window.ToggleTagsPane", nullptr);
-          auto* button = shown.window->findChild<QPushButton*>(QStringLiteral("NewTagButton"));
-          CHECK(button != nullptr && button->text() == QStringLiteral("New Tag"));
-          // The button follows the command once the window's updater has asked it.
-          QApplication::processEvents();
-          shown.window->GetActionUpdater().UpdateVisibleBars();
-          CHECK(button->isVisible() && button->isEnabled());
-          QTimer answer;
-          answer.setInterval(20);
-          QObject::connect(&answer, &QTimer::timeout, [] {
-            if (auto* dialog = dynamic_cast<TInputDialog*>(QApplication::activeModalWidget())) {
-              dialog->InputTextEdit->setText(QStringLiteral("Errands"));
-              dialog->OkButton->click();
-            }
-          });
-          answer.start();
-          QTest::mouseClick(button, Qt::LeftButton);
-          answer.stop();
-          CHECK(!FindTagIdByLineage(QStringLiteral("Errands"), *shown.manager).IsNull());
-          // The pane lists it.
-          auto* tags = shown.window->findChild<TreeListView*>(QStringLiteral("TagsList"));
-          CHECK(tags != nullptr);
-          QApplication::processEvents();
-          bool listed = false;
-          for (TreeListNode* row = tags->GetTreeList()->GetFirstNode(); row != nullptr; row = row->GetNext())
-            listed = listed || row->GetText() == QStringLiteral("Errands");
-          CHECK(listed);
-          return QString();
-        },
-        failure);
-    return RunReporting([&] {
-      EXPECT_EQ(result, 0);
-      EXPECT_EQ(failure, QString());
+  EXPECT_EXIT(std::exit(RunAndReport([] {
+    Shown shown;
+    if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
+    if (!shown.window->GetWindowSession()->IsPaneVisible(WindowPane::Tags))
+      ExecuteCommand("Window.ToggleTagsPane", nullptr);
+    auto* button = shown.window->findChild<QPushButton*>(QStringLiteral("NewTagButton"));
+    CHECK(button != nullptr && button->text() == QStringLiteral("New Tag"));
+    // The button follows the command once the window's updater has asked it.
+    QApplication::processEvents();
+    shown.window->GetActionUpdater().UpdateVisibleBars();
+    CHECK(button->isVisible() && button->isEnabled());
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+      if (auto* dialog = dynamic_cast<TInputDialog*>(QApplication::activeModalWidget())) {
+        dialog->InputTextEdit->setText(QStringLiteral("Errands"));
+        dialog->OkButton->click();
+      }
     });
-  };
-  EXPECT_EXIT(std::exit(run()), ::testing::ExitedWithCode(0), "");
+    answer.start();
+    QTest::mouseClick(button, Qt::LeftButton);
+    answer.stop();
+    CHECK(!FindTagIdByLineage(QStringLiteral("Errands"), *shown.manager).IsNull());
+    // The pane lists it.
+    auto* tags = shown.window->findChild<TreeListView*>(QStringLiteral("TagsList"));
+    CHECK(tags != nullptr);
+    QApplication::processEvents();
+    bool listed = false;
+    for (TreeListNode* row = tags->GetTreeList()->GetFirstNode(); row != nullptr; row = row->GetNext())
+      listed = listed || row->GetText() == QStringLiteral("Errands");
+    CHECK(listed);
+    return QString();
+  })), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FrameControlProgramTest, TheNewPerspectiveAndNoteOptionsButtonsDropDownTheWindowsMenus) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto run = [] {
-    QString failure;
-    const int result = RunInProgram(
-        [] {
-          Shown shown;
-          if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
-          auto* frame = dynamic_cast<QWidget*>(shown.frame);
-          CHECK(frame != nullptr);
-          QString opened;
-          auto pressShowing = [&opened](QToolButton* button) {
-            opened.clear();
-            QTimer::singleShot(0, [&opened] { opened = CloseOpenMenu(); });
-            QTest::mouseClick(button, Qt::LeftButton);
-          };
+  EXPECT_EXIT(std::exit(RunAndReport([] {
+    Shown shown;
+    if (QString opened = OpenTasksNotebook(shown); !opened.isEmpty()) return opened;
+    auto* frame = dynamic_cast<QWidget*>(shown.frame);
+    CHECK(frame != nullptr);
+    QString opened;
+    auto pressShowing = [&opened](QToolButton* button) {
+      opened.clear();
+      QTimer::singleShot(0, [&opened] { opened = CloseOpenMenu(); });
+      QTest::mouseClick(button, Qt::LeftButton);
+    };
 
-          // "New" under the perspectives list drops down the window's new-perspective menu.
-          auto* perspectives = frame->findChild<QWidget*>(QStringLiteral("PerspectivesPanel"));
-          CHECK(perspectives != nullptr);
-          if (!perspectives->isVisible()) ExecuteCommand("View.TogglePerspectives", nullptr);
-          auto* newButton = frame->findChild<QToolButton*>(QStringLiteral("NewPerspectiveButton"));
-          CHECK(newButton != nullptr && newButton->text() == QStringLiteral("New") && newButton->isVisible());
-          pressShowing(newButton);
-          CHECK(opened == QStringLiteral("NewPerspectivePopupMenu"));
+    // "New" under the perspectives list drops down the window's new-perspective menu.
+    auto* perspectives = frame->findChild<QWidget*>(QStringLiteral("PerspectivesPanel"));
+    CHECK(perspectives != nullptr);
+    if (!perspectives->isVisible()) ExecuteCommand("View.TogglePerspectives", nullptr);
+    auto* newButton = frame->findChild<QToolButton*>(QStringLiteral("NewPerspectiveButton"));
+    CHECK(newButton != nullptr && newButton->text() == QStringLiteral("New") && newButton->isVisible());
+    pressShowing(newButton);
+    CHECK(opened == QStringLiteral("NewPerspectivePopupMenu"));
 
-          // With one note selected the title bar's "…" drops down the note menu, also from the
-          // window's "More Note Options" action.
-          FocusRow(*shown.tree, 0);
-          auto* more = frame->findChild<QToolButton*>(QStringLiteral("MoreNoteOptionsButton"));
-          CHECK(more != nullptr && more->isVisible());
-          pressShowing(more);
-          CHECK(opened == QStringLiteral("NotePopupMenu"));
-          QAction* action = shown.window->FindAction(QStringLiteral("ViewMoreNoteOptions"));
-          CHECK(action != nullptr);
-          opened.clear();
-          QTimer::singleShot(0, [&opened] { opened = CloseOpenMenu(); });
-          action->trigger();
-          CHECK(opened == QStringLiteral("NotePopupMenu"));
-          return QString();
-        },
-        failure);
-    return RunReporting([&] {
-      EXPECT_EQ(result, 0);
-      EXPECT_EQ(failure, QString());
-    });
-  };
-  EXPECT_EXIT(std::exit(run()), ::testing::ExitedWithCode(0), "");
+    // With one note selected the title bar's "…" drops down the note menu, also from the
+    // window's "More Note Options" action.
+    FocusRow(*shown.tree, 0);
+    auto* more = frame->findChild<QToolButton*>(QStringLiteral("MoreNoteOptionsButton"));
+    CHECK(more != nullptr && more->isVisible());
+    pressShowing(more);
+    CHECK(opened == QStringLiteral("NotePopupMenu"));
+    QAction* action = shown.window->FindAction(QStringLiteral("ViewMoreNoteOptions"));
+    CHECK(action != nullptr);
+    opened.clear();
+    QTimer::singleShot(0, [&opened] { opened = CloseOpenMenu(); });
+    action->trigger();
+    CHECK(opened == QStringLiteral("NotePopupMenu"));
+    return QString();
+  })), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
