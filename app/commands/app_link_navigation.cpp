@@ -145,6 +145,30 @@ bool OpenAppLinkInNewWindow(const QString& text) {
   return true;
 }
 
+namespace {
+
+void HandHighlightTextToActiveFrame(const QString& text) {
+  MainCore* window = GetActiveMainCore();
+  if (ViewFrameCore* frame = window != nullptr ? window->GetActiveViewFrame() : nullptr)
+    frame->SetPendingHighlightText(text);
+}
+
+}  // namespace
+
+bool OpenSearchResult(const QString& link, const QString& searchText, const std::set<int>& flags) {
+  if (flags.count(1) != 0 && flags.count(2) != 0) {
+    if (!OpenAppLinkInNewWindow(link)) return false;
+    if (MainCore* window = GetActiveMainCore())
+      if (Window* own = window->GetWindow()) own->Execute("Window.ToggleEditorMode", nullptr);
+    HandHighlightTextToActiveFrame(searchText);
+    return true;
+  }
+  if (!IsValidAppLink(link) || !AutoAppLink(link)->IsNoteLink()) return false;
+  if (!OpenAppLinkInActiveWindow(link)) return false;
+  HandHighlightTextToActiveFrame(searchText);
+  return true;
+}
+
 bool GoToNoteLink(const AutoAppLink& link, const QString& path, MainCore& window) {
   const int windowId = WindowIdOf(window);
   const AutoUuid noteId(link->GetNoteId());

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <set>
 
 #include "api/uuid.h"
 #include "sessions/auto_app_link.h"
@@ -25,6 +26,10 @@ bool OpenAppLinkInActiveWindow(const QString& text);
 bool OpenAppLinkInWindow(const QString& text, MainCore& window);
 // In a clone of the active window, shown when the link opened.
 bool OpenAppLinkInNewWindow(const QString& text);
+// The search pane's result opener. With the flags 1 and 2 the link opens in a clone of the
+// active window, which is then put into editor mode; otherwise a note link opens in the active
+// window. The frame that shows the note is handed the search text to mark. True when it opened.
+bool OpenSearchResult(const QString& link, const QString& searchText, const std::set<int>& flags);
 
 bool GoToNoteLink(const AutoAppLink& link, const QString& path, MainCore& window);
 bool GoToSectionLink(const AutoAppLink& link, const QString& path, MainCore& window);

@@ -3,16 +3,20 @@
 #include <QObject>
 
 #include "commands/application_commands.h"
+#include "commands/window.h"
+#include "commands/window_popup_vars.h"
 #include "forms/attribute_dialogs_host_impl.h"
 #include "forms/entity_dialogs_host_impl.h"
 #include "forms/frame_messages.h"
 #include "forms/program_choosers.h"
 #include "forms/view_command_services_impl.h"
 #include "forms/view_frame_placement.h"
+#include "info/attributes/note_attributes_pane_presenter.h"
 #include "info/panes/info_panes_registration.h"
 #include "info/panes/note_structure_pane.h"
 #include "info/shortcuts/shortcut_dialogs.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/private_events.h"
 #include "options/options_choosers.h"
 #include "panes/note_list_commands.h"
 #include "panes/note_moves.h"
@@ -56,6 +60,25 @@ bool HandleHeadingReport(TMain& window, QEvent* event) {
   return false;
 }
 
+// An attribute to edit in the window's attributes pane: the pane is shown, lists the selected
+// notes' values again and takes the focus on the attribute's row.
+bool HandleEditAttributeInPane(TMain& window, QEvent* event) {
+  if (event->type() != PrivateEventType(EditAttributeInPaneEvent)) return false;
+  const auto* message = static_cast<UuidEvent*>(event);
+  Window* own = window.GetWindow();
+  if (own == nullptr) return true;
+  if (!own->GetState("Window.ToggleAttributesPane", nullptr).IsChecked())
+    own->Execute("Window.ToggleAttributesPane", nullptr);
+  window.GetPopupVars()->SetAttributeId(message->id.Get());
+  if (NoteAttributesPanePresenter* pane = window.GetAttributesPanePresenter()) pane->RebuildAttributes();
+  window.FocusAttributesList();
+  return true;
+}
+
+bool HandleWindowMessage(TMain& window, QEvent* event) {
+  return HandleEditAttributeInPane(window, event) || HandleHeadingReport(window, event);
+}
+
 }  // namespace
 
 void RegisterForms(ProgramRegistry& registry) {
@@ -75,7 +98,7 @@ void RegisterForms(ProgramRegistry& registry) {
     SetOptionsChoosersFactory({});
     SetShortcutsDialogRunner({});
   });
-  registry.AddStartUp([] { SetMainWindowMessageHandler(HandleHeadingReport); });
+  registry.AddStartUp([] { SetMainWindowMessageHandler(HandleWindowMessage); });
   registry.AddShutDown([] {
     SetFrameRequestPoster({});
     SetViewFrameFactory({});

@@ -73,6 +73,13 @@ struct NoteIdPayload : FramePayload {
   bool hasId = false;
 };
 
+// A row of one of the frame's lists; the handler checks that the row still exists before
+// touching it.
+struct NodePayload : FramePayload {
+  explicit NodePayload(const void* row) : node(row) {}
+  const void* node;
+};
+
 struct NoteIdsPayload : FramePayload {
   std::vector<AutoUuid> noteIds;
 };

@@ -28,12 +28,14 @@
 #include "panes/note_list_columns.h"
 #include "panes/note_list_inserters.h"
 #include "panes/note_navigation.h"
+#include "panes/notes_paste.h"
 #include "panes/tree_list_utilities.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 #include "settings/options.h"
 #include "views/view_command_services.h"
+#include "widgets/clipboard_formats.h"
 
 namespace Kestrin {
 namespace {
@@ -86,6 +88,11 @@ class NoteListOperationsImpl final : public NoteListOperations {
   void FindInNote(ViewFrameCore& frame, const QString& text, bool wholeWords, bool matchCase,
                   int scopeIndex, bool downwards) override {
     Kestrin::FindInNote(frame, text, wholeWords, matchCase, scopeIndex, downwards);
+  }
+
+  bool PasteClipboardAsDrop(ViewFrameCore& frame) override {
+    const QMimeData* data = CurrentClipboardData();
+    return data != nullptr && PasteMimeData(frame, *data);
   }
 };
 

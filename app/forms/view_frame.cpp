@@ -72,6 +72,7 @@
 #include "panes/note_list_commands.h"
 #include "panes/note_list_pane_presenter.h"
 #include "panes/note_list_pane_view.h"
+#include "panes/note_moves.h"
 #include "panes/note_navigation.h"
 #include "panes/note_title_fragment_view_impl.h"
 #include "panes/perspectives_fragment_view_impl.h"
@@ -435,12 +436,31 @@ void TViewFrame::BuildEditorHeader() {
   moreNoteOptionsButton_->setObjectName(QStringLiteral("MoreNoteOptionsButton"));
   moreNoteOptionsButton_->setText(QStringLiteral("…"));
   moreNoteOptionsButton_->setToolTip(QStringLiteral("More options"));
+  moreNoteOptionsButton_->setPopupMode(QToolButton::InstantPopup);
   const int margin = ScaleFactor(GetScaleFactor()).Apply(kTitleBarMargin);
   noteTitleEditor_->move(margin, margin);
   editorHeaderPanel_->setFixedHeight(noteTitleEditor_->sizeHint().height() + 2 * margin);
   for (QWidget* control : {static_cast<QWidget*>(moreNoteOptionsButton_), static_cast<QWidget*>(editorModeButton_)})
     control->resize(control->sizeHint());
   editorHeaderPanel_->hide();
+}
+
+QMenu* TViewFrame::FindFormMenu(const char* name) {
+  QWidget* form = GetParentForm();
+  return form != nullptr ? form->findChild<QMenu*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
+                         : nullptr;
+}
+
+void TViewFrame::ShowNoteActionsMenu() {
+  NoteList* list = view_->GetActiveNoteList();
+  auto* several = messagePanel_ != nullptr
+                      ? messagePanel_->findChild<QPushButton*>(QStringLiteral("MultiSelectMoreNoteOptionsButton"))
+                      : nullptr;
+  if (list != nullptr && list->IsSingleNoteSelected()) {
+    if (moreNoteOptionsButton_->menu() != nullptr) moreNoteOptionsButton_->showMenu();
+  } else if (several != nullptr && several->menu() != nullptr) {
+    several->showMenu();
+  }
 }
 
 void TViewFrame::BuildNoteLists() {
@@ -892,6 +912,39 @@ void TViewFrame::MakeNodeVisible(TreeListNode* node) {
   if (TreeListView* v = node != nullptr ? node->GetTreeList()->GetView() : nullptr) v->MakeVisible(node);
 }
 
+void TViewFrame::PostScrollBranchIntoView(TreeListNode* node) {
+  if (node != nullptr) PostFrameMessage(this, kMsgScrollBranchIntoView, std::make_unique<NodePayload>(node));
+}
+
+void TViewFrame::PostFocusNote(const KestrinCore::Uuid& noteId) {
+  PostFrameRequest(*this, FrameRequest::FocusNote, {AutoUuid(noteId)});
+}
+
+namespace {
+
+bool IsShownWithAncestors(const TreeListNode* node) {
+  for (; node != nullptr && !node->IsRoot(); node = node->GetParent())
+    if (!node->IsVisible()) return false;
+  return true;
+}
+
+}  // namespace
+
+void TViewFrame::ScrollBranchIntoView(const void* row) {
+  // The row may have gone with a rebuild since the message was posted: only a row still found
+  // in one of the lists is touched.
+  for (TreeList* tree : {treeModel_.get(), filteredModel_.get()}) {
+    TreeListNode* node = tree != nullptr ? tree->GetFirstNode() : nullptr;
+    while (node != nullptr && node != row) node = node->GetNext();
+    if (node == nullptr) continue;
+    TreeListNode* last = node;
+    while (last->IsExpanded() && last->HasChildren()) last = last->GetLastChild();
+    for (TreeListNode* shown : {last, node})
+      if (IsShownWithAncestors(shown)) MakeNodeVisible(shown);
+    return;
+  }
+}
+
 TreeListNode* TViewFrame::GetTopVisibleNode(TreeList* tree) {
   TreeListView* v = tree != nullptr ? tree->GetView() : nullptr;
   return v != nullptr ? tree->NodeFromIndex(v->indexAt(QPoint(2, 2))) : nullptr;
@@ -1234,6 +1287,9 @@ bool TViewFrame::event(QEvent* event) {
       break;
     case kMsgContextMenu:
       if (auto* params = message->PayloadAs<ContextMenuParams>()) OnContextMenu(*params);
+      break;
+    case kMsgScrollBranchIntoView:
+      if (auto* payload = message->PayloadAs<NodePayload>()) ScrollBranchIntoView(payload->node);
       break;
     case kMsgFocusNote:
       if (auto* payload = message->PayloadAs<NoteIdPayload>())

@@ -172,6 +172,8 @@ class TViewFrame final : public QWidget,
   void ScheduleShowNoteText(int mode) override;
   void MakeNodeVisible(TreeListNode* node) override;
   TreeListNode* GetTopVisibleNode(TreeList* tree) override;
+  void PostScrollBranchIntoView(TreeListNode* node) override;
+  void PostFocusNote(const KestrinCore::Uuid& noteId) override;
   bool IsVisible() override { return isVisible(); }
   const KestrinCore::Uuid& GetShownNoteId() override { return lastShownNoteId_.Get(); }
   NoteList* GetOutlineNoteList() override;
@@ -200,6 +202,7 @@ class TViewFrame final : public QWidget,
   void CommitPendingEdits() override;
   void FocusNoteEditor() override;
   void ToggleEditorFullScreen() override;
+  void ShowNoteActionsMenu() override;
   QString GetMisspelledWord() override { return misspelledWord_; }
   // The name of the window's menu the editor's last context menu showed.
   const QString& GetLastEditorMenu() const { return lastEditorMenu_; }
@@ -330,6 +333,8 @@ class TViewFrame final : public QWidget,
  private:
   void BuildControls();
   void BuildEditorHeader();
+  // A pop-up menu of the main window by name; null without one.
+  QMenu* FindFormMenu(const char* name);
   void BuildNoteLists();
   void BuildWebToolbar();
   // CreatePanes' step 21: the frame's buttons and items run the main window's actions.
@@ -347,6 +352,7 @@ class TViewFrame final : public QWidget,
   void OpenLink(const QString& link);
   void ExecuteOnView(const char* command, const QString* text);
   void SavePicture(const struct SavePictureParams& params);
+  void ScrollBranchIntoView(const void* row);
   void OnContextMenu(const struct ContextMenuParams& params);
   void PostEditorContextMenu();
   void PasteDraggedFiles();

@@ -276,6 +276,9 @@ void TViewFrame::NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButto
   const TreeListHitInfo hit = list->HitTest(point);
   dragPending_ = button == Qt::LeftButton && hit.node != nullptr && hit.code != TreeListHitCode::ExpandButton;
   if (hit.node == nullptr) return;
+  // The list expands the row itself; the branch is shown once it has.
+  if (button == Qt::LeftButton && hit.code == TreeListHitCode::ExpandButton && !hit.node->IsExpanded())
+    PostScrollBranchIntoView(hit.node);
   if (button == Qt::RightButton) mouseDownOnButton_ = hit.code == TreeListHitCode::Image;
 }
 
@@ -435,21 +438,16 @@ void TViewFrame::NoteListContextPopup(int kind, const QPoint& point) {
   TreeListView* list = GetTreeList(kind)->GetView();
   const TreeListHitInfo hit = list->HitTest(point);
   const QPoint screen = list->mapToGlobal(point);
-  QWidget* form = GetParentForm();
-  auto menu = [form](const char* name) {
-    return form != nullptr ? form->findChild<QMenu*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
-                           : nullptr;
-  };
   if (hit.code == TreeListHitCode::Header || hit.code == TreeListHitCode::SizingEdge) {
     if (ViewSession* session = view_->GetViewSession()) {
       const KestrinCore::Uuid* attributeId = GetColumnAttributeId(hit.column);
       session->SetColumnAttributeId(attributeId != nullptr ? *attributeId : *GetNullUuid());
     }
-    if (QMenu* columns = menu("ColumnPopupMenu")) columns->popup(screen);
+    if (QMenu* columns = FindFormMenu("ColumnPopupMenu")) columns->popup(screen);
     return;
   }
   if (hit.code == TreeListHitCode::Image) return;
-  if (QMenu* popup = menu(IsNoteListOutline() ? "TreeEditorPopupMenu" : "FilterPopupMenu")) popup->popup(screen);
+  if (QMenu* popup = FindFormMenu(IsNoteListOutline() ? "TreeEditorPopupMenu" : "FilterPopupMenu")) popup->popup(screen);
 }
 
 // --- Hover hints ---

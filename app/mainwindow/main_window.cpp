@@ -62,6 +62,7 @@
 #include "settings/developer_tools.h"
 #include "commands/note_attributes_pane.h"
 #include "sessions/favorites_ui_presenter.h"
+#include "sessions/view.h"
 #include "settings/options.h"
 #include "settings/recent_and_saved_searches.h"
 #include "settings/shortcut_texts.h"
@@ -304,6 +305,8 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   actions_ = CreateMainActions(this);
   formatting_ = new MainWindowFormatting(*this);
   runTimeMenus_ = new MainWindowMenus(*this);
+  // Made before the panes, which hand it their buttons' bars; it starts once all is built.
+  updater_ = new ActionUpdater(this, [this](QAction* action) { ApplyCommandState(action); });
   BuildLayout();
   BindActions();
 
@@ -317,7 +320,6 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   if (searchEdit_ != nullptr && MainWindowOptions().searchFieldWidth.Value() > 0)
     searchEdit_->setFixedWidth(DipToSize(MainWindowOptions().searchFieldWidth));
 
-  updater_ = new ActionUpdater(this, [this](QAction* action) { ApplyCommandState(action); });
   for (QToolBar* bar : toolbars_) updater_->WatchBar(bar);
   updater_->WatchBar(statusPanels_[kLayoutButtonsPanel]);
   for (QMenu* menu : menus_) updater_->WatchMenu(menu);
@@ -788,11 +790,13 @@ void TMain::RunAction(QAction* action) {
           menu->popup(search->mapToGlobal(QPoint(0, search->height())));
       break;
     case ActionBinding::NoteOptions:
+      if (View* active = window_->GetActiveView())
+        if (ViewFrameCore* frame = active->GetFrameCore()) frame->ShowNoteActionsMenu();
+      break;
     case ActionBinding::UpdateOnly:
     case ActionBinding::Zoom:
     case ActionBinding::Crash:
-      // The view frame's options menu, the boxes and the developer's crash belong to code that
-      // adds them.
+      // The boxes and the developer's crash belong to code that adds them.
       break;
   }
 }

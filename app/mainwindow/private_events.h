@@ -44,6 +44,8 @@ enum PrivateMessage : int {
   TabDoubleClickedEvent = 2070,
   RefreshRevisionsEvent = 2075,
   FocusEditAfterPopupEvent = 2072,
+  // The attributes pane shows itself and takes the focus on the attribute of the UuidEvent.
+  EditAttributeInPaneEvent = 2073,
   // To a criteria frame: open the drop-down of its active in-place editor.
   CriteriaDropDownEvent = 2086,
   UpdateViewTabsEvent = 2087,

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMenu>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "bridge/core_conversions.h"
 #include "bridge/core_strings.h"
 #include "commands/window.h"
+#include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
 #include "panes/note_list_columns.h"
@@ -64,7 +66,6 @@ constexpr int kUndoFocusedImage = 62;
 constexpr int kUndoImage = 3;
 constexpr int kRedoFocusedImage = 63;
 constexpr int kRedoImage = 4;
-constexpr int kCommentColumnMessage = 2073;
 // Completed At among the built-in attributes.
 constexpr int kCompletedAtIndex = 4;
 
@@ -608,9 +609,7 @@ class EditCommentCommand final : public InternalNoteListCommand {
     QWidget* form = GetFrameCore()->GetParentForm();
     if (form == nullptr) return;
     const AutoUuid comment = GetSystemAttributeUuid(SystemAttributeIndex::kComment);
-    QCoreApplication::postEvent(
-        form, new PrivateMessageEvent(static_cast<PrivateMessage>(kCommentColumnMessage),
-                                      static_cast<uint32_t>(qHash(UuidToUnicodeString(comment.Get())))));
+    QCoreApplication::postEvent(form, new UuidEvent(EditAttributeInPaneEvent, comment.Get()));
   }
 };
 
@@ -788,14 +787,32 @@ class SelectAllCommand final : public InternalNoteListCommand {
   }
 };
 
+// The main window's state menu, opened below the current row's pictures; the keyboard and the
+// right click on a row's picture both come here.
 class StateIconMenuCommand final : public InternalNoteListCommand {
  public:
   using InternalNoteListCommand::InternalNoteListCommand;
-  // The main window's state menu is not built yet; the command stays disabled until it is.
-  bool IsEnabled(CommandArgs*) override { return false; }
+  bool IsEnabled(CommandArgs*) override {
+    NoteList* list = GetActiveNoteList();
+    return GetView()->CanModify() && list != nullptr && list->HasSelectedNotes() &&
+           list->GetCachedSelectionEditability() == EditabilityStatus::Editable;
+  }
 
  protected:
-  void DoExecute(CommandArgs*) override {}
+  void DoExecute(CommandArgs*) override {
+    TreeList* tree = GetActiveTreeList();
+    auto* window = dynamic_cast<TMain*>(GetFrameCore()->GetParentForm());
+    QMenu* menu = window != nullptr ? window->FindMenu(QStringLiteral("StatePopupMenu")) : nullptr;
+    TreeListView* shown = tree != nullptr ? tree->GetView() : nullptr;
+    if (menu == nullptr || shown == nullptr) return;
+    TreeListNode* node = GetSingleSelectedNode(*tree);
+    if (node == nullptr) node = tree->GetFocusedNode();
+    if (node == nullptr) return;
+    if (tree->GetFocusedNode() != node) tree->SetFocusedNode(node);
+    // The first column's cell starts at the row's pictures, where the menu's corner goes.
+    const QRect cell = shown->GetCellRect(node);
+    menu->popup(shown->viewport()->mapToGlobal(cell.bottomLeft()));
+  }
 };
 
 class ToggleTaskCommand final : public InternalNoteListCommand {

@@ -1,5 +1,6 @@
 #include "panes/tags_pane.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDockWidget>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "api/core_values.h"
@@ -21,6 +23,7 @@
 #include "bridge/color_utils.h"
 #include "bridge/core_conversions.h"
 #include "bridge/core_strings.h"
+#include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
 #include "platform/res_string.h"
 #include "platform/tree_list.h"
@@ -100,6 +103,20 @@ TagsPaneViewImpl::TagsPaneViewImpl(const TagsPaneControls& controls)
       layout->setContentsMargins(0, 0, 0, 0);
     }
     if (layout != nullptr) layout->addWidget(treeView_, 1);
+    newTagButton_ = new QPushButton(QStringLiteral("New Tag"), parent);
+    newTagButton_->setObjectName(QStringLiteral("NewTagButton"));
+    newTagButton_->setFlat(true);
+    if (layout != nullptr) layout->addWidget(newTagButton_);
+    if (QAction* action = controls_.newTagAction) {
+      // The button keeps its caption and follows the action's state.
+      parent->addAction(action);
+      newTagButton_->setEnabled(action->isEnabled());
+      QObject::connect(action, &QAction::changed, newTagButton_,
+                       [button = newTagButton_, action] { button->setEnabled(action->isEnabled()); });
+      QObject::connect(newTagButton_, &QPushButton::clicked, action, &QAction::trigger);
+    } else {
+      newTagButton_->setEnabled(false);
+    }
   }
   treeView_->installEventFilter(this);
   treeView_->viewport()->installEventFilter(this);
@@ -249,7 +266,14 @@ void TagsPaneViewImpl::SetCountVisible(bool visible) {
   treeView_->setColumnHidden(kCountColumn, !visible);
 }
 
-void TagsPaneViewImpl::ApplySkinColors() { treeView_->viewport()->update(); }
+void TagsPaneViewImpl::ApplySkinColors() {
+  if (newTagButton_ != nullptr) {
+    QPalette palette = newTagButton_->palette();
+    palette.setColor(QPalette::ButtonText, GetSkinContentTextColor().ToQColor());
+    newTagButton_->setPalette(palette);
+  }
+  treeView_->viewport()->update();
+}
 
 int TagsPaneViewImpl::GetCount(const TreeListNode* node) const {
   const auto found = counts_.find(node);
@@ -613,9 +637,12 @@ class TagsPane final : public MainWindowPane {
     controls.content = content;
     controls.tagsPopupMenu = window.FindMenu(QStringLiteral("TagsPopupMenu"));
     controls.noSelectionPopupMenu = window.FindMenu(QStringLiteral("TagsNoSelectionPopupMenu"));
+    controls.newTagAction = window.FindAction(QStringLiteral("NewTag"));
     controls.scale = window.GetScaleFactor().Ratio();
     controls.arrangePanes = [&window] { window.ArrangeRightPanes(); };
     view_ = std::make_unique<TagsPaneViewImpl>(controls);
+    // The button's action is brought up to date while the pane shows.
+    window.GetActionUpdater().WatchBar(content);
     presenter_ = std::make_unique<TagsPanePresenter>(
         view_.get(), GetOpenCoreSessions(), window.GetWindow(), window.GetPopupVars(),
         window.GetWindowSession(), theApp != nullptr ? theApp->GetEventDispatcher() : nullptr,

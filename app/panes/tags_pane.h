@@ -25,8 +25,10 @@
 #include "sessions/open_core_sessions.h"
 #include "startup/application_events.h"
 
+class QAction;
 class QDockWidget;
 class QMenu;
+class QPushButton;
 class QWidget;
 
 namespace Kestrin {
@@ -79,6 +81,9 @@ struct TagsPaneControls {
   QWidget* content = nullptr;
   QMenu* tagsPopupMenu = nullptr;
   QMenu* noSelectionPopupMenu = nullptr;
+  // The window's "View.NewTag" action, which the pane's "New Tag" button runs and follows; null
+  // leaves the button disabled.
+  QAction* newTagAction = nullptr;
   double scale = 1.0;
   // Re-arranges the window's right-hand panes when the pane shows.
   std::function<void()> arrangePanes;
@@ -106,6 +111,7 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
   void ApplySkinColors() override;
 
   TreeList* GetTree() const { return tree_.get(); }
+  QPushButton* GetNewTagButton() const { return newTagButton_; }
   TreeListView* GetTreeView() const { return treeView_; }
   const QString& GetEmptyMessage() const { return emptyMessage_; }
   TreeListNode* FindTagNode(const KestrinCore::Uuid& tagId) const;
@@ -130,6 +136,7 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
   TagsPaneControls controls_;
   std::unique_ptr<TreeList> tree_;
   TreeListView* treeView_ = nullptr;
+  QPushButton* newTagButton_ = nullptr;
   TagsPaneViewEventListener* listener_ = nullptr;
   std::unordered_map<const TreeListNode*, int> counts_;
   // The rows by tag id, so that nesting ten thousand tags is no scan per tag.

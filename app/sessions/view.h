@@ -108,6 +108,11 @@ class ViewFrameCore {
   virtual void MakeNodeVisible(TreeListNode* node) = 0;
   // The row shown at the top of the tree's client area; null for an empty tree.
   virtual TreeListNode* GetTopVisibleNode(TreeList* tree) = 0;
+  // Later, from the event loop: the last shown row of the row's branch and then the row itself
+  // scroll into view, when the row is still in one of the frame's lists and shown.
+  virtual void PostScrollBranchIntoView(TreeListNode* /*node*/) {}
+  // Later, from the event loop: the shown list selects the note when its row is visible.
+  virtual void PostFocusNote(const KestrinCore::Uuid& /*noteId*/) {}
 
   // What the view asks of its frame; a frame that lacks a part answers null or false. The frame
   // is visible while it is its window's shown view.
@@ -167,6 +172,9 @@ class ViewFrameCore {
   virtual void CommitPendingEdits() { FinishPendingEdits(); }
   virtual void FocusNoteEditor() {}
   virtual void ToggleEditorFullScreen() {}
+  // Drops down the note menu of the title bar's "…" button, or of the several-notes overlay's
+  // button while more than one note is selected.
+  virtual void ShowNoteActionsMenu() {}
   // The word under the editor's last context menu when the page marked it misspelt.
   virtual QString GetMisspelledWord() { return QString(); }
   // The note editor has loaded and takes edits; a frame without a browser editor always has.

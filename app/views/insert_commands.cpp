@@ -1,5 +1,6 @@
 #include "views/insert_commands.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,13 +15,17 @@
 #include "api/section_group.h"
 #include "api/unit_of_work.h"
 #include "base/command_routing.h"
+#include "base/editor_adaptor.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "bridge/core_list.h"
 #include "bridge/uuid_command_args.h"
 #include "commands/main_core.h"
+#include "commands/web_clips.h"
+#include "commands/window_commands.h"
 #include "commands/window_session.h"
 #include "logging/logger.h"
+#include "mainwindow/private_events.h"
 #include "platform/tree_list.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
@@ -32,7 +37,9 @@
 #include "sessions/undo_service.h"
 #include "settings/options.h"
 #include "startup/app.h"
+#include "views/attribute_commands.h"
 #include "views/view_command_services.h"
+#include "views/view_utilities.h"
 #include "widgets/app_update.h"
 #include "widgets/clipboard_formats.h"
 
@@ -42,6 +49,8 @@ namespace {
 
 // The built-in Reminder attribute.
 constexpr int kReminderIndex = 20;
+// FocusViewFramePart's note editor.
+constexpr int kFocusNoteEditorPart = 1;
 const char* const kToggleAttributesPane = "Window.ToggleAttributesPane";
 
 QString EscapeAmpersands(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
@@ -217,11 +226,21 @@ QString InsertReminderCommand::GetCaption(CommandArgs*) {
 }
 
 void InsertReminderCommand::DoExecute(CommandArgs*) {
-  if (!GetCommandState(kToggleAttributesPane, nullptr).IsChecked())
-    ExecuteCommand(kToggleAttributesPane, nullptr);
   TreeList* tree = GetActiveListControl();
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (tree == nullptr || manager == nullptr) return;
+  const AutoUuid reminder = GetSystemAttributeUuid(kReminderIndex);
+  // A shown Reminder column takes the date in place.
+  if (NoteListOperations* operations = GetNoteListOperations()) {
+    TreeListColumn* column = operations->FindColumnForAttribute(*tree, reminder.Get());
+    if (column != nullptr && column->IsVisible()) {
+      tree->SetFocusedColumn(column);
+      if (TreeListView* shown = tree->GetView()) shown->ShowEdit();
+      return;
+    }
+  }
+  if (!GetCommandState(kToggleAttributesPane, nullptr).IsChecked())
+    ExecuteCommand(kToggleAttributesPane, nullptr);
   int added = 0;
   const std::vector<TreeListNode*> selection = tree->GetSelections();
   for (TreeListNode* node : selection) {
@@ -234,9 +253,54 @@ void InsertReminderCommand::DoExecute(CommandArgs*) {
     ++added;
   }
   NoteList* list = GetActiveNoteList();
-  if (added == 1 && list != nullptr && list->IsSingleNoteSelected())
-    if (UndoService* undo = GetCoreSession()->GetUndoService())
-      undo->SetActionName(list->GetSelectedNoteTitle());
+  MainCore* main = GetMainWindow();
+  if (added > 0) {
+    if (added == 1 && list != nullptr && list->IsSingleNoteSelected())
+      if (UndoService* undo = GetCoreSession()->GetUndoService())
+        undo->SetActionName(list->GetSelectedNoteTitle());
+    if (main != nullptr && GetAttributeDialogsHost() != nullptr)
+      GetAttributeDialogsHost()->RebuildAttributesPane(*main);
+  }
+  // The window's attributes pane then takes the focus on the Reminder row.
+  if (main != nullptr && main->GetForm() != nullptr)
+    QCoreApplication::postEvent(main->GetForm(), new UuidEvent(EditAttributeInPaneEvent, reminder.Get()));
+}
+
+bool QuickPasteInternalCommand::IsEnabled(CommandArgs*) {
+  View* view = GetOwnerView();
+  return GetNoteListOperations() != nullptr && view->CanModify() && IsViewEditable(view) &&
+         !ClipboardHasNothingToPaste();
+}
+
+void QuickPasteInternalCommand::DoExecute(CommandArgs*) {
+  const Options* options = GetOptions();
+  const int destination = options != nullptr ? options->autoPasteDestination : 0;
+  ViewFrameCore* frame = GetFrame();
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (frame == nullptr) return;
+  NoteList* list = GetActiveNoteList();
+  const bool listFocused =
+      frame->IsOutlineTreeFocused() || frame->IsFlatListFocused() || (list != nullptr && list->IsEditing());
+  if (destination == 1 || (destination == 0 && listFocused)) {
+    bool pasted = false;
+    RetryClipboardAccess([&] { pasted = GetNoteListOperations()->PasteClipboardAsDrop(*frame); });
+    if (pasted) NotifyClipReceived();
+  } else if (destination == 2 || (destination == 0 && frame->IsNoteEditorFocused())) {
+    // From the note lists' side the editor takes the focus first.
+    auto* frameWidget = dynamic_cast<QWidget*>(frame);
+    QWidget* leftPane = frameWidget != nullptr ? frameWidget->findChild<QWidget*>(QStringLiteral("LeftPane")) : nullptr;
+    if (MainCore* main = GetMainWindow(); main != nullptr && leftPane != nullptr &&
+                                         leftPane->isAncestorOf(QApplication::focusWidget()))
+      FocusViewFramePart(frame, kFocusNoteEditorPart, *main);
+    if (RichEditorAdaptor* adaptor = frame->GetNoteEditorAdaptor())
+      adaptor->InsertText(options != nullptr ? options->autoPasteSeparator : QString());
+    if (TextEditor* editor = GetOwnerView()->GetTextEditor()) {
+      CommandArgs none;
+      editor->Execute("Common.Paste", &none);
+    }
+    NotifyClipReceived();
+  }
+  ResetUnitOfWorkOutsideTransaction(manager);
 }
 
 PasteCloneCommand::PasteCloneCommand(View* view, ViewFrameCore* frame)
@@ -312,7 +376,8 @@ void PasteCloneCommand::DoExecute(CommandArgs*) {
     }
   }
   list->Refresh();
-  if (!pastedId.Get().IsNull()) list->SelectNote(pastedId.Get());
+  // The list selects the clones once their rows are in it.
+  if (!pastedId.Get().IsNull() && GetFrame() != nullptr) GetFrame()->PostFocusNote(pastedId.Get());
   ResetUnitOfWorkOutsideTransaction(manager);
 }
 

@@ -1,6 +1,6 @@
 // The View commands that create notes: a note from a template beside or below the selected
-// note, an empty reminder on the selected notes, and clones of the notes copied to the
-// clipboard from this notebook.
+// note, an empty reminder on the selected notes, clones of the notes copied to the clipboard
+// from this notebook, and the quick paste of the clipboard.
 #pragma once
 
 #include <functional>
@@ -81,6 +81,18 @@ class InsertReminderCommand final : public InternalViewCommand {
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
   QString GetCaption(CommandArgs* args) override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+// The quick paste: the clipboard into the note list or the note editor, by the option
+// "AutoPasteDestination" (0 the one that has the focus, 1 the list, 2 the editor).
+class QuickPasteInternalCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
 
  protected:
   void DoExecute(CommandArgs* args) override;

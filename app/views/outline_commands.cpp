@@ -57,21 +57,12 @@ TreeListNode* ExpandCollapseCommand::GetTargetNode() {
   return tree->GetFocusedNode();
 }
 
-void ExpandCollapseCommand::ShowBranch(TreeListNode* node) {
-  if (GetFrame() == nullptr || node == nullptr) return;
-  // The last row the expanded branch shows, then the row itself on top of it.
-  TreeListNode* last = node;
-  while (last->IsExpanded() && last->HasChildren()) last = last->GetLastChild();
-  GetFrame()->MakeNodeVisible(last);
-  GetFrame()->MakeNodeVisible(node);
-}
-
 bool ExpandCommand::IsEnabled(CommandArgs*) { return CanExpandOrCollapseNode(); }
 void ExpandCommand::DoExecute(CommandArgs*) {
   TreeListNode* node = GetTargetNode();
   if (node == nullptr) return;
   node->Expand(false);
-  ShowBranch(node);
+  if (GetFrame() != nullptr) GetFrame()->PostScrollBranchIntoView(node);
 }
 
 bool ExpandChildrenCommand::IsEnabled(CommandArgs*) { return CanExpandOrCollapseNode(); }
@@ -79,7 +70,7 @@ void ExpandChildrenCommand::DoExecute(CommandArgs*) {
   TreeListNode* node = GetTargetNode();
   if (node == nullptr) return;
   node->Expand(true);
-  ShowBranch(node);
+  if (GetFrame() != nullptr) GetFrame()->PostScrollBranchIntoView(node);
 }
 
 bool ExpandAllCommand::IsEnabled(CommandArgs*) { return CanExpandOrCollapseAll(); }

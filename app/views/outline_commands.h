@@ -17,8 +17,6 @@ class ExpandCollapseCommand : public InternalViewCommand {
 
  protected:
   TreeListNode* GetTargetNode();
-  // Scrolls the row's expanded branch into view.
-  void ShowBranch(TreeListNode* node);
 };
 
 #define KESTRIN_EXPAND_COMMAND(Name)                     \

@@ -101,6 +101,7 @@ const Row kRows[] = {
     {"View.NewPerspectiveFromSection", &Make<NewPerspectiveFromSectionCommand>},
     {"View.NewPerspectiveFromTemplate", &Make<NewPerspectiveFromTemplateCommand>},
     {"View.NewTag", &Make<NewTagCommand>},
+    {"View.QuickInternal", &Make<QuickPasteInternalCommand>},
     {"View.PasteClone", &Make<PasteCloneCommand>},
     {"View.Perspectives", &Make<PerspectivesCommand>},
     {"View.RefreshHeadings", &Make<RefreshHeadingsCommand>},

@@ -71,6 +71,9 @@ class NoteListOperations {
   // The search of the find dialog over the note editor and, by scope, the following notes.
   virtual void FindInNote(ViewFrameCore& frame, const QString& text, bool wholeWords,
                           bool matchCase, int scopeIndex, bool downwards) = 0;
+  // Notes made of the clipboard's content after the focused row, as a drop there makes them,
+  // in one undo step; true when any was made.
+  virtual bool PasteClipboardAsDrop(ViewFrameCore& frame) = 0;
 };
 
 // What inserting one file as a note gave.

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "base/fixed_captions.h"
+#include "commands/app_link_navigation.h"
 #include "commands/progress_indicators.h"
 #include "commands/window_search.h"
 #include "info/search/search_pane_view_impl.h"
@@ -160,12 +161,17 @@ void SetSearchProgressFactory(SearchProgressFactory factory) {
 
 void RegisterInfo(ProgramRegistry& registry) {
   registry.AddBeforeApplication([] {
+    // A result opens through the program's app links unless another opener was installed.
+    if (!Opener()) SetSearchResultOpener(&OpenSearchResult);
     SetMainWindowPaneFactory(WindowPane::Search, [](TMain& window, QDockWidget& dock) {
       if (GetOpenCoreSessions() == nullptr) return std::unique_ptr<MainWindowPane>();
       return std::unique_ptr<MainWindowPane>(std::make_unique<SearchPane>(window, dock));
     });
   });
-  registry.AddShutDown([] { SetMainWindowPaneFactory(WindowPane::Search, nullptr); });
+  registry.AddShutDown([] {
+    SetMainWindowPaneFactory(WindowPane::Search, nullptr);
+    SetSearchResultOpener({});
+  });
 }
 
 }  // namespace Kestrin

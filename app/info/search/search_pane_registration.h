@@ -10,9 +10,10 @@ namespace Kestrin {
 // Every main window made afterwards gets its pane, which the window answers as its search pane.
 void RegisterInfo(ProgramRegistry& registry);
 
-// How results open and how the folder search shows progress. Results do not open until an
-// opener is installed; the folder search shows the program's progress and stops on Esc unless
-// another factory is installed (an empty one: it cannot be cancelled).
+// How results open and how the folder search shows progress. Results open through the
+// program's app links (OpenSearchResult) unless another opener is installed before the program
+// starts; the folder search shows the program's progress and stops on Esc unless another
+// factory is installed (an empty one: it cannot be cancelled).
 void SetSearchResultOpener(SearchResultOpener opener);
 void SetSearchProgressFactory(SearchProgressFactory factory);
 
