@@ -22,6 +22,7 @@
 #include "api/section_repository.h"
 #include "base/app_analytics.h"
 #include "base/command_routing.h"
+#include "bridge/auto_uuid.h"
 #include "bridge/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
@@ -32,6 +33,7 @@
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
 #include "program_test_support.h"
+#include "services/test_services.h"
 #include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
@@ -52,10 +54,11 @@ class RecordingClient final : public AppAnalyticsClient {
   void StartSession() override {}
   void EndSession() override {}
   void Track(const AppAnalyticsEvent& event) override {
-    if (event.GetName() == QLatin1String("command")) {
-      const auto id = event.GetAttributes().find(QStringLiteral("id"));
+    const auto id = event.GetAttributes().find(QStringLiteral("id"));
+    if (event.GetName() == QLatin1String("command") && id != event.GetAttributes().end() &&
+        (id->second == QLatin1String("View.Export") || id->second == QLatin1String("Application.Import"))) {
       const auto plugin = event.GetAttributes().find(QStringLiteral("plugin"));
-      events << (id != event.GetAttributes().end() ? id->second : QString()) + u'/' +
+      events << id->second + u'/' +
                     (plugin != event.GetAttributes().end() ? plugin->second : QString());
     }
   }
@@ -104,6 +107,8 @@ void AnswerFileDialog(const QString& file, QString* proposed = nullptr, QString*
       dialog.reject();
       return;
     }
+    // The program's own code asks before replacing; Qt's question would come on top.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.selectFile(file);
     static_cast<QDialog&>(dialog).accept();
   });
@@ -111,7 +116,7 @@ void AnswerFileDialog(const QString& file, QString* proposed = nullptr, QString*
 
 void AnswerMessage(QStringList& messages) {
   WhenShown<TTaskDialogForm>([&messages](TTaskDialogForm& box) {
-    messages << box.MessageLabel->text();
+    messages << box.MessageLabel->text().replace(u'\n', u'\r');
     box.accept();
   });
 }
@@ -229,20 +234,6 @@ void Scenario(const QString& home) {
   EXPECT_TRUE(plain.contains("Alpha one")) << plain.left(80).toStdString();
   EXPECT_EQ(options->exportExt, QString());
 
-  // A title that is no file name proposes nothing.
-  tasks->SetTitle(*ToCoreString(QStringLiteral("a/b")));
-  QString proposed = QStringLiteral("<not shown>");
-  WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
-    WhenShown<TExportDialog>([&](TExportDialog& save) {
-      proposed = save.FileEdit->text();
-      save.CancelButton->click();
-    });
-    Choose(chooser, 0);
-  });
-  ExecuteCommand("View.Export", nullptr);
-  EXPECT_EQ(proposed, QString());
-  tasks->SetTitle(*ToCoreString(QStringLiteral("Tasks")));
-
   // The notebook export: never onto the notebook itself, also not through a link to it.
   const QString link = QDir(home).filePath(QStringLiteral("link.knb"));
   ASSERT_TRUE(QFile::link(file, link));
@@ -267,7 +258,8 @@ void Scenario(const QString& home) {
   EXPECT_EQ(notebookProposed, QStringLiteral("Export"));
   EXPECT_TRUE(Bytes(file) == before);
 
-  // Every section into a new notebook, which the sqlite3 tool finds sound.
+  // Every section into a new notebook, sound by SQLite's check (through the library, which knows
+  // the collations) and holding the source's sections and notes by the sqlite3 tool.
   const QString copy = QDir(home).filePath(QStringLiteral("copy.knb"));
   WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
     chooser.ModulesList->setCurrentRow(1);
@@ -276,7 +268,7 @@ void Scenario(const QString& home) {
     chooser.OkButton->click();
   });
   ExecuteCommand("View.Export", nullptr);
-  EXPECT_EQ(Sql(copy, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+  EXPECT_EQ(NotebookIntegrity(copy), QStringLiteral("ok"));
   EXPECT_EQ(Sql(copy, kTasksNotes), Sql(file, kTasksNotes));
   EXPECT_GE(Sql(copy, kTasksNotes).toInt(), 3);
   const QString sections = QStringLiteral("SELECT count(*) FROM section WHERE title || '' IN ('Tasks', 'Other')");

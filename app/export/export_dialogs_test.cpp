@@ -50,7 +50,7 @@ class ExportDialogsTest : public SettingsTest {
   // Answers the next message box and keeps its text.
   void AnswerMessage(bool confirm) {
     AnswerNextDialog<TTaskDialogForm>([this, confirm](TTaskDialogForm& box) {
-      messages_ << box.MessageLabel->text();
+      messages_ << box.MessageLabel->text().replace(u'\n', u'\r');
       confirm ? box.accept() : box.reject();
     });
   }
@@ -101,6 +101,7 @@ TEST_F(ExportDialogsTest, ExportChooserShowsThePanelAndChoicesOfTheSelectedModul
   chooser.OptionsButton->click();
   EXPECT_EQ(configured, QStringLiteral("/plugins/NoFile.so"));
   // A double click on a row is OK.
+  chooser.ModulesList->setCurrentRow(2);
   Q_EMIT chooser.ModulesList->itemDoubleClicked(chooser.ModulesList->item(2));
   EXPECT_EQ(chooser.result(), kModalOk);
   EXPECT_EQ(chooser.GetSelectedModule()->info.BuiltInModuleId, 14);

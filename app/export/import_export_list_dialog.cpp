@@ -175,7 +175,11 @@ TImportExportListDialog::TImportExportListDialog(QWidget* owner) : ModalDialog(o
   });
 }
 
-TImportExportListDialog::~TImportExportListDialog() = default;
+TImportExportListDialog::~TImportExportListDialog() {
+  // The list outlives the rows' records while the form is taken apart; it must not report that.
+  disconnect(ModulesList, nullptr, this, nullptr);
+  ModulesList->clear();
+}
 
 void TImportExportListDialog::AddModule(const ModuleListEntry& module) {
   entries_.push_back(std::make_unique<ModuleListEntry>(module));
