@@ -3,6 +3,7 @@
 #include "commands/commands_registration.h"
 #include "editor/editor_registration.h"
 #include "editor/note_editor_commands.h"
+#include "export/export_registration.h"
 #include "forms/forms_registration.h"
 #include "import/import_registration.h"
 #include "info/attributes/attributes_registration.h"
@@ -37,6 +38,7 @@ void RegisterProgram(ProgramRegistry& registry) {
   RegisterInfoPanes(registry);
   RegisterInfoDialogs(registry);
   RegisterImport(registry);
+  RegisterExport(registry);
   RegisterServices(registry);
   // The link dialog of the note editor lists the window's views as the main window knows them.
   SetWindowViewsFiller(&FillWindowViewsComboBox);

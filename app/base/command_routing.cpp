@@ -67,9 +67,11 @@ void ExecuteAndTrackCommand(const std::string& id, CommandArgs* args) {
   client->Track(MakeCommandAnalyticsEvent(id));
 }
 
-void TrackCommandUsage(const std::string& id) {
+void TrackCommandUsage(const std::string& id) { TrackAnalyticsEvent(MakeCommandAnalyticsEvent(id)); }
+
+void TrackAnalyticsEvent(const AppAnalyticsEvent& event) {
   const AnalyticsClientSource& source = ClientSource();
-  if (AppAnalyticsClient* client = source ? source() : nullptr) client->Track(MakeCommandAnalyticsEvent(id));
+  if (AppAnalyticsClient* client = source ? source() : nullptr) client->Track(event);
 }
 
 CommandState GetCommandState(const std::string& id, CommandArgs* args,

@@ -36,6 +36,8 @@ void ExecuteCommand(const std::string& id, CommandArgs* args);
 void ExecuteAndTrackCommand(const std::string& id, CommandArgs* args);
 // Sends the usage event "command" with the attribute "id" alone, for actions that are no command.
 void TrackCommandUsage(const std::string& id);
+// Hands a usage event the caller built to the usage client; nothing when there is none.
+void TrackAnalyticsEvent(const AppAnalyticsEvent& event);
 // The application bucket's command first; then container when given (a main window asks for its
 // own actions, active or not), else the active main window.
 CommandState GetCommandState(const std::string& id, CommandArgs* args,

@@ -838,6 +838,20 @@ constexpr TableRow kTable[] = {
     {{"ErrorCannotRestoreBackupTargetIsOpen", 64710}, "Cannot restore backup!\r\rNotebook '%s' is open in Kestrin. Close it before restoring the backup over it."},
     {{"ErrorCannotEmptyTrashIsInUse", 64711}, "Cannot delete from Trash!\r\rSome notes in the Trash of '%s' are currently edited by other users."},
     {{"ErrorCannotRenameNotebookToPath", 64712}, "Cannot rename notebook to '%s'.\r\rThe new name must be a notebook file (.knb) in the notebook's own folder."},
+    {{"ErrorExportNotebookToItself", 64690}, "Cannot export notebook to itself!"},
+    {{"ErrorExportNotebookNotWritten", 64691}, "The export could not be completed because the destination notebook could not be written.\r\rCheck available disk space and write access, then try again."},
+    {{"ExportFileExistsQuestion", 64692}, "The file '%s' already exists! Do you want to replace it?"},
+    {{"WebSiteFolderExistsQuestion", 64693}, "The folder '%s' already exists!\r\rDo you want to overwrite it?"},
+    {{"ErrorCannotCreateWebSiteFolder", 64694}, "Cannot create '%s' folder!"},
+    {{"ErrorWebCustomizationNameTaken", 64695}, "Customization with the same name already exists. Type another name!"},
+    {{"ErrorImportNotebookIntoItself", 64696}, "Cannot import notebook into itself!"},
+    {{"NewCustomizationCaption", 64697}, "New Customization"},
+    {{"NewCustomizationLabel", 64698}, "Enter name for the new customization:"},
+    {{"NoCustomizationItemCaption", 64699}, "(None)"},
+    {{"ExportDocumentFileFilter", 64713}, "Ms Word Document(*.docx)|*.docx|Rich Text Format (*.rtf)|*.rtf|Plain Text (*.txt)|*.txt|Web Page (*.html, *.htm)|*.html;*.htm|Custom (Plain Text) (*.*)|*.*"},
+    {{"ExportDocumentFileModuleCaption", 64714}, "Text, Ms Word, RTF, or HTML file"},
+    {{"ExportTreePadPlusModuleCaption", 64715}, "TreePad Plus/Safe/Business"},
+    {{"ImportPerspectiveSwitchQuestion", 64716}, "The current perspective does not support import.\r\rDo you want to switch to the default one, so you can proceed with the import?"},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

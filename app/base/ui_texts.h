@@ -901,6 +901,21 @@ inline constexpr ResStringRec ErrorWordOutlineCannotImport{&kProgramModule, 6466
 inline constexpr ResStringRec ErrorCannotRestoreBackupTargetIsOpen{&kProgramModule, 64710};
 inline constexpr ResStringRec ErrorCannotEmptyTrashIsInUse{&kProgramModule, 64711};
 inline constexpr ResStringRec ErrorCannotRenameNotebookToPath{&kProgramModule, 64712};
+// Export handler, export dialogs and the import command
+inline constexpr ResStringRec ErrorExportNotebookToItself{&kProgramModule, 64690};
+inline constexpr ResStringRec ErrorExportNotebookNotWritten{&kProgramModule, 64691};
+inline constexpr ResStringRec ExportFileExistsQuestion{&kProgramModule, 64692};
+inline constexpr ResStringRec WebSiteFolderExistsQuestion{&kProgramModule, 64693};
+inline constexpr ResStringRec ErrorCannotCreateWebSiteFolder{&kProgramModule, 64694};
+inline constexpr ResStringRec ErrorWebCustomizationNameTaken{&kProgramModule, 64695};
+inline constexpr ResStringRec ErrorImportNotebookIntoItself{&kProgramModule, 64696};
+inline constexpr ResStringRec NewCustomizationCaption{&kProgramModule, 64697};
+inline constexpr ResStringRec NewCustomizationLabel{&kProgramModule, 64698};
+inline constexpr ResStringRec NoCustomizationItemCaption{&kProgramModule, 64699};
+inline constexpr ResStringRec ExportDocumentFileFilter{&kProgramModule, 64713};
+inline constexpr ResStringRec ExportDocumentFileModuleCaption{&kProgramModule, 64714};
+inline constexpr ResStringRec ExportTreePadPlusModuleCaption{&kProgramModule, 64715};
+inline constexpr ResStringRec ImportPerspectiveSwitchQuestion{&kProgramModule, 64716};
 // Note editor commands
 inline constexpr ResStringRec EditLinkCommandCaption{&kProgramModule, 64615};
 inline constexpr ResStringRec InsertLinkCommandCaption{&kProgramModule, 64614};

@@ -14,6 +14,7 @@
 #include "commands/about_dialog.h"
 #include "commands/application_options.h"
 #include "commands/application_theme.h"
+#include "commands/import_command.h"
 #include "commands/legacy_file_import.h"
 #include "commands/main_core.h"
 #include "commands/notebook_file_commands.h"
@@ -559,6 +560,7 @@ void RegisterApplicationCommands(CommandBucket& bucket) {
   add(Ids::Exit, std::make_unique<ExitCommand>());
   add(Ids::Feedback, std::make_unique<FeedbackCommand>());
   add(Ids::Help, std::make_unique<HelpCommand>());
+  add(Ids::Import, CreateImportCommand());
   add(Ids::ImportLegacyTopics, std::make_unique<ImportLegacyTopicsCommand>());
   add(Ids::InstallWebClipper, std::make_unique<InstallWebClipperCommand>());
   add(Ids::NewNote, std::make_unique<NewNoteCommand>());

@@ -4,6 +4,7 @@
 
 #include "commands/application_options.h"
 #include "commands/dummy_dialog.h"
+#include "commands/import_command.h"
 #include "commands/main_form_collection.h"
 #include "options/options_page.h"
 #include "sessions/schema_monitor_service.h"
@@ -35,6 +36,7 @@ void RegisterCommands(ProgramRegistry& registry) {
   // The options pages are all registered by the time the program starts.
   programRegistry = &registry;
   registry.AddStartUp(&StartCommands);
+  registry.AddStartUp(&RegisterCommandImportModules);
   registry.AddShutDown(&StopCommands);
 }
 

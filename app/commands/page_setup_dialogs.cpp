@@ -88,13 +88,14 @@ TPageSetup::TPageSetup(QWidget* owner) : ModalDialog(owner) {
 TExportAdvanced::TExportAdvanced(QWidget* owner) : ModalDialog(owner) {
   setObjectName(QStringLiteral("ExportAdvanced"));
   setWindowTitle(QStringLiteral("Print and export options"));
+  SetHelpKeyword(QStringLiteral("export-advanced-dialog"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
   auto* delimiters = new QGroupBox(QStringLiteral("Delimiters "), this);
   auto* delimitersLayout = new QVBoxLayout(delimiters);
   BreakEdit = new QCheckBox(QStringLiteral("Page &break after each note"), delimiters);
   DividerEdit = new QCheckBox(QStringLiteral("Custom &divider:"), delimiters);
-  DividerTextEdit = new QLineEdit(delimiters);
+  DividerTextEdit = new QLineEdit(QStringLiteral("==========================="), delimiters);
   DividerTextEdit->setEnabled(false);
   delimitersLayout->addWidget(BreakEdit);
   delimitersLayout->addWidget(DividerEdit);

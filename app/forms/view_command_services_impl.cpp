@@ -15,6 +15,7 @@
 #include "commands/shared_main_core.h"
 #include "editor/find_replace_dialog.h"
 #include "editor/web_page_downloader.h"
+#include "export/export_handler.h"
 #include "export/printing.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
@@ -265,11 +266,11 @@ class WebPageCaptureImpl final : public WebPageCapture {
   }
 };
 
-// Printing and its preview through the program's print dialogs; there is no export dialog yet.
+// The export handler, printing and its preview through the program's print dialogs.
 class ViewExportPrintImpl final : public ViewExportPrint {
  public:
-  bool CanExport() const override { return false; }
-  void Export(ViewFrameCore&) override {}
+  bool CanExport() const override { return true; }
+  void Export(ViewFrameCore& frame) override { RunExportHandler(frame); }
   void PrintView(ViewFrameCore& frame, int range) override { Kestrin::PrintView(frame.GetView(), range); }
   void ShowPrintPreview(ViewFrameCore& frame, int range) override {
     Kestrin::ShowPrintPreview(frame.GetView(), range);

@@ -48,7 +48,7 @@ void RegisterImportModules() {
   AddImportModule({8, QStringLiteral("TreePad"),
                    QStringLiteral("TreePad Files (*.hjt;*.tpd)|*.hjt;*.tpd"), ImportTreePadFile});
   AddImportModule({9, QStringLiteral("CintaNotes 1.0 - 3.x"),
-                   QStringLiteral("CintaNotes Notebooks (*.db)|*.db"), ImportCintaNotesFile});
+                   QStringLiteral("CintaNotes Notebooks (*.db)|*.db"), ImportCintaNotesFile, 2});
   AddImportModule({10, QStringLiteral("Evernote (ENEX) Notebook"),
                    QStringLiteral("Evernote Notes (*.enex)|*.enex"), ImportEnexFile});
   AddImportModule({11, QStringLiteral("Vault 1.0 - 2.0"), QStringLiteral("Vault Files (*.vlt)|*.vlt"),

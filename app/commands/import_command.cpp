@@ -1,0 +1,205 @@
+#include "commands/import_command.h"
+
+#include <algorithm>
+
+#include <QWidget>
+
+#include "api/core_values.h"
+#include "api/import_service.h"
+#include "api/section.h"
+#include "api/section_group.h"
+#include "api/section_repository.h"
+#include "api/unit_of_work.h"
+#include "base/file_utils.h"
+#include "base/ui_texts.h"
+#include "bridge/auto_uuid.h"
+#include "bridge/core_strings.h"
+#include "commands/app_link_navigation.h"
+#include "commands/application_commands.h"
+#include "commands/file_dialogs.h"
+#include "commands/import_modules.h"
+#include "commands/main_core.h"
+#include "commands/notebook_create.h"
+#include "commands/notebook_open.h"
+#include "commands/progress_indicators.h"
+#include "commands/rename_dialogs.h"
+#include "commands/window.h"
+#include "sessions/core_session.h"
+#include "sessions/notebook_opening.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/view.h"
+#include "settings/options.h"
+#include "startup/app.h"
+#include "widgets/app_update.h"
+#include "widgets/widget_utils.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr int kNotebookModuleId = 1;
+const std::string kImportActionInfo = "Application.Import";
+const std::string kNewSectionActionInfo = "View.NewSection";
+
+std::unique_ptr<ImportCommandHost>& Host() {
+  static std::unique_ptr<ImportCommandHost> host;
+  return host;
+}
+
+// A section of that title in the user's root group of the view's notebook.
+bool SectionTitleTaken(View* view, const QString& title) {
+  CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
+  if (session == nullptr) return false;
+  KestrinCore::SectionRepository* sections = session->GetEntityManager()->GetSectionRepository();
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> group(
+      sections->GetSectionsOfGroup(GetUserRootSectionGroupId()));
+  if (!group) return false;
+  for (int32_t i = 0; i < group->GetCount(); ++i)
+    if (ToUnicodeString(group->Get(i)->GetTitle()).compare(title, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// The new section opened in the active window; its view, or null.
+View* CreateTargetSection(View& current, const QString& name) {
+  CoreSession* session = current.GetCoreSession();
+  if (session == nullptr) return nullptr;
+  AutoUuid sectionId;
+  {
+    ScopedTransaction transaction(session);
+    KestrinCore::Section* section =
+        CreateNewSection(*session->GetEntityManager(), GetUserRootSectionGroupId(), name, *::GetNullUuid());
+    if (section == nullptr) {
+      transaction.Abandon();
+      return nullptr;
+    }
+    sectionId = section->GetId();
+    transaction.CommitWithUndo(kNewSectionActionInfo, QString());
+  }
+  Window* window = GetActiveMainWindow();
+  // Shown at once here, so nothing has to wait for a posted request to open it.
+  if (window == nullptr || !ShowSectionInWindow(session->GetFileName(), sectionId.Get(), *window)) return nullptr;
+  View* view = window->GetActiveView();
+  return view != nullptr && UuidEquals(view->GetSectionId(), sectionId.Get()) ? view : nullptr;
+}
+
+View* CreateTargetNotebook(const QString& file, bool replaceExisting) {
+  MainCore* main = GetActiveMainCore();
+  QString opened;
+  {
+    const ScopedAppUpdate update(main != nullptr ? main->GetForm() : nullptr);
+    opened = CreateAndOpenNotebook(file, QString(), replaceExisting);
+  }
+  if (opened.isEmpty()) return nullptr;
+  return GetActiveMainView();
+}
+
+class ImportCommand final : public ApplicationCommand {
+ public:
+  bool IsEnabled(CommandArgs*) override {
+    if (Host() == nullptr) return false;
+    View* view = GetActiveMainView();
+    if (view == nullptr) return true;
+    return !view->IsTemplatesSection() && !view->IsDeletedNotesSection() && view->IsNotebookEditable();
+  }
+
+ protected:
+  void DoExecute(CommandArgs*) override {
+    ImportCommandHost* host = Host().get();
+    if (host == nullptr || RefuseInEditorMode()) return;
+    MainCore* main = GetActiveMainCore();
+    View* current = GetActiveMainView();
+    const Options* options = GetOptions();
+    bool replaceExisting = false;
+    ImportChooserRequest request;
+    request.noCurrentTarget = current == nullptr;
+    request.singleSectionMode = options != nullptr && options->GetDisableMultiSections();
+    request.notebooksFolder = options != nullptr ? options->GetResolvedFileLocation(kNotebooksLocation) : QString();
+    request.notebookPath = [&replaceExisting](const QString& name) {
+      return ValidateNewNotebookName(name, &replaceExisting);
+    };
+    request.sectionExists = [current](const QString& title) { return SectionTitleTaken(current, title); };
+    ImportChoice choice;
+    if (!host->ChooseModule(main != nullptr ? main->GetForm() : nullptr, request, choice)) return;
+
+    View* target = current;
+    if (choice.sectionsPanel && choice.newNotebook)
+      target = CreateTargetNotebook(choice.newNotebookFile, replaceExisting);
+    else if (!choice.sectionsPanel && choice.newSection && current != nullptr)
+      target = CreateTargetSection(*current, choice.newSectionName);
+    if (target == nullptr || !host->PrepareTargetView(*target)) return;
+
+    const int result = RunModule(choice, *target);
+    if (result == 0) host->TrackImport(choice);
+    // The views reload what the importer wrote.
+    CoreSession* session = target->GetCoreSession();
+    KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
+    if (manager != nullptr && !manager->IsTransaction()) manager->GetUnitOfWork()->Clear();
+  }
+
+ private:
+  static int RunModule(const ImportChoice& choice, View& target) {
+    const std::vector<ImportModule> plugins = ListPluginImportModules();
+    const ImportModule* module = nullptr;
+    if (choice.pluginFile.isEmpty()) {
+      module = FindImportModule(choice.moduleId);
+    } else {
+      const auto found = std::find_if(plugins.begin(), plugins.end(), [&](const ImportModule& plugin) {
+        return plugin.pluginFile == choice.pluginFile;
+      });
+      if (found != plugins.end()) module = &*found;
+    }
+    ViewFrameCore* frame = target.GetFrameCore();
+    if (module == nullptr || !module->run || frame == nullptr) return 1;
+    QString path;
+    if (!module->filter.isEmpty()) {
+      path = SelectFileToOpen(module->filter);
+      if (path.isEmpty()) return 1;
+    }
+    return module->run(*frame, path);
+  }
+};
+
+}  // namespace
+
+void SetImportCommandHost(std::unique_ptr<ImportCommandHost> host) { Host() = std::move(host); }
+ImportCommandHost* GetImportCommandHost() { return Host().get(); }
+
+std::unique_ptr<Command> CreateImportCommand() { return std::make_unique<ImportCommand>(); }
+
+int ImportNotebookIntoView(View& target) {
+  CoreSession* session = target.GetCoreSession();
+  if (session == nullptr) return 2;
+  MainCore* main = GetActiveMainCore();
+  const ScreenCursorChanger hourglass(Qt::WaitCursor);
+  const ScopedAppUpdate update(main != nullptr ? main->GetForm() : nullptr);
+  const QString file = SelectNotebookFileToImport(LoadResString(Reconst::NotebookFileFilter));
+  if (file.isEmpty()) return 1;
+  if (SamePath(file, session->GetFileName())) {
+    if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::ErrorImportNotebookIntoItself));
+    return 2;
+  }
+  FallibleEntityManagerPtr source = OpenNotebookDatabase(file);
+  if (!source || !source->IsValid()) return source && source->GetErrorCode() == kCancelledState ? 1 : 2;
+  CoreImportProgressIndicator progress;
+  ScopedTransaction transaction(session);
+  const KestrinCore::ErrorCode imported =
+      session->GetEntityManager()->GetImportService()->ImportEntities(source->GetValue(), &progress);
+  if (imported == KestrinCore::ErrorCode::Success) {
+    transaction.CommitWithUndo(kImportActionInfo, QString());
+    return 0;
+  }
+  transaction.Abandon();
+  if (static_cast<int>(imported) == 2) return 1;
+  if (theApp != nullptr) theApp->ShowError(LoadResString(Reconst::ErrorImportCouldNotBeCompleted));
+  return 2;
+}
+
+void RegisterCommandImportModules() {
+  AddImportModule({kNotebookModuleId, LoadResString(Reconst::AppImportCaption), QString(),
+                   [](ViewFrameCore& frame, const QString&) {
+                     View* view = frame.GetView();
+                     return view != nullptr ? ImportNotebookIntoView(*view) : 2;
+                   },
+                   2});
+}
+
+}  // namespace Kestrin
