@@ -829,6 +829,8 @@ constexpr TableRow kTable[] = {
     {{"ErrorCannotRestoreBackupTargetIsOpen", 64710}, "Cannot restore backup!\r\rNotebook '%s' is open in Kestrin. Close it before restoring the backup over it."},
     {{"ErrorCannotEmptyTrashIsInUse", 64711}, "Cannot delete from Trash!\r\rSome notes in the Trash of '%s' are currently edited by other users."},
     {{"ErrorCannotRenameNotebookToPath", 64712}, "Cannot rename notebook to '%s'.\r\rThe new name must be a notebook file (.knb) in the notebook's own folder."},
+    {{"ValueSkippedNotesMultiple", 64738}, "%d of the notes are locked or may not be edited; their values were left as they are."},
+    {{"ValueSkippedNoteSingle", 64739}, "1 of the notes is locked or may not be edited; its value was left as it is."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -362,6 +362,27 @@ TEST_F(InsertCommandTest, PasteCloneKeepsItsAnswerForThreeHundredMilliseconds) {
   EXPECT_FALSE(command.IsEnabled(nullptr));
 }
 
+TEST_F(InsertCommandTest, QuickPasteMakesNotesOnlyWhereTheOptionSendsIt) {
+  MakeOutline();
+  Select({"Q"});
+  QGuiApplication::clipboard()->clear();
+  EXPECT_FALSE(Enabled("View.QuickInternal"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("Pasted words"));
+  ASSERT_TRUE(Enabled("View.QuickInternal"));
+  const int rows = tree->GetAbsoluteCount();
+  const uint32_t before = Revisions().GetRevisionCount();
+  // A destination the program does not know pastes nothing.
+  GetOptions()->autoPasteDestination = 3;
+  Run("View.QuickInternal");
+  EXPECT_EQ(Revisions().GetRevisionCount(), before);
+  GetOptions()->autoPasteDestination = ViewCommandImplementations::kQuickPasteToNoteList;
+  Run("View.QuickInternal");
+  EXPECT_EQ(Revisions().GetRevisionCount(), before + 1);
+  EXPECT_EQ(UndoInfo(), QStringLiteral("Common.Paste"));
+  EXPECT_EQ(StoredRows().size(), rows + 1);
+  GetOptions()->autoPasteDestination = ViewCommandImplementations::kQuickPasteToFocused;
+}
+
 TEST_F(NoteLevelCommandTest, RenamesFromTheClipboardAndTheDate) {
   MakeOutline();
   Select({"2"});

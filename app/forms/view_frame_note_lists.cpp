@@ -30,6 +30,7 @@
 #include "panes/note_list_columns.h"
 #include "panes/note_list_pane_presenter.h"
 #include "panes/note_list_pane_view.h"
+#include "panes/notes_paste.h"
 #include "panes/tree_builder.h"
 #include "panes/tree_list_utilities.h"
 #include "sessions/attribute_facade.h"
@@ -46,6 +47,7 @@
 #include "sessions/view_session.h"
 #include "settings/options.h"
 #include "widgets/app_update.h"
+#include "widgets/clipboard_formats.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/shared_resources.h"
 
@@ -171,6 +173,16 @@ NoteListPaneViewImpl* TViewFrame::GetNoteListPaneView(int kind) {
 
 NoteListPanePresenter* TViewFrame::GetNoteListPanePresenter(int kind) {
   return kind == NoteListKind::kFlatList ? filteredPanePresenter_.get() : treePanePresenter_.get();
+}
+
+void TViewFrame::ApplyPendingRebuild() {
+  if (NoteListPanePresenter* presenter = GetNoteListPanePresenter(GetActiveListKind()))
+    presenter->RunPendingRebuild();
+}
+
+bool TViewFrame::PasteClipboardAsDrop() {
+  const QMimeData* data = CurrentClipboardData();
+  return data != nullptr && PasteMimeData(*this, *data);
 }
 
 void TViewFrame::SaveColumnLayout() {

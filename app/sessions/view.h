@@ -143,6 +143,11 @@ class ViewFrameCore {
   // window is in editor mode.
   virtual int GetActiveListKind() { return GetNoteListKind(); }
   virtual void ActivateList(int kind) { ShowNoteList(kind); }
+  // The shown list runs the rebuild it put off while it was hidden.
+  virtual void ApplyPendingRebuild() {}
+  // Makes notes of the clipboard's content after the focused note, as a drop there would, as
+  // one step; false when nothing was pasted.
+  virtual bool PasteClipboardAsDrop() { return false; }
   // PaneState: 0 the note list fills the frame, 1 the editor does, 2 both are shown.
   virtual int GetPaneState() { return 2; }
   virtual void SetPaneState(int /*state*/) {}

@@ -14,11 +14,13 @@
 #include "api/section_group.h"
 #include "api/unit_of_work.h"
 #include "base/command_routing.h"
+#include "base/editor_adaptor.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "bridge/core_list.h"
 #include "bridge/uuid_command_args.h"
 #include "commands/main_core.h"
+#include "commands/web_clips.h"
 #include "commands/window_session.h"
 #include "logging/logger.h"
 #include "platform/tree_list.h"
@@ -33,6 +35,7 @@
 #include "settings/options.h"
 #include "startup/app.h"
 #include "views/view_command_services.h"
+#include "views/view_utilities.h"
 #include "widgets/app_update.h"
 #include "widgets/clipboard_formats.h"
 
@@ -314,6 +317,37 @@ void PasteCloneCommand::DoExecute(CommandArgs*) {
   list->Refresh();
   if (!pastedId.Get().IsNull()) list->SelectNote(pastedId.Get());
   ResetUnitOfWorkOutsideTransaction(manager);
+}
+
+bool QuickPasteInternalCommand::IsEnabled(CommandArgs*) {
+  View* view = GetOwnerView();
+  return view->CanModify() && IsViewEditable(view) && !ClipboardHasNothingToPaste();
+}
+
+void QuickPasteInternalCommand::DoExecute(CommandArgs*) {
+  ViewFrameCore* frame = GetFrameCore();
+  const Options* options = GetOptions();
+  if (frame == nullptr || options == nullptr) return;
+  const int destination = options->autoPasteDestination;
+  const bool listFocused = frame->IsOutlineTreeFocused() || frame->IsFlatListFocused() || IsEditingTitle();
+  if (destination == kQuickPasteToNoteList || (destination == kQuickPasteToFocused && listFocused)) {
+    // Another program may still hold the clipboard it just filled.
+    bool pasted = false;
+    RetryClipboardAccess([&] { pasted = frame->PasteClipboardAsDrop(); });
+    if (pasted) NotifyClipReceived();
+  } else if (destination == kQuickPasteToNoteEditor ||
+             (destination == kQuickPasteToFocused && frame->IsNoteEditorFocused())) {
+    if (listFocused) frame->FocusNoteEditor();
+    RichEditorAdaptor* adaptor = frame->GetNoteEditorAdaptor();
+    if (adaptor != nullptr && adaptor->IsEditable() && !options->autoPasteSeparator.isEmpty())
+      adaptor->InsertText(options->autoPasteSeparator);
+    if (TextEditor* editor = GetOwnerView()->GetTextEditor()) {
+      CommandArgs none;
+      editor->Execute("Common.Paste", &none);
+    }
+    NotifyClipReceived();
+  }
+  ResetUnitOfWorkOutsideTransaction(GetEntityManager());
 }
 
 }  // namespace ViewCommandImplementations
