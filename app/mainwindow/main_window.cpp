@@ -947,6 +947,7 @@ bool TMain::IsAttributesListActive() {
 }
 
 CommandContainer* TMain::GetActiveAttributesContainer() {
+  if (destroying_) return nullptr;
   QDockWidget* dock = GetPaneDock(WindowPane::Attributes);
   QWidget* focused = QApplication::focusWidget();
   return dock != nullptr && focused != nullptr && dock->isAncestorOf(focused) ? &paneCommands_ : nullptr;
