@@ -30,6 +30,8 @@
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "commands/window_popup_vars.h"
+#include "forms/view_frame.h"
+#include "panes/note_list_pane_presenter.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
@@ -103,6 +105,8 @@ class PickingPerspectiveHost final : public PerspectiveDialogsHost {
 
 struct Outcome {
   QString failure = QStringLiteral("did not run");
+  bool rebuildPendingBefore = false;
+  bool rebuildPendingAfter = true;
   bool checkedBefore = true;
   bool checkedAfter = false;
   int kindAfter = -1;
@@ -142,6 +146,16 @@ struct Outcome {
   int copiedFromSection = -1;
   int revisionsForCopy = -1;
   QString copyUndoInfo;
+  struct Made {
+    int added = -1;
+    QString title;
+    bool applied = false;
+    int type = -1;
+    int icon = -1;
+    bool sortedAndPlaceholder = false;
+    QString undoInfo;
+    QString undoCaption;
+  } newList, newOutline, secondList;
 };
 
 // A list perspective of the section filtering Title by "contains" the text.
@@ -206,10 +220,20 @@ void RunCommands(Outcome& outcome) {
   CHECK(GetEntityDialogsHost() != nullptr);
   SetEntityDialogsHost(std::make_unique<RecordingHost>(outcome.record));
 
-  // The flat list: checked exactly while it is shown.
+  // The flat list: checked exactly while it is shown, and a rebuild it put off while hidden runs
+  // once it shows.
   frame->ActivateList(NoteListKind::kOutline);
+  auto* viewFrame = dynamic_cast<TViewFrame*>(frame);
+  CHECK(viewFrame != nullptr && viewFrame->GetNoteListPanePresenter(NoteListKind::kFlatList) != nullptr);
+  {
+    const AutoUuid sectionId(view->GetSectionId());
+    const ChildNotesSortedEventArgs sorted(session, sectionId.Get(), *GetNullUuid());
+    GetSharedMainCore()->GetWorkspaceEventDispatcher()->Raise(&WorkspaceEventListener::OnChildNotesSorted, sorted);
+  }
+  outcome.rebuildPendingBefore = viewFrame->GetNoteListPanePresenter(NoteListKind::kFlatList)->IsRebuildPending();
   outcome.checkedBefore = GetCommandState("View.ActivateFilter", nullptr).IsChecked();
   ExecuteCommand("View.ActivateFilter", nullptr);
+  outcome.rebuildPendingAfter = viewFrame->GetNoteListPanePresenter(NoteListKind::kFlatList)->IsRebuildPending();
   outcome.kindAfter = frame->GetActiveListKind();
   outcome.checkedAfter = GetCommandState("View.ActivateFilter", nullptr).IsChecked();
 
@@ -354,6 +378,26 @@ void RunCommands(Outcome& outcome) {
     outcome.revisionsForCopy = manager.GetRevisionService()->GetRevisionCount() - revisions;
     outcome.copyUndoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
   }
+
+  // Empty perspectives, each its own step captioned with its unique title, then shown.
+  auto makeNew = [&](const char* id, Outcome::Made& made) {
+    const int before = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId());
+    ExecuteCommand(id, nullptr);
+    made.added = manager.GetPerspectiveRepository()->CountBySection(view->GetSectionId()) - before;
+    made.undoInfo = QString::fromUtf8(manager.GetRevisionService()->GetUndoActionInfo().c_str());
+    made.undoCaption = ToUnicodeString(manager.GetRevisionService()->GetUndoActionName());
+    KestrinCore::Perspective* shown = view->GetActivePerspective();
+    if (shown == nullptr) return;
+    made.title = ToUnicodeString(shown->GetTitle());
+    made.applied = made.title == made.undoCaption;
+    made.type = static_cast<int>(shown->GetType());
+    made.icon = shown->GetIconIndex();
+    made.sortedAndPlaceholder = shown->GetSortSpec() != nullptr && shown->GetCriteria().GetCount() == 1 &&
+                                IsUnfilteredCriteriaList(shown->GetCriteria());
+  };
+  makeNew("View.NewPerspectiveList", outcome.newList);
+  makeNew("View.NewPerspectiveOutline", outcome.newOutline);
+  makeNew("View.NewPerspectiveList", outcome.secondList);
   SetViewCommandMessageSink({});
   outcome.failure.clear();
 }
@@ -366,6 +410,8 @@ int RunScenario() {
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.rebuildPendingBefore);
+    EXPECT_FALSE(outcome.rebuildPendingAfter);
     EXPECT_FALSE(outcome.checkedBefore);
     EXPECT_EQ(outcome.kindAfter, NoteListKind::kFlatList);
     EXPECT_TRUE(outcome.checkedAfter);
@@ -409,6 +455,30 @@ int RunScenario() {
     EXPECT_EQ(outcome.copiedFromSection, 2);
     EXPECT_EQ(outcome.revisionsForCopy, 1);
     EXPECT_EQ(outcome.copyUndoInfo, QStringLiteral("View.NewPerspectiveFromSection"));
+    struct Case {
+      const Outcome::Made& made;
+      const char* undoInfo;
+      int type;
+      int icon;
+      bool sortedAndPlaceholder;
+    };
+    const Case cases[] = {
+        {outcome.newList, "View.NewPerspectiveList", 1, 7, true},
+        {outcome.newOutline, "View.NewPerspectiveOutline", 0, 1, false},
+        {outcome.secondList, "View.NewPerspectiveList", 1, 7, true},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(c.made.added, 1) << c.undoInfo;
+      EXPECT_TRUE(c.made.applied) << c.undoInfo;
+      EXPECT_EQ(c.made.undoInfo, QString::fromLatin1(c.undoInfo));
+      EXPECT_EQ(c.made.type, c.type) << c.undoInfo;
+      EXPECT_EQ(c.made.icon, c.icon) << c.undoInfo;
+      EXPECT_EQ(c.made.sortedAndPlaceholder, c.sortedAndPlaceholder) << c.undoInfo;
+    }
+    EXPECT_EQ(outcome.newList.title, QStringLiteral("List"));
+    EXPECT_EQ(outcome.newOutline.title, QStringLiteral("Tree"));
+    EXPECT_TRUE(outcome.secondList.title.startsWith(QStringLiteral("List")));
+    EXPECT_NE(outcome.secondList.title, QStringLiteral("List"));
   });
 }
 

@@ -1,6 +1,6 @@
 // The View commands through the program's real start: a real notebook opens in the first main
-// window, and "View.InsertNote" and "View.Sort" travel the program's routing (application,
-// window, view) to the view's own commands. The run happens in a process of its own, as the
+// window, its view's bucket holds the whole command table, and "View.InsertNote" and "View.Sort"
+// travel the program's routing (application, window, view) to the view's own commands. The run happens in a process of its own, as the
 // browser engine starts once.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <iterator>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "api/core_values.h"
 #include "api/outline.h"
@@ -37,12 +40,67 @@
 #include "startup/browser_test_support.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
+#include "views/view_command_registration.h"
+#include "views/view_impl.h"
 
 namespace Kestrin {
 namespace {
 
+// The table's rows in their order.
+const char* const kTableIds[] = {
+    "View.ActivateFilter", "View.ActivateNoteEditor", "View.ActivateNoteList", "View.AddFavorite",
+    "View.AddFavoriteNotebook", "View.AddFavoriteSection", "View.AddFavoriteSimplified",
+    "View.AddNoteListTags", "Misc.AddValue", "View.ApplyPerspective", "View.AttributeProperties",
+    "View.Attributes", "View.ClearFilterNotes", "View.ClearNoteListTags", "View.ClearRevisions",
+    "View.Collapse", "View.CollapseAll", "View.CollapseChildren", "View.Columns",
+    "View.CompactNotebook", "View.ConditionalFormatting", "View.ConvertDefaultPerspective",
+    "View.CopyNotebookLink", "View.CopyNoteLink", "View.CopySectionLink", "View.CopyTag",
+    "View.CopyTags", "View.CreateAndLinkNote", "View.CustomizePerspective", "View.DeleteAttachment",
+    "View.DeleteAttribute", "View.DeleteDefaultAttachment", "View.DeleteFavorite",
+    "View.DeletePerspective", "View.DeleteSection", "View.DeleteTag", "View.DetachClone",
+    "View.DuplicatePerspective", "View.EditAttachment", "View.EditDefaultAttachment",
+    "View.EmptyTrash", "View.Expand", "View.ExpandAll", "View.ExpandChildren", "View.Export",
+    "Misc.ExportNote", "View.FilterNotes", "View.Find", "View.FindInDefaultPerspective",
+    "View.FindNext", "View.FindPrevious", "View.Forms", "View.GoAddress", "View.GoAnything",
+    "View.GoDown", "View.GoDownVisible", "View.GoFirst", "View.GoFirstSibling", "View.GoLast",
+    "View.GoLastSibling", "View.GoLeft", "View.GoRight", "View.GoUp", "View.GoUpVisible",
+    "View.InsertAttachment", "View.InsertNote", "View.InsertNoteBefore", "View.InsertNoteFromFile",
+    "View.InsertReminder", "View.InsertSubnote", "View.InsertSubnoteFirst",
+    "View.MaximizeNoteEditor", "View.MaximizeNoteList", "View.MoveCopyNote", "View.MoveCopySection",
+    "View.MoveDown", "View.MoveLeft", "View.MoveRight", "View.MoveTag", "View.MoveUp",
+    "View.NewAttribute", "View.NewNestedTag", "View.NewPerspectiveFromSection",
+    "View.NewPerspectiveFromTemplate", "View.NewPerspectiveList", "View.NewPerspectiveOutline",
+    "View.NewSection", "View.NewSectionAfter", "View.NewSectionGroup", "View.NewTag",
+    "View.NotebookColorCode", "View.NotebookProperties", "View.OpenAttachmentInplace",
+    "View.OpenAttachmentThirdParty", "View.OpenAttachmentThirdPartyWith",
+    "View.OpenDefaultAttachment", "View.OpenDefaultAttachmentInplace",
+    "View.OpenDefaultAttachmentThirdParty", "View.OpenInNewWindow", "View.OpenUrlInplace",
+    "View.OpenUrlThirdParty", "View.OrganizeFavorites", "View.Perspectives", "View.Print",
+    "View.PrintNote", "View.PrintPreview", "View.ProtectNotebook", "View.QuickInternal",
+    "View.PasteClone", "View.RefreshHeadings", "View.RefreshNotebook", "View.ReindexNotebook",
+    "View.RemoveNoteTag", "View.RemoveNoteListTag", "View.RenameAttachment", "View.RenameNotebook",
+    "View.RenameNoteToClipboard", "View.RenameNoteToDate", "View.RenameNoteToDateTime",
+    "View.RenameNoteToSelection", "View.RenameNoteToTime", "View.RenameSection",
+    "View.RenameSectionGroup", "View.RenameTag", "View.Replace", "View.ResetZoom",
+    "View.RestoreBackup", "View.RestoreNotePanes", "View.SaveAllAttachments", "View.SaveAttachment",
+    "View.SaveDefaultAttachment", "View.ScrollToXPath", "View.SectionProperties",
+    "View.SetDefaultAttachment", "View.SetDefaultAttachmentLink", "View.SetDefaultPerspective",
+    "View.SetNoteBackgroundColorCode", "View.SetSectionColorCode", "View.SetStateIcon",
+    "View.SetZoom", "View.ShowBacklinks", "View.ShowNotesForTags", "View.Sort",
+    "View.SortAscending", "View.SortDescending", "View.StateIconDialog", "View.StoreContent",
+    "View.Styles", "View.SynchronizeContent", "View.ToggleNoteListTag", "View.ToggleHoist",
+    "View.ToggleLocked", "View.ToggleNotePanes", "View.ToggleOptimizeEditorWidth",
+    "View.TogglePerspectiveAttribute", "View.TogglePerspectives", "View.ToggleTemplates",
+    "View.ToggleTrash", "View.ToggleTreeOrientation", "View.ToggleTreeWordWrap",
+    "View.UpdateNoteListTagFilters", "View.WordCount", "View.ZoomIn", "View.ZoomOut",
+};
+
 struct Outcome {
   QString failure = QStringLiteral("did not run");
+  std::vector<std::string> tableIds;
+  int bucketCount = -1;
+  QStringList notInBucket;
+  QStringList unknownState;
   QStringList afterInsert;
   QString undoInfo;
   QStringList afterUndo;
@@ -92,7 +150,8 @@ void Focus(TreeListNode* node) {
     return;                                   \
   }
 
-void RunCommands(Outcome& outcome) {
+// With registrationOnly the run ends once the view's bucket is read.
+void RunCommands(Outcome& outcome, bool registrationOnly) {
   // The notebook: a section "Tasks" with "Alpha", "Beta" (children "zeta", "eta") and "Gamma".
   const QString file = QDir::current().filePath(QStringLiteral("Commands.knb"));
   {
@@ -135,6 +194,19 @@ void RunCommands(Outcome& outcome) {
   QApplication::processEvents();
   ViewFrameCore* frame = view->GetFrameCore();
   CHECK(frame != nullptr);
+  // Once the frame exists the view's bucket holds the whole table, each row once, each answering.
+  auto* impl = dynamic_cast<ViewImpl*>(view);
+  CHECK(impl != nullptr);
+  outcome.tableIds = GetViewCommandIds();
+  outcome.bucketCount = impl->GetCommands().GetCount();
+  for (const std::string& id : outcome.tableIds) {
+    if (impl->GetCommands().Find(id) == nullptr) outcome.notInBucket << QString::fromStdString(id);
+    if (!GetCommandState(id, nullptr).IsKnown()) outcome.unknownState << QString::fromStdString(id);
+  }
+  if (registrationOnly) {
+    outcome.failure.clear();
+    return;
+  }
   TreeList* tree = frame->GetTreeList(NoteListKind::kOutline);
   CHECK(tree != nullptr);
   tree->FullExpand();
@@ -171,14 +243,19 @@ void RunCommands(Outcome& outcome) {
   outcome.failure.clear();
 }
 
-int RunScenario() {
+int RunScenario(bool registrationOnly) {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
   Outcome outcome;
-  const int result = RunRealProgram([&outcome] { RunCommands(outcome); });
+  const int result = RunRealProgram([&] { RunCommands(outcome, registrationOnly); });
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());
+    EXPECT_EQ(outcome.tableIds, std::vector<std::string>(std::begin(kTableIds), std::end(kTableIds)));
+    EXPECT_EQ(outcome.bucketCount, 164);
+    EXPECT_EQ(outcome.notInBucket, QStringList());
+    EXPECT_EQ(outcome.unknownState, QStringList());
+    if (registrationOnly) return;
     ASSERT_EQ(outcome.afterInsert.size(), 6);
     EXPECT_EQ(outcome.afterInsert.mid(0, 4),
               (QStringList{"Alpha", "Beta", " zeta", " eta"}));
@@ -190,9 +267,14 @@ int RunScenario() {
   });
 }
 
+TEST(ViewCommandRegistrationProgramTest, EveryRowOfTheTableIsInTheViewsBucketOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunScenario(true)), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ViewCommandProgramTest, InsertAndSortRunThroughTheProgramsRouting) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(RunScenario(false)), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

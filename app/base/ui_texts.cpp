@@ -852,6 +852,8 @@ constexpr TableRow kTable[] = {
     {{"ExportDocumentFileModuleCaption", 64714}, "Text, Ms Word, RTF, or HTML file"},
     {{"ExportTreePadPlusModuleCaption", 64715}, "TreePad Plus/Safe/Business"},
     {{"ImportPerspectiveSwitchQuestion", 64716}, "The current perspective does not support import.\r\rDo you want to switch to the default one, so you can proceed with the import?"},
+    {{"ValueSkippedNotesMultiple", 64738}, "%d of the notes are locked or may not be edited; their values were left as they are."},
+    {{"ValueSkippedNoteSingle", 64739}, "1 of the notes is locked or may not be edited; its value was left as it is."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -924,6 +924,9 @@ inline constexpr ResStringRec InsertCodeSnippetCommandCaption{&kProgramModule, 6
 inline constexpr ResStringRec RemovePageBreakCommandCaption{&kProgramModule, 64611};
 inline constexpr ResStringRec PageBreakCommandCaption{&kProgramModule, 64610};
 inline constexpr ResStringRec InsertFileLowMemoryMessage{&kProgramModule, 64609};
+// Attribute pane commands
+inline constexpr ResStringRec ValueSkippedNotesMultiple{&kProgramModule, 64738};
+inline constexpr ResStringRec ValueSkippedNoteSingle{&kProgramModule, 64739};
 
 }  // namespace Reconst
 

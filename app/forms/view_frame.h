@@ -185,6 +185,7 @@ class TViewFrame final : public QWidget,
   TreeList* GetTreeList(int kind) override;
   int GetActiveListKind() override;
   void ActivateList(int kind) override;
+  void ApplyPendingRebuild() override;
   int GetPaneState() override;
   void SetPaneState(int state) override;
   double GetScaleFactor() override;

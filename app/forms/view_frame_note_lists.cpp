@@ -173,6 +173,11 @@ NoteListPanePresenter* TViewFrame::GetNoteListPanePresenter(int kind) {
   return kind == NoteListKind::kFlatList ? filteredPanePresenter_.get() : treePanePresenter_.get();
 }
 
+void TViewFrame::ApplyPendingRebuild() {
+  if (NoteListPanePresenter* presenter = GetNoteListPanePresenter(GetActiveListKind()))
+    presenter->RunPendingRebuild();
+}
+
 void TViewFrame::SaveColumnLayout() {
   if (NoteListPanePresenter* presenter = GetNoteListPanePresenter(GetActiveListKind()))
     presenter->SaveColumnLayout();

@@ -339,6 +339,7 @@ TMain::~TMain() {
   views_.reset();
   messageLogPresenter_.reset();
   statusBarPresenter_.reset();
+  paneCommands_.GetBucket()->Clear();
   panes_.clear();
   formPresenter_->Stop();
   formPresenter_.reset();
@@ -960,6 +961,13 @@ QWidget* TMain::AttributesList() const {
 bool TMain::IsAttributesListActive() {
   QWidget* list = AttributesList();
   return list != nullptr && list == QApplication::focusWidget();
+}
+
+CommandContainer* TMain::GetActiveAttributesContainer() {
+  if (destroying_) return nullptr;
+  QDockWidget* dock = GetPaneDock(WindowPane::Attributes);
+  QWidget* focused = QApplication::focusWidget();
+  return dock != nullptr && focused != nullptr && dock->isAncestorOf(focused) ? &paneCommands_ : nullptr;
 }
 
 bool TMain::HasFocusedAttribute() {

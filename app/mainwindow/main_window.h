@@ -208,6 +208,10 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   NoteAttributesPanePresenter* GetAttributesPanePresenter() override;
   NoteAttributesPaneView* GetAttributesPaneView() override;
   CommandContainer* GetPaneCommandContainer() override { return &paneCommands_; }
+  // Where the attributes pane puts its commands; emptied before the panes go.
+  CommandBucket& GetPaneCommandBucket() { return *paneCommands_.GetBucket(); }
+  // The pane bucket while the attributes pane holds the focus.
+  CommandContainer* GetActiveAttributesContainer() override;
   QWidget* GetVisibleNotebooksPopup() override;
   void ClosePopupsOutside(const QPoint& globalPos, bool leftButton) override;
   void HidePopups() override;

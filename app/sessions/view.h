@@ -148,6 +148,8 @@ class ViewFrameCore {
   // window is in editor mode.
   virtual int GetActiveListKind() { return GetNoteListKind(); }
   virtual void ActivateList(int kind) { ShowNoteList(kind); }
+  // The shown list runs the rebuild it put off while it was hidden.
+  virtual void ApplyPendingRebuild() {}
   // PaneState: 0 the note list fills the frame, 1 the editor does, 2 both are shown.
   virtual int GetPaneState() { return 2; }
   virtual void SetPaneState(int /*state*/) {}

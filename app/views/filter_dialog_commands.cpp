@@ -33,7 +33,10 @@ bool ActivateFilterCommand::IsChecked(CommandArgs*) {
 
 void ActivateFilterCommand::DoExecute(CommandArgs*) {
   LeaveEditorMode();
-  if (GetFrameCore() != nullptr) GetFrameCore()->ActivateList(NoteListKind::kFlatList);
+  if (GetFrameCore() == nullptr) return;
+  GetFrameCore()->ActivateList(NoteListKind::kFlatList);
+  // A change heard while the list was hidden waited for it to show.
+  GetFrameCore()->ApplyPendingRebuild();
 }
 
 void ClearFilterNotesCommand::DoExecute(CommandArgs*) {

@@ -289,6 +289,25 @@ void NewPerspectiveFromTemplateCommand::DoExecute(CommandArgs* args) {
   GetOwnerView()->Execute("View.ApplyPerspective", &apply);
 }
 
+bool NewPerspectiveAbstractCommand::IsEnabled(CommandArgs*) { return GetOwnerView()->CanModify(); }
+
+void NewPerspectiveAbstractCommand::DoExecute(CommandArgs*) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  CoreSession* session = GetCoreSession();
+  if (manager == nullptr || session == nullptr) return;
+  ResetUnitOfWorkOutsideTransaction(manager);
+  AutoUuid madeId;
+  {
+    ScopedTransaction transaction(session);
+    KestrinCore::Perspective* made = AddNewSectionPerspective(
+        *manager->GetPerspectiveRepository(), GetPerspectiveType(), GetOwnerView()->GetSectionId());
+    madeId = AutoUuid(made->GetId());
+    transaction.CommitWithUndo(GetUndoKey(), ToUnicodeString(made->GetTitle()));
+  }
+  UuidCommandArgs apply(madeId.Get());
+  GetOwnerView()->Execute("View.ApplyPerspective", &apply);
+}
+
 bool PerspectivesCommand::IsEnabled(CommandArgs*) {
   return GetPerspectiveDialogsHost() != nullptr && GetOwnerView()->CanModify() &&
          !GetOwnerView()->IsInDeletedItemsSectionGroup();

@@ -1,7 +1,9 @@
-// The View commands on a section's perspectives: applying one, making one the default, deleting
-// one, going back to the default, the perspectives dialog and the perspectives bar.
+// The View commands on a section's perspectives: applying one, making new ones, making one the
+// default, deleting one, going back to the default, the perspectives dialog and the perspectives
+// bar.
 #pragma once
 
+#include "api/perspective.h"
 #include "views/internal_view_command.h"
 
 namespace Kestrin::ViewCommandImplementations {
@@ -90,6 +92,38 @@ class NewPerspectiveFromTemplateCommand final : public InternalViewCommand {
 
  protected:
   void DoExecute(CommandArgs* args) override;
+};
+
+// A new empty perspective of the view's section, titled "List" or "Tree" made unique there,
+// as its own undo step captioned with that title; then applied.
+class NewPerspectiveAbstractCommand : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
+
+ protected:
+  void DoExecute(CommandArgs* args) final;
+  virtual KestrinCore::PerspectiveType GetPerspectiveType() const = 0;
+  virtual const char* GetUndoKey() const = 0;
+};
+
+class NewPerspectiveListCommand final : public NewPerspectiveAbstractCommand {
+ public:
+  using NewPerspectiveAbstractCommand::NewPerspectiveAbstractCommand;
+
+ protected:
+  KestrinCore::PerspectiveType GetPerspectiveType() const override { return KestrinCore::PerspectiveType::List; }
+  const char* GetUndoKey() const override { return "View.NewPerspectiveList"; }
+};
+
+class NewPerspectiveOutlineCommand final : public NewPerspectiveAbstractCommand {
+ public:
+  using NewPerspectiveAbstractCommand::NewPerspectiveAbstractCommand;
+
+ protected:
+  KestrinCore::PerspectiveType GetPerspectiveType() const override { return KestrinCore::PerspectiveType::Tree; }
+  const char* GetUndoKey() const override { return "View.NewPerspectiveOutline"; }
 };
 
 class PerspectivesCommand final : public InternalViewCommand {

@@ -108,6 +108,8 @@ class ViewImpl final : public ViewExt {
   QString ComposeCaption(bool notebooksPaneVisible) override;
 
   bool HasFrame() const override { return frame_ != nullptr; }
+  // The view's own commands: empty until the frame is made.
+  const CommandBucket& GetCommands() const { return commands_; }
   // The main window that hosts the view; null only for views made without one.
   MainCore* GetMainWindow() const { return mainWindow_; }
   ViewFrameCore* GetFrame() override;

@@ -166,15 +166,13 @@ KestrinCore::Note* GetViewNote(const KestrinCore::Uuid& noteId, View* view) {
   return manager != nullptr ? manager->GetNoteRepository()->Find(noteId) : nullptr;
 }
 
-int SetValueFromTextOnNotes(View* view, KestrinCore::EntityManager* manager,
-                            const AttributeFacade& attribute, const Variant& value,
-                            bool withDescendants) {
+int ChangeSelectedNotes(View* view, KestrinCore::EntityManager* manager, bool withDescendants,
+                        const std::function<void(const NoteFacade& note)>& change) {
   if (view == nullptr || manager == nullptr) return 0;
   NoteList* list = view->GetActiveNoteList();
   if (list == nullptr) return 0;
   const std::vector<AutoUuid> ids = list->GetSelectedNoteIds(
       withDescendants ? NoteSelectionScope::kSelectedBranches : NoteSelectionScope::kSelectedNodes);
-  const QString text = value.ToText();
   const bool canModify = view->CanModify();
   int skipped = 0;
   for (const AutoUuid& id : ids) {
@@ -185,9 +183,18 @@ int SetValueFromTextOnNotes(View* view, KestrinCore::EntityManager* manager,
       ++skipped;
       continue;
     }
-    SetNoteValueFromText(facade, text, attribute);
+    change(facade);
   }
   return skipped;
+}
+
+int SetValueFromTextOnNotes(View* view, KestrinCore::EntityManager* manager,
+                            const AttributeFacade& attribute, const Variant& value,
+                            bool withDescendants) {
+  const QString text = value.ToText();
+  return ChangeSelectedNotes(view, manager, withDescendants, [&](const NoteFacade& note) {
+    SetNoteValueFromText(note, text, attribute);
+  });
 }
 
 }  // namespace Kestrin

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "api/collections.h"
@@ -19,6 +20,7 @@
 namespace Kestrin {
 
 class AttributeFacade;
+class NoteFacade;
 class View;
 
 // How long the parts of a window caption may get before they are cut (with "..").
@@ -61,10 +63,13 @@ KestrinCore::EntityManager* GetViewSessionEntityManager(View* view);
 // Null when the view's notebook has no such note.
 KestrinCore::Note* GetViewNote(const KestrinCore::Uuid& noteId, View* view);
 
-// Sets the value, converted to text once, on every selected note of the view's shown list (with
-// its descendants when asked) that still exists. Notes that may not be changed are skipped:
-// every note when the view cannot modify, notes marked Is Locked and notes under another
-// user's edit lock. The caller provides the transaction. Answers the number skipped.
+// Runs change on every selected note of the view's shown list (with its descendants when asked)
+// that still exists. Notes that may not be changed are skipped: every note when the view cannot
+// modify, notes marked Is Locked and notes under another user's edit lock. The caller provides
+// the transaction. Answers the number skipped.
+int ChangeSelectedNotes(View* view, KestrinCore::EntityManager* manager, bool withDescendants,
+                        const std::function<void(const NoteFacade& note)>& change);
+// The value, converted to text once, set through ChangeSelectedNotes.
 int SetValueFromTextOnNotes(View* view, KestrinCore::EntityManager* manager,
                             const AttributeFacade& attribute, const Variant& value,
                             bool withDescendants);

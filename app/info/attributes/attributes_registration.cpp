@@ -1,7 +1,7 @@
 #include "info/attributes/attributes_registration.h"
 
+#include "info/attributes/attribute_pane_commands.h"
 #include "info/attributes/inplace_editor.h"
-
 #include "info/attributes/note_attributes_pane_presenter.h"
 #include "info/attributes/note_attributes_pane_view_impl.h"
 #include "info/attributes/state_images_dialog.h"
@@ -13,7 +13,8 @@
 namespace Kestrin {
 namespace {
 
-// The pane of one window: its view over the window's dock and its presenter.
+// The pane of one window: its view over the window's dock, its presenter and, in the window's
+// pane bucket, its commands.
 class AttributesPane final : public MainWindowPane {
  public:
   AttributesPane(TMain& window, QDockWidget& dock, CoreSessionCollection& sessions) {
@@ -23,6 +24,7 @@ class AttributesPane final : public MainWindowPane {
     view_->SetContextMenu(window.FindMenu(QStringLiteral("AttributesPanelPopupMenu")));
     presenter_ = std::make_unique<NoteAttributesPanePresenter>(
         *view_, sessions, window.GetWindowImpl(), *window.GetPopupVars(), MainWindowOptions());
+    RegisterAttributePaneCommands(window.GetPaneCommandBucket(), window, *view_);
   }
   // The presenter goes first: it detaches from the view.
   ~AttributesPane() override { presenter_.reset(); }

@@ -1,0 +1,112 @@
+#include "info/attributes/attribute_pane_commands.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <memory>
+
+#include "api/attribute_repository.h"
+#include "api/entity_manager.h"
+#include "base/command_ids.h"
+#include "base/fixed_captions.h"
+#include "base/ui_texts.h"
+#include "commands/main_core.h"
+#include "commands/note_attributes_pane.h"
+#include "sessions/attribute_facade.h"
+#include "sessions/note_facade.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/view.h"
+#include "views/view_command.h"
+#include "views/view_command_services.h"
+#include "views/view_utilities.h"
+#include "widgets/clipboard_formats.h"
+
+namespace Kestrin {
+namespace AttributePaneCommandImplementations {
+namespace {
+
+void TellSkipped(int skipped) {
+  if (skipped > 0)
+    ShowViewCommandMessage(
+        FormatCountResString(Reconst::ValueSkippedNoteSingle, Reconst::ValueSkippedNotesMultiple, skipped));
+}
+
+}  // namespace
+
+bool ApplyAttributeToChildrenCommand::IsEnabled(CommandArgs*) {
+  return GetMainCore().GetActiveView() != nullptr && GetMainCore().IsAttributesListActive() &&
+         GetPane().GetFocusedProperties().editable;
+}
+
+void ApplyAttributeToChildrenCommand::DoExecute(CommandArgs*) {
+  if (!GetMainCore().HasFocusedAttribute()) return;
+  ViewFrameCore* frame = GetMainCore().GetActiveViewFrame();
+  CoreSession* session = frame != nullptr ? frame->GetCoreSession() : nullptr;
+  KestrinCore::EntityManager* manager = frame != nullptr ? frame->GetEntityManager() : nullptr;
+  if (session == nullptr || manager == nullptr) return;
+  const NoteAttributeProperties properties = GetPane().GetFocusedProperties();
+  const KestrinCore::Attribute* attribute =
+      manager->GetAttributeRepository()->Find(properties.attributeId.Get());
+  if (attribute == nullptr) return;
+  const AttributeFacade facade(attribute);
+  ResetUnitOfWorkOutsideTransaction(manager);
+  int skipped = 0;
+  {
+    ScopedTransaction transaction(session);
+    skipped = SetValueFromTextOnNotes(frame->GetView(), manager, facade, GetPane().GetFocusedValue(), true);
+    transaction.CommitWithUndo(CommandIds::Misc::ApplyAttributeToChildren, facade.GetDisplayName());
+  }
+  TellSkipped(skipped);
+}
+
+bool CopyValueCommand::IsEnabled(CommandArgs*) { return GetPane().HasFocusedAttribute(); }
+
+void CopyValueCommand::DoExecute(CommandArgs*) {
+  const QString text = GetPane().GetFocusedDisplayText();
+  RetryClipboardAccess([&] {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) throw ClipboardBusyException();
+    clipboard->setText(text);
+  });
+}
+
+bool EditValueCommand::IsEnabled(CommandArgs*) { return GetPane().GetFocusedProperties().editable; }
+
+void EditValueCommand::DoExecute(CommandArgs*) { GetPane().ShowEdit(); }
+
+bool RemoveValueCommand::IsEnabled(CommandArgs*) {
+  return GetMainCore().GetActiveView() != nullptr && GetPane().CanRemoveFocusedValue();
+}
+
+void RemoveValueCommand::DoExecute(CommandArgs*) {
+  ViewFrameCore* frame = GetMainCore().GetActiveViewFrame();
+  CoreSession* session = frame != nullptr ? frame->GetCoreSession() : nullptr;
+  KestrinCore::EntityManager* manager = frame != nullptr ? frame->GetEntityManager() : nullptr;
+  const NoteAttributeProperties properties = GetPane().GetFocusedProperties();
+  if (session == nullptr || manager == nullptr || properties.attributeId.Get().IsNull()) return;
+  ResetUnitOfWorkOutsideTransaction(manager);
+  int removed = 0;
+  const int skipped = ChangeSelectedNotes(frame->GetView(), manager, false, [&](const NoteFacade& note) {
+    note.RemoveValue(properties.attributeId.Get());
+    ++removed;
+  });
+  // Every note skipped: nothing changed, so neither a step nor a lost row.
+  if (removed > 0) {
+    FlushWithUndo(session, CommandIds::Misc::RemoveValue, properties.caption);
+    GetPane().RemoveRow(properties.attributeId.Get());
+  }
+  TellSkipped(skipped);
+}
+
+}  // namespace AttributePaneCommandImplementations
+
+void RegisterAttributePaneCommands(CommandBucket& bucket, MainCore& mainCore,
+                                   NoteAttributesPaneView& pane) {
+  using namespace AttributePaneCommandImplementations;
+  bucket.Add(CommandIds::Misc::ApplyAttributeToChildren,
+             std::make_unique<ApplyAttributeToChildrenCommand>(mainCore, pane));
+  bucket.Add(CommandIds::Misc::CopyValue, std::make_unique<CopyValueCommand>(mainCore, pane));
+  bucket.Add(CommandIds::Misc::EditValue, std::make_unique<EditValueCommand>(mainCore, pane));
+  bucket.Add(CommandIds::Misc::RemoveValue, std::make_unique<RemoveValueCommand>(mainCore, pane));
+}
+
+}  // namespace Kestrin

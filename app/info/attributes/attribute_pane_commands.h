@@ -1,0 +1,84 @@
+// The commands of a main window's attributes pane: copy the focused value, edit it in place,
+// remove it from the selected notes, and write it into the selected notes and every note below
+// them. They act on the window's active view and the pane's focused row, read afresh on every
+// call. The two that change notes skip the notes that may not be changed (the same rule as the
+// pane's own edits), record one undo step for the others and tell how many were skipped.
+// UI thread only.
+#pragma once
+
+#include "base/command.h"
+#include "base/command_bucket.h"
+
+namespace Kestrin {
+
+class MainCore;
+class NoteAttributesPaneView;
+
+namespace AttributePaneCommandImplementations {
+
+// Both borrowed: the window and the pane outlive the bucket that holds the command.
+class AttributePaneCommand : public Command {
+ public:
+  AttributePaneCommand(MainCore& mainCore, NoteAttributesPaneView& pane)
+      : mainCore_(mainCore), pane_(pane) {}
+  bool IsEnabled(CommandArgs*) override { return true; }
+  bool IsVisible(CommandArgs*) override { return true; }
+  bool IsChecked(CommandArgs*) override { return false; }
+  QString GetCaption(CommandArgs*) override { return QString(); }
+  QString GetHint(CommandArgs*) override { return QString(); }
+  bool DrawImage(CommandArgs*, QImage*) override { return false; }
+  int GetImageIndex(CommandArgs*) override { return -1; }
+
+ protected:
+  MainCore& GetMainCore() const { return mainCore_; }
+  NoteAttributesPaneView& GetPane() const { return pane_; }
+
+ private:
+  MainCore& mainCore_;
+  NoteAttributesPaneView& pane_;
+};
+
+class ApplyAttributeToChildrenCommand final : public AttributePaneCommand {
+ public:
+  using AttributePaneCommand::AttributePaneCommand;
+  bool IsEnabled(CommandArgs* args) override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+class CopyValueCommand final : public AttributePaneCommand {
+ public:
+  using AttributePaneCommand::AttributePaneCommand;
+  bool IsEnabled(CommandArgs* args) override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+class EditValueCommand final : public AttributePaneCommand {
+ public:
+  using AttributePaneCommand::AttributePaneCommand;
+  bool IsEnabled(CommandArgs* args) override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+class RemoveValueCommand final : public AttributePaneCommand {
+ public:
+  using AttributePaneCommand::AttributePaneCommand;
+  bool IsEnabled(CommandArgs* args) override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
+}  // namespace AttributePaneCommandImplementations
+
+// One of each, in the order "Misc.ApplyAttributeToChildren", "Misc.CopyValue", "Misc.EditValue",
+// "Misc.RemoveValue"; the bucket owns them.
+void RegisterAttributePaneCommands(CommandBucket& bucket, MainCore& mainCore,
+                                   NoteAttributesPaneView& pane);
+
+}  // namespace Kestrin
