@@ -4,13 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <optional>
 
 #include "api/core_values.h"
+#include "api/formatting.h"
+#include "api/paragraph_formatting.h"
+#include "api/text_style_repository.h"
+#include "api/text_style_service.h"
+#include "bridge/core_strings.h"
+#include "commands/paragraph_dialog.h"
+#include "commands/paste_special_dialog.h"
+#include "editor/hyperlink_dialog.h"
+#include "platform/tree_list.h"
+#include "sessions/app_link_utils.h"
 #include "api/outline.h"
 #include "api/section.h"
 #include "api/section_group.h"
@@ -47,6 +63,22 @@ struct Outcome {
   bool indentInTable = true;
   bool mergeInTable = true;
   bool selectInTable = false;
+  std::optional<float> defaultLineSpacing;
+  bool pasted = false;
+  bool pasteUndone = false;
+  QString afterUndo;
+  QString plainPasted;
+  QString fileDialogTitle;
+  QString insertedFileContent;
+  QString secondFileDialogFolder;
+  QString fileFolder;
+  int linkPage = -1;
+  bool linkNoteFocused = false;
+  bool plainSelectAllEnabled = false;
+  QString plainSelected;
+  bool plainBoldKnown = false;
+  bool plainBoldEnabled = true;
+  QString boxPasted;
 };
 
 QString Eval(QWebEnginePage& page, const QString& script) { return RunScript(page, script).toString(); }
@@ -56,6 +88,135 @@ void SelectWord(QWebEnginePage& page) {
       "var ed = editor.editor_; var t = ed.getBody().querySelector('p').firstChild;"
       "var r = ed.dom.createRng(); r.setStart(t, 5); r.setEnd(t, 10); ed.selection.setRng(r);"
       "ed.focus(); ed.nodeChanged();"));
+}
+
+QString Content(QWebEnginePage& page) { return Eval(page, QStringLiteral("editor.editor_.getContent()")); }
+
+void PutCaretAtEnd(QWebEnginePage& page) {
+  RunScript(page, QStringLiteral(
+      "var ed = editor.editor_; ed.selection.select(ed.getBody().lastChild, true);"
+      "ed.selection.collapse(false); ed.focus(); ed.nodeChanged();"));
+}
+
+// Answers the next modal dialog of the type once the command's dialog runs.
+template <typename Dialog, typename Answer>
+void AnswerDialog(Answer answer) {
+  QTimer::singleShot(0, [answer] {
+    if (auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget())) answer(*dialog);
+  });
+}
+
+// The paragraph dialog's default from the "Normal" style; pastes and their undo; the paste of
+// plain text; a file inserted through the insert-file dialog, which then opens in its folder.
+void RunPastesAndInserts(Outcome& outcome, TextEditor& editor, QWebEnginePage& page,
+                         KestrinCore::EntityManager& manager) {
+  CommandArgs none;
+  KestrinCore::TextStyle* normal =
+      manager.GetTextStyleRepository()->FindByIdentifier(*ToCoreString(QStringLiteral("normal")));
+  const KestrinCore::DestroyingPtr<KestrinCore::ParagraphFormatting> spacing(CreateParagraphFormatting());
+  spacing->SetLineHeight(1.5f);
+  manager.GetTextStyleService()->ApplyParagraphFormatting(*spacing, normal);
+  AnswerDialog<TParagraphDialog>([&outcome](TParagraphDialog& dialog) {
+    outcome.defaultLineSpacing = dialog.GetDefaultLineSpacing();
+    dialog.reject();
+  });
+  editor.Execute("Formatting.FormatParagraph", &none);
+
+  auto offer = [](const QString& html, const QString& text) {
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    data->setText(text);
+    QApplication::clipboard()->setMimeData(data);
+  };
+  PutCaretAtEnd(page);
+  offer(QStringLiteral("<p>pasted <em>twice</em> over</p>"), QStringLiteral("pasted twice over"));
+  editor.Execute("Common.Paste", &none);
+  outcome.pasted = WaitFor([&] { return Content(page).contains(QStringLiteral("<em>twice</em>")); }, 10000);
+  WaitFor([&] { return editor.GetState("Common.Undo", &none).GetEnabled(); }, 10000);
+  editor.Execute("Common.Undo", &none);
+  outcome.pasteUndone = WaitFor([&] {
+    const QString html = Content(page);
+    return !html.contains(QStringLiteral("pasted"));
+  }, 10000);
+  outcome.afterUndo = Content(page);
+
+  PutCaretAtEnd(page);
+  offer(QStringLiteral("<p><b>plainly</b> put</p>"), QStringLiteral("plainly put"));
+  AnswerDialog<TPasteSpecialDialog>([](TPasteSpecialDialog& dialog) {
+    for (int row = 0; row < dialog.FormatsList->count(); ++row) {
+      dialog.FormatsList->setCurrentRow(row);
+      if (dialog.GetFormat() == kPastePlainTextFormat) break;
+    }
+    dialog.accept();
+  });
+  editor.Execute("Misc.PasteSpecial", &none);
+  WaitFor([&] { return Content(page).contains(QStringLiteral("plainly")); }, 10000);
+  outcome.plainPasted = Content(page);
+
+  // A file named in capitals still takes the HTML path.
+  QDir::current().mkpath(QStringLiteral("inserts"));
+  outcome.fileFolder = QDir::current().absoluteFilePath(QStringLiteral("inserts"));
+  const QString file = outcome.fileFolder + QStringLiteral("/Part.HTML");
+  QFile html(file);
+  if (!html.open(QIODevice::WriteOnly)) return;
+  html.write("<html><body><p>from the file</p></body></html>");
+  html.close();
+  PutCaretAtEnd(page);
+  AnswerDialog<QFileDialog>([&outcome, file](QFileDialog& dialog) {
+    outcome.fileDialogTitle = dialog.windowTitle();
+    dialog.selectFile(file);
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  editor.Execute("Insert.File", &none);
+  WaitFor([&] { return Content(page).contains(QStringLiteral("from the file")); }, 10000);
+  outcome.insertedFileContent = Content(page);
+  AnswerDialog<QFileDialog>([&outcome](QFileDialog& dialog) {
+    outcome.secondFileDialogFolder = dialog.directory().absolutePath();
+    dialog.reject();
+  });
+  editor.Execute("Insert.File", &none);
+}
+
+// The link dialog on a link to a note of this window opens on the note page with its row.
+void RunLinkDialog(Outcome& outcome, TextEditor& editor, QWebEnginePage& page,
+                   RichEditorAdaptor& adaptor, const QString& link) {
+  CommandArgs none;
+  PutCaretAtEnd(page);
+  adaptor.InsertLink(QStringLiteral("this note"), link);
+  WaitFor([&] { return Content(page).contains(QStringLiteral("this note")); }, 10000);
+  RunScript(page, QStringLiteral("var ed = editor.editor_; var a = ed.getBody().querySelector('a');"
+                                 "ed.selection.setCursorLocation(a.firstChild, 2); ed.nodeChanged();"));
+  if (!WaitFor([&] { return !adaptor.GetCurrentLink().isEmpty(); }, 10000)) return;
+  AnswerDialog<THyperlinkDialog>([&outcome](THyperlinkDialog& dialog) {
+    outcome.linkPage = dialog.GetPage();
+    TreeListNode* focused = dialog.GetLinkTree()->GetFocusedNode();
+    outcome.linkNoteFocused = focused != nullptr && focused->GetAbsoluteIndex() == 0;
+    dialog.reject();
+  });
+  editor.Execute("Link.InsertLinkInternal", &none);
+}
+
+// An edit box of the window takes the edit commands through the window; the rich ones are
+// known there and disabled.
+void RunPlainEditBox(Outcome& outcome, TMain& main) {
+  auto* box = new QLineEdit(&main);
+  box->setText(QStringLiteral("boxed text"));
+  box->show();
+  main.activateWindow();
+  box->setFocus();
+  if (!WaitFor([&] { return QApplication::focusWidget() == box; }, 5000)) return;
+  Window& window = *main.GetWindow();
+  CommandArgs none;
+  outcome.plainSelectAllEnabled = window.GetState("Common.SelectAll", &none).GetEnabled();
+  window.Execute("Common.SelectAll", &none);
+  outcome.plainSelected = box->selectedText();
+  const CommandState bold = window.GetState("Formatting.ToggleBold", &none);
+  outcome.plainBoldKnown = bold.IsKnown();
+  outcome.plainBoldEnabled = bold.GetEnabled();
+  QApplication::clipboard()->setText(QStringLiteral("replaced"));
+  window.Execute("Common.Paste", &none);
+  outcome.boxPasted = box->text();
+  delete box;
 }
 
 void RunCommands(Outcome& outcome) {
@@ -136,6 +297,9 @@ void RunCommands(Outcome& outcome) {
                           editor.GetState("Formatting.DecreaseIndent", &none).GetEnabled();
   outcome.mergeInTable = editor.GetState("Table.MergeCells", &none).GetEnabled();
   outcome.selectInTable = editor.GetState("Table.SelectTable", &none).GetEnabled();
+  RunPastesAndInserts(outcome, editor, page, manager);
+  RunLinkDialog(outcome, editor, page, adaptor, CreateAppLinkText(file, noteId.Get(), QString(), QString()));
+  RunPlainEditBox(outcome, *main);
 }
 
 int RunScenario() {
@@ -161,10 +325,28 @@ int RunScenario() {
     // A single cell cannot be merged.
     EXPECT_FALSE(outcome.mergeInTable);
     EXPECT_TRUE(outcome.selectInTable);
+    ASSERT_TRUE(outcome.defaultLineSpacing.has_value());
+    EXPECT_FLOAT_EQ(*outcome.defaultLineSpacing, 1.5f);
+    EXPECT_TRUE(outcome.pasted);
+    // One undo takes the whole paste away.
+    EXPECT_TRUE(outcome.pasteUndone) << outcome.afterUndo.toStdString();
+    EXPECT_TRUE(outcome.plainPasted.contains(QStringLiteral("plainly put"))) << outcome.plainPasted.toStdString();
+    EXPECT_FALSE(outcome.plainPasted.contains(QStringLiteral("<strong>plainly"))) << outcome.plainPasted.toStdString();
+    EXPECT_FALSE(outcome.plainPasted.contains(QStringLiteral("<b>plainly"))) << outcome.plainPasted.toStdString();
+    EXPECT_EQ(outcome.fileDialogTitle, QStringLiteral("Insert File"));
+    EXPECT_TRUE(outcome.insertedFileContent.contains(QStringLiteral("from the file"))) << outcome.insertedFileContent.toStdString();
+    EXPECT_EQ(outcome.secondFileDialogFolder, outcome.fileFolder);
+    EXPECT_EQ(outcome.linkPage, THyperlinkDialog::kNotePage);
+    EXPECT_TRUE(outcome.linkNoteFocused);
+    EXPECT_TRUE(outcome.plainSelectAllEnabled);
+    EXPECT_EQ(outcome.plainSelected, QStringLiteral("boxed text"));
+    EXPECT_TRUE(outcome.plainBoldKnown);
+    EXPECT_FALSE(outcome.plainBoldEnabled);
+    EXPECT_EQ(outcome.boxPasted, QStringLiteral("replaced"));
   });
 }
 
-TEST(NoteEditorCommandProgramTest, TheFramesBucketFormatsAlignsListsAndInsertsATableInThePage) {
+TEST(NoteEditorCommandProgramTest, TheFramesBucketFormatsPastesAndInsertsInThePage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }

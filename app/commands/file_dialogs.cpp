@@ -173,6 +173,14 @@ QString SelectFileToOpen(const QString& filter) {
   return RunForOne(fileToOpenFolder, OpenRequest(filter));
 }
 
+QString SelectFileToInsert(const QString& title, const QString& filter, const QString& folder) {
+  FileDialogRequest request = OpenRequest(filter, StartFrom::Caller);
+  request.title = title;
+  request.callerFolder = folder;
+  RememberedFolder none;
+  return RunForOne(none, request);
+}
+
 QString SelectNotebookFileToImport(const QString& filter) {
   return RunForOne(notebookToImportFolder, OpenRequest(filter, StartFrom::Notebooks));
 }

@@ -24,6 +24,8 @@ QString SelectCodeSnippetFileToOpen(const QString& filter);
 // A default extension of ".*" sets none.
 QString SelectCodeSnippetFileToSave(const QString& filter, const QString& defaultExtension);
 QString SelectFileToOpen(const QString& filter);
+// Opens in the caller's folder, which the caller keeps; remembers nothing itself.
+QString SelectFileToInsert(const QString& title, const QString& filter, const QString& folder);
 QString SelectNotebookFileToImport(const QString& filter);
 // startFolder counts only while nothing is remembered.
 QStringList SelectLegacyFilesToImport(const QString& startFolder);

@@ -16,7 +16,9 @@
 #include "api/entity_manager.h"
 #include "api/formatting.h"
 #include "api/text_style.h"
+#include "api/paragraph_formatting.h"
 #include "api/text_style_repository.h"
+#include "api/text_style_service.h"
 #include "bridge/core_strings.h"
 #include "base/format_text.h"
 #include "base/url_utils.h"
@@ -39,10 +41,14 @@
 #include "editor/insert_table_dialog.h"
 #include "panes/note_navigation.h"
 #include "platform/date_time.h"
+#include "commands/notebook_open.h"
 #include "sessions/app_link_utils.h"
+#include "sessions/auto_app_link.h"
 #include "sessions/core_session.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_file_attach.h"
 #include "sessions/note_import_reports.h"
+#include "sessions/note_importers.h"
 #include "sessions/scoped_transaction.h"
 #include "settings/options.h"
 #include "widgets/control_utils.h"
@@ -234,7 +240,9 @@ void InsertFile(C& c) {
   Options* options = GetOptions();
   if (lastInsertFileFolder.isEmpty() && options != nullptr)
     lastInsertFileFolder = options->GetResolvedFileLocation(3);
-  const QString path = SelectFileToOpen(LoadResString(Reconst::InsertTextFileFilter));
+  const QString path = SelectFileToInsert(LoadResString(Reconst::InsertFileDialogCaption),
+                                          LoadResString(Reconst::InsertTextFileFilter),
+                                          lastInsertFileFolder);
   if (path.isEmpty()) return;
   lastInsertFileFolder = QFileInfo(path).absolutePath();
   NoteFacade note = c.CurrentNote();
@@ -246,6 +254,23 @@ void InsertFile(C& c) {
   const int skipped =
       fileImporter->InsertDocumentFile(c.Adaptor(), note, c.NotebookFileName(), path, *kind);
   if (skipped > 0) ReportLargeImagesSkipped(*c.Frame().GetEntityManager(), skipped);
+}
+
+void InsertPicture(C& c) {
+  const QString path = SelectPictureFilesToInsert();
+  if (path.isEmpty()) return;
+  if (fileImporter == nullptr) {
+    c.Adaptor().InsertPictureFromFile(path);
+    return;
+  }
+  const NoteFacade note = c.CurrentNote();
+  const int result = fileImporter->InsertPictureFile(c.Adaptor(), note, path);
+  if (result == PictureImportResult::kTooBig) {
+    ReportFileTooBig(*c.Frame().GetEntityManager(), AttachStatus::kTooBigWithContent);
+  } else if (result == PictureImportResult::kFailed) {
+    // An unreadable picture would otherwise insert nothing without a word.
+    ReportFilesSkipped({path});
+  }
 }
 
 void InsertCodeSnippet(C& c, CommandArgs* args) {
@@ -317,6 +342,25 @@ void CopyParagraphLink(C& c) {
   CopyLinkToClipboard(link, manager != nullptr ? c.CurrentNote().GetTitle() : QString());
 }
 
+// A link to a note of a view in this window opens the note page on that note; false when the
+// link names a paragraph or the note has no row there, and the address is shown as text.
+bool ShowLinkedNote(C& c, THyperlinkDialog& dialog, const QString& link) {
+  const AutoAppLink parsed(link);
+  if (!parsed->HasNoteId() || parsed->HasParagraphId()) return false;
+  View* view = FindAppLinkView(c.Frame().GetView(), link);
+  ViewFrameCore* frame = view != nullptr ? view->GetFrameCore() : nullptr;
+  TreeList* list = frame != nullptr ? frame->GetTreeList(frame->GetActiveListKind()) : nullptr;
+  if (list == nullptr) return false;
+  dialog.SetPage(THyperlinkDialog::kNotePage);
+  dialog.SelectSection(view->GetId());
+  TreeListNode* node = FindNodeForNote(*list, parsed->GetNoteId());
+  TreeList* tree = dialog.GetLinkTree();
+  TreeListNode* shown = node != nullptr ? tree->GetAbsoluteItem(node->GetAbsoluteIndex()) : nullptr;
+  if (shown == nullptr) return false;
+  tree->SetFocusedNode(shown);
+  return true;
+}
+
 void InsertLinkInternal(C& c, CommandArgs* args) {
   StringCommandArgs* text = AsStringCommandArgs(args);
   THyperlinkDialog dialog;
@@ -335,7 +379,7 @@ void InsertLinkInternal(C& c, CommandArgs* args) {
     if (text != nullptr) dialog.SetCaption(c.Adaptor().GetCurrentLinkCaption());
     if (link.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
       dialog.SetMailLink(link);
-    else
+    else if (!IsValidAppLink(link) || !ShowLinkedNote(c, dialog, link))
       dialog.SetLinkText(IsFileUrl(link) ? FileUrlToPath(link) : link);
   }
   if (dialog.exec() != QDialog::Accepted) return;
@@ -359,6 +403,22 @@ QString FindTextStyleId(KestrinCore::EntityManager* manager, const QString& name
   if (styles == nullptr) return QString();
   const KestrinCore::TextStyle* style = styles->FindByName(*ToCoreString(name));
   return style != nullptr ? ToUnicodeString(style->GetIdentifier()) : QString();
+}
+
+// The line spacing, in lines, that the notebook's "Normal" style gives a paragraph.
+float DefaultLineSpacing(KestrinCore::EntityManager* manager) {
+  KestrinCore::TextStyleRepository* styles =
+      manager != nullptr ? manager->GetTextStyleRepository() : nullptr;
+  KestrinCore::TextStyleService* service =
+      manager != nullptr ? manager->GetTextStyleService() : nullptr;
+  if (styles == nullptr || service == nullptr) return kDefaultLineSpacing;
+  const KestrinCore::TextStyle* normal =
+      styles->FindByIdentifier(*ToCoreString(QStringLiteral("normal")));
+  if (normal == nullptr) return kDefaultLineSpacing;
+  const KestrinCore::DestroyingPtr<KestrinCore::ParagraphFormatting> formatting(
+      service->CascadedParagraphFormattingFrom(*normal));
+  if (!formatting || formatting->GetLineHeight().IsNull()) return kDefaultLineSpacing;
+  return formatting->GetLineHeight().GetValue();
 }
 
 void SavePicture(C& c) {
@@ -483,7 +543,7 @@ const std::vector<Entry>& Entries() {
       CUSTOM("Formatting.FormatParagraph", Editable, [](C& c, CommandArgs*) {
         ParagraphFormatting formatting;
         c.Adaptor().GetParagraphFormatting(formatting);
-        if (ShowParagraphDialog(formatting, kDefaultLineSpacing))
+        if (ShowParagraphDialog(formatting, DefaultLineSpacing(c.Frame().GetEntityManager())))
           c.Adaptor().ApplyParagraphFormatting(formatting);
       }),
       SIMPLE("Formatting.IncreaseIndent", [](C& c, CommandArgs*) { return c.IsEditable() && !c.IsInTable(); },
@@ -512,11 +572,7 @@ const std::vector<Entry>& Entries() {
                                                                        : Reconst::InsertLinkCommandCaption);
                  }); }),
       CUSTOM("Link.InsertLinkInternal", Editable, [](C& c, CommandArgs* args) { InsertLinkInternal(c, args); }),
-      CUSTOM("Insert.Picture", Editable, [](C& c, CommandArgs*) {
-        const QString path = SelectPictureFilesToInsert();
-        if (path.isEmpty()) return;
-        c.Adaptor().InsertPictureFromFile(path);
-      }),
+      CUSTOM("Insert.Picture", Editable, [](C& c, CommandArgs*) { InsertPicture(c); }),
       SIMPLE("Table.InsertRowsAbove", TableEditing, InsertRowsAbove()),
       SIMPLE("Table.InsertRowsBelow", TableEditing, InsertRowsBelow()),
       CUSTOM("Insert.Symbol", [](C& c, CommandArgs*) { return c.IsEditable() && symbolPicker != nullptr; },

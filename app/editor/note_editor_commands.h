@@ -80,6 +80,9 @@ class EditorFileImporter {
   virtual int InsertDocumentFile(RichEditorAdaptor& editor, const NoteFacade& note,
                                  const QString& notebookFileName, const QString& path,
                                  DocumentFileKind kind) = 0;
+  // A picture file stored in the note and inserted at the caret; a PictureImportResult code.
+  virtual int InsertPictureFile(RichEditorAdaptor& editor, const NoteFacade& note,
+                                const QString& path) = 0;
 };
 void SetEditorFileImporter(EditorFileImporter* importer);
 

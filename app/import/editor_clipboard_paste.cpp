@@ -5,6 +5,7 @@
 #include "commands/progress_indicators.h"
 #include "import/convert/picture_import.h"
 #include "import/convert/text_importer.h"
+#include "sessions/note_importers.h"
 
 namespace Kestrin {
 namespace {
@@ -74,6 +75,17 @@ int EditorClipboardPaste::InsertDocumentFile(RichEditorAdaptor& editor, const No
     case DocumentFileKind::Markdown: importer.InsertMarkdownFile(target, path); break;
   }
   return importer.GetSkippedPictureCount();
+}
+
+int EditorClipboardPaste::InsertPictureFile(RichEditorAdaptor& editor, const NoteFacade& note,
+                                            const QString& path) {
+  EditorTarget target(editor);
+  PictureInserter inserter(&target, &note);
+  switch (inserter.InsertPictureFile(path)) {
+    case PictureImporter::kDone: return PictureImportResult::kStored;
+    case PictureImporter::kTooLarge: return PictureImportResult::kTooBig;
+    default: return PictureImportResult::kFailed;
+  }
 }
 
 void InstallEditorClipboardPaste() {

@@ -10,6 +10,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -18,10 +20,12 @@
 #include <QSystemTrayIcon>
 #include <QWindowStateChangeEvent>
 #include <map>
+#include <typeinfo>
 
 #include "base/app_analytics.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
+#include "commands/plain_text_editor.h"
 #include "commands/shared_main_core.h"
 #include "base/file_locations.h"
 #include "base/format_text.h"
@@ -69,6 +73,7 @@
 #include "startup/app.h"
 #include "widgets/app_update.h"
 #include "widgets/auto_complete.h"
+#include "widgets/plain_editor_adaptors.h"
 #include "widgets/popup_edit.h"
 
 namespace Kestrin {
@@ -952,6 +957,44 @@ bool TMain::IsSearchEditFocused() {
   return focused != nullptr && searchEdit_ != nullptr &&
          (focused == searchEdit_ || searchEdit_->isAncestorOf(focused));
 }
+
+namespace {
+
+// Line edits inside item views are their in-place editors; the line edit of a combo box
+// belongs to the box.
+std::unique_ptr<PlainEditorAdaptor> MakePlainEditorAdaptor(QWidget* control) {
+  if (auto* combo = qobject_cast<QComboBox*>(control)) return std::make_unique<CustomComboBoxAdaptor>(combo);
+  if (auto* line = qobject_cast<QLineEdit*>(control)) {
+    if (auto* combo = qobject_cast<QComboBox*>(line->parentWidget()))
+      return std::make_unique<CustomComboBoxAdaptor>(combo);
+    for (QWidget* parent = line->parentWidget(); parent != nullptr; parent = parent->parentWidget())
+      if (qobject_cast<QAbstractItemView*>(parent) != nullptr)
+        return std::make_unique<CustomTextEditAdaptor>(line);
+    return std::make_unique<CustomEditAdaptor>(line);
+  }
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) return std::make_unique<CustomEditAdaptor>(plain);
+  // Editors made from a text edit (the text previewer) answer the edit commands themselves.
+  auto* memo = qobject_cast<QTextEdit*>(control);
+  if (memo != nullptr && typeid(*memo) == typeid(QTextEdit)) return std::make_unique<CustomEditAdaptor>(memo);
+  return nullptr;
+}
+
+}  // namespace
+
+PlainTextEditor* TMain::GetFocusedPlainTextEditor() {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused == nullptr || !isAncestorOf(focused)) return nullptr;
+  if (plainEditor_ != nullptr && plainControl_ == focused) return plainEditor_.get();
+  std::unique_ptr<PlainEditorAdaptor> adaptor = MakePlainEditorAdaptor(focused);
+  if (adaptor == nullptr) return nullptr;
+  plainEditor_.reset();
+  plainAdaptor_ = std::move(adaptor);
+  plainControl_ = focused;
+  plainEditor_ = std::make_unique<PlainTextEditor>(plainAdaptor_.get(), nullptr);
+  return plainEditor_.get();
+}
+
+CommandContainer* TMain::GetFocusedTextEditorContainer() { return GetFocusedPlainTextEditor(); }
 
 QWidget* TMain::AttributesList() const {
   QDockWidget* dock = GetPaneDock(WindowPane::Attributes);

@@ -41,6 +41,7 @@ class QSplitter;
 namespace Kestrin {
 
 class ActionUpdater;
+class PlainEditorAdaptor;
 class FavoritesUiPresenter;
 class RecentAndSavedSearchesList;
 class MainWindowDockPanes;
@@ -196,6 +197,8 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   bool IsViewFrameFocused() override;
   bool IsSidePaneActive() override;
   bool IsSearchEditFocused() override;
+  PlainTextEditor* GetFocusedPlainTextEditor() override;
+  CommandContainer* GetFocusedTextEditorContainer() override;
   bool IsSearchResultsPaneShown() override;
   bool IsAttributesListActive() override;
   bool HasFocusedAttribute() override;
@@ -362,6 +365,10 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   std::unique_ptr<WindowSession> session_;
   WindowPopupVars popupVars_;
   GenericCommandContainer paneCommands_;
+  // The pair over the focused edit box or combo box; made again when another one takes the focus.
+  QPointer<QWidget> plainControl_;
+  std::unique_ptr<PlainEditorAdaptor> plainAdaptor_;
+  std::unique_ptr<PlainTextEditor> plainEditor_;
   QWidget* topPanel_ = nullptr;
   std::unique_ptr<WindowFormViewImpl> formView_;
   std::unique_ptr<WindowFormPresenter> formPresenter_;
