@@ -19,10 +19,10 @@ struct ImportModule {
   QString filter;
   // 0 committed, 1 cancelled or declined, 2 failed.
   std::function<int(ViewFrameCore& context, const QString& path)> run;
-  // A plug-in's library; empty for a built-in module.
-  QString pluginFile;
   // 1 imports notes into a section, 2 whole sections into a notebook.
   int kind = 1;
+  // A plug-in's library; empty for a built-in module.
+  QString pluginFile;
 };
 
 // Keeps the modules in the order added; a module with an id already listed replaces it.
