@@ -121,23 +121,5 @@ class PasteCloneCommand final : public InternalViewCommand {
   std::function<Clock::time_point()> clock_;
 };
 
-// Where "AutoPasteDestination" sends the quick paste.
-inline constexpr int kQuickPasteToFocused = 0;
-inline constexpr int kQuickPasteToNoteList = 1;
-inline constexpr int kQuickPasteToNoteEditor = 2;
-
-// The quick paste of the clipboard into the note list (as a drop makes notes) or the note
-// editor (after the "AutoPasteSeparator" text), as "AutoPasteDestination" says; each paste
-// records its own step.
-class QuickPasteInternalCommand final : public InternalViewCommand {
- public:
-  using InternalViewCommand::InternalViewCommand;
-  bool IsEnabled(CommandArgs* args) override;
-  bool NeedsTransaction() override { return false; }
-
- protected:
-  void DoExecute(CommandArgs* args) override;
-};
-
 }  // namespace ViewCommandImplementations
 }  // namespace Kestrin
