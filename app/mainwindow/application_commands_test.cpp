@@ -181,7 +181,11 @@ TEST_F(ApplicationCommandsTest, StatesFollowTheActiveViewTheSettingsAndTheUpdate
     ScopedAppUpdate update;
     for (const std::string& id : updating) EXPECT_FALSE(State(id).GetEnabled()) << id;
     EXPECT_TRUE(State("Application.Feedback").GetEnabled());
+    // The backups keep their command while the program updates, once a requester is there.
+    EXPECT_FALSE(State("Application.BackupOpenNotebooks").GetEnabled());
+    SetBackupRequester([](CoreSession&) {});
     EXPECT_TRUE(State("Application.BackupOpenNotebooks").GetEnabled());
+    SetBackupRequester({});
   }
   EXPECT_TRUE(State("Application.About").GetEnabled());
 }
