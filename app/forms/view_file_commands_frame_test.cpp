@@ -569,10 +569,11 @@ TEST_F(FavoriteCommandFrameTest, AddedOnceIgnoringCaseCaptionedWithTheCutTitle) 
   SetOrganizeFavoritesDialogHost(nullptr);
 }
 
-TEST_F(FavoriteCommandFrameTest, ExportWaitsForItsExportersAndPrintingIsThere) {
+TEST_F(FavoriteCommandFrameTest, ExportNoteWaitsForItsExporterAndTheViewExportAndPrintingAreThere) {
   MakeViewOver({"a/b: c*d?"});
-  for (const char* id : {"View.Export", "Misc.ExportNote"}) EXPECT_FALSE(Enabled(id)) << id;
-  for (const char* id : {"View.Print", "View.PrintNote", "View.PrintPreview"}) EXPECT_TRUE(Enabled(id)) << id;
+  EXPECT_FALSE(Enabled("Misc.ExportNote"));
+  for (const char* id : {"View.Export", "View.Print", "View.PrintNote", "View.PrintPreview"})
+    EXPECT_TRUE(Enabled(id)) << id;
   auto exporter = std::make_unique<RecordingExporter>();
   RecordingExporter* recorded = exporter.get();
   SetNoteExporter(std::move(exporter));
