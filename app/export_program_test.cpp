@@ -7,12 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
+#include "api/attribute_repository.h"
+#include "api/attributes.h"
 #include "api/core_values.h"
 #include "api/note.h"
 #include "api/outline.h"
@@ -29,10 +34,16 @@
 #include "export/export_dialogs.h"
 #include "export/export_handler.h"
 #include "export/import_export_list_dialog.h"
+#include "import/importers/import_columns.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "panes/note_list_columns.h"
+#include "platform/desktop_launcher.h"
 #include "platform/tree_list.h"
 #include "program_test_support.h"
+#include "sessions/attribute_facade.h"
+#include "sessions/note_facade.h"
+#include "sessions/note_value_texts.h"
 #include "services/test_services.h"
 #include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
@@ -42,6 +53,7 @@
 #include "settings/options.h"
 #include "startup/browser_test_support.h"
 #include "startup/test_program_home.h"
+#include "base/file_locations.h"
 #include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
@@ -333,6 +345,206 @@ void Scenario(const QString& home) {
   SetAnalyticsClientSource({});
 }
 
+
+// The files the desktop was asked to open.
+class RecordingLauncher final : public DesktopLauncher {
+ public:
+  bool OpenUrl(const QUrl& url) override {
+    opened << url.toLocalFile();
+    return true;
+  }
+  bool OpenWith(const QString&) override { return true; }
+  bool Confirm(const QString&) override { return true; }
+  QStringList opened;
+};
+
+QString InstallTestPlugin(const QString& name) {
+  const QString target = QDir(GetPluginsFolder()).filePath(name);
+  QDir().mkpath(GetPluginsFolder());
+  QFile::remove(target);
+  EXPECT_TRUE(QFile::copy(QStringLiteral(KESTRIN_TEST_PLUGIN), target));
+  QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return target;
+}
+
+// The chooser's row of the plug-in library of that file name; -1 when not listed.
+int PluginRow(TImportExportListDialog& chooser, const QString& fileName) {
+  for (int row = 0; row < chooser.ModulesList->count(); ++row) {
+    chooser.ModulesList->setCurrentRow(row);
+    const std::optional<ModuleListEntry> module = chooser.GetSelectedModule();
+    if (module && QFileInfo(module->info.FileName).fileName() == fileName) return row;
+  }
+  return -1;
+}
+
+QStringList TakeLines(const QString& file) {
+  const QStringList lines = QString::fromUtf8(Bytes(file)).split(u'\n', Qt::SkipEmptyParts);
+  QFile::remove(file);
+  return lines;
+}
+
+void PluginScenario(const QString& home) {
+  RecordingClient client;
+  SetAnalyticsClientSource([&client] { return &client; });
+  RecordingLauncher launcher;
+  SetDesktopLauncher(&launcher);
+  const QString log = QDir(home).filePath(QStringLiteral("plugin.log"));
+  qputenv("KESTRIN_TEST_PLUGIN_LOG", log.toUtf8());
+  qunsetenv("KESTRIN_TEST_PLUGIN_SCENARIO");
+  const QString file = QDir(home).filePath(QStringLiteral("Plugged.knb"));
+  AutoUuid owner;
+  {
+    FallibleEntityManagerPtr made = OpenEntityManager(file);
+    ASSERT_TRUE(made && made->IsValid());
+    KestrinCore::EntityManager& manager = *made->GetValue();
+    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Tasks"),
+                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    KestrinCore::Attribute* attribute =
+        CreateAttribute(KestrinCore::AttributeType::Text, KestrinCore::AttributeEditable::Editable,
+                        ToCoreString(QStringLiteral("Owner")).get(), ToCoreString(QStringLiteral("Mine")).get());
+    manager.GetAttributeRepository()->Add(attribute);
+    owner = AutoUuid(attribute->GetId());
+    KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
+    OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
+    const NoteFacade alpha(builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId()), &manager);
+    alpha.SetTitle(QStringLiteral("Alpha"));
+    alpha.SetTags(QStringLiteral("red, blue"));
+    SetNoteValueFromText(alpha, QStringLiteral("Ann"), AttributeFacade(attribute));
+    ImportNoteContent(alpha, file, "Body text", kImportContentText,
+                      [](const QByteArray& bytes) { return QString::fromUtf8(bytes); });
+    NoteFacade(builder->AddLastChild(alpha.GetNote(), GetDefaultNoteTemplateId()), &manager)
+        .SetTitle(QStringLiteral("Alpha one"));
+    NoteFacade(builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId()), &manager)
+        .SetTitle(QStringLiteral("Beta"));
+    ASSERT_EQ(manager.Flush(), KestrinCore::ErrorCode::Success);
+  }
+  GetSharedMain()->FormCreate();
+  MainFormCollection* windows = GetMainFormCollection();
+  ASSERT_TRUE(windows != nullptr && windows->GetCount() == 1);
+  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  ASSERT_NE(window, nullptr);
+  window->show();
+  ASSERT_TRUE(OpenOrCreateNotebookFile(file, true, QString()));
+  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
+  ASSERT_NE(session, nullptr);
+  KestrinCore::Section* tasks =
+      session->GetEntityManager()->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
+  ASSERT_NE(tasks, nullptr);
+  View* view = window->GetWindow()->FindSectionView(session, tasks->GetId());
+  ASSERT_NE(view, nullptr);
+  window->GetWindow()->ActivateView(view);
+  QApplication::processEvents();
+  // The user column beside the tree's own ones.
+  TreeList* tree = view->GetFrameCore()->GetCurrentNoteTree();
+  ASSERT_NE(tree, nullptr);
+  bool shown = false;
+  for (int i = 0; i < tree->GetColumnCount(); ++i) {
+    KestrinCore::Attribute* attribute = GetColumnAttribute(tree->GetColumn(i), *session->GetEntityManager());
+    shown = shown || (attribute != nullptr && AutoUuid(attribute->GetId()) == owner);
+  }
+  if (!shown) SetColumnAttribute(tree->CreateColumn(QStringLiteral("Owner")), owner.Get());
+
+  InstallTestPlugin(QStringLiteral("test.so"));
+  InstallTestPlugin(QStringLiteral("testnofile.so"));
+  InstallTestPlugin(QStringLiteral("testnone.so"));
+  const QString target = QDir(home).filePath(QStringLiteral("out.tpx"));
+
+  // The plug-ins follow the built-in modules; one without either interface is listed too. Its
+  // own options button shows for a plug-in that has one.
+  QString filter;
+  WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
+    if (chooser.ModulesList->count() != 8) {
+      ADD_FAILURE() << chooser.ModulesList->count() << " modules listed";
+      chooser.CancelButton->click();
+      return;
+    }
+    EXPECT_EQ(chooser.ModulesList->item(4)->text(), QStringLiteral("TreePad Lite"));
+    EXPECT_EQ(chooser.ModulesList->item(5)->text(), QStringLiteral("Test Import"));
+    EXPECT_GE(PluginRow(chooser, QStringLiteral("testnone.so")), 5);
+    chooser.ModulesList->setCurrentRow(0);
+    EXPECT_TRUE(chooser.OptionsButton->isHidden());
+    chooser.ModulesList->setCurrentRow(PluginRow(chooser, QStringLiteral("test.so")));
+    EXPECT_FALSE(chooser.OptionsButton->isHidden());
+    chooser.OptionsButton->click();
+    chooser.OpenOnFinishEdit->setChecked(true);
+    AnswerFileDialog(target, nullptr, &filter);
+    chooser.OkButton->click();
+  });
+  ExecuteCommand("View.Export", nullptr);
+  EXPECT_EQ(filter, QStringLiteral("Test Plugin Files (*.tpx)"));
+  EXPECT_EQ(launcher.opened, QStringList({target}));
+  const QStringList calls = TakeLines(log);
+  EXPECT_EQ(calls.filter(QStringLiteral("ConfigurePlugin module")).size(), 1) << calls.join(u'\n').toStdString();
+  // Only the user column goes out as a custom column.
+  EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^(Begin|End)ExportSession|^ExportCustomColumn"))),
+            QStringList({QStringLiteral("BeginExportSession ") + target + QStringLiteral(" 0"),
+                         QStringLiteral("ExportCustomColumn Owner 0"), QStringLiteral("EndExportSession 0")}))
+      << calls.join(u'\n').toStdString();
+  // Level, title, content size, content length, tags, custom values ("|" a line end), attachment.
+  const QStringList documents = TakeLines(target);
+  ASSERT_EQ(documents.size(), 3) << documents.join(u'\n').toStdString();
+  const QStringList alpha = documents[0].split(u'\t');
+  ASSERT_EQ(alpha.size(), 8);
+  EXPECT_EQ(alpha[0], QStringLiteral("0"));
+  EXPECT_EQ(alpha[1], QStringLiteral("Alpha"));
+  EXPECT_GT(alpha[3].toInt(), 0);
+  EXPECT_EQ(alpha[2].toInt(), alpha[3].toInt() + 1);
+  QStringList tags = alpha[4].split(u',');
+  tags.sort();
+  EXPECT_EQ(tags, QStringList({QStringLiteral("blue"), QStringLiteral("red")})) << alpha[4].toStdString();
+  EXPECT_EQ(alpha[5], QStringLiteral("Ann|"));
+  EXPECT_EQ(documents[1], QStringLiteral("1\tAlpha one\t0\t-1\t\t|\t\t0"));
+  EXPECT_EQ(documents[2], QStringLiteral("0\tBeta\t0\t-1\t\t|\t\t0"));
+
+  // A cancelled target dialog counts nothing; a refused session opens nothing; without the box
+  // checked nothing opens either; a plug-in without a file type asks for none.
+  launcher.opened.clear();
+  WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
+    chooser.ModulesList->setCurrentRow(PluginRow(chooser, QStringLiteral("test.so")));
+    AnswerFileDialog(QString());
+    chooser.OkButton->click();
+  });
+  ExecuteCommand("View.Export", nullptr);
+  EXPECT_TRUE(TakeLines(log).filter(QStringLiteral("BeginExportSession")).isEmpty());
+  qputenv("KESTRIN_TEST_PLUGIN_SCENARIO", "decline");
+  WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
+    chooser.ModulesList->setCurrentRow(PluginRow(chooser, QStringLiteral("test.so")));
+    chooser.OpenOnFinishEdit->setChecked(true);
+    AnswerFileDialog(target);
+    chooser.OkButton->click();
+  });
+  ExecuteCommand("View.Export", nullptr);
+  EXPECT_EQ(TakeLines(log).filter(QRegularExpression(QStringLiteral("Export(Session|Document|CustomColumn)"))),
+            QStringList({QStringLiteral("BeginExportSession ") + target + QStringLiteral(" 0")}));
+  qunsetenv("KESTRIN_TEST_PLUGIN_SCENARIO");
+  WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
+    chooser.ModulesList->setCurrentRow(PluginRow(chooser, QStringLiteral("test.so")));
+    chooser.OpenOnFinishEdit->setChecked(false);
+    AnswerFileDialog(target);
+    chooser.OkButton->click();
+  });
+  ExecuteCommand("View.Export", nullptr);
+  EXPECT_EQ(TakeLines(target).size(), 3);
+  TakeLines(log);
+  WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
+    chooser.ModulesList->setCurrentRow(PluginRow(chooser, QStringLiteral("testnofile.so")));
+    chooser.OpenOnFinishEdit->setChecked(true);
+    chooser.OkButton->click();
+  });
+  ExecuteCommand("View.Export", nullptr);
+  const QStringList nofile = TakeLines(log);
+  EXPECT_EQ(nofile.filter(QStringLiteral("ExportSession")),
+            QStringList({QStringLiteral("BeginExportSession  0"), QStringLiteral("EndExportSession 0")}));
+  EXPECT_EQ(nofile.filter(QStringLiteral("ExportDocument")).size(), 3);
+  EXPECT_EQ(launcher.opened, QStringList());
+  EXPECT_EQ(client.events,
+            QStringList({QStringLiteral("View.Export/test"), QStringLiteral("View.Export/test"),
+                         QStringLiteral("View.Export/test"), QStringLiteral("View.Export/testnofile")}));
+  SetDesktopLauncher(nullptr);
+  SetAnalyticsClientSource({});
+  qunsetenv("KESTRIN_TEST_PLUGIN_LOG");
+}
+
 int RunScenario() {
   QTemporaryDir folder;
   if (!PrepareProgramHome(folder.path())) return 2;
@@ -342,6 +554,17 @@ int RunScenario() {
 TEST(ExportProgramTest, ExportAndImportThroughTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+int RunPluginScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  return RunReporting([&] { EXPECT_EQ(RunRealProgram([&] { PluginScenario(folder.path()); }), 0); });
+}
+
+TEST(ExportProgramTest, AnExportPluginThroughTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunPluginScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

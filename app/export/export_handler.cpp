@@ -27,6 +27,7 @@
 #include "export/section_exporter.h"
 #include "export/treepad_export.h"
 #include "export/web_site_generator.h"
+#include "import/plugins/plugin_host.h"
 #include "import/render/text_exporter.h"
 #include "platform/tree_list.h"
 #include "sessions/core_session.h"
@@ -129,7 +130,7 @@ void ExportHandlerImpl::Run() {
   if (options_ == nullptr) return;
   TImportExportListDialog chooser(owner_.GetParentForm());
   chooser.mode = TImportExportListDialog::kExportMode;
-  // The plug-in options entry point arrives with the plug-in host; built-in modules have none.
+  chooser.optionsHandler = &ShowPluginOptions;
   chooser.ExportRangeEdit->setCurrentIndex(std::clamp(options_->exportRangeNew, 0, 2));
   chooser.OpenOnFinishEdit->setChecked(options_->openAfterExport);
   chooser.ClearModules();

@@ -3,8 +3,9 @@
  * answers 0; "ansi": legacy-code-page texts; "none": neither imports nor exports; "sections":
  * Kind 2; "nofile": no file extension; "rtf": RTF content). What an import session delivers is
  * chosen by the environment variable KESTRIN_TEST_PLUGIN_SCENARIO ("normal" when unset, "cancel",
- * "empty", "oversize", "foreign", "columnsfail"). Every call is appended to the file named by
- * KESTRIN_TEST_PLUGIN_LOG, one line each; an export writes one line per document to its target. */
+ * "empty", "oversize", "foreign", "columnsfail"; "decline" refuses either session at its start).
+ * Every call is appended to the file named by KESTRIN_TEST_PLUGIN_LOG, one line each; an export
+ * writes one line per document to its target. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -185,6 +186,7 @@ EXPORTED int32_t BeginExportSession(const char* path, uintptr_t parent, void* mo
   (void)parent;
   (void)module;
   log_line("BeginExportSession %s %ld", path, 0);
+  if (strcmp(scenario(), "decline") == 0) return 0;
   export_file = path[0] != '\0' ? fopen(path, "w") : NULL;
   return 1;
 }
