@@ -86,6 +86,18 @@ class InsertReminderCommand final : public InternalViewCommand {
   void DoExecute(CommandArgs* args) override;
 };
 
+// The quick paste: the clipboard into the note list or the note editor, by the option
+// "AutoPasteDestination" (0 the one that has the focus, 1 the list, 2 the editor).
+class QuickPasteInternalCommand final : public InternalViewCommand {
+ public:
+  using InternalViewCommand::InternalViewCommand;
+  bool IsEnabled(CommandArgs* args) override;
+  bool NeedsTransaction() override { return false; }
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+};
+
 // How long the enabled answer of "View.PasteClone" is kept: menus ask very often and the test
 // reads the clipboard.
 inline constexpr int kPasteCloneCacheMs = 300;
