@@ -40,6 +40,7 @@
 #include "panes/note_list_columns.h"
 #include "platform/desktop_launcher.h"
 #include "platform/tree_list.h"
+#include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/note_facade.h"
@@ -58,6 +59,22 @@
 
 namespace Kestrin {
 namespace {
+
+// Opens the notebook in the window and activates the view of its "Tasks" section; null when
+// any step fails.
+View* OpenTasksView(TMain& window, const QString& file, CoreSession*& session) {
+  if (!OpenOrCreateNotebookFile(file, true, QString())) return nullptr;
+  session = GetOpenCoreSessions()->FindByFileName(file);
+  if (session == nullptr) return nullptr;
+  KestrinCore::Section* tasks =
+      session->GetEntityManager()->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
+  if (tasks == nullptr) return nullptr;
+  View* view = window.GetWindow()->FindSectionView(session, tasks->GetId());
+  if (view == nullptr) return nullptr;
+  window.GetWindow()->ActivateView(view);
+  QApplication::processEvents();
+  return view;
+}
 
 class RecordingClient final : public AppAnalyticsClient {
  public:
@@ -169,22 +186,11 @@ void Scenario(const QString& home) {
     builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())->SetTitle(*ToCoreString(QStringLiteral("Beta")));
     ASSERT_EQ(manager.Flush(), KestrinCore::ErrorCode::Success);
   }
-  GetSharedMain()->FormCreate();
-  MainFormCollection* windows = GetMainFormCollection();
-  ASSERT_TRUE(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  TMain* window = StartFirstMainWindow();
   ASSERT_NE(window, nullptr);
-  window->show();
-  ASSERT_TRUE(OpenOrCreateNotebookFile(file, true, QString()));
-  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
-  ASSERT_NE(session, nullptr);
-  KestrinCore::Section* tasks =
-      session->GetEntityManager()->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
-  ASSERT_NE(tasks, nullptr);
-  View* view = window->GetWindow()->FindSectionView(session, tasks->GetId());
+  CoreSession* session = nullptr;
+  View* view = OpenTasksView(*window, file, session);
   ASSERT_NE(view, nullptr);
-  window->GetWindow()->ActivateView(view);
-  QApplication::processEvents();
 
   Options* options = GetOptions();
   const QString external = QDir(home).filePath(QStringLiteral("external"));
@@ -418,22 +424,11 @@ void PluginScenario(const QString& home) {
         .SetTitle(QStringLiteral("Beta"));
     ASSERT_EQ(manager.Flush(), KestrinCore::ErrorCode::Success);
   }
-  GetSharedMain()->FormCreate();
-  MainFormCollection* windows = GetMainFormCollection();
-  ASSERT_TRUE(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  TMain* window = StartFirstMainWindow();
   ASSERT_NE(window, nullptr);
-  window->show();
-  ASSERT_TRUE(OpenOrCreateNotebookFile(file, true, QString()));
-  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
-  ASSERT_NE(session, nullptr);
-  KestrinCore::Section* tasks =
-      session->GetEntityManager()->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
-  ASSERT_NE(tasks, nullptr);
-  View* view = window->GetWindow()->FindSectionView(session, tasks->GetId());
+  CoreSession* session = nullptr;
+  View* view = OpenTasksView(*window, file, session);
   ASSERT_NE(view, nullptr);
-  window->GetWindow()->ActivateView(view);
-  QApplication::processEvents();
   // The user column beside the tree's own ones.
   TreeList* tree = view->GetFrameCore()->GetCurrentNoteTree();
   ASSERT_NE(tree, nullptr);
