@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -28,6 +29,9 @@ constexpr char kPython[] = "/usr/bin/python3";
 
 QByteArray RunPeer(const QString& program, const QStringList& arguments) {
   QProcess process;
+  // unrtf writes the pictures it finds into the working folder.
+  if (!arguments.isEmpty() && QFileInfo(arguments.last()).isAbsolute())
+    process.setWorkingDirectory(QFileInfo(arguments.last()).absolutePath());
   process.start(program, arguments);
   if (!process.waitForFinished(60000) || process.exitCode() != 0) {
     ADD_FAILURE() << program.toStdString() << ": " << process.readAllStandardError().toStdString();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -41,6 +42,9 @@ inline void WriteFileBytes(const QString& path, const QByteArray& bytes) {
 inline QString RunTool(const QString& program, const QStringList& arguments) {
   if (QStandardPaths::findExecutable(program).isEmpty()) return QString();
   QProcess process;
+  // Some readers (unrtf) write the pictures they find into the working folder.
+  if (!arguments.isEmpty() && QFileInfo(arguments.last()).isAbsolute())
+    process.setWorkingDirectory(QFileInfo(arguments.last()).absolutePath());
   process.start(program, arguments);
   if (!process.waitForFinished(120000)) return QString();
   return QString::fromUtf8(process.readAllStandardOutput());
