@@ -4,6 +4,7 @@
 #include "editor/rich_utils.h"
 #include "editor/docx_reader.h"
 #include "editor/rtf_codec.h"
+#include "editor/rich_text_io.h"
 
 #include <QBuffer>
 #include <QTextBlock>
@@ -21,6 +22,7 @@
 #include "import/pictures/graphics.h"
 #include "import/pictures/metafile_pictures.h"
 #include "logging/logger.h"
+#include "sessions/document_text.h"
 
 namespace Kestrin {
 
@@ -219,5 +221,16 @@ std::unique_ptr<RichDocumentView> RichDocReader::Read(QIODevice& stream, Format 
 }
 
 void InstallEngineDocumentReader() { InstallRichDocumentReader(std::make_unique<RichDocReader>()); }
+
+QString ReadEngineDocumentText(const QByteArray& bytes, DocumentTextKind kind) {
+  RichDoc doc;
+  const bool read = kind == DocumentTextKind::Rtf ? ReadRtf(bytes, doc) != RtfReadResult::NotRtf
+                                                  : ReadDocx(bytes, doc) == DocxReadResult::Read;
+  return read ? QString::fromUtf8(SaveTextStream(doc)) : QString();
+}
+
+void InstallEngineDocumentTextReader(bool install) {
+  SetDocumentTextReader(install ? DocumentTextReader(&ReadEngineDocumentText) : DocumentTextReader());
+}
 
 }  // namespace Kestrin
