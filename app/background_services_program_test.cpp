@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -14,14 +15,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QDialog>
 
 #include "api/collections.h"
 #include "api/core_values.h"
 #include "api/note.h"
+#include "api/note_list_items.h"
 #include "api/note_repository.h"
 #include "api/object_deleter.h"
-#include "api/note_list_items.h"
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "base/app_analytics.h"
@@ -42,8 +42,8 @@
 #include "services/backup_files.h"
 #include "services/backup_service.h"
 #include "services/purge_service.h"
-#include "services/services_registration.h"
 #include "services/reminder_window.h"
+#include "services/services_registration.h"
 #include "services/test_services.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_file_attach.h"
@@ -516,7 +516,8 @@ QStringList SearchNotes(KestrinCore::EntityManager& manager, const QString& word
 }
 
 // The id of a new note of the section with the file attached; empty when it failed.
-QString AttachInNewNote(CoreSession* session, const KestrinCore::Uuid& section, const QString& path) {
+QString AttachInNewNote(CoreSession* session, const KestrinCore::Uuid& section,
+                        const QString& path) {
   ScopedTransaction transaction(session);
   KestrinCore::EntityManager* manager = session->GetEntityManager();
   KestrinCore::Note* note = AddTopLevelNote(*manager, section);
@@ -530,7 +531,8 @@ void RunAttachments(const QString& folder, AttachmentsSeen& seen) {
   GetSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
   QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kMakeDocuments), folder});
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"), QString::fromLatin1(kMakeDocuments), folder});
   if (!python.waitForFinished(kWaitMs) || python.exitCode() != 0) {
     seen.failure = QString::fromUtf8(python.readAllStandardError());
     return;
@@ -624,7 +626,9 @@ void RunPurgeFailure(const QString& folder, PurgeSeen& seen) {
     if (report.open(QIODevice::ReadOnly)) seen.reportText = QString::fromUtf8(report.readAll());
   }
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
-  seen.noteKept = session != nullptr && FindNoteTitled(*session->GetEntityManager(), QStringLiteral("Old")).GetNote() != nullptr;
+  seen.noteKept =
+      session != nullptr &&
+      FindNoteTitled(*session->GetEntityManager(), QStringLiteral("Old")).GetNote() != nullptr;
   seen.failure.clear();
 }
 
@@ -639,7 +643,8 @@ int RunPurgeFailureScenario() {
     ASSERT_EQ(seen.failure, QString());
     EXPECT_EQ(seen.errorBoxes, 1);
     ASSERT_EQ(seen.reports.size(), 1) << seen.reports.join(u' ').toStdString();
-    EXPECT_TRUE(seen.reportText.contains(QStringLiteral("notes are kept"))) << seen.reportText.toStdString();
+    EXPECT_TRUE(seen.reportText.contains(QStringLiteral("notes are kept")))
+        << seen.reportText.toStdString();
     EXPECT_TRUE(seen.noteKept);
   });
 }

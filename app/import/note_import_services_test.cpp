@@ -168,7 +168,8 @@ QByteArray Hex(const QByteArray& bytes) { return bytes.toHex(); }
 
 QStringList ResourceExtensions(const NoteFacade& note) {
   QStringList extensions;
-  for (KestrinCore::Resource* resource : note.GetResources(SystemAttributeIndex::kNoteContentResources))
+  for (KestrinCore::Resource* resource :
+       note.GetResources(SystemAttributeIndex::kNoteContentResources))
     extensions << ToUnicodeString(&resource->GetExtension()).toLower();
   return extensions;
 }
@@ -178,16 +179,18 @@ class DISABLED_RichDocumentPeerTest : public NoteImportServicesTest {
  protected:
   // LibreOffice's conversion of the file into the test's folder.
   int Convert(const QString& format, const QString& file) {
-    return RunTool(QStringLiteral("soffice"),
-                   {QStringLiteral("-env:UserInstallation=file://") + FilePath(QStringLiteral("office")),
-                    QStringLiteral("--headless"), QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"),
-                    FilePath(QString()), file});
+    return RunTool(
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=file://") + FilePath(QStringLiteral("office")),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
+         QStringLiteral("--outdir"), FilePath(QString()), file});
   }
 };
 
 // Word documents and the RTF LibreOffice makes of them come in with their headings, strong and
 // emphasised text as elements; metafile pictures as JPEG pictures drawn by their converters.
-TEST_F(DISABLED_RichDocumentPeerTest, WordAndRtfHeadingsBoldItalicAndMetafilesBecomeElementsAndPictures) {
+TEST_F(DISABLED_RichDocumentPeerTest,
+       WordAndRtfHeadingsBoldItalicAndMetafilesBecomeElementsAndPictures) {
   EnsureTestApplication();
   ProgramRegistry registry;
   RegisterImport(registry);
@@ -209,10 +212,12 @@ TEST_F(DISABLED_RichDocumentPeerTest, WordAndRtfHeadingsBoldItalicAndMetafilesBe
     ASSERT_EQ(Import(note, path), ImportResult::kImported) << path.toStdString();
     const QString content = QString::fromUtf8(note.GetContentUtf8());
     // A heading's text keeps the run it was read in, without attributes.
-    for (const char* part : {"<h1>(<span>)?Harvest(</span>)?</h1>", "<h2>(<span>)?Storage(</span>)?</h2>",
-                             "<strong>ripe</strong>", "<em>first</em>"})
+    for (const char* part :
+         {"<h1>(<span>)?Harvest(</span>)?</h1>", "<h2>(<span>)?Storage(</span>)?</h2>",
+          "<strong>ripe</strong>", "<em>first</em>"})
       EXPECT_TRUE(content.contains(QRegularExpression(QString::fromLatin1(part))))
-          << path.toStdString() << ": " << part << "\n" << content.toStdString();
+          << path.toStdString() << ": " << part << "\n"
+          << content.toStdString();
     EXPECT_EQ(ResourceExtensions(note).size(), 1) << path.toStdString();
   }
 
@@ -220,8 +225,9 @@ TEST_F(DISABLED_RichDocumentPeerTest, WordAndRtfHeadingsBoldItalicAndMetafilesBe
   const QString svg = FilePath(QStringLiteral("box.svg"));
   QFile drawing(svg);
   ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
-  drawing.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
-                "<rect x=\"10\" y=\"10\" width=\"180\" height=\"80\" fill=\"red\"/></svg>");
+  drawing.write(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+      "<rect x=\"10\" y=\"10\" width=\"180\" height=\"80\" fill=\"red\"/></svg>");
   drawing.close();
   QByteArray metafiles[2];
   const char* kinds[] = {"wmf", "emf"};
@@ -233,15 +239,19 @@ TEST_F(DISABLED_RichDocumentPeerTest, WordAndRtfHeadingsBoldItalicAndMetafilesBe
   }
   // RTF holds a metafile without its placeable header.
   ASSERT_TRUE(metafiles[0].startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)));
-  const QByteArray document = "{\\rtf1\\ansi Pictures\\par {\\pict\\wmetafile8\\picw5292\\pich2646"
-                              "\\picwgoal3000\\pichgoal1500 " + Hex(metafiles[0].mid(22)) +
-                              "}\\par {\\pict\\emfblip\\picw5292\\pich2646\\picwgoal3000\\pichgoal1500 " +
-                              Hex(metafiles[1]) + "}\\par}";
+  const QByteArray document =
+      "{\\rtf1\\ansi Pictures\\par {\\pict\\wmetafile8\\picw5292\\pich2646"
+      "\\picwgoal3000\\pichgoal1500 " +
+      Hex(metafiles[0].mid(22)) +
+      "}\\par {\\pict\\emfblip\\picw5292\\pich2646\\picwgoal3000\\pichgoal1500 " +
+      Hex(metafiles[1]) + "}\\par}";
   const NoteFacade pictures = NewNote();
   ASSERT_EQ(Import(pictures, WriteFile("pictures.rtf", document)), ImportResult::kImported);
-  EXPECT_EQ(ResourceExtensions(pictures), (QStringList{QStringLiteral("jpg"), QStringLiteral("jpg")}))
+  EXPECT_EQ(ResourceExtensions(pictures),
+            (QStringList{QStringLiteral("jpg"), QStringLiteral("jpg")}))
       << pictures.GetContentUtf8().constData();
-  for (KestrinCore::Resource* resource : pictures.GetResources(SystemAttributeIndex::kNoteContentResources)) {
+  for (KestrinCore::Resource* resource :
+       pictures.GetResources(SystemAttributeIndex::kNoteContentResources)) {
     const KestrinCore::LargeObject& data = resource->GetData();
     const QImage drawn = QImage::fromData(QByteArray(reinterpret_cast<const char*>(data.GetData()),
                                                      static_cast<qsizetype>(data.GetSize())));

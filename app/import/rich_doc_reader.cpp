@@ -102,15 +102,18 @@ void ApplySemanticStyles(RichDoc& doc) {
   std::vector<Change> runs;
   std::vector<std::pair<int, int>> headings;
   for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next()) {
-    const int level = read.ParaStyle(block.blockFormat().intProperty(kParaStyleProperty)).outlineLevel;
+    const int level =
+        read.ParaStyle(block.blockFormat().intProperty(kParaStyleProperty)).outlineLevel;
     const bool heading = level >= 1 && level <= kHeadingLevels && block.textList() == nullptr;
     if (heading) headings.emplace_back(block.position(), kFirstHeadingStyle + level - 1);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (fragment.charFormat().isImageFormat()) continue;
       const int style = heading ? kFirstHeadingStyle + level - 1
-                                : SemanticTextStyle(read.TextStyle(fragment.charFormat().intProperty(kTextStyleProperty)));
-      if (style >= 0) runs.push_back({fragment.position(), fragment.position() + fragment.length(), style});
+                                : SemanticTextStyle(read.TextStyle(
+                                      fragment.charFormat().intProperty(kTextStyleProperty)));
+      if (style >= 0)
+        runs.push_back({fragment.position(), fragment.position() + fragment.length(), style});
     }
   }
   QTextCursor cursor(&doc.Document());
@@ -230,7 +233,8 @@ QString ReadEngineDocumentText(const QByteArray& bytes, DocumentTextKind kind) {
 }
 
 void InstallEngineDocumentTextReader(bool install) {
-  SetDocumentTextReader(install ? DocumentTextReader(&ReadEngineDocumentText) : DocumentTextReader());
+  SetDocumentTextReader(install ? DocumentTextReader(&ReadEngineDocumentText)
+                                : DocumentTextReader());
 }
 
 }  // namespace Kestrin
