@@ -1,24 +1,29 @@
 // The background services through the program's real start: the saved workspace brings its
 // notebooks and windows back, the reminder window opens and dismisses a due note, backups run on
-// request and their failures reach the tray, a web clip piped into the browser relay becomes a
-// note, and (on an X server) another program's copy reaches the clipboard monitor.
+// request and their failures reach the tray, words inside attached Word and RTF files are found,
+// a failed purge leaves a crash report, a web clip piped into the browser relay becomes a note,
+// and (on an X server) another program's copy reaches the clipboard monitor.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "api/collections.h"
 #include "api/core_values.h"
 #include "api/note.h"
+#include "api/note_list_items.h"
 #include "api/note_repository.h"
 #include "api/object_deleter.h"
 #include "api/section.h"
+#include "api/section_repository.h"
 #include "base/app_analytics.h"
 #include "base/command_routing.h"
 #include "base/file_locations.h"
@@ -27,6 +32,7 @@
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
+#include "mainwindow/crash_report.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
@@ -35,9 +41,12 @@
 #include "program_test_support.h"
 #include "services/backup_files.h"
 #include "services/backup_service.h"
+#include "services/purge_service.h"
 #include "services/reminder_window.h"
+#include "services/services_registration.h"
 #include "services/test_services.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_file_attach.h"
 #include "sessions/note_tree_rows.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
@@ -474,6 +483,175 @@ int RunClipboardScenario() {
     EXPECT_EQ(seen.pastesAfterBurst, 1);
     EXPECT_EQ(seen.pastesAfterOtherCopy, 2);
   });
+}
+
+// --- Attachment text and the purge's failures
+
+// A Word document written by python-docx and an RTF file, each with its own word.
+constexpr char kMakeDocuments[] = R"PY(
+import sys, docx
+folder = sys.argv[1]
+document = docx.Document()
+document.add_heading("Minutes", level=1)
+paragraph = document.add_paragraph("Agreed on ")
+paragraph.add_run("docxzebra").bold = True
+document.save(folder + "/Minutes.DOCX")
+open(folder + "/Letter.rtf", "w").write(r"{\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0 Dear reader,\par the {\b rtfzebra} came.\par}")
+)PY";
+
+struct AttachmentsSeen {
+  QString failure = QStringLiteral("did not run");
+  QStringList docxFound;
+  QStringList rtfFound;
+  QString docxNote;
+  QString rtfNote;
+};
+
+QStringList SearchNotes(KestrinCore::EntityManager& manager, const QString& word) {
+  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::SearchItem*>> found(
+      manager.GetNoteRepository()->SearchItems(*ToCoreString(word), *GetNullUuid()));
+  QStringList ids;
+  while (found && found->MoveNext()) ids << UuidToUnicodeString(found->GetCurrent()->GetNoteId());
+  return ids;
+}
+
+// The id of a new note of the section with the file attached; empty when it failed.
+QString AttachInNewNote(CoreSession* session, const KestrinCore::Uuid& section,
+                        const QString& path) {
+  ScopedTransaction transaction(session);
+  KestrinCore::EntityManager* manager = session->GetEntityManager();
+  KestrinCore::Note* note = AddTopLevelNote(*manager, section);
+  if (!AttachFile(NoteFacade(note, manager), path, path)) return QString();
+  const QString id = UuidToUnicodeString(note->GetId());
+  transaction.Commit();
+  return id;
+}
+
+void RunAttachments(const QString& folder, AttachmentsSeen& seen) {
+  GetSharedMain()->FormCreate();
+  QCoreApplication::sendPostedEvents();
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"), QString::fromLatin1(kMakeDocuments), folder});
+  if (!python.waitForFinished(kWaitMs) || python.exitCode() != 0) {
+    seen.failure = QString::fromUtf8(python.readAllStandardError());
+    return;
+  }
+  const QString file = folder + QStringLiteral("/Papers.knb");
+  if (!MakeNotebook(file, {QStringLiteral("Inbox")}) || !OpenNotebookFile(file, true)) return;
+  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
+  if (session == nullptr) return;
+  KestrinCore::EntityManager& manager = *session->GetEntityManager();
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
+      manager.GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
+  if (!sections || sections->GetCount() == 0) return;
+  const AutoUuid section(sections->Get(0)->GetId());
+  seen.docxNote = AttachInNewNote(session, section.Get(), folder + QStringLiteral("/Minutes.DOCX"));
+  seen.rtfNote = AttachInNewNote(session, section.Get(), folder + QStringLiteral("/Letter.rtf"));
+  seen.docxFound = SearchNotes(manager, QStringLiteral("docxzebra"));
+  seen.rtfFound = SearchNotes(manager, QStringLiteral("rtfzebra"));
+  seen.failure.clear();
+}
+
+int RunAttachmentsScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  AttachmentsSeen seen;
+  const QString path = folder.path();
+  const int result = RunRealProgram([&seen, &path] { RunAttachments(path, seen); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(seen.failure, QString());
+    ASSERT_FALSE(seen.docxNote.isEmpty());
+    ASSERT_FALSE(seen.rtfNote.isEmpty());
+    EXPECT_EQ(seen.docxFound, QStringList{seen.docxNote});
+    EXPECT_EQ(seen.rtfFound, QStringList{seen.rtfNote});
+  });
+}
+
+TEST(BackgroundServicesProgramTest, ASearchFindsWordsInsideAttachedWordAndRtfFiles) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunAttachmentsScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+struct PurgeSeen {
+  QString failure = QStringLiteral("did not run");
+  int errorBoxes = 0;
+  QStringList reports;
+  QString reportText;
+  bool noteKept = false;
+};
+
+// A notebook with a note deleted 31 days ago whose removal the file refuses.
+bool MakeUnpurgeableNotebook(const QString& file) {
+  {
+    FallibleEntityManagerPtr made = OpenEntityManager(file);
+    if (!made || !made->IsValid()) return false;
+    KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(made->GetValue());
+    manager->BeginTransaction();
+    KestrinCore::Note* note = AddTopLevelNote(*manager, GetDeletedNotesSectionId());
+    note->SetTitle(*ToCoreString(QStringLiteral("Old")));
+    note->SetUpdated(QDateTime::currentSecsSinceEpoch() - 31 * 86400);
+    if (manager->Commit() != KestrinCore::ErrorCode::Success) return false;
+  }
+  QProcess sqlite;
+  sqlite.start(QStringLiteral("sqlite3"),
+               {file, QStringLiteral("create trigger keep_notes before delete on note begin "
+                                     "select raise(abort, 'notes are kept'); end;")});
+  return sqlite.waitForFinished(kWaitMs) && sqlite.exitCode() == 0;
+}
+
+void RunPurgeFailure(const QString& folder, PurgeSeen& seen) {
+  GetSharedMain()->FormCreate();
+  QCoreApplication::sendPostedEvents();
+  const QString file = folder + QStringLiteral("/Kept.knb");
+  if (!MakeUnpurgeableNotebook(file) || !OpenNotebookFile(file, true)) return;
+  const QString reports = GetCrashReportFolder();
+  // The error box of the report is closed as soon as it is up.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&seen] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      ++seen.errorBoxes;
+      box->accept();
+    }
+  });
+  closer.start(20);
+  GetPurgeService()->PurgeAll();
+  // Later failures of the same notebook are silent.
+  GetPurgeService()->PurgeAll();
+  closer.stop();
+  seen.reports = QDir(reports).entryList({QStringLiteral("crash-*.txt")}, QDir::Files);
+  if (!seen.reports.isEmpty()) {
+    QFile report(QDir(reports).filePath(seen.reports.first()));
+    if (report.open(QIODevice::ReadOnly)) seen.reportText = QString::fromUtf8(report.readAll());
+  }
+  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
+  seen.noteKept =
+      session != nullptr &&
+      FindNoteTitled(*session->GetEntityManager(), QStringLiteral("Old")).GetNote() != nullptr;
+  seen.failure.clear();
+}
+
+int RunPurgeFailureScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  PurgeSeen seen;
+  const QString path = folder.path();
+  const int result = RunRealProgram([&seen, &path] { RunPurgeFailure(path, seen); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(seen.failure, QString());
+    EXPECT_EQ(seen.errorBoxes, 1);
+    ASSERT_EQ(seen.reports.size(), 1) << seen.reports.join(u' ').toStdString();
+    EXPECT_TRUE(seen.reportText.contains(QStringLiteral("notes are kept")))
+        << seen.reportText.toStdString();
+    EXPECT_TRUE(seen.noteKept);
+  });
+}
+
+TEST(BackgroundServicesProgramTest, AFailedPurgeWritesOneCrashReportPerNotebook) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunPurgeFailureScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 // Run under a virtual X server with the program on Qt's xcb platform (see CMakeLists).

@@ -3,7 +3,7 @@
 // Read: groups, fonts and their character sets, the code page, Unicode characters, colours,
 // character and paragraph properties, lists (list table and overrides, level formats 0 decimal,
 // 23 bullet), tables (\trowd, \cellx, \intbl, \cell, \row, nested cells), pictures (\pict with
-// png, jpeg and wmetafile8 blips kept as bytes), HYPERLINK fields, line, tab and page breaks.
+// png, jpeg, emf and wmetafile8 blips kept as bytes), HYPERLINK fields, line, tab and page breaks.
 // Destinations the engine has no place for (headers, footnotes, document information,
 // unknown \* groups) are skipped.
 //

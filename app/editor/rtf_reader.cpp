@@ -432,6 +432,9 @@ class RtfReader {
       picture.bytes = PlaceableHeader(picture) + picture.bytes;
       if (width == 0) width = picture.picw * 96 / 2540;  // MM_ANISOTROPIC sizes in 0.01 mm
       if (height == 0) height = picture.pich * 96 / 2540;
+    } else if (picture.kind == QLatin1String("emf")) {
+      if (width == 0) width = picture.picw * 96 / 2540;
+      if (height == 0) height = picture.pich * 96 / 2540;
     }
     width = width * picture.scalex / 100;
     height = height * picture.scaley / 100;
@@ -573,7 +576,8 @@ class RtfReader {
     if (word == "pngblip") picture_.kind = QStringLiteral("png");
     else if (word == "jpegblip") picture_.kind = QStringLiteral("jpeg");
     else if (word == "wmetafile") picture_.kind = QStringLiteral("wmf");
-    else if (word == "emfblip" || word == "dibitmap" || word == "wbitmap" || word == "macpict")
+    else if (word == "emfblip") picture_.kind = QStringLiteral("emf");
+    else if (word == "dibitmap" || word == "wbitmap" || word == "macpict")
       picture_.kind.clear();
     else if (word == "picw") picture_.picw = param;
     else if (word == "pich") picture_.pich = param;

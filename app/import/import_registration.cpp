@@ -23,6 +23,8 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddShutDown(RemoveLegacyTopicsImport);
   // RTF, Word and the engine's own documents are read by the rich-text engine.
   registry.AddStartUp(InstallEngineDocumentReader);
+  registry.AddStartUp([] { InstallEngineDocumentTextReader(true); });
+  registry.AddShutDown([] { InstallEngineDocumentTextReader(false); });
   // The view's single-note export writes through the exporters of this folder.
   registry.AddStartUp(InstallNoteFileExporter);
   registry.AddStartUp(InstallEditorClipboardPaste);

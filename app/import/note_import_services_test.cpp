@@ -4,6 +4,13 @@
 
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "api/large_object.h"
+#include "api/resource.h"
+#include "bridge/core_strings.h"
 
 #include "import/import_registration.h"
 #include "sessions/core_lookups.h"
@@ -129,7 +136,130 @@ TEST_F(NoteImportServicesTest, StartUpReadsWordAndRtfFilesIntoNotes) {
     EXPECT_EQ(Import(note, path), ImportResult::kImported) << name;
     const QByteArray content = note.GetContentUtf8();
     EXPECT_TRUE(content.contains("Plan")) << name << content.constData();
-    EXPECT_TRUE(content.contains("font-weight: bold;\">bold</span>")) << name << content.constData();
+    EXPECT_TRUE(content.contains("<strong>bold</strong>")) << name << content.constData();
+  }
+  registry.RunShutDown();
+}
+
+// Runs a tool; its exit code, or -1 when it did not finish.
+int RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(120000)) return -1;
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// A Word document of python-docx's with headings, bold and italic runs and a picture.
+constexpr char kMakeWordDocument[] = R"PY(
+import sys, docx
+document = docx.Document()
+document.add_heading("Harvest", level=1)
+paragraph = document.add_paragraph("Pick the ")
+paragraph.add_run("ripe").bold = True
+paragraph.add_run(" ones ")
+paragraph.add_run("first").italic = True
+document.add_heading("Storage", level=2)
+document.add_paragraph("Keep them cool.")
+document.add_picture(sys.argv[2])
+document.save(sys.argv[1])
+)PY";
+
+QByteArray Hex(const QByteArray& bytes) { return bytes.toHex(); }
+
+QStringList ResourceExtensions(const NoteFacade& note) {
+  QStringList extensions;
+  for (KestrinCore::Resource* resource :
+       note.GetResources(SystemAttributeIndex::kNoteContentResources))
+    extensions << ToUnicodeString(&resource->GetExtension()).toLower();
+  return extensions;
+}
+
+// Documents made by python-docx and LibreOffice (one instance at a time, a private profile).
+class DISABLED_RichDocumentPeerTest : public NoteImportServicesTest {
+ protected:
+  // LibreOffice's conversion of the file into the test's folder.
+  int Convert(const QString& format, const QString& file) {
+    return RunTool(
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=file://") + FilePath(QStringLiteral("office")),
+         QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
+         QStringLiteral("--outdir"), FilePath(QString()), file});
+  }
+};
+
+// Word documents and the RTF LibreOffice makes of them come in with their headings, strong and
+// emphasised text as elements; metafile pictures as JPEG pictures drawn by their converters.
+TEST_F(DISABLED_RichDocumentPeerTest,
+       WordAndRtfHeadingsBoldItalicAndMetafilesBecomeElementsAndPictures) {
+  EnsureTestApplication();
+  ProgramRegistry registry;
+  RegisterImport(registry);
+  registry.RunStartUp();
+  const QString picture = FilePath(QStringLiteral("dot.png"));
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(Qt::green);
+  ASSERT_TRUE(image.save(picture, "PNG"));
+  const QString docx = FilePath(QStringLiteral("harvest.docx"));
+  ASSERT_EQ(RunTool(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QString::fromLatin1(kMakeWordDocument), docx, picture}),
+            0);
+  ASSERT_EQ(Convert(QStringLiteral("rtf"), docx), 0);
+  const QString rtf = FilePath(QStringLiteral("harvest.rtf"));
+  ASSERT_TRUE(QFile::exists(rtf));
+
+  for (const QString& path : {docx, rtf}) {
+    const NoteFacade note = NewNote();
+    ASSERT_EQ(Import(note, path), ImportResult::kImported) << path.toStdString();
+    const QString content = QString::fromUtf8(note.GetContentUtf8());
+    // A heading's text keeps the run it was read in, without attributes.
+    for (const char* part :
+         {"<h1>(<span>)?Harvest(</span>)?</h1>", "<h2>(<span>)?Storage(</span>)?</h2>",
+          "<strong>ripe</strong>", "<em>first</em>"})
+      EXPECT_TRUE(content.contains(QRegularExpression(QString::fromLatin1(part))))
+          << path.toStdString() << ": " << part << "\n"
+          << content.toStdString();
+    EXPECT_EQ(ResourceExtensions(note).size(), 1) << path.toStdString();
+  }
+
+  // An RTF file around a WMF and an EMF picture that LibreOffice draws from an SVG drawing.
+  const QString svg = FilePath(QStringLiteral("box.svg"));
+  QFile drawing(svg);
+  ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+  drawing.write(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+      "<rect x=\"10\" y=\"10\" width=\"180\" height=\"80\" fill=\"red\"/></svg>");
+  drawing.close();
+  QByteArray metafiles[2];
+  const char* kinds[] = {"wmf", "emf"};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(Convert(QString::fromLatin1(kinds[i]), svg), 0);
+    QFile file(FilePath(QStringLiteral("box.") + QString::fromLatin1(kinds[i])));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << kinds[i];
+    metafiles[i] = file.readAll();
+  }
+  // RTF holds a metafile without its placeable header.
+  ASSERT_TRUE(metafiles[0].startsWith(QByteArray("\xD7\xCD\xC6\x9A", 4)));
+  const QByteArray document =
+      "{\\rtf1\\ansi Pictures\\par {\\pict\\wmetafile8\\picw5292\\pich2646"
+      "\\picwgoal3000\\pichgoal1500 " +
+      Hex(metafiles[0].mid(22)) +
+      "}\\par {\\pict\\emfblip\\picw5292\\pich2646\\picwgoal3000\\pichgoal1500 " +
+      Hex(metafiles[1]) + "}\\par}";
+  const NoteFacade pictures = NewNote();
+  ASSERT_EQ(Import(pictures, WriteFile("pictures.rtf", document)), ImportResult::kImported);
+  EXPECT_EQ(ResourceExtensions(pictures),
+            (QStringList{QStringLiteral("jpg"), QStringLiteral("jpg")}))
+      << pictures.GetContentUtf8().constData();
+  for (KestrinCore::Resource* resource :
+       pictures.GetResources(SystemAttributeIndex::kNoteContentResources)) {
+    const KestrinCore::LargeObject& data = resource->GetData();
+    const QImage drawn = QImage::fromData(QByteArray(reinterpret_cast<const char*>(data.GetData()),
+                                                     static_cast<qsizetype>(data.GetSize())));
+    ASSERT_FALSE(drawn.isNull());
+    // The red box is drawn, not a grey stand-in.
+    const QColor middle = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+    EXPECT_GT(middle.red(), 200);
+    EXPECT_LT(middle.green(), 80);
   }
   registry.RunShutDown();
 }

@@ -4,16 +4,25 @@
 #include "editor/rich_utils.h"
 #include "editor/docx_reader.h"
 #include "editor/rtf_codec.h"
+#include "editor/rich_text_io.h"
 
 #include <QBuffer>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "import/pictures/graphics.h"
+#include "import/pictures/metafile_pictures.h"
+#include "logging/logger.h"
+#include "sessions/document_text.h"
 
 namespace Kestrin {
 
@@ -33,6 +42,94 @@ std::unique_ptr<Graphic> MakeGraphic(GraphicFormat format) {
   auto graphic = std::make_unique<Graphic>();
   graphic->format = format;
   return graphic;
+}
+
+constexpr int kEmphasisStyle = 7;
+constexpr int kStrongStyle = 8;
+// Heading 1; the six heading pairs follow one another.
+constexpr int kFirstHeadingStyle = 13;
+constexpr int kHeadingLevels = 6;
+constexpr int kHeadingSizesDoubled[kHeadingLevels] = {48, 36, 28, 24, 20, 16};
+
+// The standard pairs the note conversion turns into elements, named and given a look of their
+// own: a pair that looks like normal text is written as normal text.
+void NameSemanticStyles(RichStyleSheet& sheet) {
+  RichTextStyle& emphasis = sheet.textStyles[kEmphasisStyle];
+  emphasis.name = QStringLiteral("Emphasis");
+  emphasis.italic = true;
+  RichTextStyle& strong = sheet.textStyles[kStrongStyle];
+  strong.name = QStringLiteral("Strong");
+  strong.bold = true;
+  for (int level = 1; level <= kHeadingLevels; ++level) {
+    const int index = kFirstHeadingStyle + level - 1;
+    RichTextStyle& text = sheet.textStyles[index];
+    text.name = QStringLiteral("Heading %1").arg(level);
+    text.bold = true;
+    text.sizeDoubled = kHeadingSizesDoubled[level - 1];
+    RichParaStyle& para = sheet.paraStyles[index];
+    para.name = text.name;
+    para.outlineLevel = level;
+    para.defaultTextStyle = index;
+  }
+}
+
+// The standard style of a run read with only bold or only italic on top of its font; -1 keeps
+// the run's own look.
+int SemanticTextStyle(const RichTextStyle& look) {
+  if (look.hyperlink || look.underline || look.strikeOut || look.verticalShift != 0 ||
+      look.backgroundColor.isValid() || look.bold == look.italic)
+    return -1;
+  return look.bold ? kStrongStyle : kEmphasisStyle;
+}
+
+// The readers give every paragraph and run the style of its look. The note conversion knows
+// headings, strong and emphasised text by the standard style numbers, so those take them:
+// paragraphs of outline levels 1 to 6 (outside lists) become Heading 1 to 6 with all their
+// text, runs that are only bold or only italic Strong or Emphasis.
+void ApplySemanticStyles(RichDoc& doc) {
+  RichStyleSheet& sheet = doc.Styles();
+  if (int(sheet.textStyles.size()) < kStandardStylePairs ||
+      int(sheet.paraStyles.size()) < kStandardStylePairs)
+    return;
+  // The looks as read, before the standard pairs change.
+  const RichStyleSheet read = sheet;
+  NameSemanticStyles(sheet);
+  struct Change {
+    int from;
+    int to;
+    int style;
+  };
+  std::vector<Change> runs;
+  std::vector<std::pair<int, int>> headings;
+  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next()) {
+    const int level =
+        read.ParaStyle(block.blockFormat().intProperty(kParaStyleProperty)).outlineLevel;
+    const bool heading = level >= 1 && level <= kHeadingLevels && block.textList() == nullptr;
+    if (heading) headings.emplace_back(block.position(), kFirstHeadingStyle + level - 1);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.charFormat().isImageFormat()) continue;
+      const int style = heading ? kFirstHeadingStyle + level - 1
+                                : SemanticTextStyle(read.TextStyle(
+                                      fragment.charFormat().intProperty(kTextStyleProperty)));
+      if (style >= 0)
+        runs.push_back({fragment.position(), fragment.position() + fragment.length(), style});
+    }
+  }
+  QTextCursor cursor(&doc.Document());
+  for (const auto& [position, style] : headings) {
+    cursor.setPosition(position);
+    QTextBlockFormat format;
+    format.setProperty(kParaStyleProperty, style);
+    cursor.mergeBlockFormat(format);
+  }
+  for (const Change& run : runs) {
+    cursor.setPosition(run.from);
+    cursor.setPosition(run.to, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setProperty(kTextStyleProperty, run.style);
+    cursor.mergeCharFormat(format);
+  }
 }
 
 }  // namespace
@@ -76,9 +173,22 @@ QByteArray RichDocView::SaveHtml(const RichDocumentHtmlCallbacks& callbacks) {
       if (picture.kind == QLatin1String("jpeg")) graphic.format = GraphicFormat::Jpeg;
       else if (picture.kind == QLatin1String("gif")) graphic.format = GraphicFormat::Gif;
       else if (picture.kind == QLatin1String("bmp")) graphic.format = GraphicFormat::Bitmap;
-      // Metafiles have no class here: the drawn image stands in for them.
-      if (picture.kind == QLatin1String("wmf") || picture.kind == QLatin1String("emf"))
+      // Metafiles go in as the bitmap their converter draws (stored as JPEG); one that none
+      // reads leaves no picture.
+      if (picture.kind == QLatin1String("wmf") || picture.kind == QLatin1String("emf")) {
         graphic.encoded.clear();
+        graphic.image = RenderMetafile(picture.bytes, picture.kind);
+        graphic.format = GraphicFormat::Bitmap;
+        if (graphic.image.isNull()) {
+          if (Logger* logger = GetLogger(); logger != nullptr && logger->IsWarningEnabled())
+            logger->Warning(QStringLiteral("No converter could draw a %1 picture of %2 bytes")
+                                .arg(picture.kind.toUpper())
+                                .arg(picture.bytes.size()),
+                            __FILE__, __LINE__);
+          location.clear();
+          return;
+        }
+      }
       bool doDefault = true;
       callbacks.saveImage(graphic, location, doDefault);
     };
@@ -103,14 +213,28 @@ std::unique_ptr<RichDocumentView> RichDocReader::Read(QIODevice& stream, Format 
     case Format::Rtf:
       // A list-index error leaves a readable document: it is kept.
       if (ReadRtf(bytes, *doc, engine) == RtfReadResult::NotRtf) return nullptr;
+      ApplySemanticStyles(*doc);
       break;
     case Format::Docx:
       if (ReadDocx(bytes, *doc, engine) == DocxReadResult::NotDocx) return nullptr;
+      ApplySemanticStyles(*doc);
       break;
   }
   return std::make_unique<RichDocView>(std::move(doc));
 }
 
 void InstallEngineDocumentReader() { InstallRichDocumentReader(std::make_unique<RichDocReader>()); }
+
+QString ReadEngineDocumentText(const QByteArray& bytes, DocumentTextKind kind) {
+  RichDoc doc;
+  const bool read = kind == DocumentTextKind::Rtf ? ReadRtf(bytes, doc) != RtfReadResult::NotRtf
+                                                  : ReadDocx(bytes, doc) == DocxReadResult::Read;
+  return read ? QString::fromUtf8(SaveTextStream(doc)) : QString();
+}
+
+void InstallEngineDocumentTextReader(bool install) {
+  SetDocumentTextReader(install ? DocumentTextReader(&ReadEngineDocumentText)
+                                : DocumentTextReader());
+}
 
 }  // namespace Kestrin

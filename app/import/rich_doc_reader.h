@@ -6,6 +6,7 @@
 
 #include "editor/rich_doc.h"
 #include "import/convert/rich_document.h"
+#include "sessions/document_text.h"
 
 namespace Kestrin {
 
@@ -39,5 +40,10 @@ std::unique_ptr<Graphic> CreateGraphicForMimeType(const QString& mime);
 
 // The engine's reader made the one the importers use; the program's start calls it.
 void InstallEngineDocumentReader();
+
+// The text of a Word or RTF document through the engine, lines ending with LF: what the
+// attachment index reads of them. The start installs it, the shut-down removes it.
+QString ReadEngineDocumentText(const QByteArray& bytes, DocumentTextKind kind);
+void InstallEngineDocumentTextReader(bool install);
 
 }  // namespace Kestrin

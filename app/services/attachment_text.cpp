@@ -21,6 +21,7 @@
 #include "bridge/core_strings.h"
 #include "logging/logger.h"
 #include "platform/process_runner.h"
+#include "sessions/document_text.h"
 
 namespace Kestrin {
 namespace {
@@ -142,6 +143,8 @@ QString ExtractAttachmentText(const QString& id, const QString& extension, const
   if (kind == QStringLiteral("pptx") || kind == QStringLiteral("xls") || kind == QStringLiteral("xlsx"))
     return ExtractTextWithTool(QStringLiteral("file2txt.sh"), id, extension, data);
   if (kind == QStringLiteral("pdf")) return ExtractTextWithTool(QStringLiteral("pdftotext.sh"), id, extension, data);
+  if (kind == QStringLiteral("rtf")) return ReadDocumentText(data, DocumentTextKind::Rtf);
+  if (kind == QStringLiteral("docx")) return ReadDocumentText(data, DocumentTextKind::Docx);
   if (kind == QStringLiteral("mht") || kind == QStringLiteral("mhtml") || kind == QStringLiteral("eml"))
     return ExtractMimeText(data);
   return QString();

@@ -1,7 +1,8 @@
 // The text of an attachment for the full-text index, by its extension (compared without case):
 // Word 97 documents, spreadsheets, slides and PDF files through the converter scripts the program
-// ships ("antiword.sh", "file2txt.sh", "pdftotext.sh"), mail and web archives (eml, mht, mhtml)
-// through the MIME reader; anything else gives no text. A converter gets the attachment's bytes
+// ships ("antiword.sh", "file2txt.sh", "pdftotext.sh"), RTF and Word documents through the
+// installed document text reader, mail and web archives (eml, mht, mhtml) through the MIME
+// reader; anything else gives no text. A converter gets the attachment's bytes
 // as "<id>.<extension>" and writes "<id>.txt" beside it, in the private temporary "Resources"
 // folder (0700: the copies of a protected notebook are plaintext); both files are deleted on
 // every path. It runs from an argument vector, never a shell, in a process group of its own that

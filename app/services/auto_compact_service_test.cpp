@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <optional>
 
 #include "api/database_file.h"
@@ -18,6 +19,18 @@
 namespace Kestrin {
 namespace {
 
+// Keeps the texts an indicator was given.
+class RecordingIndicator final : public ProgressIndicator {
+ public:
+  explicit RecordingIndicator(QStringList* texts) : texts_(texts) {}
+  void ShowProgress(const QString&, int) override {}
+  void ShowText(const QString& text) override { *texts_ << text; }
+  void Hide() override {}
+
+ private:
+  QStringList* texts_;
+};
+
 // Notebooks whose free pages the test sets exactly, in the open-notebook list.
 class AutoCompactTest : public SessionsTest {
  protected:
@@ -29,8 +42,9 @@ class AutoCompactTest : public SessionsTest {
     GetOptions()->autoCompact = true;
     GetOptions()->autoCompactThresholdInMb = 10;
     GetOptions()->nextCompactCheck = DateTime(DateTime::Now().Value() - 1);
-    service = std::make_unique<AutoCompactService>(&open, &events, kAutoCompactCheckIntervalHours, ProgressFactory(),
-                                                   clock.Timers());
+    service = std::make_unique<AutoCompactService>(
+        &open, &events, kAutoCompactCheckIntervalHours,
+        [this] { return std::make_unique<RecordingIndicator>(&progressTexts); }, clock.Timers());
   }
   void TearDown() override {
     service.reset();
@@ -81,6 +95,7 @@ class AutoCompactTest : public SessionsTest {
   OpenCoreSessions open{&collection};
   ApplicationEventDispatcherImpl events;
   TestServiceClock clock;
+  QStringList progressTexts;
   std::unique_ptr<AutoCompactService> service;
 };
 
@@ -98,6 +113,8 @@ TEST_F(AutoCompactTest, OnlyNotebooksAboveTheThresholdAreCompacted) {
   EXPECT_EQ(Unused(above), 0);
   EXPECT_LT(QFileInfo(FilePath(QStringLiteral("Above.knb"))).size(), before);
   EXPECT_EQ(NotebookIntegrity(FilePath(QStringLiteral("Above.knb"))), QStringLiteral("ok"));
+  // Only the compacted notebook is named while it is compacted.
+  EXPECT_EQ(progressTexts, QStringList{QStringLiteral("Compacting '%1'..").arg(above->GetName())});
   // The next check is ten hours on.
   EXPECT_NEAR(GetOptions()->nextCompactCheck.Value(), DateTime::Now().Value() + 10.0 / 24, 1.0 / 1440);
 }

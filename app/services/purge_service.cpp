@@ -19,6 +19,7 @@
 #include "logging/logger.h"
 #include "services/service_notifications.h"
 #include "sessions/scoped_transaction.h"
+#include "startup/guarded_application.h"
 
 namespace Kestrin {
 namespace {
@@ -128,7 +129,7 @@ void PurgeDeletedItemsServiceImpl::PurgeNotebook(CoreSession& session) {
   try {
     PurgeWithRetry(session);
   } catch (const std::exception& error) {
-    ReportFirstFailure(session, QString::fromUtf8(error.what()));
+    ReportFirstFailure(session, QString::fromUtf8(error.what()), std::current_exception());
   }
 }
 
@@ -151,11 +152,15 @@ void PurgeDeletedItemsServiceImpl::PurgeWithRetry(CoreSession& session) {
   }
 }
 
-void PurgeDeletedItemsServiceImpl::ReportFirstFailure(CoreSession& session, const QString& message) {
+void PurgeDeletedItemsServiceImpl::ReportFirstFailure(CoreSession& session, const QString& message,
+                                                      std::exception_ptr error) {
   if (!failed_.insert(session.GetId()).second) return;
   if (Logger* logger = GetLogger(); logger != nullptr && logger->IsErrorEnabled())
     logger->Error(QStringLiteral("Purging the deleted items of '%1' failed: %2").arg(session.GetName(), message),
                   __FILE__, __LINE__);
+  // The crash report and the error box of the program's uncaught failures; the other notebooks
+  // are still purged.
+  ReportEventException(error);
 }
 
 void PurgeDeletedItemsServiceImpl::ForgetFailure(CoreSession* session) {

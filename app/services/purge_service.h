@@ -3,11 +3,12 @@
 // resources nothing uses. It runs while the user leaves the program idle (each idle report starts
 // a 1 s timer, input stops it), at most once every 10 minutes, the first no earlier than 11
 // minutes after start; each notebook in one transaction that is one undo step, so a kill leaves
-// the notebook as it was. The first failure of a notebook is reported, later ones are silent
-// until the notebook is refreshed or closed. UI thread only.
+// the notebook as it was. The first failure of a notebook goes to the program's crash report and
+// error box, later ones are silent until the notebook is refreshed or closed. UI thread only.
 #pragma once
 
 #include <QDateTime>
+#include <exception>
 #include <set>
 
 #include "base/shared_types.h"
@@ -56,7 +57,7 @@ class PurgeDeletedItemsServiceImpl final : public PurgeDeletedItemsService,
  private:
   void OnTimer();
   void PurgeWithRetry(CoreSession& session);
-  void ReportFirstFailure(CoreSession& session, const QString& message);
+  void ReportFirstFailure(CoreSession& session, const QString& message, std::exception_ptr error);
 
   bool enabled_ = true;
   OpenCoreSessions* openSessions_;

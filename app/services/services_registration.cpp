@@ -7,6 +7,7 @@
 #include "base/file_locations.h"
 #include "commands/application_commands.h"
 #include "commands/application_windows.h"
+#include "commands/progress_indicators.h"
 #include "commands/service_requests.h"
 #include "mainwindow/shared_main.h"
 #include "services/analytics_clients.h"
@@ -112,7 +113,7 @@ void StartNotebookServices() {
     return std::make_unique<IndexingServiceImpl>(session, progress);
   });
   compaction = std::make_unique<AutoCompactService>(GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
-                                                    ProgressFactory(), QtServiceTimers());
+                                                    [] { return CreateProgressIndicator(); }, QtServiceTimers());
   purge = std::make_unique<PurgeDeletedItemsServiceImpl>(GetOpenCoreSessions(), events, QtServiceTimers());
 }
 

@@ -14,6 +14,16 @@ EventExceptionHandler& Handler() {
 
 void SetEventExceptionHandler(EventExceptionHandler handler) { Handler() = std::move(handler); }
 
+void ReportEventException(std::exception_ptr exception) {
+  if (const EventExceptionHandler& handler = Handler()) {
+    try {
+      handler(exception);
+    } catch (...) {
+      LogCurrentException("exception handler", __FILE__, __LINE__);
+    }
+  }
+}
+
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
@@ -21,14 +31,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     return QApplication::notify(receiver, event);
   } catch (...) {
     LogCurrentException("event handler", __FILE__, __LINE__);
-    const std::exception_ptr exception = std::current_exception();
-    if (const EventExceptionHandler& handler = Handler()) {
-      try {
-        handler(exception);
-      } catch (...) {
-        LogCurrentException("exception handler", __FILE__, __LINE__);
-      }
-    }
+    ReportEventException(std::current_exception());
     return false;
   }
 }

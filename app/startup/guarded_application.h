@@ -12,6 +12,8 @@ namespace Kestrin {
 using EventExceptionHandler = std::function<void(std::exception_ptr exception)>;
 // Empty restores the logging alone.
 void SetEventExceptionHandler(EventExceptionHandler handler);
+// A failure caught by work that goes on, reported as an escaped one would be.
+void ReportEventException(std::exception_ptr exception);
 
 class GuardedApplication : public QApplication {
  public:
