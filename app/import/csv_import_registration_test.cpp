@@ -332,7 +332,7 @@ book.save(sys.argv[1])
       return QString::fromUtf8(FindNote(section, title).GetContentUtf8());
     };
     EXPECT_TRUE(content(QStringLiteral("Plain")).contains(QStringLiteral("a; b, c"))) << c.filter;
-    EXPECT_TRUE(content(QStringLiteral("Quote")).contains(QStringLiteral("it's &quot;so&quot;")))
+    EXPECT_TRUE(content(QStringLiteral("Quote")).contains(QStringLiteral("it&#39;s &quot;so&quot;")))
         << content(QStringLiteral("Quote")).toStdString();
     EXPECT_TRUE(content(QStringLiteral("Lines")).contains(QStringLiteral("one<br/>two"))) << c.filter;
     EXPECT_TRUE(content(accents).contains(QString::fromUtf8("\xC3\xBC" "ber \xE2\x82\xAC")))
