@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "api/core_values.h"
@@ -18,19 +19,25 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "bridge/core_strings.h"
+#include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "forms/view_frame.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_list_inserters.h"
+#include "panes/note_list_appearance.h"
 #include "panes/note_list_pane_presenter.h"
+#include "panes/tree_editor_hint.h"
+#include "program_test_notebooks.h"
+#include "program_test_support.h"
 #include "program_registration.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
 #include "sessions/note_tree_rows.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/view.h"
+#include "startup/browser_test_support.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
 #include "widgets/shared_resources.h"
@@ -193,6 +200,48 @@ TEST(ViewFrameNoteListProgramTest, TheStartedNotebooksNotesShowInTheOutlineAndFo
   EXPECT_TRUE(seen.noRebuildForInsert);
   EXPECT_TRUE(seen.pendingInBackground);
   EXPECT_TRUE(seen.ranOnActivation);
+}
+
+// The rich comment hint over a note of the started program, while the hidden application
+// object holds hints back and after it lets them show again.
+int RunHintScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  bool framed = false;
+  bool shownWhileHeld = true;
+  bool shownAfter = false;
+  const int result = RunRealProgram([&] {
+    const QString file = QDir::current().filePath(QStringLiteral("Hints.knb"));
+    MakeTasksNotebook(file, QStringLiteral("Walk"));
+    TMain* window = StartFirstMainWindow();
+    if (window == nullptr || !OpenOrCreateNotebookFile(file, true, QString())) return;
+    QCoreApplication::processEvents();
+    View* view = window->GetWindow()->GetActiveView();
+    ViewFrameCore* frame = view != nullptr ? view->GetFrameCore() : nullptr;
+    TreeList* tree = frame != nullptr ? frame->GetTreeList(NoteListKind::kOutline) : nullptr;
+    TreeListView* list = tree != nullptr ? tree->GetView() : nullptr;
+    if (list == nullptr || tree->GetFirstNode() == nullptr) return;
+    framed = true;
+    TreeListColumn* title = FindColumnForSystemAttribute(*tree, SystemAttributeIndex::kTitle);
+    GetSharedMainCore()->SetFirstFlag(true);
+    ShowCommentHint(*list, tree->GetFirstNode(), title, QStringLiteral("a comment"));
+    shownWhileHeld = HasTreeEditorHint() && GetTreeEditorHint()->isVisible();
+    GetSharedMainCore()->SetFirstFlag(false);
+    ShowCommentHint(*list, tree->GetFirstNode(), title, QStringLiteral("a comment"));
+    shownAfter = HasTreeEditorHint() && GetTreeEditorHint()->isVisible();
+    HideTreeEditorHint();
+  });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(framed);
+    EXPECT_FALSE(shownWhileHeld);
+    EXPECT_TRUE(shownAfter);
+  });
+}
+
+TEST(ViewFrameNoteListProgramTest, CommentHintsWaitWhileTheApplicationHoldsHintsBack) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunHintScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

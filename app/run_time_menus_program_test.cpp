@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QStyleOptionViewItem>
 #include <QDir>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -16,15 +18,21 @@
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/section.h"
+#include "api/object_deleter.h"
+#include "api/text_style.h"
+#include "api/text_style_repository.h"
 #include "base/command_routing.h"
 #include "bridge/core_strings.h"
 #include "bridge/uuid_command_args.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "mainwindow/data_menus.h"
+#include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/private_events.h"
 #include "mainwindow/run_time_menus.h"
 #include "mainwindow/shared_main.h"
+#include "panes/text_style_combo_delegate.h"
 #include "platform/tree_list.h"
 #include "program_test_notebooks.h"
 #include "program_test_support.h"
@@ -55,6 +63,11 @@ struct Outcome {
   int pressedNoteColor = -1;
   QStringList shownMenus;
   bool searchDropDownListsRecent = false;
+  bool searchListFreedOnClose = false;
+  bool stylePreviews = false;
+  int styleItemHeight = 0;
+  bool notebookStyleLooked = false;
+  bool clearEntryPlain = false;
 };
 
 #define CHECK(condition)                          \
@@ -148,6 +161,9 @@ void RunChecks(Outcome& outcome) {
   window->GetMenus().OnPerspectivePanelClicked(QPoint(0, 0));
   GetOptions()->SetShowPerspectives(!GetOptions()->GetShowPerspectives());
   window->GetMenus().OnPerspectivePanelClicked(QPoint(0, 0));
+  // The window's message for the list's menu at a point of the list.
+  PointMessageEvent atPoint(NotebookListMenuEvent, QPoint(-10, -10));
+  QApplication::sendEvent(window, &atPoint);
   SetContextMenuShower({});
 
   // The search box drops down its recent searches.
@@ -158,6 +174,27 @@ void RunChecks(Outcome& outcome) {
     for (int row = 0; row < list->topLevelItemCount(); ++row)
       if (list->topLevelItem(row)->text(0).trimmed() == QStringLiteral("milk")) outcome.searchDropDownListsRecent = true;
   search->ClosePopup();
+  QApplication::processEvents();
+  outcome.searchListFreedOnClose = search->GetPopupControl() == nullptr;
+
+  // The style box draws the notebook's styles as previews, each item of the box's height.
+  auto* styleBox = window->findChild<QComboBox*>(QStringLiteral("FormatStyleMenuItem"));
+  CHECK(styleBox != nullptr);
+  auto* preview = dynamic_cast<TextStyleComboDelegate*>(styleBox->itemDelegate());
+  outcome.stylePreviews = preview != nullptr;
+  if (preview != nullptr) {
+    QStyleOptionViewItem option;
+    outcome.styleItemHeight = preview->sizeHint(option, QModelIndex()).height();
+  }
+  KestrinCore::EntityManager* manager = frame->GetEntityManager();
+  CHECK(manager != nullptr);
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::TextStyle*>> styles(
+      manager->GetTextStyleRepository()->GetAll());
+  CHECK(styles && styles->GetCount() > 0);
+  outcome.notebookStyleLooked =
+      LookUpTextStyle(*manager, ToUnicodeString(styles->Get(0)->GetName()), styleBox->font()).has_value();
+  outcome.clearEntryPlain =
+      !LookUpTextStyle(*manager, QStringLiteral("<Clear All>"), styleBox->font()).has_value();
   outcome.failure.clear();
 }
 
@@ -180,8 +217,14 @@ int RunScenario() {
     EXPECT_EQ(outcome.pressedNoteColor, 4);
     // Off the notes the list's own menu; the panel only once "ShowPerspectives" is off.
     EXPECT_EQ(outcome.shownMenus,
-              (QStringList{QStringLiteral("NotebookListPopupMenu"), QStringLiteral("StatusBarPerspectivePopupMenu")}));
+              (QStringList{QStringLiteral("NotebookListPopupMenu"), QStringLiteral("StatusBarPerspectivePopupMenu"),
+                           QStringLiteral("NotebookListPopupMenu")}));
     EXPECT_TRUE(outcome.searchDropDownListsRecent);
+    EXPECT_TRUE(outcome.searchListFreedOnClose);
+    EXPECT_TRUE(outcome.stylePreviews);
+    EXPECT_EQ(outcome.styleItemHeight, kStyleItemHeight);
+    EXPECT_TRUE(outcome.notebookStyleLooked);
+    EXPECT_TRUE(outcome.clearEntryPlain);
   });
 }
 

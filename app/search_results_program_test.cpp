@@ -1,12 +1,20 @@
-// Opening a search result through the program's real start: a real notebook of two sections
-// opens in the first main window, the global search pane finds a note of the section that is
-// not shown, and a click on the result shows that note in the window.
+// The global search pane through the program's real start: a real notebook of two sections
+// opens in the first main window, the pane finds a note of the section that is not shown, and a
+// click on the result shows that note in the window. The pane's own drop-down of recent
+// searches, tag drops, its pictures and hints, and the scope items of the toolbar's menu.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <memory>
 
 #include "api/core_values.h"
 #include "api/outline.h"
@@ -14,6 +22,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
+#include "base/command_args.h"
 #include "base/command_routing.h"
 #include "bridge/core_strings.h"
 #include "commands/main_form_collection.h"
@@ -31,9 +40,14 @@
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
+#include "sessions/note_facade.h"
 #include "sessions/view.h"
+#include "settings/options.h"
 #include "startup/browser_test_support.h"
 #include "startup/test_program_home.h"
+#include "views/drag_objects.h"
+#include "widgets/popup_edit.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 namespace {
@@ -145,6 +159,166 @@ int RunScenario() {
 TEST(SearchResultProgramTest, AClickOnAResultShowsItsNoteInTheWindow) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+struct Extras {
+  QString failure = QStringLiteral("did not run");
+  int scopeItems = 0;
+  QList<int> checkedScopes;
+  bool dropDownListsRecent = false;
+  QString chosenText;
+  int resultsAfterChoice = -1;
+  bool focusBackInBox = false;
+  QString textAfterBoxDrop;
+  QString textAfterListDrop;
+  int resultsAfterListDrop = -1;
+  int groupImage = -2;
+  int resultStateImage = -2;
+  int expectedStateImage = -3;
+  bool picturesGiven = false;
+  QString resultHint;
+};
+
+#undef CHECK
+#define CHECK(condition)                        \
+  if (!(condition)) {                           \
+    extras.failure = QStringLiteral(#condition); \
+    return;                                     \
+  }
+
+void DropTags(QWidget* target, const QStringList& tags) {
+  const TagDragControlObject drag(nullptr, tags);
+  std::unique_ptr<QMimeData> data(drag.CreateMimeData());
+  const QPointF at(target->width() / 2.0, target->height() / 2.0);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+}
+
+void RunExtras(Extras& extras) {
+  const QString file = QDir::current().filePath(QStringLiteral("Extras.knb"));
+  {
+    FallibleEntityManagerPtr made = OpenEntityManager(file);
+    CHECK(made && made->IsValid());
+    KestrinCore::EntityManager& manager = *made->GetValue();
+    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Trips"),
+                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    section->SetColorCode(4);
+    KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
+    KestrinCore::Note* note = CreateOutlineBuilder(*outline)->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
+    note->SetTitle(*ToCoreString(QStringLiteral("Harbour walk")));
+    NoteFacade(note, &manager).AddTags({QStringLiteral("Coast")});
+    IndexNote(*note, manager);
+    CHECK(manager.Flush() == KestrinCore::ErrorCode::Success);
+  }
+  GetOptions()->recentSearches.Add(QStringLiteral("harbour"));
+  GetSharedMain()->FormCreate();
+  MainFormCollection* windows = GetMainFormCollection();
+  CHECK(windows != nullptr && windows->GetCount() == 1);
+  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  CHECK(window != nullptr);
+  window->show();
+  window->activateWindow();
+  CHECK(OpenOrCreateNotebookFile(file, true, QString()));
+  QApplication::processEvents();
+  if (!window->GetWindowSession()->IsPaneVisible(WindowPane::Search))
+    ExecuteCommand("Window.ToggleSearchResults", nullptr);
+  SearchPanePresenter* presenter = window->GetSearchPanePresenter();
+  auto* pane = dynamic_cast<SearchPaneViewImpl*>(window->GetSearchPaneView());
+  CHECK(presenter != nullptr && pane != nullptr);
+
+  // The toolbar's menu lists each scope once; a scope chosen elsewhere is the pressed one.
+  IntegerCommandArgs scope(kSearchThisNotebook);
+  ExecuteCommand("Window.SetSearchScope", &scope);
+  QApplication::processEvents();
+  QMenu* scopes = window->FindMenu(QStringLiteral("SearchPopup"));
+  CHECK(scopes != nullptr);
+  for (QAction* item : scopes->actions())
+    if (item->isCheckable() && item->data().toInt() > 0) {
+      ++extras.scopeItems;
+      if (item->isChecked()) extras.checkedScopes << item->data().toInt();
+    }
+
+  // Down in the pane's box drops its recent searches down; choosing one searches for it.
+  auto* box = window->findChild<QLineEdit*>(QStringLiteral("PaneSearchEdit"));
+  auto* popup = window->findChild<PopupEdit*>(QStringLiteral("SearchPopupEdit"));
+  CHECK(box != nullptr && popup != nullptr);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Down);
+  CHECK(popup->IsPopupOpen());
+  auto* list = qobject_cast<QTreeWidget*>(popup->GetPopupControl());
+  CHECK(list != nullptr);
+  for (int row = 0; row < list->topLevelItemCount(); ++row)
+    if (list->topLevelItem(row)->text(0).trimmed() == QStringLiteral("harbour")) {
+      extras.dropDownListsRecent = true;
+      list->setCurrentItem(list->topLevelItem(row));
+    }
+  QTest::keyClick(list, Qt::Key_Return);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  extras.chosenText = box->text();
+  extras.resultsAfterChoice = popup->IsPopupOpen() ? -1 : presenter->GetResultCount();
+  extras.focusBackInBox = QApplication::focusWidget() == nullptr || QApplication::focusWidget() == box;
+
+  // The pictures: a group by its section's colour code, a result by its note's state.
+  TreeListView* results = pane->GetListView();
+  TreeList* tree = results->GetTreeList();
+  TreeListNode* group = tree->GetFirstNode();
+  CHECK(group != nullptr && group->GetFirstChild() != nullptr);
+  TreeListNode* result = group->GetFirstChild();
+  extras.groupImage = tree->GetImageIndex(group);
+  extras.resultStateImage = tree->GetStateImageIndex(result);
+  CHECK(pane->ResultOf(result) != nullptr);
+  extras.expectedStateImage = StateToImageIndex(pane->ResultOf(result)->stateImage);
+  extras.picturesGiven = SharedResources != nullptr && tree->HasImages() && tree->HasStateImages();
+
+  // Over a result its title and place.
+  results->MakeVisible(result);
+  const QPoint at = results->GetCellRect(result).center();
+  QHelpEvent help(QEvent::ToolTip, at, results->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(results->viewport(), &help);
+  extras.resultHint = QToolTip::isVisible() ? QToolTip::text() : QString();
+
+  // A tag dropped on the box joins its text; dropped on the list it is searched for.
+  pane->SetSearchText(QStringLiteral("walk"));
+  DropTags(box, {QStringLiteral("Coast")});
+  extras.textAfterBoxDrop = pane->GetSearchText();
+  DropTags(results->viewport(), {QStringLiteral("Coast")});
+  QApplication::processEvents();
+  extras.textAfterListDrop = pane->GetSearchText();
+  extras.resultsAfterListDrop = presenter->GetResultCount();
+  extras.failure.clear();
+}
+
+int RunExtrasScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  Extras extras;
+  const int result = RunRealProgram([&extras] { RunExtras(extras); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(extras.failure, QString());
+    EXPECT_EQ(extras.scopeItems, 4);
+    EXPECT_EQ(extras.checkedScopes, QList<int>{kSearchThisNotebook});
+    EXPECT_TRUE(extras.dropDownListsRecent);
+    EXPECT_EQ(extras.chosenText, QStringLiteral("harbour"));
+    EXPECT_EQ(extras.resultsAfterChoice, 1);
+    EXPECT_TRUE(extras.focusBackInBox);
+    EXPECT_EQ(extras.groupImage, 4);
+    EXPECT_EQ(extras.resultStateImage, extras.expectedStateImage);
+    EXPECT_TRUE(extras.picturesGiven);
+    EXPECT_EQ(extras.resultHint, QStringLiteral("Harbour walk\nExtras » Trips"));
+    EXPECT_TRUE(extras.textAfterBoxDrop.startsWith(QStringLiteral("walk ")));
+    EXPECT_TRUE(extras.textAfterBoxDrop.contains(QStringLiteral("Coast")));
+    EXPECT_FALSE(extras.textAfterListDrop.startsWith(QStringLiteral("walk")));
+    EXPECT_TRUE(extras.textAfterListDrop.contains(QStringLiteral("Coast")));
+    EXPECT_EQ(extras.resultsAfterListDrop, 1);
+  });
+}
+
+TEST(SearchPaneProgramTest, ThePanesDropDownTagDropsPicturesAndHintsThroughTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunExtrasScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

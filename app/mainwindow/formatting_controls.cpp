@@ -40,6 +40,11 @@ constexpr int kGlyphBarHeight = 4;
 // White is the table cells' automatic colour.
 constexpr Color kCellAutomaticColor{0xFFFFFF};
 
+StyleItemDelegateFactory& StyleDelegateFactory() {
+  static StyleItemDelegateFactory factory;
+  return factory;
+}
+
 const QString kFrontGallery = QStringLiteral("FormatColorGalleryItem");
 const QString kBackGallery = QStringLiteral("FormatBackgroundGalleryItem");
 const QString kCellGallery = QStringLiteral("TableCellsColorGalleryItem");
@@ -141,6 +146,10 @@ QIcon MakeColorGlyph(const QIcon& design, Color color, Color noneColor) {
 
 }  // namespace
 
+void SetStyleItemDelegateFactory(StyleItemDelegateFactory factory) {
+  StyleDelegateFactory() = std::move(factory);
+}
+
 MainWindowFormatting::MainWindowFormatting(TMain& window) : QObject(&window), window_(window) {}
 
 MainWindowFormatting::~MainWindowFormatting() = default;
@@ -164,7 +173,9 @@ QWidget* MainWindowFormatting::MakeBox(const QString& item) {
                              closeUp);
     styleBox_->lineEdit()->setReadOnly(true);
     styleBox_->setMinimumWidth(window_.DipToSize(DIP(kBoxMinimumWidth)));
-    styleBox_->setItemDelegate(new BoxItemDelegate(kStyleItemHeight, false, scale, styleBox_));
+    QAbstractItemDelegate* preview = StyleDelegateFactory() ? StyleDelegateFactory()(window_, *styleBox_) : nullptr;
+    styleBox_->setItemDelegate(preview != nullptr ? preview
+                                                  : new BoxItemDelegate(kStyleItemHeight, false, scale, styleBox_));
     styleBox_->setEnabled(false);
     QObject::connect(styleBox_, &QComboBox::textActivated, this, [this](const QString& text) { ChooseStyle(text); });
     return styleBox_;

@@ -68,7 +68,6 @@
 #include "sessions/favorites_ui_presenter.h"
 #include "sessions/view.h"
 #include "settings/options.h"
-#include "settings/recent_and_saved_searches.h"
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
 #include "widgets/app_update.h"
@@ -561,15 +560,7 @@ QWidget* TMain::MakeToolbarBox(const QString& item) {
   if (QWidget* box = formatting_->MakeBox(item)) return box;
   if (item == QLatin1String("SearchEditMenuItem")) {
     auto* edit = new PopupEdit(this);
-    // Each drop-down lists the recent and saved searches anew.
-    edit->SetInitPopup([this, edit] {
-      searchPopupList_.reset();
-      Options* options = GetOptions();
-      if (options == nullptr || SharedResources == nullptr) return;
-      searchPopupList_ = std::make_unique<RecentAndSavedSearchesList>(
-          edit, edit, SharedResources->RecentAndSavedSearchesImages, options->recentSearches,
-          options->savedSearches, GetSearchTexts(), GetScaleFactor());
-    });
+    runTimeMenus_->AttachSearchPopup(edit, edit);
     searchEdit_ = edit;
     searchEdit_->setObjectName(QStringLiteral("SearchEdit"));
     searchEdit_->setPlaceholderText(QStringLiteral("Search Notes"));

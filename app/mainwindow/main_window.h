@@ -43,7 +43,6 @@ namespace Kestrin {
 class ActionUpdater;
 class PlainEditorAdaptor;
 class FavoritesUiPresenter;
-class RecentAndSavedSearchesList;
 class MainWindowDockPanes;
 class MainWindowFormatting;
 class MainWindowMenus;
@@ -410,7 +409,6 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QList<QMenu*> menus_;
   QLineEdit* searchEdit_ = nullptr;
   // The search box's drop-down while it is open (and after, until the next one).
-  std::unique_ptr<RecentAndSavedSearchesList> searchPopupList_;
   QLineEdit* paneSearchEdit_ = nullptr;
   NavigationHistory history_;
   std::unique_ptr<WindowShortcutManager> shortcuts_;

@@ -44,6 +44,8 @@ enum PrivateMessage : int {
   TabDoubleClickedEvent = 2070,
   RefreshRevisionsEvent = 2075,
   FocusEditAfterPopupEvent = 2072,
+  // The notebook list's context menu at a point of the list (a PointMessageEvent).
+  NotebookListMenuEvent = 2077,
   // The attributes pane shows itself and takes the focus on the attribute of the UuidEvent.
   EditAttributeInPaneEvent = 2073,
   // To a criteria frame: open the drop-down of its active in-place editor.
@@ -86,6 +88,14 @@ class PointPressEvent : public QEvent {
   explicit PointPressEvent(QPoint globalPos)
       : QEvent(PrivateEventType(PressAtPointEvent)), globalPos(globalPos) {}
   const QPoint globalPos;
+};
+
+// A message with a point in the coordinates of the control it names.
+class PointMessageEvent : public QEvent {
+ public:
+  PointMessageEvent(PrivateMessage message, QPoint point)
+      : QEvent(PrivateEventType(message)), point(point) {}
+  const QPoint point;
 };
 
 // A balloon for the tray icon.

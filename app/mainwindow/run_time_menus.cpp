@@ -26,6 +26,7 @@
 #include "commands/notebooks_navigation.h"
 #include "mainwindow/data_menus.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/private_events.h"
 #include "mainwindow/window_messages.h"
 #include "platform/tree_list.h"
 #include "sessions/navigation_history.h"
@@ -33,8 +34,10 @@
 #include "sessions/note_list.h"
 #include "sessions/view.h"
 #include "settings/options.h"
+#include "settings/recent_and_saved_searches.h"
 #include "widgets/app_update.h"
 #include "widgets/look_and_feel.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 namespace {
@@ -92,6 +95,16 @@ void SetNoteListMenuFillers(NoteListMenuFillers fillers) { Fillers() = std::move
 
 MainWindowMenus::MainWindowMenus(TMain& window) : QObject(&window), window_(window) {}
 
+MainWindowMenus::~MainWindowMenus() {
+  // The edits may outlive this on the way out: their drop-downs then do nothing.
+  for (const QPointer<PopupEdit>& edit : searchPopupEdits_)
+    if (edit) {
+      edit->SetInitPopup({});
+      edit->SetCloseUp({});
+    }
+  searchPopupList_.reset();
+}
+
 void MainWindowMenus::Install() {
   auto onShow = [this](const char* name, std::function<void(QMenu*)> fill) {
     if (QMenu* menu = window_.FindMenu(QString::fromLatin1(name)))
@@ -121,9 +134,14 @@ void MainWindowMenus::Install() {
                      [this, button](QPoint at) { ShowActiveNotebookButtonMenu(button->mapToGlobal(at)); });
   }
   if (QTabBar* strip = window_.GetViewList()) strip->installEventFilter(this);
+  window_.installEventFilter(this);
 }
 
 bool MainWindowMenus::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &window_ && event->type() == PrivateEventType(NotebookListMenuEvent)) {
+    ShowNotebookListMenu(static_cast<PointMessageEvent*>(event)->point);
+    return true;
+  }
   if (watched == window_.GetViewList() && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::RightButton) {
@@ -298,7 +316,9 @@ void MainWindowMenus::BuildSearchScopeItems() {
   QMenu* popup = window_.FindMenu(QStringLiteral("SearchPopup"));
   if (popup != nullptr) {
     ClearMadeItems(popup);
+    delete popup->findChild<QActionGroup*>(QStringLiteral("SearchScopeGroup"), Qt::FindDirectChildrenOnly);
     auto* group = new QActionGroup(popup);
+    group->setObjectName(QStringLiteral("SearchScopeGroup"));
     group->setExclusive(true);
     for (int scope = 1; scope <= kSearchScopeCount; ++scope) {
       QAction* item = AddItem(popup, LoadResString(*kScopeCaptions[scope - 1]), [scope] {
@@ -319,6 +339,29 @@ void MainWindowMenus::BuildSearchScopeItems() {
     if (auto* edit = window_.findChild<QLineEdit*>(QStringLiteral("SearchEdit")))
       edit->setPlaceholderText(FormatText(LoadResString(Reconst::ToolbarSearchCaption),
                                           {LoadResString(*kScopeCaptions[current - 1]).remove(u'&')}));
+}
+
+void MainWindowMenus::AttachSearchPopup(PopupEdit* popupEdit, QLineEdit* textBox) {
+  if (popupEdit == nullptr || textBox == nullptr) return;
+  searchPopupEdits_ << popupEdit;
+  if (popupEdit != textBox) {
+    panePopupEdit_ = popupEdit;
+    paneSearchEdit_ = textBox;
+  }
+  popupEdit->SetInitPopup([this, popupEdit, textBox] {
+    searchPopupList_.reset();
+    Options* options = GetOptions();
+    if (options == nullptr || SharedResources == nullptr) return;
+    searchPopupList_ = std::make_unique<RecentAndSavedSearchesList>(
+        popupEdit, textBox, SharedResources->RecentAndSavedSearchesImages, options->recentSearches,
+        options->savedSearches, GetSearchTexts(), window_.GetScaleFactor());
+  });
+  popupEdit->SetCloseUp([this] {
+    searchPopupList_.reset();
+    // Whichever drop-down closed, a focus left in the pane's popup edit goes to the pane's box.
+    QCoreApplication::postEvent(&window_, new WidgetsEvent(FocusEditAfterPopupEvent, panePopupEdit_.data(),
+                                                           paneSearchEdit_.data()));
+  });
 }
 
 void MainWindowMenus::BuildColorMenu(QMenu* menu, bool section) {

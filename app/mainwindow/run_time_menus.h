@@ -5,13 +5,16 @@
 // item keeps what it stands for in its data; its click ends in a command.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "api/uuid.h"
+#include "widgets/popup_edit.h"
 
 class QAction;
 class QActionGroup;
@@ -23,6 +26,7 @@ class EntityManager;
 
 namespace Kestrin {
 
+class RecentAndSavedSearchesList;
 class TMain;
 class ViewFrameCore;
 
@@ -64,6 +68,7 @@ inline constexpr NoteTemplatesMenu kNoteTemplatesMenus[] = {
 class MainWindowMenus final : public QObject {
  public:
   explicit MainWindowMenus(TMain& window);
+  ~MainWindowMenus() override;
 
   // Hooks the menus' opening; once the bars and menus exist.
   void Install();
@@ -83,6 +88,10 @@ class MainWindowMenus final : public QObject {
   void FillColumns(QMenu* menu);
 
   void BuildSearchScopeItems();
+  // The recent and saved searches drop down from the popup edit; a choice goes into the text
+  // box and searches. The toolbar's box is both; the search pane hands its popup edit and its
+  // own box, the one that takes the focus back after any of the drop-downs closed.
+  void AttachSearchPopup(PopupEdit* popupEdit, QLineEdit* textBox);
   void BuildColorMenu(QMenu* menu, bool section);
   void UpdateSectionColorMenu(QMenu* menu);
   void UpdateNoteColorMenu(QMenu* menu);
@@ -105,6 +114,11 @@ class MainWindowMenus final : public QObject {
   void AttachNoteTemplateDropDowns();
 
   TMain& window_;
+  // The one drop-down list open at a time, made anew at each opening.
+  std::unique_ptr<RecentAndSavedSearchesList> searchPopupList_;
+  QPointer<PopupEdit> panePopupEdit_;
+  QPointer<QLineEdit> paneSearchEdit_;
+  QList<QPointer<PopupEdit>> searchPopupEdits_;
 };
 
 }  // namespace Kestrin

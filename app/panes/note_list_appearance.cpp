@@ -10,6 +10,7 @@
 #include "base/formatting.h"
 #include "bridge/color_utils.h"
 #include "bridge/core_formatting.h"
+#include "commands/shared_main_core.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/shared_resources.h"
 #include "base/ui_texts.h"
@@ -49,7 +50,9 @@ QRect WorkAreaAt(const QPoint& point) {
 }
 
 bool HintAllowed(const TreeListView& view, const TreeListNode* node) {
-  return node && !view.IsEditing();
+  // The hidden application object holds the rich hints back while its first flag is set.
+  const SharedMainCore* shared = GetSharedMainCore();
+  return node && !view.IsEditing() && (shared == nullptr || !shared->GetFirstFlag());
 }
 
 QRect ScreenCellRect(const TreeListView& view, TreeListNode* node, TreeListColumn* column) {

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <memory>
 
+#include "api/attribute_repository.h"
 #include "api/attributes.h"
 #include "api/formatting.h"
 #include "api/note_repository.h"
@@ -153,7 +154,28 @@ class NoteListAppearanceHintTest : public SessionsTest {
   TreeListNode* parentRow_ = nullptr;
   TreeListNode* childRow_ = nullptr;
   std::unique_ptr<TreeListView> view_;
+
+  KestrinCore::Note* NoteOf(TreeListNode* row) const {
+    return manager_->GetNoteRepository()->Find(*GetNodeNoteId(row));
+  }
 };
+
+TEST_F(NoteListAppearanceHintTest, PriorityAndSensitivityCellsShowTheirChoicesCaption) {
+  for (int index : {SystemAttributeIndex::kPriority, SystemAttributeIndex::kSensitivity}) {
+    KestrinCore::Attribute* attribute =
+        manager_->GetAttributeRepository()->Find(GetSystemAttributeId(index));
+    ASSERT_NE(attribute, nullptr);
+    auto& items = AsFixedSelectAttribute(attribute)->GetItems();
+    ASSERT_GT(items.GetCount(), 1);
+    const KestrinCore::FixedSelectItem* chosen = items.Get(items.GetCount() - 1);
+    TreeListColumn* column = tree_.CreateColumn();
+    SetColumnAttribute(column, attribute->GetId());
+    NoteFacade(NoteOf(parentRow_), manager_).SetNumber(chosen->GetValue(), attribute->GetId());
+    EXPECT_EQ(tree_.GetCellText(parentRow_, column), ToUnicodeString(chosen->GetText())) << index;
+    // No value, no caption.
+    EXPECT_EQ(tree_.GetCellText(childRow_, column), QString()) << index;
+  }
+}
 
 TEST_F(NoteListAppearanceHintTest, CutOffValuesPathsAndUrlsShowTheirHints) {
   EXPECT_EQ(tree_.GetCellText(childRow_, tree_.GetColumn(0)), QStringLiteral("Child"));

@@ -35,6 +35,11 @@ constexpr int32_t kCreatedIndex = 5;
 constexpr int32_t kUpdatedIndex = 29;
 constexpr int32_t kSingleListLegacyId = 4;
 constexpr int32_t kMultiListLegacyId = 5;
+constexpr int32_t kFirstDateFormat = 0;
+constexpr int32_t kLastDateFormat = 9;
+constexpr int32_t kPlainNumberOption = 1;
+// The whole-number format stands for the older percent option.
+constexpr int32_t kPercentNumberFormat = 1;
 // What the text needs besides its own height, and the least width worth wrapping in.
 constexpr int kRowPadding = 4;
 constexpr int kIndentPadding = 6;
@@ -59,6 +64,19 @@ bool IsEditableLegacyId(int32_t legacyId) {
   }
   const AttributeTraits traits(legacyId);
   return traits.IsUserColumn() && traits.IsEditable();
+}
+
+// What the column's choice box shows for the note's value: the caption of the item of that
+// value, nothing without a value or for a value no item has.
+QString FixedItemText(const NoteFacade& note, KestrinCore::Attribute* attribute) {
+  KestrinCore::FixedSelectAttribute* fixed = AsFixedSelectAttribute(attribute);
+  if (!fixed || !note.ContainsValue(attribute->GetId())) return QString();
+  const int value = static_cast<int>(std::lround(note.GetNumber(attribute->GetId())));
+  auto& items = fixed->GetItems();
+  for (int32_t i = 0; i < items.GetCount(); ++i) {
+    if (items.Get(i)->GetValue() == value) return ToUnicodeString(items.Get(i)->GetText());
+  }
+  return QString();
 }
 
 void CopyCut(const QString& text, int maxBytes, char* target) {
@@ -133,6 +151,9 @@ QString GetNodeColumnText(KestrinCore::EntityManager& manager, const TreeListCol
   if (facade.IsVirtualAttribute(V::kTreePosition)) {
     return QString::number(node->GetAbsoluteIndex() + 1);
   }
+  if (facade.IsSystemAttribute(S::kSensitivity) || facade.IsSystemAttribute(S::kPriority)) {
+    return FixedItemText(note, attribute);
+  }
   if (facade.IsSystemAttribute(S::kUrl)) return note.GetUrl();
   if (facade.IsSystemAttribute(S::kTags) || facade.IsVirtualAttribute(V::kHasTags)) {
     return note.GetTagsText();
@@ -140,7 +161,7 @@ QString GetNodeColumnText(KestrinCore::EntityManager& manager, const TreeListCol
   if (facade.IsVirtualAttribute(V::kHasComment)) return note.GetComment();
   if (facade.IsVirtualAttribute(V::kParentTitle)) return FormatAttributeValueText(note, facade);
   if (facade.IsMultiSelectList()) return GetNoteTextCollection(note, facade);
-  // Sensitivity, priority, size and every other attribute: the value's text by its type.
+  // Size and every other attribute: the value's text by its type.
   return FormatNoteValueText(note, facade);
 }
 
@@ -240,7 +261,8 @@ int GetPluginColumnType(const TreeListColumn* column, KestrinCore::EntityManager
   if (!attribute) return 0;
   const int32_t id = AttributeTraits::LegacyIdOf(*attribute);
   if (id >= 6 && id <= 15) return id - 6;
-  if (id == 1) return AttributeFacade(attribute).IsPercentCompleted() ? 0 : 1;
+  // A percent number keeps its option in the number format the older files map it to.
+  if (id == 1) return AttributeFacade(attribute).IsTruncatedNumber() ? 0 : 1;
   if (id == 3) return 3;
   return 0;
 }
@@ -288,6 +310,14 @@ CoreUuidPtr FindOrCreateColumnAttribute(KestrinCore::EntityManager& manager,
                                              : KestrinCore::AttributeEditable::ReadOnly,
       title.get(), ToCoreString(category).get());
   repository->Add(attribute);
+  if (type == KestrinCore::AttributeType::DateTime) {
+    // The older files give the date kind as one of the program's date patterns.
+    if (blueprint.option >= kFirstDateFormat && blueprint.option <= kLastDateFormat)
+      AsDateTimeAttribute(attribute)->SetFormat(blueprint.option);
+  } else if (type == KestrinCore::AttributeType::Number) {
+    // 1 marks a plain number; any other option the one the older files call percent.
+    AsNumberAttribute(attribute)->SetFormat(blueprint.option != kPlainNumberOption ? kPercentNumberFormat : 0);
+  }
   KestrinCore::SelectAttribute* select = nullptr;
   if (type == KestrinCore::AttributeType::SingleSelectList) {
     select = AsSingleSelectAttribute(attribute);

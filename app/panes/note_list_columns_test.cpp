@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "api/attribute_repository.h"
+#include "api/attributes.h"
 #include "api/system_attributes.h"
 #include "bridge/core_strings.h"
 #include "platform/test_application.h"
@@ -106,6 +107,37 @@ TEST_F(NoteListColumnsTest, ColumnAttributeIsMadeOnceForABlueprint) {
   EXPECT_STREQ(record.choices, "one\r\ntwo\r\n");
   EXPECT_EQ(record.width, 120);
   EXPECT_TRUE(record.visible);
+}
+
+TEST_F(NoteListColumnsTest, DateAndNumberColumnsKeepTheirOlderFormats) {
+  struct Case {
+    int32_t legacyId;
+    int32_t option;
+    KestrinCore::AttributeType type;
+    int32_t format;
+    int pluginType;
+  };
+  // Number option 1 is a plain number, any other the percent one; a date option is its pattern.
+  const Case cases[] = {
+      {1, 1, KestrinCore::AttributeType::Number, 0, 1},
+      {1, 0, KestrinCore::AttributeType::Number, 1, 0},
+      {6, 3, KestrinCore::AttributeType::DateTime, 3, 0},
+      {6, 42, KestrinCore::AttributeType::DateTime, 0, 0},
+  };
+  for (const Case& test : cases) {
+    const ColumnBlueprint blueprint{QStringLiteral("Field %1 %2").arg(test.legacyId).arg(test.option),
+                                    test.legacyId, test.option, QString()};
+    const CoreUuidPtr id = FindOrCreateColumnAttribute(*manager_, blueprint, "Imported");
+    KestrinCore::Attribute* made = Attributes().Find(*id);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetType(), test.type) << blueprint.title.toStdString();
+    const int32_t format = test.type == KestrinCore::AttributeType::Number
+                               ? AsNumberAttribute(made)->GetFormat()
+                               : AsDateTimeAttribute(made)->GetFormat();
+    EXPECT_EQ(format, test.format) << blueprint.title.toStdString();
+    // A plug-in gets back the option the column came with.
+    EXPECT_EQ(GetPluginColumnType(AddColumn(*id), *manager_), test.pluginType) << blueprint.title.toStdString();
+  }
 }
 
 TEST_F(NoteListColumnsTest, PluginNamesAreCutOnACharacterBoundary) {

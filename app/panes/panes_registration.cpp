@@ -1,11 +1,13 @@
 #include "panes/panes_registration.h"
 
+#include <QComboBox>
 #include <QMenu>
 #include <QPointer>
 #include <memory>
 
 #include "base/command_routing.h"
 #include "commands/progress_indicators.h"
+#include "mainwindow/formatting_controls.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/run_time_menus.h"
@@ -19,8 +21,10 @@
 #include "panes/notebooks_popup.h"
 #include "panes/sections_bar_presenter.h"
 #include "panes/tags_pane.h"
+#include "panes/text_style_combo_delegate.h"
 #include "panes/tree_editor_hint.h"
 #include "sessions/sessions_registration.h"
+#include "sessions/core_session.h"
 #include "sessions/view.h"
 #include "settings/options.h"
 #include "startup/app.h"
@@ -128,9 +132,34 @@ void InstallNoteListMenus() {
   SetNoteListMenuFillers(std::move(fillers));
 }
 
+// The main windows' style boxes show each style of the active view's notebook in its own look.
+void InstallStyleItemDelegate() {
+  SetStyleItemDelegateFactory([](TMain& window, QComboBox& box) -> QAbstractItemDelegate* {
+    QPointer<TMain> main(&window);
+    QPointer<QComboBox> combo(&box);
+    auto lookup = [main, combo](const QString& name) -> std::optional<TextStyleLook> {
+      View* view = main ? main->GetActiveView() : nullptr;
+      CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
+      KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
+      if (manager == nullptr || !combo) return std::nullopt;
+      try {
+        return LookUpTextStyle(*manager, name, combo->font());
+      } catch (const std::exception&) {
+        // The notebook closed under the view: the name shows plain.
+        return std::nullopt;
+      }
+    };
+    auto current = [combo] { return combo ? combo->currentText() : QString(); };
+    return new TextStyleComboDelegate(std::move(lookup), std::move(current), window.GetScaleFactor().Ratio(),
+                                      &box, kStyleItemHeight);
+  });
+}
+
 }  // namespace
 
 void RegisterPanes(ProgramRegistry& registry) {
+  registry.AddStartUp(InstallStyleItemDelegate);
+  registry.AddShutDown([] { SetStyleItemDelegateFactory({}); });
   registry.AddStartUp(InstallNoteListMenus);
   registry.AddShutDown([] { SetNoteListMenuFillers({}); });
   registry.AddStartUp(InstallWindowNotebooks);

@@ -4,17 +4,64 @@
 #include <QPainter>
 #include <cmath>
 
+#include "api/character_formatting.h"
+#include "api/color.h"
+#include "api/core_values.h"
+#include "api/entity_manager.h"
+#include "api/object_deleter.h"
+#include "api/paragraph_formatting.h"
+#include "api/text_style.h"
+#include "api/text_style_repository.h"
+#include "api/text_style_service.h"
 #include "base/ui_texts.h"
+#include "bridge/core_formatting.h"
+#include "bridge/core_strings.h"
 #include "platform/res_string.h"
 
 namespace Kestrin {
 
+std::optional<TextStyleLook> LookUpTextStyle(KestrinCore::EntityManager& manager, const QString& name,
+                                             const QFont& base) {
+  KestrinCore::TextStyleRepository* styles = manager.GetTextStyleRepository();
+  KestrinCore::TextStyleService* service = manager.GetTextStyleService();
+  const KestrinCore::TextStyle* style =
+      styles != nullptr && !name.isEmpty() ? styles->FindByName(*ToCoreString(name)) : nullptr;
+  if (style == nullptr || service == nullptr) return std::nullopt;
+  TextStyleLook look;
+  look.font = base;
+  const KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> formatting(
+      service->CascadedCharacterFormattingFrom(*style));
+  if (formatting) {
+    Color text(Color::kNone);
+    ApplyCharacterFormatting(*formatting, look.font, text);
+    if (!text.IsNone()) look.textColor = text.ToQColor();
+    if (formatting->HasBackgroundColor() && !formatting->GetBackgroundColor().IsDefault() &&
+        !formatting->GetBackgroundColor().IsEmpty())
+      look.backgroundColor = QColor(formatting->GetBackgroundColor().GetRed(),
+                                    formatting->GetBackgroundColor().GetGreen(),
+                                    formatting->GetBackgroundColor().GetBlue());
+  }
+  const KestrinCore::DestroyingPtr<KestrinCore::ParagraphFormatting> paragraph(
+      service->CascadedParagraphFormattingFrom(*style));
+  if (paragraph && !paragraph->GetAlignment().IsNull())
+    look.alignment = ToVclAlignment(paragraph->GetAlignment().GetValue());
+  return look;
+}
+
 TextStyleComboDelegate::TextStyleComboDelegate(StyleLookup lookup, CurrentStyle current,
-                                               double scaleFactor, QObject* parent)
+                                               double scaleFactor, QObject* parent, int itemHeight)
     : QStyledItemDelegate(parent),
       lookup_(std::move(lookup)),
       current_(std::move(current)),
-      scaleFactor_(scaleFactor > 0 ? scaleFactor : 1.0) {}
+      scaleFactor_(scaleFactor > 0 ? scaleFactor : 1.0),
+      itemHeight_(itemHeight) {}
+
+QSize TextStyleComboDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) const {
+  QSize size = QStyledItemDelegate::sizeHint(option, index);
+  if (itemHeight_ > 0) size.setHeight(Scaled(itemHeight_));
+  return size;
+}
 
 int TextStyleComboDelegate::Scaled(int pixels) const {
   return static_cast<int>(std::lround(pixels * scaleFactor_));

@@ -10,6 +10,10 @@
 #include <functional>
 #include <optional>
 
+namespace KestrinCore {
+class EntityManager;
+}
+
 namespace Kestrin {
 
 struct TextStyleLook {
@@ -18,6 +22,11 @@ struct TextStyleLook {
   QColor backgroundColor;  // invalid: the window's colour
   Qt::Alignment alignment = Qt::AlignLeft;
 };
+
+// The look of the notebook's style of that name over the base font: its cascaded character
+// formatting and paragraph alignment; nothing for a name the notebook lacks.
+std::optional<TextStyleLook> LookUpTextStyle(KestrinCore::EntityManager& manager, const QString& name,
+                                             const QFont& base);
 
 class TextStyleComboDelegate : public QStyledItemDelegate {
  public:
@@ -30,14 +39,16 @@ class TextStyleComboDelegate : public QStyledItemDelegate {
   static constexpr int kPlainInset = 2;
   static constexpr int kMaxFontSize = 16;
 
+  // itemHeight: the design pixels of every item, 0 for the default height.
   TextStyleComboDelegate(StyleLookup lookup, CurrentStyle current, double scaleFactor,
-                         QObject* parent = nullptr);
+                         QObject* parent = nullptr, int itemHeight = 0);
 
   // The clear entry's stored "<Clear All>" shows as "Clear All"; other names as they are.
   static QString DisplayText(const QString& stored);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
   int Scaled(int pixels) const;
@@ -49,6 +60,7 @@ class TextStyleComboDelegate : public QStyledItemDelegate {
   StyleLookup lookup_;
   CurrentStyle current_;
   double scaleFactor_;
+  int itemHeight_;
 };
 
 }  // namespace Kestrin

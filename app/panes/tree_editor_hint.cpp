@@ -19,12 +19,13 @@ namespace {
 
 // Chip anchors name their tag by its place in the chip list, so no tag text enters a URL.
 const QString kChipPrefix = QStringLiteral("chip:");
-// Dark skins without a hint border colour of their own get this grey.
+// Without a skin colour for it the frame is this grey.
 constexpr Color kDefaultHintBorder = Color::FromRgb(0x6E, 0x6E, 0x6E);
 
+// The skin frames its hints, the program's tooltips among them, in its container border colour.
 QColor HintBorderColor() {
   if (const Skin* skin = GetActiveSkin()) {
-    if (const Color* color = skin->FindColor(QStringLiteral("HintBorderColor"))) {
+    if (const Color* color = skin->FindColor(QStringLiteral("ContainerBorderColor"))) {
       return color->ToQColor();
     }
   }

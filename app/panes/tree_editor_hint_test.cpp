@@ -80,6 +80,8 @@ TEST_F(TreeEditorHintTest, ThemesGiveTheirColoursAndOnlyTheDarkOneAFrame) {
   (void)QTest::qWaitForWindowExposed(hint);
   const QColor frame = hint->GetFrameColor();
   ASSERT_TRUE(frame.isValid());
+  // The frame of the skin's own hints.
+  EXPECT_EQ(frame, GetActiveSkin()->FindColor(QStringLiteral("ContainerBorderColor"))->ToQColor());
   EXPECT_EQ(hint->GetChipColors(false).fill, GetSkinSelectionColor().ToQColor());
   EXPECT_EQ(hint->GetChipColors(true).fill, GetFaintSelectionColor().ToQColor());
   const QImage picture = hint->GetViewer()->viewport()->grab().toImage();

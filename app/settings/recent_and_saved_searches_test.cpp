@@ -175,6 +175,28 @@ TEST_F(RecentAndSavedSearchesTest, ChoosingRunsTheSearchAfterTheEventAndKeepsThe
   EXPECT_EQ(searches_, 1);
 }
 
+TEST_F(RecentAndSavedSearchesTest, TheOwnerHearsEachClosingOnceAndMayFreeTheListThen) {
+  int closeUps = 0;
+  edit_.SetCloseUp([&] {
+    ++closeUps;
+    list_.reset();
+  });
+  recent_.SetItems({"todo"});
+  Open();
+  Key(Qt::Key_Escape);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(closeUps, 1);
+  EXPECT_FALSE(edit_.IsPopupOpen());
+  EXPECT_EQ(edit_.GetPopupControl(), nullptr);
+  // Closed by its owner as well as from inside.
+  Open();
+  edit_.ClosePopup();
+  QApplication::processEvents();
+  EXPECT_EQ(closeUps, 2);
+  EXPECT_EQ(list_, nullptr);
+}
+
 TEST_F(RecentAndSavedSearchesTest, TheBoxesTakeTheirTextsFromTheUiTexts) {
   InstallResStringHook();
   const RecentAndSavedSearchesTexts search = GetSearchTexts();

@@ -13,9 +13,14 @@ PopupEdit::PopupEdit(QWidget* parent) : QLineEdit(parent), popup_(new QFrame(thi
   layout->setContentsMargins(0, 0, 0, 0);
   QAction* button = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
   QObject::connect(button, &QAction::triggered, this, [this] { DropDown(); });
+  popup_->installEventFilter(this);
 }
 
-PopupEdit::~PopupEdit() = default;
+PopupEdit::~PopupEdit() {
+  // The pop-up goes with its children after this: its hide calls back no more.
+  popup_->removeEventFilter(this);
+  closeUp_ = nullptr;
+}
 
 void PopupEdit::SetPopupControl(QWidget* control) {
   if (control_ == control) return;
@@ -39,6 +44,18 @@ void PopupEdit::DropDown() {
 void PopupEdit::ClosePopup() { popup_->hide(); }
 
 bool PopupEdit::IsPopupOpen() const { return popup_->isVisible(); }
+
+bool PopupEdit::eventFilter(QObject* watched, QEvent* event) {
+  // A pop-up also closes on a press outside it; the control it shows is still in its hide.
+  if (watched == popup_ && event->type() == QEvent::Hide && closeUp_)
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (closeUp_ && !popup_->isVisible()) closeUp_();
+        },
+        Qt::QueuedConnection);
+  return QLineEdit::eventFilter(watched, event);
+}
 
 void PopupEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Down && event->modifiers().testFlag(Qt::AltModifier)) {

@@ -1,6 +1,7 @@
 // A line edit with a drop-down: its button (or Alt+Down) opens a pop-up window below the edit
 // that shows one control the owner puts in. Just before each opening the owner hears the
-// init-popup callback, where it may put a fresh control in.
+// init-popup callback, where it may put a fresh control in; after the pop-up closed, however
+// it closed, the close-up callback.
 #pragma once
 
 #include <QFrame>
@@ -17,6 +18,8 @@ class PopupEdit : public QLineEdit {
   ~PopupEdit() override;
 
   void SetInitPopup(std::function<void()> initPopup) { initPopup_ = std::move(initPopup); }
+  // Heard once the closing is over, so the callback may free the pop-up's control.
+  void SetCloseUp(std::function<void()> closeUp) { closeUp_ = std::move(closeUp); }
   // The control shown in the pop-up (the pop-up window becomes its parent); null shows nothing.
   void SetPopupControl(QWidget* control);
   QWidget* GetPopupControl() const { return control_; }
@@ -31,9 +34,11 @@ class PopupEdit : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::function<void()> initPopup_;
+  std::function<void()> closeUp_;
   QFrame* popup_;
   QWidget* control_ = nullptr;
   int popupHeight_ = 0;

@@ -1,7 +1,7 @@
 #include "info/search/search_pane_registration.h"
 
-#include <QActionGroup>
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "base/fixed_captions.h"
@@ -11,7 +11,10 @@
 #include "info/search/search_pane_view_impl.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_shared.h"
+#include "mainwindow/run_time_menus.h"
 #include "sessions/sessions_registration.h"
+#include "widgets/popup_edit.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 namespace {
@@ -28,6 +31,7 @@ SearchProgressFactory& FolderProgressFactory() {
 }
 
 constexpr int kScopeCount = 4;
+constexpr int kSkippedImageSize = 16;
 
 // The pane of one window: its view over the window's controls and its presenter.
 class SearchPane final : public MainWindowPane, public WindowSearch {
@@ -59,20 +63,6 @@ class SearchPane final : public MainWindowPane, public WindowSearch {
   std::unique_ptr<SearchPanePresenter> presenter_;
 };
 
-// The scope buttons of the toolbar's drop-down menu, one group, tagged with their scope.
-void AddScopeButtons(QMenu* popup) {
-  if (popup == nullptr) return;
-  auto* group = new QActionGroup(popup);
-  group->setExclusive(true);
-  for (int scope = 1; scope <= kScopeCount; ++scope) {
-    QAction* action = popup->addAction(GetSearchAreaCaption(scope));
-    action->setObjectName(QStringLiteral("SearchScope%1MenuItem").arg(scope));
-    action->setCheckable(true);
-    action->setData(scope);
-    group->addAction(action);
-  }
-}
-
 SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
   QWidget* content = dock.widget();
   if (content == nullptr) {
@@ -84,7 +74,6 @@ SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
   controls.searchEdit = window.findChild<QLineEdit*>(QStringLiteral("SearchEdit"));
   controls.searchAction = window.FindAction(QStringLiteral("SearchNotes"));
   controls.searchPopup = window.FindMenu(QStringLiteral("SearchPopup"));
-  AddScopeButtons(controls.searchPopup);
 
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -96,6 +85,14 @@ SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
   searchRow->addWidget(controls.paneSearchEdit, 1);
   searchRow->addWidget(controls.searchButton);
   layout->addLayout(searchRow);
+  // No line of its own: it only places the recent searches' drop-down under the pane's box.
+  controls.searchPopupEdit = new PopupEdit(content);
+  controls.searchPopupEdit->setObjectName(QStringLiteral("SearchPopupEdit"));
+  controls.searchPopupEdit->setFixedHeight(0);
+  controls.searchPopupEdit->setFrame(false);
+  controls.searchPopupEdit->setFocusPolicy(Qt::NoFocus);
+  layout->addWidget(controls.searchPopupEdit);
+  window.GetMenus().AttachSearchPopup(controls.searchPopupEdit, controls.paneSearchEdit);
   auto* optionsRow = new QHBoxLayout;
   controls.scopeEdit = new QComboBox(content);
   controls.scopeEdit->setObjectName(QStringLiteral("SearchResultsScopeEdit"));
@@ -124,6 +121,13 @@ SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
   controls.skippedLabel->setObjectName(QStringLiteral("SearchResultsSkippedLabel"));
   skippedRow->addWidget(controls.skippedImage);
   skippedRow->addWidget(controls.skippedLabel, 1);
+  controls.skippedImage->setPixmap(
+      content->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(kSkippedImageSize));
+  if (SharedResources != nullptr) {
+    // Groups by their section's colour code, results by their note's state.
+    controls.sectionImages = SharedResources->SmallSectionImageList.GetImages();
+    controls.stateImages = SharedResources->TreeEditorImages.GetImages();
+  }
   controls.scale = window.GetScaleFactor().Ratio();
   controls.resultPopup = window.FindMenu(QStringLiteral("SearchResultPopupMenu"));
 

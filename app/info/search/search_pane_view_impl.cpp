@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCollator>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -13,7 +14,9 @@
 #include <algorithm>
 
 #include "bridge/color_utils.h"
+#include "views/drag_objects.h"
 #include "widgets/look_and_feel.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 namespace {
@@ -103,7 +106,7 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
   });
   tree_.SetStateImageCallback([this](const TreeListNode* node) {
     const SearchResultNoteProperties* result = ResultOf(node);
-    return result != nullptr ? result->stateImage : -1;
+    return result != nullptr ? StateToImageIndex(result->stateImage) : -1;
   });
   tree_.SetCellStyleCallback(
       [this](const TreeListNode* node, const TreeListColumn*, TreeList::CellStyle& style) {
@@ -138,6 +141,7 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
   view_->setContextMenuPolicy(Qt::DefaultContextMenu);
   view_->installEventFilter(this);
   view_->viewport()->installEventFilter(this);
+  view_->viewport()->setAcceptDrops(true);
   tree_.SetHeightCallback([this](const TreeListNode* node) {
     const int line = QFontMetrics(view_->font()).height() + 4;
     return showDetails_ && !IsGroupNode(node) ? 2 * line : line;
@@ -147,6 +151,7 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
   if (controls_.paneSearchEdit != nullptr) {
     QLineEdit* edit = controls_.paneSearchEdit;
     edit->installEventFilter(this);
+    edit->setAcceptDrops(true);
     edit->setPlaceholderText(QStringLiteral("Search Notes"));
     clearButton_ = edit->addAction(edit->style()->standardIcon(QStyle::SP_LineEditClearButton),
                                    QLineEdit::TrailingPosition);
@@ -169,14 +174,6 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
     connect(controls_.scopeEdit, &QComboBox::currentIndexChanged, this, [this](int index) {
       if (listener_ != nullptr && index >= 0) listener_->ScopeChanged(index + 1);
     });
-  if (controls_.searchPopup != nullptr)
-    for (QAction* action : controls_.searchPopup->actions())
-      if (action->data().toInt() > 0) {
-        scopeActions_.push_back(action);
-        connect(action, &QAction::triggered, this, [this, action] {
-          if (listener_ != nullptr) listener_->ScopeChanged(action->data().toInt());
-        });
-      }
   if (controls_.countLabel != nullptr) controls_.countLabel->hide();
   if (controls_.skippedImage != nullptr) controls_.skippedImage->hide();
   if (controls_.skippedLabel != nullptr) controls_.skippedLabel->hide();
@@ -255,7 +252,11 @@ void SearchPaneViewImpl::SetSearchHint(const QString& text) {
 
 void SearchPaneViewImpl::SetScope(int scope) {
   scope_ = scope;
-  for (QAction* action : scopeActions_) action->setChecked(action->data().toInt() == scope);
+  // The window makes the scope items anew with every toolbar layout: they are looked up here.
+  if (controls_.searchPopup != nullptr)
+    for (QAction* action : controls_.searchPopup->actions())
+      if (action->isCheckable() && action->data().toInt() > 0)
+        action->setChecked(action->data().toInt() == scope);
   if (controls_.paneSearchEdit == nullptr || controls_.paneSearchEdit->text().isEmpty())
     SetPaneScope(scope);
 }
@@ -490,7 +491,14 @@ bool SearchPaneViewImpl::HandleSearchEditKey(QKeyEvent* event) {
         controls_.paneSearchEdit->setText(controls_.searchEdit->text());
       if (listener_ != nullptr) listener_->SearchRequested();
       return true;
+    case Qt::Key_Down:
+      if (auto* popup = dynamic_cast<PopupEdit*>(controls_.searchEdit); popup && !popup->IsPopupOpen())
+        popup->DropDown();
+      return true;
     case Qt::Key_Escape:
+      // Esc first closes an open drop-down.
+      if (auto* popup = dynamic_cast<PopupEdit*>(controls_.searchEdit); popup && popup->IsPopupOpen())
+        return false;
       if (listener_ != nullptr) listener_->LeaveRequested();
       return true;
     default:
@@ -512,9 +520,45 @@ bool SearchPaneViewImpl::HandlePaneEditKey(QKeyEvent* event) {
         }
       }
       return true;
+    case Qt::Key_Down:
+      if (PopupEdit* popup = controls_.searchPopupEdit; popup && !popup->IsPopupOpen()) {
+        popup->DropDown();
+        return true;
+      }
+      return false;
     case Qt::Key_Escape:
+      if (PopupEdit* popup = controls_.searchPopupEdit; popup && popup->IsPopupOpen()) return false;
       if (listener_ != nullptr) listener_->LeaveRequested();
       return true;
+    default:
+      return false;
+  }
+}
+
+bool SearchPaneViewImpl::HandleTagDrag(QObject* watched, QEvent* event) {
+  const bool onBox = watched == controls_.paneSearchEdit;
+  if (!onBox && (view_ == nullptr || watched != view_->viewport())) return false;
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (!IsTagDragObject(drag->mimeData())) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const std::optional<QStringList> tags = ReadTagDrag(drop->mimeData());
+      if (!tags) return false;
+      drop->acceptProposedAction();
+      if (listener_ == nullptr) return true;
+      if (onBox) {
+        listener_->TagsDroppedOnSearchBox(*tags);
+      } else {
+        listener_->TagsDroppedOnResultList(*tags);
+      }
+      return true;
+    }
     default:
       return false;
   }
@@ -543,6 +587,7 @@ void SearchPaneViewImpl::ListContextMenu(QContextMenuEvent* event) {
 }
 
 bool SearchPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
+  if (HandleTagDrag(watched, event)) return true;
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (watched == controls_.searchEdit) return HandleSearchEditKey(key);

@@ -20,6 +20,7 @@
 
 #include "info/search/search_pane_view.h"
 #include "platform/tree_list.h"
+#include "widgets/popup_edit.h"
 
 namespace Kestrin {
 
@@ -31,9 +32,12 @@ struct SearchPaneControls {
   // The "Search" action of the toolbar; Enter in the toolbar box searches only while it is
   // enabled.
   QAction* searchAction = nullptr;
+  // The scope items in it are the window's; the view only presses the current one.
   QMenu* searchPopup = nullptr;
   QPushButton* searchButton = nullptr;
   QLineEdit* paneSearchEdit = nullptr;
+  // Drops the recent and saved searches down under the pane's box (Down in that box).
+  PopupEdit* searchPopupEdit = nullptr;
   QComboBox* scopeEdit = nullptr;
   QToolButton* groupButton = nullptr;
   QWidget* listParent = nullptr;
@@ -42,6 +46,7 @@ struct SearchPaneControls {
   QLabel* skippedLabel = nullptr;
   QLabel* infoPanel = nullptr;
   std::vector<QPixmap> sectionImages;
+  // Indexed by the note state plus the state images' offset.
   std::vector<QPixmap> stateImages;
   double scale = 1.0;
   QMenu* resultPopup = nullptr;
@@ -113,6 +118,8 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   void OpenNode(TreeListNode* node);
   bool HandleSearchEditKey(QKeyEvent* event);
   bool HandlePaneEditKey(QKeyEvent* event);
+  // Tag drags over the pane's box and the result list; false for anything else.
+  bool HandleTagDrag(QObject* watched, QEvent* event);
   void UpdateClearButton();
   void ListClicked(QMouseEvent* event);
   void ListContextMenu(QContextMenuEvent* event);
@@ -127,7 +134,6 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   QPointer<QLineEdit> searchEditGuard_;
   QPointer<QLineEdit> paneEditGuard_;
   QAction* clearButton_ = nullptr;
-  std::vector<QAction*> scopeActions_;
   std::vector<SearchResultNoteProperties> results_;
   std::vector<Group> groups_;
   std::unordered_map<QString, int> groupIndex_;
