@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -34,6 +35,7 @@
 #include "sessions/scoped_transaction.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 namespace {
@@ -114,6 +116,17 @@ TEST(InplaceEditorProgramTest, EditCommentOpensTheProgramsCommentEditorAndStores
     ASSERT_TRUE(editor->isVisible());
     QApplication::setActiveWindow(editor);
     QTest::keyClicks(editor->GetEditor(), QStringLiteral("Remember"));
+    // The program's shared editing menu, its items as the typed text allows them.
+    ASSERT_NE(SharedResources, nullptr);
+    QMenu* menu = SharedResources->RichViewPopupMenu;
+    editor->GetEditor()->setFocus();
+    Q_EMIT editor->GetEditor()->customContextMenuRequested(QPoint(4, 4));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(SharedResources->RichViewUndo->isEnabled());
+    EXPECT_FALSE(SharedResources->RichViewCopy->isEnabled());
+    EXPECT_TRUE(SharedResources->RichViewSelectAll->isEnabled());
+    menu->close();
+    EXPECT_TRUE(editor->IsEditing());
     QTest::keyClick(editor->GetEditor(), Qt::Key_Return);
     EXPECT_FALSE(editor->IsEditing());
     EXPECT_EQ(NoteFacade::FromNoteId(*scene.manager, scene.noteId.Get()).GetComment(), QStringLiteral("Remember"));

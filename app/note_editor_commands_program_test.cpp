@@ -8,12 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QElapsedTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <memory>
 #include <optional>
 
 #include "api/core_values.h"
@@ -24,6 +28,9 @@
 #include "bridge/core_strings.h"
 #include "commands/paragraph_dialog.h"
 #include "commands/paste_special_dialog.h"
+#include "editor/code_snippet_dialog.h"
+#include "widgets/task_dialog_form.h"
+#include "settings/options.h"
 #include "editor/hyperlink_dialog.h"
 #include "platform/tree_list.h"
 #include "sessions/app_link_utils.h"
@@ -40,6 +47,8 @@
 #include "program_registration.h"
 #include "program_test_support.h"
 #include "sessions/note_facade.h"
+#include "sessions/resource_utils.h"
+#include "api/resource.h"
 #include "sessions/note_list.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
@@ -66,11 +75,14 @@ struct Outcome {
   std::optional<float> defaultLineSpacing;
   bool pasted = false;
   bool pasteUndone = false;
+  QString beforePaste;
   QString afterUndo;
   QString plainPasted;
   QString fileDialogTitle;
   QString insertedFileContent;
   QString secondFileDialogFolder;
+  QString lowMemoryMessage;
+  bool bigFileLeftOut = false;
   QString fileFolder;
   int linkPage = -1;
   bool linkNoteFocused = false;
@@ -79,6 +91,12 @@ struct Outcome {
   bool plainBoldKnown = false;
   bool plainBoldEnabled = true;
   QString boxPasted;
+  QString snippetTitle;
+  QString snippetCode;
+  QString snippetHtml;
+  QString lastSnippetLanguage;
+  QByteArray storedPicture;
+  QByteArray savedPicture;
 };
 
 QString Eval(QWebEnginePage& page, const QString& script) { return RunScript(page, script).toString(); }
@@ -106,6 +124,87 @@ void AnswerDialog(Answer answer) {
   });
 }
 
+// Answers the modal dialog of the type once it shows, within the time; for dialogs that open
+// after a round trip through the page.
+template <typename Dialog, typename Answer>
+void AnswerDialogWhenShown(Answer answer, int milliseconds) {
+  auto* poll = new QTimer;
+  poll->setInterval(50);
+  auto started = std::make_shared<QElapsedTimer>();
+  started->start();
+  QObject::connect(poll, &QTimer::timeout, [poll, answer, started, milliseconds] {
+    auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr && started->elapsed() < milliseconds) return;
+    poll->stop();
+    poll->deleteLater();
+    if (dialog != nullptr) answer(*dialog);
+  });
+  poll->start();
+}
+
+// A snippet made of a selection: the command asks the page, the page hands the text back, the
+// dialog opens on it, and OK puts the snippet in the chosen language into the page.
+void RunSnippetFromSelection(Outcome& outcome, TextEditor& editor, QWebEngineView& browser,
+                             RichEditorAdaptor& adaptor) {
+  QWebEnginePage& page = *browser.page();
+  RunScript(page, QStringLiteral(
+      "var ed = editor.editor_; var w = document.createTreeWalker(ed.getBody(), NodeFilter.SHOW_TEXT);"
+      "for (var t = w.nextNode(); t && t.data.indexOf('from the file') < 0; t = w.nextNode()) {}"
+      "var r = ed.dom.createRng(); var at = t.data.indexOf('from the file');"
+      "r.setStart(t, at); r.setEnd(t, at + 13); ed.selection.setRng(r); ed.focus(); ed.nodeChanged();"));
+  if (!WaitFor([&] { return adaptor.HasSelection(); }, 10000)) return;
+  // The page's answer goes to the view, which hands it to the editor that has the focus.
+  browser.window()->activateWindow();
+  browser.setFocus();
+  if (!WaitFor([&] { return editor.IsActive(); }, 10000)) return;
+  AnswerDialogWhenShown<TCodeSnippetDialog>([&outcome](TCodeSnippetDialog& dialog) {
+    outcome.snippetTitle = dialog.windowTitle();
+    outcome.snippetCode = dialog.GetCode();
+    dialog.SetLanguage(QStringLiteral("python"));
+    QTest::mouseClick(dialog.GetOkButton(), Qt::LeftButton);
+  }, 20000);
+  CommandArgs none;
+  editor.Execute("Insert.CodeSnippet", &none);
+  WaitFor([&] { return Content(page).contains(QStringLiteral("language-python")); }, 20000);
+  outcome.snippetHtml = Content(page);
+  if (Options* options = GetOptions()) outcome.lastSnippetLanguage = options->lastCodeSnippetLanguage;
+}
+
+// A picture inserted from a file is stored in the notebook; saving it writes the stored bytes.
+void RunSavePicture(Outcome& outcome, TextEditor& editor, QWebEnginePage& page,
+                    RichEditorAdaptor& adaptor, KestrinCore::EntityManager& manager) {
+  const QString folder = QDir::current().absoluteFilePath(QStringLiteral("pictures"));
+  QDir().mkpath(folder);
+  const QString source = folder + QStringLiteral("/dot.png");
+  QImage image(3, 2, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  if (!image.save(source, "PNG")) return;
+  PutCaretAtEnd(page);
+  AnswerDialog<QFileDialog>([source](QFileDialog& dialog) {
+    dialog.selectFile(source);
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  CommandArgs none;
+  editor.Execute("Insert.Picture", &none);
+  if (!WaitFor([&] { return Content(page).contains(QStringLiteral("<img")); }, 10000)) return;
+  RunScript(page, QStringLiteral("var ed = editor.editor_; ed.selection.select(ed.getBody().querySelector('img'));"
+                                 "ed.focus(); ed.nodeChanged();"));
+  if (!WaitFor([&] { return adaptor.IsCaretAt(CaretContext::Picture); }, 10000)) return;
+  KestrinCore::Resource* stored = FindResourceByUrl(manager, adaptor.GetPictureFileName());
+  if (stored == nullptr) return;
+  outcome.storedPicture = OpenResourceStream(*stored)->readAll();
+  const QString target = folder + QStringLiteral("/saved.png");
+  AnswerDialog<QFileDialog>([target](QFileDialog& dialog) {
+    dialog.selectFile(target);
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  editor.Execute("Formatting.SavePicture", &none);
+  // Read at once: the stored bytes are written by the command itself, not by a later answer
+  // of the page.
+  QFile saved(target);
+  if (saved.open(QIODevice::ReadOnly)) outcome.savedPicture = saved.readAll();
+}
+
 // The paragraph dialog's default from the "Normal" style; pastes and their undo; the paste of
 // plain text; a file inserted through the insert-file dialog, which then opens in its folder.
 void RunPastesAndInserts(Outcome& outcome, TextEditor& editor, QWebEnginePage& page,
@@ -129,6 +228,7 @@ void RunPastesAndInserts(Outcome& outcome, TextEditor& editor, QWebEnginePage& p
     QApplication::clipboard()->setMimeData(data);
   };
   PutCaretAtEnd(page);
+  outcome.beforePaste = Content(page);
   offer(QStringLiteral("<p>pasted <em>twice</em> over</p>"), QStringLiteral("pasted twice over"));
   editor.Execute("Common.Paste", &none);
   outcome.pasted = WaitFor([&] { return Content(page).contains(QStringLiteral("<em>twice</em>")); }, 10000);
@@ -175,6 +275,26 @@ void RunPastesAndInserts(Outcome& outcome, TextEditor& editor, QWebEnginePage& p
     dialog.reject();
   });
   editor.Execute("Insert.File", &none);
+
+  // A text too large to load is left out with a word, before any of it is read (the file is
+  // sparse: it takes no room on the disk).
+  const QString big = outcome.fileFolder + QStringLiteral("/big.txt");
+  QFile sparse(big);
+  if (!sparse.open(QIODevice::WriteOnly) || !sparse.resize(Q_INT64_C(1200000000))) return;
+  sparse.close();
+  const QString beforeBig = Content(page);
+  AnswerDialog<QFileDialog>([big](QFileDialog& dialog) {
+    dialog.selectFile(big);
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  AnswerDialogWhenShown<TTaskDialogForm>([&outcome](TTaskDialogForm& box) {
+    outcome.lowMemoryMessage = box.MessageLabel->text();
+    box.accept();
+  }, 10000);
+  editor.Execute("Insert.File", &none);
+  WaitFor([] { return false; }, 300);
+  outcome.bigFileLeftOut = Content(page) == beforeBig;
+  QFile::remove(big);
 }
 
 // The link dialog on a link to a note of this window opens on the note page with its row.
@@ -280,7 +400,9 @@ void RunCommands(Outcome& outcome) {
            Eval(page, QStringLiteral("String(editor.editor_.getBody().querySelectorAll('ul').length)")) == "0";
   }, 10000);
 
-  // The insert-table dialog confirmed with its defaults.
+  // The insert-table dialog confirmed with its defaults, at the end: a table inserted over a
+  // selection takes the selected text's place.
+  PutCaretAtEnd(page);
   QTimer::singleShot(0, [] {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
   });
@@ -299,6 +421,8 @@ void RunCommands(Outcome& outcome) {
   outcome.selectInTable = editor.GetState("Table.SelectTable", &none).GetEnabled();
   RunPastesAndInserts(outcome, editor, page, manager);
   RunLinkDialog(outcome, editor, page, adaptor, CreateAppLinkText(file, noteId.Get(), QString(), QString()));
+  RunSnippetFromSelection(outcome, editor, *browser, adaptor);
+  RunSavePicture(outcome, editor, page, adaptor, manager);
   RunPlainEditBox(outcome, *main);
 }
 
@@ -328,14 +452,19 @@ int RunScenario() {
     ASSERT_TRUE(outcome.defaultLineSpacing.has_value());
     EXPECT_FLOAT_EQ(*outcome.defaultLineSpacing, 1.5f);
     EXPECT_TRUE(outcome.pasted);
-    // One undo takes the whole paste away.
+    // One undo takes the whole paste away, and nothing else.
     EXPECT_TRUE(outcome.pasteUndone) << outcome.afterUndo.toStdString();
+    EXPECT_TRUE(outcome.beforePaste.contains(QStringLiteral("<p>some <strong>words</strong> here</p>")))
+        << outcome.beforePaste.toStdString();
+    EXPECT_EQ(outcome.afterUndo, outcome.beforePaste);
     EXPECT_TRUE(outcome.plainPasted.contains(QStringLiteral("plainly put"))) << outcome.plainPasted.toStdString();
     EXPECT_FALSE(outcome.plainPasted.contains(QStringLiteral("<strong>plainly"))) << outcome.plainPasted.toStdString();
     EXPECT_FALSE(outcome.plainPasted.contains(QStringLiteral("<b>plainly"))) << outcome.plainPasted.toStdString();
     EXPECT_EQ(outcome.fileDialogTitle, QStringLiteral("Insert File"));
     EXPECT_TRUE(outcome.insertedFileContent.contains(QStringLiteral("from the file"))) << outcome.insertedFileContent.toStdString();
     EXPECT_EQ(outcome.secondFileDialogFolder, outcome.fileFolder);
+    EXPECT_TRUE(outcome.lowMemoryMessage.contains(QStringLiteral("big.txt"))) << outcome.lowMemoryMessage.toStdString();
+    EXPECT_TRUE(outcome.bigFileLeftOut);
     EXPECT_EQ(outcome.linkPage, THyperlinkDialog::kNotePage);
     EXPECT_TRUE(outcome.linkNoteFocused);
     EXPECT_TRUE(outcome.plainSelectAllEnabled);
@@ -343,6 +472,14 @@ int RunScenario() {
     EXPECT_TRUE(outcome.plainBoldKnown);
     EXPECT_FALSE(outcome.plainBoldEnabled);
     EXPECT_EQ(outcome.boxPasted, QStringLiteral("replaced"));
+    EXPECT_EQ(outcome.snippetTitle, QStringLiteral("Insert Code Snippet"));
+    EXPECT_EQ(outcome.snippetCode, QStringLiteral("from the file"));
+    EXPECT_TRUE(outcome.snippetHtml.contains(
+        QStringLiteral("<pre class=\"language-python\"><code>from the file</code></pre>")))
+        << outcome.snippetHtml.toStdString();
+    EXPECT_EQ(outcome.lastSnippetLanguage, QStringLiteral("python"));
+    EXPECT_FALSE(outcome.storedPicture.isEmpty());
+    EXPECT_EQ(outcome.savedPicture, outcome.storedPicture);
   });
 }
 

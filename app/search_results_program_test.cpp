@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QWebEngineView>
 #include <memory>
 
 #include "api/core_values.h"
@@ -28,6 +29,7 @@
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/window_session.h"
+#include "forms/view_frame.h"
 #include "info/search/search_pane_presenter.h"
 #include "info/search/search_pane_view_impl.h"
 #include "mainwindow/main_window.h"
@@ -36,6 +38,7 @@
 #include "platform/tree_list.h"
 #include "program_test_support.h"
 #include "sessions/core_lookups.h"
+#include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
@@ -58,6 +61,7 @@ struct Outcome {
   int openedEvents = 0;
   bool sectionShown = false;
   bool noteSelected = false;
+  QString marked;
 };
 
 class OpenedListener final : public WindowEventListener {
@@ -79,17 +83,18 @@ void RunSearch(Outcome& outcome) {
     FallibleEntityManagerPtr made = OpenEntityManager(file);
     CHECK(made && made->IsValid());
     KestrinCore::EntityManager& manager = *made->GetValue();
-    auto section = [&](const char* title, const char* note) {
+    auto section = [&](const char* title, const char* note, const char* text) {
       KestrinCore::Section* made = CreateSection(manager, GetUserRootSectionGroupId(), QString::fromLatin1(title),
                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
       KestrinCore::Outline* outline = manager.GetOutline(made->GetId());
       KestrinCore::Note* added = CreateOutlineBuilder(*outline)->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
       added->SetTitle(*ToCoreString(QString::fromLatin1(note)));
+      NoteFacade(added, &manager).SetContentUtf8(QByteArray(text));
       IndexNote(*added, manager);
       return added;
     };
-    section("Inbox", "Shopping list");
-    walkId = AutoUuid(section("Trips", "Harbour walk")->GetId());
+    section("Inbox", "Shopping list", "<p>bread</p>");
+    walkId = AutoUuid(section("Trips", "Harbour walk", "<p>Along the harbour, past the harbourmaster.</p>")->GetId());
     CHECK(manager.Flush() == KestrinCore::ErrorCode::Success);
   }
   GetSharedMain()->FormCreate();
@@ -138,6 +143,18 @@ void RunSearch(Outcome& outcome) {
   outcome.sectionShown = UuidEquals(active->GetSectionId(), trips->GetId());
   NoteList* notes = active->GetActiveNoteList();
   outcome.noteSelected = notes != nullptr && UuidEquals(notes->GetSelectedNoteId(), walkId.Get());
+
+  // The opened note shows the searched word marked where it stands as a whole word.
+  auto* frame = dynamic_cast<TViewFrame*>(active->GetFrameCore());
+  CHECK(frame != nullptr);
+  auto* browser = frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"));
+  CHECK(browser != nullptr);
+  const QString marks = QStringLiteral(
+      "window.editor && editor.isReady() ? Array.prototype.map.call("
+      "editor.root_().querySelectorAll('.kx-find-mark'), function (m) { return m.textContent; })"
+      ".join('|') : ''");
+  WaitFor([&] { return !RunScript(*browser->page(), marks).toString().isEmpty(); }, 30000);
+  outcome.marked = RunScript(*browser->page(), marks).toString();
   outcome.failure.clear();
 }
 
@@ -153,10 +170,11 @@ int RunScenario() {
     EXPECT_EQ(outcome.openedEvents, 1);
     EXPECT_TRUE(outcome.sectionShown);
     EXPECT_TRUE(outcome.noteSelected);
+    EXPECT_EQ(outcome.marked, QStringLiteral("harbour"));
   });
 }
 
-TEST(SearchResultProgramTest, AClickOnAResultShowsItsNoteInTheWindow) {
+TEST(SearchResultProgramTest, AClickOnAResultShowsItsNoteWithTheSearchedWordMarked) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }

@@ -5,6 +5,7 @@
 #include "editor/external_message_pump.h"
 #include "editor/note_editor_commands.h"
 #include "editor/preview_scheme_handler.h"
+#include "editor/split_cells_dialog.h"
 #include "editor/symbol_picker.h"
 #include "editor/table_properties_dialog.h"
 #include "settings/viewable_files.h"
@@ -33,8 +34,14 @@ void RegisterEditor(ProgramRegistry& registry) {
   registry.AddStartUp(StartExternalMessagePumpHandling);
   registry.AddStartUp([] { SetCodeSnippetLanguageTest(IsCodeExtension); });
   registry.AddStartUp([] { InstallPreviewSchemeHandler(GetBrowserProfile()); });
-  registry.AddStartUp([] { SetTablePropertiesDialogRunner(RunTablePropertiesDialog); });
-  registry.AddShutDown([] { SetTablePropertiesDialogRunner({}); });
+  registry.AddStartUp([] {
+    SetTablePropertiesDialogRunner(RunTablePropertiesDialog);
+    SetSplitCellsDialogRunner(RunSplitCellsDialog);
+  });
+  registry.AddShutDown([] {
+    SetTablePropertiesDialogRunner({});
+    SetSplitCellsDialogRunner({});
+  });
   registry.AddStartUp([] { SetSymbolPicker(&programSymbolPicker); });
   registry.AddShutDown([] { SetSymbolPicker(nullptr); });
   // The web panel's profile goes before the engine does.

@@ -46,9 +46,11 @@
 #include "sessions/auto_app_link.h"
 #include "sessions/core_session.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_file_import.h"
 #include "sessions/note_file_attach.h"
 #include "sessions/note_import_reports.h"
 #include "sessions/note_importers.h"
+#include "sessions/resource_utils.h"
 #include "sessions/scoped_transaction.h"
 #include "settings/options.h"
 #include "widgets/control_utils.h"
@@ -246,6 +248,10 @@ void InsertFile(C& c) {
   if (path.isEmpty()) return;
   lastInsertFileFolder = QFileInfo(path).absolutePath();
   NoteFacade note = c.CurrentNote();
+  if (!HasMemoryForFile(note, path, true)) {
+    ReportFilesSkippedLowMemory({path});
+    return;
+  }
   const std::optional<DocumentFileKind> kind = ClassifyInsertedFile(path);
   if (!kind || fileImporter == nullptr) {
     c.Adaptor().InsertTextFile(path);
@@ -285,12 +291,14 @@ void InsertCodeSnippet(C& c, CommandArgs* args) {
   }
   Options* options = GetOptions();
   const QString last = options != nullptr ? options->lastCodeSnippetLanguage : QString();
-  const bool editing = !argument.isEmpty();
+  // The page also hands back a selection to make a new snippet of: only a snippet at the caret
+  // is edited.
+  const bool editing = !argument.isEmpty() && c.At(CaretContext::CodeSnippet);
   TCodeSnippetDialog dialog;
   if (options != nullptr) dialog.SetTabWidth(options->GetEditorTabWidth());
   if (!editing) {
     dialog.SetLanguage(last.isEmpty() ? QStringLiteral("none") : last);
-    dialog.SetCode(c.Adaptor().GetSelectedText());
+    dialog.SetCode(argument.isEmpty() ? c.Adaptor().GetSelectedText() : argument);
   } else {
     dialog.setWindowTitle(LoadResString(Reconst::EditCodeSnippetDialogCaption));
     QString language = c.Adaptor().GetCodeSnippetLanguage();
@@ -421,11 +429,18 @@ float DefaultLineSpacing(KestrinCore::EntityManager* manager) {
   return formatting->GetLineHeight().GetValue();
 }
 
+// A picture the notebook holds is written from its stored bytes; any other one the editor
+// writes itself.
 void SavePicture(C& c) {
   const QString ext = c.Adaptor().GetPictureFileExt();
   if (ext.isEmpty()) return;
   const QString path = SelectPictureFileToSave(ext, QString());
-  if (!path.isEmpty()) c.Adaptor().SaveCurrentPictureTo(path);
+  if (path.isEmpty()) return;
+  KestrinCore::EntityManager* manager = c.Frame().GetEntityManager();
+  KestrinCore::Resource* stored =
+      manager != nullptr ? FindResourceByUrl(*manager, c.Adaptor().GetPictureFileName()) : nullptr;
+  if (stored != nullptr) SaveResourceToFile(*stored, path);
+  else c.Adaptor().SaveCurrentPictureTo(path);
 }
 
 struct Entry {

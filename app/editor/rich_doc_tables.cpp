@@ -259,13 +259,39 @@ void MergeRichCells(RichDoc& doc) {
   doc.Caret() = c.table->cellAt(c.top, c.left).firstCursorPosition();
 }
 
-bool SplitRichCell(RichDoc& doc) {
+bool GetRichCellSpans(const RichDoc& doc, int& rows, int& columns) {
+  QTextTable* table = doc.TableAtCaret();
+  const QTextTableCell cell = table != nullptr ? table->cellAt(doc.Caret().position()) : QTextTableCell();
+  if (!cell.isValid()) return false;
+  rows = cell.rowSpan();
+  columns = cell.columnSpan();
+  return true;
+}
+
+bool SplitRichCell(RichDoc& doc, int rows, int columns) {
   QTextTable* table = doc.TableAtCaret();
   if (table == nullptr) return false;
   const QTextTableCell cell = table->cellAt(doc.Caret().position());
   if (!cell.isValid() || (cell.rowSpan() == 1 && cell.columnSpan() == 1)) return false;
+  rows = rows < 1 || rows > cell.rowSpan() ? cell.rowSpan() : rows;
+  columns = columns < 1 || columns > cell.columnSpan() ? cell.columnSpan() : columns;
+  const int top = cell.row();
+  const int left = cell.column();
+  const int rowSpan = cell.rowSpan();
+  const int columnSpan = cell.columnSpan();
   doc.BeginEdit(RichUndoKind::ModifyItem);
-  table->splitCell(cell.row(), cell.column(), 1, 1);
+  // The table splits a cell only into single cells: the parts are merged back from them, their
+  // spans as even as the counts allow.
+  table->splitCell(top, left, 1, 1);
+  for (int i = 0; i < rows; ++i) {
+    const int from = top + i * rowSpan / rows;
+    const int height = top + (i + 1) * rowSpan / rows - from;
+    for (int j = 0; j < columns; ++j) {
+      const int start = left + j * columnSpan / columns;
+      const int width = left + (j + 1) * columnSpan / columns - start;
+      if (height > 1 || width > 1) table->mergeCells(from, start, height, width);
+    }
+  }
   doc.EndEdit();
   return true;
 }

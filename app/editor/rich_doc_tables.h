@@ -47,7 +47,10 @@ void DeleteRichTableColumns(RichDoc& doc);
 void DeleteRichTableRows(RichDoc& doc);
 void ToggleRichTableAutoFit(RichDoc& doc);
 void MergeRichCells(RichDoc& doc);
-// The merged cell at the caret split back into single cells; false when it spans one cell.
-bool SplitRichCell(RichDoc& doc);
+// The rows and columns the cell at the caret spans; false outside a table.
+bool GetRichCellSpans(const RichDoc& doc, int& rows, int& columns);
+// The merged cell at the caret split into that many rows and columns of cells (0, or more than
+// it spans: as many as it spans); false when it spans one cell.
+bool SplitRichCell(RichDoc& doc, int rows = 0, int columns = 0);
 
 }  // namespace Kestrin

@@ -23,6 +23,7 @@
 #include "editor/rich_spelling.h"
 #include "editor/rich_text_io.h"
 #include "editor/rich_utils.h"
+#include "editor/split_cells_dialog.h"
 #include "editor/symbol_picker.h"
 #include "editor/table_properties.h"
 #include "platform/res_string.h"
@@ -862,7 +863,12 @@ void RichViewEditAdaptor::MergeCells() {
 
 void RichViewEditAdaptor::SplitCells() {
   if (!IsCaretAt(CaretContext::Table)) return;
-  SplitRichCell(Doc());
+  int rows = 1;
+  int columns = 1;
+  if (!GetRichCellSpans(Doc(), rows, columns) || (rows == 1 && columns == 1)) return;
+  const SplitCellsDialogRunner& runner = GetSplitCellsDialogRunner();
+  if (runner && !runner(rows, columns)) return;
+  SplitRichCell(Doc(), rows, columns);
   Show();
 }
 

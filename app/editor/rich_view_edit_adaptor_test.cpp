@@ -7,7 +7,9 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextTable>
+#include <QTimer>
 
 #include "base/exceptions.h"
 #include "editor/rich_doc_formatting.h"
@@ -16,6 +18,7 @@
 #include "editor/rich_formatting.h"
 #include "editor/rich_spelling.h"
 #include "editor/rich_utils.h"
+#include "editor/split_cells_dialog.h"
 #include "editor/symbol_picker.h"
 #include "platform/test_application.h"
 #include "sessions/note_facade.h"
@@ -283,6 +286,63 @@ TEST_F(RichViewEditAdaptorTest, TableWidthsCellsAndMerging) {
   EXPECT_EQ(table->cellAt(edit_->textCursor()).row(), 0);
   adaptor_->SplitCells();
   EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 1);
+}
+
+// The dialog asks how far to split, within the merged cell's spans; Cancel leaves the cell.
+TEST_F(RichViewEditAdaptorTest, SplitCellsAsksHowFarWithinTheMergedSpans) {
+  adaptor_->InsertTable(3, 3, true, 0);
+  QTextTable* table = Doc().TableAtCaret();
+  ASSERT_NE(table, nullptr);
+  adaptor_->SelectTable();
+  ASSERT_TRUE(adaptor_->CanMergeCells());
+  adaptor_->MergeCells();
+  ASSERT_EQ(table->cellAt(0, 0).rowSpan(), 3);
+  ASSERT_EQ(table->cellAt(0, 0).columnSpan(), 3);
+  int askedRows = 0;
+  int askedColumns = 0;
+  bool confirm = false;
+  SetSplitCellsDialogRunner([&](int& rows, int& columns) {
+    askedRows = rows;
+    askedColumns = columns;
+    rows = 1;
+    columns = 3;
+    return confirm;
+  });
+  adaptor_->SplitCells();
+  EXPECT_EQ(askedRows, 3);
+  EXPECT_EQ(askedColumns, 3);
+  EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 3);
+  confirm = true;
+  adaptor_->SplitCells();
+  // Three columns, each still over the three rows.
+  EXPECT_EQ(table->cellAt(0, 0).columnSpan(), 1);
+  EXPECT_EQ(table->cellAt(0, 0).rowSpan(), 3);
+  EXPECT_EQ(table->cellAt(0, 2).rowSpan(), 3);
+  SetSplitCellsDialogRunner({});
+}
+
+TEST(SplitCellsDialogTest, OpensOnTheFullSplitAndKeepsWithinTheSpans) {
+  EnsureTestApplication();
+  int rows = 2;
+  int columns = 4;
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<TSplitCellsDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Split Cells"));
+    EXPECT_EQ(dialog->GetColumns(), 4);
+    EXPECT_EQ(dialog->GetRows(), 2);
+    dialog->GetRowsEdit()->selectAll();
+    QTest::keyClicks(dialog->GetRowsEdit(), QStringLiteral("9"));
+    dialog->GetColumnsEdit()->setValue(3);
+    QTest::mouseClick(dialog->GetOkButton(), Qt::LeftButton);
+  });
+  ASSERT_TRUE(RunSplitCellsDialog(rows, columns));
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(columns, 3);
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+  });
+  EXPECT_FALSE(RunSplitCellsDialog(rows, columns));
 }
 
 // --- pictures ---

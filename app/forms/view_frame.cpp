@@ -52,6 +52,7 @@
 #include "editor/preview_commands.h"
 #include "editor/rich_utils.h"
 #include "editor/rich_view_edit_adaptor.h"
+#include "editor/search_marks.h"
 #include "forms/frame_messages.h"
 #include "forms/note_editor_requests.h"
 #include "import/convert/picture_import.h"
@@ -880,7 +881,10 @@ void TViewFrame::ShowNoteText() {
   showNoteTextTimer_->stop();
   const AutoUuid noteId = GetCurrentNoteId();
   // The note already shown is not announced again.
-  if (noteId == lastShownNoteId_) return;
+  if (noteId == lastShownNoteId_) {
+    if (editorConnected_) MarkPendingHighlight();
+    return;
+  }
   const AutoUuid previous = lastShownNoteId_;
   lastShownNoteId_ = noteId;
   if (!noteId.Get().IsNull()) SetLoadedNoteId(noteId.Get());
@@ -890,6 +894,20 @@ void TViewFrame::ShowNoteText() {
   if (mainWindow_ != nullptr)
     if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher())
       events->Dispatch(view_, &ViewEventListener::OnActiveNoteChanged, args);
+  // A loaded page runs the marks once the note just sent has loaded.
+  if (editorConnected_) MarkPendingHighlight();
+}
+
+void TViewFrame::SetPendingHighlightText(const QString& text) {
+  pendingHighlightText_ = text;
+  // A note still to be shown, or a page still loading, takes the marks when it is there.
+  if (editorConnected_ && !showNoteTextTimer_->isActive()) MarkPendingHighlight();
+}
+
+void TViewFrame::MarkPendingHighlight() {
+  const QString text = std::exchange(pendingHighlightText_, QString());
+  if (RichEditorAdaptor* editor = text.isEmpty() ? nullptr : GetNoteEditorAdaptor())
+    MarkSearchPhrases(*editor, text);
 }
 
 void TViewFrame::RebuildForPerspective(KestrinCore::Perspective& perspective) {
@@ -1421,7 +1439,7 @@ void TViewFrame::OnPageLoaded() {
                                              .arg(EscapeJavaScriptString(bookmark)));
     FocusNoteEditor();
   }
-  pendingHighlightText_.clear();
+  MarkPendingHighlight();
 }
 
 bool IsInNoteBookmark(const QString& link, QString* fragment) {

@@ -193,7 +193,7 @@ class TViewFrame final : public QWidget,
   int GetWindowId() override;
   bool HasCurrentNote() override;
   void SetPendingBookmark(const QString& bookmark) override { pendingBookmark_ = bookmark; }
-  void SetPendingHighlightText(const QString& text) override { pendingHighlightText_ = text; }
+  void SetPendingHighlightText(const QString& text) override;
   void ResetLastShownNote() override { lastShownNoteId_ = AutoUuid(); }
   bool IsWebAddress(const QString& address) override;
   void SetWebAddress(const QString& address) override { webAddress_ = address; }
@@ -265,6 +265,7 @@ class TViewFrame final : public QWidget,
   void HandleNoteEditorRequest(const NoteEditorRequest& request);
   // The note of the active list is shown (announced once per note).
   void ShowNoteText();
+  void MarkPendingHighlight();
   // Rebuilds the list of the perspective and shows it, as the view does on activation.
   void RebuildForPerspective(KestrinCore::Perspective& perspective);
   // The splitter measure of LeftPane in pixels: its height on top, its width on the left.

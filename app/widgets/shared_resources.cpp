@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QIcon>
+#include <QLineEdit>
 #include <QPainter>
 #include <QStyle>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 
 #include "widgets/default_fonts.h"
@@ -95,6 +97,37 @@ void RunPastePlain(QWidget* editor) {
     rich->insertPlainText(QGuiApplication::clipboard()->text());
   else
     QMetaObject::invokeMethod(editor, "paste");
+}
+
+struct EditState {
+  bool undo = false;
+  bool redo = false;
+  bool cut = false;
+  bool copy = false;
+  bool paste = false;
+  bool selectAll = false;
+};
+
+template <typename Edit>
+EditState TextEditState(Edit& edit) {
+  const bool selected = edit.textCursor().hasSelection();
+  const bool writable = !edit.isReadOnly();
+  return {writable && edit.document()->isUndoAvailable(), writable && edit.document()->isRedoAvailable(),
+          writable && selected, selected, writable && edit.canPaste(), !edit.document()->isEmpty()};
+}
+
+// What the focused editor can do now; nothing for a widget that is no editor.
+EditState FocusedEditState() {
+  QWidget* focused = QApplication::focusWidget();
+  if (auto* rich = qobject_cast<QTextEdit*>(focused)) return TextEditState(*rich);
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(focused)) return TextEditState(*plain);
+  if (auto* line = qobject_cast<QLineEdit*>(focused)) {
+    const bool writable = !line->isReadOnly();
+    return {writable && line->isUndoAvailable(), writable && line->isRedoAvailable(),
+            writable && line->hasSelectedText(), line->hasSelectedText(),
+            writable && !QGuiApplication::clipboard()->text().isEmpty(), !line->text().isEmpty()};
+  }
+  return {};
 }
 
 }  // namespace
@@ -206,6 +239,16 @@ TSharedResources::TSharedResources()
   RichViewPopupMenu->addAction(RichViewPaste);
   RichViewPopupMenu->addSeparator();
   RichViewPopupMenu->addAction(RichViewSelectAll);
+  // The menu serves whichever editor has the focus: its items follow that editor when it opens.
+  QObject::connect(RichViewPopupMenu, &QMenu::aboutToShow, this, [this] {
+    const EditState state = FocusedEditState();
+    RichViewUndo->setEnabled(state.undo);
+    RichViewRedo->setEnabled(state.redo);
+    RichViewCut->setEnabled(state.cut);
+    RichViewCopy->setEnabled(state.copy);
+    RichViewPaste->setEnabled(state.paste);
+    RichViewSelectAll->setEnabled(state.selectAll);
+  });
 }
 
 TSharedResources::~TSharedResources() = default;

@@ -48,6 +48,7 @@ void RegisterInfoAttributes(ProgramRegistry& registry) {
   registry.AddStartUp([] {
     SetStateImageChooser(ChooseStateyInDialog);
     InplaceEditor() = std::make_unique<TInplaceEditor>();
+    if (SharedResources != nullptr) InplaceEditor()->SetContextMenu(SharedResources->RichViewPopupMenu);
     SetCommentEditor(InplaceEditor().get());
   });
   registry.AddBeforeApplication([] {
