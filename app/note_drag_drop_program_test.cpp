@@ -176,6 +176,20 @@ struct Scene {
   }
 };
 
+// The notes-moved events the workspace hears.
+struct MovedRecorder final : NotesMovedBetweenViewsListener {
+  struct Move {
+    View* source;
+    std::vector<AutoUuid> ids;
+    AutoUuid target;
+    int position;
+  };
+  std::vector<Move> moves;
+  void OnNotesMovedBetweenViews(NotesMovedBetweenViewsEventArgs& args) override {
+    moves.push_back({args.GetSourceView(), args.GetNoteIds(), AutoUuid(args.GetTargetNoteId()), args.GetPosition()});
+  }
+};
+
 QString failure = QStringLiteral("did not run");
 #define CHECK(condition)                                             \
   if (!(condition)) {                                                \
@@ -307,8 +321,19 @@ void Inspect(const QString& folder) {
   s.Select(s.inboxFrame, "Alpha");
   payload = s.Payload(s.inbox);
   s.otherFrame->RebuildOutlineTree();
-  CHECK(s.Drop(s.otherFrame, *payload, QPoint(5, s.Tree(s.otherFrame).GetView()->viewport()->height() - 3),
-               Qt::ShiftModifier));
+  const AutoUuid alphaId(*GetNodeNoteId(s.Row(s.inboxFrame, "Alpha")));
+  MovedRecorder moved;
+  GetNotesMovedDispatcher().AddListener(&moved);
+  const bool shiftDropped =
+      s.Drop(s.otherFrame, *payload, QPoint(5, s.Tree(s.otherFrame).GetView()->viewport()->height() - 3),
+             Qt::ShiftModifier);
+  GetNotesMovedDispatcher().RemoveListener(&moved);
+  CHECK(shiftDropped);
+  // The sources' move to Deleted Notes is told, though no view shows that section.
+  CHECK(moved.moves.size() == 1 && moved.moves[0].source == s.inbox && moved.moves[0].position == kMoveLastChild);
+  CHECK(moved.moves[0].ids.size() == 1 && moved.moves[0].ids[0] == alphaId);
+  CHECK(UuidEquals(moved.moves[0].target.Get(),
+                   s.Manager(s.inbox).GetOutline(GetDeletedNotesSectionId())->GetRoot()->GetId()));
   CHECK(otherRows() == QStringList({"Gamma/0", "Beta/0", "Alpha/0", "Child/1"}));
   CHECK(inboxRows() == QStringList({"Beta/0"}));
   CHECK(Stored(s.Manager(s.inbox), GetDeletedNotesSectionId()).contains("Alpha/0"));
