@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/tree_item.h"
+#include "base/command_args.h"
 #include "bridge/core_strings.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
@@ -38,6 +40,7 @@
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "sessions/note_tree_rows.h"
+#include "sessions/notebook_session.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
@@ -159,11 +162,31 @@ struct Scene {
     return frame->NoteListDragOver(NoteListKind::kOutline, over, HitAt(frame, at)) ? over.dropAction()
                                                                                   : Qt::IgnoreAction;
   }
+  // The undo of the view's list, as the program runs it.
+  bool Undo(View* view) {
+    CommandArgs none;
+    return Manager(view).GetRevisionService()->CanUndo() &&
+           view->GetActiveNoteList()->Execute("Common.Undo", &none);
+  }
   QString UndoInfo(View* view) {
     return ToUnicodeString(&Manager(view).GetRevisionService()->GetUndoActionInfo());
   }
   QString UndoName(View* view) {
     return ToUnicodeString(&Manager(view).GetRevisionService()->GetUndoActionName());
+  }
+};
+
+// The notes-moved events the workspace hears.
+struct MovedRecorder final : NotesMovedBetweenViewsListener {
+  struct Move {
+    View* source;
+    std::vector<AutoUuid> ids;
+    AutoUuid target;
+    int position;
+  };
+  std::vector<Move> moves;
+  void OnNotesMovedBetweenViews(NotesMovedBetweenViewsEventArgs& args) override {
+    moves.push_back({args.GetSourceView(), args.GetNoteIds(), AutoUuid(args.GetTargetNoteId()), args.GetPosition()});
   }
 };
 
@@ -210,7 +233,7 @@ void Inspect(const QString& folder) {
   CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Alpha", Scene::kBelow), Qt::ControlModifier));
   CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Alpha/0", "Child/1", "Beta/0"}));
   CHECK(s.UndoInfo(s.inbox) == "Pseudo.DragAndCopyNotes");
-  CHECK(s.Manager(s.inbox).GetRevisionService()->Undo());
+  CHECK(s.Undo(s.inbox));
   CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
 
   // The zones of a move: above a row is before it, on its image its last child (below it is
@@ -224,6 +247,8 @@ void Inspect(const QString& folder) {
   const ZoneCase zones[] = {
       {"Beta", "Alpha", Scene::kAbove, {"Beta/0", "Alpha/0", "Child/1"}},
       {"Beta", "Alpha", Scene::kImage, {"Alpha/0", "Child/1", "Beta/1"}},
+      // An open branch after the last top-level note.
+      {"Alpha", "Beta", Scene::kBelow, {"Beta/0", "Alpha/0", "Child/1"}},
   };
   for (const ZoneCase& zone : zones) {
     s.Select(s.inboxFrame, zone.dragged);
@@ -235,8 +260,47 @@ void Inspect(const QString& folder) {
       return;
     }
     CHECK(s.UndoInfo(s.inbox) == "Pseudo.DragNotes");
-    CHECK(s.Manager(s.inbox).GetRevisionService()->Undo());
+    CHECK(s.Undo(s.inbox));
     CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
+  }
+
+  // An attribute row on the Title header: the hidden column shows right of it and stays for the
+  // perspective; on a visible column the drop only focuses it; a row of another session is refused.
+  {
+    TreeList& tree = s.Tree(s.inboxFrame);
+    QHeaderView* header = tree.GetView()->header();
+    const AutoUuid priority(GetSystemAttributeUuid(SystemAttributeIndex::kPriority));
+    TreeListColumn* title = FindColumnForSystemAttribute(tree, SystemAttributeIndex::kTitle);
+    TreeListColumn* column = FindColumnForAttribute(tree, priority.Get());
+    CHECK(title != nullptr && column != nullptr && !column->IsVisible());
+    const QPoint onTitle(header->sectionViewportPosition(title->GetItemIndex()) + 12, header->height() / 2);
+    auto dropOnTitle = [&](SessionId session) {
+      const AttributeDragControlObject row(nullptr, priority.Get(), session);
+      const std::unique_ptr<QMimeData> data(row.CreateMimeData());
+      QDragEnterEvent over(onTitle, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(header->viewport(), &over);
+      if (!over.isAccepted()) return false;
+      QDropEvent drop(QPointF(onTitle), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(header->viewport(), &drop);
+      return drop.isAccepted();
+    };
+    const SessionId own = s.inbox->GetCoreSession()->GetId();
+    CHECK(!dropOnTitle(own + 1));
+    CHECK(!column->IsVisible());
+    CHECK(dropOnTitle(own));
+    CHECK(column->IsVisible() && column->GetPosition() == title->GetPosition() + 1);
+    CHECK(tree.GetFocusedColumn() == column);
+    CHECK(s.inbox->GetCoreSession()
+              ->GetNotebookSession()
+              ->GetSectionSession(inboxSection.Get())
+              .GetPerspectiveSession(s.inbox->GetActivePerspectiveId().Get())
+              .GetColumn(priority.Get())
+              .IsVisible());
+    const int last = tree.GetColumnCount() - 1;
+    column->SetPosition(last);
+    tree.SetFocusedColumn(title);
+    CHECK(dropOnTitle(own));
+    CHECK(column->GetPosition() == last && tree.GetFocusedColumn() == column);
   }
 
   // Into the other notebook a plain drag copies, after the row dropped on.
@@ -257,8 +321,19 @@ void Inspect(const QString& folder) {
   s.Select(s.inboxFrame, "Alpha");
   payload = s.Payload(s.inbox);
   s.otherFrame->RebuildOutlineTree();
-  CHECK(s.Drop(s.otherFrame, *payload, QPoint(5, s.Tree(s.otherFrame).GetView()->viewport()->height() - 3),
-               Qt::ShiftModifier));
+  const AutoUuid alphaId(*GetNodeNoteId(s.Row(s.inboxFrame, "Alpha")));
+  MovedRecorder moved;
+  GetNotesMovedDispatcher().AddListener(&moved);
+  const bool shiftDropped =
+      s.Drop(s.otherFrame, *payload, QPoint(5, s.Tree(s.otherFrame).GetView()->viewport()->height() - 3),
+             Qt::ShiftModifier);
+  GetNotesMovedDispatcher().RemoveListener(&moved);
+  CHECK(shiftDropped);
+  // The sources' move to Deleted Notes is told, though no view shows that section.
+  CHECK(moved.moves.size() == 1 && moved.moves[0].source == s.inbox && moved.moves[0].position == kMoveLastChild);
+  CHECK(moved.moves[0].ids.size() == 1 && moved.moves[0].ids[0] == alphaId);
+  CHECK(UuidEquals(moved.moves[0].target.Get(),
+                   s.Manager(s.inbox).GetOutline(GetDeletedNotesSectionId())->GetRoot()->GetId()));
   CHECK(otherRows() == QStringList({"Gamma/0", "Beta/0", "Alpha/0", "Child/1"}));
   CHECK(inboxRows() == QStringList({"Beta/0"}));
   CHECK(Stored(s.Manager(s.inbox), GetDeletedNotesSectionId()).contains("Alpha/0"));

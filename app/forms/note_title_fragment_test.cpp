@@ -206,6 +206,32 @@ TEST_F(NoteTitleFragmentTest, AnotherUsersLockShowsThatUserAndTwoSelectedNotesHi
   EXPECT_TRUE(Header(frame)->isVisible());
 }
 
+TEST_F(NoteTitleFragmentTest, TheFirstClickIntoAStillDefaultTitleSelectsItAll) {
+  struct Case {
+    QString title;
+    bool selected;
+  };
+  const Case cases[] = {{QStringLiteral("Note"), true}, {QStringLiteral("Alpha"), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title.toStdString());
+    KestrinCore::Note* note = AddNote(c.title);
+    ViewImpl& view = MakeView();
+    TViewFrame& frame = FrameOf(view);
+    Select(frame, {note});
+    QLineEdit* title = Title(frame);
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->text(), c.title);
+    title->clearFocus();
+    frame.GetTreeList(NoteListKind::kOutline)->GetView()->setFocus();
+    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(4, title->height() / 2));
+    EXPECT_EQ(title->selectedText(), c.selected ? c.title : QString());
+    // A further click into the focused title, not a double click, places the caret.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(4, title->height() / 2));
+    EXPECT_EQ(title->selectedText(), QString());
+  }
+}
+
 TEST_F(NoteTitleFragmentTest, AnEventKindItDoesNotHearIsRefused) {
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);

@@ -60,6 +60,7 @@
 #include "import/render/text_exporter.h"
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/private_events.h"
 #include "panes/default_attachment_pane_presenter.h"
 #include "panes/attachment_list.h"
 #include "panes/note_attachments_fragment.h"
@@ -265,6 +266,13 @@ void TViewFrame::BuildControls() {
   splitter_->setObjectName(QStringLiteral("Splitter"));
   splitter_->setChildrenCollapsible(true);
   frameLayout->addWidget(splitter_);
+  // The list's size is kept without the perspectives panel; the window then stores the columns.
+  QObject::connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+    if (ViewSession* session = view_->GetViewSession())
+      session->SetNoteListWidth(ScaleFactor(GetScaleFactor()).Revert(NoteListSize()));
+    if (QWidget* form = mainWindow_ != nullptr ? mainWindow_->GetForm() : nullptr)
+      QCoreApplication::postEvent(form, new PrivateMessageEvent(SaveColumnLayoutEvent, 0));
+  });
 
   leftPane_ = Panel(splitter_, "LeftPane");
   auto* leftLayout = new QHBoxLayout(leftPane_);

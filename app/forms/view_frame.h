@@ -322,6 +322,9 @@ class TViewFrame final : public QWidget,
   bool IsNoteDropAccepted(int kind, const NoteDropTerms& terms);
   bool NoteListDragOver(int kind, QDragMoveEvent& event, const TreeListHitInfo& hit);
   void NoteListDrop(int kind, QDropEvent& event, const TreeListHitInfo& hit);
+  // An attribute row of this notebook's pane over a column header: accepted; dropped, the hidden
+  // column shows right of the header's and stays for the perspective, and the column is focused.
+  bool ColumnHeaderDragDrop(int kind, const QMimeData* data, const QPoint& listPoint, bool drop);
   // Runs a drag of the outline's selection from the last press; false when none may start.
   bool StartNoteDrag(int kind, const QPoint& listPoint);
   // The selection when the drag started, restored at its end as far as the rows still exist.

@@ -36,14 +36,17 @@
 #include "forms/view_frame.h"
 #include "panes/drop_data_source.h"
 #include "panes/note_drag_feedback.h"
+#include "panes/note_list_columns.h"
 #include "panes/note_moves.h"
 #include "panes/notes_paste.h"
 #include "platform/res_string.h"
 #include "sessions/core_session.h"
 #include "sessions/data_source_paster.h"
 #include "sessions/node_data.h"
+#include "sessions/note_import_reports.h"
 #include "sessions/note_list.h"
 #include "sessions/note_tree_rows.h"
+#include "sessions/notebook_session.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/outline_session.h"
 #include "sessions/scoped_transaction.h"
@@ -100,6 +103,20 @@ PasteOptions GetDefaultPasteOptions() {
         .Set(PasteOptions::RelativeLinks, settings->relativeLinks);
   }
   return options;
+}
+
+// What the paste left out, whether it made a note or not; each report shows only when it has
+// something to say.
+void ReportDroppedContent(const KestrinCore::EntityManager& manager, const DataSourcePaster& paster) {
+  if (paster.IsContentTooBig()) {
+    ShowNoteContentTooBig(manager);
+    return;
+  }
+  ReportLargeImagesSkipped(manager, paster.GetImagesSkipped());
+  ReportTextNotImported(manager, paster.GetFilesTextNotImported());
+  ReportFilesNotAttached(manager, paster.GetFilesNotAttached());
+  ReportFilesSkippedLowMemory(paster.GetFilesLowMemory());
+  ReportFilesSkipped(paster.GetFilesUnreadable());
 }
 
 }  // namespace
@@ -278,6 +295,34 @@ void TViewFrame::AutoExpand() {
   if (hit.code == TreeListHitCode::ExpandButton && hit.node != nullptr) hit.node->Expand(false);
 }
 
+// --- Attribute rows on a column header ---
+
+bool TViewFrame::ColumnHeaderDragDrop(int kind, const QMimeData* data, const QPoint& listPoint, bool drop) {
+  const std::optional<AttributeDragRecord> record = ReadAttributeDrag(data);
+  CoreSession* session = GetCoreSession();
+  TreeList* tree = GetTreeList(kind);
+  TreeListView* list = tree != nullptr ? tree->GetView() : nullptr;
+  if (!record || session == nullptr || list == nullptr || record->coreSessionId != session->GetId()) return false;
+  const TreeListHitInfo hit = list->HitTest(listPoint);
+  if (hit.code != TreeListHitCode::Header && hit.code != TreeListHitCode::SizingEdge) return false;
+  if (!drop) return true;
+  TreeListColumn* column = FindColumnForAttribute(*tree, record->attributeId.Get());
+  if (column == nullptr) return true;
+  if (!column->IsVisible()) {
+    if (hit.column != nullptr && hit.column != column) {
+      const int after = hit.column->GetPosition();
+      column->SetPosition(column->GetPosition() > after ? after + 1 : after);
+    }
+    column->SetVisible(true);
+    if (NotebookSession* notebook = session->GetNotebookSession())
+      notebook->GetSectionSession(GetSectionId())
+          .SetColumnVisible(view_->GetActivePerspectiveId().Get(), record->attributeId.Get(), true);
+  }
+  tree->SetFocusedColumn(column);
+  list->setFocus();
+  return true;
+}
+
 // --- The drop ---
 
 void TViewFrame::NoteListDrop(int kind, QDropEvent& event, const TreeListHitInfo& hit) {
@@ -442,13 +487,14 @@ void TViewFrame::DropContent(int kind, const QMimeData& data, const QPoint& view
   if (linkOnly) options.Set(PasteOptions::LinkFiles);
   DropComboTargetDataSource source(data);
   AutoUuid pastedId;
+  std::optional<DataSourcePaster> paster;
   {
     ScopedTransaction transaction(session);
-    DataSourcePaster paster(*outline, session->GetFileName(), source, targetId.Get(), options);
-    const bool pasted = paster.Paste();
+    paster.emplace(*outline, session->GetFileName(), source, targetId.Get(), options);
+    const bool pasted = paster->Paste();
     if (pasted) {
       transaction.CommitWithUndo(kPasteUndo, QString());
-      pastedId = AutoUuid(paster.GetLastNoteId());
+      pastedId = AutoUuid(paster->GetLastNoteId());
     } else {
       transaction.Abandon();
     }
@@ -458,6 +504,7 @@ void TViewFrame::DropContent(int kind, const QMimeData& data, const QPoint& view
     PostFrameRequest(*this, FrameRequest::SelectNotes, {pastedId});
     ActivateList(GetActiveListKind());
   }
+  ReportDroppedContent(*manager, *paster);
 }
 
 }  // namespace Kestrin

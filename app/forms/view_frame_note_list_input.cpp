@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QCursor>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -98,6 +99,27 @@ class NoteListInputFilter final : public QObject {
       case QEvent::Leave:
         if (watched == list_->viewport()) frame_->NoteListMouseLeave();
         return false;
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        if (!header) return false;
+        auto* over = static_cast<QDragMoveEvent*>(event);
+        if (frame_->ColumnHeaderDragDrop(kind_, over->mimeData(), ToListPoint(watched, over), false)) {
+          over->acceptProposedAction();
+        } else {
+          over->ignore();
+        }
+        return true;
+      }
+      case QEvent::Drop: {
+        if (!header) return false;
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (frame_->ColumnHeaderDragDrop(kind_, drop->mimeData(), ToListPoint(watched, drop), true)) {
+          drop->acceptProposedAction();
+        } else {
+          drop->ignore();
+        }
+        return true;
+      }
       default:
         return false;
     }
@@ -105,6 +127,9 @@ class NoteListInputFilter final : public QObject {
 
  private:
   QPoint ToListPoint(QObject* watched, const QMouseEvent* event) const {
+    return static_cast<QWidget*>(watched)->mapTo(list_, event->position().toPoint());
+  }
+  QPoint ToListPoint(QObject* watched, const QDropEvent* event) const {
     return static_cast<QWidget*>(watched)->mapTo(list_, event->position().toPoint());
   }
 
@@ -119,6 +144,8 @@ void TViewFrame::InstallNoteListInput(int kind) {
   TreeList* tree = GetTreeList(kind);
   if (TreeListView* list = tree != nullptr ? tree->GetView() : nullptr) {
     new NoteListInputFilter(this, list, kind);
+    // Attribute rows from the attributes pane are dropped on the column headers.
+    list->header()->viewport()->setAcceptDrops(true);
     InstallNoteListDrops(kind);
     // The frame toggles the rows on a double click itself, after its own rules.
     list->setExpandsOnDoubleClick(false);

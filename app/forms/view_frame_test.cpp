@@ -104,6 +104,25 @@ TEST_F(ViewFrameTest, ChangingTheLayoutToTopStoresHalfTheHeightAndTheSameLayoutN
             ScaleFactor(frame.GetScaleFactor()).Revert(mainCore.form->height() / 2));
 }
 
+TEST_F(ViewFrameTest, MovingTheSplitterStoresTheListWidthWithoutThePerspectivesPanel) {
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  mainCore.form->show();
+  QWidget* perspectives = Child(frame, "PerspectivesPanel");
+  perspectives->show();
+  QApplication::processEvents();
+  ASSERT_GT(perspectives->width(), 0);
+  QSplitterHandle* handle = Splitter(frame)->handle(1);
+  const QPoint middle = handle->rect().center();
+  const int before = frame.LeftMeasure();
+  QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+  QTest::mouseMove(handle, middle + QPoint(40, 0));
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, middle + QPoint(40, 0));
+  ASSERT_NE(frame.LeftMeasure(), before);
+  EXPECT_EQ(view.GetViewSession()->GetNoteListWidth(),
+            ScaleFactor(frame.GetScaleFactor()).Revert(frame.LeftMeasure() - perspectives->width()));
+}
+
 TEST_F(ViewFrameTest, AWindowNarrowerThanTheSavedSizeGivesTheDefaultSize) {
   mainCore.form->resize(500, 400);
   OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());

@@ -8,6 +8,7 @@
 #include <QStyleHints>
 
 #include "base/string_utils.h"
+#include "sessions/note_value_texts.h"
 #include "widgets/control_utils.h"
 #include "widgets/look_and_feel.h"
 
@@ -208,6 +209,15 @@ void NoteTitleFragmentViewImpl::OnEditingFinished() {
 bool NoteTitleFragmentViewImpl::eventFilter(QObject* watched, QEvent* event) {
   if (watched == headerPanel_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
     ArrangeHeader();
+    return false;
+  }
+  if (watched == titleEditor_ && event->type() == QEvent::MouseButtonPress && !titleEditor_->hasFocus())
+    titleClickSelectsAll_ = true;
+  // The first click into a new note's title selects the placeholder for overtyping.
+  if (watched == titleEditor_ && event->type() == QEvent::MouseButtonRelease && titleClickSelectsAll_ &&
+      IsDefaultNoteTitle(titleEditor_->text())) {
+    titleClickSelectsAll_ = false;
+    titleEditor_->selectAll();
     return false;
   }
   if (watched != titleEditor_ || event->type() != QEvent::KeyPress || listener_ == nullptr)

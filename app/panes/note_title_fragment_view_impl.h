@@ -78,6 +78,8 @@ class NoteTitleFragmentViewImpl final : public QObject, public NoteTitleFragment
   qint64 pressTime_ = 0;
   qint64 activationTime_ = 0;
   QPoint lastMousePosition_{-1, -1};
+  // A press that gave the editor the focus; its release selects a still-default title.
+  bool titleClickSelectsAll_ = false;
   Color titleColor_{Color::kNone};
 };
 

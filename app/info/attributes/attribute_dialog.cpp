@@ -28,9 +28,12 @@
 #include "platform/date_time.h"
 #include "widgets/control_utils.h"
 #include "widgets/widget_utils.h"
+#include "settings/options.h"
 
 namespace Kestrin {
 namespace {
+
+constexpr char kPlacementKey[] = "AttributeDialog";
 
 using KestrinCore::AttributeType;
 
@@ -176,6 +179,7 @@ bool TAttributeDialog::SelectAttributeType(AttributeType type) {
 void TAttributeDialog::showEvent(QShowEvent* event) {
   FormShow();
   BaseDialog::showEvent(event);
+  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
 }
 
 void TAttributeDialog::FormShow() {
@@ -303,6 +307,7 @@ void TAttributeDialog::done(int result) {
     if (auto* rating = dynamic_cast<RatingEdit*>(defaultValueEditor_))
       rating->setValue(std::min(rating->value(), MaximumRatingEdit->value()));
   }
+  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
   BaseDialog::done(result);
 }
 

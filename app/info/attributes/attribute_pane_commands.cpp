@@ -43,12 +43,13 @@ void ApplyAttributeToChildrenCommand::DoExecute(CommandArgs*) {
   CoreSession* session = frame != nullptr ? frame->GetCoreSession() : nullptr;
   KestrinCore::EntityManager* manager = frame != nullptr ? frame->GetEntityManager() : nullptr;
   if (session == nullptr || manager == nullptr) return;
+  // Clearing the unit of work frees the entities it loaded: the attribute is looked up after it.
+  ResetUnitOfWorkOutsideTransaction(manager);
   const NoteAttributeProperties properties = GetPane().GetFocusedProperties();
   const KestrinCore::Attribute* attribute =
       manager->GetAttributeRepository()->Find(properties.attributeId.Get());
   if (attribute == nullptr) return;
   const AttributeFacade facade(attribute);
-  ResetUnitOfWorkOutsideTransaction(manager);
   int skipped = 0;
   {
     ScopedTransaction transaction(session);

@@ -16,9 +16,12 @@
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
 #include "sessions/view.h"
+#include "settings/options.h"
 
 namespace Kestrin {
 namespace {
+
+constexpr char kPlacementKey[] = "AttributesDialog";
 
 constexpr int32_t kUserOrigin = 1;
 
@@ -75,6 +78,12 @@ void TAttributesDialog::showEvent(QShowEvent* event) {
   Refresh();
   NewButton->setEnabled(true);
   BaseDialog::showEvent(event);
+  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
+}
+
+void TAttributesDialog::done(int result) {
+  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
+  BaseDialog::done(result);
 }
 
 void TAttributesDialog::ClearRows() {

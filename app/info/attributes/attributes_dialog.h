@@ -54,6 +54,7 @@ class TAttributesDialog : public BaseDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void done(int result) override;
 
  private:
   void UpdateButtons();

@@ -14,9 +14,12 @@
 #include "base/ui_texts.h"
 #include "info/attributes/dialog_messages.h"
 #include "sessions/node_data.h"
+#include "settings/options.h"
 
 namespace Kestrin {
 namespace {
+
+constexpr char kPlacementKey[] = "FormEditorDialog";
 
 QListWidgetItem* SelectedRow(const QListWidget* list) {
   QListWidgetItem* item = list->currentItem();
@@ -145,6 +148,12 @@ void TFormEditorDialog::showEvent(QShowEvent* event) {
   SelectNear(AvailableAttributesList, 0);
   UpdateButtons();
   BaseDialog::showEvent(event);
+  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
+}
+
+void TFormEditorDialog::done(int result) {
+  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
+  BaseDialog::done(result);
 }
 
 void TFormEditorDialog::UpdateButtons() {

@@ -52,6 +52,7 @@ class TFormEditorDialog : public BaseDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void done(int result) override;
 
  private:
   void UpdateButtons();

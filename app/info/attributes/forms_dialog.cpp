@@ -24,9 +24,12 @@
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
 #include "sessions/scoped_transaction.h"
+#include "settings/options.h"
 
 namespace Kestrin {
 namespace {
+
+constexpr char kPlacementKey[] = "FormsDialog";
 
 constexpr uint32_t kSingleHeight = 1;
 constexpr uint32_t kMemoHeight = 3;
@@ -85,6 +88,12 @@ TFormsDialog::~TFormsDialog() { ClearList(); }
 void TFormsDialog::showEvent(QShowEvent* event) {
   Reload(*GetNullUuid());
   BaseDialog::showEvent(event);
+  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
+}
+
+void TFormsDialog::done(int result) {
+  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
+  BaseDialog::done(result);
 }
 
 void TFormsDialog::ClearList() {

@@ -56,6 +56,7 @@ class TFormsDialog : public BaseDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void done(int result) override;
 
  private:
   void UpdateButtons();

@@ -23,12 +23,14 @@
 #include "api/statey_traits.h"
 #include "bridge/core_list.h"
 #include "bridge/core_strings.h"
+#include "settings/options.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
-
 namespace {
+
+constexpr char kPlacementKey[] = "StateImagesDialog";
 
 constexpr int kCellSize = 22;
 constexpr int kFrameWidth = 2;
@@ -244,6 +246,12 @@ int TStateImagesDialog::GetStateyAt(int row, int column) const {
 void TStateImagesDialog::showEvent(QShowEvent* event) {
   FormShow();
   BaseDialog::showEvent(event);
+  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
+}
+
+void TStateImagesDialog::done(int result) {
+  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
+  BaseDialog::done(result);
 }
 
 void TStateImagesDialog::FormShow() {

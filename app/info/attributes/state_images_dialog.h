@@ -78,6 +78,7 @@ class TStateImagesDialog : public BaseDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

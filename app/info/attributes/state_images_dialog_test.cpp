@@ -179,7 +179,8 @@ TEST_F(StateImagesDialogTest, ADoubleClickOnAStateyChoosesIt) {
 }
 
 // The program's run with this folder registered: the options dialog's choosers ask through the
-// statey dialog, which answers with the number chosen; 0 when that held.
+// statey dialog, which answers with the number chosen, and reopens where it was closed; 0 when
+// that held.
 int RunChooserThroughProgram() {
   QTemporaryDir folder;
   QDir::setCurrent(folder.path());
@@ -192,12 +193,15 @@ int RunChooserThroughProgram() {
 
   static int chosen = -1;
   static int expected = 0;
+  static const QRect moved(130, 90, 440, 330);
+  static QRect reopened;
   ProgramRegistry registry;
   RegisterSettings(registry);
   RegisterInfoAttributes(registry);
   registry.AddStartUp([] {
     expected = GetStateyCatalogue().GetCategory(6).at(1).index;
     AnswerNextModal<TStateImagesDialog>([](TStateImagesDialog& dialog) {
+      dialog.setGeometry(moved);
       dialog.CategoriesList->setCurrentRow(5);
       dialog.StatesGrid->setCurrentIndex(dialog.StatesGrid->model()->index(0, 1));
       dialog.ApplyButton->click();
@@ -205,12 +209,17 @@ int RunChooserThroughProgram() {
     ImageList images(QStringLiteral("states"), QSize(16, 16), ImageList::Kind::Scaled);
     int state = 0;
     if (CreateDesktopChoosers()->ChooseStateImage(nullptr, images, 0, state)) chosen = state;
+    AnswerNextModal<TStateImagesDialog>([](TStateImagesDialog& dialog) {
+      reopened = dialog.geometry();
+      dialog.CloseButton->click();
+    });
+    CreateDesktopChoosers()->ChooseStateImage(nullptr, images, 0, state);
   });
   char program[] = "kestrin";
   char minimized[] = "/m";
   char* argv[] = {program, minimized, nullptr};
   const int exitCode = RunProgram(2, argv, registry);
-  return exitCode == 0 && chosen == expected ? 0 : 1;
+  return exitCode == 0 && chosen == expected && reopened == moved ? 0 : 1;
 }
 
 TEST(StateImagesDialogProgramTest, IsTheOptionsDialogsStateImageChooser) {
