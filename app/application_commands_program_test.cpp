@@ -19,6 +19,12 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/toolbar_customization_dialog.h"
+#include "panes/tag_editor.h"
+#include "platform/tree_list.h"
+#include "api/section_repository.h"
+#include "sessions/open_core_sessions.h"
+#include "sessions/sessions_registration.h"
+#include "sessions/view.h"
 #include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "services/backup_files.h"
@@ -141,6 +147,70 @@ int RunScenario() {
 TEST(ApplicationCommandProgramTest, ShortcutsToolbarsAndBackupsThroughTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+struct FocusOutcome {
+  QString failure = QStringLiteral("did not run");
+  bool stripShown = false;
+  bool tagEditorOpened = false;
+  bool noteEditorFocused = false;
+};
+
+// Tab through the panes of a view with one selected note: the tags strip's editor, then the
+// note editor.
+void CyclePanes(FocusOutcome& outcome) {
+  const QString file = QDir::current().filePath(QStringLiteral("Focus.knb"));
+  MakeTasksNotebook(file, QStringLiteral("Alpha"));
+  TMain* window = StartFirstMainWindow();
+  CHECK(window != nullptr);
+  CHECK(OpenOrCreateNotebookFile(file, true, QString()));
+  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
+  CHECK(session != nullptr);
+  KestrinCore::Section* tasks =
+      session->GetEntityManager()->GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
+  CHECK(tasks != nullptr);
+  View* view = window->GetWindow()->FindSectionView(session, tasks->GetId());
+  CHECK(view != nullptr && view->GetFrameCore() != nullptr);
+  window->GetWindow()->ActivateView(view);
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  QApplication::processEvents();
+  ViewFrameCore* frame = view->GetFrameCore();
+  TreeList* tree = frame->GetTreeList(NoteListKind::kOutline);
+  CHECK(tree != nullptr && tree->GetFirstNode() != nullptr);
+  tree->SetFocusedNode(tree->GetFirstNode());
+  tree->GetFirstNode()->SetSelected(true);
+  frame->ActivateList(NoteListKind::kOutline);
+  QApplication::processEvents();
+  CHECK(frame->IsOutlineTreeFocused());
+  outcome.stripShown = frame->IsTagEditorVisible();
+
+  ExecuteCommand("Window.GoNextPane", nullptr);
+  auto* strip = window->findChild<TTagEditor*>(QStringLiteral("TagEditor"));
+  CHECK(strip != nullptr);
+  outcome.tagEditorOpened = strip->IsEditorVisible() && frame->IsTagEditorFocused();
+  ExecuteCommand("Window.GoNextPane", nullptr);
+  outcome.noteEditorFocused = frame->IsNoteEditorFocused();
+  outcome.failure.clear();
+}
+
+int RunFocusScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  FocusOutcome outcome;
+  const int result = RunRealProgram([&outcome] { CyclePanes(outcome); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.stripShown);
+    EXPECT_TRUE(outcome.tagEditorOpened);
+    EXPECT_TRUE(outcome.noteEditorFocused);
+  });
+}
+
+TEST(ApplicationCommandProgramTest, NextPaneGoesFromTheListToTheTagEditorAndOnToTheNoteEditor) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunFocusScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -30,6 +31,7 @@
 #include "bridge/auto_uuid.h"
 #include "bridge/core_strings.h"
 #include "commands/main_form_collection.h"
+#include "commands/notebook_create.h"
 #include "commands/notebook_open.h"
 #include "export/export_dialogs.h"
 #include "export/export_handler.h"
@@ -49,6 +51,7 @@
 #include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
+#include "sessions/scoped_transaction.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 #include "settings/options.h"
@@ -232,6 +235,27 @@ void Scenario(const QString& home) {
   EXPECT_EQ(client.events, QStringList({QStringLiteral("View.Export/WebPageInternal"),
                                         QStringLiteral("View.Export/WebPageInternal")}));
 
+  // A section title that is no file name proposes none.
+  auto retitle = [&](const QString& title) {
+    ScopedTransaction transaction(session);
+    KestrinCore::Section* section = session->GetEntityManager()->GetSectionRepository()->Find(view->GetSectionId());
+    ASSERT_NE(section, nullptr);
+    section->SetTitle(*ToCoreString(title));
+    transaction.Commit();
+  };
+  retitle(QStringLiteral("a/b"));
+  QString slashProposed = QStringLiteral("<not shown>");
+  WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
+    WhenShown<TExportDialog>([&](TExportDialog& save) {
+      slashProposed = save.FileEdit->text();
+      save.CancelButton->click();
+    });
+    Choose(chooser, 0);
+  });
+  ExecuteCommand("View.Export", nullptr);
+  EXPECT_EQ(slashProposed, QString());
+  retitle(QStringLiteral("Tasks"));
+
   // A bare name lands in the external-files folder as RTF; a rooted one without extension is
   // written exactly there, as plain text.
   const QString rooted = QDir(home).filePath(QStringLiteral("out/plain"));
@@ -348,6 +372,41 @@ void Scenario(const QString& home) {
   ExecuteCommand("Application.Import", nullptr);
   EXPECT_EQ(messages, QStringList({QStringLiteral("Cannot import notebook into itself!")}));
   EXPECT_EQ(client.events.size(), 1);
+
+  // Into a new section: the window opens it with its first note before the module runs; a
+  // cancelled file dialog keeps that note, an import replaces it.
+  const QString tree = QDir(home).filePath(QStringLiteral("tree.hjt"));
+  {
+    QFile f(tree);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Treepad version 4.0>\r\n<node>\r\nImported A\r\n0\r\nbody\r\n<end node> 5P9i0s8y19Z\r\n");
+  }
+  options->newSectionType = kTreeNewSectionType;
+  for (const auto& [name, chosen] : {std::pair{QStringLiteral("Fresh"), QString()}, std::pair{QStringLiteral("Imported"), tree}}) {
+    WhenShown<TImportExportListDialog>([&, name = name, chosen = chosen](TImportExportListDialog& chooser) {
+      for (int row = 0; row < chooser.ModulesList->count(); ++row)
+        if (chooser.ModulesList->item(row)->text() == QLatin1String("TreePad")) chooser.ModulesList->setCurrentRow(row);
+      EXPECT_FALSE(chooser.ImportNotesOptionsPanel->isHidden());
+      chooser.NewSectionRadio->setChecked(true);
+      chooser.NewSectionNameEdit->setText(name);
+      AnswerFileDialog(chosen);
+      chooser.OkButton->click();
+    });
+    ExecuteCommand("Application.Import", nullptr);
+    View* shown = window->GetWindow()->GetActiveView();
+    ASSERT_NE(shown, nullptr);
+    const KestrinCore::Section* section = session->GetEntityManager()->GetSectionRepository()->Find(shown->GetSectionId());
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(ToUnicodeString(section->GetTitle()), name);
+  }
+  const auto notesOf = [&](const QString& title) {
+    return Sql(file, QStringLiteral("SELECT count(*) FROM note JOIN section ON note.section_id = section.id "
+                                    "WHERE section.title || '' = '%1'").arg(title));
+  };
+  EXPECT_EQ(notesOf(QStringLiteral("Fresh")), QStringLiteral("1"));
+  // The imported note took the place of the new section's empty one.
+  EXPECT_EQ(notesOf(QStringLiteral("Imported")), QStringLiteral("1"));
+  EXPECT_EQ(client.events.size(), 2);
   SetAnalyticsClientSource({});
 }
 
@@ -535,6 +594,33 @@ void PluginScenario(const QString& home) {
   EXPECT_EQ(client.events,
             QStringList({QStringLiteral("View.Export/test"), QStringLiteral("View.Export/test"),
                          QStringLiteral("View.Export/test"), QStringLiteral("View.Export/testnofile")}));
+
+  // Esc pressed once the session runs ends it after the first document; nothing is opened.
+  QWidget* form = window;
+  WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
+    chooser.ModulesList->setCurrentRow(PluginRow(chooser, QStringLiteral("test.so")));
+    chooser.OpenOnFinishEdit->setChecked(true);
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+      dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+      dialog.selectFile(target);
+      // The first poll between documents runs this.
+      QTimer::singleShot(0, form, [form] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(form, &press);
+      });
+      static_cast<QDialog&>(dialog).accept();
+    });
+    chooser.OkButton->click();
+  });
+  ExecuteCommand("View.Export", nullptr);
+  const QStringList escaped = TakeLines(log);
+  EXPECT_EQ(escaped.filter(QStringLiteral("ExportSession")),
+            QStringList({QStringLiteral("BeginExportSession ") + target + QStringLiteral(" 0"),
+                         QStringLiteral("EndExportSession 0")}))
+      << escaped.join(u'\n').toStdString();
+  EXPECT_EQ(escaped.filter(QStringLiteral("ExportDocument")).size(), 1) << escaped.join(u'\n').toStdString();
+  EXPECT_EQ(launcher.opened, QStringList());
+  TakeLines(target);
   SetDesktopLauncher(nullptr);
   SetAnalyticsClientSource({});
   qunsetenv("KESTRIN_TEST_PLUGIN_LOG");

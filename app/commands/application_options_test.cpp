@@ -4,21 +4,35 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QMimeData>
+#include <QProcess>
+#include <QTimer>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "base/command_routing.h"
 #include "base/test_commands.h"
 #include "commands/application_commands.h"
+#include "commands/application_theme.h"
 #include "commands/dialog_test_support.h"
+#include "commands/main_form_collection.h"
+#include "commands/test_main_core.h"
+#include "commands/test_views.h"
 #include "commands/page_setup_dialogs.h"
 #include "commands/welcome_dialog.h"
 #include "platform/desktop_launcher.h"
 #include "platform/test_application.h"
 #include "sessions/sessions_registration.h"
+#include "sessions/stub_entity_manager.h"
 #include "settings/options.h"
 #include "settings/settings_test_fixture.h"
 #include "startup/app_impl.h"
+#include "widgets/fake_desktop_portal.h"
+#include "widgets/skin.h"
+#include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
 namespace {
@@ -118,6 +132,173 @@ TEST_F(ApplicationOptionsTest, ACopiedLinkOffersTextHtmlAndTheProgramsLinkType) 
   EXPECT_EQ(data->data("text/html"),
             QByteArray("<a href=\"kestrinapp://a.knb?n=1&amp;x=&lt;2&gt;\">R&amp;D &lt;notes&gt;</a>"));
   EXPECT_EQ(data->data("Kestrin:Link"), QByteArray(" "));
+}
+
+// Run against a virtual X server with Qt's xcb platform (see CMakeLists.txt): another program
+// asking the clipboard sees the link's three formats.
+TEST(DISABLED_LinkCopyX11Test, AnotherProgramSeesTheThreeFormats) {
+  EnsureTestApplication();
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  CopyLinkToClipboard(QStringLiteral("kestrinapp://a.knb?n=1&x=<2>"), QStringLiteral("R&D"));
+  // The clipboard is served from this event loop while xclip asks.
+  auto ask = [](const QString& target) {
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                          QStringLiteral("-t"), target, QStringLiteral("-o")});
+    if (!xclip.waitForStarted()) return QStringLiteral("<xclip did not start>");
+    QEventLoop loop;
+    QObject::connect(&xclip, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    if (xclip.state() != QProcess::NotRunning) loop.exec();
+    return QString::fromUtf8(xclip.readAllStandardOutput());
+  };
+  const QStringList targets = ask(QStringLiteral("TARGETS")).split(u'\n', Qt::SkipEmptyParts);
+  for (const char* format : {"text/plain", "text/html", "Kestrin:Link"})
+    EXPECT_TRUE(targets.contains(QLatin1String(format))) << format << " " << targets.join(u' ').toStdString();
+  // Besides the X protocol's own targets and the text aliases, nothing else is offered.
+  QStringList others = targets;
+  for (const char* own : {"text/plain", "text/html", "Kestrin:Link", "TARGETS", "MULTIPLE", "TIMESTAMP",
+                          "SAVE_TARGETS", "UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT",
+                          "text/plain;charset=utf-8"})
+    others.removeAll(QLatin1String(own));
+  EXPECT_EQ(others, QStringList()) << targets.join(u' ').toStdString();
+  EXPECT_EQ(ask(QStringLiteral("text/html")),
+            QStringLiteral("<a href=\"kestrinapp://a.knb?n=1&amp;x=&lt;2&gt;\">R&amp;D</a>"));
+  EXPECT_EQ(ask(QStringLiteral("Kestrin:Link")), QStringLiteral(" "));
+}
+
+// On a private session bus whose desktop portal answers light (see CMakeLists.txt): the theme
+// commands' operation raises its event only for a real change of skin.
+class PortalApplicationThemeTest : public ApplicationOptionsTest {};
+
+class ThemeEventCounter : public ApplicationEventListener {
+ public:
+  void OnThemeChanged(const ApplicationThemeChangedEventArgs& args) override { themes << args.theme; }
+  QStringList themes;
+};
+
+TEST_F(PortalApplicationThemeTest, DISABLED_OnlyARealChangeOfSkinRaisesTheEvent) {
+  ScopedFakePortal served;
+  ASSERT_TRUE(served.Serving());
+  served.Portal().scheme = 2;
+  Options* options = GetOptions();
+  options->uiThemeMode = QStringLiteral("LightMode");
+  InitUiTheme();
+  ThemeEventCounter events;
+  theApp->GetEventDispatcher()->AddListener(&events);
+  for (const char* mode : {"LightMode", "SystemMode", "lightmode", "DarkMode", "DarkMode", "SystemMode"}) {
+    options->uiThemeMode = QLatin1String(mode);
+    ApplyUiThemeMode(options->uiThemeMode);
+  }
+  // The portal turning dark takes "SystemMode" along.
+  served.Portal().scheme = 1;
+  ApplyUiThemeMode(options->uiThemeMode);
+  theApp->GetEventDispatcher()->RemoveListener(&events);
+  // An unknown text acts as light; the portal's light answer keeps "SystemMode" light.
+  EXPECT_EQ(events.themes, (QStringList{QStringLiteral("DarkMode"), QStringLiteral("SystemMode"),
+                                        QStringLiteral("SystemMode")}));
+  SetActiveSkin(nullptr);
+}
+
+// A notebook whose connection can be lost: how many reconnects fail before one works, and
+// whether another connection changed it since the last check.
+class ScriptedConnection final : public StubEntityManager {
+ public:
+  bool IsTransaction() const override { return inTransaction; }
+  KestrinCore::FileFormatState GetFileFormatState() override {
+    return reachable ? KestrinCore::FileFormatState::Supported : KestrinCore::FileFormatState::Unreadable;
+  }
+  bool Reconnect() override {
+    if (failingReconnects > 0) {
+      --failingReconnects;
+      return false;
+    }
+    reachable = true;
+    return true;
+  }
+  bool RefreshIfChangedElsewhere() override { return std::exchange(changedElsewhere, false); }
+
+  bool reachable = true;
+  int failingReconnects = 0;
+  bool changedElsewhere = false;
+  bool inTransaction = false;
+};
+
+class MarkedSession final : public TestCoreSession {
+ public:
+  using TestCoreSession::TestCoreSession;
+  void SetRefreshNeeded(bool needed) override { marks += needed ? 1 : 0; }
+  int marks = 0;
+};
+
+class ReopeningWindow final : public TestMainCore {
+ public:
+  void PostReopenNotebook(const QString& file) override { reopened << file; }
+  void PostRevisionsRefresh() override { ++refreshes; }
+  QStringList reopened;
+  int refreshes = 0;
+};
+
+TEST_F(ApplicationOptionsTest, ALostNotebookIsAskedAboutUntilItIsReachableOrClosed) {
+  MainFormCollectionImpl windows;
+  ReopeningWindow first, second;
+  windows.Add(&first);
+  windows.Add(&second);
+  SetMainFormCollection(&windows);
+  ScriptedConnection manager;
+  MarkedSession session(1, &manager);
+  QStringList asked;
+  // Answers the next questions in turn, true for "Retry".
+  std::function<void(std::vector<bool>)> answer = [&](std::vector<bool> answers) {
+    if (answers.empty()) return;
+    AnswerNextDialog<TTaskDialogForm>([&, answers](TTaskDialogForm& box) {
+      asked << box.MessageLabel->text();
+      answer(std::vector<bool>(answers.begin() + 1, answers.end()));
+      if (answers.front())
+        box.accept();
+      else
+        box.reject();
+    });
+  };
+
+  EXPECT_EQ(AskRetryNotebookConnection(session), 0);
+  EXPECT_TRUE(asked.isEmpty());
+
+  // Retry asks again while the notebook stays unreachable; once reconnecting works it ends
+  // without a further message.
+  manager.reachable = false;
+  manager.failingReconnects = 2;
+  answer({true, true});
+  EXPECT_EQ(AskRetryNotebookConnection(session), 0);
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Cannot connect to notebook:"))) << asked[0].toStdString();
+  EXPECT_TRUE(asked[0].contains(QStringLiteral("Notebook 1")));
+  EXPECT_TRUE(manager.reachable);
+
+  // Inside a transaction nothing is asked.
+  asked.clear();
+  manager.reachable = false;
+  manager.failingReconnects = 5;
+  manager.inTransaction = true;
+  EXPECT_EQ(AskRetryNotebookConnection(session), 0);
+  EXPECT_TRUE(asked.isEmpty());
+
+  // "Close Notebook" has the first window reopen it, once.
+  manager.inTransaction = false;
+  answer({false});
+  EXPECT_EQ(AskRetryNotebookConnection(session), 1);
+  EXPECT_EQ(asked.size(), 1);
+  EXPECT_EQ(first.reopened, QStringList{QStringLiteral("Notebook 1")});
+  EXPECT_TRUE(second.reopened.isEmpty());
+
+  // A change another connection committed marks the session once per check.
+  manager.reachable = true;
+  manager.changedElsewhere = true;
+  EXPECT_EQ(AskRetryNotebookConnection(session), 0);
+  EXPECT_EQ(AskRetryNotebookConnection(session), 0);
+  EXPECT_EQ(session.marks, 1);
+  EXPECT_EQ(first.refreshes + second.refreshes, 2);
+  SetMainFormCollection(nullptr);
 }
 
 TEST_F(ApplicationOptionsTest, PageSetupStoresNothingWhenAMarginIsNoNumber) {

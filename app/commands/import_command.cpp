@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "api/core_values.h"
 #include "api/import_service.h"
@@ -14,7 +18,6 @@
 #include "base/ui_texts.h"
 #include "bridge/auto_uuid.h"
 #include "bridge/core_strings.h"
-#include "commands/app_link_navigation.h"
 #include "commands/application_commands.h"
 #include "commands/file_dialogs.h"
 #include "commands/import_modules.h"
@@ -58,27 +61,51 @@ bool SectionTitleTaken(View* view, const QString& title) {
   return false;
 }
 
-// The new section opened in the active window; its view, or null.
+// Longest wait for the window to show a new import section.
+constexpr int kSectionViewWaitMs = 30000;
+
+// Posts the window's request to show the section and pumps events until the active view shows
+// it. Null when the window goes, when the request was handled without showing the section, or
+// after the longest wait.
+View* WaitForSectionView(MainCore& main, const KestrinCore::Uuid& sectionId) {
+  const AutoUuid id(sectionId);
+  const QPointer<QWidget> form(main.GetForm());
+  main.PostActivateSectionView(id.Get());
+  // Posted after the request, so it arrives once the window has handled that.
+  auto handled = std::make_shared<bool>(false);
+  QObject marker;
+  QMetaObject::invokeMethod(&marker, [handled] { *handled = true; }, Qt::QueuedConnection);
+  QElapsedTimer waited;
+  waited.start();
+  while (!form.isNull()) {
+    Window* window = main.GetWindow();
+    View* view = window != nullptr ? window->GetActiveView() : nullptr;
+    if (view != nullptr && UuidEquals(view->GetSectionId(), id.Get())) return view;
+    if (*handled || waited.elapsed() > kSectionViewWaitMs) return nullptr;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return nullptr;
+}
+
+// The new section with its first note, shown by the active window; its view, or null.
 View* CreateTargetSection(View& current, const QString& name) {
   CoreSession* session = current.GetCoreSession();
-  if (session == nullptr) return nullptr;
+  MainCore* main = GetActiveMainCore();
+  if (session == nullptr || main == nullptr) return nullptr;
+  KestrinCore::EntityManager& manager = *session->GetEntityManager();
   AutoUuid sectionId;
   {
     ScopedTransaction transaction(session);
-    KestrinCore::Section* section =
-        CreateNewSection(*session->GetEntityManager(), GetUserRootSectionGroupId(), name, *::GetNullUuid());
+    KestrinCore::Section* section = CreateNewSection(manager, GetUserRootSectionGroupId(), name, *::GetNullUuid());
     if (section == nullptr) {
       transaction.Abandon();
       return nullptr;
     }
     sectionId = section->GetId();
+    if (KestrinCore::Note* note = AddTopLevelNote(manager, sectionId.Get())) IndexNote(*note, manager);
     transaction.CommitWithUndo(kNewSectionActionInfo, QString());
   }
-  Window* window = GetActiveMainWindow();
-  // Shown at once here, so nothing has to wait for a posted request to open it.
-  if (window == nullptr || !ShowSectionInWindow(session->GetFileName(), sectionId.Get(), *window)) return nullptr;
-  View* view = window->GetActiveView();
-  return view != nullptr && UuidEquals(view->GetSectionId(), sectionId.Get()) ? view : nullptr;
+  return WaitForSectionView(*main, sectionId.Get());
 }
 
 View* CreateTargetNotebook(const QString& file, bool replaceExisting) {

@@ -99,8 +99,10 @@ void FocusViewFramePart(ViewFrameCore* frame, int part, MainCore& mainCore) {
     case 3:
       mainCore.ActivateSidePane();
       break;
+    case 4:
+      if (frame != nullptr && frame->IsTagEditorVisible()) frame->ShowTagEditor();
+      break;
     default:
-      // The frames have no tag editor of their own yet: nothing takes the focus.
       break;
   }
 }
@@ -320,10 +322,12 @@ class GoNextPaneCommand final : public InternalWindowCommand {
     const bool frameFocus = mainCore_->IsViewFrameFocused();
     const bool one = HasOneSelection(frame);
     const bool listFocused = IsNoteListFocused(frame);
-    constexpr bool tagEditorVisible = false;
+    const bool tagEditorVisible = frame != nullptr && frame->IsTagEditorVisible();
     if (frameFocus && listFocused && one && tagEditorVisible) {
       FocusViewFramePart(frame, kTagEditorPart, *mainCore_);
     } else if (frameFocus && listFocused && one) {
+      FocusViewFramePart(frame, kNoteEditorPart, *mainCore_);
+    } else if (frameFocus && one && frame->IsTagEditorFocused()) {
       FocusViewFramePart(frame, kNoteEditorPart, *mainCore_);
     } else if (frameFocus && frame->IsNoteEditorFocused()) {
       mainCore_->FocusSearch();
@@ -347,7 +351,7 @@ class GoPreviousPaneCommand final : public InternalWindowCommand {
     const bool one = HasOneSelection(frame);
     const bool attributesShown =
         WindowState(window_, CommandIds::Window::ToggleAttributesPane).IsChecked();
-    constexpr bool tagEditorVisible = false;
+    const bool tagEditorVisible = frame != nullptr && frame->IsTagEditorVisible();
     if (mainCore_->IsSidePaneActive()) {
       FocusViewFramePart(frame, kSearchBoxPart, *mainCore_);
     } else if (mainCore_->IsSearchEditFocused()) {

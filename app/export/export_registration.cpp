@@ -112,7 +112,7 @@ std::vector<ExtraExportModule> ListPluginExportModules() {
       CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
       if (session == nullptr) return false;
       return ExportWithPlugin(owner.GetParentForm(), *session, owner.GetCurrentNoteTree(), notes, plugin,
-                              [] { return CreateProgressIndicator(); }, target);
+                              &NewDefaultCancelableProgressIndicator, target);
     };
   }
   return modules;

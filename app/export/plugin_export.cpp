@@ -36,7 +36,7 @@ bool ExportWithPlugin(QWidget* parent, CoreSession& session, const TreeList* tre
       if (exportColumn(&column) != 1) return false;
   }
 
-  const std::unique_ptr<ProgressIndicator> progress = progressFactory ? progressFactory() : nullptr;
+  const std::unique_ptr<CancelableProgressIndicator> progress = progressFactory ? progressFactory() : nullptr;
   const QString caption = LoadResString(Reconst::ExportingNotesHoldEscCaption);
   PluginDocumentRecord record;
   TreeListNode* first = notes.First();
@@ -51,7 +51,13 @@ bool ExportWithPlugin(QWidget* parent, CoreSession& session, const TreeList* tre
     const int32_t result = exportDocument(record.Get());
     record.FreeBuffers();
     if (result != 1) return false;
-    if (progress) progress->ShowProgress(caption, notes.GetProgress());
+    if (!progress) continue;
+    progress->ShowProgress(caption, notes.GetProgress());
+    if (progress->IsCancelled()) {
+      progress->Hide();
+      end();
+      return false;
+    }
   }
   if (progress) progress->Hide();
   end();

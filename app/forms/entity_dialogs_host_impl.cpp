@@ -33,7 +33,8 @@ class EntityDialogsHostImpl final : public EntityDialogsHost {
   }
 
   bool ChooseState(QWidget* owner, bool hasPreset, int preset, int& state) override {
-    TStateImagesDialog dialog(owner, TreeFieldImages());
+    // Statey numbers index the state pictures.
+    TStateImagesDialog dialog(owner, SharedResources != nullptr ? &SharedResources->OriginalStateImages : nullptr);
     if (hasPreset) dialog.SelectedStatey = preset;
     if (dialog.exec() != QDialog::Accepted || dialog.SelectedStatey <= 0) return false;
     state = dialog.SelectedStatey;

@@ -2,7 +2,11 @@
 // command, the conditional formatting rules and the text styles.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QPixmap>
+#include <QTableView>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <cstdlib>
 
@@ -29,6 +33,9 @@
 #include "info/formatting/conditional_formatting_dialog.h"
 #include "info/formatting/formatting_rule_dialog.h"
 #include "info/formatting/style_dialog.h"
+#include "info/attributes/state_images_dialog.h"
+#include "views/entity_dialog_services.h"
+#include "widgets/shared_resources.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
@@ -264,6 +271,29 @@ void CheckStyles(KestrinCore::EntityManager& manager, ShortcutManager& shortcuts
   CHECK(dialog.ShortcutLabel->text() != "(none)");
 }
 
+// The program's state chooser shows the state pictures, indexed by statey number.
+void CheckStateChooser() {
+  QString shown = QStringLiteral("the state chooser did not show");
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, &shown] {
+    auto* dialog = dynamic_cast<TStateImagesDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    const int statey = dialog->GetStateyAt(0, 0);
+    const QPixmap cell = dialog->StatesGrid->model()->index(0, 0).data(Qt::DecorationRole).value<QPixmap>();
+    const QImage expected = SharedResources->OriginalStateImages.GetImage(statey).toImage();
+    shown = statey > 0 && !cell.isNull() && cell.toImage() == expected ? QString()
+                                                                       : QStringLiteral("the cell shows another picture");
+    dialog->reject();
+  });
+  timer->start(1);
+  int state = -1;
+  const bool chosen = GetEntityDialogsHost()->ChooseState(nullptr, true, 5, state);
+  CHECK(shown.isEmpty());
+  CHECK(!chosen && state == -1);
+}
+
 void Inspect() {
   GetSharedMain()->FormCreate();
   QCoreApplication::sendPostedEvents();
@@ -283,6 +313,9 @@ void Inspect() {
   failure = QStringLiteral("styles did not finish");
   CheckStyles(manager, *window->GetShortcutManager());
   if (failure != QStringLiteral("styles did not finish")) return;
+  failure = QStringLiteral("the state chooser did not finish");
+  CheckStateChooser();
+  if (failure != QStringLiteral("the state chooser did not finish")) return;
   failure.clear();
 }
 

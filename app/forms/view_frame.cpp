@@ -1144,6 +1144,17 @@ void TViewFrame::CommitPendingEdits() {
 
 void TViewFrame::FocusNoteEditor() { noteEditor_->setFocus(); }
 
+bool TViewFrame::IsTagEditorVisible() { return noteTagsView_ != nullptr && noteTagsView_->IsVisible(); }
+
+bool TViewFrame::IsTagEditorFocused() { return Contains(tagEditor_, QApplication::focusWidget()); }
+
+void TViewFrame::ShowTagEditor() {
+  if (tagEditor_ == nullptr || !IsTagEditorVisible()) return;
+  // The strip sits on the editor side, which a note list filling the frame hides.
+  if (GetPaneState() == 0) SetPaneState(2);
+  tagEditor_->ShowEditor();
+}
+
 void TViewFrame::ToggleEditorFullScreen() {
   if (editorPaneView_ == nullptr) return;
   editorPaneView_->ExecuteJavaScript(QStringLiteral(

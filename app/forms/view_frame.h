@@ -202,6 +202,9 @@ class TViewFrame final : public QWidget,
   void SaveNote() override;
   void CommitPendingEdits() override;
   void FocusNoteEditor() override;
+  bool IsTagEditorVisible() override;
+  bool IsTagEditorFocused() override;
+  void ShowTagEditor() override;
   void ToggleEditorFullScreen() override;
   void ShowNoteActionsMenu() override;
   QString GetMisspelledWord() override { return misspelledWord_; }

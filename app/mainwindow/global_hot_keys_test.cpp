@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QDialog>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "base/command_routing.h"
+#include "commands/application_options.h"
+#include "options/options_page.h"
 #include "base/test_commands.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
@@ -176,6 +181,46 @@ TEST(DISABLED_GlobalHotKeysX11Test, TheSixFixedKeysAndAUserKeyAreGrabbedAndPress
   for (int id : kHotKeyOrder) EXPECT_FALSE(system.IsRegistered(id)) << id;
   EXPECT_TRUE(OtherClientCanGrab(v, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
   EXPECT_TRUE(OtherClientCanGrab(FindKeycodeOfKeysym('t'), superCtrl));
+}
+
+// The options dialog lets go of the keys while it is open and takes them again however it ends.
+TEST(DISABLED_GlobalHotKeysX11Test, TheOptionsDialogFreesTheKeysWhileItIsOpen) {
+  EnsureTestApplication();
+  ASSERT_TRUE(AreSystemHotKeysAvailable());
+  ResetApplicationTerminatingForTest();
+  CreateOptions();
+  MainFormCollectionImpl collection;
+  SetMainFormCollection(&collection);
+  {
+    TSharedMain shared;
+    const uint8_t m = FindKeycodeOfKeysym('m');
+    const uint16_t superCtrl = XCB_MOD_MASK_4 | XCB_MOD_MASK_CONTROL;
+    ASSERT_FALSE(OtherClientCanGrab(m, superCtrl));
+    bool freeWhileOpen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      poll.stop();
+      freeWhileOpen = OtherClientCanGrab(m, superCtrl);
+      dialog->reject();
+    });
+    poll.start(1);
+    int page = 0;
+    ShowOptionsDialog(page);
+    EXPECT_TRUE(freeWhileOpen);
+    EXPECT_FALSE(OtherClientCanGrab(m, superCtrl));
+
+    SetOptionsPages({OptionsPageFactory{[](OptionsPageContext&) -> std::unique_ptr<OptionsPage> {
+      throw std::runtime_error("no page");
+    }}});
+    EXPECT_THROW(ShowOptionsDialog(page), std::runtime_error);
+    SetOptionsPages({});
+    EXPECT_FALSE(OtherClientCanGrab(m, superCtrl));
+  }
+  SetMainFormCollection(nullptr);
+  DestroyOptions();
+  ResetApplicationTerminatingForTest();
 }
 
 }  // namespace

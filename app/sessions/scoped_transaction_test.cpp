@@ -15,6 +15,7 @@
 #include "sessions/core_session_collection.h"
 #include "sessions/mass_transaction.h"
 #include "sessions/open_core_sessions.h"
+#include "sessions/stub_entity_manager.h"
 #include "sessions/test_sessions.h"
 #include "sessions/undo_service.h"
 
@@ -54,9 +55,8 @@ Revisions StoredRevisions(const QString& fileName) {
 }
 
 // Counts the transaction calls a scope makes; its abandoning can be made to fail.
-class CountingEntityManager : public KestrinCore::EntityManager {
+class CountingEntityManager : public StubEntityManager {
  public:
-  void Destroy() override {}
   void BeginTransaction() override { ++begun; }
   KestrinCore::ErrorCode Commit() override {
     ++committed;
@@ -66,51 +66,6 @@ class CountingEntityManager : public KestrinCore::EntityManager {
     ++abandoned;
     if (abandonFails) throw std::runtime_error("connection lost");
   }
-  bool IsTransaction() const override { return false; }
-  const KestrinCore::String& GetLastErrorText() const override { return *GetEmptyString(); }
-  const KestrinCore::EntityLimits* GetLimits() const override { return nullptr; }
-  bool IsFileFormatSupported() override { return false; }
-  bool IsFileFormatUnsupported() override { return false; }
-  KestrinCore::FileFormatState GetFileFormatState() override {
-    return KestrinCore::FileFormatState::Supported;
-  }
-  bool Reconnect() override { return false; }
-  bool RefreshIfChangedElsewhere() override { return false; }
-  KestrinCore::ErrorCode Flush() override { return KestrinCore::ErrorCode::Success; }
-  void Rollback() override {}
-  void ClearCache() override {}
-  KestrinCore::Entity* FindEntity(const KestrinCore::Uuid&, KestrinCore::EntityType) override {
-    return nullptr;
-  }
-  KestrinCore::DomainEventManager* GetDomainEvents() override { return nullptr; }
-  KestrinCore::Connection* GetConnection() override { return nullptr; }
-  KestrinCore::UnitOfWork* GetUnitOfWork() override { return nullptr; }
-  const KestrinCore::Uuid* GetNotebookId() const override { return nullptr; }
-  KestrinCore::Notebook* GetNotebook() override { return nullptr; }
-  KestrinCore::Outline* GetOutline(const KestrinCore::Uuid&) override { return nullptr; }
-  KestrinCore::AttributeService* GetAttributeService() override { return nullptr; }
-  KestrinCore::ExportService* GetExportService() override { return nullptr; }
-  KestrinCore::ImportService* GetImportService() override { return nullptr; }
-  KestrinCore::IndexService* GetIndexService() override { return nullptr; }
-  KestrinCore::NotebookService* GetNotebookService() override { return nullptr; }
-  KestrinCore::NoteService* GetNoteService() override { return nullptr; }
-  KestrinCore::OutlineService* GetOutlineService() override { return nullptr; }
-  KestrinCore::ResourceService* GetResourceService() override { return nullptr; }
-  KestrinCore::RevisionService* GetRevisionService() override { return nullptr; }
-  KestrinCore::SectionGroupService* GetSectionGroupService() override { return nullptr; }
-  KestrinCore::SectionService* GetSectionService() override { return nullptr; }
-  KestrinCore::TagService* GetTagService() override { return nullptr; }
-  KestrinCore::TextStyleService* GetTextStyleService() override { return nullptr; }
-  KestrinCore::AttributeRepository* GetAttributeRepository() override { return nullptr; }
-  KestrinCore::FormRepository* GetFormRepository() override { return nullptr; }
-  KestrinCore::FormattingRuleRepository* GetFormattingRuleRepository() override { return nullptr; }
-  KestrinCore::NoteRepository* GetNoteRepository() override { return nullptr; }
-  KestrinCore::PerspectiveRepository* GetPerspectiveRepository() override { return nullptr; }
-  KestrinCore::ResourceRepository* GetResourceRepository() override { return nullptr; }
-  KestrinCore::SectionGroupRepository* GetSectionGroupRepository() override { return nullptr; }
-  KestrinCore::SectionRepository* GetSectionRepository() override { return nullptr; }
-  KestrinCore::TagRepository* GetTagRepository() override { return nullptr; }
-  KestrinCore::TextStyleRepository* GetTextStyleRepository() override { return nullptr; }
 
   int begun = 0;
   int committed = 0;

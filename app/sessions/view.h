@@ -173,6 +173,11 @@ class ViewFrameCore {
   virtual void SaveNote() { SaveEditor(); }
   virtual void CommitPendingEdits() { FinishPendingEdits(); }
   virtual void FocusNoteEditor() {}
+  // The note tags strip is switched on; ShowTagEditor opens its in-place editor, showing the
+  // editor side of the frame first when the note list fills it.
+  virtual bool IsTagEditorVisible() { return false; }
+  virtual bool IsTagEditorFocused() { return false; }
+  virtual void ShowTagEditor() {}
   virtual void ToggleEditorFullScreen() {}
   // Drops down the note menu of the title bar's "…" button, or of the several-notes overlay's
   // button while more than one note is selected.

@@ -169,6 +169,31 @@ void UninstallDictionaryFiles(const QString& fileName) {
     QFile::remove(base + suffix);
 }
 
+QString FindDisabledDictionaryFile(const QString& code) {
+  const QStringList files =
+      QDir(GetDictionariesFolder())
+          .entryList({code + u'*' + DottedExtension(kDictionaryFileExtension) + DottedExtension(kDisabledDictionarySuffix)},
+                     QDir::Files, QDir::Name);
+  return files.isEmpty() ? QString() : files.first();
+}
+
+QString SetDictionaryFilesEnabled(const QString& fileName, bool enabled) {
+  if (fileName.isEmpty()) return QString();
+  const QString base = WithoutExtension(WithoutExtension(ResolveDictionaryFilePath(fileName)));
+  const QString disabled = DottedExtension(kDisabledDictionarySuffix);
+  const QString dictionary = base + DottedExtension(kDictionaryFileExtension);
+  const QString affix = base + DottedExtension(kAffixFileExtension);
+  const QString from = enabled ? dictionary + disabled : dictionary;
+  const QString to = enabled ? dictionary : dictionary + disabled;
+  if (!QFile::exists(to)) {
+    if (!QFile::exists(from) || !QFile::rename(from, to)) return QString();
+  }
+  // The affix file follows; a dictionary without one has none to move.
+  if (enabled && QFile::exists(affix + disabled) && !QFile::exists(affix)) QFile::rename(affix + disabled, affix);
+  if (!enabled && QFile::exists(affix) && !QFile::exists(affix + disabled)) QFile::rename(affix, affix + disabled);
+  return QFileInfo(to).fileName();
+}
+
 QString FormatCustomDictionary(QStringList& words) {
   std::sort(words.begin(), words.end(),
             [](const QString& a, const QString& b) { return a.compare(b) < 0; });

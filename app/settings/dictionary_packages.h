@@ -28,6 +28,15 @@ QString ResolveDictionaryFilePath(const QString& name);
 // Deletes the ".bdic", ".aff" and their ".disabled" files of one dictionary, ignoring failures.
 void UninstallDictionaryFiles(const QString& fileName);
 
+// A switched-off dictionary keeps its files under the ".disabled" suffix, which the engine does
+// not load. The first ".bdic.disabled" file of the code in the dictionaries folder; empty when
+// there is none.
+QString FindDisabledDictionaryFile(const QString& code);
+// Renames the ".bdic" and ".aff" files of one dictionary (named by either of its main file's
+// names) to or from their ".disabled" names. The main file's name afterwards; empty when it
+// could not be renamed.
+QString SetDictionaryFilesEnabled(const QString& fileName, bool enabled);
+
 // Reads an older custom dictionary (UTF-16 little-endian, one word per line) and replaces the
 // engine's custom dictionary with it; file errors reach the caller as SettingsFileException.
 void ImportCustomDictionary(const QString& fileName);

@@ -95,6 +95,21 @@ TEST_F(DictionaryPackagesTest, UninstallsEveryFileOfOneDictionary) {
   EXPECT_EQ(InstalledFiles(), QStringList{"de-DE-3-0.bdic"});
 }
 
+TEST_F(DictionaryPackagesTest, SwitchesADictionaryOffAndOnByItsFileNames) {
+  const QString folder = GetDictionariesFolder();
+  for (const char* name : {"en-US-10-1.bdic", "en-US-10-1.aff", "de-DE-3-0.bdic"}) WriteFile(folder + "/" + name, "x");
+  EXPECT_EQ(SetDictionaryFilesEnabled("en-US-10-1.bdic", false), "en-US-10-1.bdic.disabled");
+  EXPECT_EQ(InstalledFiles(), (QStringList{"de-DE-3-0.bdic", "en-US-10-1.aff.disabled", "en-US-10-1.bdic.disabled"}));
+  EXPECT_EQ(FindDisabledDictionaryFile("en-US"), "en-US-10-1.bdic.disabled");
+  EXPECT_EQ(FindDisabledDictionaryFile("de-DE"), QString());
+  // Already off, and a dictionary without files: nothing moves.
+  EXPECT_EQ(SetDictionaryFilesEnabled("en-US-10-1.bdic.disabled", false), "en-US-10-1.bdic.disabled");
+  EXPECT_EQ(SetDictionaryFilesEnabled("fr-FR-1.bdic", true), QString());
+  EXPECT_EQ(SetDictionaryFilesEnabled(QString(), true), QString());
+  EXPECT_EQ(SetDictionaryFilesEnabled("en-US-10-1.bdic.disabled", true), "en-US-10-1.bdic");
+  EXPECT_EQ(InstalledFiles(), (QStringList{"de-DE-3-0.bdic", "en-US-10-1.aff", "en-US-10-1.bdic"}));
+}
+
 TEST_F(DictionaryPackagesTest, WritesTheCustomDictionaryWithItsChecksum) {
   struct Case {
     QByteArray oldFile;

@@ -16,6 +16,7 @@
 #include "bridge/core_strings.h"
 #include "platform/test_application.h"
 #include "widgets/default_fonts.h"
+#include "widgets/fake_desktop_portal.h"
 #include "widgets/system_utils.h"
 
 namespace Kestrin {
@@ -219,35 +220,12 @@ TEST(ColorUtilsTest, Arithmetic) {
   EXPECT_NEAR(red.hue, 40.0, 0.1);
 }
 
-// The desktop portal of the test's own bus, answering one colour scheme. It lives on a thread
-// of its own, so the blocking call of the code under test can be answered.
-class FakePortal : public QDBusVirtualObject {
- public:
-  std::atomic<uint> scheme{1};
-  QString introspect(const QString&) const override { return QString(); }
-  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    if (message.member() != QStringLiteral("Read")) return false;
-    const QStringList key{message.arguments().value(0).toString(),
-                          message.arguments().value(1).toString()};
-    if (key != QStringList{QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")})
-      return false;
-    QDBusVariant inner(QVariant(scheme.load()));
-    connection.send(message.createReply(QVariant::fromValue(QDBusVariant(QVariant::fromValue(inner)))));
-    return true;
-  }
-};
-
 // Run on a private session bus (see the folder's CMakeLists).
 TEST(PortalThemeTest, DISABLED_SystemModeFollowsThePortal) {
   EnsureTestApplication();
-  QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal"));
-  ASSERT_TRUE(bus.isConnected());
-  QThread thread;
-  FakePortal portal;
-  portal.moveToThread(&thread);
-  thread.start();
-  ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal));
-  ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+  ScopedFakePortal served;
+  ASSERT_TRUE(served.Serving());
+  FakePortal& portal = served.Portal();
 
   EXPECT_EQ(ReadPortalColorScheme(QDBusConnection::sessionBus()), 1);
   EXPECT_TRUE(IsSystemUsingDarkApps());
@@ -263,9 +241,6 @@ TEST(PortalThemeTest, DISABLED_SystemModeFollowsThePortal) {
   portal.scheme = 0;
   EXPECT_EQ(ChooseSkinName(QStringLiteral("SystemMode")), LightSkinName);
 
-  bus.unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
-  thread.quit();
-  thread.wait();
   SetActiveSkin(nullptr);
   RefreshRootLookAndFeel();
 }

@@ -12,11 +12,13 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "base/file_utils.h"
+#include "base/scoped_update.h"
 #include "base/ui_texts.h"
 #include "import/plugins/plugin_host.h"
 #include "import/plugins/plugin_list_items.h"
@@ -160,6 +162,9 @@ TAboutPluginsDialog::TAboutPluginsDialog(QWidget* owner)
     UpdateDictionaryMenu();
     DictionariesPopupMenu->popup(DictionariesList->viewport()->mapToGlobal(at));
   });
+  connect(DictionariesList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (column == 0) DictionaryCheckChanged(item);
+  });
   connect(EnableDictionaryMenuItem, &QAction::triggered, this, [this] { SetSelectedChecked(true); });
   connect(DisableDictionaryMenuItem, &QAction::triggered, this, [this] { SetSelectedChecked(false); });
   connect(UninstallDictionaryMenuItem, &QAction::triggered, this, [this] { UninstallDictionariesClick(); });
@@ -250,12 +255,23 @@ void TAboutPluginsDialog::UninstallPluginClick() {
 }
 
 void TAboutPluginsDialog::FillDictionariesPage() {
-  FreeListItemsData(DictionariesList);
-  FillDictionaryListView(DictionariesList);
-  for (int i = 0; i < DictionariesList->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = DictionariesList->topLevelItem(i);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(0, Qt::Checked);
+  {
+    // Filling is no user's check.
+    const QSignalBlocker quiet(DictionariesList);
+    FreeListItemsData(DictionariesList);
+    FillDictionaryListView(DictionariesList);
+    for (int i = 0; i < DictionariesList->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = DictionariesList->topLevelItem(i);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      // A dictionary without its file but with a switched-off one is listed unchecked.
+      QString disabled;
+      if (item->text(kDictionaryFileColumn).isEmpty()) {
+        const std::unique_ptr<SpellingDictionary> dictionary = DictionaryOfEntry(item->data(0, Qt::UserRole));
+        if (dictionary != nullptr) disabled = FindDisabledDictionaryFile(dictionary->GetCode());
+      }
+      if (!disabled.isEmpty()) item->setText(kDictionaryFileColumn, disabled);
+      item->setCheckState(0, disabled.isEmpty() ? Qt::Checked : Qt::Unchecked);
+    }
   }
   const QSignalBlocker blocker(AddDictionaryComboBox);
   FreeStringListObjects(AddDictionaryComboBox);
@@ -280,6 +296,20 @@ void TAboutPluginsDialog::UpdateDictionaryMenu() {
   DisableDictionaryMenuItem->setEnabled(several ||
                                         (one && selected.first()->checkState(0) == Qt::Checked));
   UninstallDictionaryMenuItem->setEnabled(!selected.isEmpty());
+}
+
+void TAboutPluginsDialog::DictionaryCheckChanged(QTreeWidgetItem* item) {
+  const QString file = item->text(kDictionaryFileColumn);
+  if (file.isEmpty()) return;
+  const QString renamed = SetDictionaryFilesEnabled(file, item->checkState(0) == Qt::Checked);
+  if (!renamed.isEmpty()) {
+    const QSignalBlocker quiet(DictionariesList);
+    item->setText(kDictionaryFileColumn, renamed);
+  }
+  // The editors take the languages again.
+  if (Options* options = GetOptions()) {
+    const ScopedUpdate<SpellingDictionaries> update(&options->GetSpellingDictionaries());
+  }
 }
 
 void TAboutPluginsDialog::SetSelectedChecked(bool checked) {

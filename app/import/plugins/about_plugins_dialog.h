@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace Kestrin {
 
@@ -85,6 +86,8 @@ class TAboutPluginsDialog : public BaseDialog {
   void UpdateDictionaryButtons();
   void SetSelectedChecked(bool checked);
   void UninstallDictionariesClick();
+  // Switches the item's dictionary files on or off by its check box.
+  void DictionaryCheckChanged(QTreeWidgetItem* item);
   void AddDictionaryChange();
   void AddDictionaryClick();
   void RemoveDictionaryClick();

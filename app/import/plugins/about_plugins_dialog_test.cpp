@@ -22,6 +22,7 @@
 #include "base/file_locations.h"
 #include "import/plugins/plugin_information.h"
 #include "import/plugins/plugin_list_items.h"
+#include "settings/dictionary_packages.h"
 #include "settings/spelling_dictionaries.h"
 #include "import/plugins/test_support_plugins.h"
 #include "platform/test_application.h"
@@ -181,6 +182,11 @@ TEST_F(AboutPluginsDialogTest, DictionariesInstallUninstallAddRemoveAndCheck) {
   dialog.UpdateDictionaryMenu();
   EXPECT_TRUE(dialog.EnableDictionaryMenuItem->isEnabled());
   EXPECT_FALSE(dialog.DisableDictionaryMenuItem->isEnabled());
+  // The files keep the state, and the engine is not given a switched-off dictionary.
+  const QString folder = GetDictionariesFolder();
+  EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/en-US-10-1.bdic")));
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/en-US-10-1.bdic.disabled")));
+  EXPECT_EQ(ResolveSpellCheckLanguages(GetOptions()->GetSpellingDictionaries()), QStringList());
 
   // Adding German, then a language already chosen cannot be added again.
   const int german = dialog.AddDictionaryComboBox->findText(QStringLiteral("German"));
@@ -194,6 +200,16 @@ TEST_F(AboutPluginsDialogTest, DictionariesInstallUninstallAddRemoveAndCheck) {
   dialog.AddDictionaryComboBox->setCurrentIndex(german);
   EXPECT_FALSE(dialog.AddDictionaryButton->isEnabled());
   ASSERT_EQ(dialog.DictionariesList->topLevelItemCount(), 2);
+  // Refilled, the switched-off dictionary is listed unchecked; checking it switches it on.
+  english = dialog.DictionariesList->topLevelItem(0);
+  EXPECT_EQ(english->checkState(0), Qt::Unchecked);
+  EXPECT_EQ(english->text(1), QStringLiteral("en-US-10-1.bdic.disabled"));
+  english->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(english->text(1), QStringLiteral("en-US-10-1.bdic"));
+  EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/en-US-10-1.bdic")));
+  EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/en-US-10-1.bdic.disabled")));
+  EXPECT_EQ(ResolveSpellCheckLanguages(GetOptions()->GetSpellingDictionaries()),
+            QStringList{QStringLiteral("en-US-10-1")});
   dialog.DictionariesList->topLevelItem(1)->setSelected(true);
   dialog.RemoveDictionaryButton->click();
   EXPECT_EQ(ListSpellingDictionaryNames(GetOptions()->GetSpellingDictionaries()), QStringList{"en-US"});
