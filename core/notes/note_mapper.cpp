@@ -208,6 +208,11 @@ void NoteMapper::DeleteValueRows(Note& note) {
   std::string sql = std::string("DELETE FROM ") + DatabaseConstants::AttributeValueTable +
                     " WHERE note_id = :id";
   const std::set<std::string> kept = KeptValueRowAttributes(AsNoteImpl(&note));
+  if (kept.empty()) {
+    // The usual case, run for every written note: one statement compiled once.
+    statements_.Get(sql).Bind(1, UuidToStdString(note.GetId())).Run();
+    return;
+  }
   Poco::Data::Statement statement(GetSession());
   if (!kept.empty()) {
     sql += " AND attribute_id NOT IN (";
