@@ -271,5 +271,77 @@ with open(sys.argv[1] + "/utf8.csv", encoding="utf-8-sig", newline="") as f:
   }
 }
 
+// Files that LibreOffice Calc writes from a spreadsheet made by openpyxl: semicolons with
+// apostrophes as qualifiers in UTF-8, and commas with double quotes in Windows-1252 (the euro sign
+// as byte 0x80). Calc writes LF line ends and doubles the qualifier inside a field; an empty last
+// cell leaves a trailing delimiter, which the width rule gives back as an empty field.
+class CalcCsvImportTest : public CsvImportTest {};
+
+TEST_F(CalcCsvImportTest, DISABLED_FilesWrittenByLibreOfficeCalcImportWithTheirDelimiters) {
+  const QString script = QStringLiteral(R"(
+import openpyxl, sys
+book = openpyxl.Workbook()
+for row in [["Title", "Body", "Priority"], ["Plain", "a; b, c", 2], ["Quote", "it's \"so\"", 0],
+            ["Lines", "one\ntwo", 1], ["Accents \u00e9\u00df", "\u00fcber \u20ac", None]]:
+    book.active.append(row)
+book.save(sys.argv[1])
+)");
+  const QString sheet = FilePath(QStringLiteral("records.xlsx"));
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, sheet});
+  ASSERT_TRUE(python.waitForFinished(60000));
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+
+  struct Case {
+    const char* filter;  // Calc's CSV options: delimiter, qualifier, character set, first row
+    int delimiterIndex;
+    int qualifierIndex;
+  };
+  const Case cases[] = {{"59,39,76,1", 1, 1}, {"44,34,1,1", 0, 0}};
+  for (const Case& c : cases) {
+    const QString folder = FilePath(QString::fromLatin1(c.filter).replace(u',', u'_'));
+    QProcess calc;
+    calc.start(QStringLiteral("soffice"),
+               {QStringLiteral("-env:UserInstallation=file://") + FilePath(QStringLiteral("calc-profile")),
+                QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                QStringLiteral("csv:Text - txt - csv (StarCalc):") + QString::fromLatin1(c.filter),
+                QStringLiteral("--outdir"), folder, sheet});
+    ASSERT_TRUE(calc.waitForFinished(180000));
+    ASSERT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
+    const QString path = folder + QStringLiteral("/records.csv");
+    ASSERT_TRUE(QFile::exists(path)) << c.filter;
+
+    const AutoUuid section = MakeSection(QString::fromLatin1(c.filter), KestrinCore::PerspectiveType::Tree, {});
+    ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+    AddColumns(frame, {SystemAttributeIndex::kTitle, SystemAttributeIndex::kPriority});
+    ScopedTestProgress progress;
+    AnswerNextDialog<TCsvImportDialog>([&](TCsvImportDialog& dialog) {
+      dialog.DelimitersEdit->setCurrentIndex(c.delimiterIndex);
+      dialog.TextQualifierEdit->setCurrentIndex(c.qualifierIndex);
+      EXPECT_EQ(dialog.MappingList->topLevelItem(0)->text(1), QStringLiteral("Plain")) << c.filter;
+      dialog.SetMapTo(1, kText);
+      dialog.OkButton->click();
+    });
+    ASSERT_EQ(module_->run(frame, path), ImportResult::kCommitted) << c.filter;
+    const QString accents = QString::fromUtf8("Accents \xC3\xA9\xC3\x9F");
+    EXPECT_EQ(Outline(section), Lines({QStringLiteral("Plain"), QStringLiteral("Quote"),
+                                       QStringLiteral("Lines"), accents}))
+        << c.filter;
+    manager_->ClearCache();
+    const auto content = [&](const QString& title) {
+      return QString::fromUtf8(FindNote(section, title).GetContentUtf8());
+    };
+    EXPECT_TRUE(content(QStringLiteral("Plain")).contains(QStringLiteral("a; b, c"))) << c.filter;
+    EXPECT_TRUE(content(QStringLiteral("Quote")).contains(QStringLiteral("it&#39;s &quot;so&quot;")))
+        << content(QStringLiteral("Quote")).toStdString();
+    EXPECT_TRUE(content(QStringLiteral("Lines")).contains(QStringLiteral("one<br/>two"))) << c.filter;
+    EXPECT_TRUE(content(accents).contains(QString::fromUtf8("\xC3\xBC" "ber \xE2\x82\xAC")))
+        << content(accents).toStdString();
+    EXPECT_EQ(FindNote(section, QStringLiteral("Plain")).GetPriority(), 2);
+    EXPECT_EQ(FindNote(section, QStringLiteral("Quote")).GetPriority(), 0);
+    EXPECT_EQ(FindNote(section, accents).GetPriority(), 1);  // the empty cell: the default
+  }
+}
+
 }  // namespace
 }  // namespace Kestrin

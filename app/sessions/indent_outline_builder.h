@@ -9,6 +9,8 @@
 #include "api/uuid.h"
 #include "sessions/notebook_opening.h"
 
+#include <vector>
+
 namespace Kestrin {
 
 class IndentOutlineBuilder {
@@ -26,8 +28,17 @@ class IndentOutlineBuilder {
   const KestrinCore::Uuid& GetFirstNoteId() const { return *firstNoteId_; }
 
  private:
+  struct Step {
+    KestrinCore::Note* note;
+    int level;
+  };
+
   OutlineBuilderPtr builder_;
-  KestrinCore::Note* current_;
+  KestrinCore::Note* start_;
+  // The notes from the oldest one still open down to the current note, with their levels. A
+  // note's level and parent are queries that write every pending change first: the builder
+  // remembers them instead of asking for every note it adds.
+  std::vector<Step> path_;
   KestrinCore::DestroyingPtr<KestrinCore::Uuid> firstNoteId_;
 };
 

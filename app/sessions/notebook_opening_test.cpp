@@ -120,6 +120,32 @@ TEST_F(NotebookOpeningTest, SectionsGroupsAndTopLevelNotes) {
   EXPECT_EQ(ToUnicodeString(first->GetTitle()), QStringLiteral("First"));
 }
 
+// Started under a nested note, the builder goes down from it and back up past it to the
+// levels of its ancestors.
+TEST_F(NotebookOpeningTest, TheOutlineBuilderClimbsAboveItsStartNote) {
+  const ManagerPtr manager(OpenManager(FilePath(QStringLiteral("Climb.knb"))));
+  ASSERT_TRUE(manager);
+  KestrinCore::Section* section = FirstSection(*manager);
+  ASSERT_NE(section, nullptr);
+  KestrinCore::Outline* outline = manager->GetOutline(section->GetId());
+  ScopedTransaction transaction = ScopedTransaction::FromEntityManager(manager.get());
+  IndentOutlineBuilder first(*outline, *outline->GetRoot(), *GetNullUuid());
+  KestrinCore::Note* a = first.AddAtLevel(0);
+  KestrinCore::Note* b = first.AddAtLevel(1);
+  KestrinCore::Note* c = first.AddAtLevel(2);
+  IndentOutlineBuilder second(*outline, *c, *GetNullUuid());
+  KestrinCore::Note* d = second.AddAtLevel(3);
+  KestrinCore::Note* e = second.AddAtLevel(2);
+  KestrinCore::Note* f = second.AddAtLevel(0);
+  KestrinCore::Note* g = second.AddAtLevel(1);
+  EXPECT_EQ(d->GetParent(), c);
+  EXPECT_EQ(e->GetParent(), b);
+  EXPECT_TRUE(f->GetParent()->IsRoot());
+  EXPECT_GT(f->GetPosition(), a->GetPosition());
+  EXPECT_EQ(g->GetParent(), f);
+  transaction.Commit();
+}
+
 TEST_F(NotebookOpeningTest, TheOutlineBuilderNestsByLevelOneStepAtATime) {
   const ManagerPtr manager(OpenManager(FilePath(QStringLiteral("Plan.knb"))));
   ASSERT_TRUE(manager);

@@ -407,6 +407,8 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
   return real->pMethods->xRead(real, buffer, amount, offset);
 }
 
+constexpr int kMaxScratchWrite = 64 << 10;
+
 int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
   CipherFile* file = AsCipher(f);
   sqlite3_file* real = file->real;
@@ -431,9 +433,17 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
         return real->pMethods->xWrite(real, out.data(), amount, offset);
       }
       case FileKind::Scratch: {
-        std::vector<uint8_t> out(data, data + amount);
-        file->scratch->Apply(offset, out.data(), out.size());
-        return real->pMethods->xWrite(real, out.data(), amount, offset);
+        // A spilling statement journal writes all it held at once; the system VFS takes less
+        // than 128 KiB a call.
+        for (int done = 0; done < amount;) {
+          const int piece = std::min(amount - done, kMaxScratchWrite);
+          std::vector<uint8_t> out(data + done, data + done + piece);
+          file->scratch->Apply(offset + done, out.data(), out.size());
+          const int rc = real->pMethods->xWrite(real, out.data(), piece, offset + done);
+          if (rc != SQLITE_OK) return rc;
+          done += piece;
+        }
+        return SQLITE_OK;
       }
       case FileKind::Other:
         break;
@@ -1120,7 +1130,14 @@ int AutoExtension(sqlite3* db, char**, const sqlite3_api_routines*) {
   return SQLITE_OK;
 }
 
+// Statement journals stay in memory up to this size. The library's default of 64 KiB is eight
+// of our pages, and once one statement of a transaction spills, every later statement of it
+// writes its journal to disk through the scratch cipher: a long import spent most of its time so.
+constexpr int kStatementJournalSpill = 8 << 20;
+
 void Install() {
+  // Only possible before the library starts; later it keeps its default.
+  sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kStatementJournalSpill);
   sqlite3_initialize();
   realVfs = sqlite3_vfs_find(nullptr);
   if (realVfs == nullptr) throw std::runtime_error("SQLite has no default VFS");

@@ -408,6 +408,35 @@ TEST_F(CipherVfsTest, ScratchFilesRoundTripThroughTheirThrowAwayKey) {
   EXPECT_EQ(db.Text("SELECT count(DISTINCT v) FROM scratch"), "20000");
 }
 
+// A statement journal that spills out of memory hands its scratch file everything it held in
+// one write, larger than the system VFS takes at once: it reaches the file whole.
+TEST_F(CipherVfsTest, ScratchFilesTakeWritesOfMegabytesAtOnce) {
+  sqlite3_vfs* vfs = sqlite3_vfs_find("kestrin-cipher");
+  ASSERT_NE(vfs, nullptr);
+  std::vector<char> handle(static_cast<size_t>(vfs->szOsFile));
+  auto* file = reinterpret_cast<sqlite3_file*>(handle.data());
+  int outFlags = 0;
+  ASSERT_EQ(vfs->xOpen(vfs, nullptr, file,
+                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_SUBJOURNAL |
+                           SQLITE_OPEN_DELETEONCLOSE,
+                       &outFlags),
+            SQLITE_OK);
+  std::vector<uint8_t> written(3 << 20);
+  for (size_t i = 0; i < written.size(); ++i) written[i] = static_cast<uint8_t>(i * 7 + i / 8191);
+  EXPECT_EQ(file->pMethods->xWrite(file, written.data(), static_cast<int>(written.size()), 100),
+            SQLITE_OK);
+  sqlite3_int64 size = 0;
+  EXPECT_EQ(file->pMethods->xFileSize(file, &size), SQLITE_OK);
+  EXPECT_EQ(size, static_cast<sqlite3_int64>(written.size()) + 100);
+  std::vector<uint8_t> read(written.size());
+  constexpr int kPiece = 8192;
+  for (size_t at = 0; at < read.size(); at += kPiece)
+    ASSERT_EQ(file->pMethods->xRead(file, read.data() + at, kPiece, static_cast<sqlite3_int64>(at) + 100),
+              SQLITE_OK);
+  EXPECT_TRUE(read == written);
+  file->pMethods->xClose(file);
+}
+
 TEST_F(CipherVfsTest, WalIsRefusedForKeyedDatabases) {
   const std::string file = folder_.File("secret.db");
   CreateEncrypted(file, "pw");

@@ -54,13 +54,14 @@ class Version2ImportTest : public ImportTargetTest {
     RegisterLegacyImportModule();
     section_ = MakeSection(QStringLiteral("Topic"), KestrinCore::PerspectiveType::Tree, {});
   }
-  QString WriteTopic(const QByteArray& structure, const QString& password = QString()) {
+  QString WriteTopic(const QByteArray& structure, const QString& password = QString(),
+                     ZipWriter writer = ZipWriter::InfoZip) {
     const QString path = FilePath(QStringLiteral("old.out"));
     EXPECT_TRUE(WriteZipArchive(path,
                                 {{QStringLiteral("structure"), structure},
                                  {QStringLiteral("n0"), QByteArray("Hello plain")},
                                  {QStringLiteral("n1"), QByteArray("{\\rtf1 rich}")}},
-                                password));
+                                password, writer));
     return path;
   }
   bool Import(const QString& path) {
@@ -97,6 +98,17 @@ class Version2ImportTest : public ImportTargetTest {
       {"", 0, 1, "n1", "Beta\n\n1"},
       {"", 0, 0, "", "Gamma"}};
 };
+
+// Containers of Python's zipfile (a stored entry, then deflated ones), plain and with Zip64
+// extra fields, read like Info-ZIP's.
+TEST_F(Version2ImportTest, TopicsWrittenByPythonsZipfileImportAlike) {
+  for (const ZipWriter writer : {ZipWriter::PythonZipfile, ZipWriter::PythonZip64}) {
+    section_ = MakeSection(QStringLiteral("Zipfile"), KestrinCore::PerspectiveType::Tree, {});
+    ASSERT_TRUE(Import(WriteTopic(Version2Structure(nodes_, 2, {1, 0, 0}), QString(), writer)));
+    EXPECT_EQ(Outline(section_), (Lines{"Alpha", " Beta", "Gamma"}));
+    EXPECT_TRUE(QString::fromUtf8(Find(QStringLiteral("Alpha")).GetContentUtf8()).contains(QStringLiteral("Hello plain")));
+  }
+}
 
 TEST_F(Version2ImportTest, ColumnsValuesTextsAndViewState) {
   const DateTime before = DateTime::Now();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
 #include "api/attribute.h"
 #include "api/attribute_repository.h"
 #include "api/form.h"
@@ -149,6 +151,30 @@ TEST_F(Version3ImportTest, NotesValuesColumnsAndTheSectionsViewOptions) {
     EXPECT_EQ(link, CreateInternalAppLinkText(first.GetId(), QString(), QString()));
     EXPECT_EQ(importer->ConvertLink(QStringLiteral("kestrin://other.kio*17")),
               QStringLiteral("kestrin://other.kio*17"));
+  }
+}
+
+// The same topic in the containers of other zip writers: Zip64 records from Info-ZIP, and
+// Python's zipfile with stored and deflated entries, with and without Zip64 extra fields.
+TEST_F(Version3ImportTest, TopicsInEveryZipWritersContainerImportAlike) {
+  const struct {
+    ZipWriter writer;
+    const char* name;
+  } writers[] = {{ZipWriter::InfoZip64, "infozip64"},
+                 {ZipWriter::PythonZipfile, "zipfile"},
+                 {ZipWriter::PythonZip64, "zipfile64"}};
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.name);
+    section_ = MakeSection(QString::fromLatin1(w.name), KestrinCore::PerspectiveType::Tree, {});
+    const QString path = FilePath(QString::fromLatin1(w.name) + QStringLiteral(".kio"));
+    ASSERT_TRUE(WriteVersion3Topic(path, SampleTopic(54), w.writer));
+    ASSERT_EQ(Import(*NewImporter(), path), 0);
+    EXPECT_EQ(Outline(section_), (Lines{"First", " Second", "Third", "Third", "Third"}));
+    const NoteFacade first = Find(QStringLiteral("First"));
+    EXPECT_DOUBLE_EQ(first.GetCreated().Value(), 46000.5);
+    const std::unique_ptr<QBuffer> file = first.OpenExternalContentStream();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->data(), QByteArray("file bytes"));
   }
 }
 

@@ -71,14 +71,36 @@ class EntryWriter {
 
 namespace Kestrin {
 
-// A zip archive of the entries written by Info-ZIP's zip, encrypted when a password is given.
+// The programs the tests write topic containers with: Info-ZIP's zip (encrypted when a password
+// is given), with Zip64 records forced by -fz, and Python's zipfile, whose entries are deflated
+// except the first and carry Zip64 extra fields with force_zip64.
+enum class ZipWriter { InfoZip, InfoZip64, PythonZipfile, PythonZip64 };
+
 inline bool WriteZipArchive(const QString& path, const std::map<QString, QByteArray>& entries,
-                            const QString& password = QString()) {
+                            const QString& password = QString(),
+                            ZipWriter writer = ZipWriter::InfoZip) {
   const QString folder = path + QStringLiteral(".entries");
   QDir().mkpath(folder);
-  QStringList arguments{QStringLiteral("-q"), QStringLiteral("-j")};
-  if (!password.isEmpty()) arguments << QStringLiteral("-P") << password;
-  arguments << path;
+  const bool python = writer == ZipWriter::PythonZipfile || writer == ZipWriter::PythonZip64;
+  QStringList arguments;
+  if (python) {
+    arguments << QStringLiteral("-c")
+              << QStringLiteral(
+                     "import os, sys, zipfile\n"
+                     "zip64 = sys.argv[2] == '1'\n"
+                     "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                     "    for i, name in enumerate(sys.argv[3:]):\n"
+                     "        info = zipfile.ZipInfo(os.path.basename(name), (2009, 3, 4, 5, 6, 8))\n"
+                     "        info.compress_type = zipfile.ZIP_STORED if i == 0 else zipfile.ZIP_DEFLATED\n"
+                     "        with open(name, 'rb') as f, z.open(info, 'w', force_zip64=zip64) as out:\n"
+                     "            out.write(f.read())\n")
+              << path << (writer == ZipWriter::PythonZip64 ? QStringLiteral("1") : QStringLiteral("0"));
+  } else {
+    arguments << QStringLiteral("-q") << QStringLiteral("-j");
+    if (writer == ZipWriter::InfoZip64) arguments << QStringLiteral("-fz");
+    if (!password.isEmpty()) arguments << QStringLiteral("-P") << password;
+    arguments << path;
+  }
   for (const auto& [name, bytes] : entries) {
     QFile file(folder + u'/' + name);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -86,7 +108,8 @@ inline bool WriteZipArchive(const QString& path, const std::map<QString, QByteAr
     arguments << file.fileName();
   }
   QFile::remove(path);
-  const bool made = QProcess::execute(QStringLiteral("zip"), arguments) == 0;
+  const bool made =
+      QProcess::execute(python ? QStringLiteral("/usr/bin/python3") : QStringLiteral("zip"), arguments) == 0;
   QDir(folder).removeRecursively();
   return made;
 }
@@ -205,7 +228,8 @@ inline Version3Topic SampleTopic(int version) {
 
 // The topic's archive: properties, structure, a stand-in for each note text and the embedded
 // files.
-inline bool WriteVersion3Topic(const QString& path, const Version3Topic& topic) {
+inline bool WriteVersion3Topic(const QString& path, const Version3Topic& topic,
+                               ZipWriter writer = ZipWriter::InfoZip) {
   std::map<QString, QByteArray> entries{{QStringLiteral("properties"), Properties(topic.version)},
                                         {QStringLiteral("structure"), Version3Structure(topic)}};
   for (const Version3Node& n : topic.nodes) {
@@ -213,7 +237,7 @@ inline bool WriteVersion3Topic(const QString& path, const Version3Topic& topic) 
       entries[QString::number(n.id) + QStringLiteral(".original")] = "file bytes";
     if (!n.content.isEmpty()) entries[n.content] = "-8 1 3\r\n";
   }
-  return WriteZipArchive(path, entries);
+  return WriteZipArchive(path, entries, QString(), writer);
 }
 
 }  // namespace Kestrin
