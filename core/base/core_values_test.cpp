@@ -41,8 +41,11 @@ TEST(UuidTest, TextRoundTripKeepsValueAndHash) {
     PocoUuid parsed(text->c_str());
     EXPECT_TRUE(parsed.Equals(id));
     EXPECT_EQ(parsed.GetHashCode(), id.GetHashCode());
+    EXPECT_EQ(UuidToStdString(id), id.GetPocoUuid().toString());
   }
   EXPECT_EQ(UuidToStdString(*GetNullUuid()), "00000000-0000-0000-0000-000000000000");
+  const PocoUuid mixed("0123abcd-ef01-4a5b-9c8d-fedcba987654");
+  EXPECT_EQ(mixed.ToStdString(), "0123abcd-ef01-4a5b-9c8d-fedcba987654");
 }
 
 TEST(UuidTest, HashIsFnv1aOfCanonicalText) {

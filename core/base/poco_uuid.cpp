@@ -10,6 +10,22 @@ namespace {
 constexpr uint32_t kFnvOffsetBasis = 2166136261u;
 constexpr uint32_t kFnvPrime = 16777619u;
 
+// The canonical lower-case text, as Poco writes it, without its per-byte string appends: ids are
+// turned into text for every statement that names one.
+std::string CanonicalText(const Poco::UUID& value) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  unsigned char bytes[16];
+  value.copyTo(reinterpret_cast<char*>(bytes));
+  std::string text(36, '-');
+  size_t at = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) ++at;
+    text[at++] = kHex[bytes[i] >> 4];
+    text[at++] = kHex[bytes[i] & 0x0f];
+  }
+  return text;
+}
+
 }  // namespace
 
 PocoUuid::PocoUuid() : value_(Poco::UUIDGenerator::defaultGenerator().createRandom()) {}
@@ -40,16 +56,18 @@ bool PocoUuid::Equals(const Uuid& other) const { return value_ == PocoValueOf(ot
 
 uint32_t PocoUuid::GetHashCode() const {
   uint32_t hash = kFnvOffsetBasis;
-  for (char c : value_.toString()) {
+  for (char c : CanonicalText(value_)) {
     hash ^= static_cast<unsigned char>(c);
     hash *= kFnvPrime;
   }
   return hash;
 }
 
-String* PocoUuid::ToString() const { return new StringImpl(value_.toString()); }
+String* PocoUuid::ToString() const { return new StringImpl(CanonicalText(value_)); }
 
-std::string UuidToStdString(const Uuid& id) { return PocoValueOf(id).toString(); }
+std::string PocoUuid::ToStdString() const { return CanonicalText(value_); }
+
+std::string UuidToStdString(const Uuid& id) { return CanonicalText(PocoValueOf(id)); }
 
 Uuid* CreateUuidFromStdString(const std::string& text) {
   Poco::UUID value;

@@ -33,7 +33,7 @@ class PocoUuid : public Uuid,
   uint32_t GetHashCode() const override;
   String* ToString() const override;
 
-  std::string ToStdString() const { return value_.toString(); }
+  std::string ToStdString() const;
   const Poco::UUID& GetPocoUuid() const { return value_; }
 
  private:

@@ -82,6 +82,7 @@ class NoteImpl : public Note, public HashCodeProvider, public AttributeValueMapE
   void SetNewPosition(uint64_t position);
   // The recorded position, which is forgotten; empty when none is recorded.
   std::optional<uint64_t> TakeNewPosition();
+  bool HasNewPosition() const { return newPosition_.has_value(); }
   // Moves the note into another section's outline.
   void SetOutline(Outline* outline);
   // Writes "Updated" without telling anyone; now when no time is given.

@@ -150,29 +150,45 @@ void NoteMapper::UpdateNoteRow(Note& note) {
   if (!wanted) {
     // A row that stays under its parent in its section keeps every group's positions.
     static const std::string stored =
-        FormatSql("SELECT section_id, parent_id FROM {note} WHERE id = :id");
+        FormatSql("SELECT section_id, parent_id, position FROM {note} WHERE id = :id");
     PreparedStatement& read = statements_.Get(stored).Bind(1, id);
+    bool found = false;
     bool stays = false;
+    uint64_t kept = 0;
     if (read.Step()) {
+      found = true;
       stays = !read.IsNull(0) && read.Text(0) == sectionId &&
               (read.IsNull(1) ? parentId.isNull()
                               : !parentId.isNull() && read.Text(1) == parentId.value());
+      kept = read.IsNull(2) ? 0 : static_cast<uint64_t>(read.Integer(2));
       read.Reset();
     }
     static const std::string update = FormatSql(
         "UPDATE {note} SET section_id=:sectionId, parent_id=:parentId WHERE id=:id");
     statements_.Get(update).Bind(1, sectionId).Bind(2, parentId).Bind(3, id).Run();
-    if (stays) AfterOwnRowChange(nullptr, 0);
+    if (stays) {
+      AfterOwnRowChange(nullptr, 0);
+    } else if (found) {
+      // A note moved to another section is written before its new place is known; it joins
+      // the group with the position it had, which keeps the group's cached last position true.
+      const RootNoteImpl topLevel(note.GetOutline());
+      const std::string group =
+          SiblingFilter(note.GetOutline()->GetSectionId(), parent ? *parent : topLevel);
+      AfterOwnRowChange(&group, kept);
+    }
     return;
   }
   const RootNoteImpl topLevel(note.GetOutline());
   const Poco::UInt64 position = ComputeInsertPosition(note.GetOutline()->GetSectionId(),
                                                       parent ? *parent : topLevel, *wanted);
-  GetSession() << FormatSql(
-      "UPDATE {note} SET section_id=:sectionId, parent_id=:parentId,     "
-      "       position=:newPosition WHERE id='%s'",
-      id),
-      bind(sectionId), bind(parentId), bind(position), now;
+  static const std::string update = FormatSql(
+      "UPDATE {note} SET section_id=:sectionId, parent_id=:parentId, position=:newPosition "
+      "WHERE id=:id");
+  statements_.Get(update).Bind(1, sectionId).Bind(2, parentId).Bind(3, position).Bind(4, id).Run();
+  // The group the row left may keep a cached last position that is now too high; that only
+  // leaves a gap before its next appended note.
+  const std::string group = SiblingFilter(note.GetOutline()->GetSectionId(), parent ? *parent : topLevel);
+  AfterOwnRowChange(&group, position);
 }
 
 void NoteMapper::DeleteNoteRow(Note& note) {
@@ -192,6 +208,11 @@ void NoteMapper::DeleteValueRows(Note& note) {
   std::string sql = std::string("DELETE FROM ") + DatabaseConstants::AttributeValueTable +
                     " WHERE note_id = :id";
   const std::set<std::string> kept = KeptValueRowAttributes(AsNoteImpl(&note));
+  if (kept.empty()) {
+    // The usual case, run for every written note: one statement compiled once.
+    statements_.Get(sql).Bind(1, UuidToStdString(note.GetId())).Run();
+    return;
+  }
   Poco::Data::Statement statement(GetSession());
   if (!kept.empty()) {
     sql += " AND attribute_id NOT IN (";

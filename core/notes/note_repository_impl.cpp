@@ -13,6 +13,7 @@
 #include "base/boundary_guard.h"
 #include "base/exceptions.h"
 #include "base/string_impl.h"
+#include "notes/note_impl.h"
 #include "notes/note_mapper.h"
 #include "schema/system_attributes.h"
 #include "search/note_result_factories.h"
@@ -340,8 +341,28 @@ int32_t NoteRepositoryImpl::GetLevelForNote(const Uuid& noteId) try {
   GuardInterfaceFailure("NoteRepository::GetLevelForNote");
 }
 
+bool NoteRepositoryImpl::PositionsPending(const Uuid& noteId) const {
+  UnitOfWork& work = Work();
+  if (!work.HasChanges(EntityType::Note)) return false;
+  if (Entity* loaded = work.FindLoaded(noteId, EntityType::Note);
+      loaded != nullptr && work.GetEntityState(loaded) == EntityState::Removed) {
+    return true;
+  }
+  DestroyingPtr<Enumerator<Entity*>> added(work.GetNewEntities(EntityType::Note));
+  if (added->MoveNext()) return true;
+  DestroyingPtr<Enumerator<Entity*>> changed(work.GetDirtyEntities(EntityType::Note));
+  while (changed->MoveNext()) {
+    const auto* note = dynamic_cast<const NoteImpl*>(changed->GetCurrent());
+    if (note == nullptr || note->HasNewPosition()) return true;
+  }
+  return false;
+}
+
 uint64_t NoteRepositoryImpl::GetStoredPosition(const Uuid& noteId) try {
   const InterfaceScope interfaceScope;
+  // Only new and newly placed notes move stored positions. A note whose values or section
+  // alone changed keeps its row's position, so a move's branch need not be written twice.
+  if (!PositionsPending(noteId)) return Mapper().GetStoredPosition(noteId);
   return FlushedMapper().GetStoredPosition(noteId);
 } catch (...) {
   GuardInterfaceFailure("NoteRepository::GetStoredPosition");

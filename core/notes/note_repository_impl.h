@@ -74,6 +74,8 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
 
  private:
   UnitOfWork& Work() const;
+  // Whether a pending write could change the stored position of the note.
+  bool PositionsPending(const Uuid& noteId) const;
   // The mapper, after pending note changes are written.
   NoteMapper& FlushedMapper();
   NoteMapper& Mapper() const;

@@ -108,6 +108,11 @@ void OutlineServiceImpl::Place(Note& note, Note& target, NoteDestination destina
   Outline* to = target.GetOutline();
   if (from == nullptr || to == nullptr) throw InvalidArgumentException();
   if (from != to) {
+    // What is pending goes out before the branch changes section; the placing below then reads
+    // its neighbour's position without writing the branch in its old place first.
+    if (destination == NoteDestination::Before || destination == NoteDestination::After) {
+      (void)target.GetPosition();
+    }
     // The whole branch changes section with its top note.
     NoteRepository* notes = entityManager_->GetNoteRepository();
     if (notes == nullptr) throw InvalidOperationException();

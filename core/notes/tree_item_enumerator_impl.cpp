@@ -18,17 +18,41 @@ TreeItemEnumeratorImpl::TreeItemEnumeratorImpl(Poco::Data::Session& session, con
 TreeItemEnumeratorImpl::~TreeItemEnumeratorImpl() = default;
 
 void TreeItemEnumeratorImpl::Query() {
-  std::string branch;
+  // The walk starts at the section's top level or at the branch root instead of reading the
+  // stored tree view, which builds the tree of every section before any filter applies: one
+  // branch of a large notebook would cost the whole notebook.
+  const std::string section = sectionId_.ToStdString();
+  std::string start = FormatSql(
+      "SELECT id, 0, substr('..........'||position, -10, 10) FROM {note} "
+      "WHERE parent_id IS NULL AND section_id = '%s'",
+      section);
   if (!branchRootId_.IsNull()) {
-    // Paths hold only dots and digits, so the prefix has no LIKE wildcard of its own.
-    Poco::Nullable<std::string> path;
-    session_ << FormatSql("SELECT path FROM {tree} WHERE id='%s'", branchRootId_.ToStdString()),
-        into(path), now;
-    branch = FormatSql(" AND path LIKE '%s%%'", path.isNull() ? std::string() : path.value());
+    const std::string root = branchRootId_.ToStdString();
+    Poco::Nullable<std::string> rootSection;
+    session_ << FormatSql("SELECT section_id FROM {note} WHERE id='%s'", root), into(rootSection),
+        now;
+    if (!rootSection.isNull()) {
+      // The root's depth counts its ancestors; the bound keeps a damaged parent cycle finite.
+      Poco::Nullable<int32_t> depth;
+      session_ << FormatSql(
+          "WITH RECURSIVE up(id, parent_id, steps) AS (SELECT id, parent_id, 0 FROM {note} "
+          "WHERE id='%s' UNION ALL SELECT n.id, n.parent_id, up.steps + 1 FROM {note} n, up "
+          "WHERE n.id = up.parent_id AND up.steps < 100000) SELECT MAX(steps) FROM up",
+          root),
+          into(depth), now;
+      start = FormatSql(
+          "SELECT id, %d, substr('..........'||position, -10, 10) FROM {note} "
+          "WHERE id = '%s' AND section_id = '%s'",
+          depth.isNull() ? 0 : depth.value(), root, section);
+    }
   }
   rows_ = ExecuteSelectStatement(
-      session_, FormatSql("SELECT * FROM {tree} WHERE section_id = '%s' %s ORDER BY path;",
-                          sectionId_.ToStdString(), branch));
+      session_,
+      FormatSql("WITH RECURSIVE walk(id, depth, path) AS (%s UNION ALL SELECT n.id, walk.depth + 1, "
+                "walk.path || substr('..........'||n.position, -10, 10) FROM {note} n, walk "
+                "WHERE n.parent_id = walk.id AND n.section_id = '%s') "
+                "SELECT id, depth FROM walk ORDER BY path;",
+                start, section));
   row_ = 0;
 }
 

@@ -64,5 +64,15 @@ TEST_F(TreeItemsTest, WalksDepthFirstWithSiblingsByPosition) {
   EXPECT_EQ(Walk(Id(2)), (std::vector<std::string>{"2:0"}));
 }
 
+TEST_F(TreeItemsTest, ARootOfAnotherSectionYieldsNothingAndAnUnknownRootTheWholeSection) {
+  Add(1, 0, 1024);
+  Add(2, 1, 1024);
+  Add(3, 0, 1024, &fixture.otherSectionId);
+  Add(4, 3, 1024, &fixture.otherSectionId);
+  EXPECT_TRUE(Walk(Id(3)).empty());
+  EXPECT_TRUE(Walk(Id(4)).empty());
+  EXPECT_EQ(Walk(Id(99)), (std::vector<std::string>{"1:0", "2:1"}));
+}
+
 }  // namespace
 }  // namespace KestrinCore

@@ -117,16 +117,23 @@ TagList* TagMapper::GetChildren(const Uuid& parentId) {
 TagCountList* TagMapper::GetAllWithNoteCounts(int32_t order) {
   const std::string ordering = order == 1 ? std::string("count DESC, normalized_name ASC")
                                           : std::string("normalized_name ASC");
+  const std::string excludedGroups = FormatSql("'%s', '%s'", UuidToStdString(DeletedItemsSectionGroupId()),
+                                               UuidToStdString(TemplatesSectionGroupId()));
   std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(FormatSql(
-      // One grouped pass over the values rather than a count per tag: the tags pane asks on
-      // every autosave of a notebook with thousands of tags.
-      "SELECT t.id, t.parent_id, t.name, t.color_code, COALESCE(c.count, 0) AS count FROM {tag} t "
-      "LEFT JOIN (SELECT av.tag_id_value AS tag_id, COUNT(*) AS count FROM attribute_value av "
-      "JOIN note n ON n.id = av.note_id JOIN section s ON s.id = n.section_id "
-      "WHERE av.tag_id_value IS NOT NULL AND s.section_group_id <> '%s' AND "
-      "s.section_group_id <> '%s' GROUP BY av.tag_id_value) c ON c.tag_id = t.id ORDER BY %s",
-      UuidToStdString(DeletedItemsSectionGroupId()),
-      UuidToStdString(TemplatesSectionGroupId()), ordering));
+      // The tags pane asks on every autosave of a notebook with thousands of tags. Every value
+      // is counted from the tag index alone, then the few of notes in the Trash, the templates
+      // or no section are taken off again, instead of joining each value to its note and
+      // section (the foreign keys leave no value without its note, no note in a missing section).
+      "SELECT t.id, t.parent_id, t.name, t.color_code, "
+      "COALESCE(c.count, 0) - COALESCE(x.count, 0) AS count FROM {tag} t "
+      "LEFT JOIN (SELECT tag_id_value AS tag_id, COUNT(*) AS count FROM attribute_value "
+      "WHERE tag_id_value IS NOT NULL GROUP BY tag_id_value) c ON c.tag_id = t.id "
+      "LEFT JOIN (SELECT av.tag_id_value AS tag_id, COUNT(*) AS count FROM note n "
+      "JOIN attribute_value av ON av.note_id = n.id WHERE av.tag_id_value IS NOT NULL AND "
+      "(n.section_id IS NULL OR n.section_id IN (SELECT id FROM section WHERE section_group_id "
+      "IN (%s))) "
+      "GROUP BY av.tag_id_value) x ON x.tag_id = t.id ORDER BY %s",
+      excludedGroups, ordering));
   auto* list = new TagCountList();
   if (rows->rowCount() == 0 || !rows->moveFirst()) return list;
   do {
