@@ -28,6 +28,7 @@
 #include "program_registration.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_list.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
@@ -76,11 +77,15 @@ QString PageText(QWebEnginePage& page) {
 
 // Runs the event loop until the view's frame shows the note; the time since the timer's start,
 // -1 on a timeout.
-double WaitForNote(const QElapsedTimer& timer, View& view, const QString& text) {
+double WaitForNote(const QElapsedTimer& timer, View& view, int section) {
+  const QString text = NoteText(section);
   auto* frame = dynamic_cast<TViewFrame*>(view.GetFrameCore());
   if (frame == nullptr) return -1;
+  // The section's note, selected as a click selects it.
+  if (NoteList* list = view.GetActiveNoteList()) list->SelectNoteByTitle(QStringLiteral("Note %1").arg(section));
+  frame->ScheduleShowNoteText(0);
   auto* browser = frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"));
-  while (timer.elapsed() < 30000) {
+  while (timer.elapsed() < 20000) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (browser != nullptr && PageText(*browser->page()) == text) return timer.nsecsElapsed() / 1e6;
   }
@@ -129,13 +134,13 @@ int main(int argc, char** argv) {
       ++failures;
       return;
     }
-    const double first = WaitForNote(timer, *opened, NoteText(start));
+    const double first = WaitForNote(timer, *opened, start);
     std::printf("first frame, editor page loaded and note shown: %.0f ms (goal 1500)\n", first);
     for (int s = 0; s < kSections; ++s) {
       if (s == start) continue;
       timer.restart();
       window.ActivateView(views[s]);
-      const double further = WaitForNote(timer, *views[s], NoteText(s));
+      const double further = WaitForNote(timer, *views[s], s);
       std::printf("further frame %d until its note shows: %.0f ms (goal 500)\n", s, further);
       failures += further < 0;
     }
