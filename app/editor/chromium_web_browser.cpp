@@ -40,6 +40,17 @@ class WebPanelRequestGuard : public QWebEngineUrlRequestInterceptor {
 };
 
 QWebEngineProfile* webPanelProfile = nullptr;
+// The pages on the profile; a profile must outlive its pages, and frames close after the
+// release is asked for, so the last page to go frees a released profile.
+int webPanelPages = 0;
+bool webPanelReleased = false;
+
+void FreeReleasedWebPanelProfile() {
+  if (!webPanelReleased || webPanelPages > 0) return;
+  delete webPanelProfile;
+  webPanelProfile = nullptr;
+  webPanelReleased = false;
+}
 
 }  // namespace
 
@@ -58,12 +69,20 @@ QWebEngineProfile* GetWebPanelProfile() {
 }
 
 void ReleaseWebPanelProfile() {
-  delete webPanelProfile;
-  webPanelProfile = nullptr;
+  webPanelReleased = webPanelProfile != nullptr;
+  FreeReleasedWebPanelProfile();
 }
 
 WebPanelPage::WebPanelPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent) {
+  if (profile != nullptr && profile == webPanelProfile) {
+    ++webPanelPages;
+    // Sent once the page itself is gone, so the profile may go then.
+    QObject::connect(this, &QObject::destroyed, [] {
+      --webPanelPages;
+      FreeReleasedWebPanelProfile();
+    });
+  }
   QObject::connect(this, &QWebEnginePage::newWindowRequested, this,
                    [this](QWebEngineNewWindowRequest& request) { OnNewWindowRequested(request); });
 }

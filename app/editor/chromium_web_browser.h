@@ -25,7 +25,7 @@ class QWidget;
 namespace Kestrin {
 
 // The web panel's profile, made on first use (null without a browser engine); released before
-// the engine is.
+// the engine is, and freed once the last page on it is gone.
 QWebEngineProfile* GetWebPanelProfile();
 void ReleaseWebPanelProfile();
 

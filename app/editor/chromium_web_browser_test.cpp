@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -121,6 +122,23 @@ TEST(ChromiumWebBrowserTest, NewTabsStayInTheViewScriptWindowsAndProgramPagesGoN
     EXPECT_TRUE(WaitFor([&] { return listener.closed == 1; }, 5000));
     EXPECT_FALSE(browser.IsVisible());
     ReleaseWebPanelProfile();
+  });
+}
+
+// The program lets go of the profile before its windows close: the profile stays until the
+// last page on it is gone.
+TEST(ChromiumWebBrowserTest, AReleasedProfileStaysUntilItsLastPageIsGone) {
+  InOwnProcess([] {
+    PageRun run;
+    QWidget panel;
+    auto browser = std::make_unique<ChromiumWebBrowser>(&panel, nullptr);
+    const QPointer<QWebEngineProfile> profile = browser->Page()->profile();
+    ASSERT_EQ(profile.data(), GetWebPanelProfile());
+    ReleaseWebPanelProfile();
+    ASSERT_FALSE(profile.isNull());
+    EXPECT_TRUE(LoadPage(*browser->Page(), [&] { browser->LoadHtml(QStringLiteral("<p>still here</p>")); }));
+    browser.reset();
+    EXPECT_TRUE(profile.isNull());
   });
 }
 

@@ -26,10 +26,11 @@ void InsertTextStreamDirect(RichDoc& doc, const QByteArray& bytes) {
   if (!text.endsWith(QChar('\n'))) text += QChar('\n');
   doc.BeginEdit(RichUndoKind::Paste);
   const QTextCharFormat plain = doc.CharFormat(0);
+  const QTextBlockFormat paragraph = doc.BlockFormat(0);
   const QStringList lines = text.split(QChar('\n'));
   for (int i = 0; i + 1 < lines.size(); ++i) {
     doc.Caret().insertText(lines[i], plain);
-    doc.Caret().insertBlock(doc.BlockFormat(0), plain);
+    doc.Caret().insertBlock(paragraph, plain);
   }
   doc.EndEdit();
   ScanRichViewUrls(doc);

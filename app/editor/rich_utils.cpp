@@ -258,7 +258,12 @@ int ScanRichViewUrls(RichDoc& doc) {
       const QTextFragment fragment = it.fragment();
       if (fragment.charFormat().isImageFormat() || !fragment.charFormat().anchorHref().isEmpty())
         continue;
-      auto match = address.globalMatch(fragment.text());
+      // Every address holds "://", "www." or "@"; most text holds none, and the scanner is slow.
+      const QString text = fragment.text();
+      if (!text.contains(QLatin1Char('@')) && !text.contains(QLatin1String("://")) &&
+          !text.contains(QLatin1String("www."), Qt::CaseInsensitive))
+        continue;
+      auto match = address.globalMatch(text);
       while (match.hasNext()) {
         const QRegularExpressionMatch found = match.next();
         // The tag is the text found; a mail address without a scheme gets one.

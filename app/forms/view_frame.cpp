@@ -45,6 +45,7 @@
 #include "commands/window_session.h"
 #include "editor/browser_utils.h"
 #include "editor/chromium_rich_editor_adaptor.h"
+#include "editor/chromium_web_browser.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
 #include "editor/note_editor_commands.h"
@@ -255,7 +256,7 @@ TViewFrame::TViewFrame(SharedMainCore* shared, View* view, MainCore* mainWindow)
     : view_(view), shared_(shared), mainWindow_(mainWindow) {
   setObjectName(QStringLiteral("ViewFrame"));
   requestWindow_ = std::make_unique<NoteEditorRequestWindow>(this);
-  webCommands_ = std::make_unique<CommandBucket>();
+  webCommands_ = std::make_unique<GenericCommandContainer>();
   textPreviewerCommands_ = std::make_unique<GenericCommandContainer>();
   BuildControls();
 }
@@ -499,7 +500,7 @@ TViewFrame::~TViewFrame() {
   noteEditorState_ = 3;
   if (webBrowser_ != nullptr) {
     webBrowserState_ = 2;
-    webCommands_->Clear();
+    webCommands_->GetBucket()->Clear();
     QObject::connect(webBrowser_, &QObject::destroyed, [this] { webBrowserState_ = 3; });
     webBrowser_->deleteLater();
     const QDeadlineTimer deadline(kBrowserCloseWaitMs);
@@ -815,7 +816,7 @@ void TViewFrame::SetContent(const DefaultAttachmentPaneDisplayData& data, const 
 
 // --- WebBrowserEventListener ---
 
-void TViewFrame::BeforeNavigate(QString&, bool& cancel) { cancel = false; }
+void TViewFrame::BeforeNavigate(const QString&, bool& cancel) { cancel = false; }
 
 void TViewFrame::AddressChanged() {
   if (!panesCreated_ || webBrowser_ == nullptr) return;
@@ -827,7 +828,7 @@ void TViewFrame::AddressChanged() {
 
 void TViewFrame::LoadFailed(const QString&) {}
 
-void TViewFrame::Closed() { webBrowserState_ = 3; }
+void TViewFrame::BrowserClosed() { webBrowserState_ = 3; }
 
 // --- ViewFrameCore ---
 
@@ -1166,12 +1167,18 @@ void TViewFrame::ToggleEditorFullScreen() {
 
 QWebEngineView* TViewFrame::GetOrCreateWebBrowser() {
   if (webBrowser_ != nullptr) return webBrowser_;
-  webBrowser_ = new QWebEngineView(previewPanel_);
+  // The panel's own profile: web pages reach neither the editor's bridge nor the program's pages.
+  webPreview_ = std::make_unique<ChromiumWebBrowser>(nullptr, this);
+  webBrowser_ = webPreview_->View();
   webBrowser_->setObjectName(QStringLiteral("WebBrowser"));
   static_cast<QVBoxLayout*>(previewPanel_->layout())->addWidget(webBrowser_, 1);
-  QObject::connect(webBrowser_, &QWebEngineView::urlChanged, this, [this] { AddressChanged(); });
+  RegisterWebBrowserCommands(*webCommands_->GetBucket(), *webPreview_);
   webBrowserState_ = 0;
   return webBrowser_;
+}
+
+CommandContainer* TViewFrame::GetFocusedWebPreview() {
+  return IsWebBrowserShown() && webPreview_->IsFocused() ? webCommands_.get() : nullptr;
 }
 
 bool TViewFrame::IsWebBrowserShown() { return webBrowser_ != nullptr && webBrowser_->isVisible(); }

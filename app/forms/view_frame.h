@@ -43,6 +43,7 @@ class QToolButton;
 namespace Kestrin {
 
 class ChromiumRichEditorAdaptor;
+class ChromiumWebBrowser;
 class RichEdit;
 class RichEditorAdaptor;
 class RichViewEditAdaptor;
@@ -147,10 +148,10 @@ class TViewFrame final : public QWidget,
   void SetContent(const DefaultAttachmentPaneDisplayData& data, const QPixmap& picture) override;
 
   // WebBrowserEventListener.
-  void BeforeNavigate(QString& address, bool& cancel) override;
+  void BeforeNavigate(const QString& address, bool& cancel) override;
   void AddressChanged() override;
   void LoadFailed(const QString& address) override;
-  void Closed() override;
+  void BrowserClosed() override;
 
   // ViewFrameCore.
   void SetVisible(bool visible) override;
@@ -246,6 +247,8 @@ class TViewFrame final : public QWidget,
   bool IsTextPreviewerFocused();
   CommandContainer* GetFocusedTextPreviewer() override;
   QWebEngineView* GetWebBrowser() { return webBrowser_; }
+  // The web commands while the preview is shown and has the focus.
+  CommandContainer* GetFocusedWebPreview() override;
   bool IsWebBrowserShown();
   void ShowWebBrowser();
   QString GetWebAddressText();
@@ -392,6 +395,8 @@ class TViewFrame final : public QWidget,
   void PrepareNoteCell(int kind, const TreeListNode* node, const TreeListColumn* column,
                        TreeList::CellStyle& style);
   bool CanEditNoteCell(TreeListNode* node, TreeListColumn* column);
+  // An opened cell editor takes the note's font, and the title column the note's title.
+  void NoteListInitEditValue(TreeListNode* node, TreeListColumn* column, QWidget* editor);
   void OnNoteNodeExpandedChanged(int kind, TreeListNode* node);
   void StoreExpandedState(int kind, const TreeListNode* node, bool expanded);
   void StoreBranchExpandedState(int kind, const TreeListNode* node);
@@ -502,8 +507,10 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<TreeList> filteredModel_;
   std::unique_ptr<NoteListImpl> treeNoteList_;
   std::unique_ptr<NoteListImpl> filteredNoteList_;
+  // The web preview's view belongs to its browser, which the web commands drive.
+  std::unique_ptr<ChromiumWebBrowser> webPreview_;
   QPointer<QWebEngineView> webBrowser_;
-  std::unique_ptr<CommandBucket> webCommands_;
+  std::unique_ptr<GenericCommandContainer> webCommands_;
   std::unique_ptr<GenericCommandContainer> textPreviewerCommands_;
   QPointer<RichEdit> textPreviewer_;
   std::unique_ptr<RichViewEditAdaptor> textPreviewerAdaptor_;

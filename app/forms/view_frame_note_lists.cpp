@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMetaProperty>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
@@ -204,6 +205,9 @@ void TViewFrame::InstallNoteListHandlers(int kind) {
   tree->SetEditedCallback([this](TreeListNode*, TreeListColumn* column, const QVariant& value) {
     StoreCellValue(column, value);
   });
+  tree->SetEditorOpenedCallback([this](TreeListNode* node, TreeListColumn* column, QWidget* editor) {
+    NoteListInitEditValue(node, column, editor);
+  });
   tree->SetExpandedChangedCallback([this, kind](TreeListNode* node) { OnNoteNodeExpandedChanged(kind, node); });
   if (TreeListView* list = tree->GetView()) {
     // Indents and the space below the rows take the notes' background.
@@ -226,6 +230,7 @@ void TViewFrame::RemoveNoteListHandlers() {
     tree->SetHeightCallback({});
     tree->SetCellStyleCallback({});
     tree->SetCanEditCallback({});
+    tree->SetEditorOpenedCallback({});
     tree->SetExpandedChangedCallback({});
   }
 }
@@ -375,6 +380,23 @@ bool TViewFrame::CanEditNoteCell(TreeListNode* node, TreeListColumn*) {
   // its notebook edits its cells.
   const CommandState state = GetCommandState(kEditValueCommand, nullptr);
   return state.IsKnown() ? state.GetEnabled() : view_->CanModify();
+}
+
+void TViewFrame::NoteListInitEditValue(TreeListNode*, TreeListColumn* column, QWidget* editor) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  const KestrinCore::CharacterFormatting* treePane = TreePaneFormatting();
+  if (manager == nullptr || column == nullptr || editor == nullptr || treePane == nullptr) return;
+  TreeList& tree = *column->GetTreeList();
+  const TreeListNode* selected = GetSingleSelectedNode(tree);
+  if (selected == nullptr || !IsNoteNode(selected)) return;
+  const NoteFacade note = NoteFacade::FromNoteId(*manager, *GetNodeNoteId(selected));
+  if (note.GetNote() == nullptr) return;
+  QFont font = editor->font();
+  ApplyNoteFont(font, nullptr, *manager, note, IsNoteListOutline(), GetScaleFactor(), *treePane);
+  editor->setFont(font);
+  const QMetaProperty value = editor->metaObject()->userProperty();
+  if (value.isValid() && FindColumnForSystemAttribute(tree, SystemAttributeIndex::kTitle) == column)
+    value.write(editor, note.GetTitle());
 }
 
 void TViewFrame::StoreCellValue(TreeListColumn* column, const QVariant& value) {

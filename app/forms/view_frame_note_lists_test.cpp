@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMetaProperty>
 #include <QMimeData>
 #include <QTest>
 
@@ -16,6 +17,7 @@
 #include "panes/note_list_appearance.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_list_pane_presenter.h"
+#include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
 #include "sessions/notes_selection.h"
@@ -254,6 +256,27 @@ TEST_F(ViewFrameNoteListTest, AnEditedCellIsStoredInTheSelectedNote) {
   EXPECT_EQ(NoteFacade(note, &Manager()).GetTitle(), QStringLiteral("Bench"));
   tree.CommitEdit(row, tree.GetColumn(0), QStringLiteral("Garden bench"));
   EXPECT_EQ(NoteFacade(note, &Manager()).GetTitle(), QStringLiteral("Garden bench"));
+}
+
+TEST_F(ViewFrameNoteListTest, TheTitleEditorOpensInTheNotesFontWithItsTitle) {
+  KestrinCore::Note* note = AddNote(QStringLiteral("Ledger"));
+  CharacterFormattingPtr formatting = GetNoteCharacterFormatting(Manager(), note, true);
+  formatting->SetBold(true);
+  formatting->SetItalic(true);
+  note->SetFormatting(*formatting);
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  TreeList& tree = *frame.GetTreeList(NoteListKind::kOutline);
+  TreeListNode* row = Row(tree, note);
+  row->SetSelected(true);
+  tree.SetFocusedNode(row);
+  ASSERT_TRUE(tree.GetView()->ShowEdit());
+  QWidget* editor = tree.GetView()->GetEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->font().bold());
+  EXPECT_TRUE(editor->font().italic());
+  EXPECT_EQ(editor->metaObject()->userProperty().read(editor).toString(), QStringLiteral("Ledger"));
 }
 
 }  // namespace

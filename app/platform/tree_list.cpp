@@ -390,12 +390,12 @@ class TreeListDelegate : public QStyledItemDelegate {
     TreeList* tree = view_->GetTreeList();
     // An editor factory that put the cell's value in itself marks the editor so; the cell's
     // text would not give every editor its value back.
-    if (editor->property("kestrinEditorValueSet").toBool()) return;
+    TreeListNode* node = tree->NodeFromIndex(index);
+    TreeListColumn* column = tree->GetColumn(index.column());
     const QMetaProperty property = editor->metaObject()->userProperty();
-    if (property.isValid()) {
-      property.write(editor, tree->GetCellText(tree->NodeFromIndex(index),
-                                               tree->GetColumn(index.column())));
-    }
+    if (!editor->property("kestrinEditorValueSet").toBool() && property.isValid())
+      property.write(editor, tree->GetCellText(node, column));
+    if (tree->GetEditorOpenedCallback()) tree->GetEditorOpenedCallback()(node, column, editor);
   }
 
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {

@@ -235,6 +235,8 @@ class TreeList : public QAbstractItemModel {
   using EditedCallback =
       std::function<void(TreeListNode* node, TreeListColumn* column, const QVariant& value)>;
   using NodeCallback = std::function<void(TreeListNode* node)>;
+  // An in-place editor that opened, once it holds the cell's value: its font and first value.
+  using EditorCallback = std::function<void(TreeListNode* node, TreeListColumn* column, QWidget* editor)>;
   // Adjusts the font and colours of a cell before it is painted; style arrives with the
   // view's own font and colours.
   struct CellStyle {
@@ -326,6 +328,8 @@ class TreeList : public QAbstractItemModel {
   void SetCanSelectCallback(CanSelectCallback callback) { canSelect_ = std::move(callback); }
   void SetCanEditCallback(CanEditCallback callback) { canEdit_ = std::move(callback); }
   void SetEditedCallback(EditedCallback callback) { edited_ = std::move(callback); }
+  void SetEditorOpenedCallback(EditorCallback callback) { editorOpened_ = std::move(callback); }
+  const EditorCallback& GetEditorOpenedCallback() const { return editorOpened_; }
   // Change events; none fires inside an update bracket.
   void SetSelectionChangedCallback(Callback callback) { selectionChanged_ = std::move(callback); }
   void SetFocusedNodeChangedCallback(NodeCallback callback) { focusChanged_ = std::move(callback); }
@@ -425,6 +429,7 @@ class TreeList : public QAbstractItemModel {
   CanSelectCallback canSelect_;
   CanEditCallback canEdit_;
   EditedCallback edited_;
+  EditorCallback editorOpened_;
   Callback selectionChanged_;
   NodeCallback focusChanged_;
   NodeCallback expandedChanged_;

@@ -11,6 +11,7 @@
 
 #include "api/domain_events.h"
 #include "base/event_dispatcher.h"
+#include "base/web_browser.h"
 #include "bridge/auto_uuid.h"
 #include "commands/window_session.h"
 #include "sessions/core_session_accessor.h"
@@ -63,17 +64,6 @@ class NoteDefaultAttachmentPaneView {
   virtual void ShowAttachmentMenu(const QString& fileName) = 0;
   virtual void ShowBrowserMenu() = 0;
   virtual void SetContent(const DefaultAttachmentPaneDisplayData& data, const QPixmap& picture) = 0;
-};
-
-// The web preview's reports to its frame.
-class WebBrowserEventListener {
- public:
-  virtual ~WebBrowserEventListener() = default;
-  // May change the address; cancel stops this navigation.
-  virtual void BeforeNavigate(QString& address, bool& cancel) = 0;
-  virtual void AddressChanged() = 0;
-  virtual void LoadFailed(const QString& address) = 0;
-  virtual void Closed() = 0;
 };
 
 // The frame raises the records of sessions/view_event_args.h; this is the older name of one.
