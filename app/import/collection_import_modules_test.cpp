@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include "commands/import_modules.h"
 #include "import/import_registration.h"
@@ -102,6 +104,25 @@ TEST_F(CollectionImportModulesTest, TheEnexModuleImportsAnExport) {
         "</en-note>]]></content></note></en-export>\n");
   ASSERT_EQ(enex->run(*frame_, path), ImportResult::kCommitted);
   EXPECT_TRUE(Content(QStringLiteral("Only")).contains(u"<b>there</b>")) << Content(QStringLiteral("Only")).toStdString();
+}
+
+TEST_F(CollectionImportModulesTest, EscDuringAnImportCancelsItAndKeepsTheNotebookAsItWas) {
+  const ImportModule* enex = FindImportModule(10);
+  ASSERT_NE(enex, nullptr);
+  const QString path = FilePath(QStringLiteral("many.enex"));
+  QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<en-export>";
+  for (int i = 0; i < 50; ++i) {
+    xml += "<note><title>Many " + QByteArray::number(i) +
+           "</title><content><![CDATA[<en-note><div>text</div></en-note>]]></content></note>";
+  }
+  Write(path, xml + "</en-export>\n");
+  QWidget window;
+  window.show();
+  QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  const uint32_t revisions = Revisions();
+  EXPECT_EQ(enex->run(*frame_, path), ImportResult::kCancelled);
+  EXPECT_EQ(Revisions(), revisions);
+  EXPECT_EQ(Find(QStringLiteral("Many 0")).GetNote(), nullptr);
 }
 
 }  // namespace
