@@ -3,7 +3,6 @@
 namespace Kestrin {
 namespace {
 
-const char* const kPortalService = "org.freedesktop.portal.Desktop";
 const char* const kPortalPath = "/org/freedesktop/portal/desktop";
 const char* const kSettingsInterface = "org.freedesktop.portal.Settings";
 const char* const kSettingChanged = "SettingChanged";
@@ -15,14 +14,18 @@ PortalSettingsWatcher::PortalSettingsWatcher(const QDBusConnection& bus,
                                              std::function<void()> onColorSchemeChanged)
     : bus_(bus), onColorSchemeChanged_(std::move(onColorSchemeChanged)) {
   if (!bus_.isConnected()) return;
-  listening_ = bus_.connect(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
+  // The bus looks the slot up by its parameters' type names, which must be known by then.
+  qRegisterMetaType<QDBusVariant>();
+  // From any sender: the value is read back from the portal itself, so a notice from elsewhere
+  // costs one read, and a portal that starts after the program is heard from its first notice.
+  listening_ = bus_.connect(QString(), QString::fromLatin1(kPortalPath),
                             QString::fromLatin1(kSettingsInterface), QString::fromLatin1(kSettingChanged),
                             this, kSettingChangedSlot);
 }
 
 PortalSettingsWatcher::~PortalSettingsWatcher() {
   if (listening_)
-    bus_.disconnect(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
+    bus_.disconnect(QString(), QString::fromLatin1(kPortalPath),
                     QString::fromLatin1(kSettingsInterface), QString::fromLatin1(kSettingChanged), this,
                     kSettingChangedSlot);
 }

@@ -21,7 +21,7 @@ class PortalSettingsWatcher : public QObject {
 
   bool IsListening() const { return listening_; }
 
- private Q_SLOTS:
+ public Q_SLOTS:
   void OnSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
  private:
