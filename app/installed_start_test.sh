@@ -10,10 +10,10 @@ trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
 socket="$runtime/Kestrin 8 Instance/KestrinMain7"
 
-# Not a first start: the welcome wizard would wait for an answer.
+# Not a first start: the welcome wizard would wait for an answer and a web page would open.
 writeSettings() {
   mkdir -p "$(dirname "$settings")"
-  printf '{"Options": {"ShowWelcome": false}}' > "$settings"
+  printf '{"Options": {"ShowWelcome": false, "FirstRun8": false}}' > "$settings"
 }
 
 start() {

@@ -220,7 +220,7 @@ void PrepareHome(const QTemporaryDir& folder) {
   ASSERT_TRUE(QDir().mkpath(folder.path() + "/.config/Kestrin 8"));
   QFile settings(folder.path() + "/.config/Kestrin 8/settings.json");
   ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-  settings.write("{\"Options\": {\"ShowWelcome\": false}}");
+  settings.write("{\"Options\": {\"ShowWelcome\": false, \"FirstRun8\": false}}");
   settings.close();
 }
 

@@ -9,6 +9,7 @@
 #include "mainwindow/shared_main.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
+#include "sessions/view.h"
 #include "settings/options.h"
 #include "startup/app.h"
 #include "startup/application_events.h"
@@ -49,7 +50,12 @@ void SaveMainWindowState() {
 }
 
 void CloseAllNotebooks() {
-  if (OpenCoreSessions* sessions = GetOpenCoreSessions()) sessions->CloseAll(std::nullopt);
+  OpenCoreSessions* sessions = GetOpenCoreSessions();
+  if (sessions == nullptr) return;
+  std::optional<SessionId> last;
+  if (MainCore* active = ActiveMainWindow())
+    if (View* view = active->GetActiveView()) last = view->GetCoreSessionId();
+  sessions->CloseAll(last);
 }
 
 void BeginApplicationExit() {

@@ -898,7 +898,13 @@ void TMain::ScaleViewTabs() {
   viewList_->setFixedHeight(DipToSize(DIP(kTopPanelHeight)));
 }
 
-void TMain::UpdateDpiLayout() { ScaleViewTabs(); }
+void TMain::UpdateDpiLayout() {
+  ScaleViewTabs();
+  // A show lays the window out anyway; only a change of density is news to the listeners.
+  if (showing_ || window_ == nullptr) return;
+  WindowEventArgs args(window_.get());
+  GetWindowEventDispatcher().Dispatch(window_.get(), &WindowEventListener::OnDpiChanged, args);
+}
 
 bool TMain::Execute(const QString& identifier, const QVariant& argument) {
   const std::string id = identifier.toStdString();

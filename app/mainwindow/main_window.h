@@ -422,6 +422,8 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   int favoritesMenuBuilds_ = 0;
   bool firstShow_ = true;
   bool restoring_ = false;
+  // Inside the show event, whose layout pass is no change of density.
+  bool showing_ = false;
   bool hiding_ = false;
   bool busyCursor_ = false;
 };

@@ -230,7 +230,9 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMain::showEvent(QShowEvent* event) {
+  showing_ = true;
   BaseFormOf<QMainWindow>::showEvent(event);
+  showing_ = false;
   if (firstShow_) FirstShow();
 }
 
@@ -350,8 +352,7 @@ void FreeMainWindows() {
 TMain* CloneMainWindow(TMain& source) {
   auto session = std::make_unique<WindowSession>();
   session->CopyFrom(*source.GetWindowSession());
-  // The view states start afresh: the sessions offer no copy of their own yet.
-  WindowSessionStoresPtr stores = MakeWindowSessionStores();
+  WindowSessionStoresPtr stores = CopyWindowSessionStores(source.GetSessionStores());
   auto* window = new TMain(std::move(stores), std::move(session), &source);
   if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(window);
 

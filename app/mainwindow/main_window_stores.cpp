@@ -10,6 +10,12 @@ WindowSessionStoresPtr MakeWindowSessionStores() {
   return WindowSessionStoresPtr(new WindowSessionStores());
 }
 
+WindowSessionStoresPtr CopyWindowSessionStores(const WindowSessionStores* source) {
+  WindowSessionStoresPtr stores = MakeWindowSessionStores();
+  if (source != nullptr) stores->CopyFrom(*source);
+  return stores;
+}
+
 SessionStore<OutlineSession>& GetOutlineSessionsOf(WindowSessionStores& stores) {
   return stores.GetOutlineSessions();
 }

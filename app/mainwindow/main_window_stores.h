@@ -18,6 +18,8 @@ struct WindowSessionStoresDeleter {
 using WindowSessionStoresPtr = std::unique_ptr<WindowSessionStores, WindowSessionStoresDeleter>;
 
 WindowSessionStoresPtr MakeWindowSessionStores();
+// Deep copies of the source's stores; empty ones for no source.
+WindowSessionStoresPtr CopyWindowSessionStores(const WindowSessionStores* source);
 SessionStore<OutlineSession>& GetOutlineSessionsOf(WindowSessionStores& stores);
 SessionStore<ViewSession>& GetViewSessionsOf(WindowSessionStores& stores);
 

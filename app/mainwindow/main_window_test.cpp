@@ -7,12 +7,14 @@
 #include <QMenu>
 #include <QScreen>
 #include <QToolBar>
+#include <QWindow>
 #include <memory>
 
 #include "base/app_analytics.h"
 #include "base/command_routing.h"
 #include "base/test_commands.h"
 #include "commands/main_form_collection.h"
+#include "commands/window.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/application_exit.h"
@@ -293,6 +295,26 @@ TEST_F(MainWindowTest, OnlyTheFirstShowDoesItsOneTimeWork) {
   EXPECT_EQ(counter.Count(UpdateViewTabsEvent), 1);
   EXPECT_EQ(counter.Count(ShowInstructionsEvent), 1);
   EXPECT_FALSE(window->GetInstructionsPanel()->isHidden());
+}
+
+class DensityListener : public WindowEventListener {
+ public:
+  void OnDpiChanged(WindowEventArgs&) override { ++changes; }
+  int changes = 0;
+};
+
+TEST_F(MainWindowTest, ADensityChangeTellsTheWindowsListenersAndAShowDoesNot) {
+  TMain* window = AddWindow();
+  DensityListener listener;
+  window->GetWindow()->AddListener(&listener);
+  window->show();
+  window->hide();
+  window->show();
+  EXPECT_EQ(listener.changes, 0);
+  QScreen* screen = window->windowHandle()->screen();
+  Q_EMIT screen->logicalDotsPerInchChanged(screen->logicalDotsPerInch());
+  EXPECT_EQ(listener.changes, 1);
+  window->GetWindow()->RemoveListener(&listener);
 }
 
 TEST_F(MainWindowTest, ClipsAreHandedOnAndRecordedButDroppedDuringTheExit) {

@@ -10,7 +10,9 @@
 #include <QMenu>
 
 #include "base/app_analytics.h"
+#include "base/command_args.h"
 #include "base/command_routing.h"
+#include "base/fixed_names.h"
 #include "base/misc_routines.h"
 #include "base/modal_level.h"
 #include "bridge/core_links.h"
@@ -25,6 +27,7 @@
 #include "mainwindow/application_hook.h"
 #include "mainwindow/crash_report.h"
 #include "mainwindow/global_hot_keys.h"
+#include "mainwindow/portal_settings.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/tray.h"
 #include "sessions/open_core_sessions.h"
@@ -38,6 +41,7 @@
 #include "startup/guarded_application.h"
 #include "startup/single_instance.h"
 #include "widgets/app_update.h"
+#include "widgets/launcher.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/skin.h"
 #include "widgets/system_hot_keys.h"
@@ -140,6 +144,8 @@ TSharedMain::TSharedMain(Parts parts)
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     QObject::connect(clipboard, &QClipboard::dataChanged, this, &TSharedMain::OnClipboardChanged);
   sessionEnd_ = std::make_unique<SessionEndWatcher>([this] { EndSession(); });
+  portalSettings_ = std::make_unique<PortalSettingsWatcher>(QDBusConnection::sessionBus(),
+                                                            [this] { OnColorSchemeChanged(); });
 
   if (parts.hotKeys == nullptr) {
     systemHotKeys_ = std::make_unique<SystemHotKeys>([](int id) { HandleHotKey(id); });
@@ -157,6 +163,7 @@ TSharedMain::~TSharedMain() {
   hotKeys_.reset();
   ownRegistrar_.reset();
   systemHotKeys_.reset();
+  portalSettings_.reset();
   sessionEnd_.reset();
   server_.reset();
   if (QCoreApplication* application = QCoreApplication::instance()) {
@@ -192,12 +199,23 @@ void TSharedMain::FormCreate() {
   if (GetActiveMainForm() != nullptr) {
     // Before the welcome wizard, whose modal loop would otherwise run the opening.
     OpenStartArgument();
-    if (GetCommandLineArguments().contains(QStringLiteral("/m"), Qt::CaseInsensitive)) {
-      if (options != nullptr && options->GetMinimizeOnClose()) {
-        HideActiveWindowToTray();
-      } else {
-        MinimizeActiveWindow();
-      }
+  }
+  const bool firstRun = IsFirstRun();
+  if (firstRun) {
+    StringCommandArgs page(MakeTrackedWebUrl(WebSiteUrl.toString() + GettingStartedPagePath.toString(),
+                                             QStringLiteral("getting-started")));
+    ExecuteCommand("Application.OpenUrl", &page);
+    // Saved with the settings, so the next start is no first run.
+    options->firstRun = false;
+  }
+  if (firstRun && options->importLegacyTopics) {
+    ExecuteCommand("Application.ImportLegacyTopics", nullptr);
+  } else if (GetActiveMainForm() != nullptr &&
+             GetCommandLineArguments().contains(QStringLiteral("/m"), Qt::CaseInsensitive)) {
+    if (options != nullptr && options->GetMinimizeOnClose()) {
+      HideActiveWindowToTray();
+    } else {
+      MinimizeActiveWindow();
     }
   }
   if (options != nullptr && options->showWelcome) ExecuteCommand("Application.Welcome", nullptr);
@@ -424,6 +442,8 @@ void TSharedMain::EndSession() {
       modal->close();
     }
   }
+  // The user sees the program that is closing.
+  if (IsActiveWindowInTray()) ShowActiveWindow();
   // Once the closed dialogs' own loops have returned.
   QMetaObject::invokeMethod(
       this,

@@ -33,6 +33,7 @@ class GlobalHotKeys;
 class GlobalShortcutManager;
 class HotKeyRegistrar;
 class MainCore;
+class PortalSettingsWatcher;
 class SystemHotKeys;
 class TraybarPresenter;
 class TraybarViewImpl;
@@ -179,6 +180,7 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   std::map<QString, int> defaultImageIndexes_;
   std::unique_ptr<InstanceServer> server_;
   std::unique_ptr<SessionEndWatcher> sessionEnd_;
+  std::unique_ptr<PortalSettingsWatcher> portalSettings_;
 };
 
 // The process's hidden application object: null before start-up has made it and after shut-down.

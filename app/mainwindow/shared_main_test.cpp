@@ -158,6 +158,25 @@ TEST_F(SharedMainTest, TheExitFreesEveryWindowAndDropsClipsThatComeAfter) {
   EXPECT_FALSE(shared_.OnCopyData(CommandTextData, QByteArray("text")));
 }
 
+TEST_F(SharedMainTest, TheSessionEndShowsTheWindowInTheTrayAndClosesTheOpenDialogBeforeTheExit) {
+  TestWindow* window = AddWindow();
+  window->showMinimized();
+  window->hide();
+  ASSERT_TRUE(shared_.IsActiveWindowInTray());
+  QDialog dialog;
+  dialog.setModal(true);
+  dialog.show();
+  windows_.front().release();  // the exit frees it
+  windows_.clear();
+  shared_.EndSession();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(IsApplicationTerminating());
+  Deliver();
+  EXPECT_TRUE(IsApplicationTerminating());
+  EXPECT_EQ(collection_.GetCount(), 0);
+}
+
 TEST_F(SharedMainTest, AnExitThatCannotRunNowIsRefusedOrKeptPendingForAMinute) {
   QDialog dialog;
   dialog.setModal(true);

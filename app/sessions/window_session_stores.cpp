@@ -6,6 +6,14 @@
 #include "bridge/auto_uuid.h"
 
 namespace Kestrin {
+namespace {
+
+template <class T>
+void CopyEntries(const SessionStore<T>& from, SessionStore<T>& to) {
+  from.ForEach([&to](const std::string& key, const T& item) { to.Replace(key, std::make_unique<T>(item)); });
+}
+
+}  // namespace
 
 OpenedSectionSessions WindowSessionStores::OpenSection(const KestrinCore::Uuid& notebookId,
                                                  const KestrinCore::Uuid& sectionId) {
@@ -55,6 +63,17 @@ void WindowSessionStores::ReplaceSectionSessions(const KestrinCore::Uuid& notebo
                         std::make_unique<ViewSession>(view));
   outlineSessions_.Replace(MakeSessionStoreKey(notebookId, sectionId),
                            std::make_unique<OutlineSession>(outline));
+}
+
+void WindowSessionStores::CopyFrom(const WindowSessionStores& source) {
+  CopyEntries(source.viewSessions_, viewSessions_);
+  CopyEntries(source.outlineSessions_, outlineSessions_);
+  source.groupSessionStores_.ForEach(
+      [this](const std::string& key, const PerspectiveGroupSessionStore& groups) {
+        auto copy = std::make_unique<PerspectiveGroupSessionStore>();
+        CopyEntries(groups, *copy);
+        groupSessionStores_.Replace(key, std::move(copy));
+      });
 }
 
 bool IsRestorableSection(const KestrinCore::Uuid& sectionId) {

@@ -42,6 +42,10 @@ class WindowSessionStores {
                               const KestrinCore::Uuid& sectionId, const ViewSession& view,
                               const OutlineSession& outline);
 
+  // Deep copies of everything the source holds, replacing what the same keys held here (a
+  // cloned window starts with its source's interface state).
+  void CopyFrom(const WindowSessionStores& source);
+
   SessionStore<ViewSession>& GetViewSessions() { return viewSessions_; }
   SessionStore<OutlineSession>& GetOutlineSessions() { return outlineSessions_; }
   SessionStore<PerspectiveGroupSessionStore>& GetGroupSessionStores() {

@@ -196,6 +196,8 @@ void DestroyOptions() {
 
 Options* GetOptions() { return theOptions; }
 
+bool IsFirstRun() { return theOptions != nullptr && theOptions->firstRun; }
+
 void AddToRecentList(const QString& text, QStringList* list, int maxCount, bool addToShell) {
   if (list == nullptr || text.isEmpty()) return;
   for (qsizetype i = 0; i < list->size(); ++i) {

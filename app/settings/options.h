@@ -207,6 +207,8 @@ class Options : public EventDispatcher<OptionsEventListener>,
   bool alwaysOnTop = false;
   bool runOnStartup = false;
   bool showWelcome = true;
+  // Until the first start has run its first-run steps.
+  bool firstRun = true;
   bool emptyWorkspaceOnStart = false;
   bool askBeforeClosingMultipleNotebooks = true;
   DIP previewHeight{0};
@@ -392,6 +394,8 @@ class Options : public EventDispatcher<OptionsEventListener>,
 void CreateOptions();
 void DestroyOptions();
 Options* GetOptions();
+// "FirstRun8": true until a start has run the first-run steps; false without options.
+bool IsFirstRun();
 
 // Moves or inserts a text at the top of a recent list and drops its oldest entry beyond the
 // maximum; the look-up ignores case. addToShell also tells the desktop's recent documents.

@@ -143,6 +143,7 @@ const std::vector<Options::Key>& Options::PlainKeys() {
       {u"RunOnStartup", u"RunOnStartup", +[](Options& o) -> bool& { return o.runOnStartup; },
        false},
       {u"ShowWelcome", u"ShowWelcome", +[](Options& o) -> bool& { return o.showWelcome; }, true},
+      {u"FirstRun8", u"FirstRun8", +[](Options& o) -> bool& { return o.firstRun; }, true},
       {u"EmptyWorkspaceOnStart", u"EmptyWorkspaceOnStart",
        +[](Options& o) -> bool& { return o.emptyWorkspaceOnStart; }, false},
       {u"AskBeforeClosingMultipleNotebooks", u"AskBeforeClosingMultipleNotebooks",

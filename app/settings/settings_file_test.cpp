@@ -197,7 +197,7 @@ TEST_F(SettingsFileTest, WritesEveryKeyAndReadsBackWhatItWrote) {
 
   const auto written = ReadSettingsSection(SettingsFile(), QString::fromUtf16(kOptionsSection));
   // Every key of the table but the older view-extension list, which is only read.
-  EXPECT_EQ(CoreJsonToText(*written, -1).count("\":"), 173 + 24 * 2 + 0);
+  EXPECT_EQ(CoreJsonToText(*written, -1).count("\":"), 174 + 24 * 2 + 0);
 
   Options loaded;
   ASSERT_TRUE(loaded.LoadFromSettingsJson());

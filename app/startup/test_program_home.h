@@ -6,13 +6,16 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
 namespace Kestrin {
 
 // Points the working folder, home, runtime, configuration and data folders at `folder` (made
 // private to the user, as the single-instance channel asks) and writes the settings the start
-// reads first: by default not a first start, so the welcome wizard does not wait for an answer.
+// reads first: by default not a first start, so the welcome wizard does not wait for an answer
+// and no web page is opened. Options that leave "FirstRun8" out are no first run either.
 // False when the settings could not be written.
 inline bool PrepareProgramHome(const QString& folder,
                                const QByteArray& options = "{\"ShowWelcome\": false}") {
@@ -26,7 +29,10 @@ inline bool PrepareProgramHome(const QString& folder,
   if (!QDir().mkpath(folder + "/.config/Kestrin 8")) return false;
   QFile settings(folder + "/.config/Kestrin 8/settings.json");
   if (!settings.open(QIODevice::WriteOnly)) return false;
-  const QByteArray text = "{\"Options\": " + options + "}";
+  QJsonObject values = QJsonDocument::fromJson(options).object();
+  if (!values.contains(QStringLiteral("FirstRun8"))) values.insert(QStringLiteral("FirstRun8"), false);
+  const QByteArray text =
+      QJsonDocument(QJsonObject{{QStringLiteral("Options"), values}}).toJson(QJsonDocument::Compact);
   return settings.write(text) == text.size();
 }
 
