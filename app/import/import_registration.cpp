@@ -1,12 +1,10 @@
 #include "import/import_registration.h"
 
 #include "commands/application_commands.h"
-#include "commands/progress_indicators.h"
 
 #include "import/convert/clipboard_formats.h"
 #include "import/editor_clipboard_paste.h"
 #include "import/importers/import_entries.h"
-#include "import/importers/transacted_import.h"
 #include "import/legacy/legacy_topic_operation.h"
 #include "import/legacy/legacy_topics_wizard.h"
 #include "import/note_import_services.h"
@@ -19,9 +17,7 @@ namespace Kestrin {
 void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(RegisterProgramClipboardFormats);
   registry.AddStartUp(RegisterImportModules);
-  // Long imports show their count on the window and stop at Esc.
-  registry.AddStartUp([] { SetImportProgressFactory(&NewDefaultCancelableProgressIndicator); });
-  registry.AddShutDown([] { SetImportProgressFactory(nullptr); });
+  registry.AddShutDown(RemoveImportProgress);
   registry.AddStartUp(RegisterLegacyImportModule);
   // The older-topics wizard and the reader the open command uses for older files.
   registry.AddStartUp(InstallLegacyTopicsImport);
