@@ -197,12 +197,14 @@ RevisionServiceImpl::RevisionServiceImpl(EntityManager* entityManager, RevisionM
       redoActionInfo_(std::make_unique<StringImpl>("")) {
   if (Connection* connection = entityManager_->GetConnection()) {
     connection->AddEventListener(ConnectionEvent::AfterOpen, this);
+    connection->AddEventListener(ConnectionEvent::BeforeBeginTransaction, this);
   }
 }
 
 RevisionServiceImpl::~RevisionServiceImpl() {
   if (Connection* connection = entityManager_->GetConnection()) {
     connection->RemoveEventListener(ConnectionEvent::AfterOpen, this);
+    connection->RemoveEventListener(ConnectionEvent::BeforeBeginTransaction, this);
   }
 }
 
@@ -227,16 +229,28 @@ void RevisionServiceImpl::StartRecording() try {
   for (const std::string& table : RecordedTables()) {
     tables.emplace_back(table, RecordedColumnsOf(session_, table));
   }
-  ExecuteSqlScript(session_, RecordingScriptOf(tables));
+  recordingScript_ = RecordingScriptOf(tables);
   recording_ = true;
   ResetStartItem();
+  // Every change is written inside a transaction, so the triggers wait for the first one: a
+  // notebook that is only read never pays for them. Inside a running one they are needed now.
+  Connection* connection = entityManager_->GetConnection();
+  if (connection == nullptr || connection->IsTransaction()) MakeRecordingTriggers();
 } catch (...) {
   GuardInterfaceFailure("RevisionService::StartRecording");
+}
+
+void RevisionServiceImpl::MakeRecordingTriggers() {
+  if (!recording_ || triggersMade_) return;
+  ExecuteSqlScript(session_, recordingScript_);
+  triggersMade_ = true;
 }
 
 void RevisionServiceImpl::StopRecording() try {
   const InterfaceScope interfaceScope;
   if (!recording_) return;
+  recording_ = false;
+  if (!std::exchange(triggersMade_, false)) return;
   std::string batch;
   for (const std::string& table : RecordedTables()) {
     for (const char* suffix : {kInsertSuffix, kUpdateSuffix, kDeleteSuffix}) {
@@ -246,7 +260,6 @@ void RevisionServiceImpl::StopRecording() try {
   // A connection that is gone took its TEMP triggers with it.
   OrWhenConnectionLost(
       "RevisionService::StopRecording", [&] { ExecuteSqlScript(session_, batch); }, [] {});
-  recording_ = false;
 } catch (...) {
   GuardInterfaceFailure("RevisionService::StopRecording");
 }
@@ -605,9 +618,14 @@ Enumerator<Revision*>* RevisionServiceImpl::GetRevisions() try {
 
 void RevisionServiceImpl::OnConnectionEvent(ConnectionEvent event) try {
   const InterfaceScope interfaceScope;
+  if (event == ConnectionEvent::BeforeBeginTransaction) {
+    MakeRecordingTriggers();
+    return;
+  }
   if (event != ConnectionEvent::AfterOpen || !recording_) return;
   // The closed connection took its TEMP triggers with it.
   recording_ = false;
+  triggersMade_ = false;
   StartRecording();
 } catch (...) {
   GuardInterfaceFailure("RevisionService::OnConnectionEvent");
