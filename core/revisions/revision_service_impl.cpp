@@ -25,6 +25,7 @@
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
 #include "storage/lost_connection.h"
+#include "storage/prepared_statement.h"
 #include "storage/recorded_statements.h"
 #include "storage/sqlite_session.h"
 #include "storage/table_change_watch.h"
@@ -89,17 +90,20 @@ std::string RecordingScriptOf(const std::vector<std::pair<std::string, std::vect
 
 // The columns of the table as its table_info lists them. A file may come from anywhere: a
 // column the schema does not define is refused rather than written into a trigger.
-std::vector<std::string> RecordedColumnsOf(Poco::Data::Session& session,
+// One statement serves every table: opening a notebook reads them all.
+std::vector<std::string> RecordedColumnsOf(PreparedStatement& tableInfo,
                                            const std::string& table) {
   const std::vector<std::string>& known = SchemaColumnsOf(table);
   std::vector<std::string> columns;
-  for (const TableColumnInfo& column : GetTableInfo(session, table).columns) {
-    if (std::find(known.begin(), known.end(), column.name) == known.end()) {
+  tableInfo.Bind(1, table);
+  while (tableInfo.Step()) {
+    std::string column = tableInfo.Text(0);
+    if (std::find(known.begin(), known.end(), column) == known.end()) {
       throw InvalidDatabaseException("The table " + table +
                                      " has a column that notebooks do not have: changes cannot "
                                      "be recorded for undo");
     }
-    columns.push_back(column.name);
+    columns.push_back(std::move(column));
   }
   if (columns.empty()) {
     throw InvalidDatabaseException("The notebook has no table " + table +
@@ -197,12 +201,14 @@ RevisionServiceImpl::RevisionServiceImpl(EntityManager* entityManager, RevisionM
       redoActionInfo_(std::make_unique<StringImpl>("")) {
   if (Connection* connection = entityManager_->GetConnection()) {
     connection->AddEventListener(ConnectionEvent::AfterOpen, this);
+    connection->AddEventListener(ConnectionEvent::BeforeBeginTransaction, this);
   }
 }
 
 RevisionServiceImpl::~RevisionServiceImpl() {
   if (Connection* connection = entityManager_->GetConnection()) {
     connection->RemoveEventListener(ConnectionEvent::AfterOpen, this);
+    connection->RemoveEventListener(ConnectionEvent::BeforeBeginTransaction, this);
   }
 }
 
@@ -224,19 +230,32 @@ void RevisionServiceImpl::StartRecording() try {
   const InterfaceScope interfaceScope;
   if (recording_ || !IsRevisionSupportEnabled()) return;
   std::vector<std::pair<std::string, std::vector<std::string>>> tables;
+  PreparedStatement tableInfo(session_, "SELECT name FROM pragma_table_info(?) ORDER BY cid");
   for (const std::string& table : RecordedTables()) {
-    tables.emplace_back(table, RecordedColumnsOf(session_, table));
+    tables.emplace_back(table, RecordedColumnsOf(tableInfo, table));
   }
-  ExecuteSqlScript(session_, RecordingScriptOf(tables));
+  recordingScript_ = RecordingScriptOf(tables);
   recording_ = true;
   ResetStartItem();
+  // Every change is written inside a transaction, so the triggers wait for the first one: a
+  // notebook that is only read never pays for them. Inside a running one they are needed now.
+  Connection* connection = entityManager_->GetConnection();
+  if (connection == nullptr || connection->IsTransaction()) MakeRecordingTriggers();
 } catch (...) {
   GuardInterfaceFailure("RevisionService::StartRecording");
+}
+
+void RevisionServiceImpl::MakeRecordingTriggers() {
+  if (!recording_ || triggersMade_) return;
+  ExecuteSqlScript(session_, recordingScript_);
+  triggersMade_ = true;
 }
 
 void RevisionServiceImpl::StopRecording() try {
   const InterfaceScope interfaceScope;
   if (!recording_) return;
+  recording_ = false;
+  if (!std::exchange(triggersMade_, false)) return;
   std::string batch;
   for (const std::string& table : RecordedTables()) {
     for (const char* suffix : {kInsertSuffix, kUpdateSuffix, kDeleteSuffix}) {
@@ -246,7 +265,6 @@ void RevisionServiceImpl::StopRecording() try {
   // A connection that is gone took its TEMP triggers with it.
   OrWhenConnectionLost(
       "RevisionService::StopRecording", [&] { ExecuteSqlScript(session_, batch); }, [] {});
-  recording_ = false;
 } catch (...) {
   GuardInterfaceFailure("RevisionService::StopRecording");
 }
@@ -605,9 +623,14 @@ Enumerator<Revision*>* RevisionServiceImpl::GetRevisions() try {
 
 void RevisionServiceImpl::OnConnectionEvent(ConnectionEvent event) try {
   const InterfaceScope interfaceScope;
+  if (event == ConnectionEvent::BeforeBeginTransaction) {
+    MakeRecordingTriggers();
+    return;
+  }
   if (event != ConnectionEvent::AfterOpen || !recording_) return;
   // The closed connection took its TEMP triggers with it.
   recording_ = false;
+  triggersMade_ = false;
   StartRecording();
 } catch (...) {
   GuardInterfaceFailure("RevisionService::OnConnectionEvent");

@@ -55,8 +55,8 @@ class RevisionAnswerCache {
 
 class RevisionServiceImpl : public RevisionService, public ConnectionEventListener {
  public:
-  // None is owned. Registers for the connection's AfterOpen, when the entity manager has a
-  // connection.
+  // None is owned. Registers for the connection's AfterOpen and BeforeBeginTransaction, when the
+  // entity manager has a connection.
   RevisionServiceImpl(EntityManager* entityManager, RevisionMapper* mapper,
                       ConfigRepository* config, Poco::Data::Session& session);
   ~RevisionServiceImpl() override;
@@ -117,6 +117,7 @@ class RevisionServiceImpl : public RevisionService, public ConnectionEventListen
   void DropOutdatedRevisions();
   bool Step(bool undo);
   void ResetStartItem();
+  void MakeRecordingTriggers();
   void StoreLastRevisionId();
   void TellRevisionsChanged();
   static bool ActionInfoIs(const String& info, const Uuid& id);
@@ -126,6 +127,9 @@ class RevisionServiceImpl : public RevisionService, public ConnectionEventListen
   RevisionMapper* mapper_;
   Poco::Data::Session& session_;
   bool recording_ = false;
+  // Made from the script, checked when recording starts, before the first transaction after.
+  bool triggersMade_ = false;
+  std::string recordingScript_;
   uint64_t startItem_ = 1;
   uint64_t lastKnownRevisionId_ = 0;
   std::unique_ptr<StringImpl> undoActionName_;

@@ -381,5 +381,34 @@ TEST_F(RevisionStorageTest, StepsOlderThanUnnamedChangesAreDroppedNotReplayed) {
             std::vector<std::string>{"later"});
 }
 
+// Opening a notebook only to read it makes no triggers; the first transaction makes them before
+// it writes, and recording started inside a transaction covers that transaction's writes.
+TEST_F(RevisionStorageTest, TriggersAreMadeBeforeTheFirstTransactionThatFollowsTheStart) {
+  const std::string triggers = "SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'trigger'";
+  EXPECT_TRUE(revisions->IsRecording());
+  EXPECT_EQ(Count(triggers), 0);
+  Change({TagInsert("a")});
+  EXPECT_GT(Count(triggers), 0);
+  EXPECT_EQ(revisions->GetRevisionCount(), 1u);
+  revisions->StopRecording();
+  EXPECT_EQ(Count(triggers), 0);
+
+  // Stopped before any transaction: nothing to drop, and nothing recorded after.
+  revisions->StartRecording();
+  revisions->StopRecording();
+  Change({TagInsert("b")});
+  EXPECT_EQ(Count(triggers), 0);
+  EXPECT_EQ(revisions->GetRevisionCount(), 1u);
+
+  Act([&] {
+    revisions->StartRecording();
+    revisions->BeginRevision();
+    Execute(SessionOf(*manager), TagInsert("c"));
+  });
+  EXPECT_EQ(revisions->GetRevisionCount(), 2u);
+  ASSERT_TRUE(Step(true));
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM tag WHERE name = 'c'"), 0);
+}
+
 }  // namespace
 }  // namespace KestrinCore
