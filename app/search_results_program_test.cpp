@@ -36,6 +36,7 @@
 #include "mainwindow/main_window_shared.h"
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
+#include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
@@ -97,12 +98,8 @@ void RunSearch(Outcome& outcome) {
     walkId = AutoUuid(section("Trips", "Harbour walk", "<p>Along the harbour, past the harbourmaster.</p>")->GetId());
     CHECK(manager.Flush() == KestrinCore::ErrorCode::Success);
   }
-  GetSharedMain()->FormCreate();
-  MainFormCollection* windows = GetMainFormCollection();
-  CHECK(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  TMain* window = StartFirstMainWindow();
   CHECK(window != nullptr);
-  window->show();
   window->activateWindow();
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
@@ -231,12 +228,8 @@ void RunExtras(Extras& extras) {
     CHECK(manager.Flush() == KestrinCore::ErrorCode::Success);
   }
   GetOptions()->recentSearches.Add(QStringLiteral("harbour"));
-  GetSharedMain()->FormCreate();
-  MainFormCollection* windows = GetMainFormCollection();
-  CHECK(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  TMain* window = StartFirstMainWindow();
   CHECK(window != nullptr);
-  window->show();
   window->activateWindow();
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   QApplication::processEvents();

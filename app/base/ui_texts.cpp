@@ -854,9 +854,9 @@ constexpr TableRow kTable[] = {
     {{"ImportPerspectiveSwitchQuestion", 64716}, "The current perspective does not support import.\r\rDo you want to switch to the default one, so you can proceed with the import?"},
     {{"ValueSkippedNotesMultiple", 64738}, "%d of the notes are locked or may not be edited; their values were left as they are."},
     {{"ValueSkippedNoteSingle", 64739}, "1 of the notes is locked or may not be edited; its value was left as it is."},
-    {{"SplitCellsDialogCaption", 64510}, "Split Cells"},
-    {{"SplitCellsColumnsLabel", 64511}, "Number of &columns:"},
-    {{"SplitCellsRowsLabel", 64512}, "Number of &rows:"},
+    {{"SplitCellsDialogCaption", 64616}, "Split Cells"},
+    {{"SplitCellsColumnsLabel", 64617}, "Number of &columns:"},
+    {{"SplitCellsRowsLabel", 64618}, "Number of &rows:"},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -10,9 +10,9 @@
 namespace Kestrin {
 namespace {
 
-constexpr ResStringRec kCaption{&kProgramModule, 64510};
-constexpr ResStringRec kColumnsLabel{&kProgramModule, 64511};
-constexpr ResStringRec kRowsLabel{&kProgramModule, 64512};
+constexpr ResStringRec kCaption{&kProgramModule, 64616};
+constexpr ResStringRec kColumnsLabel{&kProgramModule, 64617};
+constexpr ResStringRec kRowsLabel{&kProgramModule, 64618};
 
 SplitCellsDialogRunner& Runner() {
   static SplitCellsDialogRunner runner;

@@ -44,6 +44,9 @@ QString ToolPath(const QString& tool) {
 
 // A private folder for the plaintext copies.
 QString PrivateResourcesFolder() {
+  // The base first: made by mkpath below it would be readable by everyone, and the program would
+  // then refuse the shared base.
+  PrepareTempFolder();
   QString folder = GetTempResourcesFolder();
   if (!folder.endsWith(u'/')) folder += u'/';
   QDir().mkpath(folder);
