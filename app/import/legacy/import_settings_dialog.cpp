@@ -143,9 +143,16 @@ void TImportSettingsDialog::FormShow() {
   const ScaleFactor scale = GetScaleFactor();
   const QSize size(scale.Apply(kThemePictureSize.width()), scale.Apply(kThemePictureSize.height()));
   int theme = 0;
+  // The chosen theme's button is framed; the others keep a clear frame of the same width, so
+  // nothing moves when the choice changes.
+  const QString frames = QStringLiteral(
+                             "QRadioButton { border: %1px solid transparent; }"
+                             "QRadioButton:checked { border: %1px solid palette(highlight); }")
+                             .arg(scale.Apply(kThemeFrameWidth));
   for (QRadioButton* button : {AutoThemeRadioButton, LightThemeRadioButton, DarkThemeRadioButton}) {
     button->setIcon(ThemePicture(theme++, size));
     button->setIconSize(size);
+    button->setStyleSheet(frames);
   }
   UpdateOkButton();
 }

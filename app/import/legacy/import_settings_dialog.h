@@ -20,6 +20,8 @@ namespace Kestrin {
 
 // The theme pictures' design size.
 inline constexpr QSize kThemePictureSize(96, 64);
+// The frame around the chosen theme's picture button, in unscaled pixels.
+inline constexpr int kThemeFrameWidth = 4;
 
 class TImportSettingsDialog : public ModalDialog {
  public:

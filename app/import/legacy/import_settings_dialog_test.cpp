@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -49,6 +50,25 @@ TEST_F(ImportSettingsDialogTest, OnlyVersionFiveFound) {
   EXPECT_EQ(info.source, QStringLiteral(":kestrin5:"));
   EXPECT_EQ(info.themeMode, QStringLiteral("DarkMode"));
   EXPECT_TRUE(info.importLegacyTopics);
+}
+
+TEST_F(ImportSettingsDialogTest, TheChosenThemesButtonIsFramed) {
+  TImportSettingsDialog dialog;
+  dialog.ApplyProbe({false, true, false});
+  dialog.show();
+  QApplication::processEvents();
+  const QColor highlight = dialog.palette().color(QPalette::Highlight);
+  const auto framed = [&](QRadioButton* button) {
+    return button->grab().toImage().pixelColor(1, button->height() / 2) == highlight;
+  };
+  EXPECT_TRUE(framed(dialog.AutoThemeRadioButton));
+  EXPECT_FALSE(framed(dialog.DarkThemeRadioButton));
+  const QSize before = dialog.DarkThemeRadioButton->sizeHint();
+  dialog.DarkThemeRadioButton->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(framed(dialog.DarkThemeRadioButton));
+  EXPECT_FALSE(framed(dialog.AutoThemeRadioButton));
+  EXPECT_EQ(dialog.DarkThemeRadioButton->sizeHint(), before);
 }
 
 TEST_F(ImportSettingsDialogTest, PreselectionFollowsTheNewestVersionFound) {
