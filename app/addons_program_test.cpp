@@ -33,6 +33,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
+#include "program_test_notebooks.h"
 #include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
@@ -111,12 +112,8 @@ void MakeNotebook(const QString& file) {
 }
 
 void RunScenarioSteps(Outcome& outcome) {
-  GetSharedMain()->FormCreate();
-  MainFormCollection* windows = GetMainFormCollection();
-  CHECK(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  TMain* window = StartFirstMainWindow();
   CHECK(window != nullptr);
-  window->show();
   QApplication::processEvents();
   InstallTestPlugin(QStringLiteral("other.so"));
   const QString installed = InstallTestPlugin(QStringLiteral("sub/test.so"));

@@ -26,6 +26,7 @@
 #include "info/attributes/note_attributes_pane_view_impl.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
@@ -71,12 +72,8 @@ struct Outcome {
 bool Enabled(const char* id) { return GetCommandState(id, nullptr).GetEnabled(); }
 
 void RunCommands(Outcome& outcome) {
-  GetSharedMain()->FormCreate();
-  MainFormCollection* windows = GetMainFormCollection();
-  CHECK(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  TMain* window = StartFirstMainWindow();
   CHECK(window != nullptr);
-  window->show();
   const QString file = QDir::current().filePath(QStringLiteral("Pane.knb"));
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);

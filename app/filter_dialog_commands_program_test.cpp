@@ -36,6 +36,7 @@
 #include "mainwindow/shared_main.h"
 #include "platform/tree_list.h"
 #include "program_registration.h"
+#include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
@@ -198,12 +199,8 @@ void RunCommands(Outcome& outcome) {
     AddListPerspective(manager, section->GetId(), QStringLiteral("Placeholder"), QString());
     CHECK(manager.Flush() == KestrinCore::ErrorCode::Success);
   }
-  GetSharedMain()->FormCreate();
-  MainFormCollection* windows = GetMainFormCollection();
-  CHECK(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  TMain* window = StartFirstMainWindow();
   CHECK(window != nullptr);
-  window->show();
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
   CHECK(session != nullptr);

@@ -22,6 +22,7 @@
 #include "import/legacy/legacy_values.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
+#include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
@@ -60,12 +61,8 @@ void RunWizard(Outcome& outcome) {
   CHECK(QDir().mkpath(topics));
   CHECK(WriteTopic(topics + QStringLiteral("/Projects.kio")));
   CHECK(WriteTopic(topics + QStringLiteral("/Travel.kio")));
-  GetSharedMain()->FormCreate();
-  MainFormCollection* windows = GetMainFormCollection();
-  CHECK(windows != nullptr && windows->GetCount() == 1);
-  auto* window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
+  TMain* window = StartFirstMainWindow();
   CHECK(window != nullptr);
-  window->show();
   QApplication::processEvents();
   outcome.enabled = GetCommandState("Application.ImportLegacyTopics", nullptr).GetEnabled();
 

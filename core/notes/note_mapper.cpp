@@ -146,6 +146,8 @@ void NoteMapper::UpdateNoteRow(Note& note) {
   const std::string sectionId = SectionIdText(note);
   const Note* parent = note.GetParent();
   const Poco::Nullable<std::string> parentId = ParentIdText(parent);
+  const RootNoteImpl topLevel(note.GetOutline());
+  const Note& siblingsOf = parent ? *parent : topLevel;
   const std::optional<uint64_t> wanted = impl.TakeNewPosition();
   if (!wanted) {
     // A row that stays under its parent in its section keeps every group's positions.
@@ -171,23 +173,20 @@ void NoteMapper::UpdateNoteRow(Note& note) {
     } else if (found) {
       // A note moved to another section is written before its new place is known; it joins
       // the group with the position it had, which keeps the group's cached last position true.
-      const RootNoteImpl topLevel(note.GetOutline());
-      const std::string group =
-          SiblingFilter(note.GetOutline()->GetSectionId(), parent ? *parent : topLevel);
+      const std::string group = SiblingFilter(note.GetOutline()->GetSectionId(), siblingsOf);
       AfterOwnRowChange(&group, kept);
     }
     return;
   }
-  const RootNoteImpl topLevel(note.GetOutline());
-  const Poco::UInt64 position = ComputeInsertPosition(note.GetOutline()->GetSectionId(),
-                                                      parent ? *parent : topLevel, *wanted);
+  const Poco::UInt64 position =
+      ComputeInsertPosition(note.GetOutline()->GetSectionId(), siblingsOf, *wanted);
   static const std::string update = FormatSql(
       "UPDATE {note} SET section_id=:sectionId, parent_id=:parentId, position=:newPosition "
       "WHERE id=:id");
   statements_.Get(update).Bind(1, sectionId).Bind(2, parentId).Bind(3, position).Bind(4, id).Run();
   // The group the row left may keep a cached last position that is now too high; that only
   // leaves a gap before its next appended note.
-  const std::string group = SiblingFilter(note.GetOutline()->GetSectionId(), parent ? *parent : topLevel);
+  const std::string group = SiblingFilter(note.GetOutline()->GetSectionId(), siblingsOf);
   AfterOwnRowChange(&group, position);
 }
 
@@ -214,13 +213,11 @@ void NoteMapper::DeleteValueRows(Note& note) {
     return;
   }
   Poco::Data::Statement statement(GetSession());
-  if (!kept.empty()) {
-    sql += " AND attribute_id NOT IN (";
-    for (size_t i = 0; i < kept.size(); ++i) {
-      sql += (i == 0 ? ":kept" : ", :kept") + std::to_string(i);
-    }
-    sql += ")";
+  sql += " AND attribute_id NOT IN (";
+  for (size_t i = 0; i < kept.size(); ++i) {
+    sql += (i == 0 ? ":kept" : ", :kept") + std::to_string(i);
   }
+  sql += ")";
   statement << sql;
   statement.addBind(bind(UuidToStdString(note.GetId())));
   for (const std::string& attributeId : kept) statement.addBind(bind(attributeId));
