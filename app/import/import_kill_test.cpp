@@ -44,7 +44,8 @@ TEST_F(ImportKillTest, AKilledImportLeavesTheNotebookWithTheNotesItHad) {
     QByteArray output;
     while (progress < kProgressBeforeKill && child.state() == QProcess::Running) {
       if (!child.canReadLine() && !child.waitForReadyRead(kLongWaitMs)) break;
-      while (child.canReadLine()) {
+      // Lines past the count wait unread: a fast import may have written several at once.
+      while (progress < kProgressBeforeKill && child.canReadLine()) {
         const QByteArray line = child.readLine();
         output += line;
         if (line.startsWith("notes before the import: "))
