@@ -205,14 +205,13 @@ TEST(EditorBridgeTest, PageRequestsToTheHostsAreCancelledAndOnlyTheEditorPageRea
     PageRun run;
     ASSERT_TRUE(run.Open("n", "", QByteArray()));
     const QString xhr = QStringLiteral(
-        "(() => { const r = new XMLHttpRequest(); r.open('%1', 'http://editor/font?bold=true', false);"
+        "(() => { const r = new XMLHttpRequest(); r.open('%1', 'http://editor/probe?bold=true', false);"
         " try { r.send('body'); return 'status ' + r.status; } catch (e) { return 'failed'; } })()");
     // From the editor page they fail before any network (the page is secure, the hosts are not).
     EXPECT_EQ(RunScript(run.Page(), xhr.arg("GET")).toString(), "failed");
     EXPECT_EQ(RunScript(run.Page(), xhr.arg("POST")).toString(), "failed");
-    EXPECT_TRUE(run.receiver.reports.empty() ||
-                run.receiver.reports.back().path != "/font" ||
-                !IsPresentFlag(run.receiver.reports.back().pairs, "bold"));
+    // A path the page never reports itself: its own caret and font reports may arrive meanwhile.
+    for (const EditorReport& report : run.receiver.reports) EXPECT_NE(report.path, "/probe");
     // From a plain page of the same view they reach the interceptor, which cancels both.
     {
       QWebEnginePage plain(GetBrowserProfile());
@@ -225,7 +224,7 @@ TEST(EditorBridgeTest, PageRequestsToTheHostsAreCancelledAndOnlyTheEditorPageRea
       EXPECT_EQ(cancelled[0].method, "GET");
       EXPECT_FALSE(cancelled[0].xhrPost);
       EXPECT_TRUE(cancelled[1].xhrPost);
-      EXPECT_EQ(cancelled[1].url, QUrl("http://editor/font?bold=true"));
+      EXPECT_EQ(cancelled[1].url, QUrl("http://editor/probe?bold=true"));
     }
 
     // The channel: reports as the page sends them, pairs decoded in URL order.
