@@ -3,7 +3,16 @@
 // entry. Drops go through the lists' own drop handling with the payload a drag carries.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDrag>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QSplitter>
+#include <QTimer>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -25,17 +34,24 @@
 #include "api/section_group.h"
 #include "api/tree_item.h"
 #include "base/command_args.h"
+#include "bridge/core_links.h"
 #include "bridge/core_strings.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
+#include "commands/window_popup_vars.h"
 #include "forms/view_frame.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "panes/attachment_list.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_moves.h"
+#include "panes/perspectives_fragment_view_impl.h"
+#include "platform/desktop_launcher.h"
+#include "program_test_notebooks.h"
 #include "program_registration.h"
+#include "program_test_support.h"
 #include "sessions/core_lookups.h"
+#include "sessions/data_source_paster.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
@@ -45,9 +61,12 @@
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
+#include "settings/options.h"
+#include "startup/screen_cursors.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
 #include "views/drag_objects.h"
+#include "widgets/base_form.h"
 
 namespace Kestrin {
 namespace {
@@ -190,6 +209,38 @@ struct MovedRecorder final : NotesMovedBetweenViewsListener {
   }
 };
 
+// A file this process cannot read; empty when none can be made. Permissions do not stop root,
+// so then a kernel setting that may only be written stands in.
+QString UnreadableFile(const QString& folder) {
+  const QString own = QDir(folder).filePath(QStringLiteral("Locked.dat"));
+  QFile file(own);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write("locked");
+    file.close();
+    file.setPermissions({});
+    if (!QFile(own).open(QIODevice::ReadOnly)) return own;
+  }
+  const QString writeOnly = QStringLiteral("/proc/sys/vm/drop_caches");
+  QFile setting(writeOnly);
+  if (QFileInfo(writeOnly).isFile() && !setting.open(QIODevice::ReadOnly)) return writeOnly;
+  return QString();
+}
+
+// The texts of the message boxes that come up while it lives; each box is closed at once.
+struct MessageBoxCloser {
+  QStringList texts;
+  QTimer timer;
+  MessageBoxCloser() {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("MessageLabel"))) texts << label->text();
+      box->accept();
+    });
+    timer.start(20);
+  }
+};
+
 QString failure = QStringLiteral("did not run");
 #define CHECK(condition)                                             \
   if (!(condition)) {                                                \
@@ -262,6 +313,78 @@ void Inspect(const QString& folder) {
     CHECK(s.UndoInfo(s.inbox) == "Pseudo.DragNotes");
     CHECK(s.Undo(s.inbox));
     CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
+  }
+
+  // The source list's drag cursor follows each row it passes: the program's pictures where the
+  // notes would nest, the system's shapes beside a row, for the action the drop would take.
+  {
+    CHECK(HasScreenCursor(DragSubCursor) && HasScreenCursor(DragSubCopyCursor));
+    s.Select(s.otherFrame, "Gamma");
+    s.Select(s.inboxFrame, "Beta");
+    TreeListView* source = s.Tree(s.inboxFrame).GetView();
+    std::unique_ptr<QDrag> drag = std::make_unique<QDrag>(source);
+    drag->setMimeData(s.Payload(s.inbox).release());
+    struct CursorCase {
+      TViewFrame* frame;
+      const char* row;
+      Scene::Zone zone;
+      Qt::KeyboardModifiers keys;
+      Qt::DropAction action;
+      int cursor;
+    };
+    const CursorCase cursors[] = {
+        {s.inboxFrame, "Alpha", Scene::kImage, Qt::NoModifier, Qt::MoveAction, DragSubCursor},
+        {s.inboxFrame, "Alpha", Scene::kImage, Qt::ControlModifier, Qt::CopyAction, DragSubCopyCursor},
+        {s.inboxFrame, "Alpha", Scene::kAbove, Qt::NoModifier, Qt::MoveAction, DragCursor},
+        {s.otherFrame, "Gamma", Scene::kImage, Qt::NoModifier, Qt::CopyAction, DragSubCopyCursor},
+        {s.otherFrame, "Gamma", Scene::kImage, Qt::ShiftModifier, Qt::MoveAction, DragSubCursor},
+        {s.otherFrame, "Gamma", Scene::kBelow, Qt::NoModifier, Qt::CopyAction, DragCopyCursor},
+    };
+    for (const CursorCase& c : cursors) {
+      const Qt::DropAction action = s.ActionOver(c.frame, *drag->mimeData(), s.PointOn(c.frame, c.row, c.zone), c.keys);
+      if (action != c.action || source->property(kDragCursorProperty).toInt() != c.cursor ||
+          drag->dragCursor(c.action).cacheKey() != GetScreenCursor(c.cursor).pixmap().cacheKey()) {
+        failure = QStringLiteral("cursor over %1 (%2): action %3, cursor %4")
+                      .arg(QString::fromLatin1(c.row))
+                      .arg(c.zone)
+                      .arg(action)
+                      .arg(source->property(kDragCursorProperty).toInt());
+        return;
+      }
+    }
+  }
+
+  // While notes are dragged the lists show no note; the drop lets go of the flag, and the end of
+  // the drag shows the restored selection again.
+  {
+    SharedMainCore* shared = GetSharedMainCore();
+    CHECK(shared != nullptr);
+    s.Select(s.inboxFrame, "Alpha");
+    s.inboxFrame->ShowNoteText();
+    const AutoUuid alpha(*GetNodeNoteId(s.Row(s.inboxFrame, "Alpha")));
+    CHECK(UuidEquals(s.inboxFrame->GetShownNoteId(), alpha.Get()));
+    s.inboxFrame->RememberDragSelection();
+    shared->SetDraggingNotes(true);
+    s.inboxFrame->GetShowNoteTextTimer()->stop();
+    s.Select(s.inboxFrame, "Beta");
+    CHECK(!s.inboxFrame->GetShowNoteTextTimer()->isActive());
+    s.inboxFrame->ShowNoteText();
+    CHECK(s.inboxFrame->GetShownNoteId().IsNull());
+    payload = s.Payload(s.inbox);
+    CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, "Alpha", Scene::kAbove), Qt::NoModifier));
+    CHECK(!shared->IsDraggingNotes());
+    CHECK(inboxRows() == QStringList({"Beta/0", "Alpha/0", "Child/1"}));
+    CHECK(s.Undo(s.inbox));
+    CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
+    s.inboxFrame->RebuildOutlineTree();
+    shared->SetDraggingNotes(true);
+    s.inboxFrame->EndNoteDrag();
+    CHECK(!shared->IsDraggingNotes());
+    TreeList& tree = s.Tree(s.inboxFrame);
+    CHECK(tree.GetSelectionCount() == 1 && UuidEquals(*GetNodeNoteId(tree.GetSelection(0)), alpha.Get()));
+    CHECK(s.inboxFrame->GetShowNoteTextTimer()->isActive());
+    s.inboxFrame->ShowNoteText();
+    CHECK(UuidEquals(s.inboxFrame->GetShownNoteId(), alpha.Get()));
   }
 
   // An attribute row on the Title header: the hidden column shows right of it and stays for the
@@ -357,6 +480,33 @@ void Inspect(const QString& folder) {
   CHECK(inboxRows().size() == 2);
   CHECK(inboxRows().back().startsWith(QString::fromUtf8("Pr\xc3\xbc" "fung notes")));
 
+  // What a drop leaves out is reported after the paste, in order: a file too big for a note (a
+  // sparse file above the notebook's limit), then a file that cannot be read.
+  {
+    const QString big = QDir(folder).filePath(QStringLiteral("Big.bin"));
+    QFile sparse(big);
+    CHECK(sparse.open(QIODevice::WriteOnly) && sparse.resize(qint64(250) << 20));
+    sparse.close();
+    const QString unreadable = UnreadableFile(folder);
+    QList<QUrl> urls{QUrl::fromLocalFile(big)};
+    if (!unreadable.isEmpty()) urls << QUrl::fromLocalFile(unreadable);
+    QMimeData left;
+    left.setUrls(urls);
+    bool dropped = false;
+    QStringList texts;
+    {
+      MessageBoxCloser boxes;
+      dropped = s.Drop(s.inboxFrame, left, s.PointOn(s.inboxFrame, "Beta", Scene::kBelow), Qt::NoModifier);
+      texts = boxes.texts;
+    }
+    CHECK(dropped);
+    CHECK(texts.size() == urls.size());
+    CHECK(texts[0].contains(QStringLiteral("exceeded maximum allowed size")) && texts[0].contains("Big.bin"));
+    if (!unreadable.isEmpty())
+      CHECK(texts[1].contains(QStringLiteral("could not be read")) &&
+            texts[1].contains(QFileInfo(unreadable).fileName()));
+  }
+
   // A dropped notebook file opens that notebook.
   MakeNotebook(QDir(folder).absoluteFilePath("Third.knb"), "Third", {"Delta"});
   QMimeData notebook;
@@ -396,6 +546,156 @@ TEST(NoteDragDropProgramTest, NotesMoveCopyAndImportBetweenTheFramesOfTwoStarted
   char* argv[] = {program, notebook, nullptr};
   EXPECT_EQ(RunProgram(2, argv, registry), 0);
   QDir::setCurrent(previous);
+  EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+}
+
+// Records what would go to the desktop.
+class RecordingLauncher final : public DesktopLauncher {
+ public:
+  bool OpenUrl(const QUrl& url) override {
+    urls << url.toString();
+    return true;
+  }
+  bool OpenWith(const QString&) override { return true; }
+  bool Confirm(const QString&) override { return true; }
+  QStringList urls;
+};
+
+// The section "Links": a web link and a link to a local Markdown file, both web link notes.
+void MakeLinksNotebook(const QString& file, const QString& document) {
+  FallibleEntityManagerPtr made = OpenEntityManager(file);
+  ASSERT_TRUE(made && made->IsValid());
+  KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(made->GetValue());
+  manager->BeginTransaction();
+  KestrinCore::Section* section = CreateSection(*manager, GetUserRootSectionGroupId(), QStringLiteral("Links"),
+                                                KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  KestrinCore::Outline* outline = manager->GetOutline(section->GetId());
+  OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
+  for (const auto& [title, url] : {std::pair<QString, QString>{QStringLiteral("Web"), QStringLiteral("https://example.org/page")},
+                                   std::pair<QString, QString>{QStringLiteral("Readme"), document}}) {
+    KestrinCore::Note* note = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
+    const NoteFacade facade(note, manager.get());
+    facade.ApplyTemplate(GetSystemTemplateId(DataSourcePaster::kWebLinkTemplate));
+    facade.SetTitle(title);
+    facade.SetUrl(url);
+  }
+  ASSERT_EQ(manager->Commit(), KestrinCore::ErrorCode::Success);
+}
+
+void InspectFrameControls(const QString& notebook, const QString& document) {
+  Options* options = GetOptions();
+  CHECK(options != nullptr);
+  // The preview opens only when asked.
+  options->autoOpenResource = false;
+  options->autoOpenCodeFiles = false;
+  options->autoRenderMarkdown = false;
+  RecordingLauncher launcher;
+  SetDesktopLauncher(&launcher);
+  CHECK(StartFirstMainWindow() != nullptr);
+  QCoreApplication::sendPostedEvents();
+  CHECK(OpenNotebookFile(notebook, true));
+  QCoreApplication::sendPostedEvents();
+  MainCore* window = GetSharedMain()->GetActiveMainForm();
+  CHECK(window != nullptr);
+  // Room for the pane's stored height below the editor.
+  window->GetForm()->resize(1000, 900);
+  View* view = ViewTitled(*window, QStringLiteral("Links"));
+  CHECK(view != nullptr);
+  window->GetWindow()->ActivateView(view);
+  auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
+  CHECK(frame != nullptr);
+  Scene s;
+  s.window = window;
+  auto show = [&](const QString& title) {
+    s.Select(frame, title);
+    frame->ShowNoteText();
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+  };
+  const ScaleFactor scale(frame->GetScaleFactor());
+  auto* panel = frame->findChild<QWidget*>(QStringLiteral("DefaultAttachmentPanel"));
+  auto* link = frame->findChild<QLabel*>(QStringLiteral("ActivateLinkOrAttachmentLabel"));
+  auto* splitter = frame->findChild<QSplitter*>(QStringLiteral("EditorSplitter"));
+  CHECK(panel != nullptr && link != nullptr && splitter != nullptr);
+
+  // The pane opens at the stored height; moving the splitter stores the new one, unscaled, and
+  // the next note's pane keeps it.
+  show(QStringLiteral("Web"));
+  CHECK(panel->isVisible());
+  const int opened = panel->height();
+  CHECK(opened == options->previewHeight.ToPixels(frame->GetScaleFactor()));
+  QSplitterHandle* handle = splitter->handle(1);
+  const QPoint middle = handle->rect().center();
+  QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+  QTest::mouseMove(handle, middle - QPoint(0, 40));
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, middle - QPoint(0, 40));
+  const int moved = panel->height();
+  CHECK(moved > opened);
+  CHECK(options->previewHeight.Value() == scale.Revert(moved));
+  show(QStringLiteral("Readme"));
+  CHECK(panel->isVisible() && panel->height() == moved);
+  options->previewHeight = DIP(150);
+  show(QStringLiteral("Web"));
+  CHECK(panel->height() == DIP(150).ToPixels(frame->GetScaleFactor()));
+
+  // "Click to open the link": a web address goes to the desktop, a file the preview can show
+  // opens in the preview.
+  QTest::mouseClick(link, Qt::LeftButton);
+  CHECK(launcher.urls == QStringList({QStringLiteral("https://example.org/page")}));
+  show(QStringLiteral("Readme"));
+  CHECK(!frame->IsWebAddress(FilePathToUri(document)));
+  QTest::mouseClick(link, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents();
+  CHECK(launcher.urls.size() == 1);
+  CHECK(frame->IsWebAddress(FilePathToUri(document)));
+
+  // The perspectives list: a perspective's menu over an item, for that perspective; the
+  // new-perspective menu over free space.
+  PerspectivesFragmentViewImpl* perspectives = frame->GetPerspectivesView();
+  CHECK(perspectives != nullptr);
+  perspectives->SetVisible(true);
+  QApplication::processEvents();
+  QListWidget* list = perspectives->GetList();
+  CHECK(list->count() > 0);
+  QMenu* perspectiveMenu = window->GetForm()->findChild<QMenu*>(QStringLiteral("PerspectivePopupMenu"));
+  QMenu* newMenu = window->GetForm()->findChild<QMenu*>(QStringLiteral("NewPerspectivePopupMenu"));
+  WindowPopupVars* vars = window->GetPopupVars();
+  CHECK(perspectiveMenu != nullptr && newMenu != nullptr && vars != nullptr);
+  auto rightClick = [list](const QPoint& at) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &event);
+  };
+  QListWidgetItem* first = list->item(0);
+  rightClick(list->visualItemRect(first).center());
+  CHECK(perspectiveMenu->isVisible() && !newMenu->isVisible());
+  CHECK(!vars->perspectiveId.Get().IsNull() && UuidEquals(vars->perspectiveId.Get(), perspectives->ItemId(first)));
+  perspectiveMenu->hide();
+  const QPoint below(5, list->viewport()->height() - 3);
+  CHECK(list->itemAt(below) == nullptr);
+  rightClick(below);
+  CHECK(newMenu->isVisible() && !perspectiveMenu->isVisible());
+  newMenu->hide();
+  SetDesktopLauncher(nullptr);
+  failure.clear();
+}
+
+TEST(NoteDragDropProgramTest, TheAttachmentPanesLabelsHeightAndThePerspectivesMenusThroughTheProgram) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(PrepareProgramHome(folder.path()));
+  const QString previous = QDir::currentPath();
+  const QString document = QDir(folder.path()).absoluteFilePath(QStringLiteral("Readme.md"));
+  QFile markdown(document);
+  ASSERT_TRUE(markdown.open(QIODevice::WriteOnly));
+  markdown.write("# Readme\n");
+  markdown.close();
+  failure = QStringLiteral("did not run");
+  const int result = RunRealProgram([&folder, &document] {
+    const QString notebook = QDir(folder.path()).absoluteFilePath(QStringLiteral("Links.knb"));
+    MakeLinksNotebook(notebook, document);
+    InspectFrameControls(notebook, document);
+  });
+  QDir::setCurrent(previous);
+  EXPECT_EQ(result, 0);
   EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 

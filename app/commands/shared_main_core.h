@@ -131,12 +131,17 @@ class SharedMainCore {
   // preview at placement.
   virtual bool IsFirstFrameCreated() const { return firstFrameCreated_; }
   virtual void SetFirstFrameCreated() { firstFrameCreated_ = true; }
+  // From the start of a drag of notes until its drop or end; the note lists then activate no
+  // note.
+  bool IsDraggingNotes() const { return draggingNotes_; }
+  void SetDraggingNotes(bool value) { draggingNotes_ = value; }
 
   // The tray icon blinks to tell that a clip was stored.
   virtual void StartTrayNotification() {}
 
  private:
   bool firstFrameCreated_ = false;
+  bool draggingNotes_ = false;
 };
 
 SharedMainCore* GetSharedMainCore();

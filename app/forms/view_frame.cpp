@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QFrame>
 #include <QAbstractButton>
 #include <QMenu>
@@ -21,8 +23,12 @@
 #include <QVBoxLayout>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineView>
+#include <algorithm>
+#include <functional>
 
 #include "api/collections.h"
+#include "api/core_values.h"
+#include "api/resource.h"
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
@@ -37,12 +43,15 @@
 #include "base/file_locations.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
+#include "base/string_utils.h"
+#include "base/url_utils.h"
 #include "bridge/core_conversions.h"
 #include "commands/application_options.h"
 #include "commands/main_core.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
+#include "commands/window_popup_vars.h"
 #include "editor/browser_utils.h"
 #include "editor/chromium_rich_editor_adaptor.h"
 #include "editor/chromium_web_browser.h"
@@ -229,6 +238,39 @@ void BindItemToAction(QAction* item, QAction* action) {
   QObject::connect(item, &QAction::triggered, action, [action] { action->trigger(); });
 }
 
+// A label of the default attachment pane that runs its click and is underlined while the mouse
+// is over it.
+class LinkLabelClicks final : public QObject {
+ public:
+  LinkLabelClicks(QLabel* label, std::function<void()> click) : QObject(label), click_(std::move(click)) {
+    label->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* label = static_cast<QLabel*>(watched);
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+      QFont font = label->font();
+      font.setUnderline(event->type() == QEvent::Enter);
+      label->setFont(font);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
+        click_();
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> click_;
+};
+
+void RunFrameCommand(const std::string& id) {
+  CommandArgs none;
+  ExecuteAndTrackCommand(id, &none);
+}
+
 bool Contains(QWidget* outer, QWidget* inner) {
   return outer != nullptr && inner != nullptr && (outer == inner || outer->isAncestorOf(inner));
 }
@@ -303,6 +345,9 @@ void TViewFrame::BuildControls() {
   perspectivesTitlePanel_ = Label(perspectivesPanel_, "PerspectivesTitlePanel", QStringLiteral("Perspectives"));
   perspectivesLayout->addWidget(perspectivesTitlePanel_);
   perspectivesList_ = new PerspectivesListWidget(perspectivesPanel_);
+  perspectivesList_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(perspectivesList_, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& point) { PerspectivesListContextPopup(point); });
   perspectivesLayout->addWidget(perspectivesList_, 1);
   auto* newPerspectivePanel = Panel(perspectivesPanel_, "NewPerspectivePanel");
   newPerspectiveButton_ = new QToolButton(newPerspectivePanel);
@@ -359,6 +404,22 @@ void TViewFrame::BuildControls() {
                         editAttachmentLabel_, setDefaultAttachmentLabel_, deleteAttachmentLabel_,
                         setDefaultAttachmentLinkLabel_, saveAttachmentCopyLabel_})
     attachmentLayout->addWidget(label);
+  new LinkLabelClicks(activateLinkLabel_, [this] { ActivateLinkOrAttachment(); });
+  new LinkLabelClicks(editAttachmentLabel_, [] { RunFrameCommand("View.EditDefaultAttachment"); });
+  new LinkLabelClicks(setDefaultAttachmentLabel_, [] { RunFrameCommand("View.SetDefaultAttachment"); });
+  new LinkLabelClicks(setDefaultAttachmentLinkLabel_, [] { RunFrameCommand("View.SetDefaultAttachmentLink"); });
+  new LinkLabelClicks(saveAttachmentCopyLabel_, [] { RunFrameCommand("View.SaveDefaultAttachment"); });
+  new LinkLabelClicks(deleteAttachmentLabel_, [this] {
+    if (StorePopupAttachment()) RunFrameCommand("View.DeleteDefaultAttachment");
+  });
+  // The pane's height is kept unscaled for every frame.
+  QObject::connect(editorSplitter_, &QSplitter::splitterMoved, this, [this] {
+    if (Options* options = GetOptions())
+      options->previewHeight = DIP(ScaleFactor(GetScaleFactor()).Revert(defaultAttachmentPanel_->height()));
+  });
+  // The editor takes what the window gains or loses; the pane keeps its height.
+  editorSplitter_->setStretchFactor(0, 1);
+  editorSplitter_->setStretchFactor(1, 0);
   previewPanel_ = Panel(defaultAttachmentPanel_, "PreviewPanel");
   auto* previewLayout = Column(previewPanel_);
   BuildWebToolbar();
@@ -411,6 +472,7 @@ void TViewFrame::BuildWebToolbar() {
                            "OpenAttachmentWithExternalMenuItem", "SaveAttachmentMenuItem", "RenameAttachmentMenuItem",
                            "DeleteAttachmentMenuItem"})
     attachmentMenu_->menu()->addAction(QString())->setObjectName(QString::fromLatin1(name));
+  QObject::connect(attachmentMenu_->menu(), &QMenu::aboutToShow, this, [this] { StorePopupAttachment(); });
   attachmentMenuItem_ = webToolbar_->addWidget(attachmentMenu_);
   attachmentMenuItem_->setVisible(false);
   auto button = [this](const char* name) {
@@ -775,6 +837,57 @@ void TViewFrame::SetLayout(int layout) {
 void TViewFrame::ShowPane() {
   editorSplitter_->handle(1)->show();
   defaultAttachmentPanel_->show();
+  const Options* options = GetOptions();
+  const int height = options != nullptr ? options->previewHeight.ToPixels(GetScaleFactor()) : 0;
+  const QList<int> sizes = editorSplitter_->sizes();
+  if (height > 0 && sizes.value(1) != height)
+    editorSplitter_->setSizes({std::max(sizes.value(0) + sizes.value(1) - height, 1), height});
+}
+
+void TViewFrame::ActivateLinkOrAttachment() {
+  CommandArgs none;
+  if (GetCommandState("View.OpenDefaultAttachment", &none).GetEnabled()) {
+    RunFrameCommand("View.OpenDefaultAttachment");
+    return;
+  }
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  const AutoUuid noteId = GetCurrentNoteId();
+  KestrinCore::Note* note =
+      manager != nullptr && !noteId.Get().IsNull() ? manager->GetNoteRepository()->Find(noteId.Get()) : nullptr;
+  if (note == nullptr) return;
+  const QString url = NoteFacade(note, manager).GetUrl();
+  // A file the preview can show opens there; anything else goes to the link opener.
+  if ((IsBlank(url) || !LooksLikeWebAddress(url)) && IsInternallyViewableFile(FileUrlToPath(url))) {
+    RunFrameCommand("View.OpenUrlInplace");
+    return;
+  }
+  OpenLinkTarget(*this, url);
+}
+
+bool TViewFrame::StorePopupAttachment() {
+  NoteList* list = view_->GetActiveNoteList();
+  WindowPopupVars* vars = mainWindow_ != nullptr ? mainWindow_->GetPopupVars() : nullptr;
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (list == nullptr || vars == nullptr || manager == nullptr || !list->IsSingleNoteSelected()) return false;
+  const AutoUuid noteId = GetCurrentNoteId();
+  KestrinCore::Note* note = noteId.Get().IsNull() ? nullptr : manager->GetNoteRepository()->Find(noteId.Get());
+  const NoteFacade facade(note, manager);
+  KestrinCore::Resource* resource =
+      note != nullptr && facade.HasExternalContent() ? facade.GetExternalContentResource() : nullptr;
+  vars->SetAttachmentId(resource != nullptr ? resource->GetId() : *GetNullUuid());
+  return true;
+}
+
+void TViewFrame::PerspectivesListContextPopup(const QPoint& point) {
+  QWidget* form = GetParentForm();
+  if (form == nullptr) return;
+  const QPoint global = perspectivesList_->viewport()->mapToGlobal(point);
+  QListWidgetItem* item = perspectivesList_->itemAt(point);
+  WindowPopupVars* vars = mainWindow_ != nullptr ? mainWindow_->GetPopupVars() : nullptr;
+  const bool onPerspective = item != nullptr && perspectivesView_ != nullptr && vars != nullptr;
+  if (onPerspective) vars->SetPerspectiveId(perspectivesView_->ItemId(item));
+  const QString name = onPerspective ? QStringLiteral("PerspectivePopupMenu") : QStringLiteral("NewPerspectivePopupMenu");
+  if (QMenu* menu = form->findChild<QMenu*>(name)) menu->popup(global);
 }
 
 void TViewFrame::HidePane() {
@@ -888,6 +1001,11 @@ void TViewFrame::ScheduleShowNoteText(int mode) {
 
 void TViewFrame::ShowNoteText() {
   showNoteTextTimer_->stop();
+  // The row pressed to start a drag is no note to show; the drag's end asks again.
+  if (IsDraggingNotes()) {
+    lastShownNoteId_ = AutoUuid();
+    return;
+  }
   const AutoUuid noteId = GetCurrentNoteId();
   // The note already shown is not announced again.
   if (noteId == lastShownNoteId_) {
@@ -1236,8 +1354,14 @@ bool TViewFrame::IsListKindVisible(int kind) {
 
 void TViewFrame::OnListSelectionChanged(int kind) {
   if (!IsListKindVisible(kind)) return;
-  ScheduleShowNoteText(1);
+  if (!IsDraggingNotes()) ScheduleShowNoteText(1);
   RaiseSelectionChanged();
+}
+
+bool TViewFrame::IsDraggingNotes() const { return shared_ != nullptr && shared_->IsDraggingNotes(); }
+
+void TViewFrame::SetDraggingNotes(bool dragging) {
+  if (shared_ != nullptr) shared_->SetDraggingNotes(dragging);
 }
 
 bool TViewFrame::CanSelectNode(int kind, const TreeListNode* node) {

@@ -285,6 +285,15 @@ class TViewFrame final : public QWidget,
   void ApplyNoteListSize(int pixels);
   int PerspectivesWidth();
 
+  // "Click to open the link": the default attachment, else a file the preview shows, else the
+  // link opener.
+  void ActivateLinkOrAttachment();
+  // The single selected note's attachment (or none) for the pane's attachment commands; false
+  // without a single selected note.
+  bool StorePopupAttachment();
+  // A perspective's menu over a perspective (list viewport point), else the new-perspective menu.
+  void PerspectivesListContextPopup(const QPoint& point);
+
   // The note lists' panes and their handlers (view_frame_note_lists.cpp): cell values, images,
   // row heights, drawing, in-place editing and the expanded state. Null before CreatePanes.
   NoteListPaneViewImpl* GetNoteListPaneView(int kind);
@@ -336,6 +345,9 @@ class TViewFrame final : public QWidget,
   // The selection when the drag started, restored at its end as far as the rows still exist.
   void RememberDragSelection();
   void EndNoteDrag();
+  // The application's dragging-notes flag.
+  bool IsDraggingNotes() const;
+  void SetDraggingNotes(bool dragging);
   QTimer* GetHoverTimer(HoverKind kind) { return HoverTimer(kind); }
 
  protected:

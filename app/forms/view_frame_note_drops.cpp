@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QStyleHints>
 #include <QTimer>
+#include <QVariant>
 
 #include "api/core_values.h"
 #include "api/entity_manager.h"
@@ -150,8 +151,10 @@ bool TViewFrame::StartNoteDrag(int kind, const QPoint& listPoint) {
   CoreSession* session = GetCoreSession();
   const KestrinCore::Uuid* notebookId = session != nullptr ? session->GetEntityManager()->GetNotebookId() : nullptr;
   if (notebookId == nullptr) return false;
+  SetDraggingNotes(true);
   RememberDragSelection();
   ResetHints();
+  list->setProperty(kDragCursorProperty, QVariant());
   const NotesDragControlObject drag(list, GetWindowId(), session->GetFileName(), *notebookId, view_->GetId());
   drag.Execute(Qt::CopyAction | Qt::MoveAction);
   // The frame may have gone with its view while the drag ran: the lists are looked up again.
@@ -175,6 +178,7 @@ void TViewFrame::RememberDragSelection() {
 }
 
 void TViewFrame::EndNoteDrag() {
+  SetDraggingNotes(false);
   TreeList* tree = GetActiveTreeList();
   std::vector<TreeListNode*> remaining;
   if (tree != nullptr)
@@ -187,6 +191,8 @@ void TViewFrame::EndNoteDrag() {
     for (TreeListNode* node : remaining) node->SetSelected(true);
     tree->SetFocusedNode(std::find(remaining.begin(), remaining.end(), focus) != remaining.end() ? focus : nullptr);
     tree->EndUpdate();
+    // Once, so the restored note is shown again.
+    OnListSelectionChanged(GetActiveListKind());
   }
   draggedNoteIds_.clear();
   dragFocusedNoteId_ = AutoUuid();
@@ -242,6 +248,10 @@ bool TViewFrame::NoteListDragOver(int kind, QDragMoveEvent& event, const TreeLis
     accept = terms.has_value() && IsNoteDropAccepted(kind, *terms);
     if (accept) event.setDropAction(terms->copy ? Qt::CopyAction : Qt::MoveAction);
     if (accept && kind == NoteListKind::kOutline) {
+      if (ViewFrameCore* sourceFrame = terms->source.view->GetFrameCore())
+        SetSourceDragCursor(sourceFrame->GetTreeList(NoteListKind::kOutline)->GetView(),
+                            GetNoteDragCursor(terms->sameNotebook, terms->asChild, event.modifiers()),
+                            event.dropAction());
       DrawNoteDropIndicator(terms->node, point.x(), point.y(), GetScaleFactor());
       list->viewport()->update();
       return true;
@@ -341,6 +351,7 @@ void TViewFrame::NoteListDrop(int kind, QDropEvent& event, const TreeListHitInfo
     }
     event.setDropAction(terms->copy ? Qt::CopyAction : Qt::MoveAction);
     event.accept();
+    SetDraggingNotes(false);
     DropNotes(kind, *terms);
     return;
   }

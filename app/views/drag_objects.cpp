@@ -5,6 +5,7 @@
 #include <QDrag>
 #include <QIODevice>
 #include <QMimeData>
+#include <QPixmap>
 #include <QWidget>
 
 #include "bridge/core_conversions.h"
@@ -46,6 +47,13 @@ std::optional<QByteArray> OwnRecord(const QMimeData* data, const QString& mimeTy
 }
 
 }  // namespace
+
+void SetSourceDragCursor(QWidget* source, int cursorIndex, Qt::DropAction action) {
+  if (source == nullptr) return;
+  source->setProperty(kDragCursorProperty, cursorIndex);
+  const QPixmap picture = GetScreenCursor(cursorIndex).pixmap();
+  for (QDrag* drag : source->findChildren<QDrag*>(Qt::FindDirectChildrenOnly)) drag->setDragCursor(picture, action);
+}
 
 QCursor BaseDragControlObject::GetDragCursor(bool accepted) const {
   return GetScreenCursor(accepted ? DragCursor : NoDropCursor);

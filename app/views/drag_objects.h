@@ -30,6 +30,10 @@ class Window;
 // The cursor number (screen_cursors.h) a source control shows over an accepting target.
 inline constexpr const char* kDragCursorProperty = "kestrinDragCursor";
 
+// The cursor number the source shows for the action over an accepting target, also in the drag
+// already running from it (a system cursor shows as Qt's own shape for the action).
+void SetSourceDragCursor(QWidget* source, int cursorIndex, Qt::DropAction action);
+
 class BaseDragControlObject {
  public:
   explicit BaseDragControlObject(QWidget* source) : source_(source) {}
