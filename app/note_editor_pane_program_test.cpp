@@ -15,6 +15,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <functional>
+#include <vector>
 #include <unistd.h>
 
 #include "api/core_values.h"
@@ -36,6 +37,7 @@
 #include "sessions/note_list.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
+#include "settings/options.h"
 #include "startup/browser_test_support.h"
 #include "startup/engine_set_up.h"
 #include "startup/program_entry.h"
@@ -202,6 +204,141 @@ int RunDarkThemeScenario() {
 TEST(NoteEditorPaneProgramTest, PagesPreferTheDarkSchemeWhenTheSettingsChooseTheDarkTheme) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunDarkThemeScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+// Frames after the first take the editor page made ahead for their notebook: their note loads
+// through the loader script, and the page then reports, stores and renews for its own frame.
+// A page made with other start values is loaded afresh.
+struct MadeAheadOutcome {
+  QString failure = QStringLiteral("did not run");
+  // Per further frame: made ahead (its address), its note shown, connected.
+  std::vector<bool> madeAhead;
+  std::vector<bool> shown;
+  std::vector<bool> connected;
+  QString storedTyped;
+  QString firstAfterTyping;
+  bool firstStillWorks = false;
+  bool thirdTakenLoading = false;
+};
+
+#define MADE_AHEAD_CHECK(condition)               \
+  if (!(condition)) {                             \
+    outcome.failure = QStringLiteral(#condition); \
+    return;                                       \
+  }
+
+void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
+  const QString file = QDir::current().filePath(QStringLiteral("Ahead.knb"));
+  MADE_AHEAD_CHECK(OpenOrCreateNotebookFile(file, true, QString()));
+  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
+  MADE_AHEAD_CHECK(session != nullptr);
+  KestrinCore::EntityManager& manager = *session->GetEntityManager();
+  std::vector<KestrinCore::Note*> notes;
+  std::vector<KestrinCore::Section*> sections;
+  for (int i = 0; i < 4; ++i) {
+    KestrinCore::Section* section = CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("S%1").arg(i),
+                                                  KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+    const NoteFacade note(manager.GetOutline(section->GetId())->AddTopLevelNote(), &manager);
+    note.SetTitle(QStringLiteral("N%1").arg(i));
+    note.SetContentUtf8(QStringLiteral("<p>Text %1</p>").arg(i).toUtf8());
+    sections.push_back(section);
+    notes.push_back(note.GetNote());
+  }
+  manager.Flush();
+  auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
+  MADE_AHEAD_CHECK(main != nullptr);
+  Window* window = main->GetWindow();
+  auto show = [&](int i) -> TViewFrame* {
+    View* view = window->FindSectionView(session, sections[i]->GetId());
+    if (view == nullptr) return nullptr;
+    window->ActivateView(view);
+    auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
+    if (frame == nullptr) return nullptr;
+    view->GetActiveNoteList()->SelectNote(notes[i]->GetId());
+    frame->ScheduleShowNoteText(0);
+    return frame;
+  };
+  auto page = [](TViewFrame* frame) -> QWebEnginePage& {
+    return *frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"))->page();
+  };
+  auto record = [&](TViewFrame* frame, int i) {
+    QWebEnginePage& shown = page(frame);
+    outcome.madeAhead.push_back(shown.requestedUrl().toString().contains(QStringLiteral("made-ahead=1")));
+    outcome.shown.push_back(WaitFor([&] { return PageText(shown) == QStringLiteral("Text %1").arg(i); }, 30000));
+    outcome.connected.push_back(WaitFor([&] { return frame->GetNoteEditorPaneView()->IsLoaded(); }, 10000));
+  };
+
+  TViewFrame* first = show(0);
+  MADE_AHEAD_CHECK(first != nullptr);
+  MADE_AHEAD_CHECK(WaitFor([&] { return PageText(page(first)) == QStringLiteral("Text 0"); }, 30000));
+  MADE_AHEAD_CHECK(WaitFor([] { return IsNextEditorPageReady(); }, 30000));
+
+  // Taken once loaded.
+  TViewFrame* second = show(1);
+  MADE_AHEAD_CHECK(second != nullptr);
+  record(second, 1);
+
+  // Taken at once, while its scripts still load: what the frame sends waits for them.
+  outcome.thirdTakenLoading = !IsNextEditorPageReady();
+  TViewFrame* third = show(2);
+  MADE_AHEAD_CHECK(third != nullptr);
+  record(third, 2);
+
+  // Made with another tab width than the options have now.
+  MADE_AHEAD_CHECK(WaitFor([] { return IsNextEditorPageReady(); }, 30000));
+  GetOptions()->SetEditorTabWidth(GetOptions()->GetEditorTabWidth() + 3);
+  TViewFrame* fourth = show(3);
+  MADE_AHEAD_CHECK(fourth != nullptr);
+  QWebEnginePage& fourthPage = page(fourth);
+  WaitFor([&] { return !fourthPage.requestedUrl().toString().contains(QStringLiteral("made-ahead=1")); }, 10000);
+  record(fourth, 3);
+
+  // Typed text in the page made ahead reaches its own frame's note only.
+  window->ActivateView(window->FindSectionView(session, sections[1]->GetId()));
+  QWebEngineView* browser = second->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"));
+  RunScript(page(second), QStringLiteral("editor.moveCaretToEnd(); editor.editor_.focus();"));
+  browser->setFocus();
+  QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
+  for (QChar c : QStringLiteral("!?")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+  }
+  second->SaveNote();
+  const auto content = [&](int i) {
+    return QString::fromUtf8(NoteFacade::FromNoteId(manager, notes[i]->GetId()).GetContentUtf8());
+  };
+  WaitFor([&] { return content(1) == QStringLiteral("<p>Text 1!?</p>"); }, 15000);
+  outcome.storedTyped = content(1);
+  outcome.firstAfterTyping = content(0);
+
+  // The first frame's page is its own still.
+  window->ActivateView(window->FindSectionView(session, sections[0]->GetId()));
+  outcome.firstStillWorks = WaitFor([&] { return PageText(page(first)) == QStringLiteral("Text 0"); }, 10000);
+  GetOpenCoreSessions()->Close(session->GetId());
+  outcome.failure.clear();
+}
+
+int RunMadeAheadScenario() {
+  MadeAheadOutcome outcome;
+  const int result = StartProgram("{\"ShowWelcome\": false}", [&outcome] { RunMadeAheadChecks(outcome); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_EQ(outcome.madeAhead, std::vector<bool>({true, true, false}));
+    EXPECT_EQ(outcome.shown, std::vector<bool>({true, true, true}));
+    EXPECT_EQ(outcome.connected, std::vector<bool>({true, true, true}));
+    EXPECT_EQ(outcome.storedTyped, QStringLiteral("<p>Text 1!?</p>"));
+    EXPECT_EQ(outcome.firstAfterTyping, QStringLiteral("<p>Text 0</p>"));
+    EXPECT_TRUE(outcome.firstStillWorks);
+    EXPECT_TRUE(outcome.thirdTakenLoading);
+  });
+}
+
+TEST(NoteEditorPaneProgramTest, FurtherFramesTakeThePageMadeAheadAndUseItAsTheirOwn) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunMadeAheadScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,17 +1,25 @@
 // view_frame_bench: the view frame through the program's start, offscreen, on a notebook of
-// four sections with a note each. Prints the first frame until its editor page is loaded and
+// six sections with a note each. Prints the first frame until its editor page is loaded and
 // its first note shown (goal 1.5 s), each further frame until its note shows (goal 500 ms), and
-// switches between two built frames (goal 50 ms).
+// switches between two built frames (goal 50 ms). Three further frames come once the editor
+// page made ahead for them is ready, as a user's next view comes after a pause; two more come
+// right after the frame before, before that page is ready. The process's CPU time is printed
+// beside each figure, the engine's page processes below it counted.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "api/core_values.h"
@@ -22,6 +30,7 @@
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "editor/note_editor_pane_presenter.h"
+#include "editor/note_editor_pane_view.h"
 #include "forms/view_frame.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
@@ -40,7 +49,8 @@ using namespace Kestrin;
 
 namespace {
 
-constexpr int kSections = 4;
+constexpr int kSections = 6;
+constexpr int kAfterAPause = 3;
 constexpr int kSwitches = 20;
 
 QString NoteText(int section) { return QStringLiteral("Note of section %1").arg(section); }
@@ -60,36 +70,75 @@ void MakeNotebook(const QString& file) {
   manager.Flush();
 }
 
-// The page's text as the editor shows it; empty until it is ready. Waits at most a second.
-QString PageText(QWebEnginePage& page) {
-  QString text;
-  bool done = false;
-  page.runJavaScript(QStringLiteral("window.editor && editor.isReady() ? editor.root_().textContent : ''"),
-                     [&](const QVariant& value) {
-                       text = value.toString();
-                       done = true;
-                     });
-  QElapsedTimer waited;
-  waited.start();
-  while (!done && waited.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return text;
-}
-
 // Runs the event loop until the view's frame shows the note; the time since the timer's start,
-// -1 on a timeout.
+// -1 on a timeout. Sleeps between events, so the waiting takes no processor from the page.
 double WaitForNote(const QElapsedTimer& timer, View& view, int section) {
-  const QString text = NoteText(section);
   auto* frame = dynamic_cast<TViewFrame*>(view.GetFrameCore());
   if (frame == nullptr) return -1;
   // The section's note, selected as a click selects it.
   if (NoteList* list = view.GetActiveNoteList()) list->SelectNoteByTitle(QStringLiteral("Note %1").arg(section));
   frame->ScheduleShowNoteText(0);
   auto* browser = frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"));
-  while (timer.elapsed() < 20000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (browser != nullptr && PageText(*browser->page()) == text) return timer.nsecsElapsed() / 1e6;
+  if (browser == nullptr) return -1;
+  struct State {
+    bool asking = false;
+    double shown = -1;
+  };
+  auto state = std::make_shared<State>();
+  const QString text = NoteText(section);
+  QTimer tick;
+  tick.start(5);
+  while (state->shown < 0 && timer.elapsed() < 20000) {
+    if (!state->asking) {
+      state->asking = true;
+      browser->page()->runJavaScript(
+          QStringLiteral("window.editor && editor.isReady() ? editor.root_().textContent : ''"),
+          [state, text, &timer](const QVariant& value) {
+            state->asking = false;
+            if (state->shown < 0 && value.toString() == text) state->shown = timer.nsecsElapsed() / 1e6;
+          });
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
-  return -1;
+  return state->shown;
+}
+
+// User and system time of the process and of the engine's processes below it, in milliseconds.
+double CpuMs() {
+  std::map<int, std::pair<int, double>> processes;  // pid: parent, milliseconds
+  const double tick = 1e3 / sysconf(_SC_CLK_TCK);
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool number = false;
+    const int pid = entry.toInt(&number);
+    if (!number) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    const QByteArray line = stat.readAll();
+    // The fields after the name, which may hold blanks and brackets.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) continue;
+    processes[pid] = {fields[1].toInt(), (fields[11].toDouble() + fields[12].toDouble()) * tick};
+  }
+  double total = 0;
+  for (const auto& [pid, process] : processes) {
+    for (int at = pid; at > 1 && processes.count(at) != 0; at = processes[at].first) {
+      if (at != getpid()) continue;
+      total += process.second;
+      break;
+    }
+  }
+  return total;
+}
+
+// The milliseconds until the page made ahead is ready, at most 20 s; -1 without one.
+double WaitForNextPage() {
+  QElapsedTimer waited;
+  waited.start();
+  QTimer tick;
+  tick.start(5);
+  while (!IsNextEditorPageReady() && waited.elapsed() < 20000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  return IsNextEditorPageReady() ? waited.nsecsElapsed() / 1e6 : -1;
 }
 
 double Median(std::vector<double> values) {
@@ -134,15 +183,25 @@ int main(int argc, char** argv) {
       ++failures;
       return;
     }
+    double cpu = CpuMs();
     const double first = WaitForNote(timer, *opened, start);
-    std::printf("first frame, editor page loaded and note shown: %.0f ms (goal 1500)\n", first);
+    std::printf("first frame, editor page loaded and note shown: %.0f ms, cpu %.0f ms (goal 1500)\n", first,
+                CpuMs() - cpu);
+    int further = 0;
     for (int s = 0; s < kSections; ++s) {
       if (s == start) continue;
+      const bool pause = further++ < kAfterAPause;
+      const double waited = pause ? WaitForNextPage() : 0;
+      cpu = CpuMs();
       timer.restart();
       window.ActivateView(views[s]);
-      const double further = WaitForNote(timer, *views[s], s);
-      std::printf("further frame %d until its note shows: %.0f ms (goal 500)\n", s, further);
-      failures += further < 0;
+      const double built = timer.nsecsElapsed() / 1e6;
+      const double shown = WaitForNote(timer, *views[s], s);
+      std::printf("further frame %d %s: %.0f ms (frame built in %.0f), cpu %.0f ms (goal 500)\n", s,
+                  pause ? "after the page made ahead is ready" : "right after the one before", shown, built,
+                  CpuMs() - cpu);
+      if (pause) std::printf("  the page made ahead was ready after %.0f ms more\n", waited);
+      failures += shown < 0 || (pause && waited < 0);
     }
     std::vector<double> switches;
     for (int i = 0; i < kSwitches; ++i) {

@@ -3,6 +3,7 @@
 #include "editor/chromium_web_browser.h"
 #include "editor/code_snippet_languages.h"
 #include "editor/external_message_pump.h"
+#include "editor/note_editor_pane_view.h"
 #include "editor/note_editor_commands.h"
 #include "editor/preview_scheme_handler.h"
 #include "editor/split_cells_dialog.h"
@@ -44,8 +45,9 @@ void RegisterEditor(ProgramRegistry& registry) {
   });
   registry.AddStartUp([] { SetSymbolPicker(&programSymbolPicker); });
   registry.AddShutDown([] { SetSymbolPicker(nullptr); });
-  // The web panel's profile goes before the engine does.
+  // The web panel's profile, and the editor page made ahead, go before the engine does.
   registry.AddShutDown(ReleaseWebPanelProfile);
+  registry.AddShutDown(ReleaseNextEditorPage);
 }
 
 }  // namespace Kestrin

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "api/core_values.h"
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "base/command_args.h"
@@ -168,7 +169,9 @@ void NoteEditorPanePresenter::LoadNote(const KestrinCore::Uuid& noteId) {
   // The lock's result does not matter: a note another user locked still loads, read-only.
   if (note != nullptr && accessor_.GetCoreSession()->IsEditable())
     LockNoteForCurrentUser(NoteFacade(note, accessor_.GetEntityManager()));
-  if (pageLoadedOnce_) {
+  // A page made ahead with this frame's start values waits for its note like a loaded one.
+  if (pageLoadedOnce_ || paneView_->TakePreparedPage(BuildPreparedPageKey())) {
+    pageLoadedOnce_ = true;
     Run(BuildReloadScript(noteId));
     lastBackgroundColor_ = ComputeBackgroundColor(noteId);
     return;
@@ -192,17 +195,56 @@ QString NoteEditorPanePresenter::BuildStartPage(const KestrinCore::Uuid& noteId)
   if (pageTemplate.isEmpty()) return QString();
   KestrinCore::Note* note = FindNote(noteId);
   const NoteFacade facade(note, accessor_.GetEntityManager());
-  EditorStartPage start;
-  start.cssName = GetNoteEditorCssFile();
+  EditorStartPage start = NoteLessStartValues();
   start.noteId = UuidToUnicodeString(noteId);
   start.contentResourceId = note != nullptr ? UuidToUnicodeString(facade.GetContentResourceId().Get()) : QString();
   start.hasContent = note != nullptr && facade.HasContent();
   start.cursorPosition = BuildCursorPositionFor(noteId);
+  start.editorOptions = BuildEditorOptionsFor(ComputeBackgroundColor(noteId));
+  return FillEditorStartPage(pageTemplate, start);
+}
+
+EditorStartPage NoteEditorPanePresenter::NoteLessStartValues() {
+  EditorStartPage start;
+  start.cssName = GetNoteEditorCssFile();
+  start.cursorPosition = BuildNoCursorPosition();
   const AutoUuid notebookId = view_->GetNotebookId();
   start.pageContext = BuildEditorPageContext(
       notebookId.Get().IsNull() ? QString() : UuidToUnicodeString(notebookId.Get()));
-  start.editorOptions = BuildEditorOptionsFor(ComputeBackgroundColor(noteId));
-  return FillEditorStartPage(pageTemplate, start);
+  // What the loader script sets for each note stays at its default.
+  EditorOptionValues values = OptionValuesFor(ComputeBackgroundColor(*GetNullUuid()));
+  values.readOnly = false;
+  start.editorOptions = BuildEditorOptions(values);
+  return start;
+}
+
+// Everything of the start page but the note: the page's session, style sheet, context and options.
+QString NoteEditorPanePresenter::BuildPreparedPageKey() {
+  const EditorStartPage start = NoteLessStartValues();
+  return QStringList{QString::number(static_cast<qulonglong>(view_->GetCoreSessionId())), start.cssName,
+                     start.pageContext, start.editorOptions}
+      .join(u'\n');
+}
+
+void NoteEditorPanePresenter::PageLoaded() {
+  pageLoadedOnce_ = true;
+  // The next frame of this notebook takes a page made ahead, so it only loads its note.
+  const QString pageTemplate = services_.readTemplate ? services_.readTemplate() : QString();
+  StreamHolder* streams = services_.streams ? services_.streams() : nullptr;
+  if (pageTemplate.isEmpty() || streams == nullptr) return;
+  const QString page = FillEditorStartPage(pageTemplate, NoteLessStartValues());
+  if (page.isEmpty()) return;
+  static unsigned madeAhead = 0;
+  const QString streamId = QStringLiteral("made-ahead/%1").arg(++madeAhead);
+  auto stream = std::make_unique<QBuffer>();
+  stream->setData(page.toUtf8());
+  streams->Put(streamId, std::move(stream));
+  QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+  const QString query = QStringLiteral("session-id=%1&made-ahead=1&initial-content-stream-id=%2&random=%3")
+                            .arg(static_cast<qulonglong>(view_->GetCoreSessionId()))
+                            .arg(streamId)
+                            .arg(random.bounded(kPageUrlRandomRange));
+  paneView_->PrepareNextPage(BuildPreparedPageKey(), AppPageUrlBase.toString() + u'?' + query);
 }
 
 QString NoteEditorPanePresenter::MakeContentStreamId(const KestrinCore::Uuid& noteId) {
@@ -243,10 +285,15 @@ QString NoteEditorPanePresenter::BuildCursorPositionFor(const KestrinCore::Uuid&
 }
 
 QString NoteEditorPanePresenter::BuildEditorOptionsFor(Color background) {
+  EditorOptionValues values = OptionValuesFor(background);
+  values.readOnly = IsSelectedNoteReadOnly();
+  return BuildEditorOptions(values);
+}
+
+EditorOptionValues NoteEditorPanePresenter::OptionValuesFor(Color background) {
   EditorOptionValues values;
   values.editorFormats = EditorFormats();
   values.backgroundColor = ColorToCssRgb(background);
-  values.readOnly = IsSelectedNoteReadOnly();
   if (options_ != nullptr) {
     values.ctrlClick = options_->GetCtrlClick();
     values.autoIndent = options_->GetAutoIndent();
@@ -256,7 +303,7 @@ QString NoteEditorPanePresenter::BuildEditorOptionsFor(Color background) {
     values.markdownFormatting = options_->GetMarkdownShortcuts();
   }
   values.collectingHeadings = IsCollectingHeadings();
-  return BuildEditorOptions(values);
+  return values;
 }
 
 Color NoteEditorPanePresenter::ComputeBackgroundColor(const KestrinCore::Uuid& noteId) {

@@ -69,8 +69,9 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   NoteEditorPanePresenter(const NoteEditorPanePresenter&) = delete;
   NoteEditorPanePresenter& operator=(const NoteEditorPanePresenter&) = delete;
 
-  // The frame's calls: the page reported "/loaded"; an "/update" of a found note was handled.
-  void PageLoaded() { pageLoadedOnce_ = true; }
+  // The frame's calls: the page reported "/loaded" (a page for the notebook's next frame is
+  // then made ahead); an "/update" of a found note was handled.
+  void PageLoaded();
   void NoteSaved() { saveAcknowledged_ = true; }
   // Asks a loaded page for its text without waiting.
   void SaveAndPing();
@@ -108,6 +109,8 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   QString BuildReloadScript(const KestrinCore::Uuid& noteId);
   QString BuildCursorPositionFor(const KestrinCore::Uuid& noteId);
   QString BuildEditorOptionsFor(Color background);
+  // What a page made ahead must have been made with to be taken.
+  QString BuildPreparedPageKey();
   Color ComputeBackgroundColor(const KestrinCore::Uuid& noteId);
 
   // NoteEditorPaneViewEventListener.
@@ -137,6 +140,9 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   KestrinCore::Note* FindNote(const KestrinCore::Uuid& noteId) const;
   QString EditorFormats() const;
   bool IsCollectingHeadings() const;
+  EditorOptionValues OptionValuesFor(Color background);
+  // The start page without a note: what the note loader script leaves as it is.
+  EditorStartPage NoteLessStartValues();
   void Run(const QString& statement);
   // Runs the nested loop until done() or the page is no longer loaded or the deadline passed.
   bool Wait(const std::function<bool()>& done, const char* what);

@@ -25,7 +25,37 @@ void Warn(const QString& text) {
   if (logger && logger->IsWarningEnabled()) logger->Warning(text, __FILE__, __LINE__);
 }
 
+// The page made ahead for the next pane view: frames other than the first take it, its render
+// process and the editor engine's start already behind it.
+struct NextPage {
+  QPointer<NoteEditorPage> page;
+  QWebEngineProfile* profile = nullptr;
+  QString appOrigin;
+  QString key;
+  bool ready = false;
+};
+NextPage nextPage;
+
+void DropNextPage() {
+  delete nextPage.page.data();
+  nextPage = NextPage();
+}
+
+// The page made ahead on the profile and origin, now the caller's; null when there is none.
+NoteEditorPage* TakeNextPage(QWebEngineProfile* profile, const QString& appOrigin, QString& key, bool& ready) {
+  if (!nextPage.page || nextPage.profile != profile || nextPage.appOrigin != appOrigin) return nullptr;
+  NoteEditorPage* page = nextPage.page;
+  key = nextPage.key;
+  ready = nextPage.ready;
+  nextPage = NextPage();
+  return page;
+}
+
 }  // namespace
+
+bool IsNextEditorPageReady() { return nextPage.page && nextPage.ready; }
+
+void ReleaseNextEditorPage() { DropNextPage(); }
 
 NoteEditorPage::NoteEditorPage(QWebEngineProfile* profile, const QString& appOrigin,
                                QObject* parent)
@@ -83,7 +113,16 @@ NoteEditorPaneViewImpl::NoteEditorPaneViewImpl(QWebEngineView* browser, QWidget*
                                                const QString& appOrigin,
                                                QWebEngineProfile* profile)
     : browser_(browser), panel_(panel), appOrigin_(appOrigin) {
-  auto* page = new NoteEditorPage(profile, appOrigin_, browser);
+  bool ready = false;
+  NoteEditorPage* page = TakeNextPage(profile, appOrigin_, preparedKey_, ready);
+  if (page != nullptr) {
+    page->setParent(browser);
+    preparing_ = !ready;
+    if (preparing_)
+      QObject::connect(page, &QWebEnginePage::loadFinished, this, [this] { RunPendingStatements(); });
+  } else {
+    page = new NoteEditorPage(profile, appOrigin_, browser);
+  }
   browser->setPage(page);
   QObject::connect(page, &QWebEnginePage::renderProcessTerminated, this,
                    [this](QWebEnginePage::RenderProcessTerminationStatus, int) { loaded_ = false; });
@@ -135,7 +174,58 @@ void NoteEditorPaneViewImpl::LoadUrl(const QString& url) {
 }
 
 void NoteEditorPaneViewImpl::ExecuteJavaScript(const QString& code) {
+  if (preparing_) {
+    pendingStatements_.append(code);
+    return;
+  }
   if (NoteEditorPage* page = Page()) page->runJavaScript(code);
+}
+
+void NoteEditorPaneViewImpl::RunPendingStatements() {
+  if (!preparing_) return;
+  preparing_ = false;
+  const QStringList statements = std::move(pendingStatements_);
+  pendingStatements_.clear();
+  for (const QString& statement : statements) ExecuteJavaScript(statement);
+}
+
+void NoteEditorPaneViewImpl::PrepareNextPage(const QString& key, const QString& url) {
+  NoteEditorPage* own = Page();
+  if (own == nullptr || key.isEmpty()) return;
+  if (nextPage.page && nextPage.key == key && nextPage.profile == own->profile() &&
+      nextPage.appOrigin == appOrigin_)
+    return;
+  DropNextPage();
+  nextPage.page = new NoteEditorPage(own->profile(), appOrigin_, nullptr);
+  nextPage.profile = own->profile();
+  nextPage.appOrigin = appOrigin_;
+  nextPage.key = key;
+  NoteEditorPage* page = nextPage.page;
+  // Both stop mattering once a view took the page.
+  QObject::connect(page, &QWebEnginePage::loadFinished, page, [page](bool ok) {
+    if (nextPage.page != page) return;
+    if (ok)
+      nextPage.ready = true;
+    else
+      page->deleteLater();
+  });
+  QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page, [page] {
+    if (nextPage.page == page) page->deleteLater();
+  });
+  // Without a view the engine would treat it as a page in the background and slow its timers.
+  page->setVisible(true);
+  page->load(QUrl(url));
+}
+
+bool NoteEditorPaneViewImpl::TakePreparedPage(const QString& key) {
+  const bool taken = !preparedKey_.isEmpty() && preparedKey_ == key;
+  preparedKey_.clear();
+  if (!taken) {
+    // The page is navigated to a start page of its own; nothing waits for the old one.
+    preparing_ = false;
+    pendingStatements_.clear();
+  }
+  return taken;
 }
 
 void NoteEditorPaneViewImpl::SetSpellCheckDictionaries(const QStringList& names) {

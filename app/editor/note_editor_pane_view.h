@@ -52,6 +52,18 @@ class NoteEditorPaneView {
   // The first request wins while one is pending.
   virtual void SetZoomDelayed(int percent, int delayMs) = 0;
   virtual QStringList GetDraggedFileNames() = 0;
+  // Starts loading a page for the next pane view, from the address; the key names the start
+  // values it was made with. One such page is kept: a new key replaces it, the same key keeps it.
+  virtual void PrepareNextPage(const QString& key, const QString& url) {
+    (void)key;
+    (void)url;
+  }
+  // True once, when this view took a page made ahead with the key: the first note then goes
+  // through the loader script. Any other page made ahead is simply the view's page.
+  virtual bool TakePreparedPage(const QString& key) {
+    (void)key;
+    return false;
+  }
 };
 
 // The editor page itself: where navigation and new windows are decided.
@@ -104,6 +116,8 @@ class NoteEditorPaneViewImpl : public QObject, public NoteEditorPaneView {
   void SetZoom(int percent) override;
   void SetZoomDelayed(int percent, int delayMs) override;
   QStringList GetDraggedFileNames() override { return draggedFileNames_; }
+  void PrepareNextPage(const QString& key, const QString& url) override;
+  bool TakePreparedPage(const QString& key) override;
 
   NoteEditorPage* Page() const;
 
@@ -112,6 +126,7 @@ class NoteEditorPaneViewImpl : public QObject, public NoteEditorPaneView {
 
  private:
   void WatchFocusProxy();
+  void RunPendingStatements();
 
   QPointer<QWebEngineView> browser_;
   QPointer<QWidget> panel_;
@@ -122,7 +137,17 @@ class NoteEditorPaneViewImpl : public QObject, public NoteEditorPaneView {
   std::unique_ptr<QTimer> zoomTimer_;
   int pendingZoom_ = 0;
   QPointer<QWidget> watched_;
+  // The key of the page made ahead that this view took, until TakePreparedPage.
+  QString preparedKey_;
+  // Statements for a page made ahead whose own scripts are still loading.
+  bool preparing_ = false;
+  QStringList pendingStatements_;
 };
+
+// Whether a page made ahead has finished loading; the benchmark waits on it.
+bool IsNextEditorPageReady();
+// Frees the page made ahead; the engine's profile must outlive it.
+void ReleaseNextEditorPage();
 
 // The pane view of a frame's editor browser, owned by the caller.
 std::unique_ptr<NoteEditorPaneView> CreateNoteEditorPaneView(QWebEngineView* browser,

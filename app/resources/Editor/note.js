@@ -16,6 +16,8 @@
   var pending = [];
   var pageQuery = new URLSearchParams(window.location.search);
   var sessionId = pageQuery.get('session-id') || '';
+  // A page made ahead for a frame still to come: it starts the engine and waits for its note.
+  var madeAhead = pageQuery.get('made-ahead') === '1';
 
   // --- the channel -------------------------------------------------------------------------
 
@@ -305,6 +307,7 @@
     this.reportTimer_ = 0;
     this.lastHeading_ = null;
     this.deferred_ = [];
+    this.pendingLoad_ = null;
   }
   KESTRIN.Editor = Editor;
 
@@ -342,6 +345,11 @@
 
   Editor.prototype.setNoteLoaderAndReload = function (loader, hasContent, readOnly) {
     var self = this;
+    // A note sent before the engine is ready loads once it is.
+    if (!this.editor_) {
+      this.pendingLoad_ = {loader: loader, hasContent: hasContent, readOnly: readOnly};
+      return;
+    }
     this.loader_ = loader;
     this.setEditable(!readOnly);
     this.loading_ = true;
@@ -1354,9 +1362,17 @@
         ed.on('init', function () {
           owner.attach_(ed);
           owner.setCheckSpellingAsYouType(!!options.spellcheck);
+          var sent = owner.pendingLoad_;
+          owner.pendingLoad_ = null;
+          if (!sent && madeAhead) return;
+          var handler = sent ? owner.updateHandler_ : window.noteUpdater;
           owner.setUpdateHandler(null);
-          owner.setNoteLoaderAndReload(window.noteLoader, start.hasContent, !!options.readOnly);
-          owner.setUpdateHandler(window.noteUpdater);
+          if (sent) {
+            owner.setNoteLoaderAndReload(sent.loader, sent.hasContent, sent.readOnly);
+          } else {
+            owner.setNoteLoaderAndReload(window.noteLoader, start.hasContent, !!options.readOnly);
+          }
+          owner.setUpdateHandler(handler);
         });
       }
     });
