@@ -1,10 +1,12 @@
-// Linked into every program of a sanitizer build. What these libraries keep until the process
-// ends, they keep by design: no leak of ours. The browser engine frees some objects through a
+// Linked into every program of a sanitizer or leak-check build. What these libraries keep until
+// the process ends, they keep by design: no leak of ours (libdbus: the read buffer of Qt's D-Bus
+// connection thread, which Qt never joins). The browser engine frees some objects through a
 // base-class size, which the mismatch check would report on every page.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
          "leak:libQt6WebEngineCore.so\n"
-         "leak:libudev.so\n";
+         "leak:libudev.so\n"
+         "leak:libdbus-1.so\n";
 }
 
 #ifdef KESTRIN_SANITIZE_BROWSER_ENGINE
