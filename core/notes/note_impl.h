@@ -70,6 +70,8 @@ class NoteImpl : public Note, public HashCodeProvider, public AttributeValueMapE
   void SetFormatting(const CharacterFormatting& formatting) override;
   const AttributeValueMap& GetAttributeValueMap() const override { return *values_; }
   AttributeValueMap& GetAttributeValueMap() override { return *values_; }
+  // The same map, with what changed since its rows were written.
+  AttributeValueMapImpl& GetValues() { return *values_; }
   bool HasSystemValue(int32_t index) const override { return values_->HasSystemValue(index); }
 
   uint32_t GetHashCode() const override { return identity_.GetHashCode(); }

@@ -105,6 +105,8 @@ Entity* NoteMapper::CreateNote(const Uuid& id, const Poco::Nullable<std::string>
   const PocoUuid parentId =
       parentIdText.isNull() ? PocoUuid(Poco::UUID::null()) : PocoUuid(parentIdText.value());
   Outline* outline = entityManager_ ? entityManager_->GetOutline(sectionId) : nullptr;
+  // The map now holds what the rows hold.
+  values->MarkWritten();
   auto* note = new NoteImpl(id, outline, parentId, std::move(values));
   note->SetUnreadAttributeIds(std::move(unread));
   if (entityManager_ != nullptr) {
@@ -134,12 +136,18 @@ void NoteMapper::InsertNoteRow(Note& note) {
   const std::string group = SiblingFilter(note.GetOutline()->GetSectionId(), siblingsOf);
   AfterOwnRowChange(&group, position);
   InsertValues(note);
+  impl.GetValues().MarkWritten();
 }
 
 void NoteMapper::UpdateNoteRow(Note& note) {
   NoteImpl& impl = AsNoteImpl(&note);
-  DeleteValueRows(note);
-  InsertValues(note);
+  if (impl.GetValues().AreAllChanged()) {
+    DeleteValueRows(note);
+    InsertValues(note);
+  } else {
+    RewriteChangedValues(impl);
+  }
+  impl.GetValues().MarkWritten();
   // Rows just written for a formerly unread attribute are the note's own from now on.
   impl.SetUnreadAttributeIds(KeptValueRowAttributes(impl));
   const std::string id = UuidToStdString(note.GetId());
@@ -222,6 +230,28 @@ void NoteMapper::DeleteValueRows(Note& note) {
   statement.addBind(bind(UuidToStdString(note.GetId())));
   for (const std::string& attributeId : kept) statement.addBind(bind(attributeId));
   statement.execute();
+}
+
+void NoteMapper::RewriteChangedValues(NoteImpl& note) {
+  // A note is often written again soon after its first write (an import stores the content
+  // first, then the other fields): only the attributes changed since have their rows replaced.
+  const AttributeValueMapImpl& values = note.GetValues();
+  if (values.GetChangedAttributeIds().empty()) return;
+  const std::string noteId = UuidToStdString(note.GetId());
+  const std::set<std::string> kept = KeptValueRowAttributes(note);
+  static const std::string remove =
+      std::string("DELETE FROM ") + DatabaseConstants::AttributeValueTable +
+      " WHERE attribute_id = :attributeId AND note_id = :noteId";
+  for (const std::string& attributeId : values.GetChangedAttributeIds()) {
+    if (kept.contains(attributeId)) continue;
+    statements_.Get(remove).Bind(1, attributeId).Bind(2, noteId).Run();
+    Poco::UUID id;
+    if (!id.tryParse(attributeId)) continue;
+    const PocoUuid key(id);
+    if (const Value* value = values.GetValue(key)) {
+      InsertValue(noteId, AttributeValueImpl(key, *value));
+    }
+  }
 }
 
 void NoteMapper::InsertValueRow(const std::string& attributeId, const std::string& noteId,

@@ -36,6 +36,7 @@ class EntityManager;
 class LargeObject;
 class Note;
 class NoteFilterQueries;
+class NoteImpl;
 class TableChangeWatch;
 class ResourceRepository;
 class TagRepository;
@@ -84,14 +85,18 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
 
   // Raises Poco::NullValueException, writing nothing, when the note has no wanted position.
   void InsertNoteRow(Note& note);
-  // Rewrites the value rows, except those of attributes the note could not read at load and
-  // holds no value of; writes the position only when a wanted one is recorded.
+  // Rewrites the value rows of the attributes changed since the note was last written or read
+  // (all of them for a note that never was), except those of attributes the note could not
+  // read at load and holds no value of; writes the position only when a wanted one is recorded.
   void UpdateNoteRow(Note& note);
   // Value rows, locks and the children's parent follow through the foreign keys.
   void DeleteNoteRow(Note& note);
   void DeleteNotesOfSection(const Uuid& sectionId) override;
   // Every value row of the note but those that UpdateNoteRow keeps.
   void DeleteValueRows(Note& note);
+  // Replaces the rows of the attributes changed since the note's last write, keeping the same
+  // rows as DeleteValueRows keeps.
+  void RewriteChangedValues(NoteImpl& note);
   void InsertValueRow(const std::string& attributeId, const std::string& noteId,
                       const Poco::Nullable<std::string>& textValue,
                       const Poco::Nullable<double>& numberValue,

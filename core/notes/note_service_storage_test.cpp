@@ -403,6 +403,67 @@ TEST_F(NoteServiceStorageTest, TagsAreAddedOnceAndRemovedWithTheirValue) {
   EXPECT_FALSE(note->GetAttributeValueMap().HasValue(tagsId));
 }
 
+// A note written again in the same transaction (stored content flushes it, then more fields
+// follow) replaces only the rows of what changed; what a rolled-back flush wrote is not taken
+// for written later.
+TEST_F(NoteServiceStorageTest, ANoteWrittenAgainReplacesOnlyTheRowsOfWhatChanged) {
+  const Uuid& title = SystemId(SystemAttribute::Title);
+  const Uuid& comment = SystemId(SystemAttribute::Comment);
+  const Uuid& tags = SystemId(SystemAttribute::Tags);
+  // "value#rowid" of the attribute's rows, sorted.
+  auto rows = [&](const Uuid& noteId, const Uuid& attributeId) {
+    return Testing::QueryColumn(
+        SessionOf(*manager),
+        "SELECT coalesce(v.text_value, v.resource_id_value, t.name) || '#' || v.rowid FROM "
+        "attribute_value v LEFT JOIN tag t ON t.id = v.tag_id_value WHERE v.note_id = '" +
+            IdText(noteId) + "' AND v.attribute_id = '" + IdText(attributeId) + "' ORDER BY 1");
+  };
+  using Rows = std::vector<std::string>;
+  auto value = [](const Rows& found) {
+    Rows values;
+    for (const std::string& row : found) values.push_back(row.substr(0, row.find('#')));
+    return values;
+  };
+
+  manager->BeginTransaction();
+  Note* note = NewNote("first");
+  const PocoUuid id(note->GetId());
+  note->SetComment(StringImpl("dropped later"));
+  service->SetAttributeText(note, StringImpl("<p>body</p>"), Content());
+  const Rows content = rows(id, Content());
+  const Rows firstTitle = rows(id, title);
+  ASSERT_EQ(content.size(), 1u);
+  ASSERT_EQ(value(firstTitle), Rows{"first"});
+  EXPECT_EQ(service->AddTag(note, CreateTag(StringImpl("red")), tags), ErrorCode::Success);
+  EXPECT_EQ(service->AddTag(note, CreateTag(StringImpl("blue")), tags), ErrorCode::Success);
+  note->SetTitle(StringImpl("second"));
+  note->GetAttributeValueMap().RemoveValue(comment);
+  ASSERT_EQ(manager->Commit(), ErrorCode::Success) << manager->GetLastErrorText().c_str();
+
+  EXPECT_EQ(rows(id, Content()), content);
+  const Rows secondTitle = rows(id, title);
+  EXPECT_EQ(value(secondTitle), Rows{"second"});
+  EXPECT_EQ(value(rows(id, tags)), (Rows{"blue", "red"}));
+  EXPECT_EQ(rows(id, comment), Rows{});
+
+  manager->BeginTransaction();
+  note->SetTitle(StringImpl("rolled back"));
+  ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  manager->Rollback();
+  Note* again = manager->GetNoteRepository()->Find(id);
+  ASSERT_NE(again, nullptr);
+  again->SetComment(StringImpl("later"));
+  CommitOrFail(*manager);
+  EXPECT_EQ(rows(id, title), secondTitle);
+  EXPECT_EQ(value(rows(id, comment)), Rows{"later"});
+  EXPECT_EQ(rows(id, Content()), content);
+  manager->ClearCache();
+  Note* reloaded = manager->GetNoteRepository()->Find(id);
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_STREQ(reloaded->GetTitle().c_str(), "second");
+  EXPECT_STREQ(reloaded->GetComment().c_str(), "later");
+}
+
 TEST_F(NoteServiceStorageTest, TemplatesFillWhatTheNoteLacksAndRefuseThemselves) {
   Note* model = NewNote("Model");
   model->SetComment(StringImpl("from the template"));

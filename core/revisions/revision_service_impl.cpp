@@ -50,20 +50,35 @@ constexpr const char* kInsertSuffix = "_it";
 constexpr const char* kUpdateSuffix = "_ut";
 constexpr const char* kDeleteSuffix = "_dt";
 
-// The schema's columns of a recorded table; the schemas are fixed, so they are built once and
-// not again every time a notebook starts recording.
-const std::vector<std::string>& SchemaColumnsOf(const std::string& table) {
-  static const std::map<std::string, std::vector<std::string>> columns = [] {
-    std::map<std::string, std::vector<std::string>> byTable;
+struct RecordedTableSchema {
+  std::vector<std::string> columns;
+  // The CREATE TABLE text as sqlite_master keeps it for a table this program made.
+  std::string storedText;
+};
+
+// The schemas of the recorded tables; they are fixed, so they are built once and not again
+// every time a notebook starts recording.
+const RecordedTableSchema& SchemaOf(const std::string& table) {
+  static const std::map<std::string, RecordedTableSchema> schemas = [] {
+    std::map<std::string, RecordedTableSchema> byTable;
     for (const std::string& name : RecordedTables()) {
-      const std::optional<SqlTable> schema = TableSchemaNamed(name);
-      byTable[name] = schema ? schema->GetColumnNames() : std::vector<std::string>();
+      RecordedTableSchema& entry = byTable[name];
+      if (const std::optional<SqlTable> schema = TableSchemaNamed(name)) {
+        entry.columns = schema->GetColumnNames();
+        // SQLite keeps the statement without its closing semicolon.
+        entry.storedText = schema->ToString();
+        if (!entry.storedText.empty() && entry.storedText.back() == ';') entry.storedText.pop_back();
+      }
     }
     return byTable;
   }();
-  static const std::vector<std::string> none;
-  const auto found = columns.find(table);
-  return found != columns.end() ? found->second : none;
+  static const RecordedTableSchema none;
+  const auto found = schemas.find(table);
+  return found != schemas.end() ? found->second : none;
+}
+
+const std::vector<std::string>& SchemaColumnsOf(const std::string& table) {
+  return SchemaOf(table).columns;
 }
 
 // The trigger script of the tables with these columns. Notebooks of one program share their
@@ -133,6 +148,11 @@ const std::vector<std::string>& RecordedTables() {
       DC::SearchNoteDataTable,   DC::SectionGroupTable,       DC::SectionTable,
       DC::TagTable,              DC::TextStyleTable};
   return tables;
+}
+
+bool IsStoredAsCreated(const std::string& table, const std::string& storedText) {
+  const std::string& created = SchemaOf(table).storedText;
+  return !created.empty() && storedText == created;
 }
 
 std::string RecordingTriggersOf(const std::string& table, const std::vector<std::string>& columns) {
@@ -230,9 +250,22 @@ void RevisionServiceImpl::StartRecording() try {
   const InterfaceScope interfaceScope;
   if (recording_ || !IsRevisionSupportEnabled()) return;
   std::vector<std::pair<std::string, std::vector<std::string>>> tables;
-  PreparedStatement tableInfo(session_, "SELECT name FROM pragma_table_info(?) ORDER BY cid");
+  // SQLite takes a table's columns from its stored text: a table stored exactly as this program
+  // creates it has the schema's columns, and only the others are asked for theirs.
+  std::map<std::string, std::string> stored;
+  PreparedStatement texts(session_, "SELECT name, sql FROM sqlite_master WHERE type = 'table'");
+  while (texts.Step()) {
+    if (!texts.IsNull(0) && !texts.IsNull(1)) stored.emplace(texts.Text(0), texts.Text(1));
+  }
+  std::optional<PreparedStatement> tableInfo;
   for (const std::string& table : RecordedTables()) {
-    tables.emplace_back(table, RecordedColumnsOf(tableInfo, table));
+    const auto text = stored.find(table);
+    if (text != stored.end() && IsStoredAsCreated(table, text->second)) {
+      tables.emplace_back(table, SchemaColumnsOf(table));
+      continue;
+    }
+    if (!tableInfo) tableInfo.emplace(session_, "SELECT name FROM pragma_table_info(?) ORDER BY cid");
+    tables.emplace_back(table, RecordedColumnsOf(*tableInfo, table));
   }
   recordingScript_ = RecordingScriptOf(tables);
   recording_ = true;

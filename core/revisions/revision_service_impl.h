@@ -31,6 +31,9 @@ class RevisionMapper;
 
 // The tables whose row changes the triggers record, in the order of their triggers.
 const std::vector<std::string>& RecordedTables();
+// Whether sqlite_master keeps the table's text exactly as this program creates the table, so
+// that its columns are the schema's.
+bool IsStoredAsCreated(const std::string& table, const std::string& storedText);
 // The three trigger texts of one table with these columns.
 std::string RecordingTriggersOf(const std::string& table, const std::vector<std::string>& columns);
 

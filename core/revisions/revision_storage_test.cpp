@@ -32,6 +32,7 @@ using Testing::Execute;
 using Testing::OpenNotebook;
 using Testing::QueryColumn;
 using Testing::QueryInteger;
+using Testing::QueryText;
 using Testing::SessionOf;
 
 std::string TagInsert(const std::string& name) {
@@ -257,6 +258,23 @@ TEST_F(RevisionStorageTest, ReopenedConnectionsRecordAgainUnlessSupportWasSwitch
   EXPECT_FALSE(revisions->IsRecording());
   Change({TagInsert("b")});
   EXPECT_EQ(Count("SELECT COUNT(*) FROM revision_item"), 0);
+}
+
+// Recording reads the stored texts of the tables and asks SQLite for the columns only of those
+// not stored exactly as this program makes them.
+TEST_F(RevisionStorageTest, TablesStoredAsThisProgramMakesThemAreKnownByTheirText) {
+  auto stored = [&](const std::string& table) {
+    return QueryText(SessionOf(*manager),
+                     "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'");
+  };
+  for (const std::string& table : RecordedTables()) {
+    EXPECT_TRUE(IsStoredAsCreated(table, stored(table))) << table;
+  }
+  EXPECT_FALSE(IsStoredAsCreated("tag", stored("note")));
+  EXPECT_FALSE(IsStoredAsCreated("revision", stored("revision")));
+  revisions->StopRecording();
+  Execute(SessionOf(*manager), "ALTER TABLE tag ADD COLUMN extra TEXT");
+  EXPECT_FALSE(IsStoredAsCreated("tag", stored("tag")));
 }
 
 // A crafted file may name a column anything: quoted, the name stays a name in the triggers,

@@ -70,22 +70,26 @@ void DatabaseSchema::Create() {
   SetSqliteDatabaseUserVersion(session_, DC::CurrentlySupportedSchemaVersion);
 }
 
-FileFormatVersion DatabaseSchema::ReadVersion() {
-  CheckSqliteDatabaseConsistency(session_);
-  return GetSqliteDatabaseFileFormatVersion(session_);
+FileFormatVersion ReadFileFormatVersion(Poco::Data::Session& session) {
+  CheckSqliteDatabaseConsistency(session);
+  return GetSqliteDatabaseFileFormatVersion(session);
 }
 
-bool DatabaseSchema::IsNew() { return ReadVersion() == FileFormatVersion(); }
-
-bool DatabaseSchema::NeedsMajorUpdate() {
-  const FileFormatVersion version = ReadVersion();
+bool VersionNeedsMajorUpdate(const FileFormatVersion& version) {
   return version != FileFormatVersion() && version.major < DC::MaxSupportedSchemaMajorVersion;
 }
 
-bool DatabaseSchema::NeedsAnyUpdate() {
-  const FileFormatVersion version = ReadVersion();
+bool VersionNeedsAnyUpdate(const FileFormatVersion& version) {
   return version != FileFormatVersion() && version < DC::CurrentlySupportedSchemaVersion;
 }
+
+FileFormatVersion DatabaseSchema::ReadVersion() { return ReadFileFormatVersion(session_); }
+
+bool DatabaseSchema::IsNew() { return ReadVersion() == FileFormatVersion(); }
+
+bool DatabaseSchema::NeedsMajorUpdate() { return VersionNeedsMajorUpdate(ReadVersion()); }
+
+bool DatabaseSchema::NeedsAnyUpdate() { return VersionNeedsAnyUpdate(ReadVersion()); }
 
 SchemaUpdateResult DatabaseSchema::CreateOrUpgrade() {
   const FileFormatVersion version = ReadVersion();

@@ -64,6 +64,13 @@ class DatabaseSchema {
   std::string password_;
 };
 
+// The file's format version after the consistency check (InvalidDatabaseException for a file
+// that is no readable database); reads only, outside or inside a transaction.
+FileFormatVersion ReadFileFormatVersion(Poco::Data::Session& session);
+// The answers of NeedsMajorUpdate and NeedsAnyUpdate for a version already read.
+bool VersionNeedsMajorUpdate(const FileFormatVersion& version);
+bool VersionNeedsAnyUpdate(const FileFormatVersion& version);
+
 // Creates or upgrades the schema of the session's file; for tests of other modules.
 void CreateDatabaseSchemaForTest(Poco::Data::Session& session);
 

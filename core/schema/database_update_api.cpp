@@ -12,27 +12,21 @@ using namespace KestrinCore;
 
 namespace {
 
-// Asks inside a transaction of the session's own, past the connection's nesting, and rolls it
-// back: preparing the schema manager may write, and a check must leave the file as it was.
+// The answers need only the file's version, read without a transaction or the schema manager's
+// preparation, which writes; so a check leaves the file as it was and costs an opening little.
+// Inside the caller's transaction no answer is given, as before.
 template <class Question>
-bool AskSchema(const char* name, Connection* connection, Question&& question) {
+bool AskVersion(const char* name, Connection* connection, Question&& question) {
   return Guard(name, false, [&] {
     auto* impl = dynamic_cast<ConnectionImpl*>(connection);
-    if (impl == nullptr) return false;
+    if (impl == nullptr || impl->IsTransaction()) return false;
     Poco::Data::Session& session = impl->GetSession();
-    session.begin();
-    bool answer = false;
+    if (session.isTransaction()) return false;
     try {
-      DatabaseSchema schema(session, impl->GetPassword().c_str());
-      answer = question(schema);
+      return question(ReadFileFormatVersion(session));
     } catch (const InvalidDatabaseException&) {
-      answer = false;
-    } catch (...) {
-      session.rollback();
-      throw;
+      return false;
     }
-    session.rollback();
-    return answer;
   });
 }
 
@@ -41,12 +35,14 @@ bool AskSchema(const char* name, Connection* connection, Question&& question) {
 extern "C" {
 
 bool DatabaseNeedsAnyUpdate(Connection* connection) {
-  return AskSchema("DatabaseNeedsAnyUpdate", connection,
-                   [](DatabaseSchema& schema) { return schema.NeedsAnyUpdate(); });
+  return AskVersion("DatabaseNeedsAnyUpdate", connection, [](const FileFormatVersion& version) {
+    return VersionNeedsAnyUpdate(version);
+  });
 }
 
 bool DatabaseNeedsMajorUpdate(Connection* connection) {
-  return AskSchema("DatabaseNeedsMajorUpdate", connection,
-                   [](DatabaseSchema& schema) { return schema.NeedsMajorUpdate(); });
+  return AskVersion("DatabaseNeedsMajorUpdate", connection, [](const FileFormatVersion& version) {
+    return VersionNeedsMajorUpdate(version);
+  });
 }
 }

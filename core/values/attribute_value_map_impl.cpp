@@ -1,5 +1,6 @@
 #include "values/attribute_value_map_impl.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "schema/system_attributes.h"
@@ -41,8 +42,16 @@ Enumerator<AttributeValue*>* AttributeValueMapImpl::GetEnumerator() const {
   return new AttributeValueMapEnumerator(values_);
 }
 
+void AttributeValueMapImpl::RecordChange(const std::string& key) {
+  if (allChanged_) return;
+  // A note changes a handful of attributes between writes: a scan beats a set.
+  if (std::find(changed_.begin(), changed_.end(), key) == changed_.end()) changed_.push_back(key);
+}
+
 void AttributeValueMapImpl::Clear() {
   values_.clear();
+  allChanged_ = true;
+  changed_.clear();
   if (listener_) listener_->OnValuesCleared();
 }
 
@@ -71,6 +80,7 @@ bool AttributeValueMapImpl::StoreValueIfChanged(const Value& value, const Uuid& 
   std::string key = UuidToStdString(attributeId);
   auto it = values_.find(key);
   if (it != values_.end() && it->second->Equals(value)) return false;
+  RecordChange(key);
   DestroyingPtr<Value> copy(value.Clone());
   if (it != values_.end()) {
     it->second = std::move(copy);
@@ -95,7 +105,9 @@ void AttributeValueMapImpl::RemoveSystemValue(int32_t index) {
 }
 
 void AttributeValueMapImpl::RemoveValue(const Uuid& attributeId) {
-  if (values_.erase(UuidToStdString(attributeId)) == 0) return;
+  const std::string key = UuidToStdString(attributeId);
+  if (values_.erase(key) == 0) return;
+  RecordChange(key);
   if (listener_) listener_->OnValueChanged(attributeId);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "api/attribute_value_map.h"
 #include "values/value_impl.h"
@@ -51,9 +52,24 @@ class AttributeValueMapImpl : public AttributeValueMap {
   // listener (the note keeps some of its own values this way).
   bool StoreValueIfChanged(const Value& value, const Uuid& attributeId);
 
+  // What changed since the stored rows were last written (MarkWritten), so that an update
+  // rewrites only those attributes' rows. Everything counts as changed until the first
+  // MarkWritten and again after Clear.
+  bool AreAllChanged() const { return allChanged_; }
+  // Attribute id texts, each once.
+  const std::vector<std::string>& GetChangedAttributeIds() const { return changed_; }
+  void MarkWritten() {
+    allChanged_ = false;
+    changed_.clear();
+  }
+
  private:
+  void RecordChange(const std::string& key);
+
   std::unordered_map<std::string, DestroyingPtr<Value>> values_;
   AttributeValueMapEventListener* listener_;
+  std::vector<std::string> changed_;
+  bool allChanged_ = true;
 };
 
 }  // namespace KestrinCore
