@@ -160,16 +160,18 @@ QTextCharFormat RichDoc::CharFormat(int textStyle, const QString& tag) const {
   return format;
 }
 
-QTextBlockFormat RichDoc::BlockFormat(int paraStyle) const {
+QTextBlockFormat RichDoc::BlockFormat(int paraStyle, bool complete) const {
   const RichParaStyle& style = styles_.ParaStyle(paraStyle);
+  const RichParaStyle plain;
   QTextBlockFormat format;
-  format.setAlignment(style.alignment);
-  format.setTextIndent(style.firstIndent);
-  format.setLeftMargin(style.leftIndent);
-  format.setRightMargin(style.rightIndent);
-  format.setTopMargin(style.spaceBefore);
-  format.setBottomMargin(style.spaceAfter);
-  format.setLineHeight(style.lineSpacing, QTextBlockFormat::ProportionalHeight);
+  if (complete || style.alignment != plain.alignment) format.setAlignment(style.alignment);
+  if (complete || style.firstIndent != plain.firstIndent) format.setTextIndent(style.firstIndent);
+  if (complete || style.leftIndent != plain.leftIndent) format.setLeftMargin(style.leftIndent);
+  if (complete || style.rightIndent != plain.rightIndent) format.setRightMargin(style.rightIndent);
+  if (complete || style.spaceBefore != plain.spaceBefore) format.setTopMargin(style.spaceBefore);
+  if (complete || style.spaceAfter != plain.spaceAfter) format.setBottomMargin(style.spaceAfter);
+  if (complete || style.lineSpacing != plain.lineSpacing)
+    format.setLineHeight(style.lineSpacing, QTextBlockFormat::ProportionalHeight);
   format.setProperty(kParaStyleProperty, paraStyle);
   return format;
 }
@@ -505,6 +507,19 @@ void RichDoc::InsertText(const QString& text) {
   BeginEdit(RichUndoKind::Typing);
   caret_.insertText(text);
   EndEdit();
+}
+
+void RichDoc::HoldLayout() {
+  if (layoutHolds_++ > 0) return;
+  // Qt's layout skips every change while the page has no size, and lays the whole document out
+  // (lazily, from the top) when it gets one back.
+  heldPageSize_ = document_.pageSize();
+  document_.setPageSize(QSizeF(0, 0));
+}
+
+void RichDoc::ReleaseLayout() {
+  if (layoutHolds_ == 0 || --layoutHolds_ > 0) return;
+  document_.setPageSize(heldPageSize_);
 }
 
 bool RichDoc::HasContent() const {

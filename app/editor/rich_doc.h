@@ -67,7 +67,11 @@ class RichDoc {
   void Clear();
   // The char and block formats of the style indexes.
   QTextCharFormat CharFormat(int textStyle, const QString& tag = QString()) const;
-  QTextBlockFormat BlockFormat(int paraStyle) const;
+  // A block format leaves out what equals Qt's defaults (margins 0, left aligned, single
+  // spacing): Qt reads a paragraph's properties by a linear search, once per paragraph below an
+  // edit, so short formats keep typing in a long document fast. A complete one sets every value,
+  // for merging over a paragraph that may hold others.
+  QTextBlockFormat BlockFormat(int paraStyle, bool complete = false) const;
 
   // Appending, as the readers and the tests build documents.
   void AddParagraph(const QString& text, int textStyle = 0, int paraStyle = 0);
@@ -133,6 +137,12 @@ class RichDoc {
   // Typed text, as one step of kind typing.
   void InsertText(const QString& text);
 
+  // While held, the document is not laid out: a large insertion is laid out once when the last
+  // hold ends (Qt would lay its range out at the end of each edit block, then the widget again
+  // up to the caret). Holds nest.
+  void HoldLayout();
+  void ReleaseLayout();
+
   QString PlainText() const { return document_.toPlainText(); }
   // More than one item, or one that is not text, or one non-empty text.
   bool HasContent() const;
@@ -158,6 +168,8 @@ class RichDoc {
   RichStyleSheet styles_;
   QTextCursor caret_;
   int editDepth_ = 0;
+  int layoutHolds_ = 0;
+  QSizeF heldPageSize_;
   // The next paragraph added takes the last one, the empty one a new document or a table
   // leaves.
   bool reuseLast_ = true;
@@ -168,5 +180,17 @@ class RichDoc {
 };
 
 QString UndoKindName(RichUndoKind kind);
+
+// Holds a document's layout for a scope.
+class RichLayoutHold {
+ public:
+  explicit RichLayoutHold(RichDoc& doc) : doc_(doc) { doc_.HoldLayout(); }
+  ~RichLayoutHold() { doc_.ReleaseLayout(); }
+  RichLayoutHold(const RichLayoutHold&) = delete;
+  RichLayoutHold& operator=(const RichLayoutHold&) = delete;
+
+ private:
+  RichDoc& doc_;
+};
 
 }  // namespace Kestrin

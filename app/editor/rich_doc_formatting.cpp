@@ -141,7 +141,7 @@ std::vector<QTextBlock> SelectedBlocks(const RichDoc& doc) {
 
 void SetParaStyle(QTextCursor& at, const RichDoc& doc, int style) {
   // Merged, so that the block keeps its list, page break and line.
-  at.mergeBlockFormat(doc.BlockFormat(style));
+  at.mergeBlockFormat(doc.BlockFormat(style, true));
 }
 
 // Whether some selected paragraph has a left or first indent above 0.

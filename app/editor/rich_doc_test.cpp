@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextTable>
 
 #include "editor/rich_doc.h"
 #include "editor/rich_utils.h"
 #include "editor/rich_edit.h"
+#include "editor/rich_text_io.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {
@@ -266,6 +268,34 @@ TEST_F(RichDocTest, EditorWidgetEditsTheEngineDocument) {
   edit->Doc().InsertBookmark(QStringLiteral("b"));
   EXPECT_EQ(edit->Doc().Bookmarks(), QStringList{QStringLiteral("b")});
   edit.reset();
+}
+
+// A load holds the layout while it inserts: the shown document must come out laid out as one
+// whose lines went in without the hold, and nested holds give the page back only at the last.
+TEST_F(RichDocTest, TextLoadedWhileTheLayoutIsHeldIsLaidOutLikeText) {
+  QByteArray text;
+  for (int line = 0; line < 300; ++line) text += "A line of text that wraps at some width " + QByteArray::number(line) + "\n";
+  auto loaded = CreateHiddenRichViewEdit(StandardStyleSheet());
+  auto typed = CreateHiddenRichViewEdit(StandardStyleSheet());
+  InsertTextStreamDirect(loaded->Doc(), text);
+  for (const QString& line : QString::fromUtf8(text).split(QChar('\n'), Qt::SkipEmptyParts)) {
+    typed->Doc().Caret().insertText(line, typed->Doc().CharFormat(0));
+    typed->Doc().Caret().insertBlock(typed->Doc().BlockFormat(0), typed->Doc().CharFormat(0));
+  }
+  EXPECT_FALSE(loaded->document()->pageSize().isNull());
+  EXPECT_GT(loaded->document()->documentLayout()->documentSize().height(), 300 * 10);
+  EXPECT_EQ(loaded->document()->documentLayout()->documentSize(),
+            typed->document()->documentLayout()->documentSize());
+
+  RichDoc& doc = loaded->Doc();
+  const QSizeF page = doc.Document().pageSize();
+  doc.HoldLayout();
+  doc.HoldLayout();
+  doc.ReleaseLayout();
+  EXPECT_TRUE(doc.Document().pageSize().isNull());
+  doc.ReleaseLayout();
+  doc.ReleaseLayout();
+  EXPECT_EQ(doc.Document().pageSize(), page);
 }
 
 }  // namespace

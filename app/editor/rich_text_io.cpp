@@ -24,6 +24,7 @@ void InsertTextStreamDirect(RichDoc& doc, const QByteArray& bytes) {
   QString text = DecodePlainText(bytes);
   if (text.isEmpty()) return;
   if (!text.endsWith(QChar('\n'))) text += QChar('\n');
+  RichLayoutHold hold(doc);
   doc.BeginEdit(RichUndoKind::Paste);
   const QTextCharFormat plain = doc.CharFormat(0);
   const QTextBlockFormat paragraph = doc.BlockFormat(0);

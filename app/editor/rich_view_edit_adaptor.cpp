@@ -464,7 +464,15 @@ bool RichViewEditAdaptor::InsertRvfFile(const QString& fileName) {
 }
 
 void RichViewEditAdaptor::LoadTextFromStream(QIODevice& stream) {
-  InsertTextStreamDirect(Doc(), stream.readAll());
+  RichDoc& doc = Doc();
+  // A document loaded into an empty editor opens at its top: showing the caret there lays out
+  // only the first lines, and the editor lays out the rest in steps while it is idle. The
+  // widget holds no cursor meanwhile: its own would come to select the whole text, which is
+  // laid out to the end when the caret replaces it.
+  const bool opened = !doc.HasContent();
+  if (opened) editor_->setTextCursor(QTextCursor());
+  InsertTextStreamDirect(doc, stream.readAll());
+  if (opened) doc.Caret().setPosition(0);
   Show();
 }
 

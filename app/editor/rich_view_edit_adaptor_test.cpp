@@ -230,6 +230,27 @@ TEST_F(RichViewEditAdaptorTest, StreamsRoundTripAndTheSymbolGoesInItsFont) {
   EXPECT_EQ(Doc().Styles().TextStyle(Doc().Items()[0].textStyle).fontName, QStringLiteral("Symbol"));
 }
 
+// A load into an empty editor opens at the top of the text; into one with text it goes in at
+// the caret, which ends after it.
+TEST_F(RichViewEditAdaptorTest, LoadedTextOpensAtItsTopAndGoesInAtTheCaretOtherwise) {
+  QByteArray bytes = "one\ntwo www.example.org\n";
+  QBuffer in(&bytes);
+  in.open(QIODevice::ReadOnly);
+  adaptor_->LoadTextFromStream(in);
+  EXPECT_EQ(adaptor_->GetText(), QStringLiteral("one\ntwo www.example.org\n"));
+  EXPECT_EQ(edit_->textCursor().position(), 0);
+  EXPECT_FALSE(edit_->textCursor().hasSelection());
+  EXPECT_EQ(Doc().TagAt(2), QStringLiteral("www.example.org"));
+
+  adaptor_->MoveCaretTo(kCaretToDocumentEnd);
+  QByteArray more = "three\n";
+  QBuffer next(&more);
+  next.open(QIODevice::ReadOnly);
+  adaptor_->LoadTextFromStream(next);
+  EXPECT_TRUE(adaptor_->GetText().endsWith(QStringLiteral("three\n")));
+  EXPECT_EQ(edit_->textCursor().position(), Doc().Document().characterCount() - 1);
+}
+
 // --- tables ---
 
 TEST_F(RichViewEditAdaptorTest, DeletingEveryColumnOrRowDeletesTheTable) {

@@ -1,6 +1,8 @@
 // rich_doc_bench: the engine's editor adaptor on a large document: loading about 1 MB of text,
 // one typed character in it, and a replace-all of 1,000 hits. Goals: below 500 ms, 16 ms and
-// 200 ms.
+// 200 ms. The load shows the document's top; the rest of its layout, which the editor does in
+// steps while idle, is timed on its own and finished before the typing.
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -32,6 +34,9 @@ int main(int argc, char** argv) {
   timer.start();
   adaptor.LoadTextFromStream(buffer);
   const qint64 load = timer.elapsed();
+  timer.restart();
+  edit->document()->documentLayout()->documentSize();
+  const qint64 layout = timer.elapsed();
   adaptor.MoveCaretTo(kCaretToDocumentStart);
   timer.restart();
   adaptor.InsertText(QStringLiteral("x"));
@@ -42,6 +47,7 @@ int main(int argc, char** argv) {
   const qint64 replace = timer.elapsed();
   std::printf("load of %lld bytes: %lld ms (goal 500)\n", static_cast<long long>(text.size()),
               static_cast<long long>(load));
+  std::printf("rest of its layout, while idle: %lld ms\n", static_cast<long long>(layout));
   std::printf("one typed character: %.2f ms (goal 16)\n", typed / 1e6);
   std::printf("replace-all of %d hits: %lld ms (goal 200)\n", replaced, static_cast<long long>(replace));
   return 0;

@@ -136,7 +136,7 @@ void SetParagraphLook(RichDoc& doc, QTextBlock block, const std::function<void(R
   change(look);
   const int index = FindOrAddParaStyle(doc.Styles(), look);
   QTextCursor cursor(block);
-  cursor.mergeBlockFormat(doc.BlockFormat(index));
+  cursor.mergeBlockFormat(doc.BlockFormat(index, true));
 }
 
 // A copy of the user's file in the import folder, opened there; the copy goes with this object.
