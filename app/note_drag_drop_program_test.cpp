@@ -61,6 +61,7 @@
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
+#include "sessions/view_session.h"
 #include "settings/options.h"
 #include "startup/screen_cursors.h"
 #include "startup/program_entry.h"
@@ -368,6 +369,8 @@ void Inspect(const QString& folder) {
     s.inboxFrame->GetShowNoteTextTimer()->stop();
     s.Select(s.inboxFrame, "Beta");
     CHECK(!s.inboxFrame->GetShowNoteTextTimer()->isActive());
+    // The view still remembers the note its list moved to.
+    CHECK(UuidEquals(s.inbox->GetViewSession()->GetActiveNoteId(), *GetNodeNoteId(s.Row(s.inboxFrame, "Beta"))));
     s.inboxFrame->ShowNoteText();
     CHECK(s.inboxFrame->GetShownNoteId().IsNull());
     payload = s.Payload(s.inbox);
