@@ -360,7 +360,20 @@ void Inspect(const QString& folder) {
   {
     SharedMainCore* shared = GetSharedMainCore();
     CHECK(shared != nullptr);
+    // A press and a move beyond the drag distance start a drag from the list (offscreen it ends at
+    // once, as if cancelled): the drag's start cleared the list's cursor, its end the flag, and
+    // the selection stays.
+    TreeListView* list = s.Tree(s.inboxFrame).GetView();
+    CHECK(list->property(kDragCursorProperty).isValid());
     s.Select(s.inboxFrame, "Alpha");
+    const QPoint pressed = s.PointOn(s.inboxFrame, "Alpha", Scene::kBelow);
+    const QPoint away = pressed + QPoint(QApplication::startDragDistance() + 8, 0);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, pressed);
+    QTest::mouseMove(list->viewport(), away);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, away);
+    CHECK(!list->property(kDragCursorProperty).isValid());
+    CHECK(!shared->IsDraggingNotes());
+    CHECK(s.Tree(s.inboxFrame).GetSelectionCount() == 1 && s.Tree(s.inboxFrame).GetSelection(0) == s.Row(s.inboxFrame, "Alpha"));
     s.inboxFrame->ShowNoteText();
     const AutoUuid alpha(*GetNodeNoteId(s.Row(s.inboxFrame, "Alpha")));
     CHECK(UuidEquals(s.inboxFrame->GetShownNoteId(), alpha.Get()));
