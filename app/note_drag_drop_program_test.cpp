@@ -61,6 +61,7 @@
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
+#include "sessions/view_session.h"
 #include "settings/options.h"
 #include "startup/screen_cursors.h"
 #include "startup/program_entry.h"
@@ -359,7 +360,20 @@ void Inspect(const QString& folder) {
   {
     SharedMainCore* shared = GetSharedMainCore();
     CHECK(shared != nullptr);
+    // A press and a move beyond the drag distance start a drag from the list (offscreen it ends at
+    // once, as if cancelled): the drag's start cleared the list's cursor, its end the flag, and
+    // the selection stays.
+    TreeListView* list = s.Tree(s.inboxFrame).GetView();
+    CHECK(list->property(kDragCursorProperty).isValid());
     s.Select(s.inboxFrame, "Alpha");
+    const QPoint pressed = s.PointOn(s.inboxFrame, "Alpha", Scene::kBelow);
+    const QPoint away = pressed + QPoint(QApplication::startDragDistance() + 8, 0);
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, pressed);
+    QTest::mouseMove(list->viewport(), away);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, away);
+    CHECK(!list->property(kDragCursorProperty).isValid());
+    CHECK(!shared->IsDraggingNotes());
+    CHECK(s.Tree(s.inboxFrame).GetSelectionCount() == 1 && s.Tree(s.inboxFrame).GetSelection(0) == s.Row(s.inboxFrame, "Alpha"));
     s.inboxFrame->ShowNoteText();
     const AutoUuid alpha(*GetNodeNoteId(s.Row(s.inboxFrame, "Alpha")));
     CHECK(UuidEquals(s.inboxFrame->GetShownNoteId(), alpha.Get()));
@@ -368,6 +382,8 @@ void Inspect(const QString& folder) {
     s.inboxFrame->GetShowNoteTextTimer()->stop();
     s.Select(s.inboxFrame, "Beta");
     CHECK(!s.inboxFrame->GetShowNoteTextTimer()->isActive());
+    // The view still remembers the note its list moved to.
+    CHECK(UuidEquals(s.inbox->GetViewSession()->GetActiveNoteId(), *GetNodeNoteId(s.Row(s.inboxFrame, "Beta"))));
     s.inboxFrame->ShowNoteText();
     CHECK(s.inboxFrame->GetShownNoteId().IsNull());
     payload = s.Payload(s.inbox);

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QAbstractButton>
 #include <QMenu>
 #include <QScrollArea>
@@ -112,6 +113,7 @@
 #include "views/filter_notes_bar_view_impl.h"
 #include "views/view_message_presenter.h"
 #include "views/view_message_view_impl.h"
+#include "widgets/app_update.h"
 #include "widgets/base_form.h"
 
 namespace Kestrin {
@@ -797,6 +799,7 @@ void TViewFrame::WireNoteList(int kind) {
   TreeList* model = GetTreeList(kind);
   auto list = std::make_unique<NoteListImpl>(this, model, view_, kind);
   model->SetSelectionChangedCallback([this, kind] { OnListSelectionChanged(kind); });
+  model->SetFocusedNodeChangedCallback([this, kind](TreeListNode*) { OnListFocusedNodeChanged(kind); });
   model->SetCanSelectCallback([this, kind](const TreeListNode* node) { return CanSelectNode(kind, node); });
   if (kind == NoteListKind::kFlatList) {
     filteredNoteList_ = std::move(list);
@@ -1356,6 +1359,19 @@ void TViewFrame::OnListSelectionChanged(int kind) {
   if (!IsListKindVisible(kind)) return;
   if (!IsDraggingNotes()) ScheduleShowNoteText(1);
   RaiseSelectionChanged();
+}
+
+void TViewFrame::OnListFocusedNodeChanged(int kind) {
+  TreeList* model = GetTreeList(kind);
+  const bool active = model == GetActiveTreeList();
+  if (active && !IsAppUpdating() && model->GetSelectionCount() == 1)
+    if (ViewSession* session = view_->GetViewSession()) {
+      TreeListNode* selected = model->GetSelection(0);
+      session->SetActiveNoteId(IsNoteNode(selected) ? *GetNodeNoteId(selected) : *GetNullUuid());
+    }
+  if (IsDraggingNotes()) return;
+  // A click shows its note at once; keys wait for the timer, so only the row stopped on is shown.
+  ScheduleShowNoteText(active && (QGuiApplication::mouseButtons() & Qt::LeftButton) ? 0 : 1);
 }
 
 bool TViewFrame::IsDraggingNotes() const { return shared_ != nullptr && shared_->IsDraggingNotes(); }

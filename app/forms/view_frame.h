@@ -385,6 +385,9 @@ class TViewFrame final : public QWidget,
   bool IsAcceptedNoteId(const KestrinCore::Uuid& id) const;
   bool IsNoteWritable(const KestrinCore::Uuid& id);
   void OnListSelectionChanged(int kind);
+  // The active list's single selected note becomes the view's active note; the selected note is
+  // shown unless notes are being dragged.
+  void OnListFocusedNodeChanged(int kind);
   bool CanSelectNode(int kind, const TreeListNode* node);
   void RaiseNoteCountChanged();
   void RaiseSelectionChanged();
