@@ -135,7 +135,8 @@ int RichDocBuilder::NamedPair(const RichParagraphLook& look) {
   int free = -1;
   for (int i = kFirstCustomPair; i < kStandardStylePairs; ++i) {
     para.defaultTextStyle = i;
-    if (IsDocumentStylePair(sheet, i) && sheet.textStyles[i].name.compare(name, Qt::CaseInsensitive) == 0 &&
+    if (IsDocumentStylePair(sheet, i) &&
+        sheet.textStyles[i].name.compare(name, Qt::CaseInsensitive) == 0 &&
         sheet.paraStyles[i].SameLook(para) && sheet.textStyles[i].SameLook(text))
       return i;
     if (free < 0 && IsFreeCustomPair(sheet, i)) free = i;

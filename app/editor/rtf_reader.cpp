@@ -78,7 +78,8 @@ struct StyleEntry {
 };
 
 // Applies a character property; false for a word that is none.
-bool ApplyCharWord(CharState& ch, const QByteArray& word, bool hasParam, int param, int defaultFont) {
+bool ApplyCharWord(CharState& ch, const QByteArray& word, bool hasParam, int param,
+                   int defaultFont) {
   const bool on = !hasParam || param != 0;
   if (word == "plain") { ch = CharState(); ch.font = defaultFont; }
   else if (word == "b") ch.bold = on;
@@ -365,7 +366,8 @@ class RtfReader {
     const int outline = para_.outline >= 0 ? para_.outline : StyleOutline(para_.style);
     look.style.outlineLevel = outline >= 0 && outline < kBodyTextOutline ? outline + 1 : 0;
     // Style 0 is the document's default.
-    if (const auto named = paraStyles_.find(para_.style); para_.style != 0 && named != paraStyles_.end()) {
+    if (const auto named = paraStyles_.find(para_.style);
+        para_.style != 0 && named != paraStyles_.end()) {
       look.styleName = DecodeCodePage(named->second.name, codePage_).trimmed();
       look.styleText = StyleLook(para_.style);
     }
@@ -444,7 +446,8 @@ class RtfReader {
     CharState ch;
     ch.font = defaultFont_;
     for (const StyleEntry* entry : chain)
-      for (const CharWord& w : entry->charWords) ApplyCharWord(ch, w.word, w.hasParam, w.param, defaultFont_);
+      for (const CharWord& w : entry->charWords)
+        ApplyCharWord(ch, w.word, w.hasParam, w.param, defaultFont_);
     return LookOf(ch);
   }
 

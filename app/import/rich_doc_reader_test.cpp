@@ -138,8 +138,9 @@ TEST_F(RichDocReaderTest, ADocumentsOwnParagraphStyleAndMixedRunsReachThePageAnd
         "background-color: transparent; text-decoration: none; font-style: italic; "
         "font-weight: normal;\">Gone at </span>"})
     EXPECT_TRUE(page.contains(QString::fromLatin1(part))) << part << "\n" << page.toStdString();
-  EXPECT_TRUE(page.contains(QRegularExpression(
-      "<span class=\"rvts8\"><span style=\"[^\"]*text-decoration: underline;[^\"]*\">marked</span></span>")))
+  EXPECT_TRUE(page.contains(QRegularExpression("<span class=\"rvts8\"><span style=\"[^\"]*"
+                                               "text-decoration: underline;[^\"]*\">marked</span>"
+                                               "</span>")))
       << page.toStdString();
   // One pair for the style's two paragraphs.
   EXPECT_FALSE(page.contains(QStringLiteral("rvps33")));
@@ -149,7 +150,8 @@ TEST_F(RichDocReaderTest, ADocumentsOwnParagraphStyleAndMixedRunsReachThePageAnd
   RvfToNodusConverter converter(*view, styles);
   const QString markup = QString::fromUtf8(converter.ApplyStyleChanger(view->SaveHtml({})));
   for (const char* part : {"<h1[^>]*>Harvest</h1>", "<strong><em>ripe</em></strong>",
-                           "<p class=\"field-note\" style=\"\\s*margin: 0px 0px 13px 0px;\"><span style="})
+                           "<p class=\"field-note\" style=\"\\s*margin: 0px 0px 13px 0px;\">"
+                           "<span style="})
     EXPECT_TRUE(markup.contains(QRegularExpression(QString::fromLatin1(part))))
         << part << "\n" << markup.toStdString();
   // Text of the style's look in another paragraph stays there.

@@ -121,7 +121,8 @@ void StyleChanger::UnwrapBareSpans() {
     tinyxml2::XMLNode* parent = span->Parent();
     if (!parent || span->FirstAttribute()) continue;
     tinyxml2::XMLNode* after = span;
-    while (tinyxml2::XMLNode* child = span->FirstChild()) after = parent->InsertAfterChild(after, child);
+    while (tinyxml2::XMLNode* child = span->FirstChild())
+      after = parent->InsertAfterChild(after, child);
     parent->DeleteChild(span);
   }
   bareSpans_.clear();
