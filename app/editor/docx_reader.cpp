@@ -166,6 +166,7 @@ void ApplyRunProperties(const XMLElement* rPr, RichTextStyle& look) {
 
 struct ParaProps {
   RichParaStyle style;
+  QString styleId;
   QString numId;
   int ilvl = 0;
   bool pageBreakBefore = false;
@@ -208,6 +209,7 @@ void ApplyParagraphProperties(const XMLElement* pPr, ParaProps& props) {
 }
 
 struct Style {
+  QString name;
   QString basedOn;
   const XMLElement* rPr = nullptr;
   const XMLElement* pPr = nullptr;
@@ -313,6 +315,7 @@ class DocxReader {
     for (const XMLElement* s = root->FirstChildElement(); s; s = s->NextSiblingElement()) {
       if (!Is(s, "style")) continue;
       Style style;
+      style.name = AttrText(Child(s, "name"), "val");
       style.basedOn = AttrText(Child(s, "basedOn"), "val");
       style.rPr = Child(s, "rPr");
       style.pPr = Child(s, "pPr");
@@ -366,15 +369,22 @@ class DocxReader {
     for (const Style* s : Chain(styleId)) ApplyParagraphProperties(s->pPr, props);
     ApplyParagraphProperties(pPr, props);
     paragraphStyle_ = styleId;
+    props.styleId = styleId;
     return props;
   }
 
-  RichTextStyle RunLook(const XMLElement* rPr) const {
+  // The text look of a paragraph style: the document defaults and the style's chain.
+  RichTextStyle StyleLook(const QString& styleId) const {
     RichTextStyle look;
     look.name = QStringLiteral("Normal");
     look.sizeDoubled = 22;
     ApplyRunProperties(defaultRun_, look);
-    for (const Style* s : Chain(paragraphStyle_)) ApplyRunProperties(s->rPr, look);
+    for (const Style* s : Chain(styleId)) ApplyRunProperties(s->rPr, look);
+    return look;
+  }
+
+  RichTextStyle RunLook(const XMLElement* rPr) const {
+    RichTextStyle look = StyleLook(paragraphStyle_);
     for (const Style* s : Chain(AttrText(Child(rPr, "rStyle"), "val"))) ApplyRunProperties(s->rPr, look);
     ApplyRunProperties(rPr, look);
     return look;
@@ -383,6 +393,11 @@ class DocxReader {
   RichParagraphLook Look(const ParaProps& props) {
     RichParagraphLook look;
     look.style = props.style;
+    if (const auto style = styleMap_.find(props.styleId);
+        style != styleMap_.end() && props.styleId != defaultParagraphStyle_) {
+      look.styleName = style->second.name.isEmpty() ? props.styleId : style->second.name;
+      look.styleText = StyleLook(props.styleId);
+    }
     look.pageBreakBefore = props.pageBreakBefore || pageBreakNext_;
     pageBreakNext_ = false;
     if (!props.numId.isEmpty() && props.numId != QLatin1String("0")) {

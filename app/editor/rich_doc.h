@@ -50,6 +50,10 @@ inline constexpr int kHorizontalLineProperty = QTextFormat::UserProperty + 3;
 // "wmf"), so that writing it again loses nothing and a metafile survives without a renderer.
 inline constexpr int kPictureBytesProperty = QTextFormat::UserProperty + 4;
 inline constexpr int kPictureKindProperty = QTextFormat::UserProperty + 5;
+// The standard text styles a run stands inside, outermost first (a QList<int>), as the page
+// writer nests their elements around the run: text both strong and emphasised is one inside
+// the other.
+inline constexpr int kOuterTextStylesProperty = QTextFormat::UserProperty + 6;
 
 class RichDoc {
  public:

@@ -15,10 +15,12 @@ constexpr QChar kLineSeparator(0x2028);
 // A picture with no size of its own and none given.
 constexpr int kPlaceholderSide = 32;
 
-template <class Style, class Find>
-int FindOrAdd(std::vector<Style>& styles, const Style& look, Find find, const QString& baseName) {
-  const int found = find(look);
-  if (found >= 0) return found;
+// A document's own named styles stand for their paragraphs only: no other look finds them.
+template <class Style>
+int FindOrAdd(const RichStyleSheet& sheet, std::vector<Style>& styles, const Style& look,
+              const QString& baseName) {
+  for (size_t i = 0; i < styles.size(); ++i)
+    if (styles[i].SameLook(look) && !IsDocumentStylePair(sheet, int(i))) return int(i);
   Style added = look;
   added.standard = false;
   added.name = QStringLiteral("*") + baseName;
@@ -29,15 +31,11 @@ int FindOrAdd(std::vector<Style>& styles, const Style& look, Find find, const QS
 }  // namespace
 
 int FindOrAddTextStyle(RichStyleSheet& sheet, const RichTextStyle& look) {
-  return FindOrAdd(sheet.textStyles, look,
-                   [&](const RichTextStyle& s) { return sheet.FindTextStyle(s); },
-                   sheet.TextStyle(0).name);
+  return FindOrAdd(sheet, sheet.textStyles, look, sheet.TextStyle(0).name);
 }
 
 int FindOrAddParaStyle(RichStyleSheet& sheet, const RichParaStyle& look) {
-  return FindOrAdd(sheet.paraStyles, look,
-                   [&](const RichParaStyle& s) { return sheet.FindParaStyle(s); },
-                   sheet.ParaStyle(0).name);
+  return FindOrAdd(sheet, sheet.paraStyles, look, sheet.ParaStyle(0).name);
 }
 
 QString PictureKindOfBytes(const QByteArray& bytes) {
@@ -125,8 +123,56 @@ void RichDocBuilder::HorizontalLine() {
 
 bool RichDocBuilder::ParagraphEmpty() const { return cursor_.block().length() <= 1; }
 
+int RichDocBuilder::NamedPair(const RichParagraphLook& look) {
+  const QString name = look.styleName.trimmed();
+  if (name.isEmpty() || name.startsWith(QLatin1Char('*')) || look.listStyle >= 0 ||
+      look.style.outlineLevel != 0)
+    return -1;
+  RichStyleSheet& sheet = doc_.Styles();
+  RichParaStyle para = look.style;
+  RichTextStyle text = look.styleText;
+  text.hyperlink = false;
+  int free = -1;
+  for (int i = kFirstCustomPair; i < kStandardStylePairs; ++i) {
+    para.defaultTextStyle = i;
+    if (IsDocumentStylePair(sheet, i) &&
+        sheet.textStyles[i].name.compare(name, Qt::CaseInsensitive) == 0 &&
+        sheet.paraStyles[i].SameLook(para) && sheet.textStyles[i].SameLook(text))
+      return i;
+    if (free < 0 && IsFreeCustomPair(sheet, i)) free = i;
+  }
+  if (free < 0) return -1;
+  para.defaultTextStyle = free;
+  para.name = text.name = name;
+  para.standard = text.standard = false;
+  sheet.paraStyles[free] = para;
+  sheet.textStyles[free] = text;
+  return free;
+}
+
 void RichDocBuilder::ApplyLook(const RichParagraphLook& look) {
-  QTextBlockFormat format = doc_.BlockFormat(FindOrAddParaStyle(doc_.Styles(), look.style));
+  const int named = NamedPair(look);
+  if (named >= 0) {
+    // The runs already in the paragraph that have the style's own look are its text.
+    const RichTextStyle& own = doc_.Styles().textStyles[named];
+    std::vector<std::pair<int, int>> runs;
+    const QTextBlock block = cursor_.block();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      if (!format.isImageFormat() &&
+          doc_.Styles().TextStyle(format.intProperty(kTextStyleProperty)).SameLook(own))
+        runs.emplace_back(fragment.position(), fragment.position() + fragment.length());
+    }
+    for (const auto& [from, to] : runs) {
+      QTextCursor run(&doc_.Document());
+      run.setPosition(from);
+      run.setPosition(to, QTextCursor::KeepAnchor);
+      run.setCharFormat(doc_.CharFormat(named));
+    }
+  }
+  QTextBlockFormat format =
+      doc_.BlockFormat(named >= 0 ? named : FindOrAddParaStyle(doc_.Styles(), look.style));
   if (look.pageBreakBefore) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
   cursor_.setBlockFormat(format);
   if (QTextList* old = cursor_.block().textList()) old->remove(cursor_.block());

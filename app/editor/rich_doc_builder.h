@@ -18,8 +18,8 @@ class QTextTable;
 
 namespace Kestrin {
 
-// The style of the look in the sheet: found from index 0, else added, not standard, under the
-// name of the base style with a "*" before it.
+// The style of the look in the sheet: found from index 0 (not a pair of a document's own named
+// style), else added, not standard, under the name of the base style with a "*" before it.
 int FindOrAddTextStyle(RichStyleSheet& sheet, const RichTextStyle& look);
 int FindOrAddParaStyle(RichStyleSheet& sheet, const RichParaStyle& look);
 
@@ -37,6 +37,12 @@ struct RichParagraphLook {
   int listLevel = 0;
   QString listKey;
   bool pageBreakBefore = false;
+  // The document's paragraph style by name and the text look it gives; empty for the document's
+  // default style. A named body paragraph takes a custom pair of that name (one per name and
+  // look, while pairs are free), its runs in that look the pair's text style; a heading or a
+  // list item keeps the pairs of its look.
+  QString styleName;
+  RichTextStyle styleText;
 };
 
 class RichDocBuilder {
@@ -81,6 +87,8 @@ class RichDocBuilder {
     std::vector<Span> spans;
   };
   void ApplyLook(const RichParagraphLook& look);
+  // The custom pair of the paragraph's named style; -1 for none.
+  int NamedPair(const RichParagraphLook& look);
 
   RichDoc& doc_;
   QTextCursor cursor_;

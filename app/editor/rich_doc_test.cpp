@@ -274,7 +274,8 @@ TEST_F(RichDocTest, EditorWidgetEditsTheEngineDocument) {
 // whose lines went in without the hold, and nested holds give the page back only at the last.
 TEST_F(RichDocTest, TextLoadedWhileTheLayoutIsHeldIsLaidOutLikeText) {
   QByteArray text;
-  for (int line = 0; line < 300; ++line) text += "A line of text that wraps at some width " + QByteArray::number(line) + "\n";
+  for (int line = 0; line < 300; ++line)
+    text += "A line of text that wraps at some width " + QByteArray::number(line) + "\n";
   auto loaded = CreateHiddenRichViewEdit(StandardStyleSheet());
   auto typed = CreateHiddenRichViewEdit(StandardStyleSheet());
   InsertTextStreamDirect(loaded->Doc(), text);

@@ -153,7 +153,15 @@ class HtmlWriter {
     // Semi-inline CSS: a style the sheet does not hold as standard (one a reader added) has
     // no rule a note could keep, so its look goes inline.
     const RichParaStyle& paraStyle = doc_.Styles().ParaStyle(para);
-    if (!paraStyle.standard && para < int(doc_.Styles().paraStyles.size())) {
+    if (IsDocumentStylePair(doc_.Styles(), para)) {
+      // A document's own named style: its class and rule name it for a style import, and its
+      // look stays inline for a note that has no such style.
+      usedPara_.insert(para);
+      out += QStringLiteral("<%1 class=\"rvps%2\" style=\"%3\">")
+                 .arg(element)
+                 .arg(para)
+                 .arg(ParaStyleCss(paraStyle));
+    } else if (!paraStyle.standard && para < int(doc_.Styles().paraStyles.size())) {
       out += QStringLiteral("<%1 style=\"%2\">").arg(element, ParaStyleCss(paraStyle));
     } else {
       usedPara_.insert(para);
@@ -178,7 +186,12 @@ class HtmlWriter {
     const bool plain = index != 0 && sheet.TextStyle(index).SameLook(sheet.TextStyle(0)) &&
                        index < int(sheet.textStyles.size());
     QString open;
-    if (index == 0 || plain) {
+    if (IsDocumentStylePair(sheet, index)) {
+      usedText_.insert(index);
+      open = QStringLiteral("class=\"rvts%1\" style=\"%2\"")
+                 .arg(index)
+                 .arg(TextStyleCss(sheet.TextStyle(index)));
+    } else if (index == 0 || plain) {
       open = QStringLiteral("style=\"%1\"").arg(TextStyleCss(sheet.TextStyle(0)));
     } else if (!sheet.TextStyle(index).standard && index < int(sheet.textStyles.size())) {
       open = QStringLiteral("style=\"%1\"").arg(TextStyleCss(sheet.TextStyle(index)));
@@ -187,12 +200,20 @@ class HtmlWriter {
       open = QStringLiteral("class=\"rvts%1\"").arg(index);
     }
     const QString tag = format.anchorHref();
+    QString run;
     if (!tag.isEmpty()) {
       QString target = tag;
       if (callbacks_.writeHyperlink) callbacks_.writeHyperlink(tag, target);
-      return QStringLiteral("<a %1 href=\"%2\">%3</a>").arg(open, target.toHtmlEscaped(), text);
+      run = QStringLiteral("<a %1 href=\"%2\">%3</a>").arg(open, target.toHtmlEscaped(), text);
+    } else {
+      run = QStringLiteral("<span %1>%2</span>").arg(open, text);
     }
-    return QStringLiteral("<span %1>%2</span>").arg(open, text);
+    const QList<int> outer = format.property(kOuterTextStylesProperty).value<QList<int>>();
+    for (auto it = outer.rbegin(); it != outer.rend(); ++it) {
+      usedText_.insert(*it);
+      run = QStringLiteral("<span class=\"rvts%1\">%2</span>").arg(*it).arg(run);
+    }
+    return run;
   }
 
   QString Picture(const QTextImageFormat& format) {

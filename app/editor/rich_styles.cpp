@@ -80,6 +80,32 @@ RichStyleSheet StandardStyleSheet() {
   return sheet;
 }
 
+namespace {
+
+bool IsCustomPairIndex(const RichStyleSheet& sheet, int index) {
+  return index >= kFirstCustomPair && index < kStandardStylePairs &&
+         index < int(sheet.textStyles.size()) && index < int(sheet.paraStyles.size());
+}
+
+}  // namespace
+
+bool IsDocumentStylePair(const RichStyleSheet& sheet, int index) {
+  if (!IsCustomPairIndex(sheet, index)) return false;
+  const RichTextStyle& text = sheet.textStyles[index];
+  return !text.standard && !sheet.paraStyles[index].standard && !text.name.trimmed().isEmpty() &&
+         !text.name.startsWith(QLatin1Char('*'));
+}
+
+bool IsFreeCustomPair(const RichStyleSheet& sheet, int index) {
+  if (!IsCustomPairIndex(sheet, index)) return false;
+  static const RichStyleSheet templateSheet = StandardStyleSheet();
+  const RichTextStyle& text = sheet.textStyles[index];
+  return text.standard && sheet.paraStyles[index].standard &&
+         text.name == templateSheet.textStyles[index].name &&
+         text.SameLook(templateSheet.textStyles[index]) &&
+         sheet.paraStyles[index].SameLook(templateSheet.paraStyles[index]);
+}
+
 void ResetRichViewStyles(const RichStyleSheet& templateSheet, RichStyleSheet& sheet) {
   sheet.textStyles.clear();
   sheet.paraStyles.clear();

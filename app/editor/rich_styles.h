@@ -10,6 +10,9 @@
 namespace Kestrin {
 
 inline constexpr int kStandardStylePairs = 63;
+// Pairs 32 to 62 are custom: the template leaves them as placeholders, and a document reader
+// gives one to each paragraph style the document names (not standard, under that name).
+inline constexpr int kFirstCustomPair = 32;
 
 struct RichTextStyle {
   QString name;
@@ -61,6 +64,11 @@ struct RichStyleSheet {
   const RichTextStyle& TextStyle(int index) const;
   const RichParaStyle& ParaStyle(int index) const;
 };
+
+// Pair i is a custom pair a reader gave a document's named paragraph style.
+bool IsDocumentStylePair(const RichStyleSheet& sheet, int index);
+// Pair i is a custom pair the template's placeholder still holds.
+bool IsFreeCustomPair(const RichStyleSheet& sheet, int index);
 
 // The program's template: 63 pairs, text style 0 the normal text, 1 the hyperlink look, 2 the
 // comment (yellow background), 3 a variable (italic), 27 a document title.

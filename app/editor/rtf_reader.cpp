@@ -62,12 +62,43 @@ struct Font {
   int codePage = 0;
 };
 
-// A paragraph style of the style sheet, as far as the outline needs it.
+struct CharWord {
+  QByteArray word;
+  bool hasParam;
+  int param;
+};
+
+// A paragraph style of the style sheet: its name, outline level, base and the character
+// properties it sets.
 struct StyleEntry {
   int outline = -1;
   int basedOn = -1;
   QByteArray name;
+  std::vector<CharWord> charWords;
 };
+
+// Applies a character property; false for a word that is none.
+bool ApplyCharWord(CharState& ch, const QByteArray& word, bool hasParam, int param,
+                   int defaultFont) {
+  const bool on = !hasParam || param != 0;
+  if (word == "plain") { ch = CharState(); ch.font = defaultFont; }
+  else if (word == "b") ch.bold = on;
+  else if (word == "i") ch.italic = on;
+  else if (word == "ulnone") ch.underline = false;
+  else if (word.startsWith("ul") && word != "ulc") ch.underline = on;
+  else if (word == "strike" || word == "striked") ch.strike = on;
+  else if (word == "super") ch.shift = 25;
+  else if (word == "sub") ch.shift = -25;
+  else if (word == "nosupersub") ch.shift = 0;
+  else if (word == "up") ch.shift = on ? 25 : 0;
+  else if (word == "dn") ch.shift = on ? -25 : 0;
+  else if (word == "f") ch.font = param;
+  else if (word == "fs") ch.halfPoints = param > 0 ? param : kDefaultHalfPoints;
+  else if (word == "cf") ch.color = param;
+  else if (word == "cb" || word == "highlight" || word == "chcbpat") ch.back = param;
+  else return false;
+  return true;
+}
 
 constexpr int kBodyTextOutline = 9;
 
@@ -303,8 +334,9 @@ class RtfReader {
     pendingText_.clear();
   }
 
-  RichTextStyle Look() {
-    const CharState& ch = G().ch;
+  RichTextStyle Look() { return LookOf(G().ch); }
+
+  RichTextStyle LookOf(const CharState& ch) {
     RichTextStyle look;
     const auto font = fonts_.find(ch.font);
     look.name = QStringLiteral("Normal");
@@ -333,6 +365,12 @@ class RtfReader {
       look.style.lineSpacing = std::clamp(para_.sl * 100 / kSingleLineTwips, 50, 400);
     const int outline = para_.outline >= 0 ? para_.outline : StyleOutline(para_.style);
     look.style.outlineLevel = outline >= 0 && outline < kBodyTextOutline ? outline + 1 : 0;
+    // Style 0 is the document's default.
+    if (const auto named = paraStyles_.find(para_.style);
+        para_.style != 0 && named != paraStyles_.end()) {
+      look.styleName = DecodeCodePage(named->second.name, codePage_).trimmed();
+      look.styleText = StyleLook(para_.style);
+    }
     look.pageBreakBefore = para_.pageBreakBefore || pageBreakNext_;
     if (para_.ls >= 0) {
       const auto found = overrides_.find(para_.ls);
@@ -380,15 +418,37 @@ class RtfReader {
     StartStyle();
   }
 
-  void StyleWord(const QByteArray& word, int param, bool starred) {
+  void StyleWord(const QByteArray& word, bool hasParam, int param, bool starred) {
     if (starred) {
       G().dest = Dest::Skip;
       return;
     }
+    CharState probe;
+    if (word != "plain" && ApplyCharWord(probe, word, hasParam, param, defaultFont_))
+      style_.charWords.push_back({word, hasParam, param});
     if (word == "s") styleNumber_ = param;
     else if (word == "cs" || word == "ds" || word == "ts" || word == "tsrowd") styleIsParagraph_ = false;
     else if (word == "outlinelevel") style_.outline = param;
     else if (word == "sbasedon") style_.basedOn = param;
+  }
+
+  // The text look a paragraph style gives: plain text, then the character properties of its
+  // bases, the farthest first, then its own (RTF writers set only what differs from the base).
+  RichTextStyle StyleLook(int number) {
+    std::vector<const StyleEntry*> chain;
+    for (int guard = 0; guard < 16; ++guard) {
+      const auto found = paraStyles_.find(number);
+      if (found == paraStyles_.end()) break;
+      chain.insert(chain.begin(), &found->second);
+      if (found->second.basedOn < 0 || found->second.basedOn == number) break;
+      number = found->second.basedOn;
+    }
+    CharState ch;
+    ch.font = defaultFont_;
+    for (const StyleEntry* entry : chain)
+      for (const CharWord& w : entry->charWords)
+        ApplyCharWord(ch, w.word, w.hasParam, w.param, defaultFont_);
+    return LookOf(ch);
   }
 
   // The outline level a paragraph style gives (0 the top, 9 body text), -1 for none. Writers
@@ -481,7 +541,7 @@ class RtfReader {
     }
     if (dest == Dest::Skip) return;
     if (dest == Dest::FontTable) return FontWord(word, param);
-    if (dest == Dest::StyleSheet) return StyleWord(word, param, starred);
+    if (dest == Dest::StyleSheet) return StyleWord(word, hasParam, param, starred);
     if (dest == Dest::ColorTable) {
       colorSet_ = true;
       if (word == "red") red_ = std::clamp(param, 0, 255);
@@ -628,21 +688,7 @@ class RtfReader {
     if (word == "uc") G().uc = std::clamp(param, 0, 8);
     else if (word == "ansicpg") codePage_ = param;
     else if (word == "deff") defaultFont_ = param, ch.font = ch.font < 0 ? param : ch.font;
-    else if (word == "plain") { ch = CharState(); ch.font = defaultFont_; }
-    else if (word == "b") ch.bold = on;
-    else if (word == "i") ch.italic = on;
-    else if (word == "ulnone") ch.underline = false;
-    else if (word.startsWith("ul") && word != "ulc") ch.underline = on;
-    else if (word == "strike" || word == "striked") ch.strike = on;
-    else if (word == "super") ch.shift = 25;
-    else if (word == "sub") ch.shift = -25;
-    else if (word == "nosupersub") ch.shift = 0;
-    else if (word == "up") ch.shift = on ? 25 : 0;
-    else if (word == "dn") ch.shift = on ? -25 : 0;
-    else if (word == "f") ch.font = param;
-    else if (word == "fs") ch.halfPoints = param > 0 ? param : kDefaultHalfPoints;
-    else if (word == "cf") ch.color = param;
-    else if (word == "cb" || word == "highlight" || word == "chcbpat") ch.back = param;
+    else if (ApplyCharWord(ch, word, hasParam, param, defaultFont_)) return;
     else if (word == "pard") para_ = ParaState();
     else if (word == "ql") para_.alignment = Qt::AlignLeft;
     else if (word == "qc") para_.alignment = Qt::AlignHCenter;

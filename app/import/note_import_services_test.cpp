@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -10,8 +11,12 @@
 
 #include "api/large_object.h"
 #include "api/resource.h"
+#include "api/text_style.h"
+#include "api/text_style_repository.h"
 #include "bridge/core_strings.h"
 
+#include "import/convert/rich_document.h"
+#include "import/convert/rv_styles.h"
 #include "import/import_registration.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_file_import.h"
@@ -164,6 +169,30 @@ document.add_picture(sys.argv[2])
 document.save(sys.argv[1])
 )PY";
 
+// A Word document of python-docx's with a paragraph style of the user's own and runs that are
+// bold and italic, and bold and underlined.
+constexpr char kMakeStyledWordDocument[] = R"PY(
+import sys, docx
+from docx.enum.style import WD_STYLE_TYPE
+from docx.shared import Pt
+document = docx.Document()
+style = document.styles.add_style("Field Note", WD_STYLE_TYPE.PARAGRAPH)
+style.base_style = document.styles["Normal"]
+style.font.size = Pt(14)
+style.font.italic = True
+document.add_heading("Harvest", level=1)
+paragraph = document.add_paragraph("Pick the ")
+run = paragraph.add_run("ripe and early")
+run.bold = True
+run.italic = True
+paragraph.add_run(" and the ")
+run = paragraph.add_run("marked")
+run.bold = True
+run.underline = True
+document.add_paragraph("Seen at dawn.", style="Field Note")
+document.save(sys.argv[1])
+)PY";
+
 QByteArray Hex(const QByteArray& bytes) { return bytes.toHex(); }
 
 QStringList ResourceExtensions(const NoteFacade& note) {
@@ -211,9 +240,8 @@ TEST_F(DISABLED_RichDocumentPeerTest,
     const NoteFacade note = NewNote();
     ASSERT_EQ(Import(note, path), ImportResult::kImported) << path.toStdString();
     const QString content = QString::fromUtf8(note.GetContentUtf8());
-    // A heading's text keeps the run it was read in, without attributes.
     for (const char* part :
-         {"<h1>(<span>)?Harvest(</span>)?</h1>", "<h2>(<span>)?Storage(</span>)?</h2>",
+         {"<h1>Harvest</h1>", "<h2>Storage</h2>",
           "<strong>ripe</strong>", "<em>first</em>"})
       EXPECT_TRUE(content.contains(QRegularExpression(QString::fromLatin1(part))))
           << path.toStdString() << ": " << part << "\n"
@@ -260,6 +288,60 @@ TEST_F(DISABLED_RichDocumentPeerTest,
     const QColor middle = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
     EXPECT_GT(middle.red(), 200);
     EXPECT_LT(middle.green(), 80);
+  }
+  registry.RunShutDown();
+}
+
+// A paragraph style of the user's own reaches the note as its class (its look inline) and the
+// notebook through the style import, once; mixed runs nest; a heading holds its text.
+TEST_F(DISABLED_RichDocumentPeerTest, AWordStyleOfTheUsersOwnAndMixedRunsComeThroughWordAndRtf) {
+  EnsureTestApplication();
+  ProgramRegistry registry;
+  RegisterImport(registry);
+  registry.RunStartUp();
+  const QString docx = FilePath(QStringLiteral("field.docx"));
+  ASSERT_EQ(RunTool(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QString::fromLatin1(kMakeStyledWordDocument), docx}),
+            0);
+  ASSERT_EQ(Convert(QStringLiteral("rtf"), docx), 0);
+  const QString rtf = FilePath(QStringLiteral("field.rtf"));
+  ASSERT_TRUE(QFile::exists(rtf));
+
+  for (const QString& path : {docx, rtf}) {
+    const NoteFacade note = NewNote();
+    ASSERT_EQ(Import(note, path), ImportResult::kImported) << path.toStdString();
+    const QString content = QString::fromUtf8(note.GetContentUtf8());
+    for (const char* part :
+         {"<h1>Harvest</h1>", "<strong><em>ripe and early</em></strong>",
+          "<strong><span style=\"[^\"]*text-decoration: underline;[^\"]*\">marked</span></strong>",
+          "<p class=\"field-note\"[^>]*><span style=\"[^\"]*font-size: 14pt;[^\"]*font-style: "
+          "italic;[^\"]*\">Seen at dawn.</span></p>"})
+      EXPECT_TRUE(content.contains(QRegularExpression(QString::fromLatin1(part))))
+          << path.toStdString() << ": " << part << "\n"
+          << content.toStdString();
+  }
+
+  QFile file(rtf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QByteArray bytes = file.readAll();
+  KestrinCore::TextStyleRepository& styles = *manager_->GetTextStyleRepository();
+  int32_t afterFirst = -1;
+  for (int run = 0; run < 2; ++run) {
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    const std::unique_ptr<RichDocumentView> view =
+        GetRichDocumentReader()->Read(stream, RichDocumentReader::Format::Rtf, {});
+    ASSERT_TRUE(view);
+    RvfToNodusStyleImporter importer(*view, *manager_);
+    importer.ImportStyles();
+    KestrinCore::TextStyle* style = styles.FindByName(*ToCoreString(QStringLiteral("Field Note")));
+    ASSERT_NE(style, nullptr) << run;
+    EXPECT_STREQ(style->GetWrapperTag().c_str(), "p");
+    EXPECT_STREQ(style->GetIdentifier().c_str(), "field-note");
+    EXPECT_TRUE(ToUnicodeString(style->GetDefinition()).contains(QStringLiteral("14pt")));
+    // The second run updates the styles the first made.
+    if (run == 0) afterFirst = styles.CountByOrigin(1);
+    else EXPECT_EQ(styles.CountByOrigin(1), afterFirst);
   }
   registry.RunShutDown();
 }

@@ -89,8 +89,7 @@ TEST_F(CintaNotesRegistrationTest, TheImportCommandsModuleImportsTheChosenSectio
   EXPECT_TRUE(content.contains(QStringLiteral("cn-uid-77"))) << content.toStdString();
   EXPECT_TRUE(content.contains(QStringLiteral("<li"))) << content.toStdString();
   // Bold and italic over one range, the centred third paragraph indented 2 × 48 points.
-  EXPECT_TRUE(content.contains(QRegularExpression(
-      QStringLiteral("<span style=\"[^\"]*font-style: italic; font-weight: bold;[^\"]*\">Bold</span>"))))
+  EXPECT_TRUE(content.contains(QStringLiteral("<strong><em>Bold</em></strong>")))
       << content.toStdString();
   EXPECT_TRUE(content.contains(QRegularExpression(
       QStringLiteral("<p style=\"[^\"]*text-align: center; text-indent: 128px;[^\"]*\">"))))

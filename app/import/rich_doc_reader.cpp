@@ -15,6 +15,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -73,19 +74,34 @@ void NameSemanticStyles(RichStyleSheet& sheet) {
   }
 }
 
-// The standard style of a run read with only bold or only italic on top of its font; -1 keeps
-// the run's own look.
-int SemanticTextStyle(const RichTextStyle& look) {
-  if (look.hyperlink || look.underline || look.strikeOut || look.verticalShift != 0 ||
-      look.backgroundColor.isValid() || look.bold == look.italic)
-    return -1;
-  return look.bold ? kStrongStyle : kEmphasisStyle;
+// What a bold or italic run becomes: the standard style it takes (-1 keeps its own look) and
+// the standard styles it stands inside. Only bold or only italic is Strong or Emphasis; both are
+// Emphasis inside Strong; with an underline, a background and the like the run keeps its look
+// inside Strong, Emphasis or both. Links keep theirs.
+struct SemanticRun {
+  int style = -1;
+  QList<int> outer;
+};
+
+std::optional<SemanticRun> SemanticTextStyle(const RichTextStyle& look) {
+  if (look.hyperlink || (!look.bold && !look.italic)) return std::nullopt;
+  SemanticRun run;
+  if (look.underline || look.strikeOut || look.verticalShift != 0 ||
+      look.backgroundColor.isValid()) {
+    if (look.bold) run.outer << kStrongStyle;
+    if (look.italic) run.outer << kEmphasisStyle;
+    return run;
+  }
+  run.style = look.italic ? kEmphasisStyle : kStrongStyle;
+  if (look.bold && look.italic) run.outer << kStrongStyle;
+  return run;
 }
 
 // The readers give every paragraph and run the style of its look. The note conversion knows
 // headings, strong and emphasised text by the standard style numbers, so those take them:
 // paragraphs of outline levels 1 to 6 (outside lists) become Heading 1 to 6 with all their
-// text, runs that are only bold or only italic Strong or Emphasis.
+// text, bold and italic runs Strong and Emphasis as above (not the text of the document's own
+// named styles).
 void ApplySemanticStyles(RichDoc& doc) {
   RichStyleSheet& sheet = doc.Styles();
   if (int(sheet.textStyles.size()) < kStandardStylePairs ||
@@ -97,7 +113,7 @@ void ApplySemanticStyles(RichDoc& doc) {
   struct Change {
     int from;
     int to;
-    int style;
+    SemanticRun run;
   };
   std::vector<Change> runs;
   std::vector<std::pair<int, int>> headings;
@@ -109,11 +125,14 @@ void ApplySemanticStyles(RichDoc& doc) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       if (fragment.charFormat().isImageFormat()) continue;
-      const int style = heading ? kFirstHeadingStyle + level - 1
-                                : SemanticTextStyle(read.TextStyle(
-                                      fragment.charFormat().intProperty(kTextStyleProperty)));
-      if (style >= 0)
-        runs.push_back({fragment.position(), fragment.position() + fragment.length(), style});
+      const int textStyle = fragment.charFormat().intProperty(kTextStyleProperty);
+      std::optional<SemanticRun> run;
+      if (heading)
+        run = SemanticRun{kFirstHeadingStyle + level - 1, {}};
+      else if (!IsDocumentStylePair(read, textStyle))
+        // Text in the document's own style keeps it.
+        run = SemanticTextStyle(read.TextStyle(textStyle));
+      if (run) runs.push_back({fragment.position(), fragment.position() + fragment.length(), *run});
     }
   }
   QTextCursor cursor(&doc.Document());
@@ -123,11 +142,13 @@ void ApplySemanticStyles(RichDoc& doc) {
     format.setProperty(kParaStyleProperty, style);
     cursor.mergeBlockFormat(format);
   }
-  for (const Change& run : runs) {
-    cursor.setPosition(run.from);
-    cursor.setPosition(run.to, QTextCursor::KeepAnchor);
+  for (const Change& change : runs) {
+    cursor.setPosition(change.from);
+    cursor.setPosition(change.to, QTextCursor::KeepAnchor);
     QTextCharFormat format;
-    format.setProperty(kTextStyleProperty, run.style);
+    if (change.run.style >= 0) format.setProperty(kTextStyleProperty, change.run.style);
+    if (!change.run.outer.isEmpty())
+      format.setProperty(kOuterTextStylesProperty, QVariant::fromValue(change.run.outer));
     cursor.mergeCharFormat(format);
   }
 }

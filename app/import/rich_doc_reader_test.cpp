@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QRegularExpression>
 
+#include "import/convert/rv_styles.h"
+#include "import/convert/rvf_to_nodus.h"
 #include "import/import_registration.h"
 #include "import/pictures/graphics.h"
 #include "import/rich_doc_reader.h"
@@ -90,6 +93,70 @@ TEST_F(RichDocReaderTest, ProgramStartInstallsTheReaderOfTheScratchFormat) {
   QBuffer textStream(&text);
   textStream.open(QIODevice::ReadOnly);
   EXPECT_EQ(reader->Read(textStream, RichDocumentReader::Format::Rtf, {}), nullptr);
+  InstallRichDocumentReader(nullptr);
+}
+
+// RTF as LibreOffice writes it: a style sheet whose styles set only what differs from their
+// base, paragraphs that repeat their style's properties after \plain.
+constexpr char kStyledRtf[] =
+    "{\\rtf1\\ansi\\deff4{\\fonttbl{\\f4\\froman Cambria;}{\\f6\\froman Calibri;}}"
+    "{\\stylesheet{\\s0\\snext0\\ql\\sa200\\f4\\fs22 Normal;}"
+    "{\\s1\\sbasedon0\\snext0\\sb480\\f6\\fs28\\b Heading 1;}"
+    "{\\*\\cs17\\snext17 Default Paragraph Font;}"
+    "{\\s82\\sbasedon0\\snext82\\ql\\sa200\\fs28\\i Field Note;}}"
+    "\\pard\\plain \\s1\\sb480\\f6\\fs28\\b{Harvest}\\par"
+    "\\pard\\plain \\s0\\ql\\sa200\\f4\\fs22{Pick the }{\\i\\b ripe}{ and the }"
+    "{\\ul\\b marked}{ ones}\\par"
+    "\\pard\\plain \\s82\\ql\\sa200\\fs28\\i{Seen at dawn.}\\par"
+    "\\pard\\plain \\s82\\ql\\sa200\\fs28\\i{Gone at }{\\b noon}{.}\\par"
+    "\\pard\\plain \\s0\\ql\\sa200\\f4\\fs22{Then }{\\fs28\\i in the same look}\\par}";
+
+// The reader names a paragraph style of the document's own in a custom pair that the page writes
+// as classes and rules (its look inline too); the conversion then gives the paragraph the
+// style's class, nests mixed runs and leaves no span in the heading.
+TEST_F(RichDocReaderTest, ADocumentsOwnParagraphStyleAndMixedRunsReachThePageAndTheMarkup) {
+  ProgramRegistry registry;
+  RegisterImport(registry);
+  registry.RunStartUp();
+  QByteArray rtf = kStyledRtf;
+  QBuffer stream(&rtf);
+  stream.open(QIODevice::ReadOnly);
+  const std::unique_ptr<RichDocumentView> view =
+      GetRichDocumentReader()->Read(stream, RichDocumentReader::Format::Rtf, {});
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetParagraphStyle(32).name, QStringLiteral("Field Note"));
+  EXPECT_EQ(view->GetParagraphStyle(32).defaultTextStyle, 32);
+  EXPECT_EQ(view->GetParagraphStyle(33).name, QStringLiteral("Standard 33"));
+  const QString page = QString::fromUtf8(view->SaveHtml({}));
+  for (const char* part :
+       {".rvps32 /* Field Note */\n{", ".rvts32 /* Field Note */\n{",
+        "<p class=\"rvps32\" style=\"text-align: left; text-indent: 0px; padding: 0px 0px 0px 0px; "
+        "margin: 0px 0px 13px 0px;\"><span class=\"rvts32\" style=\"font-family: 'Cambria'; "
+        "font-size: 14pt;",
+        "<span class=\"rvts8\"><span class=\"rvts7\">ripe</span></span>",
+        "<span class=\"rvts32\" style=\"font-family: 'Cambria'; font-size: 14pt; color: #000000; "
+        "background-color: transparent; text-decoration: none; font-style: italic; "
+        "font-weight: normal;\">Gone at </span>"})
+    EXPECT_TRUE(page.contains(QString::fromLatin1(part))) << part << "\n" << page.toStdString();
+  EXPECT_TRUE(page.contains(QRegularExpression("<span class=\"rvts8\"><span style=\"[^\"]*"
+                                               "text-decoration: underline;[^\"]*\">marked</span>"
+                                               "</span>")))
+      << page.toStdString();
+  // One pair for the style's two paragraphs.
+  EXPECT_FALSE(page.contains(QStringLiteral("rvps33")));
+
+  StyleInfoList styles = GetDefaultStyleInfos();
+  AppendCustomStyleInfos(*view, styles);
+  RvfToNodusConverter converter(*view, styles);
+  const QString markup = QString::fromUtf8(converter.ApplyStyleChanger(view->SaveHtml({})));
+  for (const char* part : {"<h1[^>]*>Harvest</h1>", "<strong><em>ripe</em></strong>",
+                           "<p class=\"field-note\" style=\"\\s*margin: 0px 0px 13px 0px;\">"
+                           "<span style="})
+    EXPECT_TRUE(markup.contains(QRegularExpression(QString::fromLatin1(part))))
+        << part << "\n" << markup.toStdString();
+  // Text of the style's look in another paragraph stays there.
+  EXPECT_EQ(markup.count(QStringLiteral("field-note")), 2) << markup.toStdString();
+  registry.RunShutDown();
   InstallRichDocumentReader(nullptr);
 }
 

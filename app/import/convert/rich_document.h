@@ -9,7 +9,10 @@
 // - classes "rvts" + text style index on spans (and links), "rvps" + paragraph style index on
 //   paragraphs and list items, "list" + list index on lists; a style the sheet does not hold as
 //   standard (one a reader added) is written inline as a style attribute instead, in the same
-//   declarations its rule would hold;
+//   declarations its rule would hold; a custom pair (32 to 62) a reader named after the
+//   document's own paragraph style gets its classes and rules and its look inline as well;
+// - a run may stand inside spans of further text style classes, outermost first (text both
+//   strong and emphasised: <span class="rvts8"><span class="rvts7">...</span></span>);
 // - paragraph style values holding "text-align: left;", "text-indent: 0px;",
 //   "padding: 0px 0px 0px 0px;" and "margin: 0px 0px 0px 0px;" where they are the defaults;
 //   list items "text-align: left;", "padding: 0px 0px 0px 0px;" and

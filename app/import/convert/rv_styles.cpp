@@ -94,21 +94,23 @@ std::vector<StyleRecord> FindStyleRecords(const std::string& html) {
   return records;
 }
 
+void AppendCustomStyleInfos(const RichDocumentView& view, StyleInfoList& styles) {
+  for (int32_t i = kFirstCustomStyleIndex; i <= kLastCustomStyleIndex; ++i) {
+    const RichParagraphStyle style = view.GetParagraphStyle(i);
+    const int32_t kind = style.defaultTextStyle >= 0 ? kParagraphStyle : kCharacterStyle;
+    const CoreStringPtr identifier(CreateCssIdentifier(*ToCoreString(style.name)));
+    styles.push_back({i, kind == kParagraphStyle ? "p" : "span",
+                      identifier ? std::string(identifier->c_str()) : std::string(), kind});
+  }
+}
+
 RvfToNodusStyleImporter::RvfToNodusStyleImporter(RichDocumentView& view,
                                                  KestrinCore::EntityManager& manager)
     : view_(view), manager_(manager), styles_(GetDefaultStyleInfos()) {
   AddCustomStyles();
 }
 
-void RvfToNodusStyleImporter::AddCustomStyles() {
-  for (int32_t i = kFirstCustomStyleIndex; i <= kLastCustomStyleIndex; ++i) {
-    const RichParagraphStyle style = view_.GetParagraphStyle(i);
-    const int32_t kind = style.defaultTextStyle >= 0 ? kParagraphStyle : kCharacterStyle;
-    const CoreStringPtr identifier(CreateCssIdentifier(*ToCoreString(style.name)));
-    styles_.push_back({i, kind == kParagraphStyle ? "p" : "span",
-                       identifier ? std::string(identifier->c_str()) : std::string(), kind});
-  }
-}
+void RvfToNodusStyleImporter::AddCustomStyles() { AppendCustomStyleInfos(view_, styles_); }
 
 void RvfToNodusStyleImporter::ImportStyles() {
   RichDocumentHtmlCallbacks callbacks;

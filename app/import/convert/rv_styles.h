@@ -42,6 +42,9 @@ StyleInfoList GetDefaultStyleInfos();
 // The number after the first four characters of a text that starts with "rv" or "list"
 // ("rvts12" 12, "list0" 0); -1 for any other text or no number.
 int32_t ParseRvStyleIndex(std::string_view text);
+// The entries 32 to 63 of the view's custom paragraph styles: kind 2 (element "p") for a style
+// with a default text style, else kind 1 ("span"); the class the CSS identifier of its name.
+void AppendCustomStyleInfos(const RichDocumentView& view, StyleInfoList& styles);
 // The rules in the order they stand.
 std::vector<StyleRecord> FindStyleRecords(const std::string& html);
 

@@ -103,6 +103,7 @@ bool StyleChanger::VisitEnter(const XMLElement& constElement, const tinyxml2::XM
       SetClassOrRemove(*parent, entry.className);
     }
     element.DeleteAttribute("class");
+    if (name == "span" && !element.FirstAttribute()) bareSpans_.push_back(&element);
   } else if (prefix == "rvts" && entry.kind == kCharacterStyle) {
     element.SetName(entry.element.c_str());
     SetClassOrRemove(element, entry.className);
@@ -112,6 +113,19 @@ bool StyleChanger::VisitEnter(const XMLElement& constElement, const tinyxml2::XM
     element.DeleteAttribute("class");
   }
   return true;
+}
+
+void StyleChanger::UnwrapBareSpans() {
+  // Unwrapped only now: the visit walks the tree it would change.
+  for (XMLElement* span : bareSpans_) {
+    tinyxml2::XMLNode* parent = span->Parent();
+    if (!parent || span->FirstAttribute()) continue;
+    tinyxml2::XMLNode* after = span;
+    while (tinyxml2::XMLNode* child = span->FirstChild())
+      after = parent->InsertAfterChild(after, child);
+    parent->DeleteChild(span);
+  }
+  bareSpans_.clear();
 }
 
 RvfToNodusConverter::RvfToNodusConverter(RichDocumentView& view, const StyleInfoList& styles)
@@ -162,6 +176,7 @@ QByteArray RvfToNodusConverter::ApplyStyleChanger(const QByteArray& html) const 
   if (!ParseMarkupDocument(document, html) || !document.FirstChildElement()) return QByteArray();
   StyleChanger changer(styles_);
   document.Accept(&changer);
+  changer.UnwrapBareSpans();
   RemoveScriptAddresses(document);
   Html5Printer printer(nullptr, true);
   document.Accept(&printer);

@@ -37,9 +37,13 @@ class StyleChanger : public tinyxml2::XMLVisitor {
   explicit StyleChanger(const StyleInfoList& styles);
   bool VisitEnter(const tinyxml2::XMLDocument&) override { return true; }
   bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute*) override;
+  // After the visit: a span that gave its paragraph style to its parent and kept no attribute
+  // is replaced by its content, so that a heading holds its text, not a bare span.
+  void UnwrapBareSpans();
 
  private:
   const StyleInfoList& styles_;
+  std::vector<tinyxml2::XMLElement*> bareSpans_;
   std::string fontFamilyDeclaration_;
   std::string fontSizeDeclaration_;
   std::string colorDeclaration_;

@@ -45,8 +45,8 @@ TEST_F(RvfToNodusTest, TheStyleChangerDropsDefaultsAndMapsStyleClasses) {
   const QString page = QString::fromUtf8(converter.ApplyStyleChanger(view_.SaveHtml({})))
                            .replace(QStringLiteral("&#32;"), QStringLiteral(" "));
 
-  // Removed declarations leave their blanks behind.
-  EXPECT_TRUE(page.contains(QStringLiteral("<h1 style=\"   \"><span>Title</span></h1>")))
+  // Removed declarations leave their blanks behind; the heading's run gives up its span.
+  EXPECT_TRUE(page.contains(QStringLiteral("<h1 style=\"   \">Title</h1>")))
       << page.toStdString();
   EXPECT_TRUE(page.contains(QStringLiteral("<p style=\"    color: red;\"><span style=\"      \">plain </span>"
                                            "<strong>bold</strong> <span class=\"comment\">remark"

@@ -290,27 +290,30 @@ std::unique_ptr<RichDocumentView> TextImporter::ReadRichDocument(
 }
 
 int TextImporter::ImportRichDocument(QIODevice& stream, RichDocumentReader::Format format,
-                                     const StyleInfoList& styles, bool unreadableFails) {
+                                     const StyleInfoList* styles, bool unreadableFails) {
   if (!GetRichDocumentReader()) return kFailed;
   const std::unique_ptr<RichDocumentView> document = ReadRichDocument(stream, format);
   if (!document) return unreadableFails ? kFailed : kNothingToImport;
   if (!document->HasContent()) return kNothingToImport;
-  return ImportRichView(*document, styles) == RvfToNodusConverter::kStored ? kImported : kFailed;
+  if (styles)
+    return ImportRichView(*document, *styles) == RvfToNodusConverter::kStored ? kImported : kFailed;
+  // The reader's documents number their styles as the program's style sheets do, and keep the
+  // document's own paragraph styles as custom ones: those name their paragraphs' classes.
+  StyleInfoList own = GetDefaultStyleInfos();
+  AppendCustomStyleInfos(*document, own);
+  return ImportRichView(*document, own) == RvfToNodusConverter::kStored ? kImported : kFailed;
 }
 
 int TextImporter::ImportRtf(QIODevice& stream) {
-  // The reader's documents number their styles as the program's style sheets do.
-  return ImportRichDocument(stream, RichDocumentReader::Format::Rtf, GetDefaultStyleInfos(),
-                            false);
+  return ImportRichDocument(stream, RichDocumentReader::Format::Rtf, nullptr, false);
 }
 
 int TextImporter::ImportDocx(QIODevice& stream) {
-  return ImportRichDocument(stream, RichDocumentReader::Format::Docx, GetDefaultStyleInfos(),
-                            true);
+  return ImportRichDocument(stream, RichDocumentReader::Format::Docx, nullptr, true);
 }
 
 int TextImporter::ImportRvf(QIODevice& stream, const StyleInfoList& styles) {
-  return ImportRichDocument(stream, RichDocumentReader::Format::Rvf, styles, false);
+  return ImportRichDocument(stream, RichDocumentReader::Format::Rvf, &styles, false);
 }
 
 namespace {

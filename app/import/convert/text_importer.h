@@ -141,7 +141,7 @@ class TextImporter {
   std::unique_ptr<RichDocumentView> ReadRichDocument(QIODevice& stream,
                                                      RichDocumentReader::Format format);
   int ImportRichDocument(QIODevice& stream, RichDocumentReader::Format format,
-                         const StyleInfoList& styles, bool unreadableFails);
+                         const StyleInfoList* styles, bool unreadableFails);
   void InsertRichDocument(ImportEditorTarget& editor, QIODevice& stream,
                           RichDocumentReader::Format format);
 
