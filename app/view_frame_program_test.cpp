@@ -1,6 +1,6 @@
 // The view frame through the program's real start on a real notebook: the web commands reach
-// the frame's web preview while it has the focus, and drops that the editor page reports are
-// stored in the note.
+// the frame's web preview while it has the focus, the preview's rules for the note's stored
+// document, and drops that the editor page reports are stored in the note.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QTcpServer>
@@ -23,11 +24,13 @@
 #include "api/revision.h"
 #include "api/revision_service.h"
 #include "base/command_args.h"
+#include "base/ui_texts.h"
 #include "bridge/core_strings.h"
 #include "commands/notebook_open.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
+#include "import/files/attachment_files.h"
 #include "mainwindow/main_window.h"
 #include "program_test_notebooks.h"
 #include "program_test_support.h"
@@ -269,6 +272,140 @@ int RunDropScenario() {
 TEST(ViewFrameDropProgramTest, ADropIsOneUndoStepAndDroppedFilesBecomeLinks) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunDropScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+// The web preview's rules for the current note's stored document: "Stored Content" in the address
+// bar opens its viewing copy (code as source, through the preview scheme) and the bar names it so;
+// a copy the browser cannot show gets the fixed page at its address; other failures keep their
+// own page.
+struct StoredOutcome {
+  QString failure = QStringLiteral("did not run");
+  QString storedShownAt;
+  QString storedText;
+  QString storedBar;
+  bool storedBarEnabled = true;
+  QString failedAt;
+  QString failedCopyUrl;
+  QString failedText;
+  QString failedStyle;
+  QString failedBar;
+  QString closedText;
+  QString closedBar;
+  bool closedBarEnabled = false;
+  QString withoutDocument;
+  bool withoutDocumentCancelled = true;
+};
+
+void RunStoredChecks(StoredOutcome& outcome, const QString& folder) {
+  Scene scene;
+  CHECK(scene.Open(QStringLiteral("Stored.knb")));
+  KestrinCore::EntityManager& manager = *scene.session->GetEntityManager();
+  NoteList* list = scene.view->GetActiveNoteList();
+  CHECK(list != nullptr);
+  list->SelectNoteByTitle(QStringLiteral("Alpha"));
+  scene.frame->ScheduleShowNoteText(0);
+  const NoteFacade note = NoteFacade::FromNoteId(manager, list->GetSelectedNoteId());
+  CHECK(note.GetNote() != nullptr);
+  auto attach = [&](const QString& name, const QByteArray& bytes) -> KestrinCore::Resource* {
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return nullptr;
+    file.close();
+    KestrinCore::Resource* document = note.SetExternalContentFromFile(file.fileName());
+    manager.Flush();
+    return document != nullptr && !ExtractAttachmentForViewing(*document).isEmpty() ? document : nullptr;
+  };
+  QWebEngineView* browser = scene.frame->GetOrCreateWebBrowser();
+  CHECK(browser != nullptr);
+  QWebEnginePage& page = *browser->page();
+  auto* bar = scene.frame->findChild<QLineEdit*>(QStringLiteral("WebAddressBar"));
+  CHECK(bar != nullptr);
+  int loads = 0;
+  QObject::connect(&page, &QWebEnginePage::loadFinished, [&loads] { ++loads; });
+  auto navigate = [&](const QString& address) {
+    const int before = loads;
+    scene.frame->NavigateWebBrowser(address);
+    return WaitFor([&] { return loads > before; }, 20000);
+  };
+  auto text = [&] { return RunScript(page, QStringLiteral("document.body ? document.body.innerText : ''")).toString(); };
+  const QString storedContent = LoadResString(Reconst::WebAddressStoredContent);
+
+  // A code file as the stored document, asked for by its name in the bar.
+  CHECK(attach(QStringLiteral("Report.cpp"), "int answer = 42;") != nullptr);
+  CHECK(navigate(QStringLiteral("about:blank")));
+  bar->setText(storedContent);
+  CommandArgs none;
+  const int before = loads;
+  CHECK(scene.view->Execute("View.GoAddress", &none));
+  CHECK(WaitFor([&] { return loads > before && page.url().scheme() == QLatin1String("preview"); }, 20000));
+  WaitFor([&] { return text().contains(QStringLiteral("answer")); }, 10000);
+  outcome.storedShownAt = page.url().toString();
+  outcome.storedText = text();
+  outcome.storedBar = bar->text();
+  outcome.storedBarEnabled = bar->isEnabled();
+
+  // A stored archive, which the browser cannot show.
+  note.RemoveExternalContent();
+  KestrinCore::Resource* archive = attach(QStringLiteral("Archive.zip"), QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+  CHECK(archive != nullptr);
+  const QString copy = AttachmentTempFileUri(*archive);
+  CHECK(navigate(copy));
+  WaitFor([&] { return text().contains(LoadResString(Reconst::ErrorCannotOpenAttachmentInternal)); }, 20000);
+  outcome.failedAt = page.url().toString(QUrl::FullyEncoded);
+  outcome.failedCopyUrl = copy;
+  outcome.failedText = text();
+  outcome.failedStyle =
+      RunScript(page, QStringLiteral("document.querySelector('div') ? document.querySelector('div').getAttribute('style') : ''"))
+          .toString();
+  outcome.failedBar = bar->text();
+
+  // A page that fails elsewhere: nothing on the port.
+  QTcpServer closed;
+  CHECK(closed.listen(QHostAddress::LocalHost));
+  const QString refused = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+  closed.close();
+  CHECK(navigate(refused));
+  outcome.closedText = text();
+  outcome.closedBar = bar->text();
+  outcome.closedBarEnabled = bar->isEnabled();
+
+  // Without a stored document the name stays as it is.
+  note.RemoveExternalContent();
+  manager.Flush();
+  QString address = storedContent;
+  scene.frame->BeforeNavigate(address, outcome.withoutDocumentCancelled);
+  outcome.withoutDocument = address;
+  outcome.failure.clear();
+}
+
+int RunStoredScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  StoredOutcome outcome;
+  const int result = RunRealProgram([&] { RunStoredChecks(outcome, folder.path()); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.storedShownAt.startsWith(QStringLiteral("preview:///"))) << outcome.storedShownAt.toStdString();
+    EXPECT_TRUE(outcome.storedShownAt.contains(QStringLiteral("Report.cpp"))) << outcome.storedShownAt.toStdString();
+    EXPECT_TRUE(outcome.storedText.contains(QStringLiteral("int answer = 42;"))) << outcome.storedText.toStdString();
+    EXPECT_EQ(outcome.storedBar.toStdString(), "Stored Content");
+    EXPECT_FALSE(outcome.storedBarEnabled);
+    EXPECT_EQ(outcome.failedAt.toStdString(), outcome.failedCopyUrl.toStdString());
+    EXPECT_EQ(outcome.failedText.toStdString(), "Attachment type is not supported by the internal browser.\n\n"
+                                                "Open in external browser instead.");
+    EXPECT_EQ(outcome.failedStyle.toStdString(), "color: #666; margin-left: 1em; margin-top: 1em;");
+    EXPECT_EQ(outcome.failedBar.toStdString(), "Stored Content");
+    EXPECT_FALSE(outcome.closedText.contains(QStringLiteral("Attachment type"))) << outcome.closedText.toStdString();
+    EXPECT_TRUE(outcome.closedBar.startsWith(QStringLiteral("http://127.0.0.1:"))) << outcome.closedBar.toStdString();
+    EXPECT_TRUE(outcome.closedBarEnabled);
+    EXPECT_EQ(outcome.withoutDocument.toStdString(), "Stored Content");
+    EXPECT_FALSE(outcome.withoutDocumentCancelled);
+  });
+}
+
+TEST(ViewFrameWebPreviewProgramTest, StoredContentOpensTheDocumentsCopyAndAnUnshowableCopyGetsTheFixedPage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunStoredScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -29,22 +29,6 @@ constexpr uint64_t kMemoryFigure = 2147483647;
 constexpr int kMemoryRegions = 3;
 constexpr int kMaxPath = 259;
 
-// The canonical form of a path whose last steps may not exist yet: the existing part resolved
-// through links, the rest appended as written (already free of "..").
-QString ResolvedPath(const QString& path) {
-  const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-  QString existing = clean;
-  QString rest;
-  while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
-    const qsizetype slash = existing.lastIndexOf(u'/');
-    if (slash <= 0) return clean;
-    rest = existing.mid(slash) + rest;
-    existing = existing.left(slash);
-  }
-  const QString canonical = QFileInfo(existing).canonicalFilePath();
-  return canonical.isEmpty() ? clean : canonical + rest;
-}
-
 // A count beyond the end of the stream raises before anything is allocated for it.
 QByteArray ReadExactly(QIODevice& stream, qint64 count) {
   if (!stream.isSequential() && count > stream.size() - stream.pos()) {
@@ -102,6 +86,20 @@ void CopyTree(const QString& source, const QString& target) {
 }
 
 }  // namespace
+
+QString ResolvedPath(const QString& path) {
+  const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  QString existing = clean;
+  QString rest;
+  while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+    const qsizetype slash = existing.lastIndexOf(u'/');
+    if (slash <= 0) return clean;
+    rest = existing.mid(slash) + rest;
+    existing = existing.left(slash);
+  }
+  const QString canonical = QFileInfo(existing).canonicalFilePath();
+  return canonical.isEmpty() ? clean : canonical + rest;
+}
 
 uint32_t ReadUInt32(QIODevice& stream) {
   const QByteArray bytes = ReadExactly(stream, 4);

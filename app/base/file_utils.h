@@ -53,6 +53,9 @@ bool IsEnoughMemoryAvailable(uint64_t size);
 // The relative path appended to the folder, "." and ".." steps resolved; the relative path
 // unchanged when the folder is empty.
 QString CombinePath(const QString& folder, const QString& relativePath);
+// The canonical form of a path whose last steps may not exist yet: the existing part resolved
+// through links, the rest appended as written (already free of "..").
+QString ResolvedPath(const QString& path);
 // Equal after dropping one trailing "/"; names differing in letter case are different files here.
 bool SamePath(const QString& a, const QString& b);
 bool IsAbsolutePath(const QString& path);

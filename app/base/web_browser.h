@@ -12,8 +12,8 @@ namespace Kestrin {
 class WebBrowserEventListener {
  public:
   virtual ~WebBrowserEventListener() = default;
-  // Setting cancel keeps the browser where it is.
-  virtual void BeforeNavigate(const QString& url, bool& cancel) = 0;
+  // The listener may change the address; setting cancel keeps the browser where it is.
+  virtual void BeforeNavigate(QString& url, bool& cancel) = 0;
   virtual void AddressChanged() = 0;
   virtual void LoadFailed(const QString& url) = 0;
   // After Close, once the browser is gone.

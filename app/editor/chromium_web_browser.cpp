@@ -92,8 +92,11 @@ void WebPanelPage::Drop(const QString& what, const QUrl& url) {
   Warn(QStringLiteral("The web panel dropped %1: %2").arg(what, url.toString()));
 }
 
-bool WebPanelPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
-  if (!IsAppPageUrl(url)) return true;
+bool WebPanelPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+  if (!IsAppPageUrl(url)) {
+    if (isMainFrame) lastNavigation_ = url;
+    return true;
+  }
   Drop(QStringLiteral("a program page"), url);
   return false;
 }
@@ -128,7 +131,10 @@ ChromiumWebBrowser::ChromiumWebBrowser(QWidget* panel, WebBrowserEventListener* 
   QObject::connect(page_, &QWebEnginePage::loadStarted, view_, [this] { loading_ = true; });
   QObject::connect(page_, &QWebEnginePage::loadFinished, view_, [this](bool ok) {
     loading_ = false;
-    if (!ok && listener_ && page_) listener_->LoadFailed(page_->requestedUrl().toString());
+    if (!ok && listener_ && page_) {
+      const QUrl failed = page_->LastNavigationUrl();
+      listener_->LoadFailed((failed.isEmpty() ? page_->requestedUrl() : failed).toString());
+    }
   });
   listener_ = listener;
 }
@@ -182,9 +188,10 @@ QWidget* ChromiumWebBrowser::GetWindowHandle() { return view_; }
 
 void ChromiumWebBrowser::Navigate(const QString& url) {
   bool cancel = false;
-  if (listener_) listener_->BeforeNavigate(url, cancel);
+  QString address = url;
+  if (listener_) listener_->BeforeNavigate(address, cancel);
   if (cancel || !page_) return;
-  page_->load(QUrl(url));
+  page_->load(QUrl::fromUserInput(address));
 }
 
 void ChromiumWebBrowser::LoadHtml(const QString& html) {

@@ -35,6 +35,9 @@ class WebPanelPage : public QWebEnginePage {
   // A new tab the user opened goes here; the browser shows it in its own view.
   std::function<void(const QUrl& url)> onNewTab;
   int DroppedCount() const { return dropped_; }
+  // The last address the main frame was sent to: a load that ends in a download never
+  // becomes the page's own address.
+  QUrl LastNavigationUrl() const { return lastNavigation_; }
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -44,6 +47,7 @@ class WebPanelPage : public QWebEnginePage {
   void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
   void Drop(const QString& what, const QUrl& url);
   int dropped_ = 0;
+  QUrl lastNavigation_;
 };
 
 class ChromiumWebBrowser : public WebBrowser {

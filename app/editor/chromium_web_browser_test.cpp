@@ -21,7 +21,7 @@ using namespace page_test;
 
 class RecordingListener : public WebBrowserEventListener {
  public:
-  void BeforeNavigate(const QString& url, bool& cancel) override {
+  void BeforeNavigate(QString& url, bool& cancel) override {
     asked.push_back(url);
     cancel = cancelAll;
   }

@@ -132,7 +132,7 @@ class FrameWebAddressImpl final : public FrameWebAddress {
   void Navigate(ViewFrameCore& frame) override {
     auto* view = dynamic_cast<TViewFrame*>(&frame);
     if (view == nullptr || view->GetWebBrowser() == nullptr) return;
-    view->GetWebBrowser()->setUrl(QUrl::fromUserInput(view->GetWebAddressText().trimmed()));
+    view->NavigateWebBrowser(view->GetWebAddressText().trimmed());
   }
 };
 

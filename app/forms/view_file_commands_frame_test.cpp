@@ -336,7 +336,10 @@ TEST_F(AttachmentCommandFrameTest, ViewableFilesOpenInThePreviewAndProgramsNever
   Run("View.OpenAttachmentInplace");
   QWebEngineView* browser = FrameOf(*view).GetWebBrowser();
   ASSERT_NE(browser, nullptr);
-  EXPECT_TRUE(browser->url().toString().contains(QStringLiteral("readme.txt"))) << browser->url().toString().toStdString();
+  // Asked for as source, through the preview scheme, which this fixture's browser lacks.
+  const QString asked = browser->page()->requestedUrl().toString();
+  EXPECT_TRUE(asked.startsWith(QStringLiteral("preview:")) && asked.contains(QStringLiteral("readme.txt")))
+      << asked.toStdString();
   EXPECT_TRUE(launcher.opened.isEmpty());
 
   mainCore.popupVars.SetAttachmentId(script.Get());

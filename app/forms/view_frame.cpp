@@ -43,9 +43,12 @@
 #include "base/exceptions.h"
 #include "base/file_locations.h"
 #include "base/format_text.h"
+#include "base/file_utils.h"
+#include "base/fixed_names.h"
 #include "base/ui_texts.h"
 #include "base/string_utils.h"
 #include "base/url_utils.h"
+#include "bridge/core_links.h"
 #include "bridge/core_conversions.h"
 #include "commands/application_options.h"
 #include "commands/main_core.h"
@@ -66,8 +69,10 @@
 #include "editor/search_marks.h"
 #include "forms/frame_messages.h"
 #include "forms/note_editor_requests.h"
+#include "forms/view_frame_placement.h"
 #include "import/convert/picture_import.h"
 #include "import/editor_clipboard_paste.h"
+#include "import/files/attachment_files.h"
 #include "import/render/text_exporter.h"
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
@@ -932,17 +937,72 @@ void TViewFrame::SetContent(const DefaultAttachmentPaneDisplayData& data, const 
 
 // --- WebBrowserEventListener ---
 
-void TViewFrame::BeforeNavigate(const QString&, bool& cancel) { cancel = false; }
+namespace {
+
+// The path a file or preview address names; empty for any other address.
+QString AddressPath(const QString& address) {
+  if (IsFileUrl(address)) return FileUrlToPath(address);
+  const QUrl url(address);
+  return url.scheme() == PreviewUrlScheme ? url.path(QUrl::FullyDecoded) : QString();
+}
+
+}  // namespace
+
+KestrinCore::Resource* TViewFrame::GetStoredDocument() {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (manager == nullptr || !HasCurrentNote()) return nullptr;
+  const NoteFacade note = NoteFacade::FromNoteId(*manager, GetCurrentNoteId().Get());
+  return note.HasExternalContent() ? note.GetExternalContentResource() : nullptr;
+}
+
+// The stored document's copy shown directly, or as source through its preview address.
+bool TViewFrame::IsStoredDocumentAddress(const QString& address) {
+  KestrinCore::Resource* document = GetStoredDocument();
+  const QString path = AddressPath(address);
+  if (document == nullptr || path.isEmpty()) return false;
+  const QString copy = AttachmentTempFilePath(*document);
+  if (!IsFileUrl(address) && !IsShownAsSource(FilePathToUri(copy))) return false;
+  return ResolvedPath(path) == ResolvedPath(copy);
+}
+
+void TViewFrame::NavigateWebBrowser(const QString& address) {
+  if (webPreview_ != nullptr) webPreview_->Navigate(address);
+}
+
+void TViewFrame::BeforeNavigate(QString& address, bool& cancel) {
+  cancel = false;
+  if (address == LoadResString(Reconst::WebAddressStoredContent)) {
+    if (KestrinCore::Resource* document = GetStoredDocument())
+      address = GetShownAddress(AttachmentTempFileUri(*document));
+    return;
+  }
+  if (!IsShownAsSource(address) || UrlHasProtocol(address, PreviewUrlScheme.toString())) return;
+  cancel = true;
+  address = GetShownAddress(address);
+  NavigateWebBrowser(address);
+}
 
 void TViewFrame::AddressChanged() {
   if (!panesCreated_ || webBrowser_ == nullptr) return;
   const QString address = webBrowser_->url().toString();
   if (webAddressBar_->text() == address) return;
-  webAddressBar_->setEnabled(true);
-  webAddressBar_->setText(address);
+  const bool stored = IsStoredDocumentAddress(address);
+  webAddressBar_->setEnabled(!stored);
+  webAddressBar_->setText(stored ? LoadResString(Reconst::WebAddressStoredContent) : address);
 }
 
-void TViewFrame::LoadFailed(const QString&) {}
+// The stored document's copy that the browser cannot show gets a page saying so, at its address.
+void TViewFrame::LoadFailed(const QString& address) {
+  if (!panesCreated_ || webBrowser_ == nullptr || webPreview_ == nullptr) return;
+  NoteList* outline = GetOutlineNoteList();
+  if (outline == nullptr || !outline->IsSingleNoteSelected() || !IsFileUrl(address)) return;
+  if (!IsStoredDocumentAddress(address)) return;
+  static const QString style = QStringLiteral("color: #666; margin-left: 1em; margin-top: 1em;");
+  const QString page = QStringLiteral("<div style=\"%1\"><p>%2</p><p>%3</p></div>")
+                           .arg(style, LoadResString(Reconst::ErrorCannotOpenAttachmentInternal).toHtmlEscaped(),
+                                LoadResString(Reconst::OpenInExternalBrowserInstruction).toHtmlEscaped());
+  if (WebPanelPage* shown = webPreview_->Page()) shown->setHtml(page, QUrl(address));
+}
 
 void TViewFrame::BrowserClosed() { webBrowserState_ = 3; }
 

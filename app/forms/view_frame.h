@@ -148,7 +148,7 @@ class TViewFrame final : public QWidget,
   void SetContent(const DefaultAttachmentPaneDisplayData& data, const QPixmap& picture) override;
 
   // WebBrowserEventListener.
-  void BeforeNavigate(const QString& address, bool& cancel) override;
+  void BeforeNavigate(QString& address, bool& cancel) override;
   void AddressChanged() override;
   void LoadFailed(const QString& address) override;
   void BrowserClosed() override;
@@ -247,6 +247,8 @@ class TViewFrame final : public QWidget,
   bool IsTextPreviewerFocused();
   CommandContainer* GetFocusedTextPreviewer() override;
   QWebEngineView* GetWebBrowser() { return webBrowser_; }
+  // Through BeforeNavigate; nothing without a web browser.
+  void NavigateWebBrowser(const QString& address);
   // The web commands while the preview is shown and has the focus.
   CommandContainer* GetFocusedWebPreview() override;
   bool IsWebBrowserShown();
@@ -372,6 +374,9 @@ class TViewFrame final : public QWidget,
   void RenewNoteLock(const KestrinCore::Uuid& noteId);
   void RememberCaret(const struct CursorPositionParams& params);
   void OnPageLoaded();
+  // The current note's stored document; null without one.
+  KestrinCore::Resource* GetStoredDocument();
+  bool IsStoredDocumentAddress(const QString& address);
   void OpenLink(const QString& link);
   void ExecuteOnView(const char* command, const QString* text);
   void SavePicture(const struct SavePictureParams& params);

@@ -15,11 +15,13 @@
 #include "commands/main_core.h"
 #include "commands/shared_main_core.h"
 #include "editor/browser_utils.h"
+#include "editor/code_snippet_languages.h"
 #include "forms/view_frame.h"
 #include "panes/note_list_pane_view.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/view_session.h"
+#include "settings/options.h"
 #include "widgets/base_form.h"
 
 namespace Kestrin {
@@ -115,8 +117,8 @@ int ResetNoteListSize(TViewFrame& frame, int placement) {
 void ShowInWebBrowser(TViewFrame& core, NoteDefaultAttachmentPaneView& pane, const QString& address) {
   QWebEngineView* browser = core.GetOrCreateWebBrowser();
   core.ShowWebBrowser();
-  if (!core.IsWebAddress(address)) {
-    browser->setUrl(QUrl(address.isEmpty() ? QStringLiteral("about:blank") : address));
+  if (!core.IsWebAddress(address) && browser != nullptr) {
+    core.NavigateWebBrowser(address.isEmpty() ? QStringLiteral("about:blank") : address);
     core.SetWebAddress(address);
   }
   pane.ShowPane();
@@ -152,6 +154,23 @@ QString GetPreviewAddress(const QString& text, bool renderMarkdown) {
     address = url.toString();
   }
   return address;
+}
+
+bool IsShownAsSource(const QString& address) {
+  if (!IsFileUrl(address) && LooksLikeWebAddress(address)) return false;
+  const QString path = FileUrlToPath(address);
+  const QString extension = QFileInfo(path).suffix();
+  const QString language = CodeSnippetLanguageByExtension(extension);
+  if (language.isEmpty()) return false;
+  const Options* options = GetOptions();
+  const QString viewable = options != nullptr ? options->internalViewFileExtensions : QString();
+  return !((language == u"html" || language == u"svg") && FileExtensionInList(path, viewable));
+}
+
+QString GetShownAddress(const QString& address) {
+  if (!IsShownAsSource(address)) return address;
+  const Options* options = GetOptions();
+  return GetPreviewAddress(address, options == nullptr || options->autoRenderMarkdown);
 }
 
 AutoAppLink GetCurrentNoteAppLink(ViewFrameCore& core) {

@@ -46,6 +46,11 @@ void ResetAndShowInWebBrowser(TViewFrame& core, NoteDefaultAttachmentPaneView& p
 
 // "preview://" and the rest of the address; render=markdown for a Markdown file when asked.
 QString GetPreviewAddress(const QString& text, bool renderMarkdown);
+// A file whose extension names a code language, shown through the preview scheme: not a web
+// address, nor an HTML or SVG file the options let the browser show itself.
+bool IsShownAsSource(const QString& address);
+// Its preview address when it is shown as source, else the address itself.
+QString GetShownAddress(const QString& address);
 
 // The link of the frame's current note; empty without one.
 AutoAppLink GetCurrentNoteAppLink(ViewFrameCore& core);

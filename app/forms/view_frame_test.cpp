@@ -17,6 +17,7 @@
 #include "sessions/perspective_group_session.h"
 #include "sessions/perspective_rules.h"
 #include "sessions/view_session.h"
+#include "settings/options.h"
 
 namespace Kestrin {
 namespace {
@@ -155,6 +156,40 @@ TEST_F(ViewFrameTest, WebAddressesCompareIgnoringCaseAndPreviewAddressesTakeThei
   EXPECT_EQ(GetPreviewAddress(QStringLiteral("file:///tmp/r.md"), true),
             QStringLiteral("preview:///tmp/r.md?render=markdown"));
   EXPECT_EQ(GetPreviewAddress(QStringLiteral("file:///tmp/r.md"), false), QStringLiteral("preview:///tmp/r.md"));
+}
+
+TEST_F(ViewFrameTest, CodeFilesAreShownAsSourceUnlessTheBrowserMayShowThemItself) {
+  const bool made = GetOptions() == nullptr;
+  if (made) CreateOptions();
+  Options* options = GetOptions();
+  ASSERT_NE(options, nullptr);
+  const QString savedExtensions = options->internalViewFileExtensions;
+  const bool savedRender = options->autoRenderMarkdown;
+  options->internalViewFileExtensions = QStringLiteral(".txt;.htm;");
+  options->autoRenderMarkdown = true;
+  const struct {
+    const char* address;
+    const char* shown;
+  } cases[] = {
+      {"file:///t/a.cpp", "preview:///t/a.cpp"},
+      {"/t/a.cpp", "preview:///t/a.cpp"},
+      {"file:///t/notes.txt", "preview:///t/notes.txt"},
+      {"file:///t/r.md", "preview:///t/r.md?render=markdown"},
+      // HTML and SVG only when the options leave them to the browser.
+      {"file:///t/page.htm", "file:///t/page.htm"},
+      {"file:///t/page.html", "preview:///t/page.html"},
+      {"file:///t/p.svg", "preview:///t/p.svg"},
+      {"file:///t/a.zip", "file:///t/a.zip"},
+      {"https://example.org/a.cpp", "https://example.org/a.cpp"},
+      {"preview:///t/a.cpp", "preview:///t/a.cpp"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(GetShownAddress(QString::fromLatin1(c.address)).toStdString(), c.shown) << c.address;
+  options->autoRenderMarkdown = false;
+  EXPECT_EQ(GetShownAddress(QStringLiteral("file:///t/r.md")), QStringLiteral("preview:///t/r.md"));
+  options->internalViewFileExtensions = savedExtensions;
+  options->autoRenderMarkdown = savedRender;
+  if (made) DestroyOptions();
 }
 
 TEST_F(ViewFrameTest, EditorModeHidesTheNoteListOfEveryFrameAndShowsItAgain) {
