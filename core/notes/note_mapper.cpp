@@ -173,12 +173,13 @@ void NoteMapper::UpdateNoteRow(Note& note) {
       kept = read.IsNull(2) ? 0 : static_cast<uint64_t>(read.Integer(2));
       read.Reset();
     }
+    // A row that stays is left as it is: writing the same section and parent again would
+    // only rewrite its index entries and log a change that undoes nothing.
+    if (stays) return;
     static const std::string update = FormatSql(
         "UPDATE {note} SET section_id=:sectionId, parent_id=:parentId WHERE id=:id");
     statements_.Get(update).Bind(1, sectionId).Bind(2, parentId).Bind(3, id).Run();
-    if (stays) {
-      AfterOwnRowChange(nullptr, 0);
-    } else if (found) {
+    if (found) {
       // A note moved to another section is written before its new place is known; it joins
       // the group with the position it had, which keeps the group's cached last position true.
       const std::string group = SiblingFilter(note.GetOutline()->GetSectionId(), siblingsOf);

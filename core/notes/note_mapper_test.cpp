@@ -93,11 +93,18 @@ TEST_F(NoteMapperTest, UpdatesRewriteValuesAndMoveRows) {
   fixture.Commit();
   const std::string otherRow = Row(other->GetId());
 
+  // Counts the writes of note rows.
+  Testing::Execute(fixture.Session(), "CREATE TEMP TABLE note_writes(id TEXT)");
+  Testing::Execute(fixture.Session(),
+                   "CREATE TEMP TRIGGER note_written AFTER UPDATE ON note BEGIN INSERT INTO "
+                   "note_writes VALUES(new.id); END");
   auto* loaded = dynamic_cast<NoteImpl*>(Load(id));
   loaded->SetTitle(StringImpl("after"));
   loaded->GetAttributeValueMap().RemoveSystemValue(SystemAttribute::Comment);
   fixture.Commit();
   EXPECT_EQ(Row(id), Section() + "|<null>|1024");
+  // Only values changed: the note's own row is not written again.
+  EXPECT_EQ(QueryText(fixture.Session(), "SELECT count(*) FROM note_writes"), "0");
   EXPECT_EQ(QueryColumn(fixture.Session(),
                         "SELECT text_value FROM attribute_value WHERE note_id "
                         "= '" +
@@ -110,6 +117,7 @@ TEST_F(NoteMapperTest, UpdatesRewriteValuesAndMoveRows) {
   fixture.Commit();
   EXPECT_EQ(Row(id), fixture.otherSectionId.ToStdString() + "|<null>|1024");
   EXPECT_EQ(Row(other->GetId()), otherRow);
+  EXPECT_EQ(QueryText(fixture.Session(), "SELECT count(*) FROM note_writes"), "1");
 }
 
 TEST_F(NoteMapperTest, MovingWithinTheParentCountsTheOwnRow) {

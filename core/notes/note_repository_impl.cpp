@@ -32,8 +32,9 @@ const std::vector<PocoUuid>& KeptCloneAttributes() {
   return kept;
 }
 
+// Asked at every change of every note: the ids are compared, not their texts.
 bool Is(const Uuid& attributeId, int32_t systemIndex) {
-  return UuidToStdString(attributeId) == UuidToStdString(GetSystemAttributeId(systemIndex));
+  return PocoValueOf(GetSystemAttributeId(systemIndex)) == PocoValueOf(attributeId);
 }
 
 [[noreturn]] void NotOffered() { throw InvalidOperationException(); }
@@ -393,8 +394,8 @@ uint64_t NoteRepositoryImpl::GetLastChildPosition(const Uuid& parentId, const Uu
 void NoteRepositoryImpl::RaiseChangeEvents(Note& note, const Uuid& attributeId) {
   if (IsNew(note)) return;
   Work().RegisterDirty(&note);
-  if (UuidToStdString(attributeId) ==
-      UuidToStdString(GetVirtualAttributeId(VirtualAttribute::TreePosition))) {
+  const Uuid& treePosition = GetVirtualAttributeId(VirtualAttribute::TreePosition);
+  if (PocoValueOf(treePosition) == PocoValueOf(attributeId)) {
     Post(DomainEventKind::NoteTreePositionChanged, note);
     return;
   }
@@ -427,8 +428,8 @@ void NoteRepositoryImpl::OnNotePropertyChanged(Note& note, const Uuid& attribute
       service->UpdateAutoTitleLinks(&note);
     }
   }
-  const bool moved = UuidToStdString(attributeId) ==
-                     UuidToStdString(GetVirtualAttributeId(VirtualAttribute::TreePosition));
+  const bool moved =
+      PocoValueOf(GetVirtualAttributeId(VirtualAttribute::TreePosition)) == PocoValueOf(attributeId);
   if (moved || !note.IsClone()) return;
   // The group's members are read from the database, so a new clone takes part once written.
   const DestroyingPtr<VectorList<Uuid*, DestroyReleasePolicy>> others(

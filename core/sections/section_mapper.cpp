@@ -1,5 +1,7 @@
 #include "sections/section_mapper.h"
 
+#include <memory>
+
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
 #include <Poco/Data/Statement.h>
@@ -58,7 +60,8 @@ SectionMapper::SectionMapper(Poco::Data::Session& session, UnitOfWork& unitOfWor
                              PropertyChangedEventListener* listener)
     : AbstractMapper(session, unitOfWork),
       listener_(listener),
-      templates_(DatabaseConstants::SectionTable) {}
+      templates_(DatabaseConstants::SectionTable),
+      statements_(session) {}
 
 uint32_t ReadColorCodeColumn(Poco::Data::RecordSet& rows, const char* owner, const Uuid& id) {
   // Read as unsigned, so a negative stored value is out of range too.
@@ -186,6 +189,24 @@ VectorList<Section*, NoReleasePolicy>* SectionMapper::SelectAll() {
 
 VectorList<Section*, NoReleasePolicy>* SectionMapper::SelectSectionsOfGroup(
     const Uuid& sectionGroupId) {
+  // Asked again and again (an opening asks for the first section of a notebook more than once):
+  // once the group's sections are loaded, their ids in order are all that is read.
+  static const std::string ids =
+      FormatSql("SELECT id FROM {section} WHERE section_group_id = ? ORDER BY position");
+  auto loaded = std::make_unique<VectorList<Section*, NoReleasePolicy>>();
+  bool allLoaded = true;
+  PreparedStatement& rows = statements_.Get(ids).Bind(1, UuidToStdString(sectionGroupId));
+  while (allLoaded && rows.Step()) {
+    if (rows.IsNull(0)) continue;
+    const PocoUuid id(rows.Text(0));
+    // As for every row read: a section with unsaved changes or about to be deleted is left out.
+    if (GetUnitOfWork().HasPendingChange(id, EntityType::Section)) continue;
+    auto* section = dynamic_cast<Section*>(GetUnitOfWork().FindLoaded(id, EntityType::Section));
+    if (section == nullptr) allLoaded = false;
+    else loaded->Add(section);
+  }
+  if (allLoaded) return loaded.release();
+  rows.Reset();
   return MapperLoadList<Section>(
       FormatSql("SELECT %s FROM {section} WHERE section_group_id = '%s' ORDER BY position",
                 kColumns, UuidToStdString(sectionGroupId)));

@@ -7,6 +7,7 @@
 
 #include "sections/deferred_template_references.h"
 #include "storage/abstract_mapper.h"
+#include "storage/prepared_statement.h"
 
 namespace Poco::Data {
 class RecordSet;
@@ -70,6 +71,7 @@ class SectionMapper : public AbstractMapper {
   SectionNotesEraser* notes_ = nullptr;
   bool notesLookedUp_ = false;
   DeferredTemplateReferences templates_;
+  PreparedStatements statements_;
 };
 
 }  // namespace KestrinCore

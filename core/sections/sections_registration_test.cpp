@@ -224,6 +224,20 @@ TEST_F(SectionsTest, AddingPlacesLastAndTitlesStayUniqueInTheirGroup) {
   EXPECT_EQ(Sections().GetIndexInGroup(b), 2u);
 }
 
+// Once a group's sections are loaded, asking again reads only their ids in order: an order
+// another connection changed shows, and a section it removed is gone.
+TEST_F(SectionsTest, AGroupAskedAgainFollowsTheStoredOrder) {
+  Create(UserRootSectionGroupId(), "One");
+  Create(UserRootSectionGroupId(), "Two");
+  Create(UserRootSectionGroupId(), "Three");
+  EXPECT_EQ(UserTitles(), (std::vector<std::string>{"One", "Two", "Three"}));
+  Testing::Execute(Session(), "UPDATE section SET position = 10 - position WHERE title IN "
+                              "('One', 'Two', 'Three')");
+  EXPECT_EQ(UserTitles(), (std::vector<std::string>{"Three", "Two", "One"}));
+  Testing::Execute(Session(), "DELETE FROM section WHERE title = 'Two'");
+  EXPECT_EQ(UserTitles(), (std::vector<std::string>{"Three", "One"}));
+}
+
 TEST_F(SectionsTest, PlacementsMakeRoomAndKeepTheOthersInOrder) {
   for (const char* title : {"1", "2", "3", "4"}) Create(UserRootSectionGroupId(), title);
   Section* third = Sections().FindByTitle(StringImpl("3"));

@@ -1,5 +1,7 @@
 #include "tags/tag_mapper.h"
 
+#include <memory>
+
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
 #include <Poco/Data/Statement.h>
@@ -98,10 +100,21 @@ TagList* TagMapper::GetAll() {
 }
 
 TagList* TagMapper::FindAllByName(const std::string& name) {
-  Poco::Data::Statement statement(GetSession());
-  statement << FormatSql("SELECT %s FROM {tag} WHERE normalized_name=:name", std::string(kColumns)),
-      bind(ToLowerCase(name));
-  return MapperLoadList<Tag>(*MapperSelectRecordSet(std::move(statement)));
+  // Asked for every tag of every note an import writes: the ids come from one compiled
+  // statement and the tags from the identity map; only tags not loaded yet are read.
+  static const std::string select = FormatSql("SELECT id FROM {tag} WHERE normalized_name = ?");
+  std::vector<PocoUuid> ids;
+  PreparedStatement& rows = statements_.Get(select).Bind(1, ToLowerCase(name));
+  while (rows.Step()) {
+    if (!rows.IsNull(0)) ids.emplace_back(rows.Text(0));
+  }
+  auto list = std::make_unique<TagList>();
+  for (const PocoUuid& id : ids) {
+    // As for every row read: a tag with unsaved changes or about to be deleted is left out.
+    if (GetUnitOfWork().HasPendingChange(id, EntityType::Tag)) continue;
+    if (Tag* tag = dynamic_cast<Tag*>(Find(id))) list->Add(tag);
+  }
+  return list.release();
 }
 
 Tag* TagMapper::FindByName(const std::string& name) {

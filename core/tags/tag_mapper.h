@@ -9,6 +9,7 @@
 #include "base/release_policy.h"
 #include "base/vector_list.h"
 #include "storage/abstract_mapper.h"
+#include "storage/prepared_statement.h"
 
 namespace KestrinCore {
 
@@ -32,7 +33,7 @@ class TagMapper : public AbstractMapper {
   // The repository (not owned) listens to every tag the mapper loads.
   TagMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork,
             PropertyChangedEventListener* repository)
-      : AbstractMapper(session, unitOfWork), repository_(repository) {}
+      : AbstractMapper(session, unitOfWork), repository_(repository), statements_(session) {}
 
   EntityType GetEntityType() const override { return EntityType::Tag; }
   void Insert(Entity* entity) override;
@@ -60,6 +61,7 @@ class TagMapper : public AbstractMapper {
 
  private:
   PropertyChangedEventListener* repository_;
+  PreparedStatements statements_;
 };
 
 }  // namespace KestrinCore
