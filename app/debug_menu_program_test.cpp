@@ -201,6 +201,15 @@ TEST(DebugMenuProgramTest, TheDeveloperToolsChangeTheActiveViewsNotesAndPurgeThe
     tree->SetFocusedNode(Row(*tree, manager, QStringLiteral("Kid")));
     Trigger(menu, "DebugFillDatesMenuItem");
     EXPECT_TRUE(note("Kid").GetDueDate().IsEmpty());
+    // On the last child of its parent only that note changes.
+    {
+      ScopedTransaction transaction(session);
+      note("Kid").SetDueDate(start);
+      transaction.Commit();
+    }
+    Trigger(menu, "DebugFillDatesMenuItem");
+    EXPECT_EQ(note("Kid").GetDueDate(), start);
+    EXPECT_EQ(note("Beta").GetDueDate().ToQDateTime(), QDateTime(QDate(2026, 3, 11), QTime(9, 30)));
 
     // Remove Texts: the question first; only OK empties the selected notes.
     {
