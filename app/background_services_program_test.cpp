@@ -38,6 +38,7 @@
 #include "mainwindow/shared_main.h"
 #include "panes/notes_clipboard.h"
 #include "platform/tree_list.h"
+#include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "services/backup_files.h"
 #include "services/backup_service.h"
@@ -119,17 +120,6 @@ TReminderWindow* FindReminderWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* window = dynamic_cast<TReminderWindow*>(widget)) return window;
   return nullptr;
-}
-
-// The first note of the notebook with the title; an empty facade when there is none.
-NoteFacade FindNoteTitled(KestrinCore::EntityManager& manager, const QString& title) {
-  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Note*>> notes(
-      manager.GetNoteRepository()->GetAllNotes());
-  while (notes->MoveNext()) {
-    const NoteFacade note(notes->GetCurrent(), &manager);
-    if (note.GetTitle() == title) return note;
-  }
-  return NoteFacade(nullptr, &manager);
 }
 
 // --- The workspace

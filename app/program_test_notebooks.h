@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include "api/core_values.h"
+#include "api/note_repository.h"
+#include "api/object_deleter.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/section.h"
@@ -38,6 +40,17 @@ inline void MakeTasksNotebook(const QString& file, const QString& noteTitle = QS
     if (colorCode >= 0) facade.SetBackgroundColorCode(colorCode);
   }
   manager.Flush();
+}
+
+// The first note of the notebook with the title; an empty facade when there is none.
+inline NoteFacade FindNoteTitled(KestrinCore::EntityManager& manager, const QString& title) {
+  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Note*>> notes(
+      manager.GetNoteRepository()->GetAllNotes());
+  while (notes->MoveNext()) {
+    const NoteFacade note(notes->GetCurrent(), &manager);
+    if (note.GetTitle() == title) return note;
+  }
+  return NoteFacade(nullptr, &manager);
 }
 
 // The start's first main window, shown; null unless it is the only one.

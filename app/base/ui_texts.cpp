@@ -835,6 +835,8 @@ constexpr TableRow kTable[] = {
     {{"WebSiteAttachmentText", 64658}, "attachment"},
     {{"WebSiteLinkText", 64659}, "link"},
     {{"ErrorWordOutlineCannotImport", 64660}, "Cannot import text file!"},
+    {{"DebugCrashQuestion", 64661}, "Do you really want to crash the app?!"},
+    {{"DebugRemoveTextsQuestion", 64662}, "Delete all selected note texts? This is not undoable!"},
     {{"ErrorCannotRestoreBackupTargetIsOpen", 64710}, "Cannot restore backup!\r\rNotebook '%s' is open in Kestrin. Close it before restoring the backup over it."},
     {{"ErrorCannotEmptyTrashIsInUse", 64711}, "Cannot delete from Trash!\r\rSome notes in the Trash of '%s' are currently edited by other users."},
     {{"ErrorCannotRenameNotebookToPath", 64712}, "Cannot rename notebook to '%s'.\r\rThe new name must be a notebook file (.knb) in the notebook's own folder."},

@@ -897,6 +897,9 @@ inline constexpr ResStringRec WebSiteAttachmentText{&kProgramModule, 64658};
 inline constexpr ResStringRec WebSiteLinkText{&kProgramModule, 64659};
 // The Word outline import
 inline constexpr ResStringRec ErrorWordOutlineCannotImport{&kProgramModule, 64660};
+// The main window's Debug menu
+inline constexpr ResStringRec DebugCrashQuestion{&kProgramModule, 64661};
+inline constexpr ResStringRec DebugRemoveTextsQuestion{&kProgramModule, 64662};
 // Notebook maintenance and trash commands
 inline constexpr ResStringRec ErrorCannotRestoreBackupTargetIsOpen{&kProgramModule, 64710};
 inline constexpr ResStringRec ErrorCannotEmptyTrashIsInUse{&kProgramModule, 64711};

@@ -8,12 +8,23 @@ ReminderWindowRequest& ReminderRequest() {
   return request;
 }
 
+PurgeOpenNotebooksRequest& PurgeRequest() {
+  static PurgeOpenNotebooksRequest request;
+  return request;
+}
+
 }  // namespace
 
 void SetReminderWindowRequest(ReminderWindowRequest request) { ReminderRequest() = std::move(request); }
 
 void RequestReminderWindow() {
   if (ReminderRequest()) ReminderRequest()();
+}
+
+void SetPurgeOpenNotebooksRequest(PurgeOpenNotebooksRequest request) { PurgeRequest() = std::move(request); }
+
+void RequestPurgeOpenNotebooks() {
+  if (PurgeRequest()) PurgeRequest()();
 }
 
 }  // namespace Kestrin

@@ -51,6 +51,18 @@ QString EscapeForScriptHtml(const QString& text) {
 
 QString EscapeJavaScriptString(const QString& text) { return EscapeLiteral(text, u'"'); }
 
+void ShowDevToolsWindow(QWebEnginePage& page, std::unique_ptr<QWebEngineView>& window) {
+  if (!window) {
+    window = std::make_unique<QWebEngineView>();
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setWindowTitle(QStringLiteral("Developer Tools"));
+    window->resize(900, 600);
+  }
+  if (page.devToolsPage() != window->page()) page.setDevToolsPage(window->page());
+  window->show();
+  window->raise();
+}
+
 bool IsXhrPostRequest(QWebEngineUrlRequestInfo::ResourceType type, const QByteArray& method) {
   return type == QWebEngineUrlRequestInfo::ResourceTypeXhr &&
          method.compare("POST", Qt::CaseInsensitive) == 0;

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <QWebEngineUrlRequestInfo>
+#include <memory>
 
+class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -25,6 +27,10 @@ QString EscapeForScript(const QString& text);
 QString EscapeForScriptHtml(const QString& text);
 // The same five steps for a double-quoted literal.
 QString EscapeJavaScriptString(const QString& text);
+
+// The engine's developer tools for the page, in a window of their own that `window` keeps, made
+// on first use and tied to the page again when it is another; shown and raised.
+void ShowDevToolsWindow(QWebEnginePage& page, std::unique_ptr<QWebEngineView>& window);
 
 // An XMLHttpRequest whose method is POST in any letter case.
 bool IsXhrPostRequest(QWebEngineUrlRequestInfo::ResourceType type, const QByteArray& method);

@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 
 #include "base/file_locations.h"
+#include "editor/browser_utils.h"
 #include "editor/preview_scheme_handler.h"
 #include "logging/logger.h"
 #include "startup/engine_set_up.h"
@@ -230,16 +231,7 @@ void ChromiumWebBrowser::Trigger(QWebEnginePage::WebAction action) {
 }
 
 void ChromiumWebBrowser::ShowDevTools() {
-  if (!page_) return;
-  if (!devTools_) {
-    devTools_ = std::make_unique<QWebEngineView>();
-    devTools_->setAttribute(Qt::WA_DeleteOnClose, false);
-    devTools_->setWindowTitle(QStringLiteral("Developer Tools"));
-    devTools_->resize(900, 600);
-    page_->setDevToolsPage(devTools_->page());
-  }
-  devTools_->show();
-  devTools_->raise();
+  if (page_) ShowDevToolsWindow(*page_, devTools_);
 }
 
 QWidget* ChromiumWebBrowser::DevToolsWindow() const { return devTools_.get(); }

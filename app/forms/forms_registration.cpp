@@ -10,11 +10,13 @@
 #include "forms/frame_messages.h"
 #include "forms/program_choosers.h"
 #include "forms/view_command_services_impl.h"
+#include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
 #include "info/attributes/note_attributes_pane_presenter.h"
 #include "info/panes/info_panes_registration.h"
 #include "info/panes/note_structure_pane.h"
 #include "info/shortcuts/shortcut_dialogs.h"
+#include "mainwindow/debug_menu.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "options/options_choosers.h"
@@ -79,6 +81,16 @@ bool HandleWindowMessage(TMain& window, QEvent* event) {
   return HandleEditAttributeInPane(window, event) || HandleHeadingReport(window, event);
 }
 
+// The Debug menu's developer tools of the frame's embedded browsers.
+void InstallFrameDevTools() {
+  SetDeveloperFrameTools({[](ViewFrameCore& frame) {
+                            if (auto* own = dynamic_cast<TViewFrame*>(&frame)) own->ShowNoteEditorDevTools();
+                          },
+                          [](ViewFrameCore& frame) {
+                            if (auto* own = dynamic_cast<TViewFrame*>(&frame)) own->ShowWebPreviewDevTools();
+                          }});
+}
+
 }  // namespace
 
 void RegisterForms(ProgramRegistry& registry) {
@@ -107,6 +119,8 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddShutDown([] { SetMainWindowMessageHandler({}); });
   registry.AddShutDown(RemoveEntityDialogsHost);
   registry.AddShutDown(RemoveAttributeDialogsHost);
+  registry.AddStartUp(InstallFrameDevTools);
+  registry.AddShutDown([] { SetDeveloperFrameTools({}); });
 }
 
 }  // namespace Kestrin

@@ -1370,6 +1370,15 @@ void TViewFrame::ShowWebBrowser() {
   webBrowser_->raise();
 }
 
+void TViewFrame::ShowNoteEditorDevTools() {
+  if (noteEditor_ != nullptr && noteEditor_->page() != nullptr)
+    ShowDevToolsWindow(*noteEditor_->page(), noteEditorDevTools_);
+}
+
+void TViewFrame::ShowWebPreviewDevTools() {
+  if (webPreview_) webPreview_->ShowDevTools();
+}
+
 RichEdit* TViewFrame::GetOrCreateTextPreviewer() {
   if (textPreviewer_ != nullptr) return textPreviewer_;
   textPreviewer_ = CreateRichViewEditOnPanel(previewPanel_, StandardStyleSheet());

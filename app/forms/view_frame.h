@@ -253,6 +253,10 @@ class TViewFrame final : public QWidget,
   CommandContainer* GetFocusedWebPreview() override;
   bool IsWebBrowserShown();
   void ShowWebBrowser();
+  // The engine's developer tools of the note editor's page, and of the web preview's once it
+  // exists; nothing without the page.
+  void ShowNoteEditorDevTools();
+  void ShowWebPreviewDevTools();
   QString GetWebAddressText();
   QObject* GetRequestWindow() { return requestWindow_.get(); }
   SharedMainCore* GetSharedMainCore() { return shared_; }
@@ -529,6 +533,7 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<NoteListImpl> filteredNoteList_;
   // The web preview's view belongs to its browser, which the web commands drive.
   std::unique_ptr<ChromiumWebBrowser> webPreview_;
+  std::unique_ptr<QWebEngineView> noteEditorDevTools_;
   QPointer<QWebEngineView> webBrowser_;
   std::unique_ptr<GenericCommandContainer> webCommands_;
   std::unique_ptr<GenericCommandContainer> textPreviewerCommands_;

@@ -1,19 +1,42 @@
 #include "mainwindow/debug_menu.h"
 
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMessageBox>
 
+#include "base/ui_texts.h"
+#include "commands/service_requests.h"
 #include "commands/shared_main_core.h"
 #include "logging/logger.h"
 #include "mainwindow/main_window.h"
+#include "platform/res_string.h"
 #include "sessions/view.h"
 #include "settings/developer_tools.h"
+#include "startup/app.h"
+#include "startup/guarded_application.h"
+#include "widgets/diagnostics.h"
 #include "widgets/shared_resources.h"
 #include "widgets/task_dialog.h"
 
 namespace Kestrin {
 namespace {
+
+DeveloperNoteTools& NoteTools() {
+  static DeveloperNoteTools tools;
+  return tools;
+}
+
+DeveloperFrameTools& FrameTools() {
+  static DeveloperFrameTools tools;
+  return tools;
+}
+
+// Runs the tool on the window's active view frame; nothing without a frame or a tool.
+template <class Tool, class... Args>
+void OnActiveFrame(TMain& window, const Tool& tool, Args... args) {
+  ViewFrameCore* frame = window.GetActiveViewFrame();
+  if (frame == nullptr || !tool) return;
+  tool(*frame, args...);
+}
 
 void RunSandbox() {
   TaskDialog dialog;
@@ -40,18 +63,14 @@ void RefreshTree(TMain& window) {
   // The item needs a frame; without one it does nothing rather than fail.
   ViewFrameCore* frame = window.GetActiveViewFrame();
   if (frame == nullptr) return;
-  QElapsedTimer stopwatch;
-  stopwatch.start();
+  StartTiming();
   if (frame->GetNoteListKind() == NoteListKind::kFlatList) {
     if (KestrinCore::Perspective* perspective = frame->GetView()->GetActivePerspective())
       frame->RebuildNoteList(*perspective, true);
   } else {
     frame->RebuildOutlineTree();
   }
-  QMessageBox::information(&window, QStringLiteral("Debug"),
-                           QStringLiteral("%1 took %2 milliseconds.")
-                               .arg(QStringLiteral("Operation"))
-                               .arg(stopwatch.elapsed()));
+  QMessageBox::information(&window, QStringLiteral("Debug"), FormatTiming(QString()));
 }
 
 void GenerateImagesNow() {
@@ -70,21 +89,61 @@ QString SandboxResultText(bool accepted, bool checked) {
   return accepted && checked ? QStringLiteral("Accepted and checked.") : QStringLiteral("Not accepted or not checked.");
 }
 
+void SetDeveloperNoteTools(DeveloperNoteTools tools) { NoteTools() = std::move(tools); }
+
+void SetDeveloperFrameTools(DeveloperFrameTools tools) { FrameTools() = std::move(tools); }
+
+void CrashOnRequest() {
+  if (theApp == nullptr ||
+      theApp->AskYesNo(LoadResString(Reconst::DebugCrashQuestion), DialogAnswer::Yes) != DialogAnswer::Yes)
+    return;
+  try {
+    RaiseTestException();
+  } catch (...) {
+    ReportEventException(std::current_exception());
+  }
+}
+
 void FillDebugMenu(TMain& window, QMenu& menu) {
-  if (!kDeveloperToolsPresent) return;
+  if (kDeveloperToolsPresent) AddDebugItems(window, menu);
+}
+
+void AddDebugItems(TMain& window, QMenu& menu) {
   struct Item {
     const char* name;
     const char* caption;
     std::function<void()> run;
+    bool afterCrash = false;
   };
   const Item items[] = {
       {"DebugSandboxFunctionMenuItem", "&Sandbox Function", [] { RunSandbox(); }},
       {"DebugReloadNotebookMenuItem", "Reload Notebook", [&window] { ReloadNotebook(window); }},
       {"DebugRefreshMenuItem", "&Refresh Tree", [&window] { RefreshTree(window); }},
+      {"DebugFillDatesMenuItem", "Fill Dates", [&window] { OnActiveFrame(window, NoteTools().fillDates); }},
+      {"DebugRemoveTextsMenuItem", "Remove Texts", [&window] { OnActiveFrame(window, NoteTools().removeTexts); }},
+      {"DebugPurgeOpenNotebooksMenuItem", "Purge Open Notebooks", [] { RequestPurgeOpenNotebooks(); }},
+      {"DebugGenerateDiaryUsMenuItem", "Generate Diary (US)",
+       [&window] { OnActiveFrame(window, NoteTools().generateDiary, false); }},
+      {"DebugGenerateDiaryMenuItem", "Generate Diary (Non-US)",
+       [&window] { OnActiveFrame(window, NoteTools().generateDiary, true); }},
       {"DebugGenerateImagesMenuItem", "Generate Images", [] { GenerateImagesNow(); }},
+      {"DebugTinyMceInterfaceMenuItem", "Toggle &Tiny Mce Interface",
+       [&window] {
+         if (ViewFrameCore* frame = window.GetActiveViewFrame()) frame->ToggleEditorFullScreen();
+       },
+       true},
+      {"DebugChromiumToolsMenuItem", "Show &Debug Tools (Editor)",
+       [&window] { OnActiveFrame(window, FrameTools().showEditorDevTools); }, true},
+      {"DebugChromiumBrowserToolsMenuItem", "Show Debug Tools (&Browser)",
+       [&window] { OnActiveFrame(window, FrameTools().showBrowserDevTools); }, true},
   };
+  // The crash item comes from the window's actions; these go around it, as the menu lists them.
+  QAction* crash = nullptr;
+  for (QAction* action : menu.actions())
+    if (action->objectName() == QLatin1String("DebugCrash")) crash = action;
   for (const Item& item : items) {
-    QAction* action = menu.addAction(QString::fromLatin1(item.caption));
+    auto* action = new QAction(QString::fromLatin1(item.caption), &menu);
+    menu.insertAction(item.afterCrash ? nullptr : crash, action);
     action->setObjectName(QString::fromLatin1(item.name));
     action->setToolTip(QString::fromLatin1(item.caption).remove(u'&'));
     QObject::connect(action, &QAction::triggered, &menu, item.run);

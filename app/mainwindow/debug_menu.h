@@ -4,12 +4,14 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QMenu;
 
 namespace Kestrin {
 
 class TMain;
+class ViewFrameCore;
 
 inline constexpr const char* kSandboxMessage = "This is a sample task dialog with a verification checkbox.";
 inline constexpr const char* kSandboxVerification = "&Do not show this sample again";
@@ -17,7 +19,30 @@ inline constexpr const char* kSandboxVerification = "&Do not show this sample ag
 // What the sandbox reports for the way its dialog was closed.
 QString SandboxResultText(bool accepted, bool checked);
 
-// Fills the window's Debug menu; does nothing in a release build.
+// The tools that change a view's notes belong to the note lists, above this folder, which
+// install them at start; an item whose tool is missing does nothing.
+struct DeveloperNoteTools {
+  std::function<void(ViewFrameCore& frame)> fillDates;
+  std::function<void(ViewFrameCore& frame)> removeTexts;
+  std::function<void(ViewFrameCore& frame, bool weekStartsOnMonday)> generateDiary;
+};
+void SetDeveloperNoteTools(DeveloperNoteTools tools);
+
+// The developer tools of a frame's embedded browsers (its note editor's page and its web
+// preview) belong to the frame, also above this folder and installed at start.
+struct DeveloperFrameTools {
+  std::function<void(ViewFrameCore& frame)> showEditorDevTools;
+  std::function<void(ViewFrameCore& frame)> showBrowserDevTools;
+};
+void SetDeveloperFrameTools(DeveloperFrameTools tools);
+
+// The window's developer items, placed around the menu's "DebugCrash" in the menu's order.
+void AddDebugItems(TMain& window, QMenu& menu);
+// Fills the window's Debug menu with them; does nothing in a release build.
 void FillDebugMenu(TMain& window, QMenu& menu);
+
+// "Crash App": after a yes to its question, raises the error the crash reporting is tried with
+// and hands it to the program's crash report, as an error escaping an event would be.
+void CrashOnRequest();
 
 }  // namespace Kestrin

@@ -59,5 +59,28 @@ TEST(DebugMenuTest, EveryWindowHidesItAndItsViewItemsNeedAView) {
   SetMainFormCollection(nullptr);
 }
 
+TEST(DebugMenuTest, ItsItemsStandAroundTheCrashItemInTheMenusOrder) {
+  EnsureTestApplication();
+  MainFormCollectionImpl collection;
+  SetMainFormCollection(&collection);
+  TMain* window = CreateMainWindow();
+  QMenu menu;
+  menu.addAction(window->FindAction(QStringLiteral("DebugCrash")));
+  AddDebugItems(*window, menu);
+  QStringList names;
+  for (QAction* action : menu.actions()) names << action->objectName();
+  EXPECT_EQ(names, (QStringList{"DebugSandboxFunctionMenuItem", "DebugReloadNotebookMenuItem", "DebugRefreshMenuItem",
+                                "DebugFillDatesMenuItem", "DebugRemoveTextsMenuItem", "DebugPurgeOpenNotebooksMenuItem",
+                                "DebugGenerateDiaryUsMenuItem", "DebugGenerateDiaryMenuItem",
+                                "DebugGenerateImagesMenuItem", "DebugCrash", "DebugTinyMceInterfaceMenuItem",
+                                "DebugChromiumToolsMenuItem",
+                                "DebugChromiumBrowserToolsMenuItem"}));
+  // Hints are the captions without their "&".
+  EXPECT_EQ(menu.actions().value(11)->toolTip(), QStringLiteral("Show Debug Tools (Editor)"));
+  collection.Remove(window);
+  delete window;
+  SetMainFormCollection(nullptr);
+}
+
 }  // namespace
 }  // namespace Kestrin

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QSvgRenderer>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -27,6 +28,7 @@
 #include "mainwindow/window_messages.h"
 #include "sessions/view.h"
 #include "settings/options.h"
+#include "widgets/color_bar_glyph.h"
 #include "widgets/look_and_feel.h"
 
 namespace Kestrin {
@@ -35,8 +37,25 @@ namespace {
 const int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48};
 const char* const kZoomItems[] = {"200%", "150%", "125%", "110%", "100%", "90%", "75%", "50%", "25%"};
 constexpr int kBoxMinimumWidth = 120;
-constexpr int kGlyphSize = 16;
-constexpr int kGlyphBarHeight = 4;
+// The pickers' glyphs are drawn in the top band of a 32 × 32 icon; the colour bar takes the
+// bottom one.
+constexpr int kGlyphSizes[] = {16, 24, 32};
+const std::map<QString, QString>& DesignGlyphs() {
+  static const std::map<QString, QString> glyphs = {
+      {QStringLiteral("FormatColor"),
+       QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">"
+                      "<path class=\"Black\" fill-rule=\"evenodd\" "
+                      "d=\"M14,1h4l8,22h-4l-2-6h-8l-2,6h-4z M13,13h6l-3-8z\"/></svg>")},
+      {QStringLiteral("FormatBackground"),
+       QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">"
+                      "<path class=\"Black\" d=\"M20,1l9,9-12,12-9-9z M7,15l8,8-3,1h-7v-3z\"/></svg>")},
+      {QStringLiteral("TableCellsColor"),
+       QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">"
+                      "<path class=\"Black\" fill-rule=\"evenodd\" "
+                      "d=\"M3,2h26v21H3z M5,4v8h10V4z M17,4v8h10V4z M5,14v7h10v-7z M17,14v7h10v-7z\"/></svg>")},
+  };
+  return glyphs;
+}
 // White is the table cells' automatic colour.
 constexpr Color kCellAutomaticColor{0xFFFFFF};
 
@@ -127,21 +146,19 @@ void SetEnabled(QWidget* widget, bool enabled) {
   if (widget != nullptr && widget->isEnabled() != enabled) widget->setEnabled(enabled);
 }
 
-QIcon MakeColorGlyph(const QIcon& design, Color color, Color noneColor) {
-  QPixmap pixmap(kGlyphSize, kGlyphSize);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  if (!design.isNull()) design.paint(&painter, QRect(0, 0, kGlyphSize, kGlyphSize - kGlyphBarHeight));
-  const QRect bar(0, kGlyphSize - kGlyphBarHeight, kGlyphSize, kGlyphBarHeight);
-  const Color shown = color.IsNone() ? noneColor : color;
-  if (shown.IsNone()) {
-    painter.setPen(QApplication::palette().color(QPalette::WindowText));
-    painter.drawRect(bar.adjusted(0, 0, -1, -1));
-  } else {
-    painter.fillRect(bar, shown.ToQColor());
+QIcon SvgIcon(const QString& svg) {
+  QSvgRenderer renderer(svg.toUtf8());
+  QIcon icon;
+  if (!renderer.isValid()) return icon;
+  for (const int size : kGlyphSizes) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    painter.end();
+    icon.addPixmap(pixmap);
   }
-  painter.end();
-  return QIcon(pixmap);
+  return icon;
 }
 
 }  // namespace
@@ -407,9 +424,6 @@ void MainWindowFormatting::BuildGalleries() {
     menu->addAction(item);
     galleries_[def.name] = gallery;
   }
-  for (const char* name : {"FormatColor", "FormatBackground", "TableCellsColor"})
-    if (QAction* action = window_.FindAction(QString::fromLatin1(name)))
-      designGlyphs_[QString::fromLatin1(name)] = action->icon();
 }
 
 void MainWindowFormatting::LoadRememberedColors() {
@@ -449,7 +463,7 @@ void MainWindowFormatting::UpdateGallery(const QString& name, Color color) {
   }
   if (ColorGallery* gallery = GetGallery(name)) gallery->SetColor(color);
   if (QAction* action = window_.FindAction(actionName))
-    action->setIcon(MakeColorGlyph(designGlyphs_[actionName], color, noneColor));
+    action->setIcon(SvgIcon(AddColorBarToSvg(DesignGlyphs().at(actionName), color.IsNone() ? noneColor : color)));
 }
 
 bool MainWindowFormatting::UpdateColorAction(QAction* action) {

@@ -107,7 +107,6 @@ class MainWindowFormatting final : public QObject {
   QPointer<QComboBox> fontSizeBox_;
   QPointer<QComboBox> zoomBox_;
   std::map<QString, ColorGallery*> galleries_;
-  std::map<QString, QIcon> designGlyphs_;
   Color frontColor_{Color::kNone};
   Color backColor_{Color::kNone};
   Color cellColor_{Color::kNone};

@@ -790,10 +790,13 @@ void TMain::RunAction(QAction* action) {
       if (View* active = window_->GetActiveView())
         if (ViewFrameCore* frame = active->GetFrameCore()) frame->ShowNoteActionsMenu();
       break;
+    case ActionBinding::Crash:
+      // Like the rest of the Debug menu, only a debug build has it, also from its shortcut.
+      if (kDeveloperToolsPresent) CrashOnRequest();
+      break;
     case ActionBinding::UpdateOnly:
     case ActionBinding::Zoom:
-    case ActionBinding::Crash:
-      // The boxes and the developer's crash belong to code that adds them.
+      // The boxes belong to code that adds them.
       break;
   }
 }

@@ -11,6 +11,7 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/run_time_menus.h"
+#include "panes/developer_note_tools.h"
 #include "panes/note_creators.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_navigation.h"
@@ -171,6 +172,8 @@ void RegisterPanes(ProgramRegistry& registry) {
   registry.AddShutDown([] { SetInplaceTagCompleterFactory({}); });
   registry.AddStartUp([] { SetClipNoteInserter(&ClipInserter()); });
   registry.AddShutDown([] { SetClipNoteInserter(nullptr); });
+  registry.AddStartUp(InstallDeveloperNoteTools);
+  registry.AddShutDown(RemoveDeveloperNoteTools);
 }
 
 }  // namespace Kestrin

@@ -115,9 +115,11 @@ void StartNotebookServices() {
   compaction = std::make_unique<AutoCompactService>(GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
                                                     [] { return CreateProgressIndicator(); }, QtServiceTimers());
   purge = std::make_unique<PurgeDeletedItemsServiceImpl>(GetOpenCoreSessions(), events, QtServiceTimers());
+  SetPurgeOpenNotebooksRequest([] { purge->PurgeAll(); });
 }
 
 void StopNotebookServices() {
+  SetPurgeOpenNotebooksRequest({});
   purge.reset();
   compaction.reset();
   SetIndexingServiceFactory({});

@@ -39,10 +39,6 @@ QPixmap TransparentWhere(const QImage& image, QRgb transparent) {
   return QPixmap::fromImage(result);
 }
 
-QString MonthName(int month) {
-  return QLocale(QLocale::English, QLocale::UnitedStates).standaloneMonthName(month, QLocale::LongFormat);
-}
-
 void EmitEmptyRun(QString& html, int run) {
   if (run == 1) html += QStringLiteral("<td>&nbsp;</td>");
   if (run >= 2) html += QStringLiteral("<td colspan=\"%1\">&nbsp;</td>").arg(run);
@@ -87,6 +83,10 @@ void GenerateImages(TSharedResources& resources, const QString& folder) {
     SaveImageListToBitmap(list->GetImages(), QDir(folder).filePath(QString::fromLatin1(file)));
 }
 
+QString GetEnglishMonthName(int month) {
+  return QLocale(QLocale::English, QLocale::UnitedStates).standaloneMonthName(month, QLocale::LongFormat);
+}
+
 int GetFirstWeekdayOfMonth(int year, int month) { return QDate(year, month, 1).dayOfWeek() % kDaysPerWeek; }
 
 QStringList GetWeekdayLabels(bool weekStartsOnMonday) {
@@ -107,7 +107,7 @@ QString BuildMonthCalendar(int year, int month, const QStringList& weekdayLabels
   QString html = QStringLiteral("<table border=\"1\" style=\"border-collapse:collapse;width:350px;margin:0 auto;\">");
   html += QStringLiteral("<tr><th colspan=\"7\" style=\"text-align:center;background:#0080c0;\">"
                          "<p class=\"month-title\" style=\"margin:0;\">") +
-          MonthName(month) + QStringLiteral("</p></th></tr>");
+          GetEnglishMonthName(month) + QStringLiteral("</p></th></tr>");
   html += QStringLiteral("<tr>");
   for (const QString& label : weekdayLabels)
     html += QStringLiteral("<th style=\"text-align:center;background:#009be6;\"><p class=\"week-title\" "

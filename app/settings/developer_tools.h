@@ -35,6 +35,8 @@ void MakeColorVariants(ImageList& list);
 // when a file cannot be written.
 void GenerateImages(TSharedResources& resources, const QString& folder);
 
+// "January" ... "December".
+QString GetEnglishMonthName(int month);
 // The day of the week of the month's first day: 0 Sunday to 6 Saturday.
 int GetFirstWeekdayOfMonth(int year, int month);
 QStringList GetWeekdayLabels(bool weekStartsOnMonday);

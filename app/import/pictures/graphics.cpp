@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "api/mime_types.h"
-#include "bridge/color_utils.h"
 #include "bridge/core_strings.h"
 #include "net/http_utils.h"
 
@@ -20,12 +19,6 @@ namespace {
 constexpr qint64 kSniffLength = 44;
 constexpr double kScreenDpi = 96.0;
 constexpr double kPointsPerInch = 72.0;
-
-constexpr char kSvgEnd[] = "</svg>";
-constexpr char kColorBarStart[] = "<rect x=\"2\" y=\"26\" width=\"28\" height=\"6\" fill=\"";
-constexpr char kColorBarEnd[] = "\"/>";
-constexpr char kNoColorBar[] =
-    "<path class=\"Black\" fill-rule=\"evenodd\" d=\"M2,26h28v6H2z M4,28v2h24v-2z\"/>";
 
 struct FormatOfExtension {
   const char* extension;
@@ -98,18 +91,6 @@ bool LoadGraphicFromString(Graphic& graphic, const QString& text) {
   if (!loaded) return false;
   graphic = std::move(*loaded);
   return true;
-}
-
-QString AddColorBarToSvg(const QString& svg, Color color) {
-  const QString end = QString::fromLatin1(kSvgEnd);
-  const qsizetype at = svg.indexOf(end);
-  if (at < 0) return svg;
-  const QString bar = color.IsNone() ? QString::fromLatin1(kNoColorBar)
-                                     : QString::fromLatin1(kColorBarStart) + ColorToCssRgb(color) +
-                                           QString::fromLatin1(kColorBarEnd);
-  QString result = svg;
-  result.insert(at, bar);
-  return result;
 }
 
 std::unique_ptr<Graphic> CreateGraphicForStream(QIODevice& stream) {

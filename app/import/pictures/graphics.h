@@ -1,5 +1,5 @@
-// Pictures of unknown format loaded by their content, small bitmaps, colour bars for SVG icons,
-// and font and paint helpers. The loaders give nothing, and never raise, for data no reader
+// Pictures of unknown format loaded by their content, small bitmaps, SVG icons, and font and
+// paint helpers. The loaders give nothing, and never raise, for data no reader
 // accepts, whatever a file name says.
 #pragma once
 
@@ -45,10 +45,6 @@ QString GlyphToString(const SvgGlyph& glyph);
 // Replaces the graphic by the picture the text holds (an SVG text, say); false, the graphic
 // unchanged, when no reader accepts it.
 bool LoadGraphicFromString(Graphic& graphic, const QString& text);
-
-// Inserts the colour's bar (or, for none, the outline of one) before the first "</svg>"; a text
-// without one comes back unchanged. The bar covers the bottom band of a 32 × 32 icon.
-QString AddColorBarToSvg(const QString& svg, Color color);
 
 // An empty graphic of the format that the stream's first min(size, 44) bytes show (PNG, JPEG,
 // GIF, icon, bitmap); null for anything else. The stream's position is 0 afterwards.
