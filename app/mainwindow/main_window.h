@@ -425,7 +425,6 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   // Inside the show event, whose layout pass is no change of density.
   bool showing_ = false;
   bool hiding_ = false;
-  bool busyCursor_ = false;
 };
 
 // A new main window with copies of the source's window session and view states and its toolbar

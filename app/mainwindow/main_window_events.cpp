@@ -171,18 +171,6 @@ bool TMain::event(QEvent* event) {
       if (type >= QEvent::User && messageHandler && messageHandler(*this, event)) return true;
       break;
   }
-  if (type == QEvent::UpdateRequest || type == QEvent::Enter || type == QEvent::HoverMove) {
-    // The busy cursor follows the update depth.
-    const bool updating = IsAppUpdating();
-    if (updating != busyCursor_) {
-      busyCursor_ = updating;
-      if (updating) {
-        setCursor(Qt::WaitCursor);
-      } else {
-        unsetCursor();
-      }
-    }
-  }
   return BaseFormOf<QMainWindow>::event(event);
 }
 
