@@ -89,6 +89,8 @@ class MainWindowViews {
   virtual ViewLifecycleService* GetLifecycleService() = 0;
   // Message 2070: hands the double click to the presenter of the bar shown.
   virtual void OnTabDoubleClicked(int tabId) = 0;
+  // Message 2087: the bar's active tab scrolled into view.
+  virtual void ScrollToActiveTab() {}
   // The bar of views over the tab strip; null without one.
   virtual ViewsBarView* GetViewsBar() { return nullptr; }
 };

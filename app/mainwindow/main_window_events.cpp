@@ -150,8 +150,11 @@ bool TMain::event(QEvent* event) {
       return true;
     }
     case UpdateViewTabsEvent:
+      if (views_ != nullptr) views_->ScrollToActiveTab();
+      return true;
     case WindowDeactivatedEvent:
-      // The tab strip and the view frames answer these once they exist.
+      // The page is asked for its text without waiting, so leaving the window loses no edit.
+      if (ViewFrameCore* frame = GetActiveViewFrame()) frame->RequestNoteSave();
       return true;
     case CloseWindowEvent:
       CloseForm();
@@ -296,6 +299,7 @@ void TMain::HideWindow() {
 void TMain::HideToTray() {
   // Without a tray the window stays minimised, the user's way back.
   if (QSystemTrayIcon::isSystemTrayAvailable()) hide();
+  if (ViewFrameCore* frame = GetActiveViewFrame()) frame->SaveNoteIfModified();
   if (theApp != nullptr)
     theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnMainWindowHidden, EventArgs());
 }
