@@ -14,6 +14,7 @@
 #include "info/attributes/note_attributes_pane_presenter.h"
 #include "info/panes/info_panes_registration.h"
 #include "info/panes/note_structure_pane.h"
+#include "info/panes/revisions_pane.h"
 #include "info/shortcuts/shortcut_dialogs.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
@@ -75,8 +76,16 @@ bool HandleEditAttributeInPane(TMain& window, QEvent* event) {
   return true;
 }
 
+// Another connection changed a notebook: the revisions list shows it must be refreshed.
+bool HandleRevisionsRefresh(TMain& window, QEvent* event) {
+  if (event->type() != PrivateEventType(RefreshRevisionsEvent)) return false;
+  if (RevisionsPanePresenter* pane = FindWindowInfoPanes(&window).revisions) pane->Refresh();
+  return true;
+}
+
 bool HandleWindowMessage(TMain& window, QEvent* event) {
-  return HandleEditAttributeInPane(window, event) || HandleHeadingReport(window, event);
+  return HandleEditAttributeInPane(window, event) || HandleHeadingReport(window, event) ||
+         HandleRevisionsRefresh(window, event);
 }
 
 }  // namespace
