@@ -1,7 +1,8 @@
 // The hidden application object through the program's real start: the first-run steps, the
 // session's end with the window in the tray, the order in which the exit closes the notebooks,
-// a later start's command text at the window, the copy a cloned window gets, and (on a private
-// session bus) the desktop's change of its light or dark preference.
+// a later start's command text at the window, the copy a cloned window gets, the windows' busy
+// cursor and Tab in the completion popup, and (on a private session bus) the desktop's change of
+// its light or dark preference.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +16,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QToolBar>
 #include <atomic>
@@ -30,7 +34,9 @@
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
+#include "panes/tag_editor.h"
 #include "platform/desktop_launcher.h"
+#include "platform/tree_list.h"
 #include "program_registration.h"
 #include "program_test_notebooks.h"
 #include "program_test_support.h"
@@ -43,6 +49,8 @@
 #include "startup/browser_test_support.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
+#include "widgets/app_update.h"
+#include "widgets/auto_complete.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/system_utils.h"
 
@@ -257,6 +265,94 @@ TEST(AppObjectProgramTest, ACloneKeepsItsOwnCopyOfTheViewStateAndTheFormattingBa
   EXPECT_EQ(sourceWidth, 432);
   EXPECT_EQ(cloneWidth, 300);
   EXPECT_TRUE(notBoxes.isEmpty()) << notBoxes.join(' ').toStdString();
+}
+
+bool ShowsBusyCursor(const QWidget* window) {
+  return window->testAttribute(Qt::WA_SetCursor) && window->cursor().shape() == Qt::WaitCursor;
+}
+
+TEST(AppObjectProgramTest,
+     TheBusyCursorFollowsTheUpdateDepthAndTabChoosesInTheOpenCompletionPopup) {
+  QTemporaryDir folder;
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(PrepareProgramHome(folder.path()));
+  const QString file = folder.filePath(QStringLiteral("Tasks.knb"));
+  MakeTasksNotebook(file, QStringLiteral("Elsewhere"), {QStringLiteral("Projects/Children")});
+  {
+    // A second note, without tags, for the completion to offer the first one's tag to.
+    FallibleEntityManagerPtr made = OpenEntityManager(file);
+    ASSERT_TRUE(made && made->IsValid());
+    KestrinCore::EntityManager& manager = *made->GetValue();
+    KestrinCore::Section* tasks =
+        manager.GetSectionRepository()->FindByTitle(*ToCoreString(QStringLiteral("Tasks")));
+    ASSERT_NE(tasks, nullptr);
+    KestrinCore::Outline* outline = manager.GetOutline(tasks->GetId());
+    CreateOutlineBuilder(*outline)
+        ->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())
+        ->SetTitle(*ToCoreString(QStringLiteral("One")));
+    manager.Flush();
+  }
+
+  std::vector<bool> busy;  // before, outer, the window made meanwhile, inner ended, both after
+  QString completed;
+  bool choseWithTab = false;
+  bool editorKeptFocus = false;
+  bool popupClosed = false;
+  const int exitCode = RunRealProgram([&] {
+    TMain* window = StartFirstMainWindow();
+    ASSERT_NE(window, nullptr);
+    View* view = ShowTasks(*window, file);
+    ASSERT_NE(view, nullptr);
+
+    // No event runs in between: the cursor changes with the depth itself.
+    busy.push_back(ShowsBusyCursor(window));
+    TMain* clone = nullptr;
+    {
+      ScopedAppUpdate outer;
+      busy.push_back(ShowsBusyCursor(window));
+      clone = CloneMainWindow(*window);
+      busy.push_back(ShowsBusyCursor(clone));
+      { ScopedAppUpdate inner; }
+      busy.push_back(ShowsBusyCursor(window) && ShowsBusyCursor(clone));
+    }
+    busy.push_back(ShowsBusyCursor(window) || ShowsBusyCursor(clone));
+    clone->close();
+    QApplication::processEvents();
+
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    ViewFrameCore* frame = view->GetFrameCore();
+    ASSERT_NE(frame, nullptr);
+    TreeList* tree = frame->GetTreeList(NoteListKind::kOutline);
+    ASSERT_NE(tree->GetFirstNode(), nullptr);
+    ASSERT_NE(tree->GetFirstNode()->GetNextSibling(), nullptr);
+    tree->ClearSelection();
+    tree->SetFocusedNode(tree->GetFirstNode()->GetNextSibling());
+    tree->GetFirstNode()->GetNextSibling()->SetSelected(true);
+    QApplication::processEvents();
+    frame->ShowTagEditor();
+    auto* strip = window->findChild<TTagEditor*>(QStringLiteral("TagEditor"));
+    ASSERT_NE(strip, nullptr);
+    QLineEdit* edit = strip->GetInplaceEditor();
+    ASSERT_TRUE(edit->hasFocus());
+    QTest::keyClicks(edit, QStringLiteral("ch"));
+    TAutoComplete* popup = GetAutoCompleteForm();
+    ASSERT_TRUE(popup->IsPopupVisible());
+    ASSERT_GE(popup->GetList()->count(), 1);
+    choseWithTab = popup->GetList()->item(0)->text() == QStringLiteral("Projects/Children");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    completed = edit->text();
+    editorKeptFocus = edit->hasFocus() && strip->IsEditorVisible();
+    popupClosed = !popup->IsPopupVisible();
+    HideAutoCompletePopup();
+  });
+  QDir::setCurrent(previous);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_EQ(busy, (std::vector<bool>{false, true, true, true, false}));
+  EXPECT_TRUE(choseWithTab);
+  EXPECT_EQ(completed, QStringLiteral("Projects/Children"));
+  EXPECT_TRUE(editorKeptFocus);
+  EXPECT_TRUE(popupClosed);
 }
 
 // --- The desktop portal on a private session bus (see the folder's CMakeLists)

@@ -37,6 +37,7 @@
 #include "program_registration.h"
 #include "program_test_support.h"
 #include "sessions/core_lookups.h"
+#include "sessions/current_user.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
@@ -284,6 +285,44 @@ TEST(RevisionsPaneProgramTest, ClicksUndoAndRedoUpToTheRevisionAndTellTheNoteboo
     ExecuteCommand("View.WordCount", nullptr);
     EXPECT_EQ(counts.value(0), QStringLiteral("4"));
     EXPECT_EQ(counts.value(3), QStringLiteral("2"));
+  });
+}
+
+TEST(RevisionsPaneProgramTest, AChangeAnotherConnectionCommitsBringsTheRefreshRowAtTheNextCheck) {
+  RunInProgram([] {
+    Scene scene;
+    ASSERT_TRUE(scene.Open());
+    scene.AddNote(scene.work, QStringLiteral("Mine"));
+    ASSERT_TRUE(scene.Show(scene.work));
+    const WindowInfoPanes panes = scene.Panes();
+    ASSERT_NE(panes.revisionsView, nullptr);
+    scene.window->GetWindowSession()->SetPaneVisible(WindowPane::Revisions, true);
+    QApplication::processEvents();
+    ASSERT_FALSE(RevisionRows(*panes.revisionsView).value(0).startsWith(QStringLiteral("3:")));
+
+    // Another program writes a revision of its own into the file.
+    {
+      FallibleEntityManagerPtr other = OpenEntityManager(scene.session->GetFileName());
+      ASSERT_TRUE(other && other->IsValid());
+      KestrinCore::EntityManager& manager = *other->GetValue();
+      KestrinCore::RevisionService& revisions = *manager.GetRevisionService();
+      revisions.StartRecording();
+      manager.BeginTransaction();
+      revisions.BeginRevision();
+      NoteFacade(AddTopLevelNote(manager, scene.work.Get()), &manager)
+          .SetTitle(QStringLiteral("Theirs"));
+      // Written inside the open transaction, so that the revision holds the rows.
+      ASSERT_EQ(manager.Flush(), KestrinCore::ErrorCode::Success);
+      revisions.EndRevision(*ToCoreString(QStringLiteral("New Note")),
+                            *ToCoreString(QStringLiteral("Pseudo.NewNote")), GetCurrentUser());
+      ASSERT_EQ(manager.Commit(), KestrinCore::ErrorCode::Success);
+      ASSERT_EQ(revisions.GetRevisionCount(), 1u);
+      revisions.StopRecording();
+    }
+    WaitFor([&] { return scene.session->IsRefreshNeeded(); }, 10000);
+    QApplication::processEvents();
+    EXPECT_TRUE(scene.session->IsRefreshNeeded());
+    EXPECT_EQ(RevisionRows(*panes.revisionsView).value(0), QStringLiteral("3:-1:Refresh Notebook"));
   });
 }
 

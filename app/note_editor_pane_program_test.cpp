@@ -1,7 +1,8 @@
 // The note editor pane through the program's real start: a notebook made through the library,
 // its section's view activated in the first main window, and the notes selected in the view's
-// outline load into the frame's editor page; typed text reaches the notebook. The run happens in
-// a process of its own, as the engine starts once.
+// outline load into the frame's editor page; typed text reaches the notebook, also when the
+// window is left or goes to the tray before the page reported it. The run happens in a process
+// of its own, as the engine starts once.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include "api/outline.h"
 #include "api/section.h"
 #include "api/section_group.h"
+#include "bridge/auto_uuid.h"
 #include "bridge/core_conversions.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
@@ -30,6 +32,7 @@
 #include "editor/note_editor_pane_view.h"
 #include "forms/view_frame.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
 #include "program_test_support.h"
@@ -339,6 +342,87 @@ int RunMadeAheadScenario() {
 TEST(NoteEditorPaneProgramTest, FurtherFramesTakeThePageMadeAheadAndUseItAsTheirOwn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunMadeAheadScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+struct LeftOutcome {
+  bool shown = false;
+  int asksBeforeLeaving = -1;
+  int asksAfterLeaving = -1;
+  QString storedAfterTray;
+};
+
+int SaveRequests(QWebEnginePage& page) {
+  return RunScript(page, QStringLiteral("window.saveRequests || 0")).toInt();
+}
+
+void LeaveTheWindow(LeftOutcome& outcome) {
+  const QString file = QDir::current().filePath(QStringLiteral("Left.knb"));
+  if (!OpenOrCreateNotebookFile(file, true, QString())) return;
+  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
+  if (session == nullptr) return;
+  KestrinCore::EntityManager& manager = *session->GetEntityManager();
+  KestrinCore::Section* section =
+      CreateSection(manager, GetUserRootSectionGroupId(), QStringLiteral("Notes"),
+                    KestrinCore::PerspectiveType::Tree, *GetNullUuid());
+  const NoteFacade note(manager.GetOutline(section->GetId())->AddTopLevelNote(), &manager);
+  note.SetTitle(QStringLiteral("Note"));
+  note.SetContentUtf8("<p>Before</p>");
+  manager.Flush();
+  const AutoUuid noteId(note.GetNote()->GetId());
+
+  auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
+  View* view =
+      main != nullptr ? main->GetWindow()->FindSectionView(session, section->GetId()) : nullptr;
+  if (view == nullptr) return;
+  main->GetWindow()->ActivateView(view);
+  auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
+  if (frame == nullptr) return;
+  QWebEnginePage& page = *frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"))->page();
+  view->GetActiveNoteList()->SelectNote(noteId.Get());
+  frame->ScheduleShowNoteText(0);
+  outcome.shown = WaitFor([&] { return PageText(page) == QStringLiteral("Before"); }, 30000);
+  if (!outcome.shown) return;
+
+  // The page counts the program's requests for its text.
+  RunScript(page, QStringLiteral("(function (ask) { editor.saveAndPing = function () {"
+                                 " window.saveRequests = (window.saveRequests || 0) + 1;"
+                                 " return ask.apply(this, arguments); }; })(editor.saveAndPing);"));
+  WaitFor([] { return false; }, 500);
+  outcome.asksBeforeLeaving = SaveRequests(page);
+  // Another window becomes active: the page is asked for its text, without waiting.
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QCoreApplication::sendEvent(main, &deactivate);
+  WaitFor([&] { return SaveRequests(page) > outcome.asksBeforeLeaving; }, 10000);
+  outcome.asksAfterLeaving = SaveRequests(page);
+
+  // Gone to the tray: the text is stored before the hiding ends, sooner than the page's own
+  // report of a change would come.
+  RunScript(page,
+            QStringLiteral(
+                "editor.root_().firstChild.textContent = 'Tray'; editor.editor_.setDirty(true);"));
+  QCoreApplication::postEvent(main, new PrivateMessageEvent(HiddenToTrayEvent, 0));
+  QCoreApplication::sendPostedEvents(main, PrivateEventType(HiddenToTrayEvent));
+  outcome.storedAfterTray =
+      QString::fromUtf8(NoteFacade::FromNoteId(manager, noteId.Get()).GetContentUtf8());
+  GetOpenCoreSessions()->Close(session->GetId());
+}
+
+int RunLeftScenario() {
+  LeftOutcome outcome;
+  const int result =
+      StartProgram("{\"ShowWelcome\": false}", [&outcome] { LeaveTheWindow(outcome); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(outcome.shown);
+    EXPECT_EQ(outcome.asksBeforeLeaving, 0);
+    EXPECT_EQ(outcome.asksAfterLeaving, 1);
+    EXPECT_EQ(outcome.storedAfterTray, QStringLiteral("<p>Tray</p>"));
+  });
+}
+
+TEST(NoteEditorPaneProgramTest, LeavingTheWindowOrHidingItToTheTrayStoresThePagesText) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunLeftScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "commands/window_commands.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWidget>
 #include <algorithm>
 #include <memory>
 
@@ -83,9 +85,17 @@ void RecentEditsAbstractCommand::DoExecute(CommandArgs*) {
 
 void FocusViewFramePart(ViewFrameCore* frame, int part, MainCore& mainCore) {
   switch (part) {
-    case 0:
-      if (frame != nullptr) frame->ReapplyListMode();
+    case 0: {
+      if (frame == nullptr) break;
+      // Taken away first, so that the list is entered afresh even when it had the focus.
+      const int kind = frame->GetActiveListKind();
+      const bool focused = kind == NoteListKind::kFlatList ? frame->IsFlatListFocused()
+                                                           : frame->IsOutlineTreeFocused();
+      if (QWidget* focus = QApplication::focusWidget(); focused && focus != nullptr)
+        focus->clearFocus();
+      frame->ActivateList(kind);
       break;
+    }
     case 1: {
       if (frame == nullptr) break;
       NoteList* list = frame->GetView()->GetActiveNoteList();

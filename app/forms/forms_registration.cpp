@@ -15,6 +15,7 @@
 #include "info/attributes/note_attributes_pane_presenter.h"
 #include "info/panes/info_panes_registration.h"
 #include "info/panes/note_structure_pane.h"
+#include "info/panes/revisions_pane.h"
 #include "info/shortcuts/shortcut_dialogs.h"
 #include "mainwindow/debug_menu.h"
 #include "mainwindow/main_window.h"
@@ -77,8 +78,16 @@ bool HandleEditAttributeInPane(TMain& window, QEvent* event) {
   return true;
 }
 
+// Another connection changed a notebook: the revisions list shows it must be refreshed.
+bool HandleRevisionsRefresh(TMain& window, QEvent* event) {
+  if (event->type() != PrivateEventType(RefreshRevisionsEvent)) return false;
+  if (RevisionsPanePresenter* pane = FindWindowInfoPanes(&window).revisions) pane->Refresh();
+  return true;
+}
+
 bool HandleWindowMessage(TMain& window, QEvent* event) {
-  return HandleEditAttributeInPane(window, event) || HandleHeadingReport(window, event);
+  return HandleEditAttributeInPane(window, event) || HandleHeadingReport(window, event) ||
+         HandleRevisionsRefresh(window, event);
 }
 
 // The Debug menu's developer tools of the frame's embedded browsers.

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QWidget>
 
+#include "logging/logger.h"
 #include "widgets/app_update.h"
 
 namespace Kestrin {
@@ -46,7 +47,20 @@ void ActionUpdater::UpdateActions(const QList<QAction*>& actions) {
     for (QAction* action : actions) action->setEnabled(false);
     return;
   }
-  for (QAction* action : actions) refresh_(action);
+  bool failed = false;
+  for (QAction* action : actions) {
+    try {
+      refresh_(action);
+    } catch (...) {
+      // A command that cannot ask its notebook (its file went away) is unavailable. This runs
+      // every 50 ms: the failure is logged once, not reported to the user on every tick.
+      action->setEnabled(false);
+      if (!failing_ && !failed)
+        LogCurrentException("Updating the command states failed", __FILE__, __LINE__);
+      failed = true;
+    }
+  }
+  failing_ = failed;
 }
 
 }  // namespace Kestrin

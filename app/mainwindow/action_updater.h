@@ -2,7 +2,7 @@
 // actions on the visible toolbars and the status bar's buttons, and a menu's actions just
 // before it opens. Nothing is asked while the program is in a bulk update; the actions are
 // disabled then. An action is one state wherever it is shown, so all its menu items and buttons
-// change together.
+// change together. An action whose command fails to give its state is disabled.
 #pragma once
 
 #include <QList>
@@ -40,6 +40,8 @@ class ActionUpdater : public QObject {
   Refresh refresh_;
   QTimer timer_;
   QList<QPointer<QWidget>> bars_;
+  // The last refresh had a failure, which was logged then.
+  bool failing_ = false;
 };
 
 }  // namespace Kestrin

@@ -295,6 +295,7 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   setWindowFlag(Qt::Window);
   setDockOptions(QMainWindow::AnimatedDocks);
   RemoveBaseHelpKey();
+  ShowBusyCursorWhileUpdating(this);
 
   BuildClientPanel();
   window_ = std::make_unique<WindowImpl>(NewMainWindowId(), this, clientPanel_,

@@ -89,6 +89,8 @@ class MainWindowViews {
   virtual ViewLifecycleService* GetLifecycleService() = 0;
   // Message 2070: hands the double click to the presenter of the bar shown.
   virtual void OnTabDoubleClicked(int tabId) = 0;
+  // Message 2087: the bar's active tab scrolled into view.
+  virtual void ScrollToActiveTab() {}
   // The bar of views over the tab strip; null without one.
   virtual ViewsBarView* GetViewsBar() { return nullptr; }
 };
@@ -425,7 +427,6 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   // Inside the show event, whose layout pass is no change of density.
   bool showing_ = false;
   bool hiding_ = false;
-  bool busyCursor_ = false;
 };
 
 // A new main window with copies of the source's window session and view states and its toolbar

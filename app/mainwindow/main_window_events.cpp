@@ -150,8 +150,11 @@ bool TMain::event(QEvent* event) {
       return true;
     }
     case UpdateViewTabsEvent:
+      if (views_ != nullptr) views_->ScrollToActiveTab();
+      return true;
     case WindowDeactivatedEvent:
-      // The tab strip and the view frames answer these once they exist.
+      // The page is asked for its text without waiting, so leaving the window loses no edit.
+      if (ViewFrameCore* frame = GetActiveViewFrame()) frame->RequestNoteSave();
       return true;
     case CloseWindowEvent:
       CloseForm();
@@ -170,18 +173,6 @@ bool TMain::event(QEvent* event) {
     default:
       if (type >= QEvent::User && messageHandler && messageHandler(*this, event)) return true;
       break;
-  }
-  if (type == QEvent::UpdateRequest || type == QEvent::Enter || type == QEvent::HoverMove) {
-    // The busy cursor follows the update depth.
-    const bool updating = IsAppUpdating();
-    if (updating != busyCursor_) {
-      busyCursor_ = updating;
-      if (updating) {
-        setCursor(Qt::WaitCursor);
-      } else {
-        unsetCursor();
-      }
-    }
   }
   return BaseFormOf<QMainWindow>::event(event);
 }
@@ -308,6 +299,7 @@ void TMain::HideWindow() {
 void TMain::HideToTray() {
   // Without a tray the window stays minimised, the user's way back.
   if (QSystemTrayIcon::isSystemTrayAvailable()) hide();
+  if (ViewFrameCore* frame = GetActiveViewFrame()) frame->SaveNoteIfModified();
   if (theApp != nullptr)
     theApp->GetEventDispatcher()->Raise(&ApplicationEventListener::OnMainWindowHidden, EventArgs());
 }

@@ -284,8 +284,23 @@ TEST_F(MainWindowTest, ClosingOneOfTwoWindowsRemovesJustThatOne) {
   EXPECT_TRUE(collection_.Contains(first));
 }
 
+class ScrollCountingViews : public MainWindowViews {
+ public:
+  explicit ScrollCountingViews(int& scrolls) : scrolls_(scrolls) {}
+  ViewLifecycleService* GetLifecycleService() override { return nullptr; }
+  void OnTabDoubleClicked(int) override {}
+  void ScrollToActiveTab() override { ++scrolls_; }
+
+ private:
+  int& scrolls_;
+};
+
 TEST_F(MainWindowTest, OnlyTheFirstShowDoesItsOneTimeWork) {
+  int scrolls = 0;
+  SetMainWindowViewsFactory(
+      [&scrolls](TMain&) { return std::make_unique<ScrollCountingViews>(scrolls); });
   TMain* window = AddWindow();
+  SetMainWindowViewsFactory({});
   EventCounter counter(window);
   window->show();
   QCoreApplication::sendPostedEvents(window);
@@ -293,6 +308,7 @@ TEST_F(MainWindowTest, OnlyTheFirstShowDoesItsOneTimeWork) {
   window->show();
   QCoreApplication::sendPostedEvents(window);
   EXPECT_EQ(counter.Count(UpdateViewTabsEvent), 1);
+  EXPECT_EQ(scrolls, 1);
   EXPECT_EQ(counter.Count(ShowInstructionsEvent), 1);
   EXPECT_FALSE(window->GetInstructionsPanel()->isHidden());
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "commands/application_commands.h"
+#include "commands/notebook_open.h"
 #include "commands/web_clips.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
@@ -19,6 +20,7 @@ void StartMainWindow() {
   if (!sharedMain->Listen()) qWarning("Kestrin: later starts cannot reach this instance");
   SetMainWindowFactory([](SharedMainCore&) -> MainCore* { return CreateMainWindow(); });
   SetClipHandlers(&HandleFieldsClip, &HandleJsonClip);
+  SetReopenNotebookHandler(&ReopenNotebook);
 }
 
 void StopMainWindow() {
@@ -26,6 +28,7 @@ void StopMainWindow() {
   // What the exit path has not freed (a run that ended without it).
   FreeMainWindows();
   SetClipHandlers({}, {});
+  SetReopenNotebookHandler({});
   SetMainWindowFactory({});
   sharedMain.reset();
 }

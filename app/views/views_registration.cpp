@@ -37,6 +37,9 @@ class WindowViews final : public MainWindowViews {
       if (ViewsBarViewEventListener* listener = bar_->GetEventListener())
         listener->OnTabDoubleClicked(tabId);
   }
+  void ScrollToActiveTab() override {
+    if (bar_ != nullptr) bar_->ScrollToActiveTab();
+  }
 
  private:
   std::unique_ptr<ViewsBarViewImpl> bar_;

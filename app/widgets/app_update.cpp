@@ -1,18 +1,53 @@
 #include "widgets/app_update.h"
 
+#include <QPointer>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 namespace Kestrin {
 namespace {
 
 int depth = 0;
 
+std::vector<QPointer<QWidget>>& BusyCursorWidgets() {
+  static std::vector<QPointer<QWidget>> widgets;
+  return widgets;
+}
+
+void ApplyBusyCursor(QWidget& widget, bool busy) {
+  if (busy) {
+    widget.setCursor(Qt::WaitCursor);
+  } else {
+    widget.unsetCursor();
+  }
+}
+
+void ApplyBusyCursors(bool busy) {
+  std::vector<QPointer<QWidget>>& widgets = BusyCursorWidgets();
+  widgets.erase(std::remove_if(widgets.begin(), widgets.end(),
+                               [](const QPointer<QWidget>& widget) { return widget.isNull(); }),
+                widgets.end());
+  // Over a copy: the change sends each widget an event, whose handlers might add another one.
+  for (const QPointer<QWidget>& widget : std::vector<QPointer<QWidget>>(widgets))
+    if (!widget.isNull()) ApplyBusyCursor(*widget, busy);
+}
+
 }  // namespace
 
-void BeginAppUpdate() { ++depth; }
+void BeginAppUpdate() {
+  if (++depth == 1) ApplyBusyCursors(true);
+}
 
 void EndAppUpdate() {
-  if (depth != 0) --depth;
+  if (depth == 0) return;
+  if (--depth == 0) ApplyBusyCursors(false);
+}
+
+void ShowBusyCursorWhileUpdating(QWidget* widget) {
+  if (widget == nullptr) return;
+  BusyCursorWidgets().emplace_back(widget);
+  if (depth != 0) ApplyBusyCursor(*widget, true);
 }
 
 bool IsAppUpdating() { return depth != 0; }

@@ -12,6 +12,9 @@ void BeginAppUpdate();
 void EndAppUpdate();
 bool IsAppUpdating();
 int GetAppUpdateDepth();
+// The widget shows the busy cursor while the depth is above 0, set when the depth leaves 0 and
+// cleared when it returns there (at once, without waiting for an event); forgotten when it goes.
+void ShowBusyCursorWhileUpdating(QWidget* widget);
 
 // Raises the depth for its lifetime; with a window, that window also stops drawing until the
 // guard ends and is then repainted with its children.

@@ -1,8 +1,9 @@
-// The application update depth and the timing of operations.
+// The application update depth with its busy cursor, and the timing of operations.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QWidget>
+#include <memory>
 
 #include "platform/test_application.h"
 #include "widgets/app_update.h"
@@ -15,17 +16,24 @@ TEST(AppUpdateTest, NestedGuardsKeepUpdatingUntilTheOutermostEnds) {
   EnsureTestApplication();
   QWidget window;
   window.show();
+  ShowBusyCursorWhileUpdating(&window);
+  auto gone = std::make_unique<QWidget>();
+  ShowBusyCursorWhileUpdating(gone.get());
   {
     ScopedAppUpdate outer(&window);
     EXPECT_FALSE(window.updatesEnabled());
+    EXPECT_EQ(window.cursor().shape(), Qt::WaitCursor);
+    gone.reset();
     {
       ScopedAppUpdate inner;
       EXPECT_EQ(GetAppUpdateDepth(), 2);
     }
     EXPECT_TRUE(IsAppUpdating());
+    EXPECT_EQ(window.cursor().shape(), Qt::WaitCursor);
   }
   EXPECT_FALSE(IsAppUpdating());
   EXPECT_TRUE(window.updatesEnabled());
+  EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
   // An extra end at depth 0 leaves it at 0.
   EndAppUpdate();
   EXPECT_EQ(GetAppUpdateDepth(), 0);
