@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 
 #include "api/note.h"
+#include "api/text_style.h"
+#include "api/text_style_repository.h"
+#include "bridge/core_strings.h"
 #include "commands/import_modules.h"
 #include "import/import_registration.h"
 #include "import/importers/import_test_frame.h"
@@ -102,6 +105,55 @@ TEST_F(TreePadRegistrationTest, TheImportCommandsModuleMakesTheTreeWithLinksAndP
   EXPECT_TRUE(
       QString::fromUtf8(FindNote(section.Get(), QStringLiteral("Draft pad")).GetContentUtf8())
           .contains(QStringLiteral("draft words")));
+}
+
+// A paragraph style of the node's RTF becomes the notebook's text style, made by the first node
+// and updated by the next, and the notes' paragraphs carry its class.
+TEST_F(TreePadRegistrationTest, ARichNodesOwnParagraphStyleBecomesTheNotebooksStyleOnce) {
+  ClearImportModules();
+  ProgramRegistry registry;
+  RegisterImport(registry);
+  registry.RunStartUp();
+  const ImportModule* module = FindImportModule(8);
+  ASSERT_NE(module, nullptr);
+  auto styled = [](const QByteArray& words) -> QByteArray {
+    return "{\\rtf1\\ansi\\deff4{\\fonttbl{\\f4\\froman Cambria;}}"
+           "{\\stylesheet{\\s0\\snext0\\ql\\f4\\fs22 Normal;}"
+           "{\\s82\\sbasedon0\\snext82\\ql\\sa200\\fs28\\i Field Note;}}"
+           "\\pard\\plain \\s82\\ql\\sa200\\fs28\\i{" +
+           words + "}\\par\r\n}\r\n";
+  };
+  const QString path = FilePath(QStringLiteral("styled.hjt"));
+  QFile out(path);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write("<Treepad version 4.0>\r\n" + Node("", "First", 0, styled("Seen at dawn.")) +
+            Node("", "Second", 0, styled("Gone at noon.")));
+  out.close();
+
+  const AutoUuid section =
+      MakeSection(QStringLiteral("Pad"), KestrinCore::PerspectiveType::Tree, {});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  ScopedTestProgress progress;
+  ASSERT_EQ(module->run(frame, path), ImportResult::kCommitted);
+
+  manager_->ClearCache();
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::TextStyle*>> styles(
+      manager_->GetTextStyleRepository()->GetAll());
+  int named = 0;
+  for (int32_t i = 0; i < styles->GetCount(); ++i) {
+    KestrinCore::TextStyle* style = styles->Get(i);
+    if (ToUnicodeString(style->GetName()) != QStringLiteral("Field Note")) continue;
+    ++named;
+    EXPECT_STREQ(style->GetWrapperTag().c_str(), "p");
+    EXPECT_STREQ(style->GetIdentifier().c_str(), "field-note");
+    EXPECT_TRUE(ToUnicodeString(style->GetDefinition()).contains(QStringLiteral("14pt")));
+  }
+  EXPECT_EQ(named, 1);
+  for (const QString& title : {QStringLiteral("First"), QStringLiteral("Second")}) {
+    const QString content = QString::fromUtf8(FindNote(section.Get(), title).GetContentUtf8());
+    EXPECT_TRUE(content.contains(QStringLiteral("<p class=\"field-note\"")))
+        << title.toStdString() << ": " << content.toStdString();
+  }
 }
 
 }  // namespace

@@ -290,7 +290,8 @@ std::unique_ptr<RichDocumentView> TextImporter::ReadRichDocument(
 }
 
 int TextImporter::ImportRichDocument(QIODevice& stream, RichDocumentReader::Format format,
-                                     const StyleInfoList* styles, bool unreadableFails) {
+                                     const StyleInfoList* styles, bool unreadableFails,
+                                     bool importStyles) {
   if (!GetRichDocumentReader()) return kFailed;
   const std::unique_ptr<RichDocumentView> document = ReadRichDocument(stream, format);
   if (!document) return unreadableFails ? kFailed : kNothingToImport;
@@ -299,6 +300,14 @@ int TextImporter::ImportRichDocument(QIODevice& stream, RichDocumentReader::Form
     return ImportRichView(*document, *styles) == RvfToNodusConverter::kStored ? kImported : kFailed;
   // The reader's documents number their styles as the program's style sheets do, and keep the
   // document's own paragraph styles as custom ones: those name their paragraphs' classes.
+  if (KestrinCore::EntityManager* manager =
+          importStyles && note_ ? note_->GetEntityManager() : nullptr) {
+    RvfToNodusStyleImporter styleImporter(*document, *manager);
+    styleImporter.ImportStyles();
+    return ImportRichView(*document, styleImporter.GetStyles()) == RvfToNodusConverter::kStored
+               ? kImported
+               : kFailed;
+  }
   StyleInfoList own = GetDefaultStyleInfos();
   AppendCustomStyleInfos(*document, own);
   return ImportRichView(*document, own) == RvfToNodusConverter::kStored ? kImported : kFailed;
@@ -306,6 +315,10 @@ int TextImporter::ImportRichDocument(QIODevice& stream, RichDocumentReader::Form
 
 int TextImporter::ImportRtf(QIODevice& stream) {
   return ImportRichDocument(stream, RichDocumentReader::Format::Rtf, nullptr, false);
+}
+
+int TextImporter::ImportRtfWithStyles(QIODevice& stream) {
+  return ImportRichDocument(stream, RichDocumentReader::Format::Rtf, nullptr, false, true);
 }
 
 int TextImporter::ImportDocx(QIODevice& stream) {

@@ -96,6 +96,9 @@ class TextImporter {
   // document that cannot be read kFailed (other unreadable input reads as an empty document).
   // The pictures a file names are read only from the file's folder and below.
   int ImportRtf(QIODevice& stream);
+  // As ImportRtf, after the document's styles were made or updated as the notebook's text
+  // styles (in the caller's transaction), so the classes the note gets name existing styles.
+  int ImportRtfWithStyles(QIODevice& stream);
   // Where the pictures that stream imports name by file are read from (and below); empty: none.
   void SetPictureFolder(const QString& folder) { pictureFolder_ = folder; }
   int ImportRtfFile(const QString& path);
@@ -141,7 +144,8 @@ class TextImporter {
   std::unique_ptr<RichDocumentView> ReadRichDocument(QIODevice& stream,
                                                      RichDocumentReader::Format format);
   int ImportRichDocument(QIODevice& stream, RichDocumentReader::Format format,
-                         const StyleInfoList* styles, bool unreadableFails);
+                         const StyleInfoList* styles, bool unreadableFails,
+                         bool importStyles = false);
   void InsertRichDocument(ImportEditorTarget& editor, QIODevice& stream,
                           RichDocumentReader::Format format);
 

@@ -304,7 +304,7 @@ void TreePadNodeContentImporter::Import(const NoteFacade& note, const TreePadNod
   QBuffer stream(&rtf);
   stream.open(QIODevice::ReadOnly);
   importer.SetPictureFolder(pictureFolder_);
-  importer.ImportRtf(stream);
+  importer.ImportRtfWithStyles(stream);
   const QByteArray markup = note.GetContentUtf8();
   if (markup.contains(kTreePadHorizontalRulePlaceholder))
     note.SetContentUtf8(ReplaceTreePadHorizontalRules(markup));
