@@ -5,13 +5,14 @@
 #include "api/core_values.h"
 #include "api/mixins.h"
 #include "base/exceptions.h"
+#include "bridge/interface_cast.h"
 
 namespace Kestrin {
 
 using KestrinCore::Uuid;
 
 Uuid* CloneUuid(const Uuid& id) {
-  const auto* cloneable = dynamic_cast<const KestrinCore::Cloneable<Uuid>*>(&id);
+  const auto* cloneable = InterfaceCast<KestrinCore::Cloneable<Uuid>>(id);
   if (!cloneable) throw InvalidArgumentException();
   Uuid* copy = cloneable->Clone();
   if (!copy) throw std::bad_alloc();
@@ -19,13 +20,13 @@ Uuid* CloneUuid(const Uuid& id) {
 }
 
 bool UuidEquals(const Uuid& a, const Uuid& b) {
-  const auto* equatable = dynamic_cast<const KestrinCore::Equatable<Uuid>*>(&a);
+  const auto* equatable = InterfaceCast<KestrinCore::Equatable<Uuid>>(a);
   if (!equatable) throw InvalidArgumentException();
   return equatable->Equals(b);
 }
 
 KestrinCore::Ordering CompareUuids(const Uuid& a, const Uuid& b) {
-  const auto* comparable = dynamic_cast<const KestrinCore::Comparable<Uuid>*>(&a);
+  const auto* comparable = InterfaceCast<KestrinCore::Comparable<Uuid>>(a);
   if (!comparable) throw InvalidArgumentException();
   return comparable->CompareTo(b);
 }

@@ -6,6 +6,7 @@
 #include "api/mixins.h"
 #include "base/exceptions.h"
 #include "bridge/color_utils.h"
+#include "bridge/interface_cast.h"
 
 namespace Kestrin {
 
@@ -22,7 +23,7 @@ T* Made(T* object) {
 }
 
 const KestrinCore::Stringable& AsStringable(const Uuid& id) {
-  const auto* stringable = dynamic_cast<const KestrinCore::Stringable*>(&id);
+  const auto* stringable = InterfaceCast<KestrinCore::Stringable>(id);
   if (!stringable) throw InvalidArgumentException();
   return *stringable;
 }

@@ -186,9 +186,8 @@ void TagsPaneViewImpl::ShowEmptyMessage(const QString& text) {
 
 void TagsPaneViewImpl::Clear() {
   counts_.clear();
-  nodes_.clear();
+  rows_.clear();
   pending_.clear();
-  pendingIndex_.clear();
   tree_->Clear();
   hasNested_ = false;
 }
@@ -206,46 +205,29 @@ void TagsPaneViewImpl::EndUpdate() {
   updating_ = false;
 }
 
-void TagsPaneViewImpl::AddTag(const QString& name, const KestrinCore::Uuid& tagId, int noteCount) {
+void TagsPaneViewImpl::AddTag(const QString& name, const KestrinCore::Uuid& tagId,
+                              const KestrinCore::Uuid& parentId, int noteCount) {
   emptyMessage_.clear();
+  std::string parentKey = parentId.IsNull() ? std::string() : UuidToStdString(parentId);
   if (updating_) {
-    PendingTag tag{name, AutoUuid(tagId), UuidToUnicodeString(tagId), QString(), noteCount};
-    pendingIndex_.insert(tag.key, pending_.size());
-    pending_.push_back(std::move(tag));
+    rows_[UuidToStdString(tagId)] = TagRow{nullptr, pending_.size()};
+    pending_.push_back(
+        {name, std::make_unique<UuidNodeData>(tagId), std::move(parentKey), noteCount});
     return;
   }
-  TreeListNode* node = tree_->GetRoot()->AddChild();
+  TreeListNode* parent = parentKey.empty() ? nullptr : FindTagNode(parentId);
+  TreeListNode* node = (parent != nullptr ? parent : tree_->GetRoot())->AddChild();
+  if (parent != nullptr) hasNested_ = true;
   node->SetText(name);
   AttachUuidNodeData(node, tagId);
   counts_[node] = noteCount;
-  nodes_.insert(UuidToUnicodeString(tagId), node);
-  emptyMessage_.clear();
+  rows_[UuidToStdString(tagId)] = TagRow{node, 0};
 }
 
 TreeListNode* TagsPaneViewImpl::FindTagNode(const KestrinCore::Uuid& tagId) const {
   if (tagId.IsNull()) return nullptr;
-  return nodes_.value(UuidToUnicodeString(tagId), nullptr);
-}
-
-void TagsPaneViewImpl::SetTagParent(const KestrinCore::Uuid& tagId, const KestrinCore::Uuid& parentId) {
-  if (updating_) {
-    const auto found = pendingIndex_.constFind(UuidToUnicodeString(tagId));
-    if (found != pendingIndex_.constEnd() && !parentId.IsNull())
-      pending_[*found].parentKey = UuidToUnicodeString(parentId);
-    return;
-  }
-  TreeListNode* node = FindTagNode(tagId);
-  TreeListNode* parent = parentId.IsNull() ? nullptr : FindTagNode(parentId);
-  if (node != nullptr && parent != nullptr && node != parent && !parent->HasAsParent(node)) {
-    node->MoveTo(parent, parent->GetCount());
-    hasNested_ = true;
-    return;
-  }
-  if (parentId.IsNull()) {
-    hasNested_ = false;
-    for (TreeListNode* row = tree_->GetFirstNode(); row != nullptr; row = row->GetNext())
-      if (row->GetLevel() > 0) hasNested_ = true;
-  }
+  const auto found = rows_.find(UuidToStdString(tagId));
+  return found != rows_.end() ? found->second.node : nullptr;
 }
 
 void TagsPaneViewImpl::SelectTag(const KestrinCore::Uuid& tagId) {
@@ -282,48 +264,57 @@ int TagsPaneViewImpl::GetCount(const TreeListNode* node) const {
 
 void TagsPaneViewImpl::BuildPendingRows() {
   if (pending_.empty()) return;
-  // Children keep the order they were added in among their siblings.
-  QHash<QString, std::vector<size_t>> children;
-  std::vector<size_t> top;
-  for (size_t i = 0; i < pending_.size(); ++i) {
-    const QString& parent = pending_[i].parentKey;
-    if (!parent.isEmpty() && pendingIndex_.contains(parent) && parent != pending_[i].key) {
-      children[parent].push_back(i);
-    } else {
-      top.push_back(i);
-    }
+  const size_t count = pending_.size();
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  std::vector<size_t> parentOf(count, kNone);
+  for (size_t i = 0; i < count; ++i) {
+    const std::string& parent = pending_[i].parentKey;
+    if (parent.empty()) continue;
+    const auto found = rows_.find(parent);
+    if (found != rows_.end() && found->second.node == nullptr && found->second.pending != i)
+      parentOf[i] = found->second.pending;
   }
-  std::vector<bool> made(pending_.size(), false);
-  std::vector<std::pair<size_t, TreeListNode*>> stack;
+  // Each tag's children, in the order they were added, as one array sliced by parent.
+  std::vector<size_t> firstChild(count + 1, 0);
+  for (size_t i = 0; i < count; ++i)
+    if (parentOf[i] != kNone) ++firstChild[parentOf[i] + 1];
+  for (size_t i = 0; i < count; ++i) firstChild[i + 1] += firstChild[i];
+  std::vector<size_t> children(firstChild[count]);
+  std::vector<size_t> filled(firstChild.begin(), firstChild.end() - 1);
+  for (size_t i = 0; i < count; ++i)
+    if (parentOf[i] != kNone) children[filled[parentOf[i]]++] = i;
+  std::vector<TreeListNode*> made(count, nullptr);
+  counts_.reserve(count);
   const auto make = [&](size_t index, TreeListNode* parent) {
     PendingTag& tag = pending_[index];
     TreeListNode* node = parent->AddChild();
     node->SetText(tag.name);
-    AttachUuidNodeData(node, tag.id.Get());
+    SetNodeData(node, std::move(tag.data));
     counts_[node] = tag.count;
-    nodes_.insert(tag.key, node);
-    made[index] = true;
+    made[index] = node;
     return node;
   };
+  std::vector<std::pair<size_t, TreeListNode*>> stack;
   const auto walk = [&](size_t root, TreeListNode* parent) {
     stack.clear();
     stack.emplace_back(root, make(root, parent));
     while (!stack.empty()) {
       const auto [index, node] = stack.back();
       stack.pop_back();
-      const auto found = children.constFind(pending_[index].key);
-      if (found == children.constEnd()) continue;
+      if (firstChild[index] == firstChild[index + 1]) continue;
       hasNested_ = true;
-      for (size_t child : *found)
-        if (!made[child]) stack.emplace_back(child, make(child, node));
+      for (size_t c = firstChild[index]; c < firstChild[index + 1]; ++c)
+        if (made[children[c]] == nullptr) stack.emplace_back(children[c], make(children[c], node));
     }
   };
-  for (size_t index : top) walk(index, tree_->GetRoot());
+  for (size_t i = 0; i < count; ++i)
+    if (parentOf[i] == kNone) walk(i, tree_->GetRoot());
   // Tags whose parents form a loop (a damaged notebook) still show, at the top.
-  for (size_t i = 0; i < pending_.size(); ++i)
-    if (!made[i]) walk(i, tree_->GetRoot());
+  for (size_t i = 0; i < count; ++i)
+    if (made[i] == nullptr) walk(i, tree_->GetRoot());
+  for (auto& [key, row] : rows_)
+    if (row.node == nullptr) row.node = made[row.pending];
   pending_.clear();
-  pendingIndex_.clear();
 }
 
 std::vector<AutoUuid> TagsPaneViewImpl::SelectedIds() const {
@@ -508,16 +499,14 @@ void TagsPanePresenter::RefreshTags() {
   }
   view_->BeginUpdate();
   view_->Clear();
-  std::vector<std::pair<AutoUuid, AutoUuid>> parents;
   const DestroyingPtr<KestrinCore::Enumerator<KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t>>>
       walk(tags->GetEnumerator());
   while (walk && walk->MoveNext()) {
     const KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t> pair = walk->GetCurrent();
     KestrinCore::Tag* tag = pair.entity;
-    view_->AddTag(ToUnicodeString(tag->GetName()), tag->GetId(), static_cast<int>(pair.value));
-    if (!tag->GetParentId().IsNull()) parents.emplace_back(AutoUuid(tag->GetId()), AutoUuid(tag->GetParentId()));
+    view_->AddTag(ToUnicodeString(tag->GetName()), tag->GetId(), tag->GetParentId(),
+                  static_cast<int>(pair.value));
   }
-  for (const auto& [tagId, parentId] : parents) view_->SetTagParent(tagId.Get(), parentId.Get());
   view_->EndUpdate();
   view_->SelectTag(focusedTagId_.Get());
 }

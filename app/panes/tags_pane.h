@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,7 @@ class QWidget;
 
 namespace Kestrin {
 
+class NodeData;
 class TreeList;
 class TreeListNode;
 class TreeListView;
@@ -67,8 +69,9 @@ class TagsPaneView : public ResizableFragment {
   virtual void Clear() = 0;
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
-  virtual void AddTag(const QString& name, const KestrinCore::Uuid& tagId, int noteCount) = 0;
-  virtual void SetTagParent(const KestrinCore::Uuid& tagId, const KestrinCore::Uuid& parentId) = 0;
+  // Under the parent's row when the parent is shown too (the null id: at the top level).
+  virtual void AddTag(const QString& name, const KestrinCore::Uuid& tagId,
+                      const KestrinCore::Uuid& parentId, int noteCount) = 0;
   virtual void SelectTag(const KestrinCore::Uuid& tagId) = 0;
   virtual bool IsCountVisible() const = 0;
   virtual void SetCountVisible(bool visible) = 0;
@@ -103,8 +106,8 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
   void Clear() override;
   void BeginUpdate() override;
   void EndUpdate() override;
-  void AddTag(const QString& name, const KestrinCore::Uuid& tagId, int noteCount) override;
-  void SetTagParent(const KestrinCore::Uuid& tagId, const KestrinCore::Uuid& parentId) override;
+  void AddTag(const QString& name, const KestrinCore::Uuid& tagId,
+              const KestrinCore::Uuid& parentId, int noteCount) override;
   void SelectTag(const KestrinCore::Uuid& tagId) override;
   bool IsCountVisible() const override;
   void SetCountVisible(bool visible) override;
@@ -139,18 +142,21 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
   QPushButton* newTagButton_ = nullptr;
   TagsPaneViewEventListener* listener_ = nullptr;
   std::unordered_map<const TreeListNode*, int> counts_;
-  // The rows by tag id, so that nesting ten thousand tags is no scan per tag.
-  QHash<QString, TreeListNode*> nodes_;
+  // The rows by the tag id's text, so that nesting ten thousand tags is no scan per tag; while
+  // an update runs, the index of the tag waiting in pending_.
+  struct TagRow {
+    TreeListNode* node = nullptr;
+    size_t pending = 0;
+  };
+  std::unordered_map<std::string, TagRow> rows_;
   // Between BeginUpdate and EndUpdate the tags wait here and become rows at the end.
   struct PendingTag {
     QString name;
-    AutoUuid id;
-    QString key;
-    QString parentKey;
+    std::unique_ptr<NodeData> data;
+    std::string parentKey;
     int count = 0;
   };
   std::vector<PendingTag> pending_;
-  QHash<QString, size_t> pendingIndex_;
   QString emptyMessage_;
   QPoint pressPos_;
   bool pressed_ = false;

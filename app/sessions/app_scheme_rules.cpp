@@ -93,7 +93,8 @@ MemoryStreamPtr NotebookAppRequestRules::CreateAutoCompleteLinks(const AppReques
       ToCoreString(QStringLiteral("title:\"") + pattern + QStringLiteral("\"*"));
   if (!IsValidSearchQuery(*query)) return nullptr;
   const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::SearchItem*>> found(
-      manager->GetNoteRepository()->SearchItems(*query, *GetNullUuid(), kAutoCompleteLinkLimit));
+      manager->GetNoteRepository()->SearchItemsWithoutExcerpts(*query, *GetNullUuid(),
+                                                               kAutoCompleteLinkLimit));
   nlohmann::ordered_json links = nlohmann::ordered_json::array();
   while (found && found->MoveNext() && links.size() < kAutoCompleteLinkLimit) {
     const KestrinCore::SearchItem* item = found->GetCurrent();

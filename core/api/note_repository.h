@@ -58,6 +58,11 @@ class NoteRepository : public Repository {
                                                      const Uuid& sectionId) = 0;
   virtual Enumerator<const SearchItem*>* SearchItems(const String& query, const Uuid& sectionId,
                                                      int32_t limit) = 0;
+  // The same hits with every excerpt empty, for callers that show none: an excerpt costs more
+  // than the rest of its hit. A negative limit returns every hit.
+  virtual Enumerator<const SearchItem*>* SearchItemsWithoutExcerpts(const String& query,
+                                                                    const Uuid& sectionId,
+                                                                    int32_t limit) = 0;
   virtual uint32_t CountChildNotes(const Uuid& noteId) = 0;
   // 0 for a top-level note, and when the question fails.
   virtual int32_t GetLevelForNote(const Uuid& noteId) = 0;

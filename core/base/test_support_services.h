@@ -121,6 +121,10 @@ class InertNoteRepository : public NoteRepository {
   Enumerator<const SearchItem*>* SearchItems(const String&, const Uuid&, int32_t) override {
     return nullptr;
   }
+  Enumerator<const SearchItem*>* SearchItemsWithoutExcerpts(const String&, const Uuid&,
+                                                            int32_t) override {
+    return nullptr;
+  }
   uint32_t CountChildNotes(const Uuid&) override { return 0; }
   int32_t GetLevelForNote(const Uuid&) override { return 0; }
   uint64_t GetStoredPosition(const Uuid&) override { return 0; }

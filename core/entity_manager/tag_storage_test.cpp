@@ -148,8 +148,9 @@ TEST_F(TagStorageTest, NoteCountsLeaveOutDeletedItemsAndTemplates) {
   Tag* busy = Make("busy");
   Tag* quiet = Make("quiet");
   Tag* binned = Make("binned");
+  Tag* zebra = Make("Zebra");
   AddNote({busy}, tagsAttribute_);
-  AddNote({busy, quiet}, tagsAttribute_);
+  AddNote({busy, quiet, zebra}, tagsAttribute_);
   const PocoUuid deletedNote = AddNote({binned}, tagsAttribute_);
   Commit();
   Testing::Execute(
@@ -167,8 +168,9 @@ TEST_F(TagStorageTest, NoteCountsLeaveOutDeletedItemsAndTemplates) {
     }
     return rows;
   };
-  EXPECT_EQ(listed(1), (std::vector<std::string>{"busy 2", "quiet 1", "binned 0"}));
-  EXPECT_EQ(listed(0), (std::vector<std::string>{"binned 0", "busy 2", "quiet 1"}));
+  // Equal counts in name order, ignoring case.
+  EXPECT_EQ(listed(1), (std::vector<std::string>{"busy 2", "quiet 1", "Zebra 1", "binned 0"}));
+  EXPECT_EQ(listed(0), (std::vector<std::string>{"binned 0", "busy 2", "quiet 1", "Zebra 1"}));
 }
 
 TEST_F(TagStorageTest, RenameOntoAnExistingLineageMergesNotesAndChildren) {

@@ -303,7 +303,7 @@ Enumerator<const HeadingItem*>* NoteRepositoryImpl::GetHeadingItems(const Uuid& 
 Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& query,
                                                                const Uuid& sectionId) try {
   const InterfaceScope interfaceScope;
-  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, Nullable<int32_t>());
+  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, Nullable<int32_t>(), true);
 } catch (...) {
   GuardInterfaceFailure("NoteRepository::SearchItems");
 }
@@ -312,9 +312,18 @@ Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& que
                                                                const Uuid& sectionId,
                                                                int32_t limit) try {
   const InterfaceScope interfaceScope;
-  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit);
+  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, true);
 } catch (...) {
   GuardInterfaceFailure("NoteRepository::SearchItems");
+}
+
+Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItemsWithoutExcerpts(const String& query,
+                                                                              const Uuid& sectionId,
+                                                                              int32_t limit) try {
+  const InterfaceScope interfaceScope;
+  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, false);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::SearchItemsWithoutExcerpts");
 }
 
 uint32_t NoteRepositoryImpl::CountChildNotes(const Uuid& noteId) try {

@@ -59,6 +59,9 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
                                                     const OrderSpec& order) override;
   Enumerator<const HeadingItem*>* GetHeadingItems(const Uuid& sectionId) override;
   Enumerator<const SearchItem*>* SearchItems(const String& query, const Uuid& sectionId) override;
+  Enumerator<const SearchItem*>* SearchItemsWithoutExcerpts(const String& query,
+                                                            const Uuid& sectionId,
+                                                            int32_t limit) override;
   Enumerator<const SearchItem*>* SearchItems(const String& query, const Uuid& sectionId,
                                              int32_t limit) override;
   uint32_t CountChildNotes(const Uuid& noteId) override;

@@ -36,9 +36,11 @@ class NoteResultFactories {
       const Uuid& sectionId, const Perspective& perspective, const OrderSpec* order) = 0;
   virtual Enumerator<const HeadingItem*>* CreateHeadingItemEnumerator(const Uuid& sectionId) = 0;
   // The null scope searches every section outside the deleted items. A text that does not
-  // parse finds nothing.
-  virtual Enumerator<const SearchItem*>* CreateSearchItemEnumerator(
-      const std::string& query, const Uuid& scope, const Nullable<int32_t>& limit) = 0;
+  // parse finds nothing. Without excerpts every item's excerpt is empty.
+  virtual Enumerator<const SearchItem*>* CreateSearchItemEnumerator(const std::string& query,
+                                                                    const Uuid& scope,
+                                                                    const Nullable<int32_t>& limit,
+                                                                    bool withExcerpts) = 0;
 };
 
 }  // namespace KestrinCore

@@ -14,24 +14,34 @@
 namespace KestrinCore {
 namespace {
 
-constexpr char kSearchStatement[] =
+// The hits' note ids come from the index's content table by rowid: read through the full-text
+// table, every hit would load all of its content columns. Only the id is taken from it, so the
+// suffix search's LIKE on "text" still names the full-text table's column. The section test is
+// the first join, so hits of other sections cost one index probe and no values or excerpt.
+// CROSS JOIN keeps that order: the other way round SQLite may run the MATCH for every note.
+constexpr char kSearchColumns[] =
     "                \n"
     "SELECT n.id AS id, n.section_id AS section_id, tav.text_value AS title,\n"
-    "iav.number_value AS icon, uav.number_value AS updated,\n"
-    "snippet({search_note}, 8, '', '', '...', 10) AS excerpt\n"
+    "iav.number_value AS icon, uav.number_value AS updated,\n";
+// Callers that show no excerpt are spared it: snippet() reads and splits the hit's content.
+constexpr char kExcerptColumn[] = "snippet({search_note}, 8, '', '', '...', 10) AS excerpt\n";
+constexpr char kNoExcerptColumn[] = "'' AS excerpt\n";
+constexpr char kSearchSource[] =
     "FROM {search_note}\n"
-    "LEFT OUTER JOIN {note} n ON n.id = {search_note}.note_id\n"
+    "CROSS JOIN (SELECT rowid AS content_row, note_id FROM {search_note_data}) d\n"
+    "ON d.content_row = {search_note}.rowid\n"
+    "CROSS JOIN {note} n ON n.id = d.note_id %[1]s\n"
     "%[5]s\n"
-    "LEFT OUTER JOIN {attribute_value} tav ON tav.note_id = {search_note}.note_id\n"
+    "LEFT OUTER JOIN {attribute_value} tav ON tav.note_id = n.id\n"
     "AND tav.attribute_id = '%[2]s'\n"
-    "LEFT OUTER JOIN {attribute_value} iav ON iav.note_id = {search_note}.note_id\n"
+    "LEFT OUTER JOIN {attribute_value} iav ON iav.note_id = n.id\n"
     "AND iav.attribute_id = '%[3]s'\n"
-    "LEFT OUTER JOIN {attribute_value} uav ON uav.note_id = {search_note}.note_id\n"
+    "LEFT OUTER JOIN {attribute_value} uav ON uav.note_id = n.id\n"
     "AND uav.attribute_id = '%[4]s'\n"
-    "WHERE %[0]s %[6]s %[1]s\n"
+    "WHERE %[0]s %[6]s\n"
     "%[7]s\n";
 
-// The columns of kSearchStatement.
+// The columns of the statement.
 enum Column { kId, kSectionId, kTitle, kIcon, kUpdated, kExcerpt };
 
 std::string IdText(int32_t systemIndex) {
@@ -53,8 +63,13 @@ void SearchItemImpl::Set(const Uuid& noteId, std::string title, int32_t icon, in
 SearchItemEnumeratorImpl::SearchItemEnumeratorImpl(Poco::Data::Session& session,
                                                    std::unique_ptr<SearchQueryBase> query,
                                                    const Uuid& scope,
-                                                   const Nullable<int32_t>& limit)
-    : session_(session), query_(std::move(query)), scope_(scope), limit_(limit) {
+                                                   const Nullable<int32_t>& limit,
+                                                   bool withExcerpts)
+    : session_(session),
+      query_(std::move(query)),
+      scope_(scope),
+      limit_(limit),
+      withExcerpts_(withExcerpts) {
   if (query_) {
     Fts5ColumnAliasConverter aliases;
     query_->Accept(aliases);
@@ -74,11 +89,11 @@ bool SearchItemEnumeratorImpl::MoveNext() {
 bool SearchItemEnumeratorImpl::RunSearch() {
   if (!query_) return false;
   const std::string scopeClause =
-      scope_.IsNull()
-          ? FormatSql("AND section_id NOT IN (SELECT id FROM {section} WHERE "
-                      "section_group_id = '%s')",
-                      UuidToStdString(DeletedItemsSectionGroupId()))
-          : FormatSql("AND section_id = '%s'", UuidToStdString(scope_));
+      scope_.IsNull() ? FormatSql(
+                            "AND n.section_id NOT IN (SELECT id FROM {section} WHERE "
+                            "section_group_id = '%s')",
+                            UuidToStdString(DeletedItemsSectionGroupId()))
+                      : FormatSql("AND n.section_id = '%s'", UuidToStdString(scope_));
   const SearchClauses clauses = BuildSearchClauses(*query_);
   if (clauses.FindsNothing()) return false;
   // A negative limit is none, as SQLite reads LIMIT -1.
@@ -88,10 +103,11 @@ bool SearchItemEnumeratorImpl::RunSearch() {
           : FormatSql("LIMIT %z", static_cast<std::size_t>(limit_.GetValue()));
   // Kept only once it ran: a search that failed is tried again by the next MoveNext.
   auto rows = std::make_unique<PreparedStatement>(
-      session_, FormatSql(kSearchStatement, clauses.Match, scopeClause,
-                          IdText(SystemAttribute::Title), IdText(SystemAttribute::Icon),
-                          IdText(SystemAttribute::Updated), clauses.Joins, clauses.Conditions,
-                          limitClause));
+      session_, FormatSql(std::string(kSearchColumns) +
+                              (withExcerpts_ ? kExcerptColumn : kNoExcerptColumn) + kSearchSource,
+                          clauses.Match, scopeClause, IdText(SystemAttribute::Title),
+                          IdText(SystemAttribute::Icon), IdText(SystemAttribute::Updated),
+                          clauses.Joins, clauses.Conditions, limitClause));
   matchText_ = clauses.MatchText;
   if (!clauses.Match.empty()) rows->Bind(1, matchText_);
   more_ = rows->Step();

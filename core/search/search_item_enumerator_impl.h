@@ -50,9 +50,10 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
  public:
   // The session is borrowed, the query taken; the scope is copied: a section, or the null id
   // for every section outside the deleted items. A null or negative limit returns every
-  // hit.
+  // hit. Without excerpts every item's excerpt is empty.
   SearchItemEnumeratorImpl(Poco::Data::Session& session, std::unique_ptr<SearchQueryBase> query,
-                           const Uuid& scope, const Nullable<int32_t>& limit);
+                           const Uuid& scope, const Nullable<int32_t>& limit,
+                           bool withExcerpts = true);
   ~SearchItemEnumeratorImpl() override;
 
   void Destroy() override { delete this; }
@@ -68,6 +69,7 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
   std::unique_ptr<SearchQueryBase> query_;
   PocoUuid scope_;
   Nullable<int32_t> limit_;
+  bool withExcerpts_;
   std::string matchText_;
   std::unique_ptr<PreparedStatement> rows_;
   bool more_ = false;

@@ -61,9 +61,11 @@ class SearchNoteResultFactories : public NoteResultFactories {
     return new HeadingItemEnumeratorImpl(session_, sectionId);
   }
 
-  Enumerator<const SearchItem*>* CreateSearchItemEnumerator(
-      const std::string& text, const Uuid& scope, const Nullable<int32_t>& limit) override {
-    return new SearchItemEnumeratorImpl(session_, ParseForSearch(text), scope, limit);
+  Enumerator<const SearchItem*>* CreateSearchItemEnumerator(const std::string& text,
+                                                            const Uuid& scope,
+                                                            const Nullable<int32_t>& limit,
+                                                            bool withExcerpts) override {
+    return new SearchItemEnumeratorImpl(session_, ParseForSearch(text), scope, limit, withExcerpts);
   }
 
  private:

@@ -333,6 +333,34 @@ TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
                "The alpha release ships on Monday with every fix that...");
   EXPECT_FALSE(items->MoveNext());
 
+  // Without excerpts: the same hits of the same scopes, each with an empty excerpt.
+  for (const std::string& scope : {std::string(kSection), NullUuid().ToStdString()}) {
+    const auto rows = [&](Enumerator<const SearchItem*>* found) {
+      DestroyingPtr<Enumerator<const SearchItem*>> walk(found);
+      std::vector<std::string> seen;
+      while (walk->MoveNext()) {
+        const SearchItem& hit = *walk->GetCurrent();
+        seen.push_back(UuidToStdString(hit.GetNoteId()) + " " +
+                       UuidToStdString(hit.GetSectionId()) + " " + hit.GetTitle().c_str() + " " +
+                       std::to_string(hit.GetIcon()) + " " + std::to_string(hit.GetUpdated()) +
+                       " [" + hit.GetExcerpt().c_str() + "]");
+      }
+      return seen;
+    };
+    std::vector<std::string> with = rows(notes.SearchItems(StringImpl("alpha"), PocoUuid(scope)));
+    const std::vector<std::string> without =
+        rows(notes.SearchItemsWithoutExcerpts(StringImpl("alpha"), PocoUuid(scope), -1));
+    ASSERT_EQ(with.size(), scope == kSection ? 2u : 3u);
+    for (std::string& row : with) row = row.substr(0, row.find(" [")) + " []";
+    EXPECT_EQ(without, with);
+  }
+  // The suffix search, which has no MATCH.
+  DestroyingPtr<Enumerator<const SearchItem*>> suffix(
+      notes.SearchItemsWithoutExcerpts(StringImpl("*pha"), PocoUuid(kSection), -1));
+  ASSERT_TRUE(suffix->MoveNext());
+  EXPECT_STREQ(suffix->GetCurrent()->GetTitle().c_str(), "Alpha");
+  EXPECT_FALSE(suffix->MoveNext());
+
   EXPECT_EQ(Search("alpha", kSection), (std::vector<std::string>{"Alpha", "Alpha two"}));
   EXPECT_EQ(Search("alpha", NullUuid().ToStdString()).size(), 3u);
   EXPECT_EQ(Search("alpha", NullUuid().ToStdString(), 1).size(), 1u);

@@ -1,6 +1,8 @@
 #include "tags/tag_mapper.h"
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
@@ -18,6 +20,7 @@
 #include "schema/system_sections.h"
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
+#include "storage/prepared_statement.h"
 #include "tags/tag_impl.h"
 
 namespace KestrinCore {
@@ -128,33 +131,56 @@ TagList* TagMapper::GetChildren(const Uuid& parentId) {
 }
 
 TagCountList* TagMapper::GetAllWithNoteCounts(int32_t order) {
-  const std::string ordering = order == 1 ? std::string("count DESC, normalized_name ASC")
-                                          : std::string("normalized_name ASC");
-  const std::string excludedGroups = FormatSql("'%s', '%s'", UuidToStdString(DeletedItemsSectionGroupId()),
-                                               UuidToStdString(TemplatesSectionGroupId()));
-  std::unique_ptr<Poco::Data::RecordSet> rows = MapperSelectRecordSet(FormatSql(
-      // The tags pane asks on every autosave of a notebook with thousands of tags. Every value
-      // is counted from the tag index alone, then the few of notes in the Trash, the templates
-      // or no section are taken off again, instead of joining each value to its note and
-      // section (the foreign keys leave no value without its note, no note in a missing section).
-      "SELECT t.id, t.parent_id, t.name, t.color_code, "
-      "COALESCE(c.count, 0) - COALESCE(x.count, 0) AS count FROM {tag} t "
-      "LEFT JOIN (SELECT tag_id_value AS tag_id, COUNT(*) AS count FROM attribute_value "
-      "WHERE tag_id_value IS NOT NULL GROUP BY tag_id_value) c ON c.tag_id = t.id "
-      "LEFT JOIN (SELECT av.tag_id_value AS tag_id, COUNT(*) AS count FROM note n "
-      "JOIN attribute_value av ON av.note_id = n.id WHERE av.tag_id_value IS NOT NULL AND "
-      "(n.section_id IS NULL OR n.section_id IN (SELECT id FROM section WHERE section_group_id "
-      "IN (%s))) "
-      "GROUP BY av.tag_id_value) x ON x.tag_id = t.id ORDER BY %s",
-      excludedGroups, ordering));
-  auto* list = new TagCountList();
-  if (rows->rowCount() == 0 || !rows->moveFirst()) return list;
-  do {
-    if (auto* tag = dynamic_cast<Tag*>(MapperLoadEntityFromRow(*rows))) {
-      list->Add({tag, rows->value("count").convert<uint32_t>()});
-    }
-  } while (rows->moveNext());
-  return list;
+  // The tags pane asks on every autosave of a notebook with thousands of tags. Every value is
+  // counted from the tag index alone, then the few of notes in the Trash, the templates or no
+  // section are taken off again, instead of joining each value to its note and section (the
+  // foreign keys leave no value without its note, no note in a missing section). The counts
+  // meet the tags here rather than in one statement, which built, indexed and sorted
+  // temporary tables of every tag each time; the tags come in name order from their index.
+  std::unordered_map<std::string, int64_t> counts;
+  PreparedStatement all(GetSession(),
+                        FormatSql("SELECT tag_id_value, COUNT(*) FROM {attribute_value} WHERE "
+                                  "tag_id_value IS NOT NULL GROUP BY tag_id_value"));
+  while (all.Step()) counts[all.Text(0)] += all.Integer(1);
+  PreparedStatement excluded(
+      GetSession(),
+      FormatSql("SELECT av.tag_id_value, COUNT(*) FROM {note} n JOIN {attribute_value} av ON "
+                "av.note_id = n.id WHERE av.tag_id_value IS NOT NULL AND (n.section_id IS NULL OR "
+                "n.section_id IN (SELECT id FROM {section} WHERE section_group_id IN ('%s', "
+                "'%s'))) GROUP BY av.tag_id_value",
+                UuidToStdString(DeletedItemsSectionGroupId()),
+                UuidToStdString(TemplatesSectionGroupId())));
+  while (excluded.Step()) counts[excluded.Text(0)] -= excluded.Integer(1);
+
+  enum Column { kId, kParentId, kName, kColorCode };
+  PreparedStatement rows(
+      GetSession(),
+      FormatSql("SELECT %s FROM {tag} ORDER BY normalized_name ASC", std::string(kColumns)));
+  std::vector<EntityValuePair<Tag*, uint32_t>> tags;
+  while (rows.Step()) {
+    if (rows.IsNull(kId)) continue;
+    const std::string idText = rows.Text(kId);
+    const PocoUuid id(idText);
+    Entity* entity = MapperLoadEntity(id, [&]() -> Entity* {
+      const PocoUuid parentId =
+          rows.IsNull(kParentId) ? PocoUuid(Poco::UUID::null()) : PocoUuid(rows.Text(kParentId));
+      auto* tag = new TagImpl(id, StringImpl(rows.Text(kName)), parentId,
+                              static_cast<uint32_t>(rows.Integer(kColorCode)));
+      tag->SetPropertyChangedEventListener(repository_);
+      return tag;
+    });
+    auto* tag = dynamic_cast<Tag*>(entity);
+    if (tag == nullptr) continue;
+    const auto counted = counts.find(idText);
+    tags.push_back({tag, counted != counts.end() ? static_cast<uint32_t>(counted->second) : 0u});
+  }
+  // Stable: tags of one count stay in name order.
+  if (order == 1)
+    std::stable_sort(tags.begin(), tags.end(),
+                     [](const auto& a, const auto& b) { return a.value > b.value; });
+  DestroyingPtr<TagCountList> list(new TagCountList());
+  for (const EntityValuePair<Tag*, uint32_t>& tag : tags) list->Add(tag);
+  return list.release();
 }
 
 bool TagMapper::IsAncestor(const Uuid& tagId, const Uuid& candidateId) {

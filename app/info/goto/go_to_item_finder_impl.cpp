@@ -143,7 +143,7 @@ void GoToItemFinderImpl::FindNotes(const QString& text) {
       *typed, *ToCoreString(QStringLiteral("title")), KestrinCore::WildcardPosition::Trailing));
   if (!query) return;
   const DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::SearchItem*>> found(
-      manager_.GetNoteRepository()->SearchItems(*query, sectionId_.Get()));
+      manager_.GetNoteRepository()->SearchItemsWithoutExcerpts(*query, sectionId_.Get(), -1));
   while (found && found->MoveNext()) {
     const KestrinCore::SearchItem* hit = found->GetCurrent();
     const GoToItemImpl item(
