@@ -134,6 +134,21 @@ TEST_F(CsvImportTest, TheImportCommandsModuleMakesOneNotePerRecordWithLevelsAndV
   EXPECT_EQ(mail.GetUrl(), QStringLiteral("https://kept.example/"));
   EXPECT_EQ(mail.GetPriority(), 2);
   EXPECT_EQ(mail.GetSensitivity(), 3);
+
+  // One undo step takes every note away; redone, each comes back with all its values.
+  const Lines imported = Outline(section);
+  manager_->ClearCache();
+  ASSERT_TRUE(manager_->GetRevisionService()->Undo());
+  manager_->ClearCache();
+  EXPECT_EQ(Outline(section), Lines{});
+  ASSERT_TRUE(manager_->GetRevisionService()->Redo());
+  manager_->ClearCache();
+  EXPECT_EQ(Outline(section), imported);
+  const NoteFacade redone = FindNote(section, QStringLiteral("Mail"));
+  EXPECT_EQ(redone.GetUrl(), QStringLiteral("https://kept.example/"));
+  EXPECT_EQ(redone.GetPriority(), 2);
+  EXPECT_EQ(redone.GetSensitivity(), 3);
+  EXPECT_EQ(QString::fromUtf8(FindNote(section, QStringLiteral("Top")).GetContentUtf8()), content);
 }
 
 TEST_F(CsvImportTest, IndentationGivesLevelsWithoutAFieldNameRowAndCancelStoresNothing) {
