@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "api/core_values.h"
+#include "sessions/random_id_test_support.h"
 
 namespace Kestrin {
 namespace {
-
-CoreUuidPtr NewId() { return CoreUuidPtr(CreateRandomUuid()); }
 
 TEST(NotebookSessionTest, LookupsCreateTheirDefaultsOnce) {
   NotebookSession notebook;

@@ -6,12 +6,11 @@
 
 #include "api/core_values.h"
 #include "bridge/auto_uuid.h"
+#include "sessions/random_id_test_support.h"
 #include "sessions/session_json_test_support.h"
 
 namespace Kestrin {
 namespace {
-
-CoreUuidPtr NewId() { return CoreUuidPtr(CreateRandomUuid()); }
 
 std::set<std::string> Keys(const OutlineSession& session) {
   std::set<std::string> keys;

@@ -5,7 +5,7 @@
 
 #include <QString>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <vector>
 

@@ -6,13 +6,12 @@
 
 #include "api/core_values.h"
 #include "bridge/auto_uuid.h"
+#include "sessions/random_id_test_support.h"
 #include "sessions/session_json_test_support.h"
 #include "settings/options.h"
 
 namespace Kestrin {
 namespace {
-
-CoreUuidPtr NewId() { return CoreUuidPtr(CreateRandomUuid()); }
 
 // The user's options for the filter bar while a test runs.
 class ScopedOptions {

@@ -5,11 +5,10 @@
 #include "api/core_values.h"
 #include "api/section.h"
 #include "bridge/auto_uuid.h"
+#include "sessions/random_id_test_support.h"
 
 namespace Kestrin {
 namespace {
-
-CoreUuidPtr NewId() { return CoreUuidPtr(CreateRandomUuid()); }
 
 // Counts the objects alive, so a test sees which ones a store deleted.
 struct Tracked {

@@ -1,0 +1,11 @@
+// A new random id for the tests' sections, notes and notebooks.
+#pragma once
+
+#include "api/core_values.h"
+#include "bridge/core_conversions.h"
+
+namespace Kestrin {
+
+inline CoreUuidPtr NewId() { return CoreUuidPtr(CreateRandomUuid()); }
+
+}  // namespace Kestrin
