@@ -281,7 +281,8 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   MADE_AHEAD_CHECK(second != nullptr);
   record(second, 1);
 
-  // Taken at once, while its scripts still load: what the frame sends waits for them.
+  // Taken as soon as it is there, while its scripts still load: what the frame sends waits for them.
+  MADE_AHEAD_CHECK(WaitFor([] { return HasNextEditorPage(); }, 30000));
   outcome.thirdTakenLoading = !IsNextEditorPageReady();
   TViewFrame* third = show(2);
   MADE_AHEAD_CHECK(third != nullptr);

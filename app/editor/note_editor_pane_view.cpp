@@ -53,6 +53,7 @@ NoteEditorPage* TakeNextPage(QWebEngineProfile* profile, const QString& appOrigi
 
 }  // namespace
 
+bool HasNextEditorPage() { return !nextPage.page.isNull(); }
 bool IsNextEditorPageReady() { return nextPage.page && nextPage.ready; }
 
 void ReleaseNextEditorPage() { DropNextPage(); }
@@ -190,6 +191,17 @@ void NoteEditorPaneViewImpl::RunPendingStatements() {
 }
 
 void NoteEditorPaneViewImpl::PrepareNextPage(const QString& key, const QString& url) {
+  if (!nextPageTimer_) {
+    nextPageTimer_ = std::make_unique<QTimer>();
+    nextPageTimer_->setSingleShot(true);
+    nextPageTimer_->setInterval(kNextPageDelayMs);
+  }
+  nextPageTimer_->disconnect();
+  QObject::connect(nextPageTimer_.get(), &QTimer::timeout, this, [this, key, url] { MakeNextPage(key, url); });
+  nextPageTimer_->start();
+}
+
+void NoteEditorPaneViewImpl::MakeNextPage(const QString& key, const QString& url) {
   NoteEditorPage* own = Page();
   if (own == nullptr || key.isEmpty()) return;
   if (nextPage.page && nextPage.key == key && nextPage.profile == own->profile() &&

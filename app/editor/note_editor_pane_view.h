@@ -52,8 +52,9 @@ class NoteEditorPaneView {
   // The first request wins while one is pending.
   virtual void SetZoomDelayed(int percent, int delayMs) = 0;
   virtual QStringList GetDraggedFileNames() = 0;
-  // Starts loading a page for the next pane view, from the address; the key names the start
-  // values it was made with. One such page is kept: a new key replaces it, the same key keeps it.
+  // Starts loading a page for the next pane view, from the address, after a quiet moment; the
+  // key names the start values it was made with. One such page is kept: a new key replaces it,
+  // the same key keeps it.
   virtual void PrepareNextPage(const QString& key, const QString& url) {
     (void)key;
     (void)url;
@@ -95,6 +96,9 @@ class NoteEditorPage : public QWebEnginePage {
 };
 
 inline constexpr int kEditorZoomDelayMs = 1500;
+// A page made ahead starts this long after it is asked for: its load would slow the program's
+// answers while the user works in the frame just shown.
+inline constexpr int kNextPageDelayMs = 1000;
 // How long after a click or key press a navigation counts as the user's.
 inline constexpr int kUserGestureMs = 1000;
 
@@ -127,6 +131,7 @@ class NoteEditorPaneViewImpl : public QObject, public NoteEditorPaneView {
  private:
   void WatchFocusProxy();
   void RunPendingStatements();
+  void MakeNextPage(const QString& key, const QString& url);
 
   QPointer<QWebEngineView> browser_;
   QPointer<QWidget> panel_;
@@ -137,6 +142,7 @@ class NoteEditorPaneViewImpl : public QObject, public NoteEditorPaneView {
   std::unique_ptr<QTimer> zoomTimer_;
   int pendingZoom_ = 0;
   QPointer<QWidget> watched_;
+  std::unique_ptr<QTimer> nextPageTimer_;
   // The key of the page made ahead that this view took, until TakePreparedPage.
   QString preparedKey_;
   // Statements for a page made ahead whose own scripts are still loading.
@@ -144,7 +150,8 @@ class NoteEditorPaneViewImpl : public QObject, public NoteEditorPaneView {
   QStringList pendingStatements_;
 };
 
-// Whether a page made ahead has finished loading; the benchmark waits on it.
+// Whether a page made ahead exists (loading or loaded), and whether it has finished loading.
+bool HasNextEditorPage();
 bool IsNextEditorPageReady();
 // Frees the page made ahead; the engine's profile must outlive it.
 void ReleaseNextEditorPage();
