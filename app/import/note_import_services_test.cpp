@@ -214,6 +214,17 @@ class DISABLED_RichDocumentPeerTest : public NoteImportServicesTest {
          QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
          QStringLiteral("--outdir"), FilePath(QString()), file});
   }
+
+  // The Word document a python-docx script writes, and LibreOffice's RTF of it; empty on failure.
+  QStringList WordAndItsRtf(const QString& name, const char* script, const QStringList& extra = {}) {
+    const QString docx = FilePath(name + QStringLiteral(".docx"));
+    const QString rtf = FilePath(name + QStringLiteral(".rtf"));
+    if (RunTool(QStringLiteral("/usr/bin/python3"),
+                QStringList{QStringLiteral("-c"), QString::fromLatin1(script), docx} + extra) != 0 ||
+        Convert(QStringLiteral("rtf"), docx) != 0 || !QFile::exists(rtf))
+      return {};
+    return {docx, rtf};
+  }
 };
 
 // Word documents and the RTF LibreOffice makes of them come in with their headings, strong and
@@ -228,15 +239,10 @@ TEST_F(DISABLED_RichDocumentPeerTest,
   QImage image(40, 30, QImage::Format_RGB32);
   image.fill(Qt::green);
   ASSERT_TRUE(image.save(picture, "PNG"));
-  const QString docx = FilePath(QStringLiteral("harvest.docx"));
-  ASSERT_EQ(RunTool(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-c"), QString::fromLatin1(kMakeWordDocument), docx, picture}),
-            0);
-  ASSERT_EQ(Convert(QStringLiteral("rtf"), docx), 0);
-  const QString rtf = FilePath(QStringLiteral("harvest.rtf"));
-  ASSERT_TRUE(QFile::exists(rtf));
+  const QStringList files = WordAndItsRtf(QStringLiteral("harvest"), kMakeWordDocument, {picture});
+  ASSERT_EQ(files.size(), 2);
 
-  for (const QString& path : {docx, rtf}) {
+  for (const QString& path : files) {
     const NoteFacade note = NewNote();
     ASSERT_EQ(Import(note, path), ImportResult::kImported) << path.toStdString();
     const QString content = QString::fromUtf8(note.GetContentUtf8());
@@ -299,15 +305,10 @@ TEST_F(DISABLED_RichDocumentPeerTest, AWordStyleOfTheUsersOwnAndMixedRunsComeThr
   ProgramRegistry registry;
   RegisterImport(registry);
   registry.RunStartUp();
-  const QString docx = FilePath(QStringLiteral("field.docx"));
-  ASSERT_EQ(RunTool(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-c"), QString::fromLatin1(kMakeStyledWordDocument), docx}),
-            0);
-  ASSERT_EQ(Convert(QStringLiteral("rtf"), docx), 0);
-  const QString rtf = FilePath(QStringLiteral("field.rtf"));
-  ASSERT_TRUE(QFile::exists(rtf));
+  const QStringList files = WordAndItsRtf(QStringLiteral("field"), kMakeStyledWordDocument);
+  ASSERT_EQ(files.size(), 2);
 
-  for (const QString& path : {docx, rtf}) {
+  for (const QString& path : files) {
     const NoteFacade note = NewNote();
     ASSERT_EQ(Import(note, path), ImportResult::kImported) << path.toStdString();
     const QString content = QString::fromUtf8(note.GetContentUtf8());
@@ -321,7 +322,7 @@ TEST_F(DISABLED_RichDocumentPeerTest, AWordStyleOfTheUsersOwnAndMixedRunsComeThr
           << content.toStdString();
   }
 
-  QFile file(rtf);
+  QFile file(files[1]);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   QByteArray bytes = file.readAll();
   KestrinCore::TextStyleRepository& styles = *manager_->GetTextStyleRepository();

@@ -31,6 +31,16 @@ class TreePadRegistrationTest : public ImportTargetTest {
     }
     return NoteFacade(nullptr, manager_);
   }
+
+  // The TreePad module as the program's start registers it.
+  const ImportModule* RegisteredModule() {
+    ClearImportModules();
+    RegisterImport(registry_);
+    registry_.RunStartUp();
+    return FindImportModule(8);
+  }
+
+  ProgramRegistry registry_;
 };
 
 // One record: property lines, the node mark, title, level, text and the end mark.
@@ -41,11 +51,7 @@ QByteArray Node(const QByteArray& properties, const QByteArray& title, int level
 }
 
 TEST_F(TreePadRegistrationTest, TheImportCommandsModuleMakesTheTreeWithLinksAndProperties) {
-  ClearImportModules();
-  ProgramRegistry registry;
-  RegisterImport(registry);
-  registry.RunStartUp();
-  const ImportModule* module = FindImportModule(8);
+  const ImportModule* module = RegisteredModule();
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(module->filter, QStringLiteral("TreePad Files (*.hjt;*.tpd)|*.hjt;*.tpd"));
 
@@ -110,11 +116,7 @@ TEST_F(TreePadRegistrationTest, TheImportCommandsModuleMakesTheTreeWithLinksAndP
 // A paragraph style of the node's RTF becomes the notebook's text style, made by the first node
 // and updated by the next, and the notes' paragraphs carry its class.
 TEST_F(TreePadRegistrationTest, ARichNodesOwnParagraphStyleBecomesTheNotebooksStyleOnce) {
-  ClearImportModules();
-  ProgramRegistry registry;
-  RegisterImport(registry);
-  registry.RunStartUp();
-  const ImportModule* module = FindImportModule(8);
+  const ImportModule* module = RegisteredModule();
   ASSERT_NE(module, nullptr);
   auto styled = [](const QByteArray& words) -> QByteArray {
     return "{\\rtf1\\ansi\\deff4{\\fonttbl{\\f4\\froman Cambria;}}"
