@@ -408,5 +408,61 @@ TEST(ViewFrameWebPreviewProgramTest, StoredContentOpensTheDocumentsCopyAndAnUnsh
   EXPECT_EXIT(std::exit(RunStoredScenario()), ::testing::ExitedWithCode(0), "");
 }
 
+// The viewing copy of an attachment goes once the list's focus leaves its note.
+struct FocusOutcome {
+  QString failure = QStringLiteral("did not run");
+  bool copyKeptWhileFocused = false;
+  bool copyGoneAfterFocusLeft = false;
+};
+
+void RunFocusChecks(FocusOutcome& outcome, const QString& folder) {
+  Scene scene;
+  CHECK(scene.Open(QStringLiteral("Focus.knb")));
+  KestrinCore::EntityManager& manager = *scene.session->GetEntityManager();
+  NoteList* list = scene.view->GetActiveNoteList();
+  CHECK(list != nullptr);
+  list->SelectNoteByTitle(QStringLiteral("Alpha"));
+  TreeList* tree = scene.frame->GetActiveTreeList();
+  CHECK(tree != nullptr && tree->GetFocusedNode() != nullptr);
+  const NoteFacade note = NoteFacade::FromNoteId(manager, list->GetSelectedNoteId());
+  CHECK(note.GetNote() != nullptr);
+  const QString source = QDir(folder).filePath(QStringLiteral("Plan.txt"));
+  QFile file(source);
+  CHECK(file.open(QIODevice::WriteOnly) && file.write("plan") == 4);
+  file.close();
+  CHECK(note.AddAttachmentFromFile(source) != nullptr);
+  manager.Flush();
+  const std::vector<KestrinCore::Resource*> attachments = note.GetAttachments();
+  CHECK(attachments.size() == 1);
+  const QString copy = ExtractAttachmentForViewing(*attachments[0]);
+  CHECK(!copy.isEmpty() && QFileInfo(copy).isFile());
+  // Focus staying on the note keeps its copy.
+  tree->SetFocusedNode(tree->GetFocusedNode());
+  QApplication::processEvents();
+  outcome.copyKeptWhileFocused = QFileInfo(copy).isFile();
+  tree->SetFocusedNode(nullptr);
+  QApplication::processEvents();
+  outcome.copyGoneAfterFocusLeft = !QFileInfo(copy).exists();
+  outcome.failure.clear();
+}
+
+int RunFocusScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  FocusOutcome outcome;
+  const int result = RunRealProgram([&] { RunFocusChecks(outcome, folder.path()); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.copyKeptWhileFocused);
+    EXPECT_TRUE(outcome.copyGoneAfterFocusLeft);
+  });
+}
+
+TEST(ViewFrameFocusProgramTest, AnAttachmentsViewingCopyGoesWhenTheFocusLeavesItsNote) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunFocusScenario()), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace Kestrin

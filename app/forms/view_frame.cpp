@@ -79,6 +79,7 @@
 #include "mainwindow/private_events.h"
 #include "panes/default_attachment_pane_presenter.h"
 #include "panes/attachment_list.h"
+#include "panes/tree_list_utilities.h"
 #include "panes/note_attachments_fragment.h"
 #include "panes/note_form_pane.h"
 #include "panes/filtered_list_builder.h"
@@ -100,6 +101,7 @@
 #include "sessions/core_lookups.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_file_import.h"
 #include "sessions/node_data.h"
 #include "sessions/note_list_impl.h"
 #include "sessions/note_tree_rows.h"
@@ -1438,9 +1440,28 @@ void TViewFrame::OnListFocusedNodeChanged(int kind) {
       TreeListNode* selected = model->GetSelection(0);
       session->SetActiveNoteId(IsNoteNode(selected) ? *GetNodeNoteId(selected) : *GetNullUuid());
     }
+  // What the note last focused in this list left in the temporary folder goes once the focus
+  // leaves it.
+  TreeListNode* focusedNode = model->GetFocusedNode();
+  const bool isNote = focusedNode != nullptr && (active || ContainsNode(*model, focusedNode)) &&
+                      IsNoteNode(focusedNode);
+  const AutoUuid focused = isNote ? AutoUuid(*GetNodeNoteId(focusedNode)) : AutoUuid();
+  AutoUuid& lastFocused =
+      kind == NoteListKind::kFlatList ? filteredLastFocusedNoteId_ : treeLastFocusedNoteId_;
+  if (!(lastFocused == focused)) {
+    CleanUpFocusedNoteFiles(lastFocused.Get());
+    lastFocused = focused;
+  }
   if (IsDraggingNotes()) return;
   // A click shows its note at once; keys wait for the timer, so only the row stopped on is shown.
   ScheduleShowNoteText(active && (QGuiApplication::mouseButtons() & Qt::LeftButton) ? 0 : 1);
+}
+
+void TViewFrame::CleanUpFocusedNoteFiles(const KestrinCore::Uuid& noteId) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  if (noteId.IsNull() || manager == nullptr) return;
+  const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId);
+  if (note.GetNote() != nullptr) DeleteNoteTempFiles(note);
 }
 
 bool TViewFrame::IsDraggingNotes() const { return shared_ != nullptr && shared_->IsDraggingNotes(); }

@@ -397,6 +397,8 @@ class TViewFrame final : public QWidget,
   // The active list's single selected note becomes the view's active note; the selected note is
   // shown unless notes are being dragged.
   void OnListFocusedNodeChanged(int kind);
+  // Deletes the temporary files of the note, when the notebook still has it.
+  void CleanUpFocusedNoteFiles(const KestrinCore::Uuid& noteId);
   bool CanSelectNode(int kind, const TreeListNode* node);
   void RaiseNoteCountChanged();
   void RaiseSelectionChanged();
@@ -496,6 +498,9 @@ class TViewFrame final : public QWidget,
   bool panesCreated_ = false;
   bool editorConnected_ = false;
   AutoUuid lastShownNoteId_;
+  // The note each list last had focused, whose temporary files go when the focus moves on.
+  AutoUuid treeLastFocusedNoteId_;
+  AutoUuid filteredLastFocusedNoteId_;
   // Where the mouse was last pressed in a note list (viewport coordinates), for the expand
   // button's Ctrl-click.
   QPoint noteListMouseDownPoint_;
