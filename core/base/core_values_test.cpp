@@ -46,6 +46,12 @@ TEST(UuidTest, TextRoundTripKeepsValueAndHash) {
   EXPECT_EQ(UuidToStdString(*GetNullUuid()), "00000000-0000-0000-0000-000000000000");
   const PocoUuid mixed("0123abcd-ef01-4a5b-9c8d-fedcba987654");
   EXPECT_EQ(mixed.ToStdString(), "0123abcd-ef01-4a5b-9c8d-fedcba987654");
+  // Upper case reads as Poco reads it; a misplaced dash or a stray character is still refused.
+  const std::string upper = "0123ABCD-EF01-4A5B-9C8D-FEDCBA987654";
+  EXPECT_TRUE(PocoUuid(upper).GetPocoUuid() == Poco::UUID(upper));
+  EXPECT_TRUE(PocoUuid(upper).Equals(mixed));
+  EXPECT_THROW(PocoUuid(std::string("0123abcde-f01-4a5b-9c8d-fedcba987654")), Poco::SyntaxException);
+  EXPECT_THROW(PocoUuid(std::string("0123abcd-ef01-4a5b-9c8d-fedcba98765g")), Poco::SyntaxException);
 }
 
 TEST(UuidTest, HashIsFnv1aOfCanonicalText) {

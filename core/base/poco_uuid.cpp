@@ -30,7 +30,41 @@ std::string CanonicalText(const Poco::UUID& value) {
 
 PocoUuid::PocoUuid() : value_(Poco::UUIDGenerator::defaultGenerator().createRandom()) {}
 
-PocoUuid::PocoUuid(const std::string& text) : value_(text) {}
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The canonical 36-character form without Poco's general parser, which cost more than reading
+// the row that holds the id. Anything else is left to Poco.
+bool ParseCanonical(const std::string& text, Poco::UUID& value) {
+  if (text.size() != 36) return false;
+  unsigned char bytes[16];
+  size_t at = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) {
+      if (text[at] != '-') return false;
+      ++at;
+    }
+    const int high = HexDigit(text[at]);
+    const int low = HexDigit(text[at + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes[i] = static_cast<unsigned char>(high << 4 | low);
+    at += 2;
+  }
+  value.copyFrom(reinterpret_cast<const char*>(bytes));
+  return true;
+}
+
+}  // namespace
+
+PocoUuid::PocoUuid(const std::string& text) {
+  if (!ParseCanonical(text, value_)) value_ = Poco::UUID(text);
+}
 
 PocoUuid::PocoUuid(const char* text) : value_(std::string(text ? text : "")) {}
 

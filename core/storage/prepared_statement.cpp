@@ -122,7 +122,10 @@ void PreparedStatement::Run() {
 }
 
 bool PreparedStatement::Step() {
-  sqlite3_stmt* statement = Compiled();
+  // Between two rows the statement runs on the connection it was compiled on; looking the
+  // session's connection up again cost more than reading a row of a small index.
+  sqlite3_stmt* statement =
+      statement_ != nullptr && sqlite3_stmt_busy(statement_) ? statement_ : Compiled();
   const int rc = sqlite3_step(statement);
   if (rc == SQLITE_ROW) return true;
   if (rc != SQLITE_DONE) Raise(rc);

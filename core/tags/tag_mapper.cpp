@@ -131,17 +131,13 @@ TagList* TagMapper::GetChildren(const Uuid& parentId) {
 }
 
 TagCountList* TagMapper::GetAllWithNoteCounts(int32_t order) {
-  // The tags pane asks on every autosave of a notebook with thousands of tags. Every value is
-  // counted from the tag index alone, then the few of notes in the Trash, the templates or no
+  // The tags pane asks on every autosave of a notebook with thousands of tags. Each tag counts
+  // its values in the tag index, then the few of notes in the Trash, the templates or no
   // section are taken off again, instead of joining each value to its note and section (the
-  // foreign keys leave no value without its note, no note in a missing section). The counts
-  // meet the tags here rather than in one statement, which built, indexed and sorted
-  // temporary tables of every tag each time; the tags come in name order from their index.
-  std::unordered_map<std::string, int64_t> counts;
-  PreparedStatement all(GetSession(),
-                        FormatSql("SELECT tag_id_value, COUNT(*) FROM {attribute_value} WHERE "
-                                  "tag_id_value IS NOT NULL GROUP BY tag_id_value"));
-  while (all.Step()) counts[all.Text(0)] += all.Integer(1);
+  // foreign keys leave no value without its note, no note in a missing section). Counting in
+  // the tag's own row costs no more than one grouped scan and leaves no texts to match here;
+  // the tags come in name order from their index.
+  std::unordered_map<std::string, int64_t> excludedCounts;
   PreparedStatement excluded(
       GetSession(),
       FormatSql("SELECT av.tag_id_value, COUNT(*) FROM {note} n JOIN {attribute_value} av ON "
@@ -150,12 +146,14 @@ TagCountList* TagMapper::GetAllWithNoteCounts(int32_t order) {
                 "'%s'))) GROUP BY av.tag_id_value",
                 UuidToStdString(DeletedItemsSectionGroupId()),
                 UuidToStdString(TemplatesSectionGroupId())));
-  while (excluded.Step()) counts[excluded.Text(0)] -= excluded.Integer(1);
+  while (excluded.Step()) excludedCounts[excluded.Text(0)] += excluded.Integer(1);
 
-  enum Column { kId, kParentId, kName, kColorCode };
+  enum Column { kId, kParentId, kName, kColorCode, kCount };
   PreparedStatement rows(
       GetSession(),
-      FormatSql("SELECT %s FROM {tag} ORDER BY normalized_name ASC", std::string(kColumns)));
+      FormatSql("SELECT %s, (SELECT COUNT(*) FROM {attribute_value} WHERE tag_id_value = {tag}.id) "
+                "FROM {tag} ORDER BY normalized_name ASC",
+                std::string(kColumns)));
   std::vector<EntityValuePair<Tag*, uint32_t>> tags;
   while (rows.Step()) {
     if (rows.IsNull(kId)) continue;
@@ -171,8 +169,12 @@ TagCountList* TagMapper::GetAllWithNoteCounts(int32_t order) {
     });
     auto* tag = dynamic_cast<Tag*>(entity);
     if (tag == nullptr) continue;
-    const auto counted = counts.find(idText);
-    tags.push_back({tag, counted != counts.end() ? static_cast<uint32_t>(counted->second) : 0u});
+    int64_t count = rows.Integer(kCount);
+    if (!excludedCounts.empty()) {
+      const auto left = excludedCounts.find(idText);
+      if (left != excludedCounts.end()) count -= left->second;
+    }
+    tags.push_back({tag, static_cast<uint32_t>(std::max<int64_t>(count, 0))});
   }
   // Stable: tags of one count stay in name order.
   if (order == 1)
