@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "api/core_values.h"
 #include "api/tag.h"
@@ -201,8 +202,19 @@ void TagsPaneViewImpl::EndUpdate() {
   BuildPendingRows();
   treeView_->setRootIsDecorated(hasNested_);
   tree_->EndUpdate();
-  treeView_->resizeColumnToContents(kCountColumn);
+  FitCountColumn();
   updating_ = false;
+}
+
+void TagsPaneViewImpl::FitCountColumn() {
+  // The widest count text of every row, also of collapsed ones and past the first thousand that
+  // the view's own fitting looks at; rows of one count are measured once.
+  std::unordered_map<int, const TreeListNode*> byCount;
+  for (const auto& [node, count] : counts_) byCount.emplace(count, node);
+  int width = 0;
+  for (const auto& [count, node] : byCount)
+    width = std::max(width, treeView_->sizeHintForIndex(tree_->IndexFromNode(node, kCountColumn)).width());
+  treeView_->setColumnWidth(kCountColumn, width);
 }
 
 void TagsPaneViewImpl::AddTag(const QString& name, const KestrinCore::Uuid& tagId,

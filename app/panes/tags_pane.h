@@ -132,6 +132,7 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
   std::vector<AutoUuid> SelectedIds() const;
   // Makes the rows of the tags added since BeginUpdate, each under its parent, in one pass.
   void BuildPendingRows();
+  void FitCountColumn();
   void StartDrag();
   void ShowPopup(const QPoint& viewportPos);
   bool CanSelect(const TreeListNode* node) const;

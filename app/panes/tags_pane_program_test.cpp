@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 
 #include "api/core_values.h"
@@ -84,8 +85,12 @@ void Inspect(const QString& folder) {
   CHECK(window != nullptr);
   window->show();
   GetOptions()->SetTagsOrder(1);
-  CoreSession* session = OpenTaggedNotebook(folder, {QStringLiteral("Home, Work"), QStringLiteral("Work"),
-                                                     QStringLiteral("Projects/Children, Work")});
+  GetOptions()->SetShowTagsCount(true);
+  QStringList noteTags = {QStringLiteral("Home, Work"), QStringLiteral("Work"),
+                          QStringLiteral("Projects/Children, Work")};
+  // The widest count belongs to a nested tag, whose row is collapsed.
+  for (int i = 0; i < 100; ++i) noteTags << QStringLiteral("Projects/Children");
+  CoreSession* session = OpenTaggedNotebook(folder, noteTags);
   CHECK(session != nullptr);
   auto* pane = dynamic_cast<NotebooksPaneViewImpl*>(window->GetNotebooksPaneView());
   CHECK(pane != nullptr);
@@ -102,8 +107,17 @@ void Inspect(const QString& folder) {
   auto* tags = window->findChild<TreeListView*>(QStringLiteral("TagsList"));
   CHECK(tags != nullptr);
   CHECK(tags->isVisibleTo(window));
-  const QStringList expected = {"Work 3", "Home 1", "Projects 0", "  Children 1"};
+  const QStringList expected = {"Work 3", "Home 1", "Projects 0", "  Children 101"};
   CHECK(Rows(*tags->GetTreeList()) == expected);
+  // The count column fits the widest count of every row, shown or not.
+  TreeList& tree = *tags->GetTreeList();
+  int widest = 0;
+  for (TreeListNode* node = tree.GetFirstNode(); node != nullptr; node = node->GetNext())
+    widest = std::max(widest, tags->sizeHintForIndex(tree.IndexFromNode(node, 1)).width());
+  CHECK(!tree.GetFirstNode()->GetNext()->GetNext()->IsExpanded());
+  CHECK(widest > std::max(tree.GetColumn(1)->GetMinWidth(),
+                          tags->sizeHintForIndex(tree.IndexFromNode(tree.GetFirstNode(), 1)).width()));
+  CHECK(tags->columnWidth(1) >= widest);
   // Closing the notebook empties the pane.
   CHECK(GetOpenCoreSessions()->Close(session->GetId()));
   QApplication::processEvents();
