@@ -55,12 +55,19 @@ TEST(UuidTest, TextRoundTripKeepsValueAndHash) {
 }
 
 TEST(UuidTest, HashIsFnv1aOfCanonicalText) {
-  // FNV-1a of "00000000-0000-0000-0000-000000000000", computed independently.
-  uint32_t expected = 2166136261u;
-  for (char c : std::string("00000000-0000-0000-0000-000000000000")) {
-    expected = (expected ^ static_cast<unsigned char>(c)) * 16777619u;
+  // FNV-1a of the canonical text, computed independently.
+  const auto fnv = [](const std::string& text) {
+    uint32_t hash = 2166136261u;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+  };
+  EXPECT_EQ(NullUuid().GetHashCode(), fnv("00000000-0000-0000-0000-000000000000"));
+  EXPECT_EQ(PocoUuid("0123abcd-ef01-4a5b-9c8d-fedcba987654").GetHashCode(),
+            fnv("0123abcd-ef01-4a5b-9c8d-fedcba987654"));
+  for (int i = 0; i < 20; ++i) {
+    const PocoUuid id;
+    EXPECT_EQ(id.GetHashCode(), fnv(id.GetPocoUuid().toString()));
   }
-  EXPECT_EQ(NullUuid().GetHashCode(), expected);
 }
 
 TEST(UuidTest, OrderFollowsCanonicalText) {

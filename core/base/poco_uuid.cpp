@@ -89,10 +89,19 @@ Ordering PocoUuid::CompareTo(const Uuid& other) const {
 bool PocoUuid::Equals(const Uuid& other) const { return value_ == PocoValueOf(other); }
 
 uint32_t PocoUuid::GetHashCode() const {
+  // The canonical text's characters as CanonicalText writes them, without making the text.
+  static constexpr char kHex[] = "0123456789abcdef";
+  unsigned char bytes[16];
+  value_.copyTo(reinterpret_cast<char*>(bytes));
   uint32_t hash = kFnvOffsetBasis;
-  for (char c : CanonicalText(value_)) {
+  const auto add = [&hash](char c) {
     hash ^= static_cast<unsigned char>(c);
     hash *= kFnvPrime;
+  };
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) add('-');
+    add(kHex[bytes[i] >> 4]);
+    add(kHex[bytes[i] & 0x0f]);
   }
   return hash;
 }
