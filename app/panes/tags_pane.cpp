@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "api/core_values.h"
+#include "api/mixins.h"
 #include "api/tag.h"
 #include "api/tag_repository.h"
 #include "api/tag_service.h"
@@ -24,6 +25,7 @@
 #include "bridge/color_utils.h"
 #include "bridge/core_conversions.h"
 #include "bridge/core_strings.h"
+#include "bridge/interface_cast.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
 #include "platform/res_string.h"
@@ -59,7 +61,25 @@ const KestrinCore::Uuid& NodeTagId(const TreeListNode* node) {
 
 Options* PaneOptions() { return GetOptions(); }
 
+uint32_t HashOf(const KestrinCore::Uuid& id) {
+  const auto* hashed = InterfaceCast<KestrinCore::HashCodeProvider>(id);
+  return hashed != nullptr ? hashed->GetHashCode() : 0;
+}
+
 }  // namespace
+
+// A tag row's id with its note count, and the id's hash code for the rows' index.
+class TagNodeData final : public UuidNodeData {
+ public:
+  TagNodeData(const KestrinCore::Uuid& id, int count)
+      : UuidNodeData(id), count_(count), hash_(HashOf(*GetId())) {}
+  int GetCount() const { return count_; }
+  uint32_t GetHash() const { return hash_; }
+
+ private:
+  int count_;
+  uint32_t hash_;
+};
 
 // --- the view ---
 
@@ -186,7 +206,6 @@ void TagsPaneViewImpl::ShowEmptyMessage(const QString& text) {
 }
 
 void TagsPaneViewImpl::Clear() {
-  counts_.clear();
   rows_.clear();
   pending_.clear();
   tree_->Clear();
@@ -210,7 +229,8 @@ void TagsPaneViewImpl::FitCountColumn() {
   // The widest count text of every row, also of collapsed ones and past the first thousand that
   // the view's own fitting looks at; rows of one count are measured once.
   std::unordered_map<int, const TreeListNode*> byCount;
-  for (const auto& [node, count] : counts_) byCount.emplace(count, node);
+  for (const auto& [key, row] : rows_)
+    if (row.node != nullptr) byCount.emplace(row.count, row.node);
   int width = 0;
   for (const auto& [count, node] : byCount)
     width = std::max(width, treeView_->sizeHintForIndex(tree_->IndexFromNode(node, kCountColumn)).width());
@@ -220,25 +240,41 @@ void TagsPaneViewImpl::FitCountColumn() {
 void TagsPaneViewImpl::AddTag(const QString& name, const KestrinCore::Uuid& tagId,
                               const KestrinCore::Uuid& parentId, int noteCount) {
   emptyMessage_.clear();
-  std::string parentKey = parentId.IsNull() ? std::string() : UuidToStdString(parentId);
+  auto data = std::make_unique<TagNodeData>(tagId, noteCount);
+  const IdKey key{data->GetId(), data->GetHash()};
   if (updating_) {
-    rows_[UuidToStdString(tagId)] = TagRow{nullptr, pending_.size()};
-    pending_.push_back(
-        {name, std::make_unique<UuidNodeData>(tagId), std::move(parentKey), noteCount});
+    AddRow(key, TagRow{nullptr, pending_.size(), noteCount});
+    PendingTag tag{name, std::move(data), nullptr, 0};
+    if (!parentId.IsNull()) {
+      tag.parentId.reset(CloneUuid(parentId));
+      tag.parentHash = HashOf(parentId);
+    }
+    pending_.push_back(std::move(tag));
     return;
   }
-  TreeListNode* parent = parentKey.empty() ? nullptr : FindTagNode(parentId);
+  TreeListNode* parent = FindTagNode(parentId);
   TreeListNode* node = (parent != nullptr ? parent : tree_->GetRoot())->AddChild();
   if (parent != nullptr) hasNested_ = true;
   node->SetText(name);
-  AttachUuidNodeData(node, tagId);
-  counts_[node] = noteCount;
-  rows_[UuidToStdString(tagId)] = TagRow{node, 0};
+  SetNodeData(node, std::move(data));
+  AddRow(key, TagRow{node, 0, noteCount});
+}
+
+bool TagsPaneViewImpl::IdKeyEqual::operator()(const IdKey& a, const IdKey& b) const {
+  return a.hash == b.hash && UuidEquals(*a.id, *b.id);
+}
+
+void TagsPaneViewImpl::AddRow(const IdKey& key, const TagRow& row) {
+  // A tag listed twice keeps its last row, keyed by the id that row holds.
+  const auto [at, added] = rows_.try_emplace(key, row);
+  if (added) return;
+  rows_.erase(at);
+  rows_.emplace(key, row);
 }
 
 TreeListNode* TagsPaneViewImpl::FindTagNode(const KestrinCore::Uuid& tagId) const {
   if (tagId.IsNull()) return nullptr;
-  const auto found = rows_.find(UuidToStdString(tagId));
+  const auto found = rows_.find(IdKey{&tagId, HashOf(tagId)});
   return found != rows_.end() ? found->second.node : nullptr;
 }
 
@@ -270,8 +306,8 @@ void TagsPaneViewImpl::ApplySkinColors() {
 }
 
 int TagsPaneViewImpl::GetCount(const TreeListNode* node) const {
-  const auto found = counts_.find(node);
-  return found != counts_.end() ? found->second : 0;
+  const auto* data = node != nullptr ? dynamic_cast<const TagNodeData*>(node->GetData()) : nullptr;
+  return data != nullptr ? data->GetCount() : 0;
 }
 
 void TagsPaneViewImpl::BuildPendingRows() {
@@ -280,9 +316,9 @@ void TagsPaneViewImpl::BuildPendingRows() {
   constexpr size_t kNone = static_cast<size_t>(-1);
   std::vector<size_t> parentOf(count, kNone);
   for (size_t i = 0; i < count; ++i) {
-    const std::string& parent = pending_[i].parentKey;
-    if (parent.empty()) continue;
-    const auto found = rows_.find(parent);
+    const PendingTag& tag = pending_[i];
+    if (!tag.parentId) continue;
+    const auto found = rows_.find(IdKey{tag.parentId.get(), tag.parentHash});
     if (found != rows_.end() && found->second.node == nullptr && found->second.pending != i)
       parentOf[i] = found->second.pending;
   }
@@ -296,13 +332,11 @@ void TagsPaneViewImpl::BuildPendingRows() {
   for (size_t i = 0; i < count; ++i)
     if (parentOf[i] != kNone) children[filled[parentOf[i]]++] = i;
   std::vector<TreeListNode*> made(count, nullptr);
-  counts_.reserve(count);
   const auto make = [&](size_t index, TreeListNode* parent) {
     PendingTag& tag = pending_[index];
     TreeListNode* node = parent->AddChild();
     node->SetText(tag.name);
     SetNodeData(node, std::move(tag.data));
-    counts_[node] = tag.count;
     made[index] = node;
     return node;
   };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "api/domain_events.h"
+#include "api/object_deleter.h"
 #include "base/fragment.h"
 #include "bridge/auto_uuid.h"
 #include "commands/window.h"
@@ -35,6 +36,7 @@ class QWidget;
 namespace Kestrin {
 
 class NodeData;
+class TagNodeData;
 class TreeList;
 class TreeListNode;
 class TreeListView;
@@ -142,20 +144,34 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
   TreeListView* treeView_ = nullptr;
   QPushButton* newTagButton_ = nullptr;
   TagsPaneViewEventListener* listener_ = nullptr;
-  std::unordered_map<const TreeListNode*, int> counts_;
-  // The rows by the tag id's text, so that nesting ten thousand tags is no scan per tag; while
-  // an update runs, the index of the tag waiting in pending_.
+  // The rows by tag id, so that nesting ten thousand tags is no scan per tag; while an update
+  // runs, the index of the tag waiting in pending_. An id is found by its hash code and value:
+  // turning every id into text cost more than making the rows. The key's id is the one its
+  // row's data holds.
+  struct IdKey {
+    const KestrinCore::Uuid* id = nullptr;
+    uint32_t hash = 0;
+  };
+  struct IdKeyHash {
+    size_t operator()(const IdKey& key) const { return key.hash; }
+  };
+  struct IdKeyEqual {
+    bool operator()(const IdKey& a, const IdKey& b) const;
+  };
   struct TagRow {
     TreeListNode* node = nullptr;
     size_t pending = 0;
+    int count = 0;
   };
-  std::unordered_map<std::string, TagRow> rows_;
+  std::unordered_map<IdKey, TagRow, IdKeyHash, IdKeyEqual> rows_;
+  void AddRow(const IdKey& key, const TagRow& row);
   // Between BeginUpdate and EndUpdate the tags wait here and become rows at the end.
   struct PendingTag {
     QString name;
-    std::unique_ptr<NodeData> data;
-    std::string parentKey;
-    int count = 0;
+    std::unique_ptr<TagNodeData> data;
+    // Null for a top-level tag.
+    KestrinCore::DestroyingPtr<KestrinCore::Uuid> parentId;
+    uint32_t parentHash = 0;
   };
   std::vector<PendingTag> pending_;
   QString emptyMessage_;
