@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
 
 #include "api/perspective.h"
 #include "api/perspective_repository.h"
@@ -403,6 +404,33 @@ TEST_F(TagsPaneTest, TagsPaneOrdersByCountOrByNameAndLeavesOutTheTrash) {
   presenter->OnCoreSessionClosing(session);
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_EQ(paneView->GetEmptyMessage(), QStringLiteral("No tags available"));
+}
+
+TEST_F(TagsPaneTest, ACommitOfManyNotesRefreshesOnceAtOnceAndOnceWhenTheEventLoopTurns) {
+  AddTagged(QStringLiteral("b"), QStringLiteral("b"));
+  std::vector<KestrinCore::Note*> notes;
+  for (const char* title : {"1", "2", "3"}) notes.push_back(AddTagged(QString::fromLatin1(title), QStringLiteral("a")));
+  GetOptions()->SetTagsOrder(0);
+  ViewImpl& view = MakeView();
+  Show(view);
+  QApplication::processEvents();
+  EXPECT_EQ(Rows(), QStringList({"a 3", "b 1"}));
+  const long long before = presenter->GetRefreshCount();
+  for (KestrinCore::Note* note : notes) NoteFacade(note, &Manager()).SetTags(QStringLiteral("a, b"));
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  EXPECT_EQ(presenter->GetRefreshCount() - before, 1);
+  EXPECT_EQ(Rows(), QStringList({"a 3", "b 4"}));
+  QApplication::processEvents();
+  EXPECT_EQ(presenter->GetRefreshCount() - before, 2);
+  QApplication::processEvents();
+  EXPECT_EQ(presenter->GetRefreshCount() - before, 2);
+  // A tag change still refreshes at once, also within the same turn.
+  NoteFacade(notes[0], &Manager()).SetTags(QStringLiteral("a"));
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  EXPECT_EQ(Rows(), QStringList({"a 3", "b 3"}));
+  NoteFacade(notes[1], &Manager()).SetTags(QStringLiteral("a, c"));
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  EXPECT_EQ(Rows(), QStringList({"a 3", "b 2", "c 1"}));
 }
 
 TEST_F(TagsPaneTest, TagsPaneDropsNestTagsRefuseTheirOwnParentAndGoTopLevelOnEmptySpace) {

@@ -491,6 +491,14 @@ TagsPanePresenter::TagsPanePresenter(TagsPaneView* view, OpenCoreSessions* sessi
       application_(application),
       executor_(std::move(executor)) {
   view_->SetListener(this);
+  turnEnd_.setSingleShot(true);
+  turnEnd_.setInterval(0);
+  QObject::connect(&turnEnd_, &QTimer::timeout, &turnEnd_, [this] {
+    refreshedThisTurn_ = false;
+    if (!refreshOwed_) return;
+    refreshOwed_ = false;
+    if (view_->IsVisible()) RefreshTags();
+  });
   if (sessions_ != nullptr) sessions_->AddListener(this);
   if (window_ != nullptr) window_->AddListener(this);
   if (windowSession_ != nullptr) windowSession_->AddListener(this);
@@ -531,6 +539,9 @@ void TagsPanePresenter::DetachSession() {
 
 void TagsPanePresenter::RefreshTags() {
   ++refreshes_;
+  refreshedThisTurn_ = true;
+  refreshOwed_ = false;
+  turnEnd_.start();
   if (accessor_.GetCoreSession() == nullptr) {
     view_->ShowEmptyMessage(LoadResString(Reconst::NoTagsAvailableMessage));
     return;
@@ -623,8 +634,15 @@ void TagsPanePresenter::MoveTags(const QStringList& tags, const KestrinCore::Uui
   }
 }
 
-void TagsPanePresenter::OnDomainEvent(KestrinCore::DomainEventKind, const KestrinCore::DomainEventArgs&) {
-  if (view_->IsVisible()) RefreshTags();
+void TagsPanePresenter::OnDomainEvent(KestrinCore::DomainEventKind kind, const KestrinCore::DomainEventArgs&) {
+  if (!view_->IsVisible()) return;
+  const bool noteEvent =
+      kind == KestrinCore::DomainEventKind::NoteChanged || kind == KestrinCore::DomainEventKind::NoteRemoved;
+  if (noteEvent && refreshedThisTurn_) {
+    refreshOwed_ = true;
+    return;
+  }
+  RefreshTags();
 }
 
 void TagsPanePresenter::OnCoreSessionRefreshed(CoreSession*) { RefreshTags(); }

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -243,6 +244,11 @@ class TagsPanePresenter final : public TagsPaneViewEventListener,
   SessionId currentSessionId_ = 0;
   AutoUuid focusedTagId_;
   long long refreshes_ = 0;
+  // A commit brings one note change per note it touched: after a refresh, further note changes
+  // until the event loop turns are answered by one refresh then.
+  QTimer turnEnd_;
+  bool refreshedThisTurn_ = false;
+  bool refreshOwed_ = false;
 };
 
 // Makes the pane of every main window: installed by the panes' registration.
