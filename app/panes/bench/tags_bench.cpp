@@ -1,8 +1,8 @@
 // Prints what the tags pane and the tag editor cost: refreshing the pane of a notebook with
 // 10,000 tags (half of them nested) over 100,000 tagged notes (goal below 50 ms), how many
 // refreshes one autosave of a note causes (each editor update brings a note change, which the
-// pane hears), and laying out 200 tags in the tag editor (goal below 2 ms). Arguments: another
-// number of notes.
+// pane hears) and how many one commit of many notes causes, and laying out 200 tags in the tag
+// editor (goal below 2 ms). Arguments: another number of notes.
 #include <QApplication>
 #include <QDockWidget>
 #include <QTemporaryDir>
@@ -48,6 +48,8 @@ using KestrinCore::DestroyingPtr;
 constexpr int kTags = 10000;
 constexpr int kEditorTags = 200;
 constexpr int kRuns = 3;
+// Notes one commit changes, as pasting tags onto a selection does.
+constexpr int kCommitNotes = 100;
 int noteCount = 100000;
 
 double Milliseconds(const std::function<void()>& work) {
@@ -78,7 +80,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   KestrinCore::EntityManager& manager = *opened->GetValue();
-  AutoUuid firstNote;
+  std::vector<AutoUuid> firstNotes;
   const double built = Milliseconds([&] {
     manager.BeginTransaction();
     KestrinCore::Section* section = manager.GetSectionService()->CreateSection(
@@ -96,7 +98,7 @@ int main(int argc, char** argv) {
     }
     for (int n = 0; n < noteCount; ++n) {
       KestrinCore::Note* note = builder->AddTopLevelNote();
-      if (n == 0) firstNote = AutoUuid(note->GetId());
+      if (n < kCommitNotes) firstNotes.emplace_back(note->GetId());
       manager.GetNoteService()->AddTag(note, tags[(n * 7919) % kTags],
                                        GetSystemAttributeId(SystemAttributeIndex::kTags));
     }
@@ -129,14 +131,21 @@ int main(int argc, char** argv) {
     const double refresh = Median([&] { presenter.RefreshTags(); });
     std::printf("  refresh of %d rows               median %7.2f ms   (goal below 50 ms)\n",
                 view.GetTree()->GetAbsoluteCount(), refresh);
-    const long long before = presenter.GetRefreshCount();
-    {
-      ScopedTransaction transaction(session);
-      NoteFacade::FromNoteId(manager, firstNote.Get()).SetTitle(QStringLiteral("Saved again"));
-      transaction.Commit();
-    }
-    QApplication::processEvents();
-    std::printf("  refreshes caused by one autosave  %lld\n", presenter.GetRefreshCount() - before);
+    const auto refreshesOfOneCommit = [&](int notes, const QString& title) {
+      QApplication::processEvents();
+      const long long before = presenter.GetRefreshCount();
+      {
+        ScopedTransaction transaction(session);
+        for (int n = 0; n < notes; ++n)
+          NoteFacade::FromNoteId(manager, firstNotes[static_cast<size_t>(n)].Get()).SetTitle(title);
+        transaction.Commit();
+      }
+      QApplication::processEvents();
+      return presenter.GetRefreshCount() - before;
+    };
+    std::printf("  refreshes caused by one autosave  %lld\n", refreshesOfOneCommit(1, QStringLiteral("Saved again")));
+    std::printf("  refreshes caused by one commit of %d notes  %lld\n", kCommitNotes,
+                refreshesOfOneCommit(kCommitNotes, QStringLiteral("Retitled")));
   }
 
   TagBoxSettings settings;
