@@ -50,8 +50,10 @@ TEST(UuidTest, TextRoundTripKeepsValueAndHash) {
   const std::string upper = "0123ABCD-EF01-4A5B-9C8D-FEDCBA987654";
   EXPECT_TRUE(PocoUuid(upper).GetPocoUuid() == Poco::UUID(upper));
   EXPECT_TRUE(PocoUuid(upper).Equals(mixed));
-  EXPECT_THROW(PocoUuid(std::string("0123abcde-f01-4a5b-9c8d-fedcba987654")), Poco::SyntaxException);
-  EXPECT_THROW(PocoUuid(std::string("0123abcd-ef01-4a5b-9c8d-fedcba98765g")), Poco::SyntaxException);
+  EXPECT_THROW(PocoUuid(std::string("0123abcde-f01-4a5b-9c8d-fedcba987654")),
+               Poco::SyntaxException);
+  EXPECT_THROW(PocoUuid(std::string("0123abcd-ef01-4a5b-9c8d-fedcba98765g")),
+               Poco::SyntaxException);
 }
 
 TEST(UuidTest, HashIsFnv1aOfCanonicalText) {

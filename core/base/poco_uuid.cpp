@@ -32,30 +32,37 @@ PocoUuid::PocoUuid() : value_(Poco::UUIDGenerator::defaultGenerator().createRand
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// Each character's hex value, -1 for any other character.
+struct HexDigits {
+  signed char value[256];
+  constexpr HexDigits() : value() {
+    for (int c = 0; c < 256; ++c) value[c] = -1;
+    for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<signed char>(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c) value[c] = static_cast<signed char>(c - 'A' + 10);
+  }
+};
+constexpr HexDigits kHexDigits;
+
+int HexDigit(char c) { return kHexDigits.value[static_cast<unsigned char>(c)]; }
 
 // The canonical 36-character form without Poco's general parser, which cost more than reading
 // the row that holds the id. Anything else is left to Poco.
 bool ParseCanonical(const std::string& text, Poco::UUID& value) {
-  if (text.size() != 36) return false;
+  if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+    return false;
+  static constexpr unsigned char kAt[16] = {0,  2,  4,  6,  9,  11, 14, 16,
+                                            19, 21, 24, 26, 28, 30, 32, 34};
   unsigned char bytes[16];
-  size_t at = 0;
+  int bad = 0;
   for (int i = 0; i < 16; ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) {
-      if (text[at] != '-') return false;
-      ++at;
-    }
-    const int high = HexDigit(text[at]);
-    const int low = HexDigit(text[at + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes[i] = static_cast<unsigned char>(high << 4 | low);
-    at += 2;
+    const int high = HexDigit(text[kAt[i]]);
+    const int low = HexDigit(text[kAt[i] + 1]);
+    bad |= high | low;
+    bytes[i] =
+        static_cast<unsigned char>(static_cast<unsigned>(high) << 4 | static_cast<unsigned>(low));
   }
+  if (bad < 0) return false;
   value.copyFrom(reinterpret_cast<const char*>(bytes));
   return true;
 }
