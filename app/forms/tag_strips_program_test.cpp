@@ -409,14 +409,16 @@ TEST_F(TagsPaneTest, TagsPaneOrdersByCountOrByNameAndLeavesOutTheTrash) {
 TEST_F(TagsPaneTest, ACommitOfManyNotesRefreshesOnceAtOnceAndOnceWhenTheEventLoopTurns) {
   AddTagged(QStringLiteral("b"), QStringLiteral("b"));
   std::vector<KestrinCore::Note*> notes;
-  for (const char* title : {"1", "2", "3"}) notes.push_back(AddTagged(QString::fromLatin1(title), QStringLiteral("a")));
+  for (const char* title : {"1", "2", "3"})
+    notes.push_back(AddTagged(QString::fromLatin1(title), QStringLiteral("a")));
   GetOptions()->SetTagsOrder(0);
   ViewImpl& view = MakeView();
   Show(view);
   QApplication::processEvents();
   EXPECT_EQ(Rows(), QStringList({"a 3", "b 1"}));
   const long long before = presenter->GetRefreshCount();
-  for (KestrinCore::Note* note : notes) NoteFacade(note, &Manager()).SetTags(QStringLiteral("a, b"));
+  for (KestrinCore::Note* note : notes)
+    NoteFacade(note, &Manager()).SetTags(QStringLiteral("a, b"));
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   EXPECT_EQ(presenter->GetRefreshCount() - before, 1);
   EXPECT_EQ(Rows(), QStringList({"a 3", "b 4"}));

@@ -233,7 +233,8 @@ void TagsPaneViewImpl::FitCountColumn() {
     if (row.node != nullptr) byCount.emplace(row.count, row.node);
   int width = 0;
   for (const auto& [count, node] : byCount)
-    width = std::max(width, treeView_->sizeHintForIndex(tree_->IndexFromNode(node, kCountColumn)).width());
+    width = std::max(width,
+                     treeView_->sizeHintForIndex(tree_->IndexFromNode(node, kCountColumn)).width());
   treeView_->setColumnWidth(kCountColumn, width);
 }
 
@@ -634,10 +635,11 @@ void TagsPanePresenter::MoveTags(const QStringList& tags, const KestrinCore::Uui
   }
 }
 
-void TagsPanePresenter::OnDomainEvent(KestrinCore::DomainEventKind kind, const KestrinCore::DomainEventArgs&) {
+void TagsPanePresenter::OnDomainEvent(KestrinCore::DomainEventKind kind,
+                                      const KestrinCore::DomainEventArgs&) {
   if (!view_->IsVisible()) return;
-  const bool noteEvent =
-      kind == KestrinCore::DomainEventKind::NoteChanged || kind == KestrinCore::DomainEventKind::NoteRemoved;
+  const bool noteEvent = kind == KestrinCore::DomainEventKind::NoteChanged ||
+                         kind == KestrinCore::DomainEventKind::NoteRemoved;
   if (noteEvent && refreshedThisTurn_) {
     refreshOwed_ = true;
     return;

@@ -115,8 +115,9 @@ void Inspect(const QString& folder) {
   for (TreeListNode* node = tree.GetFirstNode(); node != nullptr; node = node->GetNext())
     widest = std::max(widest, tags->sizeHintForIndex(tree.IndexFromNode(node, 1)).width());
   CHECK(!tree.GetFirstNode()->GetNext()->GetNext()->IsExpanded());
-  CHECK(widest > std::max(tree.GetColumn(1)->GetMinWidth(),
-                          tags->sizeHintForIndex(tree.IndexFromNode(tree.GetFirstNode(), 1)).width()));
+  CHECK(widest >
+        std::max(tree.GetColumn(1)->GetMinWidth(),
+                 tags->sizeHintForIndex(tree.IndexFromNode(tree.GetFirstNode(), 1)).width()));
   CHECK(tags->columnWidth(1) >= widest);
   // Closing the notebook empties the pane.
   CHECK(GetOpenCoreSessions()->Close(session->GetId()));

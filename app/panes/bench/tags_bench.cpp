@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
       return presenter.GetRefreshCount() - before;
     };
-    std::printf("  refreshes caused by one autosave  %lld\n", refreshesOfOneCommit(1, QStringLiteral("Saved again")));
+    std::printf("  refreshes caused by one autosave  %lld\n",
+                refreshesOfOneCommit(1, QStringLiteral("Saved again")));
     std::printf("  refreshes caused by one commit of %d notes  %lld\n", kCommitNotes,
                 refreshesOfOneCommit(kCommitNotes, QStringLiteral("Retitled")));
   }
