@@ -10,6 +10,7 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include "editor/rich_doc_test_support.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {
@@ -30,16 +31,6 @@ QByteArray Zip(const std::vector<std::pair<const char*, QByteArray>>& parts) {
   QFile file(QString::fromUtf8(path));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
   return file.readAll();
-}
-
-QByteArray Png() {
-  QImage image(6, 4, QImage::Format_RGB32);
-  image.fill(Qt::blue);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
 }
 
 const char kNamespaces[] =
@@ -89,23 +80,7 @@ QByteArray Package(const QByteArray& body) {
               {"word/_rels/document.xml.rels", documentRels},
               {"word/styles.xml", styles},
               {"word/numbering.xml", numbering},
-              {"word/media/image1.png", Png()}});
-}
-
-std::string RawText(const RichDoc& doc) {
-  QStringList blocks;
-  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
-    blocks << block.text();
-  return blocks.join('\n').toStdString();
-}
-
-QStringList Tags(const RichDoc& doc) {
-  QStringList tags;
-  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-      if (!it.fragment().charFormat().anchorHref().isEmpty())
-        tags << it.fragment().text() + "=" + it.fragment().charFormat().anchorHref();
-  return tags;
+              {"word/media/image1.png", Png(6, 4, Qt::blue)}});
 }
 
 class DocxReaderTest : public ::testing::Test {
@@ -139,8 +114,8 @@ TEST_F(DocxReaderTest, ReadsTextStylesListsLinksTablesAndPictures) {
   ASSERT_EQ(ReadDocx(Package(body), doc, handlers), DocxReadResult::Read);
 
   EXPECT_EQ(RawText(doc), "Title\nplain red\ttab\u2028linewebinsidesimplemail\ndot\none\nwide\na\nb\n\uFFFC");
-  EXPECT_EQ(Tags(doc), (QStringList{"web=read:https://example.com/a", "inside=read:#mark",
-                                    "simple=read:https://simple.example/", "mail=read:mailto:a@b.example"}));
+  EXPECT_EQ(Links(doc), (QStringList{"web=read:https://example.com/a", "inside=read:#mark",
+                                     "simple=read:https://simple.example/", "mail=read:mailto:a@b.example"}));
   const std::vector<RichItem> items = doc.Items();
   const RichStyleSheet& sheet = doc.Styles();
   EXPECT_TRUE(sheet.TextStyle(items[0].textStyle).bold);
@@ -171,7 +146,7 @@ TEST_F(DocxReaderTest, ReadsTextStylesListsLinksTablesAndPictures) {
   const QTextBlock last = doc.Document().lastBlock();
   EXPECT_TRUE(last.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
   const QTextImageFormat picture = last.begin().fragment().charFormat().toImageFormat();
-  EXPECT_EQ(picture.property(kPictureBytesProperty).toByteArray(), Png());
+  EXPECT_EQ(picture.property(kPictureBytesProperty).toByteArray(), Png(6, 4, Qt::blue));
   EXPECT_EQ(QSizeF(picture.width(), picture.height()), QSizeF(60, 40));
 }
 

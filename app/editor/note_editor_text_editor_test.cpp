@@ -11,9 +11,9 @@
 namespace Kestrin {
 namespace {
 
-class RecordingAdaptor : public ChromiumRichEditorAdaptor {
+class ScriptRecordingAdaptor : public ChromiumRichEditorAdaptor {
  public:
-  RecordingAdaptor() : ChromiumRichEditorAdaptor(nullptr) {}
+  ScriptRecordingAdaptor() : ChromiumRichEditorAdaptor(nullptr) {}
   std::vector<QString> scripts;
 
  protected:
@@ -33,7 +33,7 @@ struct Fixture {
   TestCoreSession session;
   ViewLog log;
   FocusView view;
-  RecordingAdaptor adaptor;
+  ScriptRecordingAdaptor adaptor;
   NoteEditorTextEditor editor;
 };
 

@@ -13,6 +13,7 @@
 #include "base/file_locations.h"
 #include "base/program_resources.h"
 #include "base/test_package.h"
+#include "editor/rich_doc_test_support.h"
 #include "platform/test_application.h"
 #include "startup/browser_test_support.h"
 #include "startup/engine_set_up.h"
@@ -35,12 +36,6 @@ void MakePreviewPackage(const QTemporaryDir& dir) {
                     {"Editor/prism.css", ReadSource("Editor/prism.css")},
                     {"Editor/prism-dark.css", ReadSource("Editor/prism-dark.css")},
                     {"Vendor/PrismJS/prism.js", "window.highlighter = 'loaded';"}});
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
 }
 
 QUrl PreviewUrl(const QString& path, const QString& query = QString()) {

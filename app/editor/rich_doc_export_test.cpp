@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "editor/rich_doc_builder.h"
+#include "editor/rich_doc_test_support.h"
 #include "editor/rich_html_writer.h"
 #include "editor/rich_links.h"
 #include "editor/rtf_codec.h"
@@ -15,21 +16,6 @@
 
 namespace Kestrin {
 namespace {
-
-QByteArray Png(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class RichDocExportTest : public ::testing::Test {
  protected:

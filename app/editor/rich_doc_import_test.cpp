@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "base/shared_types.h"
+#include "editor/rich_doc_test_support.h"
 #include "editor/rich_html_import.h"
 #include "editor/rich_links.h"
 #include "editor/rich_text_io.h"
@@ -31,37 +32,12 @@ class RecordingProgress : public CancelableProgressIndicator {
   bool IsCancelled() override { return cancelAfter >= 0 && texts.size() >= cancelAfter; }
 };
 
-QByteArray Png(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::green);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
 int PictureCount(const RichDoc& doc) {
   int count = 0;
   for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
     for (auto it = block.begin(); !it.atEnd(); ++it)
       if (it.fragment().charFormat().isImageFormat()) count += it.fragment().length();
   return count;
-}
-
-QStringList Tags(const RichDoc& doc) {
-  QStringList tags;
-  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-      if (!it.fragment().charFormat().anchorHref().isEmpty())
-        tags << it.fragment().text() + "=" + it.fragment().charFormat().anchorHref();
-  return tags;
 }
 
 class RichDocImportTest : public ::testing::Test {
@@ -87,12 +63,12 @@ TEST_F(RichDocImportTest, PlainTextComesInByItsEncodingAndLinksItsAddresses) {
   RichDoc doc;
   InsertTextStreamDirect(doc, "see https://example.com/x\r\nnext");
   EXPECT_EQ(doc.PlainText(), QStringLiteral("see https://example.com/x\nnext\n"));
-  EXPECT_EQ(Tags(doc), QStringList{"https://example.com/x=https://example.com/x"});
+  EXPECT_EQ(Links(doc), QStringList{"https://example.com/x=https://example.com/x"});
   EXPECT_EQ(SaveTextStream(doc), QByteArray("see https://example.com/x\nnext\n"));
 }
 
 TEST_F(RichDocImportTest, HtmlWithDataPicturesImportsOfflineWithoutStatus) {
-  const QByteArray data = "data:image/png;base64," + Png(7, 5).toBase64();
+  const QByteArray data = "data:image/png;base64," + Png(7, 5, Qt::green).toBase64();
   const QByteArray html =
       "<html><head><title>   </title></head><body><h1>Head</h1><p>Hello <b>bold</b> "
       "<a href=\"sub/page.html\">rel</a> <a href=\"https://w.example/x\">web</a> "
@@ -110,8 +86,8 @@ TEST_F(RichDocImportTest, HtmlWithDataPicturesImportsOfflineWithoutStatus) {
   EXPECT_TRUE(doc.PlainText().startsWith(QStringLiteral("Head\nHello bold rel web mail bad")))
       << doc.PlainText().toStdString();
   EXPECT_TRUE(doc.PlainText().contains(QStringLiteral("one\ntwo")));
-  EXPECT_EQ(Tags(doc), (QStringList{"rel=/docs/folder/sub/page.html", "web=https://w.example/x",
-                                    "mail=mailto:a@b.example"}));
+  EXPECT_EQ(Links(doc), (QStringList{"rel=/docs/folder/sub/page.html", "web=https://w.example/x",
+                                     "mail=mailto:a@b.example"}));
   EXPECT_EQ(PictureCount(doc), 1);
   bool table = false;
   for (const RichItem& item : doc.Items()) table |= item.kind == RichItemKind::Table;
@@ -150,8 +126,8 @@ TEST_F(RichDocImportTest, TitlesAndEncodingsOfHtmlFiles) {
 
 TEST_F(RichDocImportTest, LocalPicturesOnlyForFilesFromTheirOwnFolder) {
   ASSERT_TRUE(QDir(dir_.path()).mkpath("page/pics"));
-  WriteFile(Path("page/pics/in.png"), Png(3, 3));
-  WriteFile(Path("out.png"), Png(4, 4));
+  WriteFile(Path("page/pics/in.png"), Png(3, 3, Qt::green));
+  WriteFile(Path("out.png"), Png(4, 4, Qt::green));
   const QByteArray html = "<html><body><p>x<img src=\"pics/in.png\"><img src=\"../out.png\">"
                           "<img src=\"file://" + Path("page/pics/in.png").toUtf8() +
                           "\"></p></body></html>";
@@ -183,7 +159,7 @@ TEST_F(RichDocImportTest, AppLinksFollowTheDirectionAndComeOutAbsolute) {
   } recording;
   EXPECT_TRUE(recording.ConvertLinks(doc));
   EXPECT_EQ(recording.seen.size(), 2);
-  EXPECT_EQ(Tags(doc).last(), QStringLiteral("app=kestrinapp:///notes/book.kestrin?id=1&x"));
+  EXPECT_EQ(Links(doc).last(), QStringLiteral("app=kestrinapp:///notes/book.kestrin?id=1&x"));
   struct Same : RvLinkConverter {
     QString ConvertLink(const QString& target) override { return target; }
   } same;

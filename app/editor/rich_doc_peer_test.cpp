@@ -18,14 +18,13 @@
 #include "base/shared_types.h"
 #include "editor/docx_reader.h"
 #include "editor/rich_doc_builder.h"
+#include "editor/rich_doc_test_support.h"
 #include "editor/rich_html_import.h"
 #include "editor/rtf_codec.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {
 namespace {
-
-constexpr char kPython[] = "/usr/bin/python3";
 
 QByteArray RunPeer(const QString& program, const QStringList& arguments) {
   QProcess process;
@@ -38,17 +37,6 @@ QByteArray RunPeer(const QString& program, const QStringList& arguments) {
     return QByteArray();
   }
   return process.readAllStandardOutput();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A text without its white space, list marks and objects, for comparing what two readers saw:
@@ -65,17 +53,7 @@ QString Text(const RichDoc& doc) {
   return blocks.join('\n');
 }
 
-QByteArray Png(QColor color) {
-  QImage image(6, 4, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
-int Pictures(const RichDoc& doc) {
+int PictureItemCount(const RichDoc& doc) {
   int count = 0;
   for (const RichItem& item : doc.Items()) count += item.kind == RichItemKind::Picture;
   return count;
@@ -134,7 +112,7 @@ TEST_F(DISABLED_RichDocPeerTest, EngineRtfReadsInUnrtfAndPandoc) {
   build.Text(QStringLiteral("celltwo"), RichTextStyle());
   build.EndCell({});
   build.EndTable();
-  build.Picture(Png(Qt::red), QSize(12, 8));
+  build.Picture(Png(6, 4, Qt::red), QSize(12, 8));
   build.Finish({});
   WriteFile(Path("engine.rtf"), WriteRtf(doc));
 
@@ -204,8 +182,8 @@ class Esc : public CancelableProgressIndicator {
 
 TEST_F(DISABLED_RichDocPeerTest, HtmlImportFetchesWebPicturesUntilEsc) {
   ASSERT_TRUE(QDir(dir_.path()).mkpath("web"));
-  WriteFile(Path("web/a.png"), Png(Qt::green));
-  WriteFile(Path("web/b.png"), Png(Qt::blue));
+  WriteFile(Path("web/a.png"), Png(6, 4, Qt::green));
+  WriteFile(Path("web/b.png"), Png(6, 4, Qt::blue));
   const int port = Serve(Path("web"));
   ASSERT_NE(port, 0);
   const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(port);
@@ -215,7 +193,7 @@ TEST_F(DISABLED_RichDocPeerTest, HtmlImportFetchesWebPicturesUntilEsc) {
   RichDoc all;
   Esc progress;
   HtmlImporter(all, QString(), &progress).Import(html, base + "page.html");
-  EXPECT_EQ(Pictures(all), 3);
+  EXPECT_EQ(PictureItemCount(all), 3);
   ASSERT_EQ(progress.texts.size(), 3);
   EXPECT_EQ(progress.texts[0], "Downloading pictures (hold ESC to cancel): " + base + "a.png");
 
@@ -223,7 +201,7 @@ TEST_F(DISABLED_RichDocPeerTest, HtmlImportFetchesWebPicturesUntilEsc) {
   Esc held;
   held.cancelAfter = 1;
   HtmlImporter(stopped, QString(), &held).Import(html, base + "page.html");
-  EXPECT_EQ(Pictures(stopped), 1);
+  EXPECT_EQ(PictureItemCount(stopped), 1);
   EXPECT_EQ(held.texts.size(), 1);
   EXPECT_TRUE(stopped.PlainText().contains("before"));
   EXPECT_TRUE(stopped.PlainText().contains("after"));

@@ -4,6 +4,7 @@
 #include <QTextTable>
 
 #include "editor/rich_doc.h"
+#include "editor/rich_doc_test_support.h"
 #include "editor/rich_utils.h"
 #include "editor/rich_edit.h"
 #include "editor/rich_text_io.h"
@@ -16,12 +17,6 @@ class RichDocTest : public ::testing::Test {
  protected:
   void SetUp() override { EnsureTestApplication(); }
 };
-
-QImage Picture(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  return image;
-}
 
 TEST_F(RichDocTest, ItemsAndOffsetsOfTextPictureAndTableDocuments) {
   RichDoc doc;

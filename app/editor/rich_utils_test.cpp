@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "editor/rich_utils.h"
+#include "editor/rich_doc_test_support.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {
@@ -13,12 +14,6 @@ class RichUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override { EnsureTestApplication(); }
 };
-
-QImage Picture(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::blue);
-  return image;
-}
 
 TEST_F(RichUtilsTest, ClonesKeepTheSheetAndTheirModesText) {
   RichStyleSheet sheet = StandardStyleSheet();
@@ -88,7 +83,7 @@ TEST_F(RichUtilsTest, FittingShrinksWidePicturesOutsideTables) {
   SetRichViewPageLayout(doc, 100, 10, 10, 10, 10);
   const int width = GetPageTextWidth(doc);
   ASSERT_GT(width, 100);
-  doc.AddPicture(Picture(50, 20), true);
+  doc.AddPicture(Picture(50, 20, Qt::blue), true);
   doc.AddPicture(Picture(width * 2, 100), true);
   QTextTable* table = doc.AddTable(1, 1);
   const QString name = QStringLiteral("wide");

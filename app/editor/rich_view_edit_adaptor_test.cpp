@@ -15,6 +15,7 @@
 #include "editor/rich_doc_formatting.h"
 #include "editor/rich_doc_pictures.h"
 #include "editor/rich_doc_tables.h"
+#include "editor/rich_doc_test_support.h"
 #include "editor/rich_formatting.h"
 #include "editor/rich_spelling.h"
 #include "editor/rich_utils.h"
@@ -25,12 +26,6 @@
 
 namespace Kestrin {
 namespace {
-
-QImage Picture(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::red);
-  return image;
-}
 
 class RichViewEditAdaptorTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <QTextTable>
 
 #include "editor/rich_doc_builder.h"
+#include "editor/rich_doc_test_support.h"
 #include "editor/rtf_codec.h"
 #include "platform/test_application.h"
 
@@ -17,24 +18,14 @@ class RtfCodecTest : public ::testing::Test {
   void SetUp() override { EnsureTestApplication(); }
 };
 
-QByteArray Png(int width, int height, QColor color) {
-  QImage image(width, height, QImage::Format_RGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
-struct Picture {
+struct StoredPicture {
   QByteArray bytes;
   QString kind;
   QSizeF size;
 };
 
-std::vector<Picture> Pictures(const RichDoc& doc) {
-  std::vector<Picture> out;
+std::vector<StoredPicture> StoredPictures(const RichDoc& doc) {
+  std::vector<StoredPicture> out;
   for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
     for (auto it = block.begin(); !it.atEnd(); ++it)
       if (it.fragment().charFormat().isImageFormat()) {
@@ -44,23 +35,6 @@ std::vector<Picture> Pictures(const RichDoc& doc) {
                        QSizeF(image.width(), image.height())});
       }
   return out;
-}
-
-// The blocks' text as stored: line breaks and no-break spaces stay themselves.
-std::string RawText(const RichDoc& doc) {
-  QStringList blocks;
-  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
-    blocks << block.text();
-  return blocks.join('\n').toStdString();
-}
-
-QStringList Tags(const RichDoc& doc) {
-  QStringList tags;
-  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-      if (!it.fragment().charFormat().anchorHref().isEmpty())
-        tags << it.fragment().charFormat().anchorHref() + "=" + it.fragment().text();
-  return tags;
 }
 
 QTextTable* FirstTable(const RichDoc& doc) {
@@ -110,7 +84,7 @@ TEST_F(RtfCodecTest, WrittenDocumentReadsBackWithItsContent) {
   ASSERT_EQ(ReadRtf(rtf, read), RtfReadResult::Read);
 
   EXPECT_EQ(RawText(read), RawText(doc));
-  EXPECT_EQ(Tags(read), QStringList{QStringLiteral("https://example.com/a?b=1= site")});
+  EXPECT_EQ(Links(read), QStringList{QStringLiteral(" site=https://example.com/a?b=1")});
   const std::vector<RichItem> items = read.Items();
   ASSERT_GE(items.size(), 2u);
   EXPECT_TRUE(read.Styles().TextStyle(items[1].textStyle).bold);
@@ -132,7 +106,7 @@ TEST_F(RtfCodecTest, WrittenDocumentReadsBackWithItsContent) {
   EXPECT_EQ(table->columns(), 3);
   EXPECT_EQ(table->cellAt(1, 2).firstCursorPosition().block().text(), QStringLiteral("r1c2"));
 
-  const std::vector<Picture> pictures = Pictures(read);
+  const std::vector<StoredPicture> pictures = StoredPictures(read);
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(pictures[0].bytes, png);
   EXPECT_EQ(pictures[0].kind, QStringLiteral("png"));
@@ -170,7 +144,7 @@ TEST_F(RtfCodecTest, HyperlinkFieldsGoThroughTheReadHandler) {
   handlers.readHyperlink = [](const QString& target) { return "read:" + target; };
   ASSERT_EQ(ReadRtf(rtf, doc, handlers), RtfReadResult::Read);
   EXPECT_EQ(doc.PlainText(), QStringLiteral("link and here"));
-  EXPECT_EQ(Tags(doc), (QStringList{"read:kestrinapp://x=link", "read:#mark=here"}));
+  EXPECT_EQ(Links(doc), (QStringList{"link=read:kestrinapp://x", "here=read:#mark"}));
   EXPECT_TRUE(doc.Styles().TextStyle(doc.Items()[0].textStyle).hyperlink);
 }
 
@@ -203,7 +177,7 @@ TEST_F(RtfCodecTest, MetafilePicturesAreKeptAsBytesAndWrittenBack) {
                          body.toHex() + "}\\par}";
   RichDoc doc;
   ASSERT_EQ(ReadRtf(rtf, doc), RtfReadResult::Read);
-  std::vector<Picture> pictures = Pictures(doc);
+  std::vector<StoredPicture> pictures = StoredPictures(doc);
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(pictures[0].kind, QStringLiteral("wmf"));
   EXPECT_EQ(pictures[0].bytes.mid(22), body);
@@ -214,7 +188,7 @@ TEST_F(RtfCodecTest, MetafilePicturesAreKeptAsBytesAndWrittenBack) {
   EXPECT_TRUE(written.contains(body.toHex())) << written.constData();
   RichDoc again;
   ASSERT_EQ(ReadRtf(written, again), RtfReadResult::Read);
-  pictures = Pictures(again);
+  pictures = StoredPictures(again);
   ASSERT_EQ(pictures.size(), 1u);
   EXPECT_EQ(pictures[0].bytes.mid(22), body);
 }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "base/shared_types.h"
+#include "editor/rich_doc_test_support.h"
 #include "platform/test_application.h"
 #include "startup/browser_test_support.h"
 #include "startup/engine_set_up.h"
@@ -23,7 +24,6 @@
 namespace Kestrin {
 namespace {
 
-constexpr char kPython[] = "/usr/bin/python3";
 
 // Prints the MHT's top type and, per part, its type and location.
 constexpr char kMhtLister[] =
@@ -45,22 +45,6 @@ class StopAfter : public CancelableProgressIndicator {
  private:
   int polls_;
 };
-
-QByteArray Png() {
-  QImage image(8, 6, QImage::Format_RGB32);
-  image.fill(Qt::magenta);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 class WebPageDownloaderTest : public ::testing::Test {
  protected:
@@ -110,7 +94,7 @@ class WebPageDownloaderTest : public ::testing::Test {
 
 TEST_F(WebPageDownloaderTest, CapturesALoopbackPageWithItsPictures) {
   ASSERT_TRUE(QDir(dir_.path()).mkpath("site/pics"));
-  WriteFile(Path("site/pics/a.png"), Png());
+  WriteFile(Path("site/pics/a.png"), Png(8, 6, Qt::magenta));
   WriteFile(Path("site/index.html"),
             "<html><head><title>Loop</title></head><body><p id='t'>captured text</p>"
             "<img src='pics/a.png'></body></html>");

@@ -17,26 +17,14 @@
 #include "import/import_registration.h"
 #include "import/importers/csv_import.h"
 #include "import/importers/import_test_frame.h"
+#include "import/importers/import_test_support.h"
 #include "panes/note_list_columns.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
 #include "settings/options.h"
-#include "startup/app_impl.h"
 
 namespace Kestrin {
 namespace {
-
-class RecordingApp : public AppImpl {
- public:
-  void ShowInformation(const QString& message) override { shown << message; }
-  QStringList shown;
-};
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 const QString kText = QStringLiteral(" (Text) ");
 

@@ -10,17 +10,11 @@
 #include "commands/import_modules.h"
 #include "import/import_registration.h"
 #include "import/importers/import_test_frame.h"
-#include "startup/app_impl.h"
+#include "import/importers/import_test_support.h"
 #include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
 namespace {
-
-class RecordingApp : public AppImpl {
- public:
-  void ShowInformation(const QString& message) override { shown << message; }
-  QStringList shown;
-};
 
 // Body text, then Heading 1, Heading 2, Heading 2 and Heading 1, each but one with a body.
 constexpr char kOutlineDocument[] =

@@ -24,7 +24,7 @@
 namespace Kestrin {
 namespace {
 
-class RecordingApp : public AppImpl {
+class ErrorRecordingApp : public AppImpl {
  public:
   void ShowError(const QString& message) override { errors << message; }
   QStringList errors;
@@ -94,7 +94,7 @@ class NotebooksPanePresenterTest : public ViewsTest {
     return session;
   }
 
-  RecordingApp app;
+  ErrorRecordingApp app;
   Options options;
   WindowSession windowSession;
   std::unique_ptr<QWidget> panel;

@@ -2,36 +2,25 @@
 // list, shown in the first main window's pane and a second window's.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdlib>
 
 #include "api/core_values.h"
 #include "api/section_group.h"
-#include "commands/commands_registration.h"
 #include "commands/main_form_collection.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/main_window_views.h"
-#include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
+#include "panes/composed_program_test_support.h"
 #include "panes/notebooks_pane_view_impl.h"
-#include "panes/panes_registration.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/core_session_impl.h"
 #include "sessions/node_data.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
-#include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 #include "settings/options.h"
-#include "settings/settings_registration.h"
-#include "startup/program_entry.h"
-#include "startup/test_program_home.h"
 #include "views/views_bar_view_impl.h"
-#include "views/views_registration.h"
 
 namespace Kestrin {
 namespace {
@@ -90,21 +79,7 @@ void Select(TreeListNode* node) {
   node->SetSelected(true);
 }
 
-QString ActiveTitle(TMain& window) {
-  View* view = window.GetActiveView();
-  return view != nullptr ? view->GetTitle() : QString();
-}
-
-#define CHECK(condition)                          \
-  if (!(condition)) {                             \
-    failure = QStringLiteral(#condition);         \
-    return;                                       \
-  }
-
-// Empty when every check held, else the first that failed.
-QString failure = QStringLiteral("did not run");
-
-void Inspect(const QString& folder) {
+void InspectNotebooksPane(const QString& folder) {
   GetSharedMain()->FormCreate();
   MainFormCollection* collection = GetMainFormCollection();
   CHECK(collection != nullptr && collection->GetCount() == 1);
@@ -170,33 +145,13 @@ void Inspect(const QString& folder) {
   CHECK(TopRows(tree) == QStringList({"Beta", "Gamma", "Alpha"}));
   CHECK(TopRows(*secondPane->GetTree()) == QStringList({"Beta", "Gamma", "Alpha"}));
   second->close();
-  failure.clear();
-}
-
-int RunComposedProgram() {
-  QTemporaryDir folder;
-  if (!PrepareProgramHome(folder.path())) return -1;
-
-  ProgramRegistry registry;
-  RegisterSettings(registry);
-  RegisterSessions(registry);
-  RegisterCommands(registry);
-  RegisterPanes(registry);
-  RegisterMainWindow(registry);
-  RegisterViews(registry);
-  const QString notebooks = folder.path();
-  registry.SetRun([notebooks] { Inspect(notebooks); });
-  char program[] = "kestrin";
-  char minimized[] = "/m";
-  char* argv[] = {program, minimized, nullptr};
-  const int exitCode = RunProgram(2, argv, registry);
-  if (!failure.isEmpty()) fprintf(stderr, "failed: %s\n", qPrintable(failure));
-  return exitCode == 0 && failure.isEmpty() ? 0 : 1;
+  inspectionFailure.clear();
 }
 
 TEST(NotebooksPaneProgramTest, TheWindowsPanesShowAndReorderTheOpenNotebooks) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(RunComposedProgram()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(RunProgramAndInspect(&InspectNotebooksPane)), ::testing::ExitedWithCode(0),
+              "");
 }
 
 }  // namespace

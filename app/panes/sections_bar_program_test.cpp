@@ -2,11 +2,7 @@
 // the program's list, shown as the tabs of the first main window in multi-section mode.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 
@@ -17,25 +13,18 @@
 #include "base/app_analytics.h"
 #include "base/command_routing.h"
 #include "bridge/core_strings.h"
-#include "commands/commands_registration.h"
 #include "commands/main_form_collection.h"
 #include "commands/sections_bar.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
-#include "panes/panes_registration.h"
+#include "panes/composed_program_test_support.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/core_session_impl.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
-#include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 #include "settings/options.h"
-#include "settings/settings_registration.h"
-#include "startup/program_entry.h"
-#include "startup/test_program_home.h"
 #include "views/views_bar_view_impl.h"
-#include "views/views_registration.h"
 
 namespace Kestrin {
 namespace {
@@ -91,26 +80,13 @@ void Click(ViewsTabStrip& strip, const QString& caption) {
     if (strip.tabText(i) == caption) strip.setCurrentIndex(i);
 }
 
-QString ActiveTitle(TMain& window) {
-  View* view = window.GetActiveView();
-  return view != nullptr ? view->GetTitle() : QString();
-}
-
 void RemoveSection(CoreSession* session, View* view) {
   KestrinCore::SectionRepository* sections = session->GetEntityManager()->GetSectionRepository();
   sections->Remove(sections->Find(view->GetSectionId()));
   session->GetEntityManager()->Flush();
 }
 
-#define CHECK(condition)                  \
-  if (!(condition)) {                     \
-    failure = QStringLiteral(#condition); \
-    return;                               \
-  }
-
-QString failure = QStringLiteral("did not run");
-
-void Inspect(const QString& folder) {
+void InspectSectionsBar(const QString& folder) {
   SetAnalyticsClientSource([] { return &Log(); });
   GetSharedMain()->FormCreate();
   MainFormCollection* collection = GetMainFormCollection();
@@ -179,33 +155,13 @@ void Inspect(const QString& folder) {
   GetOptions()->SetDisableMultiSections(false);
   CHECK(Tabs(*strip) == QStringList({"A", "B", "Renamed"}));
   SetAnalyticsClientSource({});
-  failure.clear();
-}
-
-int RunComposedProgram() {
-  QTemporaryDir folder;
-  if (!PrepareProgramHome(folder.path())) return -1;
-
-  ProgramRegistry registry;
-  RegisterSettings(registry);
-  RegisterSessions(registry);
-  RegisterCommands(registry);
-  RegisterPanes(registry);
-  RegisterMainWindow(registry);
-  RegisterViews(registry);
-  const QString notebooks = folder.path();
-  registry.SetRun([notebooks] { Inspect(notebooks); });
-  char program[] = "kestrin";
-  char minimized[] = "/m";
-  char* argv[] = {program, minimized, nullptr};
-  const int exitCode = RunProgram(2, argv, registry);
-  if (!failure.isEmpty()) fprintf(stderr, "failed: %s\n", qPrintable(failure));
-  return exitCode == 0 && failure.isEmpty() ? 0 : 1;
+  inspectionFailure.clear();
 }
 
 TEST(SectionsBarProgramTest, TheFirstWindowShowsMovesRenamesAndClosesTheSectionsTabs) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(RunComposedProgram()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(RunProgramAndInspect(&InspectSectionsBar)), ::testing::ExitedWithCode(0),
+              "");
 }
 
 }  // namespace

@@ -2,11 +2,7 @@
 // the program's list and shown in the first main window's tags dock.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdlib>
 
@@ -14,13 +10,11 @@
 #include "api/outline.h"
 #include "api/section_group.h"
 #include "api/outline_builder.h"
-#include "commands/commands_registration.h"
 #include "commands/main_form_collection.h"
 #include "mainwindow/main_window.h"
-#include "mainwindow/mainwindow_registration.h"
 #include "mainwindow/shared_main.h"
+#include "panes/composed_program_test_support.h"
 #include "panes/notebooks_pane_view_impl.h"
-#include "panes/panes_registration.h"
 #include "platform/tree_list.h"
 #include "sessions/core_lookups.h"
 #include "sessions/core_session_collection.h"
@@ -28,25 +22,11 @@
 #include "sessions/note_facade.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
-#include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 #include "settings/options.h"
-#include "settings/settings_registration.h"
-#include "startup/program_entry.h"
-#include "startup/test_program_home.h"
-#include "views/views_registration.h"
 
 namespace Kestrin {
 namespace {
-
-#define CHECK(condition)                          \
-  if (!(condition)) {                             \
-    failure = QStringLiteral(#condition);         \
-    return;                                       \
-  }
-
-// Empty when every check held, else the first that failed.
-QString failure = QStringLiteral("did not run");
 
 // A notebook of the program's list with one section whose notes carry the tags given.
 CoreSession* OpenTaggedNotebook(const QString& folder, const QStringList& noteTags) {
@@ -68,7 +48,7 @@ CoreSession* OpenTaggedNotebook(const QString& folder, const QStringList& noteTa
 }
 
 // The rows, indented two blanks a level, each with its count.
-QStringList Rows(const TreeList& tree) {
+QStringList RowsWithCounts(const TreeList& tree) {
   QStringList rows;
   const TreeListColumn* count = tree.GetColumn(1);
   for (TreeListNode* node = tree.GetFirstNode(); node != nullptr; node = node->GetNext())
@@ -77,7 +57,7 @@ QStringList Rows(const TreeList& tree) {
   return rows;
 }
 
-void Inspect(const QString& folder) {
+void InspectTagsPane(const QString& folder) {
   GetSharedMain()->FormCreate();
   MainFormCollection* collection = GetMainFormCollection();
   CHECK(collection != nullptr && collection->GetCount() == 1);
@@ -108,7 +88,7 @@ void Inspect(const QString& folder) {
   CHECK(tags != nullptr);
   CHECK(tags->isVisibleTo(window));
   const QStringList expected = {"Work 3", "Home 1", "Projects 0", "  Children 101"};
-  CHECK(Rows(*tags->GetTreeList()) == expected);
+  CHECK(RowsWithCounts(*tags->GetTreeList()) == expected);
   // The count column fits the widest count of every row, shown or not.
   TreeList& tree = *tags->GetTreeList();
   int widest = 0;
@@ -123,33 +103,13 @@ void Inspect(const QString& folder) {
   CHECK(GetOpenCoreSessions()->Close(session->GetId()));
   QApplication::processEvents();
   CHECK(tags->GetTreeList()->GetFirstNode() == nullptr);
-  failure.clear();
-}
-
-int RunComposedProgram() {
-  QTemporaryDir folder;
-  if (!PrepareProgramHome(folder.path())) return -1;
-
-  ProgramRegistry registry;
-  RegisterSettings(registry);
-  RegisterSessions(registry);
-  RegisterCommands(registry);
-  RegisterPanes(registry);
-  RegisterMainWindow(registry);
-  RegisterViews(registry);
-  const QString notebooks = folder.path();
-  registry.SetRun([notebooks] { Inspect(notebooks); });
-  char program[] = "kestrin";
-  char minimized[] = "/m";
-  char* argv[] = {program, minimized, nullptr};
-  const int exitCode = RunProgram(2, argv, registry);
-  if (!failure.isEmpty()) fprintf(stderr, "failed: %s\n", qPrintable(failure));
-  return exitCode == 0 && failure.isEmpty() ? 0 : 1;
+  inspectionFailure.clear();
 }
 
 TEST(TagsPaneProgramTest, TheWindowsTagsDockShowsTheNotebooksTagsAndEmptiesOnClose) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(std::exit(RunComposedProgram()), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(RunProgramAndInspect(&InspectTagsPane)), ::testing::ExitedWithCode(0),
+              "");
 }
 
 }  // namespace

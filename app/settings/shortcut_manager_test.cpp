@@ -8,12 +8,12 @@
 #include "base/file_locations.h"
 #include "platform/test_application.h"
 #include "settings/settings_test_fixture.h"
+#include "settings/shortcut_test_support.h"
 #include "settings/shortcut_texts.h"
 
 namespace Kestrin {
 namespace {
 
-constexpr uint16_t kShift = ShortCut::kShift, kCtrl = ShortCut::kCtrl, kAlt = ShortCut::kAlt;
 const ShortCut kCtrlC(kCtrl | 'C'), kCtrlIns(kCtrl | 45), kCtrlF(kCtrl | 'F'), kIns(45);
 const ShortCut kCtrl3(kCtrl | '3'), kAltQ(kAlt | 'Q'), kAltF(kAlt | 'F');
 

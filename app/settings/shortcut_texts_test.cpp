@@ -8,11 +8,10 @@
 #include "base/localization_hook.h"
 #include "bridge/core_conversions.h"
 #include "platform/test_application.h"
+#include "settings/shortcut_test_support.h"
 
 namespace Kestrin {
 namespace {
-
-constexpr uint16_t kShift = ShortCut::kShift, kCtrl = ShortCut::kCtrl, kAlt = ShortCut::kAlt;
 
 TEST(ShortcutTextsTest, FormatAndParse) {
   const struct {

@@ -3,27 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QUrl>
-#include <vector>
 
-#include "platform/desktop_launcher.h"
 #include "platform/test_application.h"
+#include "widgets/recording_launcher_test_support.h"
 
 namespace Kestrin {
 namespace {
 
 int64_t fakeNow = 0;
 int64_t FakeClock() { return fakeNow; }
-
-class RecordingLauncher : public DesktopLauncher {
- public:
-  bool OpenUrl(const QUrl& url) override {
-    urls.push_back(url);
-    return true;
-  }
-  bool OpenWith(const QString&) override { return false; }
-  bool Confirm(const QString&) override { return false; }
-  std::vector<QUrl> urls;
-};
 
 class LayoutCountingForm : public BaseForm {
  public:
@@ -49,19 +37,19 @@ class BaseFormTest : public testing::Test {
 TEST_F(BaseFormTest, HelpOpensTheTopicAtMostOnceASecond) {
   struct Case {
     int64_t gapMs;
-    size_t opened;
+    int opened;
   };
   for (const Case& c : {Case{0, 1}, Case{500, 1}, Case{1000, 1}, Case{1001, 2}, Case{1500, 2}}) {
-    launcher.urls.clear();
+    launcher.opened.clear();
     BaseDialog form;
     form.SetHelpKeyword(QStringLiteral("options-dialog"));
     // The first request right after the form opens is never dropped.
     EXPECT_TRUE(form.FormHelp());
     fakeNow += c.gapMs;
     EXPECT_TRUE(form.FormHelp());
-    EXPECT_EQ(launcher.urls.size(), c.opened) << c.gapMs;
-    ASSERT_FALSE(launcher.urls.empty());
-    EXPECT_EQ(launcher.urls.front().fragment(), QStringLiteral("options-dialog"));
+    EXPECT_EQ(launcher.opened.size(), c.opened) << c.gapMs;
+    ASSERT_FALSE(launcher.opened.empty());
+    EXPECT_EQ(QUrl(launcher.opened.front()).fragment(), QStringLiteral("options-dialog"));
   }
 }
 
@@ -69,7 +57,7 @@ TEST_F(BaseFormTest, TheCaptionHelpButtonOpensHelpInsteadOfWhatsThis) {
   BaseForm form;
   QEvent whatsThis(QEvent::EnterWhatsThisMode);
   QCoreApplication::sendEvent(&form, &whatsThis);
-  EXPECT_EQ(launcher.urls.size(), 1u);
+  EXPECT_EQ(launcher.opened.size(), 1);
 }
 
 TEST_F(BaseFormTest, ShowingLaysTheFormOutForItsScreen) {

@@ -13,25 +13,14 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/desktop_launcher.h"
 #include "platform/file_in_use.h"
 #include "platform/test_application.h"
+#include "widgets/recording_launcher_test_support.h"
 #include "widgets/shared_resources.h"
 #include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
 namespace {
-
-class RecordingLauncher : public DesktopLauncher {
- public:
-  bool OpenUrl(const QUrl& url) override {
-    opened.push_back(url.toLocalFile());
-    return true;
-  }
-  bool OpenWith(const QString&) override { return true; }
-  bool Confirm(const QString&) override { return true; }
-  std::vector<QString> opened;
-};
 
 class EditFileDialogTest : public testing::Test {
  protected:
@@ -39,6 +28,8 @@ class EditFileDialogTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
     CreateSharedResources();
+    // Yes to every question: only the dialog itself may keep a file from being opened.
+    launcher_.answer = true;
     SetDesktopLauncher(&launcher_);
   }
   void TearDown() override {
@@ -106,8 +97,8 @@ TEST_F(EditFileDialogTest, SaveWaitsUntilNoOtherProgramHoldsTheFile) {
   EXPECT_TRUE(openWhileHeld);
   EXPECT_EQ(result, QDialog::Accepted);
   // The file itself went to the desktop's handler once.
-  ASSERT_EQ(launcher_.opened.size(), 1u);
-  EXPECT_EQ(launcher_.opened.front(), path);
+  ASSERT_EQ(launcher_.opened.size(), 1);
+  EXPECT_EQ(launcher_.opened.front(), QUrl::fromLocalFile(path).toString());
 }
 
 TEST_F(EditFileDialogTest, AnOfficeLockFileBesideTheDocumentKeepsTheDialogOpen) {

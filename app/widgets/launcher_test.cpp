@@ -6,28 +6,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include "platform/desktop_launcher.h"
+#include "widgets/recording_launcher_test_support.h"
 
 namespace Kestrin {
 namespace {
-
-class RecordingLauncher : public DesktopLauncher {
- public:
-  bool OpenUrl(const QUrl& url) override {
-    opened.append(url.toString());
-    return true;
-  }
-  bool OpenWith(const QString& filePath) override {
-    chosen.append(filePath);
-    return true;
-  }
-  bool Confirm(const QString& question) override {
-    questions.append(question);
-    return answer;
-  }
-  QStringList opened, chosen, questions;
-  bool answer = false;
-};
 
 class LauncherTest : public testing::Test {
  protected:

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "platform/desktop_launcher.h"
 #include "platform/test_application.h"
+#include "widgets/recording_launcher_test_support.h"
 
 namespace Kestrin {
 namespace {
@@ -74,17 +74,6 @@ TEST_F(WidgetUtilsTest, ListsModifiersAndPictures) {
   ASSERT_TRUE(bmp.open(QIODevice::ReadOnly));
   EXPECT_TRUE(TryLoadGraphicFromStream(image, bmp));
 }
-
-class RecordingLauncher : public DesktopLauncher {
- public:
-  bool OpenUrl(const QUrl& url) override {
-    opened.append(url.toString());
-    return true;
-  }
-  bool OpenWith(const QString&) override { return true; }
-  bool Confirm(const QString&) override { return false; }
-  QStringList opened;
-};
 
 TEST_F(WidgetUtilsTest, HelpOpensTheOnlineManual) {
   RecordingLauncher launcher;

@@ -6,6 +6,7 @@
 
 #include "import/convert/rich_document.h"
 #include "import/importers/import_test_frame.h"
+#include "import/importers/import_test_support.h"
 #include "sessions/scoped_transaction.h"
 
 namespace Kestrin {
@@ -114,19 +115,6 @@ TEST_F(ActionOutlineImportTest, ChildCountsNestTheRecordsAndALateRecordFollowsTh
 }
 
 // Records which documents went to the rich-text reader.
-class RecordingReader : public RichDocumentReader {
- public:
-  explicit RecordingReader(std::vector<QByteArray>* read) : read_(read) {}
-  std::unique_ptr<RichDocumentView> Read(QIODevice& stream, Format format,
-                                         const RichDocumentReadHandlers&) override {
-    if (format == Format::Rtf) read_->push_back(stream.readAll());
-    return nullptr;
-  }
-
- private:
-  std::vector<QByteArray>* read_;
-};
-
 TEST_F(ActionOutlineImportTest, TextsArePlainOrRtfInAnyCase) {
   std::vector<QByteArray> rtf;
   InstallRichDocumentReader(std::make_unique<RecordingReader>(&rtf));

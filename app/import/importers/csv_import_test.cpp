@@ -10,23 +10,11 @@
 
 #include "import/importers/csv_import_dialog.h"
 #include "import/importers/csv_parser.h"
+#include "import/importers/import_test_support.h"
 #include "platform/test_application.h"
-#include "startup/app_impl.h"
 
 namespace Kestrin {
 namespace {
-
-class RecordingApp : public AppImpl {
- public:
-  void ShowInformation(const QString& message) override { shown << message; }
-  QStringList shown;
-};
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 const QString kText = QStringLiteral(" (Text) ");
 

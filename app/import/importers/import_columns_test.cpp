@@ -8,6 +8,7 @@
 #include "import/convert/rich_document.h"
 #include "import/importers/import_columns.h"
 #include "import/importers/import_test_frame.h"
+#include "import/importers/import_test_support.h"
 #include "sessions/core_lookups.h"
 
 namespace Kestrin {
@@ -20,19 +21,6 @@ PluginColumnInfo Record(const char* name, int32_t type, const char* items = "") 
   record.legacyId = type;
   return record;
 }
-
-class RecordingReader : public RichDocumentReader {
- public:
-  explicit RecordingReader(std::vector<QByteArray>* read) : read_(read) {}
-  std::unique_ptr<RichDocumentView> Read(QIODevice& stream, Format format,
-                                         const RichDocumentReadHandlers&) override {
-    if (format == Format::Rtf) read_->push_back(stream.readAll());
-    return nullptr;
-  }
-
- private:
-  std::vector<QByteArray>* read_;
-};
 
 class ImportColumnsTest : public ImportTargetTest {
  protected:

@@ -11,16 +11,12 @@
 #include <fstream>
 #include <string>
 
+#include "import/importers/import_test_support.h"
+
 namespace Kestrin {
 namespace {
 
 constexpr uint64_t kMiB = 1048576;
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
 
 QByteArray Le32(int32_t value) {
   QByteArray bytes(4, '\0');

@@ -40,12 +40,6 @@ class AttributeCommand : public TestCommand {
   std::function<bool(CommandArgs*)> enabledFor_;
 };
 
-QStringList Texts(const QListWidget* list) {
-  QStringList texts;
-  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
-  return texts;
-}
-
 QString Focused(const QListWidget* list) {
   const QListWidgetItem* item = list->currentItem();
   return item != nullptr && item->isSelected() ? item->text() : QString();

@@ -1,5 +1,5 @@
-// What the dialog tests here share: the application object, and clicking a button that may show
-// an information box, which is read and closed.
+// What the dialog tests here share: the application object, clicking a button that may show an
+// information box, which is read and closed, and the rows of the dialogs' lists.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
@@ -15,6 +16,15 @@
 #include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
+
+// The forms' lists show this row for a blank line of the form.
+inline const QString kEmpty = QStringLiteral("<Empty Row> ");
+
+inline QStringList Texts(const QListWidget* list) {
+  QStringList texts;
+  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+  return texts;
+}
 
 // The message of the box the click showed, empty when it showed none.
 inline QString ClickAndReadMessage(QAbstractButton* button) {

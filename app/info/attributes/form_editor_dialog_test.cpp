@@ -17,12 +17,6 @@
 namespace Kestrin {
 namespace {
 
-QStringList Texts(const QListWidget* list) {
-  QStringList texts;
-  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
-  return texts;
-}
-
 QString Selected(const QListWidget* list) {
   const QListWidgetItem* item = list->currentItem();
   return item != nullptr && item->isSelected() ? item->text() : QString();
@@ -58,8 +52,6 @@ class FormEditorDialogTest : public ::testing::Test {
   QStringList checked_;
   std::unique_ptr<TFormEditorDialog> dialog_;
 };
-
-const QString kEmpty = QStringLiteral("<Empty Row> ");
 
 TEST_F(FormEditorDialogTest, TheEmptyRowStaysAvailableHoweverOftenItIsAdded) {
   EXPECT_EQ(Texts(dialog_->AvailableAttributesList), (QStringList{kEmpty, "Address", "Email", "Phone"}));

@@ -23,12 +23,6 @@ namespace {
 
 using KestrinCore::AttributeType;
 
-QStringList Texts(const QListWidget* list) {
-  QStringList texts;
-  for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
-  return texts;
-}
-
 class FormsDialogTest : public NotebookTest {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication(); }
@@ -80,8 +74,6 @@ class FormsDialogTest : public NotebookTest {
   AutoUuid contactId_;
   std::unique_ptr<TFormsDialog> dialog_;
 };
-
-const QString kEmpty = QStringLiteral("<Empty Row> ");
 
 TEST_F(FormsDialogTest, CopyProposesTheCopyTitleWithTheSameFieldsAndRefusesItTwice) {
   EXPECT_TRUE(Texts(dialog_->FormsList).contains("Contact"));

@@ -10,7 +10,7 @@
 namespace Kestrin {
 namespace {
 
-struct Listener final : BacklinksViewEventListener {
+struct BacklinksListener final : BacklinksViewEventListener {
   void OnActivated() override { ++activations; }
   void OnLinkClicked(const KestrinCore::Uuid& noteId, const QString& path) override {
     clicked.emplace_back(AutoUuid(noteId), path);
@@ -95,7 +95,7 @@ TEST(BacklinksFrameTest, EachSortingOrdersTheNotesByItsKeys) {
 TEST(BacklinksFrameTest, MenuChoicesActivationAndClicksReachTheListener) {
   EnsureTestApplication();
   TBacklinksFrame frame;
-  Listener listener;
+  BacklinksListener listener;
   frame.SetListener(&listener);
   frame.SetSortingChoice(BacklinksSorting::kByNoteTitle);
   EXPECT_EQ(frame.GetSortingChoice(), BacklinksSorting::kByNoteTitle);

@@ -45,7 +45,7 @@ TEST(RevisionsPaneTest, DatesAroundMidnightReadTodayYesterdayOrTheDate) {
             "Yesterday, " + time2359);
 }
 
-struct Listener final : RevisionsPaneViewEventListener {
+struct RevisionsListener final : RevisionsPaneViewEventListener {
   void OnRefreshRequested() override { events.push_back("refresh"); }
   void OnRevisionClicked(qint64 number) override { events.push_back("go " + std::to_string(number)); }
   std::vector<std::string> events;
@@ -56,7 +56,7 @@ TEST(RevisionsPaneTest, OnlyTheButtonRevertsAndTheRefreshRowRefreshesAnywhere) {
   PaneTestDock dock;
   int clears = 0;
   RevisionsPaneViewImpl view(dock.dock, 1.0, {}, [&] { ++clears; });
-  Listener listener;
+  RevisionsListener listener;
   view.SetListener(&listener);
   view.AddRevision(kRefreshRowNumber, "Refresh To Enable Pane", {}, std::nullopt, RevisionRowKind::kRefresh, "Refresh Notebook");
   view.AddRevision(3, "Edit", ", me", QDateTime::currentDateTime(), RevisionRowKind::kUndone, "Redo");

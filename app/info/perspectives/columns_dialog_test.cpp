@@ -18,8 +18,6 @@
 namespace Kestrin {
 namespace {
 
-const KestrinCore::Uuid& System(int index) { return GetSystemAttributeId(index); }
-
 class ColumnsDialogTest : public InfoNotebooksTest {
  protected:
   void SetUp() override {

@@ -34,8 +34,6 @@
 namespace Kestrin {
 namespace {
 
-const KestrinCore::Uuid& System(int index) { return GetSystemAttributeId(index); }
-
 // Answers the next modal box.
 void AnswerNextBox(bool confirm, QString* message) {
   QTimer::singleShot(0, [confirm, message] {

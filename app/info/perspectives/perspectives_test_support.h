@@ -1,16 +1,20 @@
 // A section's view for the dialogs' tests: a real notebook's section, its title and default
-// perspective read from the notebook, an active perspective and the View commands a test puts.
+// perspective read from the notebook, an active perspective and the View commands a test puts;
+// and the system attributes' ids by their index.
 #pragma once
 
 #include "api/perspective_repository.h"
 #include "api/section.h"
 #include "api/section_repository.h"
+#include "api/system_attributes.h"
 #include "base/command_bucket.h"
 #include "bridge/core_strings.h"
 #include "info/goto/info_test_notebooks.h"
 #include "sessions/view.h"
 
 namespace Kestrin {
+
+inline const KestrinCore::Uuid& System(int index) { return GetSystemAttributeId(index); }
 
 class SectionTestView final : public View {
  public:
