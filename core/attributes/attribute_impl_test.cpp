@@ -1,4 +1,5 @@
 #include "attributes/attribute_impl.h"
+#include "attributes/test_support_attributes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +25,7 @@ class CountingListener : public PropertyChangedEventListener {
   int count = 0;
 };
 
-Owned<Attribute> Make(AttributeType type, const char* title = "Title",
-                      const char* category = "Common",
-                      AttributeEditable editable = AttributeEditable::Editable,
-                      Origin origin = Origin::User) {
-  return Owned<Attribute>(RecreateAttribute(PocoUuid(), origin, type, AttributeVisibility::Visible,
-                                            editable, StringImpl(title), StringImpl(category)));
-}
+using Testing::MakeAttribute;
 
 // Counts the notifications of an attribute from now on.
 CountingListener& Listen(Attribute& attribute) {
@@ -75,7 +70,7 @@ TEST(AttributeImplTest, RecreateBuildsTheClassAndValueTypeOfEveryKind) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
-    Owned<Attribute> attribute = Make(c.type);
+    Owned<Attribute> attribute = MakeAttribute(c.type);
     EXPECT_EQ(attribute->GetType(), c.type);
     EXPECT_EQ(attribute->GetValueType(), c.valueType);
     EXPECT_EQ(attribute->GetEntityType(), EntityType::Attribute);
@@ -83,8 +78,8 @@ TEST(AttributeImplTest, RecreateBuildsTheClassAndValueTypeOfEveryKind) {
     EXPECT_TRUE(attribute->GetDefaultValue().IsNull());
     EXPECT_EQ(attribute->GetDefaultValue().GetValueType(), c.valueType);
   }
-  EXPECT_THROW(Make(static_cast<AttributeType>(24)), NotImplementedException);
-  EXPECT_THROW(Make(static_cast<AttributeType>(-1)), NotImplementedException);
+  EXPECT_THROW(MakeAttribute(static_cast<AttributeType>(24)), NotImplementedException);
+  EXPECT_THROW(MakeAttribute(static_cast<AttributeType>(-1)), NotImplementedException);
 }
 
 TEST(AttributeImplTest, TheExportedCreatorMakesVisibleUserAttributes) {
@@ -115,7 +110,7 @@ TEST(AttributeImplTest, TheExportedCreatorMakesVisibleUserAttributes) {
 }
 
 TEST(AttributeImplTest, CastsGiveTheTypedViewOfTheSameObjectOrNull) {
-  Owned<Attribute> rating = Make(AttributeType::Rating);
+  Owned<Attribute> rating = MakeAttribute(AttributeType::Rating);
   RatingAttribute* typed = AsRatingAttribute(rating.get());
   ASSERT_NE(typed, nullptr);
   EXPECT_EQ(static_cast<Attribute*>(typed), rating.get());
@@ -123,7 +118,7 @@ TEST(AttributeImplTest, CastsGiveTheTypedViewOfTheSameObjectOrNull) {
   EXPECT_EQ(AsTextAttribute(rating.get()), nullptr);
   EXPECT_EQ(AsCheckboxAttribute(nullptr), nullptr);
 
-  Owned<Attribute> multi = Make(AttributeType::MultiSelectList);
+  Owned<Attribute> multi = MakeAttribute(AttributeType::MultiSelectList);
   EXPECT_NE(AsSelectAttribute(multi.get()), nullptr);
   EXPECT_NE(AsConstMultiSelectAttribute(multi.get()), nullptr);
   EXPECT_EQ(AsSingleSelectAttribute(multi.get()), nullptr);
@@ -136,7 +131,7 @@ TEST(AttributeImplTest, CastsGiveTheTypedViewOfTheSameObjectOrNull) {
 }
 
 TEST(AttributeImplTest, SettersTellTheListenerOnlyOfEffectiveChanges) {
-  Owned<Attribute> attribute = Make(AttributeType::Currency);
+  Owned<Attribute> attribute = MakeAttribute(AttributeType::Currency);
   CountingListener& listener = Listen(*attribute);
   attribute->SetTitle(StringImpl("Title"));
   attribute->SetCategory(StringImpl("Common"));
@@ -155,7 +150,7 @@ TEST(AttributeImplTest, SettersTellTheListenerOnlyOfEffectiveChanges) {
   attribute->SetDefaultValue(NumberValueImpl(4));
   EXPECT_EQ(listener.count, 4);
 
-  Owned<Attribute> number = Make(AttributeType::Number);
+  Owned<Attribute> number = MakeAttribute(AttributeType::Number);
   CountingListener& numberListener = Listen(*number);
   auto& typed = dynamic_cast<NumberAttribute&>(*number);
   typed.SetIncrement(Nullable<float>());
@@ -165,7 +160,7 @@ TEST(AttributeImplTest, SettersTellTheListenerOnlyOfEffectiveChanges) {
   EXPECT_EQ(numberListener.count, 1);
 
   // Attachments keep a null default whatever they are given.
-  Owned<Attribute> attachment = Make(AttributeType::Attachment);
+  Owned<Attribute> attachment = MakeAttribute(AttributeType::Attachment);
   CountingListener& attachmentListener = Listen(*attachment);
   Owned<Value> text(new TextValueImpl(StringImpl("x")));
   attachment->SetDefaultValue(*text);
@@ -174,7 +169,7 @@ TEST(AttributeImplTest, SettersTellTheListenerOnlyOfEffectiveChanges) {
 }
 
 TEST(AttributeImplTest, ItemListsKeepCopiesAndTellTheirAttribute) {
-  Owned<Attribute> select = Make(AttributeType::SingleSelectList);
+  Owned<Attribute> select = MakeAttribute(AttributeType::SingleSelectList);
   CountingListener& listener = Listen(*select);
   List<String*>& values = dynamic_cast<SelectAttribute&>(*select).GetValues();
   auto* mine = new StringImpl("Red");
@@ -196,7 +191,7 @@ TEST(AttributeImplTest, ItemListsKeepCopiesAndTellTheirAttribute) {
   EXPECT_TRUE(values.IsEmpty());
   EXPECT_EQ(listener.count, 5);
 
-  Owned<Attribute> fixed = Make(AttributeType::FixedSelect);
+  Owned<Attribute> fixed = MakeAttribute(AttributeType::FixedSelect);
   List<FixedSelectItem*>& items = AsFixedSelectAttribute(fixed.get())->GetItems();
   StringImpl low("Low");
   Owned<FixedSelectItem> exported(CreateFixedSelectItem(low, 3, 1));
@@ -212,9 +207,9 @@ TEST(AttributeImplTest, ItemListsKeepCopiesAndTellTheirAttribute) {
 }
 
 TEST(AttributeImplTest, EqualsComparesTheDefinitionOnly) {
-  Owned<Attribute> a = Make(AttributeType::Text);
-  Owned<Attribute> b =
-      Make(AttributeType::Text, "Title", "Common", AttributeEditable::Editable, Origin::BuiltIn);
+  Owned<Attribute> a = MakeAttribute(AttributeType::Text);
+  Owned<Attribute> b = MakeAttribute(AttributeType::Text, "Title", "Common",
+                                     AttributeEditable::Editable, Origin::BuiltIn);
   EXPECT_TRUE(a->Equals(*b));
   b->SetDefaultValue(TextValueImpl(StringImpl("x")));
   EXPECT_TRUE(a->Equals(*b));
@@ -222,16 +217,16 @@ TEST(AttributeImplTest, EqualsComparesTheDefinitionOnly) {
       RecreateAttribute(PocoUuid(), Origin::User, AttributeType::Text, AttributeVisibility::Hidden,
                         AttributeEditable::Editable, StringImpl("Title"), StringImpl("Common")));
   EXPECT_TRUE(a->Equals(*hidden));
-  EXPECT_FALSE(
-      a->Equals(*Make(AttributeType::Text, "Title", "Common", AttributeEditable::ReadOnly)));
-  EXPECT_FALSE(a->Equals(*Make(AttributeType::Text, "Other")));
-  EXPECT_FALSE(a->Equals(*Make(AttributeType::Url)));
+  EXPECT_FALSE(a->Equals(
+      *MakeAttribute(AttributeType::Text, "Title", "Common", AttributeEditable::ReadOnly)));
+  EXPECT_FALSE(a->Equals(*MakeAttribute(AttributeType::Text, "Other")));
+  EXPECT_FALSE(a->Equals(*MakeAttribute(AttributeType::Url)));
   dynamic_cast<TextAttribute&>(*b).SetMultiline(true);
   EXPECT_FALSE(a->Equals(*b));
 
   // The increment and the header icon are no part of the definition.
-  Owned<Attribute> n1 = Make(AttributeType::Number);
-  Owned<Attribute> n2 = Make(AttributeType::Number);
+  Owned<Attribute> n1 = MakeAttribute(AttributeType::Number);
+  Owned<Attribute> n2 = MakeAttribute(AttributeType::Number);
   dynamic_cast<NumberAttribute&>(*n2).SetIncrement(1.0f);
   EXPECT_TRUE(n1->Equals(*n2));
   dynamic_cast<NumberAttribute&>(*n2).SetFormat(3);
@@ -246,8 +241,8 @@ TEST(AttributeImplTest, ItemListsCompareWithoutOrder) {
       items.Add(&item);
     }
   };
-  Owned<Attribute> a = Make(AttributeType::FixedSelect);
-  Owned<Attribute> b = Make(AttributeType::FixedSelect);
+  Owned<Attribute> a = MakeAttribute(AttributeType::FixedSelect);
+  Owned<Attribute> b = MakeAttribute(AttributeType::FixedSelect);
   fill(*a, {1, 2, 3});
   fill(*b, {3, 1, 2});
   dynamic_cast<FixedSelectAttribute&>(*b).SetHeaderIcon(4);
@@ -256,8 +251,8 @@ TEST(AttributeImplTest, ItemListsCompareWithoutOrder) {
   EXPECT_FALSE(a->Equals(*b));
 
   // Duplicates are not counted: {x, x} matches {x, y} from the side of the first.
-  Owned<Attribute> xx = Make(AttributeType::MultiSelectList);
-  Owned<Attribute> xy = Make(AttributeType::MultiSelectList);
+  Owned<Attribute> xx = MakeAttribute(AttributeType::MultiSelectList);
+  Owned<Attribute> xy = MakeAttribute(AttributeType::MultiSelectList);
   auto add = [](Attribute& attribute, const char* text) {
     StringImpl value(text);
     dynamic_cast<SelectAttribute&>(attribute).GetValues().Add(&value);
@@ -270,8 +265,8 @@ TEST(AttributeImplTest, ItemListsCompareWithoutOrder) {
 }
 
 TEST(AttributeImplTest, ClonesCopyTheSettingsButNotIdDefaultOrIncrement) {
-  Owned<Attribute> number =
-      Make(AttributeType::Number, "Amount", "Common", AttributeEditable::Editable, Origin::BuiltIn);
+  Owned<Attribute> number = MakeAttribute(AttributeType::Number, "Amount", "Common",
+                                          AttributeEditable::Editable, Origin::BuiltIn);
   auto& typed = dynamic_cast<NumberAttribute&>(*number);
   typed.SetFormat(3);
   typed.SetIncrement(5.0f);
@@ -285,7 +280,7 @@ TEST(AttributeImplTest, ClonesCopyTheSettingsButNotIdDefaultOrIncrement) {
   EXPECT_TRUE(clone->GetDefaultValue().IsNull());
   EXPECT_TRUE(clone->Equals(*number));
 
-  Owned<Attribute> fixed = Make(AttributeType::FixedSelect);
+  Owned<Attribute> fixed = MakeAttribute(AttributeType::FixedSelect);
   FixedSelectItemImpl item(StringImpl("High"), 2, 3);
   dynamic_cast<FixedSelectAttribute&>(*fixed).GetItems().Add(&item);
   Owned<Attribute> fixedClone(fixed->CloneWithNewId());
@@ -299,7 +294,7 @@ TEST(AttributeImplTest, ClonesCopyTheSettingsButNotIdDefaultOrIncrement) {
        {AttributeType::Attachment, AttributeType::Checkbox, AttributeType::Currency,
         AttributeType::DateTime, AttributeType::SingleSelectList, AttributeType::Rating,
         AttributeType::Url}) {
-    Owned<Attribute> original = Make(type);
+    Owned<Attribute> original = MakeAttribute(type);
     Owned<Attribute> copy(original->CloneWithNewId());
     EXPECT_EQ(copy->GetType(), type);
     EXPECT_TRUE(copy->Equals(*original));
@@ -327,7 +322,7 @@ TEST(AttributeImplTest, ApplyIncrementAdvancesTheDefault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Owned<Attribute> attribute = Make(AttributeType::Number);
+    Owned<Attribute> attribute = MakeAttribute(AttributeType::Number);
     auto& number = dynamic_cast<NumberAttributeImpl&>(*attribute);
     attribute->SetDefaultValue(*c.start);
     number.SetIncrement(c.increment);
@@ -343,8 +338,8 @@ TEST(AttributeImplTest, ApplyIncrementAdvancesTheDefault) {
 }
 
 TEST(AttributeImplTest, GroupingGroupsSizesOnlyUnderTheSizeFormat) {
-  Owned<Attribute> number = Make(AttributeType::Number);
-  Owned<Attribute> size = Make(AttributeType::Number);
+  Owned<Attribute> number = MakeAttribute(AttributeType::Number);
+  Owned<Attribute> size = MakeAttribute(AttributeType::Number);
   AsNumberAttribute(size.get())->SetFormat(NumberAttributeImpl::kComputerSizeFormat);
   const NumberValueImpl ten(10);
   const NumberValueImpl eleven(11);

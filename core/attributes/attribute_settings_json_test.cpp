@@ -7,6 +7,7 @@
 
 #include "attributes/attribute_impl.h"
 #include "attributes/attribute_mapper.h"
+#include "attributes/test_support_attributes.h"
 #include "attributes/typed_attribute_impl.h"
 #include "values/value_impl.h"
 
@@ -15,17 +16,8 @@ namespace {
 
 using Setup = std::function<void(Attribute&)>;
 
-DestroyingPtr<Attribute> Make(AttributeType type) {
-  return DestroyingPtr<Attribute>(RecreateAttribute(PocoUuid(), Origin::User, type,
-                                                    AttributeVisibility::Visible,
-                                                    AttributeEditable::Editable,
-                                                    StringImpl("Title"), StringImpl("Common")));
-}
-
-template <class Typed>
-Typed& As(Attribute& attribute) {
-  return dynamic_cast<Typed&>(attribute);
-}
+using Testing::As;
+using Testing::MakeAttribute;
 
 void AddValue(Attribute& attribute, const char* text) {
   StringImpl value(text);
@@ -96,11 +88,11 @@ const Case kCases[] = {
 TEST(AttributeSettingsJsonTest, EveryKindWritesItsDocumentAndReadsItBack) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    DestroyingPtr<Attribute> attribute = Make(c.type);
+    DestroyingPtr<Attribute> attribute = MakeAttribute(c.type);
     if (c.setup) c.setup(*attribute);
     EXPECT_EQ(AttributeMapper::BuildSettingsJson(*attribute), c.json);
 
-    DestroyingPtr<Attribute> loaded = Make(c.type);
+    DestroyingPtr<Attribute> loaded = MakeAttribute(c.type);
     AttributeMapper::ApplySettingsJson(*loaded, c.json);
     EXPECT_TRUE(loaded->Equals(*attribute));
     EXPECT_TRUE(loaded->GetDefaultValue().Equals(attribute->GetDefaultValue()));
@@ -138,7 +130,7 @@ TEST(AttributeSettingsJsonTest, MembersOfAnotherKindLeaveTheConstructionValues) 
   };
   for (const Read& r : reads) {
     SCOPED_TRACE(r.name);
-    DestroyingPtr<Attribute> attribute = Make(r.type);
+    DestroyingPtr<Attribute> attribute = MakeAttribute(r.type);
     AttributeMapper::ApplySettingsJson(*attribute, r.json);
     EXPECT_EQ(AttributeMapper::BuildSettingsJson(*attribute), r.expected);
   }
@@ -154,7 +146,7 @@ TEST(AttributeSettingsJsonTest, DocumentsThatCannotBeReadRaise) {
   };
   for (const auto& [type, json] : broken) {
     SCOPED_TRACE(json);
-    DestroyingPtr<Attribute> attribute = Make(type);
+    DestroyingPtr<Attribute> attribute = MakeAttribute(type);
     EXPECT_THROW(AttributeMapper::ApplySettingsJson(*attribute, json), nlohmann::json::exception);
   }
 }

@@ -19,6 +19,7 @@
 #include "api/unit_of_work.h"
 #include "attributes/attribute_impl.h"
 #include "attributes/attribute_mapper.h"
+#include "attributes/test_support_attributes.h"
 #include "api/exceptions.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
@@ -43,10 +44,7 @@ using Testing::QueryText;
 using Testing::SessionOf;
 using Testing::TitlesOf;
 
-template <class Typed>
-Typed& As(Attribute& attribute) {
-  return dynamic_cast<Typed&>(attribute);
-}
+using Testing::As;
 
 Attribute* NewAttribute(AttributeType type, const char* title, const char* category = "Common") {
   const StringImpl titleText(title);

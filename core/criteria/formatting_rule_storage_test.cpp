@@ -25,21 +25,17 @@
 #include "entity_manager/test_support_notebooks.h"
 #include "schema/system_attributes.h"
 #include "sql/format_sql.h"
+#include "storage/test_support_entities.h"
 
 namespace KestrinCore {
 namespace {
 
 using Testing::OpenNotebook;
+using Testing::PropertyChangeCounter;
 using Testing::QueryColumn;
 using Testing::QueryText;
 using Testing::SessionOf;
 using Testing::TitlesOf;
-
-class CountingListener : public PropertyChangedEventListener {
- public:
-  void OnPropertyChanged(Entity*) override { ++calls; }
-  int calls = 0;
-};
 
 FormattingRule* NewRule(const std::string& title, const Uuid& sectionId = NullUuid()) {
   DestroyingPtr<CriteriaList> criteria(CreateCriteriaList());
@@ -60,7 +56,7 @@ TEST(FormattingRuleTest, SettersTellOnlyOfChangesAndClonesAreUserRules) {
   EXPECT_NE(UuidToStdString(rule->GetId()), UuidToStdString(other->GetId()));
 
   auto& impl = dynamic_cast<FormattingRuleImpl&>(*rule);
-  CountingListener listener;
+  PropertyChangeCounter listener;
   impl.SetPropertyChangedEventListener(&listener);
   rule->SetTitle(StringImpl("Done"));
   EXPECT_EQ(listener.calls, 0);

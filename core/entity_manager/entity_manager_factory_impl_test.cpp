@@ -27,6 +27,7 @@
 #include <Poco/Data/RecordSet.h>
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
+#include "entity_manager/test_support_notebooks.h"
 
 namespace KestrinCore {
 namespace {
@@ -48,11 +49,8 @@ Owned<EntityManager> Take(Fallible<EntityManager>* result, ErrorCode* code = nul
   return Owned<EntityManager>(manager);
 }
 
-Poco::Data::Session& SessionOf(EntityManager& manager) {
-  return *static_cast<EntityManagerImpl&>(manager).GetStorage()->GetSession();
-}
-
 using Testing::NamedTag;
+using Testing::SessionOf;
 using ReadingTagMapper = Testing::TagRowMapper;
 
 std::string CachedName(EntityManager& manager, const Uuid& id) {

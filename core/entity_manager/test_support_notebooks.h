@@ -41,6 +41,8 @@ std::vector<std::string> TitlesOf(DestroyableList<T*>* list) {
 }
 // The rows a note needs above it: a notebook, a section group and the section.
 void InsertSectionRows(Poco::Data::Session& session, const std::string& sectionId);
+// The section of tests that need only one.
+inline const std::string kSection = "5ec00000-0000-4000-8000-000000000001";
 
 // One entity of every kind a user makes, committed into an open notebook: a group nested in a
 // group under the user root with a section in it, a section in the user root, a text attribute,

@@ -27,7 +27,7 @@
 namespace KestrinCore {
 namespace {
 
-const std::string kSection = "5ec00000-0000-4000-8000-000000000001";
+using Testing::kSection;
 
 class NoteListsStorageTest : public ::testing::Test {
  protected:

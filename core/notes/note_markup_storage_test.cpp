@@ -25,6 +25,7 @@
 #include "notes/note_markup_passes.h"
 #include "schema/system_attributes.h"
 #include "storage/poco_large_object.h"
+#include "storage/test_support_entities.h"
 
 namespace KestrinCore {
 namespace {
@@ -33,13 +34,11 @@ using Testing::CommitOrFail;
 using Testing::OpenNotebook;
 using Testing::SessionOf;
 
-const std::string kSection = "5ec00000-0000-4000-8000-000000000001";
+using Testing::kSection;
 
 const Uuid& ContentId() { return GetSystemAttributeId(SystemAttribute::NoteContent); }
 
-PocoLargeObject Bytes(const std::string& text) {
-  return PocoLargeObject(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
+using Testing::LargeObjectOf;
 
 // The ids of a collection value of the note, sorted; empty when the note has none.
 std::vector<std::string> IdsOf(const Note& note, int32_t index) {
@@ -92,7 +91,7 @@ class NoteMarkupStorageTest : public ::testing::Test {
   }
   Resource* AddPicture() {
     Resource* picture =
-        CreateResource(StringImpl("pic"), StringImpl("png"), StringImpl(""), Bytes("png"));
+        CreateResource(StringImpl("pic"), StringImpl("png"), StringImpl(""), LargeObjectOf("png"));
     manager->GetResourceRepository()->Add(picture);
     return picture;
   }

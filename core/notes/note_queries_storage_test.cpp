@@ -17,6 +17,7 @@
 #include "base/user_impl.h"
 #include "entity_manager/test_support_notebooks.h"
 #include "notes/note_mapper.h"
+#include "notes/test_support_notes.h"
 #include "sql/format_sql.h"
 
 namespace KestrinCore {
@@ -27,10 +28,10 @@ using Testing::OpenNotebook;
 using Testing::QueryText;
 using Testing::SessionOf;
 
-const std::string kSection = "5ec00000-0000-4000-8000-000000000001";
+using Testing::kSection;
 const std::string kOtherSection = "5ec00000-0000-4000-8000-000000000002";
 
-std::string NoteId(int n) { return "0e000000-0000-4000-8000-00000000000" + std::to_string(n); }
+using Testing::NoteId;
 
 NoteMapper& MapperOf(EntityManager& manager) {
   return dynamic_cast<NoteMapper&>(*manager.GetUnitOfWork()->GetMapper(EntityType::Note));

@@ -44,6 +44,7 @@
 #include "notes/note_mapper.h"
 #include "schema/system_attributes.h"
 #include "storage/poco_large_object.h"
+#include "storage/test_support_entities.h"
 
 namespace KestrinCore {
 namespace {
@@ -58,9 +59,7 @@ const Uuid& SystemId(int32_t index) { return GetSystemAttributeId(index); }
 
 std::string IdText(const Uuid& id) { return UuidToStdString(id); }
 
-PocoLargeObject Bytes(const std::string& text) {
-  return PocoLargeObject(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
+using Testing::LargeObjectOf;
 
 DestroyingPtr<EntityManager> Open(const std::string& file, EntityManagerProfile profile) {
   DestroyingPtr<Fallible<EntityManager>> result(
@@ -178,8 +177,8 @@ TEST_F(NoteServiceStorageTest, AnAttachmentPastTheLimitOfTheProfileIsRefused) {
     Note* note = NewNote("Big");
     CommitOrFail(*manager);
     const int64_t resourcesBefore = Count("SELECT COUNT(*) FROM resource");
-    Resource* file = CreateResource(StringImpl("film"), StringImpl("mp4"), StringImpl(""),
-                                    Bytes(bytes));
+    Resource* file =
+        CreateResource(StringImpl("film"), StringImpl("mp4"), StringImpl(""), LargeObjectOf(bytes));
     EXPECT_EQ(service->AttachResource(note, file, Attachments()), c.expected) << c.profile;
     CommitOrFail(*manager);
     const bool attached = c.expected == ErrorCode::Success;
@@ -232,7 +231,7 @@ TEST_F(NoteServiceStorageTest, ContentIsANodusResourceRewrittenOnlyWhenItChanged
 TEST_F(NoteServiceStorageTest, ContentChangesKeepLinksPicturesAndTitlesInStep) {
   Note* target = NewNote("Target");
   Resource* picture =
-      CreateResource(StringImpl("pic"), StringImpl("png"), StringImpl(""), Bytes("png"));
+      CreateResource(StringImpl("pic"), StringImpl("png"), StringImpl(""), LargeObjectOf("png"));
   const std::string pictureId = IdText(picture->GetId());
   ASSERT_EQ(service->AttachResource(target, picture, Attachments()), ErrorCode::Success);
   Note* linking = NewNote("Linking");
@@ -263,7 +262,8 @@ TEST_F(NoteServiceStorageTest, ContentChangesKeepLinksPicturesAndTitlesInStep) {
 TEST_F(NoteServiceStorageTest, UncloningSplitsTheContentAndDetachingKeepsSharedFiles) {
   Note* first = NewNote("First");
   service->SetAttributeText(first, StringImpl("<p>shared</p>"), Content());
-  Resource* file = CreateResource(StringImpl("a"), StringImpl("txt"), StringImpl(""), Bytes("abc"));
+  Resource* file =
+      CreateResource(StringImpl("a"), StringImpl("txt"), StringImpl(""), LargeObjectOf("abc"));
   const std::string fileId = IdText(file->GetId());
   ASSERT_EQ(service->AttachResource(first, file, Attachments()), ErrorCode::Success);
   Note* second = NewNote("Second");

@@ -41,7 +41,7 @@ using Testing::OpenNotebook;
 using Testing::SessionOf;
 using Tree = std::vector<std::string>;
 
-const std::string kSection = "5ec00000-0000-4000-8000-000000000001";
+using Testing::kSection;
 const std::string kOther = "5ec00000-0000-4000-8000-000000000002";
 
 using D = NoteDestination;

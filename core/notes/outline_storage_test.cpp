@@ -34,7 +34,7 @@ using Testing::OpenNotebook;
 using Testing::QueryColumn;
 using Testing::SessionOf;
 
-const std::string kSection = "5ec00000-0000-4000-8000-000000000001";
+using Testing::kSection;
 
 class OutlineStorageTest : public ::testing::Test {
  protected:

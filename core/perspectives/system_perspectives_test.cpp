@@ -19,12 +19,10 @@ namespace {
 
 namespace S = SystemAttribute;
 
-std::string Text(const Uuid& id) { return UuidToStdString(id); }
-
 TEST(SystemPerspectiveIdsTest, NineFixedIdsAndNoneOutside) {
-  EXPECT_EQ(Text(GetSystemPerspectiveId(SystemPerspective::Recent)),
+  EXPECT_EQ(UuidToStdString(GetSystemPerspectiveId(SystemPerspective::Recent)),
             "e003a006-f6f9-43db-aa00-3c52e3a45080");
-  EXPECT_EQ(Text(GetSystemPerspectiveId(SystemPerspective::Reserved4)),
+  EXPECT_EQ(UuidToStdString(GetSystemPerspectiveId(SystemPerspective::Reserved4)),
             "e003a001-aa27-4b97-b2a9-9f1caa081d0f");
   for (int32_t value : {0, 10, -1}) {
     EXPECT_TRUE(GetSystemPerspectiveId(static_cast<SystemPerspective>(value)).IsNull()) << value;
@@ -42,14 +40,14 @@ TEST(SystemPerspectivesTest, SetupAppliesTheBuiltInSettings) {
       CreateAndSetupSystemPerspective(SystemPerspective::Attachments, PerspectiveType::List));
   ASSERT_NE(attachments, nullptr);
   EXPECT_EQ(attachments->GetOrigin(), Origin::BuiltIn);
-  EXPECT_EQ(Text(attachments->GetSectionId()), Text(GetTemplatesSectionId()));
+  EXPECT_EQ(UuidToStdString(attachments->GetSectionId()), UuidToStdString(GetTemplatesSectionId()));
   EXPECT_STREQ(attachments->GetTitle().c_str(), "Attachments");
   EXPECT_EQ(attachments->GetVisibility(), 2);
   EXPECT_EQ(attachments->GetIconIndex(), 9);
   EXPECT_EQ(attachments->GetCriteria().GetMatching(), CriteriaMatching::Any);
   ASSERT_EQ(attachments->GetCriteria().GetCount(), 2u);
-  EXPECT_EQ(Text(attachments->GetCriteria().GetItem(1).GetAttributeId()),
-            Text(GetSystemAttributeId(S::ExternalContent)));
+  EXPECT_EQ(UuidToStdString(attachments->GetCriteria().GetItem(1).GetAttributeId()),
+            UuidToStdString(GetSystemAttributeId(S::ExternalContent)));
   EXPECT_EQ(attachments->GetCriteria().GetItem(1).GetValue().GetValueType(),
             ValueType::ResourceCollection);
   const OrderSpecImpl bySize(GetVirtualAttributeId(VirtualAttribute::Size), ValueType::Number, 1);

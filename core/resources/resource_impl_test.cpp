@@ -36,19 +36,19 @@ class RecordingListener : public ResourceEventListener {
   std::vector<Entity*> entities;
 };
 
-DestroyingPtr<LargeObject> Bytes(const std::string& text) {
+DestroyingPtr<LargeObject> NewLargeObject(const std::string& text) {
   return DestroyingPtr<LargeObject>(CreateLargeObject(reinterpret_cast<const uint8_t*>(text.data()),
                                                       static_cast<uint32_t>(text.size())));
 }
 
 DestroyingPtr<Resource> MakeResource(const char* name, const char* extension,
                                      const std::string& bytes) {
-  return DestroyingPtr<Resource>(::CreateResource(StringImpl(name), StringImpl(extension),
-                                                  StringImpl("C:\\in\\file"), *Bytes(bytes)));
+  return DestroyingPtr<Resource>(::CreateResource(
+      StringImpl(name), StringImpl(extension), StringImpl("C:\\in\\file"), *NewLargeObject(bytes)));
 }
 
 TEST(ResourceImplTest, CreatedResourcesShareTheBytesAndDeriveTheirValues) {
-  DestroyingPtr<LargeObject> data = Bytes("abc");
+  DestroyingPtr<LargeObject> data = NewLargeObject("abc");
   DestroyingPtr<Resource> resource(
       ::CreateResource(StringImpl("report"), StringImpl("pdf"), StringImpl("url"), *data));
   ASSERT_NE(resource, nullptr);
@@ -186,7 +186,7 @@ TEST(ResourceImplTest, ReplacingAndClearingTheBytes) {
   resource->ClearData();
   EXPECT_TRUE(listener.calls.empty());
 
-  DestroyingPtr<LargeObject> abc = Bytes("abc");
+  DestroyingPtr<LargeObject> abc = NewLargeObject("abc");
   resource->SetData(*abc);
   EXPECT_EQ(listener.calls, (std::vector<std::string>{"changed", "data"}));
   EXPECT_EQ(resource->GetUpdated(), kLongAgo);
@@ -254,7 +254,7 @@ TEST(LazyResourceTest, ReadsTheBytesOnceWhenFirstNeeded) {
 TEST(LazyResourceTest, ReplacingReadsNothingAndMissingBytesReadEmpty) {
   CountingLoader loader;
   LazyResource replaced(PocoUuid(), StoredValues(kAbcSha1, 3), 3, &loader);
-  replaced.SetData(*Bytes("xyz"));
+  replaced.SetData(*NewLargeObject("xyz"));
   EXPECT_EQ(ToStdString(replaced.GetData()), "xyz");
   EXPECT_EQ(loader.reads, 0);
 

@@ -26,6 +26,7 @@
 #include "storage/entity_id_maps.h"
 #include "storage/mapped_entity_resolver.h"
 #include "storage/poco_large_object.h"
+#include "storage/test_support_entities.h"
 
 namespace KestrinCore {
 namespace {
@@ -38,12 +39,10 @@ using Testing::QueryColumn;
 using Testing::QueryInteger;
 using Testing::SessionOf;
 
-PocoLargeObject Bytes(const std::string& text) {
-  return PocoLargeObject(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
+using Testing::LargeObjectOf;
 
 Resource* NewResource(const std::string& name, const std::string& bytes) {
-  return CreateResource(StringImpl(name), StringImpl("png"), StringImpl(""), Bytes(bytes));
+  return CreateResource(StringImpl(name), StringImpl("png"), StringImpl(""), LargeObjectOf(bytes));
 }
 
 class ResourceStorageTest : public ::testing::Test {
@@ -129,7 +128,7 @@ TEST_F(ResourceStorageTest, NewBytesReplaceTheOldRowAndLinksAndEmptyDataWriteNon
   CommitOrFail(*manager);
   EXPECT_EQ(DataRows(), 1);
 
-  Reloaded(pictureId)->SetData(Bytes("xyz"));
+  Reloaded(pictureId)->SetData(LargeObjectOf("xyz"));
   CommitOrFail(*manager);
   EXPECT_EQ(QueryColumn(SessionOf(*manager), "SELECT CAST(data AS TEXT) FROM resource_data"),
             std::vector<std::string>{"xyz"});
@@ -203,7 +202,7 @@ TEST_F(ResourceStorageTest, EventsFollowAddChangeBytesAndRemove) {
   stored->SetName(StringImpl("d"));
   CommitOrFail(*manager);
   EXPECT_EQ(events.Count(DomainEventKind::ResourceChanged), 1);
-  stored->SetData(Bytes("xyz"));
+  stored->SetData(LargeObjectOf("xyz"));
   resources->Remove(stored);
   CommitOrFail(*manager);
   EXPECT_EQ(events.Count(DomainEventKind::ResourceChanged), 2);

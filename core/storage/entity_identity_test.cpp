@@ -16,7 +16,7 @@ class Owner : public Entity {
   EntityIdentity identity;
 };
 
-class Listener : public PropertyChangedEventListener {
+class PropertyChangeRecorder : public PropertyChangedEventListener {
  public:
   void OnPropertyChanged(Entity* entity) override { heard.push_back(entity); }
   std::vector<Entity*> heard;
@@ -24,7 +24,7 @@ class Listener : public PropertyChangedEventListener {
 
 TEST(EntityIdentityTest, NotifiesOnlyAnInstalledListenerWithTheOwner) {
   Owner owner;
-  Listener listener;
+  PropertyChangeRecorder listener;
   owner.identity.NotifyPropertyChanged();
   owner.identity.SetListener(&listener);
   owner.identity.NotifyPropertyChanged();

@@ -1,5 +1,5 @@
-// Small helpers that entity tests share: a listener that counts property changes, and the text
-// of a String the test receives and owns.
+// Small helpers that entity tests share: a listener that counts property changes, the text of a
+// String the test receives and owns, and a text's bytes as a large object.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "api/entity.h"
 #include "api/object_deleter.h"
 #include "api/string.h"
+#include "storage/poco_large_object.h"
 
 namespace KestrinCore::Testing {
 
@@ -20,6 +21,10 @@ class PropertyChangeCounter : public PropertyChangedEventListener {
 inline std::string TakeText(String* owned) {
   DestroyingPtr<String> text(owned);
   return text ? text->c_str() : "<null>";
+}
+
+inline PocoLargeObject LargeObjectOf(const std::string& text) {
+  return PocoLargeObject(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace KestrinCore::Testing

@@ -56,6 +56,7 @@ const Boundary kStartOfNextMonth = KESTRIN_BOUNDARY(StartOfNextMonth);
 const Boundary kStartOfPreviousMonth = KESTRIN_BOUNDARY(StartOfPreviousMonth);
 const Boundary kEndOfNextMonth = KESTRIN_BOUNDARY(EndOfNextMonth);
 const Boundary kEndOfPreviousMonth = KESTRIN_BOUNDARY(EndOfPreviousMonth);
+#undef KESTRIN_BOUNDARY
 
 // Wall-clock input and result; in Berlin the offset of each is given with it.
 struct Case {

@@ -1,4 +1,5 @@
 #include "value_types/color_impl.h"
+#include "api/object_deleter.h"
 
 #include <memory>
 
@@ -10,12 +11,7 @@
 namespace KestrinCore {
 namespace {
 
-struct DestroyColor {
-  void operator()(Color* c) const {
-    if (c) c->Destroy();
-  }
-};
-using OwnedColor = std::unique_ptr<Color, DestroyColor>;
+using OwnedColor = DestroyingPtr<Color>;
 
 struct Rgb {
   int red, green, blue;

@@ -11,6 +11,7 @@
 #include "api/system_attributes.h"
 #include "api/values.h"
 #include "value_types/location_impl.h"
+#include "values/test_support_values.h"
 #include "values/value_impl.h"
 #include "base/vector_list.h"
 
@@ -22,11 +23,7 @@ using Poco::Dynamic::Var;
 
 const PocoUuid kId("1c0ffee0-0000-4000-8000-000000000001");
 
-Owned Texts(std::initializer_list<const char*> texts) {
-  VectorList<String*, DestroyReleasePolicy> list;
-  for (const char* t : texts) list.Add(new StringImpl(t));
-  return Owned(new TextCollectionValueImpl(list));
-}
+using Testing::Texts;
 
 TEST(ValueConversionTest, StorageForms) {
   const std::string locationJson = R"({"gc":{"la":1.5,"lo":-2.0}})";

@@ -18,6 +18,7 @@
 #include "value_types/location_impl.h"
 #include "base/vector_list.h"
 #include "base/exceptions.h"
+#include "values/test_support_values.h"
 
 namespace KestrinCore {
 namespace {
@@ -32,11 +33,7 @@ std::string Text(const Value& v) {
 const PocoUuid kIdA("00000000-0000-4000-8000-00000000000a");
 const PocoUuid kIdB("00000000-0000-4000-8000-00000000000b");
 
-Owned Texts(std::initializer_list<const char*> texts) {
-  VectorList<String*, DestroyReleasePolicy> list;
-  for (const char* t : texts) list.Add(new StringImpl(t));
-  return Owned(new TextCollectionValueImpl(list));
-}
+using Testing::Texts;
 
 Owned Tags(std::initializer_list<const Uuid*> ids) {
   VectorList<Uuid*, NoReleasePolicy> list;
