@@ -59,7 +59,8 @@ TEST(EngineSwitchesTest, AddsTheProgramsSwitchesOnceAfterTheEnvironments) {
   SetEngineSwitches();
   SetEngineSwitches();
   EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
-            "--no-sandbox --disable-features=NetworkService,WinUseBrowserSpellChecker --disable-pinch");
+            "--no-sandbox --disable-features=NetworkService,WinUseBrowserSpellChecker --disable-pinch "
+            "--process-per-site");
   qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
 }
 
