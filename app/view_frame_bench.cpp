@@ -4,7 +4,8 @@
 // switches between two built frames (goal 50 ms). Three further frames come once the editor
 // page made ahead for them is ready, as a user's next view comes after a pause; two more come
 // right after the frame before, before that page is ready. The process's CPU time is printed
-// beside each figure, the engine's page processes below it counted.
+// beside each figure, the engine's page processes below it counted; the first frame's figure is
+// split into the notebook's open and its page's response, head scripts and load event.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,30 @@ double WaitForNote(const QElapsedTimer& timer, View& view, int section) {
   return state->shown;
 }
 
+// When the frame's editor page had its response, had run its head scripts and reached its load
+// event, counted from the start of its navigation.
+QString PageTimes(View& view) {
+  auto* frame = dynamic_cast<TViewFrame*>(view.GetFrameCore());
+  auto* browser = frame != nullptr ? frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor")) : nullptr;
+  if (browser == nullptr) return QString();
+  QString times;
+  bool answered = false;
+  browser->page()->runJavaScript(
+      QStringLiteral("(function () { var e = performance.getEntriesByType('navigation')[0];"
+                     " return e ? [e.responseEnd, e.domInteractive, e.loadEventEnd].map(Math.round).join(' ') : ''; })()"),
+      [&](const QVariant& value) {
+        const QStringList parts = value.toString().split(u' ');
+        if (parts.size() == 3)
+          times = QStringLiteral("its page: response at %1 ms, head scripts run by %2 ms, load event at %3 ms")
+                      .arg(parts[0], parts[1], parts[2]);
+        answered = true;
+      });
+  QElapsedTimer waited;
+  waited.start();
+  while (!answered && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return times;
+}
+
 // User and system time of the process and of the engine's processes below it, in milliseconds.
 double CpuMs() {
   std::map<int, std::pair<int, double>> processes;  // pid: parent, milliseconds
@@ -168,6 +193,7 @@ int main(int argc, char** argv) {
       ++failures;
       return;
     }
+    const double built = timer.nsecsElapsed() / 1e6;
     CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
     Window& window = *main->GetWindow();
     View* opened = window.GetActiveView();
@@ -187,6 +213,7 @@ int main(int argc, char** argv) {
     const double first = WaitForNote(timer, *opened, start);
     std::printf("first frame, editor page loaded and note shown: %.0f ms, cpu %.0f ms (goal 1500)\n", first,
                 CpuMs() - cpu);
+    std::printf("  notebook open and frame built in %.0f ms; %s\n", built, PageTimes(*opened).toUtf8().constData());
     int further = 0;
     for (int s = 0; s < kSections; ++s) {
       if (s == start) continue;
