@@ -156,6 +156,10 @@ bool HasNextEditorPage();
 bool IsNextEditorPageReady();
 // Frees the page made ahead; the engine's profile must outlive it.
 void ReleaseNextEditorPage();
+// At start, while the main window is built: a page on the profile and origin, with no start
+// values, for the first frame to take. Its render process and the engine's first load are
+// behind the frame then; the frame loads its own start page into it.
+void StartFirstEditorPage(QWebEngineProfile* profile, const QString& appOrigin);
 
 // The pane view of a frame's editor browser, owned by the caller.
 std::unique_ptr<NoteEditorPaneView> CreateNoteEditorPaneView(QWebEngineView* browser,
