@@ -5,8 +5,10 @@
 // page made ahead for them is ready, as a user's next view comes after a pause; two more come
 // right after the frame before, before that page is ready. The process's CPU time is printed
 // beside each figure, the engine's page processes below it counted; the first frame's figure is
-// split into the notebook's open and its page's response, head scripts and load event.
+// split into the notebook's open and its page's response, head scripts and load event, all
+// counted from the open's start.
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -105,8 +107,8 @@ double WaitForNote(const QElapsedTimer& timer, View& view, int section) {
 }
 
 // When the frame's editor page had its response, had run its head scripts and reached its load
-// event, counted from the start of its navigation.
-QString PageTimes(View& view) {
+// event, in milliseconds since the given wall-clock time.
+QString PageTimes(View& view, qint64 sinceEpochMs) {
   auto* frame = dynamic_cast<TViewFrame*>(view.GetFrameCore());
   auto* browser = frame != nullptr ? frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor")) : nullptr;
   if (browser == nullptr) return QString();
@@ -114,12 +116,15 @@ QString PageTimes(View& view) {
   bool answered = false;
   browser->page()->runJavaScript(
       QStringLiteral("(function () { var e = performance.getEntriesByType('navigation')[0];"
-                     " return e ? [e.responseEnd, e.domInteractive, e.loadEventEnd].map(Math.round).join(' ') : ''; })()"),
+                     " return e ? [e.responseEnd, e.domInteractive, e.loadEventEnd]"
+                     ".map(function (t) { return Math.round(performance.timeOrigin + t); }).join(' ') : ''; })()"),
       [&](const QVariant& value) {
         const QStringList parts = value.toString().split(u' ');
         if (parts.size() == 3)
           times = QStringLiteral("its page: response at %1 ms, head scripts run by %2 ms, load event at %3 ms")
-                      .arg(parts[0], parts[1], parts[2]);
+                      .arg(parts[0].toLongLong() - sinceEpochMs)
+                      .arg(parts[1].toLongLong() - sinceEpochMs)
+                      .arg(parts[2].toLongLong() - sinceEpochMs);
         answered = true;
       });
   QElapsedTimer waited;
@@ -189,6 +194,7 @@ int main(int argc, char** argv) {
     // The notebook opens on its first section: that view's frame is the first frame.
     QElapsedTimer timer;
     timer.start();
+    const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
     if (!OpenOrCreateNotebookFile(file, true, QString())) {
       ++failures;
       return;
@@ -213,7 +219,8 @@ int main(int argc, char** argv) {
     const double first = WaitForNote(timer, *opened, start);
     std::printf("first frame, editor page loaded and note shown: %.0f ms, cpu %.0f ms (goal 1500)\n", first,
                 CpuMs() - cpu);
-    std::printf("  notebook open and frame built in %.0f ms; %s\n", built, PageTimes(*opened).toUtf8().constData());
+    std::printf("  notebook open and frame built in %.0f ms; %s\n", built,
+                PageTimes(*opened, startedAt).toUtf8().constData());
     int further = 0;
     for (int s = 0; s < kSections; ++s) {
       if (s == start) continue;
