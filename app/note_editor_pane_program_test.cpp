@@ -5,6 +5,7 @@
 // of its own, as the engine starts once.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,7 +19,6 @@
 #include <QWebEngineView>
 #include <functional>
 #include <vector>
-#include <unistd.h>
 
 #include "api/core_values.h"
 #include "api/outline.h"
@@ -257,10 +257,12 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
   MADE_AHEAD_CHECK(main != nullptr);
   Window* window = main->GetWindow();
-  auto* opened = window->GetActiveView() != nullptr ? dynamic_cast<TViewFrame*>(window->GetActiveView()->GetFrameCore())
-                                                    : nullptr;
+  auto* opened = window->GetActiveView() != nullptr
+                     ? dynamic_cast<TViewFrame*>(window->GetActiveView()->GetFrameCore())
+                     : nullptr;
   MADE_AHEAD_CHECK(opened != nullptr);
-  QWebEngineHistory& history = *opened->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"))->page()->history();
+  QWebEngineHistory& history =
+      *opened->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"))->page()->history();
   if (history.count() > 0) outcome.firstFramesEarlierAddress = history.itemAt(0).url().toString();
   auto show = [&](int i) -> TViewFrame* {
     View* view = window->FindSectionView(session, sections[i]->GetId());

@@ -7,17 +7,17 @@
 // beside each figure, the engine's page processes below it counted; the first frame's figure is
 // split into the notebook's open and its page's response, head scripts and load event, all
 // counted from the open's start.
+#include <unistd.h>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -110,18 +110,21 @@ double WaitForNote(const QElapsedTimer& timer, View& view, int section) {
 // event, in milliseconds since the given wall-clock time.
 QString PageTimes(View& view, qint64 sinceEpochMs) {
   auto* frame = dynamic_cast<TViewFrame*>(view.GetFrameCore());
-  auto* browser = frame != nullptr ? frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor")) : nullptr;
+  auto* browser =
+      frame != nullptr ? frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor")) : nullptr;
   if (browser == nullptr) return QString();
   QString times;
   bool answered = false;
   browser->page()->runJavaScript(
       QStringLiteral("(function () { var e = performance.getEntriesByType('navigation')[0];"
                      " return e ? [e.responseEnd, e.domInteractive, e.loadEventEnd]"
-                     ".map(function (t) { return Math.round(performance.timeOrigin + t); }).join(' ') : ''; })()"),
+                     ".map(function (t) { return Math.round(performance.timeOrigin + t); }).join(' "
+                     "') : ''; })()"),
       [&](const QVariant& value) {
         const QStringList parts = value.toString().split(u' ');
         if (parts.size() == 3)
-          times = QStringLiteral("its page: response at %1 ms, head scripts run by %2 ms, load event at %3 ms")
+          times = QStringLiteral(
+                      "its page: response at %1 ms, head scripts run by %2 ms, load event at %3 ms")
                       .arg(parts[0].toLongLong() - sinceEpochMs)
                       .arg(parts[1].toLongLong() - sinceEpochMs)
                       .arg(parts[2].toLongLong() - sinceEpochMs);
@@ -129,7 +132,8 @@ QString PageTimes(View& view, qint64 sinceEpochMs) {
       });
   QElapsedTimer waited;
   waited.start();
-  while (!answered && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (!answered && waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   return times;
 }
 

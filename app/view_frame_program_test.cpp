@@ -429,9 +429,10 @@ void RunLinkChecks(LinkOutcome& outcome, const QString& folder) {
     QFile file(files.filePath(name));
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
   };
-  CHECK(write(QStringLiteral("Index.html"),
-              "<html><body><a id='code' href='Linked.cpp'>code</a> <a id='page' href='Other.html'>page</a>"
-              "</body></html>"));
+  CHECK(write(
+      QStringLiteral("Index.html"),
+      "<html><body><a id='code' href='Linked.cpp'>code</a> <a id='page' href='Other.html'>page</a>"
+      "</body></html>"));
   CHECK(write(QStringLiteral("Linked.cpp"), "int linked = 7;"));
   CHECK(write(QStringLiteral("Other.html"), "<html><body>other page</body></html>"));
   QWebEngineView* browser = scene.frame->GetOrCreateWebBrowser();
@@ -439,11 +440,17 @@ void RunLinkChecks(LinkOutcome& outcome, const QString& folder) {
   QWebEnginePage& page = *browser->page();
   int loads = 0;
   QObject::connect(&page, &QWebEnginePage::loadStarted, [&loads] { ++loads; });
-  auto text = [&] { return RunScript(page, QStringLiteral("document.body ? document.body.innerText : ''")).toString(); };
-  const QString index = QUrl::fromLocalFile(files.filePath(QStringLiteral("Index.html"))).toString();
+  auto text = [&] {
+    return RunScript(page, QStringLiteral("document.body ? document.body.innerText : ''"))
+        .toString();
+  };
+  const QString index =
+      QUrl::fromLocalFile(files.filePath(QStringLiteral("Index.html"))).toString();
   auto openIndex = [&] {
     scene.frame->NavigateWebBrowser(index);
-    return WaitFor([&] { return page.url().toString() == index && text().contains(QStringLiteral("page")); }, 20000);
+    return WaitFor(
+        [&] { return page.url().toString() == index && text().contains(QStringLiteral("page")); },
+        20000);
   };
 
   CHECK(openIndex());
@@ -473,9 +480,12 @@ int RunLinkScenario() {
   return RunReporting([&] {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(outcome.failure, QString());
-    EXPECT_TRUE(outcome.codeShownAt.startsWith(QStringLiteral("preview:///"))) << outcome.codeShownAt.toStdString();
-    EXPECT_TRUE(outcome.codeShownAt.endsWith(QStringLiteral("/Linked.cpp"))) << outcome.codeShownAt.toStdString();
-    EXPECT_TRUE(outcome.codeText.contains(QStringLiteral("int linked = 7;"))) << outcome.codeText.toStdString();
+    EXPECT_TRUE(outcome.codeShownAt.startsWith(QStringLiteral("preview:///")))
+        << outcome.codeShownAt.toStdString();
+    EXPECT_TRUE(outcome.codeShownAt.endsWith(QStringLiteral("/Linked.cpp")))
+        << outcome.codeShownAt.toStdString();
+    EXPECT_TRUE(outcome.codeText.contains(QStringLiteral("int linked = 7;")))
+        << outcome.codeText.toStdString();
     EXPECT_EQ(outcome.loadsForCode, 1);
     EXPECT_EQ(outcome.pageShownAt.toStdString(), outcome.pageUrl.toStdString());
   });

@@ -100,7 +100,8 @@ bool WebPanelPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     return false;
   }
   if (!isMainFrame) return true;
-  const bool startedByPage = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted ||
+  const bool startedByPage = type == NavigationTypeLinkClicked ||
+                             type == NavigationTypeFormSubmitted ||
                              type == NavigationTypeRedirect || type == NavigationTypeOther;
   if (startedByPage && onPageNavigation && !onPageNavigation(url)) return false;
   lastNavigation_ = url;
@@ -225,7 +226,8 @@ void ChromiumWebBrowser::Load(const QString& address) {
   }
   // A load started while the engine decides on another navigation waits for the next turn.
   WebPanelPage* page = page_.data();
-  QMetaObject::invokeMethod(page, [page, url] { page->load(url); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      page, [page, url] { page->load(url); }, Qt::QueuedConnection);
 }
 
 void ChromiumWebBrowser::LoadHtml(const QString& html) {

@@ -3,7 +3,8 @@
 // program's own pages ("kestrin://app/"): a note's web page cannot reach the editor's bridge or
 // read notebook content. Links that open in a new tab load in the same view; windows opened by
 // script are dropped. Navigations the page starts itself (links, forms, scripts, redirects) ask
-// the listener too, as the browser's own do. The developer tools open in a window of their own, never on a port.
+// the listener too, as the browser's own do. The developer tools open in a window of their own,
+// never on a port.
 //
 // Pages follow the colour scheme the engine was started with; the engine offers no switch per
 // page, so a change of theme reaches web pages after a restart.

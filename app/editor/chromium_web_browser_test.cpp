@@ -157,7 +157,8 @@ TEST(ChromiumWebBrowserTest, NavigationsThePageStartsAskTheListenerOnceAndFollow
           "<html><body style='margin:0'><a id='next' href='next.html'"
           " style='display:block;width:300px;height:80px'>next</a></body></html>");
     for (const char* name : {"next.html", "rewritten.html", "scripted.html"})
-      Write(pages.filePath(name), QByteArray("<html><title>") + name + "</title><body>x</body></html>");
+      Write(pages.filePath(name),
+            QByteArray("<html><title>") + name + "</title><body>x</body></html>");
     const QString links = QUrl::fromLocalFile(pages.filePath("links.html")).toString();
     const QString next = QUrl::fromLocalFile(pages.filePath("next.html")).toString();
     const QString rewritten = QUrl::fromLocalFile(pages.filePath("rewritten.html")).toString();
@@ -184,7 +185,8 @@ TEST(ChromiumWebBrowserTest, NavigationsThePageStartsAskTheListenerOnceAndFollow
     listener.asked.clear();
     listener.rewrite = [&](QString& url) { url = rewritten; };
     Click(*browser.View(), QPoint(40, 30));
-    ASSERT_TRUE(WaitFor([&] { return browser.GetUrl() == rewritten; }, 15000)) << browser.GetUrl().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return browser.GetUrl() == rewritten; }, 15000))
+        << browser.GetUrl().toStdString();
     WaitFor([] { return false; }, 800);
     EXPECT_EQ(listener.asked, std::vector<QString>{next});
     EXPECT_EQ(browser.GetUrl(), rewritten);
@@ -193,13 +195,15 @@ TEST(ChromiumWebBrowserTest, NavigationsThePageStartsAskTheListenerOnceAndFollow
     listener.asked.clear();
     listener.rewrite = nullptr;
     RunScript(*browser.Page(), QStringLiteral("location.href = 'scripted.html';"));
-    ASSERT_TRUE(WaitFor([&] { return browser.GetUrl() == scripted; }, 15000)) << browser.GetUrl().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return browser.GetUrl() == scripted; }, 15000))
+        << browser.GetUrl().toStdString();
     EXPECT_EQ(listener.asked, std::vector<QString>{scripted});
 
     // Going back is the program's own step through pages already decided.
     listener.asked.clear();
     browser.GoBack();
-    ASSERT_TRUE(WaitFor([&] { return browser.GetUrl() == rewritten; }, 10000)) << browser.GetUrl().toStdString();
+    ASSERT_TRUE(WaitFor([&] { return browser.GetUrl() == rewritten; }, 10000))
+        << browser.GetUrl().toStdString();
     EXPECT_TRUE(listener.asked.empty());
     browser.Close();
     WaitFor([&] { return listener.closed == 1; }, 5000);
