@@ -5,6 +5,7 @@
 // of its own, as the engine starts once.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,11 +14,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <functional>
 #include <vector>
-#include <unistd.h>
 
 #include "api/core_values.h"
 #include "api/outline.h"
@@ -211,7 +212,8 @@ TEST(NoteEditorPaneProgramTest, PagesPreferTheDarkSchemeWhenTheSettingsChooseThe
 
 // Frames after the first take the editor page made ahead for their notebook: their note loads
 // through the loader script, and the page then reports, stores and renews for its own frame.
-// A page made with other start values is loaded afresh.
+// A page made with other start values is loaded afresh; so is the page started with the program,
+// which the first frame takes.
 struct MadeAheadOutcome {
   QString failure = QStringLiteral("did not run");
   // Per further frame: made ahead (its address), its note shown, connected.
@@ -222,6 +224,9 @@ struct MadeAheadOutcome {
   QString firstAfterTyping;
   bool firstStillWorks = false;
   bool thirdTakenLoading = false;
+  // A page was started before any frame, and the first frame took it.
+  bool pageBeforeAnyFrame = false;
+  QString firstFramesEarlierAddress;
 };
 
 #define MADE_AHEAD_CHECK(condition)               \
@@ -232,6 +237,7 @@ struct MadeAheadOutcome {
 
 void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   const QString file = QDir::current().filePath(QStringLiteral("Ahead.knb"));
+  outcome.pageBeforeAnyFrame = WaitFor([] { return IsNextEditorPageReady(); }, 30000);
   MADE_AHEAD_CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
   MADE_AHEAD_CHECK(session != nullptr);
@@ -251,6 +257,13 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
   MADE_AHEAD_CHECK(main != nullptr);
   Window* window = main->GetWindow();
+  auto* opened = window->GetActiveView() != nullptr
+                     ? dynamic_cast<TViewFrame*>(window->GetActiveView()->GetFrameCore())
+                     : nullptr;
+  MADE_AHEAD_CHECK(opened != nullptr);
+  QWebEngineHistory& history =
+      *opened->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"))->page()->history();
+  if (history.count() > 0) outcome.firstFramesEarlierAddress = history.itemAt(0).url().toString();
   auto show = [&](int i) -> TViewFrame* {
     View* view = window->FindSectionView(session, sections[i]->GetId());
     if (view == nullptr) return nullptr;
@@ -337,6 +350,8 @@ int RunMadeAheadScenario() {
     EXPECT_EQ(outcome.firstAfterTyping, QStringLiteral("<p>Text 0</p>"));
     EXPECT_TRUE(outcome.firstStillWorks);
     EXPECT_TRUE(outcome.thirdTakenLoading);
+    EXPECT_TRUE(outcome.pageBeforeAnyFrame);
+    EXPECT_EQ(outcome.firstFramesEarlierAddress.toStdString(), "kestrin://app/");
   });
 }
 

@@ -4,17 +4,20 @@
 // switches between two built frames (goal 50 ms). Three further frames come once the editor
 // page made ahead for them is ready, as a user's next view comes after a pause; two more come
 // right after the frame before, before that page is ready. The process's CPU time is printed
-// beside each figure, the engine's page processes below it counted.
+// beside each figure, the engine's page processes below it counted; the first frame's figure is
+// split into the notebook's open and its page's response, head scripts and load event, all
+// counted from the open's start.
+#include <unistd.h>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,6 +106,37 @@ double WaitForNote(const QElapsedTimer& timer, View& view, int section) {
   return state->shown;
 }
 
+// When the frame's editor page had its response, had run its head scripts and reached its load
+// event, in milliseconds since the given wall-clock time.
+QString PageTimes(View& view, qint64 sinceEpochMs) {
+  auto* frame = dynamic_cast<TViewFrame*>(view.GetFrameCore());
+  auto* browser =
+      frame != nullptr ? frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor")) : nullptr;
+  if (browser == nullptr) return QString();
+  QString times;
+  bool answered = false;
+  browser->page()->runJavaScript(
+      QStringLiteral("(function () { var e = performance.getEntriesByType('navigation')[0];"
+                     " return e ? [e.responseEnd, e.domInteractive, e.loadEventEnd]"
+                     ".map(function (t) { return Math.round(performance.timeOrigin + t); }).join(' "
+                     "') : ''; })()"),
+      [&](const QVariant& value) {
+        const QStringList parts = value.toString().split(u' ');
+        if (parts.size() == 3)
+          times = QStringLiteral(
+                      "its page: response at %1 ms, head scripts run by %2 ms, load event at %3 ms")
+                      .arg(parts[0].toLongLong() - sinceEpochMs)
+                      .arg(parts[1].toLongLong() - sinceEpochMs)
+                      .arg(parts[2].toLongLong() - sinceEpochMs);
+        answered = true;
+      });
+  QElapsedTimer waited;
+  waited.start();
+  while (!answered && waited.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return times;
+}
+
 // User and system time of the process and of the engine's processes below it, in milliseconds.
 double CpuMs() {
   std::map<int, std::pair<int, double>> processes;  // pid: parent, milliseconds
@@ -164,10 +198,12 @@ int main(int argc, char** argv) {
     // The notebook opens on its first section: that view's frame is the first frame.
     QElapsedTimer timer;
     timer.start();
+    const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
     if (!OpenOrCreateNotebookFile(file, true, QString())) {
       ++failures;
       return;
     }
+    const double built = timer.nsecsElapsed() / 1e6;
     CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
     Window& window = *main->GetWindow();
     View* opened = window.GetActiveView();
@@ -187,6 +223,8 @@ int main(int argc, char** argv) {
     const double first = WaitForNote(timer, *opened, start);
     std::printf("first frame, editor page loaded and note shown: %.0f ms, cpu %.0f ms (goal 1500)\n", first,
                 CpuMs() - cpu);
+    std::printf("  notebook open and frame built in %.0f ms; %s\n", built,
+                PageTimes(*opened, startedAt).toUtf8().constData());
     int further = 0;
     for (int s = 0; s < kSections; ++s) {
       if (s == start) continue;

@@ -1,6 +1,7 @@
 // The view frame through the program's real start on a real notebook: the web commands reach
 // the frame's web preview while it has the focus, the preview's rules for the note's stored
-// document, and drops that the editor page reports are stored in the note.
+// document and for links clicked in its pages, and drops that the editor page reports are
+// stored in the note.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -406,6 +407,93 @@ int RunStoredScenario() {
 TEST(ViewFrameWebPreviewProgramTest, StoredContentOpensTheDocumentsCopyAndAnUnshowableCopyGetsTheFixedPage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunStoredScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+// A link clicked in a page of the preview passes the frame's rules as the frame's own
+// navigations do: a code file opens as source, and once only; a page the browser shows itself
+// opens as it is.
+struct LinkOutcome {
+  QString failure = QStringLiteral("did not run");
+  QString codeShownAt;
+  QString codeText;
+  int loadsForCode = 0;
+  QString pageShownAt;
+  QString pageUrl;
+};
+
+void RunLinkChecks(LinkOutcome& outcome, const QString& folder) {
+  Scene scene;
+  CHECK(scene.Open(QStringLiteral("Links.knb")));
+  const QDir files(folder);
+  auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile file(files.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+  };
+  CHECK(write(
+      QStringLiteral("Index.html"),
+      "<html><body><a id='code' href='Linked.cpp'>code</a> <a id='page' href='Other.html'>page</a>"
+      "</body></html>"));
+  CHECK(write(QStringLiteral("Linked.cpp"), "int linked = 7;"));
+  CHECK(write(QStringLiteral("Other.html"), "<html><body>other page</body></html>"));
+  QWebEngineView* browser = scene.frame->GetOrCreateWebBrowser();
+  CHECK(browser != nullptr);
+  QWebEnginePage& page = *browser->page();
+  int loads = 0;
+  QObject::connect(&page, &QWebEnginePage::loadStarted, [&loads] { ++loads; });
+  auto text = [&] {
+    return RunScript(page, QStringLiteral("document.body ? document.body.innerText : ''"))
+        .toString();
+  };
+  const QString index =
+      QUrl::fromLocalFile(files.filePath(QStringLiteral("Index.html"))).toString();
+  auto openIndex = [&] {
+    scene.frame->NavigateWebBrowser(index);
+    return WaitFor(
+        [&] { return page.url().toString() == index && text().contains(QStringLiteral("page")); },
+        20000);
+  };
+
+  CHECK(openIndex());
+  const int before = loads;
+  RunScript(page, QStringLiteral("document.getElementById('code').click();"));
+  CHECK(WaitFor([&] { return page.url().scheme() == QLatin1String("preview"); }, 20000));
+  WaitFor([&] { return text().contains(QStringLiteral("linked")); }, 10000);
+  // A rewritten address asked again would load again.
+  WaitFor([] { return false; }, 1000);
+  outcome.codeShownAt = page.url().toString();
+  outcome.codeText = text();
+  outcome.loadsForCode = loads - before;
+
+  CHECK(openIndex());
+  RunScript(page, QStringLiteral("document.getElementById('page').click();"));
+  WaitFor([&] { return text().contains(QStringLiteral("other page")); }, 20000);
+  outcome.pageShownAt = page.url().toString();
+  outcome.pageUrl = QUrl::fromLocalFile(files.filePath(QStringLiteral("Other.html"))).toString();
+  outcome.failure.clear();
+}
+
+int RunLinkScenario() {
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path())) return 2;
+  LinkOutcome outcome;
+  const int result = RunRealProgram([&] { RunLinkChecks(outcome, folder.path()); });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.codeShownAt.startsWith(QStringLiteral("preview:///")))
+        << outcome.codeShownAt.toStdString();
+    EXPECT_TRUE(outcome.codeShownAt.endsWith(QStringLiteral("/Linked.cpp")))
+        << outcome.codeShownAt.toStdString();
+    EXPECT_TRUE(outcome.codeText.contains(QStringLiteral("int linked = 7;")))
+        << outcome.codeText.toStdString();
+    EXPECT_EQ(outcome.loadsForCode, 1);
+    EXPECT_EQ(outcome.pageShownAt.toStdString(), outcome.pageUrl.toStdString());
+  });
+}
+
+TEST(ViewFrameWebPreviewProgramTest, LinksClickedInAPagePassTheFramesRulesOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunLinkScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 // The viewing copy of an attachment goes once the list's focus leaves its note.

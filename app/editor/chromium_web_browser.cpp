@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineNewWindowRequest>
@@ -93,13 +94,18 @@ void WebPanelPage::Drop(const QString& what, const QUrl& url) {
   Warn(QStringLiteral("The web panel dropped %1: %2").arg(what, url.toString()));
 }
 
-bool WebPanelPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
-  if (!IsAppPageUrl(url)) {
-    if (isMainFrame) lastNavigation_ = url;
-    return true;
+bool WebPanelPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+  if (IsAppPageUrl(url)) {
+    Drop(QStringLiteral("a program page"), url);
+    return false;
   }
-  Drop(QStringLiteral("a program page"), url);
-  return false;
+  if (!isMainFrame) return true;
+  const bool startedByPage = type == NavigationTypeLinkClicked ||
+                             type == NavigationTypeFormSubmitted ||
+                             type == NavigationTypeRedirect || type == NavigationTypeOther;
+  if (startedByPage && onPageNavigation && !onPageNavigation(url)) return false;
+  lastNavigation_ = url;
+  return true;
 }
 
 void WebPanelPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request) {
@@ -126,6 +132,7 @@ ChromiumWebBrowser::ChromiumWebBrowser(QWidget* panel, WebBrowserEventListener* 
   page_ = new WebPanelPage(profile, view_);
   view_->setPage(page_);
   page_->onNewTab = [this](const QUrl& url) { Navigate(url.toString()); };
+  page_->onPageNavigation = [this](const QUrl& url) { return AllowPageNavigation(url); };
   QObject::connect(page_, &QWebEnginePage::urlChanged, view_, [this](const QUrl&) {
     if (listener_) listener_->AddressChanged();
   });
@@ -192,7 +199,35 @@ void ChromiumWebBrowser::Navigate(const QString& url) {
   QString address = url;
   if (listener_) listener_->BeforeNavigate(address, cancel);
   if (cancel || !page_) return;
-  page_->load(QUrl::fromUserInput(address));
+  Load(address);
+}
+
+bool ChromiumWebBrowser::AllowPageNavigation(const QUrl& url) {
+  if (!listener_) return true;
+  const QString asked = url.toString();
+  QString address = asked;
+  bool cancel = false;
+  const QScopedValueRollback<bool> deciding(decidingPageNavigation_, true);
+  listener_->BeforeNavigate(address, cancel);
+  if (cancel) return false;
+  if (address == asked) return true;
+  // The listener has decided on the new address: it loads as the program's own navigation,
+  // which is not asked again.
+  Load(address);
+  return false;
+}
+
+void ChromiumWebBrowser::Load(const QString& address) {
+  if (!page_) return;
+  const QUrl url = QUrl::fromUserInput(address);
+  if (!decidingPageNavigation_) {
+    page_->load(url);
+    return;
+  }
+  // A load started while the engine decides on another navigation waits for the next turn.
+  WebPanelPage* page = page_.data();
+  QMetaObject::invokeMethod(
+      page, [page, url] { page->load(url); }, Qt::QueuedConnection);
 }
 
 void ChromiumWebBrowser::LoadHtml(const QString& html) {

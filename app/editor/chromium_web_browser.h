@@ -2,7 +2,9 @@
 // web panel's own profile. That profile has no channel to the program and may not load the
 // program's own pages ("kestrin://app/"): a note's web page cannot reach the editor's bridge or
 // read notebook content. Links that open in a new tab load in the same view; windows opened by
-// script are dropped. The developer tools open in a window of their own, never on a port.
+// script are dropped. Navigations the page starts itself (links, forms, scripts, redirects) ask
+// the listener too, as the browser's own do. The developer tools open in a window of their own,
+// never on a port.
 //
 // Pages follow the colour scheme the engine was started with; the engine offers no switch per
 // page, so a change of theme reaches web pages after a restart.
@@ -34,6 +36,9 @@ class WebPanelPage : public QWebEnginePage {
   WebPanelPage(QWebEngineProfile* profile, QObject* parent);
   // A new tab the user opened goes here; the browser shows it in its own view.
   std::function<void(const QUrl& url)> onNewTab;
+  // Asked for each main-frame navigation the page starts; false stops it. Loads the program
+  // starts (load, history, reload) have been decided already and are not asked.
+  std::function<bool(const QUrl& url)> onPageNavigation;
   int DroppedCount() const { return dropped_; }
   // The last address the main frame was sent to: a load that ends in a download never
   // becomes the page's own address.
@@ -101,6 +106,8 @@ class ChromiumWebBrowser : public WebBrowser {
 
  private:
   void Trigger(QWebEnginePage::WebAction action);
+  bool AllowPageNavigation(const QUrl& url);
+  void Load(const QString& address);
 
   QPointer<QWidget> panel_;
   QPointer<QWebEngineView> view_;
@@ -108,6 +115,8 @@ class ChromiumWebBrowser : public WebBrowser {
   std::unique_ptr<QWebEngineView> devTools_;
   WebBrowserEventListener* listener_ = nullptr;
   bool loading_ = false;
+  // The engine is deciding on a navigation of the page's own.
+  bool decidingPageNavigation_ = false;
 };
 
 }  // namespace Kestrin

@@ -1,5 +1,6 @@
 // The web panel in the real engine: new tabs stay in the view, script windows are dropped, the
-// listener decides navigations, and the program's own pages do not load in it.
+// listener decides navigations, the page's own included, and the program's own pages do not
+// load in it.
 #include "editor/chromium_web_browser.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QWidget>
+#include <functional>
 
 #include "editor/editor_page_test_support.h"
 
@@ -24,6 +26,7 @@ class RecordingListener : public WebBrowserEventListener {
   void BeforeNavigate(QString& url, bool& cancel) override {
     asked.push_back(url);
     cancel = cancelAll;
+    if (rewrite) rewrite(url);
   }
   void AddressChanged() override { ++addressChanges; }
   void LoadFailed(const QString& url) override { failed.push_back(url); }
@@ -33,6 +36,7 @@ class RecordingListener : public WebBrowserEventListener {
   int addressChanges = 0;
   int closed = 0;
   bool cancelAll = false;
+  std::function<void(QString& url)> rewrite;
 };
 
 void Write(const QString& path, const QByteArray& text) {
@@ -139,6 +143,71 @@ TEST(ChromiumWebBrowserTest, AReleasedProfileStaysUntilItsLastPageIsGone) {
     EXPECT_TRUE(LoadPage(*browser->Page(), [&] { browser->LoadHtml(QStringLiteral("<p>still here</p>")); }));
     browser.reset();
     EXPECT_TRUE(profile.isNull());
+  });
+}
+
+// Links and scripts of the page ask the listener as the program's own navigations do. An
+// address the listener rewrites loads without being asked again, even when the listener would
+// rewrite it once more.
+TEST(ChromiumWebBrowserTest, NavigationsThePageStartsAskTheListenerOnceAndFollowItsRewrite) {
+  InOwnProcess([] {
+    PageRun run;
+    QTemporaryDir pages;
+    Write(pages.filePath("links.html"),
+          "<html><body style='margin:0'><a id='next' href='next.html'"
+          " style='display:block;width:300px;height:80px'>next</a></body></html>");
+    for (const char* name : {"next.html", "rewritten.html", "scripted.html"})
+      Write(pages.filePath(name),
+            QByteArray("<html><title>") + name + "</title><body>x</body></html>");
+    const QString links = QUrl::fromLocalFile(pages.filePath("links.html")).toString();
+    const QString next = QUrl::fromLocalFile(pages.filePath("next.html")).toString();
+    const QString rewritten = QUrl::fromLocalFile(pages.filePath("rewritten.html")).toString();
+    const QString scripted = QUrl::fromLocalFile(pages.filePath("scripted.html")).toString();
+
+    QWidget panel;
+    panel.resize(640, 480);
+    RecordingListener listener;
+    ChromiumWebBrowser browser(&panel, &listener);
+    panel.show();
+    ASSERT_TRUE(LoadPage(*browser.Page(), [&] { browser.Navigate(links); }));
+
+    // A cancelled click keeps the page.
+    listener.asked.clear();
+    listener.cancelAll = true;
+    Click(*browser.View(), QPoint(40, 30));
+    ASSERT_TRUE(WaitFor([&] { return !listener.asked.empty(); }, 15000));
+    WaitFor([] { return false; }, 800);
+    EXPECT_EQ(listener.asked, std::vector<QString>{next});
+    EXPECT_EQ(browser.GetUrl(), links);
+    listener.cancelAll = false;
+
+    // Every address is rewritten, to the same page each time: asked again, it would never load.
+    listener.asked.clear();
+    listener.rewrite = [&](QString& url) { url = rewritten; };
+    Click(*browser.View(), QPoint(40, 30));
+    ASSERT_TRUE(WaitFor([&] { return browser.GetUrl() == rewritten; }, 15000))
+        << browser.GetUrl().toStdString();
+    WaitFor([] { return false; }, 800);
+    EXPECT_EQ(listener.asked, std::vector<QString>{next});
+    EXPECT_EQ(browser.GetUrl(), rewritten);
+
+    // A script's navigation is asked too; one the listener leaves alone goes ahead.
+    listener.asked.clear();
+    listener.rewrite = nullptr;
+    RunScript(*browser.Page(), QStringLiteral("location.href = 'scripted.html';"));
+    ASSERT_TRUE(WaitFor([&] { return browser.GetUrl() == scripted; }, 15000))
+        << browser.GetUrl().toStdString();
+    EXPECT_EQ(listener.asked, std::vector<QString>{scripted});
+
+    // Going back is the program's own step through pages already decided.
+    listener.asked.clear();
+    browser.GoBack();
+    ASSERT_TRUE(WaitFor([&] { return browser.GetUrl() == rewritten; }, 10000))
+        << browser.GetUrl().toStdString();
+    EXPECT_TRUE(listener.asked.empty());
+    browser.Close();
+    WaitFor([&] { return listener.closed == 1; }, 5000);
+    ReleaseWebPanelProfile();
   });
 }
 

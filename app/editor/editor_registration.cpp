@@ -35,6 +35,7 @@ void RegisterEditor(ProgramRegistry& registry) {
   registry.AddStartUp(StartExternalMessagePumpHandling);
   registry.AddStartUp([] { SetCodeSnippetLanguageTest(IsCodeExtension); });
   registry.AddStartUp([] { InstallPreviewSchemeHandler(GetBrowserProfile()); });
+  registry.AddStartUp([] { StartFirstEditorPage(GetBrowserProfile(), AppPageUrlBase.toString()); });
   registry.AddStartUp([] {
     SetTablePropertiesDialogRunner(RunTablePropertiesDialog);
     SetSplitCellsDialogRunner(RunSplitCellsDialog);

@@ -58,6 +58,23 @@ bool IsNextEditorPageReady() { return nextPage.page && nextPage.ready; }
 
 void ReleaseNextEditorPage() { DropNextPage(); }
 
+void StartFirstEditorPage(QWebEngineProfile* profile, const QString& appOrigin) {
+  if (profile == nullptr || nextPage.page) return;
+  nextPage.page = new NoteEditorPage(profile, appOrigin, nullptr);
+  nextPage.profile = profile;
+  nextPage.appOrigin = appOrigin;
+  NoteEditorPage* page = nextPage.page;
+  QObject::connect(page, &QWebEnginePage::loadFinished, page, [page](bool) {
+    if (nextPage.page == page) nextPage.ready = true;
+  });
+  QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page, [page] {
+    if (nextPage.page == page) page->deleteLater();
+  });
+  page->setVisible(true);
+  // The origin's own empty page: it starts the render process and the engine's loading.
+  page->load(QUrl(appOrigin));
+}
+
 NoteEditorPage::NoteEditorPage(QWebEngineProfile* profile, const QString& appOrigin,
                                QObject* parent)
     : QWebEnginePage(profile, parent), appOrigin_(appOrigin) {

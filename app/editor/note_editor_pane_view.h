@@ -52,9 +52,9 @@ class NoteEditorPaneView {
   // The first request wins while one is pending.
   virtual void SetZoomDelayed(int percent, int delayMs) = 0;
   virtual QStringList GetDraggedFileNames() = 0;
-  // Starts loading a page for the next pane view, from the address, after a quiet moment; the
-  // key names the start values it was made with. One such page is kept: a new key replaces it,
-  // the same key keeps it.
+  // Starts loading a page for the next pane view, from the address, once the waiting events
+  // are handled; the key names the start values it was made with. One such page is kept: a new
+  // key replaces it, the same key keeps it.
   virtual void PrepareNextPage(const QString& key, const QString& url) {
     (void)key;
     (void)url;
@@ -96,9 +96,10 @@ class NoteEditorPage : public QWebEnginePage {
 };
 
 inline constexpr int kEditorZoomDelayMs = 1500;
-// A page made ahead starts this long after it is asked for: its load would slow the program's
-// answers while the user works in the frame just shown.
-inline constexpr int kNextPageDelayMs = 1000;
+// A page made ahead starts once the events already waiting are handled: a frame opened right
+// after the one before then takes it while it loads. In the render process the editor pages
+// share, that load is short.
+inline constexpr int kNextPageDelayMs = 0;
 // How long after a click or key press a navigation counts as the user's.
 inline constexpr int kUserGestureMs = 1000;
 
@@ -155,6 +156,10 @@ bool HasNextEditorPage();
 bool IsNextEditorPageReady();
 // Frees the page made ahead; the engine's profile must outlive it.
 void ReleaseNextEditorPage();
+// At start, while the main window is built: a page on the profile and origin, with no start
+// values, for the first frame to take. Its render process and the engine's first load are
+// behind the frame then; the frame loads its own start page into it.
+void StartFirstEditorPage(QWebEngineProfile* profile, const QString& appOrigin);
 
 // The pane view of a frame's editor browser, owned by the caller.
 std::unique_ptr<NoteEditorPaneView> CreateNoteEditorPaneView(QWebEngineView* browser,

@@ -17,8 +17,11 @@
 namespace Kestrin {
 namespace {
 
+// Pages of one site share a render process: an editor page made ahead then loads in the
+// process the editor pages already warmed, in a fraction of the time a fresh process needs.
 constexpr const char* kEngineSwitches[] = {
-    "--disable-features=NetworkService,WinUseBrowserSpellChecker", "--disable-pinch"};
+    "--disable-features=NetworkService,WinUseBrowserSpellChecker", "--disable-pinch",
+    "--process-per-site"};
 constexpr char kEngineSwitchesVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
 constexpr char kColorSchemeSwitch[] = "--blink-settings=preferredColorScheme=";
 

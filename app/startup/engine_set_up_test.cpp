@@ -58,8 +58,10 @@ TEST(EngineSwitchesTest, AddsTheProgramsSwitchesOnceAfterTheEnvironments) {
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox");
   SetEngineSwitches();
   SetEngineSwitches();
-  EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
-            "--no-sandbox --disable-features=NetworkService,WinUseBrowserSpellChecker --disable-pinch");
+  EXPECT_EQ(
+      qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"),
+      "--no-sandbox --disable-features=NetworkService,WinUseBrowserSpellChecker --disable-pinch "
+      "--process-per-site");
   qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
 }
 
