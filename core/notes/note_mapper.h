@@ -249,6 +249,15 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
     Poco::Nullable<std::string> resourceIdValue;
     Poco::Nullable<std::string> tagIdValue;
   };
+  // While one lives, InsertValueRow gathers the rows in it instead of writing them.
+  struct GatheredValueRows {
+    explicit GatheredValueRows(NoteMapper& mapper) : slot(mapper.gatheredRows_) { slot = &rows; }
+    ~GatheredValueRows() { slot = nullptr; }
+    GatheredValueRows(const GatheredValueRows&) = delete;
+    GatheredValueRows& operator=(const GatheredValueRows&) = delete;
+    std::vector<ValueRow>*& slot;
+    std::vector<ValueRow> rows;
+  };
   // The rows of one note, in order, a few to a statement.
   void WriteValueRows(const std::string& noteId, const std::vector<ValueRow>& rows);
 

@@ -64,17 +64,10 @@ using Groups = std::map<std::string, std::unique_ptr<Group<Element>>>;
 
 void NoteMapper::InsertValues(Note& note) {
   const std::string noteId = UuidToStdString(note.GetId());
-  std::vector<ValueRow> rows;
-  {
-    struct Gathering {
-      std::vector<ValueRow>*& slot;
-      ~Gathering() { slot = nullptr; }
-    } gathering{gatheredRows_};
-    gatheredRows_ = &rows;
-    DestroyingPtr<Enumerator<AttributeValue*>> items(note.GetAttributeValueMap().GetEnumerator());
-    while (items->MoveNext()) InsertValue(noteId, *items->GetCurrent());
-  }
-  WriteValueRows(noteId, rows);
+  GatheredValueRows gathered(*this);
+  DestroyingPtr<Enumerator<AttributeValue*>> items(note.GetAttributeValueMap().GetEnumerator());
+  while (items->MoveNext()) InsertValue(noteId, *items->GetCurrent());
+  WriteValueRows(noteId, gathered.rows);
 }
 
 void NoteMapper::WriteValueRows(const std::string& noteId, const std::vector<ValueRow>& rows) {
