@@ -261,6 +261,11 @@ void NoteMapper::InsertValueRow(const std::string& attributeId, const std::strin
                                 const Poco::Nullable<std::string>& noteIdValue,
                                 const Poco::Nullable<std::string>& resourceIdValue,
                                 const Poco::Nullable<std::string>& tagIdValue) {
+  if (gatheredRows_ != nullptr) {
+    gatheredRows_->push_back(
+        ValueRow{attributeId, textValue, numberValue, noteIdValue, resourceIdValue, tagIdValue});
+    return;
+  }
   static const std::string insert =
       std::string("INSERT INTO ") + DatabaseConstants::AttributeValueTable + "(" + kValueColumns +
       ") VALUES(:attribute_id, :noteId, :textValue, :numberValue, :noteIdValue, "

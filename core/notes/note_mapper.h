@@ -241,6 +241,26 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   void AfterOwnRowChange(const std::string* group, uint64_t position);
   const Attribute* FindAttribute(const std::string& attributeId) const;
 
+  struct ValueRow {
+    std::string attributeId;
+    Poco::Nullable<std::string> textValue;
+    Poco::Nullable<double> numberValue;
+    Poco::Nullable<std::string> noteIdValue;
+    Poco::Nullable<std::string> resourceIdValue;
+    Poco::Nullable<std::string> tagIdValue;
+  };
+  // While one lives, InsertValueRow gathers the rows in it instead of writing them.
+  struct GatheredValueRows {
+    explicit GatheredValueRows(NoteMapper& mapper) : slot(mapper.gatheredRows_) { slot = &rows; }
+    ~GatheredValueRows() { slot = nullptr; }
+    GatheredValueRows(const GatheredValueRows&) = delete;
+    GatheredValueRows& operator=(const GatheredValueRows&) = delete;
+    std::vector<ValueRow>*& slot;
+    std::vector<ValueRow> rows;
+  };
+  // The rows of one note, in order, a few to a statement.
+  void WriteValueRows(const std::string& noteId, const std::vector<ValueRow>& rows);
+
   EntityManager* entityManager_;
   AttributeRepository* attributes_;
   ResourceRepository* resources_;
@@ -251,6 +271,8 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   std::unique_ptr<TableChangeWatch> noteRows_;
   std::unordered_map<std::string, uint64_t> lastPositions_;
   uint64_t lastPositionsCount_ = 0;
+  // While InsertValues runs, InsertValueRow gathers the note's rows here.
+  std::vector<ValueRow>* gatheredRows_ = nullptr;
 };
 
 }  // namespace KestrinCore

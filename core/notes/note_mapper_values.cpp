@@ -1,5 +1,6 @@
 // The value rows of notes: how each value kind becomes attribute_value rows and how the rows of
 // a note become its values again.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +21,7 @@
 #include "values/value_impl.h"
 #include "value_types/character_formatting_json.h"
 #include "notes/note_mapper.h"
+#include "sql/database_constants.h"
 #include "sql/format_sql.h"
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
@@ -62,8 +64,41 @@ using Groups = std::map<std::string, std::unique_ptr<Group<Element>>>;
 
 void NoteMapper::InsertValues(Note& note) {
   const std::string noteId = UuidToStdString(note.GetId());
+  GatheredValueRows gathered(*this);
   DestroyingPtr<Enumerator<AttributeValue*>> items(note.GetAttributeValueMap().GetEnumerator());
   while (items->MoveNext()) InsertValue(noteId, *items->GetCurrent());
+  WriteValueRows(noteId, gathered.rows);
+}
+
+void NoteMapper::WriteValueRows(const std::string& noteId, const std::vector<ValueRow>& rows) {
+  // Each statement run costs about as much as a row: a note's rows go a few to a statement.
+  constexpr size_t kRowsPerStatement = 16;
+  static const std::vector<std::string> inserts = [] {
+    std::vector<std::string> texts(kRowsPerStatement + 1);
+    std::string text = std::string("INSERT INTO ") + DatabaseConstants::AttributeValueTable + "(" +
+                       kValueColumns + ") VALUES";
+    for (size_t count = 1; count <= kRowsPerStatement; ++count) {
+      text += count == 1 ? "(?,?,?,?,?,?,?)" : ",(?,?,?,?,?,?,?)";
+      texts[count] = text;
+    }
+    return texts;
+  }();
+  for (size_t start = 0; start < rows.size(); start += kRowsPerStatement) {
+    const size_t count = std::min(kRowsPerStatement, rows.size() - start);
+    PreparedStatement& insert = statements_.Get(inserts[count]);
+    for (size_t i = 0; i < count; ++i) {
+      const ValueRow& row = rows[start + i];
+      const int first = static_cast<int>(7 * i) + 1;
+      insert.Bind(first, row.attributeId)
+          .Bind(first + 1, noteId)
+          .Bind(first + 2, row.textValue)
+          .Bind(first + 3, row.numberValue)
+          .Bind(first + 4, row.noteIdValue)
+          .Bind(first + 5, row.resourceIdValue)
+          .Bind(first + 6, row.tagIdValue);
+    }
+    insert.Run();
+  }
 }
 
 void NoteMapper::InsertValue(const std::string& noteId, const AttributeValue& attributeValue) {

@@ -464,6 +464,50 @@ TEST_F(NoteServiceStorageTest, ANoteWrittenAgainReplacesOnlyTheRowsOfWhatChanged
   EXPECT_STREQ(reloaded->GetComment().c_str(), "later");
 }
 
+TEST_F(NoteServiceStorageTest, AttributesSetAndRemovedBetweenWritesKeepOneRowEach) {
+  const Uuid& comment = SystemId(SystemAttribute::Comment);
+  const Uuid& tags = SystemId(SystemAttribute::Tags);
+  auto count = [&](const Uuid& noteId, const Uuid& attributeId) {
+    return Count("SELECT count(*) FROM attribute_value WHERE note_id = '" + IdText(noteId) +
+                 "' AND attribute_id = '" + IdText(attributeId) + "'");
+  };
+  Note* note = NewNote("rows");
+  const PocoUuid id(note->GetId());
+  CommitOrFail(*manager);
+  ASSERT_EQ(count(id, comment), 0);
+
+  // Unset at the last write: set, removed and set again makes a single row.
+  note->SetComment(StringImpl("one"));
+  note->GetAttributeValueMap().RemoveValue(comment);
+  note->SetComment(StringImpl("two"));
+  CommitOrFail(*manager);
+  EXPECT_EQ(count(id, comment), 1);
+  // Set at the last write: removed and set again replaces its row.
+  note->GetAttributeValueMap().RemoveValue(comment);
+  note->SetComment(StringImpl("three"));
+  CommitOrFail(*manager);
+  EXPECT_EQ(count(id, comment), 1);
+  note->GetAttributeValueMap().RemoveValue(comment);
+  CommitOrFail(*manager);
+  EXPECT_EQ(count(id, comment), 0);
+  note->SetComment(StringImpl("four"));
+  // More rows than one statement takes.
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_EQ(service->AddTag(note, CreateTag(StringImpl("tag" + std::to_string(i))), tags),
+              ErrorCode::Success);
+  }
+  CommitOrFail(*manager);
+  EXPECT_EQ(count(id, comment), 1);
+  EXPECT_EQ(count(id, tags), 40);
+
+  manager->ClearCache();
+  Note* reloaded = manager->GetNoteRepository()->Find(id);
+  ASSERT_NE(reloaded, nullptr);
+  EXPECT_STREQ(reloaded->GetComment().c_str(), "four");
+  const DestroyingPtr<DestroyableCollection<Tag*>> loaded(service->GetTags(reloaded, tags));
+  EXPECT_EQ(loaded->GetCount(), 40);
+}
+
 TEST_F(NoteServiceStorageTest, TemplatesFillWhatTheNoteLacksAndRefuseThemselves) {
   Note* model = NewNote("Model");
   model->SetComment(StringImpl("from the template"));

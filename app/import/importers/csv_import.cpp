@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLocale>
+#include <optional>
 
 #include "api/attribute_repository.h"
 #include "api/system_attributes.h"
@@ -131,14 +132,14 @@ int CsvTransactedImport::GetRecordLevel(const QStringList& fields, const QString
 void CsvTransactedImport::SetNoteFields(const NoteFacade& note, const QStringList& fields) {
   const QString textItem = LoadResString(Reconst::ImportTextItemCaption);
   TreeList* tree = frame->GetCurrentNoteTree();
+  std::optional<QString> content;
   for (size_t i = 0; i < mapping_.size(); ++i) {
     const CsvFieldMappingEntry& entry = mapping_[i];
     if (entry.targetName.isEmpty()) continue;
     const QString field =
         static_cast<qsizetype>(i) < fields.size() ? fields[static_cast<qsizetype>(i)] : QString();
     if (entry.targetName == textItem) {
-      ImportNoteContent(note, coreSession->GetFileName(), field.toUtf8(), kImportContentText,
-                        DecodeUtf8);
+      content = field;
       continue;
     }
     if (entry.columnIndex < 0 || !tree) continue;
@@ -178,6 +179,12 @@ void CsvTransactedImport::SetNoteFields(const NoteFacade& note, const QStringLis
     } else if (facade.IsCheckbox()) {
       if (field.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) note.SetBoolean(true, id);
     }
+  }
+  // Storing the content writes the note: after the other fields, its rows are written once
+  // rather than written and then replaced.
+  if (content) {
+    ImportNoteContent(note, coreSession->GetFileName(), content->toUtf8(), kImportContentText,
+                      DecodeUtf8);
   }
   const QString title = note.GetTitle();
   if (IsUrl(title, true) && note.GetUrl().isEmpty()) note.SetUrl(title);
