@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <map>
+#include <new>
 
 #include "api/connection.h"
 #include "api/core_values.h"
@@ -61,6 +62,14 @@ QString FirstCharacterKey(const QString& title) {
   if (trimmed.isEmpty()) return QString();
   const int length = trimmed.at(0).isHighSurrogate() && trimmed.size() > 1 ? 2 : 1;
   return trimmed.left(length).toUpper();
+}
+
+// A note's link from the notebook's link, which is made once: making each link from the file
+// name costs more than the hit's row.
+QString NoteLinkText(const KestrinCore::AppLink& notebookLink, const KestrinCore::Uuid& noteId) {
+  const DestroyingPtr<KestrinCore::AppLink> link(notebookLink.CloneWithNoteId(noteId));
+  if (!link) throw std::bad_alloc();
+  return AppLinkToText(*link);
 }
 
 QString GroupPath(KestrinCore::EntityManager& manager, const KestrinCore::Section& section) {
@@ -307,10 +316,11 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
   const bool multiSections = !options_.GetDisableMultiSections();
   const DestroyingPtr<KestrinCore::Value> today(
       CreateDateTimeValue(QDateTime::currentSecsSinceEpoch()));
+  const AutoAppLink notebookLink = CreateNoteAutoAppLink(fileName, *GetNullUuid(), QString());
   // What every hit of a section shares, worked out once per section.
   struct SectionInfo {
     bool exists;
-    QString title;
+    QString caption;
     QString location;
     QString link;
     int color;
@@ -324,10 +334,16 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
       KestrinCore::Section* section = sections->Find(hit->GetSectionId());
       SectionInfo info{section != nullptr, {}, {}, {}, 0};
       if (section != nullptr) {
-        info.title = ToUnicodeString(section->GetTitle());
+        const QString title = ToUnicodeString(section->GetTitle());
         const QString path = GroupPath(manager, *section);
         info.location = notebookName + (path.isEmpty() ? QString() : kPathSeparator + path) +
-                        kPathSeparator + info.title;
+                        kPathSeparator + title;
+        if (!multiSections)
+          info.caption = notebookName;
+        else if (scope == kSearchOpenNotebooks || scope == kSearchAllNotebooks)
+          info.caption = title + QStringLiteral(" - ") + notebookName;
+        else
+          info.caption = title;
         info.link = CreateSectionAppLinkText(fileName, section->GetId(), QString());
         info.color = section->GetColorCode();
       }
@@ -336,12 +352,11 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
     // A hit whose section is gone since it was indexed is neither listed nor counted.
     const SectionInfo& section = found->second;
     if (!section.exists) continue;
-    const QString& sectionTitle = section.title;
     SearchResultNoteProperties result;
     result.title = ToUnicodeString(hit->GetTitle());
     result.stateImage = hit->GetIcon();
     result.updated = QDateTime::fromSecsSinceEpoch(hit->GetUpdated()).toLocalTime();
-    result.link = CreateAppLinkText(fileName, hit->GetNoteId(), QString(), QString());
+    result.link = NoteLinkText(*notebookLink, hit->GetNoteId());
     if (excerpts)
       result.excerptSource = excerpts;
     else
@@ -349,12 +364,7 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
     result.location = section.location;
     switch (grouping) {
       case kGroupBySection:
-        if (!multiSections)
-          result.group.caption = notebookName;
-        else if (scope == kSearchOpenNotebooks || scope == kSearchAllNotebooks)
-          result.group.caption = sectionTitle + QStringLiteral(" - ") + notebookName;
-        else
-          result.group.caption = sectionTitle;
+        result.group.caption = section.caption;
         result.group.key = section.link;
         result.group.sortKey = result.location;
         result.group.color = section.color;

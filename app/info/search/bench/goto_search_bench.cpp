@@ -1,7 +1,8 @@
 // Prints what finding costs on the benchmark notebook of 100,000 notes in 20 sections (every
 // tenth note about a "harbour"): the go-to finder's answer for each keystroke of a word, in one
 // section and by name, and a search-pane search of the whole notebook grouped by section up to
-// the filled result list. Goals: under 50 ms per keystroke, under 200 ms for the pane's search.
+// the filled result list, and then the list's first painting, which makes the excerpts of the
+// rows it shows. Goals: under 50 ms per keystroke, under 200 ms for the pane's search.
 // Every note carries a paragraph of text, the harbour notes with the word in its middle, so that
 // the excerpts cost what they do in a real notebook. Arguments: another number of notes, and
 // "--empty-texts" for notes with titles alone, "--notebook=FILE" to keep the notebook in FILE and
@@ -46,6 +47,8 @@ constexpr int kHitEvery = 10;
 constexpr double kKeystrokeGoalMs = 50.0;
 constexpr double kPaneSearchGoalMs = 200.0;
 constexpr int kTextWords = 40;
+constexpr int kWindowWidth = 480;
+constexpr int kWindowHeight = 900;
 const char* const kWords[] = {"ferry",  "quay",   "timetable", "cargo",  "crane",   "tide",
                               "pier",   "permit", "budget",    "survey", "meeting", "dredging",
                               "anchor", "berth",  "customs",   "pilot",  "weather", "invoice"};
@@ -166,6 +169,8 @@ int main(int argc, char** argv) {
   Options options;
   SearchPanePresenter presenter(*view, window, nullptr, popupVars, open, SearchResultOpener(),
                                 SearchLayoutCallback(), nullptr, SearchProgressFactory(), options);
+  widgets.host.resize(kWindowWidth, kWindowHeight);
+  widgets.host.show();
   for (int run = 0; run < 3; ++run) {
     const double ms = Milliseconds([&] {
       presenter.StartSearch(QStringLiteral("harbour"), kSearchOpenNotebooks, kGroupBySection);
@@ -173,6 +178,12 @@ int main(int argc, char** argv) {
     std::printf("search pane, by section: %d results, %d groups, list filled in %.1f ms (goal "
                 "below %.0f ms)\n",
                 presenter.GetResultCount(), view->GetList().GetTopCount(), ms, kPaneSearchGoalMs);
+    // The window paints what it shows at the next events; the grab paints it once more.
+    const double paint = Milliseconds([&] {
+      QApplication::processEvents();
+      view->GetListView()->viewport()->grab();
+    });
+    std::printf("search pane, list painted with the shown rows' excerpts %.1f ms later\n", paint);
   }
   open.CloseAll(std::nullopt);
   return 0;
