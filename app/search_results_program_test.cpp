@@ -63,6 +63,7 @@ struct Outcome {
   bool sectionShown = false;
   bool noteSelected = false;
   QString marked;
+  QString excerpt;
 };
 
 class OpenedListener final : public WindowEventListener {
@@ -128,6 +129,7 @@ void RunSearch(Outcome& outcome) {
   CHECK(group != nullptr && group->GetFirstChild() != nullptr);
   TreeListNode* result = group->GetFirstChild();
   list->MakeVisible(result);
+  outcome.excerpt = pane->ExcerptOf(result);
   const QPoint at = list->GetCellRect(result).center();
   OpenedListener listener;
   GetWindowEventDispatcher().AddSourceListener(window->GetWindow(), &listener);
@@ -168,6 +170,7 @@ int RunScenario() {
     EXPECT_TRUE(outcome.sectionShown);
     EXPECT_TRUE(outcome.noteSelected);
     EXPECT_EQ(outcome.marked, QStringLiteral("harbour"));
+    EXPECT_EQ(outcome.excerpt, QStringLiteral("Along the harbour, past the harbourmaster."));
   });
 }
 

@@ -63,6 +63,10 @@ class NoteRepository : public Repository {
   virtual Enumerator<const SearchItem*>* SearchItemsWithoutExcerpts(const String& query,
                                                                     const Uuid& sectionId,
                                                                     int32_t limit) = 0;
+  // The excerpt SearchItems gives this note, for callers that make an excerpt only once it is
+  // shown; empty when the note is no hit.
+  virtual String* GetSearchExcerpt(const String& query, const Uuid& sectionId,
+                                   const Uuid& noteId) = 0;
   virtual uint32_t CountChildNotes(const Uuid& noteId) = 0;
   // 0 for a top-level note, and when the question fails.
   virtual int32_t GetLevelForNote(const Uuid& noteId) = 0;

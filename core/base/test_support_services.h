@@ -125,6 +125,7 @@ class InertNoteRepository : public NoteRepository {
                                                             int32_t) override {
     return nullptr;
   }
+  String* GetSearchExcerpt(const String&, const Uuid&, const Uuid&) override { return nullptr; }
   uint32_t CountChildNotes(const Uuid&) override { return 0; }
   int32_t GetLevelForNote(const Uuid&) override { return 0; }
   uint64_t GetStoredPosition(const Uuid&) override { return 0; }

@@ -5,6 +5,7 @@
 #include "api/criteria.h"
 #include "api/domain_events.h"
 #include "api/entity_manager.h"
+#include "api/note_list_items.h"
 #include "api/note_service.h"
 #include "api/object_deleter.h"
 #include "api/unit_of_work.h"
@@ -303,7 +304,8 @@ Enumerator<const HeadingItem*>* NoteRepositoryImpl::GetHeadingItems(const Uuid& 
 Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& query,
                                                                const Uuid& sectionId) try {
   const InterfaceScope interfaceScope;
-  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, Nullable<int32_t>(), true);
+  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, Nullable<int32_t>(), true,
+                                              NullUuid());
 } catch (...) {
   GuardInterfaceFailure("NoteRepository::SearchItems");
 }
@@ -312,7 +314,7 @@ Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& que
                                                                const Uuid& sectionId,
                                                                int32_t limit) try {
   const InterfaceScope interfaceScope;
-  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, true);
+  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, true, NullUuid());
 } catch (...) {
   GuardInterfaceFailure("NoteRepository::SearchItems");
 }
@@ -321,9 +323,19 @@ Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItemsWithoutExcerpts(co
                                                                               const Uuid& sectionId,
                                                                               int32_t limit) try {
   const InterfaceScope interfaceScope;
-  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, false);
+  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, false, NullUuid());
 } catch (...) {
   GuardInterfaceFailure("NoteRepository::SearchItemsWithoutExcerpts");
+}
+
+String* NoteRepositoryImpl::GetSearchExcerpt(const String& query, const Uuid& sectionId,
+                                            const Uuid& noteId) try {
+  const InterfaceScope interfaceScope;
+  const DestroyingPtr<Enumerator<const SearchItem*>> hit(
+      Results().CreateSearchItemEnumerator(query.c_str(), sectionId, 1, true, noteId));
+  return new StringImpl(hit->MoveNext() ? hit->GetCurrent()->GetExcerpt().c_str() : "");
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetSearchExcerpt");
 }
 
 uint32_t NoteRepositoryImpl::CountChildNotes(const Uuid& noteId) try {

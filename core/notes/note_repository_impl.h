@@ -64,6 +64,8 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
                                                             int32_t limit) override;
   Enumerator<const SearchItem*>* SearchItems(const String& query, const Uuid& sectionId,
                                              int32_t limit) override;
+  String* GetSearchExcerpt(const String& query, const Uuid& sectionId,
+                           const Uuid& noteId) override;
   uint32_t CountChildNotes(const Uuid& noteId) override;
   int32_t GetLevelForNote(const Uuid& noteId) override;
   uint64_t GetStoredPosition(const Uuid& noteId) override;

@@ -40,6 +40,9 @@ constexpr char kSearchSource[] =
     "AND uav.attribute_id = '%[4]s'\n"
     "WHERE %[0]s %[6]s\n"
     "%[7]s\n";
+// One note's hit: the index seeks its row instead of running the whole MATCH.
+constexpr char kNoteClause[] =
+    "AND {search_note}.rowid = (SELECT rowid FROM {search_note_data} WHERE note_id = '%s')";
 
 // The columns of the statement.
 enum Column { kId, kSectionId, kTitle, kIcon, kUpdated, kExcerpt };
@@ -64,12 +67,13 @@ SearchItemEnumeratorImpl::SearchItemEnumeratorImpl(Poco::Data::Session& session,
                                                    std::unique_ptr<SearchQueryBase> query,
                                                    const Uuid& scope,
                                                    const Nullable<int32_t>& limit,
-                                                   bool withExcerpts)
+                                                   bool withExcerpts, const Uuid& noteId)
     : session_(session),
       query_(std::move(query)),
       scope_(scope),
       limit_(limit),
-      withExcerpts_(withExcerpts) {
+      withExcerpts_(withExcerpts),
+      noteId_(noteId) {
   if (query_) {
     Fts5ColumnAliasConverter aliases;
     query_->Accept(aliases);
@@ -101,13 +105,16 @@ bool SearchItemEnumeratorImpl::RunSearch() {
       limit_.IsNull() || limit_.GetValue() < 0
           ? std::string()
           : FormatSql("LIMIT %z", static_cast<std::size_t>(limit_.GetValue()));
+  // Ends the WHERE, before the limit.
+  const std::string noteClause =
+      noteId_.IsNull() ? std::string() : FormatSql(kNoteClause, UuidToStdString(noteId_)) + "\n";
   // Kept only once it ran: a search that failed is tried again by the next MoveNext.
   auto rows = std::make_unique<PreparedStatement>(
       session_, FormatSql(std::string(kSearchColumns) +
                               (withExcerpts_ ? kExcerptColumn : kNoExcerptColumn) + kSearchSource,
                           clauses.Match, scopeClause, IdText(SystemAttribute::Title),
                           IdText(SystemAttribute::Icon), IdText(SystemAttribute::Updated),
-                          clauses.Joins, clauses.Conditions, limitClause));
+                          clauses.Joins, clauses.Conditions, noteClause + limitClause));
   matchText_ = clauses.MatchText;
   if (!clauses.Match.empty()) rows->Bind(1, matchText_);
   more_ = rows->Step();

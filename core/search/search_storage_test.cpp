@@ -379,6 +379,54 @@ TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
   EXPECT_EQ(log.texts[0].rfind("SearchItemEnumerator MoveNext exception: ", 0), 0u) << log.texts[0];
 }
 
+// One note's excerpt, for a list that makes them as it shows its rows, is the one its hit has in
+// the whole search, for every kind of query: MATCH, suffix search, date field.
+TEST_F(SearchStorageTest, TheExcerptOfOneNoteIsTheOneItsHitHas) {
+  Note* first = Add(kSection, "Alpha");
+  SetContent(first,
+             "<body><p>Early in the week the whole team met to agree on the alpha release, "
+             "which ships on Monday with every fix finished during the long winter</p></body>");
+  Note* second = Add(kSection, "Alpha two");
+  SetContent(second, "<body><p>alpha at the start of a short text</p></body>");
+  Note* other = Add(kSection, "Beta");
+  SetContent(other, "<body><p>nothing to see here</p></body>");
+  Note* binned = Add(kBin, "Alpha binned");
+  SetContent(binned, "<body><p>alpha in the bin</p></body>");
+  CommitOrFail(*manager);
+  for (Note* note : {first, second, other, binned}) Index(note);
+
+  NoteRepository& notes = *manager->GetNoteRepository();
+  const auto excerpt = [&](const std::string& query, const std::string& scope, const Note* note) {
+    const DestroyingPtr<String> text(
+        notes.GetSearchExcerpt(StringImpl(query), PocoUuid(scope), note->GetId()));
+    return std::string(text->c_str());
+  };
+  for (const char* query : {"alpha", "release", "*pha", "alpha due:none", "alpha -monday"}) {
+    for (const std::string& scope : {std::string(kSection), NullUuid().ToStdString()}) {
+      SCOPED_TRACE(std::string(query) + " in " + scope);
+      DestroyingPtr<Enumerator<const SearchItem*>> hits(
+          notes.SearchItems(StringImpl(query), PocoUuid(scope)));
+      std::vector<std::string> excerpts;
+      while (hits->MoveNext()) {
+        const SearchItem& hit = *hits->GetCurrent();
+        excerpts.push_back(hit.GetExcerpt().c_str());
+        const DestroyingPtr<String> one(
+            notes.GetSearchExcerpt(StringImpl(query), PocoUuid(scope), hit.GetNoteId()));
+        EXPECT_STREQ(one->c_str(), hit.GetExcerpt().c_str());
+      }
+      // Hits, and excerpts that are more than empty texts.
+      EXPECT_FALSE(std::all_of(excerpts.begin(), excerpts.end(),
+                               [](const std::string& e) { return e.empty(); }));
+      EXPECT_EQ(excerpt(query, scope, other), "");
+      EXPECT_EQ(excerpt(query, scope, binned), "");
+    }
+  }
+  EXPECT_EQ(excerpt("release", kSection, first),
+            "...agree on the alpha release, which ships on Monday with...");
+  EXPECT_EQ(excerpt("alpha -monday", kSection, first), "");
+  EXPECT_EQ(excerpt("alpha -monday", kSection, second), "alpha at the start of a short text");
+}
+
 TEST_F(SearchStorageTest, FilterSessionsAndNoteListsComeFromTheRepositories) {
   Note* b = Add(kSection, "Beta");
   Note* a = Add(kSection, "Alpha", b);

@@ -167,7 +167,7 @@ std::string SqlSearchQueryGenerator::GenerateSqlJoin(const DateFilter& filter) c
   const SearchAttribute& attribute = attributes_.at(filter.Field);
   const std::string& a = attribute.TableAlias;
   return "LEFT OUTER JOIN {attribute_value} " + a + " ON " + a +
-         ".note_id = {search_note}.note_id AND " + a + ".attribute_id = '" +
+         ".note_id = n.id AND " + a + ".attribute_id = '" +
          UuidToStdString(attribute.AttributeId) + "'";
 }
 

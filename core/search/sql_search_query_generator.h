@@ -1,7 +1,8 @@
 // The SQL half of a search: terms on the date fields (due:2024-05, created:week-2, due:none)
 // become a join of the attribute value table and a lower bound on the stored seconds. Every
-// other term is left to the full-text index. The texts keep the {attribute_value} and
-// {search_note} placeholders for FormatSql.
+// other term is left to the full-text index. The texts keep the {attribute_value} placeholder
+// for FormatSql. The joins take the note's id from the note table joined before them as "n":
+// through the full-text table every hit would load all of its indexed texts.
 #pragma once
 
 #include <deque>

@@ -26,7 +26,7 @@ constexpr char kToday[] = "1711839600";
 
 std::string Join(const char* alias, int32_t attribute) {
   return std::string("LEFT OUTER JOIN {attribute_value} ") + alias + " ON " + alias +
-         ".note_id = {search_note}.note_id AND " + alias + ".attribute_id = '" +
+         ".note_id = n.id AND " + alias + ".attribute_id = '" +
          UuidToStdString(GetSystemAttributeId(attribute)) + "'";
 }
 
@@ -112,7 +112,9 @@ TEST_F(SqlSearchQueryGeneratorTest, CanRunTwiceAndTheConditionsSelectNotes) {
                                  "', 'early', 1704063599)");
   const SqlQuery query = generator.GenerateQuery();
   const std::vector<std::string> hits = Testing::QueryColumn(
-      *session, ExpandTablePlaceholders("SELECT {search_note}.note_id FROM {search_note} " +
+      *session, ExpandTablePlaceholders("SELECT {search_note}.note_id FROM {search_note} "
+                                        "JOIN (SELECT rowid AS row, note_id AS id FROM "
+                                        "{search_note_data}) n ON n.row = {search_note}.rowid " +
                                         query.GenerateJoins() + " WHERE " +
                                         query.GenerateConditions() +
                                         " ORDER BY {search_note}.note_id"));

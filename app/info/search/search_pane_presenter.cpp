@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <map>
+#include <new>
 
 #include "api/connection.h"
 #include "api/core_values.h"
@@ -27,6 +28,7 @@
 #include "bridge/auto_uuid.h"
 #include "bridge/core_strings.h"
 #include "sessions/app_link_utils.h"
+#include "sessions/auto_app_link.h"
 #include "sessions/core_session.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
@@ -62,6 +64,14 @@ QString FirstCharacterKey(const QString& title) {
   return trimmed.left(length).toUpper();
 }
 
+// A note's link from the notebook's link, which is made once: making each link from the file
+// name costs more than the hit's row.
+QString NoteLinkText(const KestrinCore::AppLink& notebookLink, const KestrinCore::Uuid& noteId) {
+  const DestroyingPtr<KestrinCore::AppLink> link(notebookLink.CloneWithNoteId(noteId));
+  if (!link) throw std::bad_alloc();
+  return AppLinkToText(*link);
+}
+
 QString GroupPath(KestrinCore::EntityManager& manager, const KestrinCore::Section& section) {
   QStringList titles;
   KestrinCore::SectionGroupRepository* groups = manager.GetSectionGroupRepository();
@@ -75,6 +85,34 @@ QString GroupPath(KestrinCore::EntityManager& manager, const KestrinCore::Sectio
 }
 
 }  // namespace
+
+// The excerpts of one open notebook's hits, asked of the library with the search's own query
+// once a result is shown. The notebook is looked up at each question, and once it closes or
+// the presenter goes, nothing is asked any more.
+class NotebookExcerpts final : public SearchExcerptSource {
+ public:
+  NotebookExcerpts(const OpenCoreSessions& sessions, SessionId id, const QString& query,
+                   const KestrinCore::Uuid& sectionId)
+      : sessions_(&sessions), id_(id), query_(ToCoreString(query)), sectionId_(sectionId) {}
+
+  QString MakeExcerpt(const QString& noteLink) override {
+    if (sessions_ == nullptr || !sessions_->Contains(id_)) return QString();
+    const AutoAppLink link(noteLink);
+    if (!link->IsValid() || !link->HasNoteId()) return QString();
+    KestrinCore::EntityManager* manager = sessions_->GetById(id_)->GetEntityManager();
+    const DestroyingPtr<KestrinCore::String> excerpt(manager->GetNoteRepository()->GetSearchExcerpt(
+        *query_, sectionId_.Get(), link->GetNoteId()));
+    return excerpt ? ToUnicodeString(excerpt.get()) : QString();
+  }
+  SessionId GetSessionId() const { return id_; }
+  void Forget() { sessions_ = nullptr; }
+
+ private:
+  const OpenCoreSessions* sessions_;
+  SessionId id_;
+  CoreStringPtr query_;
+  AutoUuid sectionId_;
+};
 
 SearchPanePresenter::SearchPanePresenter(SearchPaneView& view, Window& window,
                                          WindowEventDispatcher* dispatcher,
@@ -98,6 +136,7 @@ SearchPanePresenter::SearchPanePresenter(SearchPaneView& view, Window& window,
   view_.SetListener(this);
   if (WindowSession* session = window_.GetWindowSession()) session->AddListener(this);
   options_.AddListener(this);
+  sessions_.AddListener(this);
   view_.SetGrouping(options_.GetSearchGrouping());
   view_.ShowDetails(options_.GetShowSearchDetails());
   view_.SetScope(options_.GetSearchArea());
@@ -106,6 +145,9 @@ SearchPanePresenter::SearchPanePresenter(SearchPaneView& view, Window& window,
 }
 
 SearchPanePresenter::~SearchPanePresenter() {
+  // The view may outlive the presenter, and the open notebooks the view.
+  for (const std::shared_ptr<NotebookExcerpts>& source : excerptSources_) source->Forget();
+  sessions_.RemoveListener(this);
   view_.SetListener(nullptr);
   if (WindowSession* session = window_.GetWindowSession()) session->RemoveListener(this);
   options_.RemoveListener(this);
@@ -161,6 +203,7 @@ void SearchPanePresenter::Search(int scope, int grouping) {
   skipped_.clear();
   view_.BeginUpdate();
   view_.ClearResults();
+  excerptSources_.clear();
   NotifyResultsChanged();
   try {
     switch (scope) {
@@ -206,15 +249,16 @@ void SearchPanePresenter::SearchOpenNotebooks(int scope, int grouping) {
     View* active = window_.GetActiveView();
     if (active == nullptr) return;
     CoreSession* session = sessions_.GetById(active->GetCoreSessionId());
-    SearchNotebook(*session->GetEntityManager(), session->GetFileName(),
-                   scope == kSearchThisSection ? active->GetSectionId() : *GetNullUuid(), scope,
-                   grouping);
+    const KestrinCore::Uuid& sectionId =
+        scope == kSearchThisSection ? active->GetSectionId() : *GetNullUuid();
+    SearchNotebook(*session->GetEntityManager(), session->GetFileName(), sectionId, scope,
+                   grouping, ExcerptsOf(*session, sectionId));
     return;
   }
   for (unsigned i = 0; i < sessions_.GetCount(); ++i) {
     CoreSession* session = sessions_.GetAt(i);
     SearchNotebook(*session->GetEntityManager(), session->GetFileName(), *GetNullUuid(), scope,
-                   grouping);
+                   grouping, ExcerptsOf(*session, *GetNullUuid()));
   }
 }
 
@@ -252,26 +296,31 @@ bool SearchPanePresenter::SearchFile(const QString& fileName, int scope, int gro
   const FallibleEntityManagerPtr manager = OpenEntityManager(std::move(connection));
   if (!manager || !manager->IsValid()) return false;
   const DestroyingPtr<KestrinCore::EntityManager> owned(manager->GetValue());
-  SearchNotebook(*owned, fileName, *GetNullUuid(), scope, grouping);
+  SearchNotebook(*owned, fileName, *GetNullUuid(), scope, grouping, nullptr);
   return true;
 }
 
 void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
                                          const QString& fileName,
                                          const KestrinCore::Uuid& sectionId, int scope,
-                                         int grouping) {
+                                         int grouping,
+                                         const std::shared_ptr<SearchExcerptSource>& excerpts) {
+  const CoreStringPtr query = ToCoreString(query_.query);
+  KestrinCore::NoteRepository* notes = manager.GetNoteRepository();
   const DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::SearchItem*>> hits(
-      manager.GetNoteRepository()->SearchItems(*ToCoreString(query_.query), sectionId));
+      excerpts ? notes->SearchItemsWithoutExcerpts(*query, sectionId, -1)
+               : notes->SearchItems(*query, sectionId));
   if (!hits) return;
   const QString notebookName = GetFileTitle(fileName, false);
   KestrinCore::SectionRepository* sections = manager.GetSectionRepository();
   const bool multiSections = !options_.GetDisableMultiSections();
   const DestroyingPtr<KestrinCore::Value> today(
       CreateDateTimeValue(QDateTime::currentSecsSinceEpoch()));
+  const AutoAppLink notebookLink = CreateNoteAutoAppLink(fileName, *GetNullUuid(), QString());
   // What every hit of a section shares, worked out once per section.
   struct SectionInfo {
     bool exists;
-    QString title;
+    QString caption;
     QString location;
     QString link;
     int color;
@@ -285,10 +334,16 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
       KestrinCore::Section* section = sections->Find(hit->GetSectionId());
       SectionInfo info{section != nullptr, {}, {}, {}, 0};
       if (section != nullptr) {
-        info.title = ToUnicodeString(section->GetTitle());
+        const QString title = ToUnicodeString(section->GetTitle());
         const QString path = GroupPath(manager, *section);
         info.location = notebookName + (path.isEmpty() ? QString() : kPathSeparator + path) +
-                        kPathSeparator + info.title;
+                        kPathSeparator + title;
+        if (!multiSections)
+          info.caption = notebookName;
+        else if (scope == kSearchOpenNotebooks || scope == kSearchAllNotebooks)
+          info.caption = title + QStringLiteral(" - ") + notebookName;
+        else
+          info.caption = title;
         info.link = CreateSectionAppLinkText(fileName, section->GetId(), QString());
         info.color = section->GetColorCode();
       }
@@ -297,22 +352,19 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
     // A hit whose section is gone since it was indexed is neither listed nor counted.
     const SectionInfo& section = found->second;
     if (!section.exists) continue;
-    const QString& sectionTitle = section.title;
     SearchResultNoteProperties result;
     result.title = ToUnicodeString(hit->GetTitle());
     result.stateImage = hit->GetIcon();
     result.updated = QDateTime::fromSecsSinceEpoch(hit->GetUpdated()).toLocalTime();
-    result.link = CreateAppLinkText(fileName, hit->GetNoteId(), QString(), QString());
-    result.excerpt = ToUnicodeString(hit->GetExcerpt());
+    result.link = NoteLinkText(*notebookLink, hit->GetNoteId());
+    if (excerpts)
+      result.excerptSource = excerpts;
+    else
+      result.excerpt = ToUnicodeString(hit->GetExcerpt());
     result.location = section.location;
     switch (grouping) {
       case kGroupBySection:
-        if (!multiSections)
-          result.group.caption = notebookName;
-        else if (scope == kSearchOpenNotebooks || scope == kSearchAllNotebooks)
-          result.group.caption = sectionTitle + QStringLiteral(" - ") + notebookName;
-        else
-          result.group.caption = sectionTitle;
+        result.group.caption = section.caption;
         result.group.key = section.link;
         result.group.sortKey = result.location;
         result.group.color = section.color;
@@ -340,6 +392,25 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
     }
     ++count_;
     view_.AddResult(result);
+  }
+}
+
+std::shared_ptr<SearchExcerptSource> SearchPanePresenter::ExcerptsOf(
+    const CoreSession& session, const KestrinCore::Uuid& sectionId) {
+  excerptSources_.push_back(
+      std::make_shared<NotebookExcerpts>(sessions_, session.GetId(), query_.query, sectionId));
+  return excerptSources_.back();
+}
+
+void SearchPanePresenter::OnCoreSessionClosing(CoreSession* session) {
+  for (auto source = excerptSources_.begin(); source != excerptSources_.end();) {
+    if ((*source)->GetSessionId() != session->GetId()) {
+      ++source;
+      continue;
+    }
+    view_.MakePendingExcerpts(**source);
+    (*source)->Forget();
+    source = excerptSources_.erase(source);
   }
 }
 
@@ -424,6 +495,7 @@ void SearchPanePresenter::ClearRequested() {
   view_.SetInfoText(kNoActiveSearch);
   view_.SetInfoPanelVisible(true);
   view_.ClearResults();
+  excerptSources_.clear();
   view_.SetSearchText(QString());
   view_.SetCountVisible(false);
   NotifyResultsChanged();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "api/entity_manager.h"
 #include "api/uuid.h"
@@ -19,13 +20,14 @@
 #include "commands/window_popup_vars.h"
 #include "commands/window_session.h"
 #include "info/search/search_pane_view.h"
+#include "sessions/open_core_sessions.h"
 #include "settings/options.h"
 
 class QWidget;
 
 namespace Kestrin {
 
-class OpenCoreSessions;
+class NotebookExcerpts;
 
 // Opens a result's link; flags 1 and 2 together ask for a new window. True when it opened.
 using SearchResultOpener =
@@ -51,7 +53,8 @@ struct SearchQuery {
 
 class SearchPanePresenter final : public SearchPaneViewEventListener,
                                   public WindowSessionEventListener,
-                                  public OptionsEventListener {
+                                  public OptionsEventListener,
+                                  public OpenCoreSessionsEventListener {
  public:
   // Everything is borrowed and outlives the presenter.
   SearchPanePresenter(SearchPaneView& view, Window& window, WindowEventDispatcher* dispatcher,
@@ -88,6 +91,8 @@ class SearchPanePresenter final : public SearchPaneViewEventListener,
 
   void OnWindowSessionChanged(WindowSession& session) override;
   void OnOptionsChanged(const EventArgs& args) override;
+  // The results of a closing notebook make their excerpts while it can still give them.
+  void OnCoreSessionClosing(CoreSession* session) override;
 
  private:
   struct Request {
@@ -99,8 +104,14 @@ class SearchPanePresenter final : public SearchPaneViewEventListener,
   void SearchOpenNotebooks(int scope, int grouping);
   void SearchFolder(int scope, int grouping);
   bool SearchFile(const QString& fileName, int scope, int grouping);
+  // Without a source of excerpts every hit comes with its excerpt, as for a file that is closed
+  // after the search.
   void SearchNotebook(KestrinCore::EntityManager& manager, const QString& fileName,
-                      const KestrinCore::Uuid& sectionId, int scope, int grouping);
+                      const KestrinCore::Uuid& sectionId, int scope, int grouping,
+                      const std::shared_ptr<SearchExcerptSource>& excerpts);
+  // A new source for the open notebook's results of this search.
+  std::shared_ptr<SearchExcerptSource> ExcerptsOf(const CoreSession& session,
+                                                  const KestrinCore::Uuid& sectionId);
   void ShowMessage(const QString& text);
   void ReportSkipped();
   void ShowPane();
@@ -121,6 +132,8 @@ class SearchPanePresenter final : public SearchPaneViewEventListener,
   SearchQuery query_;
   int count_ = 0;
   QStringList skipped_;
+  // The excerpt sources of the open notebooks the shown results came from.
+  std::vector<std::shared_ptr<NotebookExcerpts>> excerptSources_;
   bool searching_ = false;
   std::vector<Request> queued_;
   QTimer blinkTimer_;

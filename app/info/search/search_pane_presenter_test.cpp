@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTest>
+#include <map>
 
 #include "api/connection.h"
 #include "api/database_file.h"
 #include "api/note.h"
+#include "api/note_list_items.h"
+#include "api/note_repository.h"
 #include "api/section_repository.h"
 #include "base/exceptions.h"
 #include "commands/progress_indicators.h"
@@ -106,7 +109,8 @@ class SearchPanePresenterTest : public InfoNotebooksTest {
   QString Info() const { return widgets_.controls.infoPanel->text(); }
 
   // A notebook file in the notebooks folder, made and closed again.
-  QString MakeFolderNotebook(const QString& name, const QString& noteTitle) {
+  QString MakeFolderNotebook(const QString& name, const QString& noteTitle,
+                             const QByteArray& content = QByteArray()) {
     const QString file = notebooksFolder_.filePath(name);
     FallibleEntityManagerPtr opened = OpenEntityManager(file);
     EXPECT_TRUE(opened && opened->IsValid());
@@ -118,10 +122,28 @@ class SearchPanePresenterTest : public InfoNotebooksTest {
                                                     KestrinCore::PerspectiveType::Tree, *GetNullUuid());
       const NoteFacade note(AddTopLevelNote(*manager, section->GetId()), manager.get());
       note.SetTitle(noteTitle);
+      if (!content.isEmpty()) note.SetContentUtf8(content);
       transaction.Commit();
       IndexNote(*note.GetNote(), *manager);
     }
     return file;
+  }
+  static void AddTextNote(CoreSession* session, const KestrinCore::Uuid& sectionId,
+                          const QString& title, const QByteArray& content) {
+    ScopedTransaction transaction(session);
+    const NoteFacade note(AddTopLevelNote(Manager(session), sectionId), &Manager(session));
+    note.SetTitle(title);
+    note.SetContentUtf8(content);
+    transaction.Commit();
+    IndexNote(*note.GetNote(), Manager(session));
+  }
+  // Each result's excerpt as the list shows it, by its link.
+  std::map<QString, QString> ShownExcerpts() {
+    std::map<QString, QString> shown;
+    for (TreeListNode* node = view_->GetList().GetFirstNode(); node; node = node->GetNext())
+      if (const SearchResultNoteProperties* result = view_->ResultOf(node))
+        shown[result->link] = view_->ExcerptOf(node);
+    return shown;
   }
 
   SearchPaneWidgets widgets_;
@@ -185,6 +207,50 @@ TEST_F(SearchPanePresenterTest, AllNotebooksSearchesTheFolderAndSkipsWhatItCanno
   EXPECT_EQ(widgets_.controls.countLabel->text(), QStringLiteral("3 notes found"));
   EXPECT_TRUE(window_.session.IsPaneVisible(WindowPane::Search));
   EXPECT_EQ(options_.recentSearches.GetAt(0), QStringLiteral("plan"));
+}
+
+// The list makes the excerpts of open notebooks as it shows the rows, and those of a closing
+// notebook before it closes; a file of the folder gives them with the search. Every one is the
+// excerpt the library's search gives the hit.
+TEST_F(SearchPanePresenterTest, TheExcerptsShownAreTheSearchsOwnAlsoOnceTheNotebookCloses) {
+  AddTextNote(work_, workIdeas_.Get(), QStringLiteral("Dues"),
+              "<p>The council met on Tuesday and agreed the new harbour dues for every berth "
+              "along the quay</p>");
+  AddTextNote(home_, homeIdeas_.Get(), QStringLiteral("Sailing"),
+              "<p>harbour first, then the open sea</p>");
+  MakeFolderNotebook(QStringLiteral("Third.knb"), QStringLiteral("Archive"),
+                     "<p>An old map of the harbour</p>");
+  std::map<QString, QString> expected;
+  for (CoreSession* session : {work_, home_}) {
+    const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::SearchItem*>> hits(
+        Manager(session).GetNoteRepository()->SearchItems(
+            *ToCoreString(QStringLiteral("harbour")), *GetNullUuid()));
+    while (hits->MoveNext())
+      expected[CreateAppLinkText(session->GetFileName(), hits->GetCurrent()->GetNoteId(),
+                                 QString(), QString())] =
+          ToUnicodeString(hits->GetCurrent()->GetExcerpt());
+  }
+  ASSERT_EQ(expected.size(), 3u);  // "Harbour plan" of the fixture has no text.
+
+  Presenter().StartSearch(QStringLiteral("harbour"), kSearchAllNotebooks, kGroupBySection);
+  ASSERT_EQ(Presenter().GetResultCount(), 4);
+  const QString workFile = work_->GetFileName();
+  ASSERT_TRUE(open_.Close(work_->GetId()));
+  work_ = nullptr;
+  std::map<QString, QString> shown = ShownExcerpts();
+  ASSERT_EQ(shown.size(), 4u);
+  int fromWork = 0;
+  for (const auto& [link, excerpt] : shown) {
+    if (expected.count(link) == 0) {
+      EXPECT_EQ(excerpt, QStringLiteral("An old map of the harbour"));
+      continue;
+    }
+    EXPECT_EQ(excerpt.toStdString(), expected[link].toStdString()) << link.toStdString();
+    if (GetAppLinkFileName(link) == workFile && !excerpt.isEmpty()) ++fromWork;
+  }
+  EXPECT_EQ(fromWork, 1);
+  // Shown again, the rows keep what they showed.
+  EXPECT_EQ(ShownExcerpts(), shown);
 }
 
 TEST_F(SearchPanePresenterTest, AHeldEscKeepsTheResultsAndSkipsFoundSoFar) {

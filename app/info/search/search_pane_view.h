@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 #include "base/dip.h"
@@ -21,6 +22,15 @@ struct SearchResultGroupProperties {
   std::optional<int> color;
 };
 
+// Makes the excerpts of one notebook's results when the list first shows them: a search may
+// find thousands of notes, of which the list shows a few.
+class SearchExcerptSource {
+ public:
+  virtual ~SearchExcerptSource() = default;
+  // Empty when the note has none, or can no longer be asked.
+  virtual QString MakeExcerpt(const QString& noteLink) = 0;
+};
+
 struct SearchResultNoteProperties {
   QString title;
   int stateImage = 0;
@@ -30,6 +40,8 @@ struct SearchResultNoteProperties {
   // The note's app link.
   QString link;
   QString excerpt;
+  // When set, the excerpt is made by it once it is first needed.
+  std::shared_ptr<SearchExcerptSource> excerptSource;
   // Notebook name, section groups and section title joined by " » ".
   QString location;
   SearchResultGroupProperties group;
@@ -91,6 +103,8 @@ class SearchPaneView {
   virtual void EndUpdate() = 0;
   virtual void ClearResults() = 0;
   virtual void AddResult(const SearchResultNoteProperties& result) = 0;
+  // Makes every excerpt still left to the source, before it can make them no more.
+  virtual void MakePendingExcerpts(const SearchExcerptSource& source) = 0;
   virtual bool IsInfoPanelVisible() const = 0;
   virtual void SetInfoPanelVisible(bool visible) = 0;
   virtual void SetInfoText(const QString& text) = 0;

@@ -87,7 +87,7 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
       case kLinkColumn:
         return result.link;
       case kExcerptColumn:
-        return result.excerpt;
+        return ExcerptAt(found->second.index);
       case kLocationColumn:
         return result.location;
       case kGroupKeyColumn:
@@ -472,14 +472,35 @@ void SearchPaneViewImpl::UpdateClearButton() {
   settingText_ = false;
 }
 
-QString SearchPaneViewImpl::CellHtml(const TreeListNode* node, const TreeList::CellStyle& style) const {
+const QString& SearchPaneViewImpl::ExcerptAt(int index) {
+  SearchResultNoteProperties& result = results_[index];
+  // Taken first: a source that fails is not asked again at every paint.
+  if (const std::shared_ptr<SearchExcerptSource> source = std::move(result.excerptSource))
+    result.excerpt = source->MakeExcerpt(result.link);
+  return result.excerpt;
+}
+
+QString SearchPaneViewImpl::ExcerptOf(const TreeListNode* node) {
+  const auto found = node != nullptr ? rows_.find(node) : rows_.end();
+  if (found == rows_.end() || found->second.group) return QString();
+  return ExcerptAt(found->second.index);
+}
+
+void SearchPaneViewImpl::MakePendingExcerpts(const SearchExcerptSource& source) {
+  for (size_t i = 0; i < results_.size(); ++i)
+    if (results_[i].excerptSource.get() == &source) ExcerptAt(static_cast<int>(i));
+}
+
+QString SearchPaneViewImpl::CellHtml(const TreeListNode* node, const TreeList::CellStyle& style) {
   const SearchResultNoteProperties* result = ResultOf(node);
-  if (result == nullptr || !showDetails_ || result->excerpt.isEmpty()) return QString();
+  if (result == nullptr || !showDetails_) return QString();
+  const QString& excerpt = ExcerptOf(node);
+  if (excerpt.isEmpty()) return QString();
   const QColor text = style.selected ? view_->palette().color(QPalette::HighlightedText)
                                      : style.textColor;
   return QStringLiteral("<div style=\"color:%1\">%2</div><div style=\"color:%3\">%4</div>")
       .arg(text.name(), result->title.toHtmlEscaped(), DisabledTextColor().ToQColor().name(),
-           result->excerpt.toHtmlEscaped());
+           excerpt.toHtmlEscaped());
 }
 
 bool SearchPaneViewImpl::HandleSearchEditKey(QKeyEvent* event) {

@@ -87,6 +87,7 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   void EndUpdate() override;
   void ClearResults() override;
   void AddResult(const SearchResultNoteProperties& result) override;
+  void MakePendingExcerpts(const SearchExcerptSource& source) override;
   bool IsInfoPanelVisible() const override;
   void SetInfoPanelVisible(bool visible) override;
   void SetInfoText(const QString& text) override;
@@ -101,6 +102,8 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   bool IsGroupNode(const TreeListNode* node) const;
   // The result a row shows; null for group rows.
   const SearchResultNoteProperties* ResultOf(const TreeListNode* node) const;
+  // The excerpt a result row shows with details, made when first asked; empty for group rows.
+  QString ExcerptOf(const TreeListNode* node);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -123,7 +126,8 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   void UpdateClearButton();
   void ListClicked(QMouseEvent* event);
   void ListContextMenu(QContextMenuEvent* event);
-  QString CellHtml(const TreeListNode* node, const TreeList::CellStyle& style) const;
+  QString CellHtml(const TreeListNode* node, const TreeList::CellStyle& style);
+  const QString& ExcerptAt(int index);
   int Scaled(int length) const { return static_cast<int>(length * controls_.scale + 0.5); }
 
   SearchPaneControls controls_;
