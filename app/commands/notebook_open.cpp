@@ -204,7 +204,8 @@ FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName) {
     ShowMessage(Text(Reconst::ErrorOutdatedReadOnlyNotebook, {FileNameOnly(fileName)}));
     return InvalidEntityManager(kCancelledState);
   }
-  const bool majorUpdate = DatabaseNeedsMajorUpdate(connection.get());
+  // A major upgrade is one kind of upgrade, so a current file is not asked again.
+  const bool majorUpdate = anyUpdate && DatabaseNeedsMajorUpdate(connection.get());
   if (majorUpdate && !AskNotebookUpgrade(fileName)) return InvalidEntityManager(kCancelledState);
   // Shown while the copy and the upgrade run; destroying it hides it.
   std::unique_ptr<ProgressIndicator> progress;
