@@ -37,6 +37,7 @@
 #include "logging/logger.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/auto_app_link.h"
+#include "sessions/core_lookups.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/core_session_impl.h"
 #include "sessions/current_user.h"
@@ -102,12 +103,6 @@ void ShowOpenFailure(const QString& fileName, ErrorCode state) {
 
 ProgressFactory SessionProgressFactory() {
   return [] { return CreateProgressIndicator(); };
-}
-
-KestrinCore::Section* FirstUserSection(KestrinCore::EntityManager& manager) {
-  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
-      manager.GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
-  return sections && sections->GetCount() > 0 ? sections->Get(0) : nullptr;
 }
 
 }  // namespace
