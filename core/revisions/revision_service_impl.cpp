@@ -248,7 +248,24 @@ void RevisionServiceImpl::RemoveListener(RevisionServiceEventListener* listener)
 
 void RevisionServiceImpl::StartRecording() try {
   const InterfaceScope interfaceScope;
-  if (recording_ || !IsRevisionSupportEnabled()) return;
+  if (recording_) return;
+  {
+    // One shared lock for every read of the start instead of one per statement.
+    const ReadTogether reads(session_);
+    if (!IsRevisionSupportEnabled()) return;
+    ReadRecordedColumns();
+    recording_ = true;
+    ResetStartItem();
+  }
+  // Every change is written inside a transaction, so the triggers wait for the first one: a
+  // notebook that is only read never pays for them. Inside a running one they are needed now.
+  Connection* connection = entityManager_->GetConnection();
+  if (connection == nullptr || connection->IsTransaction()) MakeRecordingTriggers();
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::StartRecording");
+}
+
+void RevisionServiceImpl::ReadRecordedColumns() {
   // SQLite takes a table's columns from its stored text: a table stored exactly as this program
   // creates it has the schema's columns, and only the others are asked for theirs.
   const std::vector<std::string>& recorded = RecordedTables();
@@ -276,14 +293,6 @@ void RevisionServiceImpl::StartRecording() try {
   // The script is written when the triggers are made, so a notebook that is only read never
   // builds it.
   recordedColumns_ = std::move(tables);
-  recording_ = true;
-  ResetStartItem();
-  // Every change is written inside a transaction, so the triggers wait for the first one: a
-  // notebook that is only read never pays for them. Inside a running one they are needed now.
-  Connection* connection = entityManager_->GetConnection();
-  if (connection == nullptr || connection->IsTransaction()) MakeRecordingTriggers();
-} catch (...) {
-  GuardInterfaceFailure("RevisionService::StartRecording");
 }
 
 void RevisionServiceImpl::MakeRecordingTriggers() {

@@ -122,6 +122,8 @@ class RevisionServiceImpl : public RevisionService, public ConnectionEventListen
   bool Step(bool undo);
   void ResetStartItem();
   void MakeRecordingTriggers();
+  // The recorded tables' columns as the file stores them; refuses a column notebooks lack.
+  void ReadRecordedColumns();
   void StoreLastRevisionId();
   void TellRevisionsChanged();
   static bool ActionInfoIs(const String& info, const Uuid& id);
