@@ -22,6 +22,7 @@
 #include "commands/notebook_create.h"
 #include "commands/progress_indicators.h"
 #include "commands/window.h"
+#include "sessions/core_lookups.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/outline_session.h"
 #include "sessions/scoped_transaction.h"
@@ -50,12 +51,6 @@ void AddToRecentFiles(const QString& fileName) {
   if (Options* options = GetOptions()) {
     AddToRecentList(fileName, &options->recentFiles, options->GetRecentFilesCount(), true);
   }
-}
-
-KestrinCore::Section* FirstUserSection(KestrinCore::EntityManager& manager) {
-  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
-      manager.GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
-  return sections && sections->GetCount() > 0 ? sections->Get(0) : nullptr;
 }
 
 }  // namespace

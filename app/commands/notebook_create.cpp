@@ -10,6 +10,7 @@
 #include "base/ui_texts.h"
 #include "commands/new_section_dialog.h"
 #include "commands/tip_dialog.h"
+#include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/scoped_transaction.h"
 #include "settings/options.h"
@@ -22,12 +23,6 @@ constexpr int kTreeButtonResult = 13;
 constexpr int kListButtonResult = 14;
 
 const QString kCreationErrorText = QStringLiteral("Notebook creation error: ");
-
-KestrinCore::Section* FirstUserSection(KestrinCore::EntityManager& manager) {
-  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
-      manager.GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
-  return sections && sections->GetCount() > 0 ? sections->Get(0) : nullptr;
-}
 
 void ShowMessage(const QString& message) {
   if (theApp != nullptr) theApp->ShowInformation(message);

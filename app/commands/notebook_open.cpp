@@ -37,6 +37,7 @@
 #include "logging/logger.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/auto_app_link.h"
+#include "sessions/core_lookups.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/core_session_impl.h"
 #include "sessions/current_user.h"
@@ -102,12 +103,6 @@ void ShowOpenFailure(const QString& fileName, ErrorCode state) {
 
 ProgressFactory SessionProgressFactory() {
   return [] { return CreateProgressIndicator(); };
-}
-
-KestrinCore::Section* FirstUserSection(KestrinCore::EntityManager& manager) {
-  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
-      manager.GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
-  return sections && sections->GetCount() > 0 ? sections->Get(0) : nullptr;
 }
 
 }  // namespace
@@ -204,7 +199,8 @@ FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName) {
     ShowMessage(Text(Reconst::ErrorOutdatedReadOnlyNotebook, {FileNameOnly(fileName)}));
     return InvalidEntityManager(kCancelledState);
   }
-  const bool majorUpdate = DatabaseNeedsMajorUpdate(connection.get());
+  // A major upgrade is one kind of upgrade, so a current file is not asked again.
+  const bool majorUpdate = anyUpdate && DatabaseNeedsMajorUpdate(connection.get());
   if (majorUpdate && !AskNotebookUpgrade(fileName)) return InvalidEntityManager(kCancelledState);
   // Shown while the copy and the upgrade run; destroying it hides it.
   std::unique_ptr<ProgressIndicator> progress;

@@ -7,6 +7,8 @@
 #include "api/formatting.h"
 #include "api/mixins.h"
 #include "api/note_service.h"
+#include "api/section_group.h"
+#include "api/section_repository.h"
 #include "api/system_attributes.h"
 #include "bridge/core_strings.h"
 #include "sessions/current_user.h"
@@ -101,6 +103,12 @@ int OrderDirectionToSortDirection(int orderDirection) {
 }
 
 bool IsDescendingSortDirection(int sortDirection) { return sortDirection == kDescendingSort; }
+
+KestrinCore::Section* FirstUserSection(EntityManager& manager) {
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> sections(
+      manager.GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
+  return sections && sections->GetCount() > 0 ? sections->Get(0) : nullptr;
+}
 
 KestrinCore::ErrorCode UnlockNote(KestrinCore::EntityManager& manager,
                                   const KestrinCore::Uuid& noteId) {

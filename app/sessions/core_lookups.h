@@ -15,6 +15,7 @@
 #include "api/error_code.h"
 #include "api/note.h"
 #include "api/object_deleter.h"
+#include "api/section.h"
 #include "api/value.h"
 #include "bridge/auto_uuid.h"
 
@@ -101,6 +102,8 @@ int CompareValues(const KestrinCore::Value* a, const KestrinCore::Value* b);
 // The library's 0 is ascending (0); every other direction descending (1).
 int OrderDirectionToSortDirection(int orderDirection);
 bool IsDescendingSortDirection(int sortDirection);
+// The first section of the user's root group in its stored order; null when it has none.
+KestrinCore::Section* FirstUserSection(KestrinCore::EntityManager& manager);
 // Releases the current user's edit lock of the note; the note service's result.
 KestrinCore::ErrorCode UnlockNote(KestrinCore::EntityManager& manager,
                                   const KestrinCore::Uuid& noteId);

@@ -38,6 +38,7 @@
 #include "commands/security_dialog.h"
 #include "commands/window.h"
 #include "logging/logger.h"
+#include "sessions/core_lookups.h"
 #include "sessions/current_user.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/scoped_transaction.h"
@@ -489,21 +490,15 @@ void ClearRevisionsCommand::DoExecute(CommandArgs*) {
 
 namespace {
 
-// The first of the user's own sections: where the view returns from a system section.
-AutoUuid GetStartSectionId(KestrinCore::EntityManager& manager) {
-  const DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>> list(
-      manager.GetSectionRepository()->GetSectionsOfGroup(GetUserRootSectionGroupId()));
-  return list && list->GetCount() > 0 ? AutoUuid(list->Get(0)->GetId()) : AutoUuid();
-}
-
 void ToggleSystemSection(InternalViewCommand& command, View* view, bool checked,
                          const KestrinCore::Uuid& systemSectionId, CoreSession* session) {
   Window* window = view->GetWindow();
   if (window == nullptr || session == nullptr) return;
   View* target = nullptr;
   if (checked) {
-    const AutoUuid start = GetStartSectionId(*session->GetEntityManager());
-    if (!start.Get().IsNull()) target = window->FindSectionView(session, start.Get());
+    // The first of the user's own sections: where the view returns from a system section.
+    if (KestrinCore::Section* start = FirstUserSection(*session->GetEntityManager()))
+      target = window->FindSectionView(session, start->GetId());
   } else {
     target = window->FindSectionView(session, systemSectionId);
     if (target != nullptr) {

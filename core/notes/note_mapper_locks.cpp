@@ -22,13 +22,15 @@ using Poco::Data::Keywords::now;
 int64_t NoteMapper::NowSeconds() const { return clock_ ? clock_() : ToEpochDateTime(Now()); }
 
 bool NoteMapper::HasNotesLockedByOtherUsers(const User& user) {
-  Poco::Int64 count = 0;
-  const Poco::Int64 moment = NowSeconds();
-  GetSession() << FormatSql(
-      "SELECT count(*) FROM {user_note} WHERE user_uuid <> '%s' AND locked_until >= %Ld",
-      UuidToStdString(user.GetId()), moment),
-      into(count), now;
-  return count != 0;
+  // Asked at every opening of a notebook, so kept compiled.
+  static const std::string count = FormatSql(
+      "SELECT count(*) FROM {user_note} WHERE user_uuid <> ? AND locked_until >= ?");
+  PreparedStatement& rows = statements_.Get(count)
+                                .Bind(1, UuidToStdString(user.GetId()))
+                                .Bind(2, static_cast<int64_t>(NowSeconds()));
+  const bool locked = rows.Step() && rows.Integer(0) != 0;
+  rows.Reset();
+  return locked;
 }
 
 bool NoteMapper::IsNoteEditableByUser(const Uuid& noteId, const User& user) {

@@ -9,6 +9,7 @@
 #include "base/string_impl.h"
 #include "schema/built_in_tables.h"
 #include "sql/format_sql.h"
+#include "storage/prepared_statement.h"
 #include "storage/select_statement.h"
 #include "value_types/json_forms.h"
 
@@ -111,9 +112,10 @@ uint64_t RevisionMapper::GetMaxRevisionId() {
 }
 
 uint64_t RevisionMapper::GetMaxItemId() {
-  uint64_t id = 0;
-  session_ << FormatSql("SELECT coalesce(max(id),0) FROM {revision_item}"), into(id), now;
-  return id;
+  // Asked at every start of recording and every revision: compiled straight by SQLite.
+  static const std::string sql = FormatSql("SELECT coalesce(max(id),0) FROM {revision_item}");
+  PreparedStatement max(session_, sql);
+  return max.Step() ? static_cast<uint64_t>(max.Integer(0)) : 0;
 }
 
 uint64_t RevisionMapper::GetRevisionSequence() {

@@ -248,28 +248,15 @@ void RevisionServiceImpl::RemoveListener(RevisionServiceEventListener* listener)
 
 void RevisionServiceImpl::StartRecording() try {
   const InterfaceScope interfaceScope;
-  if (recording_ || !IsRevisionSupportEnabled()) return;
-  std::vector<std::pair<std::string, std::vector<std::string>>> tables;
-  // SQLite takes a table's columns from its stored text: a table stored exactly as this program
-  // creates it has the schema's columns, and only the others are asked for theirs.
-  std::map<std::string, std::string> stored;
-  PreparedStatement texts(session_, "SELECT name, sql FROM sqlite_master WHERE type = 'table'");
-  while (texts.Step()) {
-    if (!texts.IsNull(0) && !texts.IsNull(1)) stored.emplace(texts.Text(0), texts.Text(1));
+  if (recording_) return;
+  {
+    // One shared lock for every read of the start instead of one per statement.
+    const ReadTogether reads(session_);
+    if (!IsRevisionSupportEnabled()) return;
+    ReadRecordedColumns();
+    recording_ = true;
+    ResetStartItem();
   }
-  std::optional<PreparedStatement> tableInfo;
-  for (const std::string& table : RecordedTables()) {
-    const auto text = stored.find(table);
-    if (text != stored.end() && IsStoredAsCreated(table, text->second)) {
-      tables.emplace_back(table, SchemaColumnsOf(table));
-      continue;
-    }
-    if (!tableInfo) tableInfo.emplace(session_, "SELECT name FROM pragma_table_info(?) ORDER BY cid");
-    tables.emplace_back(table, RecordedColumnsOf(*tableInfo, table));
-  }
-  recordingScript_ = RecordingScriptOf(tables);
-  recording_ = true;
-  ResetStartItem();
   // Every change is written inside a transaction, so the triggers wait for the first one: a
   // notebook that is only read never pays for them. Inside a running one they are needed now.
   Connection* connection = entityManager_->GetConnection();
@@ -278,9 +265,39 @@ void RevisionServiceImpl::StartRecording() try {
   GuardInterfaceFailure("RevisionService::StartRecording");
 }
 
+void RevisionServiceImpl::ReadRecordedColumns() {
+  // SQLite takes a table's columns from its stored text: a table stored exactly as this program
+  // creates it has the schema's columns, and only the others are asked for theirs.
+  const std::vector<std::string>& recorded = RecordedTables();
+  std::vector<bool> asCreated(recorded.size(), false);
+  PreparedStatement texts(session_, "SELECT name, sql FROM sqlite_master WHERE type = 'table'");
+  while (texts.Step()) {
+    if (texts.IsNull(0) || texts.IsNull(1)) continue;
+    const auto table = std::find(recorded.begin(), recorded.end(), texts.Text(0));
+    if (table != recorded.end() && IsStoredAsCreated(*table, texts.Text(1))) {
+      asCreated[static_cast<size_t>(table - recorded.begin())] = true;
+    }
+  }
+  std::vector<std::pair<std::string, std::vector<std::string>>> tables;
+  tables.reserve(recorded.size());
+  std::optional<PreparedStatement> tableInfo;
+  for (size_t i = 0; i < recorded.size(); ++i) {
+    const std::string& table = recorded[i];
+    if (asCreated[i]) {
+      tables.emplace_back(table, SchemaColumnsOf(table));
+      continue;
+    }
+    if (!tableInfo) tableInfo.emplace(session_, "SELECT name FROM pragma_table_info(?) ORDER BY cid");
+    tables.emplace_back(table, RecordedColumnsOf(*tableInfo, table));
+  }
+  // The script is written when the triggers are made, so a notebook that is only read never
+  // builds it.
+  recordedColumns_ = std::move(tables);
+}
+
 void RevisionServiceImpl::MakeRecordingTriggers() {
   if (!recording_ || triggersMade_) return;
-  ExecuteSqlScript(session_, recordingScript_);
+  ExecuteSqlScript(session_, RecordingScriptOf(recordedColumns_));
   triggersMade_ = true;
 }
 

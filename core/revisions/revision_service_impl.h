@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/connection.h"
@@ -121,6 +122,8 @@ class RevisionServiceImpl : public RevisionService, public ConnectionEventListen
   bool Step(bool undo);
   void ResetStartItem();
   void MakeRecordingTriggers();
+  // The recorded tables' columns as the file stores them; refuses a column notebooks lack.
+  void ReadRecordedColumns();
   void StoreLastRevisionId();
   void TellRevisionsChanged();
   static bool ActionInfoIs(const String& info, const Uuid& id);
@@ -132,7 +135,8 @@ class RevisionServiceImpl : public RevisionService, public ConnectionEventListen
   bool recording_ = false;
   // Made from the script, checked when recording starts, before the first transaction after.
   bool triggersMade_ = false;
-  std::string recordingScript_;
+  // The recorded tables with their columns, as checked when recording started.
+  std::vector<std::pair<std::string, std::vector<std::string>>> recordedColumns_;
   uint64_t startItem_ = 1;
   uint64_t lastKnownRevisionId_ = 0;
   std::unique_ptr<StringImpl> undoActionName_;

@@ -4,12 +4,12 @@
 #include <Poco/Nullable.h>
 
 #include "sql/format_sql.h"
+#include "storage/prepared_statement.h"
 
 namespace KestrinCore {
 
 namespace {
 
-using Poco::Data::Keywords::into;
 using Poco::Data::Keywords::now;
 using Poco::Data::Keywords::use;
 
@@ -27,12 +27,16 @@ const char* const kWriteTemplate =
     "INSERT INTO {config}(key,value) VALUES(:key,:value) ON CONFLICT(key) DO UPDATE SET "
     "value=:value";
 
+// Compiled straight by SQLite: opening a notebook reads several keys, and Poco's statement costs
+// more than the read itself.
 template <typename T>
 T Read(Poco::Data::Session& session, const std::string& key, T defaultValue) {
-  Poco::Nullable<T> value;
-  std::string boundKey = key;
-  session << FormatSql(kReadTemplate), use(boundKey), into(value), now;
-  return value.isNull() ? defaultValue : value.value();
+  static const std::string sql = FormatSql(kReadTemplate);
+  PreparedStatement read(session, sql);
+  read.Bind(1, key);
+  if (!read.Step() || read.IsNull(0)) return defaultValue;
+  // 32 bits, as Poco read them.
+  return static_cast<T>(static_cast<int32_t>(read.Integer(0)));
 }
 
 template <typename T>

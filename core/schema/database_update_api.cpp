@@ -7,6 +7,7 @@
 #include "base/exceptions.h"
 #include "schema/database_schema.h"
 #include "storage/connection_impl.h"
+#include "storage/prepared_statement.h"
 
 using namespace KestrinCore;
 
@@ -23,6 +24,8 @@ bool AskVersion(const char* name, Connection* connection, Question&& question) {
     Poco::Data::Session& session = impl->GetSession();
     if (session.isTransaction()) return false;
     try {
+      // The consistency check and the version under one lock of the file.
+      const ReadTogether reads(session);
       return question(ReadFileFormatVersion(session));
     } catch (const InvalidDatabaseException&) {
       return false;

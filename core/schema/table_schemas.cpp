@@ -1,5 +1,7 @@
 #include "schema/table_schemas.h"
 
+#include <vector>
+
 #include "schema/built_in_tables.h"
 #include "sql/database_constants.h"
 
@@ -289,8 +291,13 @@ std::optional<SqlTable> TableSchemaNamed(const std::string& name) {
       ResourceTableSchema,        RevisionItemTableSchema,     RevisionTableSchema,
       SearchNoteDataTableSchema,  SectionGroupTableSchema,     SectionTableSchema,
       TagTableSchema,             TextStyleTableSchema,        UserNoteTableSchema};
-  for (Schema schema : kSchemas) {
-    SqlTable table = schema();
+  // Each definition is built once: a notebook that starts recording asks for twenty of them.
+  static const std::vector<SqlTable> tables = [] {
+    std::vector<SqlTable> built;
+    for (Schema schema : kSchemas) built.push_back(schema());
+    return built;
+  }();
+  for (const SqlTable& table : tables) {
     if (table.GetName() == name) return table;
   }
   return std::nullopt;

@@ -172,4 +172,19 @@ PreparedStatement& PreparedStatements::Get(const std::string& sql) {
   return *statement;
 }
 
+ReadTogether::ReadTogether(Poco::Data::Session& session) {
+  if (!session.isConnected()) return;
+  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
+  if (db == nullptr || sqlite3_get_autocommit(db) == 0) return;
+  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) db_ = db;
+}
+
+ReadTogether::~ReadTogether() {
+  if (db_ == nullptr || sqlite3_get_autocommit(db_) != 0) return;
+  // Only reads ran, so ending the transaction just releases the lock.
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 }  // namespace KestrinCore

@@ -84,4 +84,19 @@ class PreparedStatements {
   std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> statements_;
 };
 
+// Reads that share one shared lock of the file while the scope lasts. Outside a transaction
+// SQLite takes and drops its lock and looks for a journal at every statement, which costs more
+// than a small read; here a transaction that only reads is begun and ended with the scope.
+// Inside the caller's transaction nothing changes. Nothing may be written in the scope.
+class ReadTogether {
+ public:
+  explicit ReadTogether(Poco::Data::Session& session);
+  ~ReadTogether();
+  ReadTogether(const ReadTogether&) = delete;
+  ReadTogether& operator=(const ReadTogether&) = delete;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
 }  // namespace KestrinCore
