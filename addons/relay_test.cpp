@@ -10,6 +10,7 @@
 #include <csignal>
 #include <optional>
 
+#include "build_paths.h"
 #include "handover/instance_test_support.h"
 #include "relay.h"
 
@@ -72,7 +73,7 @@ class RelayTest : public InstanceTest {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("NODE_PATH", PeersFolder() + "/node_modules");
     writer.setProcessEnvironment(environment);
-    writer.start("node", QStringList{KESTRIN_FRAME_WRITER} + messages);
+    writer.start("node", QStringList{BuildPaths::FrameWriter()} + messages);
     writer.waitForFinished(kRunTimeoutMs);
     EXPECT_EQ(writer.exitCode(), 0)
         << "the frame writer is not installed (run scripts/install-peers): "
@@ -88,7 +89,7 @@ class RelayTest : public InstanceTest {
     const QString copy = bin + QFileInfo(relay).fileName();
     EXPECT_TRUE(QFile::copy(relay, copy));
     if (withProgram) {
-      EXPECT_TRUE(QFile::copy(KESTRIN_TEST_INSTANCE, bin + "kestrin"));
+      EXPECT_TRUE(QFile::copy(BuildPaths::TestInstance(), bin + "kestrin"));
       if (!executable) QFile::setPermissions(bin + "kestrin", QFile::ReadOwner | QFile::WriteOwner);
     }
     return copy;
@@ -151,7 +152,7 @@ class RelayTest : public InstanceTest {
 QByteArray Terminated(const QByteArray& bytes) { return bytes + QByteArray(1, '\0'); }
 
 TEST_F(RelayTest, ChromeRelayHandsThePageOverAsACommandText) {
-  AllowOrigin(KESTRIN_CHROME_RELAY);
+  AllowOrigin(BuildPaths::ChromeRelay());
   InstanceServer server(receiver_);
   ASSERT_TRUE(server.Listen());
   struct Case {
@@ -176,7 +177,7 @@ TEST_F(RelayTest, ChromeRelayHandsThePageOverAsACommandText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     receiver_.frames.clear();
-    const RelayRun run = Run(KESTRIN_CHROME_RELAY, Frames({c.message}));
+    const RelayRun run = Run(BuildPaths::ChromeRelay(), Frames({c.message}));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.isEmpty());
     if (c.text) {
@@ -192,7 +193,7 @@ TEST_F(RelayTest, ChromeRelayHandsThePageOverAsACommandText) {
 }
 
 TEST_F(RelayTest, ClipperRelayHandsTheFirstClipOverByteForByte) {
-  AllowOrigin(KESTRIN_CLIPPER_RELAY);
+  AllowOrigin(BuildPaths::ClipperRelay());
   InstanceServer server(receiver_);
   ASSERT_TRUE(server.Listen());
   const QByteArray clip = R"({"type":"clip","html":"<p>x</p>","title":"t","url":"u",)"
@@ -215,7 +216,7 @@ TEST_F(RelayTest, ClipperRelayHandsTheFirstClipOverByteForByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     receiver_.frames.clear();
-    const RelayRun run = Run(KESTRIN_CLIPPER_RELAY, c.input);
+    const RelayRun run = Run(BuildPaths::ClipperRelay(), c.input);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
@@ -226,7 +227,7 @@ TEST_F(RelayTest, ClipperRelayHandsTheFirstClipOverByteForByte) {
 }
 
 TEST_F(RelayTest, ClipperRelayDropsWhatIsNoClipWithoutStartingTheProgram) {
-  const QString relay = RelayBesideProgram(KESTRIN_CLIPPER_RELAY, true);
+  const QString relay = RelayBesideProgram(BuildPaths::ClipperRelay(), true);
   AllowOrigin(relay);
   struct Case {
     const char* message;
@@ -256,7 +257,7 @@ TEST_F(RelayTest, ClipperRelayDropsWhatIsNoClipWithoutStartingTheProgram) {
 TEST_F(RelayTest, DeliversOnlyToCallersThatAManifestAllows) {
   InstanceServer server(receiver_);
   ASSERT_TRUE(server.Listen());
-  const QByteArray relay = KESTRIN_CLIPPER_RELAY;
+  const QByteArray relay = BuildPaths::ClipperRelay();
   const QByteArray firefoxFolder = ".mozilla/native-messaging-hosts";
   struct Case {
     const char* name;
@@ -316,7 +317,7 @@ TEST_F(RelayTest, DeliversOnlyToCallersThatAManifestAllows) {
 }
 
 TEST_F(RelayTest, DropsFramesTheChannelCannotCarry) {
-  AllowOrigin(KESTRIN_CLIPPER_RELAY);
+  AllowOrigin(BuildPaths::ClipperRelay());
   InstanceServer server(receiver_);
   ASSERT_TRUE(server.Listen());
   // A clip of exactly `size` bytes.
@@ -345,7 +346,7 @@ TEST_F(RelayTest, DropsFramesTheChannelCannotCarry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     receiver_.frames.clear();
-    const RelayRun run = Run(KESTRIN_CLIPPER_RELAY, c.input);
+    const RelayRun run = Run(BuildPaths::ClipperRelay(), c.input);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.isEmpty());
     if (c.delivered) {
@@ -359,7 +360,7 @@ TEST_F(RelayTest, DropsFramesTheChannelCannotCarry) {
 }
 
 TEST_F(RelayTest, StartsTheProgramBesideItWhenNoneRuns) {
-  const QString relay = RelayBesideProgram(KESTRIN_CHROME_RELAY, true);
+  const QString relay = RelayBesideProgram(BuildPaths::ChromeRelay(), true);
   AllowOrigin(relay);
   environment_.insert("KESTRIN_TEST_LISTEN_AFTER_MS", "3000");
   const RelayRun run = Run(relay, Frames({R"({"content":"c","title":"t","url":"u"})"}));
@@ -392,7 +393,7 @@ TEST_F(RelayTest, TellsTheUserWhenThereIsNoProgramToStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QDir(home_.path() + "/bin").removeRecursively();
-    const QString relay = RelayBesideProgram(KESTRIN_CLIPPER_RELAY, c.withProgram, c.executable);
+    const QString relay = RelayBesideProgram(BuildPaths::ClipperRelay(), c.withProgram, c.executable);
     AllowOrigin(relay);
     const RelayRun run = Run(relay, RawFrame(clip));
     EXPECT_EQ(run.exitCode, 0);
@@ -403,7 +404,7 @@ TEST_F(RelayTest, TellsTheUserWhenThereIsNoProgramToStart) {
 }
 
 TEST_F(RelayTest, GivesUpOnAProgramThatNeverListens) {
-  const QString relay = RelayBesideProgram(KESTRIN_CLIPPER_RELAY, true);
+  const QString relay = RelayBesideProgram(BuildPaths::ClipperRelay(), true);
   AllowOrigin(relay);
   environment_.insert("KESTRIN_TEST_LISTEN_AFTER_MS", "-1");
   const RelayRun run = Run(relay, RawFrame(R"({"type":"clip","html":"","title":"","url":"",)"

@@ -25,6 +25,7 @@
 #include "base/command_routing.h"
 #include "base/file_locations.h"
 #include "bridge/core_strings.h"
+#include "build_paths.h"
 #include "commands/import_modules.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
@@ -45,7 +46,8 @@
 #include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace addons_program_test {
 
 struct Outcome {
   QString failure = QStringLiteral("did not run");
@@ -97,7 +99,7 @@ class Answerer {
 QString InstallTestPlugin(const QString& relative) {
   const QString target = GetPluginsFolder() + u'/' + relative;
   QDir().mkpath(QFileInfo(target).path());
-  QFile::copy(QStringLiteral(KESTRIN_TEST_PLUGIN), target);
+  QFile::copy(QString::fromUtf8(BuildPaths::TestPlugin()), target);
   QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return target;
 }
@@ -218,5 +220,7 @@ TEST(AddonsProgramTest, TheAddonsDialogAndAnImportPluginThroughTheProgram) {
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace addons_program_test
 }  // namespace Kestrin

@@ -55,7 +55,8 @@
 #include "widgets/system_utils.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace app_object_program_test {
 
 class RecordingLauncher : public DesktopLauncher {
  public:
@@ -440,5 +441,5 @@ TEST(DISABLED_PortalColorSchemeProgramTest, TheSystemThemeFollowsTheDesktopsChan
   EXPECT_EQ(readsForTwo, readsForOne);
 }
 
-}  // namespace
+}  // namespace app_object_program_test
 }  // namespace Kestrin

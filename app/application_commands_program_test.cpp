@@ -40,7 +40,8 @@
 #include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace application_commands_program_test {
 
 struct Outcome {
   QString failure = QStringLiteral("did not run");
@@ -459,5 +460,7 @@ TEST(ApplicationCommandProgramTest,
   EXPECT_EXIT(std::exit(RunRetryScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace application_commands_program_test
 }  // namespace Kestrin

@@ -55,7 +55,8 @@
 #include "views/view_command_services.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace attribute_commands_program_test {
 
 struct Outcome {
   QString failure = QStringLiteral("did not run");
@@ -277,5 +278,7 @@ TEST(AttributeCommandProgramTest, AttributeCommandsThroughTheProgram) {
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace attribute_commands_program_test
 }  // namespace Kestrin

@@ -42,7 +42,8 @@
 #include "views/view_command_services.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace attribute_pane_commands_program_test {
 
 struct Outcome {
   QString failure = QStringLiteral("did not run");
@@ -236,5 +237,7 @@ TEST(AttributePaneCommandProgramTest, CommandsOfTheFocusedRowThroughTheProgram) 
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace attribute_pane_commands_program_test
 }  // namespace Kestrin

@@ -56,7 +56,8 @@
 #include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace attributes_program_test {
 
 // Records what would go to the desktop; questions are answered no.
 class RecordingLauncher final : public DesktopLauncher {
@@ -440,5 +441,5 @@ TEST(FilterNotesBarProgramTest, FiltersTheViewsListThroughTheRealFrame) {
   });
 }
 
-}  // namespace
+}  // namespace attributes_program_test
 }  // namespace Kestrin

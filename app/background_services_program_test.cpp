@@ -29,6 +29,7 @@
 #include "base/file_locations.h"
 #include "bridge/auto_uuid.h"
 #include "bridge/core_strings.h"
+#include "build_paths.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"
@@ -60,7 +61,8 @@
 #include "widgets/clipboard_formats.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace background_services_program_test {
 
 constexpr int kWaitMs = 60000;
 constexpr char kOrigin[] = "chrome-extension://abcdefghijklmnopabcdefghijklmnop/";
@@ -306,7 +308,8 @@ void RunClip(const QString& folder, ClipSeen& seen) {
   QDir().mkpath(hosts);
   QFile manifest(hosts + QStringLiteral("/kestrin-test-relay.json"));
   if (!manifest.open(QIODevice::WriteOnly)) return;
-  manifest.write("{\"name\": \"com.ostrane.kestrin\", \"path\": \"" KESTRIN_CLIPPER_RELAY
+  manifest.write("{\"name\": \"com.ostrane.kestrin\", \"path\": \"" +
+                 QByteArray(BuildPaths::ClipperRelay()) +
                  "\", \"type\": \"stdio\", \"allowed_origins\": [\"" + QByteArray(kOrigin) + "\"]}");
   manifest.close();
   QFile input(folder + QStringLiteral("/clip"));
@@ -317,7 +320,7 @@ void RunClip(const QString& folder, ClipSeen& seen) {
 
   QProcess relay;
   relay.setStandardInputFile(input.fileName());
-  relay.start(QStringLiteral(KESTRIN_CLIPPER_RELAY), {QString::fromLatin1(kOrigin)});
+  relay.start(QString::fromUtf8(BuildPaths::ClipperRelay()), {QString::fromLatin1(kOrigin)});
   // This thread keeps serving the instance socket while the relay hands the clip over.
   if (!WaitUntil([&relay] { return relay.state() == QProcess::NotRunning; }, kWaitMs)) {
     relay.kill();
@@ -650,5 +653,5 @@ TEST(DISABLED_ClipboardMonitorX11Test, AnotherProgramsCopyDropsTheCutAndAutoPast
   EXPECT_EXIT(std::exit(RunClipboardScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace background_services_program_test
 }  // namespace Kestrin

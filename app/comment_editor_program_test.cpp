@@ -38,7 +38,8 @@
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace comment_editor_program_test {
 
 void RunInProgram(const std::function<void()>& scenario) {
   QTemporaryDir folder;
@@ -167,5 +168,5 @@ TEST(TextPreviewerCommandProgramTest, AnAttachedTextShownInThePreviewerIsCopiedT
   });
 }
 
-}  // namespace
+}  // namespace comment_editor_program_test
 }  // namespace Kestrin

@@ -42,7 +42,8 @@
 #include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace debug_menu_program_test {
 
 constexpr int kDueDateIndex = 8;
 
@@ -412,5 +413,5 @@ TEST(ColorPickerProgramTest, ThePickersGlyphsShowTheRememberedColourAsABar) {
   });
 }
 
-}  // namespace
+}  // namespace debug_menu_program_test
 }  // namespace Kestrin

@@ -37,7 +37,8 @@
 #include "startup/test_program_home.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace editor_dialogs_program_test {
 
 struct Notebook {
   TMain* main = nullptr;
@@ -223,5 +224,5 @@ TEST(FindReplaceDialogProgramTest, TheViewCommandsShowTheWindowsOneDialogAndSear
               ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace editor_dialogs_program_test
 }  // namespace Kestrin

@@ -34,7 +34,8 @@
 #include "startup/test_program_home.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace editor_program_test {
 
 struct Outcome {
   bool opened = false;
@@ -137,5 +138,5 @@ TEST(ChromiumRichEditorAdaptorProgramTest, ARealNoteIsFormattedAndTheChangeTaken
   EXPECT_EXIT(std::exit(RunEditorScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace editor_program_test
 }  // namespace Kestrin

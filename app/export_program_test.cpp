@@ -30,6 +30,7 @@
 #include "base/command_routing.h"
 #include "bridge/auto_uuid.h"
 #include "bridge/core_strings.h"
+#include "build_paths.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_create.h"
 #include "commands/notebook_open.h"
@@ -61,7 +62,8 @@
 #include "widgets/task_dialog_form.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace export_program_test {
 
 // Opens the notebook in the window and activates the view of its "Tasks" section; null when
 // any step fails.
@@ -427,7 +429,7 @@ QString InstallTestPlugin(const QString& name) {
   const QString target = QDir(GetPluginsFolder()).filePath(name);
   QDir().mkpath(GetPluginsFolder());
   QFile::remove(target);
-  EXPECT_TRUE(QFile::copy(QStringLiteral(KESTRIN_TEST_PLUGIN), target));
+  EXPECT_TRUE(QFile::copy(QString::fromUtf8(BuildPaths::TestPlugin()), target));
   QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return target;
 }
@@ -648,5 +650,5 @@ TEST(ExportProgramTest, AnExportPluginThroughTheProgram) {
   EXPECT_EXIT(std::exit(RunPluginScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace export_program_test
 }  // namespace Kestrin

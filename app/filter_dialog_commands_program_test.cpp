@@ -56,7 +56,8 @@
 #include "views/filter_notes_bar_presenter.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace filter_dialog_commands_program_test {
 
 struct Record {
   int stylesRuns = 0;
@@ -484,5 +485,7 @@ TEST(FilterCommandProgramTest, FilterEditorAndPerspectiveCommandsThroughTheProgr
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace filter_dialog_commands_program_test
 }  // namespace Kestrin

@@ -42,7 +42,8 @@
 #include "startup/test_program_home.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace frame_controls_program_test {
 
 // The first main window with a real notebook "Tasks" (Alpha, Beta) shown in its active view.
 struct Shown {
@@ -237,5 +238,7 @@ TEST(FrameControlProgramTest, TheNewPerspectiveAndNoteOptionsButtonsDropDownTheW
   })), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace frame_controls_program_test
 }  // namespace Kestrin

@@ -52,7 +52,8 @@
 #include "startup/test_program_home.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace info_panes_program_test {
 
 void RunInProgram(const std::function<void()>& scenario) {
   QTemporaryDir folder;
@@ -414,5 +415,5 @@ TEST(NoteStructurePaneProgramTest, TheEditorPagesHeadingsNestInThePane) {
   });
 }
 
-}  // namespace
+}  // namespace info_panes_program_test
 }  // namespace Kestrin

@@ -40,7 +40,8 @@
 #include "startup/test_program_home.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace insert_commands_program_test {
 
 constexpr int kReminder = 20;
 
@@ -256,5 +257,7 @@ TEST(InsertCommandProgramTest, PasteCloneReminderQuickPasteAndExpandRunThroughTh
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace insert_commands_program_test
 }  // namespace Kestrin

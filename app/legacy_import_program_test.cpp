@@ -32,7 +32,8 @@
 #include "startup/test_program_home.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace legacy_import_program_test {
 
 struct Outcome {
   QString failure = QStringLiteral("did not run");
@@ -118,5 +119,7 @@ TEST(LegacyImportProgramTest, TheWizardImportsTopicsAndShowsTheirNotebook) {
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace legacy_import_program_test
 }  // namespace Kestrin

@@ -70,7 +70,8 @@
 #include "widgets/base_form.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace note_drag_drop_program_test {
 
 void MakeNotebook(const QString& file, const QString& sectionTitle, const QStringList& titles) {
   FallibleEntityManagerPtr made = OpenEntityManager(file);
@@ -715,5 +716,7 @@ TEST(NoteDragDropProgramTest, TheAttachmentPanesLabelsHeightAndThePerspectivesMe
   EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace note_drag_drop_program_test
 }  // namespace Kestrin

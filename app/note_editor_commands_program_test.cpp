@@ -57,7 +57,8 @@
 #include "startup/test_program_home.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace note_editor_commands_program_test {
 
 struct Outcome {
   bool opened = false;
@@ -488,5 +489,5 @@ TEST(NoteEditorCommandProgramTest, TheFramesBucketFormatsPastesAndInsertsInThePa
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace note_editor_commands_program_test
 }  // namespace Kestrin

@@ -48,7 +48,8 @@
 #include "startup/test_program_home.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace note_editor_pane_program_test {
 
 constexpr char kFirstText[] = "Grüße aus Zürich — 東京";
 constexpr char kSecondText[] = "Zweite Notiz ☃";
@@ -441,5 +442,5 @@ TEST(NoteEditorPaneProgramTest, LeavingTheWindowOrHidingItToTheTrayStoresThePage
   EXPECT_EXIT(std::exit(RunLeftScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace note_editor_pane_program_test
 }  // namespace Kestrin

@@ -43,7 +43,8 @@
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace note_list_program_test {
 
 struct Seen {
   bool framed = false;
@@ -244,5 +245,5 @@ TEST(ViewFrameNoteListProgramTest, CommentHintsWaitWhileTheApplicationHoldsHints
   EXPECT_EXIT(std::exit(RunHintScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+}  // namespace note_list_program_test
 }  // namespace Kestrin

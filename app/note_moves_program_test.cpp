@@ -32,7 +32,8 @@
 #include "startup/test_program_home.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace note_moves_program_test {
 
 struct Seen {
   bool framed = false;
@@ -175,5 +176,5 @@ TEST(NoteMovesProgramTest, ListsOfTheSourceAndTargetSectionsFollowMovesAndDeleti
   EXPECT_EQ(seen.kitchenRows, QStringList({"Plan", "  Seeds"}));
 }
 
-}  // namespace
+}  // namespace note_moves_program_test
 }  // namespace Kestrin

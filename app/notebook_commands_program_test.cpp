@@ -31,7 +31,8 @@
 #include "views/view_command_services.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace notebook_commands_program_test {
 
 struct Outcome {
   QString failure = QStringLiteral("did not run");
@@ -105,5 +106,7 @@ TEST(NotebookCommandProgramTest, TrashAndNewSectionRunThroughTheProgramsRouting)
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace notebook_commands_program_test
 }  // namespace Kestrin

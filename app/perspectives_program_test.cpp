@@ -41,7 +41,8 @@
 #include "views/view_command_services.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace perspectives_program_test {
 
 void RunInProgram(const std::function<void()>& scenario) {
   QTemporaryDir folder;
@@ -149,5 +150,5 @@ TEST(PerspectivesDialogProgramTest, TheDialogOfARealViewWritesEveryChangeWithout
   });
 }
 
-}  // namespace
+}  // namespace perspectives_program_test
 }  // namespace Kestrin

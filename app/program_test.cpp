@@ -43,7 +43,8 @@
 #include "bridge/core_strings.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace program_test {
 
 class QuietLauncher : public DesktopLauncher {
  public:
@@ -291,5 +292,5 @@ TEST(ProgramTest, OpensTheNotebookNamedOnTheCommandLine) {
   EXPECT_EQ(QFileInfo(shown).fileName(), "Started.knb");
 }
 
-}  // namespace
+}  // namespace program_test
 }  // namespace Kestrin

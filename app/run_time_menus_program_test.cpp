@@ -47,7 +47,8 @@
 #include "widgets/popup_edit.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace run_time_menus_program_test {
 
 struct Outcome {
   QString failure = QStringLiteral("did not run");
@@ -233,5 +234,7 @@ TEST(RunTimeMenusProgramTest, MenusFilledAtRunTimeThroughTheProgram) {
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace run_time_menus_program_test
 }  // namespace Kestrin

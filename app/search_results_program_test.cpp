@@ -54,7 +54,8 @@
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace search_results_program_test {
 
 struct Outcome {
   QString failure = QStringLiteral("did not run");
@@ -335,5 +336,7 @@ TEST(SearchPaneProgramTest, ThePanesDropDownTagDropsPicturesAndHintsThroughThePr
   EXPECT_EXIT(std::exit(RunExtrasScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace search_results_program_test
 }  // namespace Kestrin

@@ -27,7 +27,8 @@
 #include "startup/test_program_home.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace start_argument_program_test {
 
 struct Outcome {
   QString failure = QStringLiteral("did not run");
@@ -103,5 +104,5 @@ TEST(StartArgumentProgramTest, TheFirstStartOpensOrMakesTheNotebookOfItsCommandL
   }
 }
 
-}  // namespace
+}  // namespace start_argument_program_test
 }  // namespace Kestrin

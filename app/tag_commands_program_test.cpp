@@ -51,7 +51,8 @@
 #include "views/view_command_services.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace tag_commands_program_test {
 
 using Filter = std::set<QString>;
 
@@ -358,5 +359,7 @@ TEST(TagCommandProgramTest, TagCommandsThroughTheProgram) {
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace tag_commands_program_test
 }  // namespace Kestrin

@@ -45,7 +45,8 @@
 #include "views/view_impl.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace view_commands_program_test {
 
 // The table's rows in their order.
 const char* const kTableIds[] = {
@@ -274,5 +275,7 @@ TEST(ViewCommandProgramTest, InsertAndSortRunThroughTheProgramsRouting) {
   EXPECT_EXIT(std::exit(RunScenario(false)), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace view_commands_program_test
 }  // namespace Kestrin

@@ -36,7 +36,8 @@
 #include "startup/test_program_home.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace view_frame_bindings_program_test {
 
 struct Outcome {
   QString failure = QStringLiteral("did not run");
@@ -172,5 +173,7 @@ TEST(ViewFrameBindingsProgramTest, TheFramesControlsRunTheMainWindowsActionsAndM
   EXPECT_EXIT(std::exit(RunScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace view_frame_bindings_program_test
 }  // namespace Kestrin

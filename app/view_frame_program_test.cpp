@@ -45,7 +45,8 @@
 #include "startup/test_program_home.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace view_frame_program_test {
 
 #define CHECK(condition)                          \
   if (!(condition)) {                             \
@@ -552,5 +553,7 @@ TEST(ViewFrameFocusProgramTest, AnAttachmentsViewingCopyGoesWhenTheFocusLeavesIt
   EXPECT_EXIT(std::exit(RunFocusScenario()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace view_frame_program_test
 }  // namespace Kestrin

@@ -11,13 +11,11 @@
 namespace Kestrin {
 namespace {
 
-using TestWindow = TestMainCore;
-
 class MainFormCollectionTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureTestApplication(); }
   MainFormCollectionImpl collection;
-  TestWindow a, b;
+  TestMainCore a, b;
 };
 
 TEST_F(MainFormCollectionTest, HoldsEachWindowOnceInTheOrderAdded) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/file_locations.h"
+#include "build_paths.h"
 #include "editor/browser_utils.h"
 #include "editor/editor_bridge.h"
 #include "editor/editor_page.h"
@@ -100,8 +101,8 @@ class PageRun {
     SetEngineSwitches();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     EnsureTestApplication();
-    InitializeAppFolders(QStringLiteral(KESTRIN_PROGRAM_DIR));
-    NameEngineSubProcess(QFileInfo(QStringLiteral(KESTRIN_ENGINE_HOST)).path());
+    InitializeAppFolders(QString::fromUtf8(BuildPaths::ProgramDir()));
+    NameEngineSubProcess(QFileInfo(QString::fromUtf8(BuildPaths::EngineHost())).path());
     app_ = std::make_unique<AppImpl>();
     theApp = app_.get();
     if (!SetUpBrowserEngine()) std::exit(90);
@@ -166,7 +167,7 @@ class PageRun {
     qputenv("HOME", home_.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home_.path() + "/.config").toUtf8());
     qputenv("XDG_DATA_HOME", (home_.path() + "/.local/share").toUtf8());
-    qputenv("QTWEBENGINEPROCESS_PATH", KESTRIN_ENGINE_HOST);
+    qputenv("QTWEBENGINEPROCESS_PATH", BuildPaths::EngineHost());
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   }
   QTemporaryDir home_;

@@ -13,6 +13,7 @@
 #include "base/file_locations.h"
 #include "base/program_resources.h"
 #include "base/test_package.h"
+#include "build_paths.h"
 #include "editor/rich_doc_test_support.h"
 #include "platform/test_application.h"
 #include "startup/browser_test_support.h"
@@ -22,7 +23,7 @@ namespace Kestrin {
 namespace {
 
 QByteArray ReadSource(const QString& name) {
-  QFile file(QStringLiteral(KESTRIN_RESOURCE_DIR "/") + name);
+  QFile file(QString::fromUtf8(BuildPaths::ResourceDir()) + QLatin1Char('/') + name);
   EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
   return file.readAll();
 }
@@ -183,7 +184,7 @@ TEST_F(PreviewSchemeEngineTest, PagesShowFilesAsTextAndRefuseOtherOrigins) {
   qputenv("HOME", home.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
   qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-  ASSERT_TRUE(NameEngineSubProcess(QStringLiteral(KESTRIN_PROGRAM_DIR)));
+  ASSERT_TRUE(NameEngineSubProcess(QString::fromUtf8(BuildPaths::ProgramDir())));
   ASSERT_TRUE(SetUpBrowserEngine());
   QWebEngineProfile* profile = GetBrowserProfile();
   InstallPreviewSchemeHandler(profile);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "base/shared_types.h"
+#include "build_paths.h"
 #include "editor/rich_doc_test_support.h"
 #include "platform/test_application.h"
 #include "startup/browser_test_support.h"
@@ -52,7 +53,7 @@ class WebPageDownloaderTest : public ::testing::Test {
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     RegisterAppSchemes();
     EnsureTestApplication();
-    NameEngineSubProcess(QStringLiteral(KESTRIN_PROGRAM_DIR));
+    NameEngineSubProcess(QString::fromUtf8(BuildPaths::ProgramDir()));
   }
   void TearDown() override {
     if (server_.state() != QProcess::NotRunning) {

@@ -11,6 +11,7 @@
 #include "base/file_locations.h"
 #include "base/program_resources.h"
 #include "base/test_package.h"
+#include "build_paths.h"
 #include "export/export_test_support.h"
 #include "sessions/node_iterator.h"
 #include "startup/external_memory_stream.h"
@@ -20,7 +21,7 @@ namespace Kestrin {
 namespace {
 
 QByteArray SourceFile(const QString& name) {
-  return ReadFileBytes(QStringLiteral(KESTRIN_RESOURCE_DIR "/") + name);
+  return ReadFileBytes(QString::fromUtf8(BuildPaths::ResourceDir()) + QLatin1Char('/') + name);
 }
 
 class WebSiteGeneratorTest : public ExportNotebookTest {

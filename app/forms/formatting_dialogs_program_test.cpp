@@ -55,7 +55,8 @@
 #include "views/views_registration.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace formatting_dialogs_program_test {
 
 QString failure = QStringLiteral("did not run");
 QString nestedSectionText;
@@ -359,5 +360,7 @@ TEST(ConditionalFormattingProgramTest, FontRulesAndStylesWorkOnANotebookOpenedAt
   EXPECT_EXIT(std::exit(RunComposedProgram()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace formatting_dialogs_program_test
 }  // namespace Kestrin

@@ -44,7 +44,8 @@
 #include "widgets/task_dialog.h"
 
 namespace Kestrin {
-namespace {
+// A namespace of its own: the file compiles in a batch with the folder's other tests.
+namespace note_list_commands_program_test {
 
 QString failure = QStringLiteral("did not run");
 
@@ -178,5 +179,7 @@ TEST(NoteListCommandProgramTest, CopyPasteUndoAndDeleteRunInTheFrameOfAnOpenedNo
   EXPECT_EXIT(std::exit(RunComposedProgram()), ::testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
+#undef CHECK
+
+}  // namespace note_list_commands_program_test
 }  // namespace Kestrin

@@ -601,7 +601,7 @@ TEST_F(FavoriteCommandFrameTest, ExportNoteWaitsForItsExporterAndTheViewExportAn
 
 // --- The default attachment pane ---
 
-class RecordingPane final : public NoteDefaultAttachmentPaneView {
+class RecordingAttachmentPane final : public NoteDefaultAttachmentPaneView {
  public:
   void ShowPane() override { shown = true; }
   void HidePane() override { shown = false; }
@@ -643,7 +643,7 @@ class DefaultAttachmentPaneFrameTest : public FileCommandTest {
     return std::make_unique<NoteDefaultAttachmentPanePresenter>(view, session, &FrameOf(*view), &pane, &preview,
                                                                 nullptr);
   }
-  RecordingPane pane;
+  RecordingAttachmentPane pane;
   RecordingPreview preview;
 };
 

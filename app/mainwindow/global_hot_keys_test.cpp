@@ -78,16 +78,16 @@ TEST(GlobalHotKeysTest, TheFixedKeysComeInOrderAndUserKeysOnlyWhenSet) {
   EXPECT_TRUE(registrar.held.empty());
 }
 
-class TestWindow : public QWidget, public MainCore {
+class HotKeyWindow : public QWidget, public MainCore {
  public:
   QWidget* GetForm() override { return this; }
 };
 
-struct WithApplication {
-  WithApplication() { EnsureTestApplication(); }
+struct WithHotKeyApplication {
+  WithHotKeyApplication() { EnsureTestApplication(); }
 };
 
-class HotKeyHandlingTest : public ::testing::Test, private WithApplication {
+class HotKeyHandlingTest : public ::testing::Test, private WithHotKeyApplication {
  protected:
   HotKeyHandlingTest() {
     ResetApplicationTerminatingForTest();
@@ -110,7 +110,7 @@ class HotKeyHandlingTest : public ::testing::Test, private WithApplication {
 
   RecordingRegistrar registrar_;
   MainFormCollectionImpl collection_;
-  TestWindow window_;
+  HotKeyWindow window_;
   std::unique_ptr<TSharedMain> shared_;
   std::map<std::string, TestCommand*> commands_;
 };

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "build_paths.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "mainwindow/application_exit.h"
@@ -80,7 +81,7 @@ TEST(SecondProcessTest, ANotebookPathOfALaterStartArrivesAtTheActiveWindowAsItsC
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     later.setProcessEnvironment(environment);
     later.setWorkingDirectory(QDir::currentPath());
-    later.start(QStringLiteral(KESTRIN_PROGRAM), {notebook});
+    later.start(QString::fromUtf8(BuildPaths::Program()), {notebook});
     ASSERT_TRUE(later.waitForStarted(10000));
     QElapsedTimer waited;
     waited.start();

@@ -21,9 +21,9 @@
 namespace Kestrin {
 namespace {
 
-class FakeTimer : public AppTimer {
+class LayoutTimer : public AppTimer {
  public:
-  explicit FakeTimer(std::function<void()> onTimeout) : onTimeout_(std::move(onTimeout)) {}
+  explicit LayoutTimer(std::function<void()> onTimeout) : onTimeout_(std::move(onTimeout)) {}
   void Start(int intervalMs) override {
     interval_ = intervalMs;
     active_ = true;
@@ -54,7 +54,7 @@ class ToolbarLayoutTest : public ::testing::Test {
     SetMainFormCollection(&collection_);
     shared_ = std::make_unique<TSharedMain>();
     TMain::SetToolbarsChangeTimerFactory([this](std::function<void()> onTimeout) {
-      auto timer = std::make_unique<FakeTimer>(std::move(onTimeout));
+      auto timer = std::make_unique<LayoutTimer>(std::move(onTimeout));
       timers_.push_back(timer.get());
       return timer;
     });
@@ -90,7 +90,7 @@ class ToolbarLayoutTest : public ::testing::Test {
   QByteArray oldConfig_;
   MainFormCollectionImpl collection_;
   std::unique_ptr<TSharedMain> shared_;
-  std::vector<FakeTimer*> timers_;
+  std::vector<LayoutTimer*> timers_;
   std::vector<TMain*> windows_;
 };
 

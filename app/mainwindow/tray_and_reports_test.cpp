@@ -84,7 +84,7 @@ TEST(TraybarPresenterTest, TheIconFollowsTheOptionTheAutoPasteStateAndBlinksAfte
   SetApplicationStateSource(nullptr);
 }
 
-class Window : public QWidget, public MainCore {
+class TrayWindow : public QWidget, public MainCore {
  public:
   QWidget* GetForm() override { return this; }
 };
@@ -138,7 +138,7 @@ class CrashReportTest : public SettingsTest {
 
   std::unique_ptr<AppImpl> app_;
   MainFormCollectionImpl collection_;
-  Window window_;
+  TrayWindow window_;
   std::unique_ptr<TSharedMain> shared_;
 };
 

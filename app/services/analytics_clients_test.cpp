@@ -14,29 +14,29 @@
 namespace Kestrin {
 namespace {
 
-using Json = nlohmann::json;
+using EventJson = nlohmann::json;
 
 class AnalyticsClientsTest : public testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    EnsureServicesApplication();
     ASSERT_TRUE(folder_.isValid());
   }
   QString StoreFile() const { return folder_.filePath(QString::fromLatin1(kAnalyticsStoreFileName)); }
   // Every stored event, batches in row order.
-  std::vector<Json> StoredEvents() {
+  std::vector<EventJson> StoredEvents() {
     SqliteAppAnalyticsStore store(StoreFile());
-    std::vector<Json> events;
+    std::vector<EventJson> events;
     std::vector<int64_t> ids;
     for (const QByteArray& line : RunTool(QStringLiteral("sqlite3"), {StoreFile(), QStringLiteral("select rowid from transmission order by rowid")}).split('\n')) {
       if (line.isEmpty()) continue;
-      for (const Json& event : Json::parse(store.Get(line.toLongLong()).content.toStdString())) events.push_back(event);
+      for (const EventJson& event : EventJson::parse(store.Get(line.toLongLong()).content.toStdString())) events.push_back(event);
     }
     return events;
   }
-  static std::vector<std::string> Names(const std::vector<Json>& events) {
+  static std::vector<std::string> Names(const std::vector<EventJson>& events) {
     std::vector<std::string> names;
-    for (const Json& event : events) names.push_back(event["eventName"]);
+    for (const EventJson& event : events) names.push_back(event["eventName"]);
     return names;
   }
 
@@ -57,7 +57,7 @@ TEST_F(AnalyticsClientsTest, TheSwitchRecordsItsOwnChangeAndDropsWhatFollowsWhil
     client.EndSession();
     parts.client.reset();
   }
-  const std::vector<Json> events = StoredEvents();
+  const std::vector<EventJson> events = StoredEvents();
   EXPECT_EQ(Names(events), (std::vector<std::string>{"command", "analyticsEnabledChange",
                                                      "analyticsEnabledChange", "command", "endSession"}));
   ASSERT_EQ(events.size(), 5u);

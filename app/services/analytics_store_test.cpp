@@ -13,7 +13,7 @@ namespace {
 class AnalyticsStoreTest : public testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    EnsureServicesApplication();
     ASSERT_TRUE(folder_.isValid());
   }
   QString StoreFile() const { return folder_.filePath(QString::fromLatin1(kAnalyticsStoreFileName)); }

@@ -34,7 +34,7 @@ class RecordingIndicator final : public ProgressIndicator {
 // Notebooks whose free pages the test sets exactly, in the open-notebook list.
 class AutoCompactTest : public SessionsTest {
  protected:
-  static void SetUpTestSuite() { EnsureApplication(); }
+  static void SetUpTestSuite() { EnsureServicesApplication(); }
   void SetUp() override {
     SessionsTest::SetUp();
     home_.emplace(folder_.path());

@@ -13,6 +13,7 @@
 #include "api/database_file.h"
 #include "api/entity_manager.h"
 #include "base/file_locations.h"
+#include "build_paths.h"
 #include "services/backup_files.h"
 #include "services/test_services.h"
 #include "sessions/core_session_impl.h"
@@ -124,7 +125,7 @@ TEST(ActiveBackupsListTest, EveryChangeTellsTheCount) {
 // Real notebooks in the notebooks folder, backed up into the backups folder of the options.
 class BackupServiceTest : public SessionsTest {
  protected:
-  static void SetUpTestSuite() { EnsureApplication(); }
+  static void SetUpTestSuite() { EnsureServicesApplication(); }
   void SetUp() override {
     SessionsTest::SetUp();
     home_.emplace(folder_.path());
@@ -261,8 +262,8 @@ TEST_F(BackupServiceTest, AnEncryptedNotebooksBackupOpensWithItsPasswordInAnothe
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("NODE_PATH"), peers + QStringLiteral("/node_modules"));
   peer.setProcessEnvironment(environment);
-  peer.start(QStringLiteral("node"), {QStringLiteral(KESTRIN_CURRENT_FORMAT_PEER), backup, password,
-                                      QStringLiteral("select count(*) from note")});
+  peer.start(QStringLiteral("node"), {QString::fromUtf8(BuildPaths::CurrentFormatPeer()), backup,
+                                      password, QStringLiteral("select count(*) from note")});
   ASSERT_TRUE(peer.waitForFinished(60000));
   EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
   EXPECT_EQ(peer.readAllStandardOutput().trimmed(), "5");  // the four built-in templates and the note
@@ -271,10 +272,10 @@ TEST_F(BackupServiceTest, AnEncryptedNotebooksBackupOpensWithItsPasswordInAnothe
 // The benchmark's process killed while its backup runs: no backup under the backup's name that
 // is not whole, and the notebook as it was.
 TEST(BackupKillTest, AKilledBackupLeavesNoBrokenBackupFile) {
-  EnsureApplication();
+  EnsureServicesApplication();
   QTemporaryDir folder;
   QProcess bench;
-  bench.start(QStringLiteral(KESTRIN_BENCH_BACKUP), {QStringLiteral("96"), folder.path()});
+  bench.start(QString::fromUtf8(BuildPaths::BackupBench()), {QStringLiteral("96"), folder.path()});
   ASSERT_TRUE(bench.waitForStarted());
   const QString notebook = folder.filePath(QStringLiteral("Bench.knb"));
   // The copy is under way once its temporary file is there.

@@ -21,7 +21,7 @@ namespace {
 class ClipboardMonitorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    EnsureServicesApplication();
     ASSERT_TRUE(runtime_.isValid());
     savedRuntime_ = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());

@@ -13,6 +13,7 @@
 #include "api/object_deleter.h"
 #include "base/file_locations.h"
 #include "bridge/core_strings.h"
+#include "build_paths.h"
 #include "services/attachment_text.h"
 #include "services/test_services.h"
 #include "sessions/core_session_impl.h"
@@ -63,11 +64,11 @@ picture.attach(email.mime.text.MIMEText("imagezebra", "plain"))
 open(folder + "/Picture.eml", "w").write(picture.as_string())
 )PY";
 
-QString ConvertersFolder() { return QStringLiteral(KESTRIN_CONVERTERS_FOLDER); }
+QString ConvertersFolder() { return QString::fromUtf8(BuildPaths::ConvertersFolder()); }
 
 class IndexingServiceTest : public SessionsTest {
  protected:
-  static void SetUpTestSuite() { EnsureApplication(); }
+  static void SetUpTestSuite() { EnsureServicesApplication(); }
   void SetUp() override {
     SessionsTest::SetUp();
     home_.emplace(folder_.path(), true);

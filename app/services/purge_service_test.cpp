@@ -22,7 +22,7 @@ constexpr int64_t kDay = 86400;
 
 class PurgeServiceTest : public SessionsTest {
  protected:
-  static void SetUpTestSuite() { EnsureApplication(); }
+  static void SetUpTestSuite() { EnsureServicesApplication(); }
 
   static int64_t DaysAgo(int days) { return QDateTime::currentSecsSinceEpoch() - days * kDay; }
   static AutoUuid AddNote(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& section, int64_t updated) {

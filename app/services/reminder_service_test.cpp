@@ -25,7 +25,7 @@ class Counter : public ReminderServiceEventListener {
 // Real notebooks opened into the open-notebook list the service watches.
 class ReminderServiceTest : public SessionsTest {
  protected:
-  static void SetUpTestSuite() { EnsureApplication(); }
+  static void SetUpTestSuite() { EnsureServicesApplication(); }
   void SetUp() override {
     SessionsTest::SetUp();
     service = std::make_unique<ReminderService>(&open, clock.Timers());

@@ -23,7 +23,7 @@ QStringList Row(const QString& title, const QString& id, const QString& start = 
 
 class ReminderWindowTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { EnsureApplication(); }
+  static void SetUpTestSuite() { EnsureServicesApplication(); }
   void Fill(int rows) {
     window.ClearRows();
     for (int i = 0; i < rows; ++i) window.AddRow(Row(QStringLiteral("Note %1").arg(i), QStringLiteral("id%1").arg(i)), 0);
@@ -148,7 +148,7 @@ TEST_F(ReminderWindowTest, ActionsGoOutThroughTheCallbacksOnlyWhenTheApplication
 // middle of three leaves the selection on the row below once the service has refilled it.
 class ReminderWindowRefillTest : public SessionsTest {
  protected:
-  static void SetUpTestSuite() { EnsureApplication(); }
+  static void SetUpTestSuite() { EnsureServicesApplication(); }
 };
 
 TEST_F(ReminderWindowRefillTest, DismissAndPostponeChangeTheNotesInOneStepAndTheWindowFollows) {

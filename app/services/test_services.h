@@ -60,7 +60,7 @@ class ScopedPrivateHome {
   std::vector<QByteArray> saved_;
 };
 
-inline void EnsureApplication() {
+inline void EnsureServicesApplication() {
   if (QCoreApplication::instance() != nullptr) return;
   static int argc = 1;
   static char name[] = "KestrinAppServicesTests";

@@ -60,7 +60,7 @@ class StateView : public TestView {
 
 class UserSessionTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { EnsureApplication(); }
+  static void SetUpTestSuite() { EnsureServicesApplication(); }
 
   // Two windows (the second active and maximised), one view in the first; two notebooks, one in
   // the notebooks folder and one elsewhere, with a section state and two caret positions.
@@ -286,7 +286,7 @@ TEST(UserSessionReadTest, NotebookPathsInTheNotebooksFolderAreStoredByName) {
 // The service on a clock of the test's own; the workspace it writes is a counter the test moves.
 class UserSessionServiceTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() { EnsureApplication(); }
+  static void SetUpTestSuite() { EnsureServicesApplication(); }
   void SetUp() override {
     file = folder.filePath(QStringLiteral("session.json"));
     service = std::make_unique<UserSessionService>(
@@ -441,7 +441,7 @@ TEST_F(UserSessionServiceTest, AWriterKilledAtAnyMomentLeavesAWholeFile) {
 // The program's own path: the services' start-up makes the service on the user configuration
 // folder, and the application's exit event writes the workspace there.
 TEST(UserSessionRunTest, TheRunsWorkspaceIsWrittenInTheConfigurationFolderOnExit) {
-  EnsureApplication();
+  EnsureServicesApplication();
   QTemporaryDir folder;
   const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME"), data = qgetenv("XDG_DATA_HOME");
   qputenv("HOME", folder.path().toUtf8());

@@ -28,6 +28,7 @@
 #include "bridge/auto_uuid.h"
 #include "bridge/core_conversions.h"
 #include "bridge/unique_names.h"
+#include "build_paths.h"
 #include "platform/res_string.h"
 #include "platform/test_application.h"
 #include "sessions/app_link_utils.h"
@@ -166,7 +167,7 @@ QString TypeOf(const QString& fetched) { return fetched.section(u'|', 0, 0); }
 void ComposedEditorPage() {
   QTemporaryDir home;
   UseHome(home);
-  qputenv("QTWEBENGINEPROCESS_PATH", KESTRIN_ENGINE_HOST);
+  qputenv("QTWEBENGINEPROCESS_PATH", BuildPaths::EngineHost());
   ProgramRegistry registry;
   RegisterSettings(registry);
   RegisterSessions(registry);
@@ -230,7 +231,7 @@ class EditorPageRun {
     RegisterAppSchemes();
     SetEngineSwitches();
     EnsureTestApplication();
-    NameEngineSubProcess(QFileInfo(QStringLiteral(KESTRIN_ENGINE_HOST)).path());
+    NameEngineSubProcess(QFileInfo(QString::fromUtf8(BuildPaths::EngineHost())).path());
     app_ = std::make_unique<AppImpl>();
     theApp = app_.get();
     EXPECT_TRUE(SetUpBrowserEngine());

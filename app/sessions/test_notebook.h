@@ -15,10 +15,7 @@
 #include "api/fallible.h"
 #include "api/object_deleter.h"
 #include "bridge/core_strings.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
+#include "platform/test_printers.h"
 
 namespace Kestrin {
 

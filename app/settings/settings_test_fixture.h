@@ -10,11 +10,8 @@
 #include <QTemporaryDir>
 
 #include "base/file_locations.h"
+#include "platform/test_printers.h"
 #include "settings/options.h"
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
 
 namespace Kestrin {
 

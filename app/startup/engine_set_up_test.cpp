@@ -16,6 +16,7 @@
 #include "base/file_locations.h"
 #include "base/program_resources.h"
 #include "base/test_package.h"
+#include "build_paths.h"
 #include "platform/test_application.h"
 #include "startup/browser_test_support.h"
 
@@ -142,7 +143,7 @@ TEST(AppSchemeTest, ServesThePackageToTheProgramsPagesOnly) {
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   RegisterAppSchemes();
   EnsureTestApplication();
-  ASSERT_TRUE(NameEngineSubProcess(QStringLiteral(KESTRIN_PROGRAM_DIR)));
+  ASSERT_TRUE(NameEngineSubProcess(QString::fromUtf8(BuildPaths::ProgramDir())));
   MakePackage(home, {{"Editor/page.css", "#p { color: rgb(1, 2, 3); }"},
                      {"Editor/page.js", "window.packaged = 42;"}});
   InitializeAppFolders(home.path());
@@ -172,9 +173,8 @@ TEST(AppSchemeTest, ServesThePackageToTheProgramsPagesOnly) {
     EXPECT_EQ(RunScript(page, "window.types").toString(),
               QStringLiteral("text/css application/javascript failed"));
     // The renderer runs from the program's own host.
-    EXPECT_GE(CountRenderersOf(QFileInfo(QStringLiteral(KESTRIN_PROGRAM_DIR "/KestrinCefHost"))
-                                   .canonicalFilePath()),
-              1);
+    const QString host = QString::fromUtf8(BuildPaths::ProgramDir()) + QStringLiteral("/KestrinCefHost");
+    EXPECT_GE(CountRenderersOf(QFileInfo(host).canonicalFilePath()), 1);
 
     // A page of another origin gets nothing of the package: no script, no fetch.
     QWebEnginePage foreign(profile);

@@ -13,6 +13,7 @@
 
 #include "base/localization_hook.h"
 #include "base/ui_texts.h"
+#include "build_paths.h"
 #include "logging/logger.h"
 #include "platform/command_line.h"
 #include "startup/app.h"
@@ -117,7 +118,7 @@ TEST(ProgramStartTest, AFreshStartMakesOnlyItsOwnFoldersAndItsEngineDoesNotCompl
   QTemporaryDir home;
   QTemporaryDir runtime;
   ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-  const QStringList programFolder = QDir(QStringLiteral(KESTRIN_PROGRAM_DIR)).entryList(QDir::AllEntries | QDir::Hidden);
+  const QStringList programFolder = QDir(QString::fromUtf8(BuildPaths::ProgramDir())).entryList(QDir::AllEntries | QDir::Hidden);
   // Not a first start: the welcome wizard would wait for an answer.
   ASSERT_TRUE(QDir().mkpath(home.path() + "/.config/Kestrin 8"));
   QFile settings(home.path() + "/.config/Kestrin 8/settings.json");
@@ -134,7 +135,7 @@ TEST(ProgramStartTest, AFreshStartMakesOnlyItsOwnFoldersAndItsEngineDoesNotCompl
   process.setProcessEnvironment(environment);
   process.setWorkingDirectory(home.path());
   process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QStringLiteral(KESTRIN_PROGRAM), {QStringLiteral("/m")});
+  process.start(QString::fromUtf8(BuildPaths::Program()), {QStringLiteral("/m")});
   // The program runs until a later start asks it to exit.
   const QString socket = runtime.path() + QStringLiteral("/Kestrin 8 Instance/KestrinMain7");
   for (int i = 0; i < 600 && !QFileInfo(socket).exists() && process.state() != QProcess::NotRunning;
@@ -143,7 +144,7 @@ TEST(ProgramStartTest, AFreshStartMakesOnlyItsOwnFoldersAndItsEngineDoesNotCompl
   QProcess exit;
   exit.setProcessEnvironment(environment);
   exit.setWorkingDirectory(home.path());
-  exit.start(QStringLiteral(KESTRIN_PROGRAM), {QStringLiteral("/je")});
+  exit.start(QString::fromUtf8(BuildPaths::Program()), {QStringLiteral("/je")});
   ASSERT_TRUE(exit.waitForFinished(60000));
   EXPECT_EQ(exit.exitCode(), 0);
   ASSERT_TRUE(process.waitForFinished(60000));
@@ -153,7 +154,7 @@ TEST(ProgramStartTest, AFreshStartMakesOnlyItsOwnFoldersAndItsEngineDoesNotCompl
   // The engine's sub-processes have their application object.
   EXPECT_FALSE(output.contains("Please instantiate")) << output.toStdString();
   // Nothing was written beside the executables: no locale folder of a sub-process.
-  EXPECT_EQ(QDir(QStringLiteral(KESTRIN_PROGRAM_DIR)).entryList(QDir::AllEntries | QDir::Hidden), programFolder);
+  EXPECT_EQ(QDir(QString::fromUtf8(BuildPaths::ProgramDir())).entryList(QDir::AllEntries | QDir::Hidden), programFolder);
   // The folders of the configuration, the local data and the notebooks, with the parents they
   // needed; the browser profile keeps its files in its own two folders, nowhere else.
   const QStringList allowed = {".config", ".config/Kestrin 8", ".config/Kestrin 8/Browser",

@@ -25,6 +25,7 @@
 #include "api/app_link.h"
 #include "api/object_deleter.h"
 #include "bridge/core_strings.h"
+#include "build_paths.h"
 #include "handover/instance_test_support.h"
 #include "platform/command_line.h"
 
@@ -199,7 +200,7 @@ class SingleInstanceTest : public InstanceTest {
     process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     QElapsedTimer clock;
     clock.start();
-    process.start(QStringLiteral(KESTRIN_PROGRAM), arguments);
+    process.start(QString::fromUtf8(BuildPaths::Program()), arguments);
     EXPECT_TRUE(process.waitForStarted(5000));
     Run run;
     while (process.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
