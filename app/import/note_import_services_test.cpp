@@ -70,12 +70,12 @@ TEST_F(NoteImportServicesTest, StartUpInstallsTheImportersOfFilesIntoNotes) {
 
   const NoteFacade text = NewNote();
   EXPECT_EQ(Import(text, WriteFile("words.txt", "first line\nsecond line")),
-            ImportResult::kImported);
+            NoteImportResult::kImported);
   EXPECT_TRUE(text.GetContentUtf8().contains("second line"));
   EXPECT_TRUE(HasMemoryForNote(text));
 
   const NoteFacade page = NewNote();
-  EXPECT_EQ(Import(page, WriteFile("page.md", "# Heading\n\nbody")), ImportResult::kImported);
+  EXPECT_EQ(Import(page, WriteFile("page.md", "# Heading\n\nbody")), NoteImportResult::kImported);
   EXPECT_TRUE(page.GetContentUtf8().contains("Heading"));
 
   const QString picture = FilePath(QStringLiteral("dot.png"));
@@ -84,9 +84,9 @@ TEST_F(NoteImportServicesTest, StartUpInstallsTheImportersOfFilesIntoNotes) {
   ASSERT_TRUE(image.save(picture, "PNG"));
   const NoteFacade pictureNote = NewNote();
   EXPECT_TRUE(HasMemoryForFile(pictureNote, picture, true));
-  EXPECT_EQ(Import(pictureNote, picture), ImportResult::kImported);
+  EXPECT_EQ(Import(pictureNote, picture), NoteImportResult::kImported);
   EXPECT_EQ(pictureNote.GetResources(SystemAttributeIndex::kNoteContentResources).size(), 1u);
-  EXPECT_EQ(Import(NewNote(), WriteFile("fake.png", "not a picture")), ImportResult::kFailed);
+  EXPECT_EQ(Import(NewNote(), WriteFile("fake.png", "not a picture")), NoteImportResult::kFailed);
 
   const NoteFacade pasted = NewNote();
   EXPECT_EQ(GetNoteImportServices()->ImportGraphic(pasted, image, QString()),
@@ -138,7 +138,7 @@ TEST_F(NoteImportServicesTest, StartUpReadsWordAndRtfFilesIntoNotes) {
     const QString path = FilePath(QString::fromLatin1(name));
     GetNoteExporter()->ExportNote(source, FilePath("Imports.knb"), path, filter);
     const NoteFacade note = NewNote();
-    EXPECT_EQ(Import(note, path), ImportResult::kImported) << name;
+    EXPECT_EQ(Import(note, path), NoteImportResult::kImported) << name;
     const QByteArray content = note.GetContentUtf8();
     EXPECT_TRUE(content.contains("Plan")) << name << content.constData();
     EXPECT_TRUE(content.contains("<strong>bold</strong>")) << name << content.constData();
@@ -244,7 +244,7 @@ TEST_F(DISABLED_RichDocumentPeerTest,
 
   for (const QString& path : files) {
     const NoteFacade note = NewNote();
-    ASSERT_EQ(Import(note, path), ImportResult::kImported) << path.toStdString();
+    ASSERT_EQ(Import(note, path), NoteImportResult::kImported) << path.toStdString();
     const QString content = QString::fromUtf8(note.GetContentUtf8());
     for (const char* part :
          {"<h1>Harvest</h1>", "<h2>Storage</h2>",
@@ -280,7 +280,7 @@ TEST_F(DISABLED_RichDocumentPeerTest,
       "}\\par {\\pict\\emfblip\\picw5292\\pich2646\\picwgoal3000\\pichgoal1500 " +
       Hex(metafiles[1]) + "}\\par}";
   const NoteFacade pictures = NewNote();
-  ASSERT_EQ(Import(pictures, WriteFile("pictures.rtf", document)), ImportResult::kImported);
+  ASSERT_EQ(Import(pictures, WriteFile("pictures.rtf", document)), NoteImportResult::kImported);
   EXPECT_EQ(ResourceExtensions(pictures),
             (QStringList{QStringLiteral("jpg"), QStringLiteral("jpg")}))
       << pictures.GetContentUtf8().constData();
@@ -310,7 +310,7 @@ TEST_F(DISABLED_RichDocumentPeerTest, AWordStyleOfTheUsersOwnAndMixedRunsComeThr
 
   for (const QString& path : files) {
     const NoteFacade note = NewNote();
-    ASSERT_EQ(Import(note, path), ImportResult::kImported) << path.toStdString();
+    ASSERT_EQ(Import(note, path), NoteImportResult::kImported) << path.toStdString();
     const QString content = QString::fromUtf8(note.GetContentUtf8());
     for (const char* part :
          {"<h1>Harvest</h1>", "<strong><em>ripe and early</em></strong>",

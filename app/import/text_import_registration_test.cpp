@@ -56,7 +56,7 @@ TEST_F(TextImportRegistrationTest, AnHtmlFileBringsItsOwnPicturesOnly) {
   const NoteFacade note(AddTopLevelNote(*manager_, FirstSection(*manager_)->GetId()), manager_);
   FileImportResult result;
   ASSERT_EQ(ImportFileIntoNote(note, FilePath("Pages.knb"), page, true, true, result),
-            ImportResult::kImported);
+            NoteImportResult::kImported);
 
   const std::vector<KestrinCore::Resource*> pictures =
       note.GetResources(SystemAttributeIndex::kNoteContentResources);

@@ -170,7 +170,7 @@ FileNoteResult CreateNoteFromFile(ViewFrameCore& frame, const QString& path, boo
   const bool saveOriginal = options != nullptr && options->saveOriginal;
   // A shortcut has set the note's address and is not kept whole unless the original is wanted.
   const bool keepFile = made.note.HasUrl() && IsInternetShortcutFile(path) ? saveOriginal
-                        : importResult == ImportResult::kNotImportable || importResult == ImportResult::kFailed ||
+                        : importResult == NoteImportResult::kNotImportable || importResult == NoteImportResult::kFailed ||
                               saveOriginal;
   if (!keepFile) {
     ApplyDefaultTemplate(made.note);

@@ -152,7 +152,7 @@ void DataSourcePaster::PasteFile(const NoteFacade& note, const QString& path) {
   imagesSkipped_ += result.imagesSkipped;
   // An imported Internet shortcut has set the note's URL and is not kept whole.
   if (note.HasUrl()) return;
-  if (imported != ImportResult::kNotImportable && imported != ImportResult::kFailed &&
+  if (imported != NoteImportResult::kNotImportable && imported != NoteImportResult::kFailed &&
       !options_.Has(PasteOptions::SaveOriginal)) {
     return;
   }
@@ -202,7 +202,7 @@ bool DataSourcePaster::PasteHtml() {
   const int imported = importer->ImportClipboardHtmlText(source_->GetHtml(), QString(), true);
   imagesSkipped_ += importer->GetImagesSkipped();
   contentTooBig_ = importer->IsTextTooBig();
-  if (imported != ImportResult::kImported) return false;
+  if (imported != NoteImportResult::kImported) return false;
   if (options_.Has(PasteOptions::AutoAssignState)) note.SetIcon(kWebPageIcon);
   if (options_.Has(PasteOptions::IncludeLinkToSource)) AppendSourceLink(note);
   return true;
@@ -221,7 +221,7 @@ bool DataSourcePaster::PasteRtf() {
   const int imported = importer->ImportRtf(rtf);
   imagesSkipped_ += importer->GetImagesSkipped();
   contentTooBig_ = importer->IsTextTooBig();
-  if (imported != ImportResult::kImported) return false;
+  if (imported != NoteImportResult::kImported) return false;
   if (options_.Has(PasteOptions::IncludeLinkToSource)) AppendSourceLink(note);
   return true;
 }
@@ -262,7 +262,7 @@ bool DataSourcePaster::PasteText() {
   if (!importer) return false;
   const int imported = importer->ImportText(text);
   contentTooBig_ = importer->IsTextTooBig();
-  return imported == ImportResult::kImported;
+  return imported == NoteImportResult::kImported;
 }
 
 void DataSourcePaster::AppendSourceLink(const NoteFacade& note) {

@@ -103,7 +103,7 @@ class StoringTextImporter : public NoteTextImporter {
   int Store(const QByteArray& content) {
     if (answers_->fail) throw std::runtime_error("conversion failed");
     note_.SetContentUtf8(content);
-    return ImportResult::kImported;
+    return NoteImportResult::kImported;
   }
   NoteFacade note_;
   ImporterAnswers* answers_;

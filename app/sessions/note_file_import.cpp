@@ -63,35 +63,35 @@ int ImportFileIntoNote(const NoteFacade& note, const QString& baseLocation, cons
                        bool useHtmlTitle, bool importWordFiles, FileImportResult& result) {
   if (IsInternetShortcutFile(path)) {
     note.SetUrl(ReadInternetShortcutUrl(path));
-    return ImportResult::kImported;
+    return NoteImportResult::kImported;
   }
   if (IsImportableDocumentFile(path, importWordFiles)) {
     return ImportDocumentIntoNote(note, baseLocation, path, result);
   }
   if (IsHtmlFile(path)) {
     const std::unique_ptr<NoteTextImporter> importer = CreateTextImporter(note, baseLocation);
-    if (!importer) return ImportResult::kFailed;
-    int imported = ImportResult::kFailed;
+    if (!importer) return NoteImportResult::kFailed;
+    int imported = NoteImportResult::kFailed;
     try {
       imported = importer->ImportHtmlFile(path, useHtmlTitle);
     } catch (const FileNotFoundException&) {
-      return ImportResult::kFailed;
+      return NoteImportResult::kFailed;
     }
     FillResult(*importer, result);
     return imported;
   }
-  if (!IsPictureFile(path)) return ImportResult::kNotImportable;
+  if (!IsPictureFile(path)) return NoteImportResult::kNotImportable;
   NoteImportServices* services = GetNoteImportServices();
-  if (services == nullptr) return ImportResult::kFailed;
+  if (services == nullptr) return NoteImportResult::kFailed;
   return services->ImportPictureFile(note, path) == PictureImportResult::kStored
-             ? ImportResult::kImported
-             : ImportResult::kFailed;
+             ? NoteImportResult::kImported
+             : NoteImportResult::kFailed;
 }
 
 int ImportDocumentIntoNote(const NoteFacade& note, const QString& baseLocation,
                            const QString& path, FileImportResult& result) {
   const std::unique_ptr<NoteTextImporter> importer = CreateTextImporter(note, baseLocation);
-  if (!importer) return ImportResult::kFailed;
+  if (!importer) return NoteImportResult::kFailed;
   const int imported = ImportDocumentFile(*importer, path);
   FillResult(*importer, result);
   return imported;
@@ -103,12 +103,12 @@ int ImportDocumentFile(NoteTextImporter& importer, const QString& path) {
       return importer.ImportWordFile(path);
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ImportResult::kFailed;
+    if (!file.open(QIODevice::ReadOnly)) return NoteImportResult::kFailed;
     if (StartsWithRtf(file)) return importer.ImportRtf(file);
     if (IsMarkdownFile(path)) return importer.ImportMarkdownFile(path);
     return importer.ImportTextStream(file);
   } catch (const FileNotFoundException&) {
-    return ImportResult::kFailed;
+    return NoteImportResult::kFailed;
   }
 }
 

@@ -1,7 +1,7 @@
 // Files and streams brought into one note: imported by kind through the installed importers
 // (note_importers.h), tested for memory first, and the temporary copies made for a note's files
 // removed again. They run inside the caller's transaction and show nothing. A file that cannot
-// be opened gives ImportResult::kFailed; other errors reach the caller.
+// be opened gives NoteImportResult::kFailed; other errors reach the caller.
 #pragma once
 
 #include <QIODevice>

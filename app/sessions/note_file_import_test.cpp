@@ -21,7 +21,7 @@ namespace {
 // What the importers were asked, and the answers the test sets.
 struct ImportLog {
   QStringList calls;
-  int result = ImportResult::kImported;
+  int result = NoteImportResult::kImported;
   bool textTooBig = false;
   int imagesSkipped = 0;
   bool memory = true;
@@ -70,7 +70,7 @@ class LoggingImportServices : public NoteImportServices {
   }
   int ImportPictureFile(const NoteFacade&, const QString& path) override {
     log_->calls << "picture " + QFileInfo(path).fileName();
-    return log_->result == ImportResult::kImported ? PictureImportResult::kStored
+    return log_->result == NoteImportResult::kImported ? PictureImportResult::kStored
                                                     : PictureImportResult::kFailed;
   }
   bool HasMemoryToImportFile(const QString& path) override {
@@ -139,34 +139,34 @@ TEST_F(NoteFileImportTest, FilesGoToTheImporterOfTheirKind) {
       {"c.rtf", "not rich", true, 0, "text not rich"},
       {"d.rtf", "{\\rtf1", true, 0, "text {\\rtf1"},
       {"e.docx", "PK", true, 0, "word e.docx"},
-      {"f.docx", "PK", false, ImportResult::kNotImportable, ""},
+      {"f.docx", "PK", false, NoteImportResult::kNotImportable, ""},
       {"g.md", "# Head", true, 0, "markdown g.md"},
       {"h.htm", "<p>x</p>", true, 0, "html h.htm 1"},
       {"i.png", "png", true, 0, "picture i.png"},
-      {"j.zip", "zip", true, ImportResult::kNotImportable, ""},
+      {"j.zip", "zip", true, NoteImportResult::kNotImportable, ""},
   };
   for (const Case& c : cases) {
     log_.calls.clear();
     EXPECT_EQ(Import(WriteFile(c.name, c.bytes), c.importWordFiles), c.expected) << c.name.toStdString();
     EXPECT_EQ(log_.calls.value(0), c.call) << c.name.toStdString();
   }
-  EXPECT_EQ(Import(files_.filePath("missing.txt")), ImportResult::kFailed);
+  EXPECT_EQ(Import(files_.filePath("missing.txt")), NoteImportResult::kFailed);
 
-  log_.result = ImportResult::kFailed;
-  EXPECT_EQ(Import(WriteFile("k.gif", "gif")), ImportResult::kFailed);
-  log_.result = ImportResult::kNothingImported;
-  EXPECT_EQ(Import(WriteFile("l.txt", "  ")), ImportResult::kNothingImported);
+  log_.result = NoteImportResult::kFailed;
+  EXPECT_EQ(Import(WriteFile("k.gif", "gif")), NoteImportResult::kFailed);
+  log_.result = NoteImportResult::kNothingImported;
+  EXPECT_EQ(Import(WriteFile("l.txt", "  ")), NoteImportResult::kNothingImported);
 }
 
 TEST_F(NoteFileImportTest, ShortcutsSetTheUrlWithoutAnImporter) {
   InstallNoteImportServices(nullptr);
   EXPECT_EQ(Import(WriteFile("Site.URL", "[InternetShortcut]\r\nURL=https://example.org/a,b\r\n")),
-            ImportResult::kImported);
+            NoteImportResult::kImported);
   EXPECT_EQ(note_.GetUrl(), QStringLiteral("https://example.org/a,b"));
-  EXPECT_EQ(Import(WriteFile("Empty.url", "[InternetShortcut]\r\n")), ImportResult::kImported);
+  EXPECT_EQ(Import(WriteFile("Empty.url", "[InternetShortcut]\r\n")), NoteImportResult::kImported);
   EXPECT_FALSE(note_.HasUrl());
   // Without importers a document cannot be imported; the caller keeps the file whole instead.
-  EXPECT_EQ(Import(WriteFile("a.txt", "hello")), ImportResult::kFailed);
+  EXPECT_EQ(Import(WriteFile("a.txt", "hello")), NoteImportResult::kFailed);
   EXPECT_TRUE(HasMemoryForFile(note_, WriteFile("b.txt", "x"), true));
 }
 

@@ -18,12 +18,12 @@ namespace Kestrin {
 class NoteFacade;
 
 // The results of the importers' operations.
-namespace ImportResult {
+namespace NoteImportResult {
 inline constexpr int kImported = 0;
 inline constexpr int kNothingImported = 1;
 inline constexpr int kNotImportable = 2;
 inline constexpr int kFailed = 3;
-}  // namespace ImportResult
+}  // namespace NoteImportResult
 
 // The results of storing a picture in a note.
 namespace PictureImportResult {
@@ -33,7 +33,7 @@ inline constexpr int kFailed = 2;
 }  // namespace PictureImportResult
 
 // Fills one note's content; made for a note and the notebook's file name, against which
-// relative links and pictures resolve. Each import gives an ImportResult code; afterwards the
+// relative links and pictures resolve. Each import gives a NoteImportResult code; afterwards the
 // importer tells whether it dropped its text for the note's size limit and how many pictures it
 // left out for it.
 class NoteTextImporter {
