@@ -241,14 +241,7 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   void AfterOwnRowChange(const std::string* group, uint64_t position);
   const Attribute* FindAttribute(const std::string& attributeId) const;
 
-  struct ValueRow {
-    std::string attributeId;
-    Poco::Nullable<std::string> textValue;
-    Poco::Nullable<double> numberValue;
-    Poco::Nullable<std::string> noteIdValue;
-    Poco::Nullable<std::string> resourceIdValue;
-    Poco::Nullable<std::string> tagIdValue;
-  };
+  using ValueRow = LoadedValueRow;
   // While one lives, InsertValueRow gathers the rows in it instead of writing them.
   struct GatheredValueRows {
     explicit GatheredValueRows(NoteMapper& mapper) : slot(mapper.gatheredRows_) { slot = &rows; }
