@@ -51,6 +51,32 @@ NoteEditorPage* TakeNextPage(QWebEngineProfile* profile, const QString& appOrigi
   return page;
 }
 
+// Makes the page ahead, in place of any other, and starts loading url into it. A failed load
+// drops it unless keepWhenLoadFails.
+void StartNextPage(QWebEngineProfile* profile, const QString& appOrigin, const QString& key,
+                   const QUrl& url, bool keepWhenLoadFails) {
+  DropNextPage();
+  nextPage.page = new NoteEditorPage(profile, appOrigin, nullptr);
+  nextPage.profile = profile;
+  nextPage.appOrigin = appOrigin;
+  nextPage.key = key;
+  NoteEditorPage* page = nextPage.page;
+  // Both stop mattering once a view took the page.
+  QObject::connect(page, &QWebEnginePage::loadFinished, page, [page, keepWhenLoadFails](bool ok) {
+    if (nextPage.page != page) return;
+    if (ok || keepWhenLoadFails)
+      nextPage.ready = true;
+    else
+      page->deleteLater();
+  });
+  QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page, [page] {
+    if (nextPage.page == page) page->deleteLater();
+  });
+  // Without a view the engine would treat it as a page in the background and slow its timers.
+  page->setVisible(true);
+  page->load(url);
+}
+
 }  // namespace
 
 bool HasNextEditorPage() { return !nextPage.page.isNull(); }
@@ -60,19 +86,8 @@ void ReleaseNextEditorPage() { DropNextPage(); }
 
 void StartFirstEditorPage(QWebEngineProfile* profile, const QString& appOrigin) {
   if (profile == nullptr || nextPage.page) return;
-  nextPage.page = new NoteEditorPage(profile, appOrigin, nullptr);
-  nextPage.profile = profile;
-  nextPage.appOrigin = appOrigin;
-  NoteEditorPage* page = nextPage.page;
-  QObject::connect(page, &QWebEnginePage::loadFinished, page, [page](bool) {
-    if (nextPage.page == page) nextPage.ready = true;
-  });
-  QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page, [page] {
-    if (nextPage.page == page) page->deleteLater();
-  });
-  page->setVisible(true);
   // The origin's own empty page: it starts the render process and the engine's loading.
-  page->load(QUrl(appOrigin));
+  StartNextPage(profile, appOrigin, QString(), QUrl(appOrigin), true);
 }
 
 NoteEditorPage::NoteEditorPage(QWebEngineProfile* profile, const QString& appOrigin,
@@ -224,26 +239,7 @@ void NoteEditorPaneViewImpl::MakeNextPage(const QString& key, const QString& url
   if (nextPage.page && nextPage.key == key && nextPage.profile == own->profile() &&
       nextPage.appOrigin == appOrigin_)
     return;
-  DropNextPage();
-  nextPage.page = new NoteEditorPage(own->profile(), appOrigin_, nullptr);
-  nextPage.profile = own->profile();
-  nextPage.appOrigin = appOrigin_;
-  nextPage.key = key;
-  NoteEditorPage* page = nextPage.page;
-  // Both stop mattering once a view took the page.
-  QObject::connect(page, &QWebEnginePage::loadFinished, page, [page](bool ok) {
-    if (nextPage.page != page) return;
-    if (ok)
-      nextPage.ready = true;
-    else
-      page->deleteLater();
-  });
-  QObject::connect(page, &QWebEnginePage::renderProcessTerminated, page, [page] {
-    if (nextPage.page == page) page->deleteLater();
-  });
-  // Without a view the engine would treat it as a page in the background and slow its timers.
-  page->setVisible(true);
-  page->load(QUrl(url));
+  StartNextPage(own->profile(), appOrigin_, key, QUrl(url), false);
 }
 
 bool NoteEditorPaneViewImpl::TakePreparedPage(const QString& key) {
