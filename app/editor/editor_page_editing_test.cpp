@@ -262,8 +262,9 @@ TEST(EditorPageEditingTest, DISABLED_FontFormattingComesBackAsAReportAndUndoTake
     editor.ApplyFontFormatting(change);
     ASSERT_TRUE(WaitFor([&] { return IsFontStyleActive(editor, FontStyle::Bold); }, 10000));
     ASSERT_TRUE(WaitFor([&] { return GetFontSize(editor) == 14; }, 10000));
-    EXPECT_TRUE(editor.CanUndo());
-    EXPECT_TRUE(editor.IsModified());
+    // The undo state comes in a report of its own, which may follow the font's.
+    EXPECT_TRUE(WaitFor([&] { return editor.CanUndo(); }, 10000));
+    EXPECT_TRUE(WaitFor([&] { return editor.IsModified(); }, 10000));
     EXPECT_TRUE(run.Eval("/<strong>words<\\/strong>|font-weight/.test(editor.editor_.getContent())")
                     .toBool());
 
