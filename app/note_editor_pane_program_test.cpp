@@ -36,6 +36,7 @@
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
 #include "program_registration.h"
+#include "program_test_notebooks.h"
 #include "program_test_support.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
@@ -213,8 +214,8 @@ TEST(NoteEditorPaneProgramTest, PagesPreferTheDarkSchemeWhenTheSettingsChooseThe
 
 // Frames after the first take the editor page made ahead for their notebook: their note loads
 // through the loader script, and the page then reports, stores and renews for its own frame.
-// A page made with other start values is loaded afresh; so is the page started with the program,
-// which the first frame takes.
+// A page made with other start values is loaded afresh. The frame the notebook opened with takes
+// the page started with the program.
 struct MadeAheadOutcome {
   QString failure = QStringLiteral("did not run");
   // Per further frame: made ahead (its address), its note shown, connected.
@@ -227,7 +228,7 @@ struct MadeAheadOutcome {
   bool thirdTakenLoading = false;
   // A page was started before any frame, and the first frame took it.
   bool pageBeforeAnyFrame = false;
-  QString firstFramesEarlierAddress;
+  QString openedFramesAddress;
 };
 
 #define MADE_AHEAD_CHECK(condition)               \
@@ -262,9 +263,8 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
                      ? dynamic_cast<TViewFrame*>(window->GetActiveView()->GetFrameCore())
                      : nullptr;
   MADE_AHEAD_CHECK(opened != nullptr);
-  QWebEngineHistory& history =
-      *opened->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"))->page()->history();
-  if (history.count() > 0) outcome.firstFramesEarlierAddress = history.itemAt(0).url().toString();
+  outcome.openedFramesAddress =
+      opened->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"))->page()->requestedUrl().toString();
   auto show = [&](int i) -> TViewFrame* {
     View* view = window->FindSectionView(session, sections[i]->GetId());
     if (view == nullptr) return nullptr;
@@ -352,13 +352,121 @@ int RunMadeAheadScenario() {
     EXPECT_TRUE(outcome.firstStillWorks);
     EXPECT_TRUE(outcome.thirdTakenLoading);
     EXPECT_TRUE(outcome.pageBeforeAnyFrame);
-    EXPECT_EQ(outcome.firstFramesEarlierAddress.toStdString(), "kestrin://app/");
+    EXPECT_TRUE(outcome.openedFramesAddress.startsWith(
+        QStringLiteral("kestrin://app/?made-ahead=1&initial-content-stream-id=without-session/")))
+        << outcome.openedFramesAddress.toStdString();
   });
 }
 
 TEST(NoteEditorPaneProgramTest, FurtherFramesTakeThePageMadeAheadAndUseItAsTheirOwn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunMadeAheadScenario()), ::testing::ExitedWithCode(0), "");
+}
+
+// The frame the notebook opens with takes the page started with the program as it is, before
+// any notebook was open: the page gets the frame's session and start values, then shows, styles
+// and stores the note like a page started for it. Its session is given once.
+struct FirstFrameOutcome {
+  QString failure = QStringLiteral("did not run");
+  bool startedWithoutSession = false;
+  QString takenAddress;
+  QString shownText;
+  QString addressSession;
+  bool contentSheetOfSession = false;
+  bool textStylesRegistered = false;
+  QString stored;
+  QString sessionAfterSecondCall;
+  QString expectedSession;
+};
+
+#define FIRST_FRAME_CHECK(condition)              \
+  if (!(condition)) {                             \
+    outcome.failure = QStringLiteral(#condition); \
+    return;                                       \
+  }
+
+void RunFirstFrameChecks(FirstFrameOutcome& outcome, const QString& file) {
+  outcome.startedWithoutSession = HasNextEditorPage();
+  FIRST_FRAME_CHECK(OpenOrCreateNotebookFile(file, true, QString()));
+  CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
+  FIRST_FRAME_CHECK(session != nullptr);
+  KestrinCore::EntityManager& manager = *session->GetEntityManager();
+  auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
+  FIRST_FRAME_CHECK(main != nullptr);
+  View* view = main->GetWindow()->GetActiveView();
+  auto* frame = view != nullptr ? dynamic_cast<TViewFrame*>(view->GetFrameCore()) : nullptr;
+  FIRST_FRAME_CHECK(frame != nullptr);
+  outcome.expectedSession = QString::number(static_cast<qulonglong>(view->GetCoreSessionId()));
+  QWebEngineView* browser = frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"));
+  QWebEnginePage& page = *browser->page();
+  outcome.takenAddress = page.requestedUrl().toString();
+  const NoteFacade note = FindNoteTitled(manager, QStringLiteral("First"));
+  FIRST_FRAME_CHECK(note.GetNote() != nullptr);
+  note.SetContentUtf8(QByteArrayLiteral("<p>Text</p>"));
+  view->GetActiveNoteList()->SelectNote(note.GetNote()->GetId());
+  frame->ScheduleShowNoteText(0);
+  WaitFor([&] { return PageText(page) == QStringLiteral("Text"); }, 30000);
+  outcome.shownText = PageText(page);
+  outcome.addressSession = QUrlQuery(page.url()).queryItemValue(QStringLiteral("session-id"));
+  const QString sheet = QStringLiteral("Vendor/tinymce/skins/ui/oxide/content.min.css?session-id=") +
+                        outcome.expectedSession;
+  outcome.contentSheetOfSession =
+      RunScript(page, QStringLiteral("!!document.querySelector('link[href=\"%1\"]')").arg(sheet)).toBool();
+  outcome.textStylesRegistered =
+      RunScript(page, QStringLiteral("(function () { var names = Object.keys(editor.options_.editorFormats);"
+                                     " return names.length > 0 && names.every(function (name) {"
+                                     " return editor.editor_.formatter.has(name); }); })()"))
+          .toBool();
+
+  RunScript(page, QStringLiteral("editor.moveCaretToEnd(); editor.editor_.focus();"));
+  browser->setFocus();
+  QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
+  for (QChar c : QStringLiteral("!?")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+  }
+  frame->SaveNote();
+  const auto content = [&] { return QString::fromUtf8(NoteFacade::FromNoteId(manager, note.GetNote()->GetId()).GetContentUtf8()); };
+  WaitFor([&] { return content() == QStringLiteral("<p>Text!?</p>"); }, 15000);
+  outcome.stored = content();
+
+  RunScript(page, QStringLiteral("editor.setSession('4242', 'prism.css', {}, {});"));
+  outcome.sessionAfterSecondCall = RunScript(page, QStringLiteral("new URLSearchParams(location.search).get('session-id')")).toString();
+  GetOpenCoreSessions()->Close(session->GetId());
+  outcome.failure.clear();
+}
+
+int RunFirstFrameScenario() {
+  FirstFrameOutcome outcome;
+  QTemporaryDir folder;
+  if (!PrepareProgramHome(folder.path(), "{\"ShowWelcome\": false}")) return 2;
+  const QString file = QDir(folder.path()).filePath(QStringLiteral("First.knb"));
+  MakeTasksNotebook(file, QStringLiteral("First"));
+  const int result = RunRealProgram([&] {
+    GetSharedMain()->FormCreate();
+    RunFirstFrameChecks(outcome, file);
+  });
+  return RunReporting([&] {
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(outcome.failure, QString());
+    EXPECT_TRUE(outcome.startedWithoutSession);
+    EXPECT_TRUE(outcome.takenAddress.startsWith(
+        QStringLiteral("kestrin://app/?made-ahead=1&initial-content-stream-id=without-session/")))
+        << outcome.takenAddress.toStdString();
+    EXPECT_EQ(outcome.shownText, QStringLiteral("Text"));
+    EXPECT_EQ(outcome.addressSession, outcome.expectedSession);
+    EXPECT_TRUE(outcome.contentSheetOfSession);
+    EXPECT_TRUE(outcome.textStylesRegistered);
+    EXPECT_EQ(outcome.stored, QStringLiteral("<p>Text!?</p>"));
+    EXPECT_EQ(outcome.sessionAfterSecondCall, outcome.expectedSession);
+  });
+}
+
+TEST(NoteEditorPaneProgramTest, TheFirstFrameTakesThePageStartedWithoutANotebookAndGivesItItsSession) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunFirstFrameScenario()), ::testing::ExitedWithCode(0), "");
 }
 
 struct LeftOutcome {

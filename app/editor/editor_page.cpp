@@ -72,4 +72,9 @@ QString BuildNoteLoaderScript(const NoteLoaderValues& v) {
   return script;
 }
 
+QString BuildPageSessionScript(unsigned long long sessionId, const EditorStartPage& page) {
+  return QStringLiteral("editor.setSession('%1', '%2', %3, %4);")
+      .arg(QString::number(sessionId), EscapeForScript(page.cssName), page.pageContext, page.editorOptions);
+}
+
 }  // namespace Kestrin

@@ -66,4 +66,8 @@ struct NoteLoaderValues {
 // The eight statements, each followed by a blank and a line feed.
 QString BuildNoteLoaderScript(const NoteLoaderValues& values);
 
+// For a page started without a notebook: the statement that gives it its frame's session, code
+// snippet style sheet, page context and options (the start page's values, as built above).
+QString BuildPageSessionScript(unsigned long long sessionId, const EditorStartPage& page);
+
 }  // namespace Kestrin

@@ -3,6 +3,7 @@
 #include "editor/chromium_web_browser.h"
 #include "editor/code_snippet_languages.h"
 #include "editor/external_message_pump.h"
+#include "editor/note_editor_pane_presenter.h"
 #include "editor/note_editor_pane_view.h"
 #include "editor/note_editor_commands.h"
 #include "editor/preview_scheme_handler.h"
@@ -35,7 +36,10 @@ void RegisterEditor(ProgramRegistry& registry) {
   registry.AddStartUp(StartExternalMessagePumpHandling);
   registry.AddStartUp([] { SetCodeSnippetLanguageTest(IsCodeExtension); });
   registry.AddStartUp([] { InstallPreviewSchemeHandler(GetBrowserProfile()); });
-  registry.AddStartUp([] { StartFirstEditorPage(GetBrowserProfile(), AppPageUrlBase.toString()); });
+  registry.AddStartUp([] {
+    StartFirstEditorPage(GetBrowserProfile(), AppPageUrlBase.toString(),
+                         PutEditorPageWithoutSession(DefaultNoteEditorPageServices()));
+  });
   registry.AddStartUp([] {
     SetTablePropertiesDialogRunner(RunTablePropertiesDialog);
     SetSplitCellsDialogRunner(RunSplitCellsDialog);

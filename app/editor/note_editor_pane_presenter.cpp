@@ -65,6 +65,25 @@ NoteEditorPageServices DefaultNoteEditorPageServices() {
   return services;
 }
 
+QUrl PutEditorPageWithoutSession(const NoteEditorPageServices& services) {
+  const QString pageTemplate = services.readTemplate ? services.readTemplate() : QString();
+  StreamHolder* streams = services.streams ? services.streams() : nullptr;
+  if (pageTemplate.isEmpty() || streams == nullptr) return QUrl();
+  // Neutral values: the frame that takes the page gives it its own before the first note.
+  EditorStartPage start;
+  start.cssName = GetNoteEditorCssFile();
+  start.cursorPosition = BuildNoCursorPosition();
+  start.pageContext = BuildEditorPageContext(QString());
+  start.editorOptions = BuildEditorOptions(EditorOptionValues());
+  const QString page = FillEditorStartPage(pageTemplate, start);
+  if (page.isEmpty()) return QUrl();
+  const QString streamId = QStringLiteral("without-session/%1").arg(QRandomGenerator::global()->generate());
+  auto stream = std::make_unique<QBuffer>();
+  stream->setData(page.toUtf8());
+  streams->Put(streamId, std::move(stream));
+  return QUrl(AppPageUrlBase.toString() + QStringLiteral("?made-ahead=1&initial-content-stream-id=") + streamId);
+}
+
 NoteEditorPanePresenter::NoteEditorPanePresenter(NoteEditorPaneView* paneView, CoreSession* session,
                                                  View* view,
                                                  WorkspaceEventDispatcher* workspaceEvents,
@@ -169,8 +188,14 @@ void NoteEditorPanePresenter::LoadNote(const KestrinCore::Uuid& noteId) {
   // The lock's result does not matter: a note another user locked still loads, read-only.
   if (note != nullptr && accessor_.GetCoreSession()->IsEditable())
     LockNoteForCurrentUser(NoteFacade(note, accessor_.GetEntityManager()));
-  // A page made ahead with this frame's start values waits for its note like a loaded one.
-  if (pageLoadedOnce_ || paneView_->TakePreparedPage(BuildPreparedPageKey())) {
+  // A page made ahead with this frame's start values waits for its note like a loaded one; the
+  // page started without a notebook takes this frame's values first.
+  const NoteEditorPaneView::PreparedPage prepared =
+      pageLoadedOnce_ ? NoteEditorPaneView::PreparedPage::SameStartValues
+                      : paneView_->TakePreparedPage(BuildPreparedPageKey());
+  if (prepared != NoteEditorPaneView::PreparedPage::None) {
+    if (prepared == NoteEditorPaneView::PreparedPage::WithoutSession)
+      Run(BuildPageSessionScript(static_cast<qulonglong>(view_->GetCoreSessionId()), NoteLessStartValues()));
     pageLoadedOnce_ = true;
     Run(BuildReloadScript(noteId));
     lastBackgroundColor_ = ComputeBackgroundColor(noteId);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <cstdint>
 #include <functional>
 
@@ -52,6 +53,10 @@ struct NoteEditorPageServices {
   std::function<qint64()> nowMs;
 };
 NoteEditorPageServices DefaultNoteEditorPageServices();
+
+// The editor page without a notebook, put where the scheme takes it: its address, empty when
+// the template or the stream holder is missing. See StartFirstEditorPage.
+QUrl PutEditorPageWithoutSession(const NoteEditorPageServices& services);
 
 class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
                                       public KestrinCore::DomainEventListener,

@@ -25,6 +25,9 @@ void Warn(const QString& text) {
   if (logger && logger->IsWarningEnabled()) logger->Warning(text, __FILE__, __LINE__);
 }
 
+// The key of the page started without a notebook; no key of start values is a single character.
+constexpr char kWithoutSessionKey[] = "-";
+
 // The page made ahead for the next pane view: frames other than the first take it, its render
 // process and the editor engine's start already behind it.
 struct NextPage {
@@ -84,10 +87,13 @@ bool IsNextEditorPageReady() { return nextPage.page && nextPage.ready; }
 
 void ReleaseNextEditorPage() { DropNextPage(); }
 
-void StartFirstEditorPage(QWebEngineProfile* profile, const QString& appOrigin) {
+void StartFirstEditorPage(QWebEngineProfile* profile, const QString& appOrigin, const QUrl& url) {
   if (profile == nullptr || nextPage.page) return;
-  // The origin's own empty page: it starts the render process and the engine's loading.
-  StartNextPage(profile, appOrigin, QString(), QUrl(appOrigin), true);
+  if (url.isEmpty()) {
+    StartNextPage(profile, appOrigin, QString(), QUrl(appOrigin), true);
+    return;
+  }
+  StartNextPage(profile, appOrigin, QString::fromLatin1(kWithoutSessionKey), url, false);
 }
 
 NoteEditorPage::NoteEditorPage(QWebEngineProfile* profile, const QString& appOrigin,
@@ -242,10 +248,14 @@ void NoteEditorPaneViewImpl::MakeNextPage(const QString& key, const QString& url
   StartNextPage(own->profile(), appOrigin_, key, QUrl(url), false);
 }
 
-bool NoteEditorPaneViewImpl::TakePreparedPage(const QString& key) {
-  const bool taken = !preparedKey_.isEmpty() && preparedKey_ == key;
+NoteEditorPaneView::PreparedPage NoteEditorPaneViewImpl::TakePreparedPage(const QString& key) {
+  PreparedPage taken = PreparedPage::None;
+  if (preparedKey_ == QLatin1String(kWithoutSessionKey))
+    taken = PreparedPage::WithoutSession;
+  else if (!preparedKey_.isEmpty() && preparedKey_ == key)
+    taken = PreparedPage::SameStartValues;
   preparedKey_.clear();
-  if (!taken) {
+  if (taken == PreparedPage::None) {
     // The page is navigated to a start page of its own; nothing waits for the old one.
     preparing_ = false;
     pendingStatements_.clear();

@@ -59,11 +59,14 @@ class NoteEditorPaneView {
     (void)key;
     (void)url;
   }
-  // True once, when this view took a page made ahead with the key: the first note then goes
-  // through the loader script. Any other page made ahead is simply the view's page.
-  virtual bool TakePreparedPage(const QString& key) {
+  // Once, for the view's first note: whether this view took a page made ahead with the key, or
+  // the page started without a notebook. Either way the first note then goes through the loader
+  // script, the page without a notebook given its session first. Any other page made ahead is
+  // simply the view's page.
+  enum class PreparedPage { None, SameStartValues, WithoutSession };
+  virtual PreparedPage TakePreparedPage(const QString& key) {
     (void)key;
-    return false;
+    return PreparedPage::None;
   }
 };
 
@@ -122,7 +125,7 @@ class NoteEditorPaneViewImpl : public QObject, public NoteEditorPaneView {
   void SetZoomDelayed(int percent, int delayMs) override;
   QStringList GetDraggedFileNames() override { return draggedFileNames_; }
   void PrepareNextPage(const QString& key, const QString& url) override;
-  bool TakePreparedPage(const QString& key) override;
+  PreparedPage TakePreparedPage(const QString& key) override;
 
   NoteEditorPage* Page() const;
 
@@ -156,10 +159,11 @@ bool HasNextEditorPage();
 bool IsNextEditorPageReady();
 // Frees the page made ahead; the engine's profile must outlive it.
 void ReleaseNextEditorPage();
-// At start, while the main window is built: a page on the profile and origin, with no start
-// values, for the first frame to take. Its render process and the engine's first load are
-// behind the frame then; the frame loads its own start page into it.
-void StartFirstEditorPage(QWebEngineProfile* profile, const QString& appOrigin);
+// At start, while the main window is built: the editor page without a notebook, loaded from
+// url, for the first frame to take as it is; its render process, scripts and editing engine are
+// behind the frame then. Without a url, the origin's empty page, only to start the render
+// process; the first frame then loads its own start page into it.
+void StartFirstEditorPage(QWebEngineProfile* profile, const QString& appOrigin, const QUrl& url = QUrl());
 
 // The pane view of a frame's editor browser, owned by the caller.
 std::unique_ptr<NoteEditorPaneView> CreateNoteEditorPaneView(QWebEngineView* browser,

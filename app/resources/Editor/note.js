@@ -1312,21 +1312,56 @@
     ed.on('PastePreProcess', function (e) { e.content = sanitize(e.content); });
   };
 
-  KESTRIN.start = function (start) {
-    var owner = window.editor;
-    var options = start.options || {};
-    owner.options_ = options;
-    owner.context_ = start.context || {};
-    owner.ctrlClick_ = options.ctrlClick !== false;
-    owner.autoIndent_ = options.autoIndent !== false;
-    owner.markdownShortcuts_ = options.markdownFormatting !== false;
-    owner.tabSpaces_ = options.tabSpaces === undefined ? 4 : options.tabSpaces;
-    owner.collectingHeadings_ = !!options.collectingHeadings;
-    owner.setBackgroundColor(options.backgroundColor);
+  // The start values a frame gives its page: in the page's own start, or through setSession.
+  Editor.prototype.takeStartValues_ = function (context, options) {
+    this.options_ = options;
+    this.context_ = context || {};
+    this.ctrlClick_ = options.ctrlClick !== false;
+    this.autoIndent_ = options.autoIndent !== false;
+    this.markdownShortcuts_ = options.markdownFormatting !== false;
+    this.tabSpaces_ = options.tabSpaces === undefined ? 4 : options.tabSpaces;
+    this.collectingHeadings_ = !!options.collectingHeadings;
+    this.setBackgroundColor(options.backgroundColor);
+  };
+
+  // The notebook's content style sheet; only a page that knows its notebook can ask for it.
+  function addContentStyleSheet() {
+    if (!sessionId) return;
     var link = document.createElement('link');
     link.rel = 'stylesheet';
     link.href = 'Vendor/tinymce/skins/ui/oxide/content.min.css?' + query({'session-id': sessionId});
     document.head.appendChild(link);
+  }
+
+  // What the engine took from the options at its start.
+  Editor.prototype.applyEngineOptions_ = function () {
+    var options = this.options_;
+    this.reloadStyles(options.editorFormats);
+    this.setIndentationInPx(px(options.indentation || '40px'));
+    this.setCheckSpellingAsYouType(!!options.spellcheck);
+  };
+
+  // The page started before any notebook was open: the frame that takes it gives it its
+  // notebook's session and its start values before the first note. A page's notebook never
+  // changes, so only the first call counts.
+  Editor.prototype.setSession = function (session, cssName, context, options) {
+    if (sessionId || !session) return;
+    sessionId = String(session);
+    // The page's address names its notebook, as a page started for it does.
+    history.replaceState(history.state, '', '?' + query({'session-id': sessionId, 'made-ahead': 1}));
+    var prism = document.querySelector('link[href^="Vendor/PrismJS/"]');
+    if (prism && cssName) prism.setAttribute('href', 'Vendor/PrismJS/' + cssName);
+    this.takeStartValues_(context, options || {});
+    addContentStyleSheet();
+    // Before the engine is ready, its start takes them.
+    if (this.editor_) this.applyEngineOptions_();
+  };
+
+  KESTRIN.start = function (start) {
+    var owner = window.editor;
+    var options = start.options || {};
+    owner.takeStartValues_(start.context, options);
+    addContentStyleSheet();
     startChannel();
 
     window.noteLoader = new KESTRIN.NoteLoader(start.note);
@@ -1361,7 +1396,9 @@
       setup: function (ed) {
         ed.on('init', function () {
           owner.attach_(ed);
-          owner.setCheckSpellingAsYouType(!!options.spellcheck);
+          // A session given meanwhile brought other options than the engine started with.
+          if (owner.options_ !== options) owner.applyEngineOptions_();
+          else owner.setCheckSpellingAsYouType(!!options.spellcheck);
           var sent = owner.pendingLoad_;
           owner.pendingLoad_ = null;
           if (!sent && madeAhead) return;
