@@ -446,7 +446,8 @@ void ChromiumRichEditorAdaptor::ApplyStyle(const QString& name) {
 
 void ChromiumRichEditorAdaptor::ExecuteScript(const QString& script) {
   if (!browser_ || !browser_->page()) return;
-  browser_->page()->runJavaScript(script);
+  // Until the page's scripts have run (a frame's page still loading) there is no editor to act on.
+  browser_->page()->runJavaScript(QStringLiteral("if (window.editor) {\n") + script + QStringLiteral("\n}"));
 }
 
 QVariant ChromiumRichEditorAdaptor::EvaluateScript(const QString& script, int timeoutMs) {

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 
 #include "base/file_locations.h"
 #include "editor/browser_utils.h"
+#include "editor/chromium_rich_editor_adaptor.h"
 #include "editor/editor_bridge.h"
 #include "editor/editor_page_test_support.h"
 #include "editor/note_editor_pane_view.h"
@@ -312,6 +314,74 @@ TEST(NoteEditorPaneTest, NavigationStaysInTheAppOriginAndSideButtonsGoBackOnce) 
     QCoreApplication::sendEvent(input, &backRelease);
     EXPECT_EQ(run.listener.back, 1);
     EXPECT_EQ(run.listener.forward, 0);
+  });
+}
+
+QStringList scriptErrors;
+
+void KeepScriptErrors(QtMsgType, const QMessageLogContext& context, const QString& text) {
+  if (context.category != nullptr && QLatin1String(context.category) == QLatin1String("js")) scriptErrors << text;
+}
+
+// The page started before any notebook was open: the session its frame gives it, once, names its
+// notebook in its address and requests, and brings the frame's options to the engine already
+// running. The rich editor's statements on a page without the editor yet do nothing and log
+// nothing; on the editor page they act.
+TEST(EditorPageTest, APageStartedWithoutANotebookTakesItsSessionOnce) {
+  InOwnProcess([] {
+    PageRun run;
+    qInstallMessageHandler(KeepScriptErrors);
+    ChromiumRichEditorAdaptor adaptor(run.browser.get());
+    adaptor.CollectAndSendHeadings();
+    RunScript(run.Page(), "0");
+
+    EditorStartPage start;
+    start.cssName = QStringLiteral("prism.css");
+    start.cursorPosition = BuildNoCursorPosition();
+    start.pageContext = BuildEditorPageContext(QString());
+    start.editorOptions = BuildEditorOptions({});
+    auto stream = std::make_unique<QBuffer>();
+    stream->setData(FillEditorStartPage(theApp->LoadResourceText(kEditorPageTemplate), start).toUtf8());
+    theApp->GetStreamHolder()->Put(QStringLiteral("without-session/1"), std::move(stream));
+    run.pane->LoadUrl("kestrin://app/?made-ahead=1&initial-content-stream-id=without-session/1");
+    ASSERT_TRUE(WaitFor([&] { return RunScript(run.Page(), "!!window.editor && editor.isReady()").toBool(); }, 30000));
+    EXPECT_EQ(RunScript(run.Page(), "document.querySelectorAll('link[href*=\"content.min.css\"]').length").toInt(), 0);
+    EXPECT_EQ(run.receiver.Count("command", "/loaded"), 0);
+
+    EditorOptionValues values;
+    values.editorFormats = QStringLiteral("{kxq: {inline: 'span', classes: 'kxq'}}");
+    values.defaultIndentPx = 30;
+    values.spellcheck = false;
+    EditorStartPage frames;
+    frames.cssName = QStringLiteral("prism-dark.css");
+    frames.pageContext = BuildEditorPageContext(QStringLiteral("book"));
+    frames.editorOptions = BuildEditorOptions(values);
+    run.rules.contents["content-1"] = "<p>Eins</p>";
+    run.pane->ExecuteJavaScript(BuildPageSessionScript(7, frames));
+    run.pane->ExecuteJavaScript(BuildNoteLoaderScript(
+        {"note-1", "content-1", "rgb(1, 2, 3)", BuildNoCursorPosition(), true, false}));
+    ASSERT_TRUE(WaitFor([&] { return run.Content() == "<p>Eins</p>"; }, 10000));
+    EXPECT_EQ(QUrlQuery(run.Page().url()).queryItemValue("session-id"), "7");
+    ASSERT_FALSE(run.rules.sessions.empty());
+    EXPECT_EQ(run.rules.sessions.back(), 7u);
+    EXPECT_TRUE(RunScript(run.Page(), "!!document.querySelector("
+                                      "'link[href=\"Vendor/tinymce/skins/ui/oxide/content.min.css?session-id=7\"]')")
+                    .toBool());
+    EXPECT_TRUE(RunScript(run.Page(), "!!document.querySelector('link[href=\"Vendor/PrismJS/prism-dark.css\"]')").toBool());
+    EXPECT_TRUE(RunScript(run.Page(), "editor.editor_.formatter.has('kxq')").toBool());
+    EXPECT_EQ(RunScript(run.Page(), "editor.editor_.options.get('indentation')").toString(), "30px");
+    EXPECT_FALSE(RunScript(run.Page(), "editor.root_().spellcheck").toBool());
+    EXPECT_EQ(RunScript(run.Page(), "document.body.style.backgroundColor").toString(), "rgb(1, 2, 3)");
+    EXPECT_EQ(run.receiver.Count("command", "/loaded"), 1);
+
+    // A page's notebook stays.
+    RunScript(run.Page(), BuildPageSessionScript(8, frames));
+    EXPECT_EQ(QUrlQuery(run.Page().url()).queryItemValue("session-id"), "7");
+
+    adaptor.CollectAndSendHeadings();
+    EXPECT_TRUE(WaitFor([&] { return run.receiver.Count("note", "/update-headings") > 0; }, 5000));
+    qInstallMessageHandler(nullptr);
+    EXPECT_EQ(scriptErrors, QStringList());
   });
 }
 

@@ -40,6 +40,7 @@ namespace page_test {
 class ContentRules : public AppRequestRules {
  public:
   MemoryStreamPtr OpenBody(const AppRequest& request) override {
+    sessions.push_back(request.sessionId);
     const QString id = request.path.fileName.section(u'.', 0, 0);
     const auto found = contents.find(id);
     if (found == contents.end()) return nullptr;
@@ -49,6 +50,8 @@ class ContentRules : public AppRequestRules {
     return body;
   }
   std::map<QString, QByteArray> contents;
+  // The session each request named, in order.
+  std::vector<uint32_t> sessions;
 };
 
 // Collects what the page sends, in order.

@@ -17,7 +17,9 @@
 // with the keys in that order: S the decimal id of the core session whose notebook the page
 // shows, N the note's id, K the key under which the page's HTML was put into the application's
 // stream holder before the load (taken out by the first request, so a reload gets an empty
-// page), R a number from 0 to 63999 that makes each address new. Every request of the page
+// page), R a number from 0 to 63999 that makes each address new. A page made ahead has
+// "made-ahead=1" in place of N; the one started with the program, before any notebook is open,
+// has no S either, until its frame gives it its session. Every request of the page
 // names its notebook by "session-id": the handler reads it from the request's Referer header
 // when the engine sends one and the Referer's query has it, else from the request's own query.
 // The engine sends no Referer to this scheme's handler, so the page adds "session-id=<S>" to
