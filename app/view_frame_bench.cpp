@@ -6,7 +6,8 @@
 // right after the frame before, before that page is ready. The process's CPU time is printed
 // beside each figure, the engine's page processes below it counted; the first frame's figure is
 // split into the notebook's open and its page's response, head scripts and load event, all
-// counted from the open's start.
+// counted from the open's start. With --start-page-ready the notebook opens once the editor page
+// started with the program has loaded, as when a user opens it some time after the start.
 #include <unistd.h>
 #include <QApplication>
 #include <QDateTime>
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
   if (!PrepareProgramHome(folder.path())) return 2;
   const QString file = QDir(folder.path()).filePath(QStringLiteral("Frames.knb"));
   int failures = 0;
+  const bool startPageReady = argc > 1 && QByteArray(argv[1]) == "--start-page-ready";
   ProgramRegistry registry;
   RegisterProgram(registry);
   registry.SetRun([&] {
@@ -195,6 +197,10 @@ int main(int argc, char** argv) {
     GetSharedMain()->FormCreate();
     auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
     main->show();
+    if (startPageReady && WaitForNextPage() < 0) {
+      ++failures;
+      return;
+    }
     // The notebook opens on its first section: that view's frame is the first frame.
     QElapsedTimer timer;
     timer.start();
@@ -221,8 +227,8 @@ int main(int argc, char** argv) {
     }
     double cpu = CpuMs();
     const double first = WaitForNote(timer, *opened, start);
-    std::printf("first frame, editor page loaded and note shown: %.0f ms, cpu %.0f ms (goal 1500)\n", first,
-                CpuMs() - cpu);
+    std::printf("first frame%s, editor page loaded and note shown: %.0f ms, cpu %.0f ms (goal 1500)\n",
+                startPageReady ? " once the start page is ready" : "", first, CpuMs() - cpu);
     std::printf("  notebook open and frame built in %.0f ms; %s\n", built,
                 PageTimes(*opened, startedAt).toUtf8().constData());
     int further = 0;
@@ -258,8 +264,6 @@ int main(int argc, char** argv) {
   });
   char program[] = "view_frame_bench";
   char* arguments[] = {program, nullptr};
-  (void)argc;
-  (void)argv;
   const int result = RunProgram(1, arguments, registry);
   return result != 0 ? result : failures;
 }
