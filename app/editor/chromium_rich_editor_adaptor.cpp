@@ -24,6 +24,7 @@
 #include "bridge/color_utils.h"
 #include "bridge/core_conversions.h"
 #include "editor/browser_utils.h"
+#include "editor/editor_page.h"
 #include "editor/rich_text_io.h"
 #include "editor/table_properties.h"
 #include "widgets/clipboard_formats.h"
@@ -446,8 +447,7 @@ void ChromiumRichEditorAdaptor::ApplyStyle(const QString& name) {
 
 void ChromiumRichEditorAdaptor::ExecuteScript(const QString& script) {
   if (!browser_ || !browser_->page()) return;
-  // Until the page's scripts have run (a frame's page still loading) there is no editor to act on.
-  browser_->page()->runJavaScript(QStringLiteral("if (window.editor) {\n") + script + QStringLiteral("\n}"));
+  browser_->page()->runJavaScript(OnlyWithEditor(script));
 }
 
 QVariant ChromiumRichEditorAdaptor::EvaluateScript(const QString& script, int timeoutMs) {

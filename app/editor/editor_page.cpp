@@ -72,6 +72,10 @@ QString BuildNoteLoaderScript(const NoteLoaderValues& v) {
   return script;
 }
 
+QString OnlyWithEditor(const QString& statements) {
+  return QStringLiteral("if (window.editor) {\n") + statements + QStringLiteral("\n}");
+}
+
 QString BuildPageSessionScript(unsigned long long sessionId, const EditorStartPage& page) {
   return QStringLiteral("editor.setSession('%1', '%2', %3, %4);")
       .arg(QString::number(sessionId), EscapeForScript(page.cssName), page.pageContext, page.editorOptions);

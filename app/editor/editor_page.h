@@ -66,6 +66,10 @@ struct NoteLoaderValues {
 // The eight statements, each followed by a blank and a line feed.
 QString BuildNoteLoaderScript(const NoteLoaderValues& values);
 
+// The statements, run only where the editor page's scripts have run: before that (a fresh page,
+// or one still loading) there is no editor to act on.
+QString OnlyWithEditor(const QString& statements);
+
 // For a page started without a notebook: the statement that gives it its frame's session, code
 // snippet style sheet, page context and options (the start page's values, as built above).
 QString BuildPageSessionScript(unsigned long long sessionId, const EditorStartPage& page);

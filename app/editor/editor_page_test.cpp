@@ -333,6 +333,7 @@ TEST(EditorPageTest, APageStartedWithoutANotebookTakesItsSessionOnce) {
     qInstallMessageHandler(KeepScriptErrors);
     ChromiumRichEditorAdaptor adaptor(run.browser.get());
     adaptor.CollectAndSendHeadings();
+    run.pane->ExecuteJavaScript("editor.setBackgroundColor('red');");
     RunScript(run.Page(), "0");
 
     EditorStartPage start;

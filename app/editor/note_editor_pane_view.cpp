@@ -15,6 +15,7 @@
 
 #include "editor/browser_utils.h"
 #include "editor/editor_bridge.h"
+#include "editor/editor_page.h"
 #include "logging/logger.h"
 
 namespace Kestrin {
@@ -217,7 +218,7 @@ void NoteEditorPaneViewImpl::ExecuteJavaScript(const QString& code) {
     pendingStatements_.append(code);
     return;
   }
-  if (NoteEditorPage* page = Page()) page->runJavaScript(code);
+  if (NoteEditorPage* page = Page()) page->runJavaScript(OnlyWithEditor(code));
 }
 
 void NoteEditorPaneViewImpl::RunPendingStatements() {
