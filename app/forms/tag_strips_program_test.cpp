@@ -469,7 +469,8 @@ TEST_F(TagsPaneTest, ARefreshOfTheSameTagsChangesCountsInPlaceAndOtherTagsMakeTh
   save(QStringLiteral("a, d, e"));
   EXPECT_EQ(Rows(), QStringList({"a 2", "  c 1", "d 2", "e 1"}));
   KestrinCore::TagService* tags = Manager().GetTagService();
-  tags->Rename(tags->FindByLineage(*ToCoreString(QStringLiteral("d"))), *ToCoreString(QStringLiteral("b")));
+  tags->Rename(tags->FindByLineage(*ToCoreString(QStringLiteral("d"))),
+               *ToCoreString(QStringLiteral("b")));
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   QApplication::processEvents();
   EXPECT_EQ(Rows(), QStringList({"a 2", "  c 1", "b 2", "e 1"}));

@@ -272,15 +272,13 @@ void TagsPaneViewImpl::LeaveRepeating() {
 }
 
 void TagsPaneViewImpl::ApplyRepeatedCounts() {
-  bool changed = false;
   for (size_t i = 0; i < shown_.size(); ++i) {
     const ShownTag& shown = shown_[i];
     if (shown.data->GetCount() == repeatedCounts_[i]) continue;
     shown.data->SetCount(repeatedCounts_[i]);
     tree_->NodeCellsChanged(shown.node);
-    changed = true;
   }
-  if (changed) FitCountColumn();
+  FitCountColumn();
 }
 
 void TagsPaneViewImpl::FitCountColumn() {
@@ -300,18 +298,19 @@ void TagsPaneViewImpl::AddTag(const KestrinCore::String& name, const KestrinCore
   emptyMessage_.clear();
   if (repeating_) {
     const ShownTag* shown = repeated_ < shown_.size() ? &shown_[repeated_] : nullptr;
+    const QUtf8StringView text(name.c_str(), static_cast<qsizetype>(name.GetSize()));
     if (shown != nullptr && UuidEquals(*shown->data->GetId(), tagId) &&
         (shown->parentId ? !parentId.IsNull() && UuidEquals(*shown->parentId, parentId)
                          : parentId.IsNull()) &&
-        QAnyStringView::equal(shown->node->GetText(),
-                              QUtf8StringView(name.c_str(), static_cast<qsizetype>(name.GetSize())))) {
+        QAnyStringView::equal(shown->node->GetText(), text)) {
       repeatedCounts_.push_back(noteCount);
       ++repeated_;
       return;
     }
     LeaveRepeating();
   }
-  PendingTag tag{ToUnicodeString(name), std::make_unique<TagNodeData>(tagId, noteCount), nullptr, 0};
+  PendingTag tag{ToUnicodeString(name), std::make_unique<TagNodeData>(tagId, noteCount), nullptr,
+                 0};
   if (!parentId.IsNull()) {
     tag.parentId.reset(CloneUuid(parentId));
     tag.parentHash = HashOf(parentId);
