@@ -462,7 +462,7 @@ TEST_F(TagsPaneTest, ARefreshOfTheSameTagsChangesCountsInPlaceAndOtherTagsMakeTh
   EXPECT_EQ(Rows(), QStringList({"a 2", "  c 1", "d 2"}));
   EXPECT_EQ(Row(QStringLiteral("a")), a);
   EXPECT_EQ(Row(QStringLiteral("c")), c);
-  EXPECT_TRUE(a->IsExpanded());
+  EXPECT_TRUE(Row(QStringLiteral("a"))->IsExpanded());
   TreeList& tree = *paneView->GetTree();
   EXPECT_EQ(tree.GetCellText(Row(QStringLiteral("d")), tree.GetColumn(1)), QStringLiteral("2"));
   // A new tag at the end, a renamed one, a removed one and a count order that moves rows.

@@ -223,8 +223,9 @@ void TagsPaneViewImpl::BeginUpdate() {
   repeated_ = 0;
   repeatedCounts_.clear();
   repeatedCounts_.reserve(shown_.size());
+  // The tags are compared with the rows shown as they come; with no rows they make new ones.
   repeating_ = !shown_.empty();
-  if (!repeating_) StartRebuild();
+  if (!repeating_) Clear();
 }
 
 void TagsPaneViewImpl::StartRebuild() {

@@ -121,7 +121,8 @@ void InspectTagsPane(const QString& folder) {
   save(notes[0], QString());
   save(notes[1], QStringLiteral("Work, Home"));
   CHECK(RowsWithCounts(tree) == QStringList({"Work 3", "Home 2", "Projects 0", "  Children 101"}));
-  CHECK(tree.GetFirstNode()->GetNext()->GetNext() == projects && projects->IsExpanded());
+  CHECK(tree.GetFirstNode()->GetNext()->GetNext() == projects);
+  CHECK(tree.GetFirstNode()->GetNext()->GetNext()->IsExpanded());
   // A count that reorders the rows makes them anew.
   save(notes[2], QStringLiteral("Home"));
   CHECK(RowsWithCounts(tree) == QStringList({"Home 3", "Work 2", "Projects 0", "  Children 100"}));
