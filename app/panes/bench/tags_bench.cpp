@@ -1,5 +1,6 @@
 // Prints what the tags pane and the tag editor cost: refreshing the pane of a notebook with
-// 10,000 tags (half of them nested) over 100,000 tagged notes (goal below 50 ms), how many
+// 10,000 tags (half of them nested) over 100,000 tagged notes, first making the rows and then
+// with the same tags, as every autosave refreshes it (goal below 50 ms), how many
 // refreshes one autosave of a note causes (each editor update brings a note change, which the
 // pane hears) and how many one commit of many notes causes, and laying out 200 tags in the tag
 // editor (goal below 2 ms). Arguments: another number of notes, and "--notebook=FILE" to keep
