@@ -18,6 +18,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/tag.h"
+#include "api/tag_service.h"
 #include "base/command_args.h"
 #include "base/command_ids.h"
 #include "base/command_routing.h"
@@ -433,6 +434,56 @@ TEST_F(TagsPaneTest, ACommitOfManyNotesRefreshesOnceAtOnceAndOnceWhenTheEventLoo
   NoteFacade(notes[1], &Manager()).SetTags(QStringLiteral("a, c"));
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   EXPECT_EQ(Rows(), QStringList({"a 3", "b 2", "c 1"}));
+}
+
+TEST_F(TagsPaneTest, ARefreshOfTheSameTagsChangesCountsInPlaceAndOtherTagsMakeTheRowsAnew) {
+  AddTagged(QStringLiteral("1"), QStringLiteral("a, a/c, d"));
+  KestrinCore::Note* second = AddTagged(QStringLiteral("2"), QStringLiteral("a"));
+  GetOptions()->SetTagsOrder(0);
+  ViewImpl& view = MakeView();
+  Show(view);
+  QApplication::processEvents();
+  ASSERT_EQ(Rows(), QStringList({"a 2", "  c 1", "d 1"}));
+  TreeListNode* a = Row(QStringLiteral("a"));
+  TreeListNode* c = Row(QStringLiteral("c"));
+  a->SetExpanded(true);
+  const auto save = [&](const QString& tags) {
+    NoteFacade note(second, &Manager());
+    if (tags.isEmpty())
+      note.SetTitle(QStringLiteral("saved again"));
+    else
+      note.SetTags(tags);
+    ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+    QApplication::processEvents();
+  };
+  // A save leaving the tags alone and one changing counts only keep the rows and their state.
+  save(QString());
+  save(QStringLiteral("a, d"));
+  EXPECT_EQ(Rows(), QStringList({"a 2", "  c 1", "d 2"}));
+  EXPECT_EQ(Row(QStringLiteral("a")), a);
+  EXPECT_EQ(Row(QStringLiteral("c")), c);
+  EXPECT_TRUE(Row(QStringLiteral("a"))->IsExpanded());
+  TreeList& tree = *paneView->GetTree();
+  EXPECT_EQ(tree.GetCellText(Row(QStringLiteral("d")), tree.GetColumn(1)), QStringLiteral("2"));
+  // A new tag at the end, a renamed one, a removed one and a count order that moves rows.
+  save(QStringLiteral("a, d, e"));
+  EXPECT_EQ(Rows(), QStringList({"a 2", "  c 1", "d 2", "e 1"}));
+  KestrinCore::TagService* tags = Manager().GetTagService();
+  tags->Rename(tags->FindByLineage(*ToCoreString(QStringLiteral("d"))),
+               *ToCoreString(QStringLiteral("b")));
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  QApplication::processEvents();
+  EXPECT_EQ(Rows(), QStringList({"a 2", "  c 1", "b 2", "e 1"}));
+  tags->Delete(tags->FindByLineage(*ToCoreString(QStringLiteral("e"))));
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  QApplication::processEvents();
+  EXPECT_EQ(Rows(), QStringList({"a 2", "  c 1", "b 2"}));
+  save(QStringLiteral("a/c"));
+  GetOptions()->SetTagsOrder(1);
+  presenter->RefreshTags();
+  EXPECT_EQ(Rows(), QStringList({"a 1", "  c 2", "b 1"}));
+  save(QStringLiteral("b"));
+  EXPECT_EQ(Rows(), QStringList({"b 2", "a 1", "  c 1"}));
 }
 
 TEST_F(TagsPaneTest, TagsPaneDropsNestTagsRefuseTheirOwnParentAndGoTopLevelOnEmptySpace) {

@@ -1,6 +1,7 @@
 #include "panes/tags_pane.h"
 
 #include <QAction>
+#include <QAnyStringView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDockWidget>
@@ -15,6 +16,7 @@
 
 #include "api/core_values.h"
 #include "api/mixins.h"
+#include "api/string.h"
 #include "api/tag.h"
 #include "api/tag_repository.h"
 #include "api/tag_service.h"
@@ -74,6 +76,7 @@ class TagNodeData final : public UuidNodeData {
   TagNodeData(const KestrinCore::Uuid& id, int count)
       : UuidNodeData(id), count_(count), hash_(HashOf(*GetId())) {}
   int GetCount() const { return count_; }
+  void SetCount(int count) { count_ = count; }
   uint32_t GetHash() const { return hash_; }
 
  private:
@@ -206,31 +209,84 @@ void TagsPaneViewImpl::ShowEmptyMessage(const QString& text) {
 }
 
 void TagsPaneViewImpl::Clear() {
+  if (updating_) StartRebuild();
   rows_.clear();
   pending_.clear();
+  shown_.clear();
   tree_->Clear();
   hasNested_ = false;
 }
 
 void TagsPaneViewImpl::BeginUpdate() {
-  tree_->BeginUpdate();
   updating_ = true;
+  pending_.clear();
+  repeated_ = 0;
+  repeatedCounts_.clear();
+  repeatedCounts_.reserve(shown_.size());
+  // The tags are compared with the rows shown as they come; with no rows they make new ones.
+  repeating_ = !shown_.empty();
+  if (!repeating_) Clear();
+}
+
+void TagsPaneViewImpl::StartRebuild() {
+  repeating_ = false;
+  if (treeUpdating_) return;
+  treeUpdating_ = true;
+  tree_->BeginUpdate();
 }
 
 void TagsPaneViewImpl::EndUpdate() {
+  if (repeating_ && repeated_ == shown_.size()) {
+    repeating_ = false;
+    ApplyRepeatedCounts();
+    updating_ = false;
+    return;
+  }
+  if (repeating_) LeaveRepeating();
   BuildPendingRows();
   treeView_->setRootIsDecorated(hasNested_);
-  tree_->EndUpdate();
+  if (treeUpdating_) {
+    treeUpdating_ = false;
+    tree_->EndUpdate();
+  }
   FitCountColumn();
   updating_ = false;
+}
+
+void TagsPaneViewImpl::LeaveRepeating() {
+  std::vector<PendingTag> repeated;
+  repeated.reserve(repeated_);
+  for (size_t i = 0; i < repeated_; ++i) {
+    ShownTag& shown = shown_[i];
+    PendingTag tag{shown.node->GetText(),
+                   std::make_unique<TagNodeData>(*shown.data->GetId(), repeatedCounts_[i]),
+                   std::move(shown.parentId), 0};
+    if (tag.parentId) tag.parentHash = HashOf(*tag.parentId);
+    repeated.push_back(std::move(tag));
+  }
+  StartRebuild();
+  rows_.clear();
+  shown_.clear();
+  tree_->Clear();
+  hasNested_ = false;
+  for (PendingTag& tag : repeated) QueueTag(std::move(tag));
+}
+
+void TagsPaneViewImpl::ApplyRepeatedCounts() {
+  for (size_t i = 0; i < shown_.size(); ++i) {
+    const ShownTag& shown = shown_[i];
+    if (shown.data->GetCount() == repeatedCounts_[i]) continue;
+    shown.data->SetCount(repeatedCounts_[i]);
+    tree_->NodeCellsChanged(shown.node);
+  }
+  FitCountColumn();
 }
 
 void TagsPaneViewImpl::FitCountColumn() {
   // The widest count text of every row, also of collapsed ones and past the first thousand that
   // the view's own fitting looks at; rows of one count are measured once.
   std::unordered_map<int, const TreeListNode*> byCount;
-  for (const auto& [key, row] : rows_)
-    if (row.node != nullptr) byCount.emplace(row.count, row.node);
+  for (const ShownTag& shown : shown_) byCount.emplace(shown.data->GetCount(), shown.node);
   int width = 0;
   for (const auto& [count, node] : byCount)
     width = std::max(width,
@@ -238,27 +294,46 @@ void TagsPaneViewImpl::FitCountColumn() {
   treeView_->setColumnWidth(kCountColumn, width);
 }
 
-void TagsPaneViewImpl::AddTag(const QString& name, const KestrinCore::Uuid& tagId,
+void TagsPaneViewImpl::AddTag(const KestrinCore::String& name, const KestrinCore::Uuid& tagId,
                               const KestrinCore::Uuid& parentId, int noteCount) {
   emptyMessage_.clear();
-  auto data = std::make_unique<TagNodeData>(tagId, noteCount);
-  const IdKey key{data->GetId(), data->GetHash()};
-  if (updating_) {
-    AddRow(key, TagRow{nullptr, pending_.size(), noteCount});
-    PendingTag tag{name, std::move(data), nullptr, 0};
-    if (!parentId.IsNull()) {
-      tag.parentId.reset(CloneUuid(parentId));
-      tag.parentHash = HashOf(parentId);
+  if (repeating_) {
+    const ShownTag* shown = repeated_ < shown_.size() ? &shown_[repeated_] : nullptr;
+    const QUtf8StringView text(name.c_str(), static_cast<qsizetype>(name.GetSize()));
+    if (shown != nullptr && UuidEquals(*shown->data->GetId(), tagId) &&
+        (shown->parentId ? !parentId.IsNull() && UuidEquals(*shown->parentId, parentId)
+                         : parentId.IsNull()) &&
+        QAnyStringView::equal(shown->node->GetText(), text)) {
+      repeatedCounts_.push_back(noteCount);
+      ++repeated_;
+      return;
     }
-    pending_.push_back(std::move(tag));
+    LeaveRepeating();
+  }
+  PendingTag tag{ToUnicodeString(name), std::make_unique<TagNodeData>(tagId, noteCount), nullptr,
+                 0};
+  if (!parentId.IsNull()) {
+    tag.parentId.reset(CloneUuid(parentId));
+    tag.parentHash = HashOf(parentId);
+  }
+  if (updating_) {
+    QueueTag(std::move(tag));
     return;
   }
   TreeListNode* parent = FindTagNode(parentId);
   TreeListNode* node = (parent != nullptr ? parent : tree_->GetRoot())->AddChild();
   if (parent != nullptr) hasNested_ = true;
-  node->SetText(name);
-  SetNodeData(node, std::move(data));
-  AddRow(key, TagRow{node, 0, noteCount});
+  node->SetText(tag.name);
+  TagNodeData* data = tag.data.get();
+  const IdKey key{data->GetId(), data->GetHash()};
+  SetNodeData(node, std::move(tag.data));
+  AddRow(key, TagRow{node, 0});
+  shown_.push_back(ShownTag{node, data, std::move(tag.parentId)});
+}
+
+void TagsPaneViewImpl::QueueTag(PendingTag tag) {
+  AddRow(IdKey{tag.data->GetId(), tag.data->GetHash()}, TagRow{nullptr, pending_.size()});
+  pending_.push_back(std::move(tag));
 }
 
 bool TagsPaneViewImpl::IdKeyEqual::operator()(const IdKey& a, const IdKey& b) const {
@@ -333,10 +408,12 @@ void TagsPaneViewImpl::BuildPendingRows() {
   for (size_t i = 0; i < count; ++i)
     if (parentOf[i] != kNone) children[filled[parentOf[i]]++] = i;
   std::vector<TreeListNode*> made(count, nullptr);
+  std::vector<TagNodeData*> data(count, nullptr);
   const auto make = [&](size_t index, TreeListNode* parent) {
     PendingTag& tag = pending_[index];
     TreeListNode* node = parent->AddChild();
     node->SetText(tag.name);
+    data[index] = tag.data.get();
     SetNodeData(node, std::move(tag.data));
     made[index] = node;
     return node;
@@ -361,6 +438,9 @@ void TagsPaneViewImpl::BuildPendingRows() {
     if (made[i] == nullptr) walk(i, tree_->GetRoot());
   for (auto& [key, row] : rows_)
     if (row.node == nullptr) row.node = made[row.pending];
+  shown_.reserve(shown_.size() + count);
+  for (size_t i = 0; i < count; ++i)
+    shown_.push_back(ShownTag{made[i], data[i], std::move(pending_[i].parentId)});
   pending_.clear();
 }
 
@@ -556,14 +636,12 @@ void TagsPanePresenter::RefreshTags() {
     return;
   }
   view_->BeginUpdate();
-  view_->Clear();
   const DestroyingPtr<KestrinCore::Enumerator<KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t>>>
       walk(tags->GetEnumerator());
   while (walk && walk->MoveNext()) {
     const KestrinCore::EntityValuePair<KestrinCore::Tag*, uint32_t> pair = walk->GetCurrent();
     KestrinCore::Tag* tag = pair.entity;
-    view_->AddTag(ToUnicodeString(tag->GetName()), tag->GetId(), tag->GetParentId(),
-                  static_cast<int>(pair.value));
+    view_->AddTag(tag->GetName(), tag->GetId(), tag->GetParentId(), static_cast<int>(pair.value));
   }
   view_->EndUpdate();
   view_->SelectTag(focusedTagId_.Get());

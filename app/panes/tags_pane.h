@@ -34,6 +34,10 @@ class QMenu;
 class QPushButton;
 class QWidget;
 
+namespace KestrinCore {
+class String;
+}
+
 namespace Kestrin {
 
 class NodeData;
@@ -70,10 +74,11 @@ class TagsPaneView : public ResizableFragment {
   // Clears the tree; the text is not shown.
   virtual void ShowEmptyMessage(const QString& text) = 0;
   virtual void Clear() = 0;
+  // The tags added between BeginUpdate and EndUpdate replace the rows shown.
   virtual void BeginUpdate() = 0;
   virtual void EndUpdate() = 0;
   // Under the parent's row when the parent is shown too (the null id: at the top level).
-  virtual void AddTag(const QString& name, const KestrinCore::Uuid& tagId,
+  virtual void AddTag(const KestrinCore::String& name, const KestrinCore::Uuid& tagId,
                       const KestrinCore::Uuid& parentId, int noteCount) = 0;
   virtual void SelectTag(const KestrinCore::Uuid& tagId) = 0;
   virtual bool IsCountVisible() const = 0;
@@ -109,7 +114,7 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
   void Clear() override;
   void BeginUpdate() override;
   void EndUpdate() override;
-  void AddTag(const QString& name, const KestrinCore::Uuid& tagId,
+  void AddTag(const KestrinCore::String& name, const KestrinCore::Uuid& tagId,
               const KestrinCore::Uuid& parentId, int noteCount) override;
   void SelectTag(const KestrinCore::Uuid& tagId) override;
   bool IsCountVisible() const override;
@@ -135,6 +140,11 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
   std::vector<AutoUuid> SelectedIds() const;
   // Makes the rows of the tags added since BeginUpdate, each under its parent, in one pass.
   void BuildPendingRows();
+  // The update makes the rows anew: the tree's own update starts.
+  void StartRebuild();
+  // A tag differs from the rows shown: those repeated so far wait to be made again with the rest.
+  void LeaveRepeating();
+  void ApplyRepeatedCounts();
   void FitCountColumn();
   void StartDrag();
   void ShowPopup(const QPoint& viewportPos);
@@ -162,7 +172,6 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
   struct TagRow {
     TreeListNode* node = nullptr;
     size_t pending = 0;
-    int count = 0;
   };
   std::unordered_map<IdKey, TagRow, IdKeyHash, IdKeyEqual> rows_;
   void AddRow(const IdKey& key, const TagRow& row);
@@ -175,6 +184,22 @@ class TagsPaneViewImpl final : public QObject, public TagsPaneView {
     uint32_t parentHash = 0;
   };
   std::vector<PendingTag> pending_;
+  void QueueTag(PendingTag tag);
+  // Every row in the order its tag was added, with the parent id it came with. An update
+  // bringing the same tags in the same order with the same names and parents builds the same
+  // tree: it only changes counts in place, so an autosave neither rebuilds ten thousand rows
+  // nor loses the rows' expansion, selection and scrolling.
+  struct ShownTag {
+    TreeListNode* node = nullptr;
+    TagNodeData* data = nullptr;
+    KestrinCore::DestroyingPtr<KestrinCore::Uuid> parentId;
+  };
+  std::vector<ShownTag> shown_;
+  // While an update repeats shown_: how many tags it repeated so far and their new counts.
+  bool repeating_ = false;
+  size_t repeated_ = 0;
+  std::vector<int> repeatedCounts_;
+  bool treeUpdating_ = false;
   QString emptyMessage_;
   QPoint pressPos_;
   bool pressed_ = false;

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "api/core_values.h"
+#include "api/entity_manager.h"
 #include "api/outline.h"
 #include "api/section_group.h"
 #include "api/outline_builder.h"
@@ -29,7 +31,8 @@ namespace Kestrin {
 namespace {
 
 // A notebook of the program's list with one section whose notes carry the tags given.
-CoreSession* OpenTaggedNotebook(const QString& folder, const QStringList& noteTags) {
+CoreSession* OpenTaggedNotebook(const QString& folder, const QStringList& noteTags,
+                                std::vector<KestrinCore::Note*>& notes) {
   const QString file = folder + QStringLiteral("/Tagged.knb");
   FallibleEntityManagerPtr opened = OpenEntityManager(file);
   if (!opened || !opened->IsValid()) return nullptr;
@@ -38,8 +41,10 @@ CoreSession* OpenTaggedNotebook(const QString& folder, const QStringList& noteTa
                                                 KestrinCore::PerspectiveType::Tree, *GetNullUuid());
   KestrinCore::Outline* outline = manager.GetOutline(section->GetId());
   OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
-  for (const QString& tags : noteTags)
-    NoteFacade(builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId()), &manager).SetTags(tags);
+  for (const QString& tags : noteTags) {
+    notes.push_back(builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId()));
+    NoteFacade(notes.back(), &manager).SetTags(tags);
+  }
   if (manager.Flush() != KestrinCore::ErrorCode::Success) return nullptr;
   auto* session = new CoreSessionImpl(GetCoreSessionCollection()->NextId(), file, opened->GetValue(),
                                       nullptr, false, ProgressFactory());
@@ -70,7 +75,8 @@ void InspectTagsPane(const QString& folder) {
                           QStringLiteral("Projects/Children, Work")};
   // The widest count belongs to a nested tag, whose row is collapsed.
   for (int i = 0; i < 100; ++i) noteTags << QStringLiteral("Projects/Children");
-  CoreSession* session = OpenTaggedNotebook(folder, noteTags);
+  std::vector<KestrinCore::Note*> notes;
+  CoreSession* session = OpenTaggedNotebook(folder, noteTags, notes);
   CHECK(session != nullptr);
   auto* pane = dynamic_cast<NotebooksPaneViewImpl*>(window->GetNotebooksPaneView());
   CHECK(pane != nullptr);
@@ -99,6 +105,27 @@ void InspectTagsPane(const QString& folder) {
         std::max(tree.GetColumn(1)->GetMinWidth(),
                  tags->sizeHintForIndex(tree.IndexFromNode(tree.GetFirstNode(), 1)).width()));
   CHECK(tags->columnWidth(1) >= widest);
+  // Saves that leave the tags alone or change counts only keep the rows, expanded or not.
+  TreeListNode* projects = tree.GetFirstNode()->GetNext()->GetNext();
+  projects->SetExpanded(true);
+  KestrinCore::EntityManager& manager = *session->GetEntityManager();
+  const auto save = [&](KestrinCore::Note* note, const QString& tags) {
+    NoteFacade facade(note, &manager);
+    if (tags.isEmpty())
+      facade.SetTitle(QStringLiteral("Saved again"));
+    else
+      facade.SetTags(tags);
+    CHECK(manager.Flush() == KestrinCore::ErrorCode::Success);
+    QApplication::processEvents();
+  };
+  save(notes[0], QString());
+  save(notes[1], QStringLiteral("Work, Home"));
+  CHECK(RowsWithCounts(tree) == QStringList({"Work 3", "Home 2", "Projects 0", "  Children 101"}));
+  CHECK(tree.GetFirstNode()->GetNext()->GetNext() == projects);
+  CHECK(tree.GetFirstNode()->GetNext()->GetNext()->IsExpanded());
+  // A count that reorders the rows makes them anew.
+  save(notes[2], QStringLiteral("Home"));
+  CHECK(RowsWithCounts(tree) == QStringList({"Home 3", "Work 2", "Projects 0", "  Children 100"}));
   // Closing the notebook empties the pane.
   CHECK(GetOpenCoreSessions()->Close(session->GetId()));
   QApplication::processEvents();

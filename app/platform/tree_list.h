@@ -312,6 +312,8 @@ class TreeList : public QAbstractItemModel {
   bool IsSyncingViews() const { return syncingFromView_; }
   // Heights are measured again (after InvalidateHeight of rows or a change of their looks).
   void LayoutChanged();
+  // The row's cells that callbacks draw changed: the views paint the row again.
+  void NodeCellsChanged(TreeListNode* node) { NodeTextChanged(node); }
 
   // Callbacks asked while painting.
   void SetCellTextCallback(CellTextCallback callback) { cellText_ = std::move(callback); }

@@ -155,18 +155,27 @@ TagCountList* TagMapper::GetAllWithNoteCounts(int32_t order) {
                 "FROM {tag} ORDER BY normalized_name ASC",
                 std::string(kColumns)));
   std::vector<EntityValuePair<Tag*, uint32_t>> tags;
+  UnitOfWork& work = GetUnitOfWork();
+  // The tags are mostly loaded already: each id's text goes into one buffer, and no loader is
+  // made for a tag found loaded.
+  std::string idText;
   while (rows.Step()) {
     if (rows.IsNull(kId)) continue;
-    const std::string idText = rows.Text(kId);
+    const std::string_view idBytes = rows.Bytes(kId);
+    idText.assign(idBytes.data(), idBytes.size());
     const PocoUuid id(idText);
-    Entity* entity = MapperLoadEntity(id, [&]() -> Entity* {
-      const PocoUuid parentId =
-          rows.IsNull(kParentId) ? PocoUuid(Poco::UUID::null()) : PocoUuid(rows.Text(kParentId));
-      auto* tag = new TagImpl(id, StringImpl(rows.Text(kName)), parentId,
-                              static_cast<uint32_t>(rows.Integer(kColorCode)));
-      tag->SetPropertyChangedEventListener(repository_);
-      return tag;
-    });
+    Entity* entity = nullptr;
+    if (!work.HasPendingChange(id, EntityType::Tag)) entity = work.FindLoaded(id, EntityType::Tag);
+    if (entity == nullptr) {
+      entity = MapperLoadEntity(id, [&]() -> Entity* {
+        const PocoUuid parentId =
+            rows.IsNull(kParentId) ? PocoUuid(Poco::UUID::null()) : PocoUuid(rows.Text(kParentId));
+        auto* tag = new TagImpl(id, StringImpl(rows.Text(kName)), parentId,
+                                static_cast<uint32_t>(rows.Integer(kColorCode)));
+        tag->SetPropertyChangedEventListener(repository_);
+        return tag;
+      });
+    }
     auto* tag = dynamic_cast<Tag*>(entity);
     if (tag == nullptr) continue;
     int64_t count = rows.Integer(kCount);

@@ -1,15 +1,19 @@
 // Prints what the tags pane and the tag editor cost: refreshing the pane of a notebook with
-// 10,000 tags (half of them nested) over 100,000 tagged notes (goal below 50 ms), how many
+// 10,000 tags (half of them nested) over 100,000 tagged notes, first making the rows and then
+// with the same tags, as every autosave refreshes it (goal below 50 ms), how many
 // refreshes one autosave of a note causes (each editor update brings a note change, which the
 // pane hears) and how many one commit of many notes causes, and laying out 200 tags in the tag
-// editor (goal below 2 ms). Arguments: another number of notes.
+// editor (goal below 2 ms). Arguments: another number of notes, and "--notebook=FILE" to keep
+// the notebook in FILE and reuse it on the next run.
 #include <QApplication>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "api/entity_manager.h"
 #include "api/fallible.h"
 #include "api/note.h"
+#include "api/note_repository.h"
 #include "api/note_service.h"
 #include "api/object_deleter.h"
 #include "api/outline_builder.h"
@@ -69,11 +74,19 @@ double Median(const std::function<void()>& work) {
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  if (argc > 1) noteCount = std::max(kTags, std::atoi(argv[1]));
+  QString kept;
+  constexpr char kNotebookArgument[] = "--notebook=";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], kNotebookArgument, std::strlen(kNotebookArgument)) == 0)
+      kept = QString::fromLocal8Bit(argv[i] + std::strlen(kNotebookArgument));
+    else
+      noteCount = std::max(kTags, std::atoi(argv[i]));
+  }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir folder;
-  const QString file = folder.filePath(QStringLiteral("tags.knb"));
+  const QString file = kept.isEmpty() ? folder.filePath(QStringLiteral("tags.knb")) : kept;
+  const bool reused = QFileInfo::exists(file);
   FallibleEntityManagerPtr opened = OpenEntityManager(file);
   if (!opened || !opened->IsValid()) {
     std::printf("the notebook could not be made\n");
@@ -81,7 +94,14 @@ int main(int argc, char** argv) {
   }
   KestrinCore::EntityManager& manager = *opened->GetValue();
   std::vector<AutoUuid> firstNotes;
-  const double built = Milliseconds([&] {
+  if (reused) {
+    DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Note*>> notes(
+        manager.GetNoteRepository()->GetAllNotes());
+    while (firstNotes.size() < static_cast<size_t>(kCommitNotes) && notes->MoveNext())
+      firstNotes.emplace_back(notes->GetCurrent()->GetId());
+    std::printf("tags pane on the notebook %s\n", qPrintable(file));
+  }
+  const double built = reused ? 0.0 : Milliseconds([&] {
     manager.BeginTransaction();
     KestrinCore::Section* section = manager.GetSectionService()->CreateSection(
         GetUserRootSectionGroupId(), *ToCoreString(QStringLiteral("Tagged")),
@@ -104,7 +124,9 @@ int main(int argc, char** argv) {
     }
     manager.Commit();
   });
-  std::printf("tags pane on %d tags over %d tagged notes (built in %.0f ms)\n", kTags, noteCount, built);
+  if (!reused)
+    std::printf("tags pane on %d tags over %d tagged notes (built in %.0f ms)\n", kTags, noteCount,
+                built);
 
   NotebookSession notebookSession;
   CoreSessionCollection collection;
@@ -128,6 +150,10 @@ int main(int argc, char** argv) {
           counted(manager.GetTagRepository()->GetAllWithNoteCounts(1));
     });
     std::printf("  the library's tags with their counts      %9.2f ms\n", query);
+    // The first refresh makes the rows; the next ones find the same tags and change counts.
+    const double first = Milliseconds([&] { presenter.RefreshTags(); });
+    std::printf("  first refresh, making %d rows             %9.2f ms\n",
+                view.GetTree()->GetAbsoluteCount(), first);
     const double refresh = Median([&] { presenter.RefreshTags(); });
     std::printf("  refresh of %d rows               median %7.2f ms   (goal below 50 ms)\n",
                 view.GetTree()->GetAbsoluteCount(), refresh);
