@@ -226,9 +226,11 @@ void RunDropChecks(DropOutcome& outcome, const QString& droppedFile) {
   CHECK(WaitFor([&] { return scene.frame->GetNoteEditorPresenter()->IsPageLoadedOnce(); }, 10000));
   const size_t stepsBefore = UndoSteps(manager).size();
 
-  // 2078: the page hands over a drop of web content.
+  // 2078: the page hands over a drop of web content. The page's own update of a settled edit
+  // follows at once, reaching the program while it waits for the text the drop asked for.
   RunScript(page, QStringLiteral("editor.moveCaretToEnd();"
-                                 "KESTRIN.post('http://command/drag-to-editor', '<p><b>Dropped</b></p>');"));
+                                 "KESTRIN.post('http://command/drag-to-editor', '<p><b>Dropped</b></p>');"
+                                 "editor.updateHandler_.send(false);"));
   CHECK(WaitFor([&] {
     return NoteFacade::FromNoteId(manager, noteId.Get()).GetContentUtf8().contains("Dropped");
   }, 20000));

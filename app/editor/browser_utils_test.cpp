@@ -65,6 +65,12 @@ TEST(BrowserUtilitiesTest, RequestsAndUrlParts) {
   }
 }
 
+// Each call's wait lies where the previous one's lay: a result that outlived its wait would land
+// in the next one.
+[[gnu::noinline]] QVariant RunFromOnePlace(QWebEnginePage& page, const QString& script, int waitMs) {
+  return RunScript(page, script, waitMs);
+}
+
 // A process of its own: the engine starts once, with its sandbox off when run as root.
 void EngineScenario() {
   if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -85,6 +91,13 @@ void EngineScenario() {
     if (RunScript(*page, "'" + EscapeForScript(text) + "'").toString() != text) std::exit(4);
     if (RunScript(*page, "'" + EscapeForScriptHtml(text) + "'").toString() != text) std::exit(5);
     if (RunScript(*page, "\"" + EscapeJavaScriptString(text) + "\"").toString() != text) std::exit(6);
+  }
+  // A result that comes after its wait gave up is not taken for the next script's.
+  for (int i = 0; i < 3; ++i) {
+    RunFromOnePlace(*page, "var t = Date.now(); while (Date.now() - t < 300) {} 'late'", 20);
+    if (RunFromOnePlace(*page, "var t = Date.now(); while (Date.now() - t < 200) {} 'next'", 10000)
+            .toString() != "next")
+      std::exit(12);
   }
 
   view.setZoomFactor(1.0);

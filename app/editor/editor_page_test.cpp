@@ -107,14 +107,17 @@ TEST(EditorPageTest, LoadsANoteTypedTextComesBackAndTheNextNoteGoesThroughTheLoa
     const NoteEditorRequest& update = *run.receiver.Last("note", "/update");
     EXPECT_EQ(Pair(update, "noteId"), "note-1");
     EXPECT_EQ(Pair(update, "disconnect"), "false");
+    EXPECT_EQ(Pair(update, "save"), "<absent>");
     EXPECT_EQ(update.body, QByteArray("<p>Grüße aus Köln 🦅ä!</p>"));
 
     // The text is taken when asked, before the clear that follows.
     run.receiver.requests.clear();
-    RunScript(run.Page(), "editor.setModified(false); editor.saveAndDisconnect(); editor.clear();");
+    RunScript(run.Page(), "editor.setModified(false); editor.saveAndDisconnect(5); editor.clear();");
     ASSERT_TRUE(WaitFor([&] { return run.receiver.Last("note", "/update") != nullptr; }, 10000));
     const NoteEditorRequest& last = *run.receiver.Last("note", "/update");
     EXPECT_EQ(Pair(last, "disconnect"), "true");
+    // The program's mark comes back with the save it asked for.
+    EXPECT_EQ(Pair(last, "save"), "5");
     EXPECT_EQ(last.body, QByteArray("<p>Grüße aus Köln 🦅ä!</p>"));
 
     // Another note, in the same page.
@@ -127,12 +130,13 @@ TEST(EditorPageTest, LoadsANoteTypedTextComesBackAndTheNextNoteGoesThroughTheLoa
     EXPECT_EQ(RunScript(run.Page(), "document.body.style.backgroundColor").toString(),
               "rgb(250, 240, 230)");
     EXPECT_EQ(RunScript(run.Page(), "editor.editor_.selection.getRng().startOffset").toInt(), 3);
-    RunScript(run.Page(), "editor.setModified(false); editor.saveAndPing();");
+    RunScript(run.Page(), "editor.setModified(false); editor.saveAndPing(6);");
     ASSERT_TRUE(WaitFor([&] {
       const NoteEditorRequest* u = run.receiver.Last("note", "/update");
       return u && Pair(*u, "noteId") == "note-2";
     }, 10000));
     EXPECT_EQ(run.receiver.Last("note", "/update")->body, QByteArray("<p>Zweite Notiz</p>"));
+    EXPECT_EQ(Pair(*run.receiver.Last("note", "/update"), "save"), "6");
     // State reports reach the report receiver.
     EXPECT_TRUE(WaitFor([&] { return !run.receiver.reports.empty(); }, 5000));
   });

@@ -160,6 +160,16 @@ void NoteEditorPanePresenter::Run(const QString& statement) { paneView_->Execute
 
 // --- The frame's calls ---
 
+void NoteEditorPanePresenter::NoteSaved(int saveMark) {
+  if (saveMark != 0 && saveMark == awaitedSaveMark_) saveAcknowledged_ = true;
+}
+
+int NoteEditorPanePresenter::AwaitNextSave() {
+  saveAcknowledged_ = false;
+  awaitedSaveMark_ = ++lastSaveMark_;
+  return awaitedSaveMark_;
+}
+
 void NoteEditorPanePresenter::SaveAndPing() {
   if (paneView_->IsLoaded()) Run(QStringLiteral("editor.saveAndPing();"));
 }
@@ -169,16 +179,13 @@ void NoteEditorPanePresenter::SaveAndWait() {
   if (!paneView_->IsLoaded() || !view_->CanModify() || list == nullptr ||
       !list->IsSingleNoteSelected())
     return;
-  if (saveAcknowledged_) {
-    saveAcknowledged_ = false;
-    Run(QStringLiteral("editor.saveAndPing();"));
-  }
+  if (saveAcknowledged_) Run(QStringLiteral("editor.saveAndPing(%1);").arg(AwaitNextSave()));
   WaitForSave();
 }
 
 void NoteEditorPanePresenter::SaveAndDisconnect() {
-  saveAcknowledged_ = false;
-  if (paneView_->IsLoaded()) Run(QStringLiteral("editor.saveAndDisconnect();"));
+  const int mark = AwaitNextSave();
+  if (paneView_->IsLoaded()) Run(QStringLiteral("editor.saveAndDisconnect(%1);").arg(mark));
 }
 
 // --- Loading ---

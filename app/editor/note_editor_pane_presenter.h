@@ -5,7 +5,9 @@
 // program needs the note stored, and keeps the page's background, editability, options, text
 // styles, heading collection and zoom in step with the notebook, the view, the window and the
 // options. It never stores text itself: the page sends "/update", which the frame stores and
-// then acknowledges with NoteSaved.
+// then acknowledges with NoteSaved. A save the presenter asks for carries a mark the page sends
+// back; only the update with the awaited mark ends a wait, as the page's own updates, sent when
+// an edit settles, may arrive first and hold older text.
 //
 // The two waits run a nested event loop, so other events (another note shown, the page's
 // requests) are handled inside them. Each ends when its answer came, when the page is no longer
@@ -75,9 +77,10 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   NoteEditorPanePresenter& operator=(const NoteEditorPanePresenter&) = delete;
 
   // The frame's calls: the page reported "/loaded" (a page for the notebook's next frame is
-  // then made ahead); an "/update" of a found note was handled.
+  // then made ahead); an "/update" of a found note was handled, with the save mark it carried
+  // (0 for none).
   void PageLoaded();
-  void NoteSaved() { saveAcknowledged_ = true; }
+  void NoteSaved(int saveMark);
   // Asks a loaded page for its text without waiting.
   void SaveAndPing();
   // Asks for the text and waits for the frame's NoteSaved, when the page is loaded, the view
@@ -86,6 +89,7 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
 
   bool IsPageLoadedOnce() const { return pageLoadedOnce_; }
   bool IsSaveAcknowledged() const { return saveAcknowledged_; }
+  int GetAwaitedSaveMark() const { return awaitedSaveMark_; }
   Color GetLastBackgroundColor() const { return lastBackgroundColor_; }
 
   // The note shown: a new start page before the first "/loaded", the loader script after it.
@@ -149,6 +153,8 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   // The start page without a note: what the note loader script leaves as it is.
   EditorStartPage NoteLessStartValues();
   void Run(const QString& statement);
+  // Awaits the answer to one more marked save; returns its mark.
+  int AwaitNextSave();
   // Runs the nested loop until done() or the page is no longer loaded or the deadline passed.
   bool Wait(const std::function<bool()>& done, const char* what);
 
@@ -158,6 +164,9 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   WorkspaceEventDispatcher* workspaceEvents_;
   bool pageLoadedOnce_ = false;
   bool saveAcknowledged_ = true;
+  // The last mark asked for, and the one whose update ends the save's wait.
+  int lastSaveMark_ = 0;
+  int awaitedSaveMark_ = 0;
   Color lastBackgroundColor_{Color::kNone};
 
   Window* window_ = nullptr;

@@ -88,6 +88,7 @@ struct NoteUpdateParams : FramePayload {
   AutoUuid noteId;
   bool update = false;
   bool disconnect = false;
+  int saveMark = 0;  // the program's mark of a save it asked for; 0 for the page's own updates
   QByteArray text;  // UTF-8
 };
 

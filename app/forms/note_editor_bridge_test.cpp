@@ -303,10 +303,14 @@ TEST_F(NoteEditorBridgeFrameTest, ThePageReportsReachThePaneViewAndItsPresenter)
   Send("command", "/loaded", {});
   EXPECT_TRUE(pane->IsLoaded());
   EXPECT_TRUE(presenter->IsPageLoadedOnce());
-  // An update of a found note acknowledges the save; a disconnect lets go of the page.
+  // Only the update with the save's mark acknowledges it, not the page's own one; a disconnect
+  // lets go of the page.
   presenter->SaveAndDisconnect();
   EXPECT_FALSE(presenter->IsSaveAcknowledged());
   Send("note", "/update", For(first, {{"update", "false"}}));
+  EXPECT_FALSE(presenter->IsSaveAcknowledged());
+  const QByteArray mark = QByteArray::number(presenter->GetAwaitedSaveMark());
+  Send("note", "/update", For(first, {{"update", "false"}, {"save", mark}}));
   EXPECT_TRUE(presenter->IsSaveAcknowledged());
   EXPECT_TRUE(pane->IsLoaded());
   Send("note", "/update", For(first, {{"update", "false"}, {"disconnect", "true"}}));

@@ -108,6 +108,10 @@ class NoteEditorPanePresenterTest : public FrameTest {
   int Count(const QString& statement) {
     return static_cast<int>(std::count(pane.statements.begin(), pane.statements.end(), statement));
   }
+  // The statement of a save the presenter waits for, with the mark it awaits.
+  QString Marked(const char* function) {
+    return QStringLiteral("editor.%1(%2);").arg(QLatin1String(function)).arg(presenter->GetAwaitedSaveMark());
+  }
 
   bool ownOptions = false;
   KestrinCore::Note* first = nullptr;
@@ -151,7 +155,7 @@ TEST_F(NoteEditorPanePresenterTest, TheFirstNoteLoadsAStartPageWhoseStreamIsRegi
   EXPECT_TRUE(html.contains(QStringLiteral("<has true>")));
   EXPECT_TRUE(html.contains(QStringLiteral("<options {editorFormats: ")));
   // Not loaded yet: nothing was asked of a page, and the note is locked for this user.
-  EXPECT_EQ(Count(QStringLiteral("editor.saveAndDisconnect();")), 0);
+  EXPECT_EQ(Count(Marked("saveAndDisconnect")), 0);
   EXPECT_FALSE(EditableByAnother(first));
   EXPECT_TRUE(presenter->IsSaveAcknowledged());
 }
@@ -164,7 +168,7 @@ TEST_F(NoteEditorPanePresenterTest, AfterTheLoadedReportTheNextNoteGoesThroughTh
   Select(second);
   EXPECT_EQ(pane.urls.size(), 1u);
   ASSERT_EQ(pane.statements.size(), 2u);
-  EXPECT_EQ(pane.statements[0], QStringLiteral("editor.saveAndDisconnect();"));
+  EXPECT_EQ(pane.statements[0], Marked("saveAndDisconnect"));
   EXPECT_TRUE(pane.statements[1].startsWith(QStringLiteral("var note = new KESTRIN.Note('") + Id(second)));
   EXPECT_EQ(pane.statements[1].count(QStringLiteral(" \n")), 8);
   // The previous note's answer is not waited for.
@@ -187,7 +191,7 @@ TEST_F(NoteEditorPanePresenterTest, TheWaitsEndAfterThirtySecondsOrWhenThePageGo
   pane.loaded = true;
   const qint64 again = clock;
   presenter->SaveAndWait();
-  EXPECT_EQ(Count(QStringLiteral("editor.saveAndPing();")), 1);
+  EXPECT_EQ(Count(Marked("saveAndPing")), 1);
   EXPECT_GE(clock - again, kNoteEditWaitMs);
   EXPECT_FALSE(pane.loaded);
   EXPECT_TRUE(presenter->IsSaveAcknowledged());
@@ -202,8 +206,45 @@ TEST_F(NoteEditorPanePresenterTest, TheWaitsEndAfterThirtySecondsOrWhenThePageGo
   // An answer ends it too.
   pane.loaded = true;
   presenter->SaveAndDisconnect();
-  QTimer::singleShot(0, [this] { presenter->NoteSaved(); });
+  QTimer::singleShot(0, [this] { presenter->NoteSaved(presenter->GetAwaitedSaveMark()); });
   EXPECT_TRUE(presenter->WaitForSave());
+  EXPECT_TRUE(pane.loaded);
+}
+
+// The page's own update, sent when an edit settled, and the late answer to the previous note's
+// disconnect may reach the frame before the answer to the save: they hold older text, and the
+// wait goes on until the update with its own mark.
+TEST_F(NoteEditorPanePresenterTest, ASaveWaitEndsOnlyOnTheUpdateCarryingItsMark) {
+  Select(first);
+  pane.loaded = true;
+  Select(second);
+  const int disconnectMark = presenter->GetAwaitedSaveMark();
+  int answers = 0;
+  bool ackedBeforeItsMark = false;
+  QTimer answer;
+  answer.setSingleShot(true);
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    ++answers;
+    presenter->NoteSaved(presenter->GetAwaitedSaveMark());
+  });
+  QTimer early;
+  early.setSingleShot(true);
+  QObject::connect(&early, &QTimer::timeout, [&] {
+    presenter->NoteSaved(0);
+    presenter->NoteSaved(disconnectMark);
+    ackedBeforeItsMark = presenter->IsSaveAcknowledged();
+    ++answers;
+    answer.start(0);
+  });
+  early.start(0);
+  const qint64 start = clock;
+  presenter->SaveAndWait();
+  EXPECT_EQ(Count(Marked("saveAndPing")), 1);
+  EXPECT_NE(presenter->GetAwaitedSaveMark(), disconnectMark);
+  EXPECT_FALSE(ackedBeforeItsMark);
+  EXPECT_EQ(answers, 2);
+  EXPECT_TRUE(presenter->IsSaveAcknowledged());
+  EXPECT_LT(clock - start, kNoteEditWaitMs);
   EXPECT_TRUE(pane.loaded);
 }
 
@@ -213,7 +254,7 @@ TEST_F(NoteEditorPanePresenterTest, ClosingTheViewDisconnectsOnlyALoadedPageWith
   EXPECT_TRUE(pane.statements.empty());
   pane.loaded = true;
   presenter->OnViewRemoving(args);
-  EXPECT_EQ(Count(QStringLiteral("editor.saveAndDisconnect();")), 1);
+  EXPECT_EQ(Count(Marked("saveAndDisconnect")), 1);
   EXPECT_FALSE(pane.loaded);
 }
 

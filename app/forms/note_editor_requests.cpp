@@ -104,6 +104,7 @@ const std::map<RequestKey, RequestHandler>& RequestTable() {
          params->noteId = id;
          params->update = ReadBoolValue(c.request.pairs, "update");
          params->disconnect = ReadBoolValue(c.request.pairs, "disconnect");
+         params->saveMark = ReadIntValue(c.request.pairs, "save");
          params->text = c.request.body;
          c.Send(kMsgStoreNoteText, std::move(params));
        }},

@@ -1644,7 +1644,7 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
       }
     }
     PostFrameMessage(this, kMsgNoteEditorUpdated, std::move(stored));
-    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved();
+    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
   }
   if (params.disconnect) {
     if (view_->IsNotebookEditable()) UnlockNote(*manager, noteId);

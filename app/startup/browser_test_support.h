@@ -12,6 +12,7 @@
 #include <QWebEnginePage>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace Kestrin {
 
@@ -43,16 +44,20 @@ inline bool LoadPage(QWebEnginePage& page, const std::function<void()>& start) {
   return ok;
 }
 
-// The script's result; invalid when it gave none within ten seconds.
-inline QVariant RunScript(QWebEnginePage& page, const QString& script) {
-  QVariant result;
-  bool finished = false;
-  page.runJavaScript(script, [&](const QVariant& value) {
-    result = value;
-    finished = true;
+// The script's result; invalid when it gave none within waitMs. The engine still answers a
+// script given up on, later: the answer goes to state that outlives this call.
+inline QVariant RunScript(QWebEnginePage& page, const QString& script, int waitMs = 10000) {
+  struct Answer {
+    bool finished = false;
+    QVariant value;
+  };
+  const auto answer = std::make_shared<Answer>();
+  page.runJavaScript(script, [answer](const QVariant& value) {
+    answer->value = value;
+    answer->finished = true;
   });
-  WaitFor([&] { return finished; }, 10000);
-  return result;
+  WaitFor([&] { return answer->finished; }, waitMs);
+  return answer->finished ? answer->value : QVariant();
 }
 
 // Runs the scenario and writes its failures to standard error: a death test's child reports

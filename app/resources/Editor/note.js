@@ -139,17 +139,18 @@
   };
 
   // Sends the note's text: "update" says whether the body carries new text, "disconnect" that
-  // no more updates follow for this note.
+  // no more updates follow for this note, "save" the program's mark of the save it asked for
+  // (absent from the page's own updates), which the program waits for.
   KESTRIN.NoteUpdater = function (note, owner) {
     this.note = note;
     this.owner = owner;
   };
-  KESTRIN.NoteUpdater.prototype.send = function (disconnect) {
+  KESTRIN.NoteUpdater.prototype.send = function (disconnect, saveMark) {
     var owner = this.owner;
     var modified = owner.isReady() && !owner.loading_ && owner.editor_.isDirty();
     var text = modified ? owner.editor_.getContent() : '';
     post('http://note/update?' + query({noteId: this.note.id, update: modified,
-                                        disconnect: !!disconnect}), text);
+                                        disconnect: !!disconnect, save: saveMark}), text);
     if (modified) owner.editor_.setDirty(false);
   };
   KESTRIN.NoteUpdater.prototype.sendCursor = function (path, offset) {
@@ -395,14 +396,14 @@
   };
 
   // Both capture the text at once: the program may clear the editor right after asking.
-  Editor.prototype.saveAndPing = function () {
-    if (this.updateHandler_) this.updateHandler_.send(false);
+  Editor.prototype.saveAndPing = function (saveMark) {
+    if (this.updateHandler_) this.updateHandler_.send(false, saveMark);
   };
-  Editor.prototype.saveAndDisconnect = function () {
+  Editor.prototype.saveAndDisconnect = function (saveMark) {
     var handler = this.updateHandler_;
     this.updateHandler_ = null;
     clearTimeout(this.updateTimer_);
-    if (handler) handler.send(true);
+    if (handler) handler.send(true, saveMark);
   };
 
   Editor.prototype.scheduleUpdate_ = function () {
