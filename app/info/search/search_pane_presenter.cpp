@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <deque>
 #include <map>
 #include <new>
 
@@ -101,7 +102,8 @@ class NotebookLinks final : public SearchLinkSource {
 
  private:
   AutoAppLink notebook_;
-  std::vector<AutoUuid> noteIds_;
+  // A deque grows without copying its ids, which are clones.
+  std::deque<AutoUuid> noteIds_;
 };
 
 }  // namespace
@@ -414,7 +416,7 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
         throw NotImplementedException();
     }
     ++count_;
-    view_.AddResult(result);
+    view_.AddResult(std::move(result));
   }
 }
 

@@ -113,7 +113,8 @@ class SearchPaneView {
   // Focuses the first row, expands every group and scrolls to the top.
   virtual void EndUpdate() = 0;
   virtual void ClearResults() = 0;
-  virtual void AddResult(const SearchResultNoteProperties& result) = 0;
+  // Taken by value: a search hands over thousands of them.
+  virtual void AddResult(SearchResultNoteProperties result) = 0;
   // Makes every excerpt still left to the source, before it can make them no more.
   virtual void MakePendingExcerpts(const SearchExcerptSource& source) = 0;
   virtual bool IsInfoPanelVisible() const = 0;

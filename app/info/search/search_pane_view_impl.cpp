@@ -368,15 +368,15 @@ void SearchPaneViewImpl::ClearResults() {
   groupIndex_.clear();
 }
 
-void SearchPaneViewImpl::AddResult(const SearchResultNoteProperties& result) {
+void SearchPaneViewImpl::AddResult(SearchResultNoteProperties result) {
   const int index = static_cast<int>(results_.size());
-  results_.push_back(result);
   auto found = groupIndex_.find(result.group.key);
   if (found == groupIndex_.end()) {
     found = groupIndex_.emplace(result.group.key, static_cast<int>(groups_.size())).first;
     groups_.push_back(Group{result.group, {}});
   }
   groups_[found->second].results.push_back(index);
+  results_.push_back(std::move(result));
   if (updateCount_ == 0) {
     tree_.BeginUpdate();
     Rebuild();

@@ -86,7 +86,7 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   void BeginUpdate() override;
   void EndUpdate() override;
   void ClearResults() override;
-  void AddResult(const SearchResultNoteProperties& result) override;
+  void AddResult(SearchResultNoteProperties result) override;
   void MakePendingExcerpts(const SearchExcerptSource& source) override;
   bool IsInfoPanelVisible() const override;
   void SetInfoPanelVisible(bool visible) override;
