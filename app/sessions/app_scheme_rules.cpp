@@ -94,7 +94,7 @@ MemoryStreamPtr NotebookAppRequestRules::CreateAutoCompleteLinks(const AppReques
   if (!IsValidSearchQuery(*query)) return nullptr;
   const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::SearchItem*>> found(
       manager->GetNoteRepository()->SearchItemsWithoutExcerpts(*query, *GetNullUuid(),
-                                                               kAutoCompleteLinkLimit));
+                                                               kAutoCompleteLinkLimit, false));
   nlohmann::ordered_json links = nlohmann::ordered_json::array();
   while (found && found->MoveNext() && links.size() < kAutoCompleteLinkLimit) {
     const KestrinCore::SearchItem* item = found->GetCurrent();

@@ -59,10 +59,12 @@ class NoteRepository : public Repository {
   virtual Enumerator<const SearchItem*>* SearchItems(const String& query, const Uuid& sectionId,
                                                      int32_t limit) = 0;
   // The same hits with every excerpt empty, for callers that show none: an excerpt costs more
-  // than the rest of its hit. A negative limit returns every hit.
+  // than the rest of its hit. Without withUpdated every Updated is 0, which spares callers that
+  // neither show nor sort by it a lookup per hit. A negative limit returns every hit.
   virtual Enumerator<const SearchItem*>* SearchItemsWithoutExcerpts(const String& query,
                                                                     const Uuid& sectionId,
-                                                                    int32_t limit) = 0;
+                                                                    int32_t limit,
+                                                                    bool withUpdated) = 0;
   // The excerpt SearchItems gives this note, for callers that make an excerpt only once it is
   // shown; empty when the note is no hit.
   virtual String* GetSearchExcerpt(const String& query, const Uuid& sectionId,

@@ -121,8 +121,8 @@ class InertNoteRepository : public NoteRepository {
   Enumerator<const SearchItem*>* SearchItems(const String&, const Uuid&, int32_t) override {
     return nullptr;
   }
-  Enumerator<const SearchItem*>* SearchItemsWithoutExcerpts(const String&, const Uuid&,
-                                                            int32_t) override {
+  Enumerator<const SearchItem*>* SearchItemsWithoutExcerpts(const String&, const Uuid&, int32_t,
+                                                            bool) override {
     return nullptr;
   }
   String* GetSearchExcerpt(const String&, const Uuid&, const Uuid&) override { return nullptr; }

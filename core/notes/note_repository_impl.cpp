@@ -305,7 +305,7 @@ Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& que
                                                                const Uuid& sectionId) try {
   const InterfaceScope interfaceScope;
   return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, Nullable<int32_t>(), true,
-                                              NullUuid());
+                                              true, NullUuid());
 } catch (...) {
   GuardInterfaceFailure("NoteRepository::SearchItems");
 }
@@ -314,16 +314,17 @@ Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& que
                                                                const Uuid& sectionId,
                                                                int32_t limit) try {
   const InterfaceScope interfaceScope;
-  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, true, NullUuid());
+  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, true, true,
+                                              NullUuid());
 } catch (...) {
   GuardInterfaceFailure("NoteRepository::SearchItems");
 }
 
-Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItemsWithoutExcerpts(const String& query,
-                                                                              const Uuid& sectionId,
-                                                                              int32_t limit) try {
+Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItemsWithoutExcerpts(
+    const String& query, const Uuid& sectionId, int32_t limit, bool withUpdated) try {
   const InterfaceScope interfaceScope;
-  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, false, NullUuid());
+  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, false, withUpdated,
+                                              NullUuid());
 } catch (...) {
   GuardInterfaceFailure("NoteRepository::SearchItemsWithoutExcerpts");
 }
@@ -332,7 +333,7 @@ String* NoteRepositoryImpl::GetSearchExcerpt(const String& query, const Uuid& se
                                             const Uuid& noteId) try {
   const InterfaceScope interfaceScope;
   const DestroyingPtr<Enumerator<const SearchItem*>> hit(
-      Results().CreateSearchItemEnumerator(query.c_str(), sectionId, 1, true, noteId));
+      Results().CreateSearchItemEnumerator(query.c_str(), sectionId, 1, true, true, noteId));
   return new StringImpl(hit->MoveNext() ? hit->GetCurrent()->GetExcerpt().c_str() : "");
 } catch (...) {
   GuardInterfaceFailure("NoteRepository::GetSearchExcerpt");

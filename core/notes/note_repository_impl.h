@@ -60,8 +60,8 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
   Enumerator<const HeadingItem*>* GetHeadingItems(const Uuid& sectionId) override;
   Enumerator<const SearchItem*>* SearchItems(const String& query, const Uuid& sectionId) override;
   Enumerator<const SearchItem*>* SearchItemsWithoutExcerpts(const String& query,
-                                                            const Uuid& sectionId,
-                                                            int32_t limit) override;
+                                                            const Uuid& sectionId, int32_t limit,
+                                                            bool withUpdated) override;
   Enumerator<const SearchItem*>* SearchItems(const String& query, const Uuid& sectionId,
                                              int32_t limit) override;
   String* GetSearchExcerpt(const String& query, const Uuid& sectionId,

@@ -36,13 +36,11 @@ class NoteResultFactories {
       const Uuid& sectionId, const Perspective& perspective, const OrderSpec* order) = 0;
   virtual Enumerator<const HeadingItem*>* CreateHeadingItemEnumerator(const Uuid& sectionId) = 0;
   // The null scope searches every section outside the deleted items. A text that does not
-  // parse finds nothing. Without excerpts every item's excerpt is empty. A note id other than
-  // the null id keeps that note's hit alone.
-  virtual Enumerator<const SearchItem*>* CreateSearchItemEnumerator(const std::string& query,
-                                                                    const Uuid& scope,
-                                                                    const Nullable<int32_t>& limit,
-                                                                    bool withExcerpts,
-                                                                    const Uuid& noteId) = 0;
+  // parse finds nothing. Without excerpts every item's excerpt is empty, without withUpdated
+  // every Updated 0. A note id other than the null id keeps that note's hit alone.
+  virtual Enumerator<const SearchItem*>* CreateSearchItemEnumerator(
+      const std::string& query, const Uuid& scope, const Nullable<int32_t>& limit,
+      bool withExcerpts, bool withUpdated, const Uuid& noteId) = 0;
 };
 
 }  // namespace KestrinCore

@@ -22,10 +22,16 @@ namespace {
 constexpr char kSearchColumns[] =
     "                \n"
     "SELECT n.id AS id, n.section_id AS section_id, tav.text_value AS title,\n"
-    "iav.number_value AS icon, uav.number_value AS updated,\n";
+    "iav.number_value AS icon,\n";
 // Callers that show no excerpt are spared it: snippet() reads and splits the hit's content.
 constexpr char kExcerptColumn[] = "snippet({search_note}, 8, '', '', '...', 10) AS excerpt\n";
 constexpr char kNoExcerptColumn[] = "'' AS excerpt\n";
+// The Updated value is one more index probe and row a hit: left out for callers without dates.
+constexpr char kUpdatedColumn[] = "uav.number_value AS updated,\n";
+constexpr char kNoUpdatedColumn[] = "0 AS updated,\n";
+constexpr char kUpdatedJoin[] =
+    "LEFT OUTER JOIN {attribute_value} uav ON uav.note_id = n.id\n"
+    "AND uav.attribute_id = '%s'\n";
 constexpr char kSearchSource[] =
     "FROM {search_note}\n"
     "CROSS JOIN (SELECT rowid AS content_row, note_id FROM {search_note_data}) d\n"
@@ -36,8 +42,7 @@ constexpr char kSearchSource[] =
     "AND tav.attribute_id = '%[2]s'\n"
     "LEFT OUTER JOIN {attribute_value} iav ON iav.note_id = n.id\n"
     "AND iav.attribute_id = '%[3]s'\n"
-    "LEFT OUTER JOIN {attribute_value} uav ON uav.note_id = n.id\n"
-    "AND uav.attribute_id = '%[4]s'\n"
+    "%[4]s"
     "WHERE %[0]s %[6]s\n"
     "%[7]s\n";
 // One note's hit: the index seeks its row instead of running the whole MATCH.
@@ -63,16 +68,15 @@ void SearchItemImpl::Set(const Uuid& noteId, std::string title, int32_t icon, in
   excerpt_ = StringImpl(std::move(excerpt));
 }
 
-SearchItemEnumeratorImpl::SearchItemEnumeratorImpl(Poco::Data::Session& session,
-                                                   std::unique_ptr<SearchQueryBase> query,
-                                                   const Uuid& scope,
-                                                   const Nullable<int32_t>& limit,
-                                                   bool withExcerpts, const Uuid& noteId)
+SearchItemEnumeratorImpl::SearchItemEnumeratorImpl(
+    Poco::Data::Session& session, std::unique_ptr<SearchQueryBase> query, const Uuid& scope,
+    const Nullable<int32_t>& limit, bool withExcerpts, bool withUpdated, const Uuid& noteId)
     : session_(session),
       query_(std::move(query)),
       scope_(scope),
       limit_(limit),
       withExcerpts_(withExcerpts),
+      withUpdated_(withUpdated),
       noteId_(noteId) {
   if (query_) {
     Fts5ColumnAliasConverter aliases;
@@ -108,13 +112,16 @@ bool SearchItemEnumeratorImpl::RunSearch() {
   // Ends the WHERE, before the limit.
   const std::string noteClause =
       noteId_.IsNull() ? std::string() : FormatSql(kNoteClause, UuidToStdString(noteId_)) + "\n";
+  const std::string updatedJoin =
+      withUpdated_ ? FormatSql(kUpdatedJoin, IdText(SystemAttribute::Updated)) : std::string();
   // Kept only once it ran: a search that failed is tried again by the next MoveNext.
   auto rows = std::make_unique<PreparedStatement>(
-      session_, FormatSql(std::string(kSearchColumns) +
-                              (withExcerpts_ ? kExcerptColumn : kNoExcerptColumn) + kSearchSource,
-                          clauses.Match, scopeClause, IdText(SystemAttribute::Title),
-                          IdText(SystemAttribute::Icon), IdText(SystemAttribute::Updated),
-                          clauses.Joins, clauses.Conditions, noteClause + limitClause));
+      session_,
+      FormatSql(std::string(kSearchColumns) + (withUpdated_ ? kUpdatedColumn : kNoUpdatedColumn) +
+                    (withExcerpts_ ? kExcerptColumn : kNoExcerptColumn) + kSearchSource,
+                clauses.Match, scopeClause, IdText(SystemAttribute::Title),
+                IdText(SystemAttribute::Icon), updatedJoin, clauses.Joins, clauses.Conditions,
+                noteClause + limitClause));
   matchText_ = clauses.MatchText;
   if (!clauses.Match.empty()) rows->Bind(1, matchText_);
   more_ = rows->Step();

@@ -50,11 +50,12 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
  public:
   // The session is borrowed, the query taken; the scope is copied: a section, or the null id
   // for every section outside the deleted items. A null or negative limit returns every
-  // hit. Without excerpts every item's excerpt is empty. A note id other than the null id keeps
-  // that note's hit alone.
+  // hit. Without excerpts every item's excerpt is empty, without withUpdated every Updated 0.
+  // A note id other than the null id keeps that note's hit alone.
   SearchItemEnumeratorImpl(Poco::Data::Session& session, std::unique_ptr<SearchQueryBase> query,
                            const Uuid& scope, const Nullable<int32_t>& limit,
-                           bool withExcerpts = true, const Uuid& noteId = NullUuid());
+                           bool withExcerpts = true, bool withUpdated = true,
+                           const Uuid& noteId = NullUuid());
   ~SearchItemEnumeratorImpl() override;
 
   void Destroy() override { delete this; }
@@ -71,6 +72,7 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
   PocoUuid scope_;
   Nullable<int32_t> limit_;
   bool withExcerpts_;
+  bool withUpdated_;
   PocoUuid noteId_;
   std::string matchText_;
   std::unique_ptr<PreparedStatement> rows_;

@@ -64,10 +64,10 @@ class SearchNoteResultFactories : public NoteResultFactories {
   Enumerator<const SearchItem*>* CreateSearchItemEnumerator(const std::string& text,
                                                             const Uuid& scope,
                                                             const Nullable<int32_t>& limit,
-                                                            bool withExcerpts,
+                                                            bool withExcerpts, bool withUpdated,
                                                             const Uuid& noteId) override {
     return new SearchItemEnumeratorImpl(session_, ParseForSearch(text), scope, limit, withExcerpts,
-                                        noteId);
+                                        withUpdated, noteId);
   }
 
  private:

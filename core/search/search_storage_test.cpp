@@ -333,7 +333,8 @@ TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
                "The alpha release ships on Monday with every fix that...");
   EXPECT_FALSE(items->MoveNext());
 
-  // Without excerpts: the same hits of the same scopes, each with an empty excerpt.
+  // Without excerpts: the same hits of the same scopes, each with an empty excerpt, and without
+  // dates each with Updated 0.
   for (const std::string& scope : {std::string(kSection), NullUuid().ToStdString()}) {
     const auto rows = [&](Enumerator<const SearchItem*>* found) {
       DestroyingPtr<Enumerator<const SearchItem*>> walk(found);
@@ -349,14 +350,22 @@ TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
     };
     std::vector<std::string> with = rows(notes.SearchItems(StringImpl("alpha"), PocoUuid(scope)));
     const std::vector<std::string> without =
-        rows(notes.SearchItemsWithoutExcerpts(StringImpl("alpha"), PocoUuid(scope), -1));
+        rows(notes.SearchItemsWithoutExcerpts(StringImpl("alpha"), PocoUuid(scope), -1, true));
     ASSERT_EQ(with.size(), scope == kSection ? 2u : 3u);
     for (std::string& row : with) row = row.substr(0, row.find(" [")) + " []";
     EXPECT_EQ(without, with);
+    std::vector<std::string> undated = with;
+    for (std::string& row : undated) {
+      const size_t updated = row.rfind(' ', row.size() - 4);
+      row = row.substr(0, updated) + " 0 []";
+    }
+    EXPECT_EQ(
+        rows(notes.SearchItemsWithoutExcerpts(StringImpl("alpha"), PocoUuid(scope), -1, false)),
+        undated);
   }
   // The suffix search, which has no MATCH.
   DestroyingPtr<Enumerator<const SearchItem*>> suffix(
-      notes.SearchItemsWithoutExcerpts(StringImpl("*pha"), PocoUuid(kSection), -1));
+      notes.SearchItemsWithoutExcerpts(StringImpl("*pha"), PocoUuid(kSection), -1, false));
   ASSERT_TRUE(suffix->MoveNext());
   EXPECT_STREQ(suffix->GetCurrent()->GetTitle().c_str(), "Alpha");
   EXPECT_FALSE(suffix->MoveNext());

@@ -143,7 +143,8 @@ void GoToItemFinderImpl::FindNotes(const QString& text) {
       *typed, *ToCoreString(QStringLiteral("title")), KestrinCore::WildcardPosition::Trailing));
   if (!query) return;
   const DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::SearchItem*>> found(
-      manager_.GetNoteRepository()->SearchItemsWithoutExcerpts(*query, sectionId_.Get(), -1));
+      manager_.GetNoteRepository()->SearchItemsWithoutExcerpts(*query, sectionId_.Get(), -1,
+                                                               false));
   while (found && found->MoveNext()) {
     const KestrinCore::SearchItem* hit = found->GetCurrent();
     const GoToItemImpl item(

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <deque>
 #include <map>
 #include <new>
 
@@ -83,6 +84,27 @@ QString GroupPath(KestrinCore::EntityManager& manager, const KestrinCore::Sectio
   }
   return titles.join(kPathSeparator);
 }
+
+// The links of one notebook's hits, from the notebook's link and each hit's note id.
+class NotebookLinks final : public SearchLinkSource {
+ public:
+  explicit NotebookLinks(const QString& fileName)
+      : notebook_(CreateNoteAutoAppLink(fileName, *GetNullUuid(), QString())) {}
+
+  // The item of the note's link.
+  int Add(const KestrinCore::Uuid& noteId) {
+    noteIds_.emplace_back(noteId);
+    return static_cast<int>(noteIds_.size()) - 1;
+  }
+  QString MakeLink(int item) const override {
+    return NoteLinkText(*notebook_, noteIds_.at(item).Get());
+  }
+
+ private:
+  AutoAppLink notebook_;
+  // A deque grows without copying its ids, which are clones.
+  std::deque<AutoUuid> noteIds_;
+};
 
 }  // namespace
 
@@ -307,8 +329,10 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
                                          const std::shared_ptr<SearchExcerptSource>& excerpts) {
   const CoreStringPtr query = ToCoreString(query_.query);
   KestrinCore::NoteRepository* notes = manager.GetNoteRepository();
+  // Only the date grouping shows or sorts by the Updated value.
+  const bool dated = grouping == kGroupByUpdated;
   const DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::SearchItem*>> hits(
-      excerpts ? notes->SearchItemsWithoutExcerpts(*query, sectionId, -1)
+      excerpts ? notes->SearchItemsWithoutExcerpts(*query, sectionId, -1, dated)
                : notes->SearchItems(*query, sectionId));
   if (!hits) return;
   const QString notebookName = GetFileTitle(fileName, false);
@@ -316,7 +340,7 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
   const bool multiSections = !options_.GetDisableMultiSections();
   const DestroyingPtr<KestrinCore::Value> today(
       CreateDateTimeValue(QDateTime::currentSecsSinceEpoch()));
-  const AutoAppLink notebookLink = CreateNoteAutoAppLink(fileName, *GetNullUuid(), QString());
+  const auto links = std::make_shared<NotebookLinks>(fileName);
   // What every hit of a section shares, worked out once per section.
   struct SectionInfo {
     bool exists;
@@ -355,8 +379,9 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
     SearchResultNoteProperties result;
     result.title = ToUnicodeString(hit->GetTitle());
     result.stateImage = hit->GetIcon();
-    result.updated = QDateTime::fromSecsSinceEpoch(hit->GetUpdated()).toLocalTime();
-    result.link = NoteLinkText(*notebookLink, hit->GetNoteId());
+    if (dated) result.updated = QDateTime::fromSecsSinceEpoch(hit->GetUpdated()).toLocalTime();
+    result.linkSource = links;
+    result.linkItem = links->Add(hit->GetNoteId());
     if (excerpts)
       result.excerptSource = excerpts;
     else
@@ -391,7 +416,7 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
         throw NotImplementedException();
     }
     ++count_;
-    view_.AddResult(result);
+    view_.AddResult(std::move(result));
   }
 }
 

@@ -141,8 +141,7 @@ class SearchPanePresenterTest : public InfoNotebooksTest {
   std::map<QString, QString> ShownExcerpts() {
     std::map<QString, QString> shown;
     for (TreeListNode* node = view_->GetList().GetFirstNode(); node; node = node->GetNext())
-      if (const SearchResultNoteProperties* result = view_->ResultOf(node))
-        shown[result->link] = view_->ExcerptOf(node);
+      if (view_->ResultOf(node) != nullptr) shown[view_->LinkOf(node)] = view_->ExcerptOf(node);
     return shown;
   }
 
@@ -251,6 +250,46 @@ TEST_F(SearchPanePresenterTest, TheExcerptsShownAreTheSearchsOwnAlsoOnceTheNoteb
   EXPECT_EQ(fromWork, 1);
   // Shown again, the rows keep what they showed.
   EXPECT_EQ(ShownExcerpts(), shown);
+}
+
+// The list makes each row's link when it is first read: read before any painting, every link
+// is the one made from the row's own note, whichever notebook and group it is in.
+TEST_F(SearchPanePresenterTest, EveryLinkReadBeforePaintingIsItsOwnNotesLink) {
+  std::map<QString, QString> expected;
+  for (CoreSession* session : {work_, home_})
+    for (int n = 0; n < 3; ++n) {
+      const QString title =
+          QStringLiteral("%1 plan %2").arg(session == work_ ? "Work" : "Home").arg(n);
+      const AutoUuid note =
+          AddNote(session, (session == work_ ? workIdeas_ : homeIdeas_).Get(), title);
+      expected[title] = CreateAppLinkText(session->GetFileName(), note.Get(), QString(), QString());
+    }
+  const AutoUuid other = AddSection(work_, QStringLiteral("Other"));
+  const AutoUuid otherNote = AddNote(work_, other.Get(), QStringLiteral("Other plan"));
+  expected[QStringLiteral("Other plan")] =
+      CreateAppLinkText(work_->GetFileName(), otherNote.Get(), QString(), QString());
+
+  for (int grouping : {kGroupBySection, kGroupByTitle, kGroupByUpdated}) {
+    SCOPED_TRACE(grouping);
+    Presenter().StartSearch(QStringLiteral("plan"), kSearchOpenNotebooks, grouping);
+    int checked = 0;
+    for (TreeListNode* node = view_->GetList().GetFirstNode(); node; node = node->GetNext()) {
+      if (view_->ResultOf(node) == nullptr) {
+        EXPECT_TRUE(view_->LinkOf(node).isEmpty());
+        continue;
+      }
+      const auto found = expected.find(node->GetText());
+      if (found == expected.end()) continue;  // The fixture's own notes.
+      EXPECT_EQ(view_->LinkOf(node), found->second) << node->GetText().toStdString();
+      ++checked;
+    }
+    EXPECT_EQ(checked, static_cast<int>(expected.size()));
+  }
+  // The selected row's link goes to the opener as it was read.
+  view_->SelectNextResult();
+  ASSERT_FALSE(opened_.empty());
+  EXPECT_EQ(opened_.back().link, view_->GetSelectedResultLink());
+  EXPECT_TRUE(LooksLikeNoteLink(opened_.back().link));
 }
 
 TEST_F(SearchPanePresenterTest, AHeldEscKeepsTheResultsAndSkipsFoundSoFar) {

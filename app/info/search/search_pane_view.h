@@ -31,14 +31,25 @@ class SearchExcerptSource {
   virtual QString MakeExcerpt(const QString& noteLink) = 0;
 };
 
+// Makes the links of one notebook's results when they are first read: making thousands of links
+// costs more than finding their notes. A link depends on nothing that can close.
+class SearchLinkSource {
+ public:
+  virtual ~SearchLinkSource() = default;
+  // The link of the result the source numbered item.
+  virtual QString MakeLink(int item) const = 0;
+};
+
 struct SearchResultNoteProperties {
   QString title;
   int stateImage = 0;
-  // Local time.
+  // Local time; invalid unless the grouping is by date.
   QDateTime updated;
   QString sortKey;
-  // The note's app link.
+  // The note's app link; when a link source is set, made by it for linkItem once first read.
   QString link;
+  std::shared_ptr<const SearchLinkSource> linkSource;
+  int linkItem = 0;
   QString excerpt;
   // When set, the excerpt is made by it once it is first needed.
   std::shared_ptr<SearchExcerptSource> excerptSource;
@@ -102,7 +113,8 @@ class SearchPaneView {
   // Focuses the first row, expands every group and scrolls to the top.
   virtual void EndUpdate() = 0;
   virtual void ClearResults() = 0;
-  virtual void AddResult(const SearchResultNoteProperties& result) = 0;
+  // Taken by value: a search hands over thousands of them.
+  virtual void AddResult(SearchResultNoteProperties result) = 0;
   // Makes every excerpt still left to the source, before it can make them no more.
   virtual void MakePendingExcerpts(const SearchExcerptSource& source) = 0;
   virtual bool IsInfoPanelVisible() const = 0;

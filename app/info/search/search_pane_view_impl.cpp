@@ -85,7 +85,7 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
       case kUpdatedColumn:
         return QLocale().toString(result.updated, QLocale::ShortFormat);
       case kLinkColumn:
-        return result.link;
+        return LinkAt(found->second.index);
       case kExcerptColumn:
         return ExcerptAt(found->second.index);
       case kLocationColumn:
@@ -312,7 +312,7 @@ void SearchPaneViewImpl::OpenNode(TreeListNode* node) {
   tree_.SetFocusedNode(node);
   node->SetSelected(true);
   view_->MakeVisible(node);
-  if (listener_ != nullptr) listener_->OpenRequested(ResultOf(node)->link, false);
+  if (listener_ != nullptr) listener_->OpenRequested(LinkOf(node), false);
 }
 
 void SearchPaneViewImpl::SelectNextResult() {
@@ -332,10 +332,7 @@ void SearchPaneViewImpl::SelectPreviousResult() {
   if (previous != nullptr && ResultOf(previous) != nullptr) OpenNode(previous);
 }
 
-QString SearchPaneViewImpl::GetSelectedResultLink() const {
-  const SearchResultNoteProperties* result = ResultOf(tree_.GetFocusedNode());
-  return result != nullptr ? result->link : QString();
-}
+QString SearchPaneViewImpl::GetSelectedResultLink() const { return LinkOf(tree_.GetFocusedNode()); }
 
 QString SearchPaneViewImpl::GetSelectedResultTitle() const {
   const TreeListNode* focused = tree_.GetFocusedNode();
@@ -371,15 +368,15 @@ void SearchPaneViewImpl::ClearResults() {
   groupIndex_.clear();
 }
 
-void SearchPaneViewImpl::AddResult(const SearchResultNoteProperties& result) {
+void SearchPaneViewImpl::AddResult(SearchResultNoteProperties result) {
   const int index = static_cast<int>(results_.size());
-  results_.push_back(result);
   auto found = groupIndex_.find(result.group.key);
   if (found == groupIndex_.end()) {
     found = groupIndex_.emplace(result.group.key, static_cast<int>(groups_.size())).first;
     groups_.push_back(Group{result.group, {}});
   }
   groups_[found->second].results.push_back(index);
+  results_.push_back(std::move(result));
   if (updateCount_ == 0) {
     tree_.BeginUpdate();
     Rebuild();
@@ -476,8 +473,21 @@ const QString& SearchPaneViewImpl::ExcerptAt(int index) {
   SearchResultNoteProperties& result = results_[index];
   // Taken first: a source that fails is not asked again at every paint.
   if (const std::shared_ptr<SearchExcerptSource> source = std::move(result.excerptSource))
-    result.excerpt = source->MakeExcerpt(result.link);
+    result.excerpt = source->MakeExcerpt(LinkAt(index));
   return result.excerpt;
+}
+
+const QString& SearchPaneViewImpl::LinkAt(int index) const {
+  SearchResultNoteProperties& result = results_[index];
+  if (const std::shared_ptr<const SearchLinkSource> source = std::move(result.linkSource))
+    result.link = source->MakeLink(result.linkItem);
+  return result.link;
+}
+
+QString SearchPaneViewImpl::LinkOf(const TreeListNode* node) const {
+  const auto found = node != nullptr ? rows_.find(node) : rows_.end();
+  if (found == rows_.end() || found->second.group) return QString();
+  return LinkAt(found->second.index);
 }
 
 QString SearchPaneViewImpl::ExcerptOf(const TreeListNode* node) {
@@ -593,16 +603,14 @@ void SearchPaneViewImpl::ListClicked(QMouseEvent* event) {
     return;
   }
   if (listener_ != nullptr)
-    listener_->OpenRequested(ResultOf(hit.node)->link,
-                             (event->modifiers() & Qt::ControlModifier) != 0);
+    listener_->OpenRequested(LinkOf(hit.node), (event->modifiers() & Qt::ControlModifier) != 0);
 }
 
 void SearchPaneViewImpl::ListContextMenu(QContextMenuEvent* event) {
   const TreeListHitInfo hit = view_->HitTest(view_->viewport()->mapTo(view_, event->pos()));
   const SearchResultNoteProperties* result = ResultOf(hit.node);
   if (listener_ != nullptr)
-    listener_->ResultPopup(result != nullptr ? result->link : QString(),
-                           result != nullptr ? result->title : QString());
+    listener_->ResultPopup(LinkOf(hit.node), result != nullptr ? result->title : QString());
   if (hit.node != nullptr && controls_.resultPopup != nullptr)
     controls_.resultPopup->popup(event->globalPos());
 }

@@ -86,7 +86,7 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   void BeginUpdate() override;
   void EndUpdate() override;
   void ClearResults() override;
-  void AddResult(const SearchResultNoteProperties& result) override;
+  void AddResult(SearchResultNoteProperties result) override;
   void MakePendingExcerpts(const SearchExcerptSource& source) override;
   bool IsInfoPanelVisible() const override;
   void SetInfoPanelVisible(bool visible) override;
@@ -104,6 +104,8 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   const SearchResultNoteProperties* ResultOf(const TreeListNode* node) const;
   // The excerpt a result row shows with details, made when first asked; empty for group rows.
   QString ExcerptOf(const TreeListNode* node);
+  // A result row's link, made when first asked; empty for group rows.
+  QString LinkOf(const TreeListNode* node) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -128,6 +130,7 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   void ListContextMenu(QContextMenuEvent* event);
   QString CellHtml(const TreeListNode* node, const TreeList::CellStyle& style);
   const QString& ExcerptAt(int index);
+  const QString& LinkAt(int index) const;
   int Scaled(int length) const { return static_cast<int>(length * controls_.scale + 0.5); }
 
   SearchPaneControls controls_;
@@ -138,7 +141,8 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   QPointer<QLineEdit> searchEditGuard_;
   QPointer<QLineEdit> paneEditGuard_;
   QAction* clearButton_ = nullptr;
-  std::vector<SearchResultNoteProperties> results_;
+  // Mutable for the links, which the const queries make at their first read.
+  mutable std::vector<SearchResultNoteProperties> results_;
   std::vector<Group> groups_;
   std::unordered_map<QString, int> groupIndex_;
   std::unordered_map<const TreeListNode*, Row> rows_;
