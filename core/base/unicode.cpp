@@ -50,9 +50,16 @@ std::string MapEach(std::string_view s, char32_t (*map)(char32_t)) {
 
 // Simple case folding; ASCII folds to ASCII lower case, so it skips the table look-up.
 void FoldInto(std::string_view s, std::string& out) {
-  out.clear();
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
+  // The ASCII run at the start is written in place: index look-ups fold mostly ASCII texts.
+  out.resize(s.size());
+  size_t i = 0;
+  for (; i < s.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(s[i]);
+    if (byte >= 0x80) break;
+    out[i] = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+  }
+  out.resize(i);
+  while (i < s.size()) {
     const unsigned char byte = static_cast<unsigned char>(s[i]);
     if (byte < 0x80) {
       out.push_back(static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte));

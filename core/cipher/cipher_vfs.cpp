@@ -891,8 +891,9 @@ bool IsWord(const SqlToken& token, const char* word) {
          sqlite3_stricmp(token.text.c_str(), word) == 0;
 }
 
-// The statement's first word, skipping white space and comments.
-bool StartsWithWord(const char* sql, const char* word) {
+// Where the statement's first word starts, past white space and comments; null when a comment
+// does not end.
+const char* FirstWord(const char* sql) {
   const char* p = sql;
   for (;;) {
     while (std::isspace(static_cast<unsigned char>(*p))) ++p;
@@ -900,12 +901,16 @@ bool StartsWithWord(const char* sql, const char* word) {
       while (*p != '\0' && *p != '\n') ++p;
     } else if (p[0] == '/' && p[1] == '*') {
       const char* end = std::strstr(p + 2, "*/");
-      if (end == nullptr) return false;
+      if (end == nullptr) return nullptr;
       p = end + 2;
     } else {
-      break;
+      return p;
     }
   }
+}
+
+bool IsWordAt(const char* p, const char* word) {
+  if (p == nullptr) return false;
   const size_t n = std::strlen(word);
   return sqlite3_strnicmp(p, word, static_cast<int>(n)) == 0 &&
          !(std::isalnum(static_cast<unsigned char>(p[n])) || p[n] == '_');
@@ -945,8 +950,10 @@ int TraceStatement(unsigned type, void*, void* p, void* x) {
   }
   if (type != SQLITE_TRACE_STMT || x == nullptr) return 0;
   const char* sql = static_cast<const char*>(x);
-  const bool attach = StartsWithWord(sql, "ATTACH");
-  if (!attach && !StartsWithWord(sql, "VACUUM")) return 0;
+  // Every statement and trigger program passes here: the words are found once.
+  const char* word = FirstWord(sql);
+  const bool attach = IsWordAt(word, "ATTACH");
+  if (!attach && !IsWordAt(word, "VACUUM")) return 0;
   // VACUUM INTO attaches its target itself: that open stays the VACUUM's.
   if (attach && !runningStatements.empty() &&
       runningStatements.back()->kind == OpeningStatement::Vacuum &&

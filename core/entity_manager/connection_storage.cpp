@@ -2,6 +2,7 @@
 
 #include "storage/connection_impl.h"
 #include "schema/database_schema.h"
+#include "storage/prepared_statement.h"
 #include "storage/sqlite_session.h"
 
 namespace KestrinCore {
@@ -13,7 +14,10 @@ void ConnectionStorage::ConnectionDeleter::operator()(ConnectionImpl* connection
 ConnectionStorage::ConnectionStorage(ConnectionImpl* connection) : connection_(connection) {}
 
 // The schema manager borrows the connection's session: it goes first.
-ConnectionStorage::~ConnectionStorage() { schema_.reset(); }
+ConnectionStorage::~ConnectionStorage() {
+  userVersion_.reset();
+  schema_.reset();
+}
 
 void ConnectionStorage::BeginTransaction() { connection_->BeginTransaction(); }
 
@@ -36,7 +40,12 @@ uint32_t ConnectionStorage::GetDataVersion() {
 }
 
 FileFormatVersion ConnectionStorage::GetFileFormatVersion() {
-  return GetSqliteDatabaseFileFormatVersion(connection_->GetSession());
+  // Asked before every write of pending changes: kept compiled, it costs a tenth of Poco's
+  // statement compiled again each time.
+  if (!userVersion_) {
+    userVersion_ = std::make_unique<PreparedStatement>(connection_->GetSession(), "pragma user_version");
+  }
+  return GetSqliteDatabaseFileFormatVersion(*userVersion_);
 }
 
 void ConnectionStorage::CheckConsistency() {

@@ -8,6 +8,7 @@ namespace KestrinCore {
 
 class ConnectionImpl;
 class DatabaseSchema;
+class PreparedStatement;
 
 // A notebook file as the entity manager uses it: its connection, the session operations on the
 // connection's session and the schema manager. Owns the connection.
@@ -40,6 +41,8 @@ class ConnectionStorage : public NotebookStorage {
   };
   std::unique_ptr<ConnectionImpl, ConnectionDeleter> connection_;
   std::unique_ptr<DatabaseSchema> schema_;
+  // Compiled on the connection's session at the first question.
+  std::unique_ptr<PreparedStatement> userVersion_;
 };
 
 }  // namespace KestrinCore

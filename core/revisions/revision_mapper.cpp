@@ -62,6 +62,47 @@ class RevisionEnumerator : public Enumerator<Revision*> {
 
 }  // namespace
 
+void RevisionMapper::MakePendingItemsTable() {
+  if (pendingTable_) return;
+  session_ << std::string("CREATE TABLE IF NOT EXISTS temp.") + kPendingItemsTable +
+                  "(sql TEXT NOT NULL)",
+      now;
+  // Its journals in memory: otherwise each statement's journal of its pages starts with a
+  // chunk of the statement journal's spill size, and the allocator maps and unmaps those
+  // megabytes for every statement of an import. What the TEMP database holds goes with the
+  // connection anyway.
+  session_ << "PRAGMA temp.journal_mode = MEMORY", now;
+  pendingTable_ = true;
+}
+
+bool RevisionMapper::HasPendingItems() {
+  if (!pendingTable_) return false;
+  static const std::string sql =
+      std::string("SELECT EXISTS(SELECT 1 FROM temp.") + kPendingItemsTable + ")";
+  PreparedStatement& exists = statements_.Get(sql);
+  const bool any = exists.Step() && exists.Integer(0) != 0;
+  exists.Reset();
+  return any;
+}
+
+void RevisionMapper::MovePendingItems(uint64_t revisionId) {
+  if (!HasPendingItems()) return;
+  // One insert takes the id counter once for every item, in the items' order.
+  static const std::string adopted = FormatSql("INSERT INTO {revision_item}(revision_id, sql) "
+                                               "SELECT ?, sql FROM temp.%s ORDER BY rowid",
+                                               std::string(kPendingItemsTable));
+  static const std::string unadopted = FormatSql("INSERT INTO {revision_item}(revision_id, sql) "
+                                                 "SELECT NULL, sql FROM temp.%s ORDER BY rowid",
+                                                 std::string(kPendingItemsTable));
+  static const std::string clear = std::string("DELETE FROM temp.") + kPendingItemsTable;
+  if (revisionId != 0) {
+    statements_.Get(adopted).Bind(1, revisionId).Run();
+  } else {
+    statements_.Get(unadopted).Run();
+  }
+  statements_.Get(clear).Run();
+}
+
 uint64_t RevisionMapper::Insert(RevisionImpl& revision) {
   RevisionRow row(revision);
   session_ << FormatSql(
@@ -112,6 +153,7 @@ uint64_t RevisionMapper::GetMaxRevisionId() {
 }
 
 uint64_t RevisionMapper::GetMaxItemId() {
+  MovePendingItemsFirst();
   // Asked at every start of recording and every revision: compiled straight by SQLite.
   static const std::string sql = FormatSql("SELECT coalesce(max(id),0) FROM {revision_item}");
   PreparedStatement max(session_, sql);
@@ -127,16 +169,18 @@ uint64_t RevisionMapper::GetRevisionSequence() {
 }
 
 void RevisionMapper::AssignItems(const RevisionImpl& revision) {
+  MovePendingItemsFirst();
   const uint64_t id = revision.GetId().GetValue();
   const uint64_t startItem = revision.GetStartItem();
   const uint64_t endItem = revision.GetEndItem();
   session_ << FormatSql(
                   "UPDATE {revision_item} SET revision_id = :revisionId WHERE id >= :startItem "
-                  "AND id <= :endItem"),
-      bind(id), bind(startItem), bind(endItem), now;
+                  "AND id <= :endItem AND revision_id IS NOT :adoptingId"),
+      bind(id), bind(startItem), bind(endItem), bind(id), now;
 }
 
 std::vector<std::string> RevisionMapper::GetItemStatements(const RevisionImpl& revision) {
+  MovePendingItemsFirst();
   std::vector<std::string> statements;
   const uint64_t startItem = revision.GetStartItem();
   const uint64_t endItem = revision.GetEndItem();
@@ -148,6 +192,7 @@ std::vector<std::string> RevisionMapper::GetItemStatements(const RevisionImpl& r
 }
 
 void RevisionMapper::DeleteItems(const RevisionImpl& revision) {
+  MovePendingItemsFirst();
   const uint64_t startItem = revision.GetStartItem();
   const uint64_t endItem = revision.GetEndItem();
   session_ << FormatSql("DELETE FROM {revision_item} WHERE id >= :startItem AND id <= :endItem"),
@@ -159,6 +204,7 @@ void RevisionMapper::DeleteRevisionsFrom(uint64_t revisionId) {
 }
 
 uint64_t RevisionMapper::GetNewestUnadoptedItemId() {
+  MovePendingItemsFirst();
   uint64_t id = 0;
   session_ << FormatSql("SELECT coalesce(max(id),0) FROM {revision_item} WHERE revision_id IS NULL"),
       into(id), now;
@@ -178,6 +224,7 @@ void RevisionMapper::DeleteOldRevisions(uint32_t count) {
 }
 
 void RevisionMapper::DeleteAll() {
+  MovePendingItemsFirst();
   session_ << FormatSql("DELETE FROM {revision}"), now;
   session_ << FormatSql("DELETE FROM {revision_item}"), now;
 }

@@ -1,5 +1,11 @@
 // Every statement over {revision} and {revision_item}. Ids are bound as 64-bit values; an item
 // run is the id range from a revision's start item to its end item, both included.
+//
+// The recording triggers write their items into a TEMP table of the connection, which costs a
+// third of an insert into {revision_item} with its id counter and index. Every statement here
+// over the items moves them over first, so they read as if written there directly: in their
+// order, with the ids AUTOINCREMENT hands out, which are the ids the triggers' own inserts
+// would have had.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +15,7 @@
 
 #include "api/collections.h"
 #include "revisions/revision_impl.h"
+#include "storage/prepared_statement.h"
 
 namespace Poco::Data {
 class RecordSet;
@@ -17,10 +24,21 @@ class Session;
 
 namespace KestrinCore {
 
+// The TEMP table the recording triggers write their items into: (sql TEXT), in rowid order.
+inline constexpr const char* kPendingItemsTable = "pending_revision_item";
+
 class RevisionMapper {
  public:
   // The session is not owned.
-  explicit RevisionMapper(Poco::Data::Session& session) : session_(session) {}
+  explicit RevisionMapper(Poco::Data::Session& session) : session_(session), statements_(session) {}
+
+  // Makes the TEMP table of waiting items unless the connection has it.
+  void MakePendingItemsTable();
+  // The connection was opened again: its TEMP table is gone.
+  void ForgetPendingItemsTable() { pendingTable_ = false; }
+  bool HasPendingItems();
+  // Into {revision_item}, adopted by the revision (0: by none).
+  void MovePendingItems(uint64_t revisionId);
 
   // Stores the revision, gives it the id AUTOINCREMENT handed out and returns that id.
   uint64_t Insert(RevisionImpl& revision);
@@ -35,6 +53,7 @@ class RevisionMapper {
   uint64_t GetMaxItemId();
   // The last id AUTOINCREMENT handed out for {revision}, 0 before the first.
   uint64_t GetRevisionSequence();
+  // Skips the items that already belong to it.
   void AssignItems(const RevisionImpl& revision);
   // The run's statements, highest item id first.
   std::vector<std::string> GetItemStatements(const RevisionImpl& revision);
@@ -52,7 +71,11 @@ class RevisionMapper {
   static std::unique_ptr<RevisionImpl> ReadRevision(Poco::Data::RecordSet& rows);
 
  private:
+  void MovePendingItemsFirst() { MovePendingItems(0); }
+
   Poco::Data::Session& session_;
+  PreparedStatements statements_;
+  bool pendingTable_ = false;
 };
 
 }  // namespace KestrinCore

@@ -160,10 +160,11 @@ std::string RecordingTriggersOf(const std::string& table, const std::vector<std:
   // which the trigger writes as a text literal, once more as text.
   const std::string name = QuoteSqliteIdentifier(table);
   const std::string recordedName = EscapeSqliteStringValue(name);
-  const std::string items = ExpandTablePlaceholders("{revision_item}");
+  // The items wait in the connection's TEMP table until the mapper moves them.
+  const std::string items = QuoteSqliteIdentifier(kPendingItemsTable);
   auto opening = [&](const char* suffix, const char* when) {
     return "CREATE TEMP TRIGGER " + QuoteSqliteIdentifier(table + suffix) + " " + when + " ON " +
-           name + " BEGIN\n  INSERT INTO " + items + " VALUES(NULL,NULL,'";
+           name + " BEGIN\n  INSERT INTO " + items + " VALUES('";
   };
   auto recorded = [](const std::string& column) {
     return EscapeSqliteStringValue(QuoteSqliteIdentifier(column));
@@ -229,6 +230,7 @@ RevisionServiceImpl::~RevisionServiceImpl() {
   if (Connection* connection = entityManager_->GetConnection()) {
     connection->RemoveEventListener(ConnectionEvent::AfterOpen, this);
     connection->RemoveEventListener(ConnectionEvent::BeforeBeginTransaction, this);
+    if (hearsCommits_) connection->RemoveEventListener(ConnectionEvent::BeforeCommitTransaction, this);
   }
 }
 
@@ -297,8 +299,23 @@ void RevisionServiceImpl::ReadRecordedColumns() {
 
 void RevisionServiceImpl::MakeRecordingTriggers() {
   if (!recording_ || triggersMade_) return;
+  mapper_->MakePendingItemsTable();
   ExecuteSqlScript(session_, RecordingScriptOf(recordedColumns_));
   triggersMade_ = true;
+  HearCommits(true);
+}
+
+void RevisionServiceImpl::HearCommits(bool hear) {
+  Connection* connection = entityManager_->GetConnection();
+  if (connection == nullptr || hear == hearsCommits_) return;
+  // Heard after the listeners that were there when the triggers were made, such as the one
+  // that ends the revision at the commit: its revision adopts the waiting items as they move.
+  if (hear) {
+    connection->AddEventListener(ConnectionEvent::BeforeCommitTransaction, this);
+  } else {
+    connection->RemoveEventListener(ConnectionEvent::BeforeCommitTransaction, this);
+  }
+  hearsCommits_ = hear;
 }
 
 void RevisionServiceImpl::StopRecording() try {
@@ -306,6 +323,7 @@ void RevisionServiceImpl::StopRecording() try {
   if (!recording_) return;
   recording_ = false;
   if (!std::exchange(triggersMade_, false)) return;
+  HearCommits(false);
   std::string batch;
   for (const std::string& table : RecordedTables()) {
     for (const char* suffix : {kInsertSuffix, kUpdateSuffix, kDeleteSuffix}) {
@@ -314,7 +332,12 @@ void RevisionServiceImpl::StopRecording() try {
   }
   // A connection that is gone took its TEMP triggers with it.
   OrWhenConnectionLost(
-      "RevisionService::StopRecording", [&] { ExecuteSqlScript(session_, batch); }, [] {});
+      "RevisionService::StopRecording",
+      [&] {
+        mapper_->MovePendingItems(0);
+        ExecuteSqlScript(session_, batch);
+      },
+      [] {});
 } catch (...) {
   GuardInterfaceFailure("RevisionService::StopRecording");
 }
@@ -531,6 +554,7 @@ bool RevisionServiceImpl::ExecuteRevision(uint64_t id) {
     for (const std::string& statement : statements) {
       ExecuteRecordedStatement(session_, statement, RecordedTableSet());
     }
+    mapper_->MovePendingItems(revision->GetId().GetValue());
     revision->SetStartItem(freshStart);
     revision->SetEndItem(mapper_->GetMaxItemId());
     mapper_->Update(*revision);
@@ -611,9 +635,12 @@ void RevisionServiceImpl::EndRevision(const String& actionName, const String& ac
   const InterfaceScope interfaceScope;
   if (!recording_) return;
   const uint64_t oldStart = startItem_;
-  const uint64_t endItem = mapper_->GetMaxItemId();
+  // Waiting items move in adopted by the new revision, which they need to exist first; its end
+  // item is known once they have their ids.
+  const bool pending = mapper_->HasPendingItems();
+  const uint64_t endItem = pending ? oldStart : mapper_->GetMaxItemId();
   startItem_ = endItem + 1;
-  if (oldStart == startItem_) return;
+  if (!pending && oldStart == startItem_) return;
 
   mapper_->DeleteRevisionsFrom(GetCurrentRevision());
   RevisionImpl revision(ToEpochDateTime(Now()));
@@ -623,6 +650,13 @@ void RevisionServiceImpl::EndRevision(const String& actionName, const String& ac
   revision.SetStartItem(oldStart);
   revision.SetEndItem(endItem);
   const uint64_t id = mapper_->Insert(revision);
+  if (pending) {
+    mapper_->MovePendingItems(id);
+    revision.SetEndItem(mapper_->GetMaxItemId());
+    startItem_ = revision.GetEndItem() + 1;
+    mapper_->Update(revision);
+  }
+  // Items of the run that a statement over the items moved in before.
   mapper_->AssignItems(revision);
   config_->WriteCurrentRevision(id + 1);
   // Changes recorded outside any revision cut off the steps before them.
@@ -677,10 +711,18 @@ void RevisionServiceImpl::OnConnectionEvent(ConnectionEvent event) try {
     MakeRecordingTriggers();
     return;
   }
-  if (event != ConnectionEvent::AfterOpen || !recording_) return;
-  // The closed connection took its TEMP triggers with it.
+  if (event == ConnectionEvent::BeforeCommitTransaction) {
+    // Items no revision adopted are stored with the changes they record.
+    mapper_->MovePendingItems(0);
+    return;
+  }
+  if (event != ConnectionEvent::AfterOpen) return;
+  // The closed connection took its TEMP table and triggers with it.
+  mapper_->ForgetPendingItemsTable();
+  if (!recording_) return;
   recording_ = false;
   triggersMade_ = false;
+  HearCommits(false);
   StartRecording();
 } catch (...) {
   GuardInterfaceFailure("RevisionService::OnConnectionEvent");

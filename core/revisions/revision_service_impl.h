@@ -1,7 +1,8 @@
 // Undo and redo of one notebook. TEMP triggers on the recorded tables write, for every row
-// change, the statement that reverses it into {revision_item}; a revision adopts the items of
-// one action. Undo and redo run a revision's statements newest first inside a savepoint, and
-// the triggers record their reversal as the revision's fresh run.
+// change, the statement that reverses it; the items wait in a TEMP table until they move into
+// {revision_item} (see RevisionMapper), at the latest before the outermost commit. A revision
+// adopts the items of one action. Undo and redo run a revision's statements newest first inside
+// a savepoint, and the triggers record their reversal as the revision's fresh run.
 #pragma once
 
 #include <chrono>
@@ -122,6 +123,8 @@ class RevisionServiceImpl : public RevisionService, public ConnectionEventListen
   bool Step(bool undo);
   void ResetStartItem();
   void MakeRecordingTriggers();
+  // Listens for the outermost commit while the triggers exist.
+  void HearCommits(bool hear);
   // The recorded tables' columns as the file stores them; refuses a column notebooks lack.
   void ReadRecordedColumns();
   void StoreLastRevisionId();
@@ -135,6 +138,7 @@ class RevisionServiceImpl : public RevisionService, public ConnectionEventListen
   bool recording_ = false;
   // Made from the script, checked when recording starts, before the first transaction after.
   bool triggersMade_ = false;
+  bool hearsCommits_ = false;
   // The recorded tables with their columns, as checked when recording started.
   std::vector<std::pair<std::string, std::vector<std::string>>> recordedColumns_;
   uint64_t startItem_ = 1;

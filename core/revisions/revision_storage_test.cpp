@@ -20,6 +20,7 @@
 #include "base/test_support_database.h"
 #include "base/user_impl.h"
 #include "entity_manager/test_support_notebooks.h"
+#include "revisions/revision_mapper.h"
 #include "revisions/revision_service_impl.h"
 #include "storage/connection_impl.h"
 #include "storage/recorded_statements.h"
@@ -298,12 +299,13 @@ TEST_F(RevisionStorageTest, AColumnOfAnotherSchemaIsRefusedAndRunsNothing) {
   for (const TableColumnInfo& info : GetTableInfo(SessionOf(*manager), "tag").columns) {
     columns.push_back(info.name);
   }
+  RevisionMapper(SessionOf(*manager)).MakePendingItemsTable();
   ExecuteSqlScript(SessionOf(*manager), RecordingTriggersOf("tag", columns));
   EXPECT_FALSE(std::filesystem::exists(outside));
   Execute(SessionOf(*manager), TagInsert("a"));
   Execute(SessionOf(*manager), "UPDATE tag SET name = 'b'");
-  const std::vector<std::string> recorded =
-      QueryColumn(SessionOf(*manager), "SELECT sql FROM revision_item ORDER BY id");
+  const std::vector<std::string> recorded = QueryColumn(
+      SessionOf(*manager), std::string("SELECT sql FROM temp.") + kPendingItemsTable + " ORDER BY rowid");
   ASSERT_EQ(recorded.size(), 2u);
   std::set<std::string> tables{"tag"};
   EXPECT_TRUE(IsRecordedStatementShape(recorded[1], tables)) << recorded[1];
@@ -397,6 +399,43 @@ TEST_F(RevisionStorageTest, StepsOlderThanUnnamedChangesAreDroppedNotReplayed) {
   ASSERT_TRUE(Step(true));
   EXPECT_EQ(QueryColumn(SessionOf(*manager), "SELECT name FROM tag"),
             std::vector<std::string>{"later"});
+}
+
+// The items wait in the connection until a statement over the items or the commit moves them:
+// a question asked in the middle of an action moves the first ones unadopted, and the revision
+// still adopts its whole run, in the order of the changes, with ids one after the other.
+TEST_F(RevisionStorageTest, ItemsMovedInTheMiddleOfAnActionStillBelongToItsRevision) {
+  Change({TagInsert("before")});
+  const int64_t firstId = Count("SELECT max(id) FROM revision_item") + 1;
+  const std::vector<std::string> before = Rows();
+  Act([&] {
+    Execute(SessionOf(*manager), TagInsert("a"));
+    // Unadopted so far, the moved item outdates the steps before, as any change does.
+    EXPECT_FALSE(revisions->HasUndoRevision());
+    Execute(SessionOf(*manager), TagInsert("b"));
+    Execute(SessionOf(*manager), "UPDATE tag SET color_code = 3 WHERE name = 'a'");
+  });
+  const int64_t revision = Count("SELECT max(id) FROM revision");
+  EXPECT_EQ(Count("SELECT start_item FROM revision WHERE id = " + std::to_string(revision)),
+            firstId);
+  EXPECT_EQ(Count("SELECT end_item FROM revision WHERE id = " + std::to_string(revision)),
+            firstId + 2);
+  EXPECT_EQ(QueryColumn(SessionOf(*manager),
+                        "SELECT id || ' ' || revision_id || ' ' || substr(sql, 1, 17) FROM "
+                        "revision_item WHERE id >= " + std::to_string(firstId) + " ORDER BY id"),
+            (std::vector<std::string>{
+                std::to_string(firstId) + " " + std::to_string(revision) + " DELETE FROM \"tag\"",
+                std::to_string(firstId + 1) + " " + std::to_string(revision) + " DELETE FROM \"tag\"",
+                std::to_string(firstId + 2) + " " + std::to_string(revision) + " UPDATE \"tag\" SET "}));
+  // A commit no revision names stores its items too, unadopted.
+  Unnamed({TagInsert("unnamed")});
+  EXPECT_EQ(Count("SELECT count(*) FROM revision_item WHERE revision_id IS NULL"), 1);
+  Reopen();
+  EXPECT_EQ(Count("SELECT count(*) FROM revision_item WHERE revision_id IS NULL"), 1);
+  Execute(SessionOf(*manager), "DELETE FROM revision_item WHERE revision_id IS NULL");
+  Execute(SessionOf(*manager), "DELETE FROM tag WHERE name = 'unnamed'");
+  ASSERT_TRUE(Step(true));
+  EXPECT_EQ(Rows(), before);
 }
 
 // Opening a notebook only to read it makes no triggers; the first transaction makes them before

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <memory>
-#include <set>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -56,7 +58,16 @@ class DomainEventManagerImpl : public DomainEventManager {
   // equal: a bulk transaction queues an event or more per note, and finding the same event
   // among them must not cost the whole queue. Events of other arguments are few and compared
   // one by one.
-  std::set<std::tuple<int32_t, std::string, const EntityManager*>> queuedEntityEvents_;
+  using EntityEventKey = std::tuple<int32_t, std::string, const EntityManager*>;
+  struct EntityEventKeyHash {
+    size_t operator()(const EntityEventKey& key) const {
+      return std::hash<std::string>()(std::get<1>(key)) ^
+             (std::hash<const void*>()(std::get<2>(key)) * 31) ^
+             static_cast<size_t>(std::get<0>(key));
+    }
+  };
+  // Hashed: an import of many notes queues hundreds of thousands of them in one transaction.
+  std::unordered_set<EntityEventKey, EntityEventKeyHash> queuedEntityEvents_;
   size_t queuedOtherEvents_ = 0;
   std::array<std::vector<DomainEventListener*>, kDomainEventKindCount> listeners_;
   bool stop_ = false;

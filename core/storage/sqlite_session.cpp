@@ -25,6 +25,7 @@
 #include "sql/format_sql.h"
 #include "base/poco_uuid.h"
 #include "base/unicode_sqlite.h"
+#include "storage/prepared_statement.h"
 
 namespace KestrinCore {
 
@@ -312,6 +313,12 @@ uint32_t GetSqliteDataVersion(Poco::Data::Session& session) {
 
 FileFormatVersion GetSqliteDatabaseFileFormatVersion(Poco::Data::Session& session) {
   return SqliteVersionToFileFormatVersion(ReadInteger(session, "pragma user_version"));
+}
+
+FileFormatVersion GetSqliteDatabaseFileFormatVersion(PreparedStatement& userVersion) {
+  const int version = userVersion.Step() ? static_cast<int>(userVersion.Integer(0)) : 0;
+  userVersion.Reset();
+  return SqliteVersionToFileFormatVersion(version);
 }
 
 void SetSqliteDatabaseUserVersion(Poco::Data::Session& session, const FileFormatVersion& version) {

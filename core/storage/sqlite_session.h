@@ -18,6 +18,8 @@ class Session;
 
 namespace KestrinCore {
 
+class PreparedStatement;
+
 struct TableColumnInfo {
   int32_t position = 0;
   std::string name;
@@ -97,6 +99,9 @@ void VacuumSqliteDatabaseIntoFile(Poco::Data::Session& session, const std::strin
 
 uint32_t GetSqliteDataVersion(Poco::Data::Session& session);
 FileFormatVersion GetSqliteDatabaseFileFormatVersion(Poco::Data::Session& session);
+// The same through a statement the caller keeps compiled ("pragma user_version"); it is reset
+// after the read.
+FileFormatVersion GetSqliteDatabaseFileFormatVersion(PreparedStatement& userVersion);
 void SetSqliteDatabaseUserVersion(Poco::Data::Session& session, const FileFormatVersion& version);
 
 // Table placeholders such as "{note}" are expanded; a missing table gives exists false.
