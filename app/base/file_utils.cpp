@@ -171,9 +171,11 @@ bool IsReadOnlyFile(const QString& fileName) {
   // read-only must be treated as such there too.
   struct stat status;
   if (::stat(QFile::encodeName(fileName).constData(), &status) != 0) return false;
-  const uid_t user = ::geteuid();
+  // The program never changes its identity, so it is asked once.
+  static const uid_t user = ::geteuid();
+  static const gid_t group = ::getegid();
   if (user == 0 || status.st_uid == user) return (status.st_mode & S_IWUSR) == 0;
-  if (status.st_gid == ::getegid()) return (status.st_mode & S_IWGRP) == 0;
+  if (status.st_gid == group) return (status.st_mode & S_IWGRP) == 0;
   return (status.st_mode & S_IWOTH) == 0;
 }
 

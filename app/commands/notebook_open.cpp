@@ -166,7 +166,11 @@ bool OpenNotebookSession(const QString& fileName, bool noRecent) {
   KestrinCore::EntityManager* owned = session->GetEntityManager();
   sessions->Add(session);
 
-  AutoUuid startSection = GetStartSectionId(*owned, notebookSession.GetActiveSectionId());
+  AutoUuid startSection;
+  {
+    const ScopedReads reads(*owned);
+    startSection = GetStartSectionId(*owned, notebookSession.GetActiveSectionId());
+  }
   if (UuidEquals(startSection.Get(), *GetNullUuid()) && !readOnly) {
     ScopedTransaction transaction(session);
     if (CreateFirstSection(*owned)) {
@@ -243,6 +247,8 @@ std::unique_ptr<CoreSession> MakeNotebookCoreSession(const QString& fileName,
                                                      KestrinCore::EntityManager* manager) {
   // Making a copy unique gives it a new id, so the id is read only now.
   NotebookSession& notebookSession = GetNotebookViewState(*manager->GetNotebookId());
+  // The lock count and the start of the undo recording read under one lock of the file.
+  const ScopedReads reads(*manager);
   const bool readOnly = IsSessionReadOnly(fileName, *manager);
   return std::make_unique<CoreSessionImpl>(GetCoreSessionCollection()->NextId(), fileName,
                                            manager, &notebookSession, readOnly,

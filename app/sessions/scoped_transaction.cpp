@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "api/connection.h"
 #include "api/string.h"
 #include "base/exceptions.h"
 #include "bridge/core_strings.h"
@@ -64,6 +65,13 @@ void ScopedTransaction::Abandon() {
   active_ = false;
   entityManager_->AbandonTransaction();
 }
+
+ScopedReads::ScopedReads(KestrinCore::EntityManager& entityManager)
+    : connection_(entityManager.GetConnection()) {
+  BeginConnectionReads(connection_);
+}
+
+ScopedReads::~ScopedReads() { EndConnectionReads(connection_); }
 
 void ThrowOnStorageError(int code, KestrinCore::EntityManager* entityManager,
                          const QString& operation) {

@@ -45,6 +45,20 @@ class ScopedTransaction {
   bool active_;
 };
 
+// The notebook's reads while the scope lasts share one shared lock of its file instead of
+// taking it at every statement. Only for a run of reads with no question to the user in
+// between; a transaction begun inside ends the sharing first.
+class ScopedReads {
+ public:
+  explicit ScopedReads(KestrinCore::EntityManager& entityManager);
+  ~ScopedReads();
+  ScopedReads(const ScopedReads&) = delete;
+  ScopedReads& operator=(const ScopedReads&) = delete;
+
+ private:
+  KestrinCore::Connection* connection_;
+};
+
 // Nothing for 1; otherwise keeps the last commit error and throws CommitException with
 // "<operation> error: <code>", followed by " (<last error>)" when the library has one.
 void ThrowOnStorageError(int code, KestrinCore::EntityManager* entityManager,

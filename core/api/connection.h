@@ -71,4 +71,10 @@ KESTRIN_CORE_API KestrinCore::Fallible<KestrinCore::Connection>* CreateDatabaseM
 // A failed result with a null value and that code.
 KESTRIN_CORE_API KestrinCore::Fallible<KestrinCore::Connection>* CreateInvalidFallibleConnection(
     KestrinCore::ErrorCode code);
+// The reads on the connection from here to EndConnectionReads share one shared lock of the
+// file, as a transaction that only reads, instead of taking and dropping it at every statement.
+// Inside a transaction nothing happens; beginning one, closing or reopening the connection ends
+// the shared reads first. Meant for a run of reads without questions to the user in between.
+KESTRIN_CORE_API void BeginConnectionReads(KestrinCore::Connection* connection);
+KESTRIN_CORE_API void EndConnectionReads(KestrinCore::Connection* connection);
 }

@@ -150,7 +150,7 @@ const std::vector<std::string>& RecordedTables() {
   return tables;
 }
 
-bool IsStoredAsCreated(const std::string& table, const std::string& storedText) {
+bool IsStoredAsCreated(const std::string& table, std::string_view storedText) {
   const std::string& created = SchemaOf(table).storedText;
   return !created.empty() && storedText == created;
 }
@@ -274,9 +274,9 @@ void RevisionServiceImpl::ReadRecordedColumns() {
   std::vector<bool> asCreated(recorded.size(), false);
   PreparedStatement texts(session_, "SELECT name, sql FROM sqlite_master WHERE type = 'table'");
   while (texts.Step()) {
-    if (texts.IsNull(0) || texts.IsNull(1)) continue;
-    const auto table = std::find(recorded.begin(), recorded.end(), texts.Text(0));
-    if (table != recorded.end() && IsStoredAsCreated(*table, texts.Text(1))) {
+    // Read in place; a NULL reads as empty, which no table's name or text is.
+    const auto table = std::find(recorded.begin(), recorded.end(), texts.Bytes(0));
+    if (table != recorded.end() && IsStoredAsCreated(*table, texts.Bytes(1))) {
       asCreated[static_cast<size_t>(table - recorded.begin())] = true;
     }
   }

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,7 +36,7 @@ class RevisionMapper;
 const std::vector<std::string>& RecordedTables();
 // Whether sqlite_master keeps the table's text exactly as this program creates the table, so
 // that its columns are the schema's.
-bool IsStoredAsCreated(const std::string& table, const std::string& storedText);
+bool IsStoredAsCreated(const std::string& table, std::string_view storedText);
 // The three trigger texts of one table with these columns.
 std::string RecordingTriggersOf(const std::string& table, const std::vector<std::string>& columns);
 

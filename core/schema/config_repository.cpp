@@ -27,18 +27,6 @@ const char* const kWriteTemplate =
     "INSERT INTO {config}(key,value) VALUES(:key,:value) ON CONFLICT(key) DO UPDATE SET "
     "value=:value";
 
-// Compiled straight by SQLite: opening a notebook reads several keys, and Poco's statement costs
-// more than the read itself.
-template <typename T>
-T Read(Poco::Data::Session& session, const std::string& key, T defaultValue) {
-  static const std::string sql = FormatSql(kReadTemplate);
-  PreparedStatement read(session, sql);
-  read.Bind(1, key);
-  if (!read.Step() || read.IsNull(0)) return defaultValue;
-  // 32 bits, as Poco read them.
-  return static_cast<T>(static_cast<int32_t>(read.Integer(0)));
-}
-
 template <typename T>
 void Write(Poco::Data::Session& session, const std::string& key, T value) {
   std::string boundKey = key;
@@ -47,12 +35,31 @@ void Write(Poco::Data::Session& session, const std::string& key, T value) {
 
 }  // namespace
 
+ConfigRepository::ConfigRepository(Poco::Data::Session& session) : session_(session) {}
+
+ConfigRepository::~ConfigRepository() = default;
+
+// Compiled straight by SQLite, once: Poco's statement costs more than the read itself.
+template <typename T>
+T ConfigRepository::Read(const std::string& key, T defaultValue) const {
+  if (!read_) read_ = std::make_unique<PreparedStatement>(session_, FormatSql(kReadTemplate));
+  PreparedStatement& read = *read_;
+  read.Bind(1, key);
+  if (!read.Step()) return defaultValue;
+  const bool isNull = read.IsNull(0);
+  // 32 bits, as Poco read them.
+  const T value = isNull ? defaultValue : static_cast<T>(static_cast<int32_t>(read.Integer(0)));
+  // The finished read lets the file go.
+  read.Reset();
+  return value;
+}
+
 uint32_t ConfigRepository::ReadInteger(const std::string& key, uint32_t defaultValue) const {
-  return Read<uint32_t>(session_, key, defaultValue);
+  return Read<uint32_t>(key, defaultValue);
 }
 
 bool ConfigRepository::ReadFlag(const std::string& key, bool defaultValue) const {
-  return Read<bool>(session_, key, defaultValue);
+  return Read<bool>(key, defaultValue);
 }
 
 void ConfigRepository::WriteInteger(const std::string& key, uint32_t value) {

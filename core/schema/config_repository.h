@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Poco::Data {
@@ -11,10 +12,15 @@ class Session;
 
 namespace KestrinCore {
 
+class PreparedStatement;
+
 class ConfigRepository {
  public:
   // Borrows the session, which must outlive the repository.
-  explicit ConfigRepository(Poco::Data::Session& session) : session_(session) {}
+  explicit ConfigRepository(Poco::Data::Session& session);
+  ~ConfigRepository();
+  ConfigRepository(const ConfigRepository&) = delete;
+  ConfigRepository& operator=(const ConfigRepository&) = delete;
 
   uint32_t ReadInteger(const std::string& key, uint32_t defaultValue) const;
   bool ReadFlag(const std::string& key, bool defaultValue) const;
@@ -33,7 +39,12 @@ class ConfigRepository {
   void WriteRevisionSupport(bool enabled);
 
  private:
+  template <typename T>
+  T Read(const std::string& key, T defaultValue) const;
+
   Poco::Data::Session& session_;
+  // Kept compiled: opening a notebook reads several keys.
+  mutable std::unique_ptr<PreparedStatement> read_;
 };
 
 }  // namespace KestrinCore

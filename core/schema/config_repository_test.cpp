@@ -1,6 +1,7 @@
 #include "schema/config_repository.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "schema/schema_statements.h"
 #include "base/test_support_database.h"
@@ -63,6 +64,21 @@ TEST_F(ConfigRepositoryTest, NullValueReadsAsTheDefault) {
   EXPECT_TRUE(config.ReadRevisionSupport());
   config.WriteMaxRevisions(5);
   EXPECT_EQ(config.ReadMaxRevisions(), 5u);
+}
+
+TEST_F(ConfigRepositoryTest, AReadLetsTheFileGo) {
+  ConfigRepository config(*session_);
+  config.WriteMaxRevisions(9);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(config.ReadMaxRevisions(), 9u);
+    EXPECT_TRUE(config.ReadRevisionSupport());
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK)
+        << "a read still holds the file";
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(other);
 }
 
 }  // namespace

@@ -67,6 +67,18 @@ Fallible<Connection>* CreateDatabaseMemoryConnection(const String* password) {
   return CreateConnection("CreateDatabaseMemoryConnection", kMemoryDatabaseName, password);
 }
 
+void BeginConnectionReads(Connection* connection) {
+  Guard("BeginConnectionReads", [&] {
+    if (auto* impl = dynamic_cast<ConnectionImpl*>(connection)) impl->BeginSharedReads();
+  });
+}
+
+void EndConnectionReads(Connection* connection) {
+  Guard("EndConnectionReads", [&] {
+    if (auto* impl = dynamic_cast<ConnectionImpl*>(connection)) impl->EndSharedReads();
+  });
+}
+
 Fallible<Connection>* CreateInvalidFallibleConnection(ErrorCode code) {
   return Guard("CreateInvalidFallibleConnection", nullptr, [&]() -> Fallible<Connection>* {
     return new FallibleImpl<Connection>(code);

@@ -11,6 +11,7 @@
 
 #include "cipher/cipher_codec.h"
 #include "base/exceptions.h"
+#include "storage/prepared_statement.h"
 #include "storage/sqlite_session.h"
 
 namespace KestrinCore {
@@ -34,6 +35,7 @@ ConnectionImpl::ConnectionImpl(std::unique_ptr<Poco::Data::Session> session, con
       password_(std::make_unique<StringImpl>(password)) {}
 
 ConnectionImpl::~ConnectionImpl() {
+  sharedReads_.reset();
   session_.reset();
   Wipe(password_.get());
 }
@@ -54,7 +56,10 @@ void ConnectionImpl::Raise(ConnectionEvent event) {
 
 void ConnectionImpl::BeginTransaction() {
   return GuardInterface("Connection::BeginTransaction", [&] {
-    if (!nesting_.IsActive()) Raise(ConnectionEvent::BeforeBeginTransaction);
+    if (!nesting_.IsActive()) {
+      EndSharedReads();
+      Raise(ConnectionEvent::BeforeBeginTransaction);
+    }
     if (nesting_.Begin() != TransactionNesting::Step::Outermost) return;
     if (!session_) throw Poco::NullPointerException();
     session_->begin();
@@ -103,6 +108,7 @@ void ConnectionImpl::KeyAndConfigure() {
 
 void ConnectionImpl::Open(const String& fileName) {
   if (!session_) throw Poco::NullPointerException();
+  EndSharedReads();
   ReopenSqliteSession(*session_, fileName.c_str());
   fileName_ = std::make_unique<StringImpl>(fileName);
   KeyAndConfigure();
@@ -111,12 +117,14 @@ void ConnectionImpl::Open(const String& fileName) {
 
 void ConnectionImpl::Close() {
   if (!session_) throw Poco::NullPointerException();
+  EndSharedReads();
   session_->close();
 }
 
 bool ConnectionImpl::Reconnect() {
   Raise(ConnectionEvent::BeforeReconnect);
   if (!session_) throw Poco::NullPointerException();
+  EndSharedReads();
   if (session_->isConnected()) session_->close();
   try {
     ReopenSqliteSession(*session_, "");
@@ -129,6 +137,13 @@ bool ConnectionImpl::Reconnect() {
   Raise(ConnectionEvent::AfterOpen);
   return true;
 }
+
+void ConnectionImpl::BeginSharedReads() {
+  if (sharedReads_ || !session_ || nesting_.IsActive()) return;
+  sharedReads_ = std::make_unique<ReadTogether>(*session_);
+}
+
+void ConnectionImpl::EndSharedReads() { sharedReads_.reset(); }
 
 void ConnectionImpl::SetPassword(const String& password) { ReplacePassword(password); }
 

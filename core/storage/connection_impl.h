@@ -17,6 +17,8 @@ class Session;
 
 namespace KestrinCore {
 
+class ReadTogether;
+
 class ConnectionImpl : public Connection {
  public:
   // Takes the session; the texts are copied. Runs no SQL.
@@ -48,6 +50,11 @@ class ConnectionImpl : public Connection {
   bool Reconnect();
   // Only the stored text: nothing is re-keyed.
   void SetPassword(const String& password);
+  // The reads from here to EndSharedReads keep one shared lock of the file instead of taking it
+  // at every statement. Nothing happens inside a transaction; beginning one, closing or
+  // reopening ends the shared reads first, so they never hold a write.
+  void BeginSharedReads();
+  void EndSharedReads();
 
  private:
   void Raise(ConnectionEvent event);
@@ -55,6 +62,7 @@ class ConnectionImpl : public Connection {
   void ReplacePassword(const String& password);
 
   std::unique_ptr<Poco::Data::Session> session_;
+  std::unique_ptr<ReadTogether> sharedReads_;
   TransactionNesting nesting_;
   std::unique_ptr<StringImpl> fileName_;
   std::unique_ptr<StringImpl> password_;

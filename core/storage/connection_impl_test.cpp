@@ -152,6 +152,56 @@ TEST_F(ConnectionTest, ListenersAreToldOncePerRegistration) {
   EXPECT_EQ(twice.events.size(), 2u);
 }
 
+// Another connection that waits for nothing: taking the file for itself fails at once while
+// any reader holds it.
+bool OtherConnectionGetsTheFile(sqlite3* other) {
+  if (sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  return true;
+}
+
+TEST_F(ConnectionTest, SharedReadsHoldTheFileUntilTheyEndOrATransactionBegins) {
+  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(connection_->GetSession());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(folder_.File("t.db").c_str(), &other), SQLITE_OK);
+
+  BeginConnectionReads(connection_.get());
+  EXPECT_EQ(Rows(), 0);
+  EXPECT_FALSE(OtherConnectionGetsTheFile(other)) << "the lock outlives the finished read";
+  EndConnectionReads(connection_.get());
+  EXPECT_NE(sqlite3_get_autocommit(db), 0);
+  EXPECT_TRUE(OtherConnectionGetsTheFile(other));
+
+  // A write in between gets a transaction of its own, which the end of the reads leaves alone.
+  BeginConnectionReads(connection_.get());
+  EXPECT_EQ(Rows(), 0);
+  connection_->BeginTransaction();
+  Execute(connection_->GetSession(), "INSERT INTO t VALUES (1)");
+  EndConnectionReads(connection_.get());
+  EXPECT_TRUE(connection_->IsTransaction());
+  EXPECT_EQ(sqlite3_get_autocommit(db), 0);
+  connection_->CommitTransaction();
+  EXPECT_EQ(recorder_.events, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_TRUE(OtherConnectionGetsTheFile(other));
+  EXPECT_EQ(Rows(), 1);
+
+  // Inside a transaction nothing is begun that would outlive it.
+  connection_->BeginTransaction();
+  BeginConnectionReads(connection_.get());
+  connection_->CommitTransaction();
+  EXPECT_NE(sqlite3_get_autocommit(db), 0);
+  EXPECT_TRUE(OtherConnectionGetsTheFile(other));
+  EndConnectionReads(connection_.get());
+
+  // Closing ends them too.
+  BeginConnectionReads(connection_.get());
+  EXPECT_EQ(Rows(), 1);
+  connection_->Close();
+  EXPECT_TRUE(OtherConnectionGetsTheFile(other));
+  EndConnectionReads(connection_.get());
+  sqlite3_close(other);
+}
+
 TEST_F(ConnectionTest, ReconnectReopensTheFileOrReportsThatItCannot) {
   EXPECT_TRUE(connection_->Reconnect());
   EXPECT_EQ(recorder_.events, (std::vector<int>{7, 8}));

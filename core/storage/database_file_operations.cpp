@@ -1,13 +1,14 @@
 #include "storage/database_file_operations.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cctype>
 #include <cstring>
 #include <string_view>
 #include <filesystem>
-#include <fstream>
 #include <new>
 
 #include <Poco/Data/DataException.h>
@@ -134,12 +135,18 @@ void DatabaseFileOperations::RecoverInterruptedPasswordChange(const std::string&
 }
 
 SqliteFileType DatabaseFileOperations::GetSqliteFileType(const std::string& fileName) {
-  std::error_code error;
-  const uintmax_t size = fs::file_size(fileName, error);
-  if (error || size <= kSqliteHeader.size()) return SqliteFileType::NoDatabase;
-  std::ifstream in(fileName, std::ios::binary);
+  // Only the header is read, straight from the file: a stream would first fill a whole buffer.
+  struct stat info {};
+  if (stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<uintmax_t>(info.st_size) <= kSqliteHeader.size()) {
+    return SqliteFileType::NoDatabase;
+  }
+  const int file = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return SqliteFileType::NoDatabase;
   std::array<char, kSqliteHeader.size()> header{};
-  if (!in.read(header.data(), header.size())) return SqliteFileType::NoDatabase;
+  const ssize_t got = pread(file, header.data(), header.size(), 0);
+  close(file);
+  if (got != static_cast<ssize_t>(header.size())) return SqliteFileType::NoDatabase;
   return header == kSqliteHeader ? SqliteFileType::PlainDatabase : SqliteFileType::OtherContent;
 }
 

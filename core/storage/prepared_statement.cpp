@@ -8,6 +8,8 @@
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
 
+#include "storage/table_change_watch.h"
+
 namespace KestrinCore {
 
 PreparedStatement::PreparedStatement(Poco::Data::Session& session, std::string sql)
@@ -172,7 +174,7 @@ PreparedStatement& PreparedStatements::Get(const std::string& sql) {
   return *statement;
 }
 
-ReadTogether::ReadTogether(Poco::Data::Session& session) {
+ReadTogether::ReadTogether(Poco::Data::Session& session) : session_(session) {
   if (!session.isConnected()) return;
   sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
   if (db == nullptr || sqlite3_get_autocommit(db) == 0) return;
@@ -185,6 +187,8 @@ ReadTogether::~ReadTogether() {
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
+  // Other connections may write from now on.
+  TableChangeWatch::Forget(session_);
 }
 
 }  // namespace KestrinCore

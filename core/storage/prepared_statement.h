@@ -87,7 +87,9 @@ class PreparedStatements {
 // Reads that share one shared lock of the file while the scope lasts. Outside a transaction
 // SQLite takes and drops its lock and looks for a journal at every statement, which costs more
 // than a small read; here a transaction that only reads is begun and ended with the scope.
-// Inside the caller's transaction nothing changes. Nothing may be written in the scope.
+// Inside the caller's transaction nothing changes. Nothing may be written in the scope. Its end
+// counts as the end of a transaction for the table watches, which SQLite's hooks do not report
+// for one that only read.
 class ReadTogether {
  public:
   explicit ReadTogether(Poco::Data::Session& session);
@@ -96,6 +98,7 @@ class ReadTogether {
   ReadTogether& operator=(const ReadTogether&) = delete;
 
  private:
+  Poco::Data::Session& session_;
   sqlite3* db_ = nullptr;
 };
 

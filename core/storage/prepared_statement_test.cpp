@@ -7,6 +7,7 @@
 #include <Poco/Data/Session.h>
 
 #include "base/test_support_database.h"
+#include "storage/table_change_watch.h"
 
 namespace KestrinCore {
 namespace {
@@ -43,8 +44,17 @@ TEST(ReadTogetherTest, KeepsTheFileForItsReadsAndLeavesACallersTransactionAlone)
   EXPECT_NE(sqlite3_get_autocommit(db), 0) << "the scope ended its transaction";
   EXPECT_TRUE(OtherConnectionGetsTheFile(other)) << "and let the file go";
 
-  Execute(*session, "BEGIN");
+  // SQLite reports no end of a transaction that only read: the scope tells the watches itself,
+  // so nothing read inside is trusted in a later transaction.
+  TableChangeWatch watch(*session, "t");
+  const uint64_t before = watch.Count();
   { const ReadTogether reads(*session); }
+  EXPECT_NE(watch.Count(), before);
+
+  Execute(*session, "BEGIN");
+  const uint64_t inside = watch.Count();
+  { const ReadTogether reads(*session); }
+  EXPECT_EQ(watch.Count(), inside) << "nothing ended";
   EXPECT_EQ(sqlite3_get_autocommit(db), 0) << "the caller's transaction goes on";
   Execute(*session, "ROLLBACK");
   sqlite3_close(other);
