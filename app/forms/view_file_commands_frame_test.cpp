@@ -369,13 +369,16 @@ TEST_F(AttachmentCommandFrameTest, RenameChangesTheLetterCase) {
 TEST_F(NotebookCommandFrameTest, CompactReportsTheSizeDifferenceAndLeavesNoFreePages) {
   MakeViewOver({"Keep"});
   {
-    // A large attachment removed again leaves free pages behind.
+    // A large attachment removed again, with the undo history that keeps its bytes cleared,
+    // leaves free pages behind.
     QByteArray bytes(400000, '\0');
     for (char& c : bytes) c = static_cast<char>(QRandomGenerator::global()->generate());
     KestrinCore::Resource* big = Attach(0, QStringLiteral("big"), QStringLiteral("bin"), bytes);
     ASSERT_NE(big, nullptr);
     Note().RemoveAttachment(big);
     Manager().GetResourceRepository()->RemoveUnused();
+    ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+    Manager().GetRevisionService()->ClearRevisions();
     ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   }
   const QString file = session->GetFileName();
