@@ -51,7 +51,7 @@ std::vector<OptionsPageFactory>& OptionsPages() {
   return pages;
 }
 
-QWidget* DialogOwner() {
+QWidget* OptionsDialogOwner() {
   MainCore* window = GetActiveMainCore();
   return window == nullptr ? nullptr : window->GetForm();
 }
@@ -86,7 +86,7 @@ void SetOptionsPages(std::vector<OptionsPageFactory> pages) { OptionsPages() = s
 void ShowOptionsDialog(int& page) {
   SharedMainCore* shared = GetSharedMainCore();
   OptionsDialogRun run;
-  run.owner = DialogOwner();
+  run.owner = OptionsDialogOwner();
   run.pages = OptionsPages();
   run.page = page;
   run.runCommand = [](const QString& id) { ExecuteAndTrackCommand(id.toStdString(), nullptr); };
@@ -109,7 +109,7 @@ void NotifyOptionsChanged() {
 
 // --- The section chooser
 
-TBrowseForSectionDialog::TBrowseForSectionDialog(QWidget* owner) : ModalDialog(owner) {
+TSendToSectionDialog::TSendToSectionDialog(QWidget* owner) : ModalDialog(owner) {
   setObjectName(QStringLiteral("BrowseForSectionDialog"));
   setWindowTitle(LoadResString(Reconst::SelectSectionDialogCaption));
   auto* layout = new QVBoxLayout(this);
@@ -140,7 +140,7 @@ TBrowseForSectionDialog::TBrowseForSectionDialog(QWidget* owner) : ModalDialog(o
   connect(CancelButton, &QPushButton::clicked, this, [this] { done(kModalCancel); });
 }
 
-void TBrowseForSectionDialog::showEvent(QShowEvent* event) {
+void TSendToSectionDialog::showEvent(QShowEvent* event) {
   if (!placed_) {
     placed_ = true;
     if (Options* options = GetOptions())
@@ -149,13 +149,13 @@ void TBrowseForSectionDialog::showEvent(QShowEvent* event) {
   ModalDialog::showEvent(event);
 }
 
-void TBrowseForSectionDialog::AddNotebook(const QString& name, SessionId sessionId) {
+void TSendToSectionDialog::AddNotebook(const QString& name, SessionId sessionId) {
   notebook_ = new QTreeWidgetItem(Tree, QStringList{name});
   notebook_->setData(0, kSessionRole, QVariant::fromValue(sessionId));
   notebook_->setExpanded(true);
 }
 
-void TBrowseForSectionDialog::AddSection(const QString& title, const KestrinCore::Uuid& sectionId) {
+void TSendToSectionDialog::AddSection(const QString& title, const KestrinCore::Uuid& sectionId) {
   if (notebook_ == nullptr) return;
   auto* item = new QTreeWidgetItem(notebook_, QStringList{title});
   item->setData(0, kSessionRole, notebook_->data(0, kSessionRole));
@@ -163,7 +163,7 @@ void TBrowseForSectionDialog::AddSection(const QString& title, const KestrinCore
   notebook_->setExpanded(true);
 }
 
-bool TBrowseForSectionDialog::GetSelectedEntity(SessionId& sessionId, AutoUuid& sectionId) const {
+bool TSendToSectionDialog::GetSelectedEntity(SessionId& sessionId, AutoUuid& sectionId) const {
   const QTreeWidgetItem* item = Tree->currentItem();
   if (item == nullptr || item->data(0, kSectionRole).isNull()) return false;
   sessionId = item->data(0, kSessionRole).value<SessionId>();
@@ -173,7 +173,7 @@ bool TBrowseForSectionDialog::GetSelectedEntity(SessionId& sessionId, AutoUuid& 
   return true;
 }
 
-void FillSendToSectionTree(TBrowseForSectionDialog& dialog) {
+void FillSendToSectionTree(TSendToSectionDialog& dialog) {
   OpenCoreSessions* sessions = GetOpenCoreSessions();
   if (sessions == nullptr) return;
   for (unsigned i = 0; i < sessions->GetCount(); ++i) {
@@ -190,7 +190,7 @@ void FillSendToSectionTree(TBrowseForSectionDialog& dialog) {
 }
 
 QString SelectSendToSection() {
-  TBrowseForSectionDialog dialog(DialogOwner());
+  TSendToSectionDialog dialog(OptionsDialogOwner());
   FillSendToSectionTree(dialog);
   const int result = dialog.exec();
   if (Options* options = GetOptions())
@@ -210,7 +210,7 @@ QString SelectSendToSection() {
 
 bool ShowWelcomeDialog() {
   Options* options = GetOptions();
-  TWelcomeDialog dialog(DialogOwner());
+  TWelcomeDialog dialog(OptionsDialogOwner());
   dialog.ShowNextTimeEdit->setChecked(options == nullptr || options->showWelcome);
   OpenCoreSessions* sessions = GetOpenCoreSessions();
   if (sessions == nullptr || sessions->IsEmpty()) dialog.BlankRadio->setChecked(true);

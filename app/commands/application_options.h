@@ -30,9 +30,9 @@ void ShowOptionsDialog(int& page);
 void NotifyOptionsChanged();
 
 // The open notebooks, each with the sections of its user root group.
-class TBrowseForSectionDialog : public ModalDialog {
+class TSendToSectionDialog : public ModalDialog {
  public:
-  explicit TBrowseForSectionDialog(QWidget* owner = nullptr);
+  explicit TSendToSectionDialog(QWidget* owner = nullptr);
 
   void AddNotebook(const QString& name, SessionId sessionId);
   // Under the notebook added last.
@@ -54,7 +54,7 @@ class TBrowseForSectionDialog : public ModalDialog {
   bool placed_ = false;
 };
 
-void FillSendToSectionTree(TBrowseForSectionDialog& dialog);
+void FillSendToSectionTree(TSendToSectionDialog& dialog);
 // The chosen section's app link; empty when cancelled.
 QString SelectSendToSection();
 

@@ -115,7 +115,7 @@ TEST_F(ApplicationOptionsTest, TheWelcomesLastPageRunsTheCommandPicked) {
 }
 
 TEST_F(ApplicationOptionsTest, TheSendToChooserWithoutNotebooksIsEmptyAndCancelGivesNothing) {
-  AnswerNextDialog<TBrowseForSectionDialog>([](TBrowseForSectionDialog& dialog) {
+  AnswerNextDialog<TSendToSectionDialog>([](TSendToSectionDialog& dialog) {
     EXPECT_EQ(dialog.Tree->topLevelItemCount(), 0);
     EXPECT_FALSE(dialog.OkButton->isEnabled());
     dialog.CancelButton->click();

@@ -45,7 +45,7 @@ LegacyTopicsWizard& TopicsWizard() {
   return wizard;
 }
 
-const std::string kImportActionInfo = "Application.Import";
+const std::string kLegacyImportActionInfo = "Application.Import";
 
 void AddToRecentFiles(const QString& fileName) {
   if (Options* options = GetOptions()) {
@@ -91,7 +91,7 @@ QString ImportLegacyFileIntoCurrentNotebook(const QString& fileName, bool noRece
     transaction.Abandon();
     return QString();
   }
-  transaction.CommitWithUndo(kImportActionInfo, QString());
+  transaction.CommitWithUndo(kLegacyImportActionInfo, QString());
   manager->GetUnitOfWork()->Clear();
   if (!noRecent) AddToRecentFiles(session->GetFileName());
   return session->GetFileName();

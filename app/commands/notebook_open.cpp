@@ -60,7 +60,7 @@ const QString kPreUpgradeDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QString FileNameOnly(const QString& fileName) { return QFileInfo(fileName).fileName(); }
 
-void ShowMessage(const QString& message) {
+void ShowOpenMessage(const QString& message) {
   if (theApp != nullptr) theApp->ShowInformation(message);
 }
 
@@ -88,13 +88,13 @@ void ShowOpenFailure(const QString& fileName, ErrorCode state) {
   const QString name = FileNameOnly(fileName);
   switch (static_cast<int>(state)) {
     case ErrorCode::InvalidDatabase:
-      ShowMessage(Text(Reconst::ErrorNotebookInvalidOrCorrupted, {name}));
+      ShowOpenMessage(Text(Reconst::ErrorNotebookInvalidOrCorrupted, {name}));
       break;
     case ErrorCode::UnsupportedLegacyFileFormat:
-      ShowMessage(Text(Reconst::ErrorNotebookObsoleteFormat, {name}));
+      ShowOpenMessage(Text(Reconst::ErrorNotebookObsoleteFormat, {name}));
       break;
     case ErrorCode::UnsupportedFutureFileFormat:
-      ShowMessage(Text(Reconst::ErrorNotebookNewerFormat, {name}));
+      ShowOpenMessage(Text(Reconst::ErrorNotebookNewerFormat, {name}));
       break;
     default:
       break;
@@ -200,7 +200,7 @@ FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName) {
 
   const bool anyUpdate = DatabaseNeedsAnyUpdate(connection.get());
   if (anyUpdate && IsReadOnlyFile(fileName)) {
-    ShowMessage(Text(Reconst::ErrorOutdatedReadOnlyNotebook, {FileNameOnly(fileName)}));
+    ShowOpenMessage(Text(Reconst::ErrorOutdatedReadOnlyNotebook, {FileNameOnly(fileName)}));
     return InvalidEntityManager(kCancelledState);
   }
   // A major upgrade is one kind of upgrade, so a current file is not asked again.
@@ -232,7 +232,7 @@ FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName) {
     FallibleConnectionPtr result(
         CreateDatabaseFileConnection(name.get(), ToCoreString(dialog.TakePassword()).get()));
     if (result && !result->IsValid() && result->GetErrorCode() == ErrorCode::WrongPassword) {
-      ShowMessage(LoadResString(Reconst::ErrorInvalidPassword));
+      ShowOpenMessage(LoadResString(Reconst::ErrorInvalidPassword));
       continue;
     }
     return result;

@@ -23,7 +23,7 @@ namespace {
 constexpr char kWebPanelProfileName[] = "KestrinWebPanel";
 constexpr char kWebPanelFolder[] = "WebPanel";
 
-void Warn(const QString& text) {
+void WarnBrowser(const QString& text) {
   Logger* logger = GetLogger();
   if (logger && logger->IsWarningEnabled()) logger->Warning(text, __FILE__, __LINE__);
 }
@@ -91,7 +91,7 @@ WebPanelPage::WebPanelPage(QWebEngineProfile* profile, QObject* parent)
 
 void WebPanelPage::Drop(const QString& what, const QUrl& url) {
   ++dropped_;
-  Warn(QStringLiteral("The web panel dropped %1: %2").arg(what, url.toString()));
+  WarnBrowser(QStringLiteral("The web panel dropped %1: %2").arg(what, url.toString()));
 }
 
 bool WebPanelPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {

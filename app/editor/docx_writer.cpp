@@ -21,8 +21,8 @@ namespace Kestrin {
 namespace {
 
 constexpr double kTwipsPerMillimetre = 1440.0 / 25.4;
-constexpr int kTwipsPerPixel = 15;
-constexpr int kEmuPerPixel = 9525;
+constexpr int kWriterTwipsPerPixel = 15;
+constexpr int kWriterEmuPerPixel = 9525;
 constexpr int kListIndentTwips = 360;
 constexpr int kSingleLineTwips = 240;
 // A page without a layout: A4 with 20 mm margins, as the engine lays it out.
@@ -257,8 +257,8 @@ class DocxWriter {
   static void ParagraphLook(tinyxml2::XMLPrinter& p, const RichParaStyle& style) {
     if (style.spaceBefore || style.spaceAfter || style.lineSpacing != 100) {
       p.OpenElement("w:spacing");
-      p.PushAttribute("w:before", style.spaceBefore * kTwipsPerPixel);
-      p.PushAttribute("w:after", style.spaceAfter * kTwipsPerPixel);
+      p.PushAttribute("w:before", style.spaceBefore * kWriterTwipsPerPixel);
+      p.PushAttribute("w:after", style.spaceAfter * kWriterTwipsPerPixel);
       p.PushAttribute("w:line", kSingleLineTwips * style.lineSpacing / 100);
       p.PushAttribute("w:lineRule", "auto");
       p.CloseElement();
@@ -554,12 +554,12 @@ class DocxWriter {
     ParagraphLook(p, style);
     if (!list && (style.firstIndent || style.leftIndent || style.rightIndent)) {
       p.OpenElement("w:ind");
-      p.PushAttribute("w:left", style.leftIndent * kTwipsPerPixel);
-      p.PushAttribute("w:right", style.rightIndent * kTwipsPerPixel);
+      p.PushAttribute("w:left", style.leftIndent * kWriterTwipsPerPixel);
+      p.PushAttribute("w:right", style.rightIndent * kWriterTwipsPerPixel);
       if (style.firstIndent >= 0)
-        p.PushAttribute("w:firstLine", style.firstIndent * kTwipsPerPixel);
+        p.PushAttribute("w:firstLine", style.firstIndent * kWriterTwipsPerPixel);
       else
-        p.PushAttribute("w:hanging", -style.firstIndent * kTwipsPerPixel);
+        p.PushAttribute("w:hanging", -style.firstIndent * kWriterTwipsPerPixel);
       p.CloseElement();
     }
     p.OpenElement("w:jc");
@@ -649,11 +649,11 @@ class DocxWriter {
     }
     const size_t index = media_.size();
     media_.push_back({QStringLiteral("image%1.%2").arg(index + 1).arg(kind), bytes});
-    const qint64 width = qint64(format.width() > 0 ? format.width() : image.width()) * kEmuPerPixel;
+    const qint64 width = qint64(format.width() > 0 ? format.width() : image.width()) * kWriterEmuPerPixel;
     const qint64 height =
-        qint64(format.height() > 0 ? format.height() : image.height()) * kEmuPerPixel;
-    const QByteArray cx = QByteArray::number(std::max<qint64>(width, kEmuPerPixel));
-    const QByteArray cy = QByteArray::number(std::max<qint64>(height, kEmuPerPixel));
+        qint64(format.height() > 0 ? format.height() : image.height()) * kWriterEmuPerPixel;
+    const QByteArray cx = QByteArray::number(std::max<qint64>(width, kWriterEmuPerPixel));
+    const QByteArray cy = QByteArray::number(std::max<qint64>(height, kWriterEmuPerPixel));
     const QByteArray number = QByteArray::number(qulonglong(index + 1));
     p.OpenElement("w:r");
     p.OpenElement("w:drawing");

@@ -15,7 +15,7 @@ namespace {
 constexpr char kBridgeProperty[] = "kestrinEditorBridge";
 constexpr char kInterceptorProperty[] = "kestrinEditorInterceptor";
 
-void Warn(const QString& text) {
+void WarnBridge(const QString& text) {
   Logger* logger = GetLogger();
   if (logger && logger->IsWarningEnabled()) logger->Warning(text, __FILE__, __LINE__);
 }
@@ -63,7 +63,7 @@ bool EditorBridge::PageShowsAppOrigin() const {
 void EditorBridge::post(const QString& url, const QString& body) {
   if (!PageShowsAppOrigin()) {
     ++dropped_;
-    Warn(QStringLiteral("A message of a page outside the program's origin was dropped: %1")
+    WarnBridge(QStringLiteral("A message of a page outside the program's origin was dropped: %1")
              .arg(page_ ? page_->url().toString() : QString()));
     return;
   }

@@ -14,7 +14,7 @@ QString ClassAttribute(const QString& id) {
   return QStringLiteral("attributes: { class: '") + id + QStringLiteral("' }, ");
 }
 
-QString Entry(const QString& id, bool block, const QString& tag, const QString& attributes) {
+QString FormatEntry(const QString& id, bool block, const QString& tag, const QString& attributes) {
   return QStringLiteral("  '%1': {%2: '%3', %4 remove: 'all', kestrin: true},\n")
       .arg(id, block ? QStringLiteral("block") : QStringLiteral("inline"), tag, attributes);
 }
@@ -71,9 +71,9 @@ QString BuildEditorStyleFormats(KestrinCore::TextStyleRepository& repository) {
     const bool block = style->GetStyleType() == KestrinCore::StyleType::Paragraph;
     const bool normal = rawId == QStringLiteral("normal");
     const bool classed = (rawTag == QStringLiteral("span") || rawTag == QStringLiteral("p")) && !normal;
-    text += Entry(id, block, tag, classed ? ClassAttribute(id) : QStringLiteral(" "));
+    text += FormatEntry(id, block, tag, classed ? ClassAttribute(id) : QStringLiteral(" "));
     if (block && !normal)
-      text += Entry(id + kInlineSuffix, false, QStringLiteral("span"), ClassAttribute(id));
+      text += FormatEntry(id + kInlineSuffix, false, QStringLiteral("span"), ClassAttribute(id));
   }
   text += QStringLiteral("\n}");
   return text;

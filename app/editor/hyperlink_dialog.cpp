@@ -30,8 +30,8 @@
 namespace Kestrin {
 namespace {
 
-constexpr int kDesignWidth = 450;
-constexpr int kDesignHeight = 343;
+constexpr int kHyperlinkDesignWidth = 450;
+constexpr int kHyperlinkDesignHeight = 343;
 constexpr int kMinimumHeight = 340;
 constexpr char kPlacementKey[] = "LinkDialog";
 constexpr char kMailScheme[] = "mailto:";
@@ -116,8 +116,8 @@ THyperlinkDialog::THyperlinkDialog(QWidget* owner, WindowSource windows)
       viewSession_(std::make_unique<ViewSession>()) {
   setWindowTitle(QStringLiteral("Link"));
   SetHelpKeyword(QStringLiteral("link-dialog"));
-  setMinimumSize(kDesignWidth, kMinimumHeight);
-  resize(kDesignWidth, kDesignHeight);
+  setMinimumSize(kHyperlinkDesignWidth, kMinimumHeight);
+  resize(kHyperlinkDesignWidth, kHyperlinkDesignHeight);
   filePicker_ = [this](const QString& folder) {
     return QFileDialog::getOpenFileName(this, QStringLiteral("Browse For File"), folder,
                                         ConvertFileFilter(QLatin1String(kFileFilter)));

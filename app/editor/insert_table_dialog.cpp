@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kMaxColumns = 99;
 constexpr int kMaxRows = 999;
-constexpr int kDesignWidth = 286;
+constexpr int kTableDesignWidth = 286;
 
 QSpinBox* MakeSpinEdit(const char* name, int minimum, int maximum, int value, QWidget* parent) {
   auto* edit = new QSpinBox(parent);
@@ -60,7 +60,7 @@ TInsertTableDialog::TInsertTableDialog(QWidget* owner) : BaseDialog(owner) {
   layout->addWidget(size);
   layout->addWidget(layoutBox);
   layout->addWidget(buttons);
-  setMinimumWidth(kDesignWidth);
+  setMinimumWidth(kTableDesignWidth);
 
   // Any change of the width, typed or by the spin buttons, means a fixed width.
   connect(columnWidthEdit_, &QSpinBox::valueChanged, this, [this] { fixedWidth_->setChecked(true); });

@@ -39,7 +39,7 @@ namespace {
 // How often a wait looks at its condition when no event wakes it earlier.
 constexpr int kWaitSliceMs = 5;
 
-void Warn(const QString& text) {
+void WarnPresenter(const QString& text) {
   Logger* logger = GetLogger();
   if (logger != nullptr && logger->IsWarningEnabled()) logger->Warning(text, __FILE__, __LINE__);
 }
@@ -211,7 +211,7 @@ void NoteEditorPanePresenter::LoadNote(const KestrinCore::Uuid& noteId) {
   const QString page = BuildStartPage(noteId);
   StreamHolder* streams = services_.streams ? services_.streams() : nullptr;
   if (page.isEmpty() || streams == nullptr) {
-    Warn(QStringLiteral("The note editor page could not be made: %1")
+    WarnPresenter(QStringLiteral("The note editor page could not be made: %1")
              .arg(page.isEmpty() ? QStringLiteral("no page template") : QStringLiteral("no stream holder")));
     return;
   }
@@ -365,7 +365,7 @@ bool NoteEditorPanePresenter::Wait(const std::function<bool()>& done, const char
     }
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
-  if (timedOut) Warn(QStringLiteral("The note editor page did not answer %1 in time").arg(QLatin1String(what)));
+  if (timedOut) WarnPresenter(QStringLiteral("The note editor page did not answer %1 in time").arg(QLatin1String(what)));
   return !timedOut;
 }
 

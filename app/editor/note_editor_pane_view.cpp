@@ -21,7 +21,7 @@
 namespace Kestrin {
 namespace {
 
-void Warn(const QString& text) {
+void WarnView(const QString& text) {
   Logger* logger = GetLogger();
   if (logger && logger->IsWarningEnabled()) logger->Warning(text, __FILE__, __LINE__);
 }
@@ -116,7 +116,7 @@ bool NoteEditorPage::TakeUserGesture() {
 
 void NoteEditorPage::Drop(const QString& what, const QUrl& url) {
   ++droppedNavigations_;
-  Warn(QStringLiteral("The note editor dropped %1 nobody asked for: %2").arg(what, url.toString()));
+  WarnView(QStringLiteral("The note editor dropped %1 nobody asked for: %2").arg(what, url.toString()));
 }
 
 bool NoteEditorPage::IsAppUrl(const QUrl& url) const {

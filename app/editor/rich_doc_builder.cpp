@@ -11,7 +11,7 @@
 namespace Kestrin {
 namespace {
 
-constexpr QChar kLineSeparator(0x2028);
+constexpr QChar kBuilderLineSeparator(0x2028);
 // A picture with no size of its own and none given.
 constexpr int kPlaceholderSide = 32;
 
@@ -88,7 +88,7 @@ void RichDocBuilder::Text(const QString& text, const RichTextStyle& look, const 
 
 void RichDocBuilder::LineBreak() {
   endedByParagraph_ = false;
-  cursor_.insertText(QString(kLineSeparator));
+  cursor_.insertText(QString(kBuilderLineSeparator));
 }
 
 void RichDocBuilder::Picture(const QByteArray& bytes, QSize size) {

@@ -14,7 +14,7 @@
 namespace Kestrin {
 namespace {
 
-SymbolPickerRunner& Runner() {
+SymbolPickerRunner& PickerRunner() {
   static SymbolPickerRunner runner;
   return runner;
 }
@@ -80,7 +80,7 @@ SymbolChoice SymbolPickerDialog::Choice() const {
   return choice;
 }
 
-void SetSymbolPickerRunner(SymbolPickerRunner runner) { Runner() = std::move(runner); }
+void SetSymbolPickerRunner(SymbolPickerRunner runner) { PickerRunner() = std::move(runner); }
 
 bool PickSymbol(QWidget* parent, SymbolChoice& choice) {
   Options* options = GetOptions();
@@ -89,8 +89,8 @@ bool PickSymbol(QWidget* parent, SymbolChoice& choice) {
     if (options->symbolCharCode > 0) choice.charCode = options->symbolCharCode;
   }
   bool chosen = false;
-  if (Runner()) {
-    chosen = Runner()(parent, choice);
+  if (PickerRunner()) {
+    chosen = PickerRunner()(parent, choice);
   } else {
     SymbolPickerDialog dialog(parent, choice);
     chosen = dialog.exec() == QDialog::Accepted;

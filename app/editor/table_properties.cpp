@@ -10,7 +10,7 @@
 namespace Kestrin {
 namespace {
 
-TablePropertiesDialogRunner& Runner() {
+TablePropertiesDialogRunner& PropertiesRunner() {
   static TablePropertiesDialogRunner runner;
   return runner;
 }
@@ -48,9 +48,9 @@ bool ColourChanged(Color filled, bool filledMixed, Color confirmed, bool confirm
 }  // namespace
 
 void SetTablePropertiesDialogRunner(TablePropertiesDialogRunner runner) {
-  Runner() = std::move(runner);
+  PropertiesRunner() = std::move(runner);
 }
-const TablePropertiesDialogRunner& GetTablePropertiesDialogRunner() { return Runner(); }
+const TablePropertiesDialogRunner& GetTablePropertiesDialogRunner() { return PropertiesRunner(); }
 
 QString CellAlignmentWord(int alignment) {
   switch (alignment) {

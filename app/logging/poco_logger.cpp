@@ -24,7 +24,7 @@ Poco::AutoPtr<Poco::Channel> FileChannel(const char* fileName, const char* patte
 }
 
 std::unique_ptr<MessageLogStore> applicationStore;
-std::unique_ptr<PocoLogger> applicationLogger;
+std::unique_ptr<PocoLogger> pocoApplicationLogger;
 
 }  // namespace
 
@@ -121,14 +121,14 @@ void PocoLogger::Log(const QString& text) { Write(LogLevel::Information, text, n
 
 void CreateLogger() {
   applicationStore = std::make_unique<SqliteMessageLogStore>(QStringLiteral(":memory:"));
-  applicationLogger = std::make_unique<PocoLogger>(applicationStore.get());
-  applicationLogger->SetLevel(LogLevel::None);
-  SetLogger(applicationLogger.get());
+  pocoApplicationLogger = std::make_unique<PocoLogger>(applicationStore.get());
+  pocoApplicationLogger->SetLevel(LogLevel::None);
+  SetLogger(pocoApplicationLogger.get());
 }
 
 void DestroyLogger() {
   SetLogger(nullptr);
-  applicationLogger.reset();
+  pocoApplicationLogger.reset();
   applicationStore.reset();
 }
 

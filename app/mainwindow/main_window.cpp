@@ -127,9 +127,6 @@ const StatusPanelDef kStatusPanels[kStatusBarPanelCount] = {
     {"", 48, 0, true},
 };
 
-const char* const kZoomItems[] = {"200%", "150%", "125%", "110%", "100%", "90%", "75%", "50%", "25%"};
-const int kFontSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48};
-
 // The pop-up menus whose button a toolbar item drops down.
 const std::pair<const char*, const char*> kActionMenus[] = {
     {"FileNewButton", "FileNewPopupMenu"},

@@ -40,11 +40,11 @@ namespace Kestrin {
 namespace {
 
 // The strip's control, as the frame's form gives it.
-constexpr int kStripMaxHeight = 80;
-constexpr int kStripTagHeight = 20;
-constexpr int kStripSpacing = 3;
-const QColor kStripTagBg(0xF1, 0xF1, 0xF1);
-const QColor kStripTagBorder(0xCB, 0xCB, 0xCB);
+constexpr int kNoteStripMaxHeight = 80;
+constexpr int kNoteStripTagHeight = 20;
+constexpr int kNoteStripSpacing = 3;
+const QColor kNoteStripTagBg(0xF1, 0xF1, 0xF1);
+const QColor kNoteStripTagBorder(0xCB, 0xCB, 0xCB);
 
 using KestrinCore::DestroyingPtr;
 
@@ -238,9 +238,9 @@ bool MayChange(const NoteFacade& note) {
 void ApplyNoteTagsEditorSettings(TTagEditor& editor) {
   editor.SetMultiLine(true);
   editor.SetAutoHeight(true);
-  editor.SetMaxHeight(kStripMaxHeight);
-  editor.SetTagHeight(kStripTagHeight);
-  editor.SetSpacing(kStripSpacing);
+  editor.SetMaxHeight(kNoteStripMaxHeight);
+  editor.SetTagHeight(kNoteStripTagHeight);
+  editor.SetSpacing(kNoteStripSpacing);
   editor.SetSorted(true);
   editor.SetReorderTags(false);
   editor.SetSpaceAccepts(false);
@@ -248,8 +248,8 @@ void ApplyNoteTagsEditorSettings(TTagEditor& editor) {
   editor.SetPromptText(QStringLiteral("Click to add tag.."));
   editor.SetBgColor(editor.palette().color(QPalette::Base));
   editor.SetBorderColor(QColor(Qt::lightGray));
-  editor.SetTagBgColor(kStripTagBg);
-  editor.SetTagBorderColor(kStripTagBorder);
+  editor.SetTagBgColor(kNoteStripTagBg);
+  editor.SetTagBorderColor(kNoteStripTagBorder);
   editor.SetTextColor(editor.palette().color(QPalette::WindowText));
 }
 

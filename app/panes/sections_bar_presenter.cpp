@@ -18,7 +18,7 @@ namespace Kestrin {
 namespace {
 
 using Kind = KestrinCore::DomainEventKind;
-constexpr Kind kEventKinds[] = {Kind::SectionsSorted, Kind::SectionOrGroupChanged, Kind::SectionMoved};
+constexpr Kind kSectionEventKinds[] = {Kind::SectionsSorted, Kind::SectionOrGroupChanged, Kind::SectionMoved};
 
 using SectionList = KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Section*>>;
 
@@ -74,11 +74,11 @@ bool SectionsBarPresenterImpl::IsOn() const {
 // The domain-event registration always follows the shown notebook.
 void SectionsBarPresenterImpl::ShowSession(CoreSession* session) {
   if (accessor_.GetCoreSession() != nullptr)
-    for (Kind kind : kEventKinds) accessor_.GetDomainEvents()->RemoveListener(kind, this);
+    for (Kind kind : kSectionEventKinds) accessor_.GetDomainEvents()->RemoveListener(kind, this);
   accessor_.SetCoreSession(session);
   shownSession_ = session != nullptr ? session->GetId() : 0;
   if (session != nullptr)
-    for (Kind kind : kEventKinds) accessor_.GetDomainEvents()->AddListener(kind, this);
+    for (Kind kind : kSectionEventKinds) accessor_.GetDomainEvents()->AddListener(kind, this);
 }
 
 void SectionsBarPresenterImpl::Refresh() {

@@ -9,7 +9,7 @@
 namespace Kestrin {
 namespace {
 
-KestrinCore::AppLink* Made(KestrinCore::AppLink* link) {
+KestrinCore::AppLink* MadeLink(KestrinCore::AppLink* link) {
   if (!link) throw std::bad_alloc();
   return link;
 }
@@ -22,23 +22,23 @@ KestrinCore::AppLink* Adopted(KestrinCore::AppLink* link) {
 }  // namespace
 
 AutoAppLink::AutoAppLink()
-    : link_(Made(CreateInternalAppLink(*GetNullUuid(), *GetEmptyString(), *GetEmptyString()))) {}
+    : link_(MadeLink(CreateInternalAppLink(*GetNullUuid(), *GetEmptyString(), *GetEmptyString()))) {}
 
-AutoAppLink::AutoAppLink(const AutoAppLink& other) : link_(Made(other.link_->Clone())) {}
+AutoAppLink::AutoAppLink(const AutoAppLink& other) : link_(MadeLink(other.link_->Clone())) {}
 
-AutoAppLink::AutoAppLink(const KestrinCore::AppLink& link) : link_(Made(link.Clone())) {}
+AutoAppLink::AutoAppLink(const KestrinCore::AppLink& link) : link_(MadeLink(link.Clone())) {}
 
 AutoAppLink::AutoAppLink(KestrinCore::AppLink* link) : link_(Adopted(link)) {}
 
-AutoAppLink::AutoAppLink(const QString& text) : link_(Made(ParseAppLink(*ToCoreString(text)))) {}
+AutoAppLink::AutoAppLink(const QString& text) : link_(MadeLink(ParseAppLink(*ToCoreString(text)))) {}
 
 AutoAppLink& AutoAppLink::operator=(const AutoAppLink& other) {
-  if (this != &other) link_.reset(Made(other.link_->Clone()));
+  if (this != &other) link_.reset(MadeLink(other.link_->Clone()));
   return *this;
 }
 
 AutoAppLink& AutoAppLink::operator=(const KestrinCore::AppLink& link) {
-  if (!link_->Equals(link)) link_.reset(Made(link.Clone()));
+  if (!link_->Equals(link)) link_.reset(MadeLink(link.Clone()));
   return *this;
 }
 

@@ -7,8 +7,8 @@
 namespace Kestrin {
 namespace {
 
-constexpr char kNotebookIdKey[] = "notebookId";
-constexpr char kSectionIdKey[] = "sectionId";
+constexpr char kGroupNotebookIdKey[] = "notebookId";
+constexpr char kGroupSectionIdKey[] = "sectionId";
 constexpr char kPerspectiveIdKey[] = "perspectiveId";
 constexpr char kGroupAttributeIdKey[] = "groupAttributeId";
 constexpr char kExpandedGroupsKey[] = "expandedGroups";
@@ -60,8 +60,8 @@ nlohmann::json PerspectiveGroupSessionToJson(const KestrinCore::Uuid& notebookId
   nlohmann::json values = nlohmann::json::array();
   const std::unique_ptr<PerspectiveGroupValueSetEnumerator> groups = session.GetEnumerator();
   while (groups->MoveNext()) values.push_back(groups->Current().toStdString());
-  nlohmann::json record{{kNotebookIdKey, UuidToJson(notebookId)},
-                        {kSectionIdKey, UuidToJson(sectionId)},
+  nlohmann::json record{{kGroupNotebookIdKey, UuidToJson(notebookId)},
+                        {kGroupSectionIdKey, UuidToJson(sectionId)},
                         {kPerspectiveIdKey, UuidToJson(perspectiveId)}};
   if (!session.GetGroupAttributeId().IsNull())
     record[kGroupAttributeIdKey] = UuidToJson(session.GetGroupAttributeId());
@@ -74,7 +74,7 @@ std::vector<PerspectiveGroupSessionInfo> PerspectiveGroupSessionsFromJson(
   std::vector<PerspectiveGroupSessionInfo> infos;
   if (!records.is_array()) return infos;
   for (const nlohmann::json& record : records) {
-    if (!HasJsonMember(record, kNotebookIdKey) || !HasJsonMember(record, kSectionIdKey) ||
+    if (!HasJsonMember(record, kGroupNotebookIdKey) || !HasJsonMember(record, kGroupSectionIdKey) ||
         !HasJsonMember(record, kPerspectiveIdKey))
       continue;
     const auto values = record.find(kExpandedGroupsKey);
@@ -87,7 +87,7 @@ std::vector<PerspectiveGroupSessionInfo> PerspectiveGroupSessionsFromJson(
     for (const nlohmann::json& value : *values)
       if (value.is_string())
         session->SetExpanded(QString::fromStdString(value.get_ref<const std::string&>()), true);
-    infos.push_back({JsonMemberId(record, kNotebookIdKey), JsonMemberId(record, kSectionIdKey),
+    infos.push_back({JsonMemberId(record, kGroupNotebookIdKey), JsonMemberId(record, kGroupSectionIdKey),
                      JsonMemberId(record, kPerspectiveIdKey), std::move(session)});
   }
   return infos;

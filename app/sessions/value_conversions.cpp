@@ -38,7 +38,7 @@ using StringSetCollection = CoreSet<String>;
 const QString kTagJoin = QStringLiteral(", ");
 const QString kTrueText = QStringLiteral("true");
 
-CoreValuePtr Made(Value* value) {
+CoreValuePtr MadeValue(Value* value) {
   if (!value) throw std::bad_alloc();
   return CoreValuePtr(value);
 }
@@ -49,10 +49,10 @@ template <class Texts>
 CoreValuePtr TextCollectionOf(const Texts& texts) {
   const KestrinCore::DestroyingPtr<StringSetCollection> collection(new StringSetCollection);
   for (const QString& text : texts) collection->Add(CreateCoreStringFromUnicode(text));
-  return Made(CreateTextCollectionValue(*collection));
+  return MadeValue(CreateTextCollectionValue(*collection));
 }
 
-CoreValuePtr NullOf(ValueType type) { return Made(CreateNullValue(type)); }
+CoreValuePtr NullOf(ValueType type) { return MadeValue(CreateNullValue(type)); }
 
 bool IsTrueText(const QString& text) { return text.compare(kTrueText, Qt::CaseInsensitive) == 0; }
 
@@ -60,7 +60,7 @@ bool IsTrueText(const QString& text) { return text.compare(kTrueText, Qt::CaseIn
 CoreValuePtr DateTimeValueOf(const QString& text) {
   DateTime local;
   if (!DateTimeText().FromText(text, local)) return NullOf(ValueType::DateTime);
-  return Made(CreateDateTimeValue(LocalDateTimeToUnixTime(local)));
+  return MadeValue(CreateDateTimeValue(LocalDateTimeToUnixTime(local)));
 }
 
 bool ReadNumber(const QString& text, double& number) {
@@ -73,7 +73,7 @@ CoreValuePtr TagsValueOf(const QString& text) {
   return StringsToTextCollectionValue(GetOtherTags(text, QString()));
 }
 
-CoreValuePtr TextValueOf(const QString& text) { return Made(CreateTextValue(*ToCoreString(text))); }
+CoreValuePtr TextValueOf(const QString& text) { return MadeValue(CreateTextValue(*ToCoreString(text))); }
 
 bool IsNoteContent(const Attribute& attribute) {
   return UuidEquals(attribute.GetId(), GetSystemAttributeId(SystemAttributeIndex::kNoteContent));
@@ -93,7 +93,7 @@ CoreValuePtr CreateSingleTextCollectionValue(const String& text) {
   const KestrinCore::DestroyingPtr<StringSetCollection> collection(new StringSetCollection);
   const auto& cloneable = dynamic_cast<const KestrinCore::Cloneable<String>&>(text);
   collection->Add(cloneable.Clone());
-  return Made(CreateTextCollectionValue(*collection));
+  return MadeValue(CreateTextCollectionValue(*collection));
 }
 
 QStringList TextCollectionToStrings(const Value& value) {
@@ -150,24 +150,24 @@ CoreValuePtr VariantToCriterionValue(const Variant& variant, const Attribute& at
   if (attribute.GetType() == AttributeType::Tags) return TagsValueOf(text);
   switch (const ValueType type = attribute.GetValueType()) {
     case ValueType::Boolean:
-      return Made(CreateBooleanValue(IsTrueText(text)));
+      return MadeValue(CreateBooleanValue(IsTrueText(text)));
     case ValueType::DateTime:
       return DateTimeValueOf(text);
     case ValueType::Note:
-      return Made(CreateNoteValue(*ToCoreUuid(text)));
+      return MadeValue(CreateNoteValue(*ToCoreUuid(text)));
     case ValueType::Number: {
       double number = 0;
-      return Made(CreateNumberValue(ReadNumber(text, number) ? number : 0.0));
+      return MadeValue(CreateNumberValue(ReadNumber(text, number) ? number : 0.0));
     }
     case ValueType::Text:
       return TextValueOf(text);
     case ValueType::Duration:
-      return Made(CreateDurationValueFromText(*ToCoreString(text)));
+      return MadeValue(CreateDurationValueFromText(*ToCoreString(text)));
     default:
       if (IsNoteContent(attribute)) return TextValueOf(text);
       if (type == ValueType::TextCollection)
         return StringsToTextCollectionValue(SplitToStrings(text));
-      if (type == ValueType::Uuid) return Made(CreateUuidValue(*ToCoreUuid(text)));
+      if (type == ValueType::Uuid) return MadeValue(CreateUuidValue(*ToCoreUuid(text)));
       return NullOf(type);
   }
 }
@@ -179,23 +179,23 @@ CoreValuePtr VariantToValue(const Variant& variant, const Attribute& attribute) 
   if (attribute.GetType() == AttributeType::Tags) return blank ? NullOf(type) : TagsValueOf(text);
   switch (type) {
     case ValueType::Boolean:
-      return IsTrueText(text) ? Made(CreateBooleanValue(true)) : NullOf(type);
+      return IsTrueText(text) ? MadeValue(CreateBooleanValue(true)) : NullOf(type);
     case ValueType::DateTime:
       return DateTimeValueOf(text);
     case ValueType::Note:
-      return Made(CreateNoteValue(*ToCoreUuid(text)));
+      return MadeValue(CreateNoteValue(*ToCoreUuid(text)));
     case ValueType::Number: {
       double number = 0;
-      return ReadNumber(text, number) ? Made(CreateNumberValue(number)) : NullOf(type);
+      return ReadNumber(text, number) ? MadeValue(CreateNumberValue(number)) : NullOf(type);
     }
     case ValueType::Text:
       return blank ? NullOf(type) : TextValueOf(text);
     case ValueType::TextCollection:
       return blank ? NullOf(type) : StringsToTextCollectionValue(SplitToStrings(text));
     case ValueType::Uuid:
-      return Made(CreateUuidValue(*ToCoreUuid(text)));
+      return MadeValue(CreateUuidValue(*ToCoreUuid(text)));
     case ValueType::Duration:
-      return Made(CreateDurationValueFromText(*ToCoreString(text)));
+      return MadeValue(CreateDurationValueFromText(*ToCoreString(text)));
     default:
       return NullOf(type);
   }

@@ -54,7 +54,7 @@ class ScopedEnvironmentVariable {
 QWebEngineProfile* browserProfile = nullptr;
 AppSchemeHandler* appSchemeHandler = nullptr;
 
-void LogError(const QString& text, int line) {
+void LogSetUpError(const QString& text, int line) {
   Logger* logger = GetLogger();
   if (logger && logger->IsErrorEnabled()) logger->Error(text, __FILE__, line);
 }
@@ -64,7 +64,7 @@ void LogError(const QString& text, int line) {
 bool NameEngineSubProcess(const QString& programFolder) {
   const QFileInfo host(QDir(programFolder).filePath(EngineSubProcessFileName.toString()));
   if (!host.isFile() || !host.isExecutable()) {
-    LogError(QStringLiteral("The browser engine's host is missing: ") + host.filePath(), __LINE__);
+    LogSetUpError(QStringLiteral("The browser engine's host is missing: ") + host.filePath(), __LINE__);
     return false;
   }
   qputenv("QTWEBENGINEPROCESS_PATH", QFile::encodeName(host.absoluteFilePath()));

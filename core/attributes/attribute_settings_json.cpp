@@ -18,11 +18,11 @@ namespace Key = AttributeDataKey;
 using Json = nlohmann::json;
 
 template <class Typed>
-const Typed& As(const Attribute& attribute) {
+const Typed& AsKind(const Attribute& attribute) {
   return dynamic_cast<const Typed&>(attribute);
 }
 template <class Typed>
-Typed& As(Attribute& attribute) {
+Typed& AsKind(Attribute& attribute) {
   return dynamic_cast<Typed&>(attribute);
 }
 
@@ -119,31 +119,31 @@ std::string AttributeMapper::BuildSettingsJson(const Attribute& attribute) {
   }
   switch (attribute.GetType()) {
     case AttributeType::Attachment:
-      document[Key::TextGroup][Key::MultiFile] = As<AttachmentAttribute>(attribute).IsMultiFile();
+      document[Key::TextGroup][Key::MultiFile] = AsKind<AttachmentAttribute>(attribute).IsMultiFile();
       break;
     case AttributeType::Checkbox: {
-      const auto& checkbox = As<CheckboxAttribute>(attribute);
+      const auto& checkbox = AsKind<CheckboxAttribute>(attribute);
       document[Key::CheckboxGroup][Key::HeaderIcon] = checkbox.GetHeaderIcon();
       document[Key::CheckboxGroup][Key::CheckedIcon] = checkbox.GetCheckedIcon();
       break;
     }
     case AttributeType::Currency: {
-      const auto& currency = As<CurrencyAttribute>(attribute);
+      const auto& currency = AsKind<CurrencyAttribute>(attribute);
       document[Key::CurrencyGroup][Key::Format] = currency.GetFormat();
       document[Key::CurrencyGroup][Key::CurrencyCode] = TextOf(currency.GetCurrencyCode());
       break;
     }
     case AttributeType::DateTime:
-      document[Key::DateTimeGroup][Key::Format] = As<DateTimeAttribute>(attribute).GetFormat();
+      document[Key::DateTimeGroup][Key::Format] = AsKind<DateTimeAttribute>(attribute).GetFormat();
       break;
     case AttributeType::FixedSelect: {
-      const auto& fixed = As<FixedSelectAttribute>(attribute);
+      const auto& fixed = AsKind<FixedSelectAttribute>(attribute);
       document[Key::FixedSelectGroup][Key::HeaderIcon] = fixed.GetHeaderIcon();
       document[Key::FixedSelectGroup][Key::Items] = ItemsOf(fixed.GetItems());
       break;
     }
     case AttributeType::Number: {
-      const auto& number = As<NumberAttribute>(attribute);
+      const auto& number = AsKind<NumberAttribute>(attribute);
       document[Key::NumberGroup][Key::Format] = number.GetFormat();
       if (number.HasIncrement()) {
         document[Key::NumberGroup][Key::Increment] =
@@ -153,18 +153,18 @@ std::string AttributeMapper::BuildSettingsJson(const Attribute& attribute) {
     }
     case AttributeType::SingleSelectList:
       document[Key::SingleSelectGroup][Key::Values] =
-          TextsOf(As<SelectAttribute>(attribute).GetValues());
+          TextsOf(AsKind<SelectAttribute>(attribute).GetValues());
       break;
     case AttributeType::Text:
-      document[Key::TextGroup][Key::Multiline] = As<TextAttribute>(attribute).IsMultiline();
+      document[Key::TextGroup][Key::Multiline] = AsKind<TextAttribute>(attribute).IsMultiline();
       break;
     case AttributeType::MultiSelectList:
       document[Key::MultiSelectGroup][Key::Values] =
-          TextsOf(As<SelectAttribute>(attribute).GetValues());
+          TextsOf(AsKind<SelectAttribute>(attribute).GetValues());
       break;
     case AttributeType::Rating:
       document[Key::RatingGroup][Key::MaximalRating] =
-          As<RatingAttribute>(attribute).GetMaximalRating();
+          AsKind<RatingAttribute>(attribute).GetMaximalRating();
       break;
     default:
       break;
@@ -179,10 +179,10 @@ void AttributeMapper::ApplySettingsJson(Attribute& attribute, const std::string&
   switch (attribute.GetType()) {
     case AttributeType::Attachment:
       ApplyBoolean(Member(document, Key::TextGroup, Key::MultiFile),
-                   [&](bool on) { As<AttachmentAttribute>(attribute).SetMultiFile(on); });
+                   [&](bool on) { AsKind<AttachmentAttribute>(attribute).SetMultiFile(on); });
       break;
     case AttributeType::Checkbox: {
-      auto& checkbox = As<CheckboxAttribute>(attribute);
+      auto& checkbox = AsKind<CheckboxAttribute>(attribute);
       ApplyNonNegativeInteger(
           Member(document, Key::CheckboxGroup, Key::HeaderIcon),
           [&](int64_t icon) { checkbox.SetHeaderIcon(static_cast<AttributeIcon>(icon)); });
@@ -192,7 +192,7 @@ void AttributeMapper::ApplySettingsJson(Attribute& attribute, const std::string&
       break;
     }
     case AttributeType::Currency: {
-      auto& currency = As<CurrencyAttribute>(attribute);
+      auto& currency = AsKind<CurrencyAttribute>(attribute);
       ApplyNonNegativeInteger(
           Member(document, Key::CurrencyGroup, Key::Format),
           [&](int64_t format) { currency.SetFormat(static_cast<int32_t>(format)); });
@@ -205,11 +205,11 @@ void AttributeMapper::ApplySettingsJson(Attribute& attribute, const std::string&
     case AttributeType::DateTime:
       ApplyNonNegativeInteger(
           Member(document, Key::DateTimeGroup, Key::Format), [&](int64_t format) {
-            As<DateTimeAttribute>(attribute).SetFormat(static_cast<int32_t>(format));
+            AsKind<DateTimeAttribute>(attribute).SetFormat(static_cast<int32_t>(format));
           });
       break;
     case AttributeType::FixedSelect: {
-      auto& fixed = As<FixedSelectAttribute>(attribute);
+      auto& fixed = AsKind<FixedSelectAttribute>(attribute);
       ApplyNonNegativeInteger(
           Member(document, Key::FixedSelectGroup, Key::HeaderIcon),
           [&](int64_t icon) { fixed.SetHeaderIcon(static_cast<AttributeIcon>(icon)); });
@@ -217,7 +217,7 @@ void AttributeMapper::ApplySettingsJson(Attribute& attribute, const std::string&
       break;
     }
     case AttributeType::Number: {
-      auto& number = As<NumberAttribute>(attribute);
+      auto& number = AsKind<NumberAttribute>(attribute);
       ApplyNonNegativeInteger(Member(document, Key::NumberGroup, Key::Format), [&](int64_t format) {
         number.SetFormat(static_cast<int32_t>(format));
       });
@@ -229,20 +229,20 @@ void AttributeMapper::ApplySettingsJson(Attribute& attribute, const std::string&
     }
     case AttributeType::SingleSelectList:
       ApplyTexts(Member(document, Key::SingleSelectGroup, Key::Values),
-                 As<SelectAttribute>(attribute).GetValues());
+                 AsKind<SelectAttribute>(attribute).GetValues());
       break;
     case AttributeType::Text:
       ApplyBoolean(Member(document, Key::TextGroup, Key::Multiline),
-                   [&](bool on) { As<TextAttribute>(attribute).SetMultiline(on); });
+                   [&](bool on) { AsKind<TextAttribute>(attribute).SetMultiline(on); });
       break;
     case AttributeType::MultiSelectList:
       ApplyTexts(Member(document, Key::MultiSelectGroup, Key::Values),
-                 As<SelectAttribute>(attribute).GetValues());
+                 AsKind<SelectAttribute>(attribute).GetValues());
       break;
     case AttributeType::Rating:
       ApplyNonNegativeInteger(
           Member(document, Key::RatingGroup, Key::MaximalRating), [&](int64_t rating) {
-            As<RatingAttribute>(attribute).SetMaximalRating(static_cast<uint8_t>(rating));
+            AsKind<RatingAttribute>(attribute).SetMaximalRating(static_cast<uint8_t>(rating));
           });
       break;
     default:

@@ -13,7 +13,7 @@ namespace {
 
 using T = AttributeType;
 
-constexpr std::array<AttributeKind, 24> kKinds = {{
+constexpr std::array<AttributeKind, 24> kAttributeKinds = {{
     {T::Attachment, "Attachment", false},
     {T::Checkbox, "Checkbox", true},
     {T::ColorCode, "Color Code", false},
@@ -73,7 +73,7 @@ const Uuid& IdAt(const std::vector<const PocoUuid*>& ids, int32_t index) {
 
 }  // namespace
 
-std::span<const AttributeKind> AttributeKinds() { return kKinds; }
+std::span<const AttributeKind> AttributeKinds() { return kAttributeKinds; }
 
 const String& GetCategoryString(AttributeCategory category) {
   static const std::vector<const StringImpl*>& names = *[] {

@@ -476,7 +476,7 @@ class DateTimeCriterionMatcher : public CriterionMatcherBase {
   }
 };
 
-bool IsVirtual(const Uuid& id, int32_t index) { return SameId(id, VirtualAttributeIdAt(index)); }
+bool IsVirtualAttribute(const Uuid& id, int32_t index) { return SameId(id, VirtualAttributeIdAt(index)); }
 
 }  // namespace
 
@@ -492,15 +492,15 @@ std::unique_ptr<CriterionMatcher> CreateCriterionMatcher(const Criterion& criter
       {VA::HasTags, SA::Tags}, {VA::HasText, SA::NoteContent}, {VA::IsClone, SA::CloneGroup},
   };
   for (const auto& [virtualIndex, systemIndex] : kHasValue) {
-    if (IsVirtual(id, virtualIndex))
+    if (IsVirtualAttribute(id, virtualIndex))
       return std::make_unique<HasValueCriterionMatcher>(criterion, systemIndex);
   }
-  if (IsVirtual(id, VA::IsTask)) return std::make_unique<IsTaskCriterionMatcher>(criterion);
-  if (IsVirtual(id, VA::Level))
+  if (IsVirtualAttribute(id, VA::IsTask)) return std::make_unique<IsTaskCriterionMatcher>(criterion);
+  if (IsVirtualAttribute(id, VA::Level))
     return std::make_unique<LevelCriterionMatcher>(criterion, repository);
-  if (IsVirtual(id, VA::ParentTitle))
+  if (IsVirtualAttribute(id, VA::ParentTitle))
     return std::make_unique<ParentTitleCriterionMatcher>(criterion);
-  if (IsVirtual(id, VA::Size)) return std::make_unique<SizeCriterionMatcher>(criterion, noteService);
+  if (IsVirtualAttribute(id, VA::Size)) return std::make_unique<SizeCriterionMatcher>(criterion, noteService);
   if (SameId(id, SystemAttributeIdAt(SA::NoteContent)))
     return std::make_unique<NullCriterionMatcher>();
   if (SameId(id, SystemAttributeIdAt(SA::Tags)))

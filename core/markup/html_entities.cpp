@@ -137,7 +137,7 @@ std::optional<unsigned> DigitValue(char c, unsigned base) {
 
 // The code point of the digits between "&#" (or "&#x") and ";", when they form one that can be
 // written as UTF-8 text. Only digits count: no blanks, signs or "0x" prefix.
-std::optional<char32_t> NumericReference(std::string_view digits, unsigned base) {
+std::optional<char32_t> NumericCodePoint(std::string_view digits, unsigned base) {
   if (digits.empty()) return std::nullopt;
   uint32_t value = 0;
   for (char c : digits) {
@@ -195,7 +195,7 @@ std::string DecodeHtmlEntities(std::string_view text) {
     if (!body.empty() && body[0] == '#') {
       const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
       const std::optional<char32_t> codePoint =
-          NumericReference(body.substr(hex ? 2 : 1), hex ? kHexadecimal : kDecimal);
+          NumericCodePoint(body.substr(hex ? 2 : 1), hex ? kHexadecimal : kDecimal);
       if (codePoint) {
         AppendUtf8(out, *codePoint);
         decoded = true;

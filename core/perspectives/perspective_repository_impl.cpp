@@ -14,7 +14,7 @@
 namespace KestrinCore {
 namespace {
 
-PerspectiveImpl& AsPerspective(Perspective* perspective) {
+PerspectiveImpl& ImplOf(Perspective* perspective) {
   return ImplementationOf<PerspectiveImpl>(perspective, "perspective");
 }
 
@@ -28,7 +28,7 @@ PerspectiveMapper& PerspectiveRepositoryImpl::QueryMapper() {
 void PerspectiveRepositoryImpl::Add(Perspective* perspective) {
   GuardInterface("PerspectiveRepository::Add", [&] {
     if (perspective == nullptr) throw Poco::NullPointerException("no perspective to add");
-    PerspectiveImpl& impl = AsPerspective(perspective);
+    PerspectiveImpl& impl = ImplOf(perspective);
     // The place is taken before the listener is set: adding raises event 21 only.
     impl.SetNewPosition(QueryMapper().GetMaxPosition(perspective->GetSectionId()) + 1);
     impl.SetEventListener(this);
@@ -100,7 +100,7 @@ void PerspectiveRepositoryImpl::Raise(DomainEventKind kind, const Perspective& p
 
 void PerspectiveRepositoryImpl::PlaceAt(Perspective* perspective, uint32_t position) {
   // A stored perspective becomes changed here (event 22) before it is moved (event 23).
-  AsPerspective(perspective).SetNewPosition(position);
+  ImplOf(perspective).SetNewPosition(position);
   Raise(DomainEventKind::PerspectiveMoved, *perspective);
 }
 

@@ -4,8 +4,6 @@
 
 namespace KestrinCore {
 
-using namespace HasTokenConstants;
-
 const std::map<std::string, std::string>& FieldAliases() {
   static const std::map<std::string, std::string> aliases = {
       {"attachment-name", "filename"},
@@ -34,6 +32,7 @@ const std::map<std::string, std::string>& ColumnSets() {
 }
 
 const std::map<std::string, std::string>& HasTokens() {
+  using namespace HasTokenConstants;
   static const std::map<std::string, std::string> tokens = {
       {"applink", AppLink},
       {"applinks", AppLink},
@@ -89,6 +88,7 @@ const std::map<std::string, std::string>& HasTokens() {
 }
 
 const std::vector<std::pair<int32_t, const char*>>& SystemAttributeHasTokens() {
+  using namespace HasTokenConstants;
   namespace S = SystemAttribute;
   static const std::vector<std::pair<int32_t, const char*>> tokens = {
       {S::Attachments, Attachment},
@@ -111,6 +111,7 @@ const std::vector<std::pair<int32_t, const char*>>& SystemAttributeHasTokens() {
 }
 
 const std::vector<std::pair<AttributeType, const char*>>& AttributeTypeHasTokens() {
+  using namespace HasTokenConstants;
   using T = AttributeType;
   static const std::vector<std::pair<AttributeType, const char*>> tokens = {
       {T::Checkbox, UserCheckbox},

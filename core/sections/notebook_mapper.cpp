@@ -19,7 +19,7 @@ using Poco::Data::Keywords::now;
 
 namespace {
 
-const std::string kColumns = BuiltInTables::NotebookColumns;
+const std::string kNotebookColumns = BuiltInTables::NotebookColumns;
 
 Notebook& AsNotebook(Entity* entity) {
   auto* notebook = dynamic_cast<Notebook*>(entity);
@@ -34,7 +34,7 @@ NotebookMapper::NotebookMapper(Poco::Data::Session& session, UnitOfWork& unitOfW
 
 Entity* NotebookMapper::Load(const Uuid& id) {
   return MapperFindEntityBySql(
-      FormatSql("SELECT %s FROM {notebook} WHERE id='%s'", kColumns, UuidToStdString(id)));
+      FormatSql("SELECT %s FROM {notebook} WHERE id='%s'", kNotebookColumns, UuidToStdString(id)));
 }
 
 Entity* NotebookMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -49,7 +49,7 @@ void NotebookMapper::Insert(Entity* entity) {
   const uint32_t colorCode = notebook.GetColorCode();
   const Poco::Nullable<std::string> templateId =
       templates_.Defer(notebook.GetId(), notebook.GetDefaultNoteTemplateId());
-  GetSession() << "INSERT INTO " + DatabaseConstants::NotebookTable + "(" + kColumns +
+  GetSession() << "INSERT INTO " + DatabaseConstants::NotebookTable + "(" + kNotebookColumns +
                       ") VALUES(:id, :title, :colorCode, :defaultNoteTemplateId)",
       bind(id), bind(title), bind(colorCode), bind(templateId), now;
 }
@@ -76,7 +76,7 @@ void NotebookMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {
 
 Notebook* LoadNotebookRow(NotebookMapper& mapper) {
   return dynamic_cast<Notebook*>(mapper.MapperFindEntityBySql(
-      FormatSql("SELECT %s FROM {notebook} WHERE 1", kColumns)));
+      FormatSql("SELECT %s FROM {notebook} WHERE 1", kNotebookColumns)));
 }
 
 void ChangeNotebookId(NotebookMapper& mapper, const Uuid& oldId, const Uuid& newId) {

@@ -20,7 +20,7 @@ using Poco::Data::Keywords::now;
 
 namespace {
 
-const std::string kColumns = BuiltInTables::SectionGroupColumns;
+const std::string kGroupColumns = BuiltInTables::SectionGroupColumns;
 
 SectionGroup& AsSectionGroup(Entity* entity) {
   auto* group = dynamic_cast<SectionGroup*>(entity);
@@ -38,7 +38,7 @@ SectionGroupMapper::SectionGroupMapper(Poco::Data::Session& session, UnitOfWork&
 
 Entity* SectionGroupMapper::Load(const Uuid& id) {
   return MapperFindEntityBySql(FormatSql("SELECT %s FROM {section_group} WHERE id='%s'",
-                                         kColumns, UuidToStdString(id)));
+                                         kGroupColumns, UuidToStdString(id)));
 }
 
 Entity* SectionGroupMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -63,7 +63,7 @@ void SectionGroupMapper::Insert(Entity* entity) {
   GetSession() << FormatSql(
                       "INSERT INTO {section_group} (%s)         VALUES(:id, :notebook_id, "
                       ":parent_id, :origin, :title, :defaultNoteTemplateId)",
-                      kColumns),
+                      kGroupColumns),
       bind(id), bind(notebookId), bind(parentId), bind(origin), bind(title), bind(templateId),
       now;
 }
@@ -106,7 +106,7 @@ VectorList<SectionGroup*, NoReleasePolicy>* SectionGroupMapper::SelectChildren(
     const Uuid& parentId) {
   return MapperLoadList<SectionGroup>(
       FormatSql("SELECT %s FROM {section_group} WHERE parent_id = '%s' ORDER BY title",
-                kColumns, UuidToStdString(parentId)));
+                kGroupColumns, UuidToStdString(parentId)));
 }
 
 bool SectionGroupMapper::IsTitleFree(const String& title, const Uuid& parentId) {

@@ -27,7 +27,7 @@ using Poco::Data::Keywords::now;
 
 namespace {
 
-const std::string kColumns = BuiltInTables::SectionColumns;
+const std::string kSectionColumns = BuiltInTables::SectionColumns;
 const std::string kCollation = BuiltInTables::CaseInsensitiveCollation;
 
 Section& AsSection(Entity* entity) {
@@ -75,7 +75,7 @@ uint32_t ReadColorCodeColumn(Poco::Data::RecordSet& rows, const char* owner, con
 
 Entity* SectionMapper::Load(const Uuid& id) {
   return MapperFindEntityBySql(
-      FormatSql("SELECT %s FROM {section} WHERE id='%s'", kColumns, UuidToStdString(id)));
+      FormatSql("SELECT %s FROM {section} WHERE id='%s'", kSectionColumns, UuidToStdString(id)));
 }
 
 Entity* SectionMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) {
@@ -112,7 +112,7 @@ void SectionMapper::Insert(Entity* entity) {
                       "INSERT INTO {section} (%s)         VALUES(:id, :section_group_id, :origin, "
                       ":position, :title, :created, :updated, :colorCode, :defaultPerspectiveId, "
                       ":defaultNoteTemplateId, :options)",
-                      kColumns),
+                      kSectionColumns),
       bind(id), bind(groupId), bind(origin), bind(position), bind(title), bind(created),
       bind(updated), bind(colorCode), bind(perspectiveId), bind(templateId), bind(options), now;
 }
@@ -184,7 +184,7 @@ uint32_t SectionMapper::CountSectionsOfGroup(const Uuid& sectionGroupId) {
 
 VectorList<Section*, NoReleasePolicy>* SectionMapper::SelectAll() {
   return MapperLoadList<Section>(
-      FormatSql("SELECT %s FROM {section} WHERE 1 ORDER BY position", kColumns));
+      FormatSql("SELECT %s FROM {section} WHERE 1 ORDER BY position", kSectionColumns));
 }
 
 VectorList<Section*, NoReleasePolicy>* SectionMapper::SelectSectionsOfGroup(
@@ -209,13 +209,13 @@ VectorList<Section*, NoReleasePolicy>* SectionMapper::SelectSectionsOfGroup(
   rows.Reset();
   return MapperLoadList<Section>(
       FormatSql("SELECT %s FROM {section} WHERE section_group_id = '%s' ORDER BY position",
-                kColumns, UuidToStdString(sectionGroupId)));
+                kSectionColumns, UuidToStdString(sectionGroupId)));
 }
 
 Section* SectionMapper::SelectByTitle(const String& title) {
   // The title is bound, not inlined: it is the user's text.
   Poco::Data::Statement statement(GetSession());
-  statement << FormatSql("SELECT %s FROM {section} WHERE title COLLATE %s = :title", kColumns,
+  statement << FormatSql("SELECT %s FROM {section} WHERE title COLLATE %s = :title", kSectionColumns,
                          kCollation),
       bind(AsStdString(title));
   return dynamic_cast<Section*>(MapperFindEntityByStatement(std::move(statement)));

@@ -16,7 +16,7 @@
 namespace KestrinCore {
 namespace {
 
-SectionImpl& AsSectionImpl(Section* section) {
+SectionImpl& ImplOf(Section* section) {
   auto* impl = dynamic_cast<SectionImpl*>(section);
   if (impl == nullptr) throw InvalidArgumentException();
   return *impl;
@@ -33,7 +33,7 @@ SectionMapper& SectionRepositoryImpl::MapperAfterFlush() const {
 
 void SectionRepositoryImpl::Add(Section* section) try {
   const InterfaceScope interfaceScope;
-  SectionImpl& impl = AsSectionImpl(section);
+  SectionImpl& impl = ImplOf(section);
   // Written first, sections added earlier in the transaction count for the last place.
   impl.SetPosition(MapperAfterFlush().SelectMaxPosition(section->GetSectionGroupId()) + 1);
   AddEntity(*entityManager_, *section, this, DomainEventKind::SectionAdded);
@@ -108,7 +108,7 @@ String* SectionRepositoryImpl::MakeUniqueTitle(const String& title,
 
 void SectionRepositoryImpl::MoveAfter(Section* section, Section* sibling) try {
   const InterfaceScope interfaceScope;
-  AsSectionImpl(section).SetPosition(MapperAfterFlush().SelectPosition(*sibling) + 1);
+  ImplOf(section).SetPosition(MapperAfterFlush().SelectPosition(*sibling) + 1);
   RaiseEntityEvent(*entityManager_, DomainEventKind::SectionMoved, section->GetId());
 } catch (...) {
   GuardInterfaceFailure("SectionRepository::MoveAfter");
@@ -116,7 +116,7 @@ void SectionRepositoryImpl::MoveAfter(Section* section, Section* sibling) try {
 
 void SectionRepositoryImpl::MoveBefore(Section* section, Section* sibling) try {
   const InterfaceScope interfaceScope;
-  AsSectionImpl(section).SetPosition(MapperAfterFlush().SelectPosition(*sibling));
+  ImplOf(section).SetPosition(MapperAfterFlush().SelectPosition(*sibling));
   RaiseEntityEvent(*entityManager_, DomainEventKind::SectionMoved, section->GetId());
 } catch (...) {
   GuardInterfaceFailure("SectionRepository::MoveBefore");

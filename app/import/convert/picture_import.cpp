@@ -15,8 +15,8 @@
 namespace Kestrin {
 namespace {
 
-constexpr int kStatusAdded = 1;
-constexpr int kStatusTooLarge = 12;
+constexpr int kPictureStatusAdded = 1;
+constexpr int kPictureStatusTooLarge = 12;
 constexpr char kMarkupStart[] = "<p><img src=\"";
 constexpr char kMarkupEnd[] = "\" /></p>";
 constexpr char kPngType[] = "image/png";
@@ -70,8 +70,8 @@ PictureResourceResult PictureImporter::AddPictureResource(const Graphic& graphic
   const AddResourceResult added =
       note_->AddResource(SystemAttributeIndex::kNoteContentResources, stream, name,
                          GraphicFormatExtension(graphic), QString());
-  if (added.status == kStatusAdded && added.resource) return {kDone, added.resource};
-  return {added.status == kStatusTooLarge ? kTooLarge : kNotStored, nullptr};
+  if (added.status == kPictureStatusAdded && added.resource) return {kDone, added.resource};
+  return {added.status == kPictureStatusTooLarge ? kTooLarge : kNotStored, nullptr};
 }
 
 int PictureImporter::ImportPictureFile(const QString& path) {

@@ -28,8 +28,8 @@ constexpr const char* kDefaultTextTail[] = {"background-color: transparent;",
                                             "text-decoration: none;", "font-style: normal;",
                                             "font-weight: normal;"};
 constexpr char kEmptyMarkup[] = "<p></p>";
-constexpr int kCharacterStyle = 1;
-constexpr int kParagraphStyle = 2;
+constexpr int kRvfCharacterStyle = 1;
+constexpr int kRvfParagraphStyle = 2;
 constexpr size_t kPrefixLength = 4;
 constexpr int kStatusAdded = 1;
 constexpr int kStatusTooLarge = 12;
@@ -97,14 +97,14 @@ bool StyleChanger::VisitEnter(const XMLElement& constElement, const tinyxml2::XM
   if (index < 0 || index >= static_cast<int32_t>(styles_.size())) return true;
   const StyleInfo& entry = styles_[static_cast<size_t>(index)];
   XMLElement* parent = element.Parent() ? element.Parent()->ToElement() : nullptr;
-  if (prefix == "rvts" && entry.kind == kParagraphStyle) {
+  if (prefix == "rvts" && entry.kind == kRvfParagraphStyle) {
     if (parent) {
       parent->SetName(entry.element.c_str());
       SetClassOrRemove(*parent, entry.className);
     }
     element.DeleteAttribute("class");
     if (name == "span" && !element.FirstAttribute()) bareSpans_.push_back(&element);
-  } else if (prefix == "rvts" && entry.kind == kCharacterStyle) {
+  } else if (prefix == "rvts" && entry.kind == kRvfCharacterStyle) {
     element.SetName(entry.element.c_str());
     SetClassOrRemove(element, entry.className);
   } else if (prefix == "rvps" && name == "p" && index >= kFirstCustomStyleIndex) {

@@ -34,7 +34,7 @@ constexpr int32_t kNotImportedId = -4;
 // Id, width, an unused number and the visible flag.
 constexpr int64_t kSmallestColumn = 16;
 // Four numbers, four texts' lengths and the icon and level.
-constexpr int64_t kSmallestNode = 9 * 4;
+constexpr int64_t kV2SmallestNode = 9 * 4;
 
 // An extraction into memory; false when the entry is missing or does not decrypt.
 bool Extract(const ZipArchive& archive, const QString& entry, QByteArray& bytes) {
@@ -112,7 +112,7 @@ bool Kestrin2TopicImporter::ImportStructure(const QString& path) {
     GetLegacyImportUi().ShowInformation(LoadResString(Reconst::ErrorReadingLegacyFile));
     return false;
   }
-  reader.RequireRecords(nodeCount, kSmallestNode);
+  reader.RequireRecords(nodeCount, kV2SmallestNode);
   NotifyImportStarted();
   NodeInfos nodes(manager_, outlineSession_, nodeCount);
   KestrinCore::Outline* outline = manager_->GetOutline(sectionId_.Get());

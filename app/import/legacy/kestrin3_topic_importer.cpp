@@ -49,13 +49,13 @@ namespace {
 using KestrinCore::Uuid;
 
 const QString kPropertiesEntry = QStringLiteral("properties");
-const QString kStructureEntry = QStringLiteral("structure");
+const QString kV3StructureEntry = QStringLiteral("structure");
 const QString kStylesEntry = QStringLiteral("styles");
 
-constexpr int32_t kTitleColumnId = -1;
+constexpr int32_t kV3TitleColumnId = -1;
 constexpr int32_t kLastLegacyColumnId = -26;
 // The older "ID" column: read, never imported.
-constexpr int32_t kNotImportedId = -4;
+constexpr int32_t kV3NotImportedId = -4;
 constexpr int32_t kUserNumberType = 1;
 constexpr int32_t kUserCheckboxType = 3;
 constexpr int32_t kUserSingleChoiceType = 4;
@@ -68,11 +68,11 @@ constexpr int kFirstVersionWithDayNumbers = 43;
 constexpr int kFirstVersionWithCommaTags = 51;
 constexpr int kFirstVersionWithBellBreaks = 54;
 // Id, width, an unused number and the visible flag.
-constexpr int64_t kSmallestColumn = 16;
+constexpr int64_t kV3SmallestColumn = 16;
 // Level, id, icon, two texts, background, no-font flag, values, content and the first flag.
-constexpr int64_t kSmallestNode = 10 * 4;
+constexpr int64_t kV3SmallestNode = 10 * 4;
 
-bool Extract(const ZipArchive& archive, const QString& entry, QByteArray& bytes) {
+bool ExtractEntry(const ZipArchive& archive, const QString& entry, QByteArray& bytes) {
   bytes.clear();
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -263,7 +263,7 @@ int Kestrin3TopicImporter::ImportTopic(const QString& path) {
   const QByteArray remembered = archive_.GetPassword();
   archive_.SetPassword(QByteArray());
   QByteArray properties;
-  if (!Extract(archive_, kPropertiesEntry, properties)) {
+  if (!ExtractEntry(archive_, kPropertiesEntry, properties)) {
     ShowMessage(LoadResString(Reconst::ErrorReadingLegacyFile));
     return Legacy3Result::kNoProperties;
   }
@@ -294,7 +294,7 @@ int Kestrin3TopicImporter::ImportTopic(const QString& path) {
 int Kestrin3TopicImporter::OpenStructure() {
   if (protection_ < 1) {
     archive_.SetPassword(QByteArray());
-    if (!Extract(archive_, kStructureEntry, structure_)) {
+    if (!ExtractEntry(archive_, kV3StructureEntry, structure_)) {
       ShowMessage(LoadResString(Reconst::ErrorReadingLegacyFile));
       return Legacy3Result::kNoStructure;
     }
@@ -307,7 +307,7 @@ int Kestrin3TopicImporter::OpenStructure() {
     QString password = DecodeAnsiText(archive_.GetPassword());
     if (!ui.AskPassword(archive_.GetFileName(), password)) return Legacy3Result::kCancelled;
     archive_.SetPassword(password);
-    if (Extract(archive_, kStructureEntry, structure_)) return 0;
+    if (ExtractEntry(archive_, kV3StructureEntry, structure_)) return 0;
     ui.ShowInformation(LoadResString(Reconst::ErrorInvalidPassword));
   }
 }
@@ -319,7 +319,7 @@ int Kestrin3TopicImporter::ImportStructure(const QString& path) {
     ShowMessage(LoadResString(Reconst::ErrorReadingLegacyFile));
     return Legacy3Result::kCorrupted;
   }
-  reader.RequireRecords(nodeCount, kSmallestNode);
+  reader.RequireRecords(nodeCount, kV3SmallestNode);
   NotifyImportStarted();
   ReadStyles();
 
@@ -374,14 +374,14 @@ int Kestrin3TopicImporter::ReadColumnsAndSettings(LegacyEntryReader& reader) {
   const int titleWidth = reader.ReadInt32();
 
   LegacySectionColumns columns(coreSession_, sectionId_.Get(), viewSession_);
-  const AttributeTraits title(kTitleColumnId);
+  const AttributeTraits title(kV3TitleColumnId);
   columnTraits_.push_back(title);
   columns.ShowInDefaultPerspective(title.GetAttributeId());
   columns.AddColumn(ColumnSession(title.GetAttributeId(), true,
                                   ColumnWidth(static_cast<uint16_t>(titleWidth & 0xFFFF))));
   columnCount_ = 1;
 
-  reader.RequireRecords(int64_t{columnCount} - 1, kSmallestColumn);
+  reader.RequireRecords(int64_t{columnCount} - 1, kV3SmallestColumn);
   for (int c = 1; c < columnCount; ++c) {
     ColumnBlueprint blueprint;
     const int32_t id = reader.ReadInt32();
@@ -402,7 +402,7 @@ int Kestrin3TopicImporter::ReadColumnsAndSettings(LegacyEntryReader& reader) {
 
     // Ids past the older table (-27, -28 and below) are read and passed over.
     if (id < kLastLegacyColumnId) {
-      columnTraits_.push_back(AttributeTraits(kNotImportedId));
+      columnTraits_.push_back(AttributeTraits(kV3NotImportedId));
       ++columnCount_;
       continue;
     }
@@ -538,7 +538,7 @@ void Kestrin3TopicImporter::ReadNode(LegacyEntryReader& reader, IndentOutlineBui
     const bool hasFile = reader.ReadFlag();
     const QString name = reader.ReadString(IsAnsi());
     QByteArray bytes;
-    if (hasFile && Extract(archive_, GetEmbeddedFileEntryName(legacyId), bytes)) {
+    if (hasFile && ExtractEntry(archive_, GetEmbeddedFileEntryName(legacyId), bytes)) {
       QBuffer stream(&bytes);
       stream.open(QIODevice::ReadOnly);
       if (KestrinCore::Resource* resource = facade.SetExternalContent(stream, name, url)) {
@@ -623,7 +623,7 @@ void Kestrin3TopicImporter::ReadValues(const NoteFacade& facade, NodeInfo& node,
 void Kestrin3TopicImporter::ReadStyles() {
   styles_ = GetDefaultStyleInfos();
   QByteArray bytes;
-  Extract(archive_, kStylesEntry, bytes);
+  ExtractEntry(archive_, kStylesEntry, bytes);
   std::unique_ptr<RichDocumentView> view = ReadRichDocument(bytes, nullptr);
   if (!view) return;
   RvfToNodusStyleImporter importer(*view, *manager_);
@@ -635,7 +635,7 @@ bool Kestrin3TopicImporter::ConvertNoteText(NodeInfo& node) {
   const NoteFacade facade(node.GetNote(), manager_);
   try {
     QByteArray bytes;
-    Extract(archive_, node.contentEntry, bytes);
+    ExtractEntry(archive_, node.contentEntry, bytes);
     TextImporter importer(&facade, coreSession_->GetFileName());
     std::unique_ptr<RichDocumentView> view = ReadRichDocument(bytes, &importer);
     if (!view) {

@@ -49,7 +49,7 @@
 namespace Kestrin {
 namespace {
 
-constexpr QSize kClientSize(644, 424);
+constexpr QSize kDialogClientSize(644, 424);
 constexpr QSize kUserIconSize(16, 16);
 constexpr int kProgressMaximum = 1000;
 constexpr int kNotebookRowGap = 10;
@@ -61,14 +61,14 @@ const QString kKnbSuffix = QStringLiteral(".knb");
 
 Options* TheOptions() { return GetOptions(); }
 
-QString WithDelimiter(QString folder) {
+QString WithFolderDelimiter(QString folder) {
   if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
   return folder;
 }
 
 QString NotebooksFolder() {
   Options* options = TheOptions();
-  return WithDelimiter(options != nullptr ? options->GetResolvedFileLocation(kNotebooksLocation)
+  return WithFolderDelimiter(options != nullptr ? options->GetResolvedFileLocation(kNotebooksLocation)
                                           : QString());
 }
 
@@ -437,7 +437,7 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
   connect(ImportCancelButton, &QPushButton::clicked, this, [this] { ImportCancelButtonClick(); });
   connect(DoneCloseButton, &QPushButton::clicked, this, [this] { done(kModalClose); });
 
-  resize(kClientSize);
+  resize(kDialogClientSize);
   if (importer_ != nullptr) importer_->SetListener(this);
 }
 

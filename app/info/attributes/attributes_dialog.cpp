@@ -21,7 +21,7 @@
 namespace Kestrin {
 namespace {
 
-constexpr char kPlacementKey[] = "AttributesDialog";
+constexpr char kAttributesPlacementKey[] = "AttributesDialog";
 
 constexpr int32_t kUserOrigin = 1;
 
@@ -78,11 +78,11 @@ void TAttributesDialog::showEvent(QShowEvent* event) {
   Refresh();
   NewButton->setEnabled(true);
   BaseDialog::showEvent(event);
-  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kAttributesPlacementKey));
 }
 
 void TAttributesDialog::done(int result) {
-  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kAttributesPlacementKey));
   BaseDialog::done(result);
 }
 

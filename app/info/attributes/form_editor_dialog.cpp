@@ -19,7 +19,7 @@
 namespace Kestrin {
 namespace {
 
-constexpr char kPlacementKey[] = "FormEditorDialog";
+constexpr char kFormEditorPlacementKey[] = "FormEditorDialog";
 
 QListWidgetItem* SelectedRow(const QListWidget* list) {
   QListWidgetItem* item = list->currentItem();
@@ -148,11 +148,11 @@ void TFormEditorDialog::showEvent(QShowEvent* event) {
   SelectNear(AvailableAttributesList, 0);
   UpdateButtons();
   BaseDialog::showEvent(event);
-  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kFormEditorPlacementKey));
 }
 
 void TFormEditorDialog::done(int result) {
-  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kFormEditorPlacementKey));
   BaseDialog::done(result);
 }
 

@@ -29,7 +29,7 @@
 namespace Kestrin {
 namespace {
 
-constexpr char kPlacementKey[] = "FormsDialog";
+constexpr char kFormsPlacementKey[] = "FormsDialog";
 
 constexpr uint32_t kSingleHeight = 1;
 constexpr uint32_t kMemoHeight = 3;
@@ -88,11 +88,11 @@ TFormsDialog::~TFormsDialog() { ClearList(); }
 void TFormsDialog::showEvent(QShowEvent* event) {
   Reload(*GetNullUuid());
   BaseDialog::showEvent(event);
-  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions()) options->RestoreFormPlacement(this, QLatin1String(kFormsPlacementKey));
 }
 
 void TFormsDialog::done(int result) {
-  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kPlacementKey));
+  if (Options* options = GetOptions()) options->SaveFormPlacement(this, QLatin1String(kFormsPlacementKey));
   BaseDialog::done(result);
 }
 

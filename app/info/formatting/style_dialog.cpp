@@ -32,7 +32,7 @@ namespace {
 constexpr int kBuiltInOrigin = 0;
 constexpr int kDescriptionLimit = 32;
 constexpr int kBaseRows = 12;
-constexpr int kIdRole = Qt::UserRole;
+constexpr int kStyleIdRole = Qt::UserRole;
 const QString kNormalIdentifier = QStringLiteral("normal");
 
 using Styles = KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::TextStyle*>>;
@@ -217,7 +217,7 @@ void TStyleDialog::FillList() {
     if (category == kBuiltInStyles && !IsBuiltIn(*style)) continue;
     if (category == kCustomStyles && IsBuiltIn(*style)) continue;
     auto* item = new QListWidgetItem(NameOf(*style), StylesList);
-    item->setData(kIdRole, UuidToUnicodeString(style->GetId()));
+    item->setData(kStyleIdRole, UuidToUnicodeString(style->GetId()));
   }
   if (StylesList->count() > 0) StylesList->setCurrentRow(0);
   UpdateState();
@@ -241,7 +241,7 @@ QString TStyleDialog::GetSelectedName() const {
 KestrinCore::TextStyle* TStyleDialog::SelectedStyle() const {
   const QListWidgetItem* item = StylesList->currentItem();
   if (item == nullptr) return nullptr;
-  return repository_.Find(*ToCoreUuid(item->data(kIdRole).toString()));
+  return repository_.Find(*ToCoreUuid(item->data(kStyleIdRole).toString()));
 }
 
 void TStyleDialog::UpdateState() {

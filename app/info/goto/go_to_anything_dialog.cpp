@@ -41,12 +41,12 @@ enum Column {
 constexpr int kMinClientWidth = 460;
 constexpr int kMinClientHeight = 240;
 constexpr int kKindColumnExtra = 4;
-constexpr uint32_t kDefaultMarkColor = 0x0000CCFF;
+constexpr uint32_t kGoToMarkColor = 0x0000CCFF;
 const QString kLineageSeparator = QStringLiteral(" \u2014 ");
 const QString kPlacementKey = QStringLiteral("GoToAnything");
 
 Color MarkColorOption() {
-  return GetOptions() != nullptr ? GetOptions()->GetSearchMarkColor() : Color(kDefaultMarkColor);
+  return GetOptions() != nullptr ? GetOptions()->GetSearchMarkColor() : Color(kGoToMarkColor);
 }
 
 Color ContentColor() {

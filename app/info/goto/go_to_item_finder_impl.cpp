@@ -26,6 +26,7 @@
 #include "sessions/note_facade.h"
 #include "sessions/open_core_sessions.h"
 #include "settings/recent_list.h"
+#include "widgets/look_and_feel.h"
 
 namespace Kestrin {
 namespace {

@@ -45,7 +45,6 @@ inline constexpr int kGoToNoteImageOffset = 53;
 inline constexpr int kGoToTagImage = 3;
 inline constexpr int kGoToTreePerspectiveImage = 17;
 inline constexpr int kGoToListPerspectiveImage = 18;
-inline constexpr int kNoColorCode = 16;
 
 // The rule notebooks, sections, perspectives and tags are matched by.
 bool GoToNameMatches(const QString& name, const QString& text);

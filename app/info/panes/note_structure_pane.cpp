@@ -22,12 +22,12 @@ struct HeadingRow final : TreeListNodeData {
   QString path;
 };
 
-const HeadingRow* RowOf(const TreeListNode* node) {
+const HeadingRow* HeadingRowOf(const TreeListNode* node) {
   return node != nullptr && !node->IsRoot() ? static_cast<const HeadingRow*>(node->GetData())
                                             : nullptr;
 }
 
-int LevelOf(const TreeListNode* node) { return RowOf(node)->level; }
+int LevelOf(const TreeListNode* node) { return HeadingRowOf(node)->level; }
 
 }  // namespace
 
@@ -153,7 +153,7 @@ void NoteStructurePaneViewImpl::SelectHeading(const QString& path) {
     return;
   }
   for (TreeListNode* node = tree_.GetFirstNode(); node != nullptr; node = node->GetNext()) {
-    if (RowOf(node)->path.compare(path, Qt::CaseInsensitive) != 0) continue;
+    if (HeadingRowOf(node)->path.compare(path, Qt::CaseInsensitive) != 0) continue;
     tree_.ClearSelection();
     node->SetSelected(true);
     tree_.SetFocusedNode(node);
@@ -181,7 +181,7 @@ QString NoteStructurePaneViewImpl::GetSelectedText() const {
 }
 
 void NoteStructurePaneViewImpl::ClickRow(TreeListNode* node) {
-  const HeadingRow* row = RowOf(node);
+  const HeadingRow* row = HeadingRowOf(node);
   if (row == nullptr || listener_ == nullptr) return;
   const QString path = row->path;
   listener_->OnHeadingClicked(path);

@@ -24,14 +24,14 @@
 namespace Kestrin {
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
+constexpr int kPerspectiveIdRole = Qt::UserRole;
 constexpr int kTitleRole = Qt::UserRole + 1;
 constexpr int kImageRole = Qt::UserRole + 2;
 constexpr int kTitleColumn = 0;
 constexpr int kShortcutColumn = 1;
 constexpr int kPictureSize = 48;
 
-QIcon ImageOf(const ImageList* images, int index) {
+QIcon PerspectiveImageOf(const ImageList* images, int index) {
   if (images == nullptr || index < 0 || index >= images->GetCount()) return QIcon();
   return QIcon(images->GetImage(index));
 }
@@ -253,7 +253,7 @@ void TPerspectivesDialog::DisableReordering() {
 }
 
 QString TPerspectivesDialog::GetRowId(const QTreeWidgetItem* row) const {
-  return row != nullptr ? row->data(kTitleColumn, kIdRole).toString() : QString();
+  return row != nullptr ? row->data(kTitleColumn, kPerspectiveIdRole).toString() : QString();
 }
 
 AutoUuid TPerspectivesDialog::GetSelectedPerspectiveId() {
@@ -297,10 +297,10 @@ void TPerspectivesDialog::EndUpdate() {
 void TPerspectivesDialog::AddPerspective(const KestrinCore::Uuid& id, const QString& title,
                                          int imageIndex) {
   auto* row = new QTreeWidgetItem;
-  row->setData(kTitleColumn, kIdRole, UuidToUnicodeString(id));
+  row->setData(kTitleColumn, kPerspectiveIdRole, UuidToUnicodeString(id));
   row->setData(kTitleColumn, kTitleRole, title);
   row->setData(kTitleColumn, kImageRole, imageIndex);
-  row->setIcon(kTitleColumn, ImageOf(images_, imageIndex));
+  row->setIcon(kTitleColumn, PerspectiveImageOf(images_, imageIndex));
   row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
   ++updating_;
   PerspectivesList->addTopLevelItem(row);
@@ -326,7 +326,7 @@ void TPerspectivesDialog::FocusPerspectiveList() {
 
 void TPerspectivesDialog::AddTemplate(const KestrinCore::Uuid& id, const QString& title,
                                       int imageIndex) {
-  QAction* entry = FromTemplateMenuItem->addAction(ImageOf(images_, imageIndex), EscapeAmpersands(title));
+  QAction* entry = FromTemplateMenuItem->addAction(PerspectiveImageOf(images_, imageIndex), EscapeAmpersands(title));
   const AutoUuid templateId(id);
   connect(entry, &QAction::triggered, this, [this, templateId] {
     if (listener_ != nullptr) listener_->NewFromTemplate(templateId.Get());
@@ -352,7 +352,7 @@ void TPerspectivesDialog::SetImageIndex(int index) {
     PerspectiveImage->clear();
   if (QTreeWidgetItem* row = PerspectivesList->currentItem()) {
     row->setData(kTitleColumn, kImageRole, index);
-    row->setIcon(kTitleColumn, ImageOf(images_, index));
+    row->setIcon(kTitleColumn, PerspectiveImageOf(images_, index));
   }
 }
 

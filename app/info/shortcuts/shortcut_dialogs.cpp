@@ -19,7 +19,7 @@ namespace Kestrin {
 namespace {
 
 constexpr int kCommandColumn = 0;
-constexpr int kShortcutColumn = 1;
+constexpr int kDialogShortcutColumn = 1;
 const char* const kContextHelpProperty = "kestrinContextHelp";
 
 bool IsModifierKey(int key) {
@@ -36,7 +36,7 @@ ShortCut FirstShortcut(const QAction* action) {
 
 QString HintOf(const QAction* action) { return action->toolTip(); }
 
-bool DefaultConfirm(const QString& message, const QString& okCaption) {
+bool ConfirmShortcutChange(const QString& message, const QString& okCaption) {
   return TaskDialog().SetMessage(message).SetOkCaption(okCaption).SetCancelDefault(1).Execute();
 }
 
@@ -160,7 +160,7 @@ TShortcutsDialog::TShortcutsDialog(QWidget* owner, const QList<QAction*>& action
   setObjectName(QStringLiteral("ShortcutsDialog"));
   setWindowTitle(tr("Keyboard Shortcuts"));
   SetHelpKeyword(QStringLiteral("keyboard-shortcuts-dialog"));
-  confirm = DefaultConfirm;
+  confirm = ConfirmShortcutChange;
   SearchEdit = new QLineEdit(this);
   SearchEdit->setPlaceholderText(tr("Find a shortcut.. (Ctrl+F)"));
   ClearSearchButton = new QToolButton(this);
@@ -274,13 +274,13 @@ void TShortcutsDialog::Assign() {
       QAction* other = GetRowAction(row);
       if (other == nullptr || other == action || !ActionHasShortcut(other, key)) continue;
       manager_.AssignShortcut(GetActionCommandId(other), ShortCut());
-      ShortcutsList->topLevelItem(row)->setText(kShortcutColumn, QString());
+      ShortcutsList->topLevelItem(row)->setText(kDialogShortcutColumn, QString());
       break;
     }
     manager_.RemoveShortcut(key);
   }
   manager_.AssignShortcut(GetActionCommandId(action), key);
-  item->setText(kShortcutColumn, ShortcutListText(key));
+  item->setText(kDialogShortcutColumn, ShortcutListText(key));
   Check();
   changed_ = true;
 }
@@ -297,7 +297,7 @@ void TShortcutsDialog::Search(const QString& text) {
   for (int row = 0; row < ShortcutsList->topLevelItemCount(); ++row) {
     QTreeWidgetItem* item = ShortcutsList->topLevelItem(row);
     const bool shown = text.isEmpty() || item->text(kCommandColumn).contains(text, Qt::CaseInsensitive) ||
-                       item->text(kShortcutColumn).contains(text, Qt::CaseInsensitive);
+                       item->text(kDialogShortcutColumn).contains(text, Qt::CaseInsensitive);
     item->setHidden(!shown);
   }
   ClearSearchButton->setVisible(!text.isEmpty());
