@@ -74,6 +74,19 @@ QString PageText(QWebEnginePage& page) {
       .toString();
 }
 
+// Types the text as keys at the end of the page's note, as a user would.
+void TypeAtTheEnd(QWebEngineView& browser, QWebEnginePage& page, const QString& text) {
+  RunScript(page, QStringLiteral("editor.moveCaretToEnd(); editor.editor_.focus();"));
+  browser.setFocus();
+  QWidget* target = browser.focusProxy() ? browser.focusProxy() : &browser;
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+  }
+}
+
 void ShowNotes(Outcome& outcome) {
   const QString file = QDir::current().filePath(QStringLiteral("Pane.knb"));
   if (!OpenOrCreateNotebookFile(file, true, QString())) return;
@@ -314,15 +327,7 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   // Typed text in the page made ahead reaches its own frame's note only.
   window->ActivateView(window->FindSectionView(session, sections[1]->GetId()));
   QWebEngineView* browser = second->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"));
-  RunScript(page(second), QStringLiteral("editor.moveCaretToEnd(); editor.editor_.focus();"));
-  browser->setFocus();
-  QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
-  for (QChar c : QStringLiteral("!?")) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
-  }
+  TypeAtTheEnd(*browser, page(second), QStringLiteral("!?"));
   second->SaveNote();
   const auto content = [&](int i) {
     return QString::fromUtf8(NoteFacade::FromNoteId(manager, notes[i]->GetId()).GetContentUtf8());
@@ -418,15 +423,7 @@ void RunFirstFrameChecks(FirstFrameOutcome& outcome, const QString& file) {
                                      " return editor.editor_.formatter.has(name); }); })()"))
           .toBool();
 
-  RunScript(page, QStringLiteral("editor.moveCaretToEnd(); editor.editor_.focus();"));
-  browser->setFocus();
-  QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
-  for (QChar c : QStringLiteral("!?")) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
-  }
+  TypeAtTheEnd(*browser, page, QStringLiteral("!?"));
   frame->SaveNote();
   const auto content = [&] { return QString::fromUtf8(NoteFacade::FromNoteId(manager, note.GetNote()->GetId()).GetContentUtf8()); };
   WaitFor([&] { return content() == QStringLiteral("<p>Text!?</p>"); }, 15000);
