@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <memory>
 #include <regex>
+#include <set>
 #include <stdexcept>
 
 #include <Poco/Exception.h>
@@ -33,11 +34,14 @@ TEST(UuidTest, UnparsableTextsGiveANewNullIdentifier) {
 }
 
 TEST(UuidTest, TextRoundTripKeepsValueAndHash) {
-  const std::regex canonical("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12}");
+  // New ids are random (version 4, the standard variant) and never repeat.
+  const std::regex canonical("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  std::set<std::string> seen;
   for (int i = 0; i < 50; ++i) {
     PocoUuid id;
     Owned<String> text(id.ToString());
     ASSERT_TRUE(std::regex_match(text->c_str(), canonical)) << text->c_str();
+    EXPECT_TRUE(seen.insert(text->c_str()).second) << text->c_str();
     PocoUuid parsed(text->c_str());
     EXPECT_TRUE(parsed.Equals(id));
     EXPECT_EQ(parsed.GetHashCode(), id.GetHashCode());

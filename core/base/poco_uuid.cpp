@@ -1,6 +1,9 @@
 #include "base/poco_uuid.h"
 
 #include <Poco/UUIDGenerator.h>
+#include <sys/random.h>
+
+#include <cerrno>
 
 #include "base/string_impl.h"
 
@@ -28,7 +31,31 @@ std::string CanonicalText(const Poco::UUID& value) {
 
 }  // namespace
 
-PocoUuid::PocoUuid() : value_(Poco::UUIDGenerator::defaultGenerator().createRandom()) {}
+namespace {
+
+// A version 4 id from the kernel's generator in one call: Poco's generator opens and closes
+// the random device for each id, twice per imported note.
+Poco::UUID NewRandomUuid() {
+  unsigned char bytes[16];
+  size_t got = 0;
+  while (got < sizeof(bytes)) {
+    const ssize_t n = getrandom(bytes + got, sizeof(bytes) - got, 0);
+    if (n > 0) {
+      got += static_cast<size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      return Poco::UUIDGenerator::defaultGenerator().createRandom();
+    }
+  }
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
+  Poco::UUID value;
+  value.copyFrom(reinterpret_cast<const char*>(bytes));
+  return value;
+}
+
+}  // namespace
+
+PocoUuid::PocoUuid() : value_(NewRandomUuid()) {}
 
 namespace {
 
