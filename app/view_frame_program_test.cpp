@@ -222,8 +222,11 @@ void RunDropChecks(DropOutcome& outcome, const QString& droppedFile) {
   CHECK(browser != nullptr);
   QWebEnginePage& page = *browser->page();
   scene.frame->ScheduleShowNoteText(0);
-  CHECK(WaitFor([&] { return RunScript(page, "!!(window.editor && editor.isReady())").toBool(); }, 30000));
-  CHECK(WaitFor([&] { return scene.frame->GetNoteEditorPresenter()->IsPageLoadedOnce(); }, 10000));
+  CHECK(WaitFor([&] { return scene.frame->GetNoteEditorPresenter()->IsPageLoadedOnce(); }, 30000));
+  // The note is shown and its updates reach the frame: a note still loading takes a drop later.
+  CHECK(WaitFor([&] {
+    return RunScript(page, "!!(window.editor && editor.isReady() && editor.updateHandler_ && !editor.loading_)").toBool();
+  }, 30000));
   const size_t stepsBefore = UndoSteps(manager).size();
 
   // 2078: the page hands over a drop of web content. The page's own update of a settled edit
