@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <regex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include <Poco/Exception.h>
 #include <gtest/gtest.h>
@@ -34,8 +36,8 @@ TEST(UuidTest, UnparsableTextsGiveANewNullIdentifier) {
 }
 
 TEST(UuidTest, TextRoundTripKeepsValueAndHash) {
-  // New ids are random (version 4, the standard variant) and never repeat.
-  const std::regex canonical("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  // New ids are version 7 of the standard variant and never repeat.
+  const std::regex canonical("[0-9a-f]{8}-[0-9a-f]{4}-7[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
   std::set<std::string> seen;
   for (int i = 0; i < 50; ++i) {
     PocoUuid id;
@@ -74,6 +76,26 @@ TEST(UuidTest, HashIsFnv1aOfCanonicalText) {
     const PocoUuid id;
     EXPECT_EQ(id.GetHashCode(), fnv(id.GetPocoUuid().toString()));
   }
+}
+
+TEST(UuidTest, NewIdsLeadWithTheirCreationTimeAndSortInCreationOrder) {
+  const auto nowMs = [] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  };
+  const auto stampOf = [](const PocoUuid& id) {
+    const std::string text = id.ToStdString();
+    return std::stoll(text.substr(0, 8) + text.substr(9, 4), nullptr, 16);
+  };
+  const long long before = nowMs();
+  const PocoUuid first;
+  EXPECT_GE(stampOf(first), before);
+  EXPECT_LE(stampOf(first), nowMs());
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const PocoUuid later;
+  EXPECT_LT(first.ToStdString(), later.ToStdString());
+  EXPECT_EQ(first.CompareTo(later), Ordering::Less);
 }
 
 TEST(UuidTest, OrderFollowsCanonicalText) {

@@ -4,6 +4,7 @@
 #include <sys/random.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "base/string_impl.h"
 
@@ -33,11 +34,13 @@ std::string CanonicalText(const Poco::UUID& value) {
 
 namespace {
 
-// A version 4 id from the kernel's generator in one call: Poco's generator opens and closes
-// the random device for each id, twice per imported note.
-Poco::UUID NewRandomUuid() {
+// A version 7 id: the Unix time in milliseconds, then 74 bits from the kernel's generator,
+// read in one call (Poco's generator opens and closes the random device for each id). Ids
+// made one after another land next to each other in every index that leads with them, where
+// random ones spread a bulk import's writes over the whole index and defeat the page cache.
+Poco::UUID NewUuid() {
   unsigned char bytes[16];
-  size_t got = 0;
+  size_t got = 6;
   while (got < sizeof(bytes)) {
     const ssize_t n = getrandom(bytes + got, sizeof(bytes) - got, 0);
     if (n > 0) {
@@ -46,7 +49,11 @@ Poco::UUID NewRandomUuid() {
       return Poco::UUIDGenerator::defaultGenerator().createRandom();
     }
   }
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  const auto ms = static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+  for (int i = 0; i < 6; ++i) bytes[i] = static_cast<unsigned char>(ms >> (40 - 8 * i));
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x70);
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
   Poco::UUID value;
   value.copyFrom(reinterpret_cast<const char*>(bytes));
@@ -55,7 +62,7 @@ Poco::UUID NewRandomUuid() {
 
 }  // namespace
 
-PocoUuid::PocoUuid() : value_(NewRandomUuid()) {}
+PocoUuid::PocoUuid() : value_(NewUuid()) {}
 
 namespace {
 

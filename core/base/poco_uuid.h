@@ -16,7 +16,7 @@ class PocoUuid : public Uuid,
                  public HashCodeProvider,
                  public Stringable {
  public:
-  // A random (version 4) identifier.
+  // A new, time-ordered (version 7) identifier.
   PocoUuid();
   // Parsed with Poco's parser; a text it rejects raises Poco::SyntaxException.
   explicit PocoUuid(const std::string& text);

@@ -4,12 +4,12 @@
 #include <Poco/Types.h>
 
 #include "api/note.h"
-#include "schema/system_attributes.h"
-#include "schema/built_in_tables.h"
-#include "notes/note_mapper.h"
-#include "sql/format_sql.h"
 #include "base/poco_uuid.h"
+#include "notes/note_mapper.h"
+#include "schema/built_in_tables.h"
 #include "schema/sibling_positions.h"
+#include "schema/system_attributes.h"
+#include "sql/format_sql.h"
 #include "storage/table_change_watch.h"
 
 namespace KestrinCore {
@@ -44,10 +44,19 @@ uint64_t NoteMapper::GetMinChildPosition(const Uuid& parentId, const Uuid& secti
 uint64_t NoteMapper::GetMaxChildPosition(const Uuid& parentId, const Uuid& sectionId) {
   const std::string group = ChildrenFilter(parentId, sectionId);
   if (const std::optional<uint64_t> cached = CachedLastPosition(group)) return *cached;
-  Poco::Nullable<Poco::UInt64> position;
-  GetSession() << FormatSql("SELECT MAX(position) FROM {note} WHERE %s", group), into(position),
-      now;
-  const uint64_t last = position.isNull() ? 0 : position.value();
+  // Prepared once: imports ask this for nearly every note they add.
+  static const std::string underParent =
+      FormatSql("SELECT MAX(position) FROM {note} WHERE parent_id = :parentId");
+  static const std::string topLevel = FormatSql(
+      "SELECT MAX(position) FROM {note} WHERE parent_id IS NULL AND section_id = :sectionId");
+  PreparedStatement& read = parentId.IsNull()
+                                ? statements_.Get(topLevel).Bind(1, UuidToStdString(sectionId))
+                                : statements_.Get(underParent).Bind(1, UuidToStdString(parentId));
+  uint64_t last = 0;
+  if (read.Step()) {
+    if (!read.IsNull(0)) last = static_cast<uint64_t>(read.Integer(0));
+    read.Reset();
+  }
   RememberLastPosition(group, last);
   return last;
 }

@@ -180,15 +180,16 @@ void CsvTransactedImport::SetNoteFields(const NoteFacade& note, const QStringLis
       if (field.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) note.SetBoolean(true, id);
     }
   }
-  // Storing the content writes the note: after the other fields, its rows are written once
-  // rather than written and then replaced.
+  const QString title = note.GetTitle();
+  if (IsUrl(title, true) && note.GetUrl().isEmpty()) note.SetUrl(title);
+  // Plain text content never makes the note another kind, so the template can be chosen now.
+  ApplyDefaultTemplate(note);
+  // Storing the content writes the note: after the other fields and the template, its rows are
+  // written once rather than written and then replaced.
   if (content) {
     ImportNoteContent(note, coreSession->GetFileName(), content->toUtf8(), kImportContentText,
                       DecodeUtf8);
   }
-  const QString title = note.GetTitle();
-  if (IsUrl(title, true) && note.GetUrl().isEmpty()) note.SetUrl(title);
-  ApplyDefaultTemplate(note);
 }
 
 int CsvTransactedImport::DoImport() {
