@@ -56,6 +56,7 @@
 #include "sessions/view.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
+#include "sessions/bench/tree_shape.h"
 #include "sessions/outline_session.h"
 #include "sessions/view_session.h"
 
@@ -65,7 +66,6 @@ using namespace Kestrin;
 using KestrinCore::DestroyingPtr;
 
 constexpr int kSections = 20;
-constexpr int kMaxDepth = 8;
 constexpr int kTags = 5000;
 constexpr int kRuns = 5;
 int notesPerSection = 5000;
@@ -93,21 +93,6 @@ DestroyingPtr<KestrinCore::EntityManager> Open(const QString& file, const char* 
   return DestroyingPtr<KestrinCore::EntityManager>(manager->GetValue());
 }
 
-// The depth of each next note: down, the same, or up a few levels, never below 8.
-class Shape {
- public:
-  int NextDepth(int depth) {
-    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-    const unsigned roll = (state_ >> 33) % 10;
-    if (roll < 4 && depth + 1 < kMaxDepth) return depth + 1;
-    if (roll < 8) return depth;
-    return depth > 2 ? depth - 3 : 0;
-  }
-
- private:
-  uint64_t state_ = 7;
-};
-
 std::vector<AutoUuid> Build(KestrinCore::EntityManager& manager) {
   std::vector<AutoUuid> sections;
   manager.BeginTransaction();
@@ -121,7 +106,7 @@ std::vector<AutoUuid> Build(KestrinCore::EntityManager& manager) {
     DestroyingPtr<KestrinCore::OutlineBuilder> builder(
         CreateOutlineBuilder(manager.GetOutline(sections[s].Get())));
     std::vector<KestrinCore::Note*> path;
-    Shape shape;
+    BenchTreeShape shape;
     int depth = 0;
     for (int i = 0; i < notesPerSection; ++i) {
       depth = i == 0 ? 0 : std::min(shape.NextDepth(depth), static_cast<int>(path.size()));
