@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
@@ -78,13 +77,7 @@ QString PageText(QWebEnginePage& page) {
 void TypeAtTheEnd(QWebEngineView& browser, QWebEnginePage& page, const QString& text) {
   RunScript(page, QStringLiteral("editor.moveCaretToEnd(); editor.editor_.focus();"));
   browser.setFocus();
-  QWidget* target = browser.focusProxy() ? browser.focusProxy() : &browser;
-  for (QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
-  }
+  TypeText(browser, text);
 }
 
 void ShowNotes(Outcome& outcome) {
@@ -137,15 +130,7 @@ void ShowNotes(Outcome& outcome) {
   outcome.sameAddressForSecond = page.url() == firstUrl;
 
   // Typed keys come back as "/update", which the frame stores.
-  RunScript(page, QStringLiteral("editor.moveCaretToEnd(); editor.editor_.focus();"));
-  browser->setFocus();
-  QWidget* target = browser->focusProxy() ? browser->focusProxy() : browser;
-  for (QChar c : QStringLiteral("é€")) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
-  }
+  TypeAtTheEnd(*browser, page, QStringLiteral("é€"));
   const QByteArray typed = QByteArray("<p>") + kSecondText + "é€</p>";
   frame->SaveNote();
   WaitFor([&] { return NoteFacade::FromNoteId(manager, second.GetNote()->GetId()).GetContentUtf8() == typed; },
@@ -244,7 +229,7 @@ struct MadeAheadOutcome {
   QString openedFramesAddress;
 };
 
-#define MADE_AHEAD_CHECK(condition)               \
+#define CHECK(condition)                          \
   if (!(condition)) {                             \
     outcome.failure = QStringLiteral(#condition); \
     return;                                       \
@@ -253,9 +238,9 @@ struct MadeAheadOutcome {
 void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   const QString file = QDir::current().filePath(QStringLiteral("Ahead.knb"));
   outcome.pageBeforeAnyFrame = WaitFor([] { return IsNextEditorPageReady(); }, 30000);
-  MADE_AHEAD_CHECK(OpenOrCreateNotebookFile(file, true, QString()));
+  CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
-  MADE_AHEAD_CHECK(session != nullptr);
+  CHECK(session != nullptr);
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
   std::vector<KestrinCore::Note*> notes;
   std::vector<KestrinCore::Section*> sections;
@@ -270,12 +255,12 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   }
   manager.Flush();
   auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
-  MADE_AHEAD_CHECK(main != nullptr);
+  CHECK(main != nullptr);
   Window* window = main->GetWindow();
   auto* opened = window->GetActiveView() != nullptr
                      ? dynamic_cast<TViewFrame*>(window->GetActiveView()->GetFrameCore())
                      : nullptr;
-  MADE_AHEAD_CHECK(opened != nullptr);
+  CHECK(opened != nullptr);
   outcome.openedFramesAddress =
       opened->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"))->page()->requestedUrl().toString();
   auto show = [&](int i) -> TViewFrame* {
@@ -299,27 +284,27 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   };
 
   TViewFrame* first = show(0);
-  MADE_AHEAD_CHECK(first != nullptr);
-  MADE_AHEAD_CHECK(WaitFor([&] { return PageText(page(first)) == QStringLiteral("Text 0"); }, 30000));
-  MADE_AHEAD_CHECK(WaitFor([] { return IsNextEditorPageReady(); }, 30000));
+  CHECK(first != nullptr);
+  CHECK(WaitFor([&] { return PageText(page(first)) == QStringLiteral("Text 0"); }, 30000));
+  CHECK(WaitFor([] { return IsNextEditorPageReady(); }, 30000));
 
   // Taken once loaded.
   TViewFrame* second = show(1);
-  MADE_AHEAD_CHECK(second != nullptr);
+  CHECK(second != nullptr);
   record(second, 1);
 
   // Taken as soon as it is there, while its scripts still load: what the frame sends waits for them.
-  MADE_AHEAD_CHECK(WaitFor([] { return HasNextEditorPage(); }, 30000));
+  CHECK(WaitFor([] { return HasNextEditorPage(); }, 30000));
   outcome.thirdTakenLoading = !IsNextEditorPageReady();
   TViewFrame* third = show(2);
-  MADE_AHEAD_CHECK(third != nullptr);
+  CHECK(third != nullptr);
   record(third, 2);
 
   // Made with another tab width than the options have now.
-  MADE_AHEAD_CHECK(WaitFor([] { return IsNextEditorPageReady(); }, 30000));
+  CHECK(WaitFor([] { return IsNextEditorPageReady(); }, 30000));
   GetOptions()->SetEditorTabWidth(GetOptions()->GetEditorTabWidth() + 3);
   TViewFrame* fourth = show(3);
-  MADE_AHEAD_CHECK(fourth != nullptr);
+  CHECK(fourth != nullptr);
   QWebEnginePage& fourthPage = page(fourth);
   WaitFor([&] { return !fourthPage.requestedUrl().toString().contains(QStringLiteral("made-ahead=1")); }, 10000);
   record(fourth, 3);
@@ -384,29 +369,23 @@ struct FirstFrameOutcome {
   QString expectedSession;
 };
 
-#define FIRST_FRAME_CHECK(condition)              \
-  if (!(condition)) {                             \
-    outcome.failure = QStringLiteral(#condition); \
-    return;                                       \
-  }
-
 void RunFirstFrameChecks(FirstFrameOutcome& outcome, const QString& file) {
   outcome.startedWithoutSession = HasNextEditorPage();
-  FIRST_FRAME_CHECK(OpenOrCreateNotebookFile(file, true, QString()));
+  CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
-  FIRST_FRAME_CHECK(session != nullptr);
+  CHECK(session != nullptr);
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
   auto* main = dynamic_cast<TMain*>(GetMainFormCollection()->GetAll()[0].Get());
-  FIRST_FRAME_CHECK(main != nullptr);
+  CHECK(main != nullptr);
   View* view = main->GetWindow()->GetActiveView();
   auto* frame = view != nullptr ? dynamic_cast<TViewFrame*>(view->GetFrameCore()) : nullptr;
-  FIRST_FRAME_CHECK(frame != nullptr);
+  CHECK(frame != nullptr);
   outcome.expectedSession = QString::number(static_cast<qulonglong>(view->GetCoreSessionId()));
   QWebEngineView* browser = frame->findChild<QWebEngineView*>(QStringLiteral("NoteEditor"));
   QWebEnginePage& page = *browser->page();
   outcome.takenAddress = page.requestedUrl().toString();
   const NoteFacade note = FindNoteTitled(manager, QStringLiteral("First"));
-  FIRST_FRAME_CHECK(note.GetNote() != nullptr);
+  CHECK(note.GetNote() != nullptr);
   note.SetContentUtf8(QByteArrayLiteral("<p>Text</p>"));
   view->GetActiveNoteList()->SelectNote(note.GetNote()->GetId());
   frame->ScheduleShowNoteText(0);
@@ -546,6 +525,8 @@ TEST(NoteEditorPaneProgramTest, LeavingTheWindowOrHidingItToTheTrayStoresThePage
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunLeftScenario()), ::testing::ExitedWithCode(0), "");
 }
+
+#undef CHECK
 
 }  // namespace note_editor_pane_program_test
 }  // namespace Kestrin

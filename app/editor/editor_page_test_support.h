@@ -187,15 +187,5 @@ inline QString Pair(const NoteEditorRequest& request, const char* key) {
   return value ? QString::fromUtf8(*value) : QStringLiteral("<absent>");
 }
 
-inline void TypeText(QWebEngineView& browser, const QString& text) {
-  QWidget* target = browser.focusProxy() ? browser.focusProxy() : &browser;
-  for (QChar c : text) {
-    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-    QCoreApplication::sendEvent(target, &press);
-    QCoreApplication::sendEvent(target, &release);
-  }
-}
-
 }  // namespace page_test
 }  // namespace Kestrin

@@ -5,11 +5,14 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWidget>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -58,6 +61,17 @@ inline QVariant RunScript(QWebEnginePage& page, const QString& script, int waitM
   });
   WaitFor([&] { return answer->finished; }, waitMs);
   return answer->finished ? answer->value : QVariant();
+}
+
+// Sends the text as key presses to the browser view's focused widget, as typing would.
+inline void TypeText(QWidget& browser, const QString& text) {
+  QWidget* target = browser.focusProxy() ? browser.focusProxy() : &browser;
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+  }
 }
 
 // Runs the scenario and writes its failures to standard error: a death test's child reports
