@@ -58,7 +58,8 @@ TWelcomeDialog::TWelcomeDialog(QWidget* owner) : ModalDialog(owner) {
   SkipLabel->setAlignment(Qt::AlignRight);
   connect(SkipLabel, &QLabel::linkActivated, this, [this] { done(kWelcomeContinue); });
   PageLayout(welcome)->addStretch();
-  PageLayout(welcome)->addWidget(SkipLabel);
+  // Only the link's text takes a click, so the label is as wide as its text.
+  PageLayout(welcome)->addWidget(SkipLabel, 0, Qt::AlignRight);
 
   QWidget* prim = MakePage(Pages, "PrimTab", tr("Organize Anything"),
                            tr("Kestrin is a free-form personal information manager.\r\rYou can use "

@@ -1,5 +1,7 @@
 #include "commands/window_form_view.h"
 
+#include <QApplication>
+
 #include "api/entity_manager.h"
 #include "api/note_service.h"
 #include "api/section_service.h"
@@ -23,7 +25,9 @@ WindowFormViewImpl::WindowFormViewImpl(QWidget* form, QWidget* topPanel,
     : form_(form), topPanel_(topPanel), refreshStyles_(std::move(refreshStyles)) {}
 
 void WindowFormViewImpl::SetCaption(const QString& caption) {
-  if (form_) form_->setWindowTitle(caption);
+  // The title bar shows the program's name for an empty caption; the window's accessible name
+  // is its title, so it says the same.
+  if (form_) form_->setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
 }
 
 bool WindowFormViewImpl::IsTopPanelVisible() { return topPanel_ && !topPanel_->isHidden(); }

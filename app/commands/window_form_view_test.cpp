@@ -1,5 +1,7 @@
 #include "commands/window_form_view.h"
 
+#include <QApplication>
+
 #include <QWidget>
 
 #include "api/domain_events.h"
@@ -102,7 +104,8 @@ class WindowFormPresenterTest : public SessionsTest {
 TEST_F(WindowFormPresenterTest, EditorModeMarksTheCaptionAndHidesTheTopPanel) {
   TestWindow& window = NewWindow();
   window.mainCore.form->show();
-  EXPECT_EQ(window.Caption(), QString());
+  // An empty caption leaves the program's name in the title bar.
+  EXPECT_EQ(window.Caption(), QApplication::applicationDisplayName());
   window.Open(session_, section_.Get(), "Work");
   EXPECT_EQ(window.Caption(), "Work");
   // Without the notebooks pane the caption names the notebook.
@@ -174,7 +177,7 @@ TEST_F(WindowFormPresenterTest, AfterTheLastViewClosesTheNotebookIsNoLongerHeard
   const AutoUuid note = view->noteId;
   window.window.GetViewManager()->CloseView(view);
   EXPECT_FALSE(window.mainCore.session.IsEditorModeEnabled());
-  EXPECT_EQ(window.Caption(), QString());
+  EXPECT_EQ(window.Caption(), QApplication::applicationDisplayName());
   window.mainCore.session.SetEditorModeEnabled(true);
   EXPECT_EQ(window.Caption(), QString(QChar(0x2922)) + " ");
   Deliver(Kind::NoteRemoved, note.Get());

@@ -391,6 +391,7 @@ void TViewFrame::BuildControls() {
   noteEditorPanel_ = Panel(editorSplitter_, "NoteEditorPanel");
   noteEditor_ = new QWebEngineView(noteEditorPanel_);
   noteEditor_->setObjectName(QStringLiteral("NoteEditor"));
+  noteEditor_->setAccessibleName(tr("Note Editor"));
   Column(noteEditorPanel_)->addWidget(noteEditor_);
 
   defaultAttachmentPanel_ = Panel(editorSplitter_, "DefaultAttachmentPanel");
@@ -554,8 +555,11 @@ void TViewFrame::BuildNoteLists() {
   }
   treeEditor_ = treeModel_->CreateView(noteListPane_);
   treeEditor_->setObjectName(QStringLiteral("TreeEditor"));
+  // The outline and the flat list show the same notes, one at a time: one name for both.
+  treeEditor_->setAccessibleName(tr("Notes"));
   filteredList_ = filteredModel_->CreateView(noteListPane_);
   filteredList_->setObjectName(QStringLiteral("FilteredList"));
+  filteredList_->setAccessibleName(tr("Notes"));
   filteredList_->hide();
   auto* listLayout = static_cast<QVBoxLayout*>(noteListPane_->layout());
   listLayout->addWidget(filteredList_, 1);

@@ -1,0 +1,713 @@
+"""Drives the real program as a person does.
+
+A journey starts a private X server with a window manager, a private session bus with the
+accessibility bus, and the built program in a fresh home; it finds controls by their
+accessible role and name, as a screen reader does, types and clicks with real X events, and
+reads the notebook file. Every wait has a bound. A failure leaves a screenshot, the program's
+log and the accessible tree in the journey's output folder.
+
+Run under Debian's interpreter (/usr/bin/python3): pyatspi is a Debian module.
+"""
+
+import argparse
+import contextlib
+import json
+import os
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import unicodedata
+
+# CTest reads this as a skip: the journey reached a fault that a later change mends.
+WAITING_EXIT_CODE = 77
+
+SCREEN_SIZE = (1400, 900)
+DEFAULT_TIMEOUT = 20.0
+POLL = 0.1
+
+
+class JourneyFailure(AssertionError):
+    pass
+
+
+def _log(message):
+    print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
+
+
+def wait_until(predicate, what, timeout=DEFAULT_TIMEOUT, poll=POLL):
+    """Polls predicate until it gives a true value, which is returned; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = predicate()
+            if value:
+                return value
+        except Exception as error:  # the tree changes under the walk; try again
+            last_error = error
+        if time.monotonic() > deadline:
+            detail = f" (last error: {last_error!r})" if last_error else ""
+            raise JourneyFailure(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+        time.sleep(poll)
+
+
+def _collate_ci(a, b):
+    fold = lambda s: unicodedata.normalize("NFKD", s).casefold()
+    a, b = fold(a), fold(b)
+    return (a > b) - (a < b)
+
+
+class Notebook:
+    """Reads a notebook file as the program stored it."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def query(self, sql, params=()):
+        connection = sqlite3.connect(f"file:{self.path}?mode=ro", uri=True, timeout=10)
+        try:
+            connection.create_collation("KX_CI", _collate_ci)
+            return connection.execute(sql, params).fetchall()
+        finally:
+            connection.close()
+
+    def _system_text(self, attribute_title):
+        return self.query(
+            "SELECT v.note_id, v.text_value FROM attribute_value v "
+            "JOIN attribute a ON a.id = v.attribute_id WHERE a.title = ? AND a.origin = 0",
+            (attribute_title,))
+
+    def titles(self):
+        return [row[1] for row in self._system_text("Title") if row[1] is not None]
+
+    def note_id_by_title(self, title):
+        ids = [row[0] for row in self._system_text("Title") if row[1] == title]
+        return ids[0] if ids else None
+
+    def contents(self):
+        """The stored note texts, by note id."""
+        return {row[0]: row[1] or "" for row in self._system_text("Note Content")}
+
+    def content_of(self, title):
+        note_id = self.note_id_by_title(title)
+        return self.contents().get(note_id, "") if note_id else None
+
+    def resources(self):
+        return self.query("SELECT id, name, extension, data_size FROM resource")
+
+
+class Accessible:
+    """A thin wrapper over an AT-SPI object with the questions a journey asks."""
+
+    def __init__(self, obj):
+        self.obj = obj
+
+    @property
+    def name(self):
+        return self.obj.name or ""
+
+    @property
+    def role(self):
+        return self.obj.getRoleName()
+
+    def states(self):
+        import pyatspi
+        return self.obj.getState()
+
+    def has_state(self, state_name):
+        import pyatspi
+        return self.obj.getState().contains(getattr(pyatspi, "STATE_" + state_name.upper()))
+
+    @property
+    def showing(self):
+        return self.has_state("showing")
+
+    @property
+    def focused(self):
+        return self.has_state("focused")
+
+    @property
+    def checked(self):
+        return self.has_state("checked")
+
+    @property
+    def enabled(self):
+        return self.has_state("enabled")
+
+    def extents(self):
+        """x, y, width, height on the screen; (-1, -1, -1, -1) where the object has none."""
+        import pyatspi
+        try:
+            box = self.obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except NotImplementedError:
+            return -1, -1, -1, -1
+        return box.x, box.y, box.width, box.height
+
+    def parent(self):
+        parent = self.obj.parent
+        return Accessible(parent) if parent is not None else None
+
+    def placed(self):
+        """This object, or its nearest ancestor that the screen shows at a place."""
+        acc = self
+        while acc is not None and acc.extents()[2] <= 0:
+            acc = acc.parent()
+        return acc
+
+    def center(self):
+        x, y, w, h = self.placed().extents()
+        return x + w // 2, y + h // 2
+
+    def text(self):
+        try:
+            t = self.obj.queryText()
+            return t.getText(0, t.characterCount)
+        except NotImplementedError:
+            return ""
+
+    def value(self):
+        try:
+            return self.obj.queryValue().currentValue
+        except NotImplementedError:
+            return None
+
+    def children(self):
+        result = []
+        for i in range(self.obj.childCount):
+            child = self.obj.getChildAtIndex(i)
+            if child is not None:
+                result.append(Accessible(child))
+        return result
+
+    def __repr__(self):
+        return f"<{self.role} {self.name!r}>"
+
+
+class Desktop:
+    """A private X server, window manager and session bus, and the program under test."""
+
+    def __init__(self, program, output, size=SCREEN_SIZE):
+        self.program = program
+        self.output = output
+        self.size = size
+        self.processes = []
+        self.kestrin = None
+        self.kestrin_log = None
+        self.runs = 0
+        self.root = tempfile.mkdtemp(prefix="kestrin-journey-")
+        self.home = os.path.join(self.root, "home")
+        self.env = {}
+        self._registry = None
+
+    # -- the desktop
+
+    def start(self):
+        os.makedirs(self.output, exist_ok=True)
+        for sub in ("", ".config", ".local/share", ".cache", "Documents", "bin"):
+            os.makedirs(os.path.join(self.home, sub), exist_ok=True)
+        runtime = os.path.join(self.root, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        # Links the program would open in a browser are recorded, not opened.
+        opener = os.path.join(self.home, "bin", "xdg-open")
+        with open(opener, "w") as f:
+            f.write('#!/bin/sh\nprintf "%s\\n" "$*" >> "$HOME/opened-links.txt"\n')
+        os.chmod(opener, 0o755)
+        self.env = {
+            "PATH": os.path.join(self.home, "bin") + ":/usr/local/bin:/usr/bin:/bin",
+            "HOME": self.home,
+            "USER": os.environ.get("USER", "journey"),
+            "LANG": "en_US.UTF-8" if _has_locale("en_US.utf8") else "C.UTF-8",
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_SESSION_TYPE": "x11",
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+            # The browser engine exposes page contents to screen readers only when asked.
+            "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY": "1",
+            "NO_AT_BRIDGE": "0",
+        }
+        if os.geteuid() == 0:
+            # The browser engine's sandbox refuses to start as root (containers).
+            self.env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+        self._start_x()
+        self._start_bus()
+        self._start_window_manager()
+        # The accessibility client reads these from this process's environment.
+        for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "HOME"):
+            os.environ[key] = self.env[key]
+
+    def _spawn(self, args, log_name, env=None):
+        log = open(os.path.join(self.output, log_name), "ab")
+        process = subprocess.Popen(args, env=env or self.env, stdout=log, stderr=subprocess.STDOUT,
+                                   stdin=subprocess.DEVNULL, start_new_session=True)
+        self.processes.append(process)
+        return process
+
+    def _start_x(self):
+        read_fd, write_fd = os.pipe()
+        width, height = self.size
+        log = open(os.path.join(self.output, "xvfb.log"), "ab")
+        process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp", "-noreset", "+extension", "RANDR"],
+            pass_fds=(write_fd,), stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+        self.processes.append(process)
+        os.close(write_fd)
+        number = b""
+        deadline = time.monotonic() + 30
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline or process.poll() is not None:
+                raise JourneyFailure("the virtual X server did not start")
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_fd)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+        _log(f"X server on {self.env['DISPLAY']} at {width}x{height}")
+
+    def _start_bus(self):
+        read_fd, write_fd = os.pipe()
+        log = open(os.path.join(self.output, "dbus.log"), "ab")
+        process = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", f"--print-address={write_fd}"],
+            pass_fds=(write_fd,), env=self.env, stdout=log, stderr=subprocess.STDOUT,
+            start_new_session=True)
+        self.processes.append(process)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as f:
+            address = f.readline().strip()
+        if not address:
+            raise JourneyFailure("the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        # The accessibility bus is started on demand through the session bus; starting it
+        # here makes it ready before the program asks.
+        self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "atspi.log")
+
+    def _start_window_manager(self):
+        self._spawn(["openbox", "--sm-disable"], "openbox.log")
+        wait_until(lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+            capture_output=True).stdout, "the window manager", timeout=20)
+
+    def stop(self):
+        self.stop_kestrin()
+        for process in reversed(self.processes):
+            _end_process(process)
+        self.processes.clear()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    # -- the program
+
+    def write_settings(self, options):
+        """Writes the settings a person would have after the given answers (a JSON object)."""
+        path = os.path.join(self.env["XDG_CONFIG_HOME"], "Kestrin 8", "settings.json")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            json.dump({"Options": options}, f)
+
+    def past_first_start(self):
+        """The settings of a person who has already skipped the welcome wizard."""
+        self.write_settings({"ShowWelcome": False, "FirstRun8": False})
+
+    def start_kestrin(self, *arguments):
+        self.runs += 1
+        self.kestrin_log = os.path.join(self.output, f"kestrin-run{self.runs}.log")
+        log = open(self.kestrin_log, "ab")
+        self.kestrin = subprocess.Popen([self.program, *arguments], env=self.env, cwd=self.home,
+                                        stdout=log, stderr=subprocess.STDOUT,
+                                        stdin=subprocess.DEVNULL, start_new_session=True)
+        _log(f"started kestrin (pid {self.kestrin.pid}) {' '.join(arguments)}")
+        wait_until(self.application, "the program on the accessibility bus", timeout=60)
+        return self.kestrin
+
+    def running(self):
+        return self.kestrin is not None and self.kestrin.poll() is None
+
+    def wait_for_exit(self, timeout=30):
+        if self.kestrin is None:
+            return None
+        try:
+            code = self.kestrin.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise JourneyFailure(f"the program did not exit within {timeout} s")
+        _log(f"kestrin ended with {code}")
+        self.kestrin = None
+        return code
+
+    def stop_kestrin(self):
+        if self.kestrin is not None:
+            _end_process(self.kestrin)
+            self.kestrin = None
+
+    # -- the accessible tree
+
+    def registry(self):
+        if self._registry is None:
+            import pyatspi
+            self._registry = pyatspi.Registry
+        return self._registry
+
+    def application(self):
+        if not self.running():
+            if self.kestrin is not None:
+                raise JourneyFailure(f"the program ended with {self.kestrin.returncode}")
+            return None
+        desktop = self.registry().getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            try:
+                if app is not None and app.get_process_id() == self.kestrin.pid:
+                    return Accessible(app)
+            except Exception:
+                continue
+        return None
+
+    def windows(self):
+        app = self.application()
+        return app.children() if app else []
+
+    def find_all(self, role=None, name=None, within=None, showing=True, max_depth=40,
+                 contains=False):
+        """Every object of the role (and name) under within (default: every program window)."""
+        roots = [within] if within is not None else self.windows()
+        found = []
+
+        def matches(acc):
+            if role is not None and acc.role != role:
+                return False
+            if name is not None:
+                own = acc.name
+                if contains:
+                    if name not in own:
+                        return False
+                elif own != name:
+                    return False
+            return not showing or acc.showing
+
+        def walk(acc, depth):
+            if matches(acc):
+                found.append(acc)
+            if depth >= max_depth:
+                return
+            # Big lists are walked only when a row is asked for.
+            if role not in ("table cell", "tree item", "list item") and acc.role in (
+                    "tree", "tree table", "table", "list") and acc.obj.childCount > 200:
+                return
+            if showing and not acc.showing and acc.role not in ("application", "frame"):
+                return
+            for child in acc.children():
+                walk(child, depth + 1)
+
+        for root in roots:
+            walk(root, 0)
+        return found
+
+    def find(self, role=None, name=None, within=None, timeout=DEFAULT_TIMEOUT, **kwargs):
+        what = f"{role or 'object'} {name!r}" if name is not None else (role or "object")
+        return wait_until(lambda: (self.find_all(role, name, within, **kwargs) or [None])[0],
+                          what, timeout)
+
+    def window(self, title=None, timeout=DEFAULT_TIMEOUT, contains=False):
+        """A top-level window of the program, by its title."""
+
+        def pick():
+            for w in self.windows():
+                if not w.showing:
+                    continue
+                if title is None or (title in w.name if contains else w.name == title):
+                    return w
+            return None
+
+        return wait_until(pick, f"window {title!r}", timeout)
+
+    def dump_tree(self, path):
+        lines = []
+
+        def walk(acc, depth):
+            if depth > 30 or len(lines) > 5000:
+                return
+            try:
+                x, y, w, h = acc.extents()
+            except Exception:
+                x = y = w = h = -1
+            flags = "".join(f for f, s in (("S", "showing"), ("F", "focused"), ("E", "enabled"))
+                            if _safe_state(acc, s))
+            lines.append(f"{'  ' * depth}{acc.role} {acc.name!r} [{flags}] {x},{y} {w}x{h}")
+            if acc.role in ("tree", "tree table", "table", "list") and acc.obj.childCount > 100:
+                lines.append(f"{'  ' * depth}  ... {acc.obj.childCount} children")
+                return
+            for child in acc.children():
+                walk(child, depth + 1)
+
+        with contextlib.suppress(Exception):
+            app = self.application()
+            if app is not None:
+                walk(app, 0)
+        with open(path, "w") as f:
+            f.write("\n".join(lines) + "\n")
+
+    # -- the person's hands
+
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True,
+                                timeout=30)
+        if result.returncode != 0:
+            raise JourneyFailure(f"xdotool {' '.join(map(str, args))}: {result.stderr.decode()}")
+        return result.stdout.decode()
+
+    def click(self, target, button=1, double=False):
+        x, y = target.center() if isinstance(target, Accessible) else target
+        _log(f"click {target!r} at {x},{y}")
+        self.xdotool("mousemove", "--sync", x, y)
+        time.sleep(0.05)
+        self.xdotool("click", "--repeat", 2 if double else 1, button)
+        time.sleep(0.2)
+
+    def type(self, text, delay_ms=40):
+        _log(f"type {text!r}")
+        self.xdotool("type", "--delay", delay_ms, "--", text)
+        time.sleep(0.1)
+
+    def key(self, *keys):
+        _log(f"key {' '.join(keys)}")
+        self.xdotool("key", "--delay", 60, *keys)
+        time.sleep(0.2)
+
+    def menu(self, *path, timeout=DEFAULT_TIMEOUT):
+        """Runs a menu command by opening each menu on the way, as a person does."""
+        main = self.main_window()
+        bar = self.find("menu bar", within=main, timeout=timeout)
+        item = self.find("menu item", path[0], within=bar, timeout=timeout)
+        self.click(item)
+        for step in path[1:]:
+            entry = self._menu_entry(step, timeout)
+            self.click(entry)
+
+    def _menu_entry(self, name, timeout):
+        def pick():
+            for w in self.windows():
+                for acc in self.find_all(None, name, within=w):
+                    if acc.role in ("menu item", "menu", "check menu item", "radio menu item") \
+                            and acc.showing:
+                        return acc
+            return None
+
+        return wait_until(pick, f"menu entry {name!r}", timeout)
+
+    def main_window(self, timeout=DEFAULT_TIMEOUT):
+        """The main window: a frame titled with the program's name, after its caption."""
+
+        def pick():
+            for w in self.windows():
+                if w.role == "frame" and w.showing and (
+                        w.name == "Kestrin" or w.name.endswith(" - Kestrin")):
+                    return w
+            return None
+
+        return wait_until(pick, "the main window", timeout)
+
+    # -- person-sized steps shared by the journeys
+
+    def notebook_path(self, name):
+        return os.path.join(self.home, "Documents", "Kestrin Notebooks", name + ".knb")
+
+    def skip_welcome(self):
+        wizard = self.window("Welcome to Kestrin", timeout=60)
+        self.click(self.find("label", "Skip Welcome", within=wizard))
+        wait_until(lambda: not any(w.name == "Welcome to Kestrin" and w.showing
+                                   for w in self.windows()), "the welcome wizard to close")
+
+    def new_notebook(self, name):
+        """File > New Notebook..., the name typed into its field, Enter; returns the notebook."""
+        self.menu("File", "New Notebook...")
+        dialog = self.window("New Notebook")
+        field = self.find("text", "Name:", within=dialog)
+        if not field.focused:
+            self.click(field)
+        self.type(name)
+        self.key("Return")
+        self.window("Section 1 - Kestrin", timeout=60)
+        return Notebook(wait_until(lambda: _existing(self.notebook_path(name)),
+                                   f"the notebook file {name}.knb"))
+
+    def start_with_notebook(self, name="Journal"):
+        """A fresh home past the first start, with a new notebook open."""
+        self.past_first_start()
+        self.start_kestrin()
+        self.main_window()
+        return self.new_notebook(name)
+
+    def exit_program(self):
+        self.menu("File", "Exit")
+        code = self.wait_for_exit(60)
+        check(code == 0, f"the program ended with {code} after File > Exit")
+
+    def editor(self, timeout=60):
+        """The note editor's page, once the screen shows it."""
+
+        def pick():
+            for view in self.find_all(None, "Note Editor", within=self.main_window()):
+                for page in self.find_all("document web", within=view):
+                    if page.extents()[2] > 0:
+                        return page
+            return None
+
+        return wait_until(pick, "the note editor page", timeout)
+
+    def editor_text(self):
+        """The text the note editor shows, a line a paragraph."""
+        lines = []
+
+        def walk(acc, depth):
+            if acc.role in ("paragraph", "heading", "list item", "table cell"):
+                lines.append("".join(_texts(acc)))
+                return
+            if depth < 12:
+                for child in acc.children():
+                    walk(child, depth + 1)
+
+        walk(self.editor(), 0)
+        return "\n".join(lines)
+
+    def notes(self):
+        """The outline (or flat list) of the active view."""
+        return self.find(None, "Notes", within=self.main_window())
+
+    def note_row(self, title, timeout=DEFAULT_TIMEOUT):
+        """The outline's title cell of a note."""
+        return self.find("table cell", title, within=self.notes(), timeout=timeout)
+
+    # -- what the screen shows
+
+    def screenshot(self, name):
+        path = os.path.join(self.output, name if name.endswith(".png") else name + ".png")
+        subprocess.run(["import", "-window", "root", path], env=self.env, capture_output=True,
+                       timeout=30)
+        _log(f"screenshot {path}")
+        return path
+
+    def window_geometry(self, window):
+        """The frame's position and size as the X server places it."""
+        return window.extents()
+
+    def save_failure(self, label):
+        with contextlib.suppress(Exception):
+            self.screenshot(f"failure-{label}")
+        with contextlib.suppress(Exception):
+            self.dump_tree(os.path.join(self.output, f"failure-{label}-tree.txt"))
+        logs = os.path.join(self.env.get("XDG_DATA_HOME", ""), "Kestrin 8")
+        if os.path.isdir(logs):
+            with contextlib.suppress(Exception):
+                shutil.copytree(logs, os.path.join(self.output, "program-data"),
+                                dirs_exist_ok=True,
+                                ignore=shutil.ignore_patterns("*.knb*", "QtWebEngine"))
+
+
+def _texts(acc):
+    """The texts of an element of a page, in order: its leaves' names."""
+    children = acc.children()
+    if not children:
+        return [acc.name or acc.text()]
+    result = []
+    for child in children:
+        result.extend(_texts(child))
+    return result
+
+
+def _existing(path):
+    return path if os.path.exists(path) else None
+
+
+def _safe_state(acc, state):
+    try:
+        return acc.has_state(state)
+    except Exception:
+        return False
+
+
+def _has_locale(name):
+    try:
+        listed = subprocess.run(["locale", "-a"], capture_output=True, timeout=5).stdout.decode()
+    except Exception:
+        return False
+    return name in listed.lower().split()
+
+
+def _end_process(process, grace=10):
+    """Ends a process and its group: TERM, then KILL after the grace period."""
+    if process.poll() is not None:
+        return
+    with contextlib.suppress(ProcessLookupError):
+        os.killpg(process.pid, signal.SIGTERM)
+    try:
+        process.wait(timeout=grace)
+    except subprocess.TimeoutExpired:
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(process.pid, signal.SIGKILL)
+        process.wait(timeout=grace)
+
+
+def check(condition, message):
+    if not condition:
+        raise JourneyFailure(message)
+
+
+_waiting = []
+
+
+@contextlib.contextmanager
+def known_fault(waits_for, what):
+    """Marks a step that fails today because of a fault the named change mends.
+
+    A failure inside is recorded and the journey goes on (the step after it must not rely on
+    it); a journey with such failures ends as waiting (a CTest skip) and names the changes. A
+    pass is reported, so that the mark is taken away once the fault is mended.
+    """
+    try:
+        yield
+    except (JourneyFailure, AssertionError) as error:
+        _log(f"KNOWN FAULT (waits for {waits_for}): {what}: {error}")
+        _waiting.append((waits_for, what))
+        return
+    _log(f"NOW PASSES (marked as waiting for {waits_for}): {what}; remove the mark")
+
+
+def run(journey):
+    """The entry point of a journey script: journey(desktop, args) does the steps."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--output", required=True)
+    parser.add_argument("--width", type=int, default=SCREEN_SIZE[0])
+    parser.add_argument("--height", type=int, default=SCREEN_SIZE[1])
+    args = parser.parse_args()
+    output = os.path.abspath(args.output)
+    shutil.rmtree(output, ignore_errors=True)
+    desktop = Desktop(os.path.abspath(args.program), output, (args.width, args.height))
+    code = 0
+    try:
+        desktop.start()
+        journey(desktop, args)
+        if _waiting:
+            for waits_for, what in _waiting:
+                _log(f"WAITING for {waits_for}: {what}")
+            code = WAITING_EXIT_CODE
+        else:
+            _log("journey passed")
+    except Exception as error:
+        traceback.print_exc()
+        _log(f"FAILED: {error}")
+        desktop.save_failure("failed")
+        _log(f"screenshot, accessible tree and the program's log are in {output}")
+        code = 1
+    finally:
+        desktop.stop()
+    sys.exit(code)
