@@ -625,6 +625,31 @@ TEST_F(SearchStorageTest, NoteContentWithoutATextOrWithQuotesMakesValidQueries) 
   for (const Case& c : cases) EXPECT_EQ(count(c.condition, c.text), c.expected) << c.text;
 }
 
+// The editor saves HTML (line breaks, rules and pictures unclosed); broken markup is read as
+// repaired. Both are found by their words.
+TEST_F(SearchStorageTest, NotesSavedAsHtmlOrBrokenAreFoundByTheirWords) {
+  Note* html = Add(kSection, "Html");
+  SetContent(html,
+             "<p>Lighthouse keepers<br>sleep <img src=\"0e000000-0000-4000-8000-000000000001.png\" "
+             "alt=\"pic\"> rarely</p><hr><p>tide <input type=checkbox checked> tables</p>");
+  Note* broken = Add(kSection, "Broken");
+  SetContent(broken, "<p>Stray</p>end</p><p><b>harbour charts</p>");
+  CommitOrFail(*manager);
+  Index(html);
+  Index(broken);
+  EXPECT_EQ(Column(html, "text"), "Lighthouse keepers\nsleep\nrarely\ntide\ntables");
+  EXPECT_NE(
+      (" " + Column(html, "has") + " ").find(std::string(" ") + HasTokenConstants::Image + " "),
+      std::string::npos)
+      << Column(html, "has");
+  for (const char* word : {"lighthouse", "rarely", "tide", "tables"}) {
+    EXPECT_EQ(Search(word, kSection), std::vector<std::string>{"Html"}) << word;
+  }
+  for (const char* word : {"stray", "harbour", "charts"}) {
+    EXPECT_EQ(Search(word, kSection), std::vector<std::string>{"Broken"}) << word;
+  }
+}
+
 TEST_F(SearchStorageTest, ASearchBeyondItsWordLimitSaysSo) {
   Note* note = Add(kSection, "Alpha");
   CommitOrFail(*manager);
