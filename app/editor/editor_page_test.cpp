@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include <tinyxml2.h>
+
 #include "base/file_locations.h"
 #include "editor/browser_utils.h"
 #include "editor/chromium_rich_editor_adaptor.h"
@@ -139,6 +141,36 @@ TEST(EditorPageTest, LoadsANoteTypedTextComesBackAndTheNextNoteGoesThroughTheLoa
     EXPECT_EQ(Pair(*run.receiver.Last("note", "/update"), "save"), "6");
     // State reports reach the report receiver.
     EXPECT_TRUE(WaitFor([&] { return !run.receiver.reports.empty(); }, 5000));
+  });
+}
+
+// The page sends what the library reads as its own markup: void elements closed, so a note that
+// holds a picture keeps it through the passes that read the saved text.
+TEST(EditorPageTest, TypingIntoANoteWithAPictureSendsXmlClosedMarkup) {
+  InOwnProcess([] {
+    PageRun run;
+    const QByteArray stored =
+        "<p>Pier <img src=\"0e000000-0000-4000-8000-000000000001.png\" alt=\"pier\" width=\"40\">"
+        "<br>at dusk</p><hr><p><input type=\"checkbox\" checked>done</p>";
+    ASSERT_TRUE(run.Open("note-1", "content-1", stored));
+    run.pane->SetLoaded(true);
+    RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus();");
+    run.browser->setFocus();
+    TypeText(*run.browser, QStringLiteral(" today"));
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* update = run.receiver.Last("note", "/update");
+      return update && Pair(*update, "update") == "true" && update->body.contains("today");
+    }, 10000));
+    const QByteArray body = run.receiver.Last("note", "/update")->body;
+    EXPECT_EQ(body,
+              QByteArray("<p>Pier <img src=\"0e000000-0000-4000-8000-000000000001.png\" "
+                         "alt=\"pier\" width=\"40\" /><br />at dusk</p>\n<hr />\n<p><input "
+                         "checked=\"checked\" type=\"checkbox\" />done today</p>"));
+    // Well-formed for a strict XML reader, which the unclosed forms are not.
+    tinyxml2::XMLDocument document;
+    const QByteArray wrapped = "<body>" + body + "</body>";
+    EXPECT_EQ(document.Parse(wrapped.constData(), size_t(wrapped.size())), tinyxml2::XML_SUCCESS)
+        << body.toStdString();
   });
 }
 

@@ -153,9 +153,11 @@ TEST(ExtractTextTest, LinesCellsHeadingsAndTodos) {
       {"<pre>\nline 1\n  line 2\n</pre>", "line 1\n  line 2\n"},
       {"<p>&lt;tag&gt; &amp; &nbsp;&#65;</p>", "<tag> &  A\n"},
       {"<div>a<img src=\"x.png\"/>b</div>", "a\nb\n"},
-      {"<p>a<br>b</p>", ""},
+      // HTML as the editor wrote it, broken markup and bare text keep their words.
+      {"<p>a<br>b</p>", "a\nb\n"},
+      {"<p>one<p>two", "one\ntwo\n"},
       {"", ""},
-      {"just text", ""},
+      {"just text", "just text\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Extract(c.html), c.text) << c.html;
   EXPECT_EQ(Extract("<body><p>a</p></body>", LineEnding::CrLf), "a\r\n");

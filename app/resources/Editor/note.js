@@ -1384,6 +1384,9 @@
       indentation: options.indentation || '40px',
       browser_spellcheck: !!options.spellcheck,
       entity_encoding: 'raw',
+      // Notes are stored as the library writes its markup: void elements closed ("<br />",
+      // "<img ... />"), so every reader of a note sees well-formed markup.
+      element_format: 'xhtml',
       convert_urls: false,
       relative_urls: false,
       allow_script_urls: false,
