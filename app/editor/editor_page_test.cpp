@@ -144,6 +144,51 @@ TEST(EditorPageTest, LoadsANoteTypedTextComesBackAndTheNextNoteGoesThroughTheLoa
   });
 }
 
+// The engine marks the document dirty only when it adds an undo level: the keys typed after the
+// page's first update of a typing run still reach the next update, and the disconnect.
+TEST(EditorPageTest, KeysTypedAfterAnUpdateOfTheSameTypingRunAreSentToo) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("note-1", "content-1", "<p>Start</p>"));
+    run.pane->SetLoaded(true);
+    RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus();");
+    run.browser->setFocus();
+    // The text of the last update that carried text.
+    const auto lastBody = [&] {
+      for (auto it = run.receiver.requests.rbegin(); it != run.receiver.requests.rend(); ++it)
+        if (it->host == "note" && it->path == "/update" && Pair(*it, "update") == "true") return it->body;
+      return QByteArray();
+    };
+    TypeText(*run.browser, QStringLiteral(" a"));
+    ASSERT_TRUE(WaitFor([&] { return lastBody().contains(" a<"); }, 10000));
+    TypeText(*run.browser, QStringLiteral("b"));
+    ASSERT_TRUE(WaitFor([&] { return lastBody().contains(" ab<"); }, 10000)) << lastBody().toStdString();
+    TypeText(*run.browser, QStringLiteral("c"));
+    ASSERT_TRUE(WaitFor([&] { return run.Content().contains("abc"); }, 10000));
+    RunScript(run.Page(), "editor.saveAndDisconnect(7);");
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+      return u != nullptr && Pair(*u, "save") == "7";
+    }, 10000));
+    EXPECT_EQ(Pair(*run.receiver.Last("note", "/update"), "disconnect"), "true");
+    // Whether the timed update or the disconnect took it, the last text sent holds every key.
+    EXPECT_EQ(lastBody(), QByteArray("<p>Start abc</p>"));
+  });
+}
+
+// Nothing new, nothing sent: a save of an unchanged note carries no text.
+TEST(EditorPageTest, ASaveOfAnUnchangedNoteSendsNoText) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("note-1", "content-1", "<p>Kept</p>"));
+    run.pane->SetLoaded(true);
+    RunScript(run.Page(), "editor.saveAndPing(3);");
+    ASSERT_TRUE(WaitFor([&] { return run.receiver.Last("note", "/update") != nullptr; }, 10000));
+    EXPECT_EQ(Pair(*run.receiver.Last("note", "/update"), "update"), "false");
+    EXPECT_TRUE(run.receiver.Last("note", "/update")->body.isEmpty());
+  });
+}
+
 // The page sends what the library reads as its own markup: void elements closed, so a note that
 // holds a picture keeps it through the passes that read the saved text.
 TEST(EditorPageTest, TypingIntoANoteWithAPictureSendsXmlClosedMarkup) {

@@ -11,8 +11,10 @@ Run under Debian's interpreter (/usr/bin/python3): pyatspi is a Debian module.
 
 import argparse
 import contextlib
+import html
 import json
 import os
+import re
 import shutil
 import signal
 import sqlite3
@@ -22,6 +24,7 @@ import tempfile
 import time
 import traceback
 import unicodedata
+import zlib
 
 # CTest reads this as a skip: the journey reached a fault that a later change mends.
 WAITING_EXIT_CODE = 77
@@ -90,12 +93,24 @@ class Notebook:
         return ids[0] if ids else None
 
     def contents(self):
-        """The stored note texts, by note id."""
-        return {row[0]: row[1] or "" for row in self._system_text("Note Content")}
+        """The stored note texts, by note id: each a resource of the note's content."""
+        rows = self.query(
+            "SELECT v.note_id, d.data FROM attribute_value v "
+            "JOIN attribute a ON a.id = v.attribute_id "
+            "JOIN resource r ON r.id = v.resource_id_value "
+            "JOIN resource_data d ON d.sha1 = r.data_sha1 "
+            "WHERE a.title = 'Note Content' AND a.origin = 0")
+        return {note_id: _resource_text(data) for note_id, data in rows}
 
     def content_of(self, title):
+        """The stored text of the note with the title; None without such a note."""
         note_id = self.note_id_by_title(title)
         return self.contents().get(note_id, "") if note_id else None
+
+    def text_of(self, title):
+        """The words of the note's stored text, without its markup."""
+        content = self.content_of(title)
+        return None if content is None else html.unescape(re.sub(r"<[^>]*>", " ", content))
 
     def resources(self):
         return self.query("SELECT id, name, extension, data_size FROM resource")
@@ -610,6 +625,15 @@ class Desktop:
                 shutil.copytree(logs, os.path.join(self.output, "program-data"),
                                 dirs_exist_ok=True,
                                 ignore=shutil.ignore_patterns("*.knb*", "QtWebEngine"))
+
+
+def _resource_text(data):
+    data = bytes(data or b"")
+    # Large texts are stored compressed.
+    if data[:1] == b"\x78":
+        with contextlib.suppress(zlib.error):
+            data = zlib.decompress(data)
+    return data.decode("utf-8", "replace")
 
 
 def _texts(acc):

@@ -147,11 +147,16 @@
   };
   KESTRIN.NoteUpdater.prototype.send = function (disconnect, saveMark) {
     var owner = this.owner;
-    var modified = owner.isReady() && !owner.loading_ && owner.editor_.isDirty();
-    var text = modified ? owner.editor_.getContent() : '';
+    var ready = owner.isReady() && !owner.loading_;
+    var text = ready ? owner.editor_.getContent() : '';
+    // The engine marks the document dirty only when it adds an undo level, which it does not for
+    // the later keys of one typing run: the text itself tells whether there is something new.
+    var modified = ready && (owner.editor_.isDirty() ||
+                             (owner.storedText_ !== null && text !== owner.storedText_));
     post('http://note/update?' + query({noteId: this.note.id, update: modified,
-                                        disconnect: !!disconnect, save: saveMark}), text);
-    if (modified) owner.editor_.setDirty(false);
+                                        disconnect: !!disconnect, save: saveMark}),
+         modified ? text : '');
+    if (modified) owner.markStored_(text);
   };
   KESTRIN.NoteUpdater.prototype.sendCursor = function (path, offset) {
     post('http://note/update-cursor-position?' + query({noteId: this.note.id, startOffset: offset}),
@@ -292,6 +297,7 @@
     this.element_ = null;
     this.loading_ = false;
     this.updateHandler_ = null;
+    this.storedText_ = null;
     this.loader_ = null;
     this.cursor_ = null;
     this.options_ = {};
@@ -370,13 +376,21 @@
   };
 
   Editor.prototype.setContentClean_ = function (html) {
+    var self = this;
     this.runNow_(function (ed) {
       ed.setContent(sanitize(html));
       ed.undoManager.clear();
       ed.undoManager.add();
-      ed.setDirty(false);
+      self.markStored_(ed.getContent());
     });
     this.highlightSnippets_();
+  };
+
+  // The text the program holds for this note: an update sends only text that differs from it
+  // (or that the program asked to have sent again).
+  Editor.prototype.markStored_ = function (text) {
+    this.storedText_ = text;
+    if (this.editor_) this.editor_.setDirty(false);
   };
 
   Editor.prototype.restoreCursor_ = function () {
@@ -863,10 +877,11 @@
   };
   Editor.prototype.selectAll = function () { this.command_('SelectAll'); };
   Editor.prototype.clear = function () {
+    var self = this;
     this.run_(function (ed) {
       ed.setContent('');
       ed.undoManager.clear();
-      ed.setDirty(false);
+      self.markStored_(ed.getContent());
     });
   };
   Editor.prototype.insertHtml = function (html) {
@@ -876,8 +891,12 @@
     this.run_(function (ed) { ed.insertContent(sanitize(html), {paste: false}); });
   };
   Editor.prototype.setModified = function (unmodified) {
+    var self = this;
     // The program sends the negation of the state it wants.
-    this.run_(function (ed) { ed.setDirty(!unmodified); });
+    this.run_(function (ed) {
+      if (unmodified) self.markStored_(ed.getContent());
+      else ed.setDirty(true);
+    });
   };
   Editor.prototype.moveCaretToStart = function () {
     this.run_(function (ed) { ed.selection.select(ed.getBody(), true); ed.selection.collapse(true); });
@@ -1396,7 +1415,8 @@
       // The program shows its own context menu, with the spelling suggestions.
       contextmenu: false,
       paste_data_images: true,
-      readonly: !!options.readOnly,
+      // A page made ahead holds no note yet: what a person typed there would go nowhere.
+      readonly: !!options.readOnly || madeAhead,
       setup: function (ed) {
         ed.on('init', function () {
           owner.attach_(ed);
