@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -173,6 +174,38 @@ TEST(EditorPageTest, KeysTypedAfterAnUpdateOfTheSameTypingRunAreSentToo) {
     EXPECT_EQ(Pair(*run.receiver.Last("note", "/update"), "disconnect"), "true");
     // Whether the timed update or the disconnect took it, the last text sent holds every key.
     EXPECT_EQ(lastBody(), QByteArray("<p>Start abc</p>"));
+  });
+}
+
+// The engine sends this scheme no Referer: the page shows the notebook's pictures from addresses
+// that name its session, and the text it sends names them as stored.
+TEST(EditorPageTest, StoredPicturesShowAndKeepTheirStoredNames) {
+  InOwnProcess([] {
+    PageRun run;
+    const QString picture = QStringLiteral("0e000000-0000-4000-8000-000000000002");
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    run.rules.contents[picture] = png.data();
+    const QByteArray stored = "<p>Pier <img src=\"" + picture.toUtf8() + ".png\" alt=\"pier\" /></p>";
+    ASSERT_TRUE(run.Open("note-1", "content-1", stored));
+    run.pane->SetLoaded(true);
+    ASSERT_TRUE(WaitFor([&] {
+      return RunScript(run.Page(), "document.querySelector('#kestrin-editor img').naturalWidth").toInt() == 6;
+    }, 10000)) << RunScript(run.Page(), "document.querySelector('#kestrin-editor img').src").toString().toStdString();
+    EXPECT_EQ(run.Content(), QString::fromUtf8(stored));
+
+    // A picture the program inserts shows as well, and is sent by its stored name.
+    RunScript(run.Page(), QStringLiteral("editor.moveCaretToEnd(); editor.insertPicture('%1.png', 6, 4);")
+                              .arg(picture));
+    ASSERT_TRUE(WaitFor([&] {
+      return RunScript(run.Page(), "Array.from(document.querySelectorAll('#kestrin-editor img'))"
+                                   ".every(function (i) { return i.naturalWidth === 6; }) && "
+                                   "document.querySelectorAll('#kestrin-editor img').length === 2").toBool();
+    }, 10000));
+    EXPECT_FALSE(run.Content().contains(QStringLiteral("session-id"))) << run.Content().toStdString();
   });
 }
 

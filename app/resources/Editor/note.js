@@ -112,6 +112,38 @@
   }
   KESTRIN.sanitize = sanitize;
 
+  // --- the notebook's pictures ------------------------------------------------------------------
+
+  // A picture the notebook stores is named by its resource: "<id>.<extension>". The engine sends
+  // this scheme no Referer, so the page shows such a picture from an address that names its
+  // notebook; the note's text keeps the bare name.
+  var kResourceName = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\.[0-9a-z]+$/i;
+  var kShownResourceName =
+      /^([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\.[0-9a-z]+)\?session-id=[^&#]*$/i;
+
+  function shownResourceAddress(src) {
+    if (!sessionId || !kResourceName.test(src || '')) return src;
+    return src + '?' + query({'session-id': sessionId});
+  }
+  function storedResourceName(src) {
+    var match = kShownResourceName.exec(src || '');
+    return match ? match[1] : src;
+  }
+  function mapSources(nodes, map) {
+    nodes.forEach(function (node) {
+      var src = node.attr('src');
+      var mapped = map(src);
+      if (mapped !== src) node.attr('src', mapped);
+    });
+  }
+  // Everything the engine parses (the note, inserted HTML, pastes) shows its pictures; what it
+  // serializes (the text sent to the program) names them as stored.
+  function mapPictureAddresses(ed) {
+    ed.parser.addAttributeFilter('src', function (nodes) { mapSources(nodes, shownResourceAddress); });
+    ed.serializer.addAttributeFilter('src', function (nodes) { mapSources(nodes, storedResourceName); });
+  }
+  KESTRIN.storedResourceName = storedResourceName;
+
   // --- notes -----------------------------------------------------------------------------------
 
   KESTRIN.Note = function (id, contentId) {
@@ -1055,7 +1087,7 @@
   };
   Editor.prototype.copyCurrentPicture = function () {
     var img = this.editor_ && this.currentPicture_();
-    if (img) postCommand('/copy-picture', img.getAttribute('src'));
+    if (img) postCommand('/copy-picture', storedResourceName(img.getAttribute('src')));
   };
 
   // Lists and tables.
@@ -1418,6 +1450,7 @@
       // A page made ahead holds no note yet: what a person typed there would go nowhere.
       readonly: !!options.readOnly || madeAhead,
       setup: function (ed) {
+        ed.on('PreInit', function () { mapPictureAddresses(ed); });
         ed.on('init', function () {
           owner.attach_(ed);
           // A session given meanwhile brought other options than the engine started with.
