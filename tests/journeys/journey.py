@@ -90,8 +90,15 @@ class Notebook:
         return ids[0] if ids else None
 
     def contents(self):
-        """The stored note texts, by note id."""
-        return {row[0]: row[1] or "" for row in self._system_text("Note Content")}
+        """The stored note texts, by note id: the value itself, or the resource that holds it."""
+        rows = self.query(
+            "SELECT v.note_id, v.text_value, d.data FROM attribute_value v "
+            "JOIN attribute a ON a.id = v.attribute_id "
+            "LEFT JOIN resource r ON r.id = v.resource_id_value "
+            "LEFT JOIN resource_data d ON d.sha1 = r.data_sha1 "
+            "WHERE a.title = 'Note Content' AND a.origin = 0")
+        return {note_id: text if text is not None else (data or b"").decode("utf-8", "replace")
+                for note_id, text, data in rows}
 
     def content_of(self, title):
         note_id = self.note_id_by_title(title)
