@@ -93,14 +93,15 @@ class Notebook:
         return ids[0] if ids else None
 
     def contents(self):
-        """The stored note texts, by note id: each a resource of the note's content."""
+        """The stored note texts, by note id: the value itself, or the resource that holds it."""
         rows = self.query(
-            "SELECT v.note_id, d.data FROM attribute_value v "
+            "SELECT v.note_id, v.text_value, d.data FROM attribute_value v "
             "JOIN attribute a ON a.id = v.attribute_id "
-            "JOIN resource r ON r.id = v.resource_id_value "
-            "JOIN resource_data d ON d.sha1 = r.data_sha1 "
+            "LEFT JOIN resource r ON r.id = v.resource_id_value "
+            "LEFT JOIN resource_data d ON d.sha1 = r.data_sha1 "
             "WHERE a.title = 'Note Content' AND a.origin = 0")
-        return {note_id: _resource_text(data) for note_id, data in rows}
+        return {note_id: text if text is not None else _resource_text(data)
+                for note_id, text, data in rows}
 
     def content_of(self, title):
         """The stored text of the note with the title; None without such a note."""
@@ -554,6 +555,24 @@ class Desktop:
         return Notebook(wait_until(lambda: _existing(self.notebook_path(name)),
                                    f"the notebook file {name}.knb"))
 
+    def import_folder(self, folder):
+        """File > Import..., Folder (normal), the folder's path typed into the folder dialog: each
+        file of the folder becomes a note under a note named after the folder."""
+        self.menu("File", "Import...")
+        dialog = self.window("Import")
+        self.click(self.find("list item", "Folder (normal)", within=dialog))
+        self.click(self.find("push button", "OK", within=dialog))
+        chooser = self.window("Import From Folder:")
+        field = self.find("text", "Directory:", within=chooser)
+        if not field.focused:
+            self.click(field)
+        # With the closing "/" the completion list has nothing to offer and stays closed, so
+        # the click reaches Choose.
+        self.type(folder.rstrip("/") + "/")
+        self.click(self.find("push button", "Choose", within=chooser))
+        wait_until(lambda: not any(w.name == "Import From Folder:" and w.showing
+                                   for w in self.windows()), "the folder dialog to close")
+
     def start_with_notebook(self, name="Journal"):
         """A fresh home past the first start, with a new notebook open."""
         self.past_first_start()
@@ -613,6 +632,45 @@ class Desktop:
     def window_geometry(self, window):
         """The frame's position and size as the X server places it."""
         return window.extents()
+
+    def x_window(self, title):
+        """The X window id of the program's shown top-level window with exactly this title."""
+        pattern = "^" + "".join("\\" + c if c in "\\.^$*+?()[]{}|" else c for c in title) + "$"
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
+                                env=self.env, capture_output=True, timeout=30)
+        ids = result.stdout.decode().split()
+        return ids[0] if ids else None
+
+    def wm_state(self, title):
+        """The window manager's states of the window (_NET_WM_STATE), e.g. {"MAXIMIZED_VERT"}."""
+        window = self.x_window(title)
+        if window is None:
+            raise JourneyFailure(f"no shown X window is titled {title!r}")
+        listed = subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=self.env,
+                                capture_output=True, timeout=30).stdout.decode()
+        _, _, atoms = listed.partition("=")
+        return {a.strip().removeprefix("_NET_WM_STATE_") for a in atoms.split(",") if a.strip()}
+
+    def popup_menu_shown(self):
+        """Whether a pop-up menu shows on the screen: the window manager's or the program's."""
+        listed = subprocess.run(["xdotool", "search", "--onlyvisible", "--maxdepth", "1",
+                                 "--name", ""], env=self.env, capture_output=True, timeout=30)
+        for window in listed.stdout.decode().split():
+            kind = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], env=self.env,
+                                  capture_output=True, timeout=30).stdout.decode()
+            if "_NET_WM_WINDOW_TYPE_POPUP_MENU" in kind:
+                return True
+        return False
+
+    def maximize(self, title):
+        """Maximizes the window as a person does from the keyboard: Alt+Space opens the window
+        manager's window menu, X is its Maximize."""
+        self.key("alt+space")
+        # A key pressed before the menu shows would go to the program.
+        wait_until(self.popup_menu_shown, "the window menu")
+        self.key("x")
+        wait_until(lambda: {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"} <= self.wm_state(title),
+                   f"the window {title!r} maximized")
 
     def save_failure(self, label):
         with contextlib.suppress(Exception):

@@ -129,6 +129,7 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
   searchEditGuard_ = controls_.searchEdit;
   paneEditGuard_ = controls_.paneSearchEdit;
   view_->setObjectName(QStringLiteral("SearchResultsList"));
+  view_->setAccessibleName(QStringLiteral("Search Results"));
   view_->header()->hide();
   view_->header()->setStretchLastSection(false);
   view_->header()->setSectionResizeMode(kTitleColumn, QHeaderView::Stretch);
@@ -153,6 +154,8 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
     edit->installEventFilter(this);
     edit->setAcceptDrops(true);
     edit->setPlaceholderText(QStringLiteral("Search Notes"));
+    // The box has no label of its own: a screen reader names it by its placeholder.
+    edit->setAccessibleName(edit->placeholderText());
     clearButton_ = edit->addAction(edit->style()->standardIcon(QStyle::SP_LineEditClearButton),
                                    QLineEdit::TrailingPosition);
     clearButton_->setToolTip(QStringLiteral("&Clear Search"));
