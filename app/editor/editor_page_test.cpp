@@ -209,6 +209,21 @@ TEST(EditorPageTest, StoredPicturesShowAndKeepTheirStoredNames) {
   });
 }
 
+// A replacement made by the page is sent within the save delay, as typed text is.
+TEST(EditorPageTest, AReplaceAllIsSentAsTypingIs) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("note-1", "content-1", "<p>one two one</p>"));
+    run.pane->SetLoaded(true);
+    EXPECT_EQ(RunScript(run.Page(), "editor.replaceAll('one', 'three', false, 'down', true)").toInt(), 2);
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+      return u != nullptr && Pair(*u, "update") == "true";
+    }, 10000));
+    EXPECT_EQ(run.receiver.Last("note", "/update")->body, QByteArray("<p>three two three</p>"));
+  });
+}
+
 // Nothing new, nothing sent: a save of an unchanged note carries no text.
 TEST(EditorPageTest, ASaveOfAnUnchangedNoteSendsNoText) {
   InOwnProcess([] {

@@ -1002,6 +1002,7 @@
   };
   // Answers the number of replacements; whole words as find finds them.
   Editor.prototype.replaceAll = function (text, replacement, matchCase, direction, wholeWord) {
+    var self = this;
     var count = 0;
     this.run_(function (ed) {
       var search = ed.plugins.searchreplace;
@@ -1009,6 +1010,11 @@
       count = search.find(String(text), !!matchCase, !!wholeWord);
       if (count > 0) search.replace(String(replacement), direction !== 'up', true);
       search.done(false);
+      // The plugin's replacement raises no input event: the note is sent as after typing.
+      if (count > 0) {
+        ed.undoManager.add();
+        self.scheduleUpdate_();
+      }
     });
     return count;
   };
