@@ -224,6 +224,35 @@ TEST(EditorPageTest, AReplaceAllIsSentAsTypingIs) {
   });
 }
 
+// A new table takes the typing in its first cell; the engine's own link and find dialogs and its
+// table toolbar never show, as the program's commands own those keys.
+TEST(EditorPageTest, ANewTableTakesTypingInItsFirstCellAndTheEnginesOwnDialogsNeverShow) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("note-1", "content-1", "<p>Before</p>"));
+    run.pane->SetLoaded(true);
+    RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus(); editor.insertTable(2, 2, true, 40);");
+    run.browser->setFocus();
+    TypeText(*run.browser, QStringLiteral("x"));
+    ASSERT_TRUE(WaitFor([&] { return run.Content().contains(QStringLiteral("x")); }, 10000));
+    EXPECT_EQ(RunScript(run.Page(), "document.querySelector('#kestrin-editor td').textContent.trim()").toString(),
+              QStringLiteral("x"))
+        << run.Content().toStdString();
+    EXPECT_FALSE(run.Content().contains(QStringLiteral("data-kx")));
+
+    QWidget* target = run.browser->focusProxy() ? run.browser->focusProxy() : run.browser.get();
+    for (const Qt::Key key : {Qt::Key_K, Qt::Key_F}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+      QCoreApplication::sendEvent(target, &press);
+      QCoreApplication::sendEvent(target, &release);
+    }
+    RunScript(run.Page(), "editor.editor_.nodeChanged();");
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(RunScript(run.Page(), "document.querySelectorAll('.tox-dialog, .tox-pop').length").toInt(), 0);
+  });
+}
+
 // Nothing new, nothing sent: a save of an unchanged note carries no text.
 TEST(EditorPageTest, ASaveOfAnUnchangedNoteSendsNoText) {
   InOwnProcess([] {

@@ -1111,13 +1111,21 @@
   Editor.prototype.insertTable = function (rows, columns, autoFit, columnWidth) {
     this.run_(function (ed) {
       var width = autoFit ? '' : ' style="width: ' + ((columnWidth | 0) * columns) + 'pt"';
-      var html = '<table' + width + '><tbody>';
+      var html = '<table data-kx-inserted="1"' + width + '><tbody>';
       for (var r = 0; r < rows; r++) {
         html += '<tr>';
         for (var c = 0; c < columns; c++) html += '<td>&nbsp;</td>';
         html += '</tr>';
       }
       ed.insertContent(html + '</tbody></table>');
+      // Typing goes on in the new table's first cell.
+      var inserted = ed.getBody().querySelector('table[data-kx-inserted]');
+      if (inserted) inserted.removeAttribute('data-kx-inserted');
+      var cell = inserted && inserted.querySelector('td');
+      if (cell) {
+        ed.selection.setCursorLocation(cell, 0);
+        ed.nodeChanged();
+      }
     });
   };
   Editor.prototype.insertTableColumnAfter = function () { this.command_('mceTableInsertColAfter'); };
@@ -1450,13 +1458,22 @@
       xss_sanitization: true,
       invalid_elements: 'script,iframe,frame,frameset,object,embed,applet,form,meta,base,link',
       object_resizing: 'img',
-      // The program shows its own context menu, with the spelling suggestions.
+      // The program shows its own context menu, with the spelling suggestions, and its own
+      // table commands.
       contextmenu: false,
+      table_toolbar: '',
       paste_data_images: true,
       // A page made ahead holds no note yet: what a person typed there would go nowhere.
       readonly: !!options.readOnly || madeAhead,
       setup: function (ed) {
         ed.on('PreInit', function () { mapPictureAddresses(ed); });
+        // The program's own commands take these keys (link, find, replace): the engine's
+        // dialogs for them never show.
+        ed.on('init', function () {
+          ['meta+k', 'meta+f', 'meta+h', 'meta+shift+f'].forEach(function (keys) {
+            ed.shortcuts.remove(keys);
+          });
+        });
         ed.on('init', function () {
           owner.attach_(ed);
           // A session given meanwhile brought other options than the engine started with.
