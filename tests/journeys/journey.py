@@ -505,15 +505,17 @@ class Desktop:
         item = self.find("menu item", path[0], within=bar, timeout=timeout)
         self.click(item)
         for step in path[1:]:
-            entry = self._menu_entry(step, timeout)
-            self.click(entry)
+            item = self._menu_entry(step, timeout, within=item)
+            self.click(item)
 
-    def _menu_entry(self, name, timeout):
+    def _menu_entry(self, name, timeout, within=None):
+        """An entry of the open menu under within (any open menu without it)."""
+
         def pick():
-            for w in self.windows():
-                for acc in self.find_all(None, name, within=w):
-                    if acc.role in ("menu item", "menu", "check menu item", "radio menu item") \
-                            and acc.showing:
+            for root in [within] if within is not None else self.windows():
+                for acc in self.find_all(None, name, within=root):
+                    if acc is not within and acc.role in (
+                            "menu item", "menu", "check menu item", "radio menu item"):
                         return acc
             return None
 

@@ -1,0 +1,59 @@
+#!/usr/bin/python3
+"""Edits made through the editor's commands are kept: Tools > Replace... Replace All, and a
+table from Table > Insert whose first cell takes the typing; File > Exit, a new start."""
+
+from journey import check, known_fault, run, wait_until
+
+
+def open_first_note(d):
+    row = d.note_row("Note")
+    with known_fault("W112", "the notebook opens with its first note selected"):
+        wait_until(lambda: d.note_row("Note").has_state("selected"), "the first note selected",
+                   timeout=5)
+    if not d.note_row("Note").has_state("selected"):
+        d.click(row)
+
+
+def journey(d, args):
+    notebook = d.start_with_notebook()
+    open_first_note(d)
+    d.click(d.editor())
+    d.type("one two one")
+    wait_until(lambda: "one two one" in d.editor_text(), "the typed text on the screen")
+
+    d.menu("Tools", "Replace...")
+    dialog = d.window("Find")
+    d.click(d.find("combo box", "Find what:", within=dialog))
+    d.key("ctrl+a")
+    d.type("one")
+    d.click(d.find("combo box", "Replace with:", within=dialog))
+    d.type("three")
+    d.click(d.find("push button", "Replace All", within=dialog))
+    wait_until(lambda: "three two three" in d.editor_text(), "the replacement on the screen")
+    d.click(d.find("push button", "Cancel", within=dialog))
+    wait_until(lambda: "three two three" in (notebook.text_of("Note") or ""),
+               "the replacement in the notebook", timeout=10)
+
+    d.click(d.editor())
+    d.key("ctrl+End")
+    d.menu("Table", "Insert")
+    table = d.window("Insert Table")
+    d.click(d.find("push button", "OK", within=table))
+    d.type("cell")
+    d.screenshot("table")
+    d.exit_program()
+
+    content = notebook.content_of("Note") or ""
+    check("three two three" in notebook.text_of("Note"), f"the notebook holds {content!r}")
+    first_cell = content.split("<td", 1)[-1].split("</td>", 1)[0] if "<td" in content else ""
+    check("cell" in first_cell, f"the typing is in the table's first cell: {content!r}")
+
+    d.start_kestrin()
+    d.main_window()
+    open_first_note(d)
+    wait_until(lambda: "three two three" in d.editor_text() and "cell" in d.editor_text(),
+               "the edits in the editor after a restart", timeout=30)
+    d.exit_program()
+
+
+run(journey)
