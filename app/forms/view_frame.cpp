@@ -122,6 +122,7 @@
 #include "views/view_message_view_impl.h"
 #include "widgets/app_update.h"
 #include "widgets/base_form.h"
+#include "widgets/widget_utils.h"
 
 namespace Kestrin {
 
@@ -1172,9 +1173,9 @@ NoteFilter* TViewFrame::GetNoteFilter() {
 
 NoteList* TViewFrame::GetFlatNoteList() { return filteredNoteList_.get(); }
 
-bool TViewFrame::IsNoteEditorFocused() { return Contains(noteEditor_, QApplication::focusWidget()); }
-bool TViewFrame::IsOutlineTreeFocused() { return Contains(treeEditor_, QApplication::focusWidget()); }
-bool TViewFrame::IsFlatListFocused() { return Contains(filteredList_, QApplication::focusWidget()); }
+bool TViewFrame::IsNoteEditorFocused() { return Contains(noteEditor_, CommandFocusWidget()); }
+bool TViewFrame::IsOutlineTreeFocused() { return Contains(treeEditor_, CommandFocusWidget()); }
+bool TViewFrame::IsFlatListFocused() { return Contains(filteredList_, CommandFocusWidget()); }
 
 TreeList* TViewFrame::GetTreeList(int kind) {
   return kind == NoteListKind::kFlatList ? filteredModel_.get() : treeModel_.get();
@@ -1334,7 +1335,7 @@ void TViewFrame::FocusNoteEditor() { noteEditor_->setFocus(); }
 
 bool TViewFrame::IsTagEditorVisible() { return noteTagsView_ != nullptr && noteTagsView_->IsVisible(); }
 
-bool TViewFrame::IsTagEditorFocused() { return Contains(tagEditor_, QApplication::focusWidget()); }
+bool TViewFrame::IsTagEditorFocused() { return Contains(tagEditor_, CommandFocusWidget()); }
 
 void TViewFrame::ShowTagEditor() {
   if (tagEditor_ == nullptr || !IsTagEditorVisible()) return;
@@ -1415,7 +1416,7 @@ bool TViewFrame::IsTextPreviewerShown() {
 }
 
 bool TViewFrame::IsTextPreviewerFocused() {
-  return IsTextPreviewerShown() && Contains(textPreviewer_, QApplication::focusWidget());
+  return IsTextPreviewerShown() && Contains(textPreviewer_, CommandFocusWidget());
 }
 
 CommandContainer* TViewFrame::GetFocusedTextPreviewer() {

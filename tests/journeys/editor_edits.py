@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Edits made through the editor's commands are kept: Tools > Replace... Replace All, and a
-table from Table > Insert whose first cell takes the typing; File > Exit, a new start."""
+"""Edits made through the editor's commands are kept: the Format menu opened by Alt+O offers
+Bullets for the note, Tools > Replace... Replace All, and a table from Table > Insert whose
+first cell takes the typing; File > Exit, a new start."""
 
 from journey import check, known_fault, run, wait_until
 
@@ -20,6 +21,15 @@ def journey(d, args):
     d.click(d.editor())
     d.type("one two one")
     wait_until(lambda: "one two one" in d.editor_text(), "the typed text on the screen")
+
+    # The Format menu opened from the keyboard offers what applies to the caret in the note.
+    d.key("alt+o")
+    bar = d.find("menu bar", within=d.main_window())
+    bullets = d._menu_entry("Bullets", 10, within=d.find("menu item", "Format", within=bar))
+    check(bullets.enabled, "Format > Bullets is enabled with the caret in the note")
+    d.key("Escape")
+    d.key("Escape")
+    d.click(d.editor())
 
     d.menu("Tools", "Replace...")
     dialog = d.window("Find")
