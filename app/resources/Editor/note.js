@@ -1117,10 +1117,14 @@
         for (var c = 0; c < columns; c++) html += '<td>&nbsp;</td>';
         html += '</tr>';
       }
-      ed.insertContent(html + '</tbody></table>');
+      // One undo step, taken once the mark that finds the new table is gone.
+      var inserted = null;
+      ed.undoManager.transact(function () {
+        ed.insertContent(html + '</tbody></table>');
+        inserted = ed.getBody().querySelector('table[data-kx-inserted]');
+        if (inserted) inserted.removeAttribute('data-kx-inserted');
+      });
       // Typing goes on in the new table's first cell.
-      var inserted = ed.getBody().querySelector('table[data-kx-inserted]');
-      if (inserted) inserted.removeAttribute('data-kx-inserted');
       var cell = inserted && inserted.querySelector('td');
       if (cell) {
         ed.selection.setCursorLocation(cell, 0);
