@@ -3,21 +3,12 @@
 Bullets for the note, Tools > Replace... Replace All, and a table from Table > Insert whose
 first cell takes the typing; File > Exit, a new start."""
 
-from journey import check, known_fault, run, wait_until
-
-
-def open_first_note(d):
-    row = d.note_row("Note")
-    with known_fault("W112", "the notebook opens with its first note selected"):
-        wait_until(lambda: d.note_row("Note").has_state("selected"), "the first note selected",
-                   timeout=5)
-    if not d.note_row("Note").has_state("selected"):
-        d.click(row)
+from journey import check, run, wait_until
 
 
 def journey(d, args):
     notebook = d.start_with_notebook()
-    open_first_note(d)
+    d.open_note()
     d.click(d.editor())
     d.type("one two one")
     wait_until(lambda: "one two one" in d.editor_text(), "the typed text on the screen")
@@ -60,7 +51,7 @@ def journey(d, args):
 
     d.start_kestrin()
     d.main_window()
-    open_first_note(d)
+    d.open_note()
     wait_until(lambda: "three two three" in d.editor_text() and "cell" in d.editor_text(),
                "the edits in the editor after a restart", timeout=30)
     d.exit_program()

@@ -6,16 +6,7 @@ bullets."""
 import os
 import subprocess
 
-from journey import check, known_fault, run, wait_until
-
-
-def open_first_note(d):
-    row = d.note_row("Note")
-    with known_fault("W112", "the notebook opens with its first note selected"):
-        wait_until(lambda: d.note_row("Note").has_state("selected"), "the first note selected",
-                   timeout=5)
-    if not d.note_row("Note").has_state("selected"):
-        d.click(row)
+from journey import check, run, wait_until
 
 
 def copy_picture(d):
@@ -40,7 +31,7 @@ def dialog_by_key(d, keys, title):
 
 def journey(d, args):
     notebook = d.start_with_notebook()
-    open_first_note(d)
+    d.open_note()
     d.click(d.editor())
     d.type("Pier ")
     copy_picture(d)

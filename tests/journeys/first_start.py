@@ -2,6 +2,8 @@
 """First start in a fresh home: the welcome wizard, Skip Welcome, a new notebook by its name,
 and a window that fits the screen."""
 
+import os
+
 from journey import check, known_fault, run, wait_until
 
 
@@ -21,8 +23,7 @@ def journey(d, args):
     d.type("Journal")
     d.key("Return")
     main = d.window("Section 1 - Kestrin", timeout=60)
-    notebook = wait_until(lambda: d.notebook_path("Journal"), "the notebook file")
-    check(d.notebook_path("Journal"), "the notebook file exists")
+    wait_until(lambda: os.path.exists(d.notebook_path("Journal")), "the notebook file")
     d.screenshot("first-window")
 
     x, y, w, h = main.extents()

@@ -132,7 +132,6 @@ class Accessible:
         return self.obj.getRoleName()
 
     def states(self):
-        import pyatspi
         return self.obj.getState()
 
     def has_state(self, state_name):
@@ -586,6 +585,14 @@ class Desktop:
         self.menu("File", "Exit")
         code = self.wait_for_exit(60)
         check(code == 0, f"the program ended with {code} after File > Exit")
+
+    def open_note(self, title="Note"):
+        """Makes the note the one the editor shows, as a person does when the program has not."""
+        with known_fault("W112", "the notebook opens with its first note selected"):
+            wait_until(lambda: self.note_row(title).has_state("selected"),
+                       f"the note {title!r} selected", timeout=5)
+        if not self.note_row(title).has_state("selected"):
+            self.click(self.note_row(title))
 
     def editor(self, timeout=60):
         """The note editor's page, once the screen shows it."""

@@ -15,12 +15,7 @@ def shows_all_pieces(text):
 
 def journey(d, args):
     notebook = d.start_with_notebook()
-    row = d.note_row("Note")
-    with known_fault("W112", "a new notebook opens with its first note selected"):
-        wait_until(lambda: d.note_row("Note").has_state("selected"), "the first note selected",
-                   timeout=5)
-    if not d.note_row("Note").has_state("selected"):
-        d.click(row)
+    d.open_note()
 
     d.click(d.editor())
     for piece in PIECES:
