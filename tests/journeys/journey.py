@@ -483,10 +483,17 @@ class Desktop:
     def click(self, target, button=1, double=False):
         x, y = target.center() if isinstance(target, Accessible) else target
         _log(f"click {target!r} at {x},{y}")
-        self.xdotool("mousemove", "--sync", x, y)
+        # --sync waits for a motion, which never comes when the pointer is there already.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
         time.sleep(0.05)
         self.xdotool("click", "--repeat", 2 if double else 1, button)
         time.sleep(0.2)
+
+    def pointer(self):
+        place = dict(line.split("=", 1) for line in
+                     self.xdotool("getmouselocation", "--shell").split())
+        return int(place["X"]), int(place["Y"])
 
     def type(self, text, delay_ms=40):
         _log(f"type {text!r}")
