@@ -89,7 +89,13 @@ class Notebook:
         return [row[1] for row in self._system_text("Title") if row[1] is not None]
 
     def note_id_by_title(self, title):
-        ids = [row[0] for row in self._system_text("Title") if row[1] == title]
+        """A note with the title, the person's before the built-in sections' (templates)."""
+        rows = self.query(
+            "SELECT v.note_id, v.text_value FROM attribute_value v "
+            "JOIN attribute a ON a.id = v.attribute_id JOIN note n ON n.id = v.note_id "
+            "LEFT JOIN section s ON s.id = n.section_id "
+            "WHERE a.title = 'Title' AND a.origin = 0 ORDER BY s.origin DESC")
+        ids = [row[0] for row in rows if row[1] == title]
         return ids[0] if ids else None
 
     def contents(self):
