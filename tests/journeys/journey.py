@@ -89,7 +89,13 @@ class Notebook:
         return [row[1] for row in self._system_text("Title") if row[1] is not None]
 
     def note_id_by_title(self, title):
-        ids = [row[0] for row in self._system_text("Title") if row[1] == title]
+        """A note with the title, the person's before the built-in sections' (templates)."""
+        rows = self.query(
+            "SELECT v.note_id, v.text_value FROM attribute_value v "
+            "JOIN attribute a ON a.id = v.attribute_id JOIN note n ON n.id = v.note_id "
+            "LEFT JOIN section s ON s.id = n.section_id "
+            "WHERE a.title = 'Title' AND a.origin = 0 ORDER BY s.origin DESC")
+        ids = [row[0] for row in rows if row[1] == title]
         return ids[0] if ids else None
 
     def contents(self):
@@ -482,10 +488,17 @@ class Desktop:
     def click(self, target, button=1, double=False):
         x, y = target.center() if isinstance(target, Accessible) else target
         _log(f"click {target!r} at {x},{y}")
-        self.xdotool("mousemove", "--sync", x, y)
+        # --sync waits for a motion, which never comes when the pointer is there already.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
         time.sleep(0.05)
         self.xdotool("click", "--repeat", 2 if double else 1, button)
         time.sleep(0.2)
+
+    def pointer(self):
+        place = dict(line.split("=", 1) for line in
+                     self.xdotool("getmouselocation", "--shell").split())
+        return int(place["X"]), int(place["Y"])
 
     def type(self, text, delay_ms=40):
         _log(f"type {text!r}")
