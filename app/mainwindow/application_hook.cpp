@@ -37,6 +37,13 @@ QWidget* FindWebView(QWidget* widget) {
 constexpr const char* kProgramCommandsInTheNoteEditor[] = {
     "Common.Paste", "Link.InsertLink", "View.Find", "View.Replace", "Formatting.ToggleBullets"};
 
+// Typing keys never name a command: only keys with Ctrl, Alt or Meta, and Shift+Insert.
+bool IsCommandKey(const QKeyEvent* key) {
+  const Qt::KeyboardModifiers modifiers = key->modifiers();
+  return (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0 ||
+         (key->key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier);
+}
+
 bool IsInNoteEditor(QWidget* widget) {
   QWidget* webView = FindWebView(widget);
   return webView != nullptr && webView->objectName() == QLatin1String("NoteEditor");
@@ -213,7 +220,7 @@ bool ApplicationEventHook::OnShortcutOverride(QKeyEvent* key) {
     key->accept();
     return true;
   }
-  if (IsInNoteEditor(QApplication::focusWidget())) {
+  if (IsCommandKey(key) && IsInNoteEditor(QApplication::focusWidget())) {
     MainCore* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr;
     const QString command = NoteEditorCommandOfKey(window != nullptr ? window->GetForm() : nullptr, key);
     if (!command.isEmpty()) {

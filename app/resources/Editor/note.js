@@ -413,13 +413,15 @@
       ed.setContent(sanitize(html));
       ed.undoManager.clear();
       ed.undoManager.add();
-      self.markStored_(ed.getContent());
+      // Until the first update the engine's dirty mark tells: the first key of a typing run
+      // sets it, and a large note is not written out once more as it loads.
+      self.markStored_(null);
     });
     this.highlightSnippets_();
   };
 
-  // The text the program holds for this note: an update sends only text that differs from it
-  // (or that the program asked to have sent again).
+  // The text the program holds for this note (null: the engine's dirty mark alone tells): an
+  // update sends only text that differs from it, or that the program asked to have sent again.
   Editor.prototype.markStored_ = function (text) {
     this.storedText_ = text;
     if (this.editor_) this.editor_.setDirty(false);
@@ -913,7 +915,7 @@
     this.run_(function (ed) {
       ed.setContent('');
       ed.undoManager.clear();
-      self.markStored_(ed.getContent());
+      self.markStored_(null);
     });
   };
   Editor.prototype.insertHtml = function (html) {
