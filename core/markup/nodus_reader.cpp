@@ -5,6 +5,7 @@
 
 #include "api/text_conversions.h"
 #include "base/text_utilities.h"
+#include "markup/html5_printer.h"
 #include "markup/html_cleaner.h"
 #include "markup/nodus_elements.h"
 #include "markup/nodus_whitespace.h"
@@ -233,6 +234,19 @@ NodusReading ReadNodus(tinyxml2::XMLDocument& document, std::string_view markup,
   if (repaired == Parse::WithRoot) return NodusReading::Repaired;
   document.Clear();
   return NodusReading::Failed;
+}
+
+std::optional<std::string> PrintNodusAsRead(std::string_view markup, MarkupRepair repair) {
+  tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
+  const NodusReading reading = ReadNodus(document, markup, NodusBlanks::Kept);
+  if (reading == NodusReading::Empty) return std::string();
+  if (reading == NodusReading::Failed ||
+      (reading == NodusReading::Repaired && repair == MarkupRepair::Refused)) {
+    return std::nullopt;
+  }
+  Html5Printer printer;
+  document.Print(&printer);
+  return std::string(printer.CStr());
 }
 
 }  // namespace KestrinCore

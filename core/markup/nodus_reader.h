@@ -11,10 +11,13 @@
 // a document is not the stored markup and must never be written back in its place.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <tinyxml2.h>
+
+#include "api/text_conversions.h"
 
 namespace KestrinCore {
 
@@ -51,6 +54,11 @@ enum class NodusBlanks {
 // kNodusWhitespace. A document read AsWritten or Repaired has a root element.
 NodusReading ReadNodus(tinyxml2::XMLDocument& document, std::string_view markup,
                        NodusBlanks blanks = NodusBlanks::Dropped);
+
+// The markup as ReadNodus reads it with its blanks kept, printed back by Html5Printer: the
+// library's own form, which parses as XML. Empty for markup with nothing to read; nullopt when
+// it cannot be read, or when it needs the repair that repair refuses.
+std::optional<std::string> PrintNodusAsRead(std::string_view markup, MarkupRepair repair);
 
 // The markup with HTML's short forms written the XML way, everything else as it was: void
 // elements self-closed (their end tags, which close nothing, dropped), attributes without a

@@ -176,6 +176,42 @@ TEST(CleanHtmlTest, RepairsBrokenHtmlIntoXml) {
             "    one\n    two\n\n");
 }
 
+// The result as text, "<null>" for no String.
+std::string ReadMarkup(const std::string& markup, MarkupRepair repair) {
+  DestroyingPtr<String> result(::ReadNoteMarkup(StringImpl(markup), repair));
+  return result ? AsStdString(*result) : "<null>";
+}
+
+// What the program parses of a note: the library's reading, written back as XML; a repaired
+// text only for a caller that allows it. Read again, every answer stays as it is.
+TEST(ReadNoteMarkupTest, HtmlShortFormsClosedAndBrokenMarkupRepairedOnlyWhenAllowed) {
+  struct Case {
+    const char* markup;
+    const char* allowed;
+    const char* refused;
+  };
+  const Case cases[] = {
+      {"<p>a<br>b <img src=\"0e000000-0000-4000-8000-000000000001.png\" width=8></p><hr>",
+       "<p>a<br/>b <img src=\"0e000000-0000-4000-8000-000000000001.png\" width=\"8\"/></p><hr/>",
+       "<p>a<br/>b <img src=\"0e000000-0000-4000-8000-000000000001.png\" width=\"8\"/></p><hr/>"},
+      {"<p><input type=checkbox checked> <b>x</b> <i>y</i></p>",
+       "<p><input type=\"checkbox\" checked=\"\"/> <b>x</b> <i>y</i></p>",
+       "<p><input type=\"checkbox\" checked=\"\"/> <b>x</b> <i>y</i></p>"},
+      {"<p>a&nbsp;&amp;</p><!--pagebreak--><p>b</p>", "<p>a&nbsp;&amp;</p><!--pagebreak--><p>b</p>",
+       "<p>a&nbsp;&amp;</p><!--pagebreak--><p>b</p>"},
+      {"<b><i>crossed</b></i>", "<b><i>crossed</i></b>", "<null>"},
+      {"just text", "<p>just text\n</p>", "<null>"},
+      {"", "", ""},
+      {" <!-- nothing --> ", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string allowed = ReadMarkup(c.markup, MarkupRepair::Allowed);
+    EXPECT_EQ(allowed, c.allowed) << c.markup;
+    EXPECT_EQ(ReadMarkup(c.markup, MarkupRepair::Refused), c.refused) << c.markup;
+    EXPECT_EQ(ReadMarkup(allowed, MarkupRepair::Refused), allowed) << c.markup;
+  }
+}
+
 // One HTML page of each documentation folder the system holds.
 std::vector<std::filesystem::path> DocumentationPages() {
   std::map<std::filesystem::path, std::filesystem::path> byFolder;
