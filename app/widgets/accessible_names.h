@@ -1,0 +1,33 @@
+// Accessible names from what a person sees. A screen reader (and a journey) finds a control by
+// its accessible name; Qt derives one from a button's text, a window's title and a sibling label
+// whose buddy the control is, and leaves the rest unnamed. The namer gives such a control the
+// name a person reads beside or over it: the text of the label whose buddy it is (anywhere in its
+// window), else its tooltip's first line without a trailing shortcut hint in parentheses, else
+// its hint text; an editable box's edit takes the box's name. A name set in code is never
+// touched; a name the namer gave follows later tooltip changes. Lists and trees take no name
+// from a tooltip: theirs tell about the item under the mouse.
+//
+// Qt names a combo box by its current text on Linux and ignores a name set in code; the namer's
+// interface for combo boxes answers with the name set in code (or the buddy label's text) and
+// keeps the current text as its value.
+#pragma once
+
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+namespace Kestrin {
+
+// The tooltip text without markup, its first line only, without a trailing " (Ctrl+Shift+F)".
+QString TooltipNameText(const QString& tooltip);
+
+// Names the widget as described above when it is a control that goes unnamed; nothing for any
+// other widget.
+void NameFromWhatIsSeen(QWidget* widget);
+
+// Names every control as it is polished, shown or its tooltip changes, and installs the combo
+// boxes' interface. Once per application; later calls do nothing.
+void InstallAccessibleNames(QApplication& application);
+
+}  // namespace Kestrin
