@@ -8,7 +8,9 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QEvent>
+#include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include "widgets/text_hint_painter.h"
 
@@ -103,9 +106,39 @@ bool IsControl(const QWidget* widget) {
          qobject_cast<const QPlainTextEdit*>(widget) != nullptr;
 }
 
-QComboBox* BoxOfEdit(const QWidget* widget) {
-  auto* box = qobject_cast<QComboBox*>(widget->parentWidget());
-  return box != nullptr && box->lineEdit() == widget ? box : nullptr;
+QString PlainText(const QString& text) {
+  return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+QString StripMnemonics(QString text) {
+  static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+  return text.replace(mnemonic, QStringLiteral("\\1")).trimmed();
+}
+
+// The combo box whose edit or drop-down list the widget is.
+QComboBox* BoxOfPart(const QWidget* widget) {
+  if (auto* box = qobject_cast<QComboBox*>(widget->parentWidget()); box != nullptr && box->lineEdit() == widget)
+    return box;
+  // The list sits in a pop-up of the box's own.
+  const QWidget* popup = widget->parentWidget();
+  auto* box = popup != nullptr ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
+  return box != nullptr && box->view() == widget ? box : nullptr;
+}
+
+// The title of the group box the widget sits in.
+QString GroupTitle(const QWidget* widget) {
+  const auto* group = qobject_cast<const QGroupBox*>(widget->parentWidget());
+  return group != nullptr ? StripMnemonics(group->title()) : QString();
+}
+
+// The title of the pane that holds the widget, in the widget's window.
+QString PaneTitle(const QWidget* widget) {
+  if (widget->isWindow()) return QString();
+  for (const QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+    if (const auto* pane = qobject_cast<const QDockWidget*>(up)) return pane->windowTitle();
+    if (up->isWindow()) break;
+  }
+  return QString();
 }
 
 // The name Qt gives the widget itself (for a combo box, without its current text).
@@ -117,15 +150,6 @@ QString NameQtGives(QWidget* widget) {
     return box != nullptr ? box->OwnName() : QString();
   }
   return accessible->text(QAccessible::Name);
-}
-
-QString PlainText(const QString& text) {
-  return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
-}
-
-QString StripMnemonics(QString text) {
-  static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
-  return text.replace(mnemonic, QStringLiteral("\\1")).trimmed();
 }
 
 QString BuddyLabelText(const QWidget* widget) {
@@ -155,15 +179,21 @@ bool IsShortcutText(const QString& text) {
 
 // What a person reads as the control's name; empty when nothing names it.
 QString SeenName(QWidget* widget) {
-  if (QComboBox* box = BoxOfEdit(widget)) {
+  if (QComboBox* box = BoxOfPart(widget)) {
     const QString boxName = box->accessibleName();
     return boxName.isEmpty() ? NameQtGives(box) : boxName;
   }
   QString seen = BuddyLabelText(widget);
-  if (seen.isEmpty() && qobject_cast<QAbstractItemView*>(widget) == nullptr)
-    seen = TooltipNameText(widget->toolTip());
+  const bool list = qobject_cast<QAbstractItemView*>(widget) != nullptr;
+  if (seen.isEmpty() && !list) seen = TooltipNameText(widget->toolTip());
   if (seen.isEmpty())
     if (const auto* edit = qobject_cast<QLineEdit*>(widget)) seen = HintText(edit);
+  if (seen.isEmpty() && list) seen = GroupTitle(widget);
+  if (seen.isEmpty() && list) seen = PaneTitle(widget);
+  // A tool bar's overflow button shows only its chevron.
+  if (seen.isEmpty() && qobject_cast<QToolBar*>(widget->parentWidget()) != nullptr &&
+      widget->objectName() == QLatin1String("qt_toolbar_ext_button"))
+    seen = QStringLiteral("More Buttons");
   return seen;
 }
 
@@ -215,6 +245,10 @@ void NameFromWhatIsSeen(QWidget* widget) {
   if (seen.isEmpty() || !NameQtGives(widget).isEmpty()) return;
   widget->setProperty(kGivenNameProperty, seen);
   widget->setAccessibleName(seen);
+}
+
+void NameAfterButton(QWidget* field, const QAbstractButton* button) {
+  if (field != nullptr && button != nullptr) field->setAccessibleName(StripMnemonics(button->text()));
 }
 
 void InstallAccessibleNames(QApplication& application) {

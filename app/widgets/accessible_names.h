@@ -3,9 +3,10 @@
 // whose buddy the control is, and leaves the rest unnamed. The namer gives such a control the
 // name a person reads beside or over it: the text of the label whose buddy it is (anywhere in its
 // window), else its tooltip's first line without a trailing shortcut hint in parentheses, else
-// its hint text; an editable box's edit takes the box's name. A name set in code is never
-// touched; a name the namer gave follows later tooltip changes. Lists and trees take no name
-// from a tooltip: theirs tell about the item under the mouse.
+// its hint text. A combo box's edit and drop-down list take the box's name; a list or tree
+// without a label takes the title of the group box or pane that holds it, as its tooltip tells
+// about the item under the mouse; a tool bar's overflow button is "More Buttons". A name set in code is never
+// touched; a name the namer gave follows later tooltip changes.
 //
 // Qt names a combo box by its current text on Linux and ignores a name set in code; the namer's
 // interface for combo boxes answers with the name set in code (or the buddy label's text) and
@@ -14,6 +15,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QApplication;
 class QWidget;
 
@@ -25,6 +27,10 @@ QString TooltipNameText(const QString& tooltip);
 // Names the widget as described above when it is a control that goes unnamed; nothing for any
 // other widget.
 void NameFromWhatIsSeen(QWidget* widget);
+
+// Names the field after the check box or radio button that leads its row, as a person reads
+// "[x] Compact notebook when it will save more than [10] MB".
+void NameAfterButton(QWidget* field, const QAbstractButton* button);
 
 // Names every control as it is polished, shown or its tooltip changes, and installs the combo
 // boxes' interface. Once per application; later calls do nothing.

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDockWidget>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -95,6 +100,16 @@ TEST_F(AccessibleNamesTest, ControlsAreNamedByTheirLabelTooltipOrHint) {
   auto* hintedList = Add(new QListWidget);
   hintedList->setToolTip(QStringLiteral("Revert to revision"));
   auto* bare = Add(new QToolButton);
+  auto* pane = new QDockWidget(QStringLiteral("Tags"));
+  layout_->addWidget(pane);
+  auto* paneList = new QListWidget;
+  pane->setWidget(paneList);
+  auto* bar = Add(new QToolBar);
+  auto* group = Add(new QGroupBox(QStringLiteral("&Compatibility")));
+  auto* groupList = new QListWidget(group);
+  auto* check = Add(new QCheckBox(QStringLiteral("&Compact notebook when it will save more than")));
+  auto* spin = Add(new QSpinBox);
+  NameAfterButton(spin, check);
   window_->show();
 
   struct Case {
@@ -105,6 +120,8 @@ TEST_F(AccessibleNamesTest, ControlsAreNamedByTheirLabelTooltipOrHint) {
       {nameEdit, "Name:"},     {list, "From Template:"}, {farEdit, "Save & Close:"},
       {tipButton, "Bold"},     {hintEdit, "Search Notes"}, {named, "Kept"},
       {texted, "Print"},       {hintedList, ""},          {bare, ""},
+      {paneList, "Tags"},      {groupList, "Compatibility"}, {spin, "Compact notebook when it will save more than"},
+      {bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")), "More Buttons"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(AccessibleText(c.widget), QString::fromUtf8(c.expected)) << c.expected;
@@ -144,6 +161,9 @@ TEST_F(AccessibleNamesTest, AComboBoxIsNamedApartFromItsValueAndItsEditTakesTheN
   EXPECT_EQ(AccessibleText(zoom), QStringLiteral("Zoom"));
   EXPECT_EQ(AccessibleText(zoom, QAccessible::Value), QStringLiteral("100%"));
   EXPECT_EQ(AccessibleText(zoom->lineEdit()), QStringLiteral("Zoom"));
+  zoom->showPopup();
+  EXPECT_EQ(AccessibleText(zoom->view()), QStringLiteral("Zoom"));
+  zoom->hidePopup();
   EXPECT_EQ(AccessibleText(style), QStringLiteral("Style:"));
   EXPECT_EQ(AccessibleText(style, QAccessible::Value), QStringLiteral("Normal"));
   EXPECT_EQ(AccessibleText(plain), QStringLiteral("Anywhere")) << "unnamed, Qt's own name stays";
