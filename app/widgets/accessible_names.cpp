@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeySequence>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +21,8 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
+
+#include <algorithm>
 
 #include "widgets/text_hint_painter.h"
 
@@ -177,12 +180,24 @@ bool IsShortcutText(const QString& text) {
   return true;
 }
 
+bool IsGlyphOnly(const QString& text) {
+  return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The key sequence edit whose inner edit the widget is.
+QKeySequenceEdit* KeysOfEdit(const QWidget* widget) {
+  return qobject_cast<const QLineEdit*>(widget) != nullptr ? qobject_cast<QKeySequenceEdit*>(widget->parentWidget())
+                                                           : nullptr;
+}
+
 // What a person reads as the control's name; empty when nothing names it.
 QString SeenName(QWidget* widget) {
   if (QComboBox* box = BoxOfPart(widget)) {
     const QString boxName = box->accessibleName();
     return boxName.isEmpty() ? NameQtGives(box) : boxName;
   }
+  if (QKeySequenceEdit* keys = KeysOfEdit(widget))
+    return keys->accessibleName().isEmpty() ? BuddyLabelText(keys) : keys->accessibleName();
   QString seen = BuddyLabelText(widget);
   const bool list = qobject_cast<QAbstractItemView*>(widget) != nullptr;
   if (seen.isEmpty() && !list) seen = TooltipNameText(widget->toolTip());
@@ -209,9 +224,9 @@ class AccessibleNamer final : public QObject {
         if (watched->isWidgetType()) {
           auto* widget = static_cast<QWidget*>(watched);
           NameFromWhatIsSeen(widget);
-          // The box's edit is shown first and takes the box's name, which may come later.
-          if (auto* box = qobject_cast<QComboBox*>(widget); box != nullptr && box->lineEdit() != nullptr)
-            NameFromWhatIsSeen(box->lineEdit());
+          // An inner edit is shown first and takes its box's name, which may come later.
+          if (qobject_cast<QComboBox*>(widget) != nullptr || qobject_cast<QKeySequenceEdit*>(widget) != nullptr)
+            NameFromWhatIsSeen(widget->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly));
         }
         break;
       default:
@@ -242,9 +257,18 @@ void NameFromWhatIsSeen(QWidget* widget) {
     widget->setAccessibleName(QString());
   }
   if (widget->property(kGivenNameProperty).isValid()) widget->setProperty(kGivenNameProperty, QVariant());
-  if (seen.isEmpty() || !NameQtGives(widget).isEmpty()) return;
+  if (seen.isEmpty()) return;
+  // A button that shows only a glyph ("+", "…", "×") is named by its tooltip.
+  const QString own = NameQtGives(widget);
+  if (!own.isEmpty() && !(qobject_cast<QAbstractButton*>(widget) != nullptr && IsGlyphOnly(own))) return;
   widget->setProperty(kGivenNameProperty, seen);
   widget->setAccessibleName(seen);
+}
+
+QLabel* NewFieldLabel(const QString& text, QWidget* field, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setBuddy(field);
+  return label;
 }
 
 void NameAfterButton(QWidget* field, const QAbstractButton* button) {

@@ -3,10 +3,12 @@
 // whose buddy the control is, and leaves the rest unnamed. The namer gives such a control the
 // name a person reads beside or over it: the text of the label whose buddy it is (anywhere in its
 // window), else its tooltip's first line without a trailing shortcut hint in parentheses, else
-// its hint text. A combo box's edit and drop-down list take the box's name; a list or tree
-// without a label takes the title of the group box or pane that holds it, as its tooltip tells
-// about the item under the mouse; a tool bar's overflow button is "More Buttons". A name set in code is never
-// touched; a name the namer gave follows later tooltip changes.
+// its hint text. A button that shows only a glyph ("+", "…") is named by its tooltip rather
+// than by the glyph. A combo box's edit and drop-down list, and a key sequence edit's inner
+// edit, take the box's name. A list or tree without a label takes the title of the group box or
+// pane that holds it, as its tooltip tells about the item under the mouse. A tool bar's
+// overflow button is "More Buttons". A name set in code is never touched; a name the namer gave
+// follows later tooltip changes.
 //
 // Qt names a combo box by its current text on Linux and ignores a name set in code; the namer's
 // interface for combo boxes answers with the name set in code (or the buddy label's text) and
@@ -17,6 +19,7 @@
 
 class QAbstractButton;
 class QApplication;
+class QLabel;
 class QWidget;
 
 namespace Kestrin {
@@ -27,6 +30,10 @@ QString TooltipNameText(const QString& tooltip);
 // Names the widget as described above when it is a control that goes unnamed; nothing for any
 // other widget.
 void NameFromWhatIsSeen(QWidget* widget);
+
+// A label that names the field: the field is its buddy, which its mnemonic focuses and whose
+// name it is to a screen reader.
+QLabel* NewFieldLabel(const QString& text, QWidget* field, QWidget* parent = nullptr);
 
 // Names the field after the check box or radio button that leads its row, as a person reads
 // "[x] Compact notebook when it will save more than [10] MB".

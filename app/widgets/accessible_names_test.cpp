@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,6 +101,12 @@ TEST_F(AccessibleNamesTest, ControlsAreNamedByTheirLabelTooltipOrHint) {
   auto* hintedList = Add(new QListWidget);
   hintedList->setToolTip(QStringLiteral("Revert to revision"));
   auto* bare = Add(new QToolButton);
+  auto* glyph = Add(new QToolButton);
+  glyph->setText(QStringLiteral("\u00D7"));
+  glyph->setToolTip(QStringLiteral("Close Notebooks Pane"));
+  auto* keysLabel = Add(new QLabel(QStringLiteral("&Shortcut:")));
+  auto* keys = Add(new QKeySequenceEdit);
+  keysLabel->setBuddy(keys);
   auto* pane = new QDockWidget(QStringLiteral("Tags"));
   layout_->addWidget(pane);
   auto* paneList = new QListWidget;
@@ -120,6 +127,8 @@ TEST_F(AccessibleNamesTest, ControlsAreNamedByTheirLabelTooltipOrHint) {
       {nameEdit, "Name:"},     {list, "From Template:"}, {farEdit, "Save & Close:"},
       {tipButton, "Bold"},     {hintEdit, "Search Notes"}, {named, "Kept"},
       {texted, "Print"},       {hintedList, ""},          {bare, ""},
+      {glyph, "Close Notebooks Pane"},
+      {keys->findChild<QLineEdit*>(), "Shortcut:"},
       {paneList, "Tags"},      {groupList, "Compatibility"}, {spin, "Compact notebook when it will save more than"},
       {bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")), "More Buttons"},
   };
