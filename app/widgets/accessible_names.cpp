@@ -184,6 +184,13 @@ bool IsGlyphOnly(const QString& text) {
   return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
+// Whether Qt names the widget itself. A button that shows only a glyph ("+", "…", "×") is
+// named by its tooltip instead.
+bool NamedByQt(QWidget* widget) {
+  const QString own = NameQtGives(widget);
+  return !own.isEmpty() && !(qobject_cast<QAbstractButton*>(widget) != nullptr && IsGlyphOnly(own));
+}
+
 // The key sequence edit whose inner edit the widget is.
 QKeySequenceEdit* KeysOfEdit(const QWidget* widget) {
   return qobject_cast<const QLineEdit*>(widget) != nullptr ? qobject_cast<QKeySequenceEdit*>(widget->parentWidget())
@@ -250,17 +257,16 @@ void NameFromWhatIsSeen(QWidget* widget) {
   if (widget == nullptr || !IsControl(widget)) return;
   const QString current = widget->accessibleName();
   if (!current.isEmpty() && current != widget->property(kGivenNameProperty).toString()) return;
+  if (current.isEmpty() && NamedByQt(widget)) return;
   const QString seen = SeenName(widget);
   if (!current.isEmpty()) {
     if (seen == current) return;
     // Without the old name, to learn whether Qt names it now.
     widget->setAccessibleName(QString());
+    widget->setProperty(kGivenNameProperty, QVariant());
+    if (NamedByQt(widget)) return;
   }
-  if (widget->property(kGivenNameProperty).isValid()) widget->setProperty(kGivenNameProperty, QVariant());
   if (seen.isEmpty()) return;
-  // A button that shows only a glyph ("+", "…", "×") is named by its tooltip.
-  const QString own = NameQtGives(widget);
-  if (!own.isEmpty() && !(qobject_cast<QAbstractButton*>(widget) != nullptr && IsGlyphOnly(own))) return;
   widget->setProperty(kGivenNameProperty, seen);
   widget->setAccessibleName(seen);
 }
