@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Every control a person uses has a name a screen reader reads: the main window with its panes,
-and the dialogs a person opens often. Each unnamed one is listed with its role, its place and
-the objects around it, so that it can be named where it is built."""
+"""Every control a person uses has a name a screen reader reads: the main window with its panes
+and status bar, and the dialogs a person opens often, each page of the options too. A box whose
+name is only the choice it shows counts as unnamed. Each unnamed control is listed with its
+role, its place and the objects around it, so that it can be named where it is built."""
 
 import re
 
@@ -13,6 +14,12 @@ CONTROL_ROLES = {
     "password text", "spin button", "slider", "tree", "tree table", "table", "list", "page tab",
     "menu item", "document web",
 }
+# What the main window's controls are called; a journey finds each by this name.
+MAIN_WINDOW_NAMES = [
+    ("tree", "Notebooks"), ("list", "Perspectives"), ("tree", "Notes"), ("text", "Filter Notes"),
+    ("text", "Title"), ("document web", "Note Editor"), ("combo box", "Zoom"),
+    ("combo box", "Style"),
+]
 # Their rows, cells and page contents are the control's own business.
 NOT_ENTERED = {"tree", "tree table", "table", "list", "document web"}
 
@@ -34,8 +41,11 @@ def unnamed_controls(root):
     def walk(acc, chain):
         if not acc.showing:
             return
-        if acc.role in CONTROL_ROLES and (not acc.name.strip() or named_by_value(acc)):
+        if acc.role in CONTROL_ROLES and not acc.name.strip():
             found.append((acc.role, acc.extents(), " < ".join(reversed(chain))))
+        elif named_by_value(acc):
+            found.append((f"{acc.role} named {acc.name!r} by its value", acc.extents(),
+                          " < ".join(reversed(chain))))
         if acc.role in NOT_ENTERED:
             return
         here = chain + [f"{acc.role} {acc.name!r}"]
@@ -77,7 +87,8 @@ def dialog(d, survey, menu_path, title, pages=None):
     place = " > ".join(menu_path)
     survey.look(place, window)
     if pages is not None:
-        names = [item.name for item in d.find_all("list item", within=d.find("list", pages, within=window))]
+        page_list = d.find("list", pages, within=window)
+        names = [item.name for item in d.find_all("list item", within=page_list)]
         for name in names[1:]:
             d.click(d.find("list item", name, within=window))
             wait_until(lambda: d.find("list item", name, within=window).has_state("selected"),
@@ -94,11 +105,16 @@ def journey(d, args):
     # A chosen note shows its title bar and tag box over the editor.
     d.click(d.note_row("Note"))
     d.editor()
-    survey.look("the main window", d.main_window())
+    main = d.main_window()
+    for role, name in MAIN_WINDOW_NAMES:
+        d.find(role, name, within=main)
+    survey.look("the main window", main)
 
     for pane in ("Tags", "Note Structure", "Note Backlinks", "Notebook Revisions"):
         d.menu("View", "Panes", pane)
         d.find(None, pane, within=d.main_window())
+    d.menu("View", "Status Bar")
+    d.find("status bar", within=d.main_window())
     d.menu("Tools", "Global Search")
     d.find(None, "Search Notes", within=d.find(None, "Global Search", within=d.main_window()))
     survey.look("the main window with its panes", d.main_window())
