@@ -359,6 +359,7 @@ void TViewFrame::BuildControls() {
   QObject::connect(perspectivesList_, &QWidget::customContextMenuRequested, this,
                    [this](const QPoint& point) { PerspectivesListContextPopup(point); });
   perspectivesLayout->addWidget(perspectivesList_, 1);
+  perspectivesTitlePanel_->setBuddy(perspectivesList_);
   auto* newPerspectivePanel = Panel(perspectivesPanel_, "NewPerspectivePanel");
   newPerspectiveButton_ = new QToolButton(newPerspectivePanel);
   newPerspectiveButton_->setObjectName(QStringLiteral("NewPerspectiveButton"));
@@ -508,6 +509,7 @@ void TViewFrame::BuildEditorHeader() {
   noteTitleEditor_ = new QLineEdit(editorHeaderPanel_);
   noteTitleEditor_->setObjectName(QStringLiteral("NoteTitleEditor"));
   noteTitleEditor_->setFrame(false);
+  noteTitleEditor_->setAccessibleName(QStringLiteral("Title"));
   noteLocalProtectionImage_ = Label(editorHeaderPanel_, "NoteLocalProtectionImage", QStringLiteral("🔒"));
   noteUserProtectionImage_ = Label(editorHeaderPanel_, "NoteUserProtectionImage", QStringLiteral("👤"));
   noteBacklinksButton_ = new BacklinksButton(editorHeaderPanel_);
@@ -694,7 +696,8 @@ void TViewFrame::CreatePanes() {
                                  [this] { filterBar_->StoreOptionsAsDefault(); }});
   }
   // 8.
-  noteListTagEditor_ = AddTagEditorToPanel(noteListTagsPanel_, QStringLiteral("NoteListTagEditor"));
+  noteListTagEditor_ = AddTagEditorToPanel(noteListTagsPanel_, QStringLiteral("NoteListTagEditor"),
+                                           QStringLiteral("Notes tagged"));
   ApplyNoteListTagsEditorSettings(*noteListTagEditor_);
   auto* clearTags = new QToolButton(noteListTagsPanel_);
   clearTags->setObjectName(QStringLiteral("NoteListTagsClearButton"));
@@ -714,7 +717,7 @@ void TViewFrame::CreatePanes() {
         titleView_.get(), session, view_, windowSession, GetOptions(), appEvents,
         [](const std::string& id, CommandArgs* args) { ExecuteAndTrackCommand(id, args); });
   // 12.
-  tagEditor_ = AddTagEditorToPanel(noteTagsPanel_, QStringLiteral("TagEditor"));
+  tagEditor_ = AddTagEditorToPanel(noteTagsPanel_, QStringLiteral("TagEditor"), QStringLiteral("Tags"));
   ApplyNoteTagsEditorSettings(*tagEditor_);
   noteTagsView_ = CreateNoteTagsFragmentView(
       tagEditor_, LoadResString(Reconst::TagEditorAutoCompleteInstructions), noteTagsPanel_, nullptr, scale);

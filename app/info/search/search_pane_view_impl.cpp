@@ -158,6 +158,7 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
     edit->setAccessibleName(edit->placeholderText());
     clearButton_ = edit->addAction(edit->style()->standardIcon(QStyle::SP_LineEditClearButton),
                                    QLineEdit::TrailingPosition);
+    clearButton_->setText(QStringLiteral("&Clear Search"));
     clearButton_->setToolTip(QStringLiteral("&Clear Search"));
     clearButton_->setVisible(false);
     connect(clearButton_, &QAction::triggered, this, [this] {

@@ -168,10 +168,12 @@ TShortcutsDialog::TShortcutsDialog(QWidget* owner, const QList<QAction*>& action
   ClearSearchButton->hide();
   ShortcutsList = new QTreeWidget(this);
   ShortcutsList->setRootIsDecorated(false);
+  ShortcutsList->setAccessibleName(tr("Shortcuts"));
   ShortcutsList->setSelectionBehavior(QAbstractItemView::SelectRows);
   ShortcutsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ShortcutsList->setHeaderLabels({tr("Command"), tr("Shortcut")});
   HotKeyEditor = new HotKeyEdit(this);
+  HotKeyEditor->setAccessibleName(tr("Shortcut"));
   HotKeyEditor->setEnabled(false);
   WarnLabel = new QLabel(this);
   WarnLabel->hide();
