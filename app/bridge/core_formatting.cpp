@@ -52,6 +52,13 @@ struct CharFormatTarget {
   void Underline(bool on) { format.setFontUnderline(on); }
 };
 
+// The font state knows no default colour: there none is the automatic colour (no colour of
+// its own for the text, no highlight), which the library calls the default colour. Its channels
+// read as black, a colour nobody chose.
+Color ToFontStateColor(const KestrinCore::Color& color) {
+  return color.IsDefault() ? Color(Color::kNone) : ToVclColor(color);
+}
+
 void SetStyle(const Nullable<bool>& flag, FontStyle style, FontFormatting& target) {
   target.SetStyle(style, flag.GetValue());
 }
@@ -68,9 +75,9 @@ void ApplyCharacterFormatting(const CharacterFormatting& formatting, QTextCharFo
 
 void ToFontFormatting(const CharacterFormatting& formatting, FontFormatting& target) {
   if (formatting.HasBackgroundColor())
-    target.SetBackgroundColor(ToVclColor(formatting.GetBackgroundColor()));
+    target.SetBackgroundColor(ToFontStateColor(formatting.GetBackgroundColor()));
   if (formatting.HasBold()) SetStyle(formatting.GetBold(), FontStyle::Bold, target);
-  if (formatting.HasColor()) target.SetColor(ToVclColor(formatting.GetColor()));
+  if (formatting.HasColor()) target.SetColor(ToFontStateColor(formatting.GetColor()));
   if (formatting.HasFontName()) target.SetName(ToUnicodeString(formatting.GetFontName()));
   if (formatting.HasFontSize())
     target.SetSize(formatting.GetFontSize().GetValue());

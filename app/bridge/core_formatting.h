@@ -23,9 +23,11 @@ void ApplyCharacterFormatting(const KestrinCore::CharacterFormatting& formatting
 void ApplyCharacterFormatting(const KestrinCore::CharacterFormatting& formatting,
                               QTextCharFormat& format);
 
-// Copies every property the formatting sets, each one marking it known in the target.
+// Copies every property the formatting sets, each one marking it known in the target. The
+// library's default colour (the automatic text colour, no highlight) becomes none.
 void ToFontFormatting(const KestrinCore::CharacterFormatting& formatting, FontFormatting& target);
-// Copies every property the font state knows; the others of the target stay untouched.
+// Copies every property the font state knows; the others of the target stay untouched. A colour
+// of none makes the target's colour unset.
 void ToCharacterFormatting(const FontFormatting& fontFormatting,
                            KestrinCore::CharacterFormatting& target);
 

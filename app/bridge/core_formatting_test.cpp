@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QTextCharFormat>
 
+#include "api/color.h"
 #include "api/formatting.h"
 #include "bridge/color_utils.h"
 #include "bridge/core_strings.h"
@@ -100,6 +101,15 @@ TEST(CoreFormattingTest, ColoursBothWays) {
   ToFontFormatting(*formatting, back);
   EXPECT_EQ(back.GetColor(), Color::FromRgb(10, 20, 30));
   EXPECT_FALSE(back.HasProperty(FontProperty::BackgroundColor));
+
+  // The default colour's channels are black; the font state has it as the automatic colour.
+  formatting->SetColor(*GetDefaultColor());
+  formatting->SetBackgroundColor(*GetDefaultColor());
+  FontFormatting automatic;
+  ToFontFormatting(*formatting, automatic);
+  EXPECT_TRUE(automatic.HasProperty(FontProperty::Color) && automatic.GetColor().IsNone());
+  EXPECT_TRUE(automatic.HasProperty(FontProperty::BackgroundColor) &&
+              automatic.GetBackgroundColor().IsNone());
 }
 
 TEST(CoreFormattingTest, AlignmentKeepsCentreAndRightOnly) {

@@ -186,18 +186,13 @@ void ChromiumRichEditorAdaptor::HandleFont(const QueryPairs& pairs) {
       {"subscript", FontStyle::Subscript}, {"superscript", FontStyle::Superscript},
   };
   font_.Clear();
-  explicitColor_ = Color(Color::kNone);
-  explicitBackgroundColor_ = Color(Color::kNone);
   for (const QueryPair& pair : pairs) {
-    if (pair.key == "bgcolor" || pair.key == "color") {
-      const Color color = ParseCssColor(pair.value);
-      if (color.IsNone()) continue;
-      if (pair.key == "bgcolor") font_.SetBackgroundColor(color);
-      else font_.SetColor(color);
-    } else if (pair.key == "explicitbgcolor") {
-      explicitBackgroundColor_ = ParseCssColor(pair.value);
-    } else if (pair.key == "explicitcolor") {
-      explicitColor_ = ParseCssColor(pair.value);
+    // The colours set on the text; without one (empty) the automatic colour applies, which is
+    // known too: none.
+    if (pair.key == "bgcolor") {
+      font_.SetBackgroundColor(ParseCssColor(pair.value));
+    } else if (pair.key == "color") {
+      font_.SetColor(ParseCssColor(pair.value));
     } else if (pair.key == "name") {
       font_.SetName(FontNameAsShown(Utf8(pair.value)));
     } else if (pair.key == "size") {
@@ -380,14 +375,6 @@ void ChromiumRichEditorAdaptor::GetFontFormatting(FontFormatting& formatting) {
     if (formatting.HasProperty(property) && !font_.HasProperty(property))
       formatting.RemoveProperty(property);
   }
-}
-
-bool ChromiumRichEditorAdaptor::IsCurrentColor(Color color) {
-  return !color.IsNone() && color == explicitColor_;
-}
-
-bool ChromiumRichEditorAdaptor::IsCurrentBackgroundColor(Color color) {
-  return !color.IsNone() && color == explicitBackgroundColor_;
 }
 
 void ChromiumRichEditorAdaptor::GetParagraphFormatting(ParagraphFormatting& formatting) {

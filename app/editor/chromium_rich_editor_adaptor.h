@@ -148,8 +148,6 @@ class ChromiumRichEditorAdaptor : public RichEditorAdaptor {
   QString GetStyleName() override { return styleName_; }
   void ApplyStyle(const QString& name) override;
   void GetFontFormatting(FontFormatting& formatting) override;
-  bool IsCurrentColor(Color color) override;
-  bool IsCurrentBackgroundColor(Color color) override;
   void ApplyFontFormatting(const FontFormatting& formatting) override;
   void GetParagraphFormatting(ParagraphFormatting& formatting) override;
   void ApplyParagraphFormatting(const ParagraphFormatting& formatting) override;
@@ -270,8 +268,6 @@ class ChromiumRichEditorAdaptor : public RichEditorAdaptor {
   QString codeSnippetLanguage_;
   QString styleName_;
   FontFormatting font_;
-  Color explicitColor_{Color::kNone};
-  Color explicitBackgroundColor_{Color::kNone};
   ParagraphFormatting paragraph_;
   CaretState caret_;
 };

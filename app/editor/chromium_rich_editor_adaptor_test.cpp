@@ -90,7 +90,7 @@ TEST(ChromiumRichEditorAdaptorTest, FontReportsReplaceTheFontState) {
                           {"size", "12.9"},
                           {"name", "times new roman"},
                           {"color", "rgb(255, 0, 0)"},
-                          {"bgcolor", "no colour at all"}});
+                          {"bgcolor", ""}});
   FontFormatting all;
   all.AddAllProperties();
   editor.GetFontFormatting(all);
@@ -100,25 +100,35 @@ TEST(ChromiumRichEditorAdaptorTest, FontReportsReplaceTheFontState) {
   EXPECT_EQ(all.GetName(), "Times New Roman");
   EXPECT_TRUE(all.HasProperty(FontProperty::Color));
   EXPECT_EQ(all.GetColor(), Color::FromRgb(255, 0, 0));
-  EXPECT_FALSE(all.HasProperty(FontProperty::BackgroundColor));
-  // Inherited only: not the explicit colour.
-  EXPECT_FALSE(editor.IsCurrentColor(Color::FromRgb(255, 0, 0)));
+  EXPECT_TRUE(editor.IsCurrentColor(Color::FromRgb(255, 0, 0)));
+  // No colour set on the text is known too: the automatic one, none.
+  EXPECT_TRUE(all.HasProperty(FontProperty::BackgroundColor));
+  EXPECT_TRUE(all.GetBackgroundColor().IsNone());
+  EXPECT_FALSE(editor.IsCurrentBackgroundColor(Color(Color::kNone)));
 
   // The next report starts from nothing; a size that is no number stays unknown, and applying a
   // copy of that state sends no size.
-  editor.Report("/font", {{"size", "large"}, {"explicitcolor", "#00ff00"}});
+  editor.Report("/font", {{"size", "large"}, {"color", "#00ff00"}});
   FontFormatting copy;
   copy.AddAllProperties();
   editor.GetFontFormatting(copy);
   EXPECT_FALSE(copy.HasProperty(FontProperty::Size));
   EXPECT_FALSE(copy.HasProperty(FontProperty::Bold));
+  EXPECT_FALSE(copy.HasProperty(FontProperty::BackgroundColor));
   EXPECT_TRUE(editor.IsCurrentColor(Color::FromRgb(0, 255, 0)));
-  EXPECT_FALSE(editor.IsCurrentColor(Color(Color::kNone)));
+  editor.scripts.clear();
+  copy.RemoveProperty(FontProperty::Color);
   editor.ApplyFontFormatting(copy);
   EXPECT_TRUE(editor.scripts.empty());
 
-  editor.Report("/font", {{"explicitbgcolor", "nonsense"}});
-  EXPECT_FALSE(editor.IsCurrentBackgroundColor(Color(Color::kNone)));
+  // Automatic takes the text's own colour away; a picked one is written as it is.
+  FontFormatting change;
+  change.SetColor(Color(Color::kNone));
+  change.SetBackgroundColor(Color::FromRgb(255, 255, 0));
+  editor.ApplyFontFormatting(change);
+  ASSERT_EQ(editor.scripts.size(), 1u);
+  EXPECT_TRUE(editor.scripts[0].contains("editor.setFontColor('');"));
+  EXPECT_TRUE(editor.scripts[0].contains("editor.setFontBackColor('#FFFF00');"));
 }
 
 TEST(ChromiumRichEditorAdaptorTest, ParagraphReportsTruncateAndIgnoreWhatTheyCannotRead) {

@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "api/color.h"
 #include "api/entity_manager.h"
 #include "api/formatting.h"
 #include "api/text_style.h"
@@ -179,6 +180,12 @@ void FormatFont(C& c) {
   c.Adaptor().GetFontFormatting(shown);
   KestrinCore::DestroyingPtr<KestrinCore::CharacterFormatting> start(CreateCharacterFormatting());
   ToCharacterFormatting(shown, *start);
+  // A colour the editor knows as none is the automatic one: the dialog shows it as such (not as
+  // mixed) and, left so, it equals the start and is not written.
+  if (shown.HasProperty(FontProperty::Color) && shown.GetColor().IsNone())
+    start->SetColor(*GetDefaultColor());
+  if (shown.HasProperty(FontProperty::BackgroundColor) && shown.GetBackgroundColor().IsNone())
+    start->SetBackgroundColor(*GetDefaultColor());
   std::unique_ptr<CharacterFormattingDialog> dialog = CreateCharacterFormattingDialog();
   dialog->SetFormatting(*start);
   if (!dialog->Execute()) return;

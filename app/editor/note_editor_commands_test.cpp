@@ -6,9 +6,13 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "api/core_values.h"
+#include "commands/character_formatting_dialog.h"
+#include "commands/dialog_test_support.h"
+#include "base/ui_texts.h"
 #include "platform/test_application.h"
 #include "settings/options.h"
 
@@ -26,6 +30,8 @@ class FakeAdaptor : public RichEditorAdaptor {
   QString bookmark;
   int alignment = 1;
   Color color{Color::kNone};
+  FontFormatting font;
+  std::vector<FontFormatting> appliedFonts;
   std::vector<QString> calls;
 
   bool IsEditable() override { return editable; }
@@ -42,9 +48,16 @@ class FakeAdaptor : public RichEditorAdaptor {
   void ApplyParagraphFormatting(const ParagraphFormatting& f) override {
     calls.push_back(QStringLiteral("align %1").arg(f.GetAlignment()));
   }
-  void GetFontFormatting(FontFormatting&) override {}
+  void GetFontFormatting(FontFormatting& f) override {
+    f.CopyRequestedFrom(font);
+    for (int p = 1; p <= 11; ++p) {
+      if (!font.HasProperty(static_cast<FontProperty>(p)))
+        f.RemoveProperty(static_cast<FontProperty>(p));
+    }
+  }
   void ApplyFontFormatting(const FontFormatting& f) override {
     calls.push_back(QStringLiteral("font %1").arg(f.GetSize()));
+    appliedFonts.push_back(f);
   }
   bool IncreaseIndent(int32_t step) override {
     calls.push_back(QStringLiteral("indent %1").arg(step));
@@ -264,6 +277,51 @@ TEST(InsertCommandTest, FilesAreRoutedByNameAndRtfByContent) {
   EXPECT_EQ(ClassifyInsertedFile(write("c.md", "# x")), DocumentFileKind::Markdown);
   EXPECT_EQ(ClassifyInsertedFile(dir.filePath("p.png")), std::nullopt);
   EXPECT_EQ(ClassifyInsertedFile(write("plain.txt", "just text")), std::nullopt);
+}
+
+// The editor knows text without a colour of its own as none: OK without a pick writes nothing,
+// Automatic takes an explicit colour away, and only a picked colour is written.
+TEST_F(NoteEditorCommandTest, FontDialogWritesOnlyTheColoursThePersonPicked) {
+  const Color red = Color::FromRgb(255, 0, 0);
+  const Color none(Color::kNone);
+  struct Case {
+    const char* what;
+    Color textColor, background;
+    std::function<void(TCharacterFormattingDlg&)> pick;
+    bool written;
+    Color writtenColor;
+  };
+  const Case cases[] = {
+      {"automatic colours left alone", none, none, [](TCharacterFormattingDlg&) {}, false, none},
+      {"red picked", none, none, [&](TCharacterFormattingDlg& f) { f.FontColorPicked(red); },
+       true, red},
+      {"automatic picked for red text", red, none,
+       [&](TCharacterFormattingDlg& f) { f.FontColorPicked(none); }, true, none},
+      {"red text left alone", red, none, [](TCharacterFormattingDlg&) {}, false, none},
+  };
+  for (const Case& c : cases) {
+    adaptor_.font.Clear();
+    adaptor_.font.SetColor(c.textColor);
+    adaptor_.font.SetBackgroundColor(c.background);
+    adaptor_.font.SetSize(10);
+    adaptor_.appliedFonts.clear();
+    AnswerNextDialog<TCharacterFormattingDlg>([&](TCharacterFormattingDlg& form) {
+      if (c.textColor.IsNone()) {
+        EXPECT_EQ(form.FontColorEdit->text(), LoadResString(Reconst::AutomaticColorCaption))
+            << c.what;
+      }
+      EXPECT_EQ(form.HighlightColorEdit->text(), LoadResString(Reconst::NoColorCaption)) << c.what;
+      c.pick(form);
+      form.OkButton->click();
+    });
+    Run("Formatting.FormatFont");
+    ASSERT_EQ(adaptor_.appliedFonts.size(), c.written ? 1u : 0u) << c.what;
+    if (!c.written) continue;
+    const FontFormatting& applied = adaptor_.appliedFonts[0];
+    EXPECT_TRUE(applied.HasProperty(FontProperty::Color)) << c.what;
+    EXPECT_EQ(applied.GetColor(), c.writtenColor) << c.what;
+    EXPECT_FALSE(applied.HasProperty(FontProperty::BackgroundColor)) << c.what;
+  }
 }
 
 }  // namespace

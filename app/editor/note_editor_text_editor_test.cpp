@@ -73,7 +73,7 @@ TEST(NoteEditorTextEditorTest, PassesSelectionStyleAndFontThroughToTheAdaptor) {
                                         {"clipped-selection", "some text"},
                                         {"style-name", "Quote"}}};
   f.adaptor.HandleReport(selection);
-  f.adaptor.HandleReport({"/font", {{"bold", "true"}, {"explicitcolor", "rgb(0, 0, 255)"}}});
+  f.adaptor.HandleReport({"/font", {{"bold", "true"}, {"color", "rgb(0, 0, 255)"}}});
   EXPECT_TRUE(f.editor.HasSelection());
   EXPECT_EQ(f.editor.GetSelectedText(), "some text");
   ASSERT_EQ(f.editor.GetStyleFormatter(), &f.editor);

@@ -517,11 +517,12 @@
     var ed = this.editor_;
     var node = this.formatNode_();
     var style = window.getComputedStyle(node);
-    var explicit = closest(node, '[style*="color"]', ed.getBody());
-    var background = 'transparent';
-    for (var n = node; n && n.nodeType === 1; n = n.parentElement) {
-      var b = window.getComputedStyle(n).backgroundColor;
-      if (b && b !== 'transparent' && b !== 'rgba(0, 0, 0, 0)') { background = b; break; }
+    // Only colours set on the text count: the page's own and the note's background are the
+    // automatic colours, which the program must not write back as chosen ones.
+    var body = ed.getBody(), color = '', background = '';
+    for (var n = node; n && n.nodeType === 1 && n !== body; n = n.parentElement) {
+      if (!color) color = n.style.color;
+      if (!background) background = n.style.backgroundColor;
     }
     postEditor('/font', {
       bold: ed.queryCommandState('Bold'),
@@ -532,11 +533,8 @@
       superscript: ed.queryCommandState('Superscript'),
       name: firstFamily(style.fontFamily),
       size: points(style.fontSize),
-      color: style.color,
-      bgcolor: background,
-      explicitcolor: explicit && explicit.style.color ? explicit.style.color : undefined,
-      explicitbgcolor: explicit && explicit.style.backgroundColor ? explicit.style.backgroundColor
-                                                                  : undefined
+      color: color,
+      bgcolor: background
     });
   };
 
