@@ -53,8 +53,9 @@ void RetryClipboardAccess(const std::function<void()>& access,
 // The clipboard's content now; null without an application.
 const QMimeData* CurrentClipboardData();
 
-// Text, a picture, or a list of files (something a user pasting files expects to land); an
-// "Embed Source" object counts too, though none appears here.
+// Nothing of what the pastes read: text, HTML, RTF, a picture, or a list of files (something a
+// user pasting files expects to land); an "Embed Source" object counts too, though none appears
+// here.
 bool ClipboardHasNothingToPaste(const QMimeData* data);
 bool ClipboardHasNothingToPaste();
 

@@ -116,6 +116,15 @@ TEST(ClipboardFormatsTest, TellsWhetherThereIsSomethingToPaste) {
                    false});
   cases.push_back({"only html",
                    with([](QMimeData& d) { d.setData(QStringLiteral("text/html"), "<b>x</b>"); }),
+                   false});
+  cases.push_back({"only rtf",
+                   with([](QMimeData& d) { d.setData(QStringLiteral("text/rtf"), "{\\rtf1 x}"); }),
+                   false});
+  cases.push_back({"only png",
+                   with([](QMimeData& d) { d.setData(QStringLiteral("image/png"), "\x89PNG"); }),
+                   false});
+  cases.push_back({"only a format nothing reads",
+                   with([](QMimeData& d) { d.setData(QStringLiteral("application/x-other"), "x"); }),
                    true});
   for (const Case& c : cases)
     EXPECT_EQ(ClipboardHasNothingToPaste(c.data.get()), c.nothing) << c.what;
