@@ -25,6 +25,7 @@
 #include "sessions/note_value_texts.h"
 #include "sessions/notebook_session.h"
 #include "sessions/view_event_args.h"
+#include "settings/dictionary_packages.h"
 #include "settings/spelling_dictionaries.h"
 #include "startup/app.h"
 #include "startup/engine_set_up.h"
@@ -101,6 +102,8 @@ NoteEditorPanePresenter::NoteEditorPanePresenter(NoteEditorPaneView* paneView, C
                                                                    : Color(Color::kNone));
   SetBackgroundColor(start);
   lastBackgroundColor_ = start;
+  // The page checks spelling from its start values; the engine needs the dictionaries as well.
+  HandOverSpellingDictionaries();
 
   for (KestrinCore::DomainEventKind kind : kNoteEditorPaneEventKinds)
     accessor_.GetDomainEvents()->AddListener(kind, this);
@@ -410,9 +413,13 @@ void NoteEditorPanePresenter::SetTabSpaces(int spaces) {
   Run(QStringLiteral("editor.setTabSpaces(%1);").arg(spaces));
 }
 
-void NoteEditorPanePresenter::SetSpellChecking(bool on) {
+void NoteEditorPanePresenter::HandOverSpellingDictionaries() {
   if (options_ != nullptr)
-    paneView_->SetSpellCheckDictionaries(ListSpellingDictionaryNames(options_->GetSpellingDictionaries()));
+    paneView_->SetSpellCheckDictionaries(ResolveSpellCheckLanguages(options_->GetSpellingDictionaries()));
+}
+
+void NoteEditorPanePresenter::SetSpellChecking(bool on) {
+  HandOverSpellingDictionaries();
   Run(QStringLiteral("editor.setCheckSpellingAsYouType(%1);").arg(Bool(on)));
 }
 

@@ -106,6 +106,9 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   void SetAutoIndent(bool on);
   void SetTabSpaces(int spaces);
   void SetSpellChecking(bool on);
+  // Gives the engine the dictionaries of the chosen languages, made from the system's where
+  // missing.
+  void HandOverSpellingDictionaries();
   void SetCollectingHeadings(bool on);
   void SetEditable(bool editable);
   void ReloadStyles();

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -29,6 +31,11 @@ namespace {
 
 constexpr char16_t kChecksumPrefix[] = u"checksum_v1 = ";
 constexpr int kZipUnixAttributesShift = 16;
+// The system's hunspell dictionaries, named by locale ("en_US.dic" beside "en_US.aff"), and the
+// browser engine's tool that turns one into the engine's own format.
+constexpr char16_t kSystemHunspellFolder[] = u"/usr/share/hunspell";
+constexpr char16_t kDictionaryConverter[] = u"qwebengine_convert_dict";
+constexpr int kConverterTimeoutMs = 60000;
 
 QString& LastPackageFolder() {
   static QString folder;
@@ -224,16 +231,67 @@ void ImportCustomDictionary(const QString& fileName) {
 
 void ImportLegacyCustomDictionary() { ImportCustomDictionary(GetLegacyCustomDictionaryFile()); }
 
+QString MakeDictionaryFromSystem(const QString& code, const QString& hunspellFolder,
+                                 const QString& converter) {
+  const QString locale = QString(code).replace(u'-', u'_');
+  const QDir source(hunspellFolder);
+  const QString words = source.filePath(locale + QStringLiteral(".dic"));
+  if (!QFileInfo::exists(words) || !QFileInfo::exists(source.filePath(locale + QStringLiteral(".aff"))))
+    return QString();
+  if (!QFileInfo(converter).isExecutable()) {
+    LogSettingsWarning(QStringLiteral("Cannot make the spelling dictionary \"%1\": \"%2\" is missing")
+                           .arg(code, converter),
+                       __FILE__, __LINE__);
+    return QString();
+  }
+  const QDir folder(GetDictionariesFolder());
+  QDir().mkpath(folder.path());
+  const QString target = folder.filePath(code + DottedExtension(kDictionaryFileExtension));
+  // Written under another name first: a broken run leaves nothing the engine would read.
+  const QString partial = target + QStringLiteral(".part");
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(converter, {words, partial});
+  const bool made = process.waitForFinished(kConverterTimeoutMs) &&
+                    process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+                    QFileInfo(partial).size() > 0;
+  if (!made) {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished();
+    }
+    QFile::remove(partial);
+    LogSettingsWarning(QStringLiteral("Cannot make the spelling dictionary \"%1\" from \"%2\": %3")
+                           .arg(code, words, QString::fromLocal8Bit(process.readAll()).trimmed()),
+                       __FILE__, __LINE__);
+    return QString();
+  }
+  QFile::remove(target);
+  if (!QFile::rename(partial, target)) {
+    QFile::remove(partial);
+    return QString();
+  }
+  return target;
+}
+
 QStringList ResolveSpellCheckLanguages(const SpellingDictionaries& dictionaries) {
+  const QString converter =
+      QDir(QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath))
+          .filePath(QString::fromUtf16(kDictionaryConverter));
   QStringList languages;
   for (const QString& code : ListSpellingDictionaryNames(dictionaries)) {
-    const QString file = FirstDictionaryFile(code);
+    QString file = FirstDictionaryFile(code);
+    // A language switched off keeps its files renamed; it gets no new one.
+    if (file.isEmpty() && FindDisabledDictionaryFile(code).isEmpty())
+      file = MakeDictionaryFromSystem(code, QString::fromUtf16(kSystemHunspellFolder), converter);
     if (!file.isEmpty()) languages.append(QFileInfo(file).completeBaseName());
   }
   return languages;
 }
 
 void PrepareSpellChecking() {
+  // The engine takes the folder only when it exists as it starts; dictionaries made later go in.
+  QDir().mkpath(GetDictionariesFolder());
   qputenv("QTWEBENGINE_DICTIONARIES_PATH", QFile::encodeName(GetDictionariesFolder()));
 }
 

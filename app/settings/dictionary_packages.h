@@ -46,8 +46,15 @@ void WriteCustomDictionary(const QStringList& words);
 // then "checksum_v1 = " and the MD5 digest of all that precedes it, and a final line feed.
 QString FormatCustomDictionary(QStringList& words);
 
+// The engine reads only its own format: makes "<code>.bdic" in the dictionaries folder from the
+// system's hunspell dictionary of the language ("en_US.dic" and ".aff" in the folder) with the
+// engine's converter. The new file's path; empty, with nothing left behind, when there is no such
+// dictionary or the converter is missing or fails.
+QString MakeDictionaryFromSystem(const QString& code, const QString& hunspellFolder,
+                                 const QString& converter);
 // The engine looks dictionaries up by file name: each chosen language maps to the base name of
-// its first ".bdic" file ("en-US-10-1"); languages without a file are left out.
+// its first ".bdic" file ("en-US-10-1"); a language without one, and not switched off, gets one
+// made from the system's dictionary; languages still without a file are left out.
 QStringList ResolveSpellCheckLanguages(const SpellingDictionaries& dictionaries);
 // Points the browser engine at the dictionaries folder. Must run before the application object
 // is made.

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <zip.h>
+#include <QLibraryInfo>
 #include <QProcess>
 
 #include "settings/settings_test_fixture.h"
@@ -108,6 +109,38 @@ TEST_F(DictionaryPackagesTest, SwitchesADictionaryOffAndOnByItsFileNames) {
   EXPECT_EQ(SetDictionaryFilesEnabled(QString(), true), QString());
   EXPECT_EQ(SetDictionaryFilesEnabled("en-US-10-1.bdic.disabled", true), "en-US-10-1.bdic");
   EXPECT_EQ(InstalledFiles(), (QStringList{"de-DE-3-0.bdic", "en-US-10-1.aff", "en-US-10-1.bdic"}));
+}
+
+TEST_F(DictionaryPackagesTest, MakesTheEnginesDictionaryFromTheSystemsHunspellDictionary) {
+  const QString converter = QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) +
+                            "/qwebengine_convert_dict";
+  if (!QFileInfo(converter).isExecutable()) GTEST_SKIP() << "no dictionary converter";
+  const QString system = home_.path() + "/hunspell";
+  WriteFile(system + "/xx_XX.dic", "3\nhello\nworld\nkestrin\n");
+  WriteFile(system + "/xx_XX.aff", "SET UTF-8\n");
+  WriteFile(system + "/zz_ZZ.dic", "1\nalone\n");  // no affix file beside it
+
+  const QString made = MakeDictionaryFromSystem("xx-XX", system, converter);
+  EXPECT_EQ(made, GetDictionariesFolder() + "/xx-XX.bdic");
+  EXPECT_TRUE(ReadFile(made).startsWith("BDic"));
+  EXPECT_EQ(InstalledFiles(), QStringList{"xx-XX.bdic"});
+
+  struct Case {
+    const char* what;
+    const char* code;
+    QString converter;
+  };
+  const Case failing[] = {
+      {"no such dictionary", "yy-YY", converter},
+      {"no affix file", "zz-ZZ", converter},
+      {"no converter", "xx-XX", home_.path() + "/missing"},
+      {"the converter fails", "xx-XX", "/bin/false"},
+  };
+  QFile::remove(made);
+  for (const Case& c : failing) {
+    EXPECT_EQ(MakeDictionaryFromSystem(c.code, system, c.converter), QString()) << c.what;
+    EXPECT_EQ(InstalledFiles(), QStringList()) << c.what;
+  }
 }
 
 TEST_F(DictionaryPackagesTest, WritesTheCustomDictionaryWithItsChecksum) {

@@ -438,7 +438,7 @@ void Options::ResetToDefaults() {
   exportOptions.customDividerText = QString::fromUtf16(kDefaultCustomDivider);
   autoPasteSeparator = QString::fromUtf16(kCrLf);
   internalViewFileExtensions = ExtensionsWithDocxAndRtf(QString::fromUtf16(kDefaultViewExtensions));
-  LoadSpellingDictionaries(QString::fromUtf16(kDefaultSpellingDictionaries));
+  LoadSpellingDictionaries(DefaultSpellingDictionaries());
   ResetStateSlots();
 
   // These four tell their listeners, as the panes showing them must follow.
@@ -571,7 +571,7 @@ void Options::ReadCommonKeys(const SettingsReader& reader, bool legacy) {
       ExpandStoredLineBreaks(readText(u"AutoPasteSeparator", QString::fromUtf16(kCrLf)));
 
   LoadSpellingDictionaries(
-      readText(u"SpellingInstalledDictionaries", QString::fromUtf16(kDefaultSpellingDictionaries)));
+      readText(u"SpellingInstalledDictionaries", DefaultSpellingDictionaries()));
 
   const QString olderExtensions =
       readText(u"InternalViewFileExtensions2", QString::fromUtf16(kDefaultViewExtensions));

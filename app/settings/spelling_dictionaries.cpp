@@ -180,6 +180,18 @@ std::unique_ptr<SpellingDictionary> CreateSpellingDictionary(const QString& code
   return nullptr;
 }
 
+QString DefaultSpellingDictionaries(const QLocale& locale) {
+  const QString name = locale.name().replace(u'_', u'-');
+  const QString language = name.section(u'-', 0, 0);
+  const char16_t* sameLanguage = nullptr;
+  for (const SpellingLanguage& entry : SpellingLanguages()) {
+    const QString code = QString::fromUtf16(entry.code);
+    if (code == name) return code;
+    if (sameLanguage == nullptr && code.section(u'-', 0, 0) == language) sameLanguage = entry.code;
+  }
+  return QString::fromUtf16(sameLanguage != nullptr ? sameLanguage : kDefaultSpellingDictionaries);
+}
+
 void SpellingDictionariesFromText(SpellingDictionaries& dictionaries, const QString& text) {
   const QStringList items = SplitDelimitedText(text);
   ScopedUpdate<SpellingDictionaries> update(&dictionaries);

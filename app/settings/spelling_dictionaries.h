@@ -3,6 +3,7 @@
 // of adding and stored in the settings as "en-US,de-DE," (every code followed by a comma).
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -75,6 +76,10 @@ inline constexpr char16_t kDefaultSpellingDictionaries[] = u"en-US";
 inline constexpr char16_t kDictionaryFileExtension[] = u"bdic";
 inline constexpr char16_t kAffixFileExtension[] = u"aff";
 inline constexpr char16_t kDisabledDictionarySuffix[] = u"disabled";
+
+// The language of a fresh install: the table's code of the locale ("de_DE" gives "de-DE"), else
+// the first code of its language ("de_AT" gives "de-DE"), else kDefaultSpellingDictionaries.
+QString DefaultSpellingDictionaries(const QLocale& locale = QLocale::system());
 
 std::unique_ptr<SpellingDictionaries> CreateSpellingDictionaries();
 // Null unless the code is in the table (compared exactly, with case).

@@ -67,5 +67,19 @@ TEST(SpellingDictionariesTest, TheTableHoldsFortyTwoLanguages) {
     EXPECT_TRUE(CreateSpellingDictionary(QString::fromUtf16(language.code)));
 }
 
+TEST(SpellingDictionariesTest, AFreshInstallSpellsInTheLanguageOfTheLocale) {
+  struct Case {
+    const char* locale;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"de_DE", "de-DE"}, {"en_GB", "en-GB"}, {"de_AT", "de-DE"},
+      {"pt_PT", "pt-PT"}, {"ja_JP", "en-US"}, {"C", "en-US"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DefaultSpellingDictionaries(QLocale(QString::fromLatin1(c.locale))), c.expected)
+        << c.locale;
+}
+
 }  // namespace
 }  // namespace Kestrin
