@@ -23,19 +23,8 @@ def stored_second(notebook):
     return None
 
 
-def table_menu(d, entry):
-    """Table > entry; the Table menu's "Insert" shares its name with the menu bar's Insert."""
-    bar = d.find("menu bar", within=d.main_window())
-    table = d.find("menu item", "Table", within=bar)
-    d.click(table)
-    d.click(d.find("menu item", entry, within=table))
-
-
 def confirm(d, title, menu_path):
-    if menu_path[0] == "Table":
-        table_menu(d, menu_path[1])
-    else:
-        d.menu(*menu_path)
+    d.menu(*menu_path)
     dialog = d.window(title)
     d.screenshot("dialog-" + title.replace(" ", "-").lower())
     d.click(d.find("push button", "OK", within=dialog))
