@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "base/dip.h"
 #include "widgets/form_placement.h"
@@ -88,6 +89,7 @@ class BaseFormOf : public Base {
   void showEvent(QShowEvent* event) override {
     // Before the edits first draw; edits added since the last show get theirs too.
     AttachTextHintPainters(this);
+    if constexpr (std::is_base_of_v<QDialog, Base>) CentreDialogOverOwner(this);
     Base::showEvent(event);
     FollowScreen();
     UpdateDpiLayout();

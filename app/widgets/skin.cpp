@@ -8,7 +8,7 @@
 namespace Kestrin {
 namespace {
 
-constexpr Color Hex(uint32_t rrggbb) {
+constexpr Color SkinHex(uint32_t rrggbb) {
   return Color::FromRgb((rrggbb >> 16) & 0xFF, (rrggbb >> 8) & 0xFF, rrggbb & 0xFF);
 }
 
@@ -20,14 +20,14 @@ struct SkinTable {
 };
 
 constexpr SkinTable kLightTable{
-    Hex(0xFFFFFF), Hex(0x262626), Hex(0xCDE6F7), Hex(0x262626), Hex(0xF3F3F3), Hex(0xD4D4D4),
-    Hex(0x0063B1), Hex(0xFFF4CE), Hex(0x262626), Hex(0xA6A6A6), Hex(0x000000),
-    Hex(0x444444), Hex(0xE1E1E1), Hex(0xE1E1E1)};
+    SkinHex(0xFFFFFF), SkinHex(0x262626), SkinHex(0xCDE6F7), SkinHex(0x262626), SkinHex(0xF3F3F3), SkinHex(0xD4D4D4),
+    SkinHex(0x0063B1), SkinHex(0xFFF4CE), SkinHex(0x262626), SkinHex(0xA6A6A6), SkinHex(0x000000),
+    SkinHex(0x444444), SkinHex(0xE1E1E1), SkinHex(0xE1E1E1)};
 
 constexpr SkinTable kDarkTable{
-    Hex(0x262626), Hex(0xFFFFFF), Hex(0x505050), Hex(0xFFFFFF), Hex(0x1F1F1F), Hex(0x444444),
-    Hex(0x6CB8F6), Hex(0x5C4B1A), Hex(0xF0F0F0), Hex(0x7A7A7A), Hex(0xFFFFFF),
-    Hex(0x363636), Hex(0x0A0A0A), Hex(0x3D3D3D)};
+    SkinHex(0x262626), SkinHex(0xFFFFFF), SkinHex(0x505050), SkinHex(0xFFFFFF), SkinHex(0x1F1F1F), SkinHex(0x444444),
+    SkinHex(0x6CB8F6), SkinHex(0x5C4B1A), SkinHex(0xF0F0F0), SkinHex(0x7A7A7A), SkinHex(0xFFFFFF),
+    SkinHex(0x363636), SkinHex(0x0A0A0A), SkinHex(0x3D3D3D)};
 
 std::unique_ptr<Skin> BuildSkin(const QString& name, const SkinTable& t) {
   auto skin = std::make_unique<Skin>();
