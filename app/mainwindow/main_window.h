@@ -427,6 +427,9 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   // Inside the show event, whose layout pass is no change of density.
   bool showing_ = false;
   bool hiding_ = false;
+  // Maximised or full screen when the native window was made anew, until the window manager
+  // has reported the new window's state.
+  Qt::WindowStates keptState_ = Qt::WindowNoState;
 };
 
 // A new main window with copies of the source's window session and view states and its toolbar
