@@ -680,6 +680,9 @@ void TMain::BuildStatusBar() {
       statusProgress_->setFixedWidth(DipToSize(DIP(kProgressBarWidth)));
       statusProgress_->hide();
       panel->setObjectName(QStringLiteral("StatusBarProgressContainer"));
+      // Laid over the other panels rather than among them, so a panel as wide as the bar never
+      // asks the window for more width.
+      panel->setAutoFillBackground(true);
       panel->setFixedWidth(0);
     } else if (i == kLayoutButtonsPanel) {
       panel = new QWidget(statusBar_);
@@ -708,7 +711,7 @@ void TMain::BuildStatusBar() {
     }
     if (i == kSpacerPanel) {
       statusBar_->addWidget(panel, 1);
-    } else {
+    } else if (i != kProgressPanel) {
       statusBar_->addWidget(panel);
     }
     panel->setVisible(def.shown);
