@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""First start in a fresh home: the welcome wizard, Skip Welcome, a new notebook by its name,
-and a window that fits the screen."""
+"""First start in a fresh home: the welcome wizard, Skip Welcome, a new notebook by its name in
+a dialog centred over the window, and a window that fits the screen; the next start shows no
+wizard."""
 
 from journey import check, run, wait_until
 
@@ -30,6 +31,15 @@ def journey(d, args):
     width, height = d.size
     check(x >= 0 and y >= 0 and x + w <= width and y + h <= height,
           f"the window is at {x},{y} {w}x{h} on a {width}x{height} screen")
+    d.exit_program()
+
+    d.start_kestrin()
+    d.window("Section 1 - Kestrin", timeout=60)
+    # The wizard would open once the start-up work is done, the notebook's page loaded with it.
+    d.editor()
+    d.screenshot("second-start")
+    check(not any(w.name == "Welcome to Kestrin" and w.showing for w in d.windows()),
+          "the welcome wizard stays away after Skip Welcome")
     d.exit_program()
 
 
