@@ -324,6 +324,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   std::vector<TextStyleKey> ListTextStyleKeys() override { return {}; }
   void ClearTextStyleKey(int) override {}
   QString GetFavoriteTitle(const AppFavorite& favorite) override;
+  void UpdateActionState(QAction* action) override { ApplyCommandState(action); }
 
   void BuildLayout();
   void InitToolbarLayout(const TMain* source);
