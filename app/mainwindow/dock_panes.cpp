@@ -63,10 +63,11 @@ const char* MainWindowDockPanes::ToggleCommandOf(WindowPane pane) {
   return "";
 }
 
-void MainWindowDockPanes::Watch(WindowPane pane, QWidget* control) {
+void MainWindowDockPanes::Watch(WindowPane pane, QWidget* control, DIP defaultWidth) {
   if (control == nullptr) return;
   panes_[control] = pane;
   controls_[pane] = control;
+  defaultWidths_.insert_or_assign(pane, defaultWidth);
   control->installEventFilter(this);
 }
 
@@ -80,10 +81,20 @@ bool MainWindowDockPanes::eventFilter(QObject* watched, QEvent* event) {
     ExecuteAndTrackCommand(ToggleCommandOf(pane), nullptr);
     return true;
   }
-  if (event->type() == QEvent::Resize) {
+  const double scale = scale_ ? scale_() : 1.0;
+  auto* control = static_cast<QWidget*>(watched);
+  // A hidden dock is laid out at whatever is left for it; only a width the person sees counts.
+  if (event->type() == QEvent::Resize && control->isVisible()) {
     const int width = static_cast<QResizeEvent*>(event)->size().width();
-    const double scale = scale_ ? scale_() : 1.0;
     session_.SetPaneSize(pane, DIP(static_cast<int>(width / scale + 0.5)));
+  }
+  if (event->type() == QEvent::Show) {
+    auto* dock = qobject_cast<QDockWidget*>(control);
+    const DIP recorded = session_.GetPaneSize(pane);
+    const auto fallback = defaultWidths_.find(pane);
+    const DIP wanted = recorded.Value() > 0 || fallback == defaultWidths_.end() ? recorded : fallback->second;
+    if (dock != nullptr && wanted.Value() > 0)
+      form_.resizeDocks({dock}, {static_cast<int>(wanted.Value() * scale + 0.5)}, Qt::Horizontal);
   }
   return false;
 }

@@ -98,6 +98,35 @@ TEST_F(DockPanesTest, AResizeStoresTheWidthOnceAndTheMessageLogNothing) {
   session.RemoveListener(&counter);
 }
 
+TEST_F(DockPanesTest, ADockOpensAtItsRecordedOrDefaultWidthAndNeverNarrowerThanItsMinimum) {
+  WindowSession& session = *window_->GetWindowSession();
+  window_->resize(1200, 600);
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+  const double scale = window_->GetScaleFactor().Ratio();
+  auto dip = [scale](int pixels) { return static_cast<int>(pixels / scale + 0.5); };
+  struct Case {
+    WindowPane pane;
+    int recorded;  // 0: never
+    int expected;
+  };
+  // The defaults (218) and minimums (200, 180) of the search and attributes panes.
+  const Case cases[] = {
+      {WindowPane::Search, 0, 218},
+      {WindowPane::Attributes, 300, 300},
+      {WindowPane::Attributes, 40, 180},
+  };
+  for (const Case& c : cases) {
+    QDockWidget* dock = window_->GetPaneDock(c.pane);
+    dock->hide();
+    QCoreApplication::processEvents();
+    session.SetPaneSize(c.pane, DIP(c.recorded));
+    dock->show();
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(dip(dock->width()), c.expected, 2) << static_cast<int>(c.pane) << " " << c.recorded;
+  }
+}
+
 TEST_F(DockPanesTest, TheRightPanesKeepTheirOrderWhateverOrderTheyShowIn) {
   window_->resize(1400, 600);
   window_->show();

@@ -94,16 +94,18 @@ struct DockDef {
   int width;
   int height;
   Qt::DockWidgetArea area;
+  // Narrower, its search box or values could not be read.
+  int minimum;
 };
 
 // The message-log pane makes its own dock.
 const DockDef kDocks[] = {
-    {WindowPane::Attributes, "AttributesDockPanel", "Attributes", 218, 407, Qt::RightDockWidgetArea},
-    {WindowPane::Search, "SearchDockPanel", "Global Search", 218, 407, Qt::RightDockWidgetArea},
-    {WindowPane::Tags, "TagsDockPanel", "Tags", 160, 407, Qt::RightDockWidgetArea},
-    {WindowPane::Revisions, "RevisionsDockPanel", "Notebook Revisions", 180, 407, Qt::RightDockWidgetArea},
-    {WindowPane::NoteStructure, "NoteStructureDockPanel", "Note Structure", 200, 207, Qt::RightDockWidgetArea},
-    {WindowPane::Backlinks, "BacklinksDockPanel", "Note Backlinks", 180, 207, Qt::RightDockWidgetArea},
+    {WindowPane::Attributes, "AttributesDockPanel", "Attributes", 218, 407, Qt::RightDockWidgetArea, 180},
+    {WindowPane::Search, "SearchDockPanel", "Global Search", 218, 407, Qt::RightDockWidgetArea, 200},
+    {WindowPane::Tags, "TagsDockPanel", "Tags", 160, 407, Qt::RightDockWidgetArea, 140},
+    {WindowPane::Revisions, "RevisionsDockPanel", "Notebook Revisions", 180, 407, Qt::RightDockWidgetArea, 160},
+    {WindowPane::NoteStructure, "NoteStructureDockPanel", "Note Structure", 200, 207, Qt::RightDockWidgetArea, 160},
+    {WindowPane::Backlinks, "BacklinksDockPanel", "Note Backlinks", 180, 207, Qt::RightDockWidgetArea, 160},
 };
 constexpr int kMessageLogWidth = 516;
 constexpr int kMessageLogHeight = 200;
@@ -612,6 +614,7 @@ void TMain::BuildDocks() {
     dock->setObjectName(QString::fromLatin1(def.name));
     dock->setFeatures(QDockWidget::DockWidgetClosable);
     dock->setAllowedAreas(def.area);
+    dock->setMinimumWidth(DipToSize(DIP(def.minimum)));
     auto* content = new QWidget(dock);
     content->setObjectName(QString::fromLatin1(def.name).replace(QStringLiteral("DockPanel"),
                                                                  QStringLiteral("Content")));
@@ -623,7 +626,7 @@ void TMain::BuildDocks() {
     paneDocks_[static_cast<int>(def.pane)] = dock;
   }
   dockPanes_ = new MainWindowDockPanes(*this, *session_, [this] { return GetScaleFactor().Ratio(); });
-  for (const DockDef& def : kDocks) dockPanes_->Watch(def.pane, GetPaneDock(def.pane));
+  for (const DockDef& def : kDocks) dockPanes_->Watch(def.pane, GetPaneDock(def.pane), DIP(def.width));
   dockPanes_->Watch(WindowPane::NotebookList, notebookListPanel_);
   dockPanes_->PaintSplitters(clientSplitter_);
   if (QDockWidget* backlinks = GetPaneDock(WindowPane::Backlinks)) {

@@ -153,6 +153,7 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
     edit->installEventFilter(this);
     edit->setAcceptDrops(true);
     edit->setPlaceholderText(QStringLiteral("Search Notes"));
+    edit->setAccessibleName(edit->placeholderText());
     clearButton_ = edit->addAction(edit->style()->standardIcon(QStyle::SP_LineEditClearButton),
                                    QLineEdit::TrailingPosition);
     clearButton_->setToolTip(QStringLiteral("&Clear Search"));
