@@ -63,11 +63,10 @@ const char* MainWindowDockPanes::ToggleCommandOf(WindowPane pane) {
   return "";
 }
 
-void MainWindowDockPanes::Watch(WindowPane pane, QWidget* control, DIP defaultWidth) {
+void MainWindowDockPanes::Watch(WindowPane pane, QWidget* control) {
   if (control == nullptr) return;
   panes_[control] = pane;
   controls_[pane] = control;
-  defaultWidths_.insert_or_assign(pane, defaultWidth);
   control->installEventFilter(this);
 }
 
@@ -87,14 +86,6 @@ bool MainWindowDockPanes::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && control->isVisible()) {
     const int width = static_cast<QResizeEvent*>(event)->size().width();
     session_.SetPaneSize(pane, DIP(static_cast<int>(width / scale + 0.5)));
-  }
-  if (event->type() == QEvent::Show) {
-    auto* dock = qobject_cast<QDockWidget*>(control);
-    const DIP recorded = session_.GetPaneSize(pane);
-    const auto fallback = defaultWidths_.find(pane);
-    const DIP wanted = recorded.Value() > 0 || fallback == defaultWidths_.end() ? recorded : fallback->second;
-    if (dock != nullptr && wanted.Value() > 0)
-      form_.resizeDocks({dock}, {static_cast<int>(wanted.Value() * scale + 0.5)}, Qt::Horizontal);
   }
   return false;
 }

@@ -26,10 +26,8 @@ class MainWindowDockPanes final : public QObject {
   // pixels per device-independent pixel.
   MainWindowDockPanes(QMainWindow& form, WindowSession& session, std::function<double()> scale);
 
-  // Starts watching a pane's control: the six docks and the notebook list panel. A dock opens at
-  // the width the window session recorded for it, or at its default width when none was
-  // recorded (both in device-independent pixels).
-  void Watch(WindowPane pane, QWidget* control, DIP defaultWidth = DIP(0));
+  // Starts watching a pane's control: the six docks and the notebook list panel.
+  void Watch(WindowPane pane, QWidget* control);
 
   // From the right edge of the form inward: search, revisions, attributes, tags, backlinks and
   // note structure, with the form's painting held while they move.
@@ -50,7 +48,6 @@ class MainWindowDockPanes final : public QObject {
   std::function<double()> scale_;
   std::map<QObject*, WindowPane> panes_;
   std::map<WindowPane, QPointer<QWidget>> controls_;
-  std::map<WindowPane, DIP> defaultWidths_;
 };
 
 }  // namespace Kestrin

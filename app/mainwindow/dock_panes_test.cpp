@@ -98,33 +98,29 @@ TEST_F(DockPanesTest, AResizeStoresTheWidthOnceAndTheMessageLogNothing) {
   session.RemoveListener(&counter);
 }
 
-TEST_F(DockPanesTest, ADockOpensAtItsRecordedOrDefaultWidthAndNeverNarrowerThanItsMinimum) {
+TEST_F(DockPanesTest, ADockIsNeverNarrowerThanItsMinimumAndAHiddenOnesLayoutIsNotRecorded) {
   WindowSession& session = *window_->GetWindowSession();
   window_->resize(1200, 600);
   window_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
   const double scale = window_->GetScaleFactor().Ratio();
   auto dip = [scale](int pixels) { return static_cast<int>(pixels / scale + 0.5); };
-  struct Case {
-    WindowPane pane;
-    int recorded;  // 0: never
-    int expected;
-  };
-  // The defaults (218) and minimums (200, 180) of the search and attributes panes.
-  const Case cases[] = {
-      {WindowPane::Search, 0, 218},
-      {WindowPane::Attributes, 300, 300},
-      {WindowPane::Attributes, 40, 180},
-  };
-  for (const Case& c : cases) {
-    QDockWidget* dock = window_->GetPaneDock(c.pane);
-    dock->hide();
-    QCoreApplication::processEvents();
-    session.SetPaneSize(c.pane, DIP(c.recorded));
+  // The minimums: a readable query box, visible values, the tags' names.
+  const std::pair<WindowPane, int> minimums[] = {
+      {WindowPane::Search, 200}, {WindowPane::Attributes, 180}, {WindowPane::Tags, 140}};
+  for (const auto& [pane, minimum] : minimums) {
+    QDockWidget* dock = window_->GetPaneDock(pane);
     dock->show();
     QCoreApplication::processEvents();
-    EXPECT_NEAR(dip(dock->width()), c.expected, 2) << static_cast<int>(c.pane) << " " << c.recorded;
+    window_->resizeDocks({dock}, {20}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    EXPECT_GE(dip(dock->width()), minimum) << static_cast<int>(pane);
   }
+  QDockWidget* revisions = window_->GetPaneDock(WindowPane::Revisions);
+  session.SetPaneSize(WindowPane::Revisions, DIP(0));
+  QResizeEvent layout(QSize(30, 400), revisions->size());
+  QCoreApplication::sendEvent(revisions, &layout);
+  EXPECT_EQ(session.GetPaneSize(WindowPane::Revisions).Value(), 0);
 }
 
 TEST_F(DockPanesTest, TheRightPanesKeepTheirOrderWhateverOrderTheyShowIn) {
