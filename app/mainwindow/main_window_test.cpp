@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <memory>
 
@@ -428,6 +429,19 @@ TEST_F(MainWindowTest, GivesProgressIndicatorsItsStatusBarAndFloatingPanel) {
   EXPECT_EQ(floating.panel->objectName(), QStringLiteral("ProgressPanel"));
   EXPECT_EQ(floating.panel->parentWidget(), window);
   EXPECT_TRUE(floating.panel->isHidden());
+}
+
+TEST_F(MainWindowTest, TheStatusBarsLayoutButtonsShowPicturesThatOutliveStateChanges) {
+  TMain* window = AddWindow();
+  auto* panel = window->findChild<QWidget*>(QStringLiteral("StatusBarButtonsContainer"));
+  ASSERT_NE(panel, nullptr);
+  const QList<QToolButton*> buttons = panel->findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 3);
+  for (QToolButton* button : buttons) {
+    button->defaultAction()->setEnabled(!button->defaultAction()->isEnabled());
+    EXPECT_FALSE(button->icon().isNull()) << button->defaultAction()->text().toStdString();
+    EXPECT_FALSE(button->accessibleName().isEmpty());
+  }
 }
 
 TEST_F(MainWindowTest, ProgressInTheStatusBarLeavesTheWindowsSizeAlone) {
