@@ -29,6 +29,8 @@ const MenuDef kMenus[] = {
     {"WindowMenuItem", "&Window", "WindowNew WindowWindowsMenuItem"},
     {"HelpMenuItem", "&Help", "HelpGeneral HelpWelcome HelpSamplesMenuItem HelpImportLegacyTopics HelpOnTheWeb HelpInstallWebClipper HelpCheckNewVersion HelpFeedback HelpAbout"},
     {"HelpSamplesMenuItem", "&Example Notebooks", "HelpSamplesListMenuItem"},
+    // Filled with the window's toolbars when it opens.
+    {"ViewToolbarsMeniItem", "&Toolbars", ""},
     {"DebugMenuItem", "&Debug", "DebugSandboxFunctionMenuItem DebugReloadNotebookMenuItem DebugRefreshMenuItem DebugFillDatesMenuItem DebugRemoveTextsMenuItem DebugPurgeOpenNotebooksMenuItem DebugGenerateDiaryUsMenuItem DebugGenerateDiaryMenuItem DebugGenerateImagesMenuItem DebugExhaustMemoryMenuItem DebugCrash DebugTinyMceInterfaceMenuItem DebugChromiumToolsMenuItem DebugChromiumBrowserToolsMenuItem"},
     {"WorkspaceManagerBar2", "Standard", "GoBack GoForward FileNewButton InsertSubnote FileOpen FilePrint FilePrintPreview EditCut EditCopy EditPaste ViewRefreshNotebook EditUndo EditRedo ViewRevisions ViewZoom InsertLink EditMoveUp EditMoveDown EditMoveLeft EditMoveRight ViewAttributesPane SearchRecentEdits ToolsAdvancedSearch"},
     {"GoBackPopupMenu", "", "GoBackList"},
