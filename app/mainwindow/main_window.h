@@ -176,6 +176,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QStatusBar* GetStatusBar() override { return statusBar_; }
   ProgressControls GetStatusBarProgress() override;
   ProgressControls GetFloatProgress() override;
+  QMenu* GetTrayMenu() override { return FindMenu(QStringLiteral("TraybarPopupMenu")); }
 
   Window* GetWindow() override { return window_.get(); }
   int GetWindowId() override { return window_->GetId(); }

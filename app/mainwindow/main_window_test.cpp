@@ -444,6 +444,16 @@ TEST_F(MainWindowTest, TheStatusBarsLayoutButtonsShowPicturesThatOutliveStateCha
   }
 }
 
+TEST_F(MainWindowTest, TheTrayMenuOffersTheWindowNewNotesAndTheExit) {
+  TMain* window = AddWindow();
+  QMenu* menu = static_cast<MainCore*>(window)->GetTrayMenu();
+  ASSERT_NE(menu, nullptr);
+  QStringList names;
+  for (QAction* action : menu->actions()) names << action->objectName();
+  EXPECT_EQ(names, QStringList({"TrayRestore", "NewNote", "WindowNew", "FileExitAsync", "EditAutoPaste",
+                                "EditGlobalPaste"}));
+}
+
 TEST_F(MainWindowTest, ProgressInTheStatusBarLeavesTheWindowsSizeAlone) {
   TMain* window = AddWindow();
   window->resize(900, 500);
