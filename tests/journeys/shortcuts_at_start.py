@@ -2,7 +2,7 @@
 """Keys work from the start: right after the program starts again with its notebook, before any
 menu has been opened, Ctrl+G opens Go to Anything."""
 
-from journey import run
+from journey import run, wait_until
 
 
 def journey(d, args):
@@ -14,6 +14,9 @@ def journey(d, args):
     d.note_row("Note")
     d.key("ctrl+g")
     dialog = d.window("Go to Anything", timeout=10)
+    d.type("s")
+    go = d.find("push button", "Go", within=dialog)
+    wait_until(lambda: go.enabled, "a result to go to", timeout=10)
     d.screenshot("go-to-anything")
     d.key("Escape")
     d.exit_program()
