@@ -19,10 +19,12 @@
 #include "sessions/sessions_registration.h"
 #include "settings/settings_registration.h"
 #include "views/views_registration.h"
+#include "widgets/widgets_registration.h"
 
 namespace Kestrin {
 
 void RegisterProgram(ProgramRegistry& registry) {
+  RegisterWidgets(registry);
   RegisterSettings(registry);
   RegisterOptions(registry);
   RegisterSessions(registry);

@@ -118,6 +118,10 @@ TCharacterFormattingDlg::TCharacterFormattingDlg(QWidget* owner, Color defaultTe
   grid->addWidget(FontNameEdit, 1, 0);
   grid->addWidget(FontStyleEdit, 1, 1);
   grid->addWidget(SizeEdit, 1, 2);
+  // Each list offers the choices of the box over it, under the box's label.
+  FontNameListEdit->setAccessibleName(tr("Font"));
+  FontStyleListEdit->setAccessibleName(tr("Font style"));
+  SizeListEdit->setAccessibleName(tr("Size"));
   grid->addWidget(FontNameListEdit, 2, 0);
   grid->addWidget(FontStyleListEdit, 2, 1);
   grid->addWidget(SizeListEdit, 2, 2);

@@ -10,6 +10,7 @@
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "platform/res_string.h"
+#include "widgets/accessible_names.h"
 
 namespace Kestrin {
 namespace {
@@ -30,6 +31,7 @@ TOpenLegacyDialog::TOpenLegacyDialog(QWidget* owner, bool newNotebookMode)
   SingleNotebookNameEdit = new QLineEdit(this);
   SingleNotebookNameEdit->setPlaceholderText(QStringLiteral("(Type new notebook name here)"));
   SingleNotebookNameEdit->hide();
+  NameAfterButton(SingleNotebookNameEdit, SingleNotebookEdit);
   NewNotebookEdit = new QRadioButton(QStringLiteral("As sections in separate, new &notebooks"), this);
   for (QWidget* control : std::initializer_list<QWidget*>{Label1, Label2, SingleNotebookEdit,
                                                           SingleNotebookNameEdit, NewNotebookEdit})

@@ -31,6 +31,9 @@ TGetPasswordDialog::TGetPasswordDialog(QWidget* owner, const QString& notebookFi
   QAction* reveal = PasswordEdit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                             QLineEdit::TrailingPosition);
   reveal->setCheckable(true);
+  // The button shows only its picture; screen readers and the tooltip say what it does.
+  reveal->setText(tr("Show Password"));
+  reveal->setToolTip(reveal->text());
   connect(reveal, &QAction::toggled, this, [this](bool shown) {
     PasswordEdit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
   });

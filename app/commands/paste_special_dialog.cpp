@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui_texts.h"
+#include "widgets/accessible_names.h"
 
 namespace Kestrin {
 namespace {
@@ -54,7 +55,7 @@ TPasteSpecialDialog::TPasteSpecialDialog(QWidget* owner, std::vector<PasteSpecia
   buttons->addWidget(OkButton);
   buttons->addWidget(CancelButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(tr("&As:"), this));
+  layout->addWidget(NewFieldLabel(tr("&As:"), FormatsList, this));
   layout->addWidget(FormatsList);
   layout->addWidget(ResultLabel);
   layout->addLayout(buttons);

@@ -75,6 +75,7 @@ TPropertiesDialog::TPropertiesDialog(const QString& fileName, QWidget* owner)
 
   FileIcon = new QLabel(page);
   FileNameEdit = new QLineEdit(fileName, page);
+  FileNameEdit->setAccessibleName(tr("File name"));
   WarningImage = new QLabel(page);
   WarningImage->setToolTip(tr("Warning"));
   WarningImage->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));

@@ -70,6 +70,7 @@ TWelcomeDialog::TWelcomeDialog(QWidget* owner) : ModalDialog(owner) {
                               "it to organize:"));
   auto* things = new QListWidget(prim);
   things->setFrameShape(QFrame::NoFrame);
+  things->setAccessibleName(tr("Organize Anything"));
   things->addItems({tr("Notes"), tr("Files"), tr("Web snippets"), tr("Bookmarks"), tr("Tasks"),
                     tr("Reminders"), tr("Sensitive information"), tr("Recipes"), tr("Many more...")});
   PageLayout(prim)->addWidget(things);

@@ -67,6 +67,7 @@ TCodeSnippetDialog::TCodeSnippetDialog(QWidget* owner)
 
   codeEdit_ = new QPlainTextEdit(this);
   codeEdit_->setObjectName(QStringLiteral("CodeEdit"));
+  codeEdit_->setAccessibleName(QStringLiteral("Code"));
   codeEdit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   codeEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <tinyxml2.h>
 
 #include "base/file_locations.h"
 #include "editor/browser_utils.h"
@@ -139,6 +142,157 @@ TEST(EditorPageTest, LoadsANoteTypedTextComesBackAndTheNextNoteGoesThroughTheLoa
     EXPECT_EQ(Pair(*run.receiver.Last("note", "/update"), "save"), "6");
     // State reports reach the report receiver.
     EXPECT_TRUE(WaitFor([&] { return !run.receiver.reports.empty(); }, 5000));
+  });
+}
+
+// The engine marks the document dirty only when it adds an undo level: the keys typed after the
+// page's first update of a typing run still reach the next update, and the disconnect.
+TEST(EditorPageTest, KeysTypedAfterAnUpdateOfTheSameTypingRunAreSentToo) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("note-1", "content-1", "<p>Start</p>"));
+    run.pane->SetLoaded(true);
+    RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus();");
+    run.browser->setFocus();
+    // The text of the last update that carried text.
+    const auto lastBody = [&] {
+      for (auto it = run.receiver.requests.rbegin(); it != run.receiver.requests.rend(); ++it)
+        if (it->host == "note" && it->path == "/update" && Pair(*it, "update") == "true") return it->body;
+      return QByteArray();
+    };
+    TypeText(*run.browser, QStringLiteral(" a"));
+    ASSERT_TRUE(WaitFor([&] { return lastBody().contains(" a<"); }, 10000));
+    TypeText(*run.browser, QStringLiteral("b"));
+    ASSERT_TRUE(WaitFor([&] { return lastBody().contains(" ab<"); }, 10000)) << lastBody().toStdString();
+    TypeText(*run.browser, QStringLiteral("c"));
+    ASSERT_TRUE(WaitFor([&] { return run.Content().contains("abc"); }, 10000));
+    RunScript(run.Page(), "editor.saveAndDisconnect(7);");
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+      return u != nullptr && Pair(*u, "save") == "7";
+    }, 10000));
+    EXPECT_EQ(Pair(*run.receiver.Last("note", "/update"), "disconnect"), "true");
+    // Whether the timed update or the disconnect took it, the last text sent holds every key.
+    EXPECT_EQ(lastBody(), QByteArray("<p>Start abc</p>"));
+  });
+}
+
+// The engine sends this scheme no Referer: the page shows the notebook's pictures from addresses
+// that name its session, and the text it sends names them as stored.
+TEST(EditorPageTest, StoredPicturesShowAndKeepTheirStoredNames) {
+  InOwnProcess([] {
+    PageRun run;
+    const QString picture = QStringLiteral("0e000000-0000-4000-8000-000000000002");
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    run.rules.contents[picture] = png.data();
+    const QByteArray stored = "<p>Pier <img src=\"" + picture.toUtf8() + ".png\" alt=\"pier\" /></p>";
+    ASSERT_TRUE(run.Open("note-1", "content-1", stored));
+    run.pane->SetLoaded(true);
+    ASSERT_TRUE(WaitFor([&] {
+      return RunScript(run.Page(), "document.querySelector('#kestrin-editor img').naturalWidth").toInt() == 6;
+    }, 10000)) << RunScript(run.Page(), "document.querySelector('#kestrin-editor img').src").toString().toStdString();
+    EXPECT_EQ(run.Content(), QString::fromUtf8(stored));
+
+    // A picture the program inserts shows as well, and is sent by its stored name.
+    RunScript(run.Page(), QStringLiteral("editor.moveCaretToEnd(); editor.insertPicture('%1.png', 6, 4);")
+                              .arg(picture));
+    ASSERT_TRUE(WaitFor([&] {
+      return RunScript(run.Page(), "Array.from(document.querySelectorAll('#kestrin-editor img'))"
+                                   ".every(function (i) { return i.naturalWidth === 6; }) && "
+                                   "document.querySelectorAll('#kestrin-editor img').length === 2").toBool();
+    }, 10000));
+    EXPECT_FALSE(run.Content().contains(QStringLiteral("session-id"))) << run.Content().toStdString();
+  });
+}
+
+// A replacement made by the page is sent within the save delay, as typed text is.
+TEST(EditorPageTest, AReplaceAllIsSentAsTypingIs) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("note-1", "content-1", "<p>one two one</p>"));
+    run.pane->SetLoaded(true);
+    EXPECT_EQ(RunScript(run.Page(), "editor.replaceAll('one', 'three', false, 'down', true)").toInt(), 2);
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+      return u != nullptr && Pair(*u, "update") == "true";
+    }, 10000));
+    EXPECT_EQ(run.receiver.Last("note", "/update")->body, QByteArray("<p>three two three</p>"));
+  });
+}
+
+// A new table takes the typing in its first cell; the engine's own link and find dialogs and its
+// table toolbar never show, as the program's commands own those keys.
+TEST(EditorPageTest, ANewTableTakesTypingInItsFirstCellAndTheEnginesOwnDialogsNeverShow) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("note-1", "content-1", "<p>Before</p>"));
+    run.pane->SetLoaded(true);
+    RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus(); editor.insertTable(2, 2, true, 40);");
+    run.browser->setFocus();
+    TypeText(*run.browser, QStringLiteral("x"));
+    ASSERT_TRUE(WaitFor([&] { return run.Content().contains(QStringLiteral("x")); }, 10000));
+    EXPECT_EQ(RunScript(run.Page(), "document.querySelector('#kestrin-editor td').textContent.trim()").toString(),
+              QStringLiteral("x"))
+        << run.Content().toStdString();
+    EXPECT_FALSE(run.Content().contains(QStringLiteral("data-kx")));
+
+    QWidget* target = run.browser->focusProxy() ? run.browser->focusProxy() : run.browser.get();
+    for (const Qt::Key key : {Qt::Key_K, Qt::Key_F}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+      QCoreApplication::sendEvent(target, &press);
+      QCoreApplication::sendEvent(target, &release);
+    }
+    RunScript(run.Page(), "editor.editor_.nodeChanged();");
+    WaitFor([] { return false; }, 500);
+    EXPECT_EQ(RunScript(run.Page(), "document.querySelectorAll('.tox-dialog, .tox-pop').length").toInt(), 0);
+  });
+}
+
+// Nothing new, nothing sent: a save of an unchanged note carries no text.
+TEST(EditorPageTest, ASaveOfAnUnchangedNoteSendsNoText) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("note-1", "content-1", "<p>Kept</p>"));
+    run.pane->SetLoaded(true);
+    RunScript(run.Page(), "editor.saveAndPing(3);");
+    ASSERT_TRUE(WaitFor([&] { return run.receiver.Last("note", "/update") != nullptr; }, 10000));
+    EXPECT_EQ(Pair(*run.receiver.Last("note", "/update"), "update"), "false");
+    EXPECT_TRUE(run.receiver.Last("note", "/update")->body.isEmpty());
+  });
+}
+
+// The page sends what the library reads as its own markup: void elements closed, so a note that
+// holds a picture keeps it through the passes that read the saved text.
+TEST(EditorPageTest, TypingIntoANoteWithAPictureSendsXmlClosedMarkup) {
+  InOwnProcess([] {
+    PageRun run;
+    const QByteArray stored =
+        "<p>Pier <img src=\"0e000000-0000-4000-8000-000000000001.png\" alt=\"pier\" width=\"40\">"
+        "<br>at dusk</p><hr><p><input type=\"checkbox\" checked>done</p>";
+    ASSERT_TRUE(run.Open("note-1", "content-1", stored));
+    run.pane->SetLoaded(true);
+    RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus();");
+    run.browser->setFocus();
+    TypeText(*run.browser, QStringLiteral(" today"));
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* update = run.receiver.Last("note", "/update");
+      return update && Pair(*update, "update") == "true" && update->body.contains("today");
+    }, 10000));
+    const QByteArray body = run.receiver.Last("note", "/update")->body;
+    EXPECT_EQ(body,
+              QByteArray("<p>Pier <img src=\"0e000000-0000-4000-8000-000000000001.png\" "
+                         "alt=\"pier\" width=\"40\" /><br />at dusk</p>\n<hr />\n<p><input "
+                         "checked=\"checked\" type=\"checkbox\" />done today</p>"));
+    // Well-formed for a strict XML reader, which the unclosed forms are not.
+    tinyxml2::XMLDocument document;
+    const QByteArray wrapped = "<body>" + body + "</body>";
+    EXPECT_EQ(document.Parse(wrapped.constData(), size_t(wrapped.size())), tinyxml2::XML_SUCCESS)
+        << body.toStdString();
   });
 }
 

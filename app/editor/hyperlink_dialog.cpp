@@ -25,6 +25,7 @@
 #include "sessions/view_session.h"
 #include "settings/options.h"
 #include "views/view_utilities.h"
+#include "widgets/accessible_names.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
@@ -205,7 +206,7 @@ THyperlinkDialog::THyperlinkDialog(QWidget* owner, WindowSource windows)
   cancelButton->setObjectName(QStringLiteral("CancelButton"));
 
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel(QStringLiteral("Link to:"), this));
+  top->addWidget(NewFieldLabel(QStringLiteral("Link to:"), sideBar_, this));
   top->addStretch();
   auto* captionLabel = new QLabel(QStringLiteral("Text to &display:"), this);
   captionLabel->setBuddy(captionEdit_);

@@ -10,6 +10,7 @@
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "settings/options.h"
+#include "widgets/accessible_names.h"
 #include "widgets/fixed_palette_color_gallery.h"
 
 namespace Kestrin {
@@ -75,6 +76,7 @@ TTablePropertiesDialog::TTablePropertiesDialog(QWidget* owner) : ModalDialog(own
   TableWidthSizeEdit = SizeEdit(table, kPercentLimit);
   TableWidthUnitEdit = new QComboBox(table);
   TableWidthUnitEdit->addItems({tr("Percent"), tr("Points")});
+  TableWidthUnitEdit->setAccessibleName(tr("Width unit"));
   ExplicitTableHeightEdit = new QCheckBox(tr("&Height:"), table);
   TableHeightSizeEdit = SizeEdit(table, kUnlimited, false);
   auto* borderMenu = new QMenu(this);
@@ -84,23 +86,24 @@ TTablePropertiesDialog::TTablePropertiesDialog(QWidget* owner) : ModalDialog(own
   for (const double width : kTableBorderWidths)
     BorderWidthEdit->addItem(FormatText(LoadResString(Reconst::TableBorderWidthCaption), {QLocale().toString(width)}), width);
   BorderWidthEdit->setCurrentIndex(-1);
+  NameAfterButton(TableHeightSizeEdit, ExplicitTableHeightEdit);
   auto* tableGrid = new QGridLayout(table);
-  tableGrid->addWidget(new QLabel(tr("&Alignment:"), table), 0, 0);
+  tableGrid->addWidget(NewFieldLabel(tr("&Alignment:"), AlignmentEdit, table), 0, 0);
   tableGrid->addWidget(AlignmentEdit, 0, 1);
   tableGrid->addWidget(LeftIndentLabel, 1, 0);
   tableGrid->addWidget(LeftIndentEdit, 1, 1);
   tableGrid->addWidget(new QLabel(tr("pt"), table), 1, 2);
   tableGrid->addWidget(TableLabel, 2, 0, 1, 3);
-  tableGrid->addWidget(new QLabel(tr("&Width:"), table), 3, 0);
+  tableGrid->addWidget(NewFieldLabel(tr("&Width:"), TableWidthSizeEdit, table), 3, 0);
   tableGrid->addWidget(TableWidthSizeEdit, 3, 1);
   tableGrid->addWidget(TableWidthUnitEdit, 3, 2);
   tableGrid->addWidget(ExplicitTableHeightEdit, 4, 0);
   tableGrid->addWidget(TableHeightSizeEdit, 4, 1);
   tableGrid->addWidget(new QLabel(tr("pt"), table), 4, 2);
   tableGrid->addWidget(new QLabel(tr("Border"), table), 5, 0, 1, 3);
-  tableGrid->addWidget(new QLabel(tr("&Color:"), table), 6, 0);
+  tableGrid->addWidget(NewFieldLabel(tr("&Color:"), BorderColorEdit, table), 6, 0);
   tableGrid->addWidget(BorderColorEdit, 6, 1);
-  tableGrid->addWidget(new QLabel(tr("Wi&dth:"), table), 7, 0);
+  tableGrid->addWidget(NewFieldLabel(tr("Wi&dth:"), BorderWidthEdit, table), 7, 0);
   tableGrid->addWidget(BorderWidthEdit, 7, 1);
   Pages->addTab(table, tr("  &Table  "));
 
@@ -108,6 +111,7 @@ TTablePropertiesDialog::TTablePropertiesDialog(QWidget* owner) : ModalDialog(own
   RowsLabel = new QLabel(tr("Rows size"), row);
   RowsHeightEdit = new QCheckBox(tr("Specify minimal row &height:"), row);
   RowsHeightSizeEdit = SizeEdit(row, kPointsLimit, false);
+  NameAfterButton(RowsHeightSizeEdit, RowsHeightEdit);
   auto* rowGrid = new QGridLayout(row);
   rowGrid->addWidget(RowsLabel, 0, 0, 1, 3);
   rowGrid->addWidget(RowsHeightEdit, 1, 0);
@@ -122,7 +126,9 @@ TTablePropertiesDialog::TTablePropertiesDialog(QWidget* owner) : ModalDialog(own
   ColumnsWidthSizeEdit = SizeEdit(column, kPercentLimit, false);
   ColumnsWidthUnitEdit = new QComboBox(column);
   ColumnsWidthUnitEdit->addItems({tr("Percent"), tr("Points")});
+  ColumnsWidthUnitEdit->setAccessibleName(tr("Column width unit"));
   ColumnsWidthUnitEdit->setEnabled(false);
+  NameAfterButton(ColumnsWidthSizeEdit, ColumnsWidthEdit);
   auto* columnGrid = new QGridLayout(column);
   columnGrid->addWidget(ColumnsLabel, 0, 0, 1, 3);
   columnGrid->addWidget(ColumnsWidthEdit, 1, 0);
@@ -143,6 +149,8 @@ TTablePropertiesDialog::TTablePropertiesDialog(QWidget* owner) : ModalDialog(own
   HorizontalPaddingSizeEdit = SizeEdit(cell, kPointsLimit, false);
   auto* cellMenu = new QMenu(this);
   CellColorEdit = ColorEdit(cell, cellMenu);
+  NameAfterButton(VerticalPaddingSizeEdit, VerticalPaddingEdit);
+  NameAfterButton(HorizontalPaddingSizeEdit, HorizontalPaddingEdit);
   auto* cellGrid = new QGridLayout(cell);
   cellGrid->addWidget(new QLabel(tr("Vertical alignment"), cell), 0, 0, 1, 3);
   cellGrid->addWidget(TopEdit, 1, 0);
@@ -156,7 +164,7 @@ TTablePropertiesDialog::TTablePropertiesDialog(QWidget* owner) : ModalDialog(own
   cellGrid->addWidget(HorizontalPaddingSizeEdit, 4, 1);
   cellGrid->addWidget(new QLabel(tr("pt"), cell), 4, 2);
   cellGrid->addWidget(new QLabel(tr("Background"), cell), 5, 0, 1, 3);
-  cellGrid->addWidget(new QLabel(tr("&Fill Color:"), cell), 6, 0);
+  cellGrid->addWidget(NewFieldLabel(tr("&Fill Color:"), CellColorEdit, cell), 6, 0);
   cellGrid->addWidget(CellColorEdit, 6, 1);
   Pages->addTab(cell, tr("  C&ell  "));
 

@@ -10,6 +10,7 @@
 #include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "startup/app.h"
+#include "widgets/accessible_names.h"
 
 namespace Kestrin {
 namespace {
@@ -104,6 +105,8 @@ TImportExportListDialog::TImportExportListDialog(QWidget* owner) : ModalDialog(o
   ExportCurrentSectionRadio =
       Radio(QStringLiteral("&Current section"), "ExportCurrentSectionRadio", ExportSectionsOptionsPanel);
   ExportCurrentSectionRadio->setChecked(true);
+  // The label's key goes to the first of its choices.
+  ExportSectionsRangeLabel->setBuddy(ExportAllSectionsRadio);
   for (QWidget* w : {static_cast<QWidget*>(ExportSectionsRangeLabel), static_cast<QWidget*>(ExportAllSectionsRadio),
                      static_cast<QWidget*>(ExportCurrentSectionRadio)})
     ExportSectionsOptionsPanel->layout()->addWidget(w);
@@ -117,6 +120,7 @@ TImportExportListDialog::TImportExportListDialog(QWidget* owner) : ModalDialog(o
   NewSectionNameEdit = new QLineEdit(ImportNotesOptionsPanel);
   NewSectionNameEdit->setObjectName(QStringLiteral("NewSectionNameEdit"));
   NewSectionNameEdit->setPlaceholderText(QStringLiteral("(Type new section name here)"));
+  NameAfterButton(NewSectionNameEdit, NewSectionRadio);
   for (QWidget* w : {static_cast<QWidget*>(WhereToImportLabel), static_cast<QWidget*>(CurrentSectionRadio),
                      static_cast<QWidget*>(NewSectionRadio), static_cast<QWidget*>(NewSectionNameEdit)})
     ImportNotesOptionsPanel->layout()->addWidget(w);
@@ -130,6 +134,7 @@ TImportExportListDialog::TImportExportListDialog(QWidget* owner) : ModalDialog(o
   NewNotebookNameEdit = new QLineEdit(ImportSectionsOptionsPanel);
   NewNotebookNameEdit->setObjectName(QStringLiteral("NewNotebookNameEdit"));
   NewNotebookNameEdit->setPlaceholderText(QStringLiteral("(Type new notebook name here)"));
+  NameAfterButton(NewNotebookNameEdit, NewNotebookRadio);
   for (QWidget* w : {static_cast<QWidget*>(WhereToImportSectionsLabel), static_cast<QWidget*>(CurrentNotebookRadio),
                      static_cast<QWidget*>(NewNotebookRadio), static_cast<QWidget*>(NewNotebookNameEdit)})
     ImportSectionsOptionsPanel->layout()->addWidget(w);

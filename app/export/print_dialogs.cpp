@@ -20,6 +20,7 @@
 #include "base/formatting.h"
 #include "base/ui_texts.h"
 #include "export/printing.h"
+#include "widgets/accessible_names.h"
 
 namespace Kestrin {
 namespace {
@@ -100,9 +101,9 @@ TPrintForm::TPrintForm(QWidget* owner, PrintCommandCallback callback)
   ToEdit = new QLineEdit(range);
   rangeLayout->addWidget(AllPagesEdit, 0, 0, 1, 4);
   rangeLayout->addWidget(PagesEdit, 1, 0);
-  rangeLayout->addWidget(new QLabel(QStringLiteral("&from:"), range), 1, 1);
+  rangeLayout->addWidget(NewFieldLabel(QStringLiteral("&from:"), FromEdit, range), 1, 1);
   rangeLayout->addWidget(FromEdit, 1, 2);
-  rangeLayout->addWidget(new QLabel(QStringLiteral("t&o:"), range), 1, 3);
+  rangeLayout->addWidget(NewFieldLabel(QStringLiteral("t&o:"), ToEdit, range), 1, 3);
   rangeLayout->addWidget(ToEdit, 1, 4);
   middle->addWidget(range);
 
@@ -117,7 +118,7 @@ TPrintForm::TPrintForm(QWidget* owner, PrintCommandCallback callback)
   CollateImage->hide();
   NoCollateImage = new QLabel(copies);
   NoCollateImage->setPixmap(CollatePicture(false));
-  copiesLayout->addWidget(new QLabel(QStringLiteral("Number of &copies:"), copies), 0, 0);
+  copiesLayout->addWidget(NewFieldLabel(QStringLiteral("Number of &copies:"), CopiesEdit, copies), 0, 0);
   copiesLayout->addWidget(CopiesEdit, 0, 1);
   copiesLayout->addWidget(CollateImage, 1, 0);
   copiesLayout->addWidget(NoCollateImage, 1, 0);

@@ -122,6 +122,7 @@
 #include "views/view_message_view_impl.h"
 #include "widgets/app_update.h"
 #include "widgets/base_form.h"
+#include "widgets/widget_utils.h"
 
 namespace Kestrin {
 
@@ -358,6 +359,7 @@ void TViewFrame::BuildControls() {
   QObject::connect(perspectivesList_, &QWidget::customContextMenuRequested, this,
                    [this](const QPoint& point) { PerspectivesListContextPopup(point); });
   perspectivesLayout->addWidget(perspectivesList_, 1);
+  perspectivesTitlePanel_->setBuddy(perspectivesList_);
   auto* newPerspectivePanel = Panel(perspectivesPanel_, "NewPerspectivePanel");
   newPerspectiveButton_ = new QToolButton(newPerspectivePanel);
   newPerspectiveButton_->setObjectName(QStringLiteral("NewPerspectiveButton"));
@@ -507,6 +509,7 @@ void TViewFrame::BuildEditorHeader() {
   noteTitleEditor_ = new QLineEdit(editorHeaderPanel_);
   noteTitleEditor_->setObjectName(QStringLiteral("NoteTitleEditor"));
   noteTitleEditor_->setFrame(false);
+  noteTitleEditor_->setAccessibleName(QStringLiteral("Title"));
   noteLocalProtectionImage_ = Label(editorHeaderPanel_, "NoteLocalProtectionImage", QStringLiteral("🔒"));
   noteUserProtectionImage_ = Label(editorHeaderPanel_, "NoteUserProtectionImage", QStringLiteral("👤"));
   noteBacklinksButton_ = new BacklinksButton(editorHeaderPanel_);
@@ -693,7 +696,8 @@ void TViewFrame::CreatePanes() {
                                  [this] { filterBar_->StoreOptionsAsDefault(); }});
   }
   // 8.
-  noteListTagEditor_ = AddTagEditorToPanel(noteListTagsPanel_, QStringLiteral("NoteListTagEditor"));
+  noteListTagEditor_ = AddTagEditorToPanel(noteListTagsPanel_, QStringLiteral("NoteListTagEditor"),
+                                           QStringLiteral("Notes tagged"));
   ApplyNoteListTagsEditorSettings(*noteListTagEditor_);
   auto* clearTags = new QToolButton(noteListTagsPanel_);
   clearTags->setObjectName(QStringLiteral("NoteListTagsClearButton"));
@@ -713,7 +717,7 @@ void TViewFrame::CreatePanes() {
         titleView_.get(), session, view_, windowSession, GetOptions(), appEvents,
         [](const std::string& id, CommandArgs* args) { ExecuteAndTrackCommand(id, args); });
   // 12.
-  tagEditor_ = AddTagEditorToPanel(noteTagsPanel_, QStringLiteral("TagEditor"));
+  tagEditor_ = AddTagEditorToPanel(noteTagsPanel_, QStringLiteral("TagEditor"), QStringLiteral("Tags"));
   ApplyNoteTagsEditorSettings(*tagEditor_);
   noteTagsView_ = CreateNoteTagsFragmentView(
       tagEditor_, LoadResString(Reconst::TagEditorAutoCompleteInstructions), noteTagsPanel_, nullptr, scale);
@@ -1172,9 +1176,9 @@ NoteFilter* TViewFrame::GetNoteFilter() {
 
 NoteList* TViewFrame::GetFlatNoteList() { return filteredNoteList_.get(); }
 
-bool TViewFrame::IsNoteEditorFocused() { return Contains(noteEditor_, QApplication::focusWidget()); }
-bool TViewFrame::IsOutlineTreeFocused() { return Contains(treeEditor_, QApplication::focusWidget()); }
-bool TViewFrame::IsFlatListFocused() { return Contains(filteredList_, QApplication::focusWidget()); }
+bool TViewFrame::IsNoteEditorFocused() { return Contains(noteEditor_, CommandFocusWidget()); }
+bool TViewFrame::IsOutlineTreeFocused() { return Contains(treeEditor_, CommandFocusWidget()); }
+bool TViewFrame::IsFlatListFocused() { return Contains(filteredList_, CommandFocusWidget()); }
 
 TreeList* TViewFrame::GetTreeList(int kind) {
   return kind == NoteListKind::kFlatList ? filteredModel_.get() : treeModel_.get();
@@ -1334,7 +1338,7 @@ void TViewFrame::FocusNoteEditor() { noteEditor_->setFocus(); }
 
 bool TViewFrame::IsTagEditorVisible() { return noteTagsView_ != nullptr && noteTagsView_->IsVisible(); }
 
-bool TViewFrame::IsTagEditorFocused() { return Contains(tagEditor_, QApplication::focusWidget()); }
+bool TViewFrame::IsTagEditorFocused() { return Contains(tagEditor_, CommandFocusWidget()); }
 
 void TViewFrame::ShowTagEditor() {
   if (tagEditor_ == nullptr || !IsTagEditorVisible()) return;
@@ -1415,7 +1419,7 @@ bool TViewFrame::IsTextPreviewerShown() {
 }
 
 bool TViewFrame::IsTextPreviewerFocused() {
-  return IsTextPreviewerShown() && Contains(textPreviewer_, QApplication::focusWidget());
+  return IsTextPreviewerShown() && Contains(textPreviewer_, CommandFocusWidget());
 }
 
 CommandContainer* TViewFrame::GetFocusedTextPreviewer() {

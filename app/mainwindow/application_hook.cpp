@@ -1,11 +1,13 @@
 #include "mainwindow/application_hook.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QVariant>
+#include <QKeySequence>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -26,6 +28,39 @@ QWidget* FindWebView(QWidget* widget) {
   for (int depth = 0; widget != nullptr && depth < 4; ++depth, widget = widget->parentWidget())
     if (widget->property("zoomFactor").isValid()) return widget;
   return nullptr;
+}
+
+// Keys the browser engine takes as its own editing keys inside the note editor's page, which
+// belong to the program's commands there: its paste (pictures become notebook resources, with
+// the note's size check), its Link and Find dialogs, and Bullets, whose key the engine reads as
+// Redo.
+constexpr const char* kProgramCommandsInTheNoteEditor[] = {
+    "Common.Paste", "Link.InsertLink", "View.Find", "View.Replace", "Formatting.ToggleBullets"};
+
+// Typing keys never name a command: only keys with Ctrl, Alt or Meta, and Shift+Insert.
+bool IsCommandKey(const QKeyEvent* key) {
+  const Qt::KeyboardModifiers modifiers = key->modifiers();
+  return (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0 ||
+         (key->key() == Qt::Key_Insert && modifiers == Qt::ShiftModifier);
+}
+
+bool IsInNoteEditor(QWidget* widget) {
+  QWidget* webView = FindWebView(widget);
+  return webView != nullptr && webView->objectName() == QLatin1String("NoteEditor");
+}
+
+// The program's command the key runs in the note editor, or nothing.
+QString NoteEditorCommandOfKey(const QWidget* form, const QKeyEvent* key) {
+  if (form == nullptr) return {};
+  const QKeySequence pressed(key->keyCombination());
+  for (QAction* action : form->actions()) {
+    const QString id = GetActionCommandId(action);
+    bool owned = false;
+    for (const char* command : kProgramCommandsInTheNoteEditor)
+      owned = owned || id.compare(QLatin1String(command), Qt::CaseInsensitive) == 0;
+    if (owned && action->shortcuts().contains(pressed)) return id;
+  }
+  return {};
 }
 
 // Spin boxes and one-line edits take the wheel only while focused.
@@ -184,6 +219,16 @@ bool ApplicationEventHook::OnShortcutOverride(QKeyEvent* key) {
   if (swallowedKey_ != 0 && swallowedKey_ == key->key()) {
     key->accept();
     return true;
+  }
+  if (IsCommandKey(key) && IsInNoteEditor(QApplication::focusWidget())) {
+    MainCore* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr;
+    const QString command = NoteEditorCommandOfKey(window != nullptr ? window->GetForm() : nullptr, key);
+    if (!command.isEmpty()) {
+      ExecuteAndTrackCommand(command.toStdString().c_str(), nullptr);
+      key->accept();
+      swallowedKey_ = key->key();
+      return true;
+    }
   }
   ShortcutManager* manager = hooks_.shortcutManager ? hooks_.shortcutManager() : nullptr;
   if (manager == nullptr) return false;

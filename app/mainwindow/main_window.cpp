@@ -451,6 +451,7 @@ void TMain::BuildClientPanel() {
   notebookList_->CreateColumn()->SetCaption(QStringLiteral("NotebookListTitleColumn"));
   notebookListView_ = notebookList_->CreateView(notebookListPanel_);
   notebookListView_->setObjectName(QStringLiteral("NotebookList"));
+  notebookListView_->setAccessibleName(QStringLiteral("Notebooks"));
   notebookListView_->setHeaderHidden(true);
   notebookListView_->setFrameShape(QFrame::NoFrame);
   listLayout->addWidget(notebookListView_);
@@ -558,6 +559,9 @@ void TMain::AddItems(QWidget* target, const QString& menuName) {
         continue;
       }
       if (QWidget* made = MakeToolbarBox(item)) {
+        // A box stands for the action of its name, whose caption names it.
+        if (const QAction* action = FindAction(item); action != nullptr && made->accessibleName().isEmpty())
+          made->setAccessibleName(GetActionCaption(action).remove(QLatin1Char('&')));
         QAction* box = bar->addWidget(made);
         box->setObjectName(item);
         barBoxes_[item] = box;
@@ -594,6 +598,8 @@ QWidget* TMain::MakeToolbarBox(const QString& item) {
     searchEdit_ = edit;
     searchEdit_->setObjectName(QStringLiteral("SearchEdit"));
     searchEdit_->setPlaceholderText(QStringLiteral("Search Notes"));
+    // Its hint follows the search scope; the name stays.
+    searchEdit_->setAccessibleName(QStringLiteral("Search Notes"));
     searchEdit_->setMinimumWidth(DipToSize(DIP(150)));
     return searchEdit_;
   }

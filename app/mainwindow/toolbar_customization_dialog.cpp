@@ -7,6 +7,7 @@
 
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_window.h"
+#include "widgets/accessible_names.h"
 
 namespace Kestrin {
 namespace {
@@ -38,8 +39,8 @@ TToolbarCustomizationDialog::TToolbarCustomizationDialog(TMain& window)
   layout->addLayout(columns);
 
   auto* barsColumn = new QVBoxLayout;
-  barsColumn->addWidget(new QLabel(QStringLiteral("&Toolbars:"), this));
   toolbars_ = new QListWidget(this);
+  barsColumn->addWidget(NewFieldLabel(QStringLiteral("&Toolbars:"), toolbars_, this));
   toolbars_->setObjectName(QStringLiteral("ToolbarList"));
   toolbars_->setFixedSize(DipToSize(DIP(kListWidth)), DipToSize(DIP(kListHeight)));
   for (QToolBar* bar : window_.GetToolbars()) {
@@ -55,8 +56,8 @@ TToolbarCustomizationDialog::TToolbarCustomizationDialog(TMain& window)
   columns->addLayout(barsColumn);
 
   auto* itemsColumn = new QVBoxLayout;
-  itemsColumn->addWidget(new QLabel(QStringLiteral("&Items:"), this));
   items_ = new QListWidget(this);
+  itemsColumn->addWidget(NewFieldLabel(QStringLiteral("&Items:"), items_, this));
   items_->setObjectName(QStringLiteral("ItemList"));
   items_->setFixedSize(DipToSize(DIP(kListWidth)), DipToSize(DIP(kListHeight)));
   itemsColumn->addWidget(items_);
@@ -71,8 +72,8 @@ TToolbarCustomizationDialog::TToolbarCustomizationDialog(TMain& window)
   columns->addLayout(itemsColumn);
 
   auto* commandsColumn = new QVBoxLayout;
-  commandsColumn->addWidget(new QLabel(QStringLiteral("&Categories:"), this));
   categories_ = new QComboBox(this);
+  commandsColumn->addWidget(NewFieldLabel(QStringLiteral("&Categories:"), categories_, this));
   categories_->setObjectName(QStringLiteral("CategoryBox"));
   for (int i = 0; i <= static_cast<int>(ActionCategory::Debug); ++i) {
     const auto category = static_cast<ActionCategory>(i);
@@ -81,6 +82,7 @@ TToolbarCustomizationDialog::TToolbarCustomizationDialog(TMain& window)
   commandsColumn->addWidget(categories_);
   commands_ = new QListWidget(this);
   commands_->setObjectName(QStringLiteral("CommandList"));
+  commands_->setAccessibleName(QStringLiteral("Commands"));
   commands_->setFixedSize(DipToSize(DIP(kListWidth)), DipToSize(DIP(kListHeight)));
   commandsColumn->addWidget(commands_);
   auto* add = new QPushButton(QStringLiteral("&Add"), this);

@@ -18,6 +18,7 @@
 #include "base/ui_texts.h"
 #include "options/option_controls.h"
 #include "settings/options.h"
+#include "widgets/accessible_names.h"
 #include "widgets/control_utils.h"
 
 namespace Kestrin {
@@ -87,9 +88,12 @@ AdvancedOptionsView::AdvancedOptionsView() {
   RecentUsedFilesEdit = Named(new QCheckBox(QStringLiteral("Show &recently used notebooks list with:")),
                               QStringLiteral("RecentUsedFilesEdit"));
   RecentUsedFilesCountEdit = MakeSpin(QStringLiteral("RecentUsedFilesCountEdit"), 1, 16);
+  NameAfterButton(RecentUsedFilesCountEdit, RecentUsedFilesEdit);
+  auto* entriesLabel = new QLabel(QStringLiteral("&entries"));
+  entriesLabel->setBuddy(RecentUsedFilesCountEdit);
   recentRow->addWidget(RecentUsedFilesEdit);
   recentRow->addWidget(RecentUsedFilesCountEdit);
-  recentRow->addWidget(new QLabel(QStringLiteral("&entries")));
+  recentRow->addWidget(entriesLabel);
   recentRow->addStretch();
   layout->addLayout(recentRow);
   auto* form = new QFormLayout;

@@ -14,6 +14,7 @@
 #include "bridge/color_utils.h"
 #include "options/option_controls.h"
 #include "settings/options.h"
+#include "widgets/accessible_names.h"
 #include "widgets/look_and_feel.h"
 
 namespace Kestrin {
@@ -63,7 +64,7 @@ DisplayOptionsView::DisplayOptionsView(const BaseDialog& dialog) {
   SearchFieldWidthEdit = MakeSpin(QStringLiteral("SearchFieldWidthEdit"), 100, 1800, 10);
   SearchPreviewEdit = Named(new QLineEdit(QStringLiteral("Search Preview")), QStringLiteral("SearchPreviewEdit"));
   SearchPreviewEdit->setEnabled(false);
-  searchLayout->addWidget(new QLabel(QStringLiteral("Size:")));
+  searchLayout->addWidget(NewFieldLabel(QStringLiteral("Size:"), SearchFieldWidthEdit));
   searchLayout->addWidget(SearchFieldWidthEdit);
   searchLayout->addWidget(SearchPreviewEdit);
   searchLayout->addStretch();
@@ -71,7 +72,7 @@ DisplayOptionsView::DisplayOptionsView(const BaseDialog& dialog) {
   auto* entry = new QGroupBox(QStringLiteral("Entry form size"));
   auto* entryLayout = new QHBoxLayout(entry);
   MaxFormHeightInRowsEdit = MakeSpin(QStringLiteral("MaxFormHeightInRowsEdit"), 1, 99);
-  entryLayout->addWidget(new QLabel(QStringLiteral("Maxiumum height in rows:")));
+  entryLayout->addWidget(NewFieldLabel(QStringLiteral("Maxiumum height in rows:"), MaxFormHeightInRowsEdit));
   entryLayout->addWidget(MaxFormHeightInRowsEdit);
   entryLayout->addStretch();
   layout->addWidget(entry);

@@ -44,6 +44,7 @@ GlobalHotkeysOptionsView::GlobalHotkeysOptionsView() {
   GlobalHotkeysList->setHeaderLabels(
       {QStringLiteral("Command"), QStringLiteral("Default Hotkey"), QStringLiteral("Custom Hotkey")});
   GlobalHotkeysList->setRootIsDecorated(false);
+  GlobalHotkeysList->setAccessibleName(QStringLiteral("Global Hotkeys"));
   GlobalHotkeysList->setSortingEnabled(false);
   GlobalHotkeysList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (const HotkeyRow& row : kHotkeyRows)

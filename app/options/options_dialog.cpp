@@ -45,6 +45,7 @@ TOptionsDialog::TOptionsDialog(QWidget* owner, Options& options, CommandCallback
   root->addLayout(body);
   OptionsList = Named(new QListWidget, QStringLiteral("OptionsList"));
   OptionsList->setFixedWidth(DipToSize(DIP(kOptionsListWidth)));
+  OptionsList->setAccessibleName(QStringLiteral("Pages"));
   Pages = Named(new QStackedWidget, QStringLiteral("Pages"));
   body->addWidget(OptionsList);
   body->addWidget(Pages, 1);

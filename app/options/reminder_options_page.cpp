@@ -12,6 +12,7 @@
 #include "options/option_controls.h"
 #include "options/options_choosers.h"
 #include "settings/options.h"
+#include "widgets/accessible_names.h"
 
 namespace Kestrin {
 namespace {
@@ -42,6 +43,7 @@ ReminderOptionsView::ReminderOptionsView() {
                                    QStringLiteral("PlayReminderSoundEdit"));
   auto* soundRow = new QHBoxLayout;
   ReminderSoundFileEdit = Named(new QLineEdit, QStringLiteral("ReminderSoundFileEdit"));
+  NameAfterButton(ReminderSoundFileEdit, PlayReminderSoundEdit);
   ReminderSoundBrowseButton = MakeButton(QStringLiteral("&Browse.."), QStringLiteral("ReminderSoundBrowseButton"));
   soundRow->addWidget(ReminderSoundFileEdit);
   soundRow->addWidget(ReminderSoundBrowseButton);

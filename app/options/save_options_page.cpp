@@ -19,6 +19,7 @@
 #include "options/option_controls.h"
 #include "options/options_choosers.h"
 #include "settings/options.h"
+#include "widgets/accessible_names.h"
 
 namespace Kestrin {
 namespace {
@@ -37,6 +38,7 @@ SaveOptionsView::SaveOptionsView() {
   LocationsEdit = Named(new QTreeWidget, QStringLiteral("LocationsEdit"));
   LocationsEdit->setHeaderLabels({QStringLiteral("File Type:"), QStringLiteral("&Location:")});
   LocationsEdit->setRootIsDecorated(false);
+  LocationsEdit->setAccessibleName(QStringLiteral("Locations"));
   for (const ResStringRec* caption : {&Reconst::NotebooksCaption, &Reconst::TemplateFilesCaption,
                                       &Reconst::BackupFilesCaption, &Reconst::ExternalFilesCaption})
     new QTreeWidgetItem(LocationsEdit, {LoadResString(*caption), QString()});
@@ -47,6 +49,7 @@ SaveOptionsView::SaveOptionsView() {
   AutoCompactEdit = Named(new QCheckBox(QStringLiteral("&Compact notebook when it will save more than")),
                           QStringLiteral("AutoCompactEdit"));
   AutoCompactSizeEdit = MakeSpin(QStringLiteral("AutoCompactSizeEdit"), 1, 10000);
+  NameAfterButton(AutoCompactSizeEdit, AutoCompactEdit);
   compactRow->addWidget(AutoCompactEdit);
   compactRow->addWidget(AutoCompactSizeEdit);
   compactRow->addWidget(new QLabel(QStringLiteral("MB")));
@@ -57,6 +60,7 @@ SaveOptionsView::SaveOptionsView() {
                         QStringLiteral("DoBackupsEdit"));
   BackupIntervalEdit = Named(new QComboBox, QStringLiteral("BackupIntervalEdit"));
   for (int minutes : kBackupIntervals) BackupIntervalEdit->addItem(FormatDuration(minutes), minutes);
+  NameAfterButton(BackupIntervalEdit, DoBackupsEdit);
   backupRow->addWidget(DoBackupsEdit);
   backupRow->addWidget(BackupIntervalEdit);
   layout->addLayout(backupRow);

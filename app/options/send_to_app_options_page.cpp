@@ -11,6 +11,7 @@
 
 #include "options/option_controls.h"
 #include "settings/options.h"
+#include "widgets/accessible_names.h"
 
 namespace Kestrin {
 
@@ -28,6 +29,7 @@ SendToAppOptionsView::SendToAppOptionsView() {
   auto* sectionRow = new QHBoxLayout;
   SendToSectionLocationEdit = Named(new QLineEdit, QStringLiteral("SendToSectionLocationEdit"));
   SendToSectionLocationEdit->setReadOnly(true);
+  NameAfterButton(SendToSectionLocationEdit, SendToSectionEdit);
   SendToSectionBrowseButton = MakeButton(QStringLiteral("&Browse.."), QStringLiteral("SendToSectionBrowseButton"));
   sectionRow->addWidget(SendToSectionEdit);
   sectionRow->addWidget(SendToSectionLocationEdit, 1);

@@ -24,6 +24,7 @@ StatesOptionsView::StatesOptionsView() {
   auto* layout = new QHBoxLayout(this);
   CustomizeStatesList = Named(new QListWidget, QStringLiteral("CustomizeStatesList"));
   CustomizeStatesList->setDragDropMode(QAbstractItemView::InternalMove);
+  CustomizeStatesList->setAccessibleName(QStringLiteral("Stateys"));
   CustomizeStatesList->setDefaultDropAction(Qt::MoveAction);
   CustomizeStatesList->setEditTriggers(QAbstractItemView::EditKeyPressed);
   layout->addWidget(CustomizeStatesList, 1);

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QWheelEvent>
 #include <cmath>
+#include <map>
 
 #include "api/attribute.h"
 #include "api/attribute_repository.h"
@@ -175,6 +176,7 @@ class NoteFormPaneViewImpl final : public QObject, public NoteFormPaneView {
     editors_.clear();
     fieldHosts_.clear();
     separators_.clear();
+    labels_.clear();
   }
   void SetContentHeight(int rows) override {
     contentHeight_ = rows * S(L::kRowHeight) + 2 * S(L::kMargin);
@@ -232,6 +234,7 @@ class NoteFormPaneViewImpl final : public QObject, public NoteFormPaneView {
     label->move(S(L::kLabelLeft), RowTop(row) + S(L::kMargin));
     labelWidth_ = std::max(labelWidth_, std::min(width, limit));
     label->show();
+    labels_[fieldIndex] = {label, text};
   }
   std::unique_ptr<NoteFormSimpleFieldView> AddField(int fieldIndex, int heightUnits,
                                                     const KestrinCore::Uuid& attributeId) override {
@@ -253,6 +256,11 @@ class NoteFormPaneViewImpl final : public QObject, public NoteFormPaneView {
     editor->setGeometry(0, (host->height() - height) / 2, host->width(), height);
     editor->show();
     host->show();
+    // The field's label names it, in full where the label is cut short.
+    if (const auto label = labels_.find(fieldIndex); label != labels_.end() && label->second.label != nullptr) {
+      label->second.label->setBuddy(editor);
+      editor->setAccessibleName(label->second.text);
+    }
     editors_.push_back(editor);
     fieldHosts_.push_back(host);
     return std::make_unique<NoteFormSimpleFieldViewImpl>(host, editor, attributeId);
@@ -328,6 +336,12 @@ class NoteFormPaneViewImpl final : public QObject, public NoteFormPaneView {
   std::vector<QPointer<QWidget>> editors_;
   std::vector<QPointer<QWidget>> fieldHosts_;
   std::vector<QPointer<QWidget>> separators_;
+  struct FieldLabel {
+    QPointer<QLabel> label;
+    QString text;
+  };
+  // By field index, for the field added after its label.
+  std::map<int, FieldLabel> labels_;
 };
 
 NoteList* ListOf(View* view) { return view != nullptr ? view->GetActiveNoteList() : nullptr; }

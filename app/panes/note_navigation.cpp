@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QMenu>
 #include <QRegularExpression>
-#include <QTextDocumentFragment>
 #include <QUrl>
 #include <optional>
 
@@ -13,6 +12,7 @@
 #include "api/core_values.h"
 #include "api/entity_manager.h"
 #include "api/note_repository.h"
+#include "api/text_conversions.h"
 #include "base/command_routing.h"
 #include "base/editor_adaptor.h"
 #include "base/fixed_captions.h"
@@ -259,9 +259,9 @@ void OpenLinkTarget(ViewFrameCore& frame, const QString& link) {
 bool NoteTextContains(const NoteFacade& note, const QString& text, bool wholeWords,
                       bool matchCase) {
   if (text.isEmpty() || !note.GetNote()) return false;
-  const QString plain =
-      note.GetTitle() + u'\n' +
-      QTextDocumentFragment::fromHtml(QString::fromUtf8(note.GetContentUtf8())).toPlainText();
+  const CoreStringPtr body(::ExtractTextFromHtml(*ToCoreStringFromUtf8(note.GetContentUtf8()),
+                                                 KestrinCore::LineEnding::Lf));
+  const QString plain = note.GetTitle() + u'\n' + ToUnicodeString(body.get());
   QString pattern = QRegularExpression::escape(text);
   if (wholeWords) pattern = QStringLiteral("(?<![\\p{L}\\p{N}_])") + pattern + QStringLiteral("(?![\\p{L}\\p{N}_])");
   QRegularExpression expression(pattern, QRegularExpression::UseUnicodePropertiesOption);

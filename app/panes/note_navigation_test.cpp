@@ -230,6 +230,31 @@ TEST_F(NoteNavigationTest, FindGoesOnIntoTheFollowingNotesWithTheEditorsRules) {
   EXPECT_EQ(messages_.size(), 3u);
 }
 
+// A note is searched in its title and in the text the library reads of its markup: HTML's short
+// forms and broken markup included, entity references decoded, blocks apart.
+TEST_F(NoteNavigationTest, NotesAreSearchedInTheirTitleAndTheTextTheLibraryReads) {
+  struct Case {
+    const char* content;
+    const char* text;
+    bool wholeWords;
+    bool found;
+  };
+  const Case cases[] = {
+      {"<p>alpha<br>beta <img src=\"a.png\"></p>", "beta", true, true},
+      {"<p>alpha<br>beta</p>", "alphabeta", false, false},
+      {"<p>one</p><p>two</p>", "onetwo", false, false},
+      {"<p>Tom &amp; Jerry</p>", "Tom & Jerry", false, true},
+      {"<p>lost <b>word</p></b>", "word", true, true},
+      {"<p>x</p>", "Heading", true, true},
+      {"<p>x</p>", "Head", true, false},
+  };
+  for (const Case& c : cases) {
+    const NoteFacade note(AddNote(QStringLiteral("Heading"), c.content), manager_.get());
+    EXPECT_EQ(NoteTextContains(note, QString::fromUtf8(c.text), c.wholeWords, false), c.found)
+        << c.content << " " << c.text;
+  }
+}
+
 TEST_F(NoteNavigationTest, ReplaceAllReportsItsCountOnlyBeyondTheSelectedNote) {
   struct Case {
     int count;

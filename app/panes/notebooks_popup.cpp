@@ -62,6 +62,7 @@ TNotebooksPopup::TNotebooksPopup(QWidget* parent, double scale)
   tree_->CreateColumn()->SetCaption(QStringLiteral("NotebookListTitleColumn"));
   treeView_ = tree_->CreateView(this);
   treeView_->setObjectName(QStringLiteral("NotebookList"));
+  caption->setBuddy(treeView_);
   treeView_->setHeaderHidden(true);
   treeView_->setRootIsDecorated(false);
   treeView_->setFrameShape(QFrame::NoFrame);

@@ -683,9 +683,12 @@ void TTagEditor::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
 }
 
-TTagEditor* AddTagEditorToPanel(QWidget* panel, const QString& objectName) {
+TTagEditor* AddTagEditorToPanel(QWidget* panel, const QString& objectName, const QString& accessibleName) {
   auto* editor = new TTagEditor(panel);
   editor->setObjectName(objectName);
+  // The strip and the editor inside it are one box to a person.
+  editor->setAccessibleName(accessibleName);
+  editor->GetInplaceEditor()->setAccessibleName(accessibleName);
   if (panel == nullptr) return editor;
   QLayout* layout = panel->layout();
   if (layout == nullptr) {

@@ -80,6 +80,7 @@ TReminderWindow::TReminderWindow(QList<QIcon> images) : QWidget(nullptr, Qt::Win
 
   list_ = new QTreeWidget(this);
   list_->setRootIsDecorated(false);
+  list_->setAccessibleName(QStringLiteral("Reminders"));
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -96,6 +97,7 @@ TReminderWindow::TReminderWindow(QList<QIcon> images) : QWidget(nullptr, Qt::Win
 
   postpone_ = new QComboBox(this);
   postpone_->setEditable(true);
+  postpone_->setAccessibleName(QStringLiteral("Postpone by"));
   postpone_->setMaxVisibleItems(kPostponeRows);
   for (const char* text : kPostponeTexts) postpone_->addItem(QString::fromLatin1(text));
   postpone_->setCurrentIndex(0);

@@ -90,6 +90,8 @@ FilterNotesBarViewImpl::FilterNotesBarViewImpl(QWidget* panel, QLineEdit* box)
 
   scopeButton_ = box->addAction(ScopeGlyph(0), QLineEdit::LeadingPosition);
   scopeButton_->setObjectName(QStringLiteral("FilterScopeButton"));
+  // The glyph is all the button shows; the caption names it for a screen reader.
+  scopeButton_->setText(QStringLiteral("Filter Options"));
   QObject::connect(scopeButton_, &QAction::triggered, this, [this] {
     if (box_ != nullptr) menu_->popup(box_->mapToGlobal(QPoint(0, box_->height())));
   });

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 #include "base/exceptions.h"
@@ -19,6 +22,38 @@ ScreenCursorChanger::~ScreenCursorChanger() { QApplication::restoreOverrideCurso
 
 void TrySetFocus(QWidget* widget) {
   if (widget && widget->isVisible() && widget->isEnabled()) widget->setFocus();
+}
+
+namespace {
+
+bool IsMenuWidget(const QWidget* widget) {
+  return qobject_cast<const QMenuBar*>(widget) != nullptr || qobject_cast<const QMenu*>(widget) != nullptr;
+}
+
+// Follows the focus from the first question on; the menus' own focus is not remembered.
+class CommandFocusTracker : public QObject {
+ public:
+  CommandFocusTracker() : QObject(qApp) {
+    remembered_ = QApplication::focusWidget();
+    if (IsMenuWidget(remembered_)) remembered_ = nullptr;
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+      if (now != nullptr && !IsMenuWidget(now)) remembered_ = now;
+    });
+  }
+  QWidget* Remembered() const { return remembered_; }
+
+ private:
+  QPointer<QWidget> remembered_;
+};
+
+}  // namespace
+
+QWidget* CommandFocusWidget() {
+  static QPointer<CommandFocusTracker> tracker;
+  if (tracker == nullptr && qApp != nullptr) tracker = new CommandFocusTracker;
+  QWidget* focus = QApplication::focusWidget();
+  if (!IsMenuWidget(focus)) return focus;
+  return tracker != nullptr ? tracker->Remembered() : nullptr;
 }
 
 bool IsOwnProcessForeground() { return QApplication::activeWindow() != nullptr; }

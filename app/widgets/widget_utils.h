@@ -29,6 +29,11 @@ class ScreenCursorChanger {
 
 // Gives the widget the keyboard focus when it can take it; a hidden or disabled one is left alone.
 void TrySetFocus(QWidget* widget);
+// The widget whose commands the keyboard reaches: the focus widget, or, while a menu bar or menu
+// holds the keyboard (a menu opened by Alt and a letter), the widget that had the focus before.
+// Command states ask this, so a menu opened from the keyboard shows the states of the control the
+// person was in.
+QWidget* CommandFocusWidget();
 bool IsOwnProcessForeground();
 // Keeps a hidden window hidden.
 void SetFormTopMost(QWidget* window, bool topMost);

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -45,6 +48,34 @@ TEST_F(WidgetUtilsTest, AncestorsAndLayout) {
   SetFormTopMost(&hidden, true);
   EXPECT_TRUE(hidden.isHidden());
   EXPECT_TRUE(hidden.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// A menu opened from the keyboard takes the focus; commands still belong to the control the
+// person was in, and to whatever takes the focus next.
+TEST_F(WidgetUtilsTest, CommandFocusStaysWithTheControlWhileAMenuHoldsTheKeyboard) {
+  QMainWindow window;
+  auto* panel = new QWidget(&window);
+  auto* editor = new QLineEdit(panel);
+  auto* list = new QLineEdit(panel);
+  list->move(0, 40);
+  window.setCentralWidget(panel);
+  window.menuBar()->addMenu(QStringLiteral("Format"));
+  window.show();
+  window.activateWindow();
+  QApplication::setActiveWindow(&window);
+  editor->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), editor);
+  EXPECT_EQ(CommandFocusWidget(), editor);
+
+  window.menuBar()->setFocus(Qt::MenuBarFocusReason);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), window.menuBar());
+  EXPECT_EQ(CommandFocusWidget(), editor);
+
+  list->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(CommandFocusWidget(), list);
 }
 
 TEST_F(WidgetUtilsTest, ListsModifiersAndPictures) {

@@ -1,6 +1,6 @@
-// Exported text conversions: HTML clean-up, plain text out of markup, plain text and Markdown
-// into markup, and CSS class names. Every result is a new String that the caller destroys;
-// null only when it could not be made, or where said.
+// Exported text conversions: HTML clean-up, note markup read as the library reads it, plain
+// text out of markup, plain text and Markdown into markup, and CSS class names. Every result is
+// a new String that the caller destroys; null only when it could not be made, or where said.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,9 @@ class String;
 enum class LineEnding : int32_t { Default = 0, CrLf = 1, Lf = 2, Cr = 3 };
 // What CleanHtml answers: the whole document or the content of its body.
 enum class HtmlOutputPart : int32_t { Document = 0, Body = 1 };
+// Whether ReadNoteMarkup answers markup that is not well-formed as the HTML cleaner repairs it.
+// A repaired text is not the stored markup: a caller that writes its result back refuses it.
+enum class MarkupRepair : int32_t { Allowed = 0, Refused = 1 };
 
 }  // namespace KestrinCore
 
@@ -23,8 +26,15 @@ extern "C" {
 // Any HTML made well-formed XHTML (UTF-8); empty when the cleaner fails.
 KESTRIN_CORE_API KestrinCore::String* CleanHtml(const KestrinCore::String& html,
                                                 KestrinCore::HtmlOutputPart part);
-// The plain text of well-formed (X)HTML or markup; empty when the input is not well-formed XML
-// with a root element (pass other HTML through CleanHtml first).
+// Note markup as every pass of the library reads it, written back well-formed (UTF-8): HTML's
+// unclosed void elements self-closed, attributes given quoted values, entity references, white
+// space between tags and comments as they stand. The program parses this, never the stored
+// text. Broken markup comes back as the HTML cleaner repairs it, or null when repair is Refused;
+// empty for markup with nothing to read; null when not even the cleaner reads it.
+KESTRIN_CORE_API KestrinCore::String* ReadNoteMarkup(const KestrinCore::String& markup,
+                                                     KestrinCore::MarkupRepair repair);
+// The plain text of markup or HTML, read as ReadNoteMarkup reads it; empty for markup without
+// text or that not even the HTML cleaner reads.
 KESTRIN_CORE_API KestrinCore::String* ExtractTextFromHtml(const KestrinCore::String& html,
                                                           KestrinCore::LineEnding ending);
 // The text as one markup paragraph: characters escaped, line breaks as "<br/>", runs of blanks

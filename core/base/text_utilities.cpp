@@ -83,6 +83,17 @@ bool ContainsText(const std::string& needle, const std::string& text) {
   return ToLowerCase(text).find(ToLowerCase(needle)) != std::string::npos;
 }
 
+bool SameAsciiLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 bool StartsString(const std::string& prefix, const std::string& text) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }

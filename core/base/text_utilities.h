@@ -35,6 +35,9 @@ std::string CompactWhitespace(const std::string& text);
 // Case-insensitive containment: both texts are lower-cased by the Unicode mapping of
 // ToLowerCase, then searched byte by byte. An empty needle is always found.
 bool ContainsText(const std::string& needle, const std::string& text);
+// Equal when ASCII letters are folded to lower case and every other byte matches: for names
+// that are ASCII by definition (HTML element names).
+bool SameAsciiLetters(std::string_view a, std::string_view b);
 // Byte-for-byte affixes.
 bool StartsString(const std::string& prefix, const std::string& text);
 bool EndsString(const std::string& suffix, const std::string& text);

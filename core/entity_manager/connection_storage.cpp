@@ -55,6 +55,10 @@ void ConnectionStorage::CheckConsistency() {
 
 SchemaUpdate ConnectionStorage::CreateOrUpgradeSchema() { return Schema().CreateOrUpgrade(); }
 
+void ConnectionStorage::RecordRepairs(const SchemaUpdate& update) {
+  Schema().RecordRepairs(update);
+}
+
 DatabaseSchema& ConnectionStorage::Schema() {
   if (schema_ == nullptr) {
     const String& password = connection_->GetPassword();

@@ -30,6 +30,7 @@ class ConnectionStorage : public NotebookStorage {
   // database: foreign keys only take effect when set outside a transaction.
   void CheckConsistency() override;
   SchemaUpdate CreateOrUpgradeSchema() override;
+  void RecordRepairs(const SchemaUpdate& update) override;
   Connection* GetConnection() override;
   Poco::Data::Session* GetSession() override;
 

@@ -72,7 +72,11 @@ EntityManagerImpl::EntityManagerImpl(std::unique_ptr<NotebookStorage> storage,
     storage_->BeginTransaction();
   }
   CreateDefaultContent(update.outcome);
-  if (update.outcome != SchemaOutcome::Created) RunFollowUps(update);
+  if (update.outcome != SchemaOutcome::Created) {
+    RunFollowUps(update);
+    // With the follow-ups' changes, so a repair that failed is asked for again.
+    if (!update.repairs.empty()) storage_->RecordRepairs(update);
+  }
   const ErrorCode result = Commit();
   if (result != ErrorCode::Success) throw CommitFailedException(result);
   dataVersion_ = storage_->GetDataVersion();

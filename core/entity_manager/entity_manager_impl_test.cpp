@@ -80,6 +80,7 @@ class FakeStorage : public NotebookStorage {
     }
     return update;
   }
+  void RecordRepairs(const SchemaUpdate&) override {}
   Connection* GetConnection() override { return nullptr; }
   Poco::Data::Session* GetSession() override { return nullptr; }
 

@@ -1,21 +1,12 @@
 #include "markup/html5_printer.h"
 
-#include <strings.h>
-
-#include <array>
 #include <string>
 #include <string_view>
 
+#include "markup/nodus_elements.h"
 #include "markup/nodus_whitespace.h"
 
 namespace KestrinCore {
-namespace {
-
-constexpr std::array<const char*, 16> kVoidElements{
-    "area",  "base",   "br",   "col",  "command", "embed",  "hr",    "img",
-    "input", "keygen", "link", "meta", "param",   "source", "track", "wbr"};
-
-}  // namespace
 
 bool Html5Printer::VisitEnter(const tinyxml2::XMLDocument& document) {
   processEntities_ = document.ProcessEntities();
@@ -62,11 +53,6 @@ bool Html5Printer::Visit(const tinyxml2::XMLText& text) {
   return tinyxml2::XMLPrinter::Visit(text);
 }
 
-bool Html5Printer::IsVoidElement(const char* name) const {
-  for (const char* voidName : kVoidElements) {
-    if (strcasecmp(name, voidName) == 0) return true;
-  }
-  return false;
-}
+bool Html5Printer::IsVoidElement(const char* name) const { return IsVoidElementName(name); }
 
 }  // namespace KestrinCore

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "base/text_utilities.h"
-#include "markup/nodus_whitespace.h"
 
 namespace KestrinCore {
 namespace {
@@ -57,35 +56,15 @@ bool StartsCharacterReference(std::string_view text) {
   return i < text.size() && text[i] == ';';
 }
 
-}  // namespace
-
-namespace {
-
-constexpr std::string_view kEndMarkerName = "kestrin-end-of-markup";
-constexpr std::string_view kEndMarker = "<kestrin-end-of-markup/>";
-
-// The parser answers success at an end tag on the top level and drops everything after it. A
-// marker element after the text shows whether the parse got to the end; it goes again.
-bool ParseWhole(tinyxml2::XMLDocument& document, std::string text) {
-  text += kEndMarker;
-  if (document.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
-  tinyxml2::XMLElement* marker = document.LastChildElement();
-  if (marker == nullptr || document.LastChild() != marker ||
-      std::string_view(marker->Name()) != kEndMarkerName) {
-    return false;
-  }
-  document.DeleteNode(marker);
-  return document.RootElement() != nullptr;
-}
+constexpr std::array<std::string_view, 16> kVoidElements{
+    "area",  "base",   "br",   "col",  "command", "embed",  "hr",    "img",
+    "input", "keygen", "link", "meta", "param",   "source", "track", "wbr"};
 
 }  // namespace
 
-bool ParseNodus(tinyxml2::XMLDocument& document, std::string_view markup) {
-  return ParseWhole(document, std::string(markup));
-}
-
-bool ParseNodusForRewrite(tinyxml2::XMLDocument& document, std::string_view markup) {
-  return ParseWhole(document, ProtectWhitespaceRuns(markup));
+bool IsVoidElementName(std::string_view name) {
+  return std::any_of(kVoidElements.begin(), kVoidElements.end(),
+                     [&](std::string_view voidName) { return SameAsciiLetters(name, voidName); });
 }
 
 std::string EscapeAttributeValue(std::string_view value) {

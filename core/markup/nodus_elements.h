@@ -1,7 +1,7 @@
 // How the library reads the elements of Nodus markup: the predicates and attribute accessors
 // every markup pass tests elements with. Names compare case-sensitively: the markup is
-// lower-case. Markup is parsed with entity processing off and white space kept, so entity
-// references stay in texts and attribute values exactly as written.
+// lower-case. Markup is read by markup/nodus_reader.h, which keeps entity references in texts
+// and attribute values exactly as written.
 #pragma once
 
 #include <string>
@@ -16,16 +16,6 @@ inline constexpr const char* kTodoClass = "kx-todo";
 inline constexpr const char* kCheckedTodoClass = "kx-todo-checked";
 inline constexpr const char* kCodeLanguageClassPrefix = "language-";
 
-// Parses markup the way every pass does; true when the text is well-formed, has a root and
-// was read to its end (a stray end tag on the top level would end the parse early).
-bool ParseNodus(tinyxml2::XMLDocument& document, std::string_view markup);
-// The same for a document that may be printed back: white space between tags is kept as
-// protected text nodes (markup/nodus_whitespace.h), which Html5Printer writes as it was.
-bool ParseNodusForRewrite(tinyxml2::XMLDocument& document, std::string_view markup);
-// A document as ParseNodus wants it: entity references kept, white space kept.
-inline constexpr bool kNodusProcessEntities = false;
-inline constexpr tinyxml2::Whitespace kNodusWhitespace = tinyxml2::PRESERVE_WHITESPACE;
-
 // The attribute's value, empty when it is absent.
 std::string GetElementHref(const tinyxml2::XMLElement& element);
 std::string GetElementSrc(const tinyxml2::XMLElement& element);
@@ -38,6 +28,9 @@ void SetElementSrc(tinyxml2::XMLElement& element, std::string_view value);
 void SetElementStyle(tinyxml2::XMLElement& element, std::string_view value);
 // That escaping of a text meant for an attribute value; other bytes stay.
 std::string EscapeAttributeValue(std::string_view value);
+
+// One of the 16 names of HTML's void elements ("br", "img", ...), ignoring ASCII case.
+bool IsVoidElementName(std::string_view name);
 
 bool IsElementNamed(const tinyxml2::XMLElement& element, std::string_view name);
 bool IsAttributeNamed(const tinyxml2::XMLAttribute& attribute, std::string_view name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "markup/html5_printer.h"
+#include "markup/nodus_reader.h"
 
 namespace KestrinCore {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 class Parsed {
  public:
   explicit Parsed(const std::string& markup) {
-    EXPECT_TRUE(ParseNodus(document_, markup)) << markup;
+    EXPECT_EQ(ReadNodus(document_, markup), NodusReading::AsWritten) << markup;
   }
   tinyxml2::XMLElement& Root() { return *document_.RootElement(); }
   std::string Print() {

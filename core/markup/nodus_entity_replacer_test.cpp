@@ -11,6 +11,7 @@
 #include "base/string_impl.h"
 #include "markup/html5_printer.h"
 #include "markup/nodus_elements.h"
+#include "markup/nodus_reader.h"
 
 namespace KestrinCore {
 namespace {
@@ -90,7 +91,7 @@ TEST(NodusEntityReplacerTest, RewritesResourcesNoteAndSectionLinks) {
   NodusEntityReplacer replacer(resolver);
   for (const Case& c : cases) {
     tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
-    ASSERT_TRUE(ParseNodus(document, c.markup)) << c.markup;
+    ASSERT_EQ(ReadNodus(document, c.markup), NodusReading::AsWritten) << c.markup;
     replacer.Reset();
     document.Accept(&replacer);
     EXPECT_EQ(replacer.IsModified(), !c.expected.empty()) << c.markup;
@@ -106,7 +107,7 @@ TEST(NodusEntityReplacerTest, CountsEveryReplacementUntilReset) {
   const std::string markup = "<p><img src=\"" + std::string(kOldResource) + ".png\"/><a href=\"" +
                              NoteLink(kOldNote) + "\">n</a></p>";
   tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
-  ASSERT_TRUE(ParseNodus(document, markup));
+  ASSERT_EQ(ReadNodus(document, markup), NodusReading::AsWritten);
   document.Accept(&replacer);
   EXPECT_EQ(replacer.GetReplacementCount(), 2u);
   replacer.Reset();

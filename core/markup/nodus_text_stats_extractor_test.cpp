@@ -7,6 +7,7 @@
 #include "api/object_deleter.h"
 #include "api/text_stats.h"
 #include "markup/nodus_elements.h"
+#include "markup/nodus_reader.h"
 
 namespace KestrinCore {
 namespace {
@@ -37,7 +38,7 @@ TEST(NodusTextStatsExtractorTest, CountsParagraphsWordsAndCharacters) {
   NodusTextStatsExtractor extractor;
   for (const Case& c : cases) {
     tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
-    ASSERT_TRUE(ParseNodus(document, c.markup)) << c.markup;
+    ASSERT_EQ(ReadNodus(document, c.markup), NodusReading::AsWritten) << c.markup;
     extractor.Reset();
     document.Accept(&extractor);
     EXPECT_FALSE(extractor.IsModified());
@@ -54,7 +55,7 @@ TEST(NodusTextStatsExtractorTest, BlanksKeptForARewriteAreNoText) {
   for (const char* markup : {"<body><p>Hello <b>big</b> <i>world</i></p></body>",
                              "<body>\n  <p>Hello <b>big</b> <i>world</i></p>\n</body>"}) {
     tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
-    ASSERT_TRUE(ParseNodusForRewrite(document, markup));
+    ASSERT_EQ(ReadNodus(document, markup, NodusBlanks::Kept), NodusReading::AsWritten);
     extractor.Reset();
     document.Accept(&extractor);
     DestroyingPtr<TextStats> stats = extractor.GetStats();

@@ -13,27 +13,39 @@
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "markup/html5_printer.h"
-#include "markup/nodus_elements.h"
+#include "markup/nodus_reader.h"
 
 namespace KestrinCore {
 
 int NoteNodusVisitor::Visit(BaseNodusVisitor& visitor) {
   int written = 0;
+  unread_ = 0;
   for (Note* note = NextNote(); note != nullptr; note = NextNote()) {
     DestroyingPtr<String> markup(noteService_->GetAttributeText(note, *attributeId_));
-    if (markup == nullptr) continue;
+    if (markup == nullptr) {
+      ++unread_;
+      continue;
+    }
     tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
-    if (!ParseNodusForRewrite(document, std::string_view(markup->c_str(), markup->GetSize()))) {
-      // A document the parser cannot read whole would be stored without what it left out.
-      if (markup->GetSize() != 0) {
-        GetDefaultLogger().warning("Left the markup of note " + UuidToStdString(note->GetId()) +
-                                   " as it is: it is not well-formed");
-      }
+    const NodusReading reading = ReadNodus(
+        document, std::string_view(markup->c_str(), markup->GetSize()), NodusBlanks::Kept);
+    if (reading == NodusReading::Empty) continue;
+    if (reading == NodusReading::Failed) {
+      ++unread_;
+      GetDefaultLogger().warning("Could not read the markup of note " +
+                                 UuidToStdString(note->GetId()));
       continue;
     }
     visitor.Reset();
     document.Accept(&visitor);
     if (!visitor.IsModified()) continue;
+    if (reading == NodusReading::Repaired) {
+      // The repaired document is what the cleaner made of the note, not the note: stored, it
+      // would replace the markup with the cleaner's guess.
+      GetDefaultLogger().warning("Left the markup of note " + UuidToStdString(note->GetId()) +
+                                 " as it is: it is not well-formed");
+      continue;
+    }
     Html5Printer printer;
     document.Print(&printer);
     noteService_->SetAttributeText(note, StringImpl(printer.CStr()), *attributeId_);

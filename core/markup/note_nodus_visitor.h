@@ -1,6 +1,6 @@
-// The driver of markup passes over notes: loads each note's markup, parses it, lets the
-// visitor walk it and stores it back only when the visitor changed it, so a note that a pass
-// leaves alone keeps every byte of its markup.
+// The driver of markup passes over notes: loads each note's markup, reads it (ReadNodus,
+// markup/nodus_reader.h), lets the visitor walk it and stores it back only when the visitor
+// changed it, so a note that a pass leaves alone keeps every byte of its markup.
 #pragma once
 
 #include "api/collections.h"
@@ -21,9 +21,12 @@ class NoteNodusVisitor {
   virtual ~NoteNodusVisitor() = default;
 
   // Runs the visitor over every note NextNote gives; answers how many were written back.
-  // Markup that is not well-formed, or has no root element, is skipped and logged. Failures of
-  // the note service reach the caller.
+  // Empty markup is skipped. Broken markup is visited as the HTML cleaner repaired it, but never
+  // written back. Failures of the note service reach the caller.
   int Visit(BaseNodusVisitor& visitor);
+  // The notes of the last Visit whose markup could not be read at all (nor loaded): the visitor
+  // did not see them, so what it collected says nothing about them.
+  int GetUnreadCount() const { return unread_; }
 
  protected:
   // The next note, or null after the last.
@@ -32,6 +35,7 @@ class NoteNodusVisitor {
  private:
   NoteService* noteService_;
   const Uuid* attributeId_;
+  int unread_ = 0;
 };
 
 // Gives its one note once; a second Visit visits nothing.

@@ -105,6 +105,18 @@ TEST_F(NoteNodusVisitorTest, ARewrittenNoteKeepsEntitiesEndTagsAndVoidElements) 
             "<div></div></body></html>");
 }
 
+// A note the editor saved as HTML is stored back in the library's form.
+TEST_F(NoteNodusVisitorTest, ARewrittenHtmlNoteIsStoredXmlClosed) {
+  Note* note =
+      AddNote("<p>a<br>b <img src=\"a.png\" alt=\"pic\"></p><hr><p><input checked>x</p>");
+  ParagraphMarker marker(true);
+  SingleNoteNodusVisitor pass(&service, &contentId, note);
+  EXPECT_EQ(pass.Visit(marker), 1);
+  EXPECT_EQ(service.texts[note],
+            "<p class=\"seen\">a<br/>b <img src=\"a.png\" alt=\"pic\"/></p><hr/>"
+            "<p class=\"seen\"><input checked=\"\"/>x</p>");
+}
+
 TEST_F(NoteNodusVisitorTest, ARewrittenNoteKeepsTheBlanksBetweenTags) {
   Note* note = AddNote(
       "<html>\n  <body>\n    <p><b>bold</b> <i>italic</i>\t<br/>\r\n</p>\n  </body>\n</html>");
@@ -116,7 +128,9 @@ TEST_F(NoteNodusVisitorTest, ARewrittenNoteKeepsTheBlanksBetweenTags) {
             "  </body>\n</html>");
 }
 
-TEST_F(NoteNodusVisitorTest, EnumeratedNotesSkipBrokenMarkup) {
+// Broken markup is visited as repaired, but what a pass changes in it is never stored: the
+// repaired document is not the note.
+TEST_F(NoteNodusVisitorTest, EnumeratedNotesNeverStoreRepairedMarkup) {
   VectorList<Note*, NoReleasePolicy> list;
   list.Add(AddNote("<p>one</p>"));
   list.Add(AddNote("<p>unclosed"));
@@ -127,9 +141,11 @@ TEST_F(NoteNodusVisitorTest, EnumeratedNotesSkipBrokenMarkup) {
   DestroyingPtr<Enumerator<Note*>> notes(list.GetEnumerator());
   NoteEnumeratorNodusVisitor pass(&service, &contentId, notes.get());
   EXPECT_EQ(pass.Visit(marker), 2);
-  EXPECT_EQ(marker.resets, 2);
+  EXPECT_EQ(marker.resets, 4);
+  EXPECT_EQ(pass.GetUnreadCount(), 0);
   EXPECT_EQ(service.written, (std::vector<const Note*>{list.Get(0), list.Get(4)}));
   EXPECT_EQ(service.texts[list.Get(1)], "<p>unclosed");
+  EXPECT_EQ(service.texts[list.Get(3)], "just text");
   EXPECT_EQ(service.texts[list.Get(4)], "<p class=\"seen\">two</p>");
 }
 

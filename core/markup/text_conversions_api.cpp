@@ -5,6 +5,7 @@
 #include "markup/css_identifier.h"
 #include "markup/html_cleaner.h"
 #include "markup/markdown.h"
+#include "markup/nodus_reader.h"
 #include "markup/text_extracter.h"
 #include "markup/text_to_nodus_converter.h"
 
@@ -23,6 +24,13 @@ extern "C" {
 String* CleanHtml(const String& html, HtmlOutputPart part) {
   return Guard("CleanHtml", nullptr, [&]() -> String* {
     return new StringImpl(KestrinCore::CleanHtml(ViewOf(html), part));
+  });
+}
+
+String* ReadNoteMarkup(const String& markup, MarkupRepair repair) {
+  return Guard("ReadNoteMarkup", nullptr, [&]() -> String* {
+    std::optional<std::string> read = PrintNodusAsRead(ViewOf(markup), repair);
+    return read ? new StringImpl(std::move(*read)) : nullptr;
   });
 }
 

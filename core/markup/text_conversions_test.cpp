@@ -153,9 +153,11 @@ TEST(ExtractTextTest, LinesCellsHeadingsAndTodos) {
       {"<pre>\nline 1\n  line 2\n</pre>", "line 1\n  line 2\n"},
       {"<p>&lt;tag&gt; &amp; &nbsp;&#65;</p>", "<tag> &  A\n"},
       {"<div>a<img src=\"x.png\"/>b</div>", "a\nb\n"},
-      {"<p>a<br>b</p>", ""},
+      // HTML as the editor wrote it, broken markup and bare text keep their words.
+      {"<p>a<br>b</p>", "a\nb\n"},
+      {"<p>one<p>two", "one\ntwo\n"},
       {"", ""},
-      {"just text", ""},
+      {"just text", "just text\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Extract(c.html), c.text) << c.html;
   EXPECT_EQ(Extract("<body><p>a</p></body>", LineEnding::CrLf), "a\r\n");
@@ -172,6 +174,42 @@ TEST(CleanHtmlTest, RepairsBrokenHtmlIntoXml) {
   EXPECT_NE(document.find("&lt;% server %&gt; \xC2\xA9"), std::string::npos) << document;
   EXPECT_EQ(Extract(Clean("<ul><li>one<li>two</ul>", HtmlOutputPart::Body)),
             "    one\n    two\n\n");
+}
+
+// The result as text, "<null>" for no String.
+std::string ReadMarkup(const std::string& markup, MarkupRepair repair) {
+  DestroyingPtr<String> result(::ReadNoteMarkup(StringImpl(markup), repair));
+  return result ? AsStdString(*result) : "<null>";
+}
+
+// What the program parses of a note: the library's reading, written back as XML; a repaired
+// text only for a caller that allows it. Read again, every answer stays as it is.
+TEST(ReadNoteMarkupTest, HtmlShortFormsClosedAndBrokenMarkupRepairedOnlyWhenAllowed) {
+  struct Case {
+    const char* markup;
+    const char* allowed;
+    const char* refused;
+  };
+  const Case cases[] = {
+      {"<p>a<br>b <img src=\"0e000000-0000-4000-8000-000000000001.png\" width=8></p><hr>",
+       "<p>a<br/>b <img src=\"0e000000-0000-4000-8000-000000000001.png\" width=\"8\"/></p><hr/>",
+       "<p>a<br/>b <img src=\"0e000000-0000-4000-8000-000000000001.png\" width=\"8\"/></p><hr/>"},
+      {"<p><input type=checkbox checked> <b>x</b> <i>y</i></p>",
+       "<p><input type=\"checkbox\" checked=\"\"/> <b>x</b> <i>y</i></p>",
+       "<p><input type=\"checkbox\" checked=\"\"/> <b>x</b> <i>y</i></p>"},
+      {"<p>a&nbsp;&amp;</p><!--pagebreak--><p>b</p>", "<p>a&nbsp;&amp;</p><!--pagebreak--><p>b</p>",
+       "<p>a&nbsp;&amp;</p><!--pagebreak--><p>b</p>"},
+      {"<b><i>crossed</b></i>", "<b><i>crossed</i></b>", "<null>"},
+      {"just text", "<p>just text\n</p>", "<null>"},
+      {"", "", ""},
+      {" <!-- nothing --> ", "", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string allowed = ReadMarkup(c.markup, MarkupRepair::Allowed);
+    EXPECT_EQ(allowed, c.allowed) << c.markup;
+    EXPECT_EQ(ReadMarkup(c.markup, MarkupRepair::Refused), c.refused) << c.markup;
+    EXPECT_EQ(ReadMarkup(allowed, MarkupRepair::Refused), allowed) << c.markup;
+  }
 }
 
 // One HTML page of each documentation folder the system holds.

@@ -4,6 +4,7 @@
 
 #include "markup/html_entities.h"
 #include "markup/nodus_elements.h"
+#include "markup/nodus_reader.h"
 #include "markup/nodus_whitespace.h"
 
 namespace KestrinCore {
@@ -66,7 +67,7 @@ bool TextExtracter::Visit(const tinyxml2::XMLText& text) {
 std::string ExtractTextFromHtmlStdString(std::string_view html, LineEnding ending) {
   tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
   // Blanks between tags are text too: "<b>a</b> <i>b</i>" reads "a b".
-  if (!ParseNodusForRewrite(document, html)) return {};
+  if (!IsRead(ReadNodus(document, html, NodusBlanks::Kept))) return {};
   TextExtracter extracter(ending);
   document.Accept(&extracter);
   return extracter.GetText();

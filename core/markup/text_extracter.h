@@ -28,7 +28,9 @@ class TextExtracter : public tinyxml2::XMLVisitor {
   std::string text_;
 };
 
-// The text of (X)HTML or markup; empty when it is not well-formed XML with a root element.
+// The text of note markup or HTML, read by ReadNodus (markup/nodus_reader.h): HTML's unclosed
+// void elements and broken markup give their text too. Empty only for markup without text or
+// that not even the HTML cleaner could read.
 std::string ExtractTextFromHtmlStdString(std::string_view html, LineEnding ending);
 
 }  // namespace KestrinCore

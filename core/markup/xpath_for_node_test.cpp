@@ -11,6 +11,7 @@
 #include "base/test_support_commands.h"
 
 #include "markup/nodus_elements.h"
+#include "markup/nodus_reader.h"
 
 namespace KestrinCore {
 namespace {
@@ -31,7 +32,7 @@ void Collect(const tinyxml2::XMLNode* node, std::vector<const tinyxml2::XMLNode*
 
 TEST(XPathForNodeTest, EveryNodeOfASampleIsFoundAgainByXmllint) {
   tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
-  ASSERT_TRUE(ParseNodus(document, kSample));
+  ASSERT_EQ(ReadNodus(document, kSample), NodusReading::AsWritten);
   const std::filesystem::path file = std::filesystem::current_path() / "xpath-sample.xml";
   std::ofstream(file) << kSample;
 
@@ -59,7 +60,7 @@ TEST(XPathForNodeTest, EveryNodeOfASampleIsFoundAgainByXmllint) {
 
 TEST(XPathForNodeTest, StepsAndPositions) {
   tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
-  ASSERT_TRUE(ParseNodus(document, kSample));
+  ASSERT_EQ(ReadNodus(document, kSample), NodusReading::AsWritten);
   const tinyxml2::XMLElement* body = document.RootElement()->FirstChildElement("body");
   const tinyxml2::XMLElement* second = body->FirstChildElement("p")->NextSiblingElement("p");
   const tinyxml2::XMLElement* third = second->NextSiblingElement("p");
@@ -72,7 +73,8 @@ TEST(XPathForNodeTest, StepsAndPositions) {
   EXPECT_EQ(XPathForNode(body->FirstChildElement("table")), "/html/body/table");
 
   tinyxml2::XMLDocument declared(kNodusProcessEntities, kNodusWhitespace);
-  ASSERT_TRUE(ParseNodus(declared, "<?xml version=\"1.0\"?><r><!--only--></r>"));
+  ASSERT_EQ(ReadNodus(declared, "<?xml version=\"1.0\"?><r><!--only--></r>"),
+            NodusReading::AsWritten);
   EXPECT_EQ(XPathForNode(declared.FirstChild()), "/");
   EXPECT_EQ(XPathForNode(declared.RootElement()->FirstChild()), "/r/comment()");
 }

@@ -16,6 +16,7 @@
 #include "base/test_support_services.h"
 #include "markup/html5_printer.h"
 #include "markup/nodus_elements.h"
+#include "markup/nodus_reader.h"
 
 namespace KestrinCore {
 namespace {
@@ -37,7 +38,7 @@ std::string Link(const Uuid& note, const std::string& inner, bool marked = false
 // Runs the visitor as the markup driver does; the markup as it would be stored afterwards.
 std::string RunPass(BaseNodusVisitor& visitor, const std::string& markup) {
   tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
-  EXPECT_TRUE(ParseNodusForRewrite(document, markup)) << markup;
+  EXPECT_EQ(ReadNodus(document, markup, NodusBlanks::Kept), NodusReading::AsWritten) << markup;
   visitor.Reset();
   document.Accept(&visitor);
   if (!visitor.IsModified()) return markup;

@@ -45,16 +45,22 @@ void StoreIds(Note& note, int32_t index, const UuidSet& ids,
 
 }  // namespace
 
+// What the passes collect decides what the purge deletes and what links are kept: when the
+// markup could not be read, the stored lists stay as they are.
 void NoteMarkupPasses::ProcessResourceReferences(Note& note) {
   NodusResourceCollector collector(Required(entityManager_.GetResourceRepository()));
-  SingleNoteNodusVisitor(&noteService_, &NoteContentId(), &note).Visit(collector);
+  SingleNoteNodusVisitor pass(&noteService_, &NoteContentId(), &note);
+  pass.Visit(collector);
+  if (pass.GetUnreadCount() != 0) return;
   StoreIds(note, SystemAttribute::NoteContentResources, collector.GetResourceIds(),
            &::CreateResourceCollectionValue);
 }
 
 void NoteMarkupPasses::ProcessLinkedNotes(Note& note) {
   NodusLinkedNotesCollector collector(Required(entityManager_.GetNoteRepository()));
-  SingleNoteNodusVisitor(&noteService_, &NoteContentId(), &note).Visit(collector);
+  SingleNoteNodusVisitor pass(&noteService_, &NoteContentId(), &note);
+  pass.Visit(collector);
+  if (pass.GetUnreadCount() != 0) return;
   StoreIds(note, SystemAttribute::AutoTitleLinkedNotes, collector.GetAutoTitleNoteIds(),
            &::CreateNoteCollectionValue);
   StoreIds(note, SystemAttribute::CustomTitleLinkedNotes, collector.GetCustomTitleNoteIds(),

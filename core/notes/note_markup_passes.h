@@ -21,11 +21,12 @@ class NoteMarkupPasses {
   NoteMarkupPasses(EntityManager& entityManager, NoteService& noteService)
       : entityManager_(entityManager), noteService_(noteService) {}
 
-  // "Note Content Resources" becomes the stored pictures the markup shows, or goes when none.
+  // "Note Content Resources" becomes the stored pictures the markup shows, or goes when none;
+  // markup that cannot be read at all leaves it as it is, so no purge follows a failed read.
   void ProcessResourceReferences(Note& note);
   // "Auto Title Linked Notes" and "Custom Title Linked Notes" become the notes the markup links
   // to with their titles and with other words, each removed when empty; the links' auto-title
-  // marks are brought in line, which writes the markup back.
+  // marks are brought in line, which writes the markup back. Unreadable markup changes nothing.
   void ProcessLinkedNotes(Note& note);
   // In every note whose "Auto Title Linked Notes" holds the note, the marked links to it show
   // its current title.

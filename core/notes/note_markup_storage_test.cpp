@@ -16,6 +16,7 @@
 #include "api/resource.h"
 #include "api/resource_repository.h"
 #include "api/system_attributes.h"
+#include "api/text_stats.h"
 #include "api/value.h"
 #include "api/values.h"
 #include "base/poco_uuid.h"
@@ -163,6 +164,62 @@ TEST_F(NoteMarkupStorageTest, RewritesKeepAllTheTextAndParseAgain) {
   tinyxml2::XMLDocument document;
   ASSERT_EQ(document.Parse(rewritten.c_str()), tinyxml2::XML_SUCCESS) << rewritten;
   EXPECT_STREQ(document.FirstChildElement("p")->Attribute("title"), "say \"hi\"");
+}
+
+// The editor saves HTML: pictures, line breaks and rules unclosed. Every pass reads it as it
+// stands, so its pictures stay referenced and a purge leaves them; markup broken beyond that is
+// read as repaired and keeps its pictures too, but is never rewritten.
+TEST_F(NoteMarkupStorageTest, HtmlAndBrokenNotesKeepTheirPicturesThroughEveryPassAndAPurge) {
+  Note* target = Add("Target");
+  std::vector<std::string> pictures;
+  for (int i = 0; i < 3; ++i) pictures.push_back(UuidToStdString(AddPicture()->GetId()));
+  const auto picture = [&](int i) { return "<img src=\"" + pictures[i] + ".png\" alt=\"pic\">"; };
+  Note* html = Add("Html", "<p>Harbour " + picture(0) + "<br>lights</p><hr><p>" +
+                               Link(*target, "Target") + picture(1) + "</p>");
+  const std::string brokenMarkup = "<p>Stray</p>end</p><p>" + picture(2) + "<b>bold</p>";
+  Note* broken = Add("Broken", brokenMarkup);
+  CommitOrFail(*manager);
+  const auto sorted = [](std::vector<std::string> ids) {
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  const auto expectPictures = [&](const char* when) {
+    EXPECT_EQ(IdsOf(*html, SystemAttribute::NoteContentResources),
+              sorted({pictures[0], pictures[1]}))
+        << when;
+    EXPECT_EQ(IdsOf(*broken, SystemAttribute::NoteContentResources),
+              std::vector<std::string>{pictures[2]})
+        << when;
+  };
+  expectPictures("saved");
+  // The linked-notes pass marked the link and stored the note in the library's form.
+  EXPECT_EQ(IdsOf(*html, SystemAttribute::AutoTitleLinkedNotes),
+            std::vector<std::string>{UuidToStdString(target->GetId())});
+  EXPECT_NE(Markup(*html).find("<br/>lights</p><hr/><p><a "), std::string::npos) << Markup(*html);
+  EXPECT_EQ(Markup(*broken), brokenMarkup);
+
+  passes.ProcessResourceReferencesOfAllNotes();
+  passes.ProcessLinkedNotesOfAllNotes();
+  passes.FixLineHeightsOfAllNotes();
+  target->SetTitle(StringImpl("Target two"));
+  CommitOrFail(*manager);
+  manager->GetResourceRepository()->RemoveUnused();
+  CommitOrFail(*manager);
+  expectPictures("after the passes and a purge");
+  for (const std::string& id : pictures) {
+    EXPECT_NE(manager->GetResourceRepository()->Find(PocoUuid(id)), nullptr) << id;
+  }
+  EXPECT_NE(Markup(*html).find(">Target two</a>"), std::string::npos) << Markup(*html);
+  EXPECT_EQ(Markup(*broken), brokenMarkup);
+
+  DestroyingPtr<DestroyableList<Backlink*>> backlinks(passes.GetBacklinks(html, target->GetId()));
+  ASSERT_EQ(backlinks->GetCount(), 1);
+  EXPECT_STREQ(backlinks->Get(0)->GetPath().c_str(), "/html/body/p[2]/a");
+  DestroyingPtr<Fallible<TextStats>> stats(service.GetTextStats(html));
+  ASSERT_TRUE(stats->IsValid());
+  DestroyingPtr<TextStats> counted(stats->GetValue());
+  EXPECT_EQ(counted->GetParagraphCount(), 2);
+  EXPECT_EQ(counted->GetWordCount(), 4);
 }
 
 TEST_F(NoteMarkupStorageTest, BacklinksListEveryLinkToTheTarget) {

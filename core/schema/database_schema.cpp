@@ -1,12 +1,15 @@
 #include "schema/database_schema.h"
 
+#include <set>
 #include <utility>
+#include <vector>
 
 #include <Poco/Data/Session.h>
 
 #include "sql/database_constants.h"
 #include "base/exceptions.h"
 #include "cipher/cipher_codec.h"
+#include "schema/config_repository.h"
 #include "schema/migration.h"
 #include "schema/schema_statements.h"
 #include "storage/sqlite_session.h"
@@ -23,6 +26,22 @@ using Poco::Data::Keywords::now;
 // Below 43.1 the markup of every note needs its line heights repaired; no step does it, the
 // entity manager does after the upgrade.
 const FileFormatVersion kLineHeightRepairVersion(43, 1);
+
+// Repairs that no file version marks: each runs once on a notebook, and the notebook's settings
+// record that it ran.
+struct OneTimeRepair {
+  const char* key;
+  std::set<SchemaFollowUp> followUps;
+};
+
+const std::vector<OneTimeRepair>& OneTimeRepairs() {
+  static const std::vector<OneTimeRepair> repairs{
+      {kHtmlMarkupRepairKey,
+       {SchemaFollowUp::ProcessResourceReferences, SchemaFollowUp::ProcessLinkedNotes,
+        SchemaFollowUp::ReindexNoteTexts}},
+  };
+  return repairs;
+}
 
 bool IsLegacy(const FileFormatVersion& version) {
   return version.major != 0 && version.major < DC::MinSupportedSchemaVersion.major;
@@ -68,6 +87,14 @@ void DatabaseSchema::Create() {
   for (const std::string& statement : SchemaCreationStatements()) session_ << statement, now;
   session_ << TagLineageViewStatement(), now;
   SetSqliteDatabaseUserVersion(session_, DC::CurrentlySupportedSchemaVersion);
+  // A new file holds nothing that an older program read wrongly.
+  ConfigRepository config(session_);
+  for (const OneTimeRepair& repair : OneTimeRepairs()) config.WriteFlag(repair.key, true);
+}
+
+void DatabaseSchema::RecordRepairs(const SchemaUpdate& update) {
+  ConfigRepository config(session_);
+  for (const std::string& key : update.repairs) config.WriteFlag(key, true);
 }
 
 FileFormatVersion ReadFileFormatVersion(Poco::Data::Session& session) {
@@ -105,6 +132,14 @@ SchemaUpdateResult DatabaseSchema::CreateOrUpgrade() {
     result = Upgrade(version);
   } else {
     result.outcome = SchemaOutcome::UpToDate;
+  }
+  if (!isNew) {
+    const ConfigRepository config(session_);
+    for (const OneTimeRepair& repair : OneTimeRepairs()) {
+      if (config.ReadFlag(repair.key, false)) continue;
+      result.followUps.insert(repair.followUps.begin(), repair.followUps.end());
+      result.repairs.insert(repair.key);
+    }
   }
   return result;
 }

@@ -32,14 +32,16 @@ class DatabaseSchema {
   // any schema object (another program's database); a new, empty file gets the view in Create.
   void PrepareSession();
 
-  // The whole schema of an empty file, stamped 43.6. On a file that already has tables the
-  // first statement fails; nothing is undone here, the caller owns the transaction.
+  // The whole schema of an empty file, stamped 43.6, with every one-time repair recorded as
+  // done. On a file that already has tables the first statement fails; nothing is undone here,
+  // the caller owns the transaction.
   void Create();
 
   // New files are created, outdated ones upgraded step by step, current ones left untouched
-  // (43.7 and later minors included). Raises UnsupportedLegacyFileFormatException below 41 and
-  // UnsupportedFutureFileFormatException above 43 before writing anything, and
-  // InvalidDatabaseException for a file that is no readable database.
+  // (43.7 and later minors included). A file whose settings do not record a one-time repair as
+  // done gets the repair's follow-ups and its key in the result's repairs. Raises
+  // UnsupportedLegacyFileFormatException below 41 and UnsupportedFutureFileFormatException above 43
+  // before writing anything, and InvalidDatabaseException for a file that is no readable database.
   SchemaUpdateResult CreateOrUpgrade();
 
   bool IsNew();
@@ -52,6 +54,9 @@ class DatabaseSchema {
   // records the step's version, so an interrupted upgrade resumes at the first step missing.
   // A failing step's exception passes out; the steps after it do not run.
   SchemaUpdateResult Upgrade(const FileFormatVersion& fileVersion);
+
+  // Notes the update's repairs as done in the file's settings, in the caller's transaction.
+  void RecordRepairs(const SchemaUpdate& update);
 
   Poco::Data::Session& GetSession() { return session_; }
 
@@ -70,6 +75,10 @@ FileFormatVersion ReadFileFormatVersion(Poco::Data::Session& session);
 // The answers of NeedsMajorUpdate and NeedsAnyUpdate for a version already read.
 bool VersionNeedsMajorUpdate(const FileFormatVersion& version);
 bool VersionNeedsAnyUpdate(const FileFormatVersion& version);
+
+// The settings key of the repair after notes were read by a parser that gave up on HTML (an
+// unclosed "<br>" or "<img>"): their index text, picture and link lists had been stored empty.
+inline constexpr const char* kHtmlMarkupRepairKey = "html_markup_read_again";
 
 // Creates or upgrades the schema of the session's file; for tests of other modules.
 void CreateDatabaseSchemaForTest(Poco::Data::Session& session);

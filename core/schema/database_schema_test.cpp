@@ -34,6 +34,8 @@ struct LegacyOptions {
   bool duplicatePositions = true;
   bool linkStyle = true;
   bool tagNameIndex = true;
+  // The settings say the one-time repair ran, so the version steps are seen alone.
+  bool repairRecorded = true;
 };
 
 // A notebook session, keyed when the password is not empty.
@@ -88,6 +90,9 @@ void BuildLegacyNotebook(const std::string& fileName, const std::string& passwor
                           "', 0, 'Link', 'link', 'a', 'color: blue;', NULL, NULL)");
   }
   if (!options.tagNameIndex) Execute(*session, "DROP INDEX tag_normalized_name");
+  if (options.repairRecorded) {
+    Execute(*session, std::string("INSERT INTO config VALUES('") + kHtmlMarkupRepairKey + "', 1)");
+  }
   if (userVersion < 4200) Execute(*session, "ALTER TABLE section DROP COLUMN options");
   if (userVersion < 4100) Execute(*session, "DROP TABLE perspective_attribute");
   Execute(*session, "DROP VIEW IF EXISTS tag_lineage");
@@ -212,6 +217,35 @@ TEST_P(DatabaseSchemaTest, CurrentFilesAreLeftUntouched) {
     session.reset();
     EXPECT_EQ(ReadFileBytes(File()), before) << version;
   }
+}
+
+// Notes read by a parser that gave up on HTML had their index text and lists stored empty: a
+// file whose settings do not say the notes were read again asks for it, once.
+TEST_P(DatabaseSchemaTest, TheHtmlMarkupRepairIsAskedForUntilItIsRecorded) {
+  const std::set<SchemaFollowUp> repairFollowUps{SchemaFollowUp::ProcessResourceReferences,
+                                                 SchemaFollowUp::ProcessLinkedNotes,
+                                                 SchemaFollowUp::ReindexNoteTexts};
+  for (const int version : {4300, 4306}) {
+    Build(version, LegacyOptions{.repairRecorded = false});
+    auto session = Open();
+    DatabaseSchema schema(*session, Password());
+    SchemaUpdateResult result = schema.CreateOrUpgrade();
+    std::set<SchemaFollowUp> expected = repairFollowUps;
+    if (version < 4301) expected.insert(SchemaFollowUp::FixLineHeights);
+    EXPECT_EQ(result.followUps, expected) << version;
+    EXPECT_EQ(result.repairs, std::set<std::string>{kHtmlMarkupRepairKey}) << version;
+    // Asked for again until recorded.
+    EXPECT_EQ(schema.CreateOrUpgrade().repairs, result.repairs) << version;
+    schema.RecordRepairs(result);
+    result = schema.CreateOrUpgrade();
+    EXPECT_TRUE(result.followUps.empty()) << version;
+    EXPECT_TRUE(result.repairs.empty()) << version;
+  }
+  // A new file holds nothing to repair.
+  std::filesystem::remove(File());
+  EXPECT_TRUE(OpenCurrent().repairs.empty());
+  auto session = Open();
+  EXPECT_TRUE(DatabaseSchema(*session, Password()).CreateOrUpgrade().followUps.empty());
 }
 
 TEST_P(DatabaseSchemaTest, UnsupportedVersionsAreRefusedWithoutAWrite) {

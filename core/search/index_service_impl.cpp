@@ -133,6 +133,13 @@ void IndexServiceImpl::RebuildIndex() {
   });
 }
 
+void IndexServiceImpl::ReindexNoteTexts() {
+  const DestroyingPtr<Enumerator<Note*>> notes(
+      Require(manager_.GetNoteRepository()).GetNotesWithoutTemplateName());
+  const IndexOptions withoutAttachments{.SkipAttachments = true};
+  while (notes->MoveNext()) IndexNoteUnguarded(*notes->GetCurrent(), withoutAttachments);
+}
+
 IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& options) {
   IndexRow row;
   row.Title = note.GetTitle().c_str();

@@ -23,6 +23,10 @@ class IndexServiceImpl : public IndexService {
   void SetAttachmentTextExtractor(AttachmentTextExtractor extractor) override;
   void IndexNote(Note* note, const IndexOptions* options) override;
   void RebuildIndex() override;
+  // Indexes every note that is no template again without reading its attachments, whose texts
+  // stay as stored: for a notebook whose note texts were indexed wrongly, while it opens and no
+  // extractor for other file types is set yet.
+  void ReindexNoteTexts();
 
   IndexRow BuildIndexRow(const Note& note, const IndexOptions& options);
   // The plain text of an attached file by its extension; empty for a link and for a type that

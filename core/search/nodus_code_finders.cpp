@@ -3,6 +3,7 @@
 #include "api/app_link.h"
 #include "base/string_impl.h"
 #include "markup/nodus_elements.h"
+#include "markup/nodus_reader.h"
 #include "search/search_fields.h"
 
 namespace KestrinCore {
@@ -48,7 +49,7 @@ bool NodusImageFinder::VisitEnter(const tinyxml2::XMLElement& element,
 
 std::set<std::string> FindMarkupHasTokens(const std::string& markup) {
   tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
-  if (!ParseNodus(document, markup)) return {};
+  if (!IsRead(ReadNodus(document, markup))) return {};
   NodusLinkFinder links(document);
   NodusCodeSnippetFinder snippets(document);
   NodusImageFinder images(document);

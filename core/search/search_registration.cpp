@@ -91,11 +91,13 @@ void RegisterSearch(SubsystemRegistry& registry) {
   ServiceSlots& services = registry.Services();
   auto index = std::make_unique<NotebookIndexService>(
       registry.GetEntityManager(), std::make_unique<SearchIndexMapper>(registry.GetSession()));
-  IndexService* service = index.get();
+  NotebookIndexService* service = index.get();
   services.index = std::move(index);
   services.noteResults = std::make_unique<SearchNoteResultFactories>(registry.GetSession(),
                                                                      services.noteFilterQueries);
   registry.AddFollowUp(SchemaFollowUp::RebuildIndex, [service] { service->RebuildIndex(); });
+  registry.AddFollowUp(SchemaFollowUp::ReindexNoteTexts,
+                       [service] { service->ReindexNoteTexts(); });
 }
 
 }  // namespace KestrinCore

@@ -37,6 +37,7 @@
 #include "base/test_support_log.h"
 #include "base/vector_list.h"
 #include "entity_manager/test_support_notebooks.h"
+#include "schema/database_schema.h"
 #include "schema/system_attributes.h"
 #include "search/note_result_factories.h"
 #include "search/search_fields.h"
@@ -623,6 +624,113 @@ TEST_F(SearchStorageTest, NoteContentWithoutATextOrWithQuotesMakesValidQueries) 
       {Condition::Contains, "", 0},         {Condition::DoesNotContain, "said", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(count(c.condition, c.text), c.expected) << c.text;
+}
+
+// The editor saves HTML (line breaks, rules and pictures unclosed); broken markup is read as
+// repaired. Both are found by their words.
+TEST_F(SearchStorageTest, NotesSavedAsHtmlOrBrokenAreFoundByTheirWords) {
+  Note* html = Add(kSection, "Html");
+  SetContent(html,
+             "<p>Lighthouse keepers<br>sleep <img src=\"0e000000-0000-4000-8000-000000000001.png\" "
+             "alt=\"pic\"> rarely</p><hr><p>tide <input type=checkbox checked> tables</p>");
+  Note* broken = Add(kSection, "Broken");
+  SetContent(broken, "<p>Stray</p>end</p><p><b>harbour charts</p>");
+  CommitOrFail(*manager);
+  Index(html);
+  Index(broken);
+  EXPECT_EQ(Column(html, "text"), "Lighthouse keepers\nsleep\nrarely\ntide\ntables");
+  EXPECT_NE(
+      (" " + Column(html, "has") + " ").find(std::string(" ") + HasTokenConstants::Image + " "),
+      std::string::npos)
+      << Column(html, "has");
+  for (const char* word : {"lighthouse", "rarely", "tide", "tables"}) {
+    EXPECT_EQ(Search(word, kSection), std::vector<std::string>{"Html"}) << word;
+  }
+  for (const char* word : {"stray", "harbour", "charts"}) {
+    EXPECT_EQ(Search(word, kSection), std::vector<std::string>{"Broken"}) << word;
+  }
+}
+
+// A notebook as an older reader of note markup left it: the index rows of its notes saved as HTML
+// hold no text, their picture lists are gone, and its settings do not say that the notes were
+// read again. One opening finds the notes again, attachment texts kept though no extractor is
+// set while a notebook opens; the opening after that leaves the index alone.
+TEST(SearchRepairTest, ANotebookWhoseIndexTextWasEmptiedFindsItsNotesAfterOneOpening) {
+  Testing::TemporaryFolder folder;
+  const std::string file = folder.File("emptied.knb");
+  const auto search = [](EntityManager& manager, const char* query) {
+    DestroyingPtr<Enumerator<const SearchItem*>> items(
+        manager.GetNoteRepository()->SearchItems(StringImpl(query), PocoUuid(kSection)));
+    std::vector<std::string> titles;
+    while (items->MoveNext()) titles.push_back(items->GetCurrent()->GetTitle().c_str());
+    return titles;
+  };
+  const Uuid& content = SystemAttributeIdAt(SystemAttribute::NoteContent);
+  const std::string repairDone =
+      FormatSql("SELECT count(*) FROM config WHERE key = '%s' AND value = 1",
+                SqlKey{kHtmlMarkupRepairKey});
+  std::string noteId;
+  std::string pictureId;
+  {
+    DestroyingPtr<EntityManager> manager = OpenNotebook(file);
+    ASSERT_NE(manager, nullptr);
+    Poco::Data::Session& session = SessionOf(*manager);
+    EXPECT_EQ(QueryInteger(session, repairDone), 1);  // a new notebook needs no repair
+    Testing::InsertSectionRows(session, kSection);
+    const auto resource = [&](const char* extension) {
+      const std::string bytes = "bytes";
+      Resource* created = CreateResource(
+          StringImpl("r"), StringImpl(extension), StringImpl(""),
+          PocoLargeObject(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+      manager->GetResourceRepository()->Add(created);
+      return created;
+    };
+    Resource* picture = resource("png");
+    pictureId = UuidToStdString(picture->GetId());
+    Note* note = manager->GetOutline(PocoUuid(kSection))->AddTopLevelNote();
+    note->SetTitle(StringImpl("Harbour"));
+    noteId = UuidToStdString(note->GetId());
+    Ids scans;
+    scans.Add(const_cast<Uuid*>(&resource("pdf")->GetId()));
+    note->GetAttributeValueMap().SetSystemValue(
+        *DestroyingPtr<Value>(CreateResourceCollectionValue(scans)), SystemAttribute::Attachments);
+    manager->GetNoteService()->SetAttributeText(
+        note, StringImpl("<p>Lighthouse<br>keepers <img src=\"" + pictureId + ".png\"></p>"),
+        content);
+    CommitOrFail(*manager);
+    manager->GetIndexService()->SetAttachmentTextExtractor(ScanExtractor);
+    const IndexOptions everything;
+    manager->GetIndexService()->IndexNote(note, &everything);
+    EXPECT_EQ(search(*manager, "lighthouse"), std::vector<std::string>{"Harbour"});
+
+    Execute(session, "UPDATE search_note_data SET text = '', has = ''");
+    note->GetAttributeValueMap().RemoveSystemValue(SystemAttribute::NoteContentResources);
+    CommitOrFail(*manager);
+    Execute(session,
+            FormatSql("DELETE FROM config WHERE key = '%s'", SqlKey{kHtmlMarkupRepairKey}));
+    EXPECT_TRUE(search(*manager, "lighthouse").empty());
+  }
+  {
+    DestroyingPtr<EntityManager> manager = OpenNotebook(file);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(search(*manager, "lighthouse"), std::vector<std::string>{"Harbour"});
+    EXPECT_EQ(search(*manager, "scanned"), std::vector<std::string>{"Harbour"});
+    Note* note = manager->GetNoteRepository()->Find(PocoUuid(noteId));
+    ASSERT_NE(note, nullptr);
+    const auto* pictures = dynamic_cast<const ResourceCollectionValue*>(
+        note->GetAttributeValueMap().GetSystemValue(SystemAttribute::NoteContentResources));
+    ASSERT_NE(pictures, nullptr);
+    DestroyingPtr<Enumerator<Uuid*>> ids(pictures->GetValue().GetEnumerator());
+    ASSERT_TRUE(ids->MoveNext());
+    EXPECT_EQ(UuidToStdString(*ids->GetCurrent()), pictureId);
+    EXPECT_FALSE(ids->MoveNext());
+    Poco::Data::Session& session = SessionOf(*manager);
+    EXPECT_EQ(QueryInteger(session, repairDone), 1);
+    Execute(session, "UPDATE search_note_data SET text = ''");
+  }
+  DestroyingPtr<EntityManager> manager = OpenNotebook(file);
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(search(*manager, "lighthouse").empty());
 }
 
 TEST_F(SearchStorageTest, ASearchBeyondItsWordLimitSaysSo) {

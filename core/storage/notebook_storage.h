@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 
 #include "api/file_format_version.h"
 #include "storage/unit_of_work_impl.h"
@@ -19,17 +20,22 @@ class Connection;
 
 enum class SchemaOutcome : int32_t { Created, Upgraded, UpToDate };
 
-// Work that an upgrade asks for after the schema is current.
+// Work that an upgrade asks for after the schema is current, in this order.
 enum class SchemaFollowUp : int32_t {
   FixLineHeights = 0,
   RebuildIndex = 1,
   ProcessResourceReferences = 2,
   ProcessLinkedNotes = 3,
+  // Each note's text and markup tokens indexed again; the attachments' texts stay as stored.
+  ReindexNoteTexts = 4,
 };
 
 struct SchemaUpdate {
   SchemaOutcome outcome = SchemaOutcome::UpToDate;
   std::set<SchemaFollowUp> followUps;
+  // The one-time repairs, named by their keys in the notebook's settings, that the follow-ups
+  // carry out; RecordRepairs notes them done once the follow-ups ran.
+  std::set<std::string> repairs;
 };
 
 class NotebookStorage : public UnitOfWorkTransaction {
@@ -54,6 +60,9 @@ class NotebookStorage : public UnitOfWorkTransaction {
   // raises UnsupportedLegacyFileFormatException or UnsupportedFutureFileFormatException without
   // writing anything.
   virtual SchemaUpdate CreateOrUpgradeSchema() = 0;
+  // Records the update's repairs as done, inside the caller's transaction, so that the next
+  // opening does not ask for them again.
+  virtual void RecordRepairs(const SchemaUpdate& update) = 0;
   // Null when the storage has no connection object to hand out.
   virtual Connection* GetConnection() = 0;
   virtual Poco::Data::Session* GetSession() = 0;

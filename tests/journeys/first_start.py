@@ -3,6 +3,8 @@
 a dialog centred over the window, and a window that fits the screen; the next start shows no
 wizard."""
 
+import os
+
 from journey import check, run, wait_until
 
 
@@ -23,8 +25,7 @@ def journey(d, args):
     d.type("Journal")
     d.key("Return")
     main = d.window("Section 1 - Kestrin", timeout=60)
-    notebook = wait_until(lambda: d.notebook_path("Journal"), "the notebook file")
-    check(d.notebook_path("Journal"), "the notebook file exists")
+    wait_until(lambda: os.path.exists(d.notebook_path("Journal")), "the notebook file")
     d.screenshot("first-window")
 
     x, y, w, h = main.extents()

@@ -11,8 +11,10 @@ Run under Debian's interpreter (/usr/bin/python3): pyatspi is a Debian module.
 
 import argparse
 import contextlib
+import html
 import json
 import os
+import re
 import shutil
 import signal
 import sqlite3
@@ -22,6 +24,7 @@ import tempfile
 import time
 import traceback
 import unicodedata
+import zlib
 
 # CTest reads this as a skip: the journey reached a fault that a later change mends.
 WAITING_EXIT_CODE = 77
@@ -86,16 +89,35 @@ class Notebook:
         return [row[1] for row in self._system_text("Title") if row[1] is not None]
 
     def note_id_by_title(self, title):
-        ids = [row[0] for row in self._system_text("Title") if row[1] == title]
+        """A note with the title, the person's before the built-in sections' (templates)."""
+        rows = self.query(
+            "SELECT v.note_id, v.text_value FROM attribute_value v "
+            "JOIN attribute a ON a.id = v.attribute_id JOIN note n ON n.id = v.note_id "
+            "LEFT JOIN section s ON s.id = n.section_id "
+            "WHERE a.title = 'Title' AND a.origin = 0 ORDER BY s.origin DESC")
+        ids = [row[0] for row in rows if row[1] == title]
         return ids[0] if ids else None
 
     def contents(self):
-        """The stored note texts, by note id."""
-        return {row[0]: row[1] or "" for row in self._system_text("Note Content")}
+        """The stored note texts, by note id: the value itself, or the resource that holds it."""
+        rows = self.query(
+            "SELECT v.note_id, v.text_value, d.data FROM attribute_value v "
+            "JOIN attribute a ON a.id = v.attribute_id "
+            "LEFT JOIN resource r ON r.id = v.resource_id_value "
+            "LEFT JOIN resource_data d ON d.sha1 = r.data_sha1 "
+            "WHERE a.title = 'Note Content' AND a.origin = 0")
+        return {note_id: text if text is not None else _resource_text(data)
+                for note_id, text, data in rows}
 
     def content_of(self, title):
+        """The stored text of the note with the title; None without such a note."""
         note_id = self.note_id_by_title(title)
         return self.contents().get(note_id, "") if note_id else None
+
+    def text_of(self, title):
+        """The words of the note's stored text, without its markup."""
+        content = self.content_of(title)
+        return None if content is None else html.unescape(re.sub(r"<[^>]*>", " ", content))
 
     def resources(self):
         return self.query("SELECT id, name, extension, data_size FROM resource")
@@ -116,7 +138,6 @@ class Accessible:
         return self.obj.getRoleName()
 
     def states(self):
-        import pyatspi
         return self.obj.getState()
 
     def has_state(self, state_name):
@@ -467,10 +488,17 @@ class Desktop:
     def click(self, target, button=1, double=False):
         x, y = target.center() if isinstance(target, Accessible) else target
         _log(f"click {target!r} at {x},{y}")
-        self.xdotool("mousemove", "--sync", x, y)
+        # --sync waits for a motion, which never comes when the pointer is there already.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
         time.sleep(0.05)
         self.xdotool("click", "--repeat", 2 if double else 1, button)
         time.sleep(0.2)
+
+    def pointer(self):
+        place = dict(line.split("=", 1) for line in
+                     self.xdotool("getmouselocation", "--shell").split())
+        return int(place["X"]), int(place["Y"])
 
     def type(self, text, delay_ms=40):
         _log(f"type {text!r}")
@@ -489,15 +517,17 @@ class Desktop:
         item = self.find("menu item", path[0], within=bar, timeout=timeout)
         self.click(item)
         for step in path[1:]:
-            entry = self._menu_entry(step, timeout)
-            self.click(entry)
+            item = self._menu_entry(step, timeout, within=item)
+            self.click(item)
 
-    def _menu_entry(self, name, timeout):
+    def _menu_entry(self, name, timeout, within=None):
+        """An entry of the open menu under within (any open menu without it)."""
+
         def pick():
-            for w in self.windows():
-                for acc in self.find_all(None, name, within=w):
-                    if acc.role in ("menu item", "menu", "check menu item", "radio menu item") \
-                            and acc.showing:
+            for root in [within] if within is not None else self.windows():
+                for acc in self.find_all(None, name, within=root):
+                    if acc is not within and acc.role in (
+                            "menu item", "menu", "check menu item", "radio menu item"):
                         return acc
             return None
 
@@ -539,6 +569,24 @@ class Desktop:
         return Notebook(wait_until(lambda: _existing(self.notebook_path(name)),
                                    f"the notebook file {name}.knb"))
 
+    def import_folder(self, folder):
+        """File > Import..., Folder (normal), the folder's path typed into the folder dialog: each
+        file of the folder becomes a note under a note named after the folder."""
+        self.menu("File", "Import...")
+        dialog = self.window("Import")
+        self.click(self.find("list item", "Folder (normal)", within=dialog))
+        self.click(self.find("push button", "OK", within=dialog))
+        chooser = self.window("Import From Folder:")
+        field = self.find("text", "Directory:", within=chooser)
+        if not field.focused:
+            self.click(field)
+        # With the closing "/" the completion list has nothing to offer and stays closed, so
+        # the click reaches Choose.
+        self.type(folder.rstrip("/") + "/")
+        self.click(self.find("push button", "Choose", within=chooser))
+        wait_until(lambda: not any(w.name == "Import From Folder:" and w.showing
+                                   for w in self.windows()), "the folder dialog to close")
+
     def start_with_notebook(self, name="Journal"):
         """A fresh home past the first start, with a new notebook open."""
         self.past_first_start()
@@ -550,6 +598,14 @@ class Desktop:
         self.menu("File", "Exit")
         code = self.wait_for_exit(60)
         check(code == 0, f"the program ended with {code} after File > Exit")
+
+    def open_note(self, title="Note"):
+        """Makes the note the one the editor shows, as a person does when the program has not."""
+        with known_fault("W112", "the notebook opens with its first note selected"):
+            wait_until(lambda: self.note_row(title).has_state("selected"),
+                       f"the note {title!r} selected", timeout=5)
+        if not self.note_row(title).has_state("selected"):
+            self.click(self.note_row(title))
 
     def editor(self, timeout=60):
         """The note editor's page, once the screen shows it."""
@@ -599,6 +655,45 @@ class Desktop:
         """The frame's position and size as the X server places it."""
         return window.extents()
 
+    def x_window(self, title):
+        """The X window id of the program's shown top-level window with exactly this title."""
+        pattern = "^" + "".join("\\" + c if c in "\\.^$*+?()[]{}|" else c for c in title) + "$"
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
+                                env=self.env, capture_output=True, timeout=30)
+        ids = result.stdout.decode().split()
+        return ids[0] if ids else None
+
+    def wm_state(self, title):
+        """The window manager's states of the window (_NET_WM_STATE), e.g. {"MAXIMIZED_VERT"}."""
+        window = self.x_window(title)
+        if window is None:
+            raise JourneyFailure(f"no shown X window is titled {title!r}")
+        listed = subprocess.run(["xprop", "-id", window, "_NET_WM_STATE"], env=self.env,
+                                capture_output=True, timeout=30).stdout.decode()
+        _, _, atoms = listed.partition("=")
+        return {a.strip().removeprefix("_NET_WM_STATE_") for a in atoms.split(",") if a.strip()}
+
+    def popup_menu_shown(self):
+        """Whether a pop-up menu shows on the screen: the window manager's or the program's."""
+        listed = subprocess.run(["xdotool", "search", "--onlyvisible", "--maxdepth", "1",
+                                 "--name", ""], env=self.env, capture_output=True, timeout=30)
+        for window in listed.stdout.decode().split():
+            kind = subprocess.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"], env=self.env,
+                                  capture_output=True, timeout=30).stdout.decode()
+            if "_NET_WM_WINDOW_TYPE_POPUP_MENU" in kind:
+                return True
+        return False
+
+    def maximize(self, title):
+        """Maximizes the window as a person does from the keyboard: Alt+Space opens the window
+        manager's window menu, X is its Maximize."""
+        self.key("alt+space")
+        # A key pressed before the menu shows would go to the program.
+        wait_until(self.popup_menu_shown, "the window menu")
+        self.key("x")
+        wait_until(lambda: {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"} <= self.wm_state(title),
+                   f"the window {title!r} maximized")
+
     def save_failure(self, label):
         with contextlib.suppress(Exception):
             self.screenshot(f"failure-{label}")
@@ -610,6 +705,15 @@ class Desktop:
                 shutil.copytree(logs, os.path.join(self.output, "program-data"),
                                 dirs_exist_ok=True,
                                 ignore=shutil.ignore_patterns("*.knb*", "QtWebEngine"))
+
+
+def _resource_text(data):
+    data = bytes(data or b"")
+    # Large texts are stored compressed.
+    if data[:1] == b"\x78":
+        with contextlib.suppress(zlib.error):
+            data = zlib.decompress(data)
+    return data.decode("utf-8", "replace")
 
 
 def _texts(acc):

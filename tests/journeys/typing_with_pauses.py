@@ -6,31 +6,33 @@ import time
 
 from journey import check, known_fault, run, wait_until
 
-PIECES = [" aaa", " bbb", " ccc"]
+PIECES = ["aaa", "bbb", "ccc"]
+
+
+def shows_all_pieces(text):
+    return all(piece in text for piece in PIECES)
 
 
 def journey(d, args):
     notebook = d.start_with_notebook()
-    editor = d.editor()
-    d.click(editor)
+    d.open_note()
+
+    d.click(d.editor())
     for piece in PIECES:
-        d.type(piece)
+        d.type(" " + piece)
         time.sleep(3)
+    wait_until(lambda: shows_all_pieces(d.editor_text()), "the typed text on the screen")
     d.screenshot("typed")
     d.exit_program()
-
-    with known_fault("W111", "text typed after pauses is stored"):
-        stored = notebook.content_of("Note")
-        check(stored is not None and all(p.strip() in stored for p in PIECES),
-              f"the notebook holds {stored!r}")
+    stored = notebook.text_of("Note")
+    check(stored is not None and shows_all_pieces(stored), f"the notebook holds {stored!r}")
 
     d.start_kestrin()
     d.window("Section 1 - Kestrin", timeout=60)
-    d.editor()
+    with known_fault("W112", "the program comes back showing the same note"):
+        wait_until(lambda: shows_all_pieces(d.editor_text()), "the typed text in the editor",
+                   timeout=20)
     d.screenshot("after-restart")
-    with known_fault("W111", "the editor shows the typed text after a restart"):
-        shown = wait_until(lambda: all(p.strip() in d.editor().text() for p in PIECES) and
-                           d.editor().text(), "the typed text in the editor", timeout=20)
     d.exit_program()
 
 

@@ -1,7 +1,8 @@
 // Prints how fast the note editor page answers, in the real engine offscreen: the page ready
 // ("/loaded") with a 1 MB note (goal below 1 s), a statement's round trip to the report it causes
-// (goals: median below 5 ms, 99th percentile below 20 ms), and in a 200 KB note the time from a
-// key's input event to the next animation frame, measured in the page (goal: median below 16 ms).
+// (goals: median below 5 ms, 99th percentile below 20 ms), and in a 200 KB note, and in the 1 MB
+// note with a pause after each key that lets its save run, the time from a key's input event to
+// the next animation frame, measured in the page (goal: median below 16 ms).
 #include <unistd.h>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -34,6 +35,8 @@ namespace {
 
 constexpr int kRoundTrips = 300;
 constexpr int kKeys = 120;
+constexpr int kPausedKeys = 30;
+constexpr int kPausedKeyMs = 450;
 
 bool WaitFor(const std::function<bool()>& done, int milliseconds) {
   QElapsedTimer timer;
@@ -178,33 +181,45 @@ int Run() {
                 "below 5 ms and 20 ms)\n",
                 Percentile(trips, 0.5), Percentile(trips, 0.99), trips.size());
 
-    OpenNote(pane, rules, receiver, QStringLiteral("typing"), Paragraphs(200 * 1024));
-    RunScript(*pane.Page(),
-              "window.kestrinLatencies = [];"
-              "editor.editor_.getBody().addEventListener('input', () => {"
-              "  const start = performance.now();"
-              "  requestAnimationFrame(() => kestrinLatencies.push(performance.now() - start));"
-              "});"
-              "editor.moveCaretToEnd(); editor.editor_.focus();");
-    browser.setFocus();
-    WaitFor([] { return false; }, 300);
-    for (int i = 0; i < kKeys; ++i) {
-      QWidget* target = browser.focusProxy() ? browser.focusProxy() : &browser;
-      const QString key(QChar(u'a' + i % 26));
-      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
-      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
-      QCoreApplication::sendEvent(target, &press);
-      QCoreApplication::sendEvent(target, &release);
-      WaitFor([] { return false; }, 30);
-    }
-    WaitFor([] { return false; }, 500);
-    std::vector<double> latencies;
-    for (const QVariant& value : RunScript(*pane.Page(), "kestrinLatencies").toList())
-      latencies.push_back(value.toDouble());
+    // Keys typed into a note, one every pauseMs: each key's time from its input event to the
+    // next animation frame, as the page measures it.
+    const auto typeKeys = [&](const QString& id, int size, int keys, int pauseMs) {
+      OpenNote(pane, rules, receiver, id, Paragraphs(size));
+      RunScript(*pane.Page(),
+                "window.kestrinLatencies = [];"
+                "editor.editor_.getBody().addEventListener('input', () => {"
+                "  const start = performance.now();"
+                "  requestAnimationFrame(() => kestrinLatencies.push(performance.now() - start));"
+                "});"
+                "editor.moveCaretToEnd(); editor.editor_.focus();");
+      browser.setFocus();
+      WaitFor([] { return false; }, 300);
+      for (int i = 0; i < keys; ++i) {
+        QWidget* target = browser.focusProxy() ? browser.focusProxy() : &browser;
+        const QString key(QChar(u'a' + i % 26));
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, key);
+        QCoreApplication::sendEvent(target, &press);
+        QCoreApplication::sendEvent(target, &release);
+        WaitFor([] { return false; }, pauseMs);
+      }
+      WaitFor([] { return false; }, 500);
+      std::vector<double> measured;
+      for (const QVariant& value : RunScript(*pane.Page(), "kestrinLatencies").toList())
+        measured.push_back(value.toDouble());
+      return measured;
+    };
+    const std::vector<double> latencies = typeKeys(QStringLiteral("typing"), 200 * 1024, kKeys, 30);
     std::printf("keystroke to paint in a 200 KB note: median %.2f ms, 99th percentile %.2f ms over "
                 "%zu keys (goal: median below 16 ms)\n",
                 Percentile(latencies, 0.5), Percentile(latencies, 0.99), latencies.size());
-    if (ready < 0 || trips.empty() || latencies.empty()) status = 1;
+    // Slower than the page's save delay, so each key is followed by its save of the whole note.
+    const std::vector<double> large = typeKeys(QStringLiteral("typing-large"), 1 << 20, kPausedKeys,
+                                               kPausedKeyMs);
+    std::printf("keystroke to paint in a 1 MB note, a key every %d ms: median %.2f ms, 99th "
+                "percentile %.2f ms over %zu keys (goal: median below 16 ms)\n",
+                kPausedKeyMs, Percentile(large, 0.5), Percentile(large, 0.99), large.size());
+    if (ready < 0 || trips.empty() || latencies.empty() || large.empty()) status = 1;
   }
   InstallAppRequestRules(nullptr);
   ReleaseBrowserEngine();

@@ -1,5 +1,7 @@
 #include "import/convert/markup_parsing.h"
 
+#include "bridge/core_conversions.h"
+
 namespace Kestrin {
 namespace {
 
@@ -55,6 +57,21 @@ bool ParseMarkupDocument(tinyxml2::XMLDocument& document, const QByteArray& mark
   const QByteArray protectedMarkup = ProtectWhitespaceBetweenTags(markup);
   return document.Parse(protectedMarkup.constData(), static_cast<size_t>(protectedMarkup.size())) ==
          tinyxml2::XML_SUCCESS;
+}
+
+QByteArray ReadNoteMarkupUtf8(const QByteArray& markup, KestrinCore::MarkupRepair repair) {
+  const CoreStringPtr read(::ReadNoteMarkup(*ToCoreStringFromUtf8(markup), repair));
+  return read ? ToUtf8String(*read) : QByteArray();
+}
+
+bool ReadNoteMarkupDocument(tinyxml2::XMLDocument& document, const QByteArray& markup,
+                            KestrinCore::MarkupRepair repair) {
+  document.Clear();
+  const QByteArray read = ReadNoteMarkupUtf8(markup, repair);
+  if (read.isEmpty()) return false;
+  if (ParseMarkupDocument(document, read) && document.RootElement()) return true;
+  document.Clear();
+  return false;
 }
 
 }  // namespace Kestrin

@@ -82,6 +82,7 @@ TCsvImportDialog::TCsvImportDialog(QWidget* owner, View* view) : BaseDialog(owne
   AutoDetectLevelEdit = new QCheckBox(QStringLiteral("&Auto-detect note level"), this);
   MappingList = new QTreeWidget(this);
   MappingList->setColumnCount(3);
+  MappingList->setAccessibleName(QStringLiteral("Field mapping"));
   MappingList->setHeaderLabels(
       {QStringLiteral("CSV Field"), QStringLiteral("Sample Data"), QStringLiteral("Map To")});
   MappingList->setRootIsDecorated(false);

@@ -13,6 +13,7 @@
 #include "bridge/core_objects.h"
 #include "bridge/core_strings.h"
 #include "bridge/html_titles.h"
+#include "import/convert/markup_parsing.h"
 #include "import/convert/text_importer.h"
 #include "import/files/file_info.h"
 #include "import/importers/import_memory.h"
@@ -257,9 +258,8 @@ bool EnexLinkConverter::VisitEnter(const tinyxml2::XMLElement& constElement,
 }
 
 void CollectEnexTocLinks(const NoteFacade& note, EnexLinkNoteTitleMap& links) {
-  const QByteArray content = note.GetContentUtf8();
   const auto document = NewDocument();
-  if (document->Parse(content.constData(), static_cast<size_t>(content.size())) != tinyxml2::XML_SUCCESS)
+  if (!ReadNoteMarkupDocument(*document, note.GetContentUtf8(), KestrinCore::MarkupRepair::Allowed))
     return;
   EnexTocLinkCollector collector(&links);
   document->Accept(&collector);
@@ -274,10 +274,8 @@ NameNoteIdMap ResolveEnexTocLinks(const NameNoteIdMap& titles, const EnexLinkNot
 
 void ConvertEnexLinksInNote(const NoteFacade& note, const NameNoteIdMap& titles,
                             const NameNoteIdMap& resolved) {
-  const QByteArray content = note.GetContentUtf8();
-  if (content.isEmpty()) return;
   const auto document = NewDocument();
-  if (document->Parse(content.constData(), static_cast<size_t>(content.size())) != tinyxml2::XML_SUCCESS)
+  if (!ReadNoteMarkupDocument(*document, note.GetContentUtf8(), KestrinCore::MarkupRepair::Refused))
     return;
   EnexLinkConverter converter(&titles, &resolved);
   document->Accept(&converter);

@@ -17,6 +17,7 @@
 #include "platform/res_string.h"
 #include "bridge/resource_facade.h"
 #include "commands/file_dialogs.h"
+#include "import/convert/markup_parsing.h"
 #include "import/files/file_info.h"
 #include "import/importers/folder_file_content.h"
 #include "sessions/note_file_attach.h"
@@ -234,20 +235,16 @@ void FolderImporter::ConvertLinks() {
     const AutoUuid id(*ids->GetCurrent());
     if (KestrinCore::Note* note = notes->Find(id.Get())) {
       const NoteFacade facade(note, entityManager);
-      const QByteArray content = facade.GetContentUtf8();
-      if (!content.isEmpty()) {
-        tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
-        if (document.Parse(content.constData(), static_cast<size_t>(content.size())) ==
-                tinyxml2::XML_SUCCESS &&
-            document.RootElement()) {
-          ImportLinkConverter converter(QFileInfo(importedFiles_.GetFileName(id.Get())).absolutePath(),
-                                        &importedFiles_);
-          document.Accept(&converter);
-          if (converter.IsModified()) {
-            Html5Printer printer(nullptr, true);
-            document.Print(&printer);
-            facade.SetContentUtf8(QByteArray(printer.CStr()));
-          }
+      tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
+      if (ReadNoteMarkupDocument(document, facade.GetContentUtf8(),
+                                 KestrinCore::MarkupRepair::Refused)) {
+        ImportLinkConverter converter(QFileInfo(importedFiles_.GetFileName(id.Get())).absolutePath(),
+                                      &importedFiles_);
+        document.Accept(&converter);
+        if (converter.IsModified()) {
+          Html5Printer printer(nullptr, true);
+          document.Print(&printer);
+          facade.SetContentUtf8(QByteArray(printer.CStr()));
         }
       }
     }

@@ -250,7 +250,8 @@ QByteArray PrepareTreePadRtf(QByteArray rtf) {
 QByteArray ReplaceTreePadHorizontalRules(const QByteArray& markup) {
   QByteArray result = markup;
   tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
-  if (ParseMarkupDocument(document, markup) && ReplaceRuleParagraphs(document, document)) {
+  if (ReadNoteMarkupDocument(document, markup, KestrinCore::MarkupRepair::Refused) &&
+      ReplaceRuleParagraphs(document, document)) {
     Html5Printer printer(nullptr, true);
     document.Accept(&printer);
     result = QByteArray(printer.CStr(), printer.CStrSize() - 1);

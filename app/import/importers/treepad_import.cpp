@@ -418,7 +418,7 @@ void TreePadTransactedImport::ConvertLinks(const TreePadLinkTargets& targets,
     const QByteArray markup = note.GetContentUtf8();
     if (!markup.contains("idnode://") && !markup.contains("guidnode://")) continue;
     tinyxml2::XMLDocument document(false, tinyxml2::PRESERVE_WHITESPACE);
-    if (!ParseMarkupDocument(document, markup)) continue;
+    if (!ReadNoteMarkupDocument(document, markup, KestrinCore::MarkupRepair::Refused)) continue;
     TreePadLinkConverter converter(targets);
     document.Accept(&converter);
     if (!converter.changed) continue;

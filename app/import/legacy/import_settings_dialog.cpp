@@ -18,6 +18,7 @@
 #include "commands/file_dialogs.h"
 #include "platform/res_string.h"
 #include "startup/app.h"
+#include "widgets/accessible_names.h"
 #include "widgets/task_dialog.h"
 
 namespace Kestrin {
@@ -103,6 +104,7 @@ TImportSettingsDialog::TImportSettingsDialog(QWidget* owner) : ModalDialog(nullp
     sourceLayout->addWidget(radio);
   auto* portableRow = new QHBoxLayout;
   PortableLocationEdit = new QLineEdit(sources);
+  NameAfterButton(PortableLocationEdit, KestrinPortableRadioEdit);
   BrowseButton = new QPushButton(QStringLiteral("&Browse.."), sources);
   portableRow->addSpacing(20);
   portableRow->addWidget(PortableLocationEdit, 1);

@@ -236,6 +236,7 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
     TopicsListEdit = new QListWidget(SelectContentTab);
     TopicsListEdit->setObjectName(QStringLiteral("TopicsListEdit"));
     TopicsListEdit->setSortingEnabled(true);
+    TopicsListEdit->setAccessibleName(QStringLiteral("Topics"));
     listRow->addWidget(TopicsListEdit);
     auto* selectButtons = new QVBoxLayout;
     SelectAllButton = Button(QStringLiteral("&Select All"), SelectContentTab, "SelectAllButton");
@@ -252,6 +253,7 @@ TLegacyImportDialog::TLegacyImportDialog(QWidget* owner, const ImageList* stateI
     auto* locationRow = new QHBoxLayout;
     SelectContentLocationEdit = new QLineEdit(SelectContentTab);
     SelectContentLocationEdit->setReadOnly(true);
+    SelectContentLocationEdit->setAccessibleName(QStringLiteral("Topic folder"));
     SelectContentLocationEdit->hide();
     SelectContentBrowseButton = Button(QStringLiteral("&Browse.."), SelectContentTab, "SelectContentBrowseButton");
     SelectContentBrowseButton->hide();
@@ -593,6 +595,8 @@ void TLegacyImportDialog::BuildNotebookChoices() {
     const int labelWidth = width / 2;
     label->setGeometry(kNotebookRowGap, top, labelWidth, label->sizeHint().height());
     auto* combo = new NotebookNameComboBox(holder, &notebookNames_, topic);
+    // The topic's name beside the box tells which notebook it takes.
+    label->setBuddy(combo);
     combo->setEditText(defaultNotebookName_);
     const int left = kNotebookRowGap + labelWidth + kNotebookRowGap;
     combo->setGeometry(left, top, width - labelWidth - kNotebookRowGap, combo->sizeHint().height());

@@ -75,6 +75,7 @@ TAboutPluginsDialog::TAboutPluginsDialog(QWidget* owner)
   DownloadPluginsLabel->setPalette(palette);
   InstallPluginButton = new QPushButton(QStringLiteral("&Install.."), Plugins);
   PluginsList = new QListWidget(Plugins);
+  PluginsList->setAccessibleName(QStringLiteral("Plugins"));
   PluginInfoGroup = new QGroupBox(QStringLiteral("Plugin Info "), Plugins);
   auto* details = new QGridLayout(PluginInfoGroup);
   PluginFileLabel = AddDetail(details, 0, QStringLiteral("File Name: "), PluginInfoGroup);
@@ -116,6 +117,7 @@ TAboutPluginsDialog::TAboutPluginsDialog(QWidget* owner)
   InstallDictionaryButton = new QPushButton(QStringLiteral("&Install.."), DictionariesPage);
   RemoveDictionaryButton = new QPushButton(QStringLiteral("&Remove"), DictionariesPage);
   AddDictionaryComboBox = new QComboBox(DictionariesPage);
+  AddDictionaryComboBox->setAccessibleName(QStringLiteral("Dictionary to add"));
   AddDictionaryButton = new QPushButton(QStringLiteral("&Add"), DictionariesPage);
   DictionariesPopupMenu = new QMenu(this);
   EnableDictionaryMenuItem = DictionariesPopupMenu->addAction(QStringLiteral("&Enable"));

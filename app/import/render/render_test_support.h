@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "api/nullable.h"
 #include "base/file_locations.h"
@@ -52,8 +53,8 @@ class RenderNoteTest : public ImportNotebookTest {
     ImportNotebookTest::TearDown();
   }
 
-  // The note of the fixture filled with every kind of content; the picture's file name.
-  QString FillNote() {
+  // A red picture among the note's content resources; its file name, which content shows.
+  QString AddPicture() {
     const QByteArray png = PngBytes(Qt::red, 8);
     const ExternalMemoryStream stream(png.constData(), png.size());
     KestrinCore::Resource* picture =
@@ -61,7 +62,12 @@ class RenderNoteTest : public ImportNotebookTest {
                             QStringLiteral("red"), QStringLiteral("png"), QString())
             .resource;
     EXPECT_NE(picture, nullptr);
-    const QString pictureName = GetResourceFileName(*picture);
+    return picture ? GetResourceFileName(*picture) : QString();
+  }
+
+  // The note of the fixture filled with every kind of content; the picture's file name.
+  QString FillNote() {
+    const QString pictureName = AddPicture();
     link_ = CreateInternalAppLinkText(facade_.GetId(), QString(), QStringLiteral("Self"));
     const QString content =
         QStringLiteral(
@@ -78,6 +84,26 @@ class RenderNoteTest : public ImportNotebookTest {
     EXPECT_TRUE(facade_.TrySetContentUtf8(content.toUtf8()));
     facade_.SetTitle(QStringLiteral("Export </title><script>alert(1)</script>"));
     return pictureName;
+  }
+
+  // Notes as the editor saved them before it closed void elements, and as an older program
+  // left them: HTML's short forms, and markup broken enough to need the cleaner. "%1" stands
+  // for the picture's file name; every note holds the words and shows the picture once,
+  // among its pictures (to-do boxes count).
+  struct Html5Note {
+    const char* content;
+    std::vector<const char*> words;
+    int pictures;
+  };
+  static std::vector<Html5Note> Html5Notes() {
+    return {
+        {"<p>alpha<br>beta <img src=\"%1\" width=8 height=8></p>", {"alpha", "beta"}, 1},
+        {"<h1>gamma</h1><p><img class=kx-todo src=\"t.svg\"> delta<br></p><hr>"
+         "<p><img alt src='%1'></p>",
+         {"gamma", "delta"},
+         2},
+        {"<p>epsilon <b>zeta</p></b><p><img src=\"%1\"></p>", {"epsilon", "zeta"}, 1},
+    };
   }
 
   QTemporaryDir program_;

@@ -9,6 +9,7 @@
 #include "editor/rich_edit.h"
 #include "editor/rich_utils.h"
 #include "editor/rtf_codec.h"
+#include "import/convert/markup_parsing.h"
 #include "import/render/rv_nodus_importer.h"
 #include "import/render/text_exporter.h"
 
@@ -40,10 +41,10 @@ std::unique_ptr<RichEdit> TextExporter::CreateRichView() {
   std::unique_ptr<RichEdit> edit = CreateHiddenRichViewEdit(StandardStyleSheet());
   // The library's cleaner drops comments: the page-break comments become their marker lines in
   // the note's own markup, before the document is built.
-  QByteArray content = note_.GetContentUtf8();
+  QByteArray content;
   {
     tinyxml2::XMLDocument raw(false, tinyxml2::PRESERVE_WHITESPACE);
-    if (raw.Parse(content.constData(), size_t(content.size())) == tinyxml2::XML_SUCCESS) {
+    if (ReadNoteMarkupDocument(raw, note_.GetContentUtf8(), KestrinCore::MarkupRepair::Allowed)) {
       ConvertPageBreakComments(raw);
       Html5Printer rawPrinter(nullptr, true);
       raw.Print(&rawPrinter);

@@ -65,6 +65,7 @@ TEST_F(RichViewExportTest, PageBreakPlacesAndMissingPictures) {
       {"<p>one</p><!--pagebreak-->", 0, 0},
       {"<p>one</p><!-- pagebreak --><!--pagebreak--><p>two</p>", 1, 0},
       {"<div><p>one</p><!--pagebreak--></div><p>two</p>", 1, 0},
+      {"<p>one<br></p><!--pagebreak--><p>two<br></p>", 1, 0},
       {"<p><img src=\"0f8fad5b-d9cb-469f-a165-70867728950e.png\" />gone</p>", 0, 0},
   };
   for (const Case& c : cases) {
@@ -73,6 +74,33 @@ TEST_F(RichViewExportTest, PageBreakPlacesAndMissingPictures) {
     const QByteArray rtf = Rtf(exporter, {});
     EXPECT_EQ(rtf.count("\\pagebb"), c.breaks) << c.content;
     EXPECT_EQ(rtf.count("\\pict"), c.pictures) << c.content;
+  }
+}
+
+// A note stored as HTML keeps its words and its pictures in RTF and Word files.
+TEST_F(RichViewExportTest, Html5NotesKeepTheirWordsAndPictures) {
+  const QString picture = AddPicture();
+  for (const Html5Note& note : Html5Notes()) {
+    const QString content = QString::fromLatin1(note.content).arg(picture);
+    ASSERT_TRUE(facade_.TrySetContentUtf8(content.toUtf8()));
+    TextExporter exporter(facade_, notebookFile_);
+    const QByteArray rtf = Rtf(exporter, {});
+    EXPECT_EQ(rtf.count("\\pngblip"), note.pictures) << content.toStdString();
+    RichDoc fromRtf;
+    ASSERT_EQ(ReadRtf(rtf, fromRtf), RtfReadResult::Read);
+
+    const QString file = out_.filePath(QStringLiteral("note.docx"));
+    exporter.SaveDocxFile(file, {});
+    RichDoc fromDocx;
+    ASSERT_EQ(ReadDocx(ReadAll(file), fromDocx), DocxReadResult::Read);
+    int pictures = 0;
+    for (const auto& item : fromDocx.Items()) pictures += item.kind == RichItemKind::Picture;
+    EXPECT_EQ(pictures, note.pictures) << content.toStdString();
+
+    for (const char* word : note.words) {
+      EXPECT_TRUE(fromRtf.PlainText().contains(QLatin1String(word))) << content.toStdString();
+      EXPECT_TRUE(fromDocx.PlainText().contains(QLatin1String(word))) << content.toStdString();
+    }
   }
 }
 

@@ -21,6 +21,7 @@
 #include "bridge/html_titles.h"
 #include "import/convert/clipboard_formats.h"
 #include "import/convert/html_utils.h"
+#include "import/convert/markup_parsing.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/auto_app_link.h"
 #include "sessions/resource_utils.h"
@@ -318,8 +319,10 @@ void TextExporter::SaveResources(const QString& targetPrefix, bool todoPictures)
 }
 
 void TextExporter::ExportHtml(const QString& fileName, const QString& companionFolder) {
-  auto document = BuildHtmlDocument(note_.GetTitle().toUtf8(), note_.GetContentUtf8(),
-                                    QString::fromUtf8(GetNoteCss()));
+  auto document = BuildHtmlDocument(
+      note_.GetTitle().toUtf8(),
+      ReadNoteMarkupUtf8(note_.GetContentUtf8(), KestrinCore::MarkupRepair::Allowed),
+      QString::fromUtf8(GetNoteCss()));
   const QString absoluteFolder = FolderOf(fileName) + companionFolder;
   CodeSnippetFinder finder;
   document->Accept(&finder);
@@ -336,13 +339,14 @@ void TextExporter::ExportWebPage(const QString& pageFileName, const QString& pag
                                  const QString& resourcePrefix, const QString& imagePrefix,
                                  const QString& userIncludes, const QString& extraHtml) {
   auto document = NewDocument();
-  document->Parse(note_.GetContentUtf8().constData());
+  const bool read = ReadNoteMarkupDocument(*document, note_.GetContentUtf8(),
+                                           KestrinCore::MarkupRepair::Allowed);
   WebSiteLinksConverter links(notebookFileName_, pagePrefix);
   document->Accept(&links);
   ImagePrefixer prefixer(imagePrefix, ImagePrefixer::kFile);
   document->Accept(&prefixer);
   SaveResources(resourcePrefix, prefixer.UsedTodoPictures());
-  const QByteArray printed = document->Error() ? QByteArray() : Print(*document, false);
+  const QByteArray printed = read ? Print(*document, false) : QByteArray();
   const QString page = GetResourceText(QString::fromLatin1(kWebPageTemplate));
   CodeSnippetFinder finder;
   document->Accept(&finder);

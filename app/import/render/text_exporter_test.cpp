@@ -141,6 +141,42 @@ TEST_F(TextExporterTest, WebPageWithSnippetIncludesTheHighlighter) {
   EXPECT_FALSE(html.contains(QStringLiteral("no user includes")));
 }
 
+// A note stored as HTML keeps its words and its picture in the HTML file, the web-site page
+// and the plain text.
+TEST_F(TextExporterTest, Html5NotesKeepTheirWordsAndPictures) {
+  const QString picture = AddPicture();
+  int number = 0;
+  for (const Html5Note& note : Html5Notes()) {
+    const QString content = QString::fromLatin1(note.content).arg(picture);
+    ASSERT_TRUE(facade_.TrySetContentUtf8(content.toUtf8()));
+    const QString name = QString::number(++number);
+    TextExporter exporter(facade_, notebookFile_);
+    exporter.ExportHtml(out_.filePath(name + QStringLiteral(".html")), name + QStringLiteral("_files/"));
+    const QString html = QString::fromUtf8(ReadAll(out_.filePath(name + QStringLiteral(".html"))));
+    const QString site = out_.filePath(name + QStringLiteral("/"));
+    exporter.ExportWebPage(site + QStringLiteral("pages/note.html"), QStringLiteral("pages"),
+                           site + QStringLiteral("images/n_"), QStringLiteral("images/n_"),
+                           QString(), QString());
+    const QString page = QString::fromUtf8(ReadAll(site + QStringLiteral("pages/note.html")));
+    QBuffer text;
+    text.open(QIODevice::WriteOnly);
+    exporter.ExportPlainText(text);
+    const QString plain = QString::fromUtf8(text.data());
+
+    for (const char* word : note.words) {
+      EXPECT_TRUE(html.contains(QLatin1String(word))) << content.toStdString() << "\n" << html.toStdString();
+      EXPECT_TRUE(page.contains(QLatin1String(word))) << content.toStdString() << "\n" << page.toStdString();
+      EXPECT_TRUE(plain.contains(QLatin1String(word))) << content.toStdString();
+    }
+    EXPECT_TRUE(html.contains(QStringLiteral("src=\"%1_files/%2\"").arg(name, picture)))
+        << content.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out_.filePath(name + QStringLiteral("_files/") + picture)));
+    EXPECT_TRUE(page.contains(QStringLiteral("src=\"images/n_%1\"").arg(picture)))
+        << content.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(site + QStringLiteral("images/n_") + picture));
+  }
+}
+
 TEST_F(TextExporterTest, SelectionKeepsSpacesAndPointsAtCopiedPictures) {
   const QString picture = FillNote();
   const QString folder = out_.filePath(QStringLiteral("clip")) + QLatin1Char('/');

@@ -26,6 +26,7 @@
 #include "info/attributes/dialog_messages.h"
 #include "panes/attribute_ui_builders.h"
 #include "platform/date_time.h"
+#include "widgets/accessible_names.h"
 #include "widgets/control_utils.h"
 #include "widgets/widget_utils.h"
 #include "settings/options.h"
@@ -107,6 +108,7 @@ TAttributeDialog::TAttributeDialog(QWidget* owner, const ImageList* images)
   IncrementStepEdit->setRange(0, kIncrementMaximum);
   IncrementStepEdit->setValue(1);
   IncrementStepEdit->setEnabled(false);
+  NameAfterButton(IncrementStepEdit, IncrementEdit);
   IncrementStepEdit->setGeometry(0, 0, DipToSize(DIP(120)), DipToSize(DIP(23)));
   PlaceRightOf(IncrementStepEdit, IncrementEdit, DipToSize(DIP(4)));
   options->addWidget(NumberPanel);

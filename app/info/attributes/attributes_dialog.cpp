@@ -36,6 +36,7 @@ TAttributesDialog::TAttributesDialog(QWidget* owner, KestrinCore::AttributeRepos
 
   AttributeListEdit = new QListWidget(this);
   AttributeListEdit->setSortingEnabled(true);
+  AttributeListEdit->setAccessibleName(QStringLiteral("Attributes"));
   AttributeListEdit->setSelectionMode(QAbstractItemView::SingleSelection);
   AttributeListEdit->setEditTriggers(QAbstractItemView::NoEditTriggers);
   NewButton = new QPushButton(QStringLiteral("&New..."), this);

@@ -23,6 +23,7 @@
 #include "settings/shortcut_manager.h"
 #include "settings/shortcut_texts.h"
 #include "startup/app.h"
+#include "widgets/accessible_names.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/task_dialog.h"
 
@@ -65,12 +66,12 @@ TNewStyleDialog::TNewStyleDialog(QWidget* owner) : ModalDialog(owner) {
   OkButton->setEnabled(false);
   CancelButton = new QPushButton(tr("Cancel"), this);
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(tr("&Name:"), this), 0, 0);
+  grid->addWidget(NewFieldLabel(tr("&Name:"), NameEdit, this), 0, 0);
   grid->addWidget(NameEdit, 0, 1, 1, 2);
   grid->addWidget(new QLabel(tr("Type:"), this), 1, 0);
   grid->addWidget(CharacterEdit, 1, 1);
   grid->addWidget(ParagraphEdit, 1, 2);
-  grid->addWidget(new QLabel(tr("&Based On:"), this), 2, 0);
+  grid->addWidget(NewFieldLabel(tr("&Based On:"), BasedOnEdit, this), 2, 0);
   grid->addWidget(BasedOnEdit, 2, 1, 1, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -157,9 +158,9 @@ TStyleDialog::TStyleDialog(QWidget* owner, const QString& initialStyle, KestrinC
   CloseButton = new QPushButton(tr("Close"), this);
 
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel(tr("&Category:"), this));
+  left->addWidget(NewFieldLabel(tr("&Category:"), CategoryEdit, this));
   left->addWidget(CategoryEdit);
-  left->addWidget(new QLabel(tr("&Styles:"), this));
+  left->addWidget(NewFieldLabel(tr("&Styles:"), StylesList, this));
   left->addWidget(StylesList);
   auto* right = new QVBoxLayout;
   right->addWidget(new QLabel(tr("Preview"), this));

@@ -24,9 +24,11 @@ FilterPickerDialog::FilterPickerDialog(QWidget* owner)
                             Qt::WindowCloseButtonHint) {
   nameEdit_ = new QLineEdit(this);
   nameEdit_->setObjectName(QStringLiteral("NameEdit"));
+  nameEdit_->setAccessibleName(QStringLiteral("Name"));
   nameEdit_->installEventFilter(this);
   view_ = tree_.CreateView(this);
   view_->setObjectName(QStringLiteral("List"));
+  view_->setAccessibleName(QStringLiteral("Filters"));
   view_->header()->hide();
   view_->setRootIsDecorated(false);
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);

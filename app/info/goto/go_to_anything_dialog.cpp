@@ -202,6 +202,7 @@ TGoToAnythingDialog::TGoToAnythingDialog(QWidget* owner, CoreSession& session,
   tree_.SetFocusedNodeChangedCallback([this](TreeListNode*) { repainter_->PostRepaint(); });
   view_ = tree_.CreateView(this);
   view_->setObjectName(QStringLiteral("List"));
+  view_->setAccessibleName(QStringLiteral("Results"));
   view_->header()->hide();
   view_->header()->setStretchLastSection(false);
   view_->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);

@@ -48,6 +48,8 @@ TBacklinksFrame::TBacklinksFrame(QWidget* parent) : QWidget(parent) {
   tree_.CreateColumn();
   list_ = tree_.CreateView(this);
   list_->setObjectName(QStringLiteral("BacklinksEdit"));
+  // The same list shows in the pane and in the title bar's pop-up.
+  list_->setAccessibleName(tr("Backlinks"));
   list_->setHeaderHidden(true);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setRootIsDecorated(true);

@@ -47,6 +47,7 @@ TColumnsDialog::TColumnsDialog(QWidget* owner, View& view, SectionSession& secti
   DescriptionLabel->setWordWrap(true);
   ColumnsListEdit = new QListWidget(this);
   ColumnsListEdit->setSelectionMode(QAbstractItemView::SingleSelection);
+  ColumnsListEdit->setAccessibleName(tr("Columns"));
   ColumnsListEdit->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MoveUpButton = new QPushButton(tr("Move &Up"), this);
   MoveDownButton = new QPushButton(tr("Move &Down"), this);

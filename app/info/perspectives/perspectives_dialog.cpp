@@ -47,6 +47,7 @@ int FindItem(const QComboBox* combo, const KestrinCore::Uuid& id) {
 PerspectivesDialogList::PerspectivesDialogList(TPerspectivesDialog& form)
     : QTreeWidget(&form), form_(form) {
   setObjectName(QStringLiteral("PerspectivesList"));
+  setAccessibleName(tr("Perspectives"));
   setColumnCount(2);
   setHeaderHidden(true);
   setRootIsDecorated(false);
@@ -117,6 +118,7 @@ TPerspectivesDialog::TPerspectivesDialog(QWidget* owner, const ImageList* images
   PerspectiveImage->setFixedSize(kPictureSize, kPictureSize);
   PerspectiveImage->setAlignment(Qt::AlignCenter);
   PerspectiveTitleEdit = new QLineEdit(PerspectivePanel);
+  PerspectiveTitleEdit->setAccessibleName(tr("Title"));
   ShortcutTitleLabel = new QLabel(tr("Shortcut:"), PerspectivePanel);
   ShortcutLabel = new QLabel(tr("(None)"), PerspectivePanel);
   FilterRulesLabel = new QLabel(tr("&Filter Rules:"), PerspectivePanel);
@@ -143,6 +145,7 @@ TPerspectivesDialog::TPerspectivesDialog(QWidget* owner, const ImageList* images
   NewButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
   MoreButton = new QToolButton(this);
   MoreButton->setArrowType(Qt::DownArrow);
+  MoreButton->setAccessibleName(tr("More options"));
   MoreButton->setPopupMode(QToolButton::InstantPopup);
   MoreButton->setEnabled(false);
 

@@ -44,6 +44,7 @@ TCriteriaFrame::TCriteriaFrame(QWidget* parent) : QWidget(parent) {
   matchEdit_ = new QComboBox(this);
   matchEdit_->setObjectName(QStringLiteral("MatchEdit"));
   matchEdit_->addItems({QStringLiteral("All"), QStringLiteral("Any")});
+  matchLabel_->setBuddy(matchEdit_);
   matchRestLabel_ = new QLabel(QStringLiteral("of the following rules:"), this);
   matchRestLabel_->setObjectName(QStringLiteral("MatchRestLabel"));
   matchAllLabel_ = new QLabel(QStringLiteral("Match the following rules:"), this);
@@ -66,6 +67,7 @@ TCriteriaFrame::TCriteriaFrame(QWidget* parent) : QWidget(parent) {
   }
   edit_ = tree_.CreateView(this);
   edit_->setObjectName(QStringLiteral("CriteriaEdit"));
+  edit_->setAccessibleName(QStringLiteral("Rules"));
   edit_->setHeaderHidden(true);
   edit_->setRootIsDecorated(false);
   edit_->setSelectionMode(QAbstractItemView::SingleSelection);

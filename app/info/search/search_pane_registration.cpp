@@ -91,11 +91,14 @@ SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
   controls.searchPopupEdit->setFixedHeight(0);
   controls.searchPopupEdit->setFrame(false);
   controls.searchPopupEdit->setFocusPolicy(Qt::NoFocus);
+  controls.searchPopupEdit->setAccessibleName(QStringLiteral("Recent Searches"));
   layout->addWidget(controls.searchPopupEdit);
   window.GetMenus().AttachSearchPopup(controls.searchPopupEdit, controls.paneSearchEdit);
   auto* optionsRow = new QHBoxLayout;
   controls.scopeEdit = new QComboBox(content);
   controls.scopeEdit->setObjectName(QStringLiteral("SearchResultsScopeEdit"));
+  // Named as the title of the toolbar's scope menu.
+  controls.scopeEdit->setAccessibleName(QStringLiteral("Search In"));
   for (int scope = 1; scope <= kScopeCount; ++scope)
     controls.scopeEdit->addItem(GetPaneSearchCaption(scope));
   controls.scopeEdit->setCurrentIndex(-1);

@@ -129,6 +129,7 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
   searchEditGuard_ = controls_.searchEdit;
   paneEditGuard_ = controls_.paneSearchEdit;
   view_->setObjectName(QStringLiteral("SearchResultsList"));
+  view_->setAccessibleName(QStringLiteral("Search Results"));
   view_->header()->hide();
   view_->header()->setStretchLastSection(false);
   view_->header()->setSectionResizeMode(kTitleColumn, QHeaderView::Stretch);
@@ -153,9 +154,11 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
     edit->installEventFilter(this);
     edit->setAcceptDrops(true);
     edit->setPlaceholderText(QStringLiteral("Search Notes"));
+    // The box has no label of its own: a screen reader names it by its placeholder.
     edit->setAccessibleName(edit->placeholderText());
     clearButton_ = edit->addAction(edit->style()->standardIcon(QStyle::SP_LineEditClearButton),
                                    QLineEdit::TrailingPosition);
+    clearButton_->setText(QStringLiteral("&Clear Search"));
     clearButton_->setToolTip(QStringLiteral("&Clear Search"));
     clearButton_->setVisible(false);
     connect(clearButton_, &QAction::triggered, this, [this] {

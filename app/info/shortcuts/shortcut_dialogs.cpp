@@ -171,6 +171,7 @@ TShortcutsDialog::TShortcutsDialog(QWidget* owner, const QList<QAction*>& action
   ClearSearchButton->hide();
   ShortcutsList = new QTreeWidget(this);
   ShortcutsList->setRootIsDecorated(false);
+  ShortcutsList->setAccessibleName(tr("Shortcuts"));
   ShortcutsList->setSelectionBehavior(QAbstractItemView::SelectRows);
   ShortcutsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ShortcutsList->setHeaderLabels({tr("Command"), tr("Shortcut")});
@@ -178,6 +179,7 @@ TShortcutsDialog::TShortcutsDialog(QWidget* owner, const QList<QAction*>& action
   ShortcutsList->header()->setSectionResizeMode(kCommandColumn, QHeaderView::Stretch);
   ShortcutsList->header()->setSectionResizeMode(kDialogShortcutColumn, QHeaderView::ResizeToContents);
   HotKeyEditor = new HotKeyEdit(this);
+  HotKeyEditor->setAccessibleName(tr("Shortcut"));
   HotKeyEditor->setEnabled(false);
   WarnLabel = new QLabel(this);
   WarnLabel->hide();

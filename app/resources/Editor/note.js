@@ -112,6 +112,38 @@
   }
   KESTRIN.sanitize = sanitize;
 
+  // --- the notebook's pictures ------------------------------------------------------------------
+
+  // A picture the notebook stores is named by its resource: "<id>.<extension>". The engine sends
+  // this scheme no Referer, so the page shows such a picture from an address that names its
+  // notebook; the note's text keeps the bare name.
+  var kResourceName = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\.[0-9a-z]+$/i;
+  var kShownResourceName =
+      /^([0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\.[0-9a-z]+)\?session-id=[^&#]*$/i;
+
+  function shownResourceAddress(src) {
+    if (!sessionId || !kResourceName.test(src || '')) return src;
+    return src + '?' + query({'session-id': sessionId});
+  }
+  function storedResourceName(src) {
+    var match = kShownResourceName.exec(src || '');
+    return match ? match[1] : src;
+  }
+  function mapSources(nodes, map) {
+    nodes.forEach(function (node) {
+      var src = node.attr('src');
+      var mapped = map(src);
+      if (mapped !== src) node.attr('src', mapped);
+    });
+  }
+  // Everything the engine parses (the note, inserted HTML, pastes) shows its pictures; what it
+  // serializes (the text sent to the program) names them as stored.
+  function mapPictureAddresses(ed) {
+    ed.parser.addAttributeFilter('src', function (nodes) { mapSources(nodes, shownResourceAddress); });
+    ed.serializer.addAttributeFilter('src', function (nodes) { mapSources(nodes, storedResourceName); });
+  }
+  KESTRIN.storedResourceName = storedResourceName;
+
   // --- notes -----------------------------------------------------------------------------------
 
   KESTRIN.Note = function (id, contentId) {
@@ -147,11 +179,16 @@
   };
   KESTRIN.NoteUpdater.prototype.send = function (disconnect, saveMark) {
     var owner = this.owner;
-    var modified = owner.isReady() && !owner.loading_ && owner.editor_.isDirty();
-    var text = modified ? owner.editor_.getContent() : '';
+    var ready = owner.isReady() && !owner.loading_;
+    var text = ready ? owner.editor_.getContent() : '';
+    // The engine marks the document dirty only when it adds an undo level, which it does not for
+    // the later keys of one typing run: the text itself tells whether there is something new.
+    var modified = ready && (owner.editor_.isDirty() ||
+                             (owner.storedText_ !== null && text !== owner.storedText_));
     post('http://note/update?' + query({noteId: this.note.id, update: modified,
-                                        disconnect: !!disconnect, save: saveMark}), text);
-    if (modified) owner.editor_.setDirty(false);
+                                        disconnect: !!disconnect, save: saveMark}),
+         modified ? text : '');
+    if (modified) owner.markStored_(text);
   };
   KESTRIN.NoteUpdater.prototype.sendCursor = function (path, offset) {
     post('http://note/update-cursor-position?' + query({noteId: this.note.id, startOffset: offset}),
@@ -292,6 +329,7 @@
     this.element_ = null;
     this.loading_ = false;
     this.updateHandler_ = null;
+    this.storedText_ = null;
     this.loader_ = null;
     this.cursor_ = null;
     this.options_ = {};
@@ -370,13 +408,23 @@
   };
 
   Editor.prototype.setContentClean_ = function (html) {
+    var self = this;
     this.runNow_(function (ed) {
       ed.setContent(sanitize(html));
       ed.undoManager.clear();
       ed.undoManager.add();
-      ed.setDirty(false);
+      // Until the first update the engine's dirty mark tells: the first key of a typing run
+      // sets it, and a large note is not written out once more as it loads.
+      self.markStored_(null);
     });
     this.highlightSnippets_();
+  };
+
+  // The text the program holds for this note (null: the engine's dirty mark alone tells): an
+  // update sends only text that differs from it, or that the program asked to have sent again.
+  Editor.prototype.markStored_ = function (text) {
+    this.storedText_ = text;
+    if (this.editor_) this.editor_.setDirty(false);
   };
 
   Editor.prototype.restoreCursor_ = function () {
@@ -863,10 +911,11 @@
   };
   Editor.prototype.selectAll = function () { this.command_('SelectAll'); };
   Editor.prototype.clear = function () {
+    var self = this;
     this.run_(function (ed) {
       ed.setContent('');
       ed.undoManager.clear();
-      ed.setDirty(false);
+      self.markStored_(null);
     });
   };
   Editor.prototype.insertHtml = function (html) {
@@ -876,8 +925,12 @@
     this.run_(function (ed) { ed.insertContent(sanitize(html), {paste: false}); });
   };
   Editor.prototype.setModified = function (unmodified) {
+    var self = this;
     // The program sends the negation of the state it wants.
-    this.run_(function (ed) { ed.setDirty(!unmodified); });
+    this.run_(function (ed) {
+      if (unmodified) self.markStored_(ed.getContent());
+      else ed.setDirty(true);
+    });
   };
   Editor.prototype.moveCaretToStart = function () {
     this.run_(function (ed) { ed.selection.select(ed.getBody(), true); ed.selection.collapse(true); });
@@ -951,6 +1004,7 @@
   };
   // Answers the number of replacements; whole words as find finds them.
   Editor.prototype.replaceAll = function (text, replacement, matchCase, direction, wholeWord) {
+    var self = this;
     var count = 0;
     this.run_(function (ed) {
       var search = ed.plugins.searchreplace;
@@ -958,6 +1012,11 @@
       count = search.find(String(text), !!matchCase, !!wholeWord);
       if (count > 0) search.replace(String(replacement), direction !== 'up', true);
       search.done(false);
+      // The plugin's replacement raises no input event: the note is sent as after typing.
+      if (count > 0) {
+        ed.undoManager.add();
+        self.scheduleUpdate_();
+      }
     });
     return count;
   };
@@ -1036,7 +1095,7 @@
   };
   Editor.prototype.copyCurrentPicture = function () {
     var img = this.editor_ && this.currentPicture_();
-    if (img) postCommand('/copy-picture', img.getAttribute('src'));
+    if (img) postCommand('/copy-picture', storedResourceName(img.getAttribute('src')));
   };
 
   // Lists and tables.
@@ -1054,13 +1113,25 @@
   Editor.prototype.insertTable = function (rows, columns, autoFit, columnWidth) {
     this.run_(function (ed) {
       var width = autoFit ? '' : ' style="width: ' + ((columnWidth | 0) * columns) + 'pt"';
-      var html = '<table' + width + '><tbody>';
+      var html = '<table data-kx-inserted="1"' + width + '><tbody>';
       for (var r = 0; r < rows; r++) {
         html += '<tr>';
         for (var c = 0; c < columns; c++) html += '<td>&nbsp;</td>';
         html += '</tr>';
       }
-      ed.insertContent(html + '</tbody></table>');
+      // One undo step, taken once the mark that finds the new table is gone.
+      var inserted = null;
+      ed.undoManager.transact(function () {
+        ed.insertContent(html + '</tbody></table>');
+        inserted = ed.getBody().querySelector('table[data-kx-inserted]');
+        if (inserted) inserted.removeAttribute('data-kx-inserted');
+      });
+      // Typing goes on in the new table's first cell.
+      var cell = inserted && inserted.querySelector('td');
+      if (cell) {
+        ed.selection.setCursorLocation(cell, 0);
+        ed.nodeChanged();
+      }
     });
   };
   Editor.prototype.insertTableColumnAfter = function () { this.command_('mceTableInsertColAfter'); };
@@ -1384,17 +1455,31 @@
       indentation: options.indentation || '40px',
       browser_spellcheck: !!options.spellcheck,
       entity_encoding: 'raw',
+      // Notes are stored as the library writes its markup: void elements closed ("<br />",
+      // "<img ... />"), so every reader of a note sees well-formed markup.
+      element_format: 'xhtml',
       convert_urls: false,
       relative_urls: false,
       allow_script_urls: false,
       xss_sanitization: true,
       invalid_elements: 'script,iframe,frame,frameset,object,embed,applet,form,meta,base,link',
       object_resizing: 'img',
-      // The program shows its own context menu, with the spelling suggestions.
+      // The program shows its own context menu, with the spelling suggestions, and its own
+      // table commands.
       contextmenu: false,
+      table_toolbar: '',
       paste_data_images: true,
-      readonly: !!options.readOnly,
+      // A page made ahead holds no note yet: what a person typed there would go nowhere.
+      readonly: !!options.readOnly || madeAhead,
       setup: function (ed) {
+        ed.on('PreInit', function () { mapPictureAddresses(ed); });
+        // The program's own commands take these keys (link, find, replace): the engine's
+        // dialogs for them never show.
+        ed.on('init', function () {
+          ['meta+k', 'meta+f', 'meta+h', 'meta+shift+f'].forEach(function (keys) {
+            ed.shortcuts.remove(keys);
+          });
+        });
         ed.on('init', function () {
           owner.attach_(ed);
           // A session given meanwhile brought other options than the engine started with.

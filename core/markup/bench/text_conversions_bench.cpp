@@ -7,7 +7,7 @@
 
 #include <tinyxml2.h>
 
-#include "markup/nodus_elements.h"
+#include "markup/nodus_reader.h"
 #include "markup/nodus_text_stats_extractor.h"
 #include "markup/text_extracter.h"
 #include "markup/text_to_nodus_converter.h"
@@ -57,7 +57,7 @@ int main() {
           [&] { return ExtractTextFromHtmlStdString(markup, LineEnding::Lf).size(); });
   Measure("markup text statistics", markup.size(), 3, [&] {
     tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
-    ParseNodus(document, markup);
+    ReadNodus(document, markup);
     NodusTextStatsExtractor extractor;
     document.Accept(&extractor);
     return static_cast<size_t>(extractor.GetStats()->GetWordCount());

@@ -1,0 +1,17 @@
+#include "widgets/widgets_registration.h"
+
+#include <QApplication>
+
+#include "widgets/accessible_names.h"
+
+namespace Kestrin {
+
+void RegisterWidgets(ProgramRegistry& registry) {
+  // Before the first window, so that every control is named as it is polished.
+  registry.AddStartUp([] {
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+      InstallAccessibleNames(*application);
+  });
+}
+
+}  // namespace Kestrin

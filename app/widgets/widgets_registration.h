@@ -1,0 +1,10 @@
+// What the widget helpers add to the program's run: the accessible names of accessible_names.h.
+#pragma once
+
+#include "base/program_registry.h"
+
+namespace Kestrin {
+
+void RegisterWidgets(ProgramRegistry& registry);
+
+}  // namespace Kestrin
