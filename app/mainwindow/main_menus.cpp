@@ -84,7 +84,7 @@ const MenuDef kMenus[] = {
 
 const ToolbarDef kToolbars[] = {
     {"WorkspaceManagerBar2", "Standard", "Standard", true, false},
-    {"WorkspaceManagerBar3", "Formatting", "Formatting", true, false},
+    {"WorkspaceManagerBar3", "Formatting", "Formatting", true, false, true},
     {"WorkspaceManagerBar4", "Search", "Search", false, true},
     {"WorkspaceManagerBar5", "External Content", "StoredWeb", true, false},
     {"FavoritesBar", "Favorites", "Favorites", false, false},

@@ -618,6 +618,7 @@ void TMain::BuildBars() {
     if (def.topOnly) toolbar->setAllowedAreas(Qt::TopToolBarArea);
     toolbars_ << toolbar;
     AddItems(toolbar, QString::fromLatin1(def.name));
+    if (def.newRow) addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, toolbar);
     toolbar->setVisible(def.visible);
     WatchToolbar(toolbar);
