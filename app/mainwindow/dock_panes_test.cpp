@@ -105,9 +105,9 @@ TEST_F(DockPanesTest, ADockIsNeverNarrowerThanItsMinimumAndAHiddenOnesLayoutIsNo
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
   const double scale = window_->GetScaleFactor().Ratio();
   auto dip = [scale](int pixels) { return static_cast<int>(pixels / scale + 0.5); };
-  // The minimums: a readable query box, visible values, the tags' names.
+  // The minimums: a readable query box, visible values, and what any pane needs.
   const std::pair<WindowPane, int> minimums[] = {
-      {WindowPane::Search, 200}, {WindowPane::Attributes, 180}, {WindowPane::Tags, 140}};
+      {WindowPane::Search, 200}, {WindowPane::Attributes, 180}, {WindowPane::Tags, 100}};
   for (const auto& [pane, minimum] : minimums) {
     QDockWidget* dock = window_->GetPaneDock(pane);
     dock->show();

@@ -98,7 +98,7 @@ struct DockDef {
   int width;
   int height;
   Qt::DockWidgetArea area;
-  // Narrower, its search box or values could not be read.
+  // Narrower, its search box or values could not be read; the others share what the view leaves.
   int minimum;
 };
 
@@ -106,10 +106,10 @@ struct DockDef {
 const DockDef kDocks[] = {
     {WindowPane::Attributes, "AttributesDockPanel", "Attributes", 218, 407, Qt::RightDockWidgetArea, 180},
     {WindowPane::Search, "SearchDockPanel", "Global Search", 218, 407, Qt::RightDockWidgetArea, 200},
-    {WindowPane::Tags, "TagsDockPanel", "Tags", 160, 407, Qt::RightDockWidgetArea, 140},
-    {WindowPane::Revisions, "RevisionsDockPanel", "Notebook Revisions", 180, 407, Qt::RightDockWidgetArea, 160},
-    {WindowPane::NoteStructure, "NoteStructureDockPanel", "Note Structure", 200, 207, Qt::RightDockWidgetArea, 160},
-    {WindowPane::Backlinks, "BacklinksDockPanel", "Note Backlinks", 180, 207, Qt::RightDockWidgetArea, 160},
+    {WindowPane::Tags, "TagsDockPanel", "Tags", 160, 407, Qt::RightDockWidgetArea, 100},
+    {WindowPane::Revisions, "RevisionsDockPanel", "Notebook Revisions", 180, 407, Qt::RightDockWidgetArea, 100},
+    {WindowPane::NoteStructure, "NoteStructureDockPanel", "Note Structure", 200, 207, Qt::RightDockWidgetArea, 100},
+    {WindowPane::Backlinks, "BacklinksDockPanel", "Note Backlinks", 180, 207, Qt::RightDockWidgetArea, 100},
 };
 constexpr int kMessageLogWidth = 516;
 constexpr int kMessageLogHeight = 200;
