@@ -74,6 +74,8 @@ QString OpenTasksNotebook(Shown& shown) {
   if (windows == nullptr || windows->GetCount() != 1) return QStringLiteral("no main window");
   shown.window = dynamic_cast<TMain*>(windows->GetAll()[0].Get());
   if (shown.window == nullptr) return QStringLiteral("no main window");
+  // At the top of the screen, so the state menu has room to open below a row.
+  shown.window->move(shown.window->x(), 0);
   shown.window->show();
   shown.window->activateWindow();
   if (!OpenOrCreateNotebookFile(file, true, QString())) return QStringLiteral("not opened");

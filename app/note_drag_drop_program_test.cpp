@@ -610,12 +610,12 @@ void InspectFrameControls(const QString& notebook, const QString& document) {
   SetDesktopLauncher(&launcher);
   CHECK(StartFirstMainWindow() != nullptr);
   QCoreApplication::sendPostedEvents();
-  CHECK(OpenNotebookFile(notebook, true));
-  QCoreApplication::sendPostedEvents();
   MainCore* window = GetSharedMain()->GetActiveMainForm();
   CHECK(window != nullptr);
-  // Room for the pane's stored height below the editor.
+  // Room for the pane's stored height below the editor, before the notebook's frame is laid out.
   window->GetForm()->resize(1000, 900);
+  CHECK(OpenNotebookFile(notebook, true));
+  QCoreApplication::sendPostedEvents();
   View* view = ViewTitled(*window, QStringLiteral("Links"));
   CHECK(view != nullptr);
   window->GetWindow()->ActivateView(view);

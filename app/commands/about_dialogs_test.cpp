@@ -63,9 +63,11 @@ TEST(WelcomeDialogTest, SkipAndCloseBoxHaveTheirOwnResults) {
   EnsureTestApplication();
   {
     TWelcomeDialog dialog;
+    dialog.ShowNextTimeEdit->setChecked(true);
     dialog.show();
     Q_EMIT dialog.SkipLabel->linkActivated("#");
     EXPECT_EQ(dialog.result(), kWelcomeContinue);
+    EXPECT_FALSE(dialog.ShowNextTimeEdit->isChecked());
   }
   TWelcomeDialog dialog;
   dialog.show();

@@ -94,6 +94,8 @@ void TNameDialog::showEvent(QShowEvent* event) {
       adjustSize();
     }
     NameEditPropertiesChange();
+    // The blank notebook is already chosen; what the person has to give is the name.
+    NameEdit->setFocus();
   }
   BaseDialog::showEvent(event);
 }

@@ -20,6 +20,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/command_routing.h"
+#include "base/exceptions.h"
 #include "base/file_names.h"
 #include "base/file_utils.h"
 #include "base/fixed_names.h"
@@ -133,7 +134,14 @@ bool OpenOrCreateNotebookFile(const QString& fileName, bool noRecent,
                         __FILE__, __LINE__);
       return false;
     }
-    if (!CreateNotebookFromTemplate(fileName, templateFileName)) return false;
+    try {
+      if (!CreateNotebookFromTemplate(fileName, templateFileName)) return false;
+    } catch (const CommitException& error) {
+      // A folder that does not exist or cannot be written: the person is told, nothing opens,
+      // and the program goes on.
+      ShowOpenMessage(Text(Reconst::ErrorCannotOpenNotebook, {fileName, error.Message()}));
+      return false;
+    }
   }
   return OpenNotebookFile(fileName, noRecent);
 }

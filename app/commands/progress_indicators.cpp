@@ -134,7 +134,9 @@ void StatusBarProgressIndicator::PreparePanel() {
   QPalette palette = label_->palette();
   palette.setColor(QPalette::WindowText, StatusBarTextColor());
   label_->setPalette(palette);
-  panel_->setFixedWidth(statusBar_->width());
+  panel_->setFixedSize(statusBar_->width(), statusBar_->height());
+  panel_->move(0, 0);
+  panel_->raise();
   panel_->show();
 }
 

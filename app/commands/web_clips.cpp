@@ -22,6 +22,7 @@
 #include "logging/logger.h"
 #include "platform/res_string.h"
 #include "sessions/app_link_utils.h"
+#include "sessions/auto_app_link.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "sessions/scoped_transaction.h"
@@ -105,7 +106,16 @@ void BringActiveWindowForward() {
 
 // A later start hands over an app link, or a notebook file where a link was expected.
 bool OpenHandedOverLink(const QString& text) {
-  if (IsValidAppLink(text)) return OpenAppLinkInActiveWindow(text);
+  if (IsValidAppLink(text)) {
+    const AutoAppLink link(text);
+    const bool notebookOnly = !link->HasSectionId() && !(link->IsNoteLink() && link->HasNoteId()) &&
+                              !(link->IsTagLink() && link->HasTag());
+    const QString path = ResolveAppLinkFileName(link, QString());
+    // A later start's notebook that does not exist yet is made, as the first start makes it.
+    if (notebookOnly && QFileInfo(path).isAbsolute() && !QFileInfo::exists(path))
+      return OpenOrCreateNotebookFile(path, false, QString());
+    return OpenAppLinkInActiveWindow(text);
+  }
   if (text.isEmpty() || !QFileInfo(text).isAbsolute()) return false;
   return OpenNotebookFile(text, false);
 }

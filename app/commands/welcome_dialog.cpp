@@ -56,7 +56,11 @@ TWelcomeDialog::TWelcomeDialog(QWidget* owner) : ModalDialog(owner) {
   SkipLabel = new QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(tr("Skip Welcome")), welcome);
   SkipLabel->setToolTip(tr("Close Welcome dialog and do not show it again"));
   SkipLabel->setAlignment(Qt::AlignRight);
-  connect(SkipLabel, &QLabel::linkActivated, this, [this] { done(kWelcomeContinue); });
+  // As its hint says: closed, and not shown again.
+  connect(SkipLabel, &QLabel::linkActivated, this, [this] {
+    ShowNextTimeEdit->setChecked(false);
+    done(kWelcomeContinue);
+  });
   PageLayout(welcome)->addStretch();
   // Only the link's text takes a click, so the label is as wide as its text.
   PageLayout(welcome)->addWidget(SkipLabel, 0, Qt::AlignRight);

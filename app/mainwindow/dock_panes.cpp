@@ -80,9 +80,11 @@ bool MainWindowDockPanes::eventFilter(QObject* watched, QEvent* event) {
     ExecuteAndTrackCommand(ToggleCommandOf(pane), nullptr);
     return true;
   }
-  if (event->type() == QEvent::Resize) {
+  const double scale = scale_ ? scale_() : 1.0;
+  auto* control = static_cast<QWidget*>(watched);
+  // A hidden dock is laid out at whatever is left for it; only a width the person sees counts.
+  if (event->type() == QEvent::Resize && control->isVisible()) {
     const int width = static_cast<QResizeEvent*>(event)->size().width();
-    const double scale = scale_ ? scale_() : 1.0;
     session_.SetPaneSize(pane, DIP(static_cast<int>(width / scale + 0.5)));
   }
   return false;

@@ -98,6 +98,31 @@ TEST_F(DockPanesTest, AResizeStoresTheWidthOnceAndTheMessageLogNothing) {
   session.RemoveListener(&counter);
 }
 
+TEST_F(DockPanesTest, ADockIsNeverNarrowerThanItsMinimumAndAHiddenOnesLayoutIsNotRecorded) {
+  WindowSession& session = *window_->GetWindowSession();
+  window_->resize(1200, 600);
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+  const double scale = window_->GetScaleFactor().Ratio();
+  auto dip = [scale](int pixels) { return static_cast<int>(pixels / scale + 0.5); };
+  // The minimums: a readable query box, visible values, and what any pane needs.
+  const std::pair<WindowPane, int> minimums[] = {
+      {WindowPane::Search, 200}, {WindowPane::Attributes, 180}, {WindowPane::Tags, 100}};
+  for (const auto& [pane, minimum] : minimums) {
+    QDockWidget* dock = window_->GetPaneDock(pane);
+    dock->show();
+    QCoreApplication::processEvents();
+    window_->resizeDocks({dock}, {20}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    EXPECT_GE(dip(dock->width()), minimum) << static_cast<int>(pane);
+  }
+  QDockWidget* revisions = window_->GetPaneDock(WindowPane::Revisions);
+  session.SetPaneSize(WindowPane::Revisions, DIP(0));
+  QResizeEvent layout(QSize(30, 400), revisions->size());
+  QCoreApplication::sendEvent(revisions, &layout);
+  EXPECT_EQ(session.GetPaneSize(WindowPane::Revisions).Value(), 0);
+}
+
 TEST_F(DockPanesTest, TheRightPanesKeepTheirOrderWhateverOrderTheyShowIn) {
   window_->resize(1400, 600);
   window_->show();

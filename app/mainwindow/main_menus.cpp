@@ -29,6 +29,8 @@ const MenuDef kMenus[] = {
     {"WindowMenuItem", "&Window", "WindowNew WindowWindowsMenuItem"},
     {"HelpMenuItem", "&Help", "HelpGeneral HelpWelcome HelpSamplesMenuItem HelpImportLegacyTopics HelpOnTheWeb HelpInstallWebClipper HelpCheckNewVersion HelpFeedback HelpAbout"},
     {"HelpSamplesMenuItem", "&Example Notebooks", "HelpSamplesListMenuItem"},
+    // Filled with the window's toolbars when it opens.
+    {"ViewToolbarsMeniItem", "&Toolbars", ""},
     {"DebugMenuItem", "&Debug", "DebugSandboxFunctionMenuItem DebugReloadNotebookMenuItem DebugRefreshMenuItem DebugFillDatesMenuItem DebugRemoveTextsMenuItem DebugPurgeOpenNotebooksMenuItem DebugGenerateDiaryUsMenuItem DebugGenerateDiaryMenuItem DebugGenerateImagesMenuItem DebugExhaustMemoryMenuItem DebugCrash DebugTinyMceInterfaceMenuItem DebugChromiumToolsMenuItem DebugChromiumBrowserToolsMenuItem"},
     {"WorkspaceManagerBar2", "Standard", "GoBack GoForward FileNewButton InsertSubnote FileOpen FilePrint FilePrintPreview EditCut EditCopy EditPaste ViewRefreshNotebook EditUndo EditRedo ViewRevisions ViewZoom InsertLink EditMoveUp EditMoveDown EditMoveLeft EditMoveRight ViewAttributesPane SearchRecentEdits ToolsAdvancedSearch"},
     {"GoBackPopupMenu", "", "GoBackList"},
@@ -82,7 +84,7 @@ const MenuDef kMenus[] = {
 
 const ToolbarDef kToolbars[] = {
     {"WorkspaceManagerBar2", "Standard", "Standard", true, false},
-    {"WorkspaceManagerBar3", "Formatting", "Formatting", true, false},
+    {"WorkspaceManagerBar3", "Formatting", "Formatting", true, false, true},
     {"WorkspaceManagerBar4", "Search", "Search", false, true},
     {"WorkspaceManagerBar5", "External Content", "StoredWeb", true, false},
     {"FavoritesBar", "Favorites", "Favorites", false, false},

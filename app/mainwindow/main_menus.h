@@ -28,6 +28,9 @@ struct ToolbarDef {
   const char* storedName;
   bool visible;
   bool topOnly;
+  // Starts a row of its own, so its boxes are not folded away on a screen narrower than the
+  // form's design width.
+  bool newRow = false;
 };
 
 std::span<const ToolbarDef> GetToolbarTable();

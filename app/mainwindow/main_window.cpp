@@ -9,6 +9,9 @@
 #include <QFontComboBox>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -86,6 +89,7 @@ constexpr int kReminderPanelWidth = 100;
 constexpr int kProgressGap = 10;
 constexpr int kProgressPanelPadding = 4;
 constexpr int kProgressBarWidth = 150;
+constexpr int kLayoutIconSize = 14;
 
 struct DockDef {
   WindowPane pane;
@@ -94,16 +98,18 @@ struct DockDef {
   int width;
   int height;
   Qt::DockWidgetArea area;
+  // Narrower, its search box or values could not be read; the others share what the view leaves.
+  int minimum;
 };
 
 // The message-log pane makes its own dock.
 const DockDef kDocks[] = {
-    {WindowPane::Attributes, "AttributesDockPanel", "Attributes", 218, 407, Qt::RightDockWidgetArea},
-    {WindowPane::Search, "SearchDockPanel", "Global Search", 218, 407, Qt::RightDockWidgetArea},
-    {WindowPane::Tags, "TagsDockPanel", "Tags", 160, 407, Qt::RightDockWidgetArea},
-    {WindowPane::Revisions, "RevisionsDockPanel", "Notebook Revisions", 180, 407, Qt::RightDockWidgetArea},
-    {WindowPane::NoteStructure, "NoteStructureDockPanel", "Note Structure", 200, 207, Qt::RightDockWidgetArea},
-    {WindowPane::Backlinks, "BacklinksDockPanel", "Note Backlinks", 180, 207, Qt::RightDockWidgetArea},
+    {WindowPane::Attributes, "AttributesDockPanel", "Attributes", 218, 407, Qt::RightDockWidgetArea, 180},
+    {WindowPane::Search, "SearchDockPanel", "Global Search", 218, 407, Qt::RightDockWidgetArea, 200},
+    {WindowPane::Tags, "TagsDockPanel", "Tags", 160, 407, Qt::RightDockWidgetArea, 100},
+    {WindowPane::Revisions, "RevisionsDockPanel", "Notebook Revisions", 180, 407, Qt::RightDockWidgetArea, 100},
+    {WindowPane::NoteStructure, "NoteStructureDockPanel", "Note Structure", 200, 207, Qt::RightDockWidgetArea, 100},
+    {WindowPane::Backlinks, "BacklinksDockPanel", "Note Backlinks", 180, 207, Qt::RightDockWidgetArea, 100},
 };
 constexpr int kMessageLogWidth = 516;
 constexpr int kMessageLogHeight = 200;
@@ -140,6 +146,32 @@ const std::pair<const char*, const char*> kActionMenus[] = {
 const char* const kRetiredActions[] = {"InsertSymbol", "ColumnSortAscending",
                                         "ColumnSortDescending", "NewSectionGroup",
                                         "ViewToggleOptimizeEditorWidth"};
+
+// The status bar's layout buttons: the note list on the left, the editor on the right, and the
+// part that takes the room filled.
+enum class LayoutPart { NoteList, Both, Editor };
+
+QIcon LayoutButtonIcon(LayoutPart filled, int size) {
+  QPixmap picture(size, size);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  const QColor ink = QApplication::palette().color(QPalette::ButtonText);
+  const QRect frame(1, 2, size - 3, size - 5);
+  const int divider = filled == LayoutPart::NoteList ? frame.right() - size / 4
+                      : filled == LayoutPart::Editor ? frame.left() + size / 4
+                                                     : frame.center().x();
+  if (filled != LayoutPart::Editor)
+    painter.fillRect(QRect(frame.topLeft(), QPoint(divider, frame.bottom())), ink);
+  if (filled != LayoutPart::NoteList)
+    painter.fillRect(QRect(QPoint(divider + 1, frame.top()), frame.bottomRight()), ink);
+  painter.setPen(ink);
+  painter.drawRect(frame);
+  if (filled == LayoutPart::Both) {
+    painter.fillRect(QRect(QPoint(divider + 1, frame.top()), frame.bottomRight()).adjusted(1, 1, 0, 0),
+                     QApplication::palette().color(QPalette::Button));
+  }
+  return QIcon(picture);
+}
 
 std::map<WindowPane, MainWindowPaneFactory>& PaneFactories() {
   static std::map<WindowPane, MainWindowPaneFactory> factories;
@@ -586,6 +618,7 @@ void TMain::BuildBars() {
     if (def.topOnly) toolbar->setAllowedAreas(Qt::TopToolBarArea);
     toolbars_ << toolbar;
     AddItems(toolbar, QString::fromLatin1(def.name));
+    if (def.newRow) addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, toolbar);
     toolbar->setVisible(def.visible);
     WatchToolbar(toolbar);
@@ -618,6 +651,7 @@ void TMain::BuildDocks() {
     dock->setObjectName(QString::fromLatin1(def.name));
     dock->setFeatures(QDockWidget::DockWidgetClosable);
     dock->setAllowedAreas(def.area);
+    dock->setMinimumWidth(DipToSize(DIP(def.minimum)));
     auto* content = new QWidget(dock);
     content->setObjectName(QString::fromLatin1(def.name).replace(QStringLiteral("DockPanel"),
                                                                  QStringLiteral("Content")));
@@ -686,6 +720,9 @@ void TMain::BuildStatusBar() {
       statusProgress_->setFixedWidth(DipToSize(DIP(kProgressBarWidth)));
       statusProgress_->hide();
       panel->setObjectName(QStringLiteral("StatusBarProgressContainer"));
+      // Laid over the other panels rather than among them, so a panel as wide as the bar never
+      // asks the window for more width.
+      panel->setAutoFillBackground(true);
       panel->setFixedWidth(0);
     } else if (i == kLayoutButtonsPanel) {
       panel = new QWidget(statusBar_);
@@ -693,13 +730,22 @@ void TMain::BuildStatusBar() {
       auto* buttons = new QHBoxLayout(panel);
       buttons->setContentsMargins(0, 0, 0, 0);
       buttons->setSpacing(0);
-      for (const char* name : {"ViewMaximizeTree", "ViewRestoreTreeAndEditor", "ViewMaximizeEditor"}) {
+      const std::pair<const char*, LayoutPart> layoutButtons[] = {
+          {"ViewMaximizeTree", LayoutPart::NoteList},
+          {"ViewRestoreTreeAndEditor", LayoutPart::Both},
+          {"ViewMaximizeEditor", LayoutPart::Editor}};
+      for (const auto& [name, part] : layoutButtons) {
         QAction* action = FindAction(QString::fromLatin1(name));
         auto* button = new QToolButton(panel);
         button->setDefaultAction(action);
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setFixedSize(DipToSize(DIP(16)), DipToSize(DIP(16)));
+        // Without a picture the button would show a clipped piece of the caption; the button
+        // takes its picture from its action whenever the action changes.
+        if (action->icon().isNull()) action->setIcon(LayoutButtonIcon(part, DipToSize(DIP(kLayoutIconSize))));
+        button->setIconSize(QSize(DipToSize(DIP(kLayoutIconSize)), DipToSize(DIP(kLayoutIconSize))));
+        button->setAccessibleName(action->text().remove(u'&'));
         buttons->addWidget(button);
         // The updater asks the panel for the actions it shows.
         panel->addAction(action);
@@ -714,7 +760,7 @@ void TMain::BuildStatusBar() {
     }
     if (i == kSpacerPanel) {
       statusBar_->addWidget(panel, 1);
-    } else {
+    } else if (i != kProgressPanel) {
       statusBar_->addWidget(panel);
     }
     panel->setVisible(def.shown);

@@ -176,6 +176,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QStatusBar* GetStatusBar() override { return statusBar_; }
   ProgressControls GetStatusBarProgress() override;
   ProgressControls GetFloatProgress() override;
+  QMenu* GetTrayMenu() override { return FindMenu(QStringLiteral("TraybarPopupMenu")); }
 
   Window* GetWindow() override { return window_.get(); }
   int GetWindowId() override { return window_->GetId(); }
@@ -324,6 +325,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   std::vector<TextStyleKey> ListTextStyleKeys() override { return {}; }
   void ClearTextStyleKey(int) override {}
   QString GetFavoriteTitle(const AppFavorite& favorite) override;
+  void UpdateActionState(QAction* action) override { ApplyCommandState(action); }
 
   void BuildLayout();
   void InitToolbarLayout(const TMain* source);
@@ -427,6 +429,9 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   // Inside the show event, whose layout pass is no change of density.
   bool showing_ = false;
   bool hiding_ = false;
+  // Maximised or full screen when the native window was made anew, until the window manager
+  // has reported the new window's state.
+  Qt::WindowStates keptState_ = Qt::WindowNoState;
 };
 
 // A new main window with copies of the source's window session and view states and its toolbar

@@ -170,6 +170,11 @@ bool TMain::event(QEvent* event) {
     case QEvent::WindowDeactivate:
       if (!hiding_) QCoreApplication::postEvent(this, new PrivateMessageEvent(WindowDeactivatedEvent, 0));
       break;
+    case QEvent::WinIdChange:
+      // The first browser view makes Qt create the window anew, and the new window comes back
+      // from the window manager as a normal one: the state the window had is asked for again.
+      if (isVisible()) keptState_ = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+      break;
     default:
       if (type >= QEvent::User && messageHandler && messageHandler(*this, event)) return true;
       break;
@@ -308,6 +313,14 @@ void TMain::changeEvent(QEvent* event) {
   BaseFormOf<QMainWindow>::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange) return;
   const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  if (keptState_ != Qt::WindowNoState && event->spontaneous()) {
+    const Qt::WindowStates lost = keptState_ & ~windowState();
+    keptState_ = Qt::WindowNoState;
+    if (lost != Qt::WindowNoState && !isMinimized()) {
+      setWindowState(windowState() | lost);
+      return;
+    }
+  }
   const bool wasMinimized = (change->oldState() & Qt::WindowMinimized) != 0;
   if (isMinimized() && !wasMinimized && event->spontaneous()) {
     // Minimised by the desktop: the window's other forms go with it, as the window's own

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "base/command_routing.h"
 #include "base/test_commands.h"
 #include "commands/main_form_collection.h"
+#include "commands/progress_indicators.h"
 #include "commands/window.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_actions.h"
@@ -427,6 +429,51 @@ TEST_F(MainWindowTest, GivesProgressIndicatorsItsStatusBarAndFloatingPanel) {
   EXPECT_EQ(floating.panel->objectName(), QStringLiteral("ProgressPanel"));
   EXPECT_EQ(floating.panel->parentWidget(), window);
   EXPECT_TRUE(floating.panel->isHidden());
+}
+
+TEST_F(MainWindowTest, TheStatusBarsLayoutButtonsShowPicturesThatOutliveStateChanges) {
+  TMain* window = AddWindow();
+  auto* panel = window->findChild<QWidget*>(QStringLiteral("StatusBarButtonsContainer"));
+  ASSERT_NE(panel, nullptr);
+  const QList<QToolButton*> buttons = panel->findChildren<QToolButton*>();
+  ASSERT_EQ(buttons.size(), 3);
+  for (QToolButton* button : buttons) {
+    button->defaultAction()->setEnabled(!button->defaultAction()->isEnabled());
+    EXPECT_FALSE(button->icon().isNull()) << button->defaultAction()->text().toStdString();
+    EXPECT_FALSE(button->accessibleName().isEmpty());
+  }
+}
+
+TEST_F(MainWindowTest, TheTrayMenuOffersTheWindowNewNotesAndTheExit) {
+  TMain* window = AddWindow();
+  QMenu* menu = static_cast<MainCore*>(window)->GetTrayMenu();
+  ASSERT_NE(menu, nullptr);
+  QStringList names;
+  for (QAction* action : menu->actions()) names << action->objectName();
+  EXPECT_EQ(names, QStringList({"TrayRestore", "NewNote", "WindowNew", "FileExitAsync", "EditAutoPaste",
+                                "EditGlobalPaste"}));
+}
+
+TEST_F(MainWindowTest, ProgressInTheStatusBarLeavesTheWindowsSizeAlone) {
+  TMain* window = AddWindow();
+  window->resize(900, 500);
+  window->show();
+  window->GetStatusBar()->show();
+  QCoreApplication::processEvents();
+  const QSize before = window->size();
+  for (int run = 0; run < 2; ++run) {
+    StatusBarProgressIndicator progress(window);
+    progress.ShowText(QStringLiteral("Importing notes: 1"));
+    progress.ShowProgress(QStringLiteral("Importing notes"), 50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), before);
+    EXPECT_LE(window->minimumSizeHint().width(), before.width());
+    const QWidget* panel = window->GetStatusBarProgress().panel;
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->width(), window->GetStatusBar()->width());
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(window->size(), before);
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ void MainWindowMenus::Install() {
   };
   onShow("RecentUsedPopupMenu", [this](QMenu* menu) { FillRecentFiles(menu); });
   onShow("HelpSamplesMenuItem", [this](QMenu* menu) { FillSamples(menu); });
+  onShow("ViewToolbarsMeniItem", [this](QMenu* menu) { FillToolbars(menu); });
   onShow("GoBackPopupMenu", [this](QMenu* menu) { FillHistory(menu, true); });
   onShow("GoForwardPopupMenu", [this](QMenu* menu) { FillHistory(menu, false); });
   onShow("ViewSectionColorCodeMenuItem", [this](QMenu* menu) { UpdateSectionColorMenu(menu); });
@@ -151,6 +152,12 @@ bool MainWindowMenus::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return false;
+}
+
+void MainWindowMenus::FillToolbars(QMenu* menu) {
+  // The bars own their toggles; clearing the menu only takes them off it.
+  menu->clear();
+  for (QToolBar* bar : window_.GetToolbars()) menu->addAction(bar->toggleViewAction());
 }
 
 void MainWindowMenus::ClearMadeItems(QMenu* menu) {

@@ -79,6 +79,8 @@ class MainWindowMenus final : public QObject {
   // The caption as the menu shows it, "&" doubled.
   void OpenRecentFile(const QString& caption);
   void FillSamples(QMenu* menu);
+  // One checked item per toolbar, which shows or hides it.
+  void FillToolbars(QMenu* menu);
   void OpenSample(const QString& name);
   void FillHistory(QMenu* menu, bool back);
   void FillNoteTemplates(QMenu* menu, const char* command);

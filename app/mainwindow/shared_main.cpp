@@ -41,6 +41,7 @@
 #include "startup/guarded_application.h"
 #include "startup/single_instance.h"
 #include "widgets/app_update.h"
+#include "widgets/form_placement.h"
 #include "widgets/launcher.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/skin.h"
@@ -103,6 +104,11 @@ TSharedMain::TSharedMain(Parts parts)
     : clock_(parts.clock ? std::move(parts.clock) : SteadyClock()) {
   sharedMain = this;
   SetSharedMainCore(this);
+  SetMainWindowLookup([]() -> QWidget* {
+    SharedMainCore* shared = GetSharedMainCore();
+    MainCore* window = shared != nullptr ? shared->GetActiveMainForm() : nullptr;
+    return window != nullptr ? window->GetForm() : nullptr;
+  });
   trayView_ = std::make_unique<TraybarViewImpl>();
   trayPresenter_ = std::make_unique<TraybarPresenter>(*trayView_, session_, GetOptions());
   QObject::connect(&trayView_->GetTrayIcon(), &QSystemTrayIcon::activated, this,
@@ -173,6 +179,7 @@ TSharedMain::~TSharedMain() {
   SetEventExceptionHandler({});
   if (GetRevisionEventReceiver() == this) SetRevisionEventReceiver(nullptr);
   SetActiveWindowSource({});
+  SetMainWindowLookup(nullptr);
   SetApplicationBucketSource({});
   hook_.reset();
   idle_.reset();

@@ -12,8 +12,6 @@
 namespace Kestrin {
 namespace {
 
-MainWindowLookup mainWindowLookup = nullptr;
-
 // The main window's margin from the work area at the left, the right and the bottom.
 constexpr int kMainWindowMargin = 6;
 constexpr int kLegacyPlacementStoreKind = 0;
@@ -35,18 +33,6 @@ QRect FromEdges(int left, int top, int right, int bottom) {
 
 }  // namespace
 
-void SetMainWindowLookup(MainWindowLookup lookup) { mainWindowLookup = lookup; }
-
-QRect KeepInsideWorkArea(QRect rect, const QRect& workArea) {
-  const int areaRight = workArea.x() + workArea.width();
-  const int areaBottom = workArea.y() + workArea.height();
-  if (rect.x() + rect.width() > areaRight) rect.moveLeft(areaRight - rect.width());
-  if (rect.y() + rect.height() > areaBottom) rect.moveTop(areaBottom - rect.height());
-  if (rect.x() < workArea.x()) rect.moveLeft(workArea.x());
-  if (rect.y() < workArea.y()) rect.moveTop(workArea.y());
-  return rect;
-}
-
 void ApplyFormPlacement(QWidget* form, const FormPlacement& placement, QWidget* insertAfter) {
   const ScaleFactor scale = GetWidgetScaleFactor(form);
   form->setGeometry(FromEdges(scale.Apply(placement.left.Value()), scale.Apply(placement.top.Value()),
@@ -65,14 +51,13 @@ void Options::RestoreFormPlacement(QWidget* form, const QString& key) {
   QRect rect = form->geometry();
   QScreen* primary = QGuiApplication::primaryScreen();
   QRect workArea = primary != nullptr ? primary->availableGeometry() : QRect();
-  QWidget* mainWindow = mainWindowLookup != nullptr ? mainWindowLookup() : nullptr;
+  QWidget* mainWindow = GetMainWindowForDialogs();
   if (mainWindow != nullptr) {
     const QRect mainBounds = mainWindow->geometry();
     workArea = WorkAreaAt(mainBounds.center());
     if (form == mainWindow) {
-      rect = FromEdges(workArea.x() + kMainWindowMargin, workArea.y(),
-                       workArea.x() + workArea.width() - kMainWindowMargin,
-                       workArea.y() + workArea.height() - kMainWindowMargin);
+      // The design size where the screen has room for it, else as much of it as fits.
+      rect = FitIntoWorkArea(rect.size(), workArea, GetWidgetScaleFactor(form).Apply(kMainWindowMargin));
     } else {
       rect.moveCenter(mainBounds.center());
     }
@@ -98,7 +83,8 @@ void Options::RestoreFormPlacement(QWidget* form, const QString& key) {
     bottom = store->ReadInteger(key, QStringLiteral("bottom"), bottom);
     maximized = store->ReadBool(key, QStringLiteral("Maximized"), false);
   }
-  form->setGeometry(FromEdges(left, top, right, bottom));
+  // A placement stored on a screen that is gone, or larger than this one, comes back on it.
+  form->setGeometry(KeepOnExistingScreens(FromEdges(left, top, right, bottom)));
   if (maximized && form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint))
     form->showMaximized();
   else

@@ -24,14 +24,26 @@ class FormPlacementsTest : public SettingsTest {
 
 QWidget* FormPlacementsTest::mainWindow = nullptr;
 
-TEST_F(FormPlacementsTest, WithoutAnEntryTheMainWindowFillsItsWorkAreaAndDialogsCentreOverIt) {
+TEST_F(FormPlacementsTest, WithoutAnEntryTheMainWindowFitsItsWorkAreaAndDialogsCentreOverIt) {
   Options options;
   QWidget main;
   mainWindow = &main;
   SetMainWindowLookup([] { return mainWindow; });
-  options.RestoreFormPlacement(&main, "Main");
-  EXPECT_EQ(main.geometry(), QRect(QPoint(workArea_.x() + 6, workArea_.y()),
-                                   QSize(workArea_.width() - 12, workArea_.height() - 6)));
+  struct Case {
+    QSize design;
+    QSize expected;
+  };
+  const Case cases[] = {
+      {QSize(400, 300), QSize(400, 300)},
+      {QSize(workArea_.width() + 100, 300), QSize(workArea_.width() - 12, 300)},
+      {QSize(300, workArea_.height() * 2), QSize(300, workArea_.height() - 12)},
+  };
+  for (const Case& c : cases) {
+    main.setGeometry(QRect(QPoint(0, 0), c.design));
+    options.RestoreFormPlacement(&main, "Main");
+    EXPECT_EQ(main.size(), c.expected);
+    EXPECT_EQ(main.geometry().center(), workArea_.center());
+  }
 
   main.setGeometry(100, 100, 400, 300);
   QWidget dialog;
@@ -40,28 +52,38 @@ TEST_F(FormPlacementsTest, WithoutAnEntryTheMainWindowFillsItsWorkAreaAndDialogs
   EXPECT_EQ(dialog.geometry().center(), main.geometry().center());
 }
 
-TEST_F(FormPlacementsTest, KeepsARectangleInsideTheWorkArea) {
-  const QRect area(0, 0, 800, 600);
+TEST_F(FormPlacementsTest, AStoredPlacementComesBackOnTheScreen) {
+  const int right = workArea_.x() + workArea_.width();
+  const int bottom = workArea_.y() + workArea_.height();
   struct Case {
-    QRect rect;
-    QPoint expected;
+    QString entry;
+    QRect expected;
   };
   const Case cases[] = {
-      {QRect(700, 500, 200, 200), QPoint(600, 400)},
-      {QRect(-50, -20, 100, 100), QPoint(0, 0)},
-      {QRect(100, 100, 1000, 700), QPoint(0, 0)},
-      {QRect(10, 10, 50, 50), QPoint(10, 10)},
+      // Beyond the right edge, where a screen was.
+      {QString("\"left\": %1, \"top\": 10, \"right\": %2, \"bottom\": 310").arg(right + 500).arg(right + 900),
+       QRect(right - 400, 10, 400, 300)},
+      // Larger than the screen that is left.
+      {QString("\"left\": 0, \"top\": 0, \"right\": %1, \"bottom\": %2").arg(right + 800).arg(bottom + 500),
+       workArea_},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeepInsideWorkArea(c.rect, area).topLeft(), c.expected);
+  for (const Case& c : cases) {
+    WriteFile(SettingsFile(), ("{\"Dialogs\": {\"Main\": {" + c.entry + "}}}").toUtf8());
+    Options options;
+    QWidget main;
+    options.RestoreFormPlacement(&main, "Main");
+    EXPECT_EQ(main.size(), c.expected.size()) << c.entry.toStdString();
+    EXPECT_TRUE(workArea_.contains(main.geometry().topLeft())) << c.entry.toStdString();
+  }
 }
 
 TEST_F(FormPlacementsTest, SavesAndRestoresAnEntryKeepingTheOtherSections) {
   WriteFile(SettingsFile(), "{\"Options\": {\"ShowWelcome\": false}, \"Tips\": {\"A\": false}}");
   Options options;
   QWidget main;
-  main.setGeometry(20, 30, 1000, 700);
+  main.setGeometry(20, 30, 600, 400);
   options.SaveFormPlacement(&main, "Main");
-  EXPECT_EQ(options.GetStoredFormSize("Main"), "1000x700");
+  EXPECT_EQ(options.GetStoredFormSize("Main"), "600x400");
   EXPECT_EQ(options.GetStoredFormSize("Other"), "");
   EXPECT_FALSE(options.IsTipEnabled("A"));
   Options reloaded;
@@ -70,7 +92,7 @@ TEST_F(FormPlacementsTest, SavesAndRestoresAnEntryKeepingTheOtherSections) {
 
   QWidget restored;
   options.RestoreFormPlacement(&restored, "Main");
-  EXPECT_EQ(restored.geometry(), QRect(20, 30, 1000, 700));
+  EXPECT_EQ(restored.geometry(), QRect(20, 30, 600, 400));
 }
 
 TEST_F(FormPlacementsTest, AMaximisedEntryNeedsAMaximiseButton) {

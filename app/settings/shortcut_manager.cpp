@@ -121,8 +121,13 @@ ShortcutState WindowShortcutManager::CheckShortcut(ShortCut shortcut) {
 }
 
 bool WindowShortcutManager::HandleShortcut(ShortCut shortcut) {
-  if (shortcut.IsNone() || IsHotKey(shortcut) || FindCommand(shortcut) || FindFavorite(shortcut) >= 0)
+  if (shortcut.IsNone() || IsHotKey(shortcut)) return false;
+  // The action's own shortcut runs it, once its state says it may.
+  if (QAction* action = FindCommand(shortcut)) {
+    window_.UpdateActionState(action);
     return false;
+  }
+  if (FindFavorite(shortcut) >= 0) return false;
   const int perspective = FindPerspective(shortcut);
   if (perspective >= 0) {
     // The key is the perspective's whether or not the view has that many.

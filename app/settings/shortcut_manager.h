@@ -63,6 +63,9 @@ class ShortcutWindow {
   virtual void ClearTextStyleKey(int index) = 0;
   // The title of the item a favourite's app link points to.
   virtual QString GetFavoriteTitle(const AppFavorite& favorite) = 0;
+  // Brings the action's state up to date with its command, before its key is matched: a key
+  // whose action was never shown in an open menu or a bar must still find it enabled.
+  virtual void UpdateActionState(QAction* action) = 0;
 };
 
 inline constexpr int kPerspectiveShortcutCount = 9;

@@ -29,6 +29,8 @@ class FakeWindow : public ShortcutWindow {
   std::vector<TextStyleKey> ListTextStyleKeys() override { return styles; }
   void ClearTextStyleKey(int index) override { styles.at(index).shortcut = ShortCut(); }
   QString GetFavoriteTitle(const AppFavorite& favorite) override { return favorite.GetLink().section('/', -1); }
+  void UpdateActionState(QAction* action) override { updated.push_back(action); }
+  std::vector<QAction*> updated;
 };
 
 // Every window has the same actions in the same order, as the program's main windows do.
@@ -117,6 +119,8 @@ TEST_F(ShortcutManagerTest, PerspectiveAndStyleKeysRunTheirCommands) {
   EXPECT_FALSE(m.HandleShortcut(kAltQ));
   EXPECT_FALSE(m.HandleShortcut(kCtrlC));
   EXPECT_TRUE(main.window.executed.empty());
+  // A command's key first brings its action's state up to date, so Qt finds it enabled.
+  EXPECT_EQ(main.window.updated, (std::vector<QAction*>{main.At(2), main.At(1)}));
 }
 
 TEST_F(ShortcutManagerTest, RemoveClearsEveryHolderButPerspectives) {

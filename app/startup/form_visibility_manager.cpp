@@ -44,6 +44,9 @@ void FormVisibilityManager::Restore() {
 void FormVisibilityManager::Collect() {
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (!window->isWindow()) continue;
+    // A window the window manager does not manage, such as the tray icon's, is no form: hiding
+    // it would take away the way back to the window.
+    if (window->windowFlags().testFlag(Qt::BypassWindowManagerHint)) continue;
     QWidget* owner = OwnerOf(window);
     if (owner != nullptr) {
       if (std::find(popupOwners_.begin(), popupOwners_.end(), owner) == popupOwners_.end())

@@ -22,6 +22,7 @@ class FormVisibilityManagerTest : public ::testing::Test, private WithApplicatio
     other_.show();
     dialog_.show();
     otherDialog_.show();
+    trayIcon_.show();
   }
 
   QWidget main_;
@@ -29,6 +30,8 @@ class FormVisibilityManagerTest : public ::testing::Test, private WithApplicatio
   QWidget alreadyHidden_;  // never shown
   QDialog dialog_{&main_};
   QDialog otherDialog_{&other_};
+  // The tray icon's own window, which the window manager does not manage.
+  QWidget trayIcon_{nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint};
 };
 
 TEST_F(FormVisibilityManagerTest, HidesTheOtherWindowsWithTheMainWindowAndShowsThemAgain) {
@@ -40,6 +43,7 @@ TEST_F(FormVisibilityManagerTest, HidesTheOtherWindowsWithTheMainWindowAndShowsT
   EXPECT_FALSE(other_.isVisible());
   EXPECT_FALSE(dialog_.isVisible());
   EXPECT_FALSE(otherDialog_.isVisible());
+  EXPECT_TRUE(trayIcon_.isVisible());
   manager.Minimize();  // minimised already: neither hides nor counts
   EXPECT_EQ(manager.GetHideCount(), 1);
   manager.Restore();

@@ -1,8 +1,10 @@
 // The base of every form of the program, for plain windows and dialogs alike: lengths in
 // device-independent pixels against the form's current screen, a text hint painter on each of
-// its line edits, help on F1 (at most once a second) that opens the form's topic of the online
-// manual, and a hook that runs when the form shows and whenever its screen's density changes. GetFormPlacement keeps a form's normal
-// bounds in device-independent pixels so they restore on any screen.
+// its line edits, a field for each label with an "&" mnemonic, dialogs centred over their owner,
+// help on F1 (at most once a second) that opens the form's topic of the online manual, and a
+// hook that runs when the form shows and whenever its screen's density changes.
+// GetFormPlacement keeps a form's normal bounds in device-independent pixels so they restore on
+// any screen.
 #pragma once
 
 #include <QDialog>
@@ -16,9 +18,11 @@
 #include <QWindow>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 
 #include "base/dip.h"
 #include "widgets/form_placement.h"
+#include "widgets/label_buddies.h"
 #include "widgets/text_hint_painter.h"
 
 namespace Kestrin {
@@ -88,6 +92,8 @@ class BaseFormOf : public Base {
   void showEvent(QShowEvent* event) override {
     // Before the edits first draw; edits added since the last show get theirs too.
     AttachTextHintPainters(this);
+    AttachLabelBuddies(this);
+    if constexpr (std::is_base_of_v<QDialog, Base>) CentreDialogOverOwner(this);
     Base::showEvent(event);
     FollowScreen();
     UpdateDpiLayout();

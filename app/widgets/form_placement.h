@@ -1,8 +1,12 @@
-// The saved position of a form.
+// The saved position of a form, and where forms open when nothing says otherwise.
 #pragma once
+
+#include <QRect>
 
 #include "api/nullable.h"
 #include "base/dip.h"
+
+class QWidget;
 
 namespace Kestrin {
 
@@ -17,5 +21,31 @@ struct FormPlacement {
   DIP GetWidth() const { return right - left; }
   DIP GetHeight() const { return bottom - top; }
 };
+
+// The active main window, which dialogs without an owner open over; the main window's own code
+// installs the look-up. Without one (or while no main window exists) the answer is null.
+using MainWindowLookup = QWidget* (*)();
+void SetMainWindowLookup(MainWindowLookup lookup);
+QWidget* GetMainWindowForDialogs();
+
+// The window a dialog belongs to: its parent's window, else the active main window (never the
+// dialog itself); null when there is none.
+QWidget* GetDialogOwner(const QWidget* dialog);
+
+// The rectangle kept inside the work area: first moved left and up by what reaches beyond the
+// right and bottom edges, then right and down, so a form larger than the area keeps its top-left
+// corner inside.
+QRect KeepInsideWorkArea(QRect rect, const QRect& workArea);
+
+// The size limited to the work area less the margin on every side, centred in the work area.
+QRect FitIntoWorkArea(const QSize& size, const QRect& workArea, int margin);
+
+// A rectangle that lies on a screen that exists: shrunk to fit the work area of the screen it
+// lies on most (the primary screen when it lies on none) and moved inside it.
+QRect KeepOnExistingScreens(const QRect& rect);
+
+// Centres a top-level dialog over its owner on its screen, unless the program has placed it
+// already (an explicit move or geometry); a dialog without an owner keeps its place.
+void CentreDialogOverOwner(QWidget* dialog);
 
 }  // namespace Kestrin

@@ -106,6 +106,9 @@ def journey(d, args):
     d.click(d.note_row("Note"))
     d.editor()
     main = d.main_window()
+    # The first window fits the screen; the formatting bar's last boxes need all of its width.
+    d.maximize(main.name)
+    main = d.main_window()
     for role, name in MAIN_WINDOW_NAMES:
         d.find(role, name, within=main)
     survey.look("the main window", main)
@@ -118,6 +121,9 @@ def journey(d, args):
     d.menu("Tools", "Global Search")
     d.find(None, "Search Notes", within=d.find(None, "Global Search", within=d.main_window()))
     survey.look("the main window with its panes", d.main_window())
+    # With every pane open the screen leaves the editor no room; a person closes them again.
+    for pane in ("Tags", "Note Structure", "Note Backlinks", "Notebook Revisions"):
+        d.menu("View", "Panes", pane)
 
     dialog(d, survey, ("File", "New Notebook..."), "New Notebook")
     dialog(d, survey, ("File", "Notebook Properties..."), "Notebook Properties")

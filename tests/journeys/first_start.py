@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""First start in a fresh home: the welcome wizard, Skip Welcome, a new notebook by its name,
-and a window that fits the screen."""
+"""First start in a fresh home: the welcome wizard, Skip Welcome, a new notebook by its name in
+a dialog centred over the window, and a window that fits the screen; the next start shows no
+wizard."""
 
 import os
 
-from journey import check, known_fault, run, wait_until
+from journey import check, run, wait_until
 
 
 def journey(d, args):
@@ -16,10 +17,11 @@ def journey(d, args):
     d.menu("File", "New Notebook...")
     dialog = d.window("New Notebook")
     field = d.find("text", "Name:", within=dialog)
-    with known_fault("W113", "the New Notebook dialog's name field has the focus"):
-        wait_until(lambda: field.focused, "the focus in the name field", timeout=3)
-    if not field.focused:
-        d.click(field)
+    wait_until(lambda: field.focused, "the focus in the name field", timeout=10)
+    dx, dy, dw, dh = dialog.extents()
+    mx, my, mw, mh = main.extents()
+    check(abs((dx + dw // 2) - (mx + mw // 2)) <= 2 and abs((dy + dh // 2) - (my + mh // 2)) <= 2,
+          f"the dialog at {dx},{dy} {dw}x{dh} is centred over the window at {mx},{my} {mw}x{mh}")
     d.type("Journal")
     d.key("Return")
     main = d.window("Section 1 - Kestrin", timeout=60)
@@ -28,9 +30,17 @@ def journey(d, args):
 
     x, y, w, h = main.extents()
     width, height = d.size
-    with known_fault("W113", "the first window fits the screen"):
-        check(x >= 0 and y >= 0 and x + w <= width and y + h <= height,
-              f"the window is at {x},{y} {w}x{h} on a {width}x{height} screen")
+    check(x >= 0 and y >= 0 and x + w <= width and y + h <= height,
+          f"the window is at {x},{y} {w}x{h} on a {width}x{height} screen")
+    d.exit_program()
+
+    d.start_kestrin()
+    d.window("Section 1 - Kestrin", timeout=60)
+    # The wizard would open once the start-up work is done, the notebook's page loaded with it.
+    d.editor()
+    d.screenshot("second-start")
+    check(not any(w.name == "Welcome to Kestrin" and w.showing for w in d.windows()),
+          "the welcome wizard stays away after Skip Welcome")
     d.exit_program()
 
 

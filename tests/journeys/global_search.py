@@ -6,7 +6,7 @@ import os
 
 import pyatspi
 
-from journey import check, known_fault, run, wait_until
+from journey import check, run, wait_until
 
 WORD = "pangolin"
 FILES = {
@@ -69,9 +69,8 @@ def journey(d, args):
     shown = wait_until(lambda: result_note_ids(results), "a note in the search results")
     check(shown == [found_id], f"the search shows the notes {shown!r}, not only {found_id}")
     d.screenshot("results")
-    with known_fault("W113", "the search box is on the screen and shows the whole query"):
-        check(shows_whole_text(box, d.size[0]),
-              f"the query {WORD!r} does not fit the search box at {box.extents()}")
+    check(shows_whole_text(box, d.size[0]),
+          f"the query {WORD!r} does not fit the search box at {box.extents()}")
 
     main = d.main_window()
     if not fits_screen(d, main):

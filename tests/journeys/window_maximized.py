@@ -2,7 +2,7 @@
 """Maximize, File > Exit, start again: the window comes back maximized, as the window manager
 and the screen show it."""
 
-from journey import check, known_fault, run, wait_until
+from journey import check, run, wait_until
 
 TITLE = "Section 1 - Kestrin"
 MAXIMIZED = {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"}
@@ -31,11 +31,10 @@ def journey(d, args):
     # Once the outline shows the notebook the window has its final placement.
     d.note_row("Note")
     d.screenshot("after-restart")
-    with known_fault("W113", "the window comes back maximized"):
-        wait_until(lambda: MAXIMIZED <= d.wm_state(TITLE), "the window manager's maximized state",
-                   timeout=10)
-        check(main.extents() == maximized,
-              f"the window is at {main.extents()} after the restart, {maximized} before")
+    wait_until(lambda: MAXIMIZED <= d.wm_state(TITLE), "the window manager's maximized state",
+               timeout=10)
+    check(main.extents() == maximized,
+          f"the window is at {main.extents()} after the restart, {maximized} before")
     d.exit_program()
 
 

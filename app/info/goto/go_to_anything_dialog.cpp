@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -333,7 +334,9 @@ void TGoToAnythingDialog::SearchFinished() {
     for (const Row& row : rows_)
       width = std::max(width, metrics.horizontalAdvance(
                                   GetGoToItemTypeName(static_cast<int>(row.type)) + QLatin1Char(' ')));
-    kindColumn->SetWidth(width + DipToSize(DIP(kKindColumnExtra)));
+    // The cell draws its text inside the style's margins on both sides.
+    const int margins = 2 * (view_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view_) + 1);
+    kindColumn->SetWidth(width + margins + DipToSize(DIP(kKindColumnExtra)));
   }
   tree_.EndUpdate();
   if (TreeListNode* first = tree_.GetFirstNode()) view_->ScrollToTop(first);

@@ -19,6 +19,9 @@ namespace Kestrin {
 namespace {
 
 constexpr int kCommandColumn = 0;
+// Room for the longest command names and their keys without scrolling sideways.
+constexpr int kShortcutsDialogWidth = 540;
+constexpr int kShortcutsDialogHeight = 480;
 constexpr int kDialogShortcutColumn = 1;
 const char* const kContextHelpProperty = "kestrinContextHelp";
 
@@ -172,6 +175,9 @@ TShortcutsDialog::TShortcutsDialog(QWidget* owner, const QList<QAction*>& action
   ShortcutsList->setSelectionBehavior(QAbstractItemView::SelectRows);
   ShortcutsList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ShortcutsList->setHeaderLabels({tr("Command"), tr("Shortcut")});
+  ShortcutsList->header()->setStretchLastSection(false);
+  ShortcutsList->header()->setSectionResizeMode(kCommandColumn, QHeaderView::Stretch);
+  ShortcutsList->header()->setSectionResizeMode(kDialogShortcutColumn, QHeaderView::ResizeToContents);
   HotKeyEditor = new HotKeyEdit(this);
   HotKeyEditor->setAccessibleName(tr("Shortcut"));
   HotKeyEditor->setEnabled(false);
@@ -199,6 +205,7 @@ TShortcutsDialog::TShortcutsDialog(QWidget* owner, const QList<QAction*>& action
   layout->addLayout(buttons);
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+  resize(DipToSize(DIP(kShortcutsDialogWidth)), DipToSize(DIP(kShortcutsDialogHeight)));
 
   HotKeyEditor->changed = [this] { Check(); };
   connect(ShortcutsList, &QTreeWidget::currentItemChanged, this, [this] { RowChanged(); });

@@ -1,0 +1,47 @@
+#!/usr/bin/python3
+"""Side panes open wide enough to use: Global Search's query box and the Attributes pane's values
+can be read in the default layout, and they come back at that width after a restart."""
+
+from journey import check, run, wait_until
+
+# Device-independent pixels; the journeys' screens have the design density.
+SEARCH_BOX_MIN = 100
+ATTRIBUTES_MIN = 180
+
+
+def panes(d):
+    main = d.main_window()
+    return (d.find("frame", "Global Search", within=main), d.find("frame", "Attributes", within=main))
+
+
+def check_widths(d, label):
+    search, attributes = panes(d)
+    box = d.find("text", "Search Notes", within=search)
+    wait_until(lambda: box.extents()[2] >= SEARCH_BOX_MIN,
+               f"a readable query box ({label}): {box.extents()}", timeout=10)
+    check(attributes.extents()[2] >= ATTRIBUTES_MIN,
+          f"the Attributes pane {attributes.extents()} is wide enough ({label})")
+    x, _, w, _ = search.extents()
+    check(x + w <= d.size[0], f"the search pane {search.extents()} is on the screen ({label})")
+    values = d.find("table column header", "Value", within=attributes, showing=False)
+    check(values is not None, "the Attributes pane has its Value column")
+
+
+def journey(d, args):
+    d.start_with_notebook()
+    d.click(d.note_row("Note"))
+    d.key("ctrl+shift+f")
+    check_widths(d, "first opened")
+    d.type("Note")
+    d.key("Return")
+    d.screenshot("panes")
+    d.exit_program()
+
+    d.start_kestrin()
+    d.window("Section 1 - Kestrin", timeout=60)
+    check_widths(d, "after a restart")
+    d.screenshot("panes-after-restart")
+    d.exit_program()
+
+
+run(journey)
