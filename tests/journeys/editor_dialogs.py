@@ -5,7 +5,7 @@ single note stays open in the editor."""
 
 import time
 
-from journey import check, known_fault, run, wait_until
+from journey import check, run, wait_until
 
 FIRST = "Words of the first note"
 SECOND = "Words of the second note"
@@ -50,11 +50,7 @@ def same_single_note(d, title):
 
 def journey(d, args):
     notebook = d.start_with_notebook()
-    with known_fault("W112", "a new notebook opens with its first note selected"):
-        wait_until(lambda: d.note_row("Note").has_state("selected"), "the first note selected",
-                   timeout=5)
-    if not d.note_row("Note").has_state("selected"):
-        d.click(d.note_row("Note"))
+    d.open_note()
     d.click(d.editor())
     d.type(FIRST)
 

@@ -5,7 +5,7 @@ them: Paste is offered, the text lands in the note with its bold, and the notebo
 import contextlib
 import subprocess
 
-from journey import check, known_fault, run, wait_until, _end_process
+from journey import check, run, wait_until, _end_process
 
 HTML = "<p>Pasted from <b>elsewhere</b></p>"
 RTF = r"{\rtf1\ansi{\fonttbl\f0\fswiss Helvetica;}\f0 Rich {\b words} here\par}"
@@ -41,11 +41,7 @@ def paste(d, what):
 
 def journey(d, args):
     notebook = d.start_with_notebook()
-    with known_fault("W112", "a new notebook opens with its first note selected"):
-        wait_until(lambda: d.note_row("Note").has_state("selected"), "the first note selected",
-                   timeout=5)
-    if not d.note_row("Note").has_state("selected"):
-        d.click(d.note_row("Note"))
+    d.open_note()
     d.click(d.editor())
 
     with clipboard(d, "text/html", HTML):

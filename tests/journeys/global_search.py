@@ -57,18 +57,13 @@ def journey(d, args):
     found_id = notebook.note_id_by_title(FOUND)
     check(WORD in notebook.content_of(FOUND), f"the note {FOUND} holds {WORD!r}")
 
-    d.menu("Tools", "Global Search")
-    pane = d.find("frame", "Global Search", within=d.main_window())
-    box = d.find("text", "Search Notes", within=pane)
-    if not box.focused:
-        d.click(box)
-    d.type(WORD)
-    d.key("Return")
+    pane = d.global_search(WORD)
     d.find("label", "1 note found", within=pane)
     results = d.find("tree", "Search Results", within=pane)
     shown = wait_until(lambda: result_note_ids(results), "a note in the search results")
     check(shown == [found_id], f"the search shows the notes {shown!r}, not only {found_id}")
     d.screenshot("results")
+    box = d.find("text", "Search Notes", within=pane)
     check(shows_whole_text(box, d.size[0]),
           f"the query {WORD!r} does not fit the search box at {box.extents()}")
 

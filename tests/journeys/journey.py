@@ -607,6 +607,17 @@ class Desktop:
         if not self.note_row(title).has_state("selected"):
             self.click(self.note_row(title))
 
+    def global_search(self, words):
+        """Tools > Global Search, the words typed into its box, Enter; returns the pane."""
+        self.menu("Tools", "Global Search")
+        pane = self.find("frame", "Global Search", within=self.main_window())
+        box = self.find("text", "Search Notes", within=pane)
+        if not box.focused:
+            self.click(box)
+        self.type(words)
+        self.key("Return")
+        return pane
+
     def editor(self, timeout=60):
         """The note editor's page, once the screen shows it."""
 

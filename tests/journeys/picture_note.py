@@ -110,13 +110,7 @@ def journey(d, args):
     # The stored picture, not a broken one: its place on the screen is red.
     wait_until(shows_red, f"the picture's place {box} red on the screen", timeout=10, poll=1)
 
-    d.menu("Tools", "Global Search")
-    pane = d.find("frame", "Global Search", within=d.main_window())
-    box = d.find("text", "Search Notes", within=pane)
-    if not box.focused:
-        d.click(box)
-    d.type(WORD)
-    d.key("Return")
+    pane = d.global_search(WORD)
     d.find("label", "1 note found", within=pane)
     d.find("table cell", "Note", within=d.find("tree", "Search Results", within=pane))
     d.screenshot("found")

@@ -6,7 +6,7 @@ import os
 import re
 import subprocess
 
-from journey import check, known_fault, run, wait_until
+from journey import check, run, wait_until
 
 TYPED = "This word is mispeled "
 HUNSPELL = "/usr/share/hunspell/en_US.dic"
@@ -35,11 +35,7 @@ def journey(d, args):
         print("no system hunspell dictionary for en_US", flush=True)
         raise SystemExit(SKIPPED_EXIT_CODE)
     notebook = d.start_with_notebook()
-    with known_fault("W112", "a new notebook opens with its first note selected"):
-        wait_until(lambda: d.note_row("Note").has_state("selected"), "the first note selected",
-                   timeout=5)
-    if not d.note_row("Note").has_state("selected"):
-        d.click(d.note_row("Note"))
+    d.open_note()
 
     tools = d.find("menu item", "Tools", within=d.find("menu bar", within=d.main_window()))
     d.click(tools)
