@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QTimer>
 
 #include "api/note.h"
 #include "api/note_repository.h"
@@ -414,12 +415,25 @@ void TViewFrame::StoreCellValue(TreeListColumn* column, const QVariant& value) {
     if (node != nullptr) node->SetText(note.GetTitle());
     return;
   }
-  {
+  // The list's editor commits through the item view, which must not see an exception: a
+  // failure is reported once the commit is over (a message box now would take the focus from
+  // the closing editor), and the row shows what the notebook still holds.
+  try {
     ScopedTransaction transaction(GetCoreSession());
     if (attribute.IsTitle() && IsUrl(text, false) && !note.HasExternalContent()) note.SetUrl(text);
     SetNoteValueFromText(note, text, attribute);
     transaction.CommitWithUndo(kEditAttributeValueUndo,
                                attribute.GetDisplayName() + QLatin1Char('\n') + note.GetTitle());
+  } catch (...) {
+    QTimer::singleShot(0, this, [this, failure = std::current_exception()] {
+      try {
+        std::rethrow_exception(failure);
+      } catch (...) {
+        ReportStorageFailure(GetEntityManager());
+      }
+    });
+    if (node != nullptr) node->SetText(NoteFacade::FromNoteId(*manager, GetCurrentNoteId().Get()).GetTitle());
+    return;
   }
   if (node != nullptr) node->SetText(note.GetTitle());
   if (attribute.IsTitle() && mainWindow_ != nullptr)
