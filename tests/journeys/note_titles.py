@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Titles typed in place: Insert > Note and a title typed at once, F2 on another note, Esc to
-change one's mind, Tab to leave the editor; each title is shown in its outline row while typed
-and after, and stored without a line break, also after a restart."""
+change one's mind, Tab to leave the editor, and the note's title field; each title is shown in
+its outline row while typed and after, and stored without a line break, also after a restart."""
+
+import subprocess
 
 from journey import Accessible, check, run, wait_until
 
@@ -40,6 +42,13 @@ def title_editor(d, watch, shows):
 def editor_closed(d, watch):
     wait_until(lambda: watch.focused() is not None and watch.focused().role != "text",
                "the title editor to close", timeout=10)
+
+
+def painted(d, cell):
+    """The pixels the screen shows for a cell, to tell a row painted again from a stale one."""
+    x, y, w, h = cell.extents()
+    return subprocess.run(["import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "rgb:-"],
+                          env=d.env, capture_output=True, timeout=30).stdout
 
 
 def stored_and_shown(d, notebook, title):
@@ -87,18 +96,35 @@ def journey(d, args):
     title_editor(d, watch, "Tuesday")
     d.key("Tab")
     stored_and_shown(d, notebook, "Tuesday")
+
+    # A title typed in the note's title field shows in its outline row at once.
+    d.click(d.note_row("Tuesday"))
+    field = wait_until(lambda: next((box for box in d.find_all("text", within=d.main_window())
+                                     if box.text() == "Tuesday"), None),
+                       "the note's title field showing 'Tuesday'", timeout=20)
+    d.click(field)
+    row = d.note_row("Tuesday")
+    before = painted(d, row)
+    d.key("ctrl+a")
+    d.type("Wednesday")
+    d.key("Return")
+    stored_and_shown(d, notebook, "Wednesday")
+    # The mouse stays on the title field: nothing but the rename paints the row again.
+    wait_until(lambda: painted(d, row) != before, "the outline row painted with the new title",
+               timeout=10)
     d.screenshot("titles")
     d.exit_program()
 
     broken = [t for t in notebook.titles() if "\n" in t or "\r" in t]
     check(not broken, f"titles with line breaks: {broken!r}")
     titles = notebook.titles()
-    check({"Second note", "Tuesday"} <= set(titles) and not {"Monday", "Discarded"} & set(titles),
+    check({"Second note", "Wednesday"} <= set(titles) and
+          not {"Monday", "Tuesday", "Discarded"} & set(titles),
           f"the notebook holds the titles {titles!r}")
 
     d.start_kestrin()
-    d.window("Section 1 - Kestrin", timeout=60)
-    for title in ("Second note", "Tuesday"):
+    d.window("Section 1 - Kestrin", timeout=60, contains=True)
+    for title in ("Second note", "Wednesday"):
         d.note_row(title)
     d.exit_program()
 
