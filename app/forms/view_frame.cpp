@@ -104,6 +104,7 @@
 #include "sessions/note_file_import.h"
 #include "sessions/node_data.h"
 #include "sessions/note_list_impl.h"
+#include "sessions/navigation_history.h"
 #include "sessions/note_tree_rows.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/notebook_session.h"
@@ -1083,7 +1084,13 @@ void TViewFrame::ShowNoteText() {
   }
   const AutoUuid previous = lastShownNoteId_;
   lastShownNoteId_ = noteId;
-  if (!noteId.Get().IsNull()) SetLoadedNoteId(noteId.Get());
+  if (!noteId.Get().IsNull()) {
+    SetLoadedNoteId(noteId.Get());
+    // The note shown last is the one the view comes back to, and a place to go back to.
+    if (ViewSession* session = view_->GetViewSession()) session->SetActiveNoteId(noteId.Get());
+    if (NavigationHistory* history = mainWindow_ != nullptr ? mainWindow_->GetNavigationHistory() : nullptr)
+      if (const AutoAppLink link = GetCurrentNoteAppLink(*this); link.Get() != nullptr) history->Add(*link);
+  }
   NoteList* list = view_->GetActiveNoteList();
   ActiveNoteChangedArgs args(view_, noteId, previous, GetEntityManager(),
                              list != nullptr ? list->GetSelectedNotePosition() : NotePositionInfo());

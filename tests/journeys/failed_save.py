@@ -56,7 +56,7 @@ def journey(d, args):
     check("Kept title" in notebook.titles(), "the rename is gone after File > Exit")
 
     d.start_kestrin()
-    d.window("Section 1 - Kestrin", timeout=60)
+    d.window("Section 1 - Kestrin", timeout=60, contains=True)
     d.note_row("Kept title")
     d.exit_program()
 

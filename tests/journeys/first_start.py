@@ -20,7 +20,7 @@ def journey(d, args):
         d.click(field)
     d.type("Journal")
     d.key("Return")
-    main = d.window("Section 1 - Kestrin", timeout=60)
+    main = d.window("Section 1 - Kestrin", timeout=60, contains=True)
     notebook = wait_until(lambda: d.notebook_path("Journal"), "the notebook file")
     check(d.notebook_path("Journal"), "the notebook file exists")
     d.screenshot("first-window")

@@ -535,7 +535,7 @@ class Desktop:
             self.click(field)
         self.type(name)
         self.key("Return")
-        self.window("Section 1 - Kestrin", timeout=60)
+        self.window("Section 1 - Kestrin", timeout=60, contains=True)
         return Notebook(wait_until(lambda: _existing(self.notebook_path(name)),
                                    f"the notebook file {name}.knb"))
 

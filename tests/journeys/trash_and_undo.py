@@ -40,7 +40,7 @@ def journey(d, args):
     d.exit_program()
 
     d.start_kestrin()
-    d.window("Section 1 - Kestrin", timeout=60)
+    d.window("Section 1 - Kestrin", timeout=60, contains=True)
     d.note_row("Errand")
     check(section_of(notebook, "Errand") == "Section 1", "the note left its section")
     d.exit_program()

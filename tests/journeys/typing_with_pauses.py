@@ -25,7 +25,7 @@ def journey(d, args):
               f"the notebook holds {stored!r}")
 
     d.start_kestrin()
-    d.window("Section 1 - Kestrin", timeout=60)
+    d.window("Section 1 - Kestrin", timeout=60, contains=True)
     d.editor()
     d.screenshot("after-restart")
     with known_fault("W111", "the editor shows the typed text after a restart"):
