@@ -1123,6 +1123,14 @@ void TViewFrame::RebuildForPerspective(KestrinCore::Perspective& perspective) {
   }
 }
 
+void TViewFrame::SelectFocusedNoteWhenNoneSelected() {
+  TreeList* tree = GetActiveTreeList();
+  TreeListNode* focused = tree != nullptr ? tree->GetFocusedNode() : nullptr;
+  if (focused == nullptr || tree->GetSelectionCount() != 0 || !IsNoteNode(focused)) return;
+  // Reported as a selection by the user is; the note is shown as one chosen with the keys.
+  focused->SetSelected(true);
+}
+
 void TViewFrame::SetLoadedNoteId(const KestrinCore::Uuid& id) {
   if (loadedNoteId_ == id) return;
   previousLoadedNoteId_ = loadedNoteId_;

@@ -280,6 +280,10 @@ class TViewFrame final : public QWidget,
   void MarkPendingHighlight();
   // Rebuilds the list of the perspective and shows it, as the view does on activation.
   void RebuildForPerspective(KestrinCore::Perspective& perspective);
+  // The builders focus the note the view remembers (else the first) without selecting it; a
+  // view opens with it selected and shown, so that what is typed next goes to it. Only once the
+  // view holds this frame: the panes ask the view for its list when they hear of the selection.
+  void SelectFocusedNoteWhenNoneSelected();
   // The splitter measure of LeftPane in pixels: its height on top, its width on the left.
   int LeftMeasure();
   int RightMeasure();

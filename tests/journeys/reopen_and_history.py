@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Going back and forth between notes, and opening the notebook again: Alt+Left and Alt+Right
-return to the notes visited; after a restart the outline is back on the note shown last, and
+return to the notes visited; after a restart the note shown last is selected and shown, and
 what is typed goes into it."""
 
 from journey import check, known_fault, run, wait_until
@@ -41,9 +41,6 @@ def journey(d, args):
 
     d.start_kestrin()
     d.window("Section 1 - Kestrin", timeout=60, contains=True)
-    wait_until(lambda: [c.name for c in d.find_all("table cell", within=d.notes()) if c.focused] ==
-               ["Second"], "the note shown last as the outline's current row", timeout=20)
-    d.click(d.note_row("Second"))
     shows(d, "Second")
     d.click(d.editor())
     d.type("written after the restart")
