@@ -1512,17 +1512,21 @@ void TViewFrame::RaiseSelectionChanged() {
 
 void TViewFrame::RaiseNoteCountChanged() {
   if (mainWindow_ == nullptr) return;
-  TreeList* model = GetActiveTreeList();
-  int count = 0;
-  int visible = 0;
-  for (TreeListNode* node = model->GetRoot()->GetFirstChild(); node != nullptr; node = node->GetNext()) {
-    ++count;
-    if (node->IsVisible()) ++visible;
-  }
+  NoteList* list = GetActiveListKind() == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
+  if (list == nullptr) return;
   if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher()) {
-    NoteListNoteCountChangedArgsImpl args(view_, count, visible);
+    NoteListNoteCountChangedArgsImpl args(view_, list->GetNoteCount(), list->GetVisibleNoteCount());
     events->Dispatch(view_, &ViewEventListener::OnNoteCountChanged, args);
   }
+}
+
+void TViewFrame::NoteListChanged(int kind) {
+  if (kind != GetActiveListKind() || noteCountPending_) return;
+  noteCountPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    noteCountPending_ = false;
+    RaiseNoteCountChanged();
+  });
 }
 
 // --- Messages and the editor bridge ---

@@ -405,6 +405,9 @@ class TViewFrame final : public QWidget,
   void CleanUpFocusedNoteFiles(const KestrinCore::Uuid& noteId);
   bool CanSelectNode(int kind, const TreeListNode* node);
   void RaiseNoteCountChanged();
+  // Rows of a list came or went (or the list was rebuilt): the counts are reported once the
+  // change is over, however many rows it touched.
+  void NoteListChanged(int kind);
   void RaiseSelectionChanged();
   void CreateNoteListPanes(CoreSession* session, double scale);
   void InstallNoteListHandlers(int kind);
@@ -524,6 +527,7 @@ class TViewFrame final : public QWidget,
   AutoUuid dragFocusedNoteId_;
   // The notes of this notebook cut to the clipboard, read again after a clipboard change.
   bool cutNotesKnown_ = false;
+  bool noteCountPending_ = false;
   std::vector<AutoUuid> cutNoteIds_;
   AutoUuid loadedNoteId_;
   AutoUuid previousLoadedNoteId_;

@@ -210,6 +210,10 @@ void TViewFrame::InstallNoteListHandlers(int kind) {
     NoteListInitEditValue(node, column, editor);
   });
   tree->SetExpandedChangedCallback([this, kind](TreeListNode* node) { OnNoteNodeExpandedChanged(kind, node); });
+  // A filter, a rebuild or an update bracket ends in a reset; single rows come and go.
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    QObject::connect(tree, signal, this, [this, kind] { NoteListChanged(kind); });
+  QObject::connect(tree, &QAbstractItemModel::modelReset, this, [this, kind] { NoteListChanged(kind); });
   if (TreeListView* list = tree->GetView()) {
     // Indents and the space below the rows take the notes' background.
     QPalette palette = list->palette();
