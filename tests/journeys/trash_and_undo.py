@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """A note moved to the trash with the Delete key and "Move to Trash", then Ctrl+Z at once: the
-note is back in its section on the screen and in the notebook file, also after a restart."""
+toolbar offers "Undo Delete", and the note is back in its section on the screen and in the
+notebook file, also after a restart."""
 
 from journey import check, run, wait_until
 
@@ -31,6 +32,9 @@ def journey(d, args):
     d.click(d.find("push button", "Move to Trash", within=question))
     wait_until(lambda: "Errand" not in outline_titles(d), "the note to leave the outline")
     wait_until(lambda: section_of(notebook, "Errand") == "Deleted Notes", "the note in the trash")
+    # The toolbar names the step by what was done, not by the note's title.
+    wait_until(lambda: d.find_all("push button", "Undo Delete", within=d.main_window()),
+               "the toolbar's Undo Delete", timeout=10)
 
     d.key("ctrl+z")
     d.note_row("Errand", timeout=10)
