@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -108,6 +111,7 @@ struct Outcome {
   QStringList afterUndo;
   QStringList afterSort;
   int sortEvents = 0;
+  QString copiedLink;
 };
 
 class SortListener final : public WorkspaceEventListener {
@@ -238,6 +242,13 @@ void RunCommands(Outcome& outcome, bool registrationOnly) {
   tree = frame->GetTreeList(NoteListKind::kOutline);
   tree->FullExpand();
   outcome.afterSort = Rows(*tree);
+
+  // Copying Gamma's link puts a link on the clipboard that names the note by its title.
+  Focus(FindRow(*tree, QStringLiteral("Gamma")));
+  QApplication::processEvents();
+  ExecuteCommand("View.CopyNoteLink", nullptr);
+  if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
+    outcome.copiedLink = QString::fromUtf8(data->data(QStringLiteral("text/plain")));
   outcome.failure.clear();
 }
 
@@ -262,6 +273,7 @@ int RunScenario(bool registrationOnly) {
     EXPECT_EQ(outcome.afterUndo, (QStringList{"Alpha", "Beta", " zeta", " eta", "Gamma"}));
     EXPECT_EQ(outcome.afterSort, (QStringList{"Alpha", "Beta", " eta", " zeta", "Gamma"}));
     EXPECT_EQ(outcome.sortEvents, 1);
+    EXPECT_TRUE(outcome.copiedLink.contains(QStringLiteral("Gamma"))) << outcome.copiedLink.toStdString();
   });
 }
 
