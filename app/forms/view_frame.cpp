@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -75,6 +77,7 @@
 #include "import/files/attachment_files.h"
 #include "import/render/text_exporter.h"
 #include "logging/logger.h"
+#include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "panes/default_attachment_pane_presenter.h"
@@ -227,9 +230,20 @@ QAction* FindMainWindowAction(MainCore* mainWindow, const char* name) {
 void BindButtonToAction(QToolButton* button, QAction* action) {
   const QString caption = button->text();
   const QString hint = button->toolTip();
+  const QIcon icon = button->icon();
+  // The button takes the action's texts and icon again whenever the action changes (its state
+  // does every few ticks), so its own ones are put back after each change.
+  auto keepOwn = [button, caption, hint, icon] {
+    button->setText(caption);
+    if (!hint.isEmpty()) button->setToolTip(hint);
+    if (!icon.isNull()) button->setIcon(icon);
+  };
   button->setDefaultAction(action);
-  button->setText(caption);
-  if (!hint.isEmpty()) button->setToolTip(hint);
+  keepOwn();
+  // A button of no caption is named by what it runs.
+  if (caption.isEmpty() && button->accessibleName().isEmpty())
+    button->setAccessibleName(QString(action->text()).remove(u'&'));
+  QObject::connect(action, &QAction::changed, button, keepOwn);
 }
 
 // The item shows what the action shows and runs it; the action keeps its keys to itself.
@@ -698,6 +712,8 @@ void TViewFrame::CreatePanes() {
   ApplyNoteListTagsEditorSettings(*noteListTagEditor_);
   auto* clearTags = new QToolButton(noteListTagsPanel_);
   clearTags->setObjectName(QStringLiteral("NoteListTagsClearButton"));
+  // The strip's clear button shows a clear mark; the action's hint says what it does.
+  clearTags->setIcon(clearTags->style()->standardIcon(QStyle::SP_LineEditClearButton));
   noteListTagsPanel_->layout()->addWidget(clearTags);
   noteListTagsView_ = CreateNoteListTagsFragmentView(noteListTagsPanel_, noteListTagEditor_, scale);
   if (session != nullptr)
@@ -782,6 +798,9 @@ void TViewFrame::BindMainWindowActions() {
       // Without the action (a frame of no main window) the control stays disabled.
       if (action != nullptr) {
         BindButtonToAction(button, action);
+        // The main window brings the action's state up to date while the button shows.
+        if (auto* window = dynamic_cast<TMain*>(mainWindow_->GetForm()))
+          window->GetActionUpdater().WatchBar(button);
       } else {
         button->setEnabled(false);
       }
