@@ -355,6 +355,11 @@ void LoseTheShare(RetryOutcome& outcome) {
   CHECK(OpenOrCreateNotebookFile(file, true, QString()));
   CoreSession* session = GetOpenCoreSessions()->FindByFileName(file);
   CHECK(IsReadable(session));
+  View* opened = window->GetWindow()->GetActiveView();
+  auto* frame = opened != nullptr ? dynamic_cast<TViewFrame*>(opened->GetFrameCore()) : nullptr;
+  CHECK(frame != nullptr);
+  // The note the view opens on is shown before the share goes.
+  WaitForOpeningNote(*frame);
   const SessionId first = session->GetId();
   LostShare lost(share);
   ReopenCounter reopens;

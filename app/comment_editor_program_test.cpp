@@ -88,6 +88,7 @@ struct Scene {
     frame = dynamic_cast<TViewFrame*>(view->GetFrameCore());
     if (frame == nullptr) return false;
     frame->RebuildOutlineTree();
+    WaitForOpeningNote(*frame);
     return true;
   }
 };

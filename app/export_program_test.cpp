@@ -78,6 +78,7 @@ View* OpenTasksView(TMain& window, const QString& file, CoreSession*& session) {
   if (view == nullptr) return nullptr;
   window.GetWindow()->ActivateView(view);
   QApplication::processEvents();
+  if (auto* frame = dynamic_cast<TViewFrame*>(view->GetFrameCore())) WaitForOpeningNote(*frame);
   return view;
 }
 

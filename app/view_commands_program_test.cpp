@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QToolButton>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,6 +24,7 @@
 #include "api/revision_service.h"
 #include "api/section.h"
 #include "api/section_group.h"
+#include "base/command_args.h"
 #include "base/command_routing.h"
 #include "bridge/core_strings.h"
 #include "commands/main_form_collection.h"
@@ -38,6 +44,7 @@
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
+#include "sessions/view_session.h"
 #include "startup/browser_test_support.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
@@ -108,6 +115,13 @@ struct Outcome {
   QStringList afterUndo;
   QStringList afterSort;
   int sortEvents = 0;
+  QString copiedLink;
+  bool clearShown = false;
+  QString clearText;
+  bool clearHasIcon = false;
+  bool clearEnabled = false;
+  int tagsBeforeClear = -1;
+  int tagsAfterClear = -1;
 };
 
 class SortListener final : public WorkspaceEventListener {
@@ -238,6 +252,36 @@ void RunCommands(Outcome& outcome, bool registrationOnly) {
   tree = frame->GetTreeList(NoteListKind::kOutline);
   tree->FullExpand();
   outcome.afterSort = Rows(*tree);
+
+  // Copying Gamma's link puts a link on the clipboard that names the note by its title.
+  Focus(FindRow(*tree, QStringLiteral("Gamma")));
+  QApplication::processEvents();
+  ExecuteCommand("View.CopyNoteLink", nullptr);
+  if (const QMimeData* data = QGuiApplication::clipboard()->mimeData())
+    outcome.copiedLink = QString::fromUtf8(data->data(QStringLiteral("text/plain")));
+
+  // A tag filter shows the strip over the note list; its clear button shows what it does and
+  // empties the filter.
+  view->ActivateTagFilterPerspective();
+  StringsCommandArgs tags(QStringList{QStringLiteral("Work")});
+  ExecuteCommand("View.AddNoteListTags", &tags);
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  outcome.tagsBeforeClear = static_cast<int>(view->GetViewSession()->GetNoteListTags().size());
+  QToolButton* clear = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (widget->objectName() == QLatin1String("NoteListTagsClearButton"))
+      clear = qobject_cast<QToolButton*>(widget);
+  CHECK(clear != nullptr);
+  outcome.clearShown = clear->isVisibleTo(clear->window());
+  outcome.clearText = clear->text();
+  outcome.clearHasIcon = !clear->icon().isNull();
+  // The main window brings the button's action up to date on its next tick.
+  for (QDeadlineTimer until(2000); !clear->isEnabled() && !until.hasExpired();)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  outcome.clearEnabled = clear->isEnabled();
+  clear->click();
+  for (int i = 0; i < 20; ++i) QApplication::processEvents();
+  outcome.tagsAfterClear = static_cast<int>(view->GetViewSession()->GetNoteListTags().size());
   outcome.failure.clear();
 }
 
@@ -262,6 +306,12 @@ int RunScenario(bool registrationOnly) {
     EXPECT_EQ(outcome.afterUndo, (QStringList{"Alpha", "Beta", " zeta", " eta", "Gamma"}));
     EXPECT_EQ(outcome.afterSort, (QStringList{"Alpha", "Beta", " eta", " zeta", "Gamma"}));
     EXPECT_EQ(outcome.sortEvents, 1);
+    EXPECT_TRUE(outcome.copiedLink.contains(QStringLiteral("Gamma"))) << outcome.copiedLink.toStdString();
+    EXPECT_EQ(outcome.tagsBeforeClear, 1);
+    EXPECT_TRUE(outcome.clearShown);
+    EXPECT_TRUE(!outcome.clearText.isEmpty() || outcome.clearHasIcon) << outcome.clearText.toStdString();
+    EXPECT_TRUE(outcome.clearEnabled);
+    EXPECT_EQ(outcome.tagsAfterClear, 0);
   });
 }
 

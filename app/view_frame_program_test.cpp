@@ -71,6 +71,7 @@ struct Scene {
     session = GetOpenCoreSessions()->FindByFileName(file);
     view = window->GetWindow()->GetActiveView();
     frame = view != nullptr ? dynamic_cast<TViewFrame*>(view->GetFrameCore()) : nullptr;
+    if (frame != nullptr) WaitForOpeningNote(*frame);
     return session != nullptr && frame != nullptr;
   }
 };

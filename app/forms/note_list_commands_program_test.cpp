@@ -125,6 +125,8 @@ void Inspect() {
   CHECK(Stored(manager, sectionId.Get()) ==
         QStringList({"Alpha/0", "Child/1", "Beta/0", "Alpha/0", "Child/1"}));
   CHECK(list->GetState("Common.Undo", &none).GetEnabled());
+  // Named after the command that made the step.
+  CHECK(list->GetState("Common.Undo", &none).GetCaption() == QStringLiteral("&Undo Paste"));
   CHECK(list->Execute("Common.Undo", &none));
   CHECK(Stored(manager, sectionId.Get()) == QStringList({"Alpha/0", "Child/1", "Beta/0"}));
 

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -75,6 +77,7 @@
 #include "import/files/attachment_files.h"
 #include "import/render/text_exporter.h"
 #include "logging/logger.h"
+#include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "panes/default_attachment_pane_presenter.h"
@@ -104,6 +107,7 @@
 #include "sessions/note_file_import.h"
 #include "sessions/node_data.h"
 #include "sessions/note_list_impl.h"
+#include "sessions/navigation_history.h"
 #include "sessions/note_tree_rows.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/notebook_session.h"
@@ -227,9 +231,20 @@ QAction* FindMainWindowAction(MainCore* mainWindow, const char* name) {
 void BindButtonToAction(QToolButton* button, QAction* action) {
   const QString caption = button->text();
   const QString hint = button->toolTip();
+  const QIcon icon = button->icon();
+  // The button takes the action's texts and icon again whenever the action changes (its state
+  // does every few ticks), so its own ones are put back after each change.
+  auto keepOwn = [button, caption, hint, icon] {
+    button->setText(caption);
+    if (!hint.isEmpty()) button->setToolTip(hint);
+    if (!icon.isNull()) button->setIcon(icon);
+  };
   button->setDefaultAction(action);
-  button->setText(caption);
-  if (!hint.isEmpty()) button->setToolTip(hint);
+  keepOwn();
+  // A button of no caption is named by what it runs.
+  if (caption.isEmpty() && button->accessibleName().isEmpty())
+    button->setAccessibleName(QString(action->text()).remove(u'&'));
+  QObject::connect(action, &QAction::changed, button, keepOwn);
 }
 
 // The item shows what the action shows and runs it; the action keeps its keys to itself.
@@ -701,6 +716,8 @@ void TViewFrame::CreatePanes() {
   ApplyNoteListTagsEditorSettings(*noteListTagEditor_);
   auto* clearTags = new QToolButton(noteListTagsPanel_);
   clearTags->setObjectName(QStringLiteral("NoteListTagsClearButton"));
+  // The strip's clear button shows a clear mark; the action's hint says what it does.
+  clearTags->setIcon(clearTags->style()->standardIcon(QStyle::SP_LineEditClearButton));
   noteListTagsPanel_->layout()->addWidget(clearTags);
   noteListTagsView_ = CreateNoteListTagsFragmentView(noteListTagsPanel_, noteListTagEditor_, scale);
   if (session != nullptr)
@@ -785,6 +802,9 @@ void TViewFrame::BindMainWindowActions() {
       // Without the action (a frame of no main window) the control stays disabled.
       if (action != nullptr) {
         BindButtonToAction(button, action);
+        // The main window brings the action's state up to date while the button shows.
+        if (auto* window = dynamic_cast<TMain*>(mainWindow_->GetForm()))
+          window->GetActionUpdater().WatchBar(button);
       } else {
         button->setEnabled(false);
       }
@@ -1087,7 +1107,13 @@ void TViewFrame::ShowNoteText() {
   }
   const AutoUuid previous = lastShownNoteId_;
   lastShownNoteId_ = noteId;
-  if (!noteId.Get().IsNull()) SetLoadedNoteId(noteId.Get());
+  if (!noteId.Get().IsNull()) {
+    SetLoadedNoteId(noteId.Get());
+    // The note shown last is the one the view comes back to, and a place to go back to.
+    if (ViewSession* session = view_->GetViewSession()) session->SetActiveNoteId(noteId.Get());
+    if (NavigationHistory* history = mainWindow_ != nullptr ? mainWindow_->GetNavigationHistory() : nullptr)
+      if (const AutoAppLink link = GetCurrentNoteAppLink(*this); link.Get() != nullptr) history->Add(*link);
+  }
   NoteList* list = view_->GetActiveNoteList();
   ActiveNoteChangedArgs args(view_, noteId, previous, GetEntityManager(),
                              list != nullptr ? list->GetSelectedNotePosition() : NotePositionInfo());
@@ -1118,6 +1144,14 @@ void TViewFrame::RebuildForPerspective(KestrinCore::Perspective& perspective) {
     RebuildOutlineTree();
     ActivateList(NoteListKind::kOutline);
   }
+}
+
+void TViewFrame::SelectFocusedNoteWhenNoneSelected() {
+  TreeList* tree = GetActiveTreeList();
+  TreeListNode* focused = tree != nullptr ? tree->GetFocusedNode() : nullptr;
+  if (focused == nullptr || tree->GetSelectionCount() != 0 || !IsNoteNode(focused)) return;
+  // Reported as a selection by the user is; the note is shown as one chosen with the keys.
+  focused->SetSelected(true);
 }
 
 void TViewFrame::SetLoadedNoteId(const KestrinCore::Uuid& id) {
@@ -1501,17 +1535,21 @@ void TViewFrame::RaiseSelectionChanged() {
 
 void TViewFrame::RaiseNoteCountChanged() {
   if (mainWindow_ == nullptr) return;
-  TreeList* model = GetActiveTreeList();
-  int count = 0;
-  int visible = 0;
-  for (TreeListNode* node = model->GetRoot()->GetFirstChild(); node != nullptr; node = node->GetNext()) {
-    ++count;
-    if (node->IsVisible()) ++visible;
-  }
+  NoteList* list = GetActiveListKind() == NoteListKind::kFlatList ? GetFlatNoteList() : GetOutlineNoteList();
+  if (list == nullptr) return;
   if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher()) {
-    NoteListNoteCountChangedArgsImpl args(view_, count, visible);
+    NoteListNoteCountChangedArgsImpl args(view_, list->GetNoteCount(), list->GetVisibleNoteCount());
     events->Dispatch(view_, &ViewEventListener::OnNoteCountChanged, args);
   }
+}
+
+void TViewFrame::NoteListChanged(int kind) {
+  if (kind != GetActiveListKind() || noteCountPending_) return;
+  noteCountPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    noteCountPending_ = false;
+    RaiseNoteCountChanged();
+  });
 }
 
 // --- Messages and the editor bridge ---

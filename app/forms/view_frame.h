@@ -280,6 +280,10 @@ class TViewFrame final : public QWidget,
   void MarkPendingHighlight();
   // Rebuilds the list of the perspective and shows it, as the view does on activation.
   void RebuildForPerspective(KestrinCore::Perspective& perspective);
+  // The builders focus the note the view remembers (else the first) without selecting it; a
+  // view opens with it selected and shown, so that what is typed next goes to it. Only once the
+  // view holds this frame: the panes ask the view for its list when they hear of the selection.
+  void SelectFocusedNoteWhenNoneSelected();
   // The splitter measure of LeftPane in pixels: its height on top, its width on the left.
   int LeftMeasure();
   int RightMeasure();
@@ -401,6 +405,9 @@ class TViewFrame final : public QWidget,
   void CleanUpFocusedNoteFiles(const KestrinCore::Uuid& noteId);
   bool CanSelectNode(int kind, const TreeListNode* node);
   void RaiseNoteCountChanged();
+  // Rows of a list came or went (or the list was rebuilt): the counts are reported once the
+  // change is over, however many rows it touched.
+  void NoteListChanged(int kind);
   void RaiseSelectionChanged();
   void CreateNoteListPanes(CoreSession* session, double scale);
   void InstallNoteListHandlers(int kind);
@@ -520,6 +527,7 @@ class TViewFrame final : public QWidget,
   AutoUuid dragFocusedNoteId_;
   // The notes of this notebook cut to the clipboard, read again after a clipboard change.
   bool cutNotesKnown_ = false;
+  bool noteCountPending_ = false;
   std::vector<AutoUuid> cutNoteIds_;
   AutoUuid loadedNoteId_;
   AutoUuid previousLoadedNoteId_;

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QTimer>
 
 #include "api/note.h"
 #include "api/note_repository.h"
@@ -209,6 +210,10 @@ void TViewFrame::InstallNoteListHandlers(int kind) {
     NoteListInitEditValue(node, column, editor);
   });
   tree->SetExpandedChangedCallback([this, kind](TreeListNode* node) { OnNoteNodeExpandedChanged(kind, node); });
+  // A filter, a rebuild or an update bracket ends in a reset; single rows come and go.
+  for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    QObject::connect(tree, signal, this, [this, kind] { NoteListChanged(kind); });
+  QObject::connect(tree, &QAbstractItemModel::modelReset, this, [this, kind] { NoteListChanged(kind); });
   if (TreeListView* list = tree->GetView()) {
     // Indents and the space below the rows take the notes' background.
     QPalette palette = list->palette();
@@ -414,12 +419,25 @@ void TViewFrame::StoreCellValue(TreeListColumn* column, const QVariant& value) {
     if (node != nullptr) node->SetText(note.GetTitle());
     return;
   }
-  {
+  // The list's editor commits through the item view, which must not see an exception: a
+  // failure is reported once the commit is over (a message box now would take the focus from
+  // the closing editor), and the row shows what the notebook still holds.
+  try {
     ScopedTransaction transaction(GetCoreSession());
     if (attribute.IsTitle() && IsUrl(text, false) && !note.HasExternalContent()) note.SetUrl(text);
     SetNoteValueFromText(note, text, attribute);
     transaction.CommitWithUndo(kEditAttributeValueUndo,
                                attribute.GetDisplayName() + QLatin1Char('\n') + note.GetTitle());
+  } catch (...) {
+    QTimer::singleShot(0, this, [this, failure = std::current_exception()] {
+      try {
+        std::rethrow_exception(failure);
+      } catch (...) {
+        ReportStorageFailure(GetEntityManager());
+      }
+    });
+    if (node != nullptr) node->SetText(NoteFacade::FromNoteId(*manager, GetCurrentNoteId().Get()).GetTitle());
+    return;
   }
   if (node != nullptr) node->SetText(note.GetTitle());
   if (attribute.IsTitle() && mainWindow_ != nullptr)

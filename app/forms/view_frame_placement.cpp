@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QSplitter>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QWebEngineView>
@@ -91,6 +92,8 @@ void PlaceViewFrame(TViewFrame& frame, SharedMainCore* shared, QWidget* parent) 
     view->SetActivePerspective(perspective);
     frame.RebuildForPerspective(*perspective);
   }
+  // The view takes this frame in once it is made.
+  QTimer::singleShot(0, &frame, [opened = &frame] { opened->SelectFocusedNoteWhenNoneSelected(); });
 }
 
 bool IsNoteListOnTop(TViewFrame& frame) { return frame.GetLayout() == kNoteListOnTop; }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <mutex>
 
+#include "api/exceptions.h"
 #include "base/exceptions.h"
 
 namespace Kestrin {
@@ -72,6 +73,9 @@ QString GetCurrentExceptionMessage() {
     throw;
   } catch (const RuntimeException& e) {
     return e.Message();
+  } catch (const KestrinCore::KestrinCoreException& e) {
+    // The library's what() is its type; the cause, when it gave one, is the text.
+    return e.GetText().empty() ? QString::fromUtf8(e.what()) : QString::fromUtf8(e.GetText());
   } catch (const std::exception& e) {
     return QString::fromUtf8(e.what());
   } catch (...) {

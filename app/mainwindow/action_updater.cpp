@@ -16,7 +16,11 @@ ActionUpdater::ActionUpdater(QObject* parent, Refresh refresh)
   QObject::connect(&timer_, &QTimer::timeout, this, &ActionUpdater::UpdateVisibleBars);
 }
 
-void ActionUpdater::WatchBar(QWidget* bar) { bars_ << QPointer<QWidget>(bar); }
+void ActionUpdater::WatchBar(QWidget* bar) {
+  // Bars of closed views go: their entries are dropped as new ones come.
+  bars_.removeIf([](const QPointer<QWidget>& watched) { return watched.isNull(); });
+  bars_ << QPointer<QWidget>(bar);
+}
 
 void ActionUpdater::WatchMenu(QMenu* menu) {
   QObject::connect(menu, &QMenu::aboutToShow, this, [this, menu] {

@@ -138,6 +138,14 @@ bool IsClipboardException(std::exception_ptr exception) {
   }
 }
 
+QString DescribeExceptionForUser(std::exception_ptr exception) {
+  try {
+    std::rethrow_exception(exception);
+  } catch (...) {
+    return GetCurrentExceptionMessage();
+  }
+}
+
 QString DescribeException(std::exception_ptr exception) {
   try {
     std::rethrow_exception(exception);

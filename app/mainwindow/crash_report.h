@@ -21,8 +21,10 @@ std::vector<std::pair<QString, QString>> GetCrashReportFields();
 
 // The clipboard's own failure is shown to the user and makes no report.
 bool IsClipboardException(std::exception_ptr exception);
-// "<type>: <message>" of the exception.
+// "<type>: <message>" of the exception, for the report.
 QString DescribeException(std::exception_ptr exception);
+// The exception's message as the user is shown it, without its type.
+QString DescribeExceptionForUser(std::exception_ptr exception);
 
 // The folder reports go to; empty while there is no application object.
 QString GetCrashReportFolder();

@@ -544,9 +544,9 @@ void TSharedMain::OnEventException(std::exception_ptr exception) {
     if (theApp != nullptr) theApp->ShowError(ClipboardBusyText());
     return;
   }
-  const QString text = DescribeException(exception);
-  WriteCrashReport(GetCrashReportFolder(), text);
-  if (theApp != nullptr) theApp->ShowError(text);
+  WriteCrashReport(GetCrashReportFolder(), DescribeException(exception));
+  // The report names the exception's type; the person reads its message.
+  if (theApp != nullptr) theApp->ShowError(DescribeExceptionForUser(exception));
 }
 
 void TSharedMain::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {

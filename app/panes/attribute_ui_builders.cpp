@@ -81,9 +81,8 @@ class TextBuilder : public BaseAttributeUiBuilder {
     if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
       memo->setProperty("autoSelect", true);
       memo->setTabChangesFocus(true);
-      const bool title = IsSystem(SystemAttributeIndex::kTitle);
-      memo->setProperty("wantReturns", !title);
-      memo->setVerticalScrollBarPolicy(title ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+      memo->setProperty("wantReturns", true);
+      memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     } else if (editor != nullptr) {
       editor->setProperty("validateOnEnter", true);
     }
@@ -95,7 +94,8 @@ class TextBuilder : public BaseAttributeUiBuilder {
   }
 
  protected:
-  bool IsMultiLine() const { return facade_.IsMultiLineText(); }
+  // A title is one line wherever it is typed: its line breaks would be dropped when it is stored.
+  bool IsMultiLine() const { return facade_.IsMultiLineText() && !IsSystem(SystemAttributeIndex::kTitle); }
   void ApplyColumnRules(TreeListColumn* column) override {
     if (IsSystem(SystemAttributeIndex::kTags)) column->SetEditorFactory(nullptr);
     if (IsSystem(SystemAttributeIndex::kTitle)) {

@@ -7,7 +7,6 @@
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <memory>
 
@@ -142,17 +141,17 @@ TEST_F(AttributeUiBuilderTest, ColumnsKeepTheTitleFirstAndTagsReadOnly) {
   EXPECT_TRUE(iconic->GetCaption().isEmpty());
   EXPECT_EQ(iconic->GetWidth(), ScaleToScreen(22));
 
-  // The in-place editor is the attribute's own, configured for editing.
+  // The in-place editor is the attribute's own, configured for editing; a title takes one line.
   QWidget parent;
-  std::unique_ptr<QWidget> memo(title->GetEditorFactory()(&parent, nullptr, title));
-  EXPECT_TRUE(memo->inherits("QPlainTextEdit"));
+  std::unique_ptr<QWidget> line(title->GetEditorFactory()(&parent, nullptr, title));
+  EXPECT_TRUE(line->inherits("QLineEdit"));
 
   // A committed command empties the unit of work and frees the attribute objects; the column's
   // editor comes from the stored attribute looked up again.
   manager_->GetUnitOfWork()->Clear();
   std::unique_ptr<QWidget> again(title->GetEditorFactory()(&parent, nullptr, title));
   ASSERT_TRUE(again != nullptr);
-  EXPECT_TRUE(again->inherits("QPlainTextEdit"));
+  EXPECT_TRUE(again->inherits("QLineEdit"));
 }
 
 TEST_F(AttributeUiBuilderTest, CheckboxAndFixedSelectListsFollowTheMode) {

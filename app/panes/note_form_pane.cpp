@@ -462,7 +462,7 @@ void NoteFormSimpleFieldPresenter::OnEditValueChanged(const KestrinCore::Uuid& a
     FlushWithUndo(accessor_.GetCoreSession(), kEditValueUndo, caption);
   } catch (...) {
     storing_ = false;
-    throw;
+    RethrowStorageFailure(accessor_.GetEntityManager());
   }
   storing_ = false;
 }

@@ -724,8 +724,9 @@ class RevisionCommand : public InternalNoteListCommand {
     KestrinCore::RevisionService* revisions = GetView()->GetCoreSession()->GetEntityManager()->GetRevisionService();
     const QString name = ToUnicodeString(undo_ ? &revisions->GetUndoActionName() : &revisions->GetRedoActionName());
     const QString info = ToUnicodeString(undo_ ? &revisions->GetUndoActionInfo() : &revisions->GetRedoActionInfo());
+    // A revision keeps the command's identifier as its info and the caption as its name.
     return FormatUndoCaption(fallback, LoadResString(undo_ ? Reconst::UndoActionCaption : Reconst::RedoActionCaption),
-                             name, info);
+                             info, name);
   }
   int GetImageIndex(CommandArgs*) override {
     NoteList* list = GetActiveNoteList();

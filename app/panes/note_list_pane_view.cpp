@@ -297,9 +297,9 @@ void NoteListPaneViewImpl::InvalidateColumnValues(const KestrinCore::Uuid& attri
 void NoteListPaneViewImpl::InvalidateNote(const KestrinCore::Uuid& noteId) {
   TreeListNode* node = FindNodeForNote(*tree_, noteId);
   if (!node) return;
-  // The single selected row first, as that is where an edited note usually is.
+  // Its cells are asked again: the row shows what the note holds now.
   node->InvalidateHeight();
-  node->SetText(node->GetText());
+  tree_->NodeCellsChanged(node);
 }
 
 TreeListNode* NoteListPaneViewImpl::InsertNoteNode(const KestrinCore::Uuid& noteId,

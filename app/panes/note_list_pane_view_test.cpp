@@ -5,6 +5,7 @@
 #include <QComboBox>
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -165,6 +166,19 @@ TEST_F(NoteListPaneViewTest, GroupRowsCountTheirNotesAndGoWithTheirLastNote) {
   pane->RemoveNoteNodes(single.Get());
   EXPECT_EQ(tree.GetTopCount(), 1);
   EXPECT_EQ(tree.GetFirstNode(), group);
+}
+
+// A changed note's row is painted again at once, though its own text did not change: its cells
+// come from the notebook.
+TEST_F(NoteListPaneViewTest, AnInvalidatedNoteRepaintsItsRow) {
+  const AutoUuid noteId(*KestrinCore::DestroyingPtr<KestrinCore::Uuid>(CreateRandomUuid()));
+  TreeListNode* row = tree.GetRoot()->AddChild();
+  AttachNoteNodeData(row, noteId.Get());
+  QSignalSpy changed(&tree, &QAbstractItemModel::dataChanged);
+  pane->InvalidateNote(noteId.Get());
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(tree.NodeFromIndex(changed.first().at(0).toModelIndex()), row);
+  EXPECT_FALSE(row->IsHeightValid());
 }
 
 TEST_F(NoteListPaneViewTest, ARatingCellStoresOnTheFirstClick) {

@@ -99,14 +99,20 @@ int NoteTitleFragmentPresenter::CountBacklinks(const KestrinCore::Uuid& noteId) 
 void NoteTitleFragmentPresenter::OnTitleChanged(const QString& text) {
   if (noteId_.Get().IsNull()) return;
   KestrinCore::EntityManager& manager = *accessor_.GetEntityManager();
-  ScopedTransaction transaction(accessor_.GetCoreSession());
-  const NoteFacade note = NoteFacade::FromNoteId(manager, noteId_.Get());
-  if (note.GetNote() == nullptr) return;
-  note.SetTitle(text);
-  const QString stored = note.GetTitle();
-  transaction.CommitWithUndo(CommandIds::Pseudo::EditAttributeValue,
-                             GetSystemAttributeTitle(manager, SystemAttributeIndex::kTitle) +
-                                 QLatin1Char('\n') + stored);
+  try {
+    ScopedTransaction transaction(accessor_.GetCoreSession());
+    const NoteFacade note = NoteFacade::FromNoteId(manager, noteId_.Get());
+    if (note.GetNote() == nullptr) return;
+    note.SetTitle(text);
+    const QString stored = note.GetTitle();
+    transaction.CommitWithUndo(CommandIds::Pseudo::EditAttributeValue,
+                               GetSystemAttributeTitle(manager, SystemAttributeIndex::kTitle) +
+                                   QLatin1Char('\n') + stored);
+  } catch (...) {
+    // The field shows what the notebook still holds.
+    OnTitleCancelled();
+    ReportStorageFailure(&manager);
+  }
 }
 
 void NoteTitleFragmentPresenter::OnTitleAccepted() {

@@ -222,6 +222,8 @@ void SetNoteValueFromText(const NoteFacade& note, const QString& text,
                           const AttributeFacade& attribute) {
   const bool stored = !attribute.IsVirtual();
   const KestrinCore::Uuid& id = attribute.GetId();
+  // The facade keeps a note's title one line and never blank.
+  if (attribute.IsTitle()) return note.SetTitle(text);
   if (text.isEmpty() && stored) return note.RemoveValue(id);
   if (stored && attribute.IsMultiSelectList()) return note.SetTexts(SplitMultiSelectText(text), id);
   if (attribute.IsTags()) return note.SetTags(text);

@@ -93,6 +93,25 @@ TEST_F(NoteValueTextsTest, BooleanAndNumberTextsStoreOnlyWhatTheyMean) {
   EXPECT_FALSE(note_.ContainsValue(link.GetId()));
 }
 
+TEST_F(NoteValueTextsTest, ATitleTextIsStoredOnOneLineAndNeverBlank) {
+  const AttributeFacade title = SystemAttribute(SystemAttributeIndex::kTitle);
+  note_.SetTitle(QStringLiteral("Kept"));
+  struct Case {
+    const char* typed;
+    const char* stored;
+  } cases[] = {
+      {"Monday\n", "Monday"},
+      {"Second note\nSecond\n", "Second noteSecond"},
+      {"Line\r\nbreak", "Linebreak"},
+      {"", "Linebreak"},
+      {" \n ", "Linebreak"},
+  };
+  for (const Case& c : cases) {
+    SetNoteValueFromText(note_, QString::fromUtf8(c.typed), title);
+    EXPECT_EQ(note_.GetTitle(), QString::fromUtf8(c.stored)) << c.typed;
+  }
+}
+
 TEST_F(NoteValueTextsTest, DatesFollowTheUsersLocale) {
   const AttributeFacade due(Add(AttributeType::DateTime, QStringLiteral("Review")));
   const DateTime morning = DateTime::FromDateAndTime(QDate(2026, 3, 4), QTime(9, 15));

@@ -90,6 +90,18 @@ TEST_F(PerspectiveRulesTest, NewPerspectivesGetTheProgramsDefaults) {
   transaction_->Commit();
 }
 
+// As the notebook gives it back, a new list perspective is still unfiltered.
+TEST_F(PerspectiveRulesTest, ANewListPerspectiveReadBackIsUnfiltered) {
+  const AutoUuid id(
+      AddNewSectionPerspective(Perspectives(), PerspectiveType::List, sectionId_.Get())->GetId());
+  transaction_->Commit();
+  manager_->ClearCache();
+  Perspective* stored = Perspectives().FindById(id.Get());
+  ASSERT_NE(stored, nullptr);
+  EXPECT_TRUE(IsUnfilteredCriteriaList(stored->GetCriteria())) << stored->GetCriteria().GetCount();
+  EXPECT_TRUE(CanBeDefaultPerspective(*stored));
+}
+
 TEST_F(PerspectiveRulesTest, DefaultAndHintRulesReadTheCriteria) {
   Perspective* list =
       AddNewSectionPerspective(Perspectives(), PerspectiveType::List, sectionId_.Get());

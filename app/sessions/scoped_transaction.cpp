@@ -3,11 +3,13 @@
 #include <QDateTime>
 
 #include "api/connection.h"
+#include "api/exceptions.h"
 #include "api/string.h"
 #include "base/exceptions.h"
 #include "bridge/core_strings.h"
 #include "logging/logger.h"
 #include "sessions/undo_service.h"
+#include "startup/guarded_application.h"
 
 namespace Kestrin {
 namespace {
@@ -107,6 +109,26 @@ void FlushWithUndo(CoreSession* session, const std::string& actionInfo, const QS
 void CommitWithUndo(CoreSession* session, const std::string& actionInfo, const QString& caption) {
   SetUndoStep(session, actionInfo, caption);
   CommitOrThrow(session->GetEntityManager());
+}
+
+void RethrowStorageFailure(KestrinCore::EntityManager* entityManager) {
+  try {
+    throw;
+  } catch (const KestrinCore::KestrinCoreException& error) {
+    if (entityManager == nullptr) throw;
+    const auto* commit = dynamic_cast<const KestrinCore::CommitFailedException*>(&error);
+    ThrowOnStorageError(commit != nullptr ? commit->GetErrorCode() : KestrinCore::ErrorCode::OperationFailed,
+                        entityManager, kCommitOperation);
+    throw;
+  }
+}
+
+void ReportStorageFailure(KestrinCore::EntityManager* entityManager) {
+  try {
+    RethrowStorageFailure(entityManager);
+  } catch (...) {
+    ReportEventException(std::current_exception());
+  }
 }
 
 }  // namespace Kestrin

@@ -74,4 +74,12 @@ void SetUndoStep(CoreSession* session, const std::string& actionInfo, const QStr
 void FlushWithUndo(CoreSession* session, const std::string& actionInfo, const QString& caption);
 void CommitWithUndo(CoreSession* session, const std::string& actionInfo, const QString& caption);
 
+// Only inside the catch that handles a change the notebook could not store (the library or the
+// scope has rolled it back): rethrows it, the library's own exception as the program's
+// CommitException with its code and the library's last error.
+[[noreturn]] void RethrowStorageFailure(KestrinCore::EntityManager* entityManager);
+// The same failure handed to the program's one failure report, which shows the person its
+// message; for callers that must not let it go on, such as an item view's commit.
+void ReportStorageFailure(KestrinCore::EntityManager* entityManager);
+
 }  // namespace Kestrin

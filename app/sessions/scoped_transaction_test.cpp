@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api/core_values.h"
+#include "api/exceptions.h"
 #include "api/revision_service.h"
 #include "base/exceptions.h"
 #include "logging/logger.h"
@@ -292,6 +293,40 @@ TEST_F(ScopedTransactionTest, ErrorTextsAndScopesThatEnd) {
   ScopedTransaction bare = ScopedTransaction::FromEntityManager(manager);
   EXPECT_THROW(bare.CommitWithUndo("Common.Paste", QString()), InvalidOperationException);
   bare.Abandon();
+}
+
+// The library's exceptions reach the person as the program's message; others pass unchanged.
+TEST_F(ScopedTransactionTest, AStorageFailureOfTheLibraryBecomesTheProgramsCommitException) {
+  KestrinCore::EntityManager* manager = session_->GetEntityManager();
+  auto rethrown = [](KestrinCore::EntityManager* with, const std::function<void()>& fail) {
+    try {
+      try {
+        fail();
+      } catch (...) {
+        RethrowStorageFailure(with);
+      }
+    } catch (const CommitException& e) {
+      return e.Message();
+    } catch (const std::exception& e) {
+      return QStringLiteral("passed: ") + QString::fromUtf8(e.what());
+    }
+    return QString();
+  };
+  struct Case {
+    std::function<void()> fail;
+    KestrinCore::EntityManager* manager;
+    QString expected;
+  } cases[] = {
+      {[] { throw KestrinCore::CommitFailedException(KestrinCore::ErrorCode::NotEnoughDiskSpace); }, manager,
+       QStringLiteral("Commit error: 22")},
+      {[] { throw KestrinCore::InvalidOperationException(); }, manager, QStringLiteral("Commit error: 24")},
+      {[] { throw CommitException(QStringLiteral("Flush error: 8"), 8); }, manager,
+       QStringLiteral("Flush error: 8")},
+      {[] { throw std::runtime_error("other"); }, manager, QStringLiteral("passed: other")},
+      {[] { throw KestrinCore::InvalidOperationException(); }, nullptr,
+       QStringLiteral("passed: KestrinCore::InvalidOperationException")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rethrown(c.manager, c.fail), c.expected) << c.expected.toStdString();
 }
 
 TEST_F(ScopedTransactionTest, FreeCommitFunctionsNameTheirStepToo) {

@@ -74,18 +74,16 @@ void AddFavoriteNoteAbstractCommand::DoExecute(CommandArgs* args) {
     if (IsValidAppLink(text->GetValue())) AddFavoriteLink(text->GetValue());
     return;
   }
-  if (HasSingleNoteSelected()) {
-    AddFavoriteLink(GetSelectedNoteLinkText());
-    return;
-  }
   NoteList* list = GetActiveNoteList();
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (list == nullptr || manager == nullptr) return;
   const QString file = GetNotebookFileName();
+  // A favourite keeps the note's title as its caption: the menu shows it.
   for (const AutoUuid& id : list->GetSelectedNoteIds(NoteSelectionScope::kSelectedNodes)) {
     const NoteFacade note = NoteFacade::FromNoteId(*manager, id.Get());
     if (note.GetNote() == nullptr) continue;
-    AddFavoriteLink(CreateAppLinkText(file, id.Get(), QString(), QString()));
+    if (const AutoAppLink link = CreateNoteAppLink(note, file); link.Get() != nullptr)
+      AddFavoriteLink(AppLinkToText(*link));
   }
 }
 

@@ -151,7 +151,10 @@ void FilterNotesBarViewImpl::SetText(const QString& text) {
 }
 
 void FilterNotesBarViewImpl::SetTextHint(const QString& text) {
-  if (box_ != nullptr) box_->setPlaceholderText(text);
+  if (box_ == nullptr) return;
+  box_->setPlaceholderText(text);
+  // The hint names the field for a screen reader too.
+  box_->setAccessibleName(text);
 }
 
 void FilterNotesBarViewImpl::SetStatus(const QString& text, int kind) {

@@ -24,6 +24,7 @@
 #include "sessions/app_link_utils.h"
 #include "sessions/current_user.h"
 #include "sessions/note_list.h"
+#include "sessions/note_value_texts.h"
 #include "sessions/outline_session.h"
 #include "sessions/perspective_rules.h"
 #include "startup/app.h"
@@ -271,9 +272,11 @@ QString InternalViewCommand::GetSectionLinkText() {
 }
 
 QString InternalViewCommand::GetSelectedNoteLinkText() {
-  const AutoUuid id = GetSelectedNoteId();
-  if (id.Get().IsNull()) return QString();
-  return CreateAppLinkText(GetNotebookFileName(), id.Get(), QString(), QString());
+  // The note's link carries its title as the caption (Part 11.153), as every note link does.
+  const NoteFacade note = GetSelectedNoteFacade();
+  if (note.GetNote() == nullptr) return QString();
+  const AutoAppLink link = CreateNoteAppLink(note, GetNotebookFileName());
+  return link.Get() != nullptr ? AppLinkToText(*link) : QString();
 }
 
 QString InternalViewCommand::GetNotebookFolder() {

@@ -24,9 +24,13 @@ void ViewCommand::Execute(const std::string& id, CommandArgs* args) {
   CoreSession* session = view_->GetCoreSession();
   KestrinCore::EntityManager* entityManager = session->GetEntityManager();
   ResetUnitOfWorkOutsideTransaction(entityManager);
-  ScopedTransaction transaction(session);
-  Command::Execute(id, args);
-  transaction.CommitWithUndo(id, QString());
+  try {
+    ScopedTransaction transaction(session);
+    Command::Execute(id, args);
+    transaction.CommitWithUndo(id, QString());
+  } catch (...) {
+    RethrowStorageFailure(entityManager);
+  }
   ResetUnitOfWorkOutsideTransaction(entityManager);
 }
 

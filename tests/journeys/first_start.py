@@ -24,7 +24,7 @@ def journey(d, args):
           f"the dialog at {dx},{dy} {dw}x{dh} is centred over the window at {mx},{my} {mw}x{mh}")
     d.type("Journal")
     d.key("Return")
-    main = d.window("Section 1 - Kestrin", timeout=60)
+    main = d.window("Section 1 - Kestrin", timeout=60, contains=True)
     wait_until(lambda: os.path.exists(d.notebook_path("Journal")), "the notebook file")
     d.screenshot("first-window")
 
@@ -35,7 +35,7 @@ def journey(d, args):
     d.exit_program()
 
     d.start_kestrin()
-    d.window("Section 1 - Kestrin", timeout=60)
+    d.window("Section 1 - Kestrin", timeout=60, contains=True)
     # The wizard would open once the start-up work is done, the notebook's page loaded with it.
     d.editor()
     d.screenshot("second-start")

@@ -565,7 +565,7 @@ class Desktop:
             self.click(field)
         self.type(name)
         self.key("Return")
-        self.window("Section 1 - Kestrin", timeout=60)
+        self.window("Section 1 - Kestrin", timeout=60, contains=True)
         return Notebook(wait_until(lambda: _existing(self.notebook_path(name)),
                                    f"the notebook file {name}.knb"))
 
@@ -667,8 +667,9 @@ class Desktop:
         return window.extents()
 
     def x_window(self, title):
-        """The X window id of the program's shown top-level window with exactly this title."""
-        pattern = "^" + "".join("\\" + c if c in "\\.^$*+?()[]{}|" else c for c in title) + "$"
+        """The X window id of the program's shown top-level window whose title ends with this one
+        (the caption names the shown note before its section)."""
+        pattern = "(^| - )" + "".join("\\" + c if c in "\\.^$*+?()[]{}|" else c for c in title) + "$"
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
                                 env=self.env, capture_output=True, timeout=30)
         ids = result.stdout.decode().split()

@@ -102,7 +102,7 @@ def journey(d, args):
     # Asked again, the box holds nothing typed before: the right password is all it gets.
     d.type(PASSWORD)
     d.key("Return")
-    d.window("Section 1 - Kestrin", timeout=60)
+    d.window("Section 1 - Kestrin", timeout=60, contains=True)
     if not d.find_all("table cell", NOTE, within=d.notes()):
         # The imported note lies under the folder's note: open that branch from the keyboard.
         d.click(d.note_row(FOLDER))

@@ -92,7 +92,7 @@ def journey(d, args):
     check_notebook(notebook, "after the first run")
 
     d.start_kestrin()
-    d.window("Section 1 - Kestrin", timeout=60)
+    d.window("Section 1 - Kestrin", timeout=60, contains=True)
     with known_fault("W112", "the program comes back showing the same note"):
         wait_until(lambda: WORD in d.editor_text(), "the word in the editor", timeout=20)
     select_note(d)

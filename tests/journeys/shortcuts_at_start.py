@@ -10,7 +10,7 @@ def journey(d, args):
     d.exit_program()
 
     d.start_kestrin()
-    d.window("Section 1 - Kestrin", timeout=60)
+    d.window("Section 1 - Kestrin", timeout=60, contains=True)
     d.note_row("Note")
     d.key("ctrl+g")
     dialog = d.window("Go to Anything", timeout=10)

@@ -38,7 +38,7 @@ def journey(d, args):
     d.exit_program()
 
     d.start_kestrin()
-    d.window("Section 1 - Kestrin", timeout=60)
+    d.window("Section 1 - Kestrin", timeout=60, contains=True)
     check_widths(d, "after a restart")
     d.screenshot("panes-after-restart")
     d.exit_program()

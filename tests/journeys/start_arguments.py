@@ -39,7 +39,7 @@ def journey(d, args):
     later = subprocess.run([d.program, new], env=d.env, cwd=d.home, capture_output=True,
                            timeout=60)
     check(later.returncode == 0, f"the later start ended with {later.returncode}")
-    d.window("Section 1 - Kestrin", timeout=60)
+    d.window("Section 1 - Kestrin", timeout=60, contains=True)
     check(os.path.exists(new), "the handed-over notebook was made")
     check(Notebook(new).titles(), "the new notebook holds its first note")
     d.screenshot("handed-over")

@@ -19,7 +19,7 @@ def journey(d, args):
     d.exit_program()
 
     d.start_kestrin()
-    d.window("Section 1 - Kestrin", timeout=60)
+    d.window("Section 1 - Kestrin", timeout=60, contains=True)
     wait_until(lambda: search_bar_showing(d), "the Search toolbar after a restart", timeout=10)
     d.exit_program()
 

@@ -4,7 +4,7 @@ the program comes back on the same note."""
 
 import time
 
-from journey import check, known_fault, run, wait_until
+from journey import check, run, wait_until
 
 PIECES = ["aaa", "bbb", "ccc"]
 
@@ -28,10 +28,8 @@ def journey(d, args):
     check(stored is not None and shows_all_pieces(stored), f"the notebook holds {stored!r}")
 
     d.start_kestrin()
-    d.window("Section 1 - Kestrin", timeout=60)
-    with known_fault("W112", "the program comes back showing the same note"):
-        wait_until(lambda: shows_all_pieces(d.editor_text()), "the typed text in the editor",
-                   timeout=20)
+    d.window("Section 1 - Kestrin", timeout=60, contains=True)
+    wait_until(lambda: shows_all_pieces(d.editor_text()), "the typed text in the editor", timeout=20)
     d.screenshot("after-restart")
     d.exit_program()
 

@@ -11,7 +11,7 @@ MAXIMIZED = {"MAXIMIZED_VERT", "MAXIMIZED_HORZ"}
 def journey(d, args):
     d.start_with_notebook()
     d.maximize(TITLE)
-    main = d.window(TITLE)
+    main = d.window(TITLE, contains=True)
     width, height = d.size
 
     def screen_wide():
@@ -27,7 +27,7 @@ def journey(d, args):
     d.exit_program()
 
     d.start_kestrin()
-    main = d.window(TITLE, timeout=60)
+    main = d.window(TITLE, timeout=60, contains=True)
     # Once the outline shows the notebook the window has its final placement.
     d.note_row("Note")
     d.screenshot("after-restart")

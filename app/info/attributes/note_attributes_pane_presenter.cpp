@@ -405,7 +405,12 @@ void NoteAttributesPanePresenter::EditValue(const KestrinCore::Uuid& attributeId
   } catch (...) {
     // Every failure is shown: the notebook kept its values, and the rows show them again.
     LogCurrentException(kEditAttributeValueFailed, __FILE__, __LINE__);
-    const QString message = GetCurrentExceptionMessage();
+    QString message;
+    try {
+      RethrowStorageFailure(accessor_.GetEntityManager());
+    } catch (...) {
+      message = GetCurrentExceptionMessage();
+    }
     Refresh(false);
     showError_(message);
   }

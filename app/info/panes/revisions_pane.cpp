@@ -264,8 +264,9 @@ void RevisionsPanePresenter::Refresh() {
     } else if (number >= current) {
       kind = RevisionRowKind::kUndone;
     }
-    const QString action = FormatRevisionCaption(ToUnicodeString(revision->GetActionName()),
-                                                 ToUnicodeString(revision->GetActionInfo()));
+    // The revision keeps the command's identifier as its info and the caption as its name.
+    const QString action = FormatRevisionCaption(ToUnicodeString(revision->GetActionInfo()),
+                                                 ToUnicodeString(revision->GetActionName()));
     const QString meta = QStringLiteral(", ") + ToUnicodeString(revision->GetUser().GetUserName());
     const QDateTime date = QDateTime::fromSecsSinceEpoch(revision->GetRevisionDate());
     view_.AddRevision(static_cast<qint64>(number), action, meta, date, kind,
