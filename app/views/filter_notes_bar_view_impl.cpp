@@ -151,10 +151,7 @@ void FilterNotesBarViewImpl::SetText(const QString& text) {
 }
 
 void FilterNotesBarViewImpl::SetTextHint(const QString& text) {
-  if (box_ == nullptr) return;
-  box_->setPlaceholderText(text);
-  // The hint names the field for a screen reader too.
-  box_->setAccessibleName(text);
+  if (box_ != nullptr) box_->setPlaceholderText(text);
 }
 
 void FilterNotesBarViewImpl::SetStatus(const QString& text, int kind) {

@@ -600,12 +600,9 @@ class Desktop:
         check(code == 0, f"the program ended with {code} after File > Exit")
 
     def open_note(self, title="Note"):
-        """Makes the note the one the editor shows, as a person does when the program has not."""
-        with known_fault("W112", "the notebook opens with its first note selected"):
-            wait_until(lambda: self.note_row(title).has_state("selected"),
-                       f"the note {title!r} selected", timeout=5)
-        if not self.note_row(title).has_state("selected"):
-            self.click(self.note_row(title))
+        """Waits for the note that a notebook opens with: selected in the outline and shown."""
+        wait_until(lambda: self.note_row(title).has_state("selected"),
+                   f"the note {title!r} selected as the notebook opens")
 
     def global_search(self, words):
         """Tools > Global Search, the words typed into its box, Enter; returns the pane."""

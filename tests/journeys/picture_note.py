@@ -6,7 +6,7 @@ resources, the editor shows it, and Global Search finds the note by the word."""
 import os
 import subprocess
 
-from journey import check, known_fault, run, wait_until
+from journey import check, run, wait_until
 
 WORD = "crimson"
 PICTURE_SIZE = (40, 30)
@@ -60,19 +60,10 @@ def check_notebook(notebook, when):
     check(WORD in text, f"{when}: the note holds the word, not {text!r}")
 
 
-def select_note(d):
-    """The note's row clicked unless the program selected it itself."""
-    if not d.note_row("Note").has_state("selected"):
-        d.click(d.note_row("Note"))
-
-
 def journey(d, args):
     picture = make_picture(os.path.join(d.home, "Pictures"))
     notebook = d.start_with_notebook()
-    with known_fault("W112", "a new notebook opens with its first note selected"):
-        wait_until(lambda: d.note_row("Note").has_state("selected"), "the first note selected",
-                   timeout=5)
-    select_note(d)
+    d.open_note()
     d.click(d.editor())
 
     d.menu("Insert", "Picture...")
@@ -93,10 +84,8 @@ def journey(d, args):
 
     d.start_kestrin()
     d.window("Section 1 - Kestrin", timeout=60, contains=True)
-    with known_fault("W112", "the program comes back showing the same note"):
-        wait_until(lambda: WORD in d.editor_text(), "the word in the editor", timeout=20)
-    select_note(d)
-    wait_until(lambda: WORD in d.editor_text(), "the word in the editor")
+    # The program comes back showing the same note.
+    wait_until(lambda: WORD in d.editor_text(), "the word in the editor", timeout=30)
     check_notebook(notebook, "after the new start")
 
     image = editor_image(d)

@@ -3,7 +3,7 @@
 return to the notes visited; after a restart the note shown last is selected and shown, and
 what is typed goes into it."""
 
-from journey import check, known_fault, run, wait_until
+from journey import check, run, wait_until
 
 
 def selected_titles(d):
@@ -47,10 +47,9 @@ def journey(d, args):
     wait_until(lambda: "written after the restart" in d.editor_text(), "the typed text in the editor",
                timeout=10)
     d.exit_program()
-    with known_fault("W111", "text typed just before File > Exit is stored"):
-        stored = notebook.content_of("Second")
-        check(stored is not None and "written after the restart" in stored,
-              f"the shown note holds {stored!r}")
+    stored = notebook.content_of("Second")
+    check(stored is not None and "written after the restart" in stored,
+          f"the shown note holds {stored!r}")
 
 
 run(journey)
