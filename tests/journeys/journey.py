@@ -569,6 +569,14 @@ class Desktop:
         return Notebook(wait_until(lambda: _existing(self.notebook_path(name)),
                                    f"the notebook file {name}.knb"))
 
+    def insert_notes(self, notebook, *titles):
+        """Insert > Note and each title typed in place, Enter; waits for each to be stored."""
+        for title in titles:
+            self.menu("Insert", "Note")
+            self.type(title)
+            self.key("Return")
+            wait_until(lambda: title in notebook.titles(), f"{title!r} stored")
+
     def import_folder(self, folder):
         """File > Import..., Folder (normal), the folder's path typed into the folder dialog: each
         file of the folder becomes a note under a note named after the folder."""

@@ -16,11 +16,7 @@ def outline_titles(d):
 
 def journey(d, args):
     notebook = d.start_with_notebook()
-    for title in ("Second", "Third"):
-        d.menu("Insert", "Note")
-        d.type(title)
-        d.key("Return")
-        wait_until(lambda: title in notebook.titles(), f"{title!r} stored")
+    d.insert_notes(notebook, "Second", "Third")
     d.click(d.note_row("Note"))
     wait_until(lambda: "3 notes" in labels(d), "the filter bar counting 3 notes", timeout=20)
 

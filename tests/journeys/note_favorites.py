@@ -13,10 +13,7 @@ def favorite_entry(d, title):
 
 def journey(d, args):
     notebook = d.start_with_notebook()
-    d.menu("Insert", "Note")
-    d.type("Groceries")
-    d.key("Return")
-    wait_until(lambda: "Groceries" in notebook.titles(), "the new note stored")
+    d.insert_notes(notebook, "Groceries")
     d.click(d.note_row("Groceries"))
     d.menu("Favorites", "Add 'Groceries' Note")
     favorite_entry(d, "Groceries")

@@ -23,11 +23,7 @@ def shows(d, title):
 
 def journey(d, args):
     notebook = d.start_with_notebook()
-    for title in ("Second", "Third"):
-        d.menu("Insert", "Note")
-        d.type(title)
-        d.key("Return")
-        wait_until(lambda: title in notebook.titles(), f"{title!r} stored")
+    d.insert_notes(notebook, "Second", "Third")
     d.click(d.note_row("Note"))
     shows(d, "Note")
     d.click(d.note_row("Second"))
