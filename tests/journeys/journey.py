@@ -628,8 +628,11 @@ class Desktop:
 
         def pick():
             for view in self.find_all(None, "Note Editor", within=self.main_window()):
+                if view.role == "document web" or view.extents()[2] <= 0:
+                    continue
+                # The page's own root sometimes reports no place; its view and content do.
                 for page in self.find_all("document web", within=view):
-                    if page.extents()[2] > 0:
+                    if page.extents()[2] > 0 or page.obj.childCount > 0:
                         return page
             return None
 
