@@ -272,7 +272,7 @@ QString InternalViewCommand::GetSectionLinkText() {
 }
 
 QString InternalViewCommand::GetSelectedNoteLinkText() {
-  // The note's link carries its title as the caption (Part 11.153), as every note link does.
+  // The note's link carries its title as the caption, as every note link does.
   const NoteFacade note = GetSelectedNoteFacade();
   if (note.GetNote() == nullptr) return QString();
   const AutoAppLink link = CreateNoteAppLink(note, GetNotebookFileName());
