@@ -95,8 +95,7 @@ def dialog(d, survey, menu_path, title, pages=None):
                        f"the {name} page")
             survey.look(f"{place} {name}", window)
     d.key("Escape")
-    wait_until(lambda: not any(w.name == title and w.showing for w in d.windows()),
-               f"the {title} dialog to close")
+    d.window_closed(title)
 
 
 def journey(d, args):

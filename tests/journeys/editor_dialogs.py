@@ -28,8 +28,7 @@ def confirm(d, title, menu_path):
     dialog = d.window(title)
     d.screenshot("dialog-" + title.replace(" ", "-").lower())
     d.click(d.find("push button", "OK", within=dialog))
-    wait_until(lambda: not any(w.name == title and w.showing for w in d.windows()),
-               f"the {title} dialog to close")
+    d.window_closed(title)
 
 
 def same_single_note(d, title):
@@ -73,8 +72,7 @@ def journey(d, args):
           "the font colour shows as Automatic")
     check(d.find("push button", "None", within=font).showing, "the highlight shows as None")
     d.click(d.find("push button", "OK", within=font))
-    wait_until(lambda: not any(w.name == "Font" and w.showing for w in d.windows()),
-               "the Font dialog to close")
+    d.window_closed("Font")
     same_single_note(d, "Font")
     d.screenshot("after-font")
     d.key("End")

@@ -24,8 +24,7 @@ def dialog_by_key(d, keys, title):
     d.key(keys)
     dialog = d.window(title, timeout=10)
     d.key("Escape")
-    wait_until(lambda: not any(w.name == title and w.showing for w in d.windows()),
-               f"the {title} dialog to close")
+    d.window_closed(title)
     return dialog
 
 

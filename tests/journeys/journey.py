@@ -450,6 +450,17 @@ class Desktop:
 
         return wait_until(pick, f"window {title!r}", timeout)
 
+    def window_closed(self, title, timeout=DEFAULT_TIMEOUT):
+        """Waits until no window of that title shows."""
+        wait_until(lambda: not any(w.name == title and w.showing for w in self.windows()),
+                   f"the {title} window to close", timeout)
+
+    def type_into(self, field, text):
+        """Clicks the field unless it has the focus already, then types."""
+        if not field.focused:
+            self.click(field)
+        self.type(text)
+
     def dump_tree(self, path):
         lines = []
 
@@ -553,17 +564,13 @@ class Desktop:
     def skip_welcome(self):
         wizard = self.window("Welcome to Kestrin", timeout=60)
         self.click(self.find("label", "Skip Welcome", within=wizard))
-        wait_until(lambda: not any(w.name == "Welcome to Kestrin" and w.showing
-                                   for w in self.windows()), "the welcome wizard to close")
+        self.window_closed("Welcome to Kestrin")
 
     def new_notebook(self, name):
         """File > New Notebook..., the name typed into its field, Enter; returns the notebook."""
         self.menu("File", "New Notebook...")
         dialog = self.window("New Notebook")
-        field = self.find("text", "Name:", within=dialog)
-        if not field.focused:
-            self.click(field)
-        self.type(name)
+        self.type_into(self.find("text", "Name:", within=dialog), name)
         self.key("Return")
         self.window("Section 1 - Kestrin", timeout=60, contains=True)
         return Notebook(wait_until(lambda: _existing(self.notebook_path(name)),
@@ -585,15 +592,11 @@ class Desktop:
         self.click(self.find("list item", "Folder (normal)", within=dialog))
         self.click(self.find("push button", "OK", within=dialog))
         chooser = self.window("Import From Folder:")
-        field = self.find("text", "Directory:", within=chooser)
-        if not field.focused:
-            self.click(field)
         # With the closing "/" the completion list has nothing to offer and stays closed, so
         # the click reaches Choose.
-        self.type(folder.rstrip("/") + "/")
+        self.type_into(self.find("text", "Directory:", within=chooser), folder.rstrip("/") + "/")
         self.click(self.find("push button", "Choose", within=chooser))
-        wait_until(lambda: not any(w.name == "Import From Folder:" and w.showing
-                                   for w in self.windows()), "the folder dialog to close")
+        self.window_closed("Import From Folder:")
 
     def start_with_notebook(self, name="Journal"):
         """A fresh home past the first start, with a new notebook open."""
@@ -616,10 +619,7 @@ class Desktop:
         """Tools > Global Search, the words typed into its box, Enter; returns the pane."""
         self.menu("Tools", "Global Search")
         pane = self.find("frame", "Global Search", within=self.main_window())
-        box = self.find("text", "Search Notes", within=pane)
-        if not box.focused:
-            self.click(box)
-        self.type(words)
+        self.type_into(self.find("text", "Search Notes", within=pane), words)
         self.key("Return")
         return pane
 

@@ -39,6 +39,14 @@ def title_editor(d, watch, shows):
     return wait_until(pick, f"a focused title editor showing {shows!r}", timeout=10)
 
 
+def retitle(d, watch, title):
+    """F2 on the current row, everything replaced by the title typed."""
+    d.key("F2")
+    d.key("ctrl+a")
+    d.type(title)
+    title_editor(d, watch, title)
+
+
 def editor_closed(d, watch):
     wait_until(lambda: watch.focused() is not None and watch.focused().role != "text",
                "the title editor to close", timeout=10)
@@ -71,18 +79,12 @@ def journey(d, args):
     editor_closed(d, watch)
 
     d.click(d.note_row("Note"))
-    d.key("F2")
-    d.key("ctrl+a")
-    d.type("Second note")
-    title_editor(d, watch, "Second note")
+    retitle(d, watch, "Second note")
     d.key("Return")
     stored_and_shown(d, notebook, "Second note")
 
     # Esc leaves the title as it was.
-    d.key("F2")
-    d.key("ctrl+a")
-    d.type("Discarded")
-    title_editor(d, watch, "Discarded")
+    retitle(d, watch, "Discarded")
     d.key("Escape")
     editor_closed(d, watch)
     d.note_row("Second note", timeout=5)
@@ -90,10 +92,7 @@ def journey(d, args):
 
     # Tab ends the edit too and keeps what was typed.
     d.click(d.note_row("Monday"))
-    d.key("F2")
-    d.key("ctrl+a")
-    d.type("Tuesday")
-    title_editor(d, watch, "Tuesday")
+    retitle(d, watch, "Tuesday")
     d.key("Tab")
     stored_and_shown(d, notebook, "Tuesday")
 

@@ -35,10 +35,6 @@ def unnamed_controls(d, window):
             for acc in d.find_all(role, within=window) if not acc.name]
 
 
-def gone(d, title):
-    return not any(w.name == title and w.showing for w in d.windows())
-
-
 def file_bytes(path):
     with open(path, "rb") as f:
         return f.read()
@@ -70,7 +66,7 @@ def journey(d, args):
         d.click(edit)
         d.type(PASSWORD)
     d.click(d.find("push button", "OK", within=dialog))
-    wait_until(lambda: gone(d, "Password Protection"), "the Password Protection dialog to close")
+    d.window_closed("Password Protection")
     wait_until(lambda: not file_bytes(notebook.path).startswith(b"SQLite format 3"),
                "the notebook file encrypted", timeout=30)
     d.exit_program()

@@ -68,13 +68,9 @@ def journey(d, args):
 
     d.menu("Insert", "Picture...")
     dialog = d.window("Open")
-    field = d.find("text", "File name:", within=dialog)
-    if not field.focused:
-        d.click(field)
-    d.type(picture)
+    d.type_into(d.find("text", "File name:", within=dialog), picture)
     d.key("Return")
-    wait_until(lambda: not any(w.name == "Open" and w.showing for w in d.windows()),
-               "the file dialog to close")
+    d.window_closed("Open")
     editor_image(d)
     d.type(" " + WORD)
     wait_until(lambda: WORD in d.editor_text(), "the word on the screen")
