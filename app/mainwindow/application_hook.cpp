@@ -1,5 +1,8 @@
 #include "mainwindow/application_hook.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -55,9 +58,9 @@ QString NoteEditorCommandOfKey(const QWidget* form, const QKeyEvent* key) {
   const QKeySequence pressed(key->keyCombination());
   for (QAction* action : form->actions()) {
     const QString id = GetActionCommandId(action);
-    bool owned = false;
-    for (const char* command : kProgramCommandsInTheNoteEditor)
-      owned = owned || id.compare(QLatin1String(command), Qt::CaseInsensitive) == 0;
+    const bool owned = std::any_of(
+        std::begin(kProgramCommandsInTheNoteEditor), std::end(kProgramCommandsInTheNoteEditor),
+        [&](const char* command) { return id.compare(QLatin1String(command), Qt::CaseInsensitive) == 0; });
     if (owned && action->shortcuts().contains(pressed)) return id;
   }
   return {};
