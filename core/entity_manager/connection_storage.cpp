@@ -21,6 +21,8 @@ ConnectionStorage::~ConnectionStorage() {
 
 void ConnectionStorage::BeginTransaction() { connection_->BeginTransaction(); }
 
+void ConnectionStorage::BeginWriteTransaction() { connection_->BeginWriteTransaction(); }
+
 void ConnectionStorage::CommitTransaction() { connection_->CommitTransaction(); }
 
 void ConnectionStorage::AbandonTransaction() { connection_->AbandonTransaction(); }

@@ -18,6 +18,7 @@ class ConnectionStorage : public NotebookStorage {
   ~ConnectionStorage() override;
 
   void BeginTransaction() override;
+  void BeginWriteTransaction() override;
   void CommitTransaction() override;
   void AbandonTransaction() override;
   void RollbackTransaction() override;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -15,6 +18,8 @@
 #include "api/connection.h"
 #include "api/entity_manager.h"
 #include "api/revision_service.h"
+#include "api/tag_repository.h"
+#include "api/tag_service.h"
 #include "base/user_impl.h"
 #include "storage/test_support_mappers.h"
 #include "entity_manager/entity_manager_impl.h"
@@ -161,6 +166,54 @@ TEST_F(EntityManagerFactoryFileTest, NullOrForeignConnectionIsRefused) {
   ErrorCode code = ErrorCode::Success;
   Take(GetEntityManagerFactory()->Create(nullptr, 2), &code);
   EXPECT_EQ(code, ErrorCode::InvalidArgument);
+}
+
+// Two programs creating the same new encrypted notebook at once: the later one waits for the
+// first one's creation and then opens what it made, keeping both programs' changes.
+TEST_F(EntityManagerFactoryFileTest, RacingCreatorsOfOneEncryptedNotebookBothOpenIt) {
+  const StringImpl password("shared secret");
+  for (int race = 0; race < 20; ++race) {
+    const StringImpl file(folder.File("race-" + std::to_string(race) + ".knb"));
+    pid_t children[2];
+    for (int side = 0; side < 2; ++side) {
+      children[side] = fork();
+      ASSERT_GE(children[side], 0);
+      if (children[side] == 0) {
+        // Reports through its exit code only: 0 opened and committed, else the error code.
+        int code = 100;
+        {
+          Fallible<Connection>* connection = CreateDatabaseFileConnection(&file, &password);
+          if (!connection->IsValid()) {
+            code = static_cast<int>(connection->GetErrorCode());
+          } else {
+            ErrorCode opened = ErrorCode::Success;
+            Owned<EntityManager> manager =
+                Take(GetEntityManagerFactory()->Create(connection->GetValue(), 2), &opened);
+            if (manager == nullptr) {
+              code = static_cast<int>(opened);
+            } else {
+              manager->BeginTransaction();
+              manager->GetTagService()->FindOrCreateByLineage(
+                  StringImpl("side " + std::to_string(side)));
+              code = manager->Commit() == ErrorCode::Success ? 0 : 101;
+            }
+          }
+          connection->Destroy();
+        }
+        _exit(code);
+      }
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "race " << race;
+    }
+    Owned<EntityManager> reader = OpenWithPassword(file, password);
+    ASSERT_NE(reader, nullptr);
+    for (const char* tag : {"side 0", "side 1"})
+      EXPECT_NE(reader->GetTagRepository()->FindByName(StringImpl(tag)), nullptr) << race << tag;
+  }
 }
 
 TEST_F(EntityManagerFactoryFileTest, CallersConnectionOpensThroughCreate) {

@@ -64,7 +64,8 @@ EntityManagerImpl::EntityManagerImpl(std::unique_ptr<NotebookStorage> storage,
   storage_->CheckConsistency();
   SchemaUpdate update;
   if (storage_->GetFileFormatVersion() == FileFormatVersion(0, 0)) {
-    storage_->BeginTransaction();
+    // Another process may be creating the same file: wait for its commit, then find it made.
+    storage_->BeginWriteTransaction();
     update = storage_->CreateOrUpgradeSchema();
   } else {
     // An upgrade commits each of its steps on its own, outside our transaction.

@@ -36,6 +36,10 @@ class FakeStorage : public NotebookStorage {
   void BeginTransaction() override {
     if (nesting_.Begin() == TransactionNesting::Step::Outermost) file_->log.push_back("BEGIN");
   }
+  void BeginWriteTransaction() override {
+    if (nesting_.Begin() == TransactionNesting::Step::Outermost)
+      file_->log.push_back("BEGIN IMMEDIATE");
+  }
   void CommitTransaction() override {
     const TransactionNesting::Step step = nesting_.Commit();
     if (step == TransactionNesting::Step::Nothing) return;
@@ -140,11 +144,11 @@ void PostTagAdded(EntityManagerImpl& manager) {
 
 using Log = std::vector<std::string>;
 
-TEST(EntityManagerOpenTest, NewFileGetsItsSchemaInsideTheFirstTransaction) {
+TEST(EntityManagerOpenTest, NewFileGetsItsSchemaInsideTheFirstTransactionUnderTheWriteLock) {
   FakeStorage::File file;
   file.version = FileFormatVersion(0, 0);
   EntityManagerImpl manager(std::make_unique<FakeStorage>(&file), 2);
-  EXPECT_EQ(file.log, (Log{"BEGIN", "create schema", "COMMIT"}));
+  EXPECT_EQ(file.log, (Log{"BEGIN IMMEDIATE", "create schema", "COMMIT"}));
   EXPECT_FALSE(manager.IsTransaction());
   EXPECT_TRUE(manager.IsFileFormatSupported());
 }

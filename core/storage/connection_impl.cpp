@@ -55,16 +55,28 @@ void ConnectionImpl::Raise(ConnectionEvent event) {
 }
 
 void ConnectionImpl::BeginTransaction() {
-  return GuardInterface("Connection::BeginTransaction", [&] {
-    if (!nesting_.IsActive()) {
-      EndSharedReads();
-      Raise(ConnectionEvent::BeforeBeginTransaction);
-    }
-    if (nesting_.Begin() != TransactionNesting::Step::Outermost) return;
-    if (!session_) throw Poco::NullPointerException();
+  return GuardInterface("Connection::BeginTransaction", [&] { Begin(false); });
+}
+
+void ConnectionImpl::BeginWriteTransaction() {
+  return GuardInterface("Connection::BeginWriteTransaction", [&] { Begin(true); });
+}
+
+void ConnectionImpl::Begin(bool write) {
+  if (!nesting_.IsActive()) {
+    EndSharedReads();
+    Raise(ConnectionEvent::BeforeBeginTransaction);
+  }
+  if (nesting_.Begin() != TransactionNesting::Step::Outermost) return;
+  if (!session_) throw Poco::NullPointerException();
+  if (write) {
+    // A deferred transaction that reads first cannot wait for another writer's lock: SQLite
+    // refuses its upgrade at once. Taking the lock at the start waits the busy time-out.
+    *session_ << "BEGIN IMMEDIATE", Poco::Data::Keywords::now;
+  } else {
     session_->begin();
-    Raise(ConnectionEvent::AfterBeginTransaction);
-  });
+  }
+  Raise(ConnectionEvent::AfterBeginTransaction);
 }
 
 void ConnectionImpl::CommitTransaction() {

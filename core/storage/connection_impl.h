@@ -30,6 +30,9 @@ class ConnectionImpl : public Connection {
   void AddEventListener(ConnectionEvent event, ConnectionEventListener* listener) override;
   void RemoveEventListener(ConnectionEvent event, ConnectionEventListener* listener) override;
   void BeginTransaction() override;
+  // The same, holding the file's write lock from the start (waiting for it up to the busy
+  // time-out), for work that reads and then writes.
+  void BeginWriteTransaction();
   void CommitTransaction() override;
   void RollbackTransaction() override;
   bool IsTransaction() const override { return nesting_.IsActive(); }
@@ -57,6 +60,7 @@ class ConnectionImpl : public Connection {
   void EndSharedReads();
 
  private:
+  void Begin(bool write);
   void Raise(ConnectionEvent event);
   void KeyAndConfigure();
   void ReplacePassword(const String& password);

@@ -46,6 +46,8 @@ class NotebookStorage : public UnitOfWorkTransaction {
   void BeginTransaction() override = 0;
   void CommitTransaction() override = 0;
   void AbandonTransaction() override = 0;
+  // A begin that holds the file's write lock from the start, for a first write after reads.
+  virtual void BeginWriteTransaction() = 0;
   virtual void RollbackTransaction() = 0;
   virtual bool IsTransaction() const = 0;
   virtual bool NextCommitWillEndTransaction() const = 0;
