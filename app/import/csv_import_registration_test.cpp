@@ -213,6 +213,48 @@ TEST_F(CsvImportTest, CurrencyCheckBoxAndTagsFieldsAreReadAsTheirAttributesWant)
   EXPECT_TRUE(two.GetTagsText().isEmpty());
 }
 
+TEST_F(CsvImportTest, MappedFieldsAreWrittenWithoutAColumnAndIsoDatesAreRead) {
+  const QString path = FilePath(QStringLiteral("tasks.csv"));
+  WriteFile(path,
+            "Title,Priority,Due Date\n"
+            "Day,2,2024-01-02\n"
+            "Time,0,2024-03-04T05:06:07\n"
+            "Blank,0,2024-03-04 05:06\n"
+            "Zoned,0,2024-03-04T05:06:07Z\n"
+            "Offset,0,2024-03-04T07:06:07+02:00\n"
+            "Nonsense,0,2024-02-30\n");
+  const AutoUuid section = MakeSection(QStringLiteral("Tasks"), KestrinCore::PerspectiveType::Tree, {});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  // The view lists the title alone: Priority and Due Date have no column.
+  AddColumns(frame, {SystemAttributeIndex::kTitle});
+  ScopedTestProgress progress;
+  AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) {
+    EXPECT_EQ(dialog.GetMapTo(1), QStringLiteral("Priority"));
+    EXPECT_EQ(dialog.GetMapTo(2), QStringLiteral("Due Date"));
+    dialog.OkButton->click();
+  });
+  ASSERT_EQ(module_->run(frame, path), ImportResult::kCommitted);
+  manager_->ClearCache();
+  EXPECT_EQ(FindNote(section, QStringLiteral("Day")).GetPriority(), 2);
+  const QDateTime utc(QDate(2024, 3, 4), QTime(5, 6, 7), Qt::UTC);
+  const struct {
+    const char* title;
+    QDateTime expected;
+  } cases[] = {
+      {"Day", QDateTime(QDate(2024, 1, 2), QTime(0, 0))},
+      {"Time", QDateTime(QDate(2024, 3, 4), QTime(5, 6, 7))},
+      {"Blank", QDateTime(QDate(2024, 3, 4), QTime(5, 6))},
+      {"Zoned", utc.toLocalTime()},
+      {"Offset", utc.toLocalTime()},
+  };
+  for (const auto& item : cases) {
+    const NoteFacade note = FindNote(section, QString::fromUtf8(item.title));
+    ASSERT_NE(note.GetNote(), nullptr) << item.title;
+    EXPECT_EQ(note.GetDueDate().ToQDateTime(), item.expected) << item.title;
+  }
+  EXPECT_FALSE(FindNote(section, QStringLiteral("Nonsense")).HasDueDate());
+}
+
 TEST_F(CsvImportTest, EscBetweenRecordsAbandonsTheWholeImport) {
   const QString path = FilePath(QStringLiteral("many.csv"));
   WriteFile(path, "Title\nOne\nTwo\nThree\n");
@@ -222,10 +264,15 @@ TEST_F(CsvImportTest, EscBetweenRecordsAbandonsTheWholeImport) {
   ScopedTestProgress progress(2);
   const uint32_t revisions = Revisions();
   AnswerNextDialog<TCsvImportDialog>([](TCsvImportDialog& dialog) { dialog.OkButton->click(); });
+  const qsizetype messages = app_.shown.size();
   EXPECT_EQ(module_->run(frame, path), ImportResult::kCancelled);
   EXPECT_EQ(progress.texts.size(), 2u);
   EXPECT_EQ(Revisions(), revisions);
   EXPECT_TRUE(Outline(section).empty());
+  // The person hears that Esc took effect, and the list is built again without the notes.
+  ASSERT_EQ(app_.shown.size(), messages + 1);
+  EXPECT_TRUE(app_.shown.back().contains(QStringLiteral("cancelled"))) << app_.shown.back().toStdString();
+  EXPECT_EQ(frame.rebuilds, 1);
 }
 
 // Files written by Python's csv module (RFC 4180 quoting) in UTF-8 with a mark and in UTF-16 read

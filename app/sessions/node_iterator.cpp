@@ -197,7 +197,10 @@ TreeListNode* SelectedNodesIterator::First() {
 }
 
 TreeListNode* SelectedNodesIterator::Next() {
-  TreeListNode* node = current_ ? FirstSelectedNoteSibling(current_->GetNextSibling()) : nullptr;
+  // Once every selected row was given, no sibling walk can find another: in a list of a
+  // hundred thousand rows with one selected, that walk ran at every command-state update.
+  if (!current_ || position_ >= tree_->GetSelectionCount()) return nullptr;
+  TreeListNode* node = FirstSelectedNoteSibling(current_->GetNextSibling());
   if (!node) return nullptr;
   return Advance(node);
 }

@@ -76,6 +76,10 @@ QString FormatNotesTextLeftOut(const QStringList& titles) {
   return Format(Reconst::NotesTextLeftOutList, {FormatNameList(titles)});
 }
 
+QString FormatNotesEncryptedPartsLeftOut(const QStringList& titles) {
+  return Format(Reconst::NotesEncryptedPartsLeftOutList, {FormatNameList(titles)});
+}
+
 void ReportFileTooBig(const KestrinCore::EntityManager& manager, int attachStatus) {
   if (attachStatus == AttachStatus::kTooBigWithContent) Show(ShowFileTooBig(manager));
 }
@@ -106,6 +110,10 @@ void ReportFilesSkippedLowMemory(const QStringList& paths) {
 
 void ReportNotesTextLeftOut(const QStringList& titles) {
   if (!titles.isEmpty()) Show(FormatNotesTextLeftOut(titles));
+}
+
+void ReportNotesEncryptedPartsLeftOut(const QStringList& titles) {
+  if (!titles.isEmpty()) Show(FormatNotesEncryptedPartsLeftOut(titles));
 }
 
 }  // namespace Kestrin

@@ -112,20 +112,49 @@ bool IsFullOrCorrupt(const Poco::Data::SQLite::SQLiteException& e) {
 }  // namespace
 
 ResourceMapper::ResourceMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork,
-                               ResourceEventListener* listener)
+                               ResourceEventListener* listener, Connection* connection)
     : AbstractMapper(session, unitOfWork),
       listener_(listener),
+      connection_(connection),
       statements_(session),
       resourceRows_(session, DatabaseConstants::ResourceTable),
-      dataRows_(session, DatabaseConstants::ResourceDataTable) {}
+      dataRows_(session, DatabaseConstants::ResourceDataTable) {
+  if (connection_ == nullptr) return;
+  connection_->AddEventListener(ConnectionEvent::AfterBeginTransaction, this);
+  connection_->AddEventListener(ConnectionEvent::BeforeCommitTransaction, this);
+}
+
+ResourceMapper::~ResourceMapper() {
+  if (connection_ == nullptr) return;
+  connection_->RemoveEventListener(ConnectionEvent::AfterBeginTransaction, this);
+  connection_->RemoveEventListener(ConnectionEvent::BeforeCommitTransaction, this);
+}
 
 uint64_t ResourceMapper::RowChanges() { return resourceRows_.Count() + dataRows_.Count(); }
 
 void ResourceMapper::AfterWrite() {
-  if (purged_ && resourceRows_.InTransaction() && RowChanges() == purgedCount_) return;
+  if (connection_ == nullptr) {
+    PurgeIfDue();
+  } else {
+    written_ = true;
+  }
+}
+
+void ResourceMapper::OnConnectionEvent(ConnectionEvent event) {
+  if (event == ConnectionEvent::AfterBeginTransaction) {
+    clean_ = true;
+    written_ = false;
+    cleanCount_ = RowChanges();
+  } else if (event == ConnectionEvent::BeforeCommitTransaction && written_) {
+    PurgeIfDue();
+  }
+}
+
+void ResourceMapper::PurgeIfDue() {
+  if (clean_ && resourceRows_.InTransaction() && RowChanges() == cleanCount_) return;
   PurgeUnusedData();
-  purged_ = resourceRows_.InTransaction();
-  purgedCount_ = RowChanges();
+  clean_ = resourceRows_.InTransaction();
+  cleanCount_ = RowChanges();
 }
 
 void ResourceMapper::Insert(Entity* entity) {
@@ -133,7 +162,7 @@ void ResourceMapper::Insert(Entity* entity) {
   const std::string id = UuidToStdString(resource.GetId());
   const RowValues row(resource);
   // An insert leaves no bytes unused: it keeps a purge that was not due from becoming due.
-  const bool purgeNotDue = purged_ && RowChanges() == purgedCount_;
+  const bool purgeNotDue = clean_ && RowChanges() == cleanCount_;
   static const std::string insert = "INSERT INTO " + DatabaseConstants::ResourceTable + "(" +
                                     kColumns +
                                     ") VALUES(:id, :data_size, :data_sha1, :created, :updated, "
@@ -151,7 +180,7 @@ void ResourceMapper::Insert(Entity* entity) {
       .Bind(10, int64_t{row.isLink})
       .Run();
   if (row.dataSize != 0) InsertData(resource);
-  if (purgeNotDue) purgedCount_ = RowChanges();
+  if (purgeNotDue) cleanCount_ = RowChanges();
 }
 
 void ResourceMapper::InsertData(Resource& resource) {

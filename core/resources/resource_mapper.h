@@ -1,6 +1,6 @@
 // The data mapper of resources: every statement over {resource} and {resource_data}. Bytes are
 // stored once per SHA-1, written with INSERT OR IGNORE and never updated; a byte row goes at
-// the commit that leaves it unused.
+// the outermost commit that leaves it unused, once, however many flushes ran inside it.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "api/collections.h"
+#include "api/connection.h"
 #include "resources/resource_data_loader.h"
 #include "storage/abstract_mapper.h"
 #include "storage/prepared_statement.h"
@@ -23,18 +24,22 @@ class LargeObject;
 class Resource;
 class ResourceEventListener;
 
-class ResourceMapper : public AbstractMapper, public ResourceDataLoader {
+class ResourceMapper : public AbstractMapper,
+                       public ResourceDataLoader,
+                       private ConnectionEventListener {
  public:
-  // Nothing is owned; the listener is given to every resource the mapper loads.
+  // Nothing is owned; the listener is given to every resource the mapper loads. The purge runs
+  // before the connection's outermost commit; without a connection (a storage that raises no
+  // events) every commit of the unit of work is taken as the outermost one.
   ResourceMapper(Poco::Data::Session& session, UnitOfWork& unitOfWork,
-                 ResourceEventListener* listener);
+                 ResourceEventListener* listener, Connection* connection);
+  ~ResourceMapper() override;
 
   EntityType GetEntityType() const override { return EntityType::Resource; }
   void Insert(Entity* entity) override;
   void Update(Entity* entity) override;
   void Delete(Entity* entity) override;
-  // Deletes the byte rows no resource row refers to any more, unless the only changes to
-  // either table since the last purge were this mapper's inserts, which leave none unused.
+  // Only without a connection: the purge of the outermost commit.
   void AfterWrite() override;
   Entity* Load(const Uuid& id) override;
   Entity* CreateFromRow(const Uuid& id, Poco::Data::RecordSet& rows) override;
@@ -58,18 +63,29 @@ class ResourceMapper : public AbstractMapper, public ResourceDataLoader {
   Enumerator<Resource*>* CreateUnusedResourcesEnumerator();
 
  private:
+  // Deletes the byte rows no resource row refers to any more, unless the only changes to
+  // either table since the transaction began were this mapper's inserts, which leave none
+  // unused.
+  void PurgeIfDue();
+  void OnConnectionEvent(ConnectionEvent event) override;
   void InsertData(Resource& resource);
   bool HasDataChanged(const Resource& resource);
   // Changes to either table as the watches count them; a purge is due while this moved on
-  // from purgedCount_.
+  // from cleanCount_.
   uint64_t RowChanges();
 
   ResourceEventListener* listener_;
+  Connection* connection_;
   PreparedStatements statements_;
   TableChangeWatch resourceRows_;
   TableChangeWatch dataRows_;
-  uint64_t purgedCount_ = 0;
-  bool purged_ = false;
+  // RowChanges when nothing could have left bytes unused: at the begin of the transaction, or
+  // after the last purge, moved on by inserts alone.
+  uint64_t cleanCount_ = 0;
+  bool clean_ = false;
+  // A commit of the unit of work ran in the open transaction: only then is a purge looked at,
+  // as rows written past the entities are not the mapper's to judge.
+  bool written_ = false;
 };
 
 }  // namespace KestrinCore

@@ -103,6 +103,26 @@ TEST_F(ResourceStorageTest, EqualBytesShareOneRowThatGoesWithTheLastResource) {
   EXPECT_EQ(resources->Count(), 0);
 }
 
+TEST_F(ResourceStorageTest, UnusedBytesGoAtTheOutermostCommitNotAtEachFlushInsideIt) {
+  Resource* picture = NewResource("a", "abc");
+  const PocoUuid id(picture->GetId());
+  resources->Add(picture);
+  CommitOrFail(*manager);
+
+  manager->BeginTransaction();
+  resources->Remove(Reloaded(id));
+  ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  // The flush wrote the removal, yet the purge waits for the end of the transaction.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM resource"), 0);
+  EXPECT_EQ(DataRows(), 1);
+  resources->Add(NewResource("b", "new"));
+  ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  EXPECT_EQ(DataRows(), 2);
+  ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+  EXPECT_EQ(QueryColumn(SessionOf(*manager), "SELECT CAST(data AS TEXT) FROM resource_data"),
+            std::vector<std::string>{"new"});
+}
+
 TEST_F(ResourceStorageTest, BytesBeyondOneWriteBlockAreStoredWhole) {
   // Two blocks of the blob writer and a tail, each block different, zeros included.
   std::string bytes(2 * 1048576 + 7, '\0');

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "api/entity_manager.h"
 #include "resources/resource_mapper.h"
 #include "resources/resource_repository_impl.h"
 #include "resources/resource_service_impl.h"
@@ -15,7 +16,8 @@ void RegisterResources(SubsystemRegistry& registry) {
   auto* repository = new ResourceRepositoryImpl(entityManager);
   registry.Repositories().resources.reset(repository);
   registry.GetUnitOfWork().SetMapper(
-      std::make_unique<ResourceMapper>(registry.GetSession(), registry.GetUnitOfWork(), repository));
+      std::make_unique<ResourceMapper>(registry.GetSession(), registry.GetUnitOfWork(), repository,
+                                       entityManager->GetConnection()));
   registry.Services().resources = std::make_unique<ResourceServiceImpl>(entityManager);
 }
 

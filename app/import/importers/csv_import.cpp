@@ -45,9 +45,12 @@ bool ParseLocaleNumber(const QString& text, double& value) {
   return ok;
 }
 
+// ISO 8601 first: its shape is fixed, while a locale's short format might misread it.
 DateTime ParseLocaleDateTime(const QString& text) {
   const QString trimmed = text.trimmed();
   if (trimmed.isEmpty()) return DateTime::Empty();
+  DateTime iso;
+  if (ParseIsoDateTime(trimmed, iso)) return iso;
   const QLocale locale = QLocale::system();
   QDateTime value = locale.toDateTime(trimmed, QLocale::ShortFormat);
   if (!value.isValid()) {
@@ -58,6 +61,17 @@ DateTime ParseLocaleDateTime(const QString& text) {
 }
 
 QString DecodeUtf8(const QByteArray& bytes) { return QString::fromUtf8(bytes); }
+
+// The attribute the dialog's Map To names, as GetImportFieldItems lists it; the null id for none.
+AutoUuid FindFieldAttribute(KestrinCore::EntityManager& manager, const QString& name) {
+  KestrinCore::AttributeRepository* repository = manager.GetAttributeRepository();
+  const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>> all(
+      repository->GetAll());
+  for (int32_t i = 0; i < all->GetCount(); ++i) {
+    if (AttributeFacade(all->Get(i)).GetDisplayName() == name) return AutoUuid(all->Get(i)->GetId());
+  }
+  return AutoUuid();
+}
 
 }  // namespace
 
@@ -87,12 +101,14 @@ int CsvTransactedImport::Prepare() {
   dialog.ApplySettings(false);
   mapping_ = dialog.GetFieldMapping();
 
+  // Every mapped field goes to its attribute, whether or not the view has a column for it: the
+  // person accepted the mapping.
   const QString textItem = LoadResString(Reconst::ImportTextItemCaption);
-  TreeList* tree = frame->GetCurrentNoteTree();
-  for (CsvFieldMappingEntry& entry : mapping_) {
-    if (entry.targetName.isEmpty() || entry.targetName == textItem || !tree) continue;
-    if (const TreeListColumn* column = FindColumnByCaption(*tree, entry.targetName))
-      entry.columnIndex = column->GetItemIndex();
+  fieldAttributes_.assign(mapping_.size(), AutoUuid());
+  for (size_t i = 0; i < mapping_.size(); ++i) {
+    const QString& name = mapping_[i].targetName;
+    if (name.isEmpty() || name == textItem) continue;
+    fieldAttributes_[i] = FindFieldAttribute(*entityManager, name);
   }
   return 0;
 }
@@ -131,7 +147,7 @@ int CsvTransactedImport::GetRecordLevel(const QStringList& fields, const QString
 
 void CsvTransactedImport::SetNoteFields(const NoteFacade& note, const QStringList& fields) {
   const QString textItem = LoadResString(Reconst::ImportTextItemCaption);
-  TreeList* tree = frame->GetCurrentNoteTree();
+  KestrinCore::AttributeRepository* attributes = entityManager->GetAttributeRepository();
   std::optional<QString> content;
   for (size_t i = 0; i < mapping_.size(); ++i) {
     const CsvFieldMappingEntry& entry = mapping_[i];
@@ -142,10 +158,12 @@ void CsvTransactedImport::SetNoteFields(const NoteFacade& note, const QStringLis
       content = field;
       continue;
     }
-    if (entry.columnIndex < 0 || !tree) continue;
-    KestrinCore::Attribute* attribute = GetColumnAttribute(tree->GetColumn(entry.columnIndex), *entityManager);
+    if (fieldAttributes_[i].Get().IsNull()) continue;
+    KestrinCore::Attribute* attribute = attributes->Find(fieldAttributes_[i].Get());
     if (!attribute) continue;
     const AttributeFacade facade(attribute);
+    // The level places the note; other computed attributes take no value.
+    if (facade.IsVirtual()) continue;
     const KestrinCore::Uuid& id = facade.GetId();
     if (facade.IsSensitivity()) {
       note.SetSensitivity(IntInRange(field, 0, 3, 0));

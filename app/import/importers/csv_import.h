@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "import/importers/csv_import_dialog.h"
 #include "import/importers/csv_parser.h"
@@ -29,6 +30,8 @@ class CsvTransactedImport : public TransactedImport {
   QString path_;
   std::unique_ptr<CsvParser> parser_;
   CsvFieldMapping mapping_;
+  // The attribute of each mapped field, in field order; the null id for the text and none.
+  std::vector<AutoUuid> fieldAttributes_;
   std::unique_ptr<IndentOutlineBuilder> builder_;
   bool autoDetectLevel_ = false;
   QString indentUnit_;

@@ -205,7 +205,7 @@ void TCsvImportDialog::SetMapTo(int row, const QString& target) {
 
 CsvFieldMapping TCsvImportDialog::GetFieldMapping() const {
   CsvFieldMapping mapping;
-  for (int i = 0; i < MappingList->topLevelItemCount(); ++i) mapping.push_back({GetMapTo(i), -1});
+  for (int i = 0; i < MappingList->topLevelItemCount(); ++i) mapping.push_back({GetMapTo(i)});
   return mapping;
 }
 

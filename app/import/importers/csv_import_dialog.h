@@ -25,7 +25,6 @@ class View;
 struct CsvFieldMappingEntry {
   // An attribute's display name, the text item, or empty for "not imported".
   QString targetName;
-  int columnIndex = -1;
 };
 using CsvFieldMapping = std::vector<CsvFieldMappingEntry>;
 

@@ -106,7 +106,6 @@ TEST_F(CsvImportDialogTest, OkChecksTheTitleAndRepeatedTargetsAndAttributesClear
   const CsvFieldMapping mapping = dialog->GetFieldMapping();
   ASSERT_EQ(mapping.size(), 4u);
   EXPECT_EQ(mapping[1].targetName, kText);
-  EXPECT_EQ(mapping[1].columnIndex, -1);
 }
 
 }  // namespace

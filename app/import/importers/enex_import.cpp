@@ -16,6 +16,7 @@
 #include "import/convert/markup_parsing.h"
 #include "import/convert/text_importer.h"
 #include "import/files/file_info.h"
+#include "import/importers/binary_reader.h"
 #include "import/importers/import_memory.h"
 #include "logging/logger.h"
 #include "sessions/app_link_utils.h"
@@ -222,7 +223,7 @@ bool EnexTocLinkCollector::VisitEnter(const tinyxml2::XMLElement& element,
                                       const tinyxml2::XMLAttribute*) {
   if (!IsEvernoteLink(element)) return true;
   if (const char* text = FirstChildText(element))
-    (*links_)[QString::fromUtf8(element.Attribute("href"))] = QString::fromUtf8(text);
+    (*links_)[QString::fromUtf8(element.Attribute("href"))] = DecodeEnexText(text);
   return true;
 }
 
@@ -240,7 +241,9 @@ bool EnexLinkConverter::VisitEnter(const tinyxml2::XMLElement& constElement,
   if (const auto found = resolved_->find(href); found != resolved_->end()) {
     setLink(found->second);
   } else if (const char* text = FirstChildText(element)) {
-    if (const auto title = titles_->find(QString::fromUtf8(text)); title != titles_->end())
+    // Titles are decoded as they are read: the link's text must be too, or "&amp;" never
+    // meets "&".
+    if (const auto title = titles_->find(DecodeEnexText(text)); title != titles_->end())
       setLink(title->second);
   }
   if (const char* style = element.Attribute("style")) {
@@ -257,10 +260,10 @@ bool EnexLinkConverter::VisitEnter(const tinyxml2::XMLElement& constElement,
   return true;
 }
 
-void CollectEnexTocLinks(const NoteFacade& note, EnexLinkNoteTitleMap& links) {
+void CollectEnexTocLinks(const tinyxml2::XMLElement& content, EnexLinkNoteTitleMap& links) {
+  const std::string text = TrimTrailingSpaces(ElementText(&content));
   const auto document = NewDocument();
-  if (!ReadNoteMarkupDocument(*document, note.GetContentUtf8(), KestrinCore::MarkupRepair::Allowed))
-    return;
+  if (document->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return;
   EnexTocLinkCollector collector(&links);
   document->Accept(&collector);
 }
@@ -272,17 +275,21 @@ NameNoteIdMap ResolveEnexTocLinks(const NameNoteIdMap& titles, const EnexLinkNot
   return resolved;
 }
 
-void ConvertEnexLinksInNote(const NoteFacade& note, const NameNoteIdMap& titles,
-                            const NameNoteIdMap& resolved) {
-  const auto document = NewDocument();
-  if (!ReadNoteMarkupDocument(*document, note.GetContentUtf8(), KestrinCore::MarkupRepair::Refused))
-    return;
-  EnexLinkConverter converter(&titles, &resolved);
-  document->Accept(&converter);
-  if (!converter.IsModified()) return;
-  Html5Printer printer(nullptr, true);
-  document->Print(&printer);
-  note.SetContentUtf8(QByteArray(printer.CStr()));
+int RemoveEnexEncrypted(tinyxml2::XMLElement* element) {
+  if (!element) return 0;
+  int removed = 0;
+  tinyxml2::XMLElement* child = element->FirstChildElement();
+  while (child) {
+    tinyxml2::XMLElement* next = child->NextSiblingElement();
+    if (std::strcmp(child->Name(), "en-crypt") == 0) {
+      element->DeleteChild(child);
+      ++removed;
+    } else {
+      removed += RemoveEnexEncrypted(child);
+    }
+    child = next;
+  }
+  return removed;
 }
 
 EnexTransactedImport::EnexTransactedImport(ViewFrameCore& context, const QString& path)
@@ -295,20 +302,32 @@ void EnexTransactedImport::ReportLowMemory(const QString& path) {
 int EnexTransactedImport::Prepare() {
   document_ = NewDocument();
   const QFileInfo info(path_);
-  if (!info.isFile()) return ImportResult::kFailed;
+  if (!info.isFile()) throw ImportReadError(FormatEnexRefusal(path_, EnexRefusal::kUnreadable, 0));
   if (!CanReserveForSize(kHtmlFileFactors, static_cast<uint64_t>(info.size()))) {
     ReportLowMemory(path_);
     return ImportResult::kFailed;
   }
-  if (document_->LoadFile(path_.toUtf8().constData()) != tinyxml2::XML_SUCCESS)
-    return ImportResult::kFailed;
+  const tinyxml2::XMLError loaded = document_->LoadFile(path_.toUtf8().constData());
+  if (loaded != tinyxml2::XML_SUCCESS) {
+    const EnexRefusal reason = loaded == tinyxml2::XML_ERROR_FILE_NOT_FOUND ||
+                                       loaded == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED ||
+                                       loaded == tinyxml2::XML_ERROR_FILE_READ_ERROR
+                                   ? EnexRefusal::kUnreadable
+                               : loaded == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED
+                                   ? EnexRefusal::kTooDeep
+                                   : EnexRefusal::kDamaged;
+    throw ImportReadError(FormatEnexRefusal(path_, reason, document_->ErrorLineNum()));
+  }
   root_ = document_->FirstChildElement();
-  if (!root_) return ImportResult::kFailed;
-  return std::strcmp(root_->Name(), "en-export") == 0 ? 0 : ImportResult::kFailed;
+  if (!root_ || std::strcmp(root_->Name(), "en-export") != 0)
+    throw ImportReadError(FormatEnexRefusal(path_, EnexRefusal::kNotAnExport, 0));
+  return 0;
 }
 
 void EnexTransactedImport::ImportContent(const tinyxml2::XMLElement& content,
-                                         const NoteFacade& note, const EnexMediaNames& media) {
+                                         const NoteFacade& note, const EnexMediaNames& media,
+                                         const NameNoteIdMap& titles,
+                                         const NameNoteIdMap& resolved) {
   const std::string text = TrimTrailingSpaces(ElementText(&content));
   const auto first = NewDocument();
   if (first->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) first->Clear();
@@ -317,7 +336,15 @@ void EnexTransactedImport::ImportContent(const tinyxml2::XMLElement& content,
 
   const auto second = NewDocument();
   if (second->Parse(todos.data(), todos.size()) != tinyxml2::XML_SUCCESS) second->Clear();
-  if (tinyxml2::XMLElement* element = second->FirstChildElement()) ReplaceEnexMedia(element, media);
+  if (tinyxml2::XMLElement* element = second->FirstChildElement()) {
+    ReplaceEnexMedia(element, media);
+    // The cipher text means nothing to a reader and no key comes with the file: it goes, and
+    // the report names the note.
+    if (RemoveEnexEncrypted(element) != 0) encryptedNotes_ << note.GetTitle();
+  }
+  // The links point at notes made before any content, so the text is stored once, converted.
+  EnexLinkConverter converter(&titles, &resolved);
+  second->Accept(&converter);
   const std::string html = Print(*second);
 
   TextImporter importer(&note, coreSession->GetFileName());
@@ -325,30 +352,18 @@ void EnexTransactedImport::ImportContent(const tinyxml2::XMLElement& content,
                       false);
 }
 
-void EnexTransactedImport::ConvertLinks(const std::vector<AutoUuid>& notes,
-                                        const NameNoteIdMap& titles,
-                                        const EnexLinkNoteTitleMap& toc) {
-  const NameNoteIdMap resolved = ResolveEnexTocLinks(titles, toc);
-  KestrinCore::NoteRepository* repository = entityManager->GetNoteRepository();
-  for (const AutoUuid& id : notes) {
-    KestrinCore::Note* note = repository->Find(id.Get());
-    if (!note) continue;
-    ConvertEnexLinksInNote(NoteFacade(note, entityManager), titles, resolved);
-  }
-}
-
 int EnexTransactedImport::DoImport() {
   const OutlineBuilderPtr builder = CreateOutlineBuilder(*entityManager->GetOutline(GetSectionId()));
   KestrinCore::Note* anchor = GetImportParentNote();
   const int total = CountEnexNotes(*root_);
-  std::vector<AutoUuid> imported;
-  imported.reserve(static_cast<size_t>(total));
+  std::vector<std::pair<const tinyxml2::XMLElement*, KestrinCore::Note*>> made;
+  made.reserve(static_cast<size_t>(total));
   NameNoteIdMap titles;
   EnexLinkNoteTitleMap toc;
   const Options* options = GetOptions();
   const bool preserveDates = !options || options->preserveImportedDates;
-  unsigned count = 0;
   Progress().ShowProgress(FormatImportProgressText(0), 0);
+  // First every note with its title, so that a link finds a note further down the file.
   for (const tinyxml2::XMLElement* element = root_->FirstChildElement("note"); element;
        element = element->NextSiblingElement("note")) {
     KestrinCore::Note* note = anchor->IsRoot() ? builder->AddLastChild(anchor) : builder->AddAfter(anchor);
@@ -356,6 +371,18 @@ int EnexTransactedImport::DoImport() {
     if (firstNoteId_.Get().IsNull()) firstNoteId_ = note->GetId();
     if (const char* title = ElementText(element->FirstChildElement("title")))
       facade.SetTitle(DecodeEnexText(title));
+    const QString title = facade.GetTitle();
+    titles[title] = AutoUuid(note->GetId());
+    const tinyxml2::XMLElement* content = element->FirstChildElement("content");
+    if (content && IsEnexTocTitle(title)) CollectEnexTocLinks(*content, toc);
+    made.emplace_back(element, note);
+    anchor = note;
+    if (Progress().IsCancelled()) return ImportResult::kCancelled;
+  }
+  const NameNoteIdMap resolved = ResolveEnexTocLinks(titles, toc);
+  unsigned count = 0;
+  for (const auto& [element, note] : made) {
+    const NoteFacade facade(note, entityManager);
     for (const tinyxml2::XMLElement* tag = element->FirstChildElement("tag"); tag;
          tag = tag->NextSiblingElement("tag")) {
       if (const char* text = ElementText(tag)) facade.AddTag(DecodeEnexText(text));
@@ -363,22 +390,45 @@ int EnexTransactedImport::DoImport() {
     const EnexMediaNames media = ImportEnexResources(*element, facade);
     if (const tinyxml2::XMLElement* content = element->FirstChildElement("content");
         content && ElementText(content))
-      ImportContent(*content, facade, media);
+      ImportContent(*content, facade, media, titles, resolved);
     ApplyDefaultTemplate(facade);
-    imported.emplace_back(note->GetId());
     if (preserveDates) noteDates_.emplace_back(note->GetId(), ReadEnexNoteDates(*element));
-    const QString title = facade.GetTitle();
-    titles[title] = AutoUuid(note->GetId());
-    if (IsEnexTocTitle(title)) CollectEnexTocLinks(facade, toc);
-    anchor = note;
     ++count;
     Progress().ShowProgress(FormatImportProgressText(static_cast<int>(count)),
                             static_cast<int>(count * 100u / static_cast<unsigned>(total)));
     if (Progress().IsCancelled()) return ImportResult::kCancelled;
   }
-  ConvertLinks(imported, titles, toc);
   ApplyImportedNoteDatesToNotes(entityManager, noteDates_);
   return 0;
+}
+
+void EnexTransactedImport::ShowImported() {
+  TransactedImport::ShowImported();
+  ReportEncryptedPartsLeftOut(encryptedNotes_);
+}
+
+void EnexTransactedImport::ReportEncryptedPartsLeftOut(const QStringList& titles) {
+  ReportNotesEncryptedPartsLeftOut(titles);
+}
+
+QString FormatEnexRefusal(const QString& path, EnexRefusal reason, int line) {
+  switch (reason) {
+    case EnexRefusal::kUnreadable:
+      return QStringLiteral("Cannot open the ENEX file '%1'.").arg(path);
+    case EnexRefusal::kNotAnExport:
+      return QStringLiteral("The file '%1' is not an ENEX export: nothing was imported.").arg(path);
+    case EnexRefusal::kTooDeep:
+      return QStringLiteral("The ENEX file '%1' nests its elements too deeply (line %2): nothing "
+                            "was imported.")
+          .arg(path)
+          .arg(line);
+    case EnexRefusal::kDamaged:
+      break;
+  }
+  return QStringLiteral("The ENEX file '%1' is damaged or ends early (line %2): nothing was "
+                        "imported.")
+      .arg(path)
+      .arg(line);
 }
 
 int ImportEnexFile(ViewFrameCore& context, const QString& path) {

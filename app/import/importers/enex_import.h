@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,13 +43,18 @@ std::string TrimTrailingSpaces(const char* text);
 bool IsEnexTocTitle(const QString& title);
 // Entity and character references of a title or tag decoded: the file means the characters.
 QString DecodeEnexText(const char* utf8);
-void CollectEnexTocLinks(const NoteFacade& note, EnexLinkNoteTitleMap& links);
+// The Evernote links of a note's ENML text (its "content" element).
+void CollectEnexTocLinks(const tinyxml2::XMLElement& content, EnexLinkNoteTitleMap& links);
 NameNoteIdMap ResolveEnexTocLinks(const NameNoteIdMap& titles, const EnexLinkNoteTitleMap& toc);
-void ConvertEnexLinksInNote(const NoteFacade& note, const NameNoteIdMap& titles,
-                            const NameNoteIdMap& resolved);
+// Takes out the "en-crypt" elements below the element; the answer is how many went.
+int RemoveEnexEncrypted(tinyxml2::XMLElement* element);
+
+// Why a file was refused, for the message the import shows; line 0 when no line is known.
+enum class EnexRefusal { kUnreadable, kNotAnExport, kDamaged, kTooDeep };
+QString FormatEnexRefusal(const QString& path, EnexRefusal reason, int line);
 
 // Evernote note links ("evernote:///…") into internal app links, by table of contents, then by
-// the link's text; the export's own link colour is dropped.
+// the link's decoded text; the export's own link colour is dropped.
 class EnexLinkConverter : public tinyxml2::XMLVisitor {
  public:
   EnexLinkConverter(const NameNoteIdMap* titles, const NameNoteIdMap* resolved)
@@ -63,7 +69,7 @@ class EnexLinkConverter : public tinyxml2::XMLVisitor {
   bool modified_ = false;
 };
 
-// Collects href → link text of the Evernote links in a table-of-contents note.
+// Collects href → decoded link text of the Evernote links in a table-of-contents note.
 class EnexTocLinkCollector : public tinyxml2::XMLVisitor {
  public:
   explicit EnexTocLinkCollector(EnexLinkNoteTitleMap* links) : links_(links) {}
@@ -82,23 +88,27 @@ class EnexTransactedImport : public TransactedImport {
   int Prepare() override;
   int DoImport() override;
   AutoUuid GetFirstImportedNoteId() const override { return firstNoteId_; }
+  void ShowImported() override;
   // The low-memory report for a file too large to load.
   virtual void ReportLowMemory(const QString& path);
+  // The information message naming the notes whose encrypted parts were left out; nothing for
+  // none.
+  virtual void ReportEncryptedPartsLeftOut(const QStringList& titles);
 
  private:
   void ImportContent(const tinyxml2::XMLElement& content, const NoteFacade& note,
-                     const EnexMediaNames& media);
-  void ConvertLinks(const std::vector<AutoUuid>& notes, const NameNoteIdMap& titles,
-                    const EnexLinkNoteTitleMap& toc);
+                     const EnexMediaNames& media, const NameNoteIdMap& titles,
+                     const NameNoteIdMap& resolved);
 
   QString path_;
   std::unique_ptr<tinyxml2::XMLDocument> document_;
   tinyxml2::XMLElement* root_ = nullptr;
   AutoUuid firstNoteId_;
   ImportedNoteDatesForNotes noteDates_;
+  QStringList encryptedNotes_;
 };
 
-// "Evernote (ENEX) Notebook": 0 committed, 1 cancelled, 2 failed.
+// "Evernote (ENEX) Notebook": 0 committed, 1 cancelled, 2 failed (a refused file says why).
 int ImportEnexFile(ViewFrameCore& context, const QString& path);
 
 }  // namespace Kestrin

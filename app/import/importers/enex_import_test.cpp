@@ -91,13 +91,44 @@ class EnexImportTest : public ImportTargetTest {
   std::unique_ptr<ImportFrame> frame_;
 };
 
-TEST_F(EnexImportTest, OtherRootsAndBrokenFilesAreRefused) {
-  for (const QByteArray& bytes :
-       {Export(Note("A", "x"), "en-note"), Export(Note("A", "x"), "EN-EXPORT"),
-        QByteArray("<en-export><note>"), QByteArray()}) {
-    EXPECT_EQ(ImportEnexFile(*frame_, Write(bytes)), ImportResult::kFailed) << bytes.toStdString();
+// The import as the program runs it, with the messages it would show kept.
+class RecordingEnexImport : public EnexTransactedImport {
+ public:
+  using EnexTransactedImport::EnexTransactedImport;
+  std::vector<QString> failures;
+  QStringList encrypted;
+
+ protected:
+  void ShowFailure(const QString& message) override { failures.push_back(message); }
+  void ReportEncryptedPartsLeftOut(const QStringList& titles) override { encrypted = titles; }
+};
+
+TEST_F(EnexImportTest, RefusedFilesSayWhyAndLeaveTheSectionAlone) {
+  QByteArray deep = "<?xml version=\"1.0\"?><en-export><note>";
+  for (int i = 0; i < 200; ++i) deep += "<div>";
+  const QByteArray complete = Export(Note("A", "x") + Note("B", "y"));
+  const struct {
+    QByteArray bytes;
+    const char* reason;
+  } cases[] = {
+      {Export(Note("A", "x"), "en-note"), "is not an ENEX export"},
+      {Export(Note("A", "x"), "EN-EXPORT"), "is not an ENEX export"},
+      // Cut in the middle of the second note, as an interrupted download leaves it.
+      {complete.left(complete.indexOf("<note><title>B") + 20), "damaged or ends early (line 3)"},
+      {QByteArray(), "damaged or ends early"},
+      {deep, "nests its elements too deeply"},
+  };
+  for (const auto& item : cases) {
+    RecordingEnexImport import(*frame_, Write(item.bytes));
+    EXPECT_EQ(import.Run(), ImportResult::kFailed) << item.bytes.left(80).toStdString();
+    ASSERT_EQ(import.failures.size(), 1u) << item.reason;
+    EXPECT_TRUE(import.failures[0].contains(QLatin1String(item.reason)))
+        << import.failures[0].toStdString();
   }
-  EXPECT_EQ(ImportEnexFile(*frame_, FilePath(QStringLiteral("missing.enex"))), ImportResult::kFailed);
+  RecordingEnexImport missing(*frame_, FilePath(QStringLiteral("missing.enex")));
+  EXPECT_EQ(missing.Run(), ImportResult::kFailed);
+  ASSERT_EQ(missing.failures.size(), 1u);
+  EXPECT_TRUE(missing.failures[0].contains(QStringLiteral("missing.enex")));
   EXPECT_EQ(Outline(section_), (Lines{"Anchor"}));
 }
 
@@ -163,15 +194,20 @@ TEST_F(EnexImportTest, NotesKeepOrderTagsPicturesAttachmentsAndTodos) {
 }
 
 TEST_F(EnexImportTest, EvernoteLinksBecomeNoteLinksThroughTheIndexThenTheirText) {
+  // "Links" comes before the notes it names: the links find notes further down the file too.
   const QByteArray notes =
-      Note("Beta", "<p>beta</p>") + Note("Gamma", "<p>gamma</p>") +
       Note("INDEX", "<div><a href=\"evernote:///view/1/s1/H1/H1/\">Beta</a></div>"
-                    "<div><a href=\"evernote:///view/1/s1/H2/H2/\"/></div>") +
+                    "<div><a href=\"evernote:///view/1/s1/H2/H2/\"/></div>"
+                    "<div><a href=\"evernote:///view/1/s1/H6/H6/\">A &amp; B</a></div>") +
       Note("Links",
            "<div><a href=\"evernote:///view/1/s1/H1/H1/\" style=\"color: #69aa35;\">whatever</a></div>"
            "<div><a href=\"evernote:///view/1/s1/H3/H3/\" style=\"color:#69AA35\">Gamma</a></div>"
            "<div><a href=\"https://example.org/\" style=\"color:#69aa35\">Beta</a></div>"
-           "<div><a href=\"evernote:///view/1/s1/H4/H4/\" style=\"color: rgb(105, 170, 53);\">nobody</a></div>");
+           "<div><a href=\"evernote:///view/1/s1/H4/H4/\" style=\"color: rgb(105, 170, 53);\">nobody</a></div>"
+           "<div><a href=\"evernote:///view/1/s1/H5/H5/\">Tom &amp; Jerry &lt;3 &gt;</a></div>"
+           "<div><a href=\"evernote:///view/1/s1/H6/H6/\">see</a></div>") +
+      Note("Beta", "<p>beta</p>") + Note("Gamma", "<p>gamma</p>") +
+      Note("Tom &amp; Jerry &lt;3 &gt;", "<p>cartoon</p>") + Note("A &amp; B", "<p>ab</p>");
   ASSERT_EQ(ImportEnexFile(*frame_, Write(Export(notes))), ImportResult::kCommitted);
   const QString content = Content(QStringLiteral("Links"));
   const QString beta = LinkTo(QStringLiteral("Beta"));
@@ -184,6 +220,27 @@ TEST_F(EnexImportTest, EvernoteLinksBecomeNoteLinksThroughTheIndexThenTheirText)
   EXPECT_TRUE(content.contains(QStringLiteral("evernote:///view/1/s1/H4/H4/"))) << content.toStdString();
   EXPECT_FALSE(content.contains(QStringLiteral("105, 170, 53"))) << content.toStdString();
   EXPECT_FALSE(content.contains(QStringLiteral("H1/H1"))) << content.toStdString();
+  // Titles with "&", "<" and ">" are met by the link text and by the index alike.
+  EXPECT_TRUE(content.contains(QStringLiteral("href=\"%1\"").arg(LinkTo(QStringLiteral("Tom & Jerry <3 >")))))
+      << content.toStdString();
+  EXPECT_TRUE(content.contains(QStringLiteral("href=\"%1\"").arg(LinkTo(QStringLiteral("A & B")))))
+      << content.toStdString();
+  EXPECT_FALSE(content.contains(QStringLiteral("evernote:///view/1/s1/H5"))) << content.toStdString();
+  EXPECT_FALSE(content.contains(QStringLiteral("evernote:///view/1/s1/H6"))) << content.toStdString();
+}
+
+TEST_F(EnexImportTest, EncryptedPartsGoAndTheReportNamesTheirNotes) {
+  const QByteArray cipher = "RU5DMJfQ2N3ZgU5rZWVwT3V0VGhpc0Jhc2U2NA==";
+  RecordingEnexImport import(
+      *frame_, Write(Export(Note("Secret", "<div>before</div><en-crypt hint=\"pet\" cipher=\"AES\" "
+                                           "length=\"128\">" + cipher + "</en-crypt><div>after</div>") +
+                            Note("Plain", "<div>open</div>"))));
+  ASSERT_EQ(import.Run(), ImportResult::kCommitted);
+  const QString content = Content(QStringLiteral("Secret"));
+  EXPECT_FALSE(content.contains(QLatin1String(cipher.left(12)))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QStringLiteral("before")) && content.contains(QStringLiteral("after")))
+      << content.toStdString();
+  EXPECT_EQ(import.encrypted, QStringList{QStringLiteral("Secret")});
 }
 
 TEST_F(EnexImportTest, HelperRules) {

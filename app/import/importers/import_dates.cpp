@@ -166,4 +166,42 @@ bool ParseUtcDateTime(const QString& text, DateTime& out) {
   return true;
 }
 
+bool ParseIsoDateTime(const QString& text, DateTime& out) {
+  static const QRegularExpression iso(QStringLiteral(
+      "^(\\d{4})-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2})(?::(\\d{2})(?:[.,](\\d+))?)?"
+      "(Z|[+-]\\d{2}(?::?\\d{2})?)?)?$"));
+  const QRegularExpressionMatch match = iso.match(text.trimmed());
+  if (!match.hasMatch()) return false;
+  int fields[6] = {};
+  for (int group = 1; group <= 6; ++group) {
+    const QStringView digits = match.capturedView(group);
+    if (!digits.isEmpty() && !Number(digits, fields[group - 1])) return false;
+  }
+  const QString fraction = (match.captured(7) + QStringLiteral("000")).left(3);
+  int millisecond = 0;
+  Number(fraction, millisecond);
+  QDate date;
+  QTime time;
+  if (!Encode(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], millisecond, date,
+              time))
+    return false;
+  const QString zone = match.captured(8);
+  if (zone.isEmpty()) {
+    out = DateTime::FromQDateTime(QDateTime(date, time));
+    return true;
+  }
+  int offsetSeconds = 0;
+  if (zone != QLatin1String("Z")) {
+    const QString digits = QString(zone.mid(1)).remove(u':');
+    int hours = 0;
+    int minutes = 0;
+    if (!Number(QStringView(digits).left(2), hours)) return false;
+    if (digits.size() > 2 && !Number(QStringView(digits).mid(2), minutes)) return false;
+    if (hours > 23 || minutes > 59) return false;
+    offsetSeconds = (hours * 60 + minutes) * 60 * (zone.startsWith(u'-') ? -1 : 1);
+  }
+  out = DateTime::FromQDateTime(QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds).toLocalTime());
+  return true;
+}
+
 }  // namespace Kestrin

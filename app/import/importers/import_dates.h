@@ -61,5 +61,9 @@ bool ParseKeyDateTime(const QString& text, const QString& key, DateTime& out);
 // ISO 8601 in UTC, basic (20240101T120000Z) or extended (2024-01-01T12:00:00Z) form, optional
 // fraction of a second; the final "Z" is required. The result is local time.
 bool ParseUtcDateTime(const QString& text, DateTime& out);
+// ISO 8601 extended form, trimmed: a date (2024-01-02), or a date and a time with "T" or one
+// blank between (2024-01-02T10:30, 10:30:45, 10:30:45.123), optionally ending in "Z" or an
+// offset (+02:00, -0530). Without a zone it is local time; with one it is converted to local time.
+bool ParseIsoDateTime(const QString& text, DateTime& out);
 
 }  // namespace Kestrin

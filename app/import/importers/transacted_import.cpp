@@ -104,6 +104,29 @@ int TransactedImport::GetImportParentLevel() {
 
 int TransactedImport::Run() {
   if (frame->CheckNotebookConnection()) return ImportResult::kFailed;
+  cancelledByUser = false;
+  const int result = RunInTransaction();
+  if (cancelledByUser) {
+    // The list may still hold rows of the abandoned notes, and the counts with them.
+    RefreshAfterCancel();
+    ReportCancelled();
+  }
+  return result;
+}
+
+void TransactedImport::RefreshAfterCancel() {
+  try {
+    RebuildList();
+  } catch (...) {
+    LogCurrentException("Showing the notes after a cancelled import", __FILE__, __LINE__);
+  }
+}
+
+void TransactedImport::ReportCancelled() {
+  if (theApp) theApp->ShowInformation(LoadResString(Reconst::ImportCancelledMessage));
+}
+
+int TransactedImport::RunInTransaction() {
   struct HideProgress {
     TransactedImport* import;
     ~HideProgress() {
@@ -115,11 +138,15 @@ int TransactedImport::Run() {
     const int prepared = Prepare();
     if (prepared != 0) return prepared;
     const ScreenCursorChanger hourglass(QCursor(Qt::WaitCursor));
-    const ScopedAppUpdate update(frame->GetParentForm());
+    // Views hold their refreshes while the depth is raised, but the window keeps drawing: the
+    // progress shows and the window repaints whenever the indicator lets the event loop run.
+    const ScopedAppUpdate update;
     ScopedTransaction transaction(coreSession);
     const int imported = DoImport();
     if (imported != 0 || !ConfirmListSectionConversion()) {
       transaction.Abandon();
+      if (imported == ImportResult::kCancelled && progress_ && progress_->IsCancelled())
+        cancelledByUser = true;
       return imported != 0 ? imported : ImportResult::kCancelled;
     }
     ConvertListSectionToTree();
@@ -192,7 +219,7 @@ bool TransactedImport::IsPlaceholderNote(const NoteFacade& note) {
   return entityManager->GetNoteRepository()->CountChildNotes(raw->GetId()) == 0;
 }
 
-void TransactedImport::ShowImported() {
+void TransactedImport::RebuildList() {
   if (IsFlatList()) {
     KestrinCore::Perspective* perspective = view->GetActivePerspective();
     if (!perspective) perspective = view->GetDefaultPerspective();
@@ -200,6 +227,10 @@ void TransactedImport::ShowImported() {
   } else {
     frame->RebuildOutlineTree();
   }
+}
+
+void TransactedImport::ShowImported() {
+  RebuildList();
   const AutoUuid first = GetFirstImportedNoteId();
   if (first.Get().IsNull()) return;
   TreeList* tree = frame->GetCurrentNoteTree();

@@ -39,6 +39,7 @@ class TransactedImport {
   TransactedImport& operator=(const TransactedImport&) = delete;
 
   // 0 committed, 1 cancelled or declined, 2 failed; other codes of Prepare and DoImport pass.
+  // Esc during the import abandons it, rebuilds the list and says so.
   int Run();
 
   // Where imported notes go: the section's root for a flat list, else the frame's current note,
@@ -61,6 +62,10 @@ class TransactedImport {
   virtual bool AskToConvertListSection(const QString& message);
   // The application's error box; the logged failure of Run is also shown here.
   virtual void ShowFailure(const QString& message);
+  // The application's information message that Esc cancelled the import.
+  virtual void ReportCancelled();
+  // The section's list built again from the notebook.
+  void RebuildList();
 
   // Made on first use; lives as long as the importer.
   CancelableProgressIndicator& Progress();
@@ -76,9 +81,14 @@ class TransactedImport {
   CoreSession* coreSession;
   KestrinCore::EntityManager* entityManager;
   bool sectionHadSingleNote = false;
+  // The last run ended at the person's Esc.
+  bool cancelledByUser = false;
 
  private:
   std::unique_ptr<CancelableProgressIndicator> progress_;
+
+  int RunInTransaction();
+  void RefreshAfterCancel();
 
   bool ConfirmListSectionConversion();
   void ConvertListSectionToTree();
