@@ -9,6 +9,9 @@
 
 #include "editor/rich_edit.h"
 #include "editor/rich_styles.h"
+#include "import/convert/import_test_notebook.h"
+#include "sessions/resource_utils.h"
+#include "startup/external_memory_stream.h"
 #include "export/export_test_support.h"
 #include "widgets/shared_resources.h"
 
@@ -224,6 +227,36 @@ TEST_F(SectionExporterTest, HtmlLeavesNoPictureFolderWithoutPicturesAndCreditsUs
        path});
   if (!parsed.isEmpty())
     EXPECT_TRUE(parsed.contains(QLatin1String("A & B"))) << parsed.toStdString();
+}
+
+TEST_F(SectionExporterTest, EveryNoteKeepsItsOwnPicturesInTheOneDocument) {
+  const QColor colors[] = {Qt::red, Qt::blue, Qt::green};
+  for (const QColor& color : colors) {
+    const NoteFacade note = Facade(AddNote(color.name()));
+    const QByteArray png = PngBytes(color, 8);
+    const ExternalMemoryStream stream(png.constData(), png.size());
+    KestrinCore::Resource* picture =
+        note.AddResource(SystemAttributeIndex::kNoteContentResources, stream, color.name(),
+                         QStringLiteral("png"), QString())
+            .resource;
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(note.TrySetContentUtf8(
+        QStringLiteral("<p>picture <img src=\"%1\" /></p>").arg(GetResourceFileName(*picture)).toUtf8()));
+  }
+  SectionExportOptions options;
+  options.stateImages = 0;
+  const std::unique_ptr<RichEdit> edit = Exporter(options)->GetDocument();
+  ASSERT_TRUE(edit);
+  QTextDocument& document = edit->Doc().Document();
+  std::vector<QColor> printed;
+  for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+    for (auto f = b.begin(); !f.atEnd(); ++f)
+      if (f.fragment().charFormat().isImageFormat()) {
+        const QString name = f.fragment().charFormat().toImageFormat().name();
+        const QImage image = document.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+        printed.push_back(image.isNull() ? QColor() : image.pixelColor(0, 0));
+      }
+  EXPECT_EQ(printed, std::vector<QColor>(std::begin(colors), std::end(colors)));
 }
 
 TEST_F(SectionExporterTest, ANoteTooLargeOrAnEmptyRangeSavesNothing) {
