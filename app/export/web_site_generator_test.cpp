@@ -182,6 +182,25 @@ TEST_F(WebSiteGeneratorTest, TheSiteHoldsItsPagesWithRowIdsAndEveryLinkInside) {
   }
 }
 
+TEST_F(WebSiteGeneratorTest, NotePagesRunNothingOfTheNote) {
+  TreeListNode* note = AddNote(
+      QStringLiteral("Active"),
+      QStringLiteral("<p onclick=\"steal()\" OnMouseOver=\"steal()\">kept text</p>"
+                     "<script>steal()</script><SCRIPT src=\"x.js\"></SCRIPT>"
+                     "<p><a href=\"javascript:steal()\">bad link</a> "
+                     "<a href=\"https://example.org/\" onfocus=\"steal()\">good link</a></p>"
+                     "<p><img src=\"data:image/png;base64,AAAA\" alt=\"dot\" onerror=\"steal()\" /></p>"));
+  Generate();
+  const QString page = Page(QStringLiteral("pages/%1.html").arg(Facade(note).GetIdString()));
+  EXPECT_TRUE(page.contains(QLatin1String("kept text"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(QLatin1String("bad link")));
+  EXPECT_TRUE(page.contains(QLatin1String("href=\"https://example.org/\"")));
+  EXPECT_TRUE(page.contains(QLatin1String("alt=\"dot\"")));
+  for (const char* active : {"steal", "<script", "javascript:", "onclick", "onmouseover"})
+    EXPECT_FALSE(page.contains(QLatin1String(active), Qt::CaseInsensitive))
+        << active << "\n" << page.toStdString();
+}
+
 TEST_F(WebSiteGeneratorTest, ACustomizationAddsItsFilesAndIncludesAndLeavesNoIncludeFiles) {
   AddNote(QStringLiteral("Only title"));
   QTemporaryDir custom;

@@ -20,6 +20,7 @@
 #include "bridge/core_strings.h"
 #include "bridge/html_titles.h"
 #include "import/convert/clipboard_formats.h"
+#include "import/convert/address_safety.h"
 #include "import/convert/html_utils.h"
 #include "import/convert/markup_parsing.h"
 #include "sessions/app_link_utils.h"
@@ -335,23 +336,39 @@ void TextExporter::ExportHtml(const QString& fileName, const QString& companionF
   WriteFileAtomically(fileName, Print(*document, false));
 }
 
-void TextExporter::ExportWebPage(const QString& pageFileName, const QString& pagePrefix,
-                                 const QString& resourcePrefix, const QString& imagePrefix,
-                                 const QString& userIncludes, const QString& extraHtml) {
+TextExporter::PageBody TextExporter::RenderPageBody(const QString& pagePrefix,
+                                                   const QString& resourcePrefix,
+                                                   const QString& imagePrefix) {
   auto document = NewDocument();
-  const bool read = ReadNoteMarkupDocument(*document, note_.GetContentUtf8(),
-                                           KestrinCore::MarkupRepair::Allowed);
-  WebSiteLinksConverter links(notebookFileName_, pagePrefix);
-  document->Accept(&links);
+  PageBody body;
+  if (!ReadNoteMarkupDocument(*document, note_.GetContentUtf8(),
+                              KestrinCore::MarkupRepair::Allowed))
+    return body;
+  RemoveActiveContent(*document);
+  if (pagePrefix.isEmpty()) {
+    ExternalLinksConverter links(notebookFileName_);
+    document->Accept(&links);
+  } else {
+    WebSiteLinksConverter links(notebookFileName_, pagePrefix);
+    document->Accept(&links);
+  }
   ImagePrefixer prefixer(imagePrefix, ImagePrefixer::kFile);
   document->Accept(&prefixer);
   SaveResources(resourcePrefix, prefixer.UsedTodoPictures());
-  const QByteArray printed = read ? Print(*document, false) : QByteArray();
-  const QString page = GetResourceText(QString::fromLatin1(kWebPageTemplate));
   CodeSnippetFinder finder;
   document->Accept(&finder);
+  body.hasCode = finder.Found();
+  body.html = CleanHtmlUtf8(Print(*document, false), CleanHtmlPart::Body);
+  return body;
+}
+
+void TextExporter::ExportWebPage(const QString& pageFileName, const QString& pagePrefix,
+                                 const QString& resourcePrefix, const QString& imagePrefix,
+                                 const QString& userIncludes, const QString& extraHtml) {
+  const PageBody body = RenderPageBody(pagePrefix, resourcePrefix, imagePrefix);
+  const QString page = GetResourceText(QString::fromLatin1(kWebPageTemplate));
   QString includes;
-  if (finder.Found()) {
+  if (body.hasCode) {
     includes = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\" />\n"
                               "<script defer src=\"%2\"></script>")
                    .arg(QLatin1String(kWebSiteCssFolder) + QLatin1Char('/') +
@@ -362,12 +379,10 @@ void TextExporter::ExportWebPage(const QString& pageFileName, const QString& pag
   const QString user = userIncludes.isEmpty()
                            ? QStringLiteral("<!--%1-->").arg(QLatin1String(kNoUserIncludes))
                            : userIncludes;
-  const QString body = printed.isEmpty()
-                           ? QString()
-                           : QString::fromUtf8(CleanHtmlUtf8(printed, CleanHtmlPart::Body));
   const QString title = EscapeHtml(note_.GetTitle());
-  WriteFileAtomically(pageFileName,
-                      FormatText(page, {title, includes, user, title, body, extraHtml}).toUtf8());
+  WriteFileAtomically(pageFileName, FormatText(page, {title, includes, user, title,
+                                                      QString::fromUtf8(body.html), extraHtml})
+                                        .toUtf8());
 }
 
 QByteArray TextExporter::ProtectBoundarySpaces(const QByteArray& html) {

@@ -68,6 +68,16 @@ class TextExporter {
   // The document, and beside it companionFolder ("name_files/", relative to the file's folder)
   // holding pictures, to-do pictures and the code highlighter; made only when a file goes there.
   void ExportHtml(const QString& fileName, const QString& companionFolder);
+  // The note's text as every exported page shows it: links to notes as pages under
+  // pagePrefix (app links in their absolute form when it is empty), pictures saved under
+  // resourcePrefix and shown from imagePrefix, active content removed, cleaned. html is empty
+  // when the note holds nothing to read; hasCode when it holds a code snippet.
+  struct PageBody {
+    QByteArray html;
+    bool hasCode = false;
+  };
+  PageBody RenderPageBody(const QString& pagePrefix, const QString& resourcePrefix,
+                          const QString& imagePrefix);
   // One page of the static web site from the page template.
   void ExportWebPage(const QString& pageFileName, const QString& pagePrefix,
                      const QString& resourcePrefix, const QString& imagePrefix,
