@@ -259,6 +259,38 @@ TEST_F(SectionExporterTest, EveryNoteKeepsItsOwnPicturesInTheOneDocument) {
   EXPECT_EQ(printed, std::vector<QColor>(std::begin(colors), std::end(colors)));
 }
 
+TEST_F(SectionExporterTest, HtmlHoldsEveryNoteAsItsPageShowsItWithItsPicturesAndNoScript) {
+  TreeListNode* top = AddNote(QStringLiteral("Top"));
+  const NoteFacade child = Facade(AddNote(QStringLiteral("Child"), QString(), top));
+  const QByteArray png = PngBytes(Qt::red, 8);
+  const ExternalMemoryStream stream(png.constData(), png.size());
+  KestrinCore::Resource* picture =
+      child.AddResource(SystemAttributeIndex::kNoteContentResources, stream, QStringLiteral("red"),
+                        QStringLiteral("png"), QString())
+          .resource;
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(child.TrySetContentUtf8(
+      QStringLiteral("<p onclick=\"steal()\">child text <img src=\"%1\" alt=\"a red square\" /></p>"
+                     "<script>steal()</script><p><a href=\"javascript:steal()\">link</a></p>")
+          .arg(GetResourceFileName(*picture))
+          .toUtf8()));
+  SectionExportOptions options;
+  options.defaultIndent = 20;
+  const QString path = out_.filePath(QStringLiteral("page.html"));
+  ASSERT_TRUE(Exporter(options)->SaveHtml(path));
+  const QString html = QString::fromUtf8(ReadFileBytes(path));
+  EXPECT_TRUE(html.contains(QLatin1String("<h1>Top</h1>"))) << html.toStdString();
+  EXPECT_TRUE(html.contains(QLatin1String("<h2 style=\"margin-left:20px;\">Child</h2>")));
+  EXPECT_TRUE(html.contains(QLatin1String("child text")));
+  EXPECT_FALSE(html.contains(QLatin1String("steal")));
+  static const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\" alt=\"a red square\""));
+  const QRegularExpressionMatch shown = image.match(html);
+  ASSERT_TRUE(shown.hasMatch()) << html.toStdString();
+  const QImage saved(out_.filePath(QUrl::fromPercentEncoding(shown.captured(1).toUtf8())));
+  ASSERT_FALSE(saved.isNull()) << shown.captured(1).toStdString();
+  EXPECT_EQ(saved.pixelColor(0, 0), QColor(Qt::red));
+}
+
 TEST_F(SectionExporterTest, ANoteTooLargeOrAnEmptyRangeSavesNothing) {
   AddNote(QStringLiteral("Big"), QStringLiteral("<p>text</p>"));
   const QString path = out_.filePath(QStringLiteral("notes.rtf"));

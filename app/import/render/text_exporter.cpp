@@ -435,10 +435,14 @@ void TextExporter::ExportHtmlSelection(const QByteArray& selectionHtml,
       wait_);
 }
 
+QString TextExporter::GetPlainText(KestrinCore::LineEnding ending) {
+  const CoreStringPtr text(
+      ::ExtractTextFromHtml(*ToCoreString(QString::fromUtf8(note_.GetContentUtf8())), ending));
+  return ToUnicodeString(text.get());
+}
+
 void TextExporter::ExportPlainText(QIODevice& stream) {
-  const CoreStringPtr text(::ExtractTextFromHtml(
-      *ToCoreString(QString::fromUtf8(note_.GetContentUtf8())), KestrinCore::LineEnding::Default));
-  const QByteArray bytes = ToUnicodeString(text.get()).toUtf8();
+  const QByteArray bytes = GetPlainText(KestrinCore::LineEnding::Default).toUtf8();
   if (stream.write(bytes) != bytes.size()) throw FileWriteException(QString());
 }
 

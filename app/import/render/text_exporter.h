@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "api/nullable.h"
+#include "api/text_conversions.h"
 #include "base/exceptions.h"
 #include "sessions/note_facade.h"
 #include "settings/option_sets.h"
@@ -65,6 +66,8 @@ class TextExporter {
   // Plain text with CR LF line ends, UTF-8 without byte-order mark.
   void SaveToFile(const QString& path);
   void ExportPlainText(QIODevice& stream);
+  // The note's text as the markup reader reads it, lines ended as asked.
+  QString GetPlainText(KestrinCore::LineEnding ending);
   // The document, and beside it companionFolder ("name_files/", relative to the file's folder)
   // holding pictures, to-do pictures and the code highlighter; made only when a file goes there.
   void ExportHtml(const QString& fileName, const QString& companionFolder);
