@@ -203,6 +203,14 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes) {
     throw FileWriteException(fileName);
 }
 
+void WriteFilePlainly(const QString& fileName, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(fileName).absolutePath());
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+      !file.flush())
+    throw FileWriteException(fileName);
+}
+
 bool WriteApplicationResource(const QString& resourcePath, const QString& targetFile) {
   const MemoryStreamPtr stream = GetResourceStream(resourcePath);
   if (!stream || stream->size() == 0) return false;
@@ -362,9 +370,9 @@ TextExporter::PageBody TextExporter::RenderPageBody(const QString& pagePrefix,
   return body;
 }
 
-void TextExporter::ExportWebPage(const QString& pageFileName, const QString& pagePrefix,
-                                 const QString& resourcePrefix, const QString& imagePrefix,
-                                 const QString& userIncludes, const QString& extraHtml) {
+QByteArray TextExporter::BuildWebPage(const QString& pagePrefix, const QString& resourcePrefix,
+                                      const QString& imagePrefix, const QString& userIncludes,
+                                      const QString& extraHtml) {
   const PageBody body = RenderPageBody(pagePrefix, resourcePrefix, imagePrefix);
   const QString page = GetResourceText(QString::fromLatin1(kWebPageTemplate));
   QString includes;
@@ -380,9 +388,15 @@ void TextExporter::ExportWebPage(const QString& pageFileName, const QString& pag
                            ? QStringLiteral("<!--%1-->").arg(QLatin1String(kNoUserIncludes))
                            : userIncludes;
   const QString title = EscapeHtml(note_.GetTitle());
-  WriteFileAtomically(pageFileName, FormatText(page, {title, includes, user, title,
-                                                      QString::fromUtf8(body.html), extraHtml})
-                                        .toUtf8());
+  return FormatText(page, {title, includes, user, title, QString::fromUtf8(body.html), extraHtml})
+      .toUtf8();
+}
+
+void TextExporter::ExportWebPage(const QString& pageFileName, const QString& pagePrefix,
+                                 const QString& resourcePrefix, const QString& imagePrefix,
+                                 const QString& userIncludes, const QString& extraHtml) {
+  WriteFileAtomically(pageFileName,
+                      BuildWebPage(pagePrefix, resourcePrefix, imagePrefix, userIncludes, extraHtml));
 }
 
 QByteArray TextExporter::ProtectBoundarySpaces(const QByteArray& html) {

@@ -81,7 +81,10 @@ class TextExporter {
   };
   PageBody RenderPageBody(const QString& pagePrefix, const QString& resourcePrefix,
                           const QString& imagePrefix);
-  // One page of the static web site from the page template.
+  // One page of the static web site from the page template; BuildWebPage returns it.
+  QByteArray BuildWebPage(const QString& pagePrefix, const QString& resourcePrefix,
+                          const QString& imagePrefix, const QString& userIncludes,
+                          const QString& extraHtml);
   void ExportWebPage(const QString& pageFileName, const QString& pagePrefix,
                      const QString& resourcePrefix, const QString& imagePrefix,
                      const QString& userIncludes, const QString& extraHtml);
@@ -134,6 +137,9 @@ class TextExporter {
 bool WriteApplicationResource(const QString& resourcePath, const QString& targetFile);
 // Bytes written to a temporary file beside the target, which replaces it once complete.
 void WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+// Bytes written straight to the file, its folder made: for a folder that is synced and moved
+// into place as a whole.
+void WriteFilePlainly(const QString& fileName, const QByteArray& bytes);
 // Turns "<!--pagebreak-->" comments (trimmed) into hr id="kestrin-page-break", except inside
 // table cells.
 void ConvertPageBreakComments(tinyxml2::XMLDocument& document);
