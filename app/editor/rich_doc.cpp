@@ -200,13 +200,17 @@ void RichDoc::AddPicture(const QImage& image, bool newParagraph) {
   if (newParagraph || reuseLast_) AddParagraph(QString());
   QTextCursor cursor(&document_);
   cursor.movePosition(QTextCursor::End);
-  const QString name = QStringLiteral("picture:%1").arg(++pictureCount_);
+  const QString name = NewPictureName(QStringLiteral("picture"));
   document_.addResource(QTextDocument::ImageResource, QUrl(name), image);
   QTextImageFormat format;
   format.setName(name);
   format.setWidth(image.width());
   format.setHeight(image.height());
   cursor.insertImage(format);
+}
+
+QString RichDoc::NewPictureName(const QString& prefix) {
+  return prefix + QLatin1Char(':') + QString::number(++pictureCount_);
 }
 
 void RichDoc::AddLineBreak() {

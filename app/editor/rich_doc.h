@@ -82,6 +82,8 @@ class RichDoc {
   // Text added to the last paragraph.
   void AddText(const QString& text, int textStyle = 0, const QString& tag = QString());
   void AddPicture(const QImage& image, bool newParagraph = false);
+  // A picture resource name no other picture of this document has, however many readers fill it.
+  QString NewPictureName(const QString& prefix);
   void AddLineBreak();
   void AddHorizontalLine();
   QTextTable* AddTable(int rows, int columns);

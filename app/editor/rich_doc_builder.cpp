@@ -95,7 +95,7 @@ void RichDocBuilder::Picture(const QByteArray& bytes, QSize size) {
   const QImage image = PictureImageOfBytes(bytes, size);
   if (size.isEmpty()) size = image.size();
   endedByParagraph_ = false;
-  const QString name = QStringLiteral("read:%1").arg(++pictures_);
+  const QString name = doc_.NewPictureName(QStringLiteral("read"));
   doc_.Document().addResource(QTextDocument::ImageResource, QUrl(name), image);
   QTextImageFormat format;
   format.setName(name);

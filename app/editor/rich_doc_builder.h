@@ -95,7 +95,6 @@ class RichDocBuilder {
   std::vector<OpenTable> tables_;
   std::map<std::pair<QString, int>, QTextList*> lists_;
   bool endedByParagraph_ = false;
-  int pictures_ = 0;
   // The last look and its style: runs mostly repeat the one before.
   RichTextStyle lastLook_;
   int lastStyle_ = -1;

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QSaveFile>
 #include <QTextList>
+#include <QUrl>
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -15,6 +17,7 @@
 #include "base/file_names.h"
 #include "base/fixed_names.h"
 #include "base/format_text.h"
+#include "base/html_text.h"
 #include "base/ui_texts.h"
 #include "bridge/auto_uuid.h"
 #include "bridge/core_formatting.h"
@@ -26,6 +29,7 @@
 #include "editor/rich_text_io.h"
 #include "editor/rich_utils.h"
 #include "editor/rtf_codec.h"
+#include "import/convert/address_safety.h"
 #include "import/importers/import_memory.h"
 #include "import/render/text_exporter.h"
 #include "panes/note_list_columns.h"
@@ -58,6 +62,338 @@ NoteMemoryCheck& MemoryCheck() {
   return check;
 }
 
+enum class ParagraphKind { Plain, Title };
+
+// Where the section's paragraphs go. The engine document (RTF, Word, printing) holds the whole
+// section; the text and HTML files are written note by note and hold one note at a time.
+class ExportSink {
+ public:
+  virtual ~ExportSink() = default;
+  // A paragraph after the last; depth places a title line in the outline.
+  virtual void NewParagraph(ParagraphKind kind, int depth, int textStyle, bool pageBreak) = 0;
+  virtual void Add(const QString& text, int textStyle, const QString& tag = QString()) = 0;
+  virtual void AddTitle(const QString& text, const NoteFacade& note) = 0;
+  // False when there is no picture for the state.
+  virtual bool AddStateImage(int state) = 0;
+  // The note's text from the current paragraph on, indented by depth; false when it could not
+  // be read.
+  virtual bool AddNoteText(const NoteFacade& note, int depth) = 0;
+  virtual bool Started() const = 0;
+  virtual bool LastParagraphEmpty() const = 0;
+  // After the last note; credit names the icons' maker.
+  virtual void Finish(bool credit) = 0;
+};
+
+class RichDocSink final : public ExportSink {
+ public:
+  RichDocSink(RichDoc& doc, const SectionExportSource& source, const ImageList* images,
+              const KestrinCore::Nullable<DocumentDimensions>& dimensions,
+              const SectionExportOptions& options)
+      : doc_(doc), source_(source), images_(images), dimensions_(dimensions), options_(options) {}
+
+  // The document's first paragraph is the empty one a new document has.
+  void NewParagraph(ParagraphKind kind, int depth, int textStyle, bool pageBreak) override {
+    int paraStyle = 0;
+    if (kind == ParagraphKind::Title) {
+      RichParaStyle look = doc_.Styles().ParaStyle(kTitleStyle);
+      if (options_.indent) look.leftIndent = depth * options_.defaultIndent;
+      look.outlineLevel = depth + 1;
+      paraStyle = FindOrAddParaStyle(doc_.Styles(), look);
+    }
+    QTextCursor cursor(&doc_.Document());
+    cursor.movePosition(QTextCursor::End);
+    QTextBlockFormat block = doc_.BlockFormat(paraStyle);
+    if (pageBreak) block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (!started_) {
+      doc_.AddParagraph(QString(), textStyle, paraStyle);
+      cursor.movePosition(QTextCursor::End);
+      cursor.setBlockFormat(block);
+      started_ = true;
+    } else {
+      cursor.insertBlock(block, doc_.CharFormat(textStyle));
+    }
+  }
+  void Add(const QString& text, int textStyle, const QString& tag) override {
+    if (text.isEmpty()) return;
+    QTextCursor cursor(&doc_.Document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text, doc_.CharFormat(textStyle, tag));
+  }
+  void AddTitle(const QString& text, const NoteFacade& note) override {
+    int titleStyle = kTitleStyle;
+    if (note.HasFormatting()) {
+      FontFormatting formatting;
+      ToFontFormatting(note.GetFormatting(), formatting);
+      titleStyle = FindOrAddTextStyle(doc_.Styles(), kTitleStyle, formatting);
+    }
+    Add(text, titleStyle, QString());
+  }
+  bool AddStateImage(int state) override {
+    if (!images_) return false;
+    const QImage image = images_->GetImage(StateToImageIndex(state)).toImage();
+    if (image.isNull()) return false;
+    doc_.AddPicture(image);
+    return true;
+  }
+  bool AddNoteText(const NoteFacade& note, int depth) override {
+    const int firstBlock = doc_.Document().blockCount() - 1;
+    try {
+      TextExporter exporter(note, source_.notebookFileName);
+      QByteArray rtf;
+      QBuffer buffer(&rtf);
+      buffer.open(QIODevice::WriteOnly);
+      exporter.ExportRtfForMerging(buffer, dimensions_);
+      if (ReadRtf(rtf, doc_) == RtfReadResult::NotRtf) throw RuntimeException(QString());
+    } catch (const std::exception&) {
+      return false;
+    }
+    if (options_.indent && depth != 0) IndentFrom(firstBlock, depth);
+    return true;
+  }
+  bool Started() const override { return started_; }
+  bool LastParagraphEmpty() const override {
+    return started_ && doc_.Document().lastBlock().length() <= 1;
+  }
+  void Finish(bool credit) override {
+    // The document never ends with a page break.
+    QTextCursor last(&doc_.Document());
+    last.movePosition(QTextCursor::End);
+    QTextBlockFormat format = last.blockFormat();
+    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+      format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+      last.setBlockFormat(format);
+    }
+    if (!credit) return;
+    doc_.AddHorizontalLine();
+    QTextCursor cursor(&doc_.Document());
+    cursor.movePosition(QTextCursor::End);
+    QTextBlockFormat line = cursor.blockFormat();
+    line.setBackground(QColor(128, 128, 128));
+    cursor.setBlockFormat(line);
+    NewParagraph(ParagraphKind::Plain, 0, kNormalStyle, false);
+    Add(LoadResString(Reconst::IconsCreditText), kNormalStyle, QString());
+    Add(IconProviderName.toString(), kLinkStyle, IconProviderUrl.toString());
+  }
+
+ private:
+  void IndentFrom(int firstBlock, int depth) {
+    RichStyleSheet& sheet = doc_.Styles();
+    std::set<QTextList*> lists;
+    for (QTextBlock block = doc_.Document().findBlockByNumber(firstBlock); block.isValid();
+         block = block.next()) {
+      QTextBlockFormat format = block.blockFormat();
+      RichParaStyle look = sheet.ParaStyle(format.intProperty(kParaStyleProperty));
+      look.leftIndent = std::max(0, look.leftIndent + depth * options_.defaultIndent);
+      const int index = FindOrAddParaStyle(sheet, look);
+      format.setLeftMargin(look.leftIndent);
+      format.setProperty(kParaStyleProperty, index);
+      QTextCursor cursor(block);
+      cursor.setBlockFormat(format);
+      if (QTextList* list = block.textList(); list && lists.insert(list).second) {
+        QTextListFormat listFormat = list->format();
+        listFormat.setIndent(std::clamp(listFormat.indent() + depth, 1, kMaxListLevel));
+        list->setFormat(listFormat);
+      }
+    }
+  }
+
+  RichDoc& doc_;
+  const SectionExportSource& source_;
+  const ImageList* images_;
+  const KestrinCore::Nullable<DocumentDimensions>& dimensions_;
+  const SectionExportOptions& options_;
+  bool started_ = false;
+};
+
+// A file written as it is made: into a temporary file beside the target that replaces it once
+// complete, so a failed or cancelled export leaves an earlier file as it was.
+class StreamedFile {
+ public:
+  explicit StreamedFile(const QString& path) : file_(path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!file_.open(QIODevice::WriteOnly)) throw FileWriteException(path);
+  }
+  void Write(const QString& text) { Write(text.toUtf8()); }
+  void Write(const QByteArray& bytes) {
+    if (file_.write(bytes) != bytes.size()) throw FileWriteException(file_.fileName());
+  }
+  void Commit() {
+    if (!file_.commit()) throw FileWriteException(file_.fileName());
+  }
+
+ private:
+  QSaveFile file_;
+};
+
+// Lines of text: a paragraph is a line, a note's text its own lines.
+class TextSink final : public ExportSink {
+ public:
+  TextSink(StreamedFile& file, const SectionExportSource& source)
+      : file_(file), source_(source) {}
+
+  void NewParagraph(ParagraphKind, int, int, bool) override {
+    if (started_) file_.Write(QByteArray("\n"));
+    started_ = true;
+    lastEmpty_ = true;
+  }
+  void Add(const QString& text, int, const QString&) override {
+    if (text.isEmpty()) return;
+    file_.Write(text);
+    lastEmpty_ = false;
+  }
+  void AddTitle(const QString& text, const NoteFacade&) override { Add(text, 0, QString()); }
+  bool AddStateImage(int) override { return false; }
+  bool AddNoteText(const NoteFacade& note, int) override {
+    QString text = TextExporter(note, source_.notebookFileName)
+                       .GetPlainText(KestrinCore::LineEnding::Lf);
+    while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+    Add(text, 0, QString());
+    return true;
+  }
+  bool Started() const override { return started_; }
+  bool LastParagraphEmpty() const override { return started_ && lastEmpty_; }
+  void Finish(bool) override {}
+
+ private:
+  StreamedFile& file_;
+  const SectionExportSource& source_;
+  bool started_ = false;
+  bool lastEmpty_ = true;
+};
+
+// One page: title lines as headings of their outline level, each note's text as the site's
+// pages show it, pictures and state icons in the companion folder.
+class HtmlSink final : public ExportSink {
+ public:
+  HtmlSink(StreamedFile& file, const SectionExportSource& source, const ImageList* images,
+           const SectionExportOptions& options, const QString& path)
+      : file_(file), source_(source), images_(images), options_(options) {
+    const QFileInfo target(path);
+    folderName_ = GetExportFilesFolderName(path);
+    if (folderName_.endsWith(QLatin1Char('/'))) folderName_.chop(1);
+    folderDir_ = target.absoluteDir();
+    folderPath_ = folderDir_.filePath(folderName_);
+    title_ = target.completeBaseName();
+  }
+
+  void NewParagraph(ParagraphKind kind, int depth, int, bool pageBreak) override {
+    Close();
+    if (!headWritten_) WriteHead();
+    started_ = true;
+    const int margin = options_.indent ? depth * options_.defaultIndent : 0;
+    QString style;
+    if (margin > 0) style += QStringLiteral("margin-left:%1px;").arg(margin);
+    if (pageBreak) style += QStringLiteral("break-before:page;");
+    openTag_ = kind == ParagraphKind::Title
+                   ? QStringLiteral("h%1").arg(std::clamp(depth + 1, 1, kHtmlHeadingLevels))
+                   : QStringLiteral("p");
+    open_ = QLatin1Char('<') + openTag_;
+    if (!style.isEmpty()) open_ += QStringLiteral(" style=\"") + style + QLatin1Char('"');
+    open_ += QLatin1Char('>');
+    content_.clear();
+  }
+  void Add(const QString& text, int textStyle, const QString& tag) override {
+    if (text.isEmpty()) return;
+    QString html = EscapeHtml(text);
+    if (textStyle == kCommentStyle) html = QStringLiteral("<i>") + html + QStringLiteral("</i>");
+    const QString target = tag.isEmpty() ? QString() : ResolveAppLinkText(tag, source_.notebookFileName);
+    if (!target.isEmpty() && !IsScriptAddress(target))
+      html = QStringLiteral("<a href=\"%1\">%2</a>").arg(EscapeHtml(target), html);
+    content_ += html;
+  }
+  void AddTitle(const QString& text, const NoteFacade&) override {
+    Add(text, kTitleStyle, QString());
+  }
+  bool AddStateImage(int state) override {
+    if (!images_) return false;
+    const int index = StateToImageIndex(state);
+    const QString name = QString::asprintf("stateIcon%04i.png", index);
+    if (!savedIcons_.count(index)) {
+      const QImage image = images_->GetImage(index).toImage();
+      if (image.isNull()) return false;
+      QDir().mkpath(folderPath_);
+      if (!image.save(folderPath_ + QLatin1Char('/') + name, "PNG"))
+        throw FileWriteException(folderPath_ + QLatin1Char('/') + name);
+      savedIcons_.insert(index);
+    }
+    content_ += QStringLiteral("<img src=\"%1\" alt=\"\" /> ")
+                    .arg(EscapeHtml(FolderUrl(name)));
+    return true;
+  }
+  bool AddNoteText(const NoteFacade& note, int depth) override {
+    const QString prefix = note.GetIdString() + QLatin1Char('_');
+    QDir().mkpath(folderPath_);
+    const TextExporter::PageBody body = TextExporter(note, source_.notebookFileName)
+                                            .RenderPageBody(QString(), folderPath_ + '/' + prefix,
+                                                            FolderUrl(prefix));
+    // The note's text stands in its own block, not in the paragraph opened for it.
+    const bool empty = content_.isEmpty();
+    if (empty) open_.clear();
+    Close();
+    const int margin = options_.indent ? depth * options_.defaultIndent : 0;
+    file_.Write(margin > 0 ? QStringLiteral("<div class=\"kx-note\" style=\"margin-left:%1px\">\n")
+                                 .arg(margin)
+                           : QStringLiteral("<div class=\"kx-note\">\n"));
+    file_.Write(body.html);
+    file_.Write(QByteArray("</div>\n"));
+    return true;
+  }
+  bool Started() const override { return started_; }
+  bool LastParagraphEmpty() const override { return started_ && content_.isEmpty(); }
+  void Finish(bool credit) override {
+    Close();
+    if (!headWritten_) WriteHead();
+    if (credit)
+      file_.Write(QStringLiteral("<hr />\n<p>%1<a href=\"%2\">%3</a></p>\n")
+                      .arg(EscapeHtml(LoadResString(Reconst::IconsCreditText)),
+                           EscapeHtml(IconProviderUrl.toString()),
+                           EscapeHtml(IconProviderName.toString())));
+    file_.Write(QByteArray("</body>\n</html>\n"));
+  }
+  // Only a folder that something went into stays.
+  ~HtmlSink() override { folderDir_.rmdir(folderName_); }
+
+ private:
+  static constexpr int kHtmlHeadingLevels = 6;
+
+  QString FolderUrl(const QString& name) const {
+    return QString::fromLatin1(QUrl::toPercentEncoding(folderName_)) + QLatin1Char('/') + name;
+  }
+  void WriteHead() {
+    headWritten_ = true;
+    // The notebook's styles, as every exported page has them.
+    const QByteArray css = TextExporter(NoteFacade(nullptr, source_.manager), source_.notebookFileName)
+                               .GetNoteCss();
+    file_.Write(QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\" />\n"
+                               "<title>%1</title>\n<style>\n")
+                    .arg(EscapeHtml(title_)));
+    file_.Write(css);
+    file_.Write(QStringLiteral("</style>\n</head>\n<body class=\"%1\">\n")
+                    .arg(QLatin1String(kNoteBodyClass)));
+  }
+  void Close() {
+    if (!open_.isEmpty())
+      file_.Write(open_ + content_ + QStringLiteral("</") + openTag_ + QStringLiteral(">\n"));
+    open_.clear();
+    content_.clear();
+  }
+
+  StreamedFile& file_;
+  const SectionExportSource& source_;
+  const ImageList* images_;
+  const SectionExportOptions& options_;
+  QString folderName_;
+  QDir folderDir_;
+  QString folderPath_;
+  QString title_;
+  bool headWritten_ = false;
+  bool started_ = false;
+  QString open_;
+  QString openTag_;
+  QString content_;
+  std::set<int> savedIcons_;
+};
+
 class SectionExporterImpl final : public SectionExporter {
  public:
   SectionExporterImpl(const SectionExportSource& source, int range, TreeList* tree,
@@ -75,9 +411,11 @@ class SectionExporterImpl final : public SectionExporter {
         options_(options) {}
 
   bool SaveText(const QString& path) override {
+    StreamedFile file(path);
+    TextSink sink(file, source_);
     plainText_ = true;
-    if (!Build()) return false;
-    WriteFileAtomically(path, SaveTextStream(edit_->Doc()));
+    if (!Run(sink)) return false;
+    file.Commit();
     return true;
   }
 
@@ -96,22 +434,11 @@ class SectionExporterImpl final : public SectionExporter {
   }
 
   bool SaveHtml(const QString& path) override {
+    StreamedFile file(path);
+    HtmlSink sink(file, source_, images_, options_, path);
     html_ = true;
-    if (!Build()) return false;
-    const QFileInfo target(path);
-    const QString folderName = GetExportFilesFolderName(path);
-    QDir folder = target.absoluteDir();
-    const bool madeFolder = !folder.exists(folderName) && folder.mkpath(folderName);
-    // Written beside the target and moved over it once whole: a failed save leaves the old file.
-    const QString temporary = path + QStringLiteral(".tmp");
-    const bool saved = SaveRichViewAsHtml(edit_->Doc(), temporary, target.completeBaseName(),
-                                          folderName, LinkWriter());
-    if (madeFolder || folder.exists(folderName)) folder.rmdir(folderName);  // only when empty
-    if (!saved || std::rename(QFile::encodeName(temporary).constData(),
-                              QFile::encodeName(path).constData()) != 0) {
-      QFile::remove(temporary);
-      throw FileWriteException(path);
-    }
+    if (!Run(sink)) return false;
+    file.Commit();
     return true;
   }
 
@@ -124,35 +451,41 @@ class SectionExporterImpl final : public SectionExporter {
  private:
   RichWriteHandlers LinkHandlers() const {
     RichWriteHandlers handlers;
-    handlers.writeHyperlink = LinkWriter();
+    const QString file = source_.notebookFileName;
+    handlers.writeHyperlink = [file](const QString& tag) { return ResolveAppLinkText(tag, file); };
     return handlers;
   }
-  std::function<QString(const QString&)> LinkWriter() const {
-    const QString file = source_.notebookFileName;
-    return [file](const QString& tag) { return ResolveAppLinkText(tag, file); };
-  }
 
-  RichDoc& Doc() { return edit_->Doc(); }
-
+  // The whole section in one engine document, laid out once when it is complete.
   bool Build() {
-    tooLarge_ = false;
-    tooLargeTitle_.clear();
-    skippedTitles_.clear();
     RichStyleSheet sheet;
     ResetRichViewStyles(frameStyle_, sheet);
     edit_ = CreateHiddenRichViewEdit(sheet);
+    RichDoc& doc = edit_->Doc();
     if (!dimensions_.IsNull()) {
       const DocumentDimensions& d = dimensions_.GetValue();
-      SetRichViewPageLayout(Doc(), d.pageWidth, d.topMargin, d.bottomMargin, d.leftMargin,
+      SetRichViewPageLayout(doc, d.pageWidth, d.topMargin, d.bottomMargin, d.leftMargin,
                             d.rightMargin);
     }
-    started_ = false;
+    bool added = false;
+    {
+      const RichLayoutHold hold(doc);
+      RichDocSink sink(doc, source_, images_, dimensions_, options_);
+      added = Run(sink);
+    }
+    ResetRichViewStandardStyles(doc);
+    return added;
+  }
+
+  bool Run(ExportSink& sink) {
+    sink_ = &sink;
+    tooLarge_ = false;
+    tooLargeTitle_.clear();
+    skippedTitles_.clear();
     iconsUsed_ = false;
     textAdded_ = false;
-    edit_->setUpdatesEnabled(false);
     const bool added = AddNotes();
-    edit_->setUpdatesEnabled(true);
-    ResetRichViewStandardStyles(Doc());
+    sink_ = nullptr;
     if (tooLarge_) {
       const QString text = FormatText(LoadResString(printing_ ? Reconst::PrintNoteTooLargeText
                                                               : Reconst::ExportNoteTooLargeText),
@@ -188,15 +521,7 @@ class SectionExporterImpl final : public SectionExporter {
       if (progress) progress->ShowProgress(caption, notes->GetProgress());
     }
     if (progress) progress->Hide();
-    // The document never ends with a page break.
-    QTextCursor last(&Doc().Document());
-    last.movePosition(QTextCursor::End);
-    QTextBlockFormat format = last.blockFormat();
-    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
-      format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-      last.setBlockFormat(format);
-    }
-    if (html_ && iconsUsed_ && options_.section != 1 && !printing_) AddIconCredit();
+    sink_->Finish(html_ && iconsUsed_ && options_.section != 1 && !printing_);
     return true;
   }
 
@@ -205,64 +530,36 @@ class SectionExporterImpl final : public SectionExporter {
     return NoteContentFitsInMemory(note.GetResourcesSize(), {});
   }
 
-  // Paragraph making. The document's first paragraph is the empty one a new document has.
-  void NewParagraph(int textStyle, int paraStyle, bool pageBreak = false) {
-    QTextCursor cursor(&Doc().Document());
-    cursor.movePosition(QTextCursor::End);
-    QTextBlockFormat block = Doc().BlockFormat(paraStyle);
-    if (pageBreak) block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    if (!started_) {
-      Doc().AddParagraph(QString(), textStyle, paraStyle);
-      cursor.movePosition(QTextCursor::End);
-      cursor.setBlockFormat(block);
-      started_ = true;
-    } else {
-      cursor.insertBlock(block, Doc().CharFormat(textStyle));
-    }
+  void NewParagraph(int textStyle, bool pageBreak = false) {
+    sink_->NewParagraph(ParagraphKind::Plain, 0, textStyle, pageBreak);
   }
   void Add(const QString& text, int textStyle, const QString& tag = QString()) {
-    if (text.isEmpty()) return;
-    QTextCursor cursor(&Doc().Document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text, Doc().CharFormat(textStyle, tag));
+    sink_->Add(text, textStyle, tag);
   }
   void AddTabs(int count, int textStyle) {
     if (count > 0) Add(QString(count, QChar('\t')), textStyle);
-  }
-  bool LastParagraphEmpty() const {
-    return started_ && edit_->Doc().Document().lastBlock().length() <= 1;
   }
 
   void AddNote(NodeIterator& notes, TreeListNode* node, const NoteFacade& note) {
     const int depth = node->GetLevel() - baseLevel_;
     const bool first = notes.IsFirst();
     if (options_.section != 1 || textAdded_) {
-      if (!first && options_.customDivider)
-        AddParagraphText(options_.customDividerText, kNormalStyle);
-      if (!first && options_.pageBreak) NewParagraph(kNormalStyle, 0, true);
+      if (!first && options_.customDivider) {
+        NewParagraph(kNormalStyle);
+        Add(options_.customDividerText, kNormalStyle);
+      }
+      if (!first && options_.pageBreak) NewParagraph(kNormalStyle, true);
     }
     if (options_.section == 0 || options_.section == 2) AddTitleLine(notes, node, note, depth);
     textAdded_ = false;
     if (options_.section == 1 || options_.section == 2) {
       textAdded_ = AddText(note, depth);
-      if (options_.section == 1 && textAdded_) NewParagraph(kNormalStyle, 0);
+      if (options_.section == 1 && textAdded_) NewParagraph(kNormalStyle);
     }
-  }
-
-  void AddParagraphText(const QString& text, int textStyle) {
-    NewParagraph(textStyle, 0);
-    Add(text, textStyle);
   }
 
   void AddTitleLine(NodeIterator& notes, TreeListNode* node, const NoteFacade& note, int depth) {
-    int paraStyle = kTitleStyle;
-    if (!plainText_) {
-      RichParaStyle look = Doc().Styles().ParaStyle(kTitleStyle);
-      if (options_.indent) look.leftIndent = depth * options_.defaultIndent;
-      look.outlineLevel = depth + 1;
-      paraStyle = FindOrAddParaStyle(Doc().Styles(), look);
-    }
-    NewParagraph(kTitleStyle, paraStyle);
+    sink_->NewParagraph(ParagraphKind::Title, depth, kTitleStyle, false);
     if (plainText_ && options_.indent) AddTabs(depth, kTitleStyle);
     if (note.IsTask()) AddStateImage(note.IsCompleted() ? kCompletedTaskState : kOpenTaskState);
     const int icon = note.GetIcon();
@@ -275,13 +572,7 @@ class SectionExporterImpl final : public SectionExporter {
           options_.relativeNumbering ? notes.GetRelativeOutlineNumber() : notes.GetOutlineNumber();
       if (!number.isEmpty()) number += ' ';
     }
-    int titleStyle = kTitleStyle;
-    if (note.HasFormatting()) {
-      FontFormatting formatting;
-      ToFontFormatting(note.GetFormatting(), formatting);
-      titleStyle = FindOrAddTextStyle(Doc().Styles(), kTitleStyle, formatting);
-    }
-    Add(number + note.GetTitle(), titleStyle);
+    sink_->AddTitle(number + note.GetTitle(), note);
     if (note.HasUrl()) {
       const QString url = note.GetUrl();
       Add(QStringLiteral(" "), kNormalStyle);
@@ -297,13 +588,8 @@ class SectionExporterImpl final : public SectionExporter {
   }
 
   void AddStateImage(int state) {
-    if (!images_) return;
-    const QImage image = images_->GetImage(StateToImageIndex(state)).toImage();
-    if (image.isNull()) return;
-    Doc().AddPicture(image);
-    iconsUsed_ = true;
+    if (sink_->AddStateImage(state)) iconsUsed_ = true;
   }
-
   void AddColumns(TreeListNode* node, const NoteFacade& note, int depth) {
     KestrinCore::EntityManager& manager = *source_.manager;
     const AutoUuid titleId = GetSystemAttributeUuid(SystemAttributeIndex::kTitle);
@@ -351,7 +637,7 @@ class SectionExporterImpl final : public SectionExporter {
   }
 
   void AddColumnValue(const TreeListColumn* column, const QString& text, int depth, bool hasTags) {
-    NewParagraph(kNormalStyle, 0);
+    NewParagraph(kNormalStyle);
     if (options_.indent) AddTabs(depth, kNormalStyle);
     QString label;
     if (hasTags) {
@@ -368,62 +654,13 @@ class SectionExporterImpl final : public SectionExporter {
     Add(text, kVariableStyle);
   }
 
-  // The note's text inserted at the end; true when the note has text.
+  // The note's text after its title line; true when the note has text.
   bool AddText(const NoteFacade& note, int depth) {
     if (!note.HasContent()) return false;
-    if (options_.section == 2)
-      NewParagraph(kNormalStyle, 0);
-    else if (!LastParagraphEmpty())
-      NewParagraph(kNormalStyle, 0);
-    if (!started_) NewParagraph(kNormalStyle, 0);
-    const int firstBlock = Doc().Document().blockCount() - 1;
-    try {
-      TextExporter exporter(note, source_.notebookFileName);
-      QByteArray rtf;
-      QBuffer buffer(&rtf);
-      buffer.open(QIODevice::WriteOnly);
-      exporter.ExportRtfForMerging(buffer, dimensions_);
-      if (ReadRtf(rtf, Doc()) == RtfReadResult::NotRtf) throw RuntimeException(QString());
-    } catch (const std::exception&) {
-      skippedTitles_ << note.GetTitle();
-      return true;
-    }
-    if (options_.indent && depth != 0) IndentFrom(firstBlock, depth);
+    if (options_.section == 2 || !sink_->LastParagraphEmpty() || !sink_->Started())
+      NewParagraph(kNormalStyle);
+    if (!sink_->AddNoteText(note, depth)) skippedTitles_ << note.GetTitle();
     return true;
-  }
-
-  void IndentFrom(int firstBlock, int depth) {
-    RichStyleSheet& sheet = Doc().Styles();
-    std::set<QTextList*> lists;
-    for (QTextBlock block = Doc().Document().findBlockByNumber(firstBlock); block.isValid();
-         block = block.next()) {
-      QTextBlockFormat format = block.blockFormat();
-      RichParaStyle look = sheet.ParaStyle(format.intProperty(kParaStyleProperty));
-      look.leftIndent = std::max(0, look.leftIndent + depth * options_.defaultIndent);
-      const int index = FindOrAddParaStyle(sheet, look);
-      format.setLeftMargin(look.leftIndent);
-      format.setProperty(kParaStyleProperty, index);
-      QTextCursor cursor(block);
-      cursor.setBlockFormat(format);
-      if (QTextList* list = block.textList(); list && lists.insert(list).second) {
-        QTextListFormat listFormat = list->format();
-        listFormat.setIndent(std::clamp(listFormat.indent() + depth, 1, kMaxListLevel));
-        list->setFormat(listFormat);
-      }
-    }
-  }
-
-  void AddIconCredit() {
-    Doc().AddHorizontalLine();
-    QTextCursor cursor(&Doc().Document());
-    cursor.movePosition(QTextCursor::End);
-    QTextBlockFormat line = cursor.blockFormat();
-    line.setBackground(QColor(128, 128, 128));
-    cursor.setBlockFormat(line);
-    NewParagraph(kNormalStyle, 0);
-    Add(LoadResString(Reconst::IconsCreditText), kNormalStyle);
-    const QString url = IconProviderUrl.toString();
-    Add(IconProviderName.toString(), kLinkStyle, url);
   }
 
   SectionExportSource source_;
@@ -435,10 +672,10 @@ class SectionExporterImpl final : public SectionExporter {
   const int range_;
   const SectionExportOptions options_;
   std::unique_ptr<RichEdit> edit_;
+  ExportSink* sink_ = nullptr;
   bool plainText_ = false;
   bool html_ = false;
   bool printing_ = false;
-  bool started_ = false;
   int baseLevel_ = 0;
   bool textAdded_ = false;
   bool iconsUsed_ = false;

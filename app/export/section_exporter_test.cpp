@@ -9,6 +9,9 @@
 
 #include "editor/rich_edit.h"
 #include "editor/rich_styles.h"
+#include "import/convert/import_test_notebook.h"
+#include "sessions/resource_utils.h"
+#include "startup/external_memory_stream.h"
 #include "export/export_test_support.h"
 #include "widgets/shared_resources.h"
 
@@ -224,6 +227,68 @@ TEST_F(SectionExporterTest, HtmlLeavesNoPictureFolderWithoutPicturesAndCreditsUs
        path});
   if (!parsed.isEmpty())
     EXPECT_TRUE(parsed.contains(QLatin1String("A & B"))) << parsed.toStdString();
+}
+
+TEST_F(SectionExporterTest, EveryNoteKeepsItsOwnPicturesInTheOneDocument) {
+  const QColor colors[] = {Qt::red, Qt::blue, Qt::green};
+  for (const QColor& color : colors) {
+    const NoteFacade note = Facade(AddNote(color.name()));
+    const QByteArray png = PngBytes(color, 8);
+    const ExternalMemoryStream stream(png.constData(), png.size());
+    KestrinCore::Resource* picture =
+        note.AddResource(SystemAttributeIndex::kNoteContentResources, stream, color.name(),
+                         QStringLiteral("png"), QString())
+            .resource;
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(note.TrySetContentUtf8(
+        QStringLiteral("<p>picture <img src=\"%1\" /></p>").arg(GetResourceFileName(*picture)).toUtf8()));
+  }
+  SectionExportOptions options;
+  options.stateImages = 0;
+  const std::unique_ptr<RichEdit> edit = Exporter(options)->GetDocument();
+  ASSERT_TRUE(edit);
+  QTextDocument& document = edit->Doc().Document();
+  std::vector<QColor> printed;
+  for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+    for (auto f = b.begin(); !f.atEnd(); ++f)
+      if (f.fragment().charFormat().isImageFormat()) {
+        const QString name = f.fragment().charFormat().toImageFormat().name();
+        const QImage image = document.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+        printed.push_back(image.isNull() ? QColor() : image.pixelColor(0, 0));
+      }
+  EXPECT_EQ(printed, std::vector<QColor>(std::begin(colors), std::end(colors)));
+}
+
+TEST_F(SectionExporterTest, HtmlHoldsEveryNoteAsItsPageShowsItWithItsPicturesAndNoScript) {
+  TreeListNode* top = AddNote(QStringLiteral("Top"));
+  const NoteFacade child = Facade(AddNote(QStringLiteral("Child"), QString(), top));
+  const QByteArray png = PngBytes(Qt::red, 8);
+  const ExternalMemoryStream stream(png.constData(), png.size());
+  KestrinCore::Resource* picture =
+      child.AddResource(SystemAttributeIndex::kNoteContentResources, stream, QStringLiteral("red"),
+                        QStringLiteral("png"), QString())
+          .resource;
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(child.TrySetContentUtf8(
+      QStringLiteral("<p onclick=\"steal()\">child text <img src=\"%1\" alt=\"a red square\" /></p>"
+                     "<script>steal()</script><p><a href=\"javascript:steal()\">link</a></p>")
+          .arg(GetResourceFileName(*picture))
+          .toUtf8()));
+  SectionExportOptions options;
+  options.defaultIndent = 20;
+  const QString path = out_.filePath(QStringLiteral("page.html"));
+  ASSERT_TRUE(Exporter(options)->SaveHtml(path));
+  const QString html = QString::fromUtf8(ReadFileBytes(path));
+  EXPECT_TRUE(html.contains(QLatin1String("<h1>Top</h1>"))) << html.toStdString();
+  EXPECT_TRUE(html.contains(QLatin1String("<h2 style=\"margin-left:20px;\">Child</h2>")));
+  EXPECT_TRUE(html.contains(QLatin1String("child text")));
+  EXPECT_FALSE(html.contains(QLatin1String("steal")));
+  static const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\" alt=\"a red square\""));
+  const QRegularExpressionMatch shown = image.match(html);
+  ASSERT_TRUE(shown.hasMatch()) << html.toStdString();
+  const QImage saved(out_.filePath(QUrl::fromPercentEncoding(shown.captured(1).toUtf8())));
+  ASSERT_FALSE(saved.isNull()) << shown.captured(1).toStdString();
+  EXPECT_EQ(saved.pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST_F(SectionExporterTest, ANoteTooLargeOrAnEmptyRangeSavesNothing) {

@@ -75,6 +75,18 @@ TEST_F(TreePadExportTest, LevelsCountFromTheFirstNoteAndTextsSurviveTheBlockEnd)
   EXPECT_TRUE(rtf[11].startsWith("{\\rtf"));
 }
 
+TEST_F(TreePadExportTest, PlainTextKeepsFormattedWordsOnTheirLineAndListsNested) {
+  AddNote(QStringLiteral("n"),
+          QStringLiteral("<p>a <b>bold</b>, <i>it</i> and <u>under</u> end</p>"
+                         "<ul><li>top<ul><li>inner</li></ul></li><li>next</li></ul>"));
+  const QList<QByteArray> lines = Export(NodeIteratorKind::kAllNodes, true);
+  const qsizetype text = lines.indexOf("n") + 2;
+  ASSERT_GT(text, 1);
+  ASSERT_GE(lines.size(), text + 4);
+  EXPECT_EQ(lines.mid(text, 4), (QList<QByteArray>{"a bold, it and under end", "    top",
+                                                   "        inner", "    next"}));
+}
+
 TEST_F(TreePadExportTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {
   AddNote(QStringLiteral("a"));
   const auto notes = CreateNodeIterator(&tree_, NodeIteratorKind::kAllNodes);

@@ -1,13 +1,17 @@
 #include "export/web_site_generator.h"
 
+#include <fcntl.h>
 #include <tinyxml2.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUrl>
+#include <cstdio>
 
 #include "api/resource.h"
 #include "api/section.h"
@@ -71,7 +75,7 @@ void SavePage(const XMLDocument& document, const QString& include, const QString
   const qsizetype at = text.indexOf(comment);
   if (at >= 0) text.replace(at, comment.size(), include);
   text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\n', QLatin1String("\r\n"));
-  WriteFileAtomically(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+  WriteFilePlainly(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
 }
 
 QString ReadTrimmed(const QString& path) {
@@ -115,31 +119,77 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
         images_(images),
         progressFactory_(std::move(progressFactory)) {}
 
+  // The site is made in a folder beside the target, synced once and moved into place: no page
+  // waits for the disk on its own, and a failed run leaves the earlier site as it was.
   void Generate() override {
-    PrepareFolders();
+    const QFileInfo target(folder_);
+    QDir().mkpath(target.absolutePath());
+    QTemporaryDir staging(target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() +
+                                                        QStringLiteral("-XXXXXX")));
+    if (!staging.isValid()) throw FileWriteException(folder_);
+    staging_ = staging.path();
+    for (const char* name : {"pages", "images", "css", "js"})
+      QDir(staging_).mkpath(QString::fromLatin1(name));
     WriteTreePage();
     WriteWelcomePage();
     WriteNotePages();
     CopyStaticFiles();
     ApplyCustomization();
+    SyncFileSystem(staging_);
+    if (IsMissingOrEmpty(folder_) &&
+        std::rename(QFile::encodeName(staging_).constData(),
+                    QFile::encodeName(folder_).constData()) == 0) {
+      staging.setAutoRemove(false);
+      return;
+    }
+    RemoveGeneratedFiles();
+    MoveFiles(staging_, folder_);
   }
 
-  QString GetIndexFile() const override { return Path(QStringLiteral("index.html")); }
+  QString GetIndexFile() const override { return folder_ + QStringLiteral("/index.html"); }
 
  private:
-  QString Path(const QString& relative) const { return folder_ + '/' + relative; }
+  // Where the run writes: the staging folder.
+  QString Path(const QString& relative) const { return staging_ + '/' + relative; }
+  QString TargetPath(const QString& relative) const { return folder_ + '/' + relative; }
 
-  void PrepareFolders() {
-    QDir site(folder_);
-    site.mkpath(QStringLiteral("."));
-    for (const char* name : {"pages", "images", "css", "js"})
-      site.mkpath(QString::fromLatin1(name));
-    // Only the generator's own pages go: a folder may hold HTML files of the user's.
-    QFile::remove(Path(QStringLiteral("index.html")));
-    QFile::remove(Path(QStringLiteral("pages/welcome.html")));
-    for (const QString& name : QDir(Path(QStringLiteral("pages"))).entryList(QDir::Files))
-      if (IsGeneratedPageName(name)) QFile::remove(Path(QStringLiteral("pages/") + name));
-    QDir files(Path(QStringLiteral("files")));
+  static bool IsMissingOrEmpty(const QString& folder) {
+    const QFileInfo info(folder);
+    return !info.exists() ||
+           (info.isDir() && QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                 QDir::Hidden | QDir::System));
+  }
+
+  static void SyncFileSystem(const QString& folder) {
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0) throw FileWriteException(folder);
+    const int synced = ::syncfs(descriptor);
+    ::close(descriptor);
+    if (synced != 0) throw FileWriteException(folder);
+  }
+
+  // Each file replaces its namesake in one step.
+  static void MoveFiles(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QFileInfo& entry :
+         QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+      const QString target = QDir(to).filePath(entry.fileName());
+      if (entry.isDir() && !entry.isSymLink()) {
+        MoveFiles(entry.filePath(), target);
+      } else if (std::rename(QFile::encodeName(entry.filePath()).constData(),
+                             QFile::encodeName(target).constData()) != 0) {
+        throw FileWriteException(target);
+      }
+    }
+  }
+
+  // Only the generator's own pages go: a folder may hold HTML files of the user's.
+  void RemoveGeneratedFiles() {
+    QFile::remove(TargetPath(QStringLiteral("index.html")));
+    QFile::remove(TargetPath(QStringLiteral("pages/welcome.html")));
+    for (const QString& name : QDir(TargetPath(QStringLiteral("pages"))).entryList(QDir::Files))
+      if (IsGeneratedPageName(name)) QFile::remove(TargetPath(QStringLiteral("pages/") + name));
+    QDir files(TargetPath(QStringLiteral("files")));
     for (const QFileInfo& entry :
          files.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
       if (entry.isDir() && !entry.isSymLink())
@@ -257,7 +307,8 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
          {"frameBorder", QStringLiteral("0")},
          {"marginheight", QStringLiteral("0")},
          {"marginwidth", QStringLiteral("0")}});
-    SavePage(document, ReadIncludeFile(QStringLiteral("tree-page.include")), GetIndexFile());
+    SavePage(document, ReadIncludeFile(QStringLiteral("tree-page.include")),
+             Path(QStringLiteral("index.html")));
   }
 
   QString RowId(const TreeListNode* node, int level) const {
@@ -457,9 +508,11 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
       attachments = PrintHtml5(list);
     }
     TextExporter exporter(note, source_.notebookFileName);
-    exporter.ExportWebPage(Path(QStringLiteral("pages/%1.html").arg(id)), QStringLiteral("pages"),
-                           Path(QStringLiteral("images/%1_").arg(id)),
-                           QStringLiteral("images/%1_").arg(id), DocumentInclude(), attachments);
+    WriteFilePlainly(Path(QStringLiteral("pages/%1.html").arg(id)),
+                     exporter.BuildWebPage(QStringLiteral("pages"),
+                                           Path(QStringLiteral("images/%1_").arg(id)),
+                                           QStringLiteral("images/%1_").arg(id), DocumentInclude(),
+                                           attachments));
   }
 
   void CopyStaticFiles() {
@@ -469,7 +522,7 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
     css += '\n';
     if (KestrinCore::TextStyleService* service = source_.manager->GetTextStyleService())
       css += GetNotebookTextStylesCss(*service, QString::fromLatin1(kNoteBodyClass));
-    WriteFileAtomically(Path(QStringLiteral("css/content.css")), css.toUtf8());
+    WriteFilePlainly(Path(QStringLiteral("css/content.css")), css.toUtf8());
     const QString site = QStringLiteral("Web Site/");
     auto copy = [&](const QString& resource, const QString& target) {
       try {
@@ -490,8 +543,8 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
 
   void ApplyCustomization() {
     if (customizationFolder_.isEmpty() || !QFileInfo(customizationFolder_).isDir()) return;
-    CopyFolder(customizationFolder_, folder_);
-    for (const QString& name : QDir(folder_).entryList({QStringLiteral("*.include")}, QDir::Files))
+    CopyFolder(customizationFolder_, staging_);
+    for (const QString& name : QDir(staging_).entryList({QStringLiteral("*.include")}, QDir::Files))
       QFile::remove(Path(name));
     QFile::remove(Path(QStringLiteral("Instructions.txt")));
   }
@@ -499,6 +552,7 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
   const WebSiteSource source_;
   NodeIterator* notes_;
   const QString folder_;
+  QString staging_;
   const QString title_;
   const QString customizationFolder_;
   const ImageList* images_;

@@ -182,6 +182,45 @@ TEST_F(WebSiteGeneratorTest, TheSiteHoldsItsPagesWithRowIdsAndEveryLinkInside) {
   }
 }
 
+TEST_F(WebSiteGeneratorTest, ARunReplacesTheEarlierSitesPagesAndLeavesNothingBeside) {
+  TreeListNode* gone = AddNote(QStringLiteral("Gone"), QStringLiteral("<p>old text</p>"));
+  const QString gonePage = QStringLiteral("pages/%1.html").arg(Facade(gone).GetIdString());
+  Generate();  // into a folder that is not there yet
+  EXPECT_TRUE(Page(gonePage).contains(QLatin1String("old text")));
+  WriteFileBytes(QDir(site_).filePath(QStringLiteral("pages/mine.html")), "mine");
+
+  tree_.Clear();
+  const NoteFacade kept = Facade(AddNote(QStringLiteral("Kept"), QStringLiteral("<p>new text</p>")));
+  Generate();
+  EXPECT_FALSE(QFile::exists(QDir(site_).filePath(gonePage)));
+  EXPECT_TRUE(Page(QStringLiteral("pages/%1.html").arg(kept.GetIdString()))
+                  .contains(QLatin1String("new text")));
+  EXPECT_EQ(ReadFileBytes(QDir(site_).filePath(QStringLiteral("pages/mine.html"))), "mine");
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QLatin1String("Kept")));
+  // Only the site is beside the notebook's other files: no staging folder stays.
+  EXPECT_EQ(QDir(out_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{QStringLiteral("site")});
+}
+
+TEST_F(WebSiteGeneratorTest, NotePagesRunNothingOfTheNote) {
+  TreeListNode* note = AddNote(
+      QStringLiteral("Active"),
+      QStringLiteral("<p onclick=\"steal()\" OnMouseOver=\"steal()\">kept text</p>"
+                     "<script>steal()</script><SCRIPT src=\"x.js\"></SCRIPT>"
+                     "<p><a href=\"javascript:steal()\">bad link</a> "
+                     "<a href=\"https://example.org/\" onfocus=\"steal()\">good link</a></p>"
+                     "<p><img src=\"data:image/png;base64,AAAA\" alt=\"dot\" onerror=\"steal()\" /></p>"));
+  Generate();
+  const QString page = Page(QStringLiteral("pages/%1.html").arg(Facade(note).GetIdString()));
+  EXPECT_TRUE(page.contains(QLatin1String("kept text"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(QLatin1String("bad link")));
+  EXPECT_TRUE(page.contains(QLatin1String("href=\"https://example.org/\"")));
+  EXPECT_TRUE(page.contains(QLatin1String("alt=\"dot\"")));
+  for (const char* active : {"steal", "<script", "javascript:", "onclick", "onmouseover"})
+    EXPECT_FALSE(page.contains(QLatin1String(active), Qt::CaseInsensitive))
+        << active << "\n" << page.toStdString();
+}
+
 TEST_F(WebSiteGeneratorTest, ACustomizationAddsItsFilesAndIncludesAndLeavesNoIncludeFiles) {
   AddNote(QStringLiteral("Only title"));
   QTemporaryDir custom;

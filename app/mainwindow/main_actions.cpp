@@ -241,7 +241,7 @@ const MainActionDef kMainActions[] = {
     {"HelpWelcome", "Application.Welcome", "&Welcome...", ActionCategory::Help, ActionBinding::Command, "", "", 0},
     {"HelpOnTheWeb", "Application.OpenCompanyWebSite", "Kestrin on the &Web", ActionCategory::Help, ActionBinding::Command, "", "", 0},
     {"HelpInstallWebClipper", "Application.InstallWebClipper", "Install Web &Clipper", ActionCategory::Help, ActionBinding::Command, "", "", 0},
-    {"HelpImportLegacyTopics", "Application.ImportLegacyTopics", "&Import Older Topics...", ActionCategory::Help, ActionBinding::Command, "", "F1", 0},
+    {"HelpImportLegacyTopics", "Application.ImportLegacyTopics", "&Import Older Topics...", ActionCategory::Help, ActionBinding::Command, "", "", 0},
     {"HelpCheckNewVersion", "Application.CheckForUpdates", "Check for &Updates", ActionCategory::Help, ActionBinding::Command, "", "", 0},
     {"HelpFeedback", "Application.Feedback", "&Feedback", ActionCategory::Help, ActionBinding::Command, "", "", 0},
     {"HelpAbout", "Application.About", "&About Kestrin...", ActionCategory::Help, ActionBinding::Command, "", "", 0},

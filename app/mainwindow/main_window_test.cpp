@@ -238,12 +238,12 @@ TEST_F(MainWindowTest, RetiredItemsLeaveTheMenusButKeepTheirKeys) {
   QAction* symbol = window->FindAction(QStringLiteral("InsertSymbol"));
   EXPECT_FALSE(window->FindMenu(QStringLiteral("InsertMenuItem"))->actions().contains(symbol));
   EXPECT_TRUE(window->actions().contains(symbol));
-  // A key the table gives twice stays with the first action and is only shown by the later.
+  // F1 is help's alone: no other item holds or shows it.
   EXPECT_EQ(window->FindAction(QStringLiteral("HelpGeneral"))->shortcuts(),
             QList<QKeySequence>{QKeySequence(Qt::Key_F1)});
   QAction* legacy = window->FindAction(QStringLiteral("HelpImportLegacyTopics"));
   EXPECT_TRUE(legacy->shortcuts().isEmpty());
-  EXPECT_TRUE(legacy->text().endsWith(QStringLiteral("\tF1")));
+  EXPECT_FALSE(legacy->text().contains(QLatin1Char('\t')));
   EXPECT_TRUE(window->FindAction(QStringLiteral("InsertLinkEdit"))->shortcuts().isEmpty());
   EXPECT_EQ(window->FindAction(QStringLiteral("InsertLink"))->shortcuts(),
             QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_K)});

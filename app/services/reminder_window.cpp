@@ -94,6 +94,9 @@ TReminderWindow::TReminderWindow(QList<QIcon> images) : QWidget(nullptr, Qt::Win
   list_->setColumnWidth(2, kNotebookColumnWidth);
   list_->setColumnWidth(3, kRemindAtColumnWidth);
   list_->installEventFilter(this);
+  // The list's area has its new size only once the layout placed the list, after the window's
+  // own resize: the note column is fitted then.
+  list_->viewport()->installEventFilter(this);
 
   postpone_ = new QComboBox(this);
   postpone_->setEditable(true);
@@ -334,6 +337,7 @@ void TReminderWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TReminderWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) FitNoteColumn();
   if (watched == list_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
@@ -342,11 +346,6 @@ bool TReminderWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
-}
-
-void TReminderWindow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  FitNoteColumn();
 }
 
 void TReminderWindow::FitNoteColumn() {

@@ -76,6 +76,20 @@ TEST_F(ReminderWindowTest, CaptionsLabelsAndButtonsFollowTheRowsAndTheSelection)
   EXPECT_FALSE(window.GetPostponeButton()->isEnabled());
 }
 
+TEST_F(ReminderWindowTest, TheNoteColumnTakesTheWidthTheOtherColumnsLeave) {
+  Fill(1);
+  QTreeWidget* list = window.GetList();
+  for (const int width : {520, 800, 400}) {
+    window.resize(width, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    const int rest = list->columnWidth(0) + list->columnWidth(2) + list->columnWidth(3);
+    EXPECT_EQ(list->columnWidth(1), list->viewport()->width() - rest) << width;
+    EXPECT_GT(list->columnWidth(1), 100) << width;
+  }
+}
+
 TEST_F(ReminderWindowTest, TheNextSelectionIsTheRowBelowElseTheRowAbove) {
   struct Case {
     std::initializer_list<int> selected;

@@ -1,6 +1,8 @@
 #include "markup/text_extracter.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "markup/html_entities.h"
 #include "markup/nodus_elements.h"
@@ -21,10 +23,30 @@ const char* LineEndingText(LineEnding ending) {
   return index < kLineEndings.size() ? kLineEndings[index] : kLineEndings[0];
 }
 
+// Formatting of words, which the editor writes too: the line goes on after them.
+constexpr std::array<std::string_view, 13> kFormattingElements{
+    "b", "i", "u", "s", "sub", "sup", "strike", "font", "small", "big", "mark", "del", "ins"};
+
+bool IsListElement(const tinyxml2::XMLElement& element) {
+  return IsElementNamed(element, "ul") || IsElementNamed(element, "ol");
+}
+
+bool IsFormattingElement(const tinyxml2::XMLElement& element) {
+  for (const std::string_view name : kFormattingElements)
+    if (IsElementNamed(element, name)) return true;
+  return false;
+}
+
 // Elements that flow on without a line ending of their own.
 bool EndsWithoutLineBreak(const tinyxml2::XMLElement& element) {
-  return IsInlineElement(element) || IsTodoElement(element) || IsMetadataElement(element) ||
-         IsBodyElement(element) || IsTableElement(element) || IsTableSectionElement(element);
+  return IsInlineElement(element) || IsFormattingElement(element) || IsTodoElement(element) ||
+         IsMetadataElement(element) || IsBodyElement(element) || IsTableElement(element) ||
+         IsTableSectionElement(element);
+}
+
+bool EndsWithList(const tinyxml2::XMLElement& element) {
+  const tinyxml2::XMLNode* last = element.LastChild();
+  return last && last->ToElement() && IsListElement(*last->ToElement());
 }
 
 }  // namespace
@@ -36,13 +58,26 @@ bool TextExtracter::VisitEnter(const tinyxml2::XMLElement& element, const tinyxm
   } else if (IsTodoElement(element)) {
     text_ += kTodoText;
   } else if (IsListItemElement(element)) {
-    text_ += kListItemIndent;
+    for (int level = 0; level < std::max(1, listDepth_); ++level) text_ += kListItemIndent;
+  } else if (IsListElement(element)) {
+    // A list inside an item starts on a line of its own.
+    const std::string lineEnding = LineEndingText(ending_);
+    if (listDepth_ > 0 && !text_.empty() &&
+        text_.compare(text_.size() - std::min(text_.size(), lineEnding.size()), lineEnding.size(),
+                      lineEnding) != 0)
+      text_ += lineEnding;
+    ++listDepth_;
   }
   return true;
 }
 
 bool TextExtracter::VisitExit(const tinyxml2::XMLElement& element) {
   const char* lineEnding = LineEndingText(ending_);
+  if (IsListElement(element) && listDepth_ > 0) --listDepth_;
+  // A nested list's items ended their lines, and its item and itself end with them.
+  if ((IsListElement(element) && listDepth_ > 0) ||
+      (IsListItemElement(element) && EndsWithList(element)))
+    return true;
   if (IsTableCellElement(element)) {
     text_ += '\t';
   } else if (IsHeadingElement(element)) {

@@ -10,8 +10,10 @@
 namespace KestrinCore {
 
 // Collects the plain text of a document: block elements end with a line ending, headings with
-// two, table cells with a tab, list items start with four spaces, to-do pictures read "[ ]" or
-// "[x]"; the head is skipped. Texts are decoded from their entity references.
+// two, table cells with a tab, list items start with four spaces a level, a list inside an item
+// on a line of its own, to-do pictures read "[ ]" or "[x]"; inline elements and the formatting
+// of words ("b", "i", "u" ...) flow on; the head is skipped. Texts are decoded from their entity
+// references.
 class TextExtracter : public tinyxml2::XMLVisitor {
  public:
   explicit TextExtracter(LineEnding ending) : ending_(ending) {}
@@ -26,6 +28,7 @@ class TextExtracter : public tinyxml2::XMLVisitor {
  private:
   LineEnding ending_;
   std::string text_;
+  int listDepth_ = 0;
 };
 
 // The text of note markup or HTML, read by ReadNodus (markup/nodus_reader.h): HTML's unclosed

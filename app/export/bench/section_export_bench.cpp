@@ -1,5 +1,6 @@
-// kestrin-bench-section-export N FILE: writes one HTML file of N generated notes through the
-// section exporter and prints the seconds it took and the peak memory.
+// kestrin-bench-section-export N FILE: writes one file of N generated notes through the section
+// exporter, HTML, text, RTF or Word as the file's extension says, and prints the seconds it
+// took and the peak memory before and after it.
 #include <QApplication>
 #include <chrono>
 #include <cstdlib>
@@ -32,20 +33,32 @@ int main(int argc, char** argv) {
     const KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(opened->GetValue());
     TreeList tree;
     MakeBenchNotes(*manager, tree, count);
+    const long notebookPeak = PeakMemoryKb();
+    const QString kind = QFileInfo(target).suffix().toLower();
     const auto start = std::chrono::steady_clock::now();
     try {
       const auto exporter =
           CreateSectionExporter({manager.get(), file}, 0, &tree, StandardStyleSheet(), {}, nullptr,
                                 nullptr, SectionExportOptions());
-      if (!exporter->SaveHtml(target)) status = 1;
+      bool saved = false;
+      if (kind == QLatin1String("txt"))
+        saved = exporter->SaveText(target);
+      else if (kind == QLatin1String("rtf"))
+        saved = exporter->SaveRtf(target);
+      else if (kind == QLatin1String("docx"))
+        saved = exporter->SaveDocx(target);
+      else
+        saved = exporter->SaveHtml(target);
+      if (!saved) status = 1;
     } catch (const std::exception& error) {
       std::printf("failed: %s\n", error.what());
       status = 1;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("notes: %d\nseconds: %.2f\nnotes per second: %.1f\npeak memory kB: %ld\n", count,
-                seconds, count / seconds, PeakMemoryKb());
+    std::printf("format: %s\nnotes: %d\nseconds: %.2f\nnotes per second: %.1f\n"
+                "peak memory kB with the notebook: %ld\npeak memory kB: %ld\n",
+                qPrintable(kind), count, seconds, count / seconds, notebookPeak, PeakMemoryKb());
     tree.Clear();
   }
   DestroyOptions();

@@ -1,5 +1,6 @@
 #include "import/convert/address_safety.h"
 
+#include <QByteArray>
 #include <QUrl>
 #include <array>
 #include <string_view>
@@ -27,6 +28,33 @@ void ScrubTree(tinyxml2::XMLElement& element) {
   for (tinyxml2::XMLElement* child = element.FirstChildElement(); child;
        child = child->NextSiblingElement()) {
     ScrubTree(*child);
+  }
+}
+
+bool IsEventHandler(const char* name) {
+  return (name[0] == 'o' || name[0] == 'O') && (name[1] == 'n' || name[1] == 'N');
+}
+
+bool IsScriptElement(const tinyxml2::XMLElement& element) {
+  return QByteArray(element.Name()).compare("script", Qt::CaseInsensitive) == 0;
+}
+
+void RemoveActiveTree(tinyxml2::XMLNode& node) {
+  if (tinyxml2::XMLElement* element = node.ToElement()) {
+    ScrubElement(*element);
+    for (const tinyxml2::XMLAttribute* attribute = element->FirstAttribute(); attribute;) {
+      const tinyxml2::XMLAttribute* next = attribute->Next();
+      if (IsEventHandler(attribute->Name())) element->DeleteAttribute(attribute->Name());
+      attribute = next;
+    }
+  }
+  for (tinyxml2::XMLElement* child = node.FirstChildElement(); child;) {
+    tinyxml2::XMLElement* next = child->NextSiblingElement();
+    if (IsScriptElement(*child))
+      node.DeleteChild(child);
+    else
+      RemoveActiveTree(*child);
+    child = next;
   }
 }
 
@@ -60,6 +88,8 @@ void RemoveScriptAddresses(tinyxml2::XMLDocument& document) {
     ScrubTree(*child);
   }
 }
+
+void RemoveActiveContent(tinyxml2::XMLDocument& document) { RemoveActiveTree(document); }
 
 std::string EscapeAttributeValue(const std::string& text) {
   std::string escaped;

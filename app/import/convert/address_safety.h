@@ -18,6 +18,9 @@ bool IsScriptAddress(const char* address);
 // removed, a script "src" set to the empty text.
 void RemoveScriptAddresses(tinyxml2::XMLElement& element);
 void RemoveScriptAddresses(tinyxml2::XMLDocument& document);
+// What a page shows of a note runs none of it: script elements and event handler attributes
+// ("on..." in any letter case) go, and the script addresses as RemoveScriptAddresses drops them.
+void RemoveActiveContent(tinyxml2::XMLDocument& document);
 
 // A decoded text made safe to stand as an attribute value of a document that keeps its
 // character references as they are: "&", "<", ">" and the double quote as references.

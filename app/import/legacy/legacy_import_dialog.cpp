@@ -851,6 +851,10 @@ void TLegacyImportDialog::RunImport(const LegacyTopicTargetVector& targets) {
       DoneLabel->setText(LoadResString(Reconst::MassImportCompletedWithErrorsCaption));
       listTopics(1);
     }
+    if (!has(0)) {
+      DoneTitleLabel->setText(QStringLiteral("Import failed"));
+      DoneProgressEdit->hide();
+    }
     importedNotebookFile_.clear();
     for (auto it = results.rbegin(); it != results.rend(); ++it)
       if (it->status == 0) {

@@ -379,9 +379,12 @@ TEST_F(LegacyImportDialogTest, ARunWhoseTopicsAllFailOpensNothing) {
   ToTargets(dialog, dialog.SingleNotebookRadioEdit);
   dialog.SelectTargetNextButton->click();
   EXPECT_EQ(dialog.Pages->currentWidget(), dialog.DoneTab);
+  EXPECT_EQ(dialog.DoneTitleLabel->text(), QStringLiteral("Import failed"));
   EXPECT_EQ(dialog.DoneLabel->text(),
             QStringLiteral("Import is completed, but the following topics failed due to errors:"));
   EXPECT_EQ(dialog.DoneTopicsEdit->toPlainText(), QStringLiteral("broken\ndamaged"));
+  // The notebook made for the run went again.
+  EXPECT_FALSE(QFile::exists(Notebook(QStringLiteral("My Notebook"))));
   EXPECT_TRUE(dialog.DoneTopicsEdit->isVisible());
   EXPECT_FALSE(dialog.HasImportedNotebook());
   EXPECT_EQ(dialog.DoneCloseButton->text(), QStringLiteral("Close"));

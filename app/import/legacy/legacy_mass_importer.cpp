@@ -1,6 +1,7 @@
 #include "import/legacy/legacy_mass_importer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <exception>
 #include <memory>
@@ -25,6 +26,32 @@
 #include "sessions/session_store.h"
 
 namespace Kestrin {
+namespace {
+
+// A notebook opened or made for a topic that then fails is closed or removed again: a failed
+// topic leaves nothing behind.
+class NotebookForTopic {
+ public:
+  NotebookForTopic(OpenCoreSessions& open, QString file) : open_(open), file_(std::move(file)) {}
+  ~NotebookForTopic() {
+    if (kept_) return;
+    if (opened_)
+      if (CoreSession* session = open_.FindByFileName(file_)) open_.Close(session->GetId());
+    if (created_) QFile::remove(file_);
+  }
+  NotebookForTopic(const NotebookForTopic&) = delete;
+  NotebookForTopic& operator=(const NotebookForTopic&) = delete;
+
+  bool opened_ = false;
+  bool created_ = false;
+  bool kept_ = false;
+
+ private:
+  OpenCoreSessions& open_;
+  const QString file_;
+};
+
+}  // namespace
 
 LegacyMassImporter::LegacyMassImporter(OpenCoreSessions* openSessions, AppFavorites* favorites,
                                        ShortcutManager* shortcuts, LegacyNotebookOpener* opener)
@@ -66,16 +93,17 @@ LegacyTopicResultVector LegacyMassImporter::Import(LegacyTopicTargetVector targe
 
 bool LegacyMassImporter::ImportTopic(const LegacyTopicTarget& target, LegacyStateIconMapper* mapper) {
   currentTopicName_ = target.topic.name;
-  bool openedHere = false;
-  bool createdHere = false;
+  NotebookForTopic notebook(*openSessions_, target.notebookFile);
   if (!openSessions_->IsOpenFileName(target.notebookFile)) {
     if (!QFileInfo::exists(target.notebookFile)) {
       if (!opener_->CreateNotebook(target.notebookFile)) return false;
-      createdHere = true;
+      notebook.created_ = true;
     }
     if (!opener_->OpenNotebook(target.notebookFile)) return false;
-    openedHere = true;
+    notebook.opened_ = true;
   }
+  const bool openedHere = notebook.opened_;
+  const bool createdHere = notebook.created_;
   CoreSession* session = openSessions_->FindByFileName(target.notebookFile);
   if (!session) return false;
   KestrinCore::EntityManager* manager = session->GetEntityManager();
@@ -121,6 +149,9 @@ bool LegacyMassImporter::ImportTopic(const LegacyTopicTarget& target, LegacyStat
     }
   }
   transaction.CommitWithUndo(CommandIds::Application::Import, QString());
+  notebook.kept_ = true;
+  // The windows that show the notebook show the new section too.
+  openSessions_->NotifySession(session->GetId());
   return true;
 }
 

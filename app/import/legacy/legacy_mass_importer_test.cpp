@@ -157,6 +157,20 @@ TEST_F(LegacyMassImportTest, AnExistingClosedNotebookKeepsItsSections) {
   EXPECT_EQ(SectionTitles("Old.knb"), (std::vector<QString>{"Section 1", "Alpha"}));
 }
 
+TEST_F(LegacyMassImportTest, ATopicIntoAnOpenNotebookRefreshesItsWindows) {
+  struct Refreshes : OpenCoreSessionsEventListener {
+    void OnCoreSessionRefreshed(CoreSession*) override { ++count; }
+    int count = 0;
+  } refreshes;
+  ASSERT_TRUE(CreateNotebook(FilePath("Open.knb")));
+  ASSERT_TRUE(OpenNotebook(FilePath("Open.knb")));
+  open_.AddListener(&refreshes);
+  EXPECT_EQ(Statuses(Run({Target(Topic(QStringLiteral("Alpha")), "Open.knb")})),
+            (std::vector<int>{0}));
+  open_.RemoveListener(&refreshes);
+  EXPECT_EQ(refreshes.count, 1);
+}
+
 TEST_F(LegacyMassImportTest, CancelAndFailuresOfSingleTopics) {
   listener_.cancelTopic = 2;
   listener_.cancelPosition = 1;
@@ -178,8 +192,8 @@ TEST_F(LegacyMassImportTest, CancelAndFailuresOfSingleTopics) {
   EXPECT_EQ(Statuses(Run({Target(odd, "M.knb"), Target(broken, "M.knb"),
                           Target(Topic(QStringLiteral("D")), "M.knb")})),
             (std::vector<int>{1, 1, 0}));
-  // The failed first topic made the notebook; the later one found it open and left its section.
-  EXPECT_EQ(SectionTitles("M.knb"), (std::vector<QString>{"Section 1", "D"}));
+  // The failed topics left no notebook behind: the later one made it anew.
+  EXPECT_EQ(SectionTitles("M.knb"), (std::vector<QString>{"D"}));
 }
 
 TEST_F(LegacyMassImportTest, FavouritesIntoTheTopicFollowIt) {

@@ -20,6 +20,7 @@
 #include "bridge/core_strings.h"
 #include "bridge/html_titles.h"
 #include "import/convert/clipboard_formats.h"
+#include "import/convert/address_safety.h"
 #include "import/convert/html_utils.h"
 #include "import/convert/markup_parsing.h"
 #include "sessions/app_link_utils.h"
@@ -202,6 +203,14 @@ void WriteFileAtomically(const QString& fileName, const QByteArray& bytes) {
     throw FileWriteException(fileName);
 }
 
+void WriteFilePlainly(const QString& fileName, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(fileName).absolutePath());
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+      !file.flush())
+    throw FileWriteException(fileName);
+}
+
 bool WriteApplicationResource(const QString& resourcePath, const QString& targetFile) {
   const MemoryStreamPtr stream = GetResourceStream(resourcePath);
   if (!stream || stream->size() == 0) return false;
@@ -335,23 +344,39 @@ void TextExporter::ExportHtml(const QString& fileName, const QString& companionF
   WriteFileAtomically(fileName, Print(*document, false));
 }
 
-void TextExporter::ExportWebPage(const QString& pageFileName, const QString& pagePrefix,
-                                 const QString& resourcePrefix, const QString& imagePrefix,
-                                 const QString& userIncludes, const QString& extraHtml) {
+TextExporter::PageBody TextExporter::RenderPageBody(const QString& pagePrefix,
+                                                   const QString& resourcePrefix,
+                                                   const QString& imagePrefix) {
   auto document = NewDocument();
-  const bool read = ReadNoteMarkupDocument(*document, note_.GetContentUtf8(),
-                                           KestrinCore::MarkupRepair::Allowed);
-  WebSiteLinksConverter links(notebookFileName_, pagePrefix);
-  document->Accept(&links);
+  PageBody body;
+  if (!ReadNoteMarkupDocument(*document, note_.GetContentUtf8(),
+                              KestrinCore::MarkupRepair::Allowed))
+    return body;
+  RemoveActiveContent(*document);
+  if (pagePrefix.isEmpty()) {
+    ExternalLinksConverter links(notebookFileName_);
+    document->Accept(&links);
+  } else {
+    WebSiteLinksConverter links(notebookFileName_, pagePrefix);
+    document->Accept(&links);
+  }
   ImagePrefixer prefixer(imagePrefix, ImagePrefixer::kFile);
   document->Accept(&prefixer);
   SaveResources(resourcePrefix, prefixer.UsedTodoPictures());
-  const QByteArray printed = read ? Print(*document, false) : QByteArray();
-  const QString page = GetResourceText(QString::fromLatin1(kWebPageTemplate));
   CodeSnippetFinder finder;
   document->Accept(&finder);
+  body.hasCode = finder.Found();
+  body.html = CleanHtmlUtf8(Print(*document, false), CleanHtmlPart::Body);
+  return body;
+}
+
+QByteArray TextExporter::BuildWebPage(const QString& pagePrefix, const QString& resourcePrefix,
+                                      const QString& imagePrefix, const QString& userIncludes,
+                                      const QString& extraHtml) {
+  const PageBody body = RenderPageBody(pagePrefix, resourcePrefix, imagePrefix);
+  const QString page = GetResourceText(QString::fromLatin1(kWebPageTemplate));
   QString includes;
-  if (finder.Found()) {
+  if (body.hasCode) {
     includes = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\" />\n"
                               "<script defer src=\"%2\"></script>")
                    .arg(QLatin1String(kWebSiteCssFolder) + QLatin1Char('/') +
@@ -362,12 +387,16 @@ void TextExporter::ExportWebPage(const QString& pageFileName, const QString& pag
   const QString user = userIncludes.isEmpty()
                            ? QStringLiteral("<!--%1-->").arg(QLatin1String(kNoUserIncludes))
                            : userIncludes;
-  const QString body = printed.isEmpty()
-                           ? QString()
-                           : QString::fromUtf8(CleanHtmlUtf8(printed, CleanHtmlPart::Body));
   const QString title = EscapeHtml(note_.GetTitle());
+  return FormatText(page, {title, includes, user, title, QString::fromUtf8(body.html), extraHtml})
+      .toUtf8();
+}
+
+void TextExporter::ExportWebPage(const QString& pageFileName, const QString& pagePrefix,
+                                 const QString& resourcePrefix, const QString& imagePrefix,
+                                 const QString& userIncludes, const QString& extraHtml) {
   WriteFileAtomically(pageFileName,
-                      FormatText(page, {title, includes, user, title, body, extraHtml}).toUtf8());
+                      BuildWebPage(pagePrefix, resourcePrefix, imagePrefix, userIncludes, extraHtml));
 }
 
 QByteArray TextExporter::ProtectBoundarySpaces(const QByteArray& html) {
@@ -420,10 +449,14 @@ void TextExporter::ExportHtmlSelection(const QByteArray& selectionHtml,
       wait_);
 }
 
+QString TextExporter::GetPlainText(KestrinCore::LineEnding ending) {
+  const CoreStringPtr text(
+      ::ExtractTextFromHtml(*ToCoreString(QString::fromUtf8(note_.GetContentUtf8())), ending));
+  return ToUnicodeString(text.get());
+}
+
 void TextExporter::ExportPlainText(QIODevice& stream) {
-  const CoreStringPtr text(::ExtractTextFromHtml(
-      *ToCoreString(QString::fromUtf8(note_.GetContentUtf8())), KestrinCore::LineEnding::Default));
-  const QByteArray bytes = ToUnicodeString(text.get()).toUtf8();
+  const QByteArray bytes = GetPlainText(KestrinCore::LineEnding::Default).toUtf8();
   if (stream.write(bytes) != bytes.size()) throw FileWriteException(QString());
 }
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "api/nullable.h"
+#include "api/text_conversions.h"
 #include "base/exceptions.h"
 #include "sessions/note_facade.h"
 #include "settings/option_sets.h"
@@ -65,10 +66,25 @@ class TextExporter {
   // Plain text with CR LF line ends, UTF-8 without byte-order mark.
   void SaveToFile(const QString& path);
   void ExportPlainText(QIODevice& stream);
+  // The note's text as the markup reader reads it, lines ended as asked.
+  QString GetPlainText(KestrinCore::LineEnding ending);
   // The document, and beside it companionFolder ("name_files/", relative to the file's folder)
   // holding pictures, to-do pictures and the code highlighter; made only when a file goes there.
   void ExportHtml(const QString& fileName, const QString& companionFolder);
-  // One page of the static web site from the page template.
+  // The note's text as every exported page shows it: links to notes as pages under
+  // pagePrefix (app links in their absolute form when it is empty), pictures saved under
+  // resourcePrefix and shown from imagePrefix, active content removed, cleaned. html is empty
+  // when the note holds nothing to read; hasCode when it holds a code snippet.
+  struct PageBody {
+    QByteArray html;
+    bool hasCode = false;
+  };
+  PageBody RenderPageBody(const QString& pagePrefix, const QString& resourcePrefix,
+                          const QString& imagePrefix);
+  // One page of the static web site from the page template; BuildWebPage returns it.
+  QByteArray BuildWebPage(const QString& pagePrefix, const QString& resourcePrefix,
+                          const QString& imagePrefix, const QString& userIncludes,
+                          const QString& extraHtml);
   void ExportWebPage(const QString& pageFileName, const QString& pagePrefix,
                      const QString& resourcePrefix, const QString& imagePrefix,
                      const QString& userIncludes, const QString& extraHtml);
@@ -121,6 +137,9 @@ class TextExporter {
 bool WriteApplicationResource(const QString& resourcePath, const QString& targetFile);
 // Bytes written to a temporary file beside the target, which replaces it once complete.
 void WriteFileAtomically(const QString& fileName, const QByteArray& bytes);
+// Bytes written straight to the file, its folder made: for a folder that is synced and moved
+// into place as a whole.
+void WriteFilePlainly(const QString& fileName, const QByteArray& bytes);
 // Turns "<!--pagebreak-->" comments (trimmed) into hr id="kestrin-page-break", except inside
 // table cells.
 void ConvertPageBreakComments(tinyxml2::XMLDocument& document);
