@@ -138,7 +138,7 @@ void CheckRules(KestrinCore::EntityManager& manager, const KestrinCore::Uuid& se
     return kModalOk;
   };
   dialog.Open();
-  CHECK(dialog.List->headerItem()->text(0) == "Rule (high to low priorty)");
+  CHECK(dialog.List->headerItem()->text(0) == "Rule (high to low priority)");
   const int before = dialog.List->topLevelItemCount();
   CHECK(rules.CountByOrigin(0) > 0);
   dialog.NewRuleButton->click();

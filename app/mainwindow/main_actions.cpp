@@ -32,7 +32,7 @@ const MainActionDef kMainActions[] = {
     {"HyperlinkCopy", "Link.CopyLink", "Hyperlink Copy", ActionCategory::Context, ActionBinding::Command, "", "", kHidden},
     {"HyperlinkRemove", "Link.RemoveLink", "Hyperlink Remove", ActionCategory::Context, ActionBinding::Command, "", "", kHidden},
     {"TrayRestore", "Application.RestoreFromTray", "Tray Restore", ActionCategory::Context, ActionBinding::Command, "", "", 0},
-    {"SpellingAddToDictionary", "Misc.AddToDictionary", "Spelling Add To Dictionary", ActionCategory::Context, ActionBinding::Command, "", "", 0},
+    {"SpellingAddToDictionary", "Misc.AddToDictionary", "Add to Dictionary", ActionCategory::Context, ActionBinding::Command, "", "", 0},
     {"TagsOrderAlphabetically", "Application.SetTagsPaneOrderAlpha", "Tags Order Alphabetically", ActionCategory::Context, ActionBinding::Command, "", "", 0},
     {"TagsOrderByCount", "Application.SetTagsPaneOrderCount", "Tags Order By Count", ActionCategory::Context, ActionBinding::Command, "", "", 0},
     {"ShowTagsCount", "Application.ToggleTagsPaneCount", "Show Tags Count", ActionCategory::Context, ActionBinding::Command, "", "", 0},

@@ -405,6 +405,11 @@ void TMain::BuildTopPanel() {
   notebooksCloseButton_->setToolTip(QStringLiteral("Close Notebooks Pane"));
   notebooksCloseButton_->setText(QStringLiteral("\u00D7"));
   notebooksCloseButton_->setAutoRaise(true);
+  // The close mark sits at the header's right end, clear of its title.
+  auto* headerLayout = new QHBoxLayout(header);
+  headerLayout->setContentsMargins(0, 0, 0, 0);
+  headerLayout->addStretch(1);
+  headerLayout->addWidget(notebooksCloseButton_);
   layout->addWidget(header);
 
   auto* tabsPanel = new QWidget(topPanel_);

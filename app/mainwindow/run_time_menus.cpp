@@ -112,6 +112,10 @@ void MainWindowMenus::Install() {
   };
   onShow("RecentUsedPopupMenu", [this](QMenu* menu) { FillRecentFiles(menu); });
   onShow("HelpSamplesMenuItem", [this](QMenu* menu) { FillSamples(menu); });
+  if (QMenu* samples = window_.FindMenu(QStringLiteral("HelpSamplesMenuItem"))) {
+    ShowSamplesEntry(samples);
+    onShow("HelpMenuItem", [this, samples](QMenu*) { ShowSamplesEntry(samples); });
+  }
   onShow("ViewToolbarsMeniItem", [this](QMenu* menu) { FillToolbars(menu); });
   onShow("GoBackPopupMenu", [this](QMenu* menu) { FillHistory(menu, true); });
   onShow("GoForwardPopupMenu", [this](QMenu* menu) { FillHistory(menu, false); });
@@ -284,16 +288,24 @@ void MainWindowMenus::OpenRecentFile(const QString& caption) {
   }
 }
 
-void MainWindowMenus::FillSamples(QMenu* menu) {
-  ClearMadeItems(menu);
+QStringList MainWindowMenus::SampleNotebookNames() {
   const QDir folder(GetSampleNotebooksFolder());
   const QStringList files =
       folder.entryList({QStringLiteral("*.") + QString::fromLatin1(kNotebookExtension)}, QDir::Files | QDir::Hidden,
                        QDir::Name);
-  for (const QString& file : files) {
-    const QString name = QFileInfo(file).completeBaseName();
-    AddItem(menu, name, [this, name] { OpenSample(name); });
-  }
+  QStringList names;
+  for (const QString& file : files) names << QFileInfo(file).completeBaseName();
+  return names;
+}
+
+void MainWindowMenus::ShowSamplesEntry(QMenu* samples) {
+  // An empty submenu only puzzles: the entry is there while the folder holds example notebooks.
+  samples->menuAction()->setVisible(!SampleNotebookNames().isEmpty());
+}
+
+void MainWindowMenus::FillSamples(QMenu* menu) {
+  ClearMadeItems(menu);
+  for (const QString& name : SampleNotebookNames()) AddItem(menu, name, [this, name] { OpenSample(name); });
 }
 
 void MainWindowMenus::OpenSample(const QString& name) {

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -78,6 +79,10 @@ class MainWindowMenus final : public QObject {
   void FillRecentFiles(QMenu* menu);
   // The caption as the menu shows it, "&" doubled.
   void OpenRecentFile(const QString& caption);
+  // The example notebooks of the user's folder, by name without the extension.
+  static QStringList SampleNotebookNames();
+  // Help shows the Example Notebooks entry only while there is one to list.
+  static void ShowSamplesEntry(QMenu* samples);
   void FillSamples(QMenu* menu);
   // One checked item per toolbar, which shows or hides it.
   void FillToolbars(QMenu* menu);

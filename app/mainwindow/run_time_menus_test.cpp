@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include "api/object_deleter.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
+#include "base/file_locations.h"
 #include "base/test_commands.h"
 #include "bridge/core_strings.h"
 #include "commands/main_form_collection.h"
@@ -106,6 +108,30 @@ TEST_F(RunTimeMenusTest, RecentNotebooksDoubleTheirAmpersandsAndAMissingOneStays
   EXPECT_EQ(messages_, QStringList{QStringLiteral("Kestrin can't find your notebook. Was it moved, deleted, or renamed?\r(") +
                                    missing + u')'});
   EXPECT_EQ(MainWindowOptions().recentFiles.size(), 2);
+}
+
+TEST_F(RunTimeMenusTest, HelpListsTheExampleNotebooksAndHidesTheirEntryWhileThereAreNone) {
+  const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", folder_.path().toUtf8());
+  QMenu* help = window_->FindMenu(QStringLiteral("HelpMenuItem"));
+  QMenu* samples = window_->FindMenu(QStringLiteral("HelpSamplesMenuItem"));
+  Open(help);
+  EXPECT_FALSE(samples->menuAction()->isVisible());
+
+  QDir().mkpath(GetSampleNotebooksFolder());
+  QFile(QDir(GetSampleNotebooksFolder()).filePath(QStringLiteral("Recipes.knb"))).open(QIODevice::WriteOnly);
+  QFile(QDir(GetSampleNotebooksFolder()).filePath(QStringLiteral("Readme.txt"))).open(QIODevice::WriteOnly);
+  Open(help);
+  EXPECT_TRUE(samples->menuAction()->isVisible());
+  Open(samples);
+  const QList<QAction*> items = Items(samples);
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_EQ(items[0]->text(), QStringLiteral("Recipes"));
+  QString opened;
+  Add("Application.OpenNotebook", [&](CommandArgs* args) { opened = static_cast<StringCommandArgs*>(args)->GetValue(); });
+  items[0]->trigger();
+  EXPECT_EQ(opened, QDir(GetSampleNotebooksFolder()).filePath(QStringLiteral("Recipes.knb")));
+  qputenv("XDG_CONFIG_HOME", home);
 }
 
 TEST_F(RunTimeMenusTest, TheNthBackEntryGoesNSteps) {

@@ -288,6 +288,9 @@ bool TSharedMain::IsApplicationForeground() const { return IsOwnProcessForegroun
 bool TSharedMain::IsActiveWindowMinimized() const {
   MainCore* window = GetActiveMainForm();
   if (window == nullptr) return false;
+  // A window hidden to the tray before the window manager iconified it comes back withdrawn, its
+  // minimised state dropped: out of sight is what counts.
+  if (const QWidget* form = window->GetForm(); form != nullptr && !form->isVisible()) return true;
   if (Window* own = window->GetWindow()) return own->IsMinimized();
   return window->GetForm()->isMinimized();
 }

@@ -143,6 +143,25 @@ TEST_F(SharedMainTest, PingShowsATrayWindowOrOpensANewOneAndAnswersNothingDuring
   EXPECT_EQ(newWindowCommand_->runs, 2);
 }
 
+TEST_F(SharedMainTest, AHiddenWindowWhoseMinimisedStateTheWindowManagerDroppedIsStillInTheTray) {
+  TestWindow* window = AddWindow();
+  window->show();
+  // Hidden before the window manager iconified it: the server reports it withdrawn, not minimised.
+  window->hide();
+  ASSERT_FALSE(window->isMinimized());
+  EXPECT_TRUE(shared_.IsActiveWindowMinimized());
+  EXPECT_TRUE(shared_.IsActiveWindowInTray());
+  // A second start shows it rather than opening another window.
+  EXPECT_EQ(shared_.OnSentMessage(ActivateInstanceMessage), 1);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(newWindowCommand_->runs, 0);
+
+  // A click on the tray icon brings it back too.
+  window->hide();
+  shared_.OnTrayActivated(QSystemTrayIcon::Trigger);
+  EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(SharedMainTest, TheExitFreesEveryWindowAndDropsClipsThatComeAfter) {
   AddWindow();
   TestWindow* second = AddWindow();

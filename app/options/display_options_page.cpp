@@ -72,7 +72,7 @@ DisplayOptionsView::DisplayOptionsView(const BaseDialog& dialog) {
   auto* entry = new QGroupBox(QStringLiteral("Entry form size"));
   auto* entryLayout = new QHBoxLayout(entry);
   MaxFormHeightInRowsEdit = MakeSpin(QStringLiteral("MaxFormHeightInRowsEdit"), 1, 99);
-  entryLayout->addWidget(NewFieldLabel(QStringLiteral("Maxiumum height in rows:"), MaxFormHeightInRowsEdit));
+  entryLayout->addWidget(NewFieldLabel(QStringLiteral("Maximum height in rows:"), MaxFormHeightInRowsEdit));
   entryLayout->addWidget(MaxFormHeightInRowsEdit);
   entryLayout->addStretch();
   layout->addWidget(entry);

@@ -56,7 +56,7 @@ void Options::RestoreFormPlacement(QWidget* form, const QString& key) {
     const QRect mainBounds = mainWindow->geometry();
     workArea = WorkAreaAt(mainBounds.center());
     if (form == mainWindow) {
-      // The design size where the screen has room for it, else as much of it as fits.
+      // Most of the screen, or the design size where that is larger and fits.
       rect = FitIntoWorkArea(rect.size(), workArea, GetWidgetScaleFactor(form).Apply(kMainWindowMargin));
     } else {
       rect.moveCenter(mainBounds.center());

@@ -33,10 +33,15 @@ TEST_F(FormPlacementsTest, WithoutAnEntryTheMainWindowFitsItsWorkAreaAndDialogsC
     QSize design;
     QSize expected;
   };
+  const QSize room = workArea_.size() - QSize(12, 12);
+  const QSize share(room.width() * kFirstWindowSharePercent / 100,
+                    room.height() * kFirstWindowSharePercent / 100);
   const Case cases[] = {
-      {QSize(400, 300), QSize(400, 300)},
-      {QSize(workArea_.width() + 100, 300), QSize(workArea_.width() - 12, 300)},
-      {QSize(300, workArea_.height() * 2), QSize(300, workArea_.height() - 12)},
+      // A small design grows to most of the screen.
+      {QSize(100, 80), share},
+      {QSize(room.width() - 4, 80), QSize(room.width() - 4, share.height())},
+      {QSize(workArea_.width() + 100, 80), QSize(room.width(), share.height())},
+      {QSize(100, workArea_.height() * 2), QSize(share.width(), room.height())},
   };
   for (const Case& c : cases) {
     main.setGeometry(QRect(QPoint(0, 0), c.design));

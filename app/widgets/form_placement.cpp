@@ -57,7 +57,9 @@ QRect KeepInsideWorkArea(QRect rect, const QRect& workArea) {
 QRect FitIntoWorkArea(const QSize& size, const QRect& workArea, int margin) {
   const QSize room(std::max(0, workArea.width() - 2 * margin),
                    std::max(0, workArea.height() - 2 * margin));
-  QRect rect(QPoint(0, 0), size.boundedTo(room));
+  const QSize share(room.width() * kFirstWindowSharePercent / 100,
+                    room.height() * kFirstWindowSharePercent / 100);
+  QRect rect(QPoint(0, 0), size.expandedTo(share).boundedTo(room));
   rect.moveCenter(workArea.center());
   return rect;
 }

@@ -37,7 +37,9 @@ QWidget* GetDialogOwner(const QWidget* dialog);
 // corner inside.
 QRect KeepInsideWorkArea(QRect rect, const QRect& workArea);
 
-// The size limited to the work area less the margin on every side, centred in the work area.
+// A first window's rectangle: the size grown to the share of the work area (less the margin on
+// every side) that a person works in, then limited to it, centred in the work area.
+inline constexpr int kFirstWindowSharePercent = 85;
 QRect FitIntoWorkArea(const QSize& size, const QRect& workArea, int margin);
 
 // A rectangle that lies on a screen that exists: shrunk to fit the work area of the screen it

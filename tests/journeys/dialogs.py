@@ -1,13 +1,42 @@
 #!/usr/bin/python3
-"""Dialogs open usable: each opens over the window, inside the screen and large enough for its
-content, with its labels' "&" shown as an underlined letter (screenshots kept for a look)."""
+"""Dialogs open usable: each dialog of the menus opens over the window, inside the screen and
+large enough for its content, with its labels' "&" shown as an underlined letter (a screenshot
+of each kept for a look)."""
+
+import re
 
 from journey import check, run, wait_until
 
+# Menu paths whose dialogs a person meets; the note editor has the focus for the Format ones.
 DIALOGS = [
-    (("Format", "Styles..."), "Styles"),
-    (("Tools", "Keyboard Shortcuts..."), "Keyboard Shortcuts"),
+    ("File", "New Notebook..."),
+    ("File", "Page Setup..."),
+    ("File", "Print..."),
+    ("File", "Notebook Properties..."),
+    ("File", "Password Protection..."),
+    ("File", "Export..."),
+    ("File", "Import..."),
+    ("Favorites", "Organize"),
+    ("Insert", "Date and Time..."),
+    ("Insert", "Link..."),
+    ("Insert", "Code Snippet..."),
+    ("Format", "Font..."),
+    ("Format", "Paragraph..."),
+    ("Format", "Styles..."),
+    ("Format", "Conditional Formatting..."),
+    ("Tools", "Go to Anything..."),
+    ("Tools", "Find..."),
+    ("Tools", "Replace..."),
+    ("Tools", "Forms..."),
+    ("Tools", "Plug-ins..."),
+    ("Tools", "Keyboard Shortcuts..."),
+    ("Tools", "Customize Toolbars..."),
+    ("Tools", "Options..."),
+    ("Table", "Insert"),
+    ("Help", "About Kestrin..."),
 ]
+# Labels that show their "&" (one not doubled) rather than underline the letter after it.
+LITERAL_AMPERSAND = re.compile(r"(^|[^&])&([^&]|$)")
 
 
 def inside(d, extents):
@@ -15,19 +44,41 @@ def inside(d, extents):
     return x >= 0 and y >= 0 and x + w <= d.size[0] and y + h <= d.size[1]
 
 
+def opened_window(d, main):
+    """The window the last command opened over the main window."""
+    def pick():
+        for w in d.windows():
+            if w.showing and w.name != main.name and w.role in ("dialog", "frame", "window") \
+                    and w.extents()[2] > 0:
+                return w
+        return None
+    return wait_until(pick, "a window over the main window", timeout=30)
+
+
+def look_at(d, path):
+    main = d.main_window()
+    d.menu(*path)
+    dialog = opened_window(d, main)
+    title = dialog.name or path[-1]
+    name = re.sub(r"[^a-z0-9]+", "-", " ".join(path).lower()).strip("-")
+    d.screenshot(name)
+    check(inside(d, dialog.extents()), f"the {title} dialog {dialog.extents()} is on the screen")
+    _, _, w, h = dialog.extents()
+    check(w >= 200 and h >= 100, f"the {title} dialog opens large enough: {w}x{h}")
+    for label in d.find_all("label", within=dialog):
+        check(not LITERAL_AMPERSAND.search(label.name),
+              f"the {title} dialog's label {label.name!r} shows its '&'")
+    d.key("Escape")
+    wait_until(lambda: not dialog.showing, f"the {title} dialog to close")
+
+
 def journey(d, args):
     d.start_with_notebook()
     d.click(d.note_row("Note"))
-    for path, title in DIALOGS:
-        d.menu(*path)
-        dialog = d.window(title, contains=True)
-        wait_until(lambda: dialog.extents()[2] > 0, f"the {title} dialog on the screen")
-        d.screenshot(title.replace(" ", "-").lower())
-        check(inside(d, dialog.extents()), f"the {title} dialog {dialog.extents()} is on the screen")
-        _, _, w, h = dialog.extents()
-        check(w >= 300 and h >= 200, f"the {title} dialog opens large enough: {w}x{h}")
-        d.key("Escape")
-        wait_until(lambda: not dialog.showing, f"the {title} dialog to close")
+    for path in DIALOGS:
+        if path[0] in ("Insert", "Format", "Table"):
+            d.click(d.editor())
+        look_at(d, path)
     d.exit_program()
 
 

@@ -32,6 +32,8 @@ def journey(d, args):
     width, height = d.size
     check(x >= 0 and y >= 0 and x + w <= width and y + h <= height,
           f"the window is at {x},{y} {w}x{h} on a {width}x{height} screen")
+    check(w >= width * 3 // 4 and h >= height * 3 // 4,
+          f"the window {w}x{h} uses most of the {width}x{height} screen")
     d.exit_program()
 
     d.start_kestrin()

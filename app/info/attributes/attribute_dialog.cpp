@@ -259,8 +259,9 @@ void TAttributeDialog::RebuildDefaultValueEditor() {
                              DipToSize(DIP(kMinimumEditorWidth)));
   QWidget* editor = builder->CreateEditor(editorWidth);
   editor->setParent(this);
+  // A built editor has never been laid out: its height is a new widget's, not what it needs.
   editor->setGeometry(GetRightEdge(DefaultValueCheckbox) + DipToSize(DIP(8)), DefaultValueCheckbox->y(), editorWidth,
-                      editor->height());
+                      editor->sizeHint().height());
   editor->setEnabled(DefaultValueCheckbox->isChecked());
   editor->show();
   delete defaultValueEditor_;

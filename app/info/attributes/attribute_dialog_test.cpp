@@ -168,6 +168,19 @@ TEST_F(AttributeDialogTest, EachTypeShowsItsFormatsAndOptions) {
   EXPECT_TRUE(dialog_->IncrementStepEdit->isEnabled());
 }
 
+TEST_F(AttributeDialogTest, TheDefaultValueEditorOfEveryTypeStaysClearOfTheButtons) {
+  for (int i = 0; i < dialog_->TypeEdit->count(); ++i) {
+    dialog_->TypeEdit->setCurrentIndex(i);
+    dialog_->TypeEditClick();
+    const QWidget* editor = dialog_->GetDefaultValueEditor();
+    ASSERT_NE(editor, nullptr) << dialog_->TypeEdit->itemText(i).toStdString();
+    EXPECT_FALSE(editor->geometry().intersects(dialog_->OkButton->geometry()))
+        << dialog_->TypeEdit->itemText(i).toStdString();
+    EXPECT_LE(editor->geometry().bottom(), dialog_->OkButton->geometry().top())
+        << dialog_->TypeEdit->itemText(i).toStdString();
+  }
+}
+
 TEST_F(AttributeDialogTest, SwitchingTypesRestoresTheFormatAndDropsTheDefault) {
   ChooseType(AttributeType::Currency);
   EXPECT_EQ(dialog_->FormatEdit->currentIndex(), 2);

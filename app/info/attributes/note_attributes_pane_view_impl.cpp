@@ -63,6 +63,8 @@ NoteAttributesPaneViewImpl::NoteAttributesPaneViewImpl(QDockWidget* dock, const 
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::SelectedClicked);
   grid_->header()->setStretchLastSection(true);
+  // The names are short and few: their column fits them, the values take the rest.
+  grid_->header()->setSectionResizeMode(kAttributeCaptionColumn, QHeaderView::ResizeToContents);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->setAcceptDrops(false);
   grid_->viewport()->setAcceptDrops(false);

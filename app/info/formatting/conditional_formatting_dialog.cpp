@@ -39,6 +39,9 @@ constexpr int kDisplayNameLimit = 64;
 constexpr uint32_t kSilver = 0xC0C0C0;
 constexpr int kIdRole = Qt::UserRole;
 constexpr int kEnabledRole = Qt::UserRole + 1;
+// Room for the built-in rules' names beside their formatting, scope and check box.
+constexpr int kDialogWidth = 560;
+constexpr int kDialogHeight = 320;
 
 using Rules = KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::FormattingRule*>>;
 
@@ -301,9 +304,14 @@ TConditionalFormattingDialog::TConditionalFormattingDialog(QWidget* owner) : Mod
   List->setSelectionMode(QAbstractItemView::SingleSelection);
   List->setSelectionBehavior(QAbstractItemView::SelectRows);
   List->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  List->setHeaderLabels({tr("Rule (high to low priorty)"), tr("Criteria"), tr("Formatting"), tr("Applies To"), tr("Enabled")});
+  List->setHeaderLabels({tr("Rule (high to low priority)"), tr("Criteria"), tr("Formatting"), tr("Applies To"), tr("Enabled")});
   List->setColumnHidden(kCriteriaColumn, true);
   List->header()->setSectionsMovable(false);
+  // The rule names take the room; the other columns fit their headers and values.
+  List->header()->setStretchLastSection(false);
+  List->header()->setSectionResizeMode(kRuleColumn, QHeaderView::Stretch);
+  for (int column : {kFormattingColumn, kScopeColumn, kEnabledColumn})
+    List->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   List->setItemDelegate(new FormattingDelegate(*this));
   NewRuleButton = new QPushButton(tr("&New Rule..."), this);
   EditButton = new QPushButton(tr("&Edit..."), this);
@@ -317,6 +325,7 @@ TConditionalFormattingDialog::TConditionalFormattingDialog(QWidget* owner) : Mod
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(List);
   layout->addLayout(buttons);
+  resize(DipToSize(DIP(kDialogWidth)), DipToSize(DIP(kDialogHeight)));
 
   connect(List, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
   connect(List, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {

@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -51,6 +52,9 @@ TBacklinksFrame::TBacklinksFrame(QWidget* parent) : QWidget(parent) {
   // The same list shows in the pane and in the title bar's pop-up.
   list_->setAccessibleName(tr("Backlinks"));
   list_->setHeaderHidden(true);
+  // The one column holds whole titles; a pane narrower than one scrolls rather than cutting it.
+  list_->header()->setStretchLastSection(false);
+  list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setRootIsDecorated(true);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -59,6 +59,21 @@ TEST(BacklinksFrameTest, RowsShowTheSectionOfOtherSectionsAndLinksGoUnderTheirNo
                                               "alpha \u2022 Home"}));
 }
 
+TEST(BacklinksFrameTest, TheTitleColumnFitsTheLongestTitle) {
+  EnsureTestApplication();
+  TBacklinksFrame frame;
+  frame.resize(120, 200);
+  frame.show();
+  const AutoUuid id = NewId();
+  const QString title = QStringLiteral("Minutes of the quarterly planning meeting");
+  frame.BeginUpdate();
+  frame.AddNote(title, 0, "", 0, id.Get(), "0000000001");
+  frame.EndUpdate();
+  QCoreApplication::processEvents();
+  TreeListView* list = frame.GetListView();
+  EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(title));
+}
+
 TEST(BacklinksFrameTest, EachSortingOrdersTheNotesByItsKeys) {
   EnsureTestApplication();
   TBacklinksFrame frame;

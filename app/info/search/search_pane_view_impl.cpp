@@ -159,7 +159,8 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
     clearButton_ = edit->addAction(edit->style()->standardIcon(QStyle::SP_LineEditClearButton),
                                    QLineEdit::TrailingPosition);
     clearButton_->setText(QStringLiteral("&Clear Search"));
-    clearButton_->setToolTip(QStringLiteral("&Clear Search"));
+    // A tooltip shows its text as it is: no mnemonic there.
+    clearButton_->setToolTip(QStringLiteral("Clear Search"));
     clearButton_->setVisible(false);
     connect(clearButton_, &QAction::triggered, this, [this] {
       if (listener_ != nullptr) listener_->ClearRequested();
