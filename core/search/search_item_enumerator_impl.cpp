@@ -23,10 +23,15 @@ constexpr char kSearchColumns[] =
     "                \n"
     "SELECT n.id AS id, n.section_id AS section_id, d.title AS title,\n"
     "iav.number_value AS icon, d.content_row AS content_row,\n";
-// snippet() reads and splits the hit's content: with a MATCH it runs for the rows whose
-// excerpt is asked for alone, on the one row under the same MATCH, which gives the same words.
+// snippet() reads and splits the hit's content. With a MATCH, the excerpts come from a second
+// statement of the MATCH alone, stepped only as far as the hits whose excerpt is asked for:
+// both give their rows in the index's rowid order. A row it cannot reach so is read on its own
+// (the MATCH again, bound to that row), which gives the same words.
 constexpr char kExcerptColumn[] = "snippet({search_note}, 8, '', '', '...', 10) AS excerpt\n";
 constexpr char kNoExcerptColumn[] = "'' AS excerpt\n";
+constexpr char kExcerpts[] =
+    "SELECT {search_note}.rowid, snippet({search_note}, 8, '', '', '...', 10) FROM "
+    "{search_note} WHERE %s";
 constexpr char kRowExcerpt[] =
     "SELECT snippet({search_note}, 8, '', '', '...', 10) FROM {search_note} WHERE %s AND "
     "{search_note}.rowid = :row";
@@ -134,7 +139,8 @@ bool SearchItemEnumeratorImpl::RunSearch() {
       withUpdated_ ? FormatSql(kUpdatedJoin, IdText(SystemAttribute::Updated)) : std::string();
   // Without a MATCH, snippet() has no phrases of its own to look for: such a search keeps its
   // excerpts in the statement.
-  const bool lateExcerpts = withExcerpts_ && !clauses.Match.empty();
+  // One note's hit has its excerpt in the statement too: it is one row.
+  const bool lateExcerpts = withExcerpts_ && !clauses.Match.empty() && noteId_.IsNull();
   const bool excerptColumn = withExcerpts_ && !lateExcerpts;
   // Kept only once it ran: a search that failed is tried again by the next MoveNext.
   auto rows = std::make_unique<PreparedStatement>(
@@ -143,6 +149,7 @@ bool SearchItemEnumeratorImpl::RunSearch() {
                     (excerptColumn ? kExcerptColumn : kNoExcerptColumn) + kSearchSource,
                 clauses.Match, scopeClause, IdText(SystemAttribute::Icon), updatedJoin, clauses.Joins, clauses.Conditions,
                 noteClause + limitClause));
+  excerptsSql_ = lateExcerpts ? FormatSql(kExcerpts, clauses.Match) : std::string();
   excerptSql_ = lateExcerpts ? FormatSql(kRowExcerpt, clauses.Match) : std::string();
   matchText_ = clauses.MatchText;
   if (!clauses.Match.empty()) rows->Bind(1, matchText_);
@@ -162,6 +169,19 @@ bool SearchItemEnumeratorImpl::ReadRow() {
 }
 
 std::string SearchItemEnumeratorImpl::ExcerptOf(int64_t indexRow) {
+  if (!excerptRows_) {
+    excerptRows_ = std::make_unique<PreparedStatement>(session_, excerptsSql_);
+    excerptRows_->Bind(1, matchText_);
+    excerptRowsMore_ = true;
+  }
+  while (excerptRowsMore_ && (!excerptRowsStepped_ || excerptRowId_ < indexRow)) {
+    excerptRowsMore_ = excerptRows_->Step();
+    excerptRowsStepped_ = true;
+    if (excerptRowsMore_) excerptRowId_ = excerptRows_->Integer(0);
+  }
+  if (excerptRowsMore_ && excerptRowId_ == indexRow) {
+    return excerptRows_->IsNull(1) ? std::string() : excerptRows_->Text(1);
+  }
   if (!excerpts_) excerpts_ = std::make_unique<PreparedStatement>(session_, excerptSql_);
   PreparedStatement& excerpt = excerpts_->Bind(1, matchText_).Bind(2, indexRow);
   std::string text;

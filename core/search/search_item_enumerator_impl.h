@@ -85,7 +85,13 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
   PocoUuid noteId_;
   std::string matchText_;
   std::unique_ptr<PreparedStatement> rows_;
-  // The excerpt of one row under the same MATCH, compiled at the first excerpt asked for.
+  // The MATCH's rows with their excerpts, stepped as far as the rows asked for, and the
+  // excerpt of one row under the same MATCH; compiled at the first excerpt asked for.
+  std::string excerptsSql_;
+  std::unique_ptr<PreparedStatement> excerptRows_;
+  bool excerptRowsStepped_ = false;
+  bool excerptRowsMore_ = false;
+  int64_t excerptRowId_ = 0;
   std::string excerptSql_;
   std::unique_ptr<PreparedStatement> excerpts_;
   bool more_ = false;

@@ -348,18 +348,35 @@ bool MeasureSearches(const std::string& file) {
     if (static_cast<size_t>(hits) != rawHits) std::printf("    (raw MATCH: %zu)\n", rawHits);
   }
   std::vector<double> firstRows;
+  std::vector<double> rawFirstRows;
+  const std::string tenthMatch = RawMatch(kTenthWord);
+  PreparedStatement rawExcerpts(
+      session, "SELECT note_id, title, snippet(search_note_vtable, 8, '', '', '...', 10) FROM "
+               "search_note_vtable WHERE search_note_vtable MATCH ?");
   for (int run = 0; run < kRuns; ++run) {
     firstRows.push_back(MillisecondsOf([&] {
       DestroyingPtr<Enumerator<const SearchItem*>> walk(
           notes.SearchItems(StringImpl(kTenthWord), NullUuid()));
       // Each row as the list shows it.
       for (int row = 0; row < kFirstRows && walk->MoveNext(); ++row) {
+        walk->GetCurrent()->GetTitle();
         walk->GetCurrent()->GetExcerpt();
       }
     }));
+    rawFirstRows.push_back(MillisecondsOf([&] {
+      rawExcerpts.Bind(1, tenthMatch);
+      size_t characters = 0;
+      for (int row = 0; row < kFirstRows && rawExcerpts.Step(); ++row) {
+        characters += rawExcerpts.Text(1).size() + rawExcerpts.Text(2).size();
+      }
+      rawExcerpts.Reset();
+      if (characters == 0) std::printf("    (no raw excerpts)\n");
+    }));
   }
-  std::printf("  first %d items of \"%s\" (%d hits) %6.2f ms median (aim: under 50 ms)\n",
-              kFirstRows, kTenthWord, TotalNotes() / 10, Median(firstRows));
+  std::printf("  first %d items of \"%s\" (%d hits) %6.2f ms median (aim: under 50 ms), raw "
+              "MATCH %6.2f ms, %5.2fx (aim: at most 1.5x)\n",
+              kFirstRows, kTenthWord, TotalNotes() / 10, Median(firstRows), Median(rawFirstRows),
+              Median(firstRows) / Median(rawFirstRows));
   return true;
 }
 
