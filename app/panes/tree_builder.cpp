@@ -11,6 +11,7 @@
 #include "panes/tree_list_utilities.h"
 #include "sessions/node_data.h"
 #include "sessions/outline_session.h"
+#include "sessions/scoped_transaction.h"
 #include "sessions/view.h"
 #include "sessions/view_session.h"
 #include "widgets/app_update.h"
@@ -62,6 +63,8 @@ void TreeBuilder::FillTree() {
   const KestrinCore::Uuid& rootId = outlineSession_ && outlineSession_->HasNoteId()
                                         ? outlineSession_->GetNoteId()
                                         : *GetNullUuid();
+  // The items and the notes their nodes show, under one lock of the file.
+  const ScopedReads reads(*manager_);
   const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
       manager_->GetNoteRepository()->GetTreeItems(sectionId_.Get(), rootId));
   if (!items) return;

@@ -70,6 +70,18 @@ void RunCipher(const EVP_CIPHER* cipher, bool encrypt, const uint8_t* key, const
     throw std::runtime_error("page cipher failed");
 }
 
+// A context that keeps the key's schedule; each page sets only its IV.
+EVP_CIPHER_CTX* KeyedCipherContext(bool encrypt, const uint8_t* key) {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  if (ctx == nullptr ||
+      EVP_CipherInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, nullptr, encrypt ? 1 : 0) != 1 ||
+      EVP_CIPHER_CTX_set_padding(ctx, 0) != 1) {
+    EVP_CIPHER_CTX_free(ctx);
+    return nullptr;
+  }
+  return ctx;
+}
+
 }  // namespace
 
 CipherParameters CipherParameters::Version4() { return CipherParameters{}; }
@@ -157,25 +169,76 @@ PageCodec::PageCodec(const CipherParameters& parameters, std::string_view passwo
     throw std::runtime_error("page HMAC set-up failed");
   }
   macTemplate_ = ctx;
+  mac_ = EVP_MAC_CTX_dup(ctx);
+  encrypt_ = KeyedCipherContext(true, key_.data());
+  decrypt_ = KeyedCipherContext(false, key_.data());
+  if (mac_ == nullptr || encrypt_ == nullptr || decrypt_ == nullptr) {
+    EVP_MAC_CTX_free(static_cast<EVP_MAC_CTX*>(mac_));
+    EVP_CIPHER_CTX_free(static_cast<EVP_CIPHER_CTX*>(encrypt_));
+    EVP_CIPHER_CTX_free(static_cast<EVP_CIPHER_CTX*>(decrypt_));
+    EVP_MAC_CTX_free(ctx);
+    WipeMemory(key_.data(), key_.size());
+    WipeMemory(hmacKey_.data(), hmacKey_.size());
+    throw std::runtime_error("page cipher set-up failed");
+  }
 }
 
 PageCodec::~PageCodec() {
+  // Freeing a context wipes the key material it holds.
+  EVP_MAC_CTX_free(static_cast<EVP_MAC_CTX*>(mac_));
+  EVP_CIPHER_CTX_free(static_cast<EVP_CIPHER_CTX*>(encrypt_));
+  EVP_CIPHER_CTX_free(static_cast<EVP_CIPHER_CTX*>(decrypt_));
   EVP_MAC_CTX_free(static_cast<EVP_MAC_CTX*>(macTemplate_));
   WipeMemory(key_.data(), key_.size());
   WipeMemory(hmacKey_.data(), hmacKey_.size());
 }
 
-void PageCodec::Mac(uint32_t pageNumber, const uint8_t* data, size_t size, uint8_t* out) const {
+void PageCodec::Mac(void* context, uint32_t pageNumber, const uint8_t* data, size_t size,
+                    uint8_t* out) const {
   const uint8_t pageBytes[4] = {
       static_cast<uint8_t>(pageNumber), static_cast<uint8_t>(pageNumber >> 8),
       static_cast<uint8_t>(pageNumber >> 16), static_cast<uint8_t>(pageNumber >> 24)};
-  EVP_MAC_CTX* ctx = EVP_MAC_CTX_dup(static_cast<EVP_MAC_CTX*>(macTemplate_));
+  auto* ctx = static_cast<EVP_MAC_CTX*>(context);
   size_t written = 0;
-  const bool ok = ctx != nullptr && EVP_MAC_update(ctx, data, size) == 1 &&
-                  EVP_MAC_update(ctx, pageBytes, sizeof pageBytes) == 1 &&
-                  EVP_MAC_final(ctx, out, &written, macSize_) == 1;
+  if (ctx == nullptr || EVP_MAC_update(ctx, data, size) != 1 ||
+      EVP_MAC_update(ctx, pageBytes, sizeof pageBytes) != 1 ||
+      EVP_MAC_final(ctx, out, &written, macSize_) != 1)
+    throw std::runtime_error("page HMAC failed");
+}
+
+void PageCodec::Mac(uint32_t pageNumber, const uint8_t* data, size_t size, uint8_t* out) const {
+  std::unique_lock<std::mutex> lock(contextsMutex_, std::try_to_lock);
+  if (lock.owns_lock()) {
+    // Initialising without a key starts over with the key it holds.
+    if (EVP_MAC_init(static_cast<EVP_MAC_CTX*>(mac_), nullptr, 0, nullptr) != 1)
+      throw std::runtime_error("page HMAC failed");
+    Mac(mac_, pageNumber, data, size, out);
+    return;
+  }
+  EVP_MAC_CTX* ctx = EVP_MAC_CTX_dup(static_cast<EVP_MAC_CTX*>(macTemplate_));
+  try {
+    Mac(ctx, pageNumber, data, size, out);
+  } catch (...) {
+    EVP_MAC_CTX_free(ctx);
+    throw;
+  }
   EVP_MAC_CTX_free(ctx);
-  if (!ok) throw std::runtime_error("page HMAC failed");
+}
+
+void PageCodec::Cipher(bool encrypt, const uint8_t* iv, const uint8_t* in, uint8_t* out,
+                       size_t size) const {
+  std::unique_lock<std::mutex> lock(contextsMutex_, std::try_to_lock);
+  if (!lock.owns_lock()) {
+    RunCipher(EVP_aes_256_cbc(), encrypt, key_.data(), iv, in, out, size);
+    return;
+  }
+  auto* ctx = static_cast<EVP_CIPHER_CTX*>(encrypt ? encrypt_ : decrypt_);
+  int written = 0;
+  int finalWritten = 0;
+  if (EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, iv, -1) != 1 ||
+      EVP_CipherUpdate(ctx, out, &written, in, static_cast<int>(size)) != 1 ||
+      EVP_CipherFinal_ex(ctx, out + written, &finalWritten) != 1)
+    throw std::runtime_error("page cipher failed");
 }
 
 void PageCodec::Encrypt(uint32_t pageNumber, const uint8_t* plain, uint8_t* out) const {
@@ -186,7 +249,7 @@ void PageCodec::Encrypt(uint32_t pageNumber, const uint8_t* plain, uint8_t* out)
   uint8_t* tail = out + pageSize - reserve;
   // The whole tail is random; its first bytes are the IV, the HMAC follows.
   RandomBytes(tail, reserve);
-  RunCipher(EVP_aes_256_cbc(), true, key_.data(), tail, plain + offset, out + offset, dataSize);
+  Cipher(true, tail, plain + offset, out + offset, dataSize);
   Mac(pageNumber, out + offset, dataSize + kIvSize, tail + kIvSize);
   if (pageNumber == 1) std::memcpy(out, salt_.data(), kCipherSaltSize);
 }
@@ -204,7 +267,7 @@ bool PageCodec::Decrypt(uint32_t pageNumber, const uint8_t* cipher, uint8_t* out
   uint8_t mac[64];
   Mac(pageNumber, cipher + offset, dataSize + kIvSize, mac);
   if (CRYPTO_memcmp(mac, tail + kIvSize, macSize_) != 0) return false;
-  RunCipher(EVP_aes_256_cbc(), false, key_.data(), tail, cipher + offset, out + offset, dataSize);
+  Cipher(false, tail, cipher + offset, out + offset, dataSize);
   std::memcpy(out + pageSize - reserve, tail, reserve);
   if (pageNumber == 1) std::memcpy(out, "SQLite format 3", kCipherSaltSize);
   return true;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -49,7 +50,9 @@ void WipeMemory(void* data, size_t size);
 void WipeString(std::string& text);
 
 // The keys of one file, derived once. Immutable after construction, so files that share a key
-// (a copy made from an encrypted database) share one codec across threads.
+// (a copy made from an encrypted database) share one codec across threads. Its OpenSSL contexts
+// are keyed once and reused page after page by one thread at a time; a thread that finds them
+// busy works on contexts of its own for that page.
 class PageCodec {
  public:
   // Runs the key derivation (the slow part, by design).
@@ -69,7 +72,10 @@ class PageCodec {
   bool Decrypt(uint32_t pageNumber, const uint8_t* cipher, uint8_t* out) const;
 
  private:
+  void Mac(void* ctx, uint32_t pageNumber, const uint8_t* data, size_t size, uint8_t* out) const;
   void Mac(uint32_t pageNumber, const uint8_t* data, size_t size, uint8_t* out) const;
+  // AES-CBC over the data area with the key, through the keyed context when it is free.
+  void Cipher(bool encrypt, const uint8_t* iv, const uint8_t* in, uint8_t* out, size_t size) const;
 
   CipherParameters parameters_;
   CipherSalt salt_;
@@ -77,8 +83,13 @@ class PageCodec {
   std::array<uint8_t, 64> hmacKey_{};
   size_t hmacKeySize_ = 32;
   size_t macSize_ = 0;
-  // An HMAC context keyed once; every page works on a copy of it.
+  // An HMAC context keyed once; a page whose thread finds the contexts busy works on a copy.
   void* macTemplate_ = nullptr;
+  // The reused contexts: the HMAC's, and AES's keyed for each direction.
+  mutable std::mutex contextsMutex_;
+  void* mac_ = nullptr;
+  void* encrypt_ = nullptr;
+  void* decrypt_ = nullptr;
 };
 
 // Encryption of scratch files (temporary databases, sort runs, statement journals) with a key

@@ -60,8 +60,20 @@ struct KeyState {
   // change counter at the start of every statement. The plain one is wiped after each use.
   std::vector<uint8_t> readRaw;
   std::vector<uint8_t> readPlain;
+  // The first page as last decrypted, kept while this connection holds a shared lock or more:
+  // no other connection writes the file meanwhile, and SQLite reads the page again at every
+  // statement for its change counter. Dropped (and wiped) when the lock goes, when this
+  // connection writes the page, and when the key or layout changes.
+  std::vector<uint8_t> firstPage;
 
-  ~KeyState() { WipeString(password); }
+  ~KeyState() {
+    WipeString(password);
+    ForgetFirstPage();
+  }
+  void ForgetFirstPage() {
+    WipeMemory(firstPage.data(), firstPage.size());
+    firstPage.clear();
+  }
   void SetKey(std::string_view newPassword) {
     WipeString(password);
     password.assign(newPassword);
@@ -69,6 +81,7 @@ struct KeyState {
     ForgetLayout();
   }
   void ForgetLayout() {
+    ForgetFirstPage();
     codec.reset();
     saltOnDisk = false;
     layoutVerified = false;
@@ -219,6 +232,9 @@ int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offse
       std::memset(slice, 0, sliceSize);
       shortRead = true;
       continue;
+    } else if (page == 0 && !s.firstPage.empty()) {
+      std::memcpy(slice, s.firstPage.data() + from, sliceSize);
+      continue;
     } else {
       const int rc = file->real->pMethods->xRead(file->real, raw.data(), static_cast<int>(pageSize),
                                                  pageStart);
@@ -231,6 +247,7 @@ int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offse
         continue;
       }
       if (page == 0 && LayoutMatches(s.parameters, plain.data())) s.layoutVerified = true;
+      if (page == 0 && s.lockLevel >= SQLITE_LOCK_SHARED) s.firstPage = plain;
     }
     std::memcpy(slice, plain.data() + (from - pageStart), sliceSize);
   }
@@ -288,6 +305,7 @@ int WriteDatabase(CipherFile* file, const uint8_t* data, int amount, sqlite3_int
     if (rc != SQLITE_OK) return rc;
     s.saltOnDisk = true;
   }
+  if (offset == 0) s.ForgetFirstPage();
   std::vector<uint8_t> out(static_cast<size_t>(pageSize));
   for (int64_t done = 0; done < amount; done += pageSize) {
     const uint8_t* plain = data + done;
@@ -457,6 +475,8 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
 }
 
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+  CipherFile* file = AsCipher(f);
+  if (size == 0 && file->kind == FileKind::Database) file->state->ForgetFirstPage();
   return Real(f)->pMethods->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) { return Real(f)->pMethods->xSync(Real(f), flags); }
@@ -479,7 +499,10 @@ int Lock(sqlite3_file* f, int level) {
 int Unlock(sqlite3_file* f, int level) {
   CipherFile* file = AsCipher(f);
   const int rc = file->real->pMethods->xUnlock(file->real, level);
-  if (rc == SQLITE_OK && file->state != nullptr) file->state->lockLevel = level;
+  if (rc == SQLITE_OK && file->state != nullptr) {
+    file->state->lockLevel = level;
+    if (level < SQLITE_LOCK_SHARED) file->state->ForgetFirstPage();
+  }
   return rc;
 }
 int CheckReservedLock(sqlite3_file* f, int* out) {

@@ -157,6 +157,25 @@ TEST_F(CipherVfsTest, TwoConnectionsShareANewFileWhicheverWritesFirst) {
   EXPECT_EQ(first.Text("SELECT count(*) FROM t"), "2");
 }
 
+TEST_F(CipherVfsTest, AReaderSeesEveryCommitMadeBetweenItsLocks) {
+  const std::string file = folder_.File("readers.db");
+  Db reader(file);
+  Db writer(file);
+  for (Db* db : {&reader, &writer}) db->Exec("PRAGMA key = 'pw'; PRAGMA cipher_page_size = 8192;");
+  writer.Exec("CREATE TABLE t(v)");
+  for (int round = 1; round <= 3; ++round) {
+    // Several statements under one shared lock, then one on its own.
+    reader.Exec("BEGIN");
+    EXPECT_EQ(reader.Text("SELECT count(*) FROM t"), std::to_string(round - 1));
+    EXPECT_EQ(reader.Text("SELECT count(*) FROM sqlite_master"), std::to_string(round));
+    reader.Exec("COMMIT");
+    writer.Exec("INSERT INTO t VALUES (" + std::to_string(round) + "); CREATE TABLE t" +
+                std::to_string(round) + "(v);");
+    EXPECT_EQ(reader.Text("SELECT count(*) FROM t"), std::to_string(round));
+    EXPECT_EQ(reader.Text("SELECT count(*) FROM sqlite_master"), std::to_string(round + 1));
+  }
+}
+
 TEST_F(CipherVfsTest, WrongOrMissingKeyIsNotADatabaseAndLeavesTheFileAlone) {
   const std::string file = folder_.File("secret.db");
   CreateEncrypted(file, "pw");

@@ -133,7 +133,7 @@ void NoteMapper::InsertNoteRow(Note& note) {
       ":position)",
       std::string(kNoteColumns));
   statements_.Get(insert).Bind(1, id).Bind(2, sectionId).Bind(3, parentId).Bind(4, position).Run();
-  const std::string group = SiblingFilter(note.GetOutline()->GetSectionId(), siblingsOf);
+  const std::string group = GroupKey(note.GetOutline()->GetSectionId(), siblingsOf.GetId());
   AfterOwnRowChange(&group, position);
   InsertValues(note);
   impl.GetValues().MarkWritten();
@@ -182,7 +182,7 @@ void NoteMapper::UpdateNoteRow(Note& note) {
     if (found) {
       // A note moved to another section is written before its new place is known; it joins
       // the group with the position it had, which keeps the group's cached last position true.
-      const std::string group = SiblingFilter(note.GetOutline()->GetSectionId(), siblingsOf);
+      const std::string group = GroupKey(note.GetOutline()->GetSectionId(), siblingsOf.GetId());
       AfterOwnRowChange(&group, kept);
     }
     return;
@@ -195,7 +195,7 @@ void NoteMapper::UpdateNoteRow(Note& note) {
   statements_.Get(update).Bind(1, sectionId).Bind(2, parentId).Bind(3, position).Bind(4, id).Run();
   // The group the row left may keep a cached last position that is now too high; that only
   // leaves a gap before its next appended note.
-  const std::string group = SiblingFilter(note.GetOutline()->GetSectionId(), siblingsOf);
+  const std::string group = GroupKey(note.GetOutline()->GetSectionId(), siblingsOf.GetId());
   AfterOwnRowChange(&group, position);
 }
 
@@ -283,11 +283,12 @@ void NoteMapper::InsertValueRow(const std::string& attributeId, const std::strin
 
 uint64_t NoteMapper::ComputeInsertPosition(const Uuid& sectionId, const Note& parent,
                                            uint64_t wanted) {
-  // Past the group's last sibling (an append), the neighbours are known without reading.
-  const std::string group = SiblingFilter(sectionId, parent);
-  if (const std::optional<uint64_t> last = CachedLastPosition(group); last && wanted > *last) {
-    return *last + kPositionStep;
-  }
+  // Past the group's last sibling (an append), the neighbours are known from the last alone,
+  // which one compiled query reads (and the group's cache then keeps) when it is not known.
+  const std::string group = GroupKey(sectionId, parent.GetId());
+  std::optional<uint64_t> last = CachedLastPosition(group);
+  if (!last) last = GetMaxChildPosition(parent.GetId(), sectionId);
+  if (wanted > *last) return *last + kPositionStep;
   const std::optional<uint64_t> previous = GetPositionBefore(sectionId, parent, wanted);
   const std::optional<uint64_t> next = GetPositionAtOrAfter(sectionId, parent, wanted);
   const uint64_t low = previous.value_or(0);

@@ -228,7 +228,13 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   int32_t CountFromScript(const SqlScript& script);
   const NoteFilterQueries& FilterQueries() const;
 
+  // The position of the group's sibling nearest to position by the comparison and order.
+  std::optional<uint64_t> NeighbourPosition(const char* comparison, const char* order,
+                                            const Uuid& sectionId, const Note& parent,
+                                            uint64_t position);
   std::string SiblingFilter(const Uuid& sectionId, const Note& parent) const;
+  // The key of a sibling group in the cache of last positions.
+  static std::string GroupKey(const Uuid& sectionId, const Uuid& parentId);
   // The largest position of a sibling group (0 for none) as last read or written, while
   // nothing else has touched a note row in the same transaction; appending to a group then
   // reads no sibling.

@@ -41,8 +41,13 @@ uint64_t NoteMapper::GetMinChildPosition(const Uuid& parentId, const Uuid& secti
   return position.isNull() ? 0 : position.value();
 }
 
+std::string NoteMapper::GroupKey(const Uuid& sectionId, const Uuid& parentId) {
+  // A parent lies in one section; the top level is named by its section.
+  return parentId.IsNull() ? "top " + UuidToStdString(sectionId) : UuidToStdString(parentId);
+}
+
 uint64_t NoteMapper::GetMaxChildPosition(const Uuid& parentId, const Uuid& sectionId) {
-  const std::string group = ChildrenFilter(parentId, sectionId);
+  const std::string group = GroupKey(sectionId, parentId);
   if (const std::optional<uint64_t> cached = CachedLastPosition(group)) return *cached;
   // Prepared once: imports ask this for nearly every note they add.
   static const std::string underParent =
@@ -96,28 +101,36 @@ void NoteMapper::AfterOwnRowChange(const std::string* group, uint64_t position) 
   if (found != lastPositions_.end() && position > found->second) found->second = position;
 }
 
+std::optional<uint64_t> NoteMapper::NeighbourPosition(const char* comparison, const char* order,
+                                                     const Uuid& sectionId, const Note& parent,
+                                                     uint64_t position) {
+  // Compiled once for each shape: every note written asks this of its group.
+  const bool topLevel = parent.GetId().IsNull();
+  const std::string sql = FormatSql(
+      "SELECT position FROM {note} WHERE %s AND position %s :position ORDER BY position %s "
+      "LIMIT 1",
+      std::string(topLevel ? "parent_id IS NULL AND section_id = :group"
+                           : "parent_id = :group"),
+      std::string(comparison), std::string(order));
+  PreparedStatement& read =
+      statements_.Get(sql)
+          .Bind(1, UuidToStdString(topLevel ? sectionId : parent.GetId()))
+          .Bind(2, static_cast<int64_t>(position));
+  if (!read.Step()) return std::nullopt;
+  const std::optional<uint64_t> found =
+      read.IsNull(0) ? std::nullopt : std::optional<uint64_t>(read.Integer(0));
+  read.Reset();
+  return found;
+}
+
 std::optional<uint64_t> NoteMapper::GetPositionAtOrAfter(const Uuid& sectionId, const Note& parent,
                                                          uint64_t position) {
-  const Poco::UInt64 from = position;
-  Poco::Nullable<Poco::UInt64> found;
-  GetSession() << FormatSql(
-      "SELECT position FROM {note} WHERE position >= %Lu AND %s ORDER BY position ASC LIMIT 1",
-      from, SiblingFilter(sectionId, parent)),
-      into(found), now;
-  if (found.isNull()) return std::nullopt;
-  return found.value();
+  return NeighbourPosition(">=", "ASC", sectionId, parent, position);
 }
 
 std::optional<uint64_t> NoteMapper::GetPositionBefore(const Uuid& sectionId, const Note& parent,
                                                       uint64_t position) {
-  const Poco::UInt64 below = position;
-  Poco::Nullable<Poco::UInt64> found;
-  GetSession() << FormatSql(
-      "SELECT position FROM {note} WHERE position < %Lu AND %s ORDER BY position DESC LIMIT 1",
-      below, SiblingFilter(sectionId, parent)),
-      into(found), now;
-  if (found.isNull()) return std::nullopt;
-  return found.value();
+  return NeighbourPosition("<", "DESC", sectionId, parent, position);
 }
 
 uint64_t NoteMapper::GetStoredPosition(const Uuid& noteId) {

@@ -1,8 +1,10 @@
 #include "notes/outline_impl.h"
 
 #include "api/note_repository.h"
+#include "api/unit_of_work.h"
 #include "base/boundary_guard.h"
 #include "base/exceptions.h"
+#include "notes/note_mapper.h"
 
 namespace KestrinCore {
 
@@ -31,7 +33,30 @@ NoteRepository& OutlineImpl::Notes() const {
 NoteImpl* OutlineImpl::Register(NoteImpl* note, uint64_t wanted) {
   Notes().Add(note);
   note->SetNewPosition(Wanted(wanted));
+  // A note just made has no children yet.
+  made_[PocoValueOf(note->GetId())] = MadeChild{PocoValueOf(note->GetId()), 0};
   return note;
+}
+
+std::optional<uint64_t> OutlineImpl::RememberedLastPosition(const Poco::UUID& parentId) {
+  const auto found = made_.find(parentId);
+  if (found == made_.end()) return std::nullopt;
+  UnitOfWork* work = entityManager_ ? entityManager_->GetUnitOfWork() : nullptr;
+  const PocoUuid lastId(found->second.lastId);
+  const Entity* last = work ? work->FindLoaded(lastId, EntityType::Note) : nullptr;
+  if (last == nullptr || work->GetEntityState(last) != EntityState::New) {
+    // Mostly a write of the pending notes, which ends every entry at once.
+    made_.clear();
+    return std::nullopt;
+  }
+  return found->second.position;
+}
+
+void OutlineImpl::RememberMade(const NoteImpl& note, const Poco::UUID& parentId,
+                               uint64_t wanted) {
+  // The mapper writes an append one step past the group's last stored position.
+  const uint64_t position = wanted - 1 + NoteMapper::kPositionStep;
+  made_[parentId] = MadeChild{PocoValueOf(note.GetId()), position};
 }
 
 bool OutlineImpl::IsInThisSection(const Note& note) const {
@@ -60,6 +85,7 @@ void OutlineImpl::Place(Note& note, const Note& parent, uint64_t wanted) {
     throw InvalidArgumentException("A note can only be moved within its own section here");
   }
   CheckNotUnderItself(note, parent);
+  made_.clear();
   NoteImpl& impl = AsNoteImpl(note);
   impl.SetParent(parent);
   impl.SetNewPosition(Wanted(wanted));
@@ -80,17 +106,26 @@ Note* OutlineImpl::AddLastChild(Note* parent) try {
 }
 
 Note* OutlineImpl::AppendChild(const Uuid& parentId) {
-  const uint64_t last = LastChildPosition(parentId);
-  return Register(new NoteImpl(PocoUuid(), this, parentId), last + 1);
+  return AppendChildWithId(parentId, PocoUuid());
 }
 
 Note* OutlineImpl::AppendChildWithId(const Note& parent, const Uuid& id) {
-  const uint64_t last = LastChildPosition(parent.GetId());
-  return Register(new NoteImpl(id, this, parent.GetId()), last + 1);
+  return AppendChildWithId(parent.GetId(), id);
+}
+
+Note* OutlineImpl::AppendChildWithId(const Uuid& parentId, const Uuid& id) {
+  const Poco::UUID& parentKey = PocoValueOf(parentId);
+  const std::optional<uint64_t> remembered = RememberedLastPosition(parentKey);
+  const uint64_t last = remembered ? *remembered : LastChildPosition(parentId);
+  NoteImpl* note = Register(new NoteImpl(id, this, parentId), last + 1);
+  // Only a wanted position past the stored last is an append the prediction holds for.
+  if (Wanted(last + 1) == last + 1) RememberMade(*note, parentKey, last + 1);
+  return note;
 }
 
 Note* OutlineImpl::AddFirstChild(Note* parent) try {
   const InterfaceScope interfaceScope;
+  made_.clear();
   // Read before registering: the read writes pending notes, and the new one would be written
   // at a place it is about to leave.
   const uint64_t first = FirstChildPosition(parent->GetId());
@@ -101,6 +136,8 @@ Note* OutlineImpl::AddFirstChild(Note* parent) try {
 
 Note* OutlineImpl::AddBefore(Note* sibling) try {
   const InterfaceScope interfaceScope;
+  // A place between siblings may move the later ones up when the note is written.
+  made_.clear();
   const uint64_t position = sibling->GetPosition();
   return Register(new NoteImpl(PocoUuid(), this, ParentOf(*sibling).GetId()), position);
 } catch (...) {
@@ -109,6 +146,7 @@ Note* OutlineImpl::AddBefore(Note* sibling) try {
 
 Note* OutlineImpl::AddAfter(Note* sibling) try {
   const InterfaceScope interfaceScope;
+  made_.clear();
   const uint64_t position = sibling->GetPosition();
   return Register(new NoteImpl(PocoUuid(), this, ParentOf(*sibling).GetId()), position + 1);
 } catch (...) {

@@ -266,5 +266,42 @@ TEST_F(OutlineStorageTest, AppendsFollowRowsThatChangedBesideThem) {
   ASSERT_EQ(manager->Commit(), ErrorCode::Success);
 }
 
+TEST_F(OutlineStorageTest, AppendedNotesWaitForTheCommitAndKeepTheirOrder) {
+  const auto rowsInSection = [&] {
+    return QueryColumn(SessionOf(*manager),
+                       "SELECT COUNT(*) FROM note WHERE section_id = '" + kSection + "'")
+        .at(0);
+  };
+  manager->BeginTransaction();
+  Note* a = Add("A");
+  Add("A1", a);
+  Note* b = Add("B");
+  Add("B1", b);
+  Add("A2", a);
+  // Appends under parents made here ask for no stored position, so nothing is written early.
+  EXPECT_EQ(rowsInSection(), "0");
+  ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"A:0", "A1:1", "A2:1", "B:0", "B1:1"}));
+
+  // Between appends under a stored parent: a removed append, a note placed before the first
+  // child, a write of the pending notes and a rollback.
+  manager->BeginTransaction();
+  Notes().Remove(Add("removed", a));
+  Add("A3", a);
+  SectionOutline().AddFirstChild(a)->SetTitle(StringImpl("A0"));
+  Add("A4", a);
+  ASSERT_EQ(manager->Flush(), ErrorCode::Success);
+  Add("A5", a);
+  ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+  manager->BeginTransaction();
+  Add("rolled back", a);
+  manager->Rollback();
+  manager->BeginTransaction();
+  Add("A6", a);
+  ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+  EXPECT_EQ(Tree(), (std::vector<std::string>{"A:0", "A0:1", "A1:1", "A2:1", "A3:1", "A4:1",
+                                              "A5:1", "A6:1", "B:0", "B1:1"}));
+}
+
 }  // namespace
 }  // namespace KestrinCore

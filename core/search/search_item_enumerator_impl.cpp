@@ -21,11 +21,20 @@ namespace {
 // CROSS JOIN keeps that order: the other way round SQLite may run the MATCH for every note.
 constexpr char kSearchColumns[] =
     "                \n"
-    "SELECT n.id AS id, n.section_id AS section_id, tav.text_value AS title,\n"
-    "iav.number_value AS icon,\n";
-// Callers that show no excerpt are spared it: snippet() reads and splits the hit's content.
+    "SELECT n.id AS id, n.section_id AS section_id, d.title AS title,\n"
+    "iav.number_value AS icon, d.content_row AS content_row,\n";
+// snippet() reads and splits the hit's content. With a MATCH, the excerpts come from a second
+// statement of the MATCH alone, stepped only as far as the hits whose excerpt is asked for:
+// both give their rows in the index's rowid order. A row it cannot reach so is read on its own
+// (the MATCH again, bound to that row), which gives the same words.
 constexpr char kExcerptColumn[] = "snippet({search_note}, 8, '', '', '...', 10) AS excerpt\n";
 constexpr char kNoExcerptColumn[] = "'' AS excerpt\n";
+constexpr char kExcerpts[] =
+    "SELECT {search_note}.rowid, snippet({search_note}, 8, '', '', '...', 10) FROM "
+    "{search_note} WHERE %s";
+constexpr char kRowExcerpt[] =
+    "SELECT snippet({search_note}, 8, '', '', '...', 10) FROM {search_note} WHERE %s AND "
+    "{search_note}.rowid = :row";
 // The Updated value is one more index probe and row a hit: left out for callers without dates.
 constexpr char kUpdatedColumn[] = "uav.number_value AS updated,\n";
 constexpr char kNoUpdatedColumn[] = "0 AS updated,\n";
@@ -34,23 +43,21 @@ constexpr char kUpdatedJoin[] =
     "AND uav.attribute_id = '%s'\n";
 constexpr char kSearchSource[] =
     "FROM {search_note}\n"
-    "CROSS JOIN (SELECT rowid AS content_row, note_id FROM {search_note_data}) d\n"
+    "CROSS JOIN (SELECT rowid AS content_row, note_id, title FROM {search_note_data}) d\n"
     "ON d.content_row = {search_note}.rowid\n"
     "CROSS JOIN {note} n ON n.id = d.note_id %[1]s\n"
-    "%[5]s\n"
-    "LEFT OUTER JOIN {attribute_value} tav ON tav.note_id = n.id\n"
-    "AND tav.attribute_id = '%[2]s'\n"
+    "%[4]s\n"
     "LEFT OUTER JOIN {attribute_value} iav ON iav.note_id = n.id\n"
-    "AND iav.attribute_id = '%[3]s'\n"
-    "%[4]s"
-    "WHERE %[0]s %[6]s\n"
-    "%[7]s\n";
+    "AND iav.attribute_id = '%[2]s'\n"
+    "%[3]s"
+    "WHERE %[0]s %[5]s\n"
+    "%[6]s\n";
 // One note's hit: the index seeks its row instead of running the whole MATCH.
 constexpr char kNoteClause[] =
     "AND {search_note}.rowid = (SELECT rowid FROM {search_note_data} WHERE note_id = '%s')";
 
 // The columns of the statement.
-enum Column { kId, kSectionId, kTitle, kIcon, kUpdated, kExcerpt };
+enum Column { kId, kSectionId, kTitle, kIcon, kIndexRow, kUpdated, kExcerpt };
 
 std::string IdText(int32_t systemIndex) {
   return UuidToStdString(SystemAttributeIdAt(systemIndex));
@@ -66,6 +73,22 @@ void SearchItemImpl::Set(const Uuid& noteId, std::string title, int32_t icon, in
   updated_ = updated;
   sectionId_ = PocoUuid(sectionId);
   excerpt_ = StringImpl(std::move(excerpt));
+  excerptSource_ = nullptr;
+}
+
+void SearchItemImpl::SetExcerptSource(SearchItemEnumeratorImpl* source, int64_t indexRow) {
+  excerptSource_ = source;
+  indexRow_ = indexRow;
+}
+
+const String& SearchItemImpl::GetExcerpt() const {
+  if (excerptSource_ != nullptr) {
+    SearchItemEnumeratorImpl* source = excerptSource_;
+    excerptSource_ = nullptr;
+    excerpt_ = StringImpl(Guard("SearchItem GetExcerpt", std::string(),
+                                [&] { return source->ExcerptOf(indexRow_); }));
+  }
+  return excerpt_;
 }
 
 SearchItemEnumeratorImpl::SearchItemEnumeratorImpl(
@@ -114,14 +137,20 @@ bool SearchItemEnumeratorImpl::RunSearch() {
       noteId_.IsNull() ? std::string() : FormatSql(kNoteClause, UuidToStdString(noteId_)) + "\n";
   const std::string updatedJoin =
       withUpdated_ ? FormatSql(kUpdatedJoin, IdText(SystemAttribute::Updated)) : std::string();
+  // Without a MATCH, snippet() has no phrases of its own to look for: such a search keeps its
+  // excerpts in the statement.
+  // One note's hit has its excerpt in the statement too: it is one row.
+  const bool lateExcerpts = withExcerpts_ && !clauses.Match.empty() && noteId_.IsNull();
+  const bool excerptColumn = withExcerpts_ && !lateExcerpts;
   // Kept only once it ran: a search that failed is tried again by the next MoveNext.
   auto rows = std::make_unique<PreparedStatement>(
       session_,
       FormatSql(std::string(kSearchColumns) + (withUpdated_ ? kUpdatedColumn : kNoUpdatedColumn) +
-                    (withExcerpts_ ? kExcerptColumn : kNoExcerptColumn) + kSearchSource,
-                clauses.Match, scopeClause, IdText(SystemAttribute::Title),
-                IdText(SystemAttribute::Icon), updatedJoin, clauses.Joins, clauses.Conditions,
+                    (excerptColumn ? kExcerptColumn : kNoExcerptColumn) + kSearchSource,
+                clauses.Match, scopeClause, IdText(SystemAttribute::Icon), updatedJoin, clauses.Joins, clauses.Conditions,
                 noteClause + limitClause));
+  excerptsSql_ = lateExcerpts ? FormatSql(kExcerpts, clauses.Match) : std::string();
+  excerptSql_ = lateExcerpts ? FormatSql(kRowExcerpt, clauses.Match) : std::string();
   matchText_ = clauses.MatchText;
   if (!clauses.Match.empty()) rows->Bind(1, matchText_);
   more_ = rows->Step();
@@ -135,7 +164,32 @@ bool SearchItemEnumeratorImpl::ReadRow() {
   current_->Set(PocoUuid(row.Text(kId)), row.Text(kTitle),
                 static_cast<int32_t>(row.Integer(kIcon)), row.Integer(kUpdated),
                 PocoUuid(row.Text(kSectionId)), row.Text(kExcerpt));
+  if (!excerptSql_.empty()) current_->SetExcerptSource(this, row.Integer(kIndexRow));
   return true;
+}
+
+std::string SearchItemEnumeratorImpl::ExcerptOf(int64_t indexRow) {
+  if (!excerptRows_) {
+    excerptRows_ = std::make_unique<PreparedStatement>(session_, excerptsSql_);
+    excerptRows_->Bind(1, matchText_);
+    excerptRowsMore_ = true;
+  }
+  while (excerptRowsMore_ && (!excerptRowsStepped_ || excerptRowId_ < indexRow)) {
+    excerptRowsMore_ = excerptRows_->Step();
+    excerptRowsStepped_ = true;
+    if (excerptRowsMore_) excerptRowId_ = excerptRows_->Integer(0);
+  }
+  if (excerptRowsMore_ && excerptRowId_ == indexRow) {
+    return excerptRows_->IsNull(1) ? std::string() : excerptRows_->Text(1);
+  }
+  if (!excerpts_) excerpts_ = std::make_unique<PreparedStatement>(session_, excerptSql_);
+  PreparedStatement& excerpt = excerpts_->Bind(1, matchText_).Bind(2, indexRow);
+  std::string text;
+  if (excerpt.Step()) {
+    if (!excerpt.IsNull(0)) text = excerpt.Text(0);
+    excerpt.Reset();
+  }
+  return text;
 }
 
 }  // namespace KestrinCore

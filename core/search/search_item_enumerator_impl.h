@@ -1,8 +1,9 @@
 // Search results: one item per hit of a search-language query over the full-text index, with
 // the note's title, icon, update time, section and a short excerpt of its text. The statement
 // is built at the first MoveNext and steps one hit per MoveNext, so that a caller who reads the
-// first rows of many hits pays for those rows (and their excerpts) alone; until the last hit or
-// the enumerator's end the statement keeps its read of the notebook open. MoveNext never
+// first rows of many hits pays for those rows alone; an excerpt is made only when its item is
+// asked for it, as it reads and splits the hit's whole text. Until the last hit or the
+// enumerator's end the statement keeps its read of the notebook open. MoveNext never
 // raises: an error (a malformed expression, a lost connection) is logged and answers "no more
 // hits".
 #pragma once
@@ -24,6 +25,7 @@ class Session;
 namespace KestrinCore {
 
 class PreparedStatement;
+class SearchItemEnumeratorImpl;
 
 class SearchItemImpl : public SearchItem {
  public:
@@ -32,10 +34,13 @@ class SearchItemImpl : public SearchItem {
   int32_t GetIcon() const override { return icon_; }
   int64_t GetUpdated() const override { return updated_; }
   const Uuid& GetSectionId() const override { return sectionId_; }
-  const String& GetExcerpt() const override { return excerpt_; }
+  // Made at the first call when the item came without one; empty when that fails.
+  const String& GetExcerpt() const override;
 
   void Set(const Uuid& noteId, std::string title, int32_t icon, int64_t updated,
            const Uuid& sectionId, std::string excerpt);
+  // The excerpt is left to the enumerator, from the hit's row of the full-text index.
+  void SetExcerptSource(SearchItemEnumeratorImpl* source, int64_t indexRow);
 
  private:
   PocoUuid noteId_;
@@ -43,7 +48,9 @@ class SearchItemImpl : public SearchItem {
   int32_t icon_ = 0;
   int64_t updated_ = 0;
   PocoUuid sectionId_;
-  StringImpl excerpt_;
+  mutable StringImpl excerpt_;
+  mutable SearchItemEnumeratorImpl* excerptSource_ = nullptr;
+  int64_t indexRow_ = 0;
 };
 
 class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
@@ -62,6 +69,8 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
   bool MoveNext() override;
   // Null before the first hit; the same item is overwritten by every MoveNext.
   const SearchItem* GetCurrent() override { return current_.get(); }
+  // The excerpt of the hit in that row of the full-text index.
+  std::string ExcerptOf(int64_t indexRow);
 
  private:
   bool RunSearch();
@@ -76,6 +85,15 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
   PocoUuid noteId_;
   std::string matchText_;
   std::unique_ptr<PreparedStatement> rows_;
+  // The MATCH's rows with their excerpts, stepped as far as the rows asked for, and the
+  // excerpt of one row under the same MATCH; compiled at the first excerpt asked for.
+  std::string excerptsSql_;
+  std::unique_ptr<PreparedStatement> excerptRows_;
+  bool excerptRowsStepped_ = false;
+  bool excerptRowsMore_ = false;
+  int64_t excerptRowId_ = 0;
+  std::string excerptSql_;
+  std::unique_ptr<PreparedStatement> excerpts_;
   bool more_ = false;
   std::unique_ptr<SearchItemImpl> current_;
 };

@@ -424,6 +424,12 @@ TEST_F(SearchStorageTest, TheExcerptOfOneNoteIsTheOneItsHitHas) {
             notes.GetSearchExcerpt(StringImpl(query), PocoUuid(scope), hit.GetNoteId()));
         EXPECT_STREQ(one->c_str(), hit.GetExcerpt().c_str());
       }
+      // Asked of some hits only, past hits not asked and notes of the deleted items.
+      DestroyingPtr<Enumerator<const SearchItem*>> again(
+          notes.SearchItems(StringImpl(query), PocoUuid(scope)));
+      for (size_t row = 0; again->MoveNext(); ++row) {
+        if (row % 2 == 1) EXPECT_EQ(again->GetCurrent()->GetExcerpt().c_str(), excerpts.at(row));
+      }
       // Hits, and excerpts that are more than empty texts.
       EXPECT_FALSE(std::all_of(excerpts.begin(), excerpts.end(),
                                [](const std::string& e) { return e.empty(); }));

@@ -5,8 +5,10 @@
 // service, the index rebuilt over them, five searches and a filter session each against the
 // raw MATCH they generate (the items walked, and walked with every title and excerpt read as a
 // result list shows them), and the opening, plain and encrypted, up to the first section's
-// outline, each in a fresh process so that its peak memory is its own. Every figure is also
-// given as a ratio. Arguments set other numbers of notes.
+// outline, each in a fresh process so that its peak memory is its own, with the walk of that
+// outline (every note read as the tree view reads it, under one lock of the file as the
+// program reads it) on its own. Every figure is also given as a ratio. Arguments set other
+// numbers of notes.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -346,26 +348,44 @@ bool MeasureSearches(const std::string& file) {
     if (static_cast<size_t>(hits) != rawHits) std::printf("    (raw MATCH: %zu)\n", rawHits);
   }
   std::vector<double> firstRows;
+  std::vector<double> rawFirstRows;
+  const std::string tenthMatch = RawMatch(kTenthWord);
+  PreparedStatement rawExcerpts(
+      session, "SELECT note_id, title, snippet(search_note_vtable, 8, '', '', '...', 10) FROM "
+               "search_note_vtable WHERE search_note_vtable MATCH ?");
   for (int run = 0; run < kRuns; ++run) {
     firstRows.push_back(MillisecondsOf([&] {
       DestroyingPtr<Enumerator<const SearchItem*>> walk(
           notes.SearchItems(StringImpl(kTenthWord), NullUuid()));
       // Each row as the list shows it.
       for (int row = 0; row < kFirstRows && walk->MoveNext(); ++row) {
+        walk->GetCurrent()->GetTitle();
         walk->GetCurrent()->GetExcerpt();
       }
     }));
+    rawFirstRows.push_back(MillisecondsOf([&] {
+      rawExcerpts.Bind(1, tenthMatch);
+      size_t characters = 0;
+      for (int row = 0; row < kFirstRows && rawExcerpts.Step(); ++row) {
+        characters += rawExcerpts.Text(1).size() + rawExcerpts.Text(2).size();
+      }
+      rawExcerpts.Reset();
+      if (characters == 0) std::printf("    (no raw excerpts)\n");
+    }));
   }
-  std::printf("  first %d items of \"%s\" (%d hits) %6.2f ms median (aim: under 50 ms)\n",
-              kFirstRows, kTenthWord, TotalNotes() / 10, Median(firstRows));
+  std::printf("  first %d items of \"%s\" (%d hits) %6.2f ms median (aim: under 50 ms), raw "
+              "MATCH %6.2f ms, %5.2fx (aim: at most 1.5x)\n",
+              kFirstRows, kTenthWord, TotalNotes() / 10, Median(firstRows), Median(rawFirstRows),
+              Median(firstRows) / Median(rawFirstRows));
   return true;
 }
 
 // In the child process: open, take the first section's outline and walk its tree, reading
-// each note as the tree view shows it.
-int MeasureOpening(const std::string& file, const std::string& password) {
+// each note as the tree view shows it; the walk's milliseconds go to the parent through fd.
+int MeasureOpening(const std::string& file, const std::string& password, int fd) {
   size_t shown = 0;
   bool opened = false;
+  double walkMs = 0;
   const double ms = MillisecondsOf([&] {
     DestroyingPtr<EntityManager> manager = Open(file, password);
     if (!manager) return;
@@ -376,10 +396,14 @@ int MeasureOpening(const std::string& file, const std::string& password) {
     const PocoUuid first(sections->Get(0)->GetId());
     manager->GetOutline(first);
     NoteRepository& notes = *manager->GetNoteRepository();
-    DestroyingPtr<Enumerator<const TreeItem*>> items(notes.GetTreeItems(first, NullUuid()));
-    while (items->MoveNext()) {
-      if (notes.Find(items->GetCurrent()->GetId()) != nullptr) ++shown;
-    }
+    walkMs = MillisecondsOf([&] {
+      BeginConnectionReads(manager->GetConnection());
+      DestroyingPtr<Enumerator<const TreeItem*>> items(notes.GetTreeItems(first, NullUuid()));
+      while (items->MoveNext()) {
+        if (notes.Find(items->GetCurrent()->GetId()) != nullptr) ++shown;
+      }
+      EndConnectionReads(manager->GetConnection());
+    });
   });
   // The peak of this process image: ru_maxrss would carry the builder's peak over the exec.
   double peakMb = 0;
@@ -387,20 +411,32 @@ int MeasureOpening(const std::string& file, const std::string& password) {
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmHWM:", 0) == 0) peakMb = std::atof(line.c_str() + 6) / 1024.0;
   }
-  std::printf("  open %-9s to the first outline (%zu notes) %8.1f ms  peak RSS %6.1f MB%s\n",
-              password.empty() ? "plain" : "encrypted", shown, ms, peakMb,
+  std::printf("  open %-9s to the first outline (%zu notes) %8.1f ms  walk %7.1f ms  peak RSS "
+              "%6.1f MB%s\n",
+              password.empty() ? "plain" : "encrypted", shown, ms, walkMs, peakMb,
               opened ? "" : "  (did not open)");
+  if (write(fd, &walkMs, sizeof walkMs) != static_cast<ssize_t>(sizeof walkMs)) return 1;
   return opened && shown == kNotesPerSection ? 0 : 1;
 }
 
-int RunChild(const char* self, const std::string& file, const std::string& password) {
+// The child's exit code; walkMs is its walk.
+int RunChild(const char* self, const std::string& file, const std::string& password,
+             double& walkMs) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return 1;
   const pid_t child = fork();
   if (child == 0) {
+    close(pipeFds[0]);
     const std::string perSection = std::to_string(kNotesPerSection);
-    execl(self, self, "--open", file.c_str(), password.c_str(), perSection.c_str(),
+    const std::string fd = std::to_string(pipeFds[1]);
+    execl(self, self, "--open", file.c_str(), password.c_str(), perSection.c_str(), fd.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(pipeFds[1]);
+  walkMs = 0;
+  if (read(pipeFds[0], &walkMs, sizeof walkMs) != static_cast<ssize_t>(sizeof walkMs)) walkMs = 0;
+  close(pipeFds[0]);
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
@@ -443,8 +479,12 @@ bool MeasureSize(const char* self, PerNote& perNote) {
               contentMs / rawContentMs);
   if (!MeasureSearches(content)) return false;
   std::printf("  opening (aim: encrypted under 200 ms besides the key derivation, 100 MB)\n");
-  int failed = RunChild(self, plain, "");
-  failed |= RunChild(self, encrypted, kPassword);
+  double plainWalk = 0;
+  double encryptedWalk = 0;
+  int failed = RunChild(self, plain, "", plainWalk);
+  failed |= RunChild(self, encrypted, kPassword, encryptedWalk);
+  std::printf("  walk of the first outline, encrypted %5.2fx plain (aim: at most 1.3x)\n",
+              plainWalk > 0 ? encryptedWalk / plainWalk : 0.0);
   perNote = {TotalNotes(), plainMs / TotalNotes(), contentMs / TotalNotes()};
   return failed == 0;
 }
@@ -452,9 +492,9 @@ bool MeasureSize(const char* self, PerNote& perNote) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::string(argv[1]) == "--open") {
+  if (argc == 6 && std::string(argv[1]) == "--open") {
     kNotesPerSection = std::atoi(argv[4]);
-    return MeasureOpening(argv[2], argv[3]);
+    return MeasureOpening(argv[2], argv[3], std::atoi(argv[5]));
   }
   setvbuf(stdout, nullptr, _IONBF, 0);
   std::vector<int> sizes = {10000, 100000};

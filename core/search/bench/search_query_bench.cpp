@@ -1,11 +1,13 @@
 // Speed of the search front end: typical typed queries, the exported validity test and
-// quoting, and texts long enough to show that the cost per word stays flat.
+// quoting, texts up to the word limit to show that the cost per word stays flat, and the
+// refusal of a pasted page beyond the limit.
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "api/object_deleter.h"
 #include "api/search.h"
+#include "base/exceptions.h"
 #include "base/string_impl.h"
 #include "search/search_query_parser.h"
 
@@ -61,11 +63,30 @@ int main() {
       }
     }
   });
-  for (const int words : {1000, 10000, 100000}) {
+  // Words() ends with one word more than it is asked for.
+  constexpr int kLimit = static_cast<int>(kMaxSearchWords) - 1;
+  for (const int words : {kLimit / 16, kLimit / 4, kLimit}) {
     const std::string text = Words(words);
-    const std::string label = "parse and write of " + std::to_string(words) + " words";
-    Measure(label.c_str(), words, "word",
-            [&] { sink += ParseSearchQuery(text)->ToString().size(); });
+    const int rounds = kRounds / 10;
+    const std::string label = "parse and write of " + std::to_string(words + 1) + " words";
+    Measure(label.c_str(), rounds * (words + 1), "word", [&] {
+      for (int round = 0; round < rounds; ++round) {
+        sink += ParseSearchQuery(text)->ToString().size();
+      }
+    });
+  }
+  const std::string page = Words(100000);
+  int refused = 0;
+  Measure("refusal of a 100000-word text", 1, "text", [&] {
+    try {
+      ParseSearchQuery(page);
+    } catch (const InvalidArgumentException&) {
+      ++refused;
+    }
+  });
+  if (refused != 1) {
+    std::printf("the 100000-word text was not refused\n");
+    return 1;
   }
   std::printf("(checksum %zu)\n", sink);
   return 0;
