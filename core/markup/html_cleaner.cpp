@@ -2,11 +2,15 @@
 
 #include <tidy/tidy.h>
 #include <tidy/tidybuffio.h>
+#include <tinyxml2.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/unicode.h"
 
@@ -83,6 +87,238 @@ std::string EscapeServerSections(std::string_view html) {
   }
   return out;
 }
+
+// Tidy's parser recurses once for every element it holds open and runs out of stack somewhere
+// in the tens of thousands, so what it is given nests no deeper than this: the tags of deeper
+// elements are left out and their text stays. The count is an upper bound of tidy's own
+// nesting but for the levels tidy adds itself (a "tbody", an "li" around a nested list), which
+// at most double it.
+constexpr size_t kMaxTidyNesting = 1000;
+// The markup readers behind the cleaner (tinyxml2) refuse documents nested deeper than
+// TINYXML2_MAX_ELEMENT_DEPTH; the cleaned output stays below it, with room for the levels its
+// readers wrap around it.
+constexpr int kMaxNesting = 64;
+static_assert(kMaxNesting < TINYXML2_MAX_ELEMENT_DEPTH);
+
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool IsVoidElement(std::string_view name) {
+  return IsOneOf(name, {"area", "base", "basefont", "bgsound", "br", "col", "command", "embed",
+                        "frame", "hr", "image", "img", "input", "isindex", "keygen", "link",
+                        "meta", "param", "source", "spacer", "track", "wbr"});
+}
+
+bool IsInlineElement(std::string_view name) {
+  return IsOneOf(name, {"a",   "abbr", "acronym", "b",      "bdi",    "bdo",   "big",  "blink",
+                        "button", "cite", "code", "data",   "del",    "dfn",   "em",   "font",
+                        "i",   "ins",  "kbd",     "label",  "mark",   "nobr",  "q",    "s",
+                        "samp", "small", "span",  "strike", "strong", "sub",   "sup",  "time",
+                        "tt",  "u",    "var"});
+}
+
+// Start tags that end an open paragraph.
+bool EndsParagraph(std::string_view name) {
+  return IsOneOf(name, {"address", "article", "aside", "blockquote", "center", "details",
+                        "dialog", "dir", "div", "dl", "dd", "dt", "fieldset", "figcaption",
+                        "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6",
+                        "header", "hgroup", "hr", "li", "listing", "main", "menu", "nav", "ol",
+                        "p", "pre", "section", "table", "ul", "xmp"});
+}
+
+// Elements an end tag does not reach past: the end belongs to something inside them.
+bool IsScopeBoundary(std::string_view name) {
+  return IsOneOf(name, {"applet", "button", "caption", "html", "marquee", "math", "object",
+                        "select", "svg", "table", "td", "template", "th"});
+}
+
+// The open elements of the input as tidy nests them, counted from above: an element is open
+// from its start tag to its end tag or to the start tag that implies its end. Where tidy might
+// keep an element open, it counts as open. A "font" tidy opens again in every block that
+// follows, so only its own end tag closes it: ends of the elements around it leave it open.
+class NestingBound {
+ public:
+  std::string Apply(std::string_view html) {
+    std::string out;
+    out.reserve(html.size());
+    for (size_t i = 0; i < html.size();) {
+      const std::string_view rest = html.substr(i);
+      size_t end = 0;
+      if (rest.starts_with("<!--")) {
+        const size_t close = rest.find("-->", 4);
+        end = close == std::string_view::npos ? rest.size() : close + 3;
+      } else if (rest.starts_with("<!") || rest.starts_with("<?")) {
+        end = std::min(rest.find('>'), rest.size() - 1) + 1;
+      } else if (rest.starts_with("</") && rest.size() > 2 && IsAsciiLetter(rest[2])) {
+        end = std::min(rest.find('>'), rest.size() - 1) + 1;
+        if (EndTag(Name(rest.substr(2)))) out.append(rest.substr(0, end));
+        i += end;
+        continue;
+      } else if (rest.size() > 1 && rest[0] == '<' && IsAsciiLetter(rest[1])) {
+        end = TagLength(rest);
+        const std::string name = Name(rest.substr(1));
+        const bool selfClosed = end >= 2 && rest.substr(0, end).ends_with("/>");
+        if (StartTag(name, selfClosed || IsVoidElement(name))) out.append(rest.substr(0, end));
+        i += end;
+        if (!selfClosed && (name == "script" || name == "style")) {
+          // Their text is no markup to tidy: up to their end tag it passes as it is.
+          size_t close = i;
+          const std::string endTag = "</" + name;
+          while (close < html.size() && !StartsWithNoCase(html.substr(close), endTag)) {
+            close = html.find('<', close + 1);
+            if (close == std::string_view::npos) close = html.size();
+          }
+          out.append(html.substr(i, close - i));
+          i = close;
+        }
+        continue;
+      } else {
+        end = std::min(rest.find('<', 1), rest.size());
+      }
+      out.append(rest.substr(0, end));
+      i += end;
+    }
+    return out;
+  }
+
+ private:
+  struct Open {
+    std::string name;
+    bool kept;
+  };
+
+  static bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+  static bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t k = 0; k < prefix.size(); ++k) {
+      if (std::tolower(static_cast<unsigned char>(text[k])) != prefix[k]) return false;
+    }
+    return true;
+  }
+
+  static std::string Name(std::string_view text) {
+    std::string name;
+    for (char c : text) {
+      const bool part = IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == ':' || c == '-' ||
+                        c == '_' || c == '.';
+      if (!part) break;
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name;
+  }
+
+  // A start tag up to its ">" outside quoted values, or the rest of the text.
+  static size_t TagLength(std::string_view tag) {
+    char quote = 0;
+    for (size_t j = 1; j < tag.size(); ++j) {
+      if (quote == 0 && (tag[j] == '"' || tag[j] == '\'')) {
+        quote = tag[j];
+      } else if (quote != 0 && tag[j] == quote) {
+        quote = 0;
+      } else if (quote == 0 && tag[j] == '>') {
+        return j + 1;
+      }
+    }
+    return tag.size();
+  }
+
+  // The innermost open element of the name whose end would close only elements that allows
+  // (and fonts, which stay open); npos for none. The search looks only this far down, so that
+  // a hostile document costs linear time; what it does not find stays open.
+  static constexpr size_t kSearchDepth = 64;
+  template <typename Passable>
+  size_t FindOpen(std::initializer_list<std::string_view> names, Passable passable) const {
+    const size_t last = open_.size() > kSearchDepth ? open_.size() - kSearchDepth : 0;
+    for (size_t k = open_.size(); k-- > last;) {
+      if (IsOneOf(open_[k].name, names)) return k;
+      if (open_[k].name != "font" && !passable(open_[k].name)) break;
+    }
+    return std::string::npos;
+  }
+
+  // Closes the element and those inside it, except fonts.
+  void CloseAt(size_t at) {
+    std::vector<Open> fonts;
+    for (size_t k = at; k < open_.size(); ++k) {
+      if (k != at && open_[k].name == "font") {
+        fonts.push_back(std::move(open_[k]));
+      } else if (open_[k].kept) {
+        --kept_;
+      }
+    }
+    open_.resize(at);
+    for (Open& font : fonts) {
+      if (font.kept) ++kept_;
+      open_.push_back(std::move(font));
+    }
+  }
+
+  // Closes what the start tag of the name implies ends; true while something was closed.
+  bool CloseImplied(std::string_view name) {
+    const auto inlineOrParagraph = [](std::string_view open) {
+      return IsInlineElement(open) || open == "p";
+    };
+    size_t at = std::string::npos;
+    if (EndsParagraph(name)) at = FindOpen({"p"}, IsInlineElement);
+    if (at == std::string::npos && name == "li") at = FindOpen({"li"}, inlineOrParagraph);
+    if (at == std::string::npos && IsOneOf(name, {"dd", "dt"})) {
+      at = FindOpen({"dd", "dt"}, inlineOrParagraph);
+    }
+    if (at == std::string::npos && IsOneOf(name, {"td", "th", "tr", "tbody", "thead", "tfoot"})) {
+      at = FindOpen({"td", "th"}, inlineOrParagraph);
+    }
+    if (at == std::string::npos && IsOneOf(name, {"tr", "tbody", "thead", "tfoot"})) {
+      at = FindOpen({"tr"}, inlineOrParagraph);
+    }
+    if (at == std::string::npos && IsOneOf(name, {"tbody", "thead", "tfoot"})) {
+      at = FindOpen({"tbody", "thead", "tfoot"}, inlineOrParagraph);
+    }
+    if (at == std::string::npos && IsOneOf(name, {"option", "optgroup"})) {
+      at = FindOpen({"option"}, IsInlineElement);
+    }
+    if (at == std::string::npos && name == "a") at = FindOpen({"a"}, IsInlineElement);
+    if (at == std::string::npos) return false;
+    CloseAt(at);
+    return true;
+  }
+
+  // Whether the start tag goes out.
+  bool StartTag(const std::string& name, bool empty) {
+    while (CloseImplied(name)) {
+    }
+    if (empty) return true;
+    const bool kept = kept_ < kMaxTidyNesting;
+    if (kept) ++kept_;
+    open_.push_back({name, kept});
+    return kept;
+  }
+
+  // Whether the end tag goes out: one that closes no open element goes as it is, for tidy.
+  bool EndTag(const std::string& name) {
+    size_t at = std::string::npos;
+    if (name == "font") {
+      if (!open_.empty() && open_.back().name == "font") at = open_.size() - 1;
+    } else if (IsInlineElement(name) || (!EndsParagraph(name) && !IsScopeBoundary(name) &&
+                                             !IsOneOf(name, {"tr", "tbody", "thead", "tfoot"}))) {
+      // Inline and unknown elements: an end closes inline elements only.
+      at = FindOpen({name}, IsInlineElement);
+    } else {
+      const bool tablePart = IsOneOf(name, {"table", "tr", "td", "th", "tbody", "thead", "tfoot"});
+      at = FindOpen({name}, [tablePart](std::string_view open) {
+        return tablePart ? open != "table" : !IsScopeBoundary(open);
+      });
+    }
+    if (at == std::string::npos) return true;
+    const bool kept = open_[at].kept;
+    CloseAt(at);
+    return kept;
+  }
+
+  std::vector<Open> open_;
+  size_t kept_ = 0;
+};
 
 // XML 1.0 allows tab, line feed, carriage return and the code points from U+0020 on, except
 // the surrogates and U+FFFE and U+FFFF.
@@ -179,11 +415,14 @@ std::string_view RawTextElementName(std::string_view tag) {
 // instructions and CDATA sections from the input, places them before the root, and lets
 // characters through that XML forbids. This pass keeps its layout and mends those: processing
 // instructions go, CDATA sections become text, text outside the root of a document goes, and
-// every text and attribute value is made XML text.
+// every text and attribute value is made XML text. Elements nested deeper than kMaxNesting lose
+// their tags (not their text, nor empty elements such as pictures).
 std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
   std::string out;
   out.reserve(xml.size());
   int depth = 0;
+  // For each open element, whether its tags go out.
+  std::vector<bool> kept;
   auto appendText = [&](std::string_view text) {
     if (part == HtmlOutputPart::Document && depth <= 0 &&
         text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
@@ -223,6 +462,18 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
         }
       }
       const std::string_view tag = xml.substr(i, std::min(j + 1, xml.size()) - i);
+      const bool closing = tag.starts_with("</");
+      const bool opening = !closing && !tag.ends_with("/>");
+      const std::string_view rawText = opening ? RawTextElementName(tag) : std::string_view();
+      bool keep = true;
+      if (closing) {
+        keep = kept.empty() || kept.back();
+        if (!kept.empty()) kept.pop_back();
+      } else if (opening) {
+        keep = depth < kMaxNesting || !rawText.empty();
+        kept.push_back(keep);
+      }
+      const size_t tagStart = out.size();
       size_t k = 0;
       while (k < tag.size()) {
         const char c = tag[k];
@@ -238,12 +489,12 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
           ++k;
         }
       }
+      if (!keep) out.resize(tagStart);
       i += tag.size();
-      if (tag.starts_with("</")) {
+      if (closing) {
         --depth;
-      } else if (!tag.ends_with("/>")) {
+      } else if (opening) {
         ++depth;
-        const std::string_view rawText = RawTextElementName(tag);
         if (!rawText.empty()) {
           // The cleaner wraps script and style text in CDATA markers, though the text may hold
           // "]]>" and, in foreign content, even elements of the same name that it wraps again:
@@ -296,7 +547,7 @@ std::string CleanHtml(std::string_view html, HtmlOutputPart part) {
   if (document == nullptr || !SetOptions(document, part)) return {};
   // Warnings and errors (non-negative) still give output; only a negative status stops it.
   if (tidySetErrorBuffer(document, &session.Diagnostics()) < 0) return {};
-  const std::string input = EscapeServerSections(html);
+  const std::string input = NestingBound().Apply(EscapeServerSections(html));
   if (tidyParseString(document, input.c_str()) < 0) return {};
   if (tidyCleanAndRepair(document) < 0) return {};
   if (tidyRunDiagnostics(document) < 0) return {};

@@ -1,6 +1,7 @@
 // The exported conversions, through the library's C functions.
 #include "api/text_conversions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 
 #include "base/test_support_commands.h"
 #include "base/test_support_database.h"
@@ -174,6 +176,91 @@ TEST(CleanHtmlTest, RepairsBrokenHtmlIntoXml) {
   EXPECT_NE(document.find("&lt;% server %&gt; \xC2\xA9"), std::string::npos) << document;
   EXPECT_EQ(Extract(Clean("<ul><li>one<li>two</ul>", HtmlOutputPart::Body)),
             "    one\n    two\n\n");
+}
+
+// The deepest nesting of elements in well-formed markup.
+int Nesting(const std::string& xml) {
+  int depth = 0;
+  int deepest = 0;
+  for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+    const size_t end = xml.find('>', at);
+    if (end == std::string::npos) break;
+    if (xml[at + 1] == '/') {
+      --depth;
+    } else if (xml[at + 1] != '!' && xml[at + 1] != '?' && xml[end - 1] != '/') {
+      deepest = std::max(deepest, ++depth);
+    }
+  }
+  return deepest;
+}
+
+// Hostile nesting a hundred thousand deep, from plain elements and from end tags that tidy
+// does not honour (where it opens the element again or keeps its parent open): the cleaner
+// neither runs out of stack nor loses the text, and its output stays readable for tinyxml2.
+TEST(CleanHtmlTest, DeepNestingIsFlattenedAndKeepsItsText) {
+  const char* const patterns[] = {
+      "<div>", "<b>", "<span>x", "<p><font>x</p>", "<b><div></b>", "<table><tr><td>",
+      "<ul><li>", "<div><table><tr><td></div>", "<button><div></button>",
+      "<li><font>x</li>", "<a href=\"x\"><div></a>", "<blockquote><p>x",
+  };
+  constexpr int kDepth = 100000;
+  for (const char* pattern : patterns) {
+    std::string html = "<html><body>top ";
+    for (int i = 0; i < kDepth; ++i) {
+      html += pattern;
+      if (i == kDepth / 2) html += " middle ";
+    }
+    html += " bottom</body></html>";
+    for (HtmlOutputPart part : {HtmlOutputPart::Document, HtmlOutputPart::Body}) {
+      const std::string cleaned = Clean(html, part);
+      tinyxml2::XMLDocument document;
+      EXPECT_EQ(document.Parse(("<r>" + cleaned + "</r>").c_str()), tinyxml2::XML_SUCCESS)
+          << pattern;
+      EXPECT_LE(Nesting(cleaned), 64) << pattern;
+      const std::string text =
+          Extract(part == HtmlOutputPart::Body ? "<body>" + cleaned + "</body>" : cleaned);
+      for (const char* word : {"top", "middle", "bottom"}) {
+        EXPECT_NE(text.find(word), std::string::npos) << pattern << " lost " << word;
+      }
+    }
+
+  }
+}
+
+// Documents that are long but flat in tidy's reading, however many tags stand open in the
+// text (ends left to the next start tag, self-closed drawing elements, tags in scripts), keep
+// every element.
+TEST(CleanHtmlTest, LongFlatDocumentsKeepTheirStructure) {
+  struct Case {
+    const char* pattern;
+    const char* element;
+  };
+  const Case cases[] = {
+      {"<p>x", "<p>"},
+      {"<p><b>x", "<p>"},
+      {"<p><span>x<p><i>y</i>", "<p>"},
+      {"<ul><li><p>x</ul>", "<li>"},
+      {"<li>x", "<li>"},
+      {"<dl><dt>x<dd>y</dl>", "<dd>"},
+      {"<table><tr><td>x<td>y</table>", "<td>"},
+      {"<table><tr><td><b>x<tr><td>y</table>", "<tr>"},
+      {"<div><b>x</div>", "<div>"},
+      {"<svg><path d=\"M0 0\"/></svg><p>x</p>", "<p>"},
+      {"<script>if (a<b) document.write('<div>')</script><h2>x</h2>", "<h2>"},
+      {"<select><option>x<option>y</select>", "<option>"},
+  };
+  constexpr int kCount = 3000;
+  for (const Case& c : cases) {
+    std::string html = "<body>";
+    for (int i = 0; i < kCount; ++i) html += c.pattern;
+    const std::string cleaned = Clean(html + "</body>", HtmlOutputPart::Body);
+    size_t count = 0;
+    for (size_t at = cleaned.find(c.element); at != std::string::npos;
+         at = cleaned.find(c.element, at + 1)) {
+      ++count;
+    }
+    EXPECT_GE(count, size_t{kCount}) << c.pattern;
+  }
 }
 
 // The result as text, "<null>" for no String.
