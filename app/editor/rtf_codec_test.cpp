@@ -193,6 +193,41 @@ TEST_F(RtfCodecTest, MetafilePicturesAreKeptAsBytesAndWrittenBack) {
   EXPECT_EQ(pictures[0].bytes.mid(22), body);
 }
 
+// Word processors write each picture twice: the PNG or JPEG in "\*\shppict", its properties
+// and id in starred groups of their own, and a metafile for older readers in "\nonshppict".
+// The blip is the picture; the fallback is left out.
+TEST_F(RtfCodecTest, ShapePicturesKeepTheirBlipWithPropertiesAndWithoutTheFallback) {
+  const QByteArray png = Png(4, 3, Qt::green);
+  const QByteArray wmf = QByteArray::fromHex("010009000003130000000000030000000000");
+  const QByteArray properties =
+      "{\\*\\picprop{\\sp{\\sn wzDescription}{\\sv A face}}{\\sp{\\sn wzName}{\\sv Picture 1}}}";
+  struct Case {
+    const char* name;
+    QByteArray rtf;
+  };
+  const Case cases[] = {
+      {"properties and fallback",
+       "{\\rtf1 a{\\*\\shppict{\\pict" + properties +
+           "\\picscalex100\\picw4\\pich3\\picwgoal600\\pichgoal450\\pngblip\n" + png.toHex() +
+           "}}{\\nonshppict{\\pict\\picwgoal600\\pichgoal450\\wmetafile8 " + wmf.toHex() +
+           "}}b\\par}"},
+      {"starred fallback and id",
+       "{\\rtf1 a{\\*\\shppict{\\pict{\\*\\blipuid 0123456789abcdef0123456789abcdef}" +
+           properties + "\\picwgoal600\\pichgoal450\\pngblip " + png.toHex() +
+           "}}{\\*\\nonshppict{\\pict\\wmetafile8 " + wmf.toHex() + "}}b\\par}"},
+  };
+  for (const Case& c : cases) {
+    RichDoc doc;
+    ASSERT_EQ(ReadRtf(c.rtf, doc), RtfReadResult::Read) << c.name;
+    const std::vector<StoredPicture> pictures = StoredPictures(doc);
+    ASSERT_EQ(pictures.size(), 1u) << c.name;
+    EXPECT_EQ(pictures[0].kind, QStringLiteral("png")) << c.name;
+    EXPECT_EQ(pictures[0].bytes, png) << c.name;
+    EXPECT_EQ(pictures[0].size, QSizeF(40, 30)) << c.name;
+    EXPECT_EQ(RawText(doc), QStringLiteral(u"a\uFFFCb").toStdString()) << c.name;
+  }
+}
+
 TEST_F(RtfCodecTest, RefusesWhatIsNoRtf) {
   RichDoc doc;
   EXPECT_EQ(ReadRtf("plain text", doc), RtfReadResult::NotRtf);

@@ -558,7 +558,15 @@ class RtfReader {
       }
       return;
     }
-    if (dest == Dest::Picture) return PictureWord(word, param);
+    if (dest == Dest::Picture) {
+      // A starred group inside the picture, such as {\*\picprop ...} or {\*\blipuid ...},
+      // holds its properties or its id, not its data.
+      if (starred && !G().owner) {
+        G().dest = Dest::Skip;
+        return;
+      }
+      return PictureWord(word, param);
+    }
 
     // Destinations.
     if (word == "fonttbl") return StartDestination(Dest::FontTable);
@@ -645,7 +653,6 @@ class RtfReader {
     else if (word == "pichgoal") picture_.goalh = param;
     else if (word == "picscalex") picture_.scalex = std::clamp(param, 1, 1000);
     else if (word == "picscaley") picture_.scaley = std::clamp(param, 1, 1000);
-    else if (word == "blipuid" || word == "picprop") G().dest = Dest::Picture;
   }
 
   void BodyWord(const QByteArray& word, bool hasParam, int param) {
