@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -205,6 +206,34 @@ TEST_F(DISABLED_RichDocPeerTest, HtmlImportFetchesWebPicturesUntilEsc) {
   EXPECT_EQ(held.texts.size(), 1);
   EXPECT_TRUE(stopped.PlainText().contains("before"));
   EXPECT_TRUE(stopped.PlainText().contains("after"));
+}
+
+// LibreOffice writes each picture as a PNG blip with its properties and a metafile fallback:
+// the engine reads the PNG, as ImageMagick drew it.
+TEST_F(DISABLED_RichDocPeerTest, LibreOfficeRtfPicturesReadAsTheirPng) {
+  RunPeer("convert", {"-size", "40x30", "xc:red", Path("red.png")});
+  WriteFile(Path("page.html"),
+            "<html><body><p>Before</p><p><img src=\"red.png\" width=\"40\" height=\"30\"></p>"
+            "<p>After</p></body></html>\n");
+  RunPeer("soffice", {"-env:UserInstallation=file://" + Path("profile"), "--headless",
+                      "--convert-to", "rtf:Rich Text Format", "--outdir", Path("lo"),
+                      Path("page.html")});
+  const QByteArray rtf = ReadFile(Path("lo/page.rtf"));
+  ASSERT_TRUE(rtf.contains("\\picprop") && rtf.contains("nonshppict")) << rtf.left(400).constData();
+
+  RichDoc doc;
+  ASSERT_EQ(ReadRtf(rtf, doc), RtfReadResult::Read);
+  std::vector<QTextImageFormat> pictures;
+  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isImageFormat())
+        pictures.push_back(it.fragment().charFormat().toImageFormat());
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_EQ(pictures[0].stringProperty(kPictureKindProperty), QStringLiteral("png"));
+  const QImage image = QImage::fromData(pictures[0].property(kPictureBytesProperty).toByteArray());
+  ASSERT_EQ(image.size(), QSize(40, 30));
+  EXPECT_EQ(image.pixelColor(20, 15), QColor(Qt::red));
+  EXPECT_TRUE(Text(doc).contains(QStringLiteral("Before")) && Text(doc).contains(QStringLiteral("After")));
 }
 
 }  // namespace
