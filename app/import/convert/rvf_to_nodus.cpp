@@ -178,6 +178,11 @@ QByteArray RvfToNodusConverter::ApplyStyleChanger(const QByteArray& html) const 
   document.Accept(&changer);
   changer.UnwrapBareSpans();
   RemoveScriptAddresses(document);
+  // The note takes the body only. The head's line breaks stand as text once parsed, and text
+  // ends a head: the cleaner would carry the head's elements into the body.
+  if (XMLElement* root = document.RootElement()) {
+    if (XMLElement* head = root->FirstChildElement("head")) root->DeleteChild(head);
+  }
   Html5Printer printer(nullptr, true);
   document.Accept(&printer);
   return QByteArray(printer.CStr(), printer.CStrSize() - 1);

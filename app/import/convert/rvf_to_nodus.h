@@ -73,7 +73,7 @@ class RvfToNodusConverter {
   // The page writer's callbacks.
   void HandleSaveImage(const Graphic& graphic, QString& location, bool& doDefault);
   void HandleWriteHyperlink(const QString& tag, QString& target);
-  // The page with StyleChanger applied, printed compact; empty when it holds no element.
+  // The page's body with StyleChanger applied, printed compact; empty when it holds no element.
   QByteArray ApplyStyleChanger(const QByteArray& html) const;
 
  private:

@@ -90,6 +90,10 @@ TEST_F(RvfToNodusTest, StoresTheDocumentWithItsPicturesNamedAfterTheirIds) {
   EXPECT_TRUE(content.contains(QStringLiteral("<h1")));
   EXPECT_TRUE(content.contains(QStringLiteral("<strong>bold</strong> <span class=\"comment\">")))
       << content.toStdString();
+  // Nothing of the page's head reaches the note.
+  for (const char* head : {"<meta", "<title", "<style", "Normal"}) {
+    EXPECT_FALSE(content.contains(QLatin1String(head))) << head << ": " << content.toStdString();
+  }
   EXPECT_EQ(converter.GetCount(), 0);
 }
 
