@@ -2,12 +2,17 @@
 
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFragment>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextList>
 #include <QTextTable>
 #include <QVBoxLayout>
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 
 namespace Kestrin {
@@ -447,6 +452,113 @@ void RichViewSelectedItemsIterator::Run() {
   if (start >= 0 && end >= start)
     VisitAll(std::vector<RichItem>(items.begin() + start, items.begin() + end + 1));
   End();
+}
+
+namespace {
+
+constexpr int kEmphasisStyle = 7;
+constexpr int kStrongStyle = 8;
+// Heading 1; the six heading pairs follow one another.
+constexpr int kFirstHeadingStyle = 13;
+constexpr int kHeadingLevels = 6;
+constexpr int kHeadingSizesDoubled[kHeadingLevels] = {48, 36, 28, 24, 20, 16};
+
+// The standard pairs the note conversion turns into elements, named and given a look of their
+// own: a pair that looks like normal text is written as normal text.
+void NameSemanticStyles(RichStyleSheet& sheet) {
+  RichTextStyle& emphasis = sheet.textStyles[kEmphasisStyle];
+  emphasis.name = QStringLiteral("Emphasis");
+  emphasis.italic = true;
+  RichTextStyle& strong = sheet.textStyles[kStrongStyle];
+  strong.name = QStringLiteral("Strong");
+  strong.bold = true;
+  for (int level = 1; level <= kHeadingLevels; ++level) {
+    const int index = kFirstHeadingStyle + level - 1;
+    RichTextStyle& text = sheet.textStyles[index];
+    text.name = QStringLiteral("Heading %1").arg(level);
+    text.bold = true;
+    text.sizeDoubled = kHeadingSizesDoubled[level - 1];
+    RichParaStyle& para = sheet.paraStyles[index];
+    para.name = text.name;
+    para.outlineLevel = level;
+    para.defaultTextStyle = index;
+  }
+}
+
+// What a bold or italic run becomes: the standard style it takes (-1 keeps its own look) and
+// the standard styles it stands inside. Only bold or only italic is Strong or Emphasis; both are
+// Emphasis inside Strong; with an underline, a background and the like the run keeps its look
+// inside Strong, Emphasis or both. Links keep theirs.
+struct SemanticRun {
+  int style = -1;
+  QList<int> outer;
+};
+
+std::optional<SemanticRun> SemanticTextStyle(const RichTextStyle& look) {
+  if (look.hyperlink || (!look.bold && !look.italic)) return std::nullopt;
+  SemanticRun run;
+  if (look.underline || look.strikeOut || look.verticalShift != 0 ||
+      look.backgroundColor.isValid()) {
+    if (look.bold) run.outer << kStrongStyle;
+    if (look.italic) run.outer << kEmphasisStyle;
+    return run;
+  }
+  run.style = look.italic ? kEmphasisStyle : kStrongStyle;
+  if (look.bold && look.italic) run.outer << kStrongStyle;
+  return run;
+}
+
+}  // namespace
+
+void ApplySemanticStyles(RichDoc& doc) {
+  RichStyleSheet& sheet = doc.Styles();
+  if (int(sheet.textStyles.size()) < kStandardStylePairs ||
+      int(sheet.paraStyles.size()) < kStandardStylePairs)
+    return;
+  // The looks as read, before the standard pairs change.
+  const RichStyleSheet read = sheet;
+  NameSemanticStyles(sheet);
+  struct Change {
+    int from;
+    int to;
+    SemanticRun run;
+  };
+  std::vector<Change> runs;
+  std::vector<std::pair<int, int>> headings;
+  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next()) {
+    const int level =
+        read.ParaStyle(block.blockFormat().intProperty(kParaStyleProperty)).outlineLevel;
+    const bool heading = level >= 1 && level <= kHeadingLevels && block.textList() == nullptr;
+    if (heading) headings.emplace_back(block.position(), kFirstHeadingStyle + level - 1);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (fragment.charFormat().isImageFormat()) continue;
+      const int textStyle = fragment.charFormat().intProperty(kTextStyleProperty);
+      std::optional<SemanticRun> run;
+      if (heading)
+        run = SemanticRun{kFirstHeadingStyle + level - 1, {}};
+      else if (!IsDocumentStylePair(read, textStyle))
+        // Text in the document's own style keeps it.
+        run = SemanticTextStyle(read.TextStyle(textStyle));
+      if (run) runs.push_back({fragment.position(), fragment.position() + fragment.length(), *run});
+    }
+  }
+  QTextCursor cursor(&doc.Document());
+  for (const auto& [position, style] : headings) {
+    cursor.setPosition(position);
+    QTextBlockFormat format;
+    format.setProperty(kParaStyleProperty, style);
+    cursor.mergeBlockFormat(format);
+  }
+  for (const Change& change : runs) {
+    cursor.setPosition(change.from);
+    cursor.setPosition(change.to, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    if (change.run.style >= 0) format.setProperty(kTextStyleProperty, change.run.style);
+    if (!change.run.outer.isEmpty())
+      format.setProperty(kOuterTextStylesProperty, QVariant::fromValue(change.run.outer));
+    cursor.mergeCharFormat(format);
+  }
 }
 
 }  // namespace Kestrin

@@ -100,4 +100,11 @@ class RichViewSelectedItemsIterator : public RichViewItemsIterator {
   void Run() override;
 };
 
+// The readers give every paragraph and run the style of its look. The note conversion knows
+// headings, strong and emphasised text by the standard style numbers, so those take them:
+// paragraphs of outline levels 1 to 6 (outside lists) become Heading 1 to 6 with all their
+// text, bold and italic runs Strong and Emphasis (not the text of the document's own named
+// styles).
+void ApplySemanticStyles(RichDoc& doc);
+
 }  // namespace Kestrin

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "commands/dialog_test_support.h"
 #include "commands/import_modules.h"
@@ -229,6 +230,42 @@ TEST_F(DISABLED_WordOutlinePeerTest, RtfFromLibreOfficeAndWordFromPandocGiveTheS
   const AutoUuid fromPandoc = ImportIntoList(pandoc);
   EXPECT_EQ(Outline(fromPandoc), kOutline);
   EXPECT_TRUE(Content(fromPandoc, QStringLiteral("Delta")).contains(u"delta body"));
+}
+
+// A picture under a heading, in the Word document python-docx writes and in LibreOffice's RTF
+// of it (a PNG blip with its properties and a metafile fallback): the heading's note holds the
+// heading as a heading and the picture as a stored PNG, and no page header.
+TEST_F(DISABLED_WordOutlinePeerTest, PicturesAndHeadingsStayInTheirNotes) {
+  const QString png = FilePath(QStringLiteral("red.png"));
+  Run(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("40x30"),
+                                  QStringLiteral("xc:red"), png});
+  const QString script = QStringLiteral(
+      "import docx, sys\n"
+      "from docx.shared import Pt\n"
+      "d = docx.Document()\n"
+      "d.add_heading('Alpha', 1)\n"
+      "d.add_paragraph('alpha body')\n"
+      "d.add_picture('%1', width=Pt(30))\n"
+      "d.add_heading('Beta', 2)\n"
+      "d.add_paragraph('beta body')\n"
+      "d.save(sys.argv[1])\n").arg(png);
+  const QString docx = WriteDocx(QStringLiteral("pictures.docx"), script.toUtf8().constData());
+  Run(QStringLiteral("soffice"),
+      {QStringLiteral("-env:UserInstallation=file://") + FilePath(QStringLiteral("profile")),
+       QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
+       QStringLiteral("--outdir"), FilePath(QStringLiteral("lo")), docx});
+  for (const QString& path : {docx, FilePath(QStringLiteral("lo/pictures.rtf"))}) {
+    const AutoUuid section = ImportIntoList(path);
+    const QString alpha = Content(section, QStringLiteral("Alpha"));
+    EXPECT_TRUE(alpha.contains(QRegularExpression(QStringLiteral("<h1[^>]*>Alpha</h1>"))))
+        << path.toStdString() << ": " << alpha.toStdString();
+    EXPECT_TRUE(alpha.contains(QRegularExpression(QStringLiteral("<img [^>]*src=\"[^\"]+\\.png\""))))
+        << path.toStdString() << ": " << alpha.toStdString();
+    EXPECT_FALSE(alpha.contains(u"<meta")) << path.toStdString() << ": " << alpha.toStdString();
+    const QString beta = Content(section, QStringLiteral("Beta"));
+    EXPECT_TRUE(beta.contains(QRegularExpression(QStringLiteral("<h2[^>]*>Beta</h2>"))))
+        << path.toStdString() << ": " << beta.toStdString();
+  }
 }
 
 }  // namespace

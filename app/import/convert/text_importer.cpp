@@ -325,8 +325,8 @@ int TextImporter::ImportDocx(QIODevice& stream) {
   return ImportRichDocument(stream, RichDocumentReader::Format::Docx, nullptr, true);
 }
 
-int TextImporter::ImportRvf(QIODevice& stream, const StyleInfoList& styles) {
-  return ImportRichDocument(stream, RichDocumentReader::Format::Rvf, &styles, false);
+int TextImporter::ImportRvf(QIODevice& stream) {
+  return ImportRichDocument(stream, RichDocumentReader::Format::Rvf, nullptr, false);
 }
 
 namespace {

@@ -104,7 +104,7 @@ class TextImporter {
   int ImportRtfFile(const QString& path);
   int ImportDocx(QIODevice& stream);
   int ImportDocxFile(const QString& path);
-  int ImportRvf(QIODevice& stream, const StyleInfoList& styles = {});
+  int ImportRvf(QIODevice& stream);
   int ImportRvfFile(const QString& path);
   void InsertRtfStream(ImportEditorTarget& editor, QIODevice& stream);
   void InsertDocxStream(ImportEditorTarget& editor, QIODevice& stream);

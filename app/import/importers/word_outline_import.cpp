@@ -56,6 +56,8 @@ int WordOutlineTransactedImport::Prepare() {
     ShowCannotImport();
     return ImportResult::kFailed;
   }
+  // Its headings and runs take the standard styles a single Word or RTF file's note gets.
+  ApplySemanticStyles(richView_->Doc());
   items_ = richView_->Doc().Items();
   return 0;
 }
