@@ -60,6 +60,11 @@ QString DecodeWithBom(const QByteArray& bytes, bool& decided) {
   return QString();
 }
 
+// Text without a byte-order mark: UTF-8 when the bytes are, else the legacy code page.
+QString DecodeUtf8OrLegacy(const QByteArray& bytes) {
+  return IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeLegacyText(bytes);
+}
+
 // Copies one file unless the target exists; symbolic links are copied as links.
 void CopyEntry(const QFileInfo& source, const QString& target) {
   if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) return;
@@ -139,7 +144,7 @@ QString ReadRemainingText(QIODevice& stream) {
   if (bytes.isEmpty()) return QString();
   bool decided = false;
   const QString text = DecodeWithBom(bytes, decided);
-  return decided ? text : QString::fromUtf8(bytes);
+  return decided ? text : DecodeUtf8OrLegacy(bytes);
 }
 
 bool ReadFileToStream(const QString& fileName, QIODevice& stream) {
@@ -290,7 +295,7 @@ QString LoadUtf8OrAnsiTextFile(const QString& fileName) {
   if (!file.open(QIODevice::ReadOnly)) return QString();
   QByteArray bytes = file.readAll();
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  return IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeLegacyText(bytes);
+  return DecodeUtf8OrLegacy(bytes);
 }
 
 QString LoadTextFile(const QString& fileName) {

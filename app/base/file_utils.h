@@ -20,7 +20,8 @@ bool WriteUInt32(QIODevice& stream, uint32_t value);
 QByteArray ReadLengthPrefixedString(QIODevice& stream, bool ansi);
 bool WriteLengthPrefixedString(const QByteArray& utf8, QIODevice& stream);
 QString ReadLengthPrefixedWideString(QIODevice& stream);
-// From the position to the end: UTF-8 unless a byte-order mark there names UTF-16.
+// From the position to the end: UTF-8 unless a byte-order mark there names UTF-16; bytes that
+// are no UTF-8 are text in the system's legacy code page, as delimited files are read.
 QString ReadRemainingText(QIODevice& stream);
 // Appends the whole file at the stream's position; false on any failure.
 bool ReadFileToStream(const QString& fileName, QIODevice& stream);

@@ -78,6 +78,26 @@ TEST(FileUtilsTest, TextFilesAndTheirEncodings) {
   Write(path, QByteArray("\xFF\xFE" "a\0b\0c\0", 8));
   EXPECT_EQ(ReadTextFileHead(path, 2 + 3), QStringLiteral("a"));
   EXPECT_EQ(LoadStringListText(dir.filePath(QStringLiteral("missing"))), QString());
+
+  // What the importers read of a stream: a byte-order mark decides, else UTF-8 where the
+  // bytes are, else the legacy code page.
+  struct Case {
+    QByteArray bytes;
+    QString text;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9", QStringLiteral("café")},
+      {"caf\xE9 \x80", QStringLiteral("café €")},
+      {"\xEF\xBB\xBF" "caf\xC3\xA9", QStringLiteral("café")},
+      {QByteArray("\xFE\xFF\0h\0\xE9", 6), QStringLiteral("hé")},
+      {"", QString()},
+  };
+  for (const Case& c : cases) {
+    QBuffer buffer;
+    buffer.setData(c.bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ReadRemainingText(buffer), c.text) << c.bytes.toHex().constData();
+  }
 }
 
 TEST(FileUtilsTest, FilesAndStreams) {

@@ -167,6 +167,22 @@ TEST_F(DISABLED_TextImportPeerTest, MarkdownGivesWhatPandocGivesPlusToDoItemsAnd
       << content.toStdString();
 }
 
+// A text file Python writes in the Windows code page, no UTF-8: its accents and its euro sign
+// come through.
+TEST_F(DISABLED_TextImportPeerTest, ATextFileInTheLegacyCodePageKeepsItsLetters) {
+  const QString source = Path(QStringLiteral("menu.txt"));
+  ASSERT_TRUE(RunPeer(QString::fromLatin1(kPython),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("import sys\n"
+                                      "open(sys.argv[1], 'w', encoding='cp1252')"
+                                      ".write('Caf\\u00e9 cr\\u00e8me, 3 \\u20ac\\n')\n"),
+                       source}));
+  TextImporter importer(&facade_, NotebookFile());
+  ASSERT_EQ(importer.ImportTextFile(source), TextImporter::kImported);
+  const QString content = QString::fromUtf8(facade_.GetContentUtf8());
+  EXPECT_TRUE(content.contains(QString::fromUtf8("Café crème, 3 €"))) << content.toStdString();
+}
+
 TEST_F(DISABLED_TextImportPeerTest, ADocumentsWebPicturesAreDownloadedWithinTheNotesRoom) {
   ASSERT_TRUE(QDir(files_.path()).mkpath(QStringLiteral("web")));
   ASSERT_TRUE(RunPeer(QStringLiteral("convert"), {QStringLiteral("-size"), QStringLiteral("5x5"),
