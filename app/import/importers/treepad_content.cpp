@@ -284,7 +284,17 @@ TreePadNodeContentImporter::TreePadNodeContentImporter(const QString& notebookFi
   }
   ZipArchive archive;
   if (archive.Open(zipPath)) {
-    archive.ExtractAll(extractionFolder_);
+    try {
+      archive.ExtractAll(extractionFolder_);
+    } catch (const ZipArchiveException& error) {
+      // A refused archive costs the nodes their pictures, not the nodes themselves.
+      if (Logger* logger = GetLogger()) {
+        logger->Error(QStringLiteral("The pictures of \"%1\" are left out: %2")
+                          .arg(path, error.Message()),
+                      __FILE__, __LINE__);
+      }
+      return;
+    }
     archive.Close();
   }
   pictureFolder_ = extractionFolder_ + QStringLiteral("1/bin/");

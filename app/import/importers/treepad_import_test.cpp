@@ -217,5 +217,37 @@ TEST_F(TreePadImportTest, PicturesOfATpzFileAreExtractedForTheImportOnly) {
   EXPECT_EQ(QDir(importFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
 }
 
+// Info-ZIP stores the picture; a changed byte of it fails the archive's check as it is
+// extracted. The nodes come in without their pictures.
+TEST_F(TreePadImportTest, ARefusedPictureArchiveCostsThePicturesNotTheNodes) {
+  QDir().mkpath(FilePath(QStringLiteral("src/1/bin")));
+  QFile picture(FilePath(QStringLiteral("src/1/bin/p.png")));
+  ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+  picture.write("the picture's own bytes");
+  picture.close();
+  const QString zip = FilePath(QStringLiteral("pad.tpz"));
+  ASSERT_EQ(
+      QProcess::execute(QStringLiteral("sh"),
+                        {QStringLiteral("-c"),
+                         QStringLiteral("cd '%1' && zip -0 -qr '%2' 1").arg(FilePath("src"), zip)}),
+      0);
+  QFile archive(zip);
+  ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+  QByteArray bytes = archive.readAll();
+  const qsizetype at = bytes.indexOf("own bytes");
+  ASSERT_GE(at, 0);
+  bytes[at] = 'O';
+  archive.seek(0);
+  archive.write(bytes);
+  archive.close();
+
+  EXPECT_EQ(Import("<treepad>\n" + Node("", "A", "0", "alpha") + Node("", "B", "1", "beta"),
+                   QStringLiteral("pad.hjt")),
+            ImportResult::kCommitted);
+  const Lines outline = Outline(section_);
+  EXPECT_NE(std::find(outline.begin(), outline.end(), "A"), outline.end());
+  EXPECT_NE(std::find(outline.begin(), outline.end(), " B"), outline.end());
+}
+
 }  // namespace
 }  // namespace Kestrin
