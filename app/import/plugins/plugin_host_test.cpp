@@ -121,6 +121,25 @@ TEST_F(PluginHostTest, DiscoveryFindsTheFolderAndItsSubFoldersInReverseOrderAndR
   EXPECT_EQ((QFileInfo(GetPluginsFolder()).permissions() & (QFile::ReadGroup | QFile::ReadOther)).toInt(), 0);
 }
 
+// A plug-in folder left open to others is made private before a library is loaded from it;
+// one that cannot be made so (another user's) loads nothing.
+TEST_F(PluginHostTest, AnOpenPluginFolderIsMadePrivateBeforeALibraryLoads) {
+  const QString plugin = home_.AddPlugin(QStringLiteral("a.so"));
+  const QByteArray folder = QFile::encodeName(QDir::cleanPath(GetPluginsFolder()));
+  ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+  PluginInformation information;
+  EXPECT_TRUE(LoadPluginInformation(plugin, information));
+  struct stat status {};
+  ASSERT_EQ(::lstat(folder.constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+  if (::getuid() != 0) GTEST_SKIP() << "only root can give the folder to another user";
+  ASSERT_EQ(::chown(folder.constData(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(folder.constData(), 0777), 0);
+  EXPECT_FALSE(LoadPluginInformation(plugin, information));
+  ASSERT_EQ(::chown(folder.constData(), 0, 0), 0);
+}
+
 TEST_F(PluginHostTest, FiltersAndModuleTraits) {
   struct Case {
     int importInterface, exportInterface, importFilter, exportFilter;

@@ -32,6 +32,7 @@ bool IsInTrustedPluginFolder(const QString& path) {
   if (file.isEmpty()) return false;
   const QString plugins = CanonicalFolder(GetPluginsFolder());
   if (!plugins.isEmpty() && file.startsWith(plugins)) {
+    if (PreparePluginsFolder().isEmpty()) return false;
     // Directly in the folder or in one of its immediate sub-folders.
     return file.mid(plugins.size()).count(u'/') <= 1;
   }
@@ -48,8 +49,18 @@ bool IsTrustedPluginFile(const QString& path) {
 
 QString PreparePluginsFolder() {
   const QString folder = GetPluginsFolder();
-  if (!QDir().mkpath(folder)) return QString();
-  QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  // The rights go whether the folder is new or was left open: whoever may write in it could
+  // put a library there, or swap one between its check and its loading.
+  if (!QDir().mkpath(folder) ||
+      !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+    return QString();
+  }
+  struct stat status {};
+  if (::lstat(QFile::encodeName(QDir::cleanPath(folder)).constData(), &status) != 0 ||
+      !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() ||
+      (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    return QString();
+  }
   return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 

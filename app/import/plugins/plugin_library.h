@@ -32,13 +32,14 @@ class PluginLibrary {
   void* handle_ = nullptr;
 };
 
-// The plug-in folder (made private to the user, 0700) and its immediate sub-folders, or the
-// packages folder and what lies below it; links are resolved before the test.
+// The plug-in folder and its immediate sub-folders, or the packages folder and what lies below
+// it; links are resolved before the test. The plug-in folder is made private to the user (0700)
+// first, also when it was there with looser rights, and is trusted only when that holds.
 bool IsInTrustedPluginFolder(const QString& path);
 // A regular file (not a link) owned by the user and not writable by group or others.
 bool IsTrustedPluginFile(const QString& path);
 // Creates the plug-in folder when missing and takes group and others' rights away; its path
-// with a trailing "/", empty when it cannot be made.
+// with a trailing "/", empty when it cannot be made so (a link, another user's folder).
 QString PreparePluginsFolder();
 
 }  // namespace Kestrin
