@@ -113,6 +113,9 @@ TEST_F(WordOutlineRegistrationTest, AWordDocumentBecomesTheTreeOfItsHeadings) {
   const QString alpha = Content(section, QStringLiteral("Alpha"));
   EXPECT_TRUE(alpha.contains(u"Alpha") && alpha.contains(u"alpha body")) << alpha.toStdString();
   EXPECT_FALSE(alpha.contains(u"Beta")) << alpha.toStdString();
+  // As in the note of a single Word document: the heading is a heading, and no page header.
+  EXPECT_TRUE(alpha.contains(QRegularExpression(QStringLiteral("^<h1[^>]*>Alpha</h1>"))))
+      << alpha.toStdString();
   EXPECT_TRUE(Content(section, QStringLiteral("Gamma")).contains(u"Gamma"));
   EXPECT_FALSE(Content(section, QStringLiteral("Gamma")).contains(u"Delta"));
   EXPECT_TRUE(Content(section, QStringLiteral("Delta")).contains(u"delta body"));

@@ -1,8 +1,8 @@
 #include "markup/html_cleaner.h"
 
 #include <tidy/tidy.h>
-#include <tinyxml2.h>
 #include <tidy/tidybuffio.h>
+#include <tinyxml2.h>
 
 #include <algorithm>
 #include <cctype>
@@ -91,7 +91,8 @@ std::string EscapeServerSections(std::string_view html) {
 // Tidy's parser recurses once for every element it holds open and runs out of stack somewhere
 // in the tens of thousands, so what it is given nests no deeper than this: the tags of deeper
 // elements are left out and their text stays. The count is an upper bound of tidy's own
-// nesting, within the few levels it adds itself (a "tbody", an "li" around a nested list).
+// nesting but for the levels tidy adds itself (a "tbody", an "li" around a nested list), which
+// at most double it.
 constexpr size_t kMaxTidyNesting = 1000;
 // The markup readers behind the cleaner (tinyxml2) refuse documents nested deeper than
 // TINYXML2_MAX_ELEMENT_DEPTH; the cleaned output stays below it, with room for the levels its
