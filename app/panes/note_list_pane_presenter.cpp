@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -27,6 +28,7 @@
 #include "panes/note_list_columns.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
+#include "sessions/domain_event_batch.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "sessions/note_value_texts.h"
@@ -141,7 +143,10 @@ NoteListPanePresenter::NoteListPanePresenter(
   ApplyOptions();
 }
 
-NoteListPanePresenter::~NoteListPanePresenter() { Detach(); }
+NoteListPanePresenter::~NoteListPanePresenter() {
+  DomainEventBatch::Forget(this);
+  Detach();
+}
 
 void NoteListPanePresenter::Attach() {
   pane_->SetListener(this);
@@ -466,9 +471,47 @@ void NoteListPanePresenter::NoteCreated(const KestrinCore::Uuid& noteId) {
 
 // Events.
 
+bool NoteListPanePresenter::TakeBatchedNoteEvent(DomainEventKind kind,
+                                                 const KestrinCore::Uuid& noteId) {
+  if (kind == DomainEventKind::NoteRemoved) {
+    pane_->RemoveNoteNodes(noteId);
+    batchClearCut_ = true;
+  } else if (IsActiveList()) {
+    KestrinCore::Note* note = session_.GetNoteRepository()->Find(noteId);
+    if (!note) return true;
+    const AutoUuid sectionId(note->GetOutline()->GetSectionId());
+    const auto same = [&sectionId](const AutoUuid& seen) {
+      return UuidEquals(seen.Get(), sectionId.Get());
+    };
+    if (std::none_of(batchCutSections_.begin(), batchCutSections_.end(), same))
+      batchCutSections_.push_back(sectionId);
+    // Whoever opens a batch rebuilds the active window's list, as an inserter adds its rows.
+    if (UuidEquals(sectionId.Get(), view_->GetSectionId()) && !IsWindowActive())
+      batchRebuild_ = true;
+  }
+  DomainEventBatch::CallWhenClosed(this, [this] { OnBatchClosed(); });
+  return true;
+}
+
+void NoteListPanePresenter::OnBatchClosed() {
+  if (batchClearCut_) {
+    ClearCut();
+  } else {
+    for (const AutoUuid& section : batchCutSections_) ClearCutIfFrom(section.Get());
+  }
+  if (batchRebuild_) RequestRebuild();
+  batchRebuild_ = false;
+  batchClearCut_ = false;
+  batchCutSections_.clear();
+}
+
 void NoteListPanePresenter::OnDomainEvent(DomainEventKind kind,
                                           const KestrinCore::DomainEventArgs& args) {
   const AutoUuid id(args.GetEntityId());
+  const bool noteEvent = kind == DomainEventKind::NoteAdded || kind == DomainEventKind::NoteChanged ||
+                         kind == DomainEventKind::NoteTreePositionChanged ||
+                         kind == DomainEventKind::NoteRemoved;
+  if (noteEvent && DomainEventBatch::IsOpen() && TakeBatchedNoteEvent(kind, id.Get())) return;
   switch (kind) {
     case DomainEventKind::AttributeAdded:
       AddAttributeColumn(id.Get());

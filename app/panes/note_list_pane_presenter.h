@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "api/domain_events.h"
 #include "api/perspective.h"
@@ -119,6 +120,10 @@ class NoteListPanePresenter : public NoteListPaneViewEventListener,
   void PostSaveColumnLayout();
   void ClearCutIfFrom(const KestrinCore::Uuid& sectionId);
   void ClearCut();
+  // A note event inside a batch of changes: only what is due is marked, and done once when the
+  // batch closes. False for the events still handled one by one.
+  bool TakeBatchedNoteEvent(KestrinCore::DomainEventKind kind, const KestrinCore::Uuid& noteId);
+  void OnBatchClosed();
   void Attach();
   void Detach();
 
@@ -131,6 +136,10 @@ class NoteListPanePresenter : public NoteListPaneViewEventListener,
   EventDispatcher<WorkspaceEventListener>* workspaceEvents_;
   QPointer<QWidget> mainWindow_;
   bool rebuildPending_ = false;
+  // Due when the open batch of changes closes.
+  bool batchRebuild_ = false;
+  bool batchClearCut_ = false;
+  std::vector<AutoUuid> batchCutSections_;
   // The section session heard, so that the same one is let go.
   SectionSession* sectionSession_ = nullptr;
   Window* window_ = nullptr;
