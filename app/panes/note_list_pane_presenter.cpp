@@ -125,6 +125,17 @@ QString FormatNumberCellText(const QString& text, int setting) {
   return GroupedNumber(RoundHalfToEven(value, setting - 1), setting - 1);
 }
 
+void FormatNumericValueText(const KestrinCore::Attribute& attribute, QString& text) {
+  const AttributeFacade facade(&attribute);
+  if (facade.IsPercentCompleted()) {
+    text += QLatin1Char('%');
+  } else if (facade.IsCurrency()) {
+    text = FormatCurrencyCellText(text, AsConstCurrencyAttribute(&attribute)->GetFormat());
+  } else if (facade.IsNumberType()) {
+    text = FormatNumberCellText(text, AsConstNumberAttribute(&attribute)->GetFormat());
+  }
+}
+
 NoteListPanePresenter::NoteListPanePresenter(
     NoteListPaneView* pane, View* view, NoteList* noteList, CoreSession* coreSession,
     NotebookSession* notebookSession, EventDispatcher<WorkspaceEventListener>* workspaceEvents,
@@ -374,17 +385,13 @@ void NoteListPanePresenter::GetDisplayText(const KestrinCore::Uuid& noteId,
   KestrinCore::Attribute* attribute = session_.GetAttributeRepository()->Find(attributeId);
   if (!attribute) return;
   const AttributeFacade facade(attribute);
-  if (facade.IsPercentCompleted()) {
-    text += QLatin1Char('%');
-  } else if (facade.IsCurrency()) {
-    text = FormatCurrencyCellText(text, AsConstCurrencyAttribute(attribute)->GetFormat());
-  } else if (facade.IsDateTimeValued()) {
+  if (facade.IsDateTimeValued()) {
     const NoteFacade note = NoteFacade::FromNoteId(*Manager(), noteId);
     if (note.GetNote() && note.HasValue(attributeId)) {
       text = FormatDateTimeByKind(facade.GetDateTimeFormat(), GetNoteDateValue(note, facade));
     }
-  } else if (facade.IsNumberType()) {
-    text = FormatNumberCellText(text, AsConstNumberAttribute(attribute)->GetFormat());
+  } else {
+    FormatNumericValueText(*attribute, text);
   }
   if (!isFocusedRow || !GetOptions() || !GetOptions()->showTreeHints) return;
   if (!IsAttributeEditable(*attribute)) return;

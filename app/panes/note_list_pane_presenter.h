@@ -40,6 +40,9 @@ QString FormatCurrencyCellText(const QString& text, int decimals);
 // A number cell by its display setting: 1 rounds half away from zero, 2 to 7 give one decimal
 // fewer than the setting, half to even; 8 a file size; 0, others and texts that are no number stay.
 QString FormatNumberCellText(const QString& text, int setting);
+// A value's text as the lists and panes show it: % Completed with its sign, currency and number
+// values by the attribute's display setting; other attributes' texts stay.
+void FormatNumericValueText(const KestrinCore::Attribute& attribute, QString& text);
 
 class NoteListPanePresenter : public NoteListPaneViewEventListener,
                               public KestrinCore::DomainEventListener,
