@@ -10,6 +10,7 @@
 
 #include "api/core_values.h"
 #include "widgets/look_and_feel.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 
@@ -177,6 +178,7 @@ void PerspectivesFragmentViewImpl::AddItem(const QString& caption, int imageInde
                                            const KestrinCore::Uuid& perspectiveId) {
   auto* item = new QListWidgetItem(caption);
   item->setData(Qt::UserRole, imageIndex);
+  if (SharedResources != nullptr) item->setIcon(QIcon(SharedResources->PerspectiveSmallImages.GetImage(imageIndex)));
   item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
   ids_.emplace_back(perspectiveId);
   list_->addItem(item);
