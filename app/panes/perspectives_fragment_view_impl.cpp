@@ -10,7 +10,7 @@
 
 #include "api/core_values.h"
 #include "widgets/look_and_feel.h"
-#include "widgets/shared_resources.h"
+#include "widgets/theme_pictures.h"
 
 namespace Kestrin {
 
@@ -178,7 +178,8 @@ void PerspectivesFragmentViewImpl::AddItem(const QString& caption, int imageInde
                                            const KestrinCore::Uuid& perspectiveId) {
   auto* item = new QListWidgetItem(caption);
   item->setData(Qt::UserRole, imageIndex);
-  if (SharedResources != nullptr) item->setIcon(QIcon(SharedResources->PerspectiveSmallImages.GetImage(imageIndex)));
+  // From the theme rather than the image list's copy, so the picture follows a change of theme.
+  item->setIcon(QIcon::fromTheme(GetImageSlotIconName(QStringLiteral("PerspectiveSmallImages"), imageIndex)));
   item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
   ids_.emplace_back(perspectiveId);
   list_->addItem(item);
