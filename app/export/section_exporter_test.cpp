@@ -73,7 +73,8 @@ TEST_F(SectionExporterTest, SeparatorsStandOnlyBetweenWhatTheSectionChoiceWrites
 TEST_F(SectionExporterTest, NotesAreIndentedAndOutlinedByTheirLevelBelowTheFirst) {
   TreeListNode* top = AddNote(QStringLiteral("Top"));
   TreeListNode* child = AddNote(QStringLiteral("Child"), QString(), top);
-  AddNote(QStringLiteral("Grandchild"), QStringLiteral("<p>deep text</p>"), child);
+  AddNote(QStringLiteral("Grandchild"), QStringLiteral("<p>deep text</p><ul><li>deep item</li></ul>"),
+          child);
   SectionExportOptions options;
   options.defaultIndent = 20;
 
@@ -105,6 +106,14 @@ TEST_F(SectionExporterTest, NotesAreIndentedAndOutlinedByTheirLevelBelowTheFirst
                               {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
   if (!xml.isEmpty()) {
     EXPECT_TRUE(xml.contains(QLatin1String("<w:outlineLvl w:val=\"2\"/>"))) << xml.toStdString();
+    // The list item keeps the note's indent on top of its level's: past level 3 (1080 twips)
+    // by at least the 40 pixels of its depth.
+    static const QRegularExpression item(QStringLiteral(
+        "(?s)<w:p>(?:(?!</w:p>).)*<w:ilvl w:val=\"2\"/>(?:(?!</w:p>).)*<w:ind w:left=\"(\\d+)\""
+        "(?:(?!</w:p>).)*deep item"));
+    const QRegularExpressionMatch listed = item.match(xml);
+    ASSERT_TRUE(listed.hasMatch()) << xml.toStdString();
+    EXPECT_GE(listed.captured(1).toInt(), 1080 + 40 * 15);
     EXPECT_TRUE(xml.contains(QLatin1String("<w:pgSz w:w=\"12246\"")) ||
                 xml.contains(QLatin1String("w:w=\"1224")))
         << xml.toStdString();
