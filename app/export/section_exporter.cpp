@@ -322,7 +322,6 @@ class HtmlSink final : public ExportSink {
   }
   bool AddNoteText(const NoteFacade& note, int depth) override {
     const QString prefix = note.GetIdString() + QLatin1Char('_');
-    QDir().mkpath(folderPath_);
     const TextExporter::PageBody body = TextExporter(note, source_.notebookFileName)
                                             .RenderPageBody(QString(), folderPath_ + '/' + prefix,
                                                             FolderUrl(prefix));
@@ -413,19 +412,21 @@ class SectionExporterImpl final : public SectionExporter {
   bool SaveText(const QString& path) override {
     StreamedFile file(path);
     TextSink sink(file, source_);
-    plainText_ = true;
+    SetKind(Kind::Text);
     if (!Run(sink)) return false;
     file.Commit();
     return true;
   }
 
   bool SaveRtf(const QString& path) override {
+    SetKind(Kind::Document);
     if (!Build()) return false;
     WriteFileAtomically(path, WriteRtf(edit_->Doc(), LinkHandlers()));
     return true;
   }
 
   bool SaveDocx(const QString& path) override {
+    SetKind(Kind::Document);
     if (!Build()) return false;
     const QByteArray bytes = WriteDocx(edit_->Doc(), LinkHandlers());
     if (bytes.isEmpty()) throw FileWriteException(path);
@@ -436,19 +437,26 @@ class SectionExporterImpl final : public SectionExporter {
   bool SaveHtml(const QString& path) override {
     StreamedFile file(path);
     HtmlSink sink(file, source_, images_, options_, path);
-    html_ = true;
+    SetKind(Kind::Html);
     if (!Run(sink)) return false;
     file.Commit();
     return true;
   }
 
   std::unique_ptr<RichEdit> GetDocument() override {
-    printing_ = true;
+    SetKind(Kind::Printing);
     if (!Build()) return nullptr;
     return std::move(edit_);
   }
 
  private:
+  enum class Kind { Text, Document, Html, Printing };
+  void SetKind(Kind kind) {
+    plainText_ = kind == Kind::Text;
+    html_ = kind == Kind::Html;
+    printing_ = kind == Kind::Printing;
+  }
+
   RichWriteHandlers LinkHandlers() const {
     RichWriteHandlers handlers;
     const QString file = source_.notebookFileName;
@@ -521,7 +529,7 @@ class SectionExporterImpl final : public SectionExporter {
       if (progress) progress->ShowProgress(caption, notes->GetProgress());
     }
     if (progress) progress->Hide();
-    sink_->Finish(html_ && iconsUsed_ && options_.section != 1 && !printing_);
+    sink_->Finish(html_ && iconsUsed_ && options_.section != 1);
     return true;
   }
 
