@@ -136,9 +136,8 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
     CopyStaticFiles();
     ApplyCustomization();
     SyncFileSystem(staging_);
-    if (IsMissingOrEmpty(folder_) &&
-        std::rename(QFile::encodeName(staging_).constData(),
-                    QFile::encodeName(folder_).constData()) == 0) {
+    if (IsMissingOrEmpty(folder_) && std::rename(QFile::encodeName(staging_).constData(),
+                                                 QFile::encodeName(folder_).constData()) == 0) {
       staging.setAutoRemove(false);
       return;
     }
@@ -509,10 +508,9 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
     }
     TextExporter exporter(note, source_.notebookFileName);
     WriteFilePlainly(Path(QStringLiteral("pages/%1.html").arg(id)),
-                     exporter.BuildWebPage(QStringLiteral("pages"),
-                                           Path(QStringLiteral("images/%1_").arg(id)),
-                                           QStringLiteral("images/%1_").arg(id), DocumentInclude(),
-                                           attachments));
+                     exporter.BuildWebPage(
+                         QStringLiteral("pages"), Path(QStringLiteral("images/%1_").arg(id)),
+                         QStringLiteral("images/%1_").arg(id), DocumentInclude(), attachments));
   }
 
   void CopyStaticFiles() {

@@ -190,7 +190,8 @@ TEST_F(WebSiteGeneratorTest, ARunReplacesTheEarlierSitesPagesAndLeavesNothingBes
   WriteFileBytes(QDir(site_).filePath(QStringLiteral("pages/mine.html")), "mine");
 
   tree_.Clear();
-  const NoteFacade kept = Facade(AddNote(QStringLiteral("Kept"), QStringLiteral("<p>new text</p>")));
+  const NoteFacade kept =
+      Facade(AddNote(QStringLiteral("Kept"), QStringLiteral("<p>new text</p>")));
   Generate();
   EXPECT_FALSE(QFile::exists(QDir(site_).filePath(gonePage)));
   EXPECT_TRUE(Page(QStringLiteral("pages/%1.html").arg(kept.GetIdString()))
@@ -205,11 +206,12 @@ TEST_F(WebSiteGeneratorTest, ARunReplacesTheEarlierSitesPagesAndLeavesNothingBes
 TEST_F(WebSiteGeneratorTest, NotePagesRunNothingOfTheNote) {
   TreeListNode* note = AddNote(
       QStringLiteral("Active"),
-      QStringLiteral("<p onclick=\"steal()\" OnMouseOver=\"steal()\">kept text</p>"
-                     "<script>steal()</script><SCRIPT src=\"x.js\"></SCRIPT>"
-                     "<p><a href=\"javascript:steal()\">bad link</a> "
-                     "<a href=\"https://example.org/\" onfocus=\"steal()\">good link</a></p>"
-                     "<p><img src=\"data:image/png;base64,AAAA\" alt=\"dot\" onerror=\"steal()\" /></p>"));
+      QStringLiteral(
+          "<p onclick=\"steal()\" OnMouseOver=\"steal()\">kept text</p>"
+          "<script>steal()</script><SCRIPT src=\"x.js\"></SCRIPT>"
+          "<p><a href=\"javascript:steal()\">bad link</a> "
+          "<a href=\"https://example.org/\" onfocus=\"steal()\">good link</a></p>"
+          "<p><img src=\"data:image/png;base64,AAAA\" alt=\"dot\" onerror=\"steal()\" /></p>"));
   Generate();
   const QString page = Page(QStringLiteral("pages/%1.html").arg(Facade(note).GetIdString()));
   EXPECT_TRUE(page.contains(QLatin1String("kept text"))) << page.toStdString();
@@ -217,8 +219,8 @@ TEST_F(WebSiteGeneratorTest, NotePagesRunNothingOfTheNote) {
   EXPECT_TRUE(page.contains(QLatin1String("href=\"https://example.org/\"")));
   EXPECT_TRUE(page.contains(QLatin1String("alt=\"dot\"")));
   for (const char* active : {"steal", "<script", "javascript:", "onclick", "onmouseover"})
-    EXPECT_FALSE(page.contains(QLatin1String(active), Qt::CaseInsensitive))
-        << active << "\n" << page.toStdString();
+    EXPECT_FALSE(page.contains(QLatin1String(active), Qt::CaseInsensitive)) << active << "\n"
+                                                                            << page.toStdString();
 }
 
 TEST_F(WebSiteGeneratorTest, ACustomizationAddsItsFilesAndIncludesAndLeavesNoIncludeFiles) {
