@@ -198,9 +198,12 @@ TEST_F(WebSiteGeneratorTest, ARunReplacesTheEarlierSitesPagesAndLeavesNothingBes
                   .contains(QLatin1String("new text")));
   EXPECT_EQ(ReadFileBytes(QDir(site_).filePath(QStringLiteral("pages/mine.html"))), "mine");
   EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QLatin1String("Kept")));
-  // Only the site is beside the notebook's other files: no staging folder stays.
+  // Nothing of the run stays beside the site or inside it.
   EXPECT_EQ(QDir(out_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{QStringLiteral("site")});
+  EXPECT_TRUE(QDir(site_).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden |
+                                                               QDir::NoDotAndDotDot)
+                  .isEmpty());
 }
 
 TEST_F(WebSiteGeneratorTest, NotePagesRunNothingOfTheNote) {
