@@ -201,9 +201,10 @@ TEST_F(WebSiteGeneratorTest, ARunReplacesTheEarlierSitesPagesAndLeavesNothingBes
   // Nothing of the run stays beside the site or inside it.
   EXPECT_EQ(QDir(out_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{QStringLiteral("site")});
-  EXPECT_TRUE(QDir(site_).entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden |
-                                                               QDir::NoDotAndDotDot)
-                  .isEmpty());
+  EXPECT_TRUE(
+      QDir(site_)
+          .entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+          .isEmpty());
 }
 
 TEST_F(WebSiteGeneratorTest, NotePagesRunNothingOfTheNote) {
