@@ -30,7 +30,7 @@ TSecurityDialog::TSecurityDialog(QWidget* owner) : ModalDialog(owner) {
   ConfirmPasswordLabel->setBuddy(ConfirmPasswordEdit);
   RememberLabel = new QLabel(
       tr("WARNING: Passwords cannot be recovered! If you lose your password, you won't be able to "
-         "access your notebook! Password are case-senstivie!"),
+         "access your notebook! Passwords are case-sensitive!"),
       page);
   RememberLabel->setWordWrap(true);
   OkButton = new QPushButton(tr("OK"), this);

@@ -8,6 +8,8 @@
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QStyleOption>
+#include <QTimer>
+#include <algorithm>
 
 #include "base/command_routing.h"
 #include "widgets/app_update.h"
@@ -21,6 +23,9 @@ namespace {
 constexpr WindowPane kRightPaneOrder[] = {WindowPane::NoteStructure, WindowPane::Backlinks,
                                           WindowPane::Tags,          WindowPane::Attributes,
                                           WindowPane::Revisions,     WindowPane::Search};
+
+// What the view keeps beyond its minimum when a dock opens, in device-independent pixels.
+constexpr int kViewRoom = 500;
 
 // The form's separators: filled with the skin's layout colour, no line drawn.
 class SeparatorStyle final : public QProxyStyle {
@@ -47,7 +52,9 @@ class SeparatorStyle final : public QProxyStyle {
 
 MainWindowDockPanes::MainWindowDockPanes(QMainWindow& form, WindowSession& session,
                                          std::function<double()> scale)
-    : QObject(&form), form_(form), session_(session), scale_(std::move(scale)) {}
+    : QObject(&form), form_(form), session_(session), scale_(std::move(scale)) {
+  form_.installEventFilter(this);
+}
 
 const char* MainWindowDockPanes::ToggleCommandOf(WindowPane pane) {
   switch (pane) {
@@ -63,14 +70,20 @@ const char* MainWindowDockPanes::ToggleCommandOf(WindowPane pane) {
   return "";
 }
 
-void MainWindowDockPanes::Watch(WindowPane pane, QWidget* control) {
+void MainWindowDockPanes::Watch(WindowPane pane, QWidget* control, DIP defaultWidth) {
   if (control == nullptr) return;
   panes_[control] = pane;
   controls_[pane] = control;
+  if (defaultWidth.Value() > 0) defaultWidths_.insert_or_assign(pane, defaultWidth);
   control->installEventFilter(this);
 }
 
 bool MainWindowDockPanes::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &form_) {
+    // The docks shown with the form were laid out while it was hidden, which records nothing.
+    if (event->type() == QEvent::Show) OpenBesideNeighbours(nullptr, scale_ ? scale_() : 1.0);
+    return false;
+  }
   const auto found = panes_.find(watched);
   if (found == panes_.end()) return false;
   const WindowPane pane = found->second;
@@ -84,10 +97,67 @@ bool MainWindowDockPanes::eventFilter(QObject* watched, QEvent* event) {
   auto* control = static_cast<QWidget*>(watched);
   // A hidden dock is laid out at whatever is left for it; only a width the person sees counts.
   if (event->type() == QEvent::Resize && control->isVisible()) {
-    const int width = static_cast<QResizeEvent*>(event)->size().width();
-    session_.SetPaneSize(pane, DIP(static_cast<int>(width / scale + 0.5)));
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    ForgetAfterThisTurn();
+    widthsBefore_.try_emplace(control, resize->oldSize().width());
+    session_.SetPaneSize(pane, DIP(static_cast<int>(resize->size().width() / scale + 0.5)));
   }
+  if (event->type() == QEvent::Show && defaultWidths_.count(pane) != 0 && form_.isVisible())
+    OpenBesideNeighbours(static_cast<QDockWidget*>(control), scale);
   return false;
+}
+
+int MainWindowDockPanes::OpeningWidth(QDockWidget* dock, double scale) const {
+  const WindowPane pane = panes_.at(dock);
+  const DIP recorded = session_.GetPaneSize(pane);
+  if (recorded.Value() > 0) return static_cast<int>(recorded.Value() * scale + 0.5);
+  const auto fallback = defaultWidths_.find(pane);
+  const int content = dock->widget() != nullptr ? dock->widget()->sizeHint().width() : 0;
+  const int preset =
+      fallback != defaultWidths_.end() ? static_cast<int>(fallback->second.Value() * scale + 0.5) : 0;
+  return std::max(preset, content);
+}
+
+void MainWindowDockPanes::OpenBesideNeighbours(QDockWidget* dock, double scale) {
+  QList<QDockWidget*> docks;
+  QList<int> widths;
+  if (dock != nullptr) {
+    docks << dock;
+    widths << OpeningWidth(dock, scale);
+  }
+  for (const auto& [watched, other] : panes_) {
+    auto* neighbour = qobject_cast<QDockWidget*>(watched);
+    if (neighbour == nullptr || neighbour == dock || neighbour->isHidden() ||
+        form_.dockWidgetArea(neighbour) != Qt::RightDockWidgetArea)
+      continue;
+    const auto before = widthsBefore_.find(neighbour);
+    // Opening with the form, every dock comes back at its recorded width.
+    const int width = dock == nullptr ? OpeningWidth(neighbour, scale)
+                      : before != widthsBefore_.end() && before->second > 0 ? before->second
+                                                                             : neighbour->width();
+    docks << neighbour;
+    widths << width;
+  }
+  if (docks.isEmpty()) return;
+  // The docks grow into the view only while it keeps room to work beyond its minimum; else the
+  // layout shares out what there is.
+  int total = 0;
+  for (int width : widths) total += width;
+  const QWidget* view = form_.centralWidget();
+  const int keep = (view != nullptr ? view->minimumSizeHint().width() : 0) +
+                   static_cast<int>(kViewRoom * scale + 0.5);
+  if (total > form_.width() - keep) return;
+  ForgetAfterThisTurn();
+  for (int i = 0; i < docks.size(); ++i) wanted_[docks[i]] = widths[i];
+  form_.resizeDocks(docks, widths, Qt::Horizontal);
+}
+
+void MainWindowDockPanes::ForgetAfterThisTurn() {
+  if (!widthsBefore_.empty() || !wanted_.empty()) return;
+  QTimer::singleShot(0, this, [this] {
+    widthsBefore_.clear();
+    wanted_.clear();
+  });
 }
 
 void MainWindowDockPanes::ArrangeRightPanes() {
@@ -99,7 +169,9 @@ void MainWindowDockPanes::ArrangeRightPanes() {
     auto* dock = qobject_cast<QDockWidget*>(found->second.data());
     if (dock == nullptr) continue;
     const bool shown = !dock->isHidden();
-    const int width = dock->width();
+    // What the docks were just given, which the layout has not placed yet.
+    const auto given = wanted_.find(dock);
+    const int width = given != wanted_.end() ? given->second : dock->width();
     // Adding again moves the dock to the end of the area; it keeps what it showed and its width.
     form_.addDockWidget(Qt::RightDockWidgetArea, dock, Qt::Horizontal);
     dock->setVisible(shown);

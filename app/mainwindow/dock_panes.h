@@ -26,8 +26,11 @@ class MainWindowDockPanes final : public QObject {
   // pixels per device-independent pixel.
   MainWindowDockPanes(QMainWindow& form, WindowSession& session, std::function<double()> scale);
 
-  // Starts watching a pane's control: the six docks and the notebook list panel.
-  void Watch(WindowPane pane, QWidget* control);
+  // Starts watching a pane's control: the six docks and the notebook list panel. A right-hand
+  // dock that shows takes its room from the view, not from the docks beside it, and opens at its
+  // recorded width or, the first time, at what its content asks for and at least the default
+  // width (device-independent pixels), while the view keeps room to work.
+  void Watch(WindowPane pane, QWidget* control, DIP defaultWidth = DIP(0));
 
   // From the right edge of the form inward: search, revisions, attributes, tags, backlinks and
   // note structure, with the form's painting held while they move.
@@ -43,11 +46,25 @@ class MainWindowDockPanes final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The recorded width, else the default or what the content asks for, in pixels.
+  int OpeningWidth(QDockWidget* dock, double scale) const;
+  // The shown right-hand docks at their widths before the layout squeezed them for the opening
+  // dock, which gets its opening width; null when the form shows: all at their opening widths.
+  void OpenBesideNeighbours(QDockWidget* dock, double scale);
+  // Clears the widths kept for this turn of the event loop once it is over.
+  void ForgetAfterThisTurn();
+
   QMainWindow& form_;
   WindowSession& session_;
   std::function<double()> scale_;
   std::map<QObject*, WindowPane> panes_;
   std::map<WindowPane, QPointer<QWidget>> controls_;
+  std::map<WindowPane, DIP> defaultWidths_;
+  // The widths the docks had before the layout's last pass, until the events of this turn of
+  // the event loop are handled: a dock that shows gives its neighbours them back.
+  std::map<QObject*, int> widthsBefore_;
+  // The widths the docks were given this turn, which their geometry shows only later.
+  std::map<QObject*, int> wanted_;
 };
 
 }  // namespace Kestrin

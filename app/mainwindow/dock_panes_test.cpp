@@ -123,6 +123,28 @@ TEST_F(DockPanesTest, ADockIsNeverNarrowerThanItsMinimumAndAHiddenOnesLayoutIsNo
   EXPECT_EQ(session.GetPaneSize(WindowPane::Revisions).Value(), 0);
 }
 
+TEST_F(DockPanesTest, APaneOpensAtItsDefaultWidthTakingItsRoomFromTheViewNotItsNeighbour) {
+  const double scale = window_->GetScaleFactor().Ratio();
+  auto dip = [scale](int pixels) { return static_cast<int>(pixels / scale + 0.5); };
+  QDockWidget* attributes = window_->GetPaneDock(WindowPane::Attributes);
+  QDockWidget* search = window_->GetPaneDock(WindowPane::Search);
+  // Shown with the window, as a notebook's session shows it.
+  attributes->show();
+  window_->ArrangeRightPanes();
+  window_->resize(1400, 600);
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+  QCoreApplication::processEvents();
+  const int opened = attributes->width();
+  EXPECT_GE(dip(opened), 218);
+
+  search->show();
+  window_->ArrangeRightPanes();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(attributes->width(), opened);
+  EXPECT_GE(dip(search->width()), 218);
+}
+
 TEST_F(DockPanesTest, TheRightPanesKeepTheirOrderWhateverOrderTheyShowIn) {
   window_->resize(1400, 600);
   window_->show();
@@ -140,14 +162,16 @@ TEST_F(DockPanesTest, TheRightPanesKeepTheirOrderWhateverOrderTheyShowIn) {
     for (WindowPane pane : panes) lefts.push_back(window_->GetPaneDock(pane)->geometry().left());
     return lefts;
   };
+  // Each opens at its own width as far as the view has room, so the widths follow the order of
+  // opening; the places' order does not: tags innermost, search at the right edge.
   const std::vector<int> forward =
       showInOrder({WindowPane::Tags, WindowPane::Attributes, WindowPane::Revisions, WindowPane::Search});
   const std::vector<int> backward =
       showInOrder({WindowPane::Search, WindowPane::Revisions, WindowPane::Attributes, WindowPane::Tags});
-  EXPECT_EQ(forward, backward);
-  // Tags innermost, search at the right edge.
-  EXPECT_TRUE(std::is_sorted(forward.begin(), forward.end())) << forward[0] << " " << forward[3];
-  EXPECT_LT(forward[0], forward[3]);
+  for (const std::vector<int>& lefts : {forward, backward}) {
+    EXPECT_TRUE(std::is_sorted(lefts.begin(), lefts.end())) << lefts[0] << " " << lefts[3];
+    EXPECT_LT(lefts[0], lefts[3]);
+  }
 }
 
 }  // namespace

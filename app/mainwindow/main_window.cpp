@@ -655,7 +655,7 @@ void TMain::BuildDocks() {
     paneDocks_[static_cast<int>(def.pane)] = dock;
   }
   dockPanes_ = new MainWindowDockPanes(*this, *session_, [this] { return GetScaleFactor().Ratio(); });
-  for (const DockDef& def : kDocks) dockPanes_->Watch(def.pane, GetPaneDock(def.pane));
+  for (const DockDef& def : kDocks) dockPanes_->Watch(def.pane, GetPaneDock(def.pane), DIP(def.width));
   dockPanes_->Watch(WindowPane::NotebookList, notebookListPanel_);
   dockPanes_->PaintSplitters(clientSplitter_);
   if (QDockWidget* backlinks = GetPaneDock(WindowPane::Backlinks)) {

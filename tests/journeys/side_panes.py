@@ -8,6 +8,9 @@ from journey import check, run, wait_until
 # Device-independent pixels; the journeys' screens have the design density.
 SEARCH_BOX_MIN = 100
 ATTRIBUTES_MIN = 180
+# Where the screen has the room, a pane first opens at its default width, not its minimum.
+ATTRIBUTES_DEFAULT = 218
+ROOMY_SCREEN_WIDTH = 1400
 
 
 def panes(d):
@@ -50,6 +53,10 @@ def journey(d, args):
     d.click(d.note_row("Note"))
     d.key("ctrl+shift+f")
     check_widths(d, "first opened")
+    if d.size[0] >= ROOMY_SCREEN_WIDTH:
+        _, attributes = panes(d)
+        check(attributes.extents()[2] >= ATTRIBUTES_DEFAULT,
+              f"the Attributes pane {attributes.extents()} opens at its default width")
     d.type("Note")
     d.key("Return")
     d.screenshot("panes")

@@ -71,6 +71,11 @@ TOrganizeFavoritesDialog::TOrganizeFavoritesDialog(QWidget* owner, ShortcutManag
   FavoritesList = new FavoritesTree(*this, this);
   FavoritesList->setHeaderLabels({tr("Item"), tr("Shortcut"), tr("Starts Group")});
   FavoritesList->header()->setSectionsMovable(false);
+  // The items take the room; the shortcut and the group mark fit their headers and values.
+  FavoritesList->header()->setStretchLastSection(false);
+  FavoritesList->header()->setSectionResizeMode(kTitleColumn, QHeaderView::Stretch);
+  for (int column : {kShortcutColumn, kGroupColumn})
+    FavoritesList->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   auto* label = new QLabel(tr("&Favorites:"), this);
   label->setBuddy(FavoritesList);
   OkButton = new QPushButton(tr("Close"), this);
