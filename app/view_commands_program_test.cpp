@@ -114,6 +114,8 @@ struct Outcome {
   QString undoInfo;
   QStringList afterUndo;
   QStringList afterSort;
+  bool expandedAfterRebuild = false;
+  bool collapsedAfterRebuild = false;
   int sortEvents = 0;
   QString copiedLink;
   bool clearShown = false;
@@ -241,6 +243,20 @@ void RunCommands(Outcome& outcome, bool registrationOnly) {
   tree->FullExpand();
   outcome.afterUndo = Rows(*tree);
 
+  // Expand All and Collapse All go through the frame, so the outline rebuilt after them (as an
+  // undo rebuilds it) shows Beta as they left it.
+  frame->ActivateList(NoteListKind::kOutline);
+  tree->FullCollapse();
+  ExecuteCommand("View.ExpandAll", nullptr);
+  frame->RebuildOutlineTree();
+  tree = frame->GetTreeList(NoteListKind::kOutline);
+  outcome.expandedAfterRebuild = FindRow(*tree, QStringLiteral("Beta"))->IsExpanded();
+  ExecuteCommand("View.CollapseAll", nullptr);
+  frame->RebuildOutlineTree();
+  tree = frame->GetTreeList(NoteListKind::kOutline);
+  outcome.collapsedAfterRebuild = !FindRow(*tree, QStringLiteral("Beta"))->IsExpanded();
+  tree->FullExpand();
+
   // Sorting Beta puts its children in order and tells the workspace.
   SortListener listener;
   GetSharedMainCore()->GetWorkspaceEventDispatcher()->AddListener(&listener);
@@ -304,6 +320,8 @@ int RunScenario(bool registrationOnly) {
     EXPECT_EQ(outcome.afterInsert[5], QStringLiteral("Gamma"));
     EXPECT_EQ(outcome.undoInfo, QStringLiteral("View.InsertNote"));
     EXPECT_EQ(outcome.afterUndo, (QStringList{"Alpha", "Beta", " zeta", " eta", "Gamma"}));
+    EXPECT_TRUE(outcome.expandedAfterRebuild);
+    EXPECT_TRUE(outcome.collapsedAfterRebuild);
     EXPECT_EQ(outcome.afterSort, (QStringList{"Alpha", "Beta", " eta", " zeta", "Gamma"}));
     EXPECT_EQ(outcome.sortEvents, 1);
     EXPECT_TRUE(outcome.copiedLink.contains(QStringLiteral("Gamma"))) << outcome.copiedLink.toStdString();

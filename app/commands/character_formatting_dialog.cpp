@@ -23,7 +23,9 @@
 namespace Kestrin {
 namespace {
 
-constexpr int kFormWidth = 416;
+// Wide enough for the family names, the font column taking twice the room of the others.
+constexpr int kFormWidth = 520;
+constexpr int kFontColumnStretch = 2;
 constexpr int kFormHeight = 450;
 constexpr double kScriptScale = 0.7;
 constexpr uint32_t kHighlightDefault = 0x00FFFF;  // yellow
@@ -75,7 +77,7 @@ TCharacterFormattingDlg::TCharacterFormattingDlg(QWidget* owner, Color defaultTe
   setObjectName(QStringLiteral("CharacterFormattingDlg"));
   setWindowTitle(tr("Font"));
   SetHelpKeyword(QStringLiteral("font-dialog"));
-  resize(kFormWidth, kFormHeight);
+  resize(DipToSize(DIP(kFormWidth)), DipToSize(DIP(kFormHeight)));
 
   FontNameEdit = new QLineEdit(this);
   FontNameListEdit = new QListWidget(this);
@@ -125,6 +127,9 @@ TCharacterFormattingDlg::TCharacterFormattingDlg(QWidget* owner, Color defaultTe
   grid->addWidget(FontNameListEdit, 2, 0);
   grid->addWidget(FontStyleListEdit, 2, 1);
   grid->addWidget(SizeListEdit, 2, 2);
+  grid->setColumnStretch(0, kFontColumnStretch);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(2, 1);
   auto* fontColorLabel = new QLabel(tr("Font &color:"), this);
   fontColorLabel->setBuddy(FontColorEdit);
   HighlightColorLabel->setBuddy(HighlightColorEdit);

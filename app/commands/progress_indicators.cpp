@@ -250,11 +250,21 @@ DefaultCancelableProgressIndicator::DefaultCancelableProgressIndicator()
 
 DefaultCancelableProgressIndicator::~DefaultCancelableProgressIndicator() { inner_->Hide(); }
 
-void DefaultCancelableProgressIndicator::ShowProgress(const QString& caption, int position) {
-  inner_->ShowProgress(caption, position);
+bool DefaultCancelableProgressIndicator::IsShowDue() {
+  // The event loop runs at every poll, so a step between two shows is seen at the next one; a
+  // forced repaint at every step of a 100,000-row import cost more than the import itself.
+  if (sinceLastShow_.isValid() && sinceLastShow_.elapsed() < kPollIntervalMs) return false;
+  sinceLastShow_.start();
+  return true;
 }
 
-void DefaultCancelableProgressIndicator::ShowText(const QString& text) { inner_->ShowText(text); }
+void DefaultCancelableProgressIndicator::ShowProgress(const QString& caption, int position) {
+  if (IsShowDue()) inner_->ShowProgress(caption, position);
+}
+
+void DefaultCancelableProgressIndicator::ShowText(const QString& text) {
+  if (IsShowDue()) inner_->ShowText(text);
+}
 
 void DefaultCancelableProgressIndicator::Hide() { inner_->Hide(); }
 

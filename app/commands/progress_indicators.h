@@ -72,7 +72,8 @@ std::unique_ptr<ProgressIndicator> CreateProgressIndicator();
 
 // Cancelled for good once Esc was pressed in one of the program's windows. Asking lets the event
 // loop run (at most every 100 ms) so the windows repaint, while every other user input to the
-// program is swallowed: no command can start in the middle of the work.
+// program is swallowed: no command can start in the middle of the work. Steps are shown at most
+// every 100 ms too; the first always.
 class DefaultCancelableProgressIndicator final : public CancelableProgressIndicator {
  public:
   DefaultCancelableProgressIndicator();
@@ -83,9 +84,12 @@ class DefaultCancelableProgressIndicator final : public CancelableProgressIndica
   bool IsCancelled() override;
 
  private:
+  bool IsShowDue();
+
   std::unique_ptr<ProgressIndicator> inner_;
   bool cancelled_ = false;
   QElapsedTimer sinceLastPoll_;
+  QElapsedTimer sinceLastShow_;
 };
 
 std::unique_ptr<CancelableProgressIndicator> NewDefaultCancelableProgressIndicator();

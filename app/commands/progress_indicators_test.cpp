@@ -145,6 +145,18 @@ TEST_F(ProgressIndicatorTest, EscCancelsForGoodAndNoOtherInputGetsThrough) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(ProgressIndicatorTest, TheCancelableKindShowsAStepAtMostEveryPoll) {
+  const std::unique_ptr<CancelableProgressIndicator> progress =
+      NewDefaultCancelableProgressIndicator();
+  progress->ShowText(QStringLiteral("Importing notes: 1 note ready"));
+  EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Importing notes: 1 note ready"));
+  for (int i = 2; i < 1000; ++i) progress->ShowText(QStringLiteral("step %1").arg(i));
+  EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Importing notes: 1 note ready"));
+  QThread::msleep(110);
+  progress->ShowText(QStringLiteral("Importing notes: 1000 notes ready"));
+  EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Importing notes: 1000 notes ready"));
+}
+
 TEST_F(ProgressIndicatorTest, TheImportListenerShowsEachPhase) {
   CoreImportProgressIndicator listener;
   listener.NotesCopied(3);

@@ -531,6 +531,8 @@ void TViewFrame::BuildEditorHeader() {
   editorModeButton_ = new QToolButton(editorHeaderPanel_);
   editorModeButton_->setObjectName(QStringLiteral("EditorModeButton"));
   editorModeButton_->setText(QStringLiteral("Editor Mode"));
+  // Its action brings a picture; the header shows the caption alone.
+  editorModeButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
   editorModeButton_->setToolTip(QStringLiteral("Toggle editor mode"));
   moreNoteOptionsButton_ = new QToolButton(editorHeaderPanel_);
   moreNoteOptionsButton_->setObjectName(QStringLiteral("MoreNoteOptionsButton"));

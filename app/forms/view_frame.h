@@ -173,6 +173,7 @@ class TViewFrame final : public QWidget,
   void ScheduleShowNoteText(int mode) override;
   void MakeNodeVisible(TreeListNode* node) override;
   TreeListNode* GetTopVisibleNode(TreeList* tree) override;
+  void SetRowsExpanded(TreeList& tree, TreeListNode* node, bool expanded, bool wholeBranch) override;
   void PostScrollBranchIntoView(TreeListNode* node) override;
   void PostFocusNote(const KestrinCore::Uuid& noteId) override;
   bool IsVisible() override { return isVisible(); }

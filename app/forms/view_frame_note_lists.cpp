@@ -497,6 +497,21 @@ void TViewFrame::OnNoteNodeExpandedChanged(int kind, TreeListNode* node) {
   }
 }
 
+// The tree's update bracket reports no row's change, so every row the command may have changed
+// is stored.
+void TViewFrame::SetRowsExpanded(TreeList& tree, TreeListNode* node, bool expanded, bool wholeBranch) {
+  ViewFrameCore::SetRowsExpanded(tree, node, expanded, wholeBranch);
+  const int kind = &tree == GetTreeList(NoteListKind::kFlatList) ? NoteListKind::kFlatList
+                                                                  : NoteListKind::kOutline;
+  if (node == nullptr) {
+    for (TreeListNode* each = tree.GetFirstNode(); each != nullptr; each = each->GetNext())
+      if (each->HasChildren()) StoreExpandedState(kind, each, each->IsExpanded());
+    return;
+  }
+  StoreExpandedState(kind, node, node->IsExpanded());
+  if (wholeBranch) StoreBranchExpandedState(kind, node);
+}
+
 // Whole-branch changes report nothing for the rows below: those are stored here.
 void TViewFrame::StoreBranchExpandedState(int kind, const TreeListNode* node) {
   for (TreeListNode* each = node->GetFirstChild(); each != nullptr && each->HasAsParent(node);

@@ -146,6 +146,12 @@ void SetEnabled(QWidget* widget, bool enabled) {
   if (widget != nullptr && widget->isEnabled() != enabled) widget->setEnabled(enabled);
 }
 
+// The glyph's black parts in the palette's text colour, so they show on a dark skin too.
+QString InkGlyph(QString svg) {
+  const QString ink = QApplication::palette().color(QPalette::ButtonText).name();
+  return svg.replace(QStringLiteral("class=\"Black\""), QStringLiteral("class=\"Black\" fill=\"%1\"").arg(ink));
+}
+
 QIcon SvgIcon(const QString& svg) {
   QSvgRenderer renderer(svg.toUtf8());
   QIcon icon;
@@ -463,7 +469,7 @@ void MainWindowFormatting::UpdateGallery(const QString& name, Color color) {
   }
   if (ColorGallery* gallery = GetGallery(name)) gallery->SetColor(color);
   if (QAction* action = window_.FindAction(actionName))
-    action->setIcon(SvgIcon(AddColorBarToSvg(DesignGlyphs().at(actionName), color.IsNone() ? noneColor : color)));
+    action->setIcon(SvgIcon(InkGlyph(AddColorBarToSvg(DesignGlyphs().at(actionName), color.IsNone() ? noneColor : color))));
 }
 
 bool MainWindowFormatting::UpdateColorAction(QAction* action) {

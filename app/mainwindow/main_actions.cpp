@@ -6,6 +6,7 @@
 
 #include "settings/shortcut_manager.h"
 #include "settings/shortcut_texts.h"
+#include "widgets/theme_pictures.h"
 
 namespace Kestrin {
 namespace {
@@ -402,6 +403,13 @@ void SetActionCaption(QAction* action, const QString& caption) {
   action->setText(shown.isEmpty() ? caption : caption + QLatin1Char('\t') + shown);
 }
 
+QString ShortCaption(const QString& caption) {
+  QString shown = caption;
+  shown.remove(QLatin1Char('&'));
+  if (shown.endsWith(QLatin1String("..."))) shown.chop(3);
+  return shown;
+}
+
 QString GetActionCaption(const QAction* action) {
   const QString text = action->text();
   const qsizetype tab = text.indexOf(QLatin1Char('\t'));
@@ -455,6 +463,12 @@ QList<QAction*> CreateMainActions(QWidget* owner) {
     action->setShortcutContext(Qt::WindowShortcut);
     if (!shown.isEmpty()) action->setProperty(kShownKeyProperty, shown.join(QStringLiteral(", ")));
     SetActionCaption(action, QString::fromLatin1(def.caption));
+    // A toolbar button shows the table's caption, however long the command's own grows; the
+    // command's text goes to the hint.
+    action->setIconText(ShortCaption(QString::fromLatin1(def.caption)));
+    const QString pictureKey = identifier.isEmpty() ? action->objectName() : identifier;
+    action->setIcon(GetCommandIcon(pictureKey));
+    if (!IsCommandCaptionShown(pictureKey)) action->setPriority(QAction::LowPriority);
 
     if ((def.flags & kToggle) != 0) action->setCheckable(true);
     if ((def.flags & kThemeGroup) != 0) {

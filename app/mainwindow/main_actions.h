@@ -85,9 +85,13 @@ inline constexpr const char* kShownKeyProperty = "kestrinShownKey";
 // The action's caption with the shown key after a tab, where menus put keys.
 void SetActionCaption(QAction* action, const QString& caption);
 QString GetActionCaption(const QAction* action);
+// A caption as a toolbar button shows it: no accelerator mark, no trailing ellipsis.
+QString ShortCaption(const QString& caption);
 
 // Makes the table's actions as children of owner, added to it so their keys work anywhere in
-// the window; start disabled unless their binding keeps no command state.
+// the window; start disabled unless their binding keeps no command state. Each takes its picture
+// from the icon theme; those whose caption a toolbar shows beside the picture keep the normal
+// priority, the others are of low priority and show the picture alone.
 QList<QAction*> CreateMainActions(QWidget* owner);
 
 }  // namespace Kestrin

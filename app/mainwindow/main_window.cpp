@@ -60,6 +60,7 @@
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/private_events.h"
 #include "widgets/shared_resources.h"
+#include "widgets/theme_pictures.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/status_bar_presenter.h"
 #include "platform/res_string.h"
@@ -90,6 +91,9 @@ constexpr int kProgressGap = 10;
 constexpr int kProgressPanelPadding = 4;
 constexpr int kProgressBarWidth = 150;
 constexpr int kLayoutIconSize = 14;
+constexpr const char* kFormattingBarStoredName = "Formatting";
+// The icon theme's toolbar size.
+constexpr int kToolbarIconSize = 22;
 
 struct DockDef {
   WindowPane pane;
@@ -146,32 +150,6 @@ const std::pair<const char*, const char*> kActionMenus[] = {
 const char* const kRetiredActions[] = {"InsertSymbol", "ColumnSortAscending",
                                         "ColumnSortDescending", "NewSectionGroup",
                                         "ViewToggleOptimizeEditorWidth"};
-
-// The status bar's layout buttons: the note list on the left, the editor on the right, and the
-// part that takes the room filled.
-enum class LayoutPart { NoteList, Both, Editor };
-
-QIcon LayoutButtonIcon(LayoutPart filled, int size) {
-  QPixmap picture(size, size);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  const QColor ink = QApplication::palette().color(QPalette::ButtonText);
-  const QRect frame(1, 2, size - 3, size - 5);
-  const int divider = filled == LayoutPart::NoteList ? frame.right() - size / 4
-                      : filled == LayoutPart::Editor ? frame.left() + size / 4
-                                                     : frame.center().x();
-  if (filled != LayoutPart::Editor)
-    painter.fillRect(QRect(frame.topLeft(), QPoint(divider, frame.bottom())), ink);
-  if (filled != LayoutPart::NoteList)
-    painter.fillRect(QRect(QPoint(divider + 1, frame.top()), frame.bottomRight()), ink);
-  painter.setPen(ink);
-  painter.drawRect(frame);
-  if (filled == LayoutPart::Both) {
-    painter.fillRect(QRect(QPoint(divider + 1, frame.top()), frame.bottomRight()).adjusted(1, 1, 0, 0),
-                     QApplication::palette().color(QPalette::Button));
-  }
-  return QIcon(picture);
-}
 
 std::map<WindowPane, MainWindowPaneFactory>& PaneFactories() {
   static std::map<WindowPane, MainWindowPaneFactory> factories;
@@ -541,6 +519,8 @@ QMenu* TMain::BuildMenu(const QString& name) {
   if (def == nullptr) return nullptr;
   auto* menu = new QMenu(QString::fromLatin1(def->caption), this);
   menu->setObjectName(name);
+  // A menu that a toolbar shows as a button has a picture of its own.
+  menu->setIcon(GetCommandIcon(name));
   menus_ << menu;
   AddItems(menu, name);
   return menu;
@@ -619,7 +599,11 @@ void TMain::BuildBars() {
     auto* toolbar = new QToolBar(QString::fromLatin1(def.caption), this);
     toolbar->setObjectName(QString::fromLatin1(def.storedName));
     toolbar->setProperty("kestrinBarName", QString::fromLatin1(def.name));
-    toolbar->setToolButtonStyle(Qt::ToolButtonFollowStyle);
+    // Pictures, with the caption beside them only for the few commands of normal priority, as the
+    // desktop's programs show them; the formatting buttons are pictures alone.
+    const bool formatting = QLatin1String(def.storedName) == QLatin1String(kFormattingBarStoredName);
+    toolbar->setToolButtonStyle(formatting ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    toolbar->setIconSize(QSize(DipToSize(DIP(kToolbarIconSize)), DipToSize(DIP(kToolbarIconSize))));
     if (def.topOnly) toolbar->setAllowedAreas(Qt::TopToolBarArea);
     toolbars_ << toolbar;
     AddItems(toolbar, QString::fromLatin1(def.name));
@@ -735,20 +719,13 @@ void TMain::BuildStatusBar() {
       auto* buttons = new QHBoxLayout(panel);
       buttons->setContentsMargins(0, 0, 0, 0);
       buttons->setSpacing(0);
-      const std::pair<const char*, LayoutPart> layoutButtons[] = {
-          {"ViewMaximizeTree", LayoutPart::NoteList},
-          {"ViewRestoreTreeAndEditor", LayoutPart::Both},
-          {"ViewMaximizeEditor", LayoutPart::Editor}};
-      for (const auto& [name, part] : layoutButtons) {
+      for (const char* name : {"ViewMaximizeTree", "ViewRestoreTreeAndEditor", "ViewMaximizeEditor"}) {
         QAction* action = FindAction(QString::fromLatin1(name));
         auto* button = new QToolButton(panel);
         button->setDefaultAction(action);
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setFixedSize(DipToSize(DIP(16)), DipToSize(DIP(16)));
-        // Without a picture the button would show a clipped piece of the caption; the button
-        // takes its picture from its action whenever the action changes.
-        if (action->icon().isNull()) action->setIcon(LayoutButtonIcon(part, DipToSize(DIP(kLayoutIconSize))));
         button->setIconSize(QSize(DipToSize(DIP(kLayoutIconSize)), DipToSize(DIP(kLayoutIconSize))));
         button->setAccessibleName(action->text().remove(u'&'));
         buttons->addWidget(button);
@@ -908,8 +885,9 @@ void TMain::ApplyCommandState(QAction* action) {
   const QString caption =
       state.GetCaption().isEmpty() ? GetDefaultActionCaption(identifier) : state.GetCaption();
   if (GetActionCaption(action) != caption) SetActionCaption(action, caption);
-  if (!state.GetHint().isEmpty() && action->toolTip() != state.GetHint())
-    action->setToolTip(state.GetHint());
+  // The toolbar shows the short caption; the hint, or else the command's whole caption, says more.
+  const QString hint = state.GetHint().isEmpty() ? ShortCaption(caption) : state.GetHint();
+  if (action->toolTip() != hint) action->setToolTip(hint);
   if (!state.GetImage().isNull()) action->setIcon(QIcon(QPixmap::fromImage(state.GetImage())));
 }
 

@@ -311,6 +311,8 @@ void TMain::HideToTray() {
 
 void TMain::changeEvent(QEvent* event) {
   BaseFormOf<QMainWindow>::changeEvent(event);
+  // The pickers' glyphs are inked in the palette's text colour: a new skin draws them again.
+  if (event->type() == QEvent::PaletteChange && formatting_ != nullptr) formatting_->UpdateGalleries();
   if (event->type() != QEvent::WindowStateChange) return;
   const auto* change = static_cast<QWindowStateChangeEvent*>(event);
   if (keptState_ != Qt::WindowNoState && event->spontaneous()) {

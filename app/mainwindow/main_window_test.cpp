@@ -19,6 +19,7 @@
 #include "commands/window.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_actions.h"
+#include "mainwindow/main_menus.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/main_window_shared.h"
 #include "mainwindow/main_window_views.h"
@@ -27,6 +28,7 @@
 #include "settings/shortcut_manager.h"
 #include "startup/application_session.h"
 #include "widgets/app_update.h"
+#include "widgets/theme_pictures.h"
 
 namespace Kestrin {
 namespace {
@@ -61,6 +63,8 @@ class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() {
     EnsureTestApplication();
+    // As the program's start does before any window.
+    FollowIconTheme(false);
     ResetApplicationTerminatingForTest();
     SetMainFormCollection(&collection_);
     SetApplicationBucketSource([this] { return &bucket_; });
@@ -442,6 +446,32 @@ TEST_F(MainWindowTest, TheStatusBarsLayoutButtonsShowPicturesThatOutliveStateCha
     EXPECT_FALSE(button->icon().isNull()) << button->defaultAction()->text().toStdString();
     EXPECT_FALSE(button->accessibleName().isEmpty());
   }
+}
+
+TEST_F(MainWindowTest, EveryToolbarButtonShowsAPictureAndAShortCaption) {
+  TMain* window = AddWindow();
+  TestCommand* undo = AddCommand("Common.Undo");
+  undo->caption = QStringLiteral("Undo Edit Note Content For 'Note'");
+  Refresh(window);
+  int buttons = 0;
+  for (const ToolbarDef& def : GetToolbarTable()) {
+    QToolBar* bar = window->FindToolbar(QString::fromLatin1(def.storedName));
+    ASSERT_NE(bar, nullptr) << def.storedName;
+    for (QAction* action : bar->actions()) {
+      // The boxes are no buttons.
+      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+      if (action->isSeparator() || button == nullptr) continue;
+      ++buttons;
+      EXPECT_FALSE(button->icon().isNull()) << def.storedName << " " << action->objectName().toStdString();
+      EXPECT_LE(button->text().size(), 20) << button->text().toStdString();
+    }
+  }
+  EXPECT_GT(buttons, 30);
+  // The long caption is the hint; the button keeps the short one.
+  QAction* editUndo = window->FindAction(QStringLiteral("EditUndo"));
+  EXPECT_EQ(GetActionCaption(editUndo), undo->caption);
+  EXPECT_EQ(editUndo->iconText(), QStringLiteral("Undo"));
+  EXPECT_EQ(editUndo->toolTip(), undo->caption);
 }
 
 TEST_F(MainWindowTest, TheTrayMenuOffersTheWindowNewNotesAndTheExit) {

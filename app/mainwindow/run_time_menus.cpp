@@ -45,7 +45,6 @@ namespace {
 const char* const kMadeProperty = "kestrinMadeItem";
 const char* const kNotebookExtension = "knb";
 constexpr int kNoColor = View::kNoColorCode;
-constexpr int kSwatchSize = 16;
 
 const ResStringRec* const kScopeCaptions[kSearchScopeCount] = {
     &Reconst::SearchAreaSection, &Reconst::SearchAreaNotebook, &Reconst::SearchAreaOpenNotebooks,
@@ -73,16 +72,6 @@ void ShowMenu(QMenu* menu, QPoint global) {
   } else {
     menu->popup(global);
   }
-}
-
-QIcon ColorCodeIcon(int code) {
-  QPixmap pixmap(kSwatchSize, kSwatchSize);
-  pixmap.fill(Qt::transparent);
-  if (code != kNoColor) {
-    QPainter painter(&pixmap);
-    painter.fillRect(2, 2, kSwatchSize - 4, kSwatchSize - 4, GetBasePaletteColor(code).ToQColor());
-  }
-  return QIcon(pixmap);
 }
 
 }  // namespace
@@ -401,7 +390,7 @@ void MainWindowMenus::BuildColorMenu(QMenu* menu, bool section) {
     });
     item->setCheckable(true);
     item->setData(code);
-    item->setIcon(ColorCodeIcon(code));
+    item->setIcon(GetColorCodeSwatch(code));
     group->addAction(item);
   }
 }

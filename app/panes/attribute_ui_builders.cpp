@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStandardItemModel>
-#include <QValidator>
 
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
@@ -30,7 +29,9 @@
 #include "bridge/core_strings.h"
 #include "platform/res_string.h"
 #include "sessions/core_lookups.h"
+#include "base/fixed_captions.h"
 #include "widgets/control_utils.h"
+#include "widgets/look_and_feel.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
@@ -48,13 +49,6 @@ int IconIndex(const int (&table)[11], int32_t icon) {
   if (icon < 0 || icon > 10) throw InvalidArgumentException();
   return table[icon];
 }
-
-// Accepts typing but never the text: Enter converts nothing, and focus may still leave.
-class NeverAcceptedValidator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString&, int&) const override { return Intermediate; }
-};
 
 void ResetAlignment(QWidget* editor) {
   if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor)) spin->setAlignment(Qt::AlignLeft);
@@ -117,7 +111,7 @@ class NumberBuilder : public BaseAttributeUiBuilder {
   using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
   const char* GetClassName() const override { return "NumberAttributeUiBuilder"; }
   const char* PropertiesClass() const override { return "QDoubleSpinBox"; }
-  QWidget* CreateProperties(QWidget* owner) override { return new QDoubleSpinBox(owner); }
+  QWidget* CreateProperties(QWidget* owner) override { return new NumberEdit(owner); }
   void ConfigureEditProperties(QWidget* editor) override {
     auto* spin = qobject_cast<QDoubleSpinBox*>(editor);
     if (spin == nullptr) return;
@@ -193,11 +187,9 @@ class DurationBuilder : public BaseAttributeUiBuilder {
   const char* GetClassName() const override { return "DurationAttributeUiBuilder"; }
   const char* PropertiesClass() const override { return "QLineEdit"; }
   QWidget* CreateProperties(QWidget* owner) override { return new QLineEdit(owner); }
+  // The text goes to the notebook as typed ("3 hours"): the notebook reads durations.
   void ConfigureEditProperties(QWidget* editor) override {
-    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-      line->setProperty("validateOnEnter", true);
-      line->setValidator(new NeverAcceptedValidator(line));
-    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setProperty("validateOnEnter", true);
   }
 };
 
@@ -421,6 +413,24 @@ class TemplateBuilder : public ImageComboBuilder {
   }
 };
 
+// A colour code is picked by its swatch and name; "None" stands for no colour.
+class ColorCodeBuilder : public ImageComboBuilder {
+ public:
+  using ImageComboBuilder::ImageComboBuilder;
+  const char* GetClassName() const override { return "ColorCodeAttributeUiBuilder"; }
+
+ protected:
+  void FillItems(QComboBox* box) override {
+    box->setProperty("showDescriptions", true);
+    AddImageItem(box, GetColorCodeSwatch(KestrinCore::kNoColorCode),
+                 GetColorCaption(KestrinCore::kNoColorCode),
+                 QVariant(QString::number(KestrinCore::kNoColorCode)));
+    for (int code = 0; code < KestrinCore::kNoColorCode; ++code)
+      AddImageItem(box, GetColorCodeSwatch(code), GetColorCaption(static_cast<unsigned>(code)),
+                   QVariant(QString::number(code)));
+  }
+};
+
 class SingleSelectBuilder : public BaseAttributeUiBuilder {
  public:
   using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
@@ -610,6 +620,14 @@ void BaseAttributeUiBuilder::ConfigureDisplayProperties(QWidget* editor) {
 
 QWidget* BaseAttributeUiBuilder::CreateProperties(QWidget* owner) { return new QLineEdit(owner); }
 
+NumberEdit::NumberEdit(QWidget* parent) : QDoubleSpinBox(parent) {}
+
+QString NumberEdit::textFromValue(double value) const {
+  QLocale shown = locale();
+  shown.setNumberOptions(shown.numberOptions() | QLocale::OmitGroupSeparator);
+  return shown.toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
 RatingEdit::RatingEdit(QWidget* parent) : QSpinBox(parent) {
   setButtonSymbols(QAbstractSpinBox::NoButtons);
   setRange(0, 5);
@@ -767,8 +785,9 @@ std::unique_ptr<BaseAttributeUiBuilder> CreateAttributeUiBuilder(KestrinCore::At
     case AttributeType::Form:
       return make.operator()<FormBuilder>();
     case AttributeType::Number:
-    case AttributeType::ColorCode:
       return make.operator()<NumberBuilder>();
+    case AttributeType::ColorCode:
+      return make.operator()<ColorCodeBuilder>();
     case AttributeType::SingleSelectList:
       return make.operator()<SingleSelectBuilder>();
     case AttributeType::Tags:

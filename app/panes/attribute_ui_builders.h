@@ -4,6 +4,7 @@
 // (criteria, an attribute's default value).
 #pragma once
 
+#include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <QString>
 #include <memory>
@@ -90,6 +91,16 @@ class BaseAttributeUiBuilder : public AttributeUiBuilder {
   KestrinCore::EntityManager* manager_;
   const ImageList* images_;
   AttributeUiMode mode_;
+};
+
+// The number editor: a value shows with the digits it has ("1250", "0.5"), not padded to the
+// decimals it may take.
+class NumberEdit : public QDoubleSpinBox {
+ public:
+  explicit NumberEdit(QWidget* parent = nullptr);
+
+ protected:
+  QString textFromValue(double value) const override;
 };
 
 // The rating editor: stars for the values 0 to the item count.

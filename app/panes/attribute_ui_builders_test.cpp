@@ -15,6 +15,7 @@
 #include "api/system_attributes.h"
 #include "api/unit_of_work.h"
 #include "base/exceptions.h"
+#include "base/fixed_captions.h"
 #include "bridge/core_strings.h"
 #include "platform/test_application.h"
 #include "sessions/core_lookups.h"
@@ -64,7 +65,7 @@ TEST_F(AttributeUiBuilderTest, EachTypeGetsItsBuilderEditorAndWidth) {
       {AttributeType::FixedSelect, "FixedSelectAttributeUiBuilder", "QComboBox", 162},
       {AttributeType::Form, "FormAttributeUiBuilder", "QComboBox", 162},
       {AttributeType::Number, "NumberAttributeUiBuilder", "QDoubleSpinBox", 100},
-      {AttributeType::ColorCode, "NumberAttributeUiBuilder", "QDoubleSpinBox", 100},
+      {AttributeType::ColorCode, "ColorCodeAttributeUiBuilder", "QComboBox", 162},
       {AttributeType::SingleSelectList, "SingleSelectAttributeUiBuilder", "QComboBox", 162},
       {AttributeType::Tags, "TextAttributeUiBuilder", "QLineEdit", 500},
       {AttributeType::Text, "TextAttributeUiBuilder", "QLineEdit", 500},
@@ -236,17 +237,45 @@ TEST_F(AttributeUiBuilderTest, StandaloneEditorsHideButtonsAndTakeDatesAndFreeTe
   EXPECT_EQ(Items(qobject_cast<QComboBox*>(fixed.get())), QStringList{"one"});
 }
 
-TEST_F(AttributeUiBuilderTest, TheDurationEditorNeverAcceptsOnEnter) {
+TEST_F(AttributeUiBuilderTest, EditorsShowValuesAsWrittenAndTakeWhatIsTyped) {
+  // A duration goes to the notebook as typed: the editor itself accepts the text.
   KestrinCore::Attribute* duration = AddAttribute(AttributeType::Duration, QStringLiteral("D"));
   std::unique_ptr<QWidget> editor(Builder(*duration)->CreateEditor(300));
   auto* line = qobject_cast<QLineEdit*>(editor.get());
   ASSERT_NE(line, nullptr);
-  bool accepted = false;
-  QObject::connect(line, &QLineEdit::returnPressed, [&] { accepted = true; });
-  QTest::keyClicks(line, QStringLiteral("2h"));
-  QTest::keyClick(line, Qt::Key_Return);
-  EXPECT_FALSE(accepted);
-  EXPECT_EQ(line->text(), QStringLiteral("2h"));
+  QTest::keyClicks(line, QStringLiteral("3 hours"));
+  EXPECT_TRUE(line->hasAcceptableInput());
+  EXPECT_EQ(ReadAttributeEditorValue(line).ToText(), QStringLiteral("3 hours"));
+
+  // Numbers show the digits they have, not the six decimals they may take.
+  KestrinCore::Attribute* number = AddAttribute(AttributeType::Number, QStringLiteral("N"));
+  KestrinCore::Attribute* currency = AddAttribute(AttributeType::Currency, QStringLiteral("C"));
+  for (KestrinCore::Attribute* attribute : {number, currency}) {
+    std::unique_ptr<QWidget> spinWidget(Builder(*attribute)->CreateEditor(300));
+    auto* spin = qobject_cast<QDoubleSpinBox*>(spinWidget.get());
+    ASSERT_NE(spin, nullptr);
+    struct Case {
+      double value;
+      const char* shown;
+    };
+    for (const Case& c : {Case{1250, "1250"}, Case{0.5, "0.5"}, Case{-3.25, "-3.25"}}) {
+      ASSERT_TRUE(WriteAttributeEditorValue(spin, Variant(c.value)));
+      EXPECT_EQ(spin->text(), QString::fromLatin1(c.shown));
+      EXPECT_DOUBLE_EQ(ReadAttributeEditorValue(spin).AsNumber(), c.value);
+    }
+  }
+
+  // A colour code is chosen by name; the stored number picks the item back.
+  KestrinCore::Attribute* colour = AddAttribute(AttributeType::ColorCode, QStringLiteral("K"));
+  std::unique_ptr<QWidget> picker(Builder(*colour)->CreateEditor(300));
+  auto* box = qobject_cast<QComboBox*>(picker.get());
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->count(), 17);
+  EXPECT_EQ(box->itemText(0), GetColorCaption(16));
+  ASSERT_TRUE(WriteAttributeEditorValue(box, Variant(5.0)));
+  EXPECT_EQ(box->currentText(), GetColorCaption(5));
+  EXPECT_FALSE(box->itemIcon(box->currentIndex()).isNull());
+  EXPECT_EQ(ReadAttributeEditorValue(box).ToText(), QStringLiteral("5"));
 }
 
 TEST_F(AttributeUiBuilderTest, EditorValuesRoundTripThroughTheValueConversions) {

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMimeData>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -27,6 +28,7 @@
 #include "panes/note_list_columns.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
+#include "sessions/domain_event_batch.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "sessions/note_value_texts.h"
@@ -123,6 +125,17 @@ QString FormatNumberCellText(const QString& text, int setting) {
   return GroupedNumber(RoundHalfToEven(value, setting - 1), setting - 1);
 }
 
+void FormatNumericValueText(const KestrinCore::Attribute& attribute, QString& text) {
+  const AttributeFacade facade(&attribute);
+  if (facade.IsPercentCompleted()) {
+    text += QLatin1Char('%');
+  } else if (facade.IsCurrency()) {
+    text = FormatCurrencyCellText(text, AsConstCurrencyAttribute(&attribute)->GetFormat());
+  } else if (facade.IsNumberType()) {
+    text = FormatNumberCellText(text, AsConstNumberAttribute(&attribute)->GetFormat());
+  }
+}
+
 NoteListPanePresenter::NoteListPanePresenter(
     NoteListPaneView* pane, View* view, NoteList* noteList, CoreSession* coreSession,
     NotebookSession* notebookSession, EventDispatcher<WorkspaceEventListener>* workspaceEvents,
@@ -141,7 +154,10 @@ NoteListPanePresenter::NoteListPanePresenter(
   ApplyOptions();
 }
 
-NoteListPanePresenter::~NoteListPanePresenter() { Detach(); }
+NoteListPanePresenter::~NoteListPanePresenter() {
+  DomainEventBatch::Forget(this);
+  Detach();
+}
 
 void NoteListPanePresenter::Attach() {
   pane_->SetListener(this);
@@ -369,17 +385,13 @@ void NoteListPanePresenter::GetDisplayText(const KestrinCore::Uuid& noteId,
   KestrinCore::Attribute* attribute = session_.GetAttributeRepository()->Find(attributeId);
   if (!attribute) return;
   const AttributeFacade facade(attribute);
-  if (facade.IsPercentCompleted()) {
-    text += QLatin1Char('%');
-  } else if (facade.IsCurrency()) {
-    text = FormatCurrencyCellText(text, AsConstCurrencyAttribute(attribute)->GetFormat());
-  } else if (facade.IsDateTimeValued()) {
+  if (facade.IsDateTimeValued()) {
     const NoteFacade note = NoteFacade::FromNoteId(*Manager(), noteId);
     if (note.GetNote() && note.HasValue(attributeId)) {
       text = FormatDateTimeByKind(facade.GetDateTimeFormat(), GetNoteDateValue(note, facade));
     }
-  } else if (facade.IsNumberType()) {
-    text = FormatNumberCellText(text, AsConstNumberAttribute(attribute)->GetFormat());
+  } else {
+    FormatNumericValueText(*attribute, text);
   }
   if (!isFocusedRow || !GetOptions() || !GetOptions()->showTreeHints) return;
   if (!IsAttributeEditable(*attribute)) return;
@@ -466,9 +478,47 @@ void NoteListPanePresenter::NoteCreated(const KestrinCore::Uuid& noteId) {
 
 // Events.
 
+bool NoteListPanePresenter::TakeBatchedNoteEvent(DomainEventKind kind,
+                                                 const KestrinCore::Uuid& noteId) {
+  if (kind == DomainEventKind::NoteRemoved) {
+    pane_->RemoveNoteNodes(noteId);
+    batchClearCut_ = true;
+  } else if (IsActiveList()) {
+    KestrinCore::Note* note = session_.GetNoteRepository()->Find(noteId);
+    if (!note) return true;
+    const AutoUuid sectionId(note->GetOutline()->GetSectionId());
+    const auto same = [&sectionId](const AutoUuid& seen) {
+      return UuidEquals(seen.Get(), sectionId.Get());
+    };
+    if (std::none_of(batchCutSections_.begin(), batchCutSections_.end(), same))
+      batchCutSections_.push_back(sectionId);
+    // Whoever opens a batch rebuilds the active window's list, as an inserter adds its rows.
+    if (UuidEquals(sectionId.Get(), view_->GetSectionId()) && !IsWindowActive())
+      batchRebuild_ = true;
+  }
+  DomainEventBatch::CallWhenClosed(this, [this] { OnBatchClosed(); });
+  return true;
+}
+
+void NoteListPanePresenter::OnBatchClosed() {
+  if (batchClearCut_) {
+    ClearCut();
+  } else {
+    for (const AutoUuid& section : batchCutSections_) ClearCutIfFrom(section.Get());
+  }
+  if (batchRebuild_) RequestRebuild();
+  batchRebuild_ = false;
+  batchClearCut_ = false;
+  batchCutSections_.clear();
+}
+
 void NoteListPanePresenter::OnDomainEvent(DomainEventKind kind,
                                           const KestrinCore::DomainEventArgs& args) {
   const AutoUuid id(args.GetEntityId());
+  const bool noteEvent = kind == DomainEventKind::NoteAdded || kind == DomainEventKind::NoteChanged ||
+                         kind == DomainEventKind::NoteTreePositionChanged ||
+                         kind == DomainEventKind::NoteRemoved;
+  if (noteEvent && DomainEventBatch::IsOpen() && TakeBatchedNoteEvent(kind, id.Get())) return;
   switch (kind) {
     case DomainEventKind::AttributeAdded:
       AddAttributeColumn(id.Get());

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "api/domain_events.h"
 #include "api/perspective.h"
@@ -39,6 +40,9 @@ QString FormatCurrencyCellText(const QString& text, int decimals);
 // A number cell by its display setting: 1 rounds half away from zero, 2 to 7 give one decimal
 // fewer than the setting, half to even; 8 a file size; 0, others and texts that are no number stay.
 QString FormatNumberCellText(const QString& text, int setting);
+// A value's text as the lists and panes show it: % Completed with its sign, currency and number
+// values by the attribute's display setting; other attributes' texts stay.
+void FormatNumericValueText(const KestrinCore::Attribute& attribute, QString& text);
 
 class NoteListPanePresenter : public NoteListPaneViewEventListener,
                               public KestrinCore::DomainEventListener,
@@ -119,6 +123,10 @@ class NoteListPanePresenter : public NoteListPaneViewEventListener,
   void PostSaveColumnLayout();
   void ClearCutIfFrom(const KestrinCore::Uuid& sectionId);
   void ClearCut();
+  // A note event inside a batch of changes: only what is due is marked, and done once when the
+  // batch closes. False for the events still handled one by one.
+  bool TakeBatchedNoteEvent(KestrinCore::DomainEventKind kind, const KestrinCore::Uuid& noteId);
+  void OnBatchClosed();
   void Attach();
   void Detach();
 
@@ -131,6 +139,10 @@ class NoteListPanePresenter : public NoteListPaneViewEventListener,
   EventDispatcher<WorkspaceEventListener>* workspaceEvents_;
   QPointer<QWidget> mainWindow_;
   bool rebuildPending_ = false;
+  // Due when the open batch of changes closes.
+  bool batchRebuild_ = false;
+  bool batchClearCut_ = false;
+  std::vector<AutoUuid> batchCutSections_;
   // The section session heard, so that the same one is let go.
   SectionSession* sectionSession_ = nullptr;
   Window* window_ = nullptr;

@@ -19,6 +19,7 @@
 #include "mainwindow/private_events.h"
 #include "panes/note_list_inserters.h"
 #include "panes/note_list_test_frame.h"
+#include "sessions/domain_event_batch.h"
 #include "sessions/notebook_session.h"
 #include "sessions/notes_selection.h"
 #include "sessions/view_session.h"
@@ -279,6 +280,48 @@ TEST_F(NoteListPanePresenterTest, ANoteMadeInAnotherWindowAppearsOnceWithoutAReb
   EXPECT_EQ(Rows(hereFrame->trees[NoteListKind::kOutline], Manager()), expected);
   EXPECT_EQ(Rows(thereFrame->trees[NoteListKind::kOutline], Manager()), expected);
   EXPECT_EQ(hereFrame->outlineRebuilds, rebuilds);
+  thereFrame->DetachPanes();
+}
+
+TEST_F(NoteListPanePresenterTest, ABatchOfNotesFromAnotherWindowRebuildsTheListOnceAtItsEnd) {
+  KestrinCore::Note* cut = AddNote(QStringLiteral("Cut"));
+  ViewImpl& here = PanesView(7);
+  ListsFrame* hereFrame = frame;
+  window->ActivateView(&here);
+  here.SetActivePerspective(here.GetDefaultPerspective());
+  RebuildOutlineTreeCollapsed(*hereFrame);
+  const int rebuilds = hereFrame->outlineRebuilds;
+  // Another window is the active one, as while an import of another window runs.
+  ViewsMainCore otherCore;
+  std::unique_ptr<WindowImpl> other = std::make_unique<WindowImpl>(
+      2, &otherCore, otherCore.form.get(), &windowEvents,
+      [&other]() -> CommandContainer* { return other.get(); });
+  otherCore.window = other.get();
+  OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
+  ViewImpl there(8, other.get(), &otherCore, &otherCore.viewEvents, session->GetId(),
+                 sectionId.Get(), opened.outline, opened.groups, opened.view, &openSessions);
+  there.GetFrameCore();
+  ListsFrame* thereFrame = frame;
+  thereFrame->AttachPanes(&workspace, nullptr);
+  other->ActivateView(&there);
+  auto* data = new QMimeData;
+  WriteNotesSelection(NotesSelection(session->GetFileName(), *Manager().GetNotebookId(),
+                                     sectionId.Get(), false, {AutoUuid(cut->GetId())}),
+                      *data);
+  data->setData(NotesCutClipboardFormatName.toString(), QByteArray("1"));
+  QGuiApplication::clipboard()->setMimeData(data);
+  const auto cutPending = [] {
+    const QMimeData* left = QGuiApplication::clipboard()->mimeData();
+    return left && left->hasFormat(NotesCutClipboardFormatName.toString());
+  };
+  {
+    const DomainEventBatch batch;
+    for (const char* title : {"One", "Two", "Three"}) AddNote(QString::fromUtf8(title));
+    EXPECT_EQ(hereFrame->outlineRebuilds, rebuilds);
+    EXPECT_TRUE(cutPending());
+  }
+  EXPECT_EQ(hereFrame->outlineRebuilds, rebuilds + 1);
+  EXPECT_FALSE(cutPending());
   thereFrame->DetachPanes();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/res_string.h"
 #include "sessions/core_lookups.h"
 #include "sessions/current_user.h"
+#include "sessions/domain_event_batch.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "sessions/scoped_transaction.h"
@@ -64,6 +65,7 @@ NoteTitleFragmentPresenter::NoteTitleFragmentPresenter(NoteTitleFragmentView* fr
 }
 
 NoteTitleFragmentPresenter::~NoteTitleFragmentPresenter() {
+  DomainEventBatch::Forget(this);
   if (application_ != nullptr) application_->RemoveListener(this);
   if (options_ != nullptr) options_->RemoveListener(this);
   if (windowSession_ != nullptr) windowSession_->RemoveListener(this);
@@ -220,8 +222,9 @@ void NoteTitleFragmentPresenter::OnDomainEvent(KestrinCore::DomainEventKind kind
           fragment_->SetTitle(NoteFacade(note, accessor_.GetEntityManager()).GetTitle());
           UpdateTitleColor();
         }
-      // Any note's change may add or remove a link to the shown one.
-      UpdateBacklinks();
+      // Any note's change may add or remove a link to the shown one; a batch of changes counts
+      // them once, at its end.
+      DomainEventBatch::CallWhenClosed(this, [this] { UpdateBacklinks(); });
       break;
     case Kind::NoteLockChanged:
     case Kind::SectionMoved: {

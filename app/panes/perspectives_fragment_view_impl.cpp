@@ -10,6 +10,7 @@
 
 #include "api/core_values.h"
 #include "widgets/look_and_feel.h"
+#include "widgets/theme_pictures.h"
 
 namespace Kestrin {
 
@@ -177,6 +178,8 @@ void PerspectivesFragmentViewImpl::AddItem(const QString& caption, int imageInde
                                            const KestrinCore::Uuid& perspectiveId) {
   auto* item = new QListWidgetItem(caption);
   item->setData(Qt::UserRole, imageIndex);
+  // From the theme rather than the image list's copy, so the picture follows a change of theme.
+  item->setIcon(QIcon::fromTheme(GetImageSlotIconName(QStringLiteral("PerspectiveSmallImages"), imageIndex)));
   item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
   ids_.emplace_back(perspectiveId);
   list_->addItem(item);

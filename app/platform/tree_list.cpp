@@ -328,6 +328,13 @@ class TreeListDelegate : public QStyledItemDelegate {
         x += size;
       }
       opt.rect.setLeft(x);
+    } else if (tree->GetCellIconCallback()) {
+      const QIcon icon = tree->GetCellIconCallback()(node, column);
+      if (!icon.isNull()) {
+        opt.features |= QStyleOptionViewItem::HasDecoration;
+        opt.icon = icon;
+        opt.decorationSize = QSize(tree->GetImageSize(), tree->GetImageSize());
+      }
     }
     const QString html =
         tree->GetCellHtmlCallback() ? tree->GetCellHtmlCallback()(node, column, style) : QString();
@@ -854,6 +861,10 @@ QVariant TreeList::data(const QModelIndex& index, int role) const {
   if (role == Qt::DisplayRole || role == Qt::EditRole) {
     return GetCellText(node, GetColumn(index.column()));
   }
+  if (role == Qt::CheckStateRole && cellCheck_) {
+    if (const std::optional<bool> checked = cellCheck_(node, GetColumn(index.column())))
+      return *checked ? Qt::Checked : Qt::Unchecked;
+  }
   return QVariant();
 }
 
@@ -868,6 +879,8 @@ Qt::ItemFlags TreeList::flags(const QModelIndex& index) const {
   Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
   const TreeListColumn* column = GetColumn(index.column());
   if (column && column->GetEditorFactory()) flags |= Qt::ItemIsEditable;
+  // Checkable for the screen readers, which tell a ticked cell by it.
+  if (cellCheck_ && cellCheck_(NodeFromIndex(index), column)) flags |= Qt::ItemIsUserCheckable;
   return flags;
 }
 

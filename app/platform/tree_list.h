@@ -18,6 +18,7 @@
 
 #include <QAbstractItemModel>
 #include <QColor>
+#include <QIcon>
 #include <QFont>
 #include <QPixmap>
 #include <QPointer>
@@ -26,6 +27,7 @@
 #include <QTreeView>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QDragMoveEvent;
@@ -258,6 +260,13 @@ class TreeList : public QAbstractItemModel {
   using CellHtmlCallback = std::function<QString(const TreeListNode* node,
                                                  const TreeListColumn* column,
                                                  const CellStyle& style)>;
+  // A check box drawn in the cell, ticked or not; none without an answer. Clicks on it are the
+  // caller's to handle.
+  // An image drawn left of the text of a cell in a column after the first; none for a null icon.
+  using CellIconCallback =
+      std::function<QIcon(const TreeListNode* node, const TreeListColumn* column)>;
+  using CellCheckCallback =
+      std::function<std::optional<bool>(const TreeListNode* node, const TreeListColumn* column)>;
 
   explicit TreeList(QObject* parent = nullptr);
   ~TreeList() override;
@@ -327,6 +336,9 @@ class TreeList : public QAbstractItemModel {
   const CellStyleCallback& GetCellStyleCallback() const { return cellStyle_; }
   void SetCellHtmlCallback(CellHtmlCallback callback) { cellHtml_ = std::move(callback); }
   const CellHtmlCallback& GetCellHtmlCallback() const { return cellHtml_; }
+  void SetCellCheckCallback(CellCheckCallback callback) { cellCheck_ = std::move(callback); }
+  void SetCellIconCallback(CellIconCallback callback) { cellIcon_ = std::move(callback); }
+  const CellIconCallback& GetCellIconCallback() const { return cellIcon_; }
   void SetCanSelectCallback(CanSelectCallback callback) { canSelect_ = std::move(callback); }
   void SetCanEditCallback(CanEditCallback callback) { canEdit_ = std::move(callback); }
   void SetEditedCallback(EditedCallback callback) { edited_ = std::move(callback); }
@@ -428,6 +440,8 @@ class TreeList : public QAbstractItemModel {
   HeightCallback height_;
   CellStyleCallback cellStyle_;
   CellHtmlCallback cellHtml_;
+  CellCheckCallback cellCheck_;
+  CellIconCallback cellIcon_;
   CanSelectCallback canSelect_;
   CanEditCallback canEdit_;
   EditedCallback edited_;

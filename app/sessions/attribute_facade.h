@@ -116,6 +116,10 @@ class AttributeFacade : public KnownAttributeFacade {
   bool IsUuidValued() const { return IsValueType(KestrinCore::ValueType::Uuid); }
   bool IsDurationValued() const { return IsValueType(KestrinCore::ValueType::Duration); }
   bool IsLocationValued() const { return IsValueType(KestrinCore::ValueType::Location); }
+  bool IsNoteCollectionValued() const {
+    return IsValueType(KestrinCore::ValueType::NoteCollection);
+  }
+  bool IsColorCodeValued() const { return IsValueType(KestrinCore::ValueType::ColorCode); }
 
  private:
   bool IsType(KestrinCore::AttributeType type) const { return GetType() == type; }

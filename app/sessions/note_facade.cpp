@@ -388,15 +388,34 @@ void NoteFacade::SetSensitivity(int value) const {
 }
 
 int NoteFacade::GetBackgroundColorCode() const {
-  const Value* value = FindValue(SystemId(Index::kNoteBackground));
+  return GetColorCode(SystemId(Index::kNoteBackground));
+}
+
+void NoteFacade::SetBackgroundColorCode(int code) const {
+  SetColorCode(code, SystemId(Index::kNoteBackground));
+}
+
+int NoteFacade::GetColorCode(const Uuid& attributeId) const {
+  const Value* value = FindValue(attributeId);
   return value ? AsColorCodeValue(const_cast<Value*>(value))->GetValue()
                : KestrinCore::kNoColorCode;
 }
 
-void NoteFacade::SetBackgroundColorCode(int code) const {
-  const Uuid& id = SystemId(Index::kNoteBackground);
-  if (code == KestrinCore::kNoColorCode) return RemoveValue(id);
-  if (note_ != nullptr) StoreValue(CreateColorCodeValue(code), id);
+QStringList NoteFacade::GetLinkedNoteTitles(const Uuid& attributeId) const {
+  QStringList titles;
+  const Value* value = FindValue(attributeId);
+  if (value == nullptr || manager_ == nullptr) return titles;
+  const DestroyingPtr<KestrinCore::Enumerator<Uuid*>> links(
+      AsNoteCollectionValue(const_cast<Value*>(value))->GetValue().GetEnumerator());
+  while (links->MoveNext())
+    if (const KestrinCore::Note* linked = manager_->GetNoteRepository()->Find(*links->GetCurrent()))
+      titles << GetNoteDisplayTitle(*linked);
+  return titles;
+}
+
+void NoteFacade::SetColorCode(int code, const Uuid& attributeId) const {
+  if (code == KestrinCore::kNoColorCode) return RemoveValue(attributeId);
+  if (note_ != nullptr) StoreValue(CreateColorCodeValue(code), attributeId);
 }
 
 bool NoteFacade::IsLocked() const { return HasSystemValue(Index::kIsLocked); }

@@ -141,6 +141,13 @@ class NoteFacade {
   void SetSensitivity(int value) const;
   int GetBackgroundColorCode() const;
   void SetBackgroundColorCode(int code) const;
+  // A colour code attribute's value: 0 to 15, the library's "no colour" without one; storing
+  // "no colour" removes the value.
+  int GetColorCode(const KestrinCore::Uuid& attributeId) const;
+  // The display titles of the notes a link collection names, in its order; links to notes
+  // that are gone are left out.
+  QStringList GetLinkedNoteTitles(const KestrinCore::Uuid& attributeId) const;
+  void SetColorCode(int code, const KestrinCore::Uuid& attributeId) const;
   bool IsLocked() const;
   void SetLocked(bool locked) const;
 

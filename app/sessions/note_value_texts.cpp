@@ -118,6 +118,9 @@ QString FormatNoteValueText(const NoteFacade& note, const AttributeFacade& attri
     const bool present = note.ContainsValue(id);
     if (attribute.IsDurationValued()) return present ? note.GetDurationText(id) : QString();
     if (attribute.IsLocationValued()) return present ? note.GetValueText(id) : QString();
+    if (attribute.IsNoteCollectionValued()) return note.GetLinkedNoteTitles(id).join(kListSeparator);
+    if (attribute.IsColorCodeValued())
+      return present ? GetColorCaption(static_cast<unsigned>(note.GetColorCode(id))) : QString();
     if (attribute.IsNumberValued()) {
       return present ? QLocale::system().toString(note.GetNumber(id), 'g',
                                                   QLocale::FloatingPointShortest)
@@ -140,6 +143,9 @@ Variant NoteValueToVariant(const NoteFacade& note, const AttributeFacade& attrib
     if (attribute.IsBooleanValued()) return Variant(note.GetBoolean(id));
     if (attribute.IsDurationValued()) return Variant(note.GetDurationText(id));
     if (attribute.IsLocationValued()) return Variant(note.GetValueText(id));
+    if (attribute.IsColorCodeValued()) return Variant(static_cast<double>(note.GetColorCode(id)));
+    if (attribute.IsNoteCollectionValued())
+      return Variant(note.GetLinkedNoteTitles(id).join(kListSeparator));
     if (attribute.IsNumberValued()) return Variant(note.GetNumber(id));
     if (attribute.IsDateTimeValued()) return DateToVariant(GetNoteDateValue(note, attribute));
     if (attribute.IsNoteValued()) return Variant(IdText(note.GetNoteLink(id).Get()));
@@ -237,6 +243,12 @@ void SetNoteValueFromText(const NoteFacade& note, const QString& text,
     return;
   }
   if (attribute.IsDurationValued()) return note.SetDurationFromText(text, id);
+  if (stored && attribute.IsColorCodeValued()) {
+    bool ok = false;
+    const int code = text.trimmed().toInt(&ok);
+    if (ok && code >= 0 && code <= KestrinCore::kNoColorCode) note.SetColorCode(code, id);
+    return;
+  }
   if (stored && attribute.IsNumberValued()) {
     bool ok = false;
     const double number = QLocale::system().toDouble(text.trimmed(), &ok);

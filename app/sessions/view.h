@@ -108,6 +108,11 @@ class ViewFrameCore {
   virtual void MakeNodeVisible(TreeListNode* node) = 0;
   // The row shown at the top of the tree's client area; null for an empty tree.
   virtual TreeListNode* GetTopVisibleNode(TreeList* tree) = 0;
+  // Expands or collapses rows of one of the frame's trees, as the outline commands ask: the row
+  // alone, or with its whole branch when wholeBranch is set; a null row stands for every row. A
+  // frame with a view session stores what changed there, as for a click on a row's button, so
+  // the next rebuild shows the rows as they are now.
+  virtual void SetRowsExpanded(TreeList& tree, TreeListNode* node, bool expanded, bool wholeBranch);
   // Later, from the event loop: the last shown row of the row's branch and then the row itself
   // scroll into view, when the row is still in one of the frame's lists and shown.
   virtual void PostScrollBranchIntoView(TreeListNode* /*node*/) {}

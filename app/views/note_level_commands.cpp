@@ -11,6 +11,8 @@
 #include <QUrl>
 
 #include "api/core_values.h"
+#include "api/system_attributes.h"
+#include "api/attribute_repository.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
 #include "api/section_group.h"
@@ -30,6 +32,7 @@
 #include "platform/date_time.h"
 #include "platform/tree_list.h"
 #include "sessions/app_link_utils.h"
+#include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
 #include "sessions/note_import_reports.h"
@@ -110,6 +113,15 @@ bool SetStateIconCommand::IsEnabled(CommandArgs*) {
 bool SetStateIconCommand::IsVisible(CommandArgs* args) {
   IntegerCommandArgs* icon = AsIntegerCommandArgs(args);
   return icon != nullptr && icon->GetValue() > 0;
+}
+
+QString SetStateIconCommand::GetUndoCaption(CommandArgs*) {
+  KestrinCore::EntityManager* manager = GetEntityManager();
+  const KestrinCore::Attribute* icon =
+      manager != nullptr ? manager->GetAttributeRepository()->Find(
+                               GetSystemAttributeId(SystemAttributeIndex::kIcon))
+                         : nullptr;
+  return icon != nullptr ? AttributeFacade(icon).GetDisplayName() : QString();
 }
 
 void SetStateIconCommand::DoExecute(CommandArgs* args) {

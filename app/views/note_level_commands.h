@@ -81,6 +81,8 @@ class SetStateIconCommand final : public InternalViewCommand {
   using InternalViewCommand::InternalViewCommand;
   bool IsEnabled(CommandArgs* args) override;
   bool IsVisible(CommandArgs* args) override;
+  // The step is named after the Icon attribute, as the attributes pane names its edits.
+  QString GetUndoCaption(CommandArgs* args) override;
 
  protected:
   void DoExecute(CommandArgs* args) override;

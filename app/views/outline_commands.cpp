@@ -57,43 +57,47 @@ TreeListNode* ExpandCollapseCommand::GetTargetNode() {
   return tree->GetFocusedNode();
 }
 
+// Through the frame, which keeps the rows' new states for the rebuilds to come.
+void ExpandCollapseCommand::SetExpanded(TreeListNode* node, bool expanded, bool wholeBranch) {
+  TreeList* tree = GetActiveListControl();
+  if (tree != nullptr && GetFrame() != nullptr)
+    GetFrame()->SetRowsExpanded(*tree, node, expanded, wholeBranch);
+}
+
 bool ExpandCommand::IsEnabled(CommandArgs*) { return CanExpandOrCollapseNode(); }
 void ExpandCommand::DoExecute(CommandArgs*) {
   TreeListNode* node = GetTargetNode();
   if (node == nullptr) return;
-  node->Expand(false);
-  if (GetFrame() != nullptr) GetFrame()->PostScrollBranchIntoView(node);
+  SetExpanded(node, true, false);
+  GetFrame()->PostScrollBranchIntoView(node);
 }
 
 bool ExpandChildrenCommand::IsEnabled(CommandArgs*) { return CanExpandOrCollapseNode(); }
 void ExpandChildrenCommand::DoExecute(CommandArgs*) {
   TreeListNode* node = GetTargetNode();
   if (node == nullptr) return;
-  node->Expand(true);
-  if (GetFrame() != nullptr) GetFrame()->PostScrollBranchIntoView(node);
+  SetExpanded(node, true, true);
+  GetFrame()->PostScrollBranchIntoView(node);
 }
 
 bool ExpandAllCommand::IsEnabled(CommandArgs*) { return CanExpandOrCollapseAll(); }
-void ExpandAllCommand::DoExecute(CommandArgs*) {
-  if (TreeList* tree = GetActiveListControl()) tree->FullExpand();
-}
+void ExpandAllCommand::DoExecute(CommandArgs*) { SetExpanded(nullptr, true, true); }
 
 bool CollapseCommand::IsEnabled(CommandArgs*) { return CanExpandOrCollapseNode(); }
 void CollapseCommand::DoExecute(CommandArgs*) {
-  if (TreeListNode* node = GetTargetNode()) node->Collapse(false);
+  if (TreeListNode* node = GetTargetNode()) SetExpanded(node, false, false);
 }
 
 bool CollapseChildrenCommand::IsEnabled(CommandArgs*) { return CanExpandOrCollapseNode(); }
 void CollapseChildrenCommand::DoExecute(CommandArgs*) {
-  if (TreeListNode* node = GetTargetNode()) node->Collapse(true);
+  if (TreeListNode* node = GetTargetNode()) SetExpanded(node, false, true);
 }
 
 bool CollapseAllCommand::IsEnabled(CommandArgs*) { return CanExpandOrCollapseAll(); }
 void CollapseAllCommand::DoExecute(CommandArgs*) {
-  TreeList* tree = GetActiveListControl();
-  if (tree == nullptr) return;
-  tree->FullCollapse();
-  if (GetFrame() != nullptr) GetFrame()->ActivateList(GetFrame()->GetActiveListKind());
+  if (GetActiveListControl() == nullptr || GetFrame() == nullptr) return;
+  SetExpanded(nullptr, false, true);
+  GetFrame()->ActivateList(GetFrame()->GetActiveListKind());
 }
 
 bool MoveNodesCommand::IsMovable() {

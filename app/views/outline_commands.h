@@ -17,6 +17,8 @@ class ExpandCollapseCommand : public InternalViewCommand {
 
  protected:
   TreeListNode* GetTargetNode();
+  // The row (null: every row) of the active list, alone or with its branch, through the frame.
+  void SetExpanded(TreeListNode* node, bool expanded, bool wholeBranch);
 };
 
 #define KESTRIN_EXPAND_COMMAND(Name)                     \

@@ -27,7 +27,7 @@ void ViewCommand::Execute(const std::string& id, CommandArgs* args) {
   try {
     ScopedTransaction transaction(session);
     Command::Execute(id, args);
-    transaction.CommitWithUndo(id, QString());
+    transaction.CommitWithUndo(id, GetUndoCaption(args));
   } catch (...) {
     RethrowStorageFailure(entityManager);
   }
@@ -47,6 +47,8 @@ bool ViewCommand::DrawImage(CommandArgs* /*args*/, QImage* /*target*/) { return 
 int ViewCommand::GetImageIndex(CommandArgs* /*args*/) { return kNoImage; }
 
 bool ViewCommand::NeedsTransaction() { return true; }
+
+QString ViewCommand::GetUndoCaption(CommandArgs* /*args*/) { return QString(); }
 
 void ResetUnitOfWorkOutsideTransaction(KestrinCore::EntityManager* entityManager) {
   if (entityManager == nullptr || entityManager->IsTransaction()) return;

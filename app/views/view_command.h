@@ -39,6 +39,8 @@ class ViewCommand : public Command {
   // False for a command that opens its own transactions (undo, redo, paste, dialogs that save
   // by themselves): Execute then runs the body alone.
   virtual bool NeedsTransaction();
+  // The name of the undo step Execute commits; empty names the step by the command alone.
+  virtual QString GetUndoCaption(CommandArgs* args);
 
   View* GetView() const { return view_; }
 

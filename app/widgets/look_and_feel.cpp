@@ -4,6 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include <QPainter>
+#include <QPixmap>
+
 #include "base/program_resources.h"
 #include "bridge/color_utils.h"
 #include "bridge/core_strings.h"
@@ -189,6 +192,19 @@ Color GetThemedPaletteColor(int code) {
 Color GetBasePaletteColor(int code) {
   if (!IsColorCode(code)) return kNoColorBase;
   return Hex(IsDarkSkinActive() ? kDarkBase[code] : kLightBase[code]);
+}
+
+QIcon GetColorCodeSwatch(int code) {
+  constexpr int kSwatchSize = 16;
+  constexpr int kMargin = 2;
+  QPixmap pixmap(kSwatchSize, kSwatchSize);
+  pixmap.fill(Qt::transparent);
+  if (IsColorCode(code)) {
+    QPainter painter(&pixmap);
+    painter.fillRect(kMargin, kMargin, kSwatchSize - 2 * kMargin, kSwatchSize - 2 * kMargin,
+                     GetBasePaletteColor(code).ToQColor());
+  }
+  return QIcon(pixmap);
 }
 
 Color GetViewTabColor(int code) {

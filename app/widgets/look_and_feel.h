@@ -3,6 +3,7 @@
 // (0 to 15; 16 and above mean no colour). Callers never keep an answer across a theme change.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 #include "api/character_formatting.h"
@@ -49,6 +50,8 @@ Color GetLinkColorForBackground(Color background);
 Color GetPaletteColor(int code, bool forceLight);
 Color GetThemedPaletteColor(int code);
 Color GetBasePaletteColor(int code);
+// A square of the code's base colour with a transparent margin; transparent for "no colour".
+QIcon GetColorCodeSwatch(int code);
 Color GetViewTabColor(int code);
 Color GetViewTabActiveColor(int code);
 Color GetDimmedPaletteColor(int code);

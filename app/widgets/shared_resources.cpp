@@ -11,6 +11,8 @@
 
 #include "widgets/default_fonts.h"
 #include "widgets/look_and_feel.h"
+#include "widgets/state_pictures.h"
+#include "widgets/theme_pictures.h"
 
 namespace Kestrin {
 
@@ -20,36 +22,52 @@ namespace {
 
 constexpr int kSmall = 16;
 constexpr int kNotebookListPixelHeight = 12;  // 9 points at 96 dots per inch
+constexpr int kWorkspaceImageCount = 144;
+constexpr int kTreeFieldImageCount = 20;
+constexpr int kPanelsImageCount = 8;
+constexpr int kRecentAndSavedSearchesImageCount = 2;
+constexpr int kHelperImageCount = 6;
+constexpr int kTreeSortImageCount = 4;
+constexpr int kPerspectiveImageCount = 72;
+constexpr int kItemImageCount = 19;
+constexpr int kMessageLogImageCount = 7;
+constexpr int kArrowImageCount = 4;
 constexpr int kColorVariantCount = 17;        // the sixteen colour codes and none
+constexpr const char* kNotebookIcon = "x-office-address-book";
+constexpr const char* kSectionIcon = "folder-grey";
+constexpr const char* kMissingNotebookIcon = "emblem-error";
 
 using Kind = ImageList::Kind;
 
-// The pictures are drawn here rather than shipped: a rounded tile per picture, each in a hue of
-// its own, so neighbouring pictures stay apart.
-QPixmap MakeTile(QSize size, const QColor& fill) {
+// A blank square: a slot that nothing shows, or a name the theme lacks.
+QPixmap Blank(QSize size) {
   QPixmap image(size);
   image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(fill.darker(150));
-  painter.setBrush(fill);
-  const int margin = std::max(1, size.width() / 8);
-  painter.drawRoundedRect(QRectF(image.rect()).adjusted(margin, margin, -margin, -margin), margin,
-                          margin);
   return image;
 }
 
-void Fill(ImageList& list, int count) {
-  for (int i = 0; i < count; ++i)
-    list.Add(MakeTile(list.GetSize(), QColor::fromHsv((i * 37) % 360, 160, 220)));
+QPixmap ThemePicture(const QString& name, QSize size) {
+  if (name.isEmpty()) return Blank(size);
+  const QPixmap picture = QIcon::fromTheme(name).pixmap(size);
+  return picture.isNull() ? Blank(size) : picture;
 }
 
-// One picture per colour code, the last for none.
-void FillColored(ImageList& list) {
-  for (int code = 0; code < kColorVariantCount; ++code) {
-    const QColor color = code < kNoColorCode ? GetBasePaletteColor(code).ToQColor() : QColor(Qt::gray);
-    list.Add(MakeTile(list.GetSize(), color));
-  }
+// The list's slots from the icon theme, by the names of the one table.
+void FillFromTheme(ImageList& list, int count) {
+  for (int slot = 0; slot < count; ++slot)
+    list.Add(ThemePicture(GetImageSlotIconName(list.GetName(), slot), list.GetSize()));
+}
+
+void FillStates(ImageList& list) {
+  for (int state = 0; state < kStateImageCount; ++state) list.Add(DrawStatePicture(state, list.GetSize()));
+}
+
+// One picture per colour code, the last for none: the theme's picture in the code's colour, its
+// own colours for none.
+void FillColored(ImageList& list, const QString& iconName) {
+  const QPixmap picture = ThemePicture(iconName, list.GetSize());
+  for (int code = 0; code < kColorVariantCount; ++code)
+    list.Add(code < kNoColorCode ? TintPicture(picture, GetBasePaletteColor(code).ToQColor()) : picture);
 }
 
 // The template of the colour variants: the shape in black on white, then its outline.
@@ -190,43 +208,17 @@ TSharedResources::TSharedResources()
   NotebookListContentStyle.font.setPixelSize(kNotebookListPixelHeight);
   NotebookListContentStyle.textColor = Color(Color::kWindowText);
 
-  Fill(WorkspaceImages, 144);
-  Fill(TreeFieldImages, 20);
-  Fill(PanelsImages, 8);
-  Fill(RecentAndSavedSearchesImages, 2);
-  Fill(HelperImages, 6);
-  Fill(TreeSortImages, 4);
-  Fill(PerspectiveImages, 72);
-  Fill(PerspectiveSmallImages, 71);
-  Fill(StatusBarImages, kStatusBarOwnImageCount);
-  Fill(OriginalStateImages, kStateImageCount);
-  Fill(TreeEditorImages, kTreePictureCount);
-  TreeEditorImages.AddAll(OriginalStateImages);
-  Fill(ItemImages, 19);
-  Fill(MessageLogImages, 7);
-  Fill(ArrowImages, 4);
-  FillTaskDialogImages(TaskDialogImages);
-  for (ImageList* list : {&LargeNotebookImageList, &ActiveNotebookImageList, &LargeSectionImageList,
-                          &SmallSectionImageList, &SmallNotebookImageList})
-    FillColored(*list);
-  // The notebook list shows each colour twice, closed and open, then the missing notebook.
-  FillColored(NotebookListImageList);
-  FillColored(NotebookListImageList);
-  Fill(NotebookListImageList, 1);
-  for (ImageList* list : {&Notebook32ImageList, &Section32ImageList, &Notebook24ImageList,
-                          &Notebook20ImageList, &Section20ImageList, &Notebook16ImageList,
-                          &Section16ImageList})
-    FillTemplate(*list);
-  StatusBarImages.AddAll(PerspectiveSmallImages);
+  FillStates(OriginalStateImages);
+  ReloadThemePictures();
 
-  RichViewUndo = MakeAction(QStringLiteral("RichViewUndo"), QStringLiteral("&Undo"), 3, false, &RunUndo);
-  RichViewRedo = MakeAction(QStringLiteral("RichViewRedo"), QStringLiteral("&Redo"), 4, true, &RunRedo);
-  RichViewCut = MakeAction(QStringLiteral("RichViewCut"), QStringLiteral("Cu&t"), 5, false, &RunCut);
-  RichViewCopy = MakeAction(QStringLiteral("RichViewCopy"), QStringLiteral("&Copy"), 6, false, &RunCopy);
-  RichViewPaste =
-      MakeAction(QStringLiteral("RichViewPaste"), QStringLiteral("&Paste"), 7, true, &RunPastePlain);
-  RichViewSelectAll = MakeAction(QStringLiteral("RichViewSelectAll"), QStringLiteral("Select &All"),
-                                 -1, true, &RunSelectAll);
+  RichViewUndo = MakeAction(QStringLiteral("RichViewUndo"), QStringLiteral("&Undo"), "Common.Undo", false, &RunUndo);
+  RichViewRedo = MakeAction(QStringLiteral("RichViewRedo"), QStringLiteral("&Redo"), "Common.Redo", true, &RunRedo);
+  RichViewCut = MakeAction(QStringLiteral("RichViewCut"), QStringLiteral("Cu&t"), "Common.Cut", false, &RunCut);
+  RichViewCopy = MakeAction(QStringLiteral("RichViewCopy"), QStringLiteral("&Copy"), "Common.Copy", false, &RunCopy);
+  RichViewPaste = MakeAction(QStringLiteral("RichViewPaste"), QStringLiteral("&Paste"), "Common.Paste", true,
+                             &RunPastePlain);
+  RichViewSelectAll = MakeAction(QStringLiteral("RichViewSelectAll"), QStringLiteral("Select &All"), nullptr,
+                                 true, &RunSelectAll);
 
   popupMenu_ = std::make_unique<QMenu>();
   RichViewPopupMenu = popupMenu_.get();
@@ -253,12 +245,47 @@ TSharedResources::TSharedResources()
 
 TSharedResources::~TSharedResources() = default;
 
-QAction* TSharedResources::MakeAction(const QString& objectName, const QString& caption, int image,
+void TSharedResources::ReloadThemePictures() {
+  FollowIconTheme(IsDarkSkinActive());
+  for (ImageList* list : AllImageLists())
+    if (list != &OriginalStateImages && list != &TaskDialogImages) list->Clear();
+  FillFromTheme(WorkspaceImages, kWorkspaceImageCount);
+  FillFromTheme(TreeFieldImages, kTreeFieldImageCount);
+  FillFromTheme(PanelsImages, kPanelsImageCount);
+  FillFromTheme(RecentAndSavedSearchesImages, kRecentAndSavedSearchesImageCount);
+  FillFromTheme(HelperImages, kHelperImageCount);
+  FillFromTheme(TreeSortImages, kTreeSortImageCount);
+  FillFromTheme(PerspectiveImages, kPerspectiveImageCount);
+  FillFromTheme(PerspectiveSmallImages, kPerspectiveImageCount - 1);
+  FillFromTheme(StatusBarImages, kStatusBarOwnImageCount);
+  FillFromTheme(TreeEditorImages, kTreePictureCount);
+  TreeEditorImages.AddAll(OriginalStateImages);
+  FillFromTheme(ItemImages, kItemImageCount);
+  FillFromTheme(MessageLogImages, kMessageLogImageCount);
+  FillFromTheme(ArrowImages, kArrowImageCount);
+  if (TaskDialogImages.GetCount() == 0) FillTaskDialogImages(TaskDialogImages);
+  const QString notebook = QString::fromLatin1(kNotebookIcon);
+  const QString section = QString::fromLatin1(kSectionIcon);
+  for (ImageList* list : {&LargeNotebookImageList, &ActiveNotebookImageList, &SmallNotebookImageList})
+    FillColored(*list, notebook);
+  for (ImageList* list : {&LargeSectionImageList, &SmallSectionImageList}) FillColored(*list, section);
+  // The notebook list shows each colour twice, closed and open, then the missing notebook.
+  FillColored(NotebookListImageList, notebook);
+  FillColored(NotebookListImageList, notebook);
+  NotebookListImageList.Add(ThemePicture(QString::fromLatin1(kMissingNotebookIcon), NotebookListImageList.GetSize()));
+  for (ImageList* list : {&Notebook32ImageList, &Section32ImageList, &Notebook24ImageList,
+                          &Notebook20ImageList, &Section20ImageList, &Notebook16ImageList,
+                          &Section16ImageList})
+    FillTemplate(*list);
+  StatusBarImages.AddAll(PerspectiveSmallImages);
+}
+
+QAction* TSharedResources::MakeAction(const QString& objectName, const QString& caption, const char* command,
                                       bool enabled, void (*run)(QWidget* editor)) {
   auto* action = new QAction(caption, this);
   action->setObjectName(objectName);
   action->setProperty("category", QStringLiteral("Context"));
-  if (image >= 0) action->setIcon(QIcon(WorkspaceImages.GetImage(image)));
+  if (command != nullptr) action->setIcon(GetCommandIcon(QString::fromLatin1(command)));
   action->setEnabled(enabled);
   QObject::connect(action, &QAction::triggered, action, [run] {
     if (QWidget* editor = QApplication::focusWidget()) run(editor);
@@ -308,6 +335,7 @@ void ApplyThemeToSharedStyles(TSharedResources& resources,
   resources.ListContentStyle.color = GetSkinPanelColor();
   resources.NotebookListContentStyle.color = GetSkinLayoutControlColor();
   resources.PaneBackgroundStyle.color = GetSkinLayoutControlColor();
+  resources.ReloadThemePictures();
   ApplyNoteListFont(resources, treePane, treePaneColor);
 }
 

@@ -1,7 +1,8 @@
 // The pictures, display styles, standard editing actions and editing pop-up that many windows
 // share, so each exists once in the process: one TSharedResources, made after the application
 // object and before any window, reached through SharedResources. Its styles are re-coloured when
-// the theme or the note-list font settings change; everything else stays as made.
+// the theme or the note-list font settings change, and the pictures that come from the icon
+// theme are read again when the theme changes; the state images stay as made.
 #pragma once
 
 #include <QAction>
@@ -117,9 +118,13 @@ class TSharedResources : public QObject {
 
   std::vector<QAction*> StandardActions() const;
   std::vector<ImageList*> AllImageLists();
+  // Chooses the icon themes for the active skin and fills every list but the state images and the
+  // message pictures from them again.
+  void ReloadThemePictures();
 
  private:
-  QAction* MakeAction(const QString& objectName, const QString& caption, int image, bool enabled,
+  // The action's picture is its command's (null for none).
+  QAction* MakeAction(const QString& objectName, const QString& caption, const char* command, bool enabled,
                       void (*run)(QWidget* editor));
   std::unique_ptr<QMenu> popupMenu_;
 };

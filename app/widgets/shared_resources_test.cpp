@@ -7,10 +7,13 @@
 #include <QLineEdit>
 #include <QTextEdit>
 #include <map>
+#include <set>
 
 #include "api/formatting.h"
 #include "platform/test_application.h"
 #include "widgets/look_and_feel.h"
+#include "widgets/state_pictures.h"
+#include "widgets/theme_pictures.h"
 
 namespace Kestrin {
 namespace {
@@ -63,6 +66,77 @@ TEST_F(SharedResourcesTest, ImageListsHoldTheirPicturesAtTheirSizes) {
             SharedResources->PerspectiveSmallImages.GetImage(0).cacheKey());
   EXPECT_EQ(SharedResources->TreeEditorImages.GetImage(7 + kTreePictureCount).cacheKey(),
             SharedResources->OriginalStateImages.GetImage(7).cacheKey());
+}
+
+// A picture's pixels, to tell two pictures apart by what they show rather than by their keys.
+QByteArray PixelsOf(const QPixmap& picture) {
+  const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+  return QByteArray(reinterpret_cast<const char*>(image.constBits()), static_cast<int>(image.sizeInBytes()));
+}
+
+bool IsBlank(const QPixmap& picture) {
+  const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) != 0) return false;
+  return true;
+}
+
+TEST_F(SharedResourcesTest, EveryNamedStateHasAPictureOfItsOwn) {
+  const ImageList& states = SharedResources->OriginalStateImages;
+  std::map<QByteArray, int> seen;
+  int named = 0;
+  for (int state = 0; state < states.GetCount(); ++state) {
+    const QPixmap picture = states.GetImage(state);
+    if (!HasStatePicture(state)) {
+      EXPECT_TRUE(IsBlank(picture)) << "state " << state;
+      continue;
+    }
+    ++named;
+    EXPECT_FALSE(IsBlank(picture)) << "state " << state;
+    const auto [found, added] = seen.emplace(PixelsOf(picture), state);
+    EXPECT_TRUE(added) << "states " << found->second << " and " << state << " look the same";
+  }
+  // None and the eight unused slots have no picture.
+  EXPECT_EQ(named, kStateImageCount - 9);
+  // Drawn from the colour emoji font: a flag is mostly red, not a glyph in the text colour.
+  const QImage redFlag = states.GetImage(7).toImage();
+  int red = 0;
+  for (int y = 0; y < redFlag.height(); ++y)
+    for (int x = 0; x < redFlag.width(); ++x) {
+      const QColor pixel = redFlag.pixelColor(x, y);
+      if (pixel.alpha() > 128 && pixel.red() > 2 * pixel.green() && pixel.red() > 2 * pixel.blue()) ++red;
+    }
+  EXPECT_GT(red, 10);
+}
+
+TEST_F(SharedResourcesTest, ThemePicturesComeFromTheIconThemeAndFollowTheSkin) {
+  EXPECT_FALSE(IsBlank(SharedResources->WorkspaceImages.GetImage(3)));  // undo
+  EXPECT_TRUE(IsBlank(SharedResources->WorkspaceImages.GetImage(0)));   // shown nowhere
+  // A person picks a perspective's picture among these: no two alike.
+  std::map<QByteArray, int> perspectives;
+  const ImageList& pictures = SharedResources->PerspectiveImages;
+  for (int slot = 0; slot < pictures.GetCount(); ++slot) {
+    EXPECT_FALSE(IsBlank(pictures.GetImage(slot))) << slot;
+    const auto [found, added] = perspectives.emplace(PixelsOf(pictures.GetImage(slot)), slot);
+    EXPECT_TRUE(added) << "perspective pictures " << found->second << " and " << slot << " look the same";
+  }
+  EXPECT_FALSE(SharedResources->RichViewUndo->icon().isNull());
+  // The notebook colours differ from each other.
+  std::set<QByteArray> colours;
+  for (int code = 0; code < 17; ++code) colours.insert(PixelsOf(SharedResources->SmallNotebookImageList.GetImage(code)));
+  EXPECT_EQ(colours.size(), 17u);
+
+  const QByteArray light = PixelsOf(SharedResources->WorkspaceImages.GetImage(3));
+  EXPECT_EQ(QIcon::fallbackThemeName(), kFallbackIconTheme);
+  SetActiveSkin(CreateBuiltInSkin(DarkSkinName));
+  FormattingPtr treePane(CreateCharacterFormatting());
+  ApplyThemeToSharedStyles(*SharedResources, *treePane, Color(Color::kWindow));
+  EXPECT_EQ(QIcon::fallbackThemeName(), kFallbackDarkIconTheme);
+  EXPECT_NE(PixelsOf(SharedResources->WorkspaceImages.GetImage(3)), light);
+  SetActiveSkin(CreateBuiltInSkin(LightSkinName));
+  ApplyThemeToSharedStyles(*SharedResources, *treePane, Color(Color::kWindow));
+  EXPECT_EQ(PixelsOf(SharedResources->WorkspaceImages.GetImage(3)), light);
 }
 
 TEST_F(SharedResourcesTest, TheEditingPopupRunsOnTheFocusedEditor) {

@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <optional>
 
+#include "widgets/theme_pictures.h"
+
 namespace Kestrin {
 namespace {
 
@@ -160,6 +162,8 @@ void RefreshRootLookAndFeel() {
   if (!application) return;
   if (!DesktopPalette()) DesktopPalette() = QApplication::palette();
   const Skin* skin = GetActiveSkin();
+  // Before the repaint, so the controls paint with the icons of the new shade.
+  FollowIconTheme(skin != nullptr && skin->name == DarkSkinName);
   if (!skin) {
     QApplication::setPalette(*DesktopPalette());
     application->setStyleSheet(QString());

@@ -132,9 +132,11 @@ AttributeList* AttributeMapper::ListedAgain() {
     return nullptr;
   }
   auto list = std::make_unique<AttributeList>();
+  // Asked for every note made: without any pending attribute change, none is asked for one.
+  const bool anyPending = GetUnitOfWork().HasChanges(EntityType::Attribute);
   for (const PocoUuid& id : listed_) {
     // A row would stand for neither; reading them all again tells what it does.
-    if (GetUnitOfWork().HasPendingChange(id, EntityType::Attribute)) return nullptr;
+    if (anyPending && GetUnitOfWork().HasPendingChange(id, EntityType::Attribute)) return nullptr;
     auto* loaded = dynamic_cast<Attribute*>(GetUnitOfWork().FindLoaded(id, EntityType::Attribute));
     if (loaded == nullptr) return nullptr;
     list->Add(loaded);

@@ -21,7 +21,7 @@ namespace {
 // CROSS JOIN keeps that order: the other way round SQLite may run the MATCH for every note.
 constexpr char kSearchColumns[] =
     "                \n"
-    "SELECT n.id AS id, n.section_id AS section_id, d.title AS title,\n"
+    "SELECT n.id AS id, n.section_id AS section_id, tav.text_value AS title,\n"
     "iav.number_value AS icon, d.content_row AS content_row,\n";
 // snippet() reads and splits the hit's content. With a MATCH, the excerpts come from a second
 // statement of the MATCH alone, stepped only as far as the hits whose excerpt is asked for:
@@ -43,15 +43,17 @@ constexpr char kUpdatedJoin[] =
     "AND uav.attribute_id = '%s'\n";
 constexpr char kSearchSource[] =
     "FROM {search_note}\n"
-    "CROSS JOIN (SELECT rowid AS content_row, note_id, title FROM {search_note_data}) d\n"
+    "CROSS JOIN (SELECT rowid AS content_row, note_id FROM {search_note_data}) d\n"
     "ON d.content_row = {search_note}.rowid\n"
     "CROSS JOIN {note} n ON n.id = d.note_id %[1]s\n"
-    "%[4]s\n"
+    "%[5]s\n"
+    "LEFT OUTER JOIN {attribute_value} tav ON tav.note_id = n.id\n"
+    "AND tav.attribute_id = '%[2]s'\n"
     "LEFT OUTER JOIN {attribute_value} iav ON iav.note_id = n.id\n"
-    "AND iav.attribute_id = '%[2]s'\n"
-    "%[3]s"
-    "WHERE %[0]s %[5]s\n"
-    "%[6]s\n";
+    "AND iav.attribute_id = '%[3]s'\n"
+    "%[4]s"
+    "WHERE %[0]s %[6]s\n"
+    "%[7]s\n";
 // One note's hit: the index seeks its row instead of running the whole MATCH.
 constexpr char kNoteClause[] =
     "AND {search_note}.rowid = (SELECT rowid FROM {search_note_data} WHERE note_id = '%s')";
@@ -147,7 +149,8 @@ bool SearchItemEnumeratorImpl::RunSearch() {
       session_,
       FormatSql(std::string(kSearchColumns) + (withUpdated_ ? kUpdatedColumn : kNoUpdatedColumn) +
                     (excerptColumn ? kExcerptColumn : kNoExcerptColumn) + kSearchSource,
-                clauses.Match, scopeClause, IdText(SystemAttribute::Icon), updatedJoin, clauses.Joins, clauses.Conditions,
+                clauses.Match, scopeClause, IdText(SystemAttribute::Title),
+                IdText(SystemAttribute::Icon), updatedJoin, clauses.Joins, clauses.Conditions,
                 noteClause + limitClause));
   excerptsSql_ = lateExcerpts ? FormatSql(kExcerpts, clauses.Match) : std::string();
   excerptSql_ = lateExcerpts ? FormatSql(kRowExcerpt, clauses.Match) : std::string();

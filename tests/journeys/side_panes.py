@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Side panes open wide enough to use: Global Search's query box and the Attributes pane's values
-can be read in the default layout, and they come back at that width after a restart."""
+can be read in the default layout, and they come back at that width after a restart; each other
+pane opens on the screen beside them (a screenshot of each kept for a look)."""
 
 from journey import check, run, wait_until
 
@@ -27,6 +28,23 @@ def check_widths(d, label):
     check(values is not None, "the Attributes pane has its Value column")
 
 
+# The panes of View > Panes besides the two of the default layout, by their titles.
+OTHER_PANES = ["Tags", "Note Structure", "Note Backlinks", "Notebook Revisions"]
+
+
+def look_at_each_pane(d):
+    for pane in OTHER_PANES:
+        d.menu("View", "Panes", pane)
+        frame = d.find("frame", pane, within=d.main_window())
+        wait_until(lambda: frame.extents()[2] > 0, f"the {pane} pane on the screen")
+        d.screenshot("pane-" + pane.replace(" ", "-").lower())
+        x, _, w, _ = frame.extents()
+        check(x >= 0 and x + w <= d.size[0], f"the {pane} pane {frame.extents()} is on the screen")
+        # A person closes it again before the next: all open leave the editor no room.
+        d.menu("View", "Panes", pane)
+        wait_until(lambda: not frame.showing, f"the {pane} pane to close")
+
+
 def journey(d, args):
     d.start_with_notebook()
     d.click(d.note_row("Note"))
@@ -35,6 +53,7 @@ def journey(d, args):
     d.type("Note")
     d.key("Return")
     d.screenshot("panes")
+    look_at_each_pane(d)
     d.exit_program()
 
     d.start_kestrin()

@@ -18,6 +18,7 @@
 #include "logging/logger.h"
 #include "platform/res_string.h"
 #include "sessions/core_lookups.h"
+#include "sessions/domain_event_batch.h"
 #include "sessions/note_tree_rows.h"
 #include "sessions/note_value_texts.h"
 #include "sessions/scoped_transaction.h"
@@ -137,6 +138,8 @@ int TransactedImport::RunInTransaction() {
     RecordSingleNoteSection();
     const int prepared = Prepare();
     if (prepared != 0) return prepared;
+    // Closed last, once the window draws again: the panes refresh once for the whole import.
+    const DomainEventBatch batch;
     const ScreenCursorChanger hourglass(QCursor(Qt::WaitCursor));
     // Views hold their refreshes while the depth is raised, but the window keeps drawing: the
     // progress shows and the window repaints whenever the indicator lets the event loop run.

@@ -13,6 +13,7 @@
 #include "commands/note_attributes_pane.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_list.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/view.h"
 #include "views/view_command.h"
@@ -98,6 +99,25 @@ void RemoveValueCommand::DoExecute(CommandArgs*) {
   TellSkipped(skipped);
 }
 
+NoteList* NotebookUndoCommand::List() const {
+  View* view = GetMainCore().GetActiveView();
+  return view != nullptr && !GetPane().IsEditing() ? view->GetActiveNoteList() : nullptr;
+}
+
+bool NotebookUndoCommand::IsEnabled(CommandArgs* args) {
+  NoteList* list = List();
+  return list != nullptr && list->GetState(id_, args).GetEnabled();
+}
+
+QString NotebookUndoCommand::GetCaption(CommandArgs* args) {
+  NoteList* list = List();
+  return list != nullptr ? list->GetState(id_, args).GetCaption() : QString();
+}
+
+void NotebookUndoCommand::DoExecute(CommandArgs* args) {
+  if (NoteList* list = List()) list->Execute(id_, args);
+}
+
 }  // namespace AttributePaneCommandImplementations
 
 void RegisterAttributePaneCommands(CommandBucket& bucket, MainCore& mainCore,
@@ -108,6 +128,8 @@ void RegisterAttributePaneCommands(CommandBucket& bucket, MainCore& mainCore,
   bucket.Add(CommandIds::Misc::CopyValue, std::make_unique<CopyValueCommand>(mainCore, pane));
   bucket.Add(CommandIds::Misc::EditValue, std::make_unique<EditValueCommand>(mainCore, pane));
   bucket.Add(CommandIds::Misc::RemoveValue, std::make_unique<RemoveValueCommand>(mainCore, pane));
+  for (const std::string& id : {CommandIds::Common::Undo, CommandIds::Common::Redo})
+    bucket.Add(id, std::make_unique<NotebookUndoCommand>(mainCore, pane, id));
 }
 
 }  // namespace Kestrin

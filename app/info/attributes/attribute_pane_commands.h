@@ -6,12 +6,15 @@
 // UI thread only.
 #pragma once
 
+#include <string>
+
 #include "base/command.h"
 #include "base/command_bucket.h"
 
 namespace Kestrin {
 
 class MainCore;
+class NoteList;
 class NoteAttributesPaneView;
 
 namespace AttributePaneCommandImplementations {
@@ -72,6 +75,23 @@ class RemoveValueCommand final : public AttributePaneCommand {
 
  protected:
   void DoExecute(CommandArgs* args) override;
+};
+
+// The notebook's Undo and Redo while the pane has the focus, as the note list answers them: the
+// pane's edits are the notebook's steps. An in-place edit keeps its own.
+class NotebookUndoCommand final : public AttributePaneCommand {
+ public:
+  NotebookUndoCommand(MainCore& mainCore, NoteAttributesPaneView& pane, std::string id)
+      : AttributePaneCommand(mainCore, pane), id_(std::move(id)) {}
+  bool IsEnabled(CommandArgs* args) override;
+  QString GetCaption(CommandArgs* args) override;
+
+ protected:
+  void DoExecute(CommandArgs* args) override;
+
+ private:
+  NoteList* List() const;
+  std::string id_;
 };
 
 }  // namespace AttributePaneCommandImplementations

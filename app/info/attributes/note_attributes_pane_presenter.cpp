@@ -15,6 +15,7 @@
 #include "bridge/core_conversions.h"
 #include "logging/logger.h"
 #include "panes/attribute_ui_builders.h"
+#include "panes/note_list_pane_presenter.h"
 #include "platform/desktop_launcher.h"
 #include "platform/res_string.h"
 #include "sessions/attribute_facade.h"
@@ -209,6 +210,12 @@ void NoteAttributesPanePresenter::OnButtonClick(const KestrinCore::Uuid& attribu
   } else if (attribute->GetType() == KestrinCore::AttributeType::Url) {
     openLink_(value, false);
   }
+}
+
+void NoteAttributesPanePresenter::OnGetDisplayText(const KestrinCore::Uuid& attributeId,
+                                                   QString& text) {
+  const KestrinCore::Attribute* attribute = FindAttribute(attributeId);
+  if (attribute != nullptr && !text.isEmpty()) FormatNumericValueText(*attribute, text);
 }
 
 bool NoteAttributesPanePresenter::IsAutoCompleteAttribute(const KestrinCore::Uuid& attributeId) {

@@ -73,7 +73,8 @@ class NoteAttributesPanePresenter final : public NoteAttributesPaneViewEventList
   int GetSessionId() override { return sessionId_; }
   void OnValueEdited(const KestrinCore::Uuid& attributeId, const Variant& value) override;
   void OnButtonClick(const KestrinCore::Uuid& attributeId, const QString& value) override;
-  void OnGetDisplayText(const KestrinCore::Uuid&, QString&) override {}
+  // Numbers, currency and percentages by the attribute's display setting.
+  void OnGetDisplayText(const KestrinCore::Uuid& attributeId, QString& text) override;
   bool IsAutoCompleteAttribute(const KestrinCore::Uuid& attributeId) override;
   bool IsIconAttribute(const KestrinCore::Uuid& attributeId) override;
   bool IsImmediatePostAttribute(const KestrinCore::Uuid& attributeId) override;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/system_attributes.h"
+#include "base/fixed_captions.h"
 #include "bridge/core_strings.h"
 #include "bridge/unique_names.h"
 #include "commands/test_views.h"
@@ -540,22 +542,66 @@ class AttributesPaneGridTest : public AttributesPaneTest {
   std::unique_ptr<GridListener> listener_;
 };
 
-TEST_F(AttributesPaneGridTest, ARatingStoresOnOneClickAndNoMenuOpensWhileEditing) {
+// Qt's complaints about editors, which a pane edit must never cause.
+QStringList& EditorWarnings() {
+  static QStringList warnings;
+  return warnings;
+}
+
+void CollectEditorWarnings(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (message.contains(QLatin1String("editor"))) EditorWarnings() << message;
+}
+
+TEST_F(AttributesPaneGridTest, OneClickStoresAChecksAndStarsAndNoMenuOpensWhileEditing) {
   const AutoUuid rating = AddAttribute(KestrinCore::AttributeType::Rating, QStringLiteral("Stars"), QStringLiteral("Mine"));
+  const AutoUuid check = AddAttribute(KestrinCore::AttributeType::Checkbox, QStringLiteral("Done"), QStringLiteral("Mine"));
   const AutoUuid text = AddAttribute(KestrinCore::AttributeType::Text, QStringLiteral("Colour"), QStringLiteral("Mine"));
-  grid_->AddRow(Row(rating, QStringLiteral("Stars")), Variant(0.0));
+  grid_->AddRow(Row(rating, QStringLiteral("Stars")), Variant(2.0));
+  grid_->AddRow(Row(check, QStringLiteral("Done")), Variant(false));
   grid_->AddRow(Row(text, QStringLiteral("Colour")), Variant(QStringLiteral("red")));
-  grid_->FocusAttribute(rating.Get());
-  TreeListNode* node = grid_->FindRow(rating.Get());
-  const QRect cell = grid_->GetGrid()->GetCellRect(node, grid_->GetTree().GetColumn(kAttributeValueColumn));
-  ASSERT_FALSE(cell.isEmpty());
-  QTest::mouseClick(grid_->GetGrid()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint(cell.left() + 2, cell.center().y()));
-  QApplication::processEvents();
-  QApplication::processEvents();
-  ASSERT_EQ(listener_->edits.size(), 1);
-  EXPECT_TRUE(listener_->edits[0].endsWith(QStringLiteral("=1")));
+  TreeList& tree = grid_->GetTree();
+  TreeListColumn* values = tree.GetColumn(kAttributeValueColumn);
+  auto cellOf = [&](const AutoUuid& id) { return grid_->GetGrid()->GetCellRect(grid_->FindRow(id.Get()), values); };
+  auto click = [&](const AutoUuid& id, int x) {
+    grid_->FocusAttribute(id.Get());
+    QTest::mouseClick(grid_->GetGrid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(x, cellOf(id).center().y()));
+    QApplication::processEvents();
+  };
+  auto checked = [&] {
+    return tree.data(tree.IndexFromNode(grid_->FindRow(check.Get()), kAttributeValueColumn),
+                     Qt::CheckStateRole);
+  };
+
+  // Stars are drawn, filled up to the value; a click on a star sets it, on the current one
+  // takes the rating away.
+  EXPECT_EQ(grid_->GetDisplayText(grid_->FindRow(rating.Get())), QStringLiteral("\u2605\u2605\u2606\u2606\u2606"));
+  const int star = grid_->GetGrid()->fontMetrics().horizontalAdvance(QChar(0x2605));
+  const int firstStar = cellOf(rating).left() + 4;
+  struct StarCase {
+    int clickedStar;
+    const char* stored;
+  };
+  for (const StarCase& c : {StarCase{4, "=4"}, StarCase{4, "=0"}, StarCase{1, "=1"}}) {
+    click(rating, firstStar + (c.clickedStar - 1) * star + star / 2);
+    ASSERT_FALSE(listener_->edits.isEmpty());
+    EXPECT_TRUE(listener_->edits.last().endsWith(QLatin1String(c.stored))) << listener_->edits.last().toStdString();
+    EXPECT_FALSE(grid_->IsEditing());
+  }
+
+  // A check box is drawn, false unticked, and one click toggles it without an editor.
+  EXPECT_EQ(checked().toInt(), Qt::Unchecked);
+  EXPECT_TRUE(grid_->GetDisplayText(grid_->FindRow(check.Get())).isEmpty());
+  const qsizetype before = listener_->edits.size();
+  click(check, cellOf(check).left() + 8);
+  EXPECT_EQ(listener_->edits.size(), before + 1);
+  EXPECT_TRUE(listener_->edits.last().endsWith(QStringLiteral("=True")));
+  EXPECT_EQ(checked().toInt(), Qt::Checked);
   EXPECT_FALSE(grid_->IsEditing());
+  QTest::keyClick(grid_->GetGrid(), Qt::Key_Space);
+  EXPECT_TRUE(listener_->edits.last().endsWith(QStringLiteral("=False")));
+  grid_->ShowEdit();
+  EXPECT_FALSE(grid_->IsEditing()) << "no editor is drawn over a check box";
 
   grid_->FocusAttribute(text.Get());
   EXPECT_TRUE(grid_->RequestContextMenu());
@@ -564,15 +610,43 @@ TEST_F(AttributesPaneGridTest, ARatingStoresOnOneClickAndNoMenuOpensWhileEditing
   ASSERT_TRUE(grid_->IsEditing());
   EXPECT_FALSE(grid_->RequestContextMenu());
   EXPECT_EQ(listener_->popups, 1);
-  // Enter posts the edit; Esc without an edit asks to close the pane.
+  // Enter posts the edit once, and Qt has nothing to say about the editor afterwards.
   auto* line = qobject_cast<QLineEdit*>(grid_->GetGrid()->GetEditor());
   ASSERT_NE(line, nullptr);
   line->setText(QStringLiteral("blue"));
+  EditorWarnings().clear();
+  const QtMessageHandler previous = qInstallMessageHandler(CollectEditorWarnings);
+  const qsizetype posted = listener_->edits.size();
   QTest::keyClick(line, Qt::Key_Return);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  qInstallMessageHandler(previous);
   EXPECT_FALSE(grid_->IsEditing());
+  EXPECT_EQ(listener_->edits.size(), posted + 1);
   EXPECT_TRUE(listener_->edits.last().endsWith(QStringLiteral("=blue")));
+  EXPECT_TRUE(EditorWarnings().isEmpty()) << EditorWarnings().join(u'\n').toStdString();
   QTest::keyClick(grid_->GetGrid(), Qt::Key_Escape);
   EXPECT_EQ(listener_->closeRequests, 1);
+}
+
+TEST_F(AttributesPaneGridTest, AListValueShowsItsItemsTextAndImage) {
+  const AutoUuid colour = AddAttribute(KestrinCore::AttributeType::ColorCode, QStringLiteral("Hue"), QStringLiteral("Mine"));
+  grid_->AddRow(Row(colour, QStringLiteral("Hue")), Variant(5.0));
+  TreeListNode* node = grid_->FindRow(colour.Get());
+  TreeList& tree = grid_->GetTree();
+  EXPECT_EQ(grid_->GetDisplayText(node), GetColorCaption(5));
+  ASSERT_TRUE(static_cast<bool>(tree.GetCellIconCallback()));
+  EXPECT_FALSE(tree.GetCellIconCallback()(node, tree.GetColumn(kAttributeValueColumn)).isNull());
+  // Picking another colour posts its code.
+  grid_->FocusAttribute(colour.Get());
+  grid_->ShowEdit();
+  auto* box = qobject_cast<QComboBox*>(grid_->GetGrid()->GetEditor());
+  ASSERT_NE(box, nullptr);
+  box->setCurrentIndex(box->findText(GetColorCaption(2)));
+  grid_->HideEdit();
+  ASSERT_FALSE(listener_->edits.isEmpty());
+  EXPECT_TRUE(listener_->edits.last().endsWith(QStringLiteral("=2")));
+  EXPECT_EQ(grid_->GetDisplayText(node), GetColorCaption(2));
 }
 
 TEST_F(AttributesPaneGridTest, TagsCompleteAtTheCaretAndEnterGoesToAnOpenList) {
@@ -591,8 +665,10 @@ TEST_F(AttributesPaneGridTest, TagsCompleteAtTheCaretAndEnterGoesToAnOpenList) {
   grid_->OnTagChosen(QStringLiteral("Work"));
   EXPECT_EQ(line->text(), QStringLiteral("Home, Work"));
   QTest::keyClick(line, Qt::Key_Return);
+  QApplication::processEvents();
   EXPECT_EQ(enters, 1);
   EXPECT_TRUE(grid_->IsEditing());  // the list took Enter, the edit is not posted
+  EXPECT_TRUE(listener_->edits.isEmpty());
   SetInplaceTagCompleterFactory({});
 
   struct Case {
@@ -658,8 +734,10 @@ TEST_F(AttributesPaneGridTest, TheTagsRowCompletesThroughTheProgramsPopup) {
   ASSERT_NE(grid_->GetTagCompleter(), nullptr);
   EXPECT_TRUE(grid_->GetTagCompleter()->IsPopupVisible());
   QTest::keyClick(line, Qt::Key_Return);  // the popup chooses; the edit stays open
+  QApplication::processEvents();
   EXPECT_EQ(line->text(), QStringLiteral("Home, Work"));
   EXPECT_TRUE(grid_->IsEditing());
+  EXPECT_TRUE(listener_->edits.isEmpty());
   QTest::keyClick(line, Qt::Key_Return);  // now Enter posts the edit
   EXPECT_FALSE(grid_->IsEditing());
   ASSERT_FALSE(listener_->edits.isEmpty());

@@ -15,7 +15,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 #include "base/exceptions.h"
 #include "logging/logger.h"
@@ -28,6 +30,10 @@
 namespace Kestrin {
 namespace {
 
+// How a row's value is drawn and clicked: as text (a list's value as its item's text and
+// image), as a check box that one click toggles, or as stars that one click sets.
+enum class ValueLook { Text, Check, Stars };
+
 // The payload of every row: a category row carries its caption only.
 class AttributeRow final : public TreeListNodeData {
  public:
@@ -35,9 +41,25 @@ class AttributeRow final : public TreeListNodeData {
   QString caption;
   NoteAttributeProperties properties;
   Variant value;
-  // The value texts of a list editor with the texts its items show.
+  ValueLook look = ValueLook::Text;
+  int stars = 0;
+  // The value texts of a list editor with the texts and images its items show.
   std::map<QString, QString> items;
+  std::map<QString, QIcon> icons;
 };
+
+const QChar kFullStar(0x2605);
+const QChar kEmptyStar(0x2606);
+
+bool IsTicked(const Variant& value) {
+  return value.GetKind() == Variant::Kind::Boolean ? value.AsBoolean()
+                                                   : AttributeEditorValueKey(value) == u"1";
+}
+
+int StarsOf(const Variant& value) {
+  return value.GetKind() == Variant::Kind::Number ? static_cast<int>(value.AsNumber())
+                                                  : value.ToText().toInt();
+}
 
 AttributeRow* RowOf(const TreeListNode* node) {
   return node != nullptr ? dynamic_cast<AttributeRow*>(node->GetData()) : nullptr;
@@ -93,11 +115,31 @@ NoteAttributesPaneViewImpl::NoteAttributesPaneViewImpl(QDockWidget* dock, const 
       style.textColor = Qt::gray;
     }
   });
+  // A check box row has no editor: a click or Space toggles it in place.
   tree_.SetCanEditCallback([](TreeListNode* node, TreeListColumn* column) {
     const AttributeRow* row = AttributeRowOf(node);
-    return row != nullptr && row->properties.editable && column != nullptr &&
-           column->GetItemIndex() == kAttributeValueColumn;
+    return row != nullptr && row->properties.editable && row->look != ValueLook::Check &&
+           column != nullptr && column->GetItemIndex() == kAttributeValueColumn;
   });
+  tree_.SetCellCheckCallback([](const TreeListNode* node,
+                                const TreeListColumn* column) -> std::optional<bool> {
+    const AttributeRow* row = AttributeRowOf(node);
+    if (row == nullptr || row->look != ValueLook::Check || column == nullptr ||
+        column->GetItemIndex() != kAttributeValueColumn)
+      return std::nullopt;
+    return IsTicked(row->value);
+  });
+  tree_.SetCellIconCallback([](const TreeListNode* node, const TreeListColumn* column) {
+    const AttributeRow* row = AttributeRowOf(node);
+    if (row == nullptr || column == nullptr || column->GetItemIndex() != kAttributeValueColumn)
+      return QIcon();
+    const auto icon = row->icons.find(AttributeEditorValueKey(row->value));
+    return icon != row->icons.end() ? icon->second : QIcon();
+  });
+  // The view's own filter on the editor goes in after the delegate's, so that it sees the keys
+  // first: Enter and Esc are the pane's, never the delegate's as well.
+  tree_.SetEditorOpenedCallback(
+      [this](TreeListNode*, TreeListColumn*, QWidget* editor) { editor->installEventFilter(this); });
   tree_.GetColumn(kAttributeValueColumn)
       ->SetEditorFactory([this](QWidget* parent, TreeListNode* node, TreeListColumn*) {
         return CreateEditor(parent, node);
@@ -196,7 +238,13 @@ QString NoteAttributesPaneViewImpl::GetDisplayText(const TreeListNode* node) con
   const AttributeRow* row = AttributeRowOf(node);
   if (row == nullptr) return QString();
   QString text;
-  if (const auto item = row->items.find(AttributeEditorValueKey(row->value)); item != row->items.end()) {
+  if (row->look == ValueLook::Check) {
+    text.clear();
+  } else if (row->look == ValueLook::Stars) {
+    const int stars = std::clamp(StarsOf(row->value), 0, row->stars);
+    text = QString(stars, kFullStar) + QString(row->stars - stars, kEmptyStar);
+  } else if (const auto item = row->items.find(AttributeEditorValueKey(row->value));
+             item != row->items.end()) {
     text = item->second;
   } else {
     text = AttributeValueDisplayText(row->value);
@@ -247,13 +295,29 @@ TreeListNode* NoteAttributesPaneViewImpl::AddAttributeRow(TreeListNode* parent,
   if (listener_ != nullptr) {
     if (const std::unique_ptr<AttributeUiBuilder> builder =
             listener_->CreateAttributeUiBuilder(properties.attributeId.Get(), images_)) {
-      // A list editor's value shows as the text of its item.
-      if (QLatin1String(builder->PropertiesClass()) == QLatin1String("QComboBox")) {
+      // A list editor's value shows as the text and image of its item.
+      const QLatin1String editorClass(builder->PropertiesClass());
+      if (editorClass == QLatin1String("QCheckBox")) {
+        row->look = ValueLook::Check;
+      } else if (editorClass == QLatin1String("QComboBox") ||
+                 editorClass == QLatin1String("RatingEdit")) {
         const std::unique_ptr<QWidget> probe(builder->CreateProperties(nullptr));
         builder->ConfigureEditProperties(probe.get());
-        if (auto* box = qobject_cast<QComboBox*>(probe.get()); box != nullptr && !box->property("delimiter").isValid())
-          for (int i = 0; i < box->count(); ++i)
-            if (box->itemData(i).isValid()) row->items[box->itemData(i).toString()] = box->itemText(i);
+        if (auto* rating = dynamic_cast<RatingEdit*>(probe.get())) {
+          row->look = ValueLook::Stars;
+          row->stars = rating->GetItemCount();
+        } else if (auto* box = qobject_cast<QComboBox*>(probe.get());
+                   box != nullptr && !box->property("delimiter").isValid()) {
+          for (int i = 0; i < box->count(); ++i) {
+            const QVariant data = box->itemData(i);
+            if (!data.isValid()) continue;
+            const QString key = data.typeId() == QMetaType::Int || data.typeId() == QMetaType::Bool
+                                    ? AttributeEditorValueKey(Variant(data.toInt() != 0))
+                                    : data.toString();
+            row->items[key] = box->itemText(i);
+            if (!box->itemIcon(i).isNull()) row->icons[key] = box->itemIcon(i);
+          }
+        }
       }
     }
   }
@@ -355,13 +419,10 @@ QWidget* NoteAttributesPaneViewImpl::CreateEditor(QWidget* parent, TreeListNode*
   builder.reset();
   // Values are left-aligned in the pane, numbers included.
   ResetEditorAlignment(editor);
-  editor->installEventFilter(this);
   if (WriteEditor(editor, node)) editor->setProperty(kEditorValueSetProperty, true);
   if (auto* box = qobject_cast<QComboBox*>(editor)) {
     // Choosing from the list posts the choice at once.
     QObject::connect(box, &QComboBox::activated, this, [this] { PostEditSoon(); });
-  } else if (auto* check = qobject_cast<QCheckBox*>(editor)) {
-    QObject::connect(check, &QCheckBox::toggled, this, [this] { PostEditSoon(); });
   } else if (auto* rating = dynamic_cast<RatingEdit*>(editor)) {
     QObject::connect(rating, &QSpinBox::valueChanged, this, [this, id] {
       if (listener_ != nullptr && listener_->IsImmediatePostAttribute(id.Get())) PostEditSoon();
@@ -392,13 +453,18 @@ bool NoteAttributesPaneViewImpl::WriteEditor(QWidget* editor, const TreeListNode
 }
 
 void NoteAttributesPaneViewImpl::OnEdited(TreeListNode* node) {
-  AttributeRow* row = AttributeRowOf(node);
   QWidget* editor = grid_->GetEditor();
   completer_.reset();
-  if (row == nullptr || editor == nullptr || posting_) return;
-  const Variant value = ReadAttributeEditorValue(editor);
+  if (AttributeRowOf(node) == nullptr || editor == nullptr || posting_) return;
+  PostValue(node, ReadAttributeEditorValue(editor));
+}
+
+void NoteAttributesPaneViewImpl::PostValue(TreeListNode* node, const Variant& value) {
+  AttributeRow* row = AttributeRowOf(node);
+  if (row == nullptr || posting_) return;
   if (AttributeEditorValueKey(value) == AttributeEditorValueKey(row->value)) return;
   row->value = value;
+  tree_.NodeCellsChanged(node);
   const AutoUuid id = row->properties.attributeId;
   posting_ = true;
   try {
@@ -408,6 +474,28 @@ void NoteAttributesPaneViewImpl::OnEdited(TreeListNode* node) {
     throw;
   }
   posting_ = false;
+}
+
+bool NoteAttributesPaneViewImpl::ToggleFocusedCheck() {
+  TreeListNode* node = tree_.GetFocusedNode();
+  const AttributeRow* row = AttributeRowOf(node);
+  if (row == nullptr || row->look != ValueLook::Check || !row->properties.editable) return false;
+  PostValue(node, Variant(!IsTicked(row->value)));
+  return true;
+}
+
+int NoteAttributesPaneViewImpl::StarAt(const TreeListNode* node, int viewportX) const {
+  const AttributeRow* row = AttributeRowOf(node);
+  if (row == nullptr || row->look != ValueLook::Stars || row->stars <= 0) return -1;
+  const QRect cell = grid_->GetCellRect(node, tree_.GetColumn(kAttributeValueColumn));
+  // The stars are the cell's text: they start after the style's text margin.
+  const int margin = grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1;
+  const int width = std::max(1, grid_->fontMetrics().horizontalAdvance(kFullStar));
+  if (viewportX < cell.left()) return -1;
+  // The margin counts to the first star.
+  const int offset = std::max(0, viewportX - cell.left() - margin);
+  if (offset >= width * row->stars) return -1;
+  return offset / width + 1;
 }
 
 void NoteAttributesPaneViewImpl::PostEditSoon() {
@@ -440,6 +528,9 @@ bool NoteAttributesPaneViewImpl::HandleKey(QKeyEvent& event) {
       if (!grid_->IsEditing()) return false;
       HideEdit();
       return true;
+    case Qt::Key_Space:
+      if (!grid_->IsEditing() && ToggleFocusedCheck()) return true;
+      return completer_ != nullptr && grid_->IsEditing() && completer_->HandleKeyDown(event);
     case Qt::Key_Escape:
       if (popup) return completer_->HandleKeyDown(event);
       if (!grid_->IsEditing()) {
@@ -473,6 +564,12 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
                                                                  qobject_cast<QWidget*>(watched)));
   if ((watched == grid_ || editorEvent) && event->type() == QEvent::KeyPress)
     return HandleKey(*static_cast<QKeyEvent*>(event));
+  // The completion list is a window of its own: the activation it takes, while it shows and as
+  // it closes, leaves the tags being typed in their edit.
+  if (editorEvent && event->type() == QEvent::FocusOut && completer_ != nullptr) {
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return true;
+  }
   if (watched != grid_->viewport()) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   switch (event->type()) {
@@ -502,16 +599,13 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
         if (valueCell) listener_->OnButtonClick(id, QString());
         return false;
       }
-      if (valueCell && listener_->IsImmediatePostAttribute(id) && !grid_->IsEditing()) {
-        // One click sets the rating: the editor opens under the pointer and takes the click.
-        tree_.SetFocusedColumn(hit.column);
-        if (grid_->ShowEdit()) {
-          QWidget* editor = grid_->GetEditor();
-          const QPointF local = editor->mapFrom(grid_->viewport(), mouse->position().toPoint());
-          QMouseEvent press(QEvent::MouseButtonPress, local, editor->mapToGlobal(local),
-                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-          QCoreApplication::sendEvent(editor, &press);
-        }
+      if (!valueCell || grid_->IsEditing() || !row->properties.editable) return false;
+      // One click stores: a check box toggles, a star sets the rating (the current star takes
+      // it away again).
+      if (row->look == ValueLook::Check) return ToggleFocusedCheck();
+      const int star = StarAt(hit.node, mouse->position().toPoint().x());
+      if (star > 0) {
+        PostValue(hit.node, Variant(static_cast<double>(star == StarsOf(row->value) ? 0 : star)));
         return true;
       }
       return false;

@@ -91,6 +91,12 @@ class NoteAttributesPaneViewImpl final : public QObject, public NoteAttributesPa
   QWidget* CreateEditor(QWidget* parent, TreeListNode* node);
   bool WriteEditor(QWidget* editor, const TreeListNode* node);
   void OnEdited(TreeListNode* node);
+  // Reports a value that differs from the row's; the row shows it at once.
+  void PostValue(TreeListNode* node, const Variant& value);
+  // False unless the focused row is an editable check box.
+  bool ToggleFocusedCheck();
+  // The star (1 to the row's count) under a point of the viewport in a rating row; -1 elsewhere.
+  int StarAt(const TreeListNode* node, int viewportX) const;
   void OnExpandedChanged(TreeListNode* node);
   void PostEditSoon();
   bool HandleKey(QKeyEvent& event);

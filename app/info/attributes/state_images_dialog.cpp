@@ -152,9 +152,11 @@ TStateImagesDialog::TStateImagesDialog(QWidget* owner, const ImageList* images, 
 
   SearchEdit = new QLineEdit(this);
   SearchEdit->setPlaceholderText(QStringLiteral("Find a statey.. (Ctrl+F)"));
-  SearchGlyph = SearchEdit->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+  SearchGlyph = SearchEdit->addAction(QIcon::fromTheme(QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+                                      QLineEdit::LeadingPosition);
   SearchGlyph->setEnabled(false);
-  ClearButton = SearchEdit->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+  ClearButton = SearchEdit->addAction(QIcon::fromTheme(QStringLiteral("edit-clear"), style()->standardIcon(QStyle::SP_LineEditClearButton)),
+                                      QLineEdit::TrailingPosition);
   ClearButton->setText(QStringLiteral("&Clear"));
   ClearButton->setToolTip(QStringLiteral("Clear"));
   ClearButton->setVisible(false);

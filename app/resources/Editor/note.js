@@ -60,8 +60,11 @@
 
   // --- note HTML made inert ------------------------------------------------------------------
 
-  var kRemovedElements = 'script,iframe,frame,frameset,object,embed,applet,meta,base,link,' +
-      'noscript,template,portal,animate,set,handler,listener';
+  var kRemovedElements = {};
+  ['script', 'iframe', 'frame', 'frameset', 'object', 'embed', 'applet', 'meta', 'base', 'link',
+   'noscript', 'template', 'portal', 'animate', 'set', 'handler', 'listener'].forEach(function (name) {
+    kRemovedElements[name] = true;
+  });
   var kUrlAttributes = ['href', 'src', 'action', 'formaction', 'xlink:href', 'data', 'background',
                         'poster', 'cite', 'dynsrc', 'lowsrc', 'srcset', 'longdesc', 'usemap'];
 
@@ -76,30 +79,35 @@
     return /(java|vb|live)script:|expression\s*\(|behavior\s*:|-moz-binding/i.test(plain);
   }
 
-  function cleanElement(element) {
-    Array.prototype.slice.call(element.attributes).forEach(function (attribute) {
+  function cleanAttributes(element) {
+    var attributes = element.attributes;
+    for (var i = attributes.length - 1; i >= 0; i--) {
+      var attribute = attributes[i];
       var name = attribute.name.toLowerCase();
       if (name.indexOf('on') === 0 || name === 'srcdoc' || name === 'formaction' ||
           (kUrlAttributes.indexOf(name) >= 0 && isScriptUrl(attribute.value)) ||
           (name === 'style' && isScriptStyle(attribute.value))) {
         element.removeAttribute(attribute.name);
       }
-    });
+    }
   }
 
+  // One pass over the elements: a large note pays for one walk, and most of its elements carry
+  // no attribute at all.
   function cleanTree(root) {
-    Array.prototype.slice.call(root.querySelectorAll(kRemovedElements)).forEach(function (node) {
-      node.remove();
+    Array.prototype.forEach.call(root.querySelectorAll('*'), function (element) {
+      var name = element.localName;
+      if (kRemovedElements[name] === true) {
+        element.remove();
+      } else if (name === 'form') {
+        // A form goes, its fields stay as they are shown.
+        while (element.firstChild) element.parentNode.insertBefore(element.firstChild, element);
+        element.remove();
+      } else if (name === 'style' && isScriptStyle(element.textContent)) {
+        element.remove();
+      }
+      if (element.hasAttributes()) cleanAttributes(element);
     });
-    // A form goes, its fields stay as they are shown.
-    Array.prototype.slice.call(root.querySelectorAll('form')).forEach(function (form) {
-      while (form.firstChild) form.parentNode.insertBefore(form.firstChild, form);
-      form.remove();
-    });
-    Array.prototype.slice.call(root.querySelectorAll('style')).forEach(function (style) {
-      if (isScriptStyle(style.textContent)) style.remove();
-    });
-    Array.prototype.slice.call(root.querySelectorAll('*')).forEach(cleanElement);
   }
 
   // The body of the HTML, with everything that could run removed. Parsing in a document of its
@@ -650,9 +658,15 @@
     if (horizontal !== null && horizontal !== '-1') pairs['cells-horizontal-padding'] = horizontal;
   };
 
+  // Stops at the first text that shows: a report after each change does not copy a large note's
+  // whole text.
   Editor.prototype.hasContent_ = function () {
     var root = this.root_();
-    return root.textContent.trim() !== '' || !!root.querySelector('img,table,hr,input');
+    var walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    for (var t = walker.nextNode(); t; t = walker.nextNode()) {
+      if (t.data.trim() !== '') return true;
+    }
+    return !!root.querySelector('img,table,hr,input');
   };
 
   Editor.prototype.reportChange_ = function () {
@@ -675,12 +689,14 @@
       var match = /language-(\S+)/.exec(snippet.className);
       language = match ? match[1] : '';
     }
+    var collapsed = ed.selection.isCollapsed();
     postEditor('/selection', {
-      'has-selection': !ed.selection.isCollapsed(),
+      'has-selection': !collapsed,
       'can-merge-cells': ed.dom.select('td[data-mce-selected],th[data-mce-selected]').length > 1,
       'is-editable': ed.mode.get() !== 'readonly',
-      'clipped-selection': ed.selection.getContent({format: 'text'})
-                               .substring(0, kClippedSelectionLength),
+      // A caret selects nothing: the engine's serializer need not run for it.
+      'clipped-selection': collapsed ? '' : ed.selection.getContent({format: 'text'})
+                                                .substring(0, kClippedSelectionLength),
       'style-name': this.styleName_(),
       'code-snippet-language': language
     });
@@ -1031,7 +1047,7 @@
   Editor.prototype.insertLink = function (url, caption) {
     this.run_(function (ed) {
       var a = ed.dom.create('a', {href: url}, ed.dom.encode(caption || url));
-      cleanElement(a);
+      cleanAttributes(a);
       ed.insertContent(a.outerHTML);
     });
   };
@@ -1042,7 +1058,7 @@
       if (!link) { self.insertLink(url, caption); return; }
       ed.undoManager.transact(function () {
         link.setAttribute('href', url);
-        cleanElement(link);
+        cleanAttributes(link);
         if (caption) link.textContent = caption;
       });
       ed.nodeChanged();
@@ -1055,7 +1071,7 @@
   Editor.prototype.insertPicture = function (url, width, height) {
     this.run_(function (ed) {
       var img = ed.dom.create('img', {src: url, width: width, height: height});
-      cleanElement(img);
+      cleanAttributes(img);
       ed.insertContent(img.outerHTML);
     });
   };
