@@ -2,6 +2,9 @@
 # finds in the programs plus the packages the program runs or reads at run time, which no
 # library dependency names. `scripts/package` makes it from the build's own installation.
 set(KESTRIN_RUNTIME_PACKAGES
+    # the pictures of commands and panes where the desktop has no icon theme (the fallback theme
+    # is breeze's), and the state images and note icons drawn from the colour emoji font
+    breeze-icon-theme fonts-noto-color-emoji
     # the spelling dictionary of the default language
     "hunspell-en-us | hunspell-dictionary"
     # the attachment converters (app/services/converters)
