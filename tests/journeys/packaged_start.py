@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The packaged program, started where the package put it: a new notebook opens in its window
 with the note editor's page, while the program runs on the libraries and the engine helper of its
-own tree; started again with the notebook file, as the desktop's menu and file manager start it,
-it opens that notebook."""
+own tree; started with a notebook file, as a double-click in the file manager starts it, it opens
+that notebook."""
 
 import os
 import sys
@@ -39,9 +39,13 @@ def journey(d, args):
     d.exit_program()
     check("Note" in notebook.titles(), f"the new notebook {notebook.path} holds its first note")
 
-    d.start_kestrin(notebook.path)
+    # The notebook moved elsewhere, opened by its file as a double-click opens it.
+    opened = os.path.join(d.home, "Opened.knb")
+    os.replace(notebook.path, opened)
+    d.start_kestrin(opened)
     d.window("Section 1 - Kestrin", timeout=60, contains=True)
-    d.open_note()
+    d.find("table cell", "Opened", within=d.main_window())
+    d.screenshot("opened-by-its-file")
     d.exit_program()
 
 
