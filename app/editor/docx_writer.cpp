@@ -552,7 +552,16 @@ class DocxWriter {
       p.CloseElement();
     }
     ParagraphLook(p, style);
-    if (!list && (style.firstIndent || style.leftIndent || style.rightIndent)) {
+    if (list && (style.leftIndent || style.rightIndent)) {
+      // The paragraph's own indent comes on top of its list level's, as the editor lays it out.
+      const int level = std::clamp(list->format().indent() - 1, 0, 8);
+      p.OpenElement("w:ind");
+      p.PushAttribute("w:left",
+                      kListIndentTwips * (level + 1) + style.leftIndent * kWriterTwipsPerPixel);
+      p.PushAttribute("w:right", style.rightIndent * kWriterTwipsPerPixel);
+      p.PushAttribute("w:hanging", kListIndentTwips);
+      p.CloseElement();
+    } else if (!list && (style.firstIndent || style.leftIndent || style.rightIndent)) {
       p.OpenElement("w:ind");
       p.PushAttribute("w:left", style.leftIndent * kWriterTwipsPerPixel);
       p.PushAttribute("w:right", style.rightIndent * kWriterTwipsPerPixel);

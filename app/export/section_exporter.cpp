@@ -3,9 +3,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QSaveFile>
 #include <QTextList>
 #include <QUrl>
 #include <algorithm>
@@ -25,8 +25,6 @@
 #include "editor/rich_doc_builder.h"
 #include "editor/rich_edit.h"
 #include "editor/rich_formatting.h"
-#include "editor/rich_html_writer.h"
-#include "editor/rich_text_io.h"
 #include "editor/rich_utils.h"
 #include "editor/rtf_codec.h"
 #include "import/convert/address_safety.h"
@@ -228,8 +226,7 @@ class StreamedFile {
 // Lines of text: a paragraph is a line, a note's text its own lines.
 class TextSink final : public ExportSink {
  public:
-  TextSink(StreamedFile& file, const SectionExportSource& source)
-      : file_(file), source_(source) {}
+  TextSink(StreamedFile& file, const SectionExportSource& source) : file_(file), source_(source) {}
 
   void NewParagraph(ParagraphKind, int, int, bool) override {
     if (started_) file_.Write(QByteArray("\n"));
@@ -244,8 +241,8 @@ class TextSink final : public ExportSink {
   void AddTitle(const QString& text, const NoteFacade&) override { Add(text, 0, QString()); }
   bool AddStateImage(int) override { return false; }
   bool AddNoteText(const NoteFacade& note, int) override {
-    QString text = TextExporter(note, source_.notebookFileName)
-                       .GetPlainText(KestrinCore::LineEnding::Lf);
+    QString text =
+        TextExporter(note, source_.notebookFileName).GetPlainText(KestrinCore::LineEnding::Lf);
     while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
     Add(text, 0, QString());
     return true;
@@ -296,7 +293,8 @@ class HtmlSink final : public ExportSink {
     if (text.isEmpty()) return;
     QString html = EscapeHtml(text);
     if (textStyle == kCommentStyle) html = QStringLiteral("<i>") + html + QStringLiteral("</i>");
-    const QString target = tag.isEmpty() ? QString() : ResolveAppLinkText(tag, source_.notebookFileName);
+    const QString target =
+        tag.isEmpty() ? QString() : ResolveAppLinkText(tag, source_.notebookFileName);
     if (!target.isEmpty() && !IsScriptAddress(target))
       html = QStringLiteral("<a href=\"%1\">%2</a>").arg(EscapeHtml(target), html);
     content_ += html;
@@ -316,24 +314,23 @@ class HtmlSink final : public ExportSink {
         throw FileWriteException(folderPath_ + QLatin1Char('/') + name);
       savedIcons_.insert(index);
     }
-    content_ += QStringLiteral("<img src=\"%1\" alt=\"\" /> ")
-                    .arg(EscapeHtml(FolderUrl(name)));
+    content_ += QStringLiteral("<img src=\"%1\" alt=\"\" /> ").arg(EscapeHtml(FolderUrl(name)));
     return true;
   }
   bool AddNoteText(const NoteFacade& note, int depth) override {
     const QString prefix = note.GetIdString() + QLatin1Char('_');
-    QDir().mkpath(folderPath_);
-    const TextExporter::PageBody body = TextExporter(note, source_.notebookFileName)
-                                            .RenderPageBody(QString(), folderPath_ + '/' + prefix,
-                                                            FolderUrl(prefix));
+    const TextExporter::PageBody body =
+        TextExporter(note, source_.notebookFileName)
+            .RenderPageBody(QString(), folderPath_ + '/' + prefix, FolderUrl(prefix));
     // The note's text stands in its own block, not in the paragraph opened for it.
     const bool empty = content_.isEmpty();
     if (empty) open_.clear();
     Close();
     const int margin = options_.indent ? depth * options_.defaultIndent : 0;
-    file_.Write(margin > 0 ? QStringLiteral("<div class=\"kx-note\" style=\"margin-left:%1px\">\n")
-                                 .arg(margin)
-                           : QStringLiteral("<div class=\"kx-note\">\n"));
+    file_.Write(
+        margin > 0
+            ? QStringLiteral("<div class=\"kx-note\" style=\"margin-left:%1px\">\n").arg(margin)
+            : QStringLiteral("<div class=\"kx-note\">\n"));
     file_.Write(body.html);
     file_.Write(QByteArray("</div>\n"));
     return true;
@@ -362,8 +359,8 @@ class HtmlSink final : public ExportSink {
   void WriteHead() {
     headWritten_ = true;
     // The notebook's styles, as every exported page has them.
-    const QByteArray css = TextExporter(NoteFacade(nullptr, source_.manager), source_.notebookFileName)
-                               .GetNoteCss();
+    const QByteArray css =
+        TextExporter(NoteFacade(nullptr, source_.manager), source_.notebookFileName).GetNoteCss();
     file_.Write(QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\" />\n"
                                "<title>%1</title>\n<style>\n")
                     .arg(EscapeHtml(title_)));
@@ -413,19 +410,21 @@ class SectionExporterImpl final : public SectionExporter {
   bool SaveText(const QString& path) override {
     StreamedFile file(path);
     TextSink sink(file, source_);
-    plainText_ = true;
+    SetKind(Kind::Text);
     if (!Run(sink)) return false;
     file.Commit();
     return true;
   }
 
   bool SaveRtf(const QString& path) override {
+    SetKind(Kind::Document);
     if (!Build()) return false;
     WriteFileAtomically(path, WriteRtf(edit_->Doc(), LinkHandlers()));
     return true;
   }
 
   bool SaveDocx(const QString& path) override {
+    SetKind(Kind::Document);
     if (!Build()) return false;
     const QByteArray bytes = WriteDocx(edit_->Doc(), LinkHandlers());
     if (bytes.isEmpty()) throw FileWriteException(path);
@@ -436,19 +435,26 @@ class SectionExporterImpl final : public SectionExporter {
   bool SaveHtml(const QString& path) override {
     StreamedFile file(path);
     HtmlSink sink(file, source_, images_, options_, path);
-    html_ = true;
+    SetKind(Kind::Html);
     if (!Run(sink)) return false;
     file.Commit();
     return true;
   }
 
   std::unique_ptr<RichEdit> GetDocument() override {
-    printing_ = true;
+    SetKind(Kind::Printing);
     if (!Build()) return nullptr;
     return std::move(edit_);
   }
 
  private:
+  enum class Kind { Text, Document, Html, Printing };
+  void SetKind(Kind kind) {
+    plainText_ = kind == Kind::Text;
+    html_ = kind == Kind::Html;
+    printing_ = kind == Kind::Printing;
+  }
+
   RichWriteHandlers LinkHandlers() const {
     RichWriteHandlers handlers;
     const QString file = source_.notebookFileName;
@@ -521,7 +527,7 @@ class SectionExporterImpl final : public SectionExporter {
       if (progress) progress->ShowProgress(caption, notes->GetProgress());
     }
     if (progress) progress->Hide();
-    sink_->Finish(html_ && iconsUsed_ && options_.section != 1 && !printing_);
+    sink_->Finish(html_ && iconsUsed_ && options_.section != 1);
     return true;
   }
 

@@ -1,7 +1,9 @@
-// The notes of a view's tree list as one engine document: each note's title line (outline
-// number, task box, state icon, URL, comment), the values of the list's visible columns and its
-// text, indented by tree level and kept apart by a divider or a page break. Saved as plain text,
-// RTF, Word or HTML; printing takes the document itself.
+// The notes of a view's tree list as one document: each note's title line (outline number, task
+// box, state icon, URL, comment), the values of the list's visible columns and its text,
+// indented by tree level and kept apart by a divider or a page break. Plain text and HTML are
+// written note by note as they are made (the text as the markup reader reads it, the HTML as
+// the web site's pages show it), so memory does not grow with the section; RTF and Word go
+// through one engine document laid out once, which printing takes itself.
 #pragma once
 
 #include <QImage>
@@ -46,8 +48,8 @@ struct SectionExportOptions {
 class SectionExporter {
  public:
   virtual ~SectionExporter() = default;
-  // Each builds the document anew; false when the build failed (nothing is written then).
-  // File errors raise FileWriteException.
+  // Each makes the document anew; false when making it failed or was cancelled (an earlier
+  // file is left as it was then). File errors raise FileWriteException.
   virtual bool SaveText(const QString& path) = 0;
   virtual bool SaveRtf(const QString& path) = 0;
   virtual bool SaveDocx(const QString& path) = 0;

@@ -9,10 +9,10 @@
 
 #include "editor/rich_edit.h"
 #include "editor/rich_styles.h"
+#include "export/export_test_support.h"
 #include "import/convert/import_test_notebook.h"
 #include "sessions/resource_utils.h"
 #include "startup/external_memory_stream.h"
-#include "export/export_test_support.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
@@ -73,7 +73,8 @@ TEST_F(SectionExporterTest, SeparatorsStandOnlyBetweenWhatTheSectionChoiceWrites
 TEST_F(SectionExporterTest, NotesAreIndentedAndOutlinedByTheirLevelBelowTheFirst) {
   TreeListNode* top = AddNote(QStringLiteral("Top"));
   TreeListNode* child = AddNote(QStringLiteral("Child"), QString(), top);
-  AddNote(QStringLiteral("Grandchild"), QStringLiteral("<p>deep text</p>"), child);
+  AddNote(QStringLiteral("Grandchild"),
+          QStringLiteral("<p>deep text</p><ul><li>deep item</li></ul>"), child);
   SectionExportOptions options;
   options.defaultIndent = 20;
 
@@ -105,6 +106,14 @@ TEST_F(SectionExporterTest, NotesAreIndentedAndOutlinedByTheirLevelBelowTheFirst
                               {QStringLiteral("-p"), docx, QStringLiteral("word/document.xml")});
   if (!xml.isEmpty()) {
     EXPECT_TRUE(xml.contains(QLatin1String("<w:outlineLvl w:val=\"2\"/>"))) << xml.toStdString();
+    // The list item keeps the note's indent on top of its level's: past level 3 (1080 twips)
+    // by at least the 40 pixels of its depth.
+    static const QRegularExpression item(QStringLiteral(
+        "(?s)<w:p>(?:(?!</w:p>).)*<w:ilvl w:val=\"2\"/>(?:(?!</w:p>).)*<w:ind w:left=\"(\\d+)\""
+        "(?:(?!</w:p>).)*deep item"));
+    const QRegularExpressionMatch listed = item.match(xml);
+    ASSERT_TRUE(listed.hasMatch()) << xml.toStdString();
+    EXPECT_GE(listed.captured(1).toInt(), 1080 + 40 * 15);
     EXPECT_TRUE(xml.contains(QLatin1String("<w:pgSz w:w=\"12246\"")) ||
                 xml.contains(QLatin1String("w:w=\"1224")))
         << xml.toStdString();
@@ -240,8 +249,9 @@ TEST_F(SectionExporterTest, EveryNoteKeepsItsOwnPicturesInTheOneDocument) {
                          QStringLiteral("png"), QString())
             .resource;
     ASSERT_NE(picture, nullptr);
-    ASSERT_TRUE(note.TrySetContentUtf8(
-        QStringLiteral("<p>picture <img src=\"%1\" /></p>").arg(GetResourceFileName(*picture)).toUtf8()));
+    ASSERT_TRUE(note.TrySetContentUtf8(QStringLiteral("<p>picture <img src=\"%1\" /></p>")
+                                           .arg(GetResourceFileName(*picture))
+                                           .toUtf8()));
   }
   SectionExportOptions options;
   options.stateImages = 0;
@@ -253,7 +263,8 @@ TEST_F(SectionExporterTest, EveryNoteKeepsItsOwnPicturesInTheOneDocument) {
     for (auto f = b.begin(); !f.atEnd(); ++f)
       if (f.fragment().charFormat().isImageFormat()) {
         const QString name = f.fragment().charFormat().toImageFormat().name();
-        const QImage image = document.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+        const QImage image =
+            document.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
         printed.push_back(image.isNull() ? QColor() : image.pixelColor(0, 0));
       }
   EXPECT_EQ(printed, std::vector<QColor>(std::begin(colors), std::end(colors)));
@@ -265,8 +276,9 @@ TEST_F(SectionExporterTest, HtmlHoldsEveryNoteAsItsPageShowsItWithItsPicturesAnd
   const QByteArray png = PngBytes(Qt::red, 8);
   const ExternalMemoryStream stream(png.constData(), png.size());
   KestrinCore::Resource* picture =
-      child.AddResource(SystemAttributeIndex::kNoteContentResources, stream, QStringLiteral("red"),
-                        QStringLiteral("png"), QString())
+      child
+          .AddResource(SystemAttributeIndex::kNoteContentResources, stream, QStringLiteral("red"),
+                       QStringLiteral("png"), QString())
           .resource;
   ASSERT_NE(picture, nullptr);
   ASSERT_TRUE(child.TrySetContentUtf8(
@@ -283,7 +295,8 @@ TEST_F(SectionExporterTest, HtmlHoldsEveryNoteAsItsPageShowsItWithItsPicturesAnd
   EXPECT_TRUE(html.contains(QLatin1String("<h2 style=\"margin-left:20px;\">Child</h2>")));
   EXPECT_TRUE(html.contains(QLatin1String("child text")));
   EXPECT_FALSE(html.contains(QLatin1String("steal")));
-  static const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\" alt=\"a red square\""));
+  static const QRegularExpression image(
+      QStringLiteral("<img src=\"([^\"]+)\" alt=\"a red square\""));
   const QRegularExpressionMatch shown = image.match(html);
   ASSERT_TRUE(shown.hasMatch()) << html.toStdString();
   const QImage saved(out_.filePath(QUrl::fromPercentEncoding(shown.captured(1).toUtf8())));

@@ -119,13 +119,11 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
         images_(images),
         progressFactory_(std::move(progressFactory)) {}
 
-  // The site is made in a folder beside the target, synced once and moved into place: no page
-  // waits for the disk on its own, and a failed run leaves the earlier site as it was.
+  // The site is made in a hidden folder inside the target, synced once and moved into place:
+  // no page waits for the disk on its own, and a failed run leaves the earlier site as it was.
   void Generate() override {
-    const QFileInfo target(folder_);
-    QDir().mkpath(target.absolutePath());
-    QTemporaryDir staging(target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() +
-                                                        QStringLiteral("-XXXXXX")));
+    QDir().mkpath(folder_);
+    QTemporaryDir staging(folder_ + QStringLiteral("/.kestrin-site-XXXXXX"));
     if (!staging.isValid()) throw FileWriteException(folder_);
     staging_ = staging.path();
     for (const char* name : {"pages", "images", "css", "js"})
@@ -136,12 +134,6 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
     CopyStaticFiles();
     ApplyCustomization();
     SyncFileSystem(staging_);
-    if (IsMissingOrEmpty(folder_) &&
-        std::rename(QFile::encodeName(staging_).constData(),
-                    QFile::encodeName(folder_).constData()) == 0) {
-      staging.setAutoRemove(false);
-      return;
-    }
     RemoveGeneratedFiles();
     MoveFiles(staging_, folder_);
   }
@@ -152,13 +144,6 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
   // Where the run writes: the staging folder.
   QString Path(const QString& relative) const { return staging_ + '/' + relative; }
   QString TargetPath(const QString& relative) const { return folder_ + '/' + relative; }
-
-  static bool IsMissingOrEmpty(const QString& folder) {
-    const QFileInfo info(folder);
-    return !info.exists() ||
-           (info.isDir() && QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                 QDir::Hidden | QDir::System));
-  }
 
   static void SyncFileSystem(const QString& folder) {
     const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
@@ -509,10 +494,9 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
     }
     TextExporter exporter(note, source_.notebookFileName);
     WriteFilePlainly(Path(QStringLiteral("pages/%1.html").arg(id)),
-                     exporter.BuildWebPage(QStringLiteral("pages"),
-                                           Path(QStringLiteral("images/%1_").arg(id)),
-                                           QStringLiteral("images/%1_").arg(id), DocumentInclude(),
-                                           attachments));
+                     exporter.BuildWebPage(
+                         QStringLiteral("pages"), Path(QStringLiteral("images/%1_").arg(id)),
+                         QStringLiteral("images/%1_").arg(id), DocumentInclude(), attachments));
   }
 
   void CopyStaticFiles() {

@@ -190,26 +190,32 @@ TEST_F(WebSiteGeneratorTest, ARunReplacesTheEarlierSitesPagesAndLeavesNothingBes
   WriteFileBytes(QDir(site_).filePath(QStringLiteral("pages/mine.html")), "mine");
 
   tree_.Clear();
-  const NoteFacade kept = Facade(AddNote(QStringLiteral("Kept"), QStringLiteral("<p>new text</p>")));
+  const NoteFacade kept =
+      Facade(AddNote(QStringLiteral("Kept"), QStringLiteral("<p>new text</p>")));
   Generate();
   EXPECT_FALSE(QFile::exists(QDir(site_).filePath(gonePage)));
   EXPECT_TRUE(Page(QStringLiteral("pages/%1.html").arg(kept.GetIdString()))
                   .contains(QLatin1String("new text")));
   EXPECT_EQ(ReadFileBytes(QDir(site_).filePath(QStringLiteral("pages/mine.html"))), "mine");
   EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QLatin1String("Kept")));
-  // Only the site is beside the notebook's other files: no staging folder stays.
+  // Nothing of the run stays beside the site or inside it.
   EXPECT_EQ(QDir(out_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{QStringLiteral("site")});
+  EXPECT_TRUE(
+      QDir(site_)
+          .entryList({QStringLiteral(".*")}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+          .isEmpty());
 }
 
 TEST_F(WebSiteGeneratorTest, NotePagesRunNothingOfTheNote) {
   TreeListNode* note = AddNote(
       QStringLiteral("Active"),
-      QStringLiteral("<p onclick=\"steal()\" OnMouseOver=\"steal()\">kept text</p>"
-                     "<script>steal()</script><SCRIPT src=\"x.js\"></SCRIPT>"
-                     "<p><a href=\"javascript:steal()\">bad link</a> "
-                     "<a href=\"https://example.org/\" onfocus=\"steal()\">good link</a></p>"
-                     "<p><img src=\"data:image/png;base64,AAAA\" alt=\"dot\" onerror=\"steal()\" /></p>"));
+      QStringLiteral(
+          "<p onclick=\"steal()\" OnMouseOver=\"steal()\">kept text</p>"
+          "<script>steal()</script><SCRIPT src=\"x.js\"></SCRIPT>"
+          "<p><a href=\"javascript:steal()\">bad link</a> "
+          "<a href=\"https://example.org/\" onfocus=\"steal()\">good link</a></p>"
+          "<p><img src=\"data:image/png;base64,AAAA\" alt=\"dot\" onerror=\"steal()\" /></p>"));
   Generate();
   const QString page = Page(QStringLiteral("pages/%1.html").arg(Facade(note).GetIdString()));
   EXPECT_TRUE(page.contains(QLatin1String("kept text"))) << page.toStdString();
@@ -217,8 +223,8 @@ TEST_F(WebSiteGeneratorTest, NotePagesRunNothingOfTheNote) {
   EXPECT_TRUE(page.contains(QLatin1String("href=\"https://example.org/\"")));
   EXPECT_TRUE(page.contains(QLatin1String("alt=\"dot\"")));
   for (const char* active : {"steal", "<script", "javascript:", "onclick", "onmouseover"})
-    EXPECT_FALSE(page.contains(QLatin1String(active), Qt::CaseInsensitive))
-        << active << "\n" << page.toStdString();
+    EXPECT_FALSE(page.contains(QLatin1String(active), Qt::CaseInsensitive)) << active << "\n"
+                                                                            << page.toStdString();
 }
 
 TEST_F(WebSiteGeneratorTest, ACustomizationAddsItsFilesAndIncludesAndLeavesNoIncludeFiles) {

@@ -103,6 +103,10 @@ std::string ExtractTextFromHtmlStdString(std::string_view html, LineEnding endin
   tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
   // Blanks between tags are text too: "<b>a</b> <i>b</i>" reads "a b".
   if (!IsRead(ReadNodus(document, html, NodusBlanks::Kept))) return {};
+  return ExtractTextFromDocument(document, ending);
+}
+
+std::string ExtractTextFromDocument(const tinyxml2::XMLDocument& document, LineEnding ending) {
   TextExtracter extracter(ending);
   document.Accept(&extracter);
   return extracter.GetText();

@@ -35,5 +35,7 @@ class TextExtracter : public tinyxml2::XMLVisitor {
 // void elements and broken markup give their text too. Empty only for markup without text or
 // that not even the HTML cleaner could read.
 std::string ExtractTextFromHtmlStdString(std::string_view html, LineEnding ending);
+// The same of markup read already, by ReadNodus with its blanks kept.
+std::string ExtractTextFromDocument(const tinyxml2::XMLDocument& document, LineEnding ending);
 
 }  // namespace KestrinCore

@@ -28,6 +28,7 @@
 #include "base/unicode.h"
 #include "base/vector_list.h"
 #include "markup/html_cleaner.h"
+#include "markup/nodus_reader.h"
 #include "markup/text_extracter.h"
 #include "schema/system_attributes.h"
 #include "search/nodus_code_finders.h"
@@ -148,9 +149,12 @@ IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& o
   row.Comment = note.GetComment().c_str();
   row.Url = SystemTextOf(note, SystemAttribute::Url);
   row.Custom = BuildCustomText(note);
-  const std::string content = ContentMarkup(note);
-  row.Has = BuildHasTokens(note, content);
-  if (!options.SkipText) row.Text = ExtractTextFromHtmlStdString(content, LineEnding::Lf);
+  // The markup is read once for its has-tokens and its text: the elements the finders look
+  // for are the same whether the blanks between them are kept or not.
+  tinyxml2::XMLDocument content(kNodusProcessEntities, kNodusWhitespace);
+  const bool read = IsRead(ReadNodus(content, ContentMarkup(note), NodusBlanks::Kept));
+  row.Has = BuildHasTokens(note, read ? &content : nullptr);
+  if (!options.SkipText) row.Text = read ? ExtractTextFromDocument(content, LineEnding::Lf) : "";
   const std::vector<Resource*> resources = IndexedResources(note);
   if (!options.SkipAttachments) {
     std::string attachments;
@@ -210,7 +214,8 @@ std::string IndexServiceImpl::BuildCustomText(const Note& note) {
   return custom;
 }
 
-std::string IndexServiceImpl::BuildHasTokens(const Note& note, const std::string& content) {
+std::string IndexServiceImpl::BuildHasTokens(const Note& note,
+                                             const tinyxml2::XMLDocument* content) {
   const AttributeValueMap& map = note.GetAttributeValueMap();
   std::vector<std::string> tokens;
   for (const auto& [index, token] : SystemAttributeHasTokens()) {
@@ -229,7 +234,9 @@ std::string IndexServiceImpl::BuildHasTokens(const Note& note, const std::string
       break;
     }
   }
-  for (const std::string& token : FindMarkupHasTokens(content)) tokens.push_back(token);
+  if (content != nullptr) {
+    for (const std::string& token : FindDocumentHasTokens(*content)) tokens.push_back(token);
+  }
   return JoinWithBlanks(tokens);
 }
 

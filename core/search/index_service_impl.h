@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <tinyxml2.h>
+
 #include "api/index_service.h"
 #include "search/search_index_mapper.h"
 
@@ -37,7 +39,8 @@ class IndexServiceImpl : public IndexService {
   std::string BuildTagsText(const Note& note);
   std::string BuildTemplateText(const Note& note);
   std::string BuildCustomText(const Note& note);
-  std::string BuildHasTokens(const Note& note, const std::string& content);
+  // The content is the note's markup as read, null when there is none to read.
+  std::string BuildHasTokens(const Note& note, const tinyxml2::XMLDocument* content);
   // The note's attachments, then its external content.
   std::vector<Resource*> IndexedResources(const Note& note);
   std::vector<Resource*> ResourcesOf(const Note& note, int32_t systemIndex);

@@ -50,6 +50,10 @@ bool NodusImageFinder::VisitEnter(const tinyxml2::XMLElement& element,
 std::set<std::string> FindMarkupHasTokens(const std::string& markup) {
   tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
   if (!IsRead(ReadNodus(document, markup))) return {};
+  return FindDocumentHasTokens(document);
+}
+
+std::set<std::string> FindDocumentHasTokens(const tinyxml2::XMLDocument& document) {
   NodusLinkFinder links(document);
   NodusCodeSnippetFinder snippets(document);
   NodusImageFinder images(document);

@@ -58,5 +58,7 @@ class NodusImageFinder : public BaseCodeFinder {
 
 // The union of the three finders' tokens over the markup, sorted; none when it does not parse.
 std::set<std::string> FindMarkupHasTokens(const std::string& markup);
+// The same over markup read already by ReadNodus, with its blanks dropped or kept.
+std::set<std::string> FindDocumentHasTokens(const tinyxml2::XMLDocument& document);
 
 }  // namespace KestrinCore

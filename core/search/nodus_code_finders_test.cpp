@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "markup/nodus_reader.h"
+
 namespace KestrinCore {
 namespace {
 
@@ -32,6 +34,12 @@ TEST(NodusCodeFindersTest, FindTheMarkupTokensOfANote) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.markup);
     EXPECT_EQ(FindMarkupHasTokens(c.markup), c.tokens);
+    // The index reads the markup once with its blanks kept, for its text too.
+    tinyxml2::XMLDocument kept(kNodusProcessEntities, kNodusWhitespace);
+    const Tokens found = IsRead(ReadNodus(kept, c.markup, NodusBlanks::Kept))
+                             ? FindDocumentHasTokens(kept)
+                             : Tokens();
+    EXPECT_EQ(found, c.tokens);
   }
 }
 

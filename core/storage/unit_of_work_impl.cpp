@@ -53,12 +53,16 @@ void UnitOfWorkImpl::Notify(UnitOfWorkEvent event) {
 }
 
 std::vector<Entity*> UnitOfWorkImpl::InRegistrationOrder(std::vector<Entity*> entities) const {
-  const auto rank = [this](const Entity* entity) {
+  // Each rank looked up once, not at every comparison: a commit sorts all it writes.
+  std::vector<std::pair<uint64_t, Entity*>> ranked;
+  ranked.reserve(entities.size());
+  for (Entity* entity : entities) {
     auto it = registrationOrder_.find(entity);
-    return it == registrationOrder_.end() ? uint64_t{0} : it->second;
-  };
-  std::stable_sort(entities.begin(), entities.end(),
-                   [&](const Entity* a, const Entity* b) { return rank(a) < rank(b); });
+    ranked.emplace_back(it == registrationOrder_.end() ? uint64_t{0} : it->second, entity);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < ranked.size(); ++i) entities[i] = ranked[i].second;
   return entities;
 }
 

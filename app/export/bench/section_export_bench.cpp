@@ -56,9 +56,10 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("format: %s\nnotes: %d\nseconds: %.2f\nnotes per second: %.1f\n"
-                "peak memory kB with the notebook: %ld\npeak memory kB: %ld\n",
-                qPrintable(kind), count, seconds, count / seconds, notebookPeak, PeakMemoryKb());
+    std::printf(
+        "format: %s\nnotes: %d\nseconds: %.2f\nnotes per second: %.1f\n"
+        "peak memory kB with the notebook: %ld\npeak memory kB: %ld\n",
+        qPrintable(kind), count, seconds, count / seconds, notebookPeak, PeakMemoryKb());
     tree.Clear();
   }
   DestroyOptions();

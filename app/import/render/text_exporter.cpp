@@ -19,8 +19,8 @@
 #include "bridge/core_conversions.h"
 #include "bridge/core_strings.h"
 #include "bridge/html_titles.h"
-#include "import/convert/clipboard_formats.h"
 #include "import/convert/address_safety.h"
+#include "import/convert/clipboard_formats.h"
 #include "import/convert/html_utils.h"
 #include "import/convert/markup_parsing.h"
 #include "sessions/app_link_utils.h"
@@ -345,8 +345,8 @@ void TextExporter::ExportHtml(const QString& fileName, const QString& companionF
 }
 
 TextExporter::PageBody TextExporter::RenderPageBody(const QString& pagePrefix,
-                                                   const QString& resourcePrefix,
-                                                   const QString& imagePrefix) {
+                                                    const QString& resourcePrefix,
+                                                    const QString& imagePrefix) {
   auto document = NewDocument();
   PageBody body;
   if (!ReadNoteMarkupDocument(*document, note_.GetContentUtf8(),
@@ -395,8 +395,8 @@ QByteArray TextExporter::BuildWebPage(const QString& pagePrefix, const QString& 
 void TextExporter::ExportWebPage(const QString& pageFileName, const QString& pagePrefix,
                                  const QString& resourcePrefix, const QString& imagePrefix,
                                  const QString& userIncludes, const QString& extraHtml) {
-  WriteFileAtomically(pageFileName,
-                      BuildWebPage(pagePrefix, resourcePrefix, imagePrefix, userIncludes, extraHtml));
+  WriteFileAtomically(
+      pageFileName, BuildWebPage(pagePrefix, resourcePrefix, imagePrefix, userIncludes, extraHtml));
 }
 
 QByteArray TextExporter::ProtectBoundarySpaces(const QByteArray& html) {

@@ -110,12 +110,30 @@
     });
   }
 
+  // Blanks between two blocks show nothing, and the engine drops them as it parses, after
+  // paying for each: in a long note they are half of all nodes.
+  var kBlockNames = /^(p|h[1-6]|div|ul|ol|li|dl|table|pre|blockquote|hr|address|figure|details)$/;
+  function isBlockOrEdge(node) {
+    return !node || (node.nodeType === 1 && kBlockNames.test(node.localName));
+  }
+  function dropBlanksBetweenBlocks(root) {
+    for (var node = root.firstChild; node;) {
+      var next = node.nextSibling;
+      if (node.nodeType === 3 && /^[ \t\r\n]*$/.test(node.data) &&
+          isBlockOrEdge(node.previousSibling) && isBlockOrEdge(next)) {
+        node.remove();
+      }
+      node = next;
+    }
+  }
+
   // The body of the HTML, with everything that could run removed. Parsing in a document of its
   // own runs nothing and loads nothing.
   function sanitize(html) {
     if (!html) return '';
     var doc = new DOMParser().parseFromString(String(html), 'text/html');
     cleanTree(doc.body);
+    dropBlanksBetweenBlocks(doc.body);
     return doc.body.innerHTML;
   }
   KESTRIN.sanitize = sanitize;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -380,6 +381,26 @@ bool MeasureSearches(const std::string& file) {
   return true;
 }
 
+// The file of the notes with content and their index, against the bytes of the texts it holds
+// (titles, comments and markup), with the tables and indexes that take most of it.
+void MeasureFileSize(const std::string& file) {
+  uint64_t textBytes = 0;
+  for (int n = 0; n < TotalNotes(); ++n) {
+    textBytes += ("Note " + std::to_string(n)).size() +
+                 ("A comment on note " + std::to_string(n)).size() + ContentOf(n).size();
+  }
+  const auto fileBytes = std::filesystem::file_size(file);
+  std::printf("  file with content         %9.1f MB  %5.2fx the bytes of the notes' texts\n",
+              fileBytes / 1048576.0, static_cast<double>(fileBytes) / textBytes);
+  const std::unique_ptr<Poco::Data::Session> session = Testing::OpenPlainSession(file);
+  PreparedStatement largest(*session,
+                            "SELECT name, SUM(pgsize) FROM dbstat GROUP BY name ORDER BY 2 DESC "
+                            "LIMIT 8");
+  while (largest.Step()) {
+    std::printf("    %-36s %8.1f MB\n", largest.Text(0).c_str(), largest.Integer(1) / 1048576.0);
+  }
+}
+
 // In the child process: open, take the first section's outline and walk its tree, reading
 // each note as the tree view shows it; the walk's milliseconds go to the parent through fd.
 int MeasureOpening(const std::string& file, const std::string& password, int fd) {
@@ -478,6 +499,7 @@ bool MeasureSize(const char* self, PerNote& perNote) {
   std::printf("  content via note service   %9.1f ms  %5.2fx raw (aim: at most 3x)\n", contentMs,
               contentMs / rawContentMs);
   if (!MeasureSearches(content)) return false;
+  MeasureFileSize(content);
   std::printf("  opening (aim: encrypted under 200 ms besides the key derivation, 100 MB)\n");
   double plainWalk = 0;
   double encryptedWalk = 0;
