@@ -346,6 +346,9 @@ TMain::~TMain() {
   // The find dialog goes first: as a child it would go after the views it searches.
   delete findDialog_.data();
   updater_->Stop();
+  // The bars hand their boxes back while the window still stands: a bar that does it from its
+  // own destructor, after its overflow has shown a box, crashes in Qt.
+  for (QToolBar* bar : toolbars_) bar->clear();
   notebooks_.reset();
   // The service stops following the notebooks; the views go with the window object below.
   views_.reset();

@@ -247,6 +247,10 @@ TSharedResources::~TSharedResources() = default;
 
 void TSharedResources::ReloadThemePictures() {
   FollowIconTheme(IsDarkSkinActive());
+  // Every skin change asks; only a change of the themes changes the pictures.
+  const QString themes = QIcon::themeName() + QLatin1Char('/') + QIcon::fallbackThemeName();
+  if (themes == loadedIconThemes_) return;
+  loadedIconThemes_ = themes;
   for (ImageList* list : AllImageLists())
     if (list != &OriginalStateImages && list != &TaskDialogImages) list->Clear();
   FillFromTheme(WorkspaceImages, kWorkspaceImageCount);

@@ -127,6 +127,8 @@ class TSharedResources : public QObject {
   QAction* MakeAction(const QString& objectName, const QString& caption, const char* command, bool enabled,
                       void (*run)(QWidget* editor));
   std::unique_ptr<QMenu> popupMenu_;
+  // The icon themes the lists were last filled from.
+  QString loadedIconThemes_;
 };
 
 // The one instance, null before CreateSharedResources and after DestroySharedResources.

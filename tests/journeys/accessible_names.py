@@ -118,7 +118,7 @@ def journey(d, args):
     d.menu("View", "Status Bar")
     d.find("status bar", within=d.main_window())
     d.menu("Tools", "Global Search")
-    d.find(None, "Search Notes", within=d.find(None, "Global Search", within=d.main_window()))
+    d.find(None, "Search Notes", within=d.find("frame", "Global Search", within=d.main_window()))
     survey.look("the main window with its panes", d.main_window())
     # With every pane open the screen leaves the editor no room; a person closes them again.
     for pane in ("Tags", "Note Structure", "Note Backlinks", "Notebook Revisions"):

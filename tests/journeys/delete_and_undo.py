@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""A note moved to the trash and taken back: Edit > Delete, "Move to Trash", the toolbar offers
-"Undo Delete", Ctrl+Z; the note is in its outline and its section again, also after a restart."""
+"""A note moved to the trash and taken back: Edit > Delete, "Move to Trash", the toolbar's Undo
+hints "Undo Delete", Ctrl+Z; the note is in its outline and its section again, also after a restart."""
 
 from journey import check, run, wait_until
 
@@ -31,9 +31,11 @@ def journey(d, args):
     wait_until(lambda: section_of(notebook, note_id) == ("Deleted Notes", 0),
                "the note in the built-in Deleted Notes section", timeout=10)
     d.screenshot("in-trash")
-    # The toolbar names the step by what was done, not by the note's title.
-    wait_until(lambda: d.find_all("push button", "Undo Delete", within=d.main_window()),
-               "the toolbar's Undo Delete", timeout=10)
+    # The toolbar names the step by what was done, not by the note's title: in the hint of its
+    # Undo button, whose caption stays short.
+    undo = d.find("push button", "Undo", within=d.find("tool bar", "Standard", within=d.main_window()))
+    wait_until(lambda: undo.obj.description == "Undo Delete", "the toolbar's Undo hinting Undo Delete",
+               timeout=10)
 
     d.key("ctrl+z")
     wait_until(lambda: shown(d, "Note"), "the note back in the outline after Ctrl+Z")

@@ -24,6 +24,22 @@ def toolbar_buttons(d):
     return buttons
 
 
+def check_toolbars_fit(d, args):
+    """The bars end inside the window; on a small screen what does not fit goes to the bar's
+    overflow button."""
+    x, _, width, _ = d.main_window().extents()
+    for bar, button in toolbar_buttons(d):
+        bx, _, bwidth, _ = button.extents()
+        check(bx + bwidth <= x + width, f"{bar}: {button.name!r} lies inside the window")
+    if args.width < 1200:
+        standard = d.find("tool bar", "Standard", within=d.main_window())
+        more = d.find_all("check box", "More Buttons", within=standard)
+        check(more and more[0].extents()[2] > 0, "the Standard bar's overflow button shows")
+        d.click(more[0])
+        d.screenshot("toolbar-overflow")
+        d.click(more[0])
+
+
 def check_toolbar_pictures(d):
     """A button of a bar that shows pictures alone is about as wide as high: a button without a
     picture would show its caption instead. The program test of the main window checks the
@@ -60,6 +76,25 @@ def journey(d, args):
     undo = d.find("push button", "Undo", within=d.find("tool bar", "Standard", within=d.main_window()))
     wait_until(lambda: undo.enabled, "Undo enabled after the typing")
     check_toolbar_pictures(d)
+    check_toolbars_fit(d, args)
+    # Two perspectives more, so the pane shows three pictures; the status bar with its layout
+    # buttons.
+    for downs in (1, 2):
+        pane = d.find("list", "Perspectives", within=d.main_window()).parent()
+        new = d.find("push button", "New", within=pane)
+        d.click(new)
+        # The button stays pressed while its menu shows.
+        wait_until(lambda: new.has_state("pressed"), "the New Perspective menu")
+        d.key(*["Down"] * downs, "Return")
+    perspectives = d.find("list", "Perspectives", within=d.main_window())
+    wait_until(lambda: len(d.find_all("list item", within=perspectives)) == 3, "three perspectives")
+    # Back to the notebook's own perspective, with the note.
+    d.click(d.find("list item", "Main", within=perspectives, contains=True))
+    d.click(d.note_row("Note"))
+    d.menu("View", "Status Bar")
+    status = d.find("status bar", within=d.main_window())
+    for name in ("Maximize Tree", "Restore Tree And Editor", "Maximize Editor"):
+        d.find(None, name, within=status)
     d.screenshot("main-window-light")
 
     open_choose_state(d)
@@ -73,8 +108,6 @@ def journey(d, args):
         "SELECT v.number_value FROM attribute_value v JOIN attribute a ON a.id = v.attribute_id "
         "WHERE a.title = 'Icon' AND a.origin = 0 AND v.note_id = ?", (note,)) == [(14,)],
         "the note's icon is Very Happy in the notebook", timeout=15)
-    perspectives = d.find("list", "Perspectives", within=d.main_window())
-    d.find("list item", "Main", within=perspectives, contains=True)
     d.screenshot("perspectives-light")
 
     d.menu("View", "Dark Mode", "Dark")
