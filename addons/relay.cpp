@@ -17,6 +17,8 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "handover/instance_channel.h"
 #include "handover/native_messaging_hosts.h"
@@ -257,7 +259,10 @@ std::optional<Json::Value> ParseRelayMessage(const std::string& message) {
 bool IsAllowedCaller(const QString& program, const QStringList& arguments) {
   const std::string origin = arguments.value(1).toStdString();
   const std::string addOn = arguments.value(2).toStdString();
-  for (const NativeMessagingHostsFolder& folder : GetNativeMessagingHostsFolders()) {
+  std::vector<NativeMessagingHostsFolder> folders = GetNativeMessagingHostsFolders();
+  for (NativeMessagingHostsFolder& folder : GetSystemNativeMessagingHostsFolders())
+    folders.push_back(std::move(folder));
+  for (const NativeMessagingHostsFolder& folder : folders) {
     const std::string& caller = folder.firefox ? addOn : origin;
     if (caller.empty()) continue;
     const char* allowedKey = folder.firefox ? "allowed_extensions" : "allowed_origins";

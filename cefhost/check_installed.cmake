@@ -1,12 +1,13 @@
-# The installation's layout: the folder of programs holds the program, the browsers' relays
+# The installation's layout: the folder of programs holds the program and the browsers' relays
 # (which start the program from their own folder, and which the browsers' manifests name there)
-# and the open-source credits that the About dialog opens beside the program;
-# its engine host and the host's locale folder lie in the program's folder of helpers, its
-# resource package in its folder of data, and the library carries a versioned name for the loader.
+# and nothing else; its engine host and the host's locale folder lie in the program's folder of
+# helpers, its resource package in its folder of data, the open-source credits with its
+# documents, and its libraries in a folder of their own, where the programs find them and the
+# library carries a versioned name for the loader.
 file(GLOB programs RELATIVE "${PREFIX}/${BIN}" "${PREFIX}/${BIN}/*")
 list(SORT programs)
-if(NOT programs STREQUAL "ChromeRelay;ClipperRelay;Credits.html;kestrin")
-  message(FATAL_ERROR "${PREFIX}/${BIN} holds \"${programs}\", not kestrin, its two relays and its credits")
+if(NOT programs STREQUAL "ChromeRelay;ClipperRelay;kestrin")
+  message(FATAL_ERROR "${PREFIX}/${BIN} holds \"${programs}\", not kestrin and its two relays")
 endif()
 
 set(host "${PREFIX}/${HELPERS}/KestrinCefHost")
@@ -23,8 +24,30 @@ if(NOT EXISTS "${PREFIX}/${DATA}/Kestrin.rsp" OR IS_DIRECTORY "${PREFIX}/${DATA}
   message(FATAL_ERROR "Kestrin.rsp is not installed in ${PREFIX}/${DATA}")
 endif()
 
-execute_process(COMMAND readelf -d "${PREFIX}/${LIB}/libKestrinCore.so" OUTPUT_VARIABLE dynamic
-                RESULT_VARIABLE failed)
-if(failed OR NOT dynamic MATCHES "Library soname: \\[libKestrinCore\\.so\\.[0-9]+\\]")
-  message(FATAL_ERROR "libKestrinCore.so has no versioned soname:\n${dynamic}")
+if(NOT EXISTS "${PREFIX}/${DOCUMENTS}/Credits.html")
+  message(FATAL_ERROR "Credits.html is not installed in ${PREFIX}/${DOCUMENTS}")
 endif()
+
+file(GLOB core RELATIVE "${PREFIX}/${LIB}" "${PREFIX}/${LIB}/libKestrinCore.so*")
+list(SORT core)
+if(NOT core MATCHES "^libKestrinCore\\.so\\.[0-9]+;libKestrinCore\\.so\\.[0-9.]+$")
+  message(FATAL_ERROR "${PREFIX}/${LIB} holds \"${core}\", not the versioned library alone")
+endif()
+list(GET core 0 soname)
+execute_process(COMMAND readelf -d "${PREFIX}/${LIB}/${soname}" OUTPUT_VARIABLE dynamic
+                RESULT_VARIABLE failed)
+if(failed OR NOT dynamic MATCHES "Library soname: \\[${soname}\\]")
+  message(FATAL_ERROR "${soname} has not its own name as soname:\n${dynamic}")
+endif()
+file(GLOB elsewhere "${PREFIX}/lib/libKestrin*" "${PREFIX}/lib/*/libKestrin*")
+if(elsewhere)
+  message(FATAL_ERROR "libraries outside ${PREFIX}/${LIB}: ${elsewhere}")
+endif()
+
+# Each program finds the libraries relative to itself, whatever the prefix.
+foreach(program IN ITEMS ${BIN}/kestrin ${BIN}/ChromeRelay ${BIN}/ClipperRelay)
+  execute_process(COMMAND readelf -d "${PREFIX}/${program}" OUTPUT_VARIABLE dynamic)
+  if(NOT dynamic MATCHES "Library runpath: \\[\\$ORIGIN/\\.\\./${LIB}\\]")
+    message(FATAL_ERROR "${program} does not look for its libraries in ${LIB}:\n${dynamic}")
+  endif()
+endforeach()

@@ -200,11 +200,13 @@ QString GetProgramFilePath(const QString& name) { return Current().program + nam
 QString GetShippedFilePath(const QString& name, ShippedFolder folder) {
   const QString beside = GetProgramFilePath(name);
   if (QFileInfo::exists(beside)) return beside;
-  const QString installed =
-      QDir::cleanPath(Current().program + (folder == ShippedFolder::Helpers
-                                               ? QStringLiteral(KESTRIN_INSTALLED_HELPERS)
-                                               : QStringLiteral(KESTRIN_INSTALLED_DATA))) +
-      u'/' + name;
+  QString below;
+  switch (folder) {
+    case ShippedFolder::Helpers: below = QStringLiteral(KESTRIN_INSTALLED_HELPERS); break;
+    case ShippedFolder::Data: below = QStringLiteral(KESTRIN_INSTALLED_DATA); break;
+    case ShippedFolder::Documents: below = QStringLiteral(KESTRIN_INSTALLED_DOCUMENTS); break;
+  }
+  const QString installed = QDir::cleanPath(Current().program + below) + u'/' + name;
   return QFileInfo::exists(installed) ? installed : beside;
 }
 

@@ -65,11 +65,12 @@ QString GetDefaultNotebookFile();
 QString GetChromeClipperManifestFile();
 QString GetFirefoxClipperManifestFile();
 QString GetProgramFilePath(const QString& name);
-// A file the program ships apart from itself: its helper programs and its data. It lies beside
-// the program in a build tree or a portable copy, and in an installation in the program's own
-// folder for helpers (below libexec) or for data (below share), found relative to the program's
-// folder. The path beside the program when it is in neither place.
-enum class ShippedFolder { Helpers, Data };
+// A file the program ships apart from itself: its helper programs, its data and its documents.
+// It lies beside the program in a build tree or a portable copy, and in an installation in the
+// program's own folder for helpers (below libexec), for data (below share) or for documents
+// (below share/doc), found relative to the program's folder. The path beside the program when
+// it is in none of these places.
+enum class ShippedFolder { Helpers, Data, Documents };
 QString GetShippedFilePath(const QString& name, ShippedFolder folder);
 // The locations of version 4, below the configuration home; read only to migrate older data.
 QString GetLegacyCustomShortcutsFile();

@@ -92,7 +92,8 @@ TEST_F(FileLocationsTest, PortableInstallationKeepsItsDataBesideTheProgram) {
 TEST_F(FileLocationsTest, ShippedFilesLieBesideTheProgramOrInTheInstallationsFolders) {
   // An installation's layout below the program folder's parent, as the build installs it.
   for (const char* file : {"/libexec/kestrin/KestrinCefHost", "/share/kestrin/Kestrin.rsp",
-                           "/share/kestrin/Beside.txt", "/bin/Beside.txt"}) {
+                           "/share/doc/kestrin/Credits.html", "/share/kestrin/Beside.txt",
+                           "/bin/Beside.txt"}) {
     QDir().mkpath(QFileInfo(Program(file)).path());
     QFile shipped(Program(file));
     ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));
@@ -106,8 +107,10 @@ TEST_F(FileLocationsTest, ShippedFilesLieBesideTheProgramOrInTheInstallationsFol
   const Case cases[] = {
       {"KestrinCefHost", ShippedFolder::Helpers, "/libexec/kestrin/KestrinCefHost"},
       {"Kestrin.rsp", ShippedFolder::Data, "/share/kestrin/Kestrin.rsp"},
+      {"Credits.html", ShippedFolder::Documents, "/share/doc/kestrin/Credits.html"},
       // Not where the other kind lies.
       {"Kestrin.rsp", ShippedFolder::Helpers, "/bin/Kestrin.rsp"},
+      {"Credits.html", ShippedFolder::Data, "/bin/Credits.html"},
       // A build tree or a portable copy keeps them beside the program.
       {"Beside.txt", ShippedFolder::Data, "/bin/Beside.txt"},
       {"Missing.txt", ShippedFolder::Data, "/bin/Missing.txt"},

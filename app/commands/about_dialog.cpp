@@ -59,7 +59,8 @@ QString MakeVersionLine(const AboutFacts& facts) {
 }
 
 QString GetCreditsAddress() {
-  return QUrl::fromLocalFile(GetAppFolder(AppFolderKind::Program) + CreditsFileName.toString())
+  return QUrl::fromLocalFile(
+             GetShippedFilePath(CreditsFileName.toString(), ShippedFolder::Documents))
       .toString();
 }
 

@@ -1,6 +1,6 @@
 // The About form: the product's name, the version line of the program and of the core library,
 // a link to the web site and one to the credits of the open-source projects the program uses,
-// which lie beside the program in "Credits.html".
+// "Credits.html", shipped with the program (beside it, or with the installed documents).
 #pragma once
 
 #include <QAction>

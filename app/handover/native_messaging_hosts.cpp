@@ -23,4 +23,11 @@ std::vector<NativeMessagingHostsFolder> GetNativeMessagingHostsFolders() {
   };
 }
 
+std::vector<NativeMessagingHostsFolder> GetSystemNativeMessagingHostsFolders() {
+  return {
+      {QStringLiteral("/etc/chromium/native-messaging-hosts"), false},
+      {QStringLiteral("/usr/lib/mozilla/native-messaging-hosts"), true},
+  };
+}
+
 }  // namespace Kestrin

@@ -1,6 +1,6 @@
-// The folders where the browsers look for the manifests of native-messaging hosts in the user's
-// home: the program registers its relay there, and a relay delivers only to callers that a
-// manifest there allows.
+// The folders where the browsers look for the manifests of native-messaging hosts, in the user's
+// home and for the whole system: the program registers its relay in the home, and a relay
+// delivers only to callers that a manifest in either allows.
 #pragma once
 
 #include <QString>
@@ -18,5 +18,8 @@ struct NativeMessagingHostsFolder {
 
 // Chrome, Chromium and Edge (below the XDG configuration folder), then Firefox.
 std::vector<NativeMessagingHostsFolder> GetNativeMessagingHostsFolders();
+// The folders of hosts installed for every user, Chromium's and then Firefox's, where the
+// system's package puts the relay's manifests; nothing of the program writes there.
+std::vector<NativeMessagingHostsFolder> GetSystemNativeMessagingHostsFolders();
 
 }  // namespace Kestrin
