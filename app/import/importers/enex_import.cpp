@@ -377,6 +377,9 @@ int EnexTransactedImport::DoImport() {
     if (content && IsEnexTocTitle(title)) CollectEnexTocLinks(*content, toc);
     made.emplace_back(element, note);
     anchor = note;
+    // The first pass fills the first half of the bar, the notes' texts the second.
+    Progress().ShowProgress(FormatImportProgressText(0),
+                            static_cast<int>(made.size() * 50u / static_cast<unsigned>(total)));
     if (Progress().IsCancelled()) return ImportResult::kCancelled;
   }
   const NameNoteIdMap resolved = ResolveEnexTocLinks(titles, toc);
@@ -395,7 +398,7 @@ int EnexTransactedImport::DoImport() {
     if (preserveDates) noteDates_.emplace_back(note->GetId(), ReadEnexNoteDates(*element));
     ++count;
     Progress().ShowProgress(FormatImportProgressText(static_cast<int>(count)),
-                            static_cast<int>(count * 100u / static_cast<unsigned>(total)));
+                            static_cast<int>(50u + count * 50u / static_cast<unsigned>(total)));
     if (Progress().IsCancelled()) return ImportResult::kCancelled;
   }
   ApplyImportedNoteDatesToNotes(entityManager, noteDates_);
