@@ -6,7 +6,6 @@
 
 #include "api/digests.h"
 #include "api/large_object.h"
-#include "api/note_repository.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "base/xml_utils.h"
