@@ -859,6 +859,7 @@ constexpr TableRow kTable[] = {
     {{"SplitCellsDialogCaption", 64616}, "Split Cells"},
     {{"SplitCellsColumnsLabel", 64617}, "Number of &columns:"},
     {{"SplitCellsRowsLabel", 64618}, "Number of &rows:"},
+    {{"ImportingNotesHoldEscCaption", 64747}, "Importing notes (hold ESC to cancel): "},
     {{"ImportCancelledMessage", 64746}, "The import was cancelled. Nothing was imported."},
     {{"NotesEncryptedPartsLeftOutList", 64745}, "The following notes held encrypted text, which cannot be read without its password and was left out:\r\r%s"},
 };

@@ -820,6 +820,7 @@ inline constexpr ResStringRec NoteNotCreatedContentTooBig{&kProgramModule, 64798
 inline constexpr ResStringRec NotesTextLeftOutList{&kProgramModule, 64799};
 inline constexpr ResStringRec NotesEncryptedPartsLeftOutList{&kProgramModule, 64745};
 inline constexpr ResStringRec ImportCancelledMessage{&kProgramModule, 64746};
+inline constexpr ResStringRec ImportingNotesHoldEscCaption{&kProgramModule, 64747};
 inline constexpr ResStringRec ErrorFilesLeftOutUnreadable{&kProgramModule, 64768};
 inline constexpr ResStringRec ImportTreeIntoListSectionQuestion{&kProgramModule, 64769};
 inline constexpr ResStringRec ConvertToTreeImportCaption{&kProgramModule, 64770};

@@ -750,6 +750,9 @@ class RevisionCommand : public InternalNoteListCommand {
     }
     ResetUnitOfWorkOutsideTransaction(manager);
     if (NoteList* list = GetActiveNoteList()) list->Refresh();
+    // The rows came back from the file: the editor shows what the list selects now, nothing when
+    // the shown note went with the step (an undone import or insertion).
+    if (ViewFrameCore* frame = GetView()->GetFrameCore()) frame->ScheduleShowNoteText(0);
     if (QObject* shared = GetSharedMain())
       QCoreApplication::postEvent(shared, new PrivateMessageEvent(NotebookSessionEvent, session->GetId()));
   }

@@ -338,9 +338,12 @@ TEST_F(NoteListCommandTest, UndoTakesBackThePasteAndItsCaptionNamesTheStep) {
   ASSERT_EQ(StoredRows(Manager(), sectionId.Get()).size(), 2u);
   CommandArgs none;
   EXPECT_TRUE(State(view, "Common.Undo", &none).GetEnabled());
+  frame->showNoteTextModes.clear();
   ASSERT_TRUE(Run(view, "Common.Undo"));
   EXPECT_EQ(StoredRows(Manager(), sectionId.Get()), std::vector<std::string>({"A/0"}));
   EXPECT_TRUE(State(view, "Common.Redo", &none).GetEnabled());
+  // The editor is told at once what the list now selects: the pasted note it may show is gone.
+  EXPECT_EQ(frame->showNoteTextModes, std::vector<int>{0});
 }
 
 TEST_F(NoteListCommandTest, PasteOfASelectionNamingAMissingOrForeignFileCopiesNothing) {

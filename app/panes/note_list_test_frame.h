@@ -100,7 +100,7 @@ class ListsFrame : public ViewFrameCore {
       RebuildFilteredListFromViewSession(*this, &perspective);
     }
   }
-  void ScheduleShowNoteText(int) override {}
+  void ScheduleShowNoteText(int mode) override { showNoteTextModes.push_back(mode); }
   void MakeNodeVisible(TreeListNode* node) override {
     if (TreeListView* v = node ? node->GetTreeList()->GetView() : nullptr) v->MakeVisible(node);
   }
@@ -124,6 +124,8 @@ class ListsFrame : public ViewFrameCore {
   int editorSaves = 0;
   int editorClears = 0;
   int outlineRebuilds = 0;
+  // Every ScheduleShowNoteText asked for, in order.
+  std::vector<int> showNoteTextModes;
   int listRebuilds = 0;
 
  private:

@@ -6,9 +6,9 @@
 
 #include "api/digests.h"
 #include "api/large_object.h"
-#include "api/note_repository.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
+#include "base/ui_texts.h"
 #include "base/xml_utils.h"
 #include "bridge/core_objects.h"
 #include "bridge/core_strings.h"
@@ -19,6 +19,7 @@
 #include "import/importers/binary_reader.h"
 #include "import/importers/import_memory.h"
 #include "logging/logger.h"
+#include "platform/res_string.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_import_reports.h"
@@ -362,7 +363,9 @@ int EnexTransactedImport::DoImport() {
   EnexLinkNoteTitleMap toc;
   const Options* options = GetOptions();
   const bool preserveDates = !options || options->preserveImportedDates;
-  Progress().ShowProgress(FormatImportProgressText(0), 0);
+  // An indicator keeps the caption it was first shown with: the bar tells how far the import is.
+  const QString caption = LoadResString(Reconst::ImportingNotesHoldEscCaption);
+  Progress().ShowProgress(caption, 0);
   // First every note with its title, so that a link finds a note further down the file.
   for (const tinyxml2::XMLElement* element = root_->FirstChildElement("note"); element;
        element = element->NextSiblingElement("note")) {
@@ -377,6 +380,9 @@ int EnexTransactedImport::DoImport() {
     if (content && IsEnexTocTitle(title)) CollectEnexTocLinks(*content, toc);
     made.emplace_back(element, note);
     anchor = note;
+    // The first pass fills the first half of the bar, the notes' texts the second.
+    Progress().ShowProgress(caption,
+                            static_cast<int>(made.size() * 50u / static_cast<unsigned>(total)));
     if (Progress().IsCancelled()) return ImportResult::kCancelled;
   }
   const NameNoteIdMap resolved = ResolveEnexTocLinks(titles, toc);
@@ -394,8 +400,8 @@ int EnexTransactedImport::DoImport() {
     ApplyDefaultTemplate(facade);
     if (preserveDates) noteDates_.emplace_back(note->GetId(), ReadEnexNoteDates(*element));
     ++count;
-    Progress().ShowProgress(FormatImportProgressText(static_cast<int>(count)),
-                            static_cast<int>(count * 100u / static_cast<unsigned>(total)));
+    Progress().ShowProgress(caption,
+                            static_cast<int>(50u + count * 50u / static_cast<unsigned>(total)));
     if (Progress().IsCancelled()) return ImportResult::kCancelled;
   }
   ApplyImportedNoteDatesToNotes(entityManager, noteDates_);
