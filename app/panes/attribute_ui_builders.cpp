@@ -760,6 +760,10 @@ bool WriteAttributeEditorValue(QWidget* editor, const Variant& value) {
   return true;
 }
 
+bool HasAttributeUiBuilder(AttributeType type) {
+  return type != AttributeType::Formatting && type != AttributeType::Photo;
+}
+
 std::unique_ptr<BaseAttributeUiBuilder> CreateAttributeUiBuilder(KestrinCore::Attribute& attribute,
                                                                  KestrinCore::EntityManager* manager,
                                                                  const ImageList* images,
