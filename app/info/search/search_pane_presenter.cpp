@@ -41,6 +41,7 @@ namespace {
 using KestrinCore::DestroyingPtr;
 
 const QString kNoTermsMessage = QStringLiteral("Please write at least one search term..");
+const QString kTooLongMessage = QStringLiteral("A search reads at most %1 words: please shorten it..");
 const QString kNoResultsMessage = QStringLiteral("No matching notes found..");
 const QString kNoActiveSearch = QStringLiteral("No active search");
 const QString kSkippedHint =
@@ -193,7 +194,10 @@ void SearchPanePresenter::StartSearch(const QString& text, int scope, int groupi
   const DestroyingPtr<KestrinCore::String> quoted(QuotePunctuationTerms(*ToCoreString(text)));
   query_.query = ToUnicodeString(quoted.get());
   view_.SetSearchText(text);
-  if (!IsValidSearchQuery(*ToCoreString(text))) {
+  if (IsOverlongSearchQuery(*ToCoreString(text))) {
+    ShowMessage(kTooLongMessage.arg(GetMaxSearchWords()));
+    view_.FocusSearchBox();
+  } else if (!IsValidSearchQuery(*ToCoreString(text))) {
     ShowMessage(kNoTermsMessage);
     view_.FocusSearchBox();
   } else {

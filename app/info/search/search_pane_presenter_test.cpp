@@ -394,6 +394,18 @@ TEST_F(SearchPanePresenterTest, MessagesForNoTermsAndNoResultsAndARepeatBlinks) 
   Presenter().StartSearch(QStringLiteral("-"), kSearchOpenNotebooks, kGroupBySection);
   QTest::qWait(kSearchMessageBlinkMs + 100);
   EXPECT_EQ(Info(), QStringLiteral("Please write at least one search term.."));
+  // A pasted page says the limit; one word fewer searches.
+  for (const int words : {300, 257, 256}) {
+    QStringList text;
+    for (int i = 0; i < words; ++i) text << QStringLiteral("plan");
+    Presenter().StartSearch(text.join(u' '), kSearchOpenNotebooks, kGroupBySection);
+    QTest::qWait(kSearchMessageBlinkMs + 100);
+    if (words > 256) {
+      EXPECT_EQ(Info(), QStringLiteral("A search reads at most 256 words: please shorten it..")) << words;
+    } else {
+      EXPECT_GT(Presenter().GetResultCount(), 0);
+    }
+  }
   EXPECT_THROW(Presenter().StartSearch(QStringLiteral("plan"), 5, kGroupBySection),
                InvalidArgumentException);
 }
