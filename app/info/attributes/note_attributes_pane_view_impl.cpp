@@ -572,7 +572,7 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
   // of its own and takes the activation) leave the value in its edit.
   if (editorEvent && event->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::PopupFocusReason ||
+    if (reason == Qt::PopupFocusReason || QApplication::activePopupWidget() != nullptr ||
         (completer_ != nullptr && reason == Qt::ActiveWindowFocusReason))
       return true;
     // The focus leaving posts the value through the pane's own close, once, before the click
