@@ -117,6 +117,11 @@ def shown(d, caption):
     return None if cell is None else cell.name
 
 
+def ticked(d):
+    """The multi-select row's items, in any order."""
+    return sorted(item for item in shown(d, "K Multi").split(", ") if item)
+
+
 def editor_warnings(d):
     with open(d.kestrin_log, errors="replace") as log:
         return [line for line in log if "does not belong to this view" in line]
@@ -184,6 +189,14 @@ def journey(d, args):
         wait_until(lambda: shown(d, caption) == expected,
                    f"{caption} showing {expected!r} (shows {shown(d, caption)!r})")
 
+    # A multi-select list: its items ticked in the open list, Enter ends the choice.
+    open_editor(d, "K Multi")
+    d.key("alt+Down")
+    time.sleep(0.5)
+    d.key("space", "Down", "Down", "space", "Return")
+    wait_until(lambda: ticked(d) == ["Blue", "Red"],
+               f"K Multi showing the ticked items (shows {shown(d, 'K Multi')!r})")
+
     # The date editor's own menu: Now, then Enter.
     open_editor(d, "K Date")
     d.click(value_cell(d, "K Date"), button=3)
@@ -239,6 +252,8 @@ def journey(d, args):
         values = stored(notebook, note, title, column)
         check(values == expected, f"{title} stored as {expected}: {values}")
     check(len(stored(notebook, note, "K Date", "number_value")) == 1, "K Date stored")
+    multi = sorted(stored(notebook, note, "K Multi", "text_value"))
+    check(multi == ["Blue", "Red"], f"K Multi stored as its two items: {multi}")
 
     d.start_kestrin()
     d.window("Section 1 - Kestrin", timeout=60, contains=True)
@@ -249,6 +264,7 @@ def journey(d, args):
         check(shown(d, caption) == expected, f"after the restart {caption} shows {expected!r}: "
               f"{shown(d, caption)!r}")
     check(shown(d, "K Text") == "clicked away", "K Text after the restart")
+    check(ticked(d) == ["Blue", "Red"], f"K Multi after the restart: {shown(d, 'K Multi')!r}")
     check(value_cell(d, "K Checkbox").checked, "K Checkbox ticked after the restart")
     check(shown(d, "K Rating") == "\u2605" + "\u2606" * 4, "one star after the restart")
     d.screenshot("after-restart")
