@@ -9,7 +9,9 @@
 #include <QStyleOptionViewItem>
 #include <QDir>
 #include <QMenu>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -69,6 +71,11 @@ struct Outcome {
   int styleItemHeight = 0;
   bool notebookStyleLooked = false;
   bool clearEntryPlain = false;
+  // The section tabs before and after a right click on the first, inactive one.
+  int tabs = 0;
+  int activeTabBefore = -1;
+  int activeTabAfter = -1;
+  QString tabMenu;
 };
 
 #define CHECK(condition)                          \
@@ -167,6 +174,19 @@ void RunChecks(Outcome& outcome) {
   QApplication::sendEvent(window, &atPoint);
   SetContextMenuShower({});
 
+  // A right click on a tab that is not the active one: its menu acts on the tab clicked.
+  ExecuteCommand("View.NewSection", nullptr);
+  QApplication::processEvents();
+  QTabBar* strip = window->GetViewList();
+  CHECK(strip != nullptr);
+  outcome.tabs = strip->count();
+  outcome.activeTabBefore = strip->currentIndex();
+  SetContextMenuShower([&outcome](QMenu* menu, QPoint) { outcome.tabMenu = menu->objectName(); });
+  QTest::mouseRelease(strip, Qt::RightButton, Qt::NoModifier, strip->tabRect(0).center());
+  QApplication::processEvents();
+  SetContextMenuShower({});
+  outcome.activeTabAfter = strip->currentIndex();
+
   // The search box drops down its recent searches.
   auto* search = window->findChild<PopupEdit*>(QStringLiteral("SearchEdit"));
   CHECK(search != nullptr);
@@ -226,6 +246,10 @@ int RunScenario() {
     EXPECT_EQ(outcome.styleItemHeight, kStyleItemHeight);
     EXPECT_TRUE(outcome.notebookStyleLooked);
     EXPECT_TRUE(outcome.clearEntryPlain);
+    EXPECT_GE(outcome.tabs, 2);
+    EXPECT_NE(outcome.activeTabBefore, 0);
+    EXPECT_EQ(outcome.activeTabAfter, 0);
+    EXPECT_EQ(outcome.tabMenu, QStringLiteral("ViewPopupMenu"));
   });
 }
 

@@ -959,7 +959,10 @@ bool TMain::Execute(const QString& identifier, const QVariant& argument) {
   return true;
 }
 
-QString TMain::GetFavoriteTitle(const AppFavorite& favorite) { return favorite.GetLink(); }
+QString TMain::GetFavoriteTitle(const AppFavorite& favorite) {
+  const QString caption = GetFavoriteCaption(favorite.GetLink(), 0);
+  return caption.isEmpty() ? favorite.GetLink() : caption;
+}
 
 SessionStore<OutlineSession>* TMain::GetOutlineSessions() { return &GetOutlineSessionsOf(*stores_); }
 

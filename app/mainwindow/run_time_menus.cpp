@@ -140,7 +140,11 @@ bool MainWindowMenus::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::RightButton) {
       const QPoint at = mouse->position().toPoint();
-      ShowTabStripMenu(window_.GetViewList()->tabAt(at) >= 0, window_.GetViewList()->mapToGlobal(at));
+      QTabBar* strip = window_.GetViewList();
+      const int tab = strip->tabAt(at);
+      // The menu acts on the active section: the tab clicked becomes it first.
+      if (tab >= 0 && tab != strip->currentIndex()) strip->setCurrentIndex(tab);
+      ShowTabStripMenu(tab >= 0, strip->mapToGlobal(at));
       return true;
     }
   }

@@ -8,6 +8,9 @@
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -458,6 +461,57 @@ class SingleSelectBuilder : public BaseAttributeUiBuilder {
   bool DisplayIsEdit() const override { return true; }
 };
 
+// A multi-select list's items are ticked in its open list: a click or Space toggles the item and
+// the list stays open; Enter or closing the list ends the choice.
+class CheckListToggler final : public QObject {
+ public:
+  static constexpr const char* kName = "checkListToggler";
+
+  explicit CheckListToggler(QComboBox* box) : QObject(box), box_(box) {
+    setObjectName(QLatin1String(kName));
+    box->view()->viewport()->installEventFilter(this);
+    box->view()->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    QAbstractItemView* view = box_->view();
+    if (watched == view->viewport()) {
+      // Only a click within the list toggles: the release of the click that opened it does not.
+      if (event->type() == QEvent::MouseButtonPress) pressed_ = true;
+      if (event->type() == QEvent::Hide) pressed_ = false;
+      if (event->type() != QEvent::MouseButtonRelease) return false;
+      if (pressed_) Toggle(view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+      pressed_ = false;
+      return true;
+    }
+    if (watched != view || event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Space) {
+      Toggle(view->currentIndex());
+      return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      // Enter ends the choice: the list closes and the box takes the key as its own Enter.
+      box_->hidePopup();
+      QKeyEvent enter(QEvent::KeyPress, key, Qt::NoModifier);
+      QCoreApplication::sendEvent(box_, &enter);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  void Toggle(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    box_->model()->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+  }
+
+  QComboBox* box_;
+  bool pressed_ = false;
+};
+
 class MultiSelectBuilder : public BaseAttributeUiBuilder {
  public:
   using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
@@ -478,6 +532,9 @@ class MultiSelectBuilder : public BaseAttributeUiBuilder {
       model->appendRow(item);
     }
     box->setModel(model);
+    if (box->findChild<QObject*>(QLatin1String(CheckListToggler::kName), Qt::FindDirectChildrenOnly) ==
+        nullptr)
+      new CheckListToggler(box);
   }
 
  protected:
@@ -758,6 +815,10 @@ bool WriteAttributeEditorValue(QWidget* editor, const Variant& value) {
     return false;
   }
   return true;
+}
+
+bool HasAttributeUiBuilder(AttributeType type) {
+  return type != AttributeType::Formatting && type != AttributeType::Photo;
 }
 
 std::unique_ptr<BaseAttributeUiBuilder> CreateAttributeUiBuilder(KestrinCore::Attribute& attribute,

@@ -131,6 +131,9 @@ QString AttributeValueDisplayText(const Variant& value);
 // Spin boxes and line edits aligned left, as panes and lists show values.
 void ResetEditorAlignment(QWidget* editor);
 
+// False for Formatting and Photo: their values have no editor, and CreateAttributeUiBuilder
+// raises NotImplementedException for them.
+bool HasAttributeUiBuilder(KestrinCore::AttributeType type);
 // Raises NotImplementedException for Formatting and Photo attributes.
 std::unique_ptr<BaseAttributeUiBuilder> CreateAttributeUiBuilder(
     KestrinCore::Attribute& attribute, KestrinCore::EntityManager* manager,

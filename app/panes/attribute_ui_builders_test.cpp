@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "sessions/core_lookups.h"
 #include "sessions/test_notebook.h"
 #include "sessions/value_conversions.h"
+#include "widgets/control_utils.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
@@ -276,6 +279,42 @@ TEST_F(AttributeUiBuilderTest, EditorsShowValuesAsWrittenAndTakeWhatIsTyped) {
   EXPECT_EQ(box->currentText(), GetColorCaption(5));
   EXPECT_FALSE(box->itemIcon(box->currentIndex()).isNull());
   EXPECT_EQ(ReadAttributeEditorValue(box).ToText(), QStringLiteral("5"));
+}
+
+TEST_F(AttributeUiBuilderTest, AMultiSelectListTicksItemsInItsOpenListAndEnterEndsTheChoice) {
+  KestrinCore::Attribute* multi = AddAttribute(AttributeType::MultiSelectList, QStringLiteral("Hues"));
+  for (const char* value : {"Red", "Green", "Blue"})
+    AsMultiSelectAttribute(multi)->GetValues().Add(ToCoreString(QString::fromUtf8(value)).get());
+  std::unique_ptr<QWidget> editor(Builder(*multi)->CreateEditor(300));
+  auto* box = qobject_cast<QComboBox*>(editor.get());
+  ASSERT_NE(box, nullptr);
+  int enters = 0;
+  struct EnterCounter : QObject {
+    int* count;
+    explicit EnterCounter(int* c) : count(c) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::KeyPress &&
+          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return)
+        ++*count;
+      return false;
+    }
+  } counter(&enters);
+  box->installEventFilter(&counter);
+  box->show();
+  box->showPopup();
+  QAbstractItemView* list = box->view();
+  list->setCurrentIndex(box->model()->index(0, 0));
+  QTest::keyClick(list, Qt::Key_Space);
+  list->setCurrentIndex(box->model()->index(2, 0));
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(ReadAttributeEditorValue(box).ToText(), JoinStrings(QStringList{QStringLiteral("Red"), QStringLiteral("Blue")}));
+  QTest::keyClick(list, Qt::Key_Space);
+  EXPECT_EQ(ReadAttributeEditorValue(box).ToText(), JoinStrings(QStringList{QStringLiteral("Red")}));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(enters, 1);
+  box->removeEventFilter(&counter);
 }
 
 TEST_F(AttributeUiBuilderTest, EditorValuesRoundTripThroughTheValueConversions) {

@@ -1206,6 +1206,14 @@ bool TreeListView::ShowEdit() {
 
 QWidget* TreeListView::GetEditor() const { return editor_; }
 
+void TreeListView::commitData(QWidget* editor) {
+  if (editor != nullptr && editor == editor_) QTreeView::commitData(editor);
+}
+
+void TreeListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (editor != nullptr && editor == editor_) QTreeView::closeEditor(editor, hint);
+}
+
 void TreeListView::InvalidateRect(const QRect& viewportRect) {
   if (!viewportRect.isEmpty()) viewport()->update(viewportRect);
 }

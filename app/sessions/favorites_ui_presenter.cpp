@@ -15,8 +15,10 @@ QString GetFavoriteLinkTitle(const AppFavorite& favorite) {
 QString GetFavoriteCaption(const QString& link, int maximumLength) {
   const AutoAppLink parsed(link);
   QString caption = ToUnicodeString(parsed->GetCaption());
-  // Text that is no link names no notebook either.
-  if (caption.isEmpty() && parsed->IsValid() && !parsed->IsNoteLink())
+  // Text that is no link names no notebook either; a link to no note is the notebook's own.
+  const bool notebookItself =
+      parsed->IsNoteLink() && (!parsed->HasNoteId() || parsed->GetNoteId().IsNull());
+  if (caption.isEmpty() && parsed->IsValid() && (!parsed->IsNoteLink() || notebookItself))
     caption = GetFileTitle(GetAppLinkFileName(link), false);
   return TruncateText(caption, maximumLength);
 }

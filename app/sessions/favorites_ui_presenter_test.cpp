@@ -28,6 +28,8 @@ TEST(FavoriteCaptionTest, CaptionsAndTheirFallbacks) {
        QStringLiteral("Work Book")},
       {"a tag link", CreateTagAppLinkText(book, QStringLiteral("home")),
        QStringLiteral("Work Book")},
+      {"a notebook link", CreateAppLinkText(book, *GetNullUuid(), QString(), QString()),
+       QStringLiteral("Work Book")},
       {"70 characters", CreateAppLinkText(book, *id, QString(), seventy),
        seventy.left(64) + QStringLiteral("..")},
       {"64 characters", CreateAppLinkText(book, *id, QString(), sixtyFour), sixtyFour},

@@ -35,6 +35,10 @@ extern "C" {
 
 // True when the text parses into a query.
 KESTRIN_CORE_API bool IsValidSearchQuery(const KestrinCore::String& query);
+// True when the text holds more words than a search reads (GetMaxSearchWords): such a text is
+// no valid query, and is refused for its length rather than for wanting terms.
+KESTRIN_CORE_API bool IsOverlongSearchQuery(const KestrinCore::String& query);
+KESTRIN_CORE_API int32_t GetMaxSearchWords();
 // True for a valid query whose every term lies under a NOT or a leading "-".
 KESTRIN_CORE_API bool IsNegativeOnlySearchQuery(const KestrinCore::String& query);
 // A negative-only query with a term in front that every indexed note matches, so the negated

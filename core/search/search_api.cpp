@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "api/exceptions.h"
 #include "api/object_deleter.h"
 #include "api/search.h"
 #include "base/boundary_guard.h"
@@ -64,6 +65,19 @@ bool IsValidSearchQuery(const String& query) {
   return Guard("IsValidSearchQuery", false,
                [&]() -> bool { return IsValidSearchTree(Parse(query).get()); });
 }
+
+bool IsOverlongSearchQuery(const String& query) {
+  return Guard("IsOverlongSearchQuery", false, [&]() -> bool {
+    try {
+      Parse(query);
+    } catch (const InvalidArgumentException&) {
+      return true;
+    }
+    return false;
+  });
+}
+
+int32_t GetMaxSearchWords() { return static_cast<int32_t>(kMaxSearchWords); }
 
 bool IsNegativeOnlySearchQuery(const String& query) {
   return Guard("IsNegativeOnlySearchQuery", false,

@@ -177,7 +177,7 @@ void NoteAttributesPanePresenter::OnCloseRequested() {
 std::unique_ptr<AttributeUiBuilder> NoteAttributesPanePresenter::CreateAttributeUiBuilder(
     const KestrinCore::Uuid& attributeId, const ImageList* images) {
   KestrinCore::Attribute* attribute = FindAttribute(attributeId);
-  if (attribute == nullptr) return nullptr;
+  if (attribute == nullptr || !HasAttributeUiBuilder(attribute->GetType())) return nullptr;
   return Kestrin::CreateAttributeUiBuilder(*attribute, accessor_.GetEntityManager(), images,
                                            AttributeUiMode::OnNotes);
 }
@@ -365,7 +365,9 @@ void NoteAttributesPanePresenter::BuildRows(bool grouping) {
     const bool inTemplate = templateNote != nullptr && templateFacade.ContainsValue(id);
     const NoteAttributeProperties properties(
         id, facade.GetDisplayName(), CategoryOf(*attribute),
-        selectionEditable && IsAttributeEditable(*attribute), !pinned && !inTemplate,
+        selectionEditable && IsAttributeEditable(*attribute) &&
+            HasAttributeUiBuilder(attribute->GetType()),
+        !pinned && !inTemplate,
         selectionEditable && IsSystem(id, SystemAttributeIndex::kIcon));
     const Variant value = list->GetCommonValue(id);
     if (grouping) {

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 
@@ -190,7 +191,9 @@ void NoteAttributesPaneViewImpl::ShowEdit() { grid_->ShowEdit(); }
 
 void NoteAttributesPaneViewImpl::HideEdit() {
   QWidget* editor = grid_->GetEditor();
-  if (editor == nullptr || posting_) return;
+  if (editor == nullptr || posting_ || closing_) return;
+  // Closing gives the focus back to the grid: that focus leaving is no second edit.
+  const QScopedValueRollback closing(closing_, true);
   QAbstractItemDelegate* delegate = grid_->itemDelegate();
   Q_EMIT delegate->commitData(editor);
   if (grid_->GetEditor() == editor)
@@ -199,7 +202,8 @@ void NoteAttributesPaneViewImpl::HideEdit() {
 
 void NoteAttributesPaneViewImpl::CancelEdit() {
   QWidget* editor = grid_->GetEditor();
-  if (editor == nullptr) return;
+  if (editor == nullptr || closing_) return;
+  const QScopedValueRollback closing(closing_, true);
   completer_.reset();
   Q_EMIT grid_->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
@@ -254,8 +258,10 @@ QString NoteAttributesPaneViewImpl::GetDisplayText(const TreeListNode* node) con
 }
 
 void NoteAttributesPaneViewImpl::Clear() {
-  if (grid_->GetEditor() != nullptr)
+  if (grid_->GetEditor() != nullptr && !closing_) {
+    const QScopedValueRollback closing(closing_, true);
     Q_EMIT grid_->itemDelegate()->closeEditor(grid_->GetEditor(), QAbstractItemDelegate::NoHint);
+  }
   completer_.reset();
   tree_.Clear();
   categoryExpanded_.clear();
@@ -564,11 +570,17 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
                                                                  qobject_cast<QWidget*>(watched)));
   if ((watched == grid_ || editorEvent) && event->type() == QEvent::KeyPress)
     return HandleKey(*static_cast<QKeyEvent*>(event));
-  // The completion list is a window of its own: the activation it takes, while it shows and as
-  // it closes, leaves the tags being typed in their edit.
-  if (editorEvent && event->type() == QEvent::FocusOut && completer_ != nullptr) {
+  // An editor's own pop-ups (a context menu, a calendar, the completion list, which is a window
+  // of its own and takes the activation) leave the value in its edit.
+  if (editorEvent && event->type() == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return true;
+    if (reason == Qt::PopupFocusReason || QApplication::activePopupWidget() != nullptr ||
+        (completer_ != nullptr && reason == Qt::ActiveWindowFocusReason))
+      return true;
+    // The focus leaving posts the value through the pane's own close, once, before the click
+    // that took the focus changes what is selected.
+    HideEdit();
+    return true;
   }
   if (watched != grid_->viewport()) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);

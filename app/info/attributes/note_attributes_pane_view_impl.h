@@ -118,6 +118,8 @@ class NoteAttributesPaneViewImpl final : public QObject, public NoteAttributesPa
   bool syncingExpanded_ = false;
   // While an edit is reported: a nested HideEdit or commit must not post it again.
   bool posting_ = false;
+  // While the pane itself closes the editor: the focus that leaves it then posts nothing.
+  bool closing_ = false;
   QPointer<QMenu> contextMenu_;
 };
 

@@ -91,8 +91,8 @@ void TCopyPerspectiveDialog::SectionChanged() {
         auto* item = new QListWidgetItem(
             ImageOf(PerspectiveImages, GetPerspectiveImageIndex(perspective)),
             ToUnicodeString(perspective.GetTitle()), PerspectivesEdit);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
-                       Qt::ItemIsUserTristate);
+        // Copied or not: a box of two states.
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
         item->setData(kIdRole, UuidToUnicodeString(perspective.GetId()));
       }

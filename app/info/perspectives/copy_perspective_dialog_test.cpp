@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 #include "info/goto/info_test_notebooks.h"
 #include "platform/test_application.h"
@@ -37,11 +38,18 @@ TEST_F(CopyPerspectiveDialogTest, TheListFollowsTheSectionAndGivesTheCheckedIdsI
   list.item(1)->setCheckState(Qt::Checked);
   EXPECT_TRUE(form.OkButton->isEnabled());
   EXPECT_EQ(form.GetCheckedPerspectiveIds(), (std::vector<AutoUuid>{first, second}));
-  // Grey is not checked.
+  // The person's toggle of a box has two states: ticked, which enables OK, and clear.
   list.item(1)->setCheckState(Qt::Unchecked);
-  list.item(2)->setCheckState(Qt::PartiallyChecked);
+  list.item(2)->setCheckState(Qt::Unchecked);
   EXPECT_FALSE(form.OkButton->isEnabled());
-  EXPECT_TRUE(form.GetCheckedPerspectiveIds().empty());
+  list.setCurrentRow(2);
+  list.setFocus();
+  for (const Qt::CheckState expected : {Qt::Checked, Qt::Unchecked, Qt::Checked}) {
+    QTest::keyClick(&list, Qt::Key_Space);
+    EXPECT_EQ(list.item(2)->checkState(), expected);
+    EXPECT_EQ(form.OkButton->isEnabled(), expected == Qt::Checked);
+  }
+  EXPECT_EQ(form.GetCheckedPerspectiveIds(), std::vector<AutoUuid>{second});
 
   // Another section: a new list, nothing checked.
   list.item(1)->setCheckState(Qt::Checked);

@@ -41,6 +41,7 @@ namespace {
 using KestrinCore::DestroyingPtr;
 
 const QString kNoTermsMessage = QStringLiteral("Please write at least one search term..");
+const QString kTooLongMessage = QStringLiteral("A search reads at most %1 words: please shorten it..");
 const QString kNoResultsMessage = QStringLiteral("No matching notes found..");
 const QString kNoActiveSearch = QStringLiteral("No active search");
 const QString kSkippedHint =
@@ -193,7 +194,10 @@ void SearchPanePresenter::StartSearch(const QString& text, int scope, int groupi
   const DestroyingPtr<KestrinCore::String> quoted(QuotePunctuationTerms(*ToCoreString(text)));
   query_.query = ToUnicodeString(quoted.get());
   view_.SetSearchText(text);
-  if (!IsValidSearchQuery(*ToCoreString(text))) {
+  if (IsOverlongSearchQuery(*ToCoreString(text))) {
+    ShowMessage(kTooLongMessage.arg(GetMaxSearchWords()));
+    view_.FocusSearchBox();
+  } else if (!IsValidSearchQuery(*ToCoreString(text))) {
     ShowMessage(kNoTermsMessage);
     view_.FocusSearchBox();
   } else {
@@ -326,7 +330,7 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
                                          const QString& fileName,
                                          const KestrinCore::Uuid& sectionId, int scope,
                                          int grouping,
-                                         const std::shared_ptr<SearchExcerptSource>& excerpts) {
+                                         const std::shared_ptr<NotebookExcerpts>& excerpts) {
   const CoreStringPtr query = ToCoreString(query_.query);
   KestrinCore::NoteRepository* notes = manager.GetNoteRepository();
   // Only the date grouping shows or sorts by the Updated value.
@@ -382,10 +386,12 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
     if (dated) result.updated = QDateTime::fromSecsSinceEpoch(hit->GetUpdated()).toLocalTime();
     result.linkSource = links;
     result.linkItem = links->Add(hit->GetNoteId());
-    if (excerpts)
+    if (excerpts) {
       result.excerptSource = excerpts;
-    else
+      result.sessionId = excerpts->GetSessionId();
+    } else {
       result.excerpt = ToUnicodeString(hit->GetExcerpt());
+    }
     result.location = section.location;
     switch (grouping) {
       case kGroupBySection:
@@ -420,23 +426,37 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
   }
 }
 
-std::shared_ptr<SearchExcerptSource> SearchPanePresenter::ExcerptsOf(
+std::shared_ptr<NotebookExcerpts> SearchPanePresenter::ExcerptsOf(
     const CoreSession& session, const KestrinCore::Uuid& sectionId) {
   excerptSources_.push_back(
       std::make_shared<NotebookExcerpts>(sessions_, session.GetId(), query_.query, sectionId));
   return excerptSources_.back();
 }
 
+// The notebook's results go with it, unmade excerpts and all: nobody looks at them any more, and
+// making them all first would hold the program up for every hit of a broad search.
 void SearchPanePresenter::OnCoreSessionClosing(CoreSession* session) {
+  bool searched = false;
   for (auto source = excerptSources_.begin(); source != excerptSources_.end();) {
     if ((*source)->GetSessionId() != session->GetId()) {
       ++source;
       continue;
     }
-    view_.MakePendingExcerpts(**source);
+    searched = true;
     (*source)->Forget();
     source = excerptSources_.erase(source);
   }
+  if (!searched) return;
+  count_ -= view_.RemoveResults(session->GetId());
+  if (count_ > 0) {
+    view_.SetCountText(FormatCountResString(Reconst::SearchResultsSingleCountCaption,
+                                            Reconst::SearchResultsMultipleCountCaption, count_));
+  } else {
+    view_.SetCountVisible(false);
+    view_.SetInfoText(kNoActiveSearch);
+    view_.SetInfoPanelVisible(true);
+  }
+  NotifyResultsChanged();
 }
 
 void SearchPanePresenter::ShowMessage(const QString& text) {

@@ -108,10 +108,10 @@ class SearchPanePresenter final : public SearchPaneViewEventListener,
   // after the search.
   void SearchNotebook(KestrinCore::EntityManager& manager, const QString& fileName,
                       const KestrinCore::Uuid& sectionId, int scope, int grouping,
-                      const std::shared_ptr<SearchExcerptSource>& excerpts);
+                      const std::shared_ptr<NotebookExcerpts>& excerpts);
   // A new source for the open notebook's results of this search.
-  std::shared_ptr<SearchExcerptSource> ExcerptsOf(const CoreSession& session,
-                                                  const KestrinCore::Uuid& sectionId);
+  std::shared_ptr<NotebookExcerpts> ExcerptsOf(const CoreSession& session,
+                                               const KestrinCore::Uuid& sectionId);
   void ShowMessage(const QString& text);
   void ReportSkipped();
   void ShowPane();

@@ -208,10 +208,10 @@ TEST_F(SearchPanePresenterTest, AllNotebooksSearchesTheFolderAndSkipsWhatItCanno
   EXPECT_EQ(options_.recentSearches.GetAt(0), QStringLiteral("plan"));
 }
 
-// The list makes the excerpts of open notebooks as it shows the rows, and those of a closing
-// notebook before it closes; a file of the folder gives them with the search. Every one is the
-// excerpt the library's search gives the hit.
-TEST_F(SearchPanePresenterTest, TheExcerptsShownAreTheSearchsOwnAlsoOnceTheNotebookCloses) {
+// The list makes the excerpts of open notebooks as it shows the rows; a file of the folder gives
+// them with the search. Every one is the excerpt the library's search gives the hit. A notebook
+// that closes takes its results along at once, none of its excerpts made, and the rest stay.
+TEST_F(SearchPanePresenterTest, TheExcerptsShownAreTheSearchsOwnAndAClosingNotebookTakesItsResults) {
   AddTextNote(work_, workIdeas_.Get(), QStringLiteral("Dues"),
               "<p>The council met on Tuesday and agreed the new harbour dues for every berth "
               "along the quay</p>");
@@ -233,23 +233,29 @@ TEST_F(SearchPanePresenterTest, TheExcerptsShownAreTheSearchsOwnAlsoOnceTheNoteb
 
   Presenter().StartSearch(QStringLiteral("harbour"), kSearchAllNotebooks, kGroupBySection);
   ASSERT_EQ(Presenter().GetResultCount(), 4);
+  const std::map<QString, QString> before = ShownExcerpts();
+  ASSERT_EQ(before.size(), 4u);
+  for (const auto& [link, excerpt] : before)
+    EXPECT_EQ(excerpt, expected.count(link) != 0 ? expected[link]
+                                                 : QStringLiteral("An old map of the harbour"))
+        << link.toStdString();
+
   const QString workFile = work_->GetFileName();
   ASSERT_TRUE(open_.Close(work_->GetId()));
   work_ = nullptr;
-  std::map<QString, QString> shown = ShownExcerpts();
-  ASSERT_EQ(shown.size(), 4u);
-  int fromWork = 0;
-  for (const auto& [link, excerpt] : shown) {
-    if (expected.count(link) == 0) {
-      EXPECT_EQ(excerpt, QStringLiteral("An old map of the harbour"));
-      continue;
-    }
-    EXPECT_EQ(excerpt.toStdString(), expected[link].toStdString()) << link.toStdString();
-    if (GetAppLinkFileName(link) == workFile && !excerpt.isEmpty()) ++fromWork;
+  const std::map<QString, QString> after = ShownExcerpts();
+  EXPECT_EQ(after.size(), 2u);
+  for (const auto& [link, excerpt] : after) {
+    EXPECT_NE(GetAppLinkFileName(link), workFile) << "a closed notebook's result stays listed";
+    EXPECT_EQ(excerpt, before.at(link));
   }
-  EXPECT_EQ(fromWork, 1);
-  // Shown again, the rows keep what they showed.
-  EXPECT_EQ(ShownExcerpts(), shown);
+  EXPECT_EQ(Presenter().GetResultCount(), 2);
+  EXPECT_EQ(widgets_.controls.countLabel->text(), QStringLiteral("2 notes found"));
+
+  // The last notebook with results going empties the list.
+  ASSERT_TRUE(open_.Close(home_->GetId()));
+  home_ = nullptr;
+  EXPECT_EQ(ShownExcerpts().size(), 1u);  // the folder's file was never open
 }
 
 // The list makes each row's link when it is first read: read before any painting, every link
@@ -388,6 +394,18 @@ TEST_F(SearchPanePresenterTest, MessagesForNoTermsAndNoResultsAndARepeatBlinks) 
   Presenter().StartSearch(QStringLiteral("-"), kSearchOpenNotebooks, kGroupBySection);
   QTest::qWait(kSearchMessageBlinkMs + 100);
   EXPECT_EQ(Info(), QStringLiteral("Please write at least one search term.."));
+  // A pasted page says the limit; one word fewer searches.
+  for (const int words : {300, 257, 256}) {
+    QStringList text;
+    for (int i = 0; i < words; ++i) text << QStringLiteral("plan");
+    Presenter().StartSearch(text.join(u' '), kSearchOpenNotebooks, kGroupBySection);
+    QTest::qWait(kSearchMessageBlinkMs + 100);
+    if (words > 256) {
+      EXPECT_EQ(Info(), QStringLiteral("A search reads at most 256 words: please shorten it..")) << words;
+    } else {
+      EXPECT_GT(Presenter().GetResultCount(), 0);
+    }
+  }
   EXPECT_THROW(Presenter().StartSearch(QStringLiteral("plan"), 5, kGroupBySection),
                InvalidArgumentException);
 }

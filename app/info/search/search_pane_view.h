@@ -53,6 +53,8 @@ struct SearchResultNoteProperties {
   QString excerpt;
   // When set, the excerpt is made by it once it is first needed.
   std::shared_ptr<SearchExcerptSource> excerptSource;
+  // The open notebook's session the result came from; 0 for a file searched on disk.
+  unsigned sessionId = 0;
   // Notebook name, section groups and section title joined by " » ".
   QString location;
   SearchResultGroupProperties group;
@@ -115,8 +117,9 @@ class SearchPaneView {
   virtual void ClearResults() = 0;
   // Taken by value: a search hands over thousands of them.
   virtual void AddResult(SearchResultNoteProperties result) = 0;
-  // Makes every excerpt still left to the source, before it can make them no more.
-  virtual void MakePendingExcerpts(const SearchExcerptSource& source) = 0;
+  // Drops the results of the notebook's session without making their excerpts; answers how many
+  // went.
+  virtual int RemoveResults(unsigned sessionId) = 0;
   virtual bool IsInfoPanelVisible() const = 0;
   virtual void SetInfoPanelVisible(bool visible) = 0;
   virtual void SetInfoText(const QString& text) = 0;

@@ -501,9 +501,26 @@ QString SearchPaneViewImpl::ExcerptOf(const TreeListNode* node) {
   return ExcerptAt(found->second.index);
 }
 
-void SearchPaneViewImpl::MakePendingExcerpts(const SearchExcerptSource& source) {
-  for (size_t i = 0; i < results_.size(); ++i)
-    if (results_[i].excerptSource.get() == &source) ExcerptAt(static_cast<int>(i));
+int SearchPaneViewImpl::RemoveResults(unsigned sessionId) {
+  const auto gone = [sessionId](const SearchResultNoteProperties& result) {
+    return result.sessionId == sessionId;
+  };
+  const auto removed = std::count_if(results_.begin(), results_.end(), gone);
+  if (removed == 0) return 0;
+  if (static_cast<size_t>(removed) == results_.size()) {
+    ClearResults();
+    return static_cast<int>(removed);
+  }
+  // The rest are listed anew: the groups and rows number the results by their places.
+  std::vector<SearchResultNoteProperties> kept;
+  kept.reserve(results_.size() - static_cast<size_t>(removed));
+  for (SearchResultNoteProperties& result : results_)
+    if (!gone(result)) kept.push_back(std::move(result));
+  ClearResults();
+  BeginUpdate();
+  for (SearchResultNoteProperties& result : kept) AddResult(std::move(result));
+  EndUpdate();
+  return static_cast<int>(removed);
 }
 
 QString SearchPaneViewImpl::CellHtml(const TreeListNode* node, const TreeList::CellStyle& style) {

@@ -87,7 +87,7 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   void EndUpdate() override;
   void ClearResults() override;
   void AddResult(SearchResultNoteProperties result) override;
-  void MakePendingExcerpts(const SearchExcerptSource& source) override;
+  int RemoveResults(unsigned sessionId) override;
   bool IsInfoPanelVisible() const override;
   void SetInfoPanelVisible(bool visible) override;
   void SetInfoText(const QString& text) override;

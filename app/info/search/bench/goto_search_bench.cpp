@@ -2,7 +2,8 @@
 // tenth note about a "harbour"): the go-to finder's answer for each keystroke of a word, in one
 // section and by name, and a search-pane search of the whole notebook grouped by section up to
 // the filled result list, and then the list's first painting, which makes the excerpts of the
-// rows it shows. Goals: under 50 ms per keystroke, under 200 ms for the pane's search.
+// rows it shows; last, closing the notebook while the pane lists every note. Goals: under 50 ms
+// per keystroke, under 200 ms for the pane's search, under 100 ms for the close.
 // Every note carries a paragraph of text, the harbour notes with the word in its middle, so that
 // the excerpts cost what they do in a real notebook. Arguments: another number of notes, and
 // "--empty-texts" for notes with titles alone, "--notebook=FILE" to keep the notebook in FILE and
@@ -46,6 +47,7 @@ constexpr int kSections = 20;
 constexpr int kHitEvery = 10;
 constexpr double kKeystrokeGoalMs = 50.0;
 constexpr double kPaneSearchGoalMs = 200.0;
+constexpr double kCloseGoalMs = 100.0;
 constexpr int kTextWords = 40;
 constexpr int kWindowWidth = 480;
 constexpr int kWindowHeight = 900;
@@ -185,6 +187,13 @@ int main(int argc, char** argv) {
     });
     std::printf("search pane, list painted with the shown rows' excerpts %.1f ms later\n", paint);
   }
-  open.CloseAll(std::nullopt);
+  // A search that finds every note, then the notebook closes: its results go with it, their
+  // excerpts never made.
+  presenter.StartSearch(QStringLiteral("has:text"), kSearchOpenNotebooks, kGroupBySection);
+  QApplication::processEvents();
+  const int broad = presenter.GetResultCount();
+  const double close = Milliseconds([&] { open.CloseAll(std::nullopt); });
+  std::printf("notebook closed with %d results listed in %.1f ms (goal below %.0f ms), %d left\n",
+              broad, close, kCloseGoalMs, presenter.GetResultCount());
   return 0;
 }
