@@ -144,6 +144,11 @@ class CurrencyBuilder : public NumberBuilder {
   }
 };
 
+// Set on a date editor that was given no value: it holds the time it proposes (now, or today for
+// a date alone), so that typing edits a real date and the calendar opens on the current month,
+// and it reads back as no value until the person changes it.
+constexpr const char* kProposedDateProperty = "kestrinProposedDate";
+
 class DateTimeBuilder : public BaseAttributeUiBuilder {
  public:
   using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
@@ -168,11 +173,16 @@ class DateTimeBuilder : public BaseAttributeUiBuilder {
     edit->addAction(clear);
     auto* now = new QAction(dateOnly ? QStringLiteral("Today") : QStringLiteral("Now"), edit);
     QObject::connect(now, &QAction::triggered, edit, [edit, dateOnly] {
+      // Chosen even when it equals the proposal, which then sends no change.
+      edit->setProperty(kProposedDateProperty, QVariant());
       edit->setDateTime(dateOnly ? QDateTime(QDate::currentDate(), QTime(0, 0))
                                  : QDateTime::currentDateTime());
     });
     edit->addAction(now);
     edit->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // A date the person changes, typed, picked or chosen, is no longer a mere proposal.
+    QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, edit,
+                     [edit] { edit->setProperty(kProposedDateProperty, QVariant()); });
   }
 
  protected:
@@ -702,7 +712,8 @@ Variant ReadAttributeEditorValue(QWidget* editor) {
     return Variant(data.toString());
   }
   if (auto* date = qobject_cast<QDateTimeEdit*>(editor)) {
-    if (date->dateTime() == date->minimumDateTime()) return Variant::Null();
+    if (date->dateTime() == date->minimumDateTime() || date->property(kProposedDateProperty).isValid())
+      return Variant::Null();
     return Variant(DateTime::FromQDateTime(date->dateTime()));
   }
   if (auto* number = qobject_cast<QDoubleSpinBox*>(editor)) return Variant(number->value());
@@ -742,8 +753,17 @@ bool WriteAttributeEditorValue(QWidget* editor, const Variant& value) {
       box->setCurrentIndex(index);
     }
   } else if (auto* date = qobject_cast<QDateTimeEdit*>(editor)) {
-    date->setDateTime(value.GetKind() == Variant::Kind::Date ? value.AsDate().ToQDateTime()
-                                                             : date->minimumDateTime());
+    if (value.GetKind() == Variant::Kind::Date) {
+      date->setDateTime(value.AsDate().ToQDateTime());
+      date->setProperty(kProposedDateProperty, QVariant());
+    } else {
+      const QDateTime now = QDateTime::currentDateTime();
+      const bool dateOnly = !(date->displayedSections() & QDateTimeEdit::HourSection);
+      const QDateTime proposed = dateOnly ? QDateTime(now.date(), QTime(0, 0))
+                                          : QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
+      date->setDateTime(proposed);
+      date->setProperty(kProposedDateProperty, proposed);
+    }
   } else if (auto* number = qobject_cast<QDoubleSpinBox*>(editor)) {
     number->setValue(value.GetKind() == Variant::Kind::Number ? value.AsNumber() : text.toDouble());
   } else if (auto* whole = qobject_cast<QSpinBox*>(editor)) {

@@ -227,6 +227,16 @@ TEST_F(AttributeUiBuilderTest, StandaloneEditorsHideButtonsAndTakeDatesAndFreeTe
   EXPECT_FALSE(dateEdit->displayedSections() & QDateTimeEdit::HourSection);
   dateOnly->actions()[0]->trigger();
   EXPECT_EQ(dateEdit->dateTime(), dateEdit->minimumDateTime()) << "Clear gives no value";
+  // No value proposes today (a date and time editor: now) and stays no value until changed;
+  // Now and Today are a change.
+  for (QWidget* editor : {onNotes.get(), dateOnly.get()}) {
+    auto* edit = qobject_cast<QDateTimeEdit*>(editor);
+    ASSERT_TRUE(WriteAttributeEditorValue(edit, Variant()));
+    EXPECT_EQ(edit->date(), QDate::currentDate());
+    EXPECT_TRUE(ReadAttributeEditorValue(edit).IsNull());
+    editor->actions()[1]->trigger();
+    EXPECT_EQ(ReadAttributeEditorValue(edit).GetKind(), Variant::Kind::Date);
+  }
 
   KestrinCore::Attribute* single = AddAttribute(AttributeType::SingleSelectList, QStringLiteral("S"));
   AsSingleSelectAttribute(single)->GetValues().Add(ToCoreString(QStringLiteral("one")).release());
