@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -149,12 +151,32 @@ class CurrencyBuilder : public NumberBuilder {
 // and it reads back as no value until the person changes it.
 constexpr const char* kProposedDateProperty = "kestrinProposedDate";
 
+// Notes the person's own changes, also those that leave the date as it was: the proposed day
+// picked from the calendar or typed again.
+class DateTimeAttributeEdit final : public QDateTimeEdit {
+ public:
+  explicit DateTimeAttributeEdit(QWidget* parent) : QDateTimeEdit(parent) {}
+  void stepBy(int steps) override {
+    Touch();
+    QDateTimeEdit::stepBy(steps);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!event->text().isEmpty() && event->text().at(0).isPrint()) Touch();
+    QDateTimeEdit::keyPressEvent(event);
+  }
+
+ private:
+  void Touch() { setProperty(kProposedDateProperty, QVariant()); }
+};
+
 class DateTimeBuilder : public BaseAttributeUiBuilder {
  public:
   using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
   const char* GetClassName() const override { return "DateTimeAttributeUiBuilder"; }
   const char* PropertiesClass() const override { return "QDateTimeEdit"; }
-  QWidget* CreateProperties(QWidget* owner) override { return new QDateTimeEdit(owner); }
+  QWidget* CreateProperties(QWidget* owner) override { return new DateTimeAttributeEdit(owner); }
   void ConfigureEditProperties(QWidget* editor) override {
     auto* edit = qobject_cast<QDateTimeEdit*>(editor);
     if (edit == nullptr) return;
@@ -181,8 +203,10 @@ class DateTimeBuilder : public BaseAttributeUiBuilder {
     edit->addAction(now);
     edit->setContextMenuPolicy(Qt::ActionsContextMenu);
     // A date the person changes, typed, picked or chosen, is no longer a mere proposal.
-    QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, edit,
-                     [edit] { edit->setProperty(kProposedDateProperty, QVariant()); });
+    const auto touch = [edit] { edit->setProperty(kProposedDateProperty, QVariant()); };
+    QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, edit, touch);
+    if (QCalendarWidget* calendar = edit->calendarWidget())
+      QObject::connect(calendar, &QCalendarWidget::clicked, edit, touch);
   }
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -235,6 +236,15 @@ TEST_F(AttributeUiBuilderTest, StandaloneEditorsHideButtonsAndTakeDatesAndFreeTe
     EXPECT_EQ(edit->date(), QDate::currentDate());
     EXPECT_TRUE(ReadAttributeEditorValue(edit).IsNull());
     editor->actions()[1]->trigger();
+    EXPECT_EQ(ReadAttributeEditorValue(edit).GetKind(), Variant::Kind::Date);
+    // The proposed day, picked from the calendar or typed again, is the person's choice too.
+    ASSERT_TRUE(WriteAttributeEditorValue(edit, Variant()));
+    Q_EMIT edit->calendarWidget()->clicked(QDate::currentDate());
+    EXPECT_EQ(ReadAttributeEditorValue(edit).GetKind(), Variant::Kind::Date);
+    ASSERT_TRUE(WriteAttributeEditorValue(edit, Variant()));
+    edit->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(edit, edit->sectionText(QDateTimeEdit::DaySection));
+    EXPECT_EQ(edit->date(), QDate::currentDate());
     EXPECT_EQ(ReadAttributeEditorValue(edit).GetKind(), Variant::Kind::Date);
   }
 
