@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -147,12 +149,37 @@ class CurrencyBuilder : public NumberBuilder {
   }
 };
 
+// Set on a date editor that was given no value: it holds the time it proposes (now, or today for
+// a date alone), so that typing edits a real date and the calendar opens on the current month,
+// and it reads back as no value until the person changes it.
+constexpr const char* kProposedDateProperty = "kestrinProposedDate";
+
+// Notes the person's own changes, also those that leave the date as it was: the proposed day
+// picked from the calendar or typed again.
+class DateTimeAttributeEdit final : public QDateTimeEdit {
+ public:
+  explicit DateTimeAttributeEdit(QWidget* parent) : QDateTimeEdit(parent) {}
+  void stepBy(int steps) override {
+    Touch();
+    QDateTimeEdit::stepBy(steps);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!event->text().isEmpty() && event->text().at(0).isPrint()) Touch();
+    QDateTimeEdit::keyPressEvent(event);
+  }
+
+ private:
+  void Touch() { setProperty(kProposedDateProperty, QVariant()); }
+};
+
 class DateTimeBuilder : public BaseAttributeUiBuilder {
  public:
   using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
   const char* GetClassName() const override { return "DateTimeAttributeUiBuilder"; }
   const char* PropertiesClass() const override { return "QDateTimeEdit"; }
-  QWidget* CreateProperties(QWidget* owner) override { return new QDateTimeEdit(owner); }
+  QWidget* CreateProperties(QWidget* owner) override { return new DateTimeAttributeEdit(owner); }
   void ConfigureEditProperties(QWidget* editor) override {
     auto* edit = qobject_cast<QDateTimeEdit*>(editor);
     if (edit == nullptr) return;
@@ -171,11 +198,18 @@ class DateTimeBuilder : public BaseAttributeUiBuilder {
     edit->addAction(clear);
     auto* now = new QAction(dateOnly ? QStringLiteral("Today") : QStringLiteral("Now"), edit);
     QObject::connect(now, &QAction::triggered, edit, [edit, dateOnly] {
+      // Chosen even when it equals the proposal, which then sends no change.
+      edit->setProperty(kProposedDateProperty, QVariant());
       edit->setDateTime(dateOnly ? QDateTime(QDate::currentDate(), QTime(0, 0))
                                  : QDateTime::currentDateTime());
     });
     edit->addAction(now);
     edit->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // A date the person changes, typed, picked or chosen, is no longer a mere proposal.
+    const auto touch = [edit] { edit->setProperty(kProposedDateProperty, QVariant()); };
+    QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, edit, touch);
+    if (QCalendarWidget* calendar = edit->calendarWidget())
+      QObject::connect(calendar, &QCalendarWidget::clicked, edit, touch);
   }
 
  protected:
@@ -759,7 +793,8 @@ Variant ReadAttributeEditorValue(QWidget* editor) {
     return Variant(data.toString());
   }
   if (auto* date = qobject_cast<QDateTimeEdit*>(editor)) {
-    if (date->dateTime() == date->minimumDateTime()) return Variant::Null();
+    if (date->dateTime() == date->minimumDateTime() || date->property(kProposedDateProperty).isValid())
+      return Variant::Null();
     return Variant(DateTime::FromQDateTime(date->dateTime()));
   }
   if (auto* number = qobject_cast<QDoubleSpinBox*>(editor)) return Variant(number->value());
@@ -799,8 +834,17 @@ bool WriteAttributeEditorValue(QWidget* editor, const Variant& value) {
       box->setCurrentIndex(index);
     }
   } else if (auto* date = qobject_cast<QDateTimeEdit*>(editor)) {
-    date->setDateTime(value.GetKind() == Variant::Kind::Date ? value.AsDate().ToQDateTime()
-                                                             : date->minimumDateTime());
+    if (value.GetKind() == Variant::Kind::Date) {
+      date->setDateTime(value.AsDate().ToQDateTime());
+      date->setProperty(kProposedDateProperty, QVariant());
+    } else {
+      const QDateTime now = QDateTime::currentDateTime();
+      const bool dateOnly = !(date->displayedSections() & QDateTimeEdit::HourSection);
+      const QDateTime proposed = dateOnly ? QDateTime(now.date(), QTime(0, 0))
+                                          : QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
+      date->setDateTime(proposed);
+      date->setProperty(kProposedDateProperty, proposed);
+    }
   } else if (auto* number = qobject_cast<QDoubleSpinBox*>(editor)) {
     number->setValue(value.GetKind() == Variant::Kind::Number ? value.AsNumber() : text.toDouble());
   } else if (auto* whole = qobject_cast<QSpinBox*>(editor)) {

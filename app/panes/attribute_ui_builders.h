@@ -119,6 +119,7 @@ class RatingEdit : public QSpinBox {
 // The value an editor the builders made holds, and the other way: check boxes as booleans, list
 // editors by their items' values (a blank item as the null value, check boxes' items as
 // booleans), multi-select lists in the length-prefixed form, the minimum date as no value.
+// A date editor given no value proposes the current time and reads as no value until changed.
 Variant ReadAttributeEditorValue(QWidget* editor);
 // False for a widget the builders do not make. In-place editors marked with this property keep
 // the value their factory wrote: the tree list then leaves them alone.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -230,6 +231,25 @@ TEST_F(AttributeUiBuilderTest, StandaloneEditorsHideButtonsAndTakeDatesAndFreeTe
   EXPECT_FALSE(dateEdit->displayedSections() & QDateTimeEdit::HourSection);
   dateOnly->actions()[0]->trigger();
   EXPECT_EQ(dateEdit->dateTime(), dateEdit->minimumDateTime()) << "Clear gives no value";
+  // No value proposes today (a date and time editor: now) and stays no value until changed;
+  // Now and Today are a change.
+  for (QWidget* editor : {onNotes.get(), dateOnly.get()}) {
+    auto* edit = qobject_cast<QDateTimeEdit*>(editor);
+    ASSERT_TRUE(WriteAttributeEditorValue(edit, Variant()));
+    EXPECT_EQ(edit->date(), QDate::currentDate());
+    EXPECT_TRUE(ReadAttributeEditorValue(edit).IsNull());
+    editor->actions()[1]->trigger();
+    EXPECT_EQ(ReadAttributeEditorValue(edit).GetKind(), Variant::Kind::Date);
+    // The proposed day, picked from the calendar or typed again, is the person's choice too.
+    ASSERT_TRUE(WriteAttributeEditorValue(edit, Variant()));
+    Q_EMIT edit->calendarWidget()->clicked(QDate::currentDate());
+    EXPECT_EQ(ReadAttributeEditorValue(edit).GetKind(), Variant::Kind::Date);
+    ASSERT_TRUE(WriteAttributeEditorValue(edit, Variant()));
+    edit->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(edit, edit->sectionText(QDateTimeEdit::DaySection));
+    EXPECT_EQ(edit->date(), QDate::currentDate());
+    EXPECT_EQ(ReadAttributeEditorValue(edit).GetKind(), Variant::Kind::Date);
+  }
 
   KestrinCore::Attribute* single = AddAttribute(AttributeType::SingleSelectList, QStringLiteral("S"));
   AsSingleSelectAttribute(single)->GetValues().Add(ToCoreString(QStringLiteral("one")).release());

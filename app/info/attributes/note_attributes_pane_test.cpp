@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include "info/attributes/note_attributes_pane_view_impl.h"
 #include "panes/attribute_ui_builders.h"
 #include "panes/inplace_tag_completion.h"
+#include "platform/date_time.h"
 #include "platform/test_application.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
@@ -647,6 +649,40 @@ TEST_F(AttributesPaneGridTest, AListValueShowsItsItemsTextAndImage) {
   ASSERT_FALSE(listener_->edits.isEmpty());
   EXPECT_TRUE(listener_->edits.last().endsWith(QStringLiteral("=2")));
   EXPECT_EQ(grid_->GetDisplayText(node), GetColorCaption(2));
+}
+
+TEST_F(AttributesPaneGridTest, AnEmptyDateStartsNowAndStoresOnlyWhatThePersonChanges) {
+  const AutoUuid when = AddAttribute(KestrinCore::AttributeType::DateTime, QStringLiteral("When"), QStringLiteral("Mine"));
+  grid_->AddRow(Row(when, QStringLiteral("When")), Variant());
+  grid_->FocusAttribute(when.Get());
+  grid_->ShowEdit();
+  auto* edit = qobject_cast<QDateTimeEdit*>(grid_->GetGrid()->GetEditor());
+  ASSERT_NE(edit, nullptr);
+  // Typing edits the current date, not the no-value minimum of year 100.
+  EXPECT_EQ(edit->date(), QDate::currentDate());
+  grid_->HideEdit();
+  EXPECT_TRUE(listener_->edits.isEmpty()) << "an untouched proposal stores nothing";
+
+  grid_->ShowEdit();
+  edit = qobject_cast<QDateTimeEdit*>(grid_->GetGrid()->GetEditor());
+  ASSERT_NE(edit, nullptr);
+  edit->setCurrentSection(QDateTimeEdit::DaySection);
+  QTest::keyClick(edit, Qt::Key_Down);
+  const QDateTime typed = edit->dateTime();
+  EXPECT_EQ(typed.date(), QDate::currentDate().addDays(-1));
+  QTest::keyClick(edit, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_FALSE(grid_->IsEditing());
+  ASSERT_EQ(listener_->edits.size(), 1);
+  EXPECT_TRUE(listener_->edits.last().endsWith(u'=' + Variant(DateTime::FromQDateTime(typed)).ToText()))
+      << listener_->edits.last().toStdString();
+
+  // A stored date comes back as itself.
+  grid_->ShowEdit();
+  edit = qobject_cast<QDateTimeEdit*>(grid_->GetGrid()->GetEditor());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->dateTime(), typed);
+  grid_->CancelEdit();
 }
 
 TEST_F(AttributesPaneGridTest, TagsCompleteAtTheCaretAndEnterGoesToAnOpenList) {
