@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""Benchmark of the real program at rest: the CPU its main process uses over 10 s with a notebook
-open and a note shown (goal < 0.5 % of a core), and its resident memory, empty and with the
-notebook. Not a test: it prints figures.
+"""Benchmark of the real program: the CPU its main process uses at rest over 10 s with a notebook
+open and a note shown (goal < 0.5 % of a core), its resident memory, empty and with the
+notebook, and whether the main window's X window is still the one first shown once the note
+editor's browser view is there (a window made anew shows black meanwhile). Not a test: it
+prints figures.
 
-    /usr/bin/python3 tests/journeys/idle_bench.py --program build/app/kestrin --output /tmp/idle
+    /usr/bin/python3 tests/journeys/program_bench.py --program build/app/kestrin --output /tmp/bench
 """
 
 import os
@@ -48,10 +50,26 @@ def children_rss_mb(pid):
     return total
 
 
+def largest_mappings(pid, count=8):
+    """The files (or anonymous memory) holding most of the resident set, in MB."""
+    sizes = {}
+    name = "[anonymous]"
+    with open(f"/proc/{pid}/smaps") as smaps:
+        for line in smaps:
+            fields = line.split()
+            if not fields[0].endswith(":"):
+                name = os.path.basename(fields[5]) if len(fields) > 5 else "[anonymous]"
+            elif fields[0] == "Rss:":
+                sizes[name] = sizes.get(name, 0) + int(fields[1]) / 1024
+    ranked = sorted(sizes.items(), key=lambda item: -item[1])[:count]
+    return ", ".join(f"{name} {size:.0f}" for name, size in ranked)
+
+
 def print_memory(label, pid):
     figures = memory_mb(pid)
     parts = ", ".join(f"{key} {value:.0f} MB" for key, value in figures.items())
     print(f"memory {label}: {parts}; child processes RSS {children_rss_mb(pid):.0f} MB", flush=True)
+    print(f"  largest parts (MB): {largest_mappings(pid)}", flush=True)
 
 
 def idle_cpu(pid):
@@ -66,6 +84,7 @@ def bench(d, args):
     d.past_first_start()
     d.start_kestrin()
     d.main_window()
+    first_window = d.x_window("Kestrin")
     time.sleep(SETTLE_SECONDS)
     pid = d.kestrin.pid
     print_memory("empty program", pid)
@@ -74,6 +93,10 @@ def bench(d, args):
     d.new_notebook("Journal")
     d.open_note()
     d.editor()
+    shown_window = d.x_window("Section 1 - Kestrin")
+    print(f"main window's X window: {first_window} at start, {shown_window} with the note editor"
+          f" ({'the same' if first_window == shown_window else 'made anew'})", flush=True)
+    d.screenshot("note-shown")
     time.sleep(SETTLE_SECONDS)
     print_memory("notebook open", pid)
     print(f"idle CPU with a notebook open: {idle_cpu(pid):.2f} % of a core over {MEASURE_SECONDS} s"
