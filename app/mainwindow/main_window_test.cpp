@@ -4,10 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -206,6 +208,22 @@ TEST_F(MainWindowTest, TheBarsFollowWhatMayChangeAStateOnceForABurstAndRestOther
   EXPECT_TRUE(updater.IsUpdatePending());
   EndAppUpdate();
   settle();
+  EXPECT_TRUE(editCopy->isEnabled());
+
+  // An update inside a dialog's loop comes before the rest of its command: once the dialog's
+  // loop is left, the states are asked again.
+  QEventLoop program;
+  QTimer::singleShot(0, &program, [&] {
+    copy->enabled = false;
+    InvalidateActionStates();
+    QEventLoop dialog;
+    QTimer::singleShot(3 * kActionUpdateIntervalMs, &dialog, &QEventLoop::quit);
+    dialog.exec();
+    EXPECT_FALSE(editCopy->isEnabled());
+    copy->enabled = true;
+    QTimer::singleShot(3 * kActionUpdateIntervalMs, &program, &QEventLoop::quit);
+  });
+  program.exec();
   EXPECT_TRUE(editCopy->isEnabled());
 }
 
