@@ -12,7 +12,10 @@ class TestCommand : public Command {
  public:
   explicit TestCommand(std::function<void(CommandArgs*)> body = {}) : body_(std::move(body)) {}
 
-  bool IsEnabled(CommandArgs*) override { return enabled; }
+  bool IsEnabled(CommandArgs*) override {
+    ++enabledAsks;
+    return enabled;
+  }
   bool IsVisible(CommandArgs*) override { return visible; }
   bool IsChecked(CommandArgs*) override { return checked; }
   QString GetCaption(CommandArgs*) override { return caption; }
@@ -32,6 +35,7 @@ class TestCommand : public Command {
   QImage image;
   int imageIndex = -1;
   int runs = 0;
+  int enabledAsks = 0;
   CommandArgs* lastArgs = nullptr;
 
  protected:

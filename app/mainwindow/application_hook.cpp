@@ -17,6 +17,7 @@
 #include "base/command_routing.h"
 #include "base/modal_level.h"
 #include "commands/main_core.h"
+#include "mainwindow/action_updater.h"
 #include "mainwindow/private_events.h"
 #include "settings/shortcut_manager.h"
 #include "settings/shortcut_texts.h"
@@ -88,11 +89,35 @@ ShortCut ShortcutOfKey(const QKeyEvent* key) {
                         modifiers & Qt::ControlModifier, modifiers & Qt::AltModifier);
 }
 
+// The program's private messages, its frames' and its editor's reports lie in this stretch of
+// Qt's user range.
+constexpr int kPrivateEventRange = 2200;
+
+// What a person does, the program's own messages and its deferred calls (queued slots, single-shot
+// timers of no delay, accessibility requests) are what change a command's state; timers and
+// paints at rest are not.
+bool MayChangeCommandStates(QEvent::Type type) {
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::MetaCall:
+      return true;
+    default:
+      return type >= QEvent::User && type < QEvent::User + kPrivateEventRange;
+  }
+}
+
 }  // namespace
 
 ApplicationEventHook::ApplicationEventHook(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 bool ApplicationEventHook::eventFilter(QObject* watched, QEvent* event) {
+  if (MayChangeCommandStates(event->type())) InvalidateActionStates();
   switch (event->type()) {
     case QEvent::Wheel:
       return OnWheel(watched, static_cast<QWheelEvent*>(event));

@@ -1,8 +1,9 @@
 // The one event filter on the application object: it sees every event of the process before its
 // receiver. It keeps the wheel from unfocused spin boxes and one-line edits, zooms the note
 // editor and web views with Ctrl+wheel, closes the active window's popups on a press elsewhere,
-// sends keys to an open notebooks popup, tells idle detection about user input and offers key
-// combinations to the program's shortcut manager. Every other event leaves after one switch.
+// sends keys to an open notebooks popup, tells idle detection about user input, offers key
+// combinations to the program's shortcut manager and tells the action updaters when command
+// states may have changed. Every other event leaves after one switch.
 // UI thread only.
 #pragma once
 

@@ -4,8 +4,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -18,6 +22,7 @@
 #include "commands/progress_indicators.h"
 #include "commands/window.h"
 #include "mainwindow/action_updater.h"
+#include "mainwindow/application_hook.h"
 #include "mainwindow/main_actions.h"
 #include "mainwindow/main_menus.h"
 #include "mainwindow/application_exit.h"
@@ -145,12 +150,81 @@ TEST_F(MainWindowTest, AnActionShownInSeveralPlacesHasOneState) {
 
   window->FindToolbar(QStringLiteral("Standard"))->show();
   window->show();
-  // Only the visible bars on the tick: the Standard toolbar carries EditCopy.
+  // Only the visible bars on an update: the Standard toolbar carries EditCopy.
   window->GetActionUpdater().UpdateVisibleBars();
   EXPECT_TRUE(editCopy->isEnabled());
   copy->enabled = false;
   Q_EMIT window->FindMenu(QStringLiteral("TreeEditorPopupMenu"))->aboutToShow();
   EXPECT_FALSE(editCopy->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheBarsFollowWhatMayChangeAStateOnceForABurstAndRestOtherwise) {
+  TMain* window = AddWindow();
+  TestCommand* copy = AddCommand("Common.Copy");
+  QAction* editCopy = window->FindAction(QStringLiteral("EditCopy"));
+  window->FindToolbar(QStringLiteral("Standard"))->show();
+  window->show();
+  ActionUpdater& updater = window->GetActionUpdater();
+  const auto settle = [&] {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !updater.IsUpdatePending(); }, 2000));
+  };
+  settle();
+  ASSERT_TRUE(editCopy->isEnabled());
+  int asked = copy->enabledAsks;
+  updater.UpdateVisibleBars();
+  const int perUpdate = copy->enabledAsks - asked;
+  ASSERT_GT(perUpdate, 0);
+  asked = copy->enabledAsks;
+
+  // At rest nothing asks, however long it lasts.
+  copy->enabled = false;
+  QTest::qWait(3 * kActionUpdateIntervalMs);
+  EXPECT_EQ(copy->enabledAsks, asked);
+  EXPECT_TRUE(editCopy->isEnabled());
+
+  // A burst of keys through the program's event hook: one update after it.
+  ApplicationEventHook hook({});
+  QWidget target;
+  for (int i = 0; i < 5; ++i) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    hook.eventFilter(&target, &press);
+  }
+  EXPECT_TRUE(updater.IsUpdatePending());
+  settle();
+  EXPECT_FALSE(editCopy->isEnabled());
+  EXPECT_EQ(copy->enabledAsks, asked + perUpdate);
+
+  // A paint is no reason to ask.
+  QEvent paint(QEvent::UpdateRequest);
+  hook.eventFilter(&target, &paint);
+  EXPECT_FALSE(updater.IsUpdatePending());
+
+  // During a bulk update the states are asked again until it ends, with no event to say so.
+  copy->enabled = true;
+  BeginAppUpdate();
+  InvalidateActionStates();
+  QTest::qWait(3 * kActionUpdateIntervalMs);
+  EXPECT_FALSE(editCopy->isEnabled());
+  EXPECT_TRUE(updater.IsUpdatePending());
+  EndAppUpdate();
+  settle();
+  EXPECT_TRUE(editCopy->isEnabled());
+
+  // An update inside a dialog's loop comes before the rest of its command: once the dialog's
+  // loop is left, the states are asked again.
+  QEventLoop program;
+  QTimer::singleShot(0, &program, [&] {
+    copy->enabled = false;
+    InvalidateActionStates();
+    QEventLoop dialog;
+    QTimer::singleShot(3 * kActionUpdateIntervalMs, &dialog, &QEventLoop::quit);
+    dialog.exec();
+    EXPECT_FALSE(editCopy->isEnabled());
+    copy->enabled = true;
+    QTimer::singleShot(3 * kActionUpdateIntervalMs, &program, &QEventLoop::quit);
+  });
+  program.exec();
+  EXPECT_TRUE(editCopy->isEnabled());
 }
 
 TEST_F(MainWindowTest, NothingIsEnabledWhileTheProgramUpdatesOrAnEditorOfItsOwnIsActive) {

@@ -1009,6 +1009,13 @@ TreeListView* TreeList::GetView() const {
   return nullptr;
 }
 
+TreeListView* TreeList::GetEditingView() const {
+  for (const auto& link : views_) {
+    if (link->view && link->view->IsEditing()) return link->view;
+  }
+  return nullptr;
+}
+
 TreeListView* TreeList::CreateView(QWidget* parent) {
   auto* view = new TreeListView(this, parent);
   auto link = std::make_unique<ViewLink>();

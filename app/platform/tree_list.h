@@ -380,6 +380,8 @@ class TreeList : public QAbstractItemModel {
   TreeListView* CreateView(QWidget* parent = nullptr);
   // The first live view, null without one.
   TreeListView* GetView() const;
+  // The view whose in-place editor is open, null when none is.
+  TreeListView* GetEditingView() const;
   // Makes the row the top row of every view; inside an update bracket once the bracket ends.
   void SetTopNode(TreeListNode* node);
 

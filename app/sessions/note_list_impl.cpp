@@ -529,14 +529,11 @@ void NoteListImpl::ApplyFilter(const QString& text) {
 }
 
 QWidget* NoteListImpl::FindEditor(QAbstractItemView** found) const {
-  QWidget* form = frame_->GetParentForm();
-  if (form == nullptr) return nullptr;
-  for (TreeListView* view : form->findChildren<TreeListView*>()) {
-    if (view->GetTreeList() != tree_ || !view->IsEditing()) continue;
-    *found = view;
-    return view->GetEditor();
-  }
-  return nullptr;
+  // The tree knows its views: no search of the form's widgets, which command states ask often.
+  TreeListView* view = tree_->GetEditingView();
+  if (view == nullptr) return nullptr;
+  *found = view;
+  return view->GetEditor();
 }
 
 bool NoteListImpl::IsEditing() {

@@ -3,6 +3,10 @@
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
 
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
 #include "sql/format_sql.h"
 #include "storage/select_statement.h"
 
@@ -18,14 +22,37 @@ TreeItemEnumeratorImpl::TreeItemEnumeratorImpl(Poco::Data::Session& session, con
 TreeItemEnumeratorImpl::~TreeItemEnumeratorImpl() = default;
 
 void TreeItemEnumeratorImpl::Query() {
-  // The walk starts at the section's top level or at the branch root instead of reading the
-  // stored tree view, which builds the tree of every section before any filter applies: one
-  // branch of a large notebook would cost the whole notebook.
   const std::string section = sectionId_.ToStdString();
-  std::string start = FormatSql(
-      "SELECT id, 0, substr('..........'||position, -10, 10) FROM {note} "
-      "WHERE parent_id IS NULL AND section_id = '%s'",
-      section);
+  // One flat scan of the section, put in tree order here: a recursive query that builds a path
+  // text for every note and sorts by it costs more than the scan and this ordering together.
+  const std::unique_ptr<Poco::Data::RecordSet> scan = ExecuteSelectStatement(
+      session_,
+      FormatSql("SELECT id, parent_id, position FROM {note} WHERE section_id = '%s';", section));
+  const std::size_t count = scan->rowCount();
+  std::vector<std::string> ids(count);
+  std::vector<uint64_t> positions(count);
+  std::unordered_map<std::string, std::vector<std::size_t>> children;
+  std::vector<std::size_t> tops;
+  for (std::size_t row = 0; row < count; ++row) {
+    ids[row] = scan->value(0, row).convert<std::string>();
+    const Poco::Dynamic::Var& position = scan->value(2, row);
+    positions[row] = position.isEmpty() ? 0 : position.convert<uint64_t>();
+    const Poco::Dynamic::Var& parent = scan->value(1, row);
+    if (parent.isEmpty()) {
+      tops.push_back(row);
+    } else {
+      children[parent.convert<std::string>()].push_back(row);
+    }
+  }
+  const auto byPosition = [&positions](std::size_t a, std::size_t b) {
+    return positions[a] < positions[b];
+  };
+
+  std::vector<std::pair<std::size_t, int32_t>> pending;
+  const auto pushSorted = [&](std::vector<std::size_t>& rows, int32_t depth) {
+    std::stable_sort(rows.begin(), rows.end(), byPosition);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) pending.emplace_back(*row, depth);
+  };
   if (!branchRootId_.IsNull()) {
     const std::string root = branchRootId_.ToStdString();
     Poco::Nullable<std::string> rootSection;
@@ -40,39 +67,50 @@ void TreeItemEnumeratorImpl::Query() {
           "WHERE n.id = up.parent_id AND up.steps < 100000) SELECT MAX(steps) FROM up",
           root),
           into(depth), now;
-      start = FormatSql(
-          "SELECT id, %d, substr('..........'||position, -10, 10) FROM {note} "
-          "WHERE id = '%s' AND section_id = '%s'",
-          depth.isNull() ? 0 : depth.value(), root, section);
+      tops.clear();
+      // A root of another section is not in the scan: nothing is walked.
+      for (std::size_t row = 0; row < count; ++row)
+        if (ids[row] == root) tops.push_back(row);
+      for (std::size_t row : tops) pending.emplace_back(row, depth.isNull() ? 0 : depth.value());
+      tops.clear();
     }
   }
-  rows_ = ExecuteSelectStatement(
-      session_,
-      FormatSql("WITH RECURSIVE walk(id, depth, path) AS (%s UNION ALL SELECT n.id, walk.depth + 1, "
-                "walk.path || substr('..........'||n.position, -10, 10) FROM {note} n, walk "
-                "WHERE n.parent_id = walk.id AND n.section_id = '%s') "
-                "SELECT id, depth FROM walk ORDER BY path;",
-                start, section));
+  pushSorted(tops, 0);
+
+  order_.clear();
+  order_.reserve(count);
+  // A damaged parent cycle is walked once.
+  std::vector<bool> walked(count, false);
+  while (!pending.empty()) {
+    const auto [row, depth] = pending.back();
+    pending.pop_back();
+    if (walked[row]) continue;
+    walked[row] = true;
+    order_.emplace_back(ids[row], depth);
+    if (auto found = children.find(ids[row]); found != children.end())
+      pushSorted(found->second, depth + 1);
+  }
   row_ = 0;
+  queried_ = true;
 }
 
 void TreeItemEnumeratorImpl::ReadRow() {
-  const PocoUuid id(rows_->value("id", row_).convert<std::string>());
-  const auto depth = rows_->value("depth", row_).convert<int32_t>();
+  const auto& [id, depth] = order_[row_];
+  const PocoUuid uuid(id);
   if (current_) {
-    current_->Set(id, depth);
+    current_->Set(uuid, depth);
   } else {
-    current_ = std::make_unique<TreeItemImpl>(id, depth);
+    current_ = std::make_unique<TreeItemImpl>(uuid, depth);
   }
 }
 
 bool TreeItemEnumeratorImpl::MoveNext() {
-  if (!rows_) {
+  if (!queried_) {
     Query();
-  } else if (row_ < rows_->rowCount()) {
+  } else if (row_ < order_.size()) {
     ++row_;
   }
-  if (row_ >= rows_->rowCount()) return false;
+  if (row_ >= order_.size()) return false;
   ReadRow();
   return true;
 }

@@ -1,17 +1,20 @@
 // The notes of a section, or of one branch, in the order the note tree shows them: depth first,
-// each parent before its children, siblings by position. The walk reads the view {tree}, whose
-// path column is made of ten-character position pieces, so ordering by path is tree order and a
-// branch is the set of paths that begin with its root's path.
+// each parent before its children, siblings by position. One scan reads the section's notes with
+// their parents and positions; the order is made from them here. Notes whose parent is not in
+// the section are not reached.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "api/collections.h"
 #include "api/tree_item.h"
 #include "base/poco_uuid.h"
 
 namespace Poco::Data {
-class RecordSet;
 class Session;
 }  // namespace Poco::Data
 
@@ -52,7 +55,9 @@ class TreeItemEnumeratorImpl : public Enumerator<const TreeItem*> {
   Poco::Data::Session& session_;
   PocoUuid sectionId_;
   PocoUuid branchRootId_;
-  std::unique_ptr<Poco::Data::RecordSet> rows_;
+  // Note ids and depths in tree order, made at the first MoveNext.
+  std::vector<std::pair<std::string, int32_t>> order_;
+  bool queried_ = false;
   std::size_t row_ = 0;
   std::unique_ptr<TreeItemImpl> current_;
 };

@@ -1,6 +1,6 @@
 // Prints what one state refresh of all of a main window's actions costs: the window is built
 // offscreen, one command of every identifier answers from the application bucket, and the
-// refresh that the 50 ms tick runs is repeated and timed.
+// update of the visible bars that follows a keystroke or a focus change is repeated and timed.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   const QList<QAction*> actions = window->GetActionList();
   Kestrin::ActionUpdater& updater = window->GetActionUpdater();
   updater.Stop();
-  // The first refresh sets every caption; later ones find nothing changed, as most ticks do.
+  // The first refresh sets every caption; later ones find nothing changed, as most updates do.
   updater.UpdateActions(actions);
 
   constexpr int kRounds = 200;
@@ -42,12 +42,12 @@ int main(int argc, char** argv) {
   const double allMs = timer.nsecsElapsed() / 1e6 / kRounds;
   timer.restart();
   for (int i = 0; i < kRounds; ++i) updater.UpdateVisibleBars();
-  const double tickMs = timer.nsecsElapsed() / 1e6 / kRounds;
+  const double barsMs = timer.nsecsElapsed() / 1e6 / kRounds;
 
   std::printf("actions: %lld\n", static_cast<long long>(actions.size()));
   std::printf("refresh of all actions: %.3f ms (target under 5 ms)\n", allMs);
-  std::printf("one tick (visible toolbars and status bar buttons): %.3f ms of a %d ms period\n",
-              tickMs, Kestrin::kActionUpdateIntervalMs);
+  std::printf("one update after an input (visible toolbars and status bar buttons): %.3f ms\n",
+              barsMs);
 
   collection.Remove(window);
   delete window;
