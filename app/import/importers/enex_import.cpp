@@ -13,6 +13,7 @@
 #include "bridge/core_objects.h"
 #include "bridge/core_strings.h"
 #include "bridge/html_titles.h"
+#include "import/convert/html_utils.h"
 #include "import/convert/markup_parsing.h"
 #include "import/convert/text_importer.h"
 #include "import/files/file_info.h"
@@ -331,7 +332,17 @@ void EnexTransactedImport::ImportContent(const tinyxml2::XMLElement& content,
                                          const NameNoteIdMap& resolved) {
   const std::string text = TrimTrailingSpaces(ElementText(&content));
   const auto first = NewDocument();
-  if (first->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) first->Clear();
+  if (first->Parse(text.data(), text.size()) == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED) {
+    // Deeper than the XML reader goes: the bounded HTML cleaner keeps the words.
+    const QByteArray bounded = "<en-note>" +
+                               CleanHtmlUtf8(QByteArray::fromStdString(text), CleanHtmlPart::Body) +
+                               "</en-note>";
+    if (first->Parse(bounded.constData(), static_cast<size_t>(bounded.size())) !=
+        tinyxml2::XML_SUCCESS)
+      first->Clear();
+  } else if (first->ErrorID() != tinyxml2::XML_SUCCESS) {
+    first->Clear();
+  }
   ConvertEnexTodos(first->FirstChildElement(), *first);
   const std::string todos = Print(*first);
 

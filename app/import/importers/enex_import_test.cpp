@@ -243,6 +243,22 @@ TEST_F(EnexImportTest, EncryptedPartsGoAndTheReportNamesTheirNotes) {
   EXPECT_EQ(import.encrypted, QStringList{QStringLiteral("Secret")});
 }
 
+// A note nested deeper than the XML reader goes still arrives with its words, through the
+// bounded HTML road.
+TEST_F(EnexImportTest, ANoteNestedTooDeepForTheXmlReaderKeepsItsText) {
+  QByteArray deep;
+  for (int level = 0; level < 5000; ++level) deep += "<div>";
+  deep += "bottom words";
+  for (int level = 0; level < 5000; ++level) deep += "</div>";
+  RecordingEnexImport import(*frame_, Write(Export(Note("Deep", "<div>top words</div>" + deep))));
+  ASSERT_EQ(import.Run(), ImportResult::kCommitted);
+  const QString content = Content(QStringLiteral("Deep"));
+  EXPECT_TRUE(content.contains(QStringLiteral("top words")) &&
+              content.contains(QStringLiteral("bottom words")))
+      << content.left(300).toStdString();
+  EXPECT_TRUE(import.failures.empty());
+}
+
 TEST_F(EnexImportTest, HelperRules) {
   EXPECT_EQ(TrimTrailingSpaces("a \t  "), "a \t");
   EXPECT_EQ(TrimTrailingSpaces("   "), "");
