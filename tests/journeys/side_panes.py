@@ -27,6 +27,10 @@ def check_widths(d, label):
           f"the Attributes pane {attributes.extents()} is wide enough ({label})")
     x, _, w, _ = search.extents()
     check(x + w <= d.size[0], f"the search pane {search.extents()} is on the screen ({label})")
+    # Its rightmost button keeps off the pane's edge, where the window's frame would cut it.
+    grouping = d.find(None, "By Section", within=search)
+    gx, _, gw, _ = grouping.extents()
+    check(gx + gw < x + w, f"the By Section button {grouping.extents()} lies inside its pane ({label})")
     values = d.find("table column header", "Value", within=attributes, showing=False)
     check(values is not None, "the Attributes pane has its Value column")
 
