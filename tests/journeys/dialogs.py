@@ -79,9 +79,13 @@ def check_notebook_properties(d, dialog):
           f"the location {shown!r} shows its start and its last folder")
 
 
-def look_at(d, path):
+def look_at(d, path, keys=None):
+    """The dialog of a menu path, or of keys pressed where the focus is (path then names it)."""
     main = d.main_window()
-    d.menu(*path)
+    if keys:
+        d.key(keys)
+    else:
+        d.menu(*path)
     dialog = opened_window(d, main)
     title = dialog.name or path[-1]
     name = re.sub(r"[^a-z0-9]+", "-", " ".join(path).lower()).strip("-")
@@ -108,6 +112,9 @@ def journey(d, args):
         if path[0] in ("Insert", "Format", "Table"):
             d.click(d.editor())
         look_at(d, path)
+    # Find from the note as a person opens it, by its key.
+    d.click(d.editor())
+    look_at(d, ("Note Editor", "Find by key"), keys="ctrl+f")
     d.exit_program()
 
 
