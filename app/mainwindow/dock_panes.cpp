@@ -81,7 +81,7 @@ void MainWindowDockPanes::Watch(WindowPane pane, QWidget* control, DIP defaultWi
 bool MainWindowDockPanes::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &form_) {
     // The docks shown with the form were laid out while it was hidden, which records nothing.
-    if (event->type() == QEvent::Show) OpenBesideNeighbours(nullptr, scale_ ? scale_() : 1.0);
+    if (event->type() == QEvent::Show) OpenWithForm(scale_ ? scale_() : 1.0);
     return false;
   }
   const auto found = panes_.find(watched);
@@ -106,6 +106,26 @@ bool MainWindowDockPanes::eventFilter(QObject* watched, QEvent* event) {
     OpenBesideNeighbours(static_cast<QDockWidget*>(control), scale);
   if (event->type() == QEvent::Hide && form_.isVisible()) GiveBackNeighbours(control);
   return false;
+}
+
+void MainWindowDockPanes::OpenWithForm(double scale) {
+  OpenBesideNeighbours(nullptr, scale);
+  // The form's first layout pass at its real size puts back the bars' stored state, docks and
+  // their widths included, after this; the widths given here win again once it is over.
+  std::vector<std::pair<QPointer<QDockWidget>, int>> given;
+  for (const auto& [dock, width] : wanted_)
+    given.emplace_back(qobject_cast<QDockWidget*>(dock), width);
+  if (given.empty()) return;
+  QTimer::singleShot(0, this, [this, given] {
+    QList<QDockWidget*> docks;
+    QList<int> widths;
+    for (const auto& [dock, width] : given) {
+      if (dock.isNull() || dock->isHidden()) continue;
+      docks << dock.data();
+      widths << width;
+    }
+    if (!docks.isEmpty()) form_.resizeDocks(docks, widths, Qt::Horizontal);
+  });
 }
 
 void MainWindowDockPanes::GiveBackNeighbours(QObject* closing) {

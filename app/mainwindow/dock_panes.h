@@ -53,6 +53,8 @@ class MainWindowDockPanes final : public QObject {
   // The shown right-hand docks at their widths before the layout squeezed them for the opening
   // dock, which gets its opening width; null when the form shows: all at their opening widths.
   void OpenBesideNeighbours(QDockWidget* dock, double scale);
+  // The docks shown with the form at their opening widths, again after its first layout pass.
+  void OpenWithForm(double scale);
   // The neighbours of a dock that closes get back the widths they had before it opened, which
   // the layout may have squeezed to make room for it.
   void GiveBackNeighbours(QObject* closing);

@@ -70,6 +70,11 @@ def journey(d, args):
     d.start_kestrin()
     d.window("Section 1 - Kestrin", timeout=60, contains=True)
     check_widths(d, "after a restart")
+    if d.size[0] >= ROOMY_SCREEN_WIDTH:
+        # Neither the other panes opening beside it nor the window's stored layout narrowed it.
+        _, attributes = panes(d)
+        check(attributes.extents()[2] >= ATTRIBUTES_DEFAULT,
+              f"the Attributes pane {attributes.extents()} comes back at its opening width")
     d.screenshot("panes-after-restart")
     d.exit_program()
 
