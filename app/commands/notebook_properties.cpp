@@ -132,7 +132,7 @@ void ShowNotebookProperties(ViewFrameCore* frame, int page) {
   TPropertiesDialog dialog(session->GetName(), frame->GetParentForm());
   if (!editable) dialog.SetReadOnly();
   dialog.Stats = CountNotebook(manager, file);
-  dialog.FileLocationEdit->setText(folder);
+  dialog.FileLocationEdit->SetPath(folder);
   dialog.FileSizeEdit->setText(FormatFileSize(static_cast<double>(file.size()), 0, 0));
   if (file.birthTime().isValid()) dialog.CreatedEdit->setText(DateTimeText(file.birthTime()));
   if (file.lastModified().isValid()) dialog.ModifiedEdit->setText(DateTimeText(file.lastModified()));

@@ -1,6 +1,7 @@
 #include "commands/notebook_properties.h"
 
 #include <QFile>
+#include <QStyleOptionComboBox>
 
 #include "api/note.h"
 #include "api/note_repository.h"
@@ -13,6 +14,7 @@
 #include "commands/properties_dialogs.h"
 #include "commands/rename_dialogs.h"
 #include "sessions/core_lookups.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 namespace {
@@ -80,6 +82,74 @@ TEST_F(PropertiesDialogTest, AReadOnlyNotebookFormOnlyCloses) {
   EXPECT_TRUE(dialog.RevisionCountEdit->isReadOnly());
   dialog.CancelButton->click();
   EXPECT_EQ(dialog.result(), kModalCancel);
+}
+
+// What the closed box shows of its chosen item's text, in pixels: its edit field less the picture.
+int ShownTextRoom(QComboBox* combo) {
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.rect = combo->rect();
+  option.currentIcon = combo->itemIcon(combo->currentIndex());
+  option.iconSize = combo->iconSize();
+  const QRect field =
+      combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+  return field.width() - (option.currentIcon.isNull() ? 0 : combo->iconSize().width());
+}
+
+// The forms give their lists pictures as they show; the lists open wide enough for both.
+TEST_F(PropertiesDialogTest, TheTemplateListShowsItsTextBesideItsPicture) {
+  ImageList pictures(QStringLiteral("Templates"), QSize(16, 16), ImageList::Kind::Transparent);
+  QPixmap picture(16, 16);
+  picture.fill(Qt::red);
+  pictures.Add(picture);
+  const QString caption = QStringLiteral("App default (Note with a longer title)");
+  const auto fill = [&](QComboBox* combo) {
+    combo->addItem(caption);
+    combo->setItemData(0, 0, kImageComboImageRole);
+  };
+  const auto fits = [&](QComboBox* combo) {
+    EXPECT_FALSE(combo->itemIcon(0).isNull());
+    EXPECT_GE(ShownTextRoom(combo), combo->fontMetrics().horizontalAdvance(caption))
+        << combo->width();
+  };
+  {
+    TPropertiesDialog dialog(QStringLiteral("Work"));
+    dialog.Stats.SetValue(NotebookStat::Sections, 1);
+    dialog.Stats.SetValue(NotebookStat::Notes, 1);
+    dialog.TemplateImages = &pictures;
+    fill(dialog.DefaultTemplateEdit);
+    dialog.show();
+    QCoreApplication::sendPostedEvents();
+    fits(dialog.DefaultTemplateEdit);
+  }
+  {
+    TSectionPropertiesDialog dialog;
+    dialog.TemplateImages = &pictures;
+    fill(dialog.DefaultTemplateEdit);
+    dialog.show();
+    QCoreApplication::sendPostedEvents();
+    fits(dialog.DefaultTemplateEdit);
+  }
+}
+
+TEST_F(PropertiesDialogTest, ALongLocationIsShortenedInItsMiddle) {
+  const QString folder = QStringLiteral("/home/somebody/") +
+                         QStringLiteral("a-folder-with-a-long-name/").repeated(6) +
+                         QStringLiteral("Kestrin Notebooks");
+  TPropertiesDialog dialog(QStringLiteral("Work"));
+  dialog.Stats.SetValue(NotebookStat::Sections, 1);
+  dialog.Stats.SetValue(NotebookStat::Notes, 1);
+  dialog.FileLocationEdit->SetPath(folder);
+  dialog.show();
+  QCoreApplication::sendPostedEvents();
+  const QString shown = dialog.FileLocationEdit->text();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("/home/"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("Kestrin Notebooks"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_LE(dialog.FileLocationEdit->fontMetrics().horizontalAdvance(shown),
+            dialog.FileLocationEdit->contentsRect().width());
+  EXPECT_EQ(dialog.FileLocationEdit->GetPath(), folder);
+  EXPECT_EQ(dialog.FileLocationEdit->toolTip(), folder);
 }
 
 TEST_F(PropertiesDialogTest, TheSectionFormRenamesEvenForLetterCase) {
@@ -166,7 +236,7 @@ TEST_F(NotebookPropertiesTest, AColourChangeIsOneUndoStepAndTheRenameCommandStil
   script_.Then<TPropertiesDialog>([&](TPropertiesDialog& dialog) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Notebook Properties"));
     EXPECT_EQ(dialog.FileNameEdit->text(), QStringLiteral("Plans"));
-    EXPECT_EQ(dialog.FileLocationEdit->text(), folder_.path());
+    EXPECT_EQ(dialog.FileLocationEdit->GetPath(), folder_.path());
     EXPECT_EQ(dialog.SectionCountLabel->text(), QStringLiteral("1"));
     EXPECT_NE(dialog.CreatedEdit->text(), QStringLiteral("(unknown)"));
     EXPECT_NE(dialog.ModifiedEdit->text(), QStringLiteral("(unknown)"));

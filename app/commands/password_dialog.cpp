@@ -8,7 +8,7 @@
 namespace Kestrin {
 
 TGetPasswordDialog::TGetPasswordDialog(QWidget* owner, const QString& notebookFile)
-    : ModalDialog(owner), notebookFile_(notebookFile) {
+    : ModalDialog(owner) {
   setObjectName(QStringLiteral("NotebookPassword"));
   setWindowTitle(tr("Notebook Password"));
   SetHelpKeyword(QStringLiteral("password-dialog"));
@@ -20,9 +20,8 @@ TGetPasswordDialog::TGetPasswordDialog(QWidget* owner, const QString& notebookFi
   auto* picture = new QLabel(top);
   picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
   PasswordProtectedMessage = new QLabel(tr("Opening protected notebook:"), top);
-  PasswordFileLabel = new QLabel(top);
-  PasswordFileLabel->setMinimumWidth(1);
-  PasswordFileLabel->setToolTip(notebookFile_);
+  PasswordFileLabel = new ElidedPathLabel(top);
+  PasswordFileLabel->SetPath(notebookFile);
   PasswordLabel = new QLabel(tr("Enter &Password:"), this);
   PasswordEdit = new QLineEdit(this);
   PasswordEdit->setEchoMode(QLineEdit::Password);
@@ -72,23 +71,11 @@ QString TGetPasswordDialog::TakePassword() {
 
 void TGetPasswordDialog::showEvent(QShowEvent* event) {
   BaseDialog::showEvent(event);
-  ShowElidedPath();
   PasswordEdit->selectAll();
   PasswordEdit->setFocus();
   // A compositor may refuse this; the dialog works without it.
   raise();
   activateWindow();
-}
-
-void TGetPasswordDialog::resizeEvent(QResizeEvent* event) {
-  BaseDialog::resizeEvent(event);
-  ShowElidedPath();
-}
-
-void TGetPasswordDialog::ShowElidedPath() {
-  const QFontMetrics metrics(PasswordFileLabel->font());
-  PasswordFileLabel->setText(
-      metrics.elidedText(notebookFile_, Qt::ElideMiddle, PasswordFileLabel->width()));
 }
 
 }  // namespace Kestrin

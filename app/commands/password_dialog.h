@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "commands/modal_dialog.h"
+#include "widgets/elided_path_label.h"
 
 namespace Kestrin {
 
@@ -20,7 +21,7 @@ class TGetPasswordDialog : public ModalDialog {
   QString TakePassword();
 
   QLabel* PasswordProtectedMessage;
-  QLabel* PasswordFileLabel;
+  ElidedPathLabel* PasswordFileLabel;
   QLabel* PasswordLabel;
   QLineEdit* PasswordEdit;
   QPushButton* OkButton;
@@ -28,12 +29,6 @@ class TGetPasswordDialog : public ModalDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  void ShowElidedPath();
-
-  QString notebookFile_;
 };
 
 }  // namespace Kestrin

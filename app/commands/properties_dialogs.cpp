@@ -83,7 +83,7 @@ TPropertiesDialog::TPropertiesDialog(const QString& fileName, QWidget* owner)
   WarningLabel->setWordWrap(true);
   WarningImage->hide();
   WarningLabel->hide();
-  FileLocationEdit = NewInfoEdit(page);
+  FileLocationEdit = new ElidedPathLabel(page);
   CreatedEdit = NewInfoEdit(page);
   ModifiedEdit = NewInfoEdit(page);
   FileSizeEdit = NewInfoEdit(page);
@@ -173,13 +173,16 @@ void TPropertiesDialog::SetDefaultTemplate(const KestrinCore::Uuid& id) {
   SelectTemplate(DefaultTemplateEdit, id);
 }
 
-void TPropertiesDialog::showEvent(QShowEvent* event) {
-  SectionCountLabel->setText(QString::number(Stats.GetValue(NotebookStat::Sections)));
-  NoteCountLabel->setText(QString::number(Stats.GetValue(NotebookStat::Notes)));
-  ApplyImages(NotebookColorCodeEdit, ColorCodeImages);
-  ApplyImages(DefaultTemplateEdit, TemplateImages);
-  UpdateFileIcon();
-  ModalDialog::showEvent(event);
+void TPropertiesDialog::setVisible(bool visible) {
+  // The pictures count in the lists' widths, which the layout measures before the form shows.
+  if (visible && !isVisible()) {
+    SectionCountLabel->setText(QString::number(Stats.GetValue(NotebookStat::Sections)));
+    NoteCountLabel->setText(QString::number(Stats.GetValue(NotebookStat::Notes)));
+    ApplyImages(NotebookColorCodeEdit, ColorCodeImages);
+    ApplyImages(DefaultTemplateEdit, TemplateImages);
+    UpdateFileIcon();
+  }
+  ModalDialog::setVisible(visible);
 }
 
 // Letter case alone makes another file here, so it warns as well.
@@ -273,12 +276,15 @@ void TSectionPropertiesDialog::SetDefaultTemplate(const KestrinCore::Uuid& id) {
   SelectTemplate(DefaultTemplateEdit, id);
 }
 
-void TSectionPropertiesDialog::showEvent(QShowEvent* event) {
-  shownName_ = SectionNameEdit->text();
-  ApplyImages(ColorCodeEdit, ColorCodeImages);
-  ApplyImages(DefaultTemplateEdit, TemplateImages);
-  UpdateSectionIcon();
-  ModalDialog::showEvent(event);
+void TSectionPropertiesDialog::setVisible(bool visible) {
+  // As in the notebook's form: the pictures before the layout measures the lists.
+  if (visible && !isVisible()) {
+    shownName_ = SectionNameEdit->text();
+    ApplyImages(ColorCodeEdit, ColorCodeImages);
+    ApplyImages(DefaultTemplateEdit, TemplateImages);
+    UpdateSectionIcon();
+  }
+  ModalDialog::setVisible(visible);
 }
 
 void TSectionPropertiesDialog::UpdateSectionIcon() {

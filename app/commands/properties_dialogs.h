@@ -17,6 +17,7 @@
 #include "base/notebook_stats.h"
 #include "bridge/auto_uuid.h"
 #include "commands/modal_dialog.h"
+#include "widgets/elided_path_label.h"
 
 namespace Kestrin {
 
@@ -25,7 +26,8 @@ class ImageList;
 using RenameCheck = std::function<bool(const QString& newName, const QString& oldName)>;
 
 // The index in the form's image list of the picture an image combo item shows; its tag is
-// Qt::UserRole. The form gives the items their pictures when it shows.
+// Qt::UserRole. The form gives the items their pictures as it shows, before its layout measures
+// them.
 inline constexpr int kImageComboImageRole = Qt::UserRole + 1;
 
 class TPropertiesDialog : public ModalDialog {
@@ -55,7 +57,7 @@ class TPropertiesDialog : public ModalDialog {
   QLineEdit* FileNameEdit;
   QLabel* WarningImage;
   QLabel* WarningLabel;
-  QLineEdit* FileLocationEdit;
+  ElidedPathLabel* FileLocationEdit;
   QLineEdit* CreatedEdit;
   QLineEdit* ModifiedEdit;
   QLineEdit* FileSizeEdit;
@@ -69,8 +71,8 @@ class TPropertiesDialog : public ModalDialog {
   QPushButton* OkButton;
   QPushButton* CancelButton;
 
- protected:
-  void showEvent(QShowEvent* event) override;
+  // Gives the lists their pictures and the counts their texts when the form shows.
+  void setVisible(bool visible) override;
 
  private:
   void FileNameChanged();
@@ -107,8 +109,8 @@ class TSectionPropertiesDialog : public ModalDialog {
   QPushButton* OkButton;
   QPushButton* CancelButton;
 
- protected:
-  void showEvent(QShowEvent* event) override;
+  // Gives the lists their pictures when the form shows.
+  void setVisible(bool visible) override;
 
  private:
   void UpdateSectionIcon();

@@ -81,7 +81,7 @@ void MainWindowDockPanes::Watch(WindowPane pane, QWidget* control, DIP defaultWi
 bool MainWindowDockPanes::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &form_) {
     // The docks shown with the form were laid out while it was hidden, which records nothing.
-    if (event->type() == QEvent::Show) OpenBesideNeighbours(nullptr, scale_ ? scale_() : 1.0);
+    if (event->type() == QEvent::Show) OpenWithForm(scale_ ? scale_() : 1.0);
     return false;
   }
   const auto found = panes_.find(watched);
@@ -104,7 +104,47 @@ bool MainWindowDockPanes::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::Show && defaultWidths_.count(pane) != 0 && form_.isVisible())
     OpenBesideNeighbours(static_cast<QDockWidget*>(control), scale);
+  if (event->type() == QEvent::Hide && form_.isVisible()) GiveBackNeighbours(control);
   return false;
+}
+
+void MainWindowDockPanes::OpenWithForm(double scale) {
+  OpenBesideNeighbours(nullptr, scale);
+  // The form's first layout pass at its real size puts back the bars' stored state, docks and
+  // their widths included, after this; the widths given here win again once it is over.
+  std::vector<std::pair<QPointer<QDockWidget>, int>> given;
+  for (const auto& [dock, width] : wanted_)
+    given.emplace_back(qobject_cast<QDockWidget*>(dock), width);
+  if (given.empty()) return;
+  QTimer::singleShot(0, this, [this, given] {
+    QList<QDockWidget*> docks;
+    QList<int> widths;
+    for (const auto& [dock, width] : given) {
+      if (dock.isNull() || dock->isHidden()) continue;
+      docks << dock.data();
+      widths << width;
+    }
+    if (!docks.isEmpty()) form_.resizeDocks(docks, widths, Qt::Horizontal);
+  });
+}
+
+void MainWindowDockPanes::GiveBackNeighbours(QObject* closing) {
+  const auto found = neighboursBefore_.find(closing);
+  if (found == neighboursBefore_.end()) return;
+  QList<QDockWidget*> docks;
+  QList<int> widths;
+  for (const auto& [neighbour, width] : found->second) {
+    if (neighbour.isNull() || neighbour->isHidden() ||
+        form_.dockWidgetArea(neighbour) != Qt::RightDockWidgetArea)
+      continue;
+    docks << neighbour.data();
+    widths << width;
+  }
+  neighboursBefore_.erase(found);
+  if (docks.isEmpty()) return;
+  ForgetAfterThisTurn();
+  for (int i = 0; i < docks.size(); ++i) wanted_[docks[i]] = widths[i];
+  form_.resizeDocks(docks, widths, Qt::Horizontal);
 }
 
 int MainWindowDockPanes::OpeningWidth(QDockWidget* dock, double scale) const {
@@ -139,6 +179,12 @@ void MainWindowDockPanes::OpenBesideNeighbours(QDockWidget* dock, double scale) 
     widths << width;
   }
   if (docks.isEmpty()) return;
+  if (dock != nullptr) {
+    // What the neighbours had before this one opened, theirs again when it closes.
+    auto& before = neighboursBefore_[dock];
+    before.clear();
+    for (int i = 1; i < docks.size(); ++i) before.emplace_back(docks[i], widths[i]);
+  }
   // The docks grow into the view only while it keeps room to work beyond its minimum; else the
   // layout shares out what there is.
   int total = 0;

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "commands/window_session.h"
 
@@ -51,6 +53,11 @@ class MainWindowDockPanes final : public QObject {
   // The shown right-hand docks at their widths before the layout squeezed them for the opening
   // dock, which gets its opening width; null when the form shows: all at their opening widths.
   void OpenBesideNeighbours(QDockWidget* dock, double scale);
+  // The docks shown with the form at their opening widths, again after its first layout pass.
+  void OpenWithForm(double scale);
+  // The neighbours of a dock that closes get back the widths they had before it opened, which
+  // the layout may have squeezed to make room for it.
+  void GiveBackNeighbours(QObject* closing);
   // Clears the widths kept for this turn of the event loop once it is over.
   void ForgetAfterThisTurn();
 
@@ -63,6 +70,8 @@ class MainWindowDockPanes final : public QObject {
   // The widths the docks had before the layout's last pass, until the events of this turn of
   // the event loop are handled: a dock that shows gives its neighbours them back.
   std::map<QObject*, int> widthsBefore_;
+  // For each shown dock, its right-hand neighbours and their widths before it opened.
+  std::map<QObject*, std::vector<std::pair<QPointer<QDockWidget>, int>>> neighboursBefore_;
   // The widths the docks were given this turn, which their geometry shows only later.
   std::map<QObject*, int> wanted_;
 };

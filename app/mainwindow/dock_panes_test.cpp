@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QTreeView>
 #include <QTest>
 #include <memory>
 
@@ -143,6 +144,35 @@ TEST_F(DockPanesTest, APaneOpensAtItsDefaultWidthTakingItsRoomFromTheViewNotItsN
   QCoreApplication::processEvents();
   EXPECT_EQ(attributes->width(), opened);
   EXPECT_GE(dip(search->width()), 218);
+}
+
+TEST_F(DockPanesTest, APaneThatClosesGivesItsNeighboursBackTheWidthsItsOpeningSqueezed) {
+  QDockWidget* attributes = window_->GetPaneDock(WindowPane::Attributes);
+  QDockWidget* search = window_->GetPaneDock(WindowPane::Search);
+  QDockWidget* tags = window_->GetPaneDock(WindowPane::Tags);
+  // Lists, as the panes hold, ask for more than the panes' default widths.
+  for (QDockWidget* dock : {attributes, search, tags}) dock->setWidget(new QTreeView(dock));
+  attributes->show();
+  search->show();
+  window_->ArrangeRightPanes();
+  window_->resize(1400, 600);
+  window_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+  QCoreApplication::processEvents();
+  const int attributesWidth = attributes->width();
+  const int searchWidth = search->width();
+
+  // Three panes leave the view too little room: the layout squeezes the two to make room.
+  tags->show();
+  window_->ArrangeRightPanes();
+  QCoreApplication::processEvents();
+  ASSERT_LT(attributes->width() + search->width(), attributesWidth + searchWidth);
+
+  tags->hide();
+  window_->ArrangeRightPanes();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(attributes->width(), attributesWidth);
+  EXPECT_EQ(search->width(), searchWidth);
 }
 
 TEST_F(DockPanesTest, TheRightPanesKeepTheirOrderWhateverOrderTheyShowIn) {

@@ -27,6 +27,10 @@ def check_widths(d, label):
           f"the Attributes pane {attributes.extents()} is wide enough ({label})")
     x, _, w, _ = search.extents()
     check(x + w <= d.size[0], f"the search pane {search.extents()} is on the screen ({label})")
+    # Its rightmost button keeps off the pane's edge, where the window's frame would cut it.
+    grouping = d.find(None, "By Section", within=search)
+    gx, _, gw, _ = grouping.extents()
+    check(gx + gw < x + w, f"the By Section button {grouping.extents()} lies inside its pane ({label})")
     values = d.find("table column header", "Value", within=attributes, showing=False)
     check(values is not None, "the Attributes pane has its Value column")
 
@@ -66,6 +70,11 @@ def journey(d, args):
     d.start_kestrin()
     d.window("Section 1 - Kestrin", timeout=60, contains=True)
     check_widths(d, "after a restart")
+    if d.size[0] >= ROOMY_SCREEN_WIDTH:
+        # Neither the other panes opening beside it nor the window's stored layout narrowed it.
+        _, attributes = panes(d)
+        check(attributes.extents()[2] >= ATTRIBUTES_DEFAULT,
+              f"the Attributes pane {attributes.extents()} comes back at its opening width")
     d.screenshot("panes-after-restart")
     d.exit_program()
 

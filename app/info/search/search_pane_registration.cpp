@@ -32,6 +32,8 @@ SearchProgressFactory& FolderProgressFactory() {
 
 constexpr int kScopeCount = 4;
 constexpr int kSkippedImageSize = 16;
+// The rows keep off the pane's sides: at the window's edge the frame covers the buttons' borders.
+constexpr int kSideMargin = 4;
 
 // The pane of one window: its view over the window's controls and its presenter.
 class SearchPane final : public MainWindowPane, public WindowSearch {
@@ -76,7 +78,7 @@ SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
   controls.searchPopup = window.FindMenu(QStringLiteral("SearchPopup"));
 
   auto* layout = new QVBoxLayout(content);
-  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
   auto* searchRow = new QHBoxLayout;
   controls.paneSearchEdit = new QLineEdit(content);
   controls.paneSearchEdit->setObjectName(QStringLiteral("PaneSearchEdit"));
