@@ -1216,7 +1216,14 @@ bool TMain::ReportPageHasHeaderFooter(int pageIndex) const {
 void TMain::Show() {
   restoring_ = true;
   visibility_.Restore();
-  if (isMinimized()) showNormal();
+  // A window hidden to the tray while the window manager iconified it may have lost its
+  // minimised state; mapping it again plainly leaves it iconic, so its state is set anew.
+  if (isMinimized() || !isVisible()) {
+    const Qt::WindowStates kept = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    setWindowState(kept | Qt::WindowMinimized);
+    show();
+    setWindowState(kept | Qt::WindowActive);
+  }
   show();
   restoring_ = false;
 }

@@ -554,7 +554,8 @@ void TSharedMain::OnEventException(std::exception_ptr exception) {
 
 void TSharedMain::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
   if (IsApplicationTerminating() || GetActiveMainForm() == nullptr) return;
-  if (reason == QSystemTrayIcon::Trigger) {
+  // Each click shows or hides: a second click soon after the first arrives as a double click.
+  if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
     if (!IsActiveWindowMinimized()) {
       MinimizeActiveWindow();
       Options* options = GetOptions();
