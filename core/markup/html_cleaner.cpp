@@ -400,6 +400,84 @@ void AppendXmlText(std::string& out, std::string_view text) {
   }
 }
 
+bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
+
+bool IsNameChar(unsigned char c) {
+  return IsNameStart(c) || std::isdigit(c) || c == '-' || c == '.';
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A tag as XML takes it: the element's name as written and each attribute whose name XML allows,
+// once, with its value in double quotes made XML text. The cleaner lets strays through inside
+// a tag (such as "<?" from a broken one); they go.
+void AppendTag(std::string& out, std::string_view tag) {
+  constexpr size_t npos = std::string_view::npos;
+  size_t k = 1;
+  out += '<';
+  if (k < tag.size() && tag[k] == '/') out += tag[k++];
+  const size_t nameStart = k;
+  while (k < tag.size() && IsNameChar(static_cast<unsigned char>(tag[k]))) ++k;
+  out.append(tag.substr(nameStart, k - nameStart));
+  const size_t nameEnd = k;
+  std::vector<std::string_view> names;
+  while (k < tag.size() && tag[k] != '>' && tag.substr(k) != "/>") {
+    const char c = tag[k];
+    if (c == '"' || c == '\'') {
+      // A value without a name.
+      const size_t close = tag.find(c, k + 1);
+      k = close == npos ? tag.size() : close + 1;
+      continue;
+    }
+    if (!IsNameStart(static_cast<unsigned char>(c))) {
+      ++k;
+      continue;
+    }
+    const size_t start = k;
+    while (k < tag.size() && IsNameChar(static_cast<unsigned char>(tag[k]))) ++k;
+    const std::string_view name = tag.substr(start, k - start);
+    std::string_view value;
+    size_t v = k;
+    while (v < tag.size() && IsSpace(tag[v])) ++v;
+    if (v < tag.size() && tag[v] == '=') {
+      ++v;
+      while (v < tag.size() && IsSpace(tag[v])) ++v;
+      if (v < tag.size() && (tag[v] == '"' || tag[v] == '\'')) {
+        const size_t close = tag.find(tag[v], v + 1);
+        const size_t end = close == npos ? tag.size() : close;
+        value = tag.substr(v + 1, end - v - 1);
+        k = std::min(end + 1, tag.size());
+      } else {
+        const size_t valueStart = v;
+        while (v < tag.size() && !IsSpace(tag[v]) && tag[v] != '>') ++v;
+        value = tag.substr(valueStart, v - valueStart);
+        k = v;
+      }
+    }
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    names.push_back(name);
+    std::string text;
+    AppendXmlText(text, value);
+    out += ' ';
+    out.append(name);
+    out += "=\"";
+    for (const char t : text) {
+      if (t == '"') {
+        out += "&quot;";
+      } else {
+        out += t;
+      }
+    }
+    out += '"';
+  }
+  // The space before the tag's end as written.
+  size_t end = k;
+  while (end > nameEnd && IsSpace(tag[end - 1])) --end;
+  out.append(tag.substr(end));
+  // The last tag of a cut text.
+  if (!tag.ends_with('>')) out += '>';
+}
+
 // "script" or "style" for the start tag of one of them, else empty.
 std::string_view RawTextElementName(std::string_view tag) {
   for (std::string_view name : {"script", "style"}) {
@@ -421,8 +499,9 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
   std::string out;
   out.reserve(xml.size());
   int depth = 0;
-  // For each open element, whether its tags go out.
+  // For each open element, whether its tags go out, and its name.
   std::vector<bool> kept;
+  std::vector<std::string_view> names;
   auto appendText = [&](std::string_view text) {
     if (part == HtmlOutputPart::Document && depth <= 0 &&
         text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
@@ -469,27 +548,16 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
       if (closing) {
         keep = kept.empty() || kept.back();
         if (!kept.empty()) kept.pop_back();
+        if (!names.empty()) names.pop_back();
       } else if (opening) {
         keep = depth < kMaxNesting || !rawText.empty();
         kept.push_back(keep);
+        size_t nameEnd = 1;
+        while (nameEnd < tag.size() && IsNameChar(static_cast<unsigned char>(tag[nameEnd])))
+          ++nameEnd;
+        names.push_back(tag.substr(1, nameEnd - 1));
       }
-      const size_t tagStart = out.size();
-      size_t k = 0;
-      while (k < tag.size()) {
-        const char c = tag[k];
-        if (c == '"' || c == '\'') {
-          const size_t close = tag.find(c, k + 1);
-          const size_t end = close == std::string_view::npos ? tag.size() : close;
-          out += c;
-          AppendXmlText(out, tag.substr(k + 1, end - k - 1));
-          out += c;
-          k = end + 1;
-        } else {
-          out += c;
-          ++k;
-        }
-      }
-      if (!keep) out.resize(tagStart);
+      if (keep) AppendTag(out, tag);
       i += tag.size();
       if (closing) {
         --depth;
@@ -535,6 +603,16 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
       appendText(xml.substr(i, end - i));
       i = end;
     }
+  }
+  // A comment or tag the cleaner left open swallows the rest: what is still open is closed.
+  while (!names.empty()) {
+    if (kept.back()) {
+      out += "</";
+      out.append(names.back());
+      out += '>';
+    }
+    kept.pop_back();
+    names.pop_back();
   }
   return out;
 }

@@ -372,6 +372,31 @@ TEST(CleanHtmlTest, AnyInputBecomesWellFormedXml) {
   }
 }
 
+// Inputs the fuzzer found: the cleaner let "<?" through inside a tag, and a comment it left
+// open swallowed the end tags after it.
+TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
+  struct Case {
+    std::string html;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"<p x<?<", "<p x=\"\""},
+      {"<p\xFF<?<", "<p"},
+      {"<p\xFF\xFF\xFF\xFF\xFF\xFF\xFF#b<?fonte><!--><p>d", "<p"},
+      {"<p a=1 a=2 b='\"'>t", "<p a=\"2\" b=\"&quot;\">t"},
+  };
+  for (const Case& c : cases) {
+    for (HtmlOutputPart part : {HtmlOutputPart::Body, HtmlOutputPart::Document}) {
+      const std::string xml = Clean(c.html, part);
+      const std::string document = part == HtmlOutputPart::Body ? "<body>" + xml + "</body>" : xml;
+      tinyxml2::XMLDocument parsed;
+      EXPECT_EQ(parsed.Parse(document.c_str()), tinyxml2::XML_SUCCESS)
+          << ::testing::PrintToString(c.html) << " became " << xml;
+      EXPECT_NE(xml.find(c.kept), std::string::npos) << xml;
+    }
+  }
+}
+
 TEST(CssIdentifierTest, MakesClassNames) {
   struct Case {
     const char* text;
