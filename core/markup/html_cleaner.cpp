@@ -523,7 +523,9 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
     } else if (rest.starts_with("<!--")) {
       i = std::min(until(i + 4, "-->") + 3, xml.size());
     } else if (rest.starts_with("<?")) {
-      i = std::min(until(i + 2, ">") + 1, xml.size());
+      // The cleaner ends every processing instruction with "?>", and one from a server page
+      // ("<?php ... ?>") may hold a ">" before it.
+      i = std::min(until(i + 2, "?>") + 2, xml.size());
     } else if (rest.starts_with("<!")) {
       // The document type, which belongs before the root only.
       const size_t end = std::min(until(i, ">") + 1, xml.size());

@@ -372,8 +372,8 @@ TEST(CleanHtmlTest, AnyInputBecomesWellFormedXml) {
   }
 }
 
-// Inputs the fuzzer found: the cleaner let "<?" through inside a tag, and a comment it left
-// open swallowed the end tags after it.
+// Inputs the fuzzer found: the cleaner let "<?" through inside a tag, a comment it left open
+// swallowed the end tags after it, and a server page's instruction held a ">".
 TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
   struct Case {
     std::string html;
@@ -384,6 +384,7 @@ TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
       {"<p\xFF<?<", "<p"},
       {"<p\xFF\xFF\xFF\xFF\xFF\xFF\xFF#b<?fonte><!--><p>d", "<p"},
       {"<p a=1 a=2 b='\"'>t", "<p a=\"2\" b=\"&quot;\">t"},
+      {"<div><?php ?<>a<b>x<hp ?><ul>y</ul></div>", "y</ul>"},
   };
   for (const Case& c : cases) {
     for (HtmlOutputPart part : {HtmlOutputPart::Body, HtmlOutputPart::Document}) {
