@@ -571,8 +571,13 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return true;
   }
   if (watched != grid_->viewport()) return false;
+  const QEvent::Type type = event->type();
+  // The viewport gets every other kind of event too.
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease)
+    return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
+  switch (type) {
     case QEvent::MouseButtonPress:
       pressed_ = mouse->button() == Qt::LeftButton;
       pressPoint_ = mouse->position().toPoint();
