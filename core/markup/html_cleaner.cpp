@@ -408,6 +408,13 @@ bool IsNameChar(unsigned char c) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The element name of a tag, from the given offset.
+std::string_view TagName(std::string_view tag, size_t from) {
+  size_t end = from;
+  while (end < tag.size() && IsNameChar(static_cast<unsigned char>(tag[end]))) ++end;
+  return tag.substr(std::min(from, tag.size()), end - std::min(from, tag.size()));
+}
+
 // A tag as XML takes it: the element's name as written and each attribute whose name XML allows,
 // once, with its value in double quotes made XML text. The cleaner lets strays through inside
 // a tag (such as "<?" from a broken one); they go.
@@ -492,9 +499,10 @@ std::string_view RawTextElementName(std::string_view tag) {
 // The cleaner writes XHTML that XML readers mostly accept, but it copies processing
 // instructions and CDATA sections from the input, places them before the root, and lets
 // characters through that XML forbids. This pass keeps its layout and mends those: processing
-// instructions go, CDATA sections become text, text outside the root of a document goes, and
-// every text and attribute value is made XML text. Elements nested deeper than kMaxNesting lose
-// their tags (not their text, nor empty elements such as pictures).
+// instructions go, CDATA sections become text, text outside the root of a document goes,
+// every text and attribute value is made XML text, an end tag closes what it leaves open, one
+// of nothing open goes, and what is open at the end is closed. Elements nested deeper than
+// kMaxNesting lose their tags (not their text, nor empty elements such as pictures).
 std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
   std::string out;
   out.reserve(xml.size());
@@ -502,6 +510,16 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
   // For each open element, whether its tags go out, and its name.
   std::vector<bool> kept;
   std::vector<std::string_view> names;
+  auto closeInnermost = [&] {
+    if (kept.back()) {
+      out += "</";
+      out.append(names.back());
+      out += '>';
+    }
+    kept.pop_back();
+    names.pop_back();
+    --depth;
+  };
   auto appendText = [&](std::string_view text) {
     if (part == HtmlOutputPart::Document && depth <= 0 &&
         text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
@@ -548,16 +566,21 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
       const std::string_view rawText = opening ? RawTextElementName(tag) : std::string_view();
       bool keep = true;
       if (closing) {
-        keep = kept.empty() || kept.back();
-        if (!kept.empty()) kept.pop_back();
-        if (!names.empty()) names.pop_back();
+        const std::string_view name = TagName(tag, 2);
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+          // The end tag of nothing open goes.
+          i += tag.size();
+          continue;
+        }
+        // What the end tag leaves open is closed before it.
+        while (names.back() != name) closeInnermost();
+        keep = kept.back();
+        kept.pop_back();
+        names.pop_back();
       } else if (opening) {
         keep = depth < kMaxNesting || !rawText.empty();
         kept.push_back(keep);
-        size_t nameEnd = 1;
-        while (nameEnd < tag.size() && IsNameChar(static_cast<unsigned char>(tag[nameEnd])))
-          ++nameEnd;
-        names.push_back(tag.substr(1, nameEnd - 1));
+        names.push_back(TagName(tag, 1));
       }
       if (keep) AppendTag(out, tag);
       i += tag.size();
@@ -607,15 +630,7 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
     }
   }
   // A comment or tag the cleaner left open swallows the rest: what is still open is closed.
-  while (!names.empty()) {
-    if (kept.back()) {
-      out += "</";
-      out.append(names.back());
-      out += '>';
-    }
-    kept.pop_back();
-    names.pop_back();
-  }
+  while (!names.empty()) closeInnermost();
   return out;
 }
 

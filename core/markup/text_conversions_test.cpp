@@ -373,7 +373,8 @@ TEST(CleanHtmlTest, AnyInputBecomesWellFormedXml) {
 }
 
 // Inputs the fuzzer found: the cleaner let "<?" through inside a tag, a comment it left open
-// swallowed the end tags after it, and a server page's instruction held a ">".
+// swallowed the end tags after it, a server page's instruction held a ">", and a broken tag
+// stayed open past its parent's end.
 TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
   struct Case {
     std::string html;
@@ -385,6 +386,7 @@ TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
       {"<p\xFF\xFF\xFF\xFF\xFF\xFF\xFF#b<?fonte><!--><p>d", "<p"},
       {"<p a=1 a=2 b='\"'>t", "<p a=\"2\" b=\"&quot;\">t"},
       {"<div><?php ?<>a<b>x<hp ?><ul>y</ul></div>", "y</ul>"},
+      {"<p>a<b>b</p><div><![>c<b</CDATA[x]]><i>d", "c"},
   };
   for (const Case& c : cases) {
     for (HtmlOutputPart part : {HtmlOutputPart::Body, HtmlOutputPart::Document}) {
