@@ -408,6 +408,13 @@ bool IsNameChar(unsigned char c) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// "<" and a name, or "</" and a name: what XML reads as a tag.
+bool StartsTag(std::string_view text) {
+  const size_t name = text.starts_with("</") ? 2 : 1;
+  return text.starts_with('<') && text.size() > name &&
+         IsNameStart(static_cast<unsigned char>(text[name]));
+}
+
 // The element name of a tag, from the given offset.
 std::string_view TagName(std::string_view tag, size_t from) {
   size_t end = from;
@@ -549,7 +556,7 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
       const size_t end = std::min(until(i, ">") + 1, xml.size());
       if (part == HtmlOutputPart::Document && depth == 0) out.append(xml.substr(i, end - i));
       i = end;
-    } else if (xml[i] == '<') {
+    } else if (StartsTag(rest)) {
       // A tag: names as written, quoted values made XML text.
       size_t j = i + 1;
       char quote = 0;
@@ -624,7 +631,8 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
         }
       }
     } else {
-      const size_t end = std::min(xml.find('<', i), xml.size());
+      // Text, which may start with a "<" that starts no tag.
+      const size_t end = std::min(xml.find('<', i + 1), xml.size());
       appendText(xml.substr(i, end - i));
       i = end;
     }

@@ -374,7 +374,7 @@ TEST(CleanHtmlTest, AnyInputBecomesWellFormedXml) {
 
 // Inputs the fuzzer found: the cleaner let "<?" through inside a tag, a comment it left open
 // swallowed the end tags after it, a server page's instruction held a ">", and a broken tag
-// stayed open past its parent's end.
+// stayed open past its parent's end, and a "<" that starts no tag was copied as one.
 TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
   struct Case {
     std::string html;
@@ -387,6 +387,7 @@ TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
       {"<p a=1 a=2 b='\"'>t", "<p a=\"2\" b=\"&quot;\">t"},
       {"<div><?php ?<>a<b>x<hp ?><ul>y</ul></div>", "y</ul>"},
       {"<p>a<b>b</p><div><![>c<b</CDATA[x]]><i>d", "c"},
+      {"<<div><![div><\"[CDAT\x91" "A[xU]>e</div>", "e"},
   };
   for (const Case& c : cases) {
     for (HtmlOutputPart part : {HtmlOutputPart::Body, HtmlOutputPart::Document}) {
