@@ -531,8 +531,10 @@ void NoteListImpl::ApplyFilter(const QString& text) {
 QWidget* NoteListImpl::FindEditor(QAbstractItemView** found) const {
   QWidget* form = frame_->GetParentForm();
   if (form == nullptr) return nullptr;
-  for (TreeListView* view : form->findChildren<TreeListView*>()) {
-    if (view->GetTreeList() != tree_ || !view->IsEditing()) continue;
+  // The view has no meta-object of its own: finding it by type would give every tree view.
+  for (QTreeView* tree : form->findChildren<QTreeView*>()) {
+    auto* view = dynamic_cast<TreeListView*>(tree);
+    if (view == nullptr || view->GetTreeList() != tree_ || !view->IsEditing()) continue;
     *found = view;
     return view->GetEditor();
   }
