@@ -484,12 +484,12 @@ void AppendTag(std::string& out, std::string_view tag) {
     }
     out += '"';
   }
-  // The space before the tag's end as written.
+  // The space before the tag's end as written; a quote within an unquoted value may have
+  // carried the tag past a ">", and what follows that goes.
   size_t end = k;
   while (end > nameEnd && IsSpace(tag[end - 1])) --end;
-  out.append(tag.substr(end));
-  // The last tag of a cut text.
-  if (!tag.ends_with('>')) out += '>';
+  out.append(tag.substr(end, k - end));
+  out += tag.substr(k).starts_with("/>") ? "/>" : ">";
 }
 
 // "script" or "style" for the start tag of one of them, else empty.
@@ -567,6 +567,9 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
           quote = 0;
         }
       }
+      // A quote that never closes would take the rest of the text into the tag.
+      if (quote != 0) j = xml.find('>', i);
+      if (j == std::string_view::npos) j = xml.size();
       const std::string_view tag = xml.substr(i, std::min(j + 1, xml.size()) - i);
       const bool closing = tag.starts_with("</");
       const bool opening = !closing && !tag.ends_with("/>");

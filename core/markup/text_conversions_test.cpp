@@ -374,7 +374,8 @@ TEST(CleanHtmlTest, AnyInputBecomesWellFormedXml) {
 
 // Inputs the fuzzer found: the cleaner let "<?" through inside a tag, a comment it left open
 // swallowed the end tags after it, a server page's instruction held a ">", and a broken tag
-// stayed open past its parent's end, and a "<" that starts no tag was copied as one.
+// stayed open past its parent's end, a "<" that starts no tag was copied as one, and a quote
+// in an unquoted value carried a tag on past its end.
 TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
   struct Case {
     std::string html;
@@ -388,6 +389,9 @@ TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
       {"<div><?php ?<>a<b>x<hp ?><ul>y</ul></div>", "y</ul>"},
       {"<p>a<b>b</p><div><![>c<b</CDATA[x]]><i>d", "c"},
       {"<<div><![div><\"[CDAT\x91" "A[xU]>e</div>", "e"},
+      {"<html<4itle></tyle>pPes_mxyle><ohead><body><p c<?laitle></tyle>p{}</style:<ohead>"
+       "<body><p c<?lass=/a\"><c/bipt>ml>",
+       "p{}"},
   };
   for (const Case& c : cases) {
     for (HtmlOutputPart part : {HtmlOutputPart::Body, HtmlOutputPart::Document}) {
