@@ -559,22 +559,25 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
     if (listener_ != nullptr) listener_->OnFragmentVisible();
     return false;
   }
+  const QEvent::Type type = event->type();
+  // Only these are the pane's. The grid sends others on as it is destroyed, when it is no longer
+  // a tree list and must not be asked.
+  if (gridAlive_ == nullptr ||
+      (type != QEvent::KeyPress && type != QEvent::FocusOut && type != QEvent::MouseButtonPress &&
+       type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+    return false;
   const bool editorEvent = grid_->GetEditor() != nullptr &&
                            (watched == grid_->GetEditor() || grid_->GetEditor()->isAncestorOf(
                                                                  qobject_cast<QWidget*>(watched)));
-  if ((watched == grid_ || editorEvent) && event->type() == QEvent::KeyPress)
+  if ((watched == grid_ || editorEvent) && type == QEvent::KeyPress)
     return HandleKey(*static_cast<QKeyEvent*>(event));
   // The completion list is a window of its own: the activation it takes, while it shows and as
   // it closes, leaves the tags being typed in their edit.
-  if (editorEvent && event->type() == QEvent::FocusOut && completer_ != nullptr) {
+  if (editorEvent && type == QEvent::FocusOut && completer_ != nullptr) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return true;
   }
-  if (watched != grid_->viewport()) return false;
-  const QEvent::Type type = event->type();
-  // The viewport gets every other kind of event too.
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-      type != QEvent::MouseButtonRelease)
+  if (watched != grid_->viewport() || type == QEvent::KeyPress || type == QEvent::FocusOut)
     return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   switch (type) {
