@@ -489,7 +489,8 @@ void AppendTag(std::string& out, std::string_view tag) {
   size_t end = k;
   while (end > nameEnd && IsSpace(tag[end - 1])) --end;
   out.append(tag.substr(end, k - end));
-  out += tag.substr(k).starts_with("/>") ? "/>" : ">";
+  // Empty as the caller counts it: a "/" an unquoted value took still ends the element.
+  out += tag.ends_with("/>") ? "/>" : ">";
 }
 
 // "script" or "style" for the start tag of one of them, else empty.

@@ -375,7 +375,8 @@ TEST(CleanHtmlTest, AnyInputBecomesWellFormedXml) {
 // Inputs the fuzzer found: the cleaner let "<?" through inside a tag, a comment it left open
 // swallowed the end tags after it, a server page's instruction held a ">", and a broken tag
 // stayed open past its parent's end, a "<" that starts no tag was copied as one, and a quote
-// in an unquoted value carried a tag on past its end.
+// in an unquoted value carried a tag on past its end, and an unquoted value took the "/" of an
+// empty element's end.
 TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
   struct Case {
     std::string html;
@@ -392,6 +393,9 @@ TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
       {"<html<4itle></tyle>pPes_mxyle><ohead><body><p c<?laitle></tyle>p{}</style:<ohead>"
        "<body><p c<?lass=/a\"><c/bipt>ml>",
        "p{}"},
+      {std::string("<div]]:<?)p\x98\x7F\xFF\xFF\xFF\xFFi\xFF\xFF\xEC>b<h666<![CDATA[3\xFB" "3<rc=x</"
+                   "></p><script\x01\x02p \xC1\xC1\xC3\xFE" "7->i Z\xDF\xD2pp<ht</><>if\x09\xC3(", 90),
+       "<div"},
   };
   for (const Case& c : cases) {
     for (HtmlOutputPart part : {HtmlOutputPart::Body, HtmlOutputPart::Document}) {
