@@ -562,7 +562,7 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   // Only these are the pane's. The grid sends others on as it is destroyed, when it is no longer
   // a tree list and must not be asked.
-  if (gridAlive_ == nullptr ||
+  if (gridAlive_.isNull() ||
       (type != QEvent::KeyPress && type != QEvent::FocusOut && type != QEvent::MouseButtonPress &&
        type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
     return false;
