@@ -429,7 +429,13 @@ void AppendTag(std::string& out, std::string_view tag) {
   constexpr size_t npos = std::string_view::npos;
   size_t k = 1;
   out += '<';
-  if (k < tag.size() && tag[k] == '/') out += tag[k++];
+  if (tag.starts_with("</")) {
+    // An end tag holds its name only.
+    out += '/';
+    out.append(TagName(tag, 2));
+    out += '>';
+    return;
+  }
   const size_t nameStart = k;
   while (k < tag.size() && IsNameChar(static_cast<unsigned char>(tag[k]))) ++k;
   out.append(tag.substr(nameStart, k - nameStart));

@@ -376,7 +376,7 @@ TEST(CleanHtmlTest, AnyInputBecomesWellFormedXml) {
 // swallowed the end tags after it, a server page's instruction held a ">", and a broken tag
 // stayed open past its parent's end, a "<" that starts no tag was copied as one, and a quote
 // in an unquoted value carried a tag on past its end, and an unquoted value took the "/" of an
-// empty element's end.
+// empty element's end, or an end tag kept what followed its name.
 TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
   struct Case {
     std::string html;
@@ -396,6 +396,7 @@ TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
       {std::string("<div]]:<?)p\x98\x7F\xFF\xFF\xFF\xFFi\xFF\xFF\xEC>b<h666<![CDATA[3\xFB" "3<rc=x</"
                    "></p><script\x01\x02p \xC1\xC1\xC3\xFE" "7->i Z\xDF\xD2pp<ht</><>if\x09\xC3(", 90),
        "<div"},
+      {"<p c<?le\xFF" "d><>a<b>\xFF<>\x0E" "b<a<\xAF><</p(aht</><</p>x", "<p c=\"\""},
   };
   for (const Case& c : cases) {
     for (HtmlOutputPart part : {HtmlOutputPart::Body, HtmlOutputPart::Document}) {
