@@ -62,15 +62,22 @@ std::vector<TreeListColumn*> VisibleColumns(const TreeList& tree) {
 class NoteListInputFilter final : public QObject {
  public:
   NoteListInputFilter(TViewFrame* frame, TreeListView* list, int kind)
-      : QObject(list), frame_(frame), list_(list), kind_(kind) {
+      : QObject(list),
+        frame_(frame),
+        list_(list),
+        viewport_(list->viewport()),
+        headerViewport_(list->header()->viewport()),
+        kind_(kind) {
     list->installEventFilter(this);
-    list->viewport()->installEventFilter(this);
-    list->header()->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
+    headerViewport_->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    const bool header = watched == list_->header()->viewport();
+    // Compared, never asked: the list sends events on as it is destroyed, when it is no longer
+    // a tree view.
+    const bool header = watched == headerViewport_;
     switch (event->type()) {
       case QEvent::KeyPress:
         return watched == list_ && frame_->NoteListKeyDown(kind_, *static_cast<QKeyEvent*>(event));
@@ -89,7 +96,7 @@ class NoteListInputFilter final : public QObject {
         return frame_->NoteListMouseUp(kind_, ToListPoint(watched, static_cast<QMouseEvent*>(event)),
                                        static_cast<QMouseEvent*>(event)->button(), header);
       case QEvent::MouseButtonDblClick:
-        if (watched != list_->viewport()) return false;
+        if (watched != viewport_) return false;
         return frame_->NoteListDblClick(kind_, ToListPoint(watched, static_cast<QMouseEvent*>(event)));
       case QEvent::ContextMenu:
         if (watched == list_) return false;
@@ -97,7 +104,7 @@ class NoteListInputFilter final : public QObject {
             kind_, static_cast<QWidget*>(watched)->mapTo(list_, static_cast<QContextMenuEvent*>(event)->pos()));
         return true;
       case QEvent::Leave:
-        if (watched == list_->viewport()) frame_->NoteListMouseLeave();
+        if (watched == viewport_) frame_->NoteListMouseLeave();
         return false;
       case QEvent::DragEnter:
       case QEvent::DragMove: {
@@ -135,6 +142,8 @@ class NoteListInputFilter final : public QObject {
 
   TViewFrame* frame_;
   TreeListView* list_;
+  QWidget* viewport_;
+  QWidget* headerViewport_;
   int kind_;
 };
 

@@ -136,7 +136,8 @@ bool MainWindowMenus::eventFilter(QObject* watched, QEvent* event) {
     ShowNotebookListMenu(static_cast<PointMessageEvent*>(event)->point);
     return true;
   }
-  if (watched == window_.GetViewList() && event->type() == QEvent::MouseButtonRelease) {
+  // The type first: the window sends events on as it is destroyed, when it may not be asked.
+  if (event->type() == QEvent::MouseButtonRelease && watched == window_.GetViewList()) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::RightButton) {
       const QPoint at = mouse->position().toPoint();

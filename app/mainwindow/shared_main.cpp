@@ -391,7 +391,12 @@ QFont TSharedMain::GetPrintHeaderFont() const {
 
 // --- Exit requests
 
-bool TSharedMain::CanExitNow() const {
+bool TSharedMain::CanExitNow() const { return CanExitAtDepth(1); }
+
+bool TSharedMain::CanExitAtDepth(int outermostDepth) const {
+  // The exit frees the windows: under a handler that waits with a loop of its own (for the
+  // editor page's save, say) they would go from under it.
+  if (GetEventDepth() > outermostDepth) return false;
   if (GetModalLevel() > 0) return false;
   for (const MainFormEntry& entry : MainWindows()) {
     MainCore* window = entry.Get();
@@ -432,7 +437,8 @@ void TSharedMain::CheckPendingExit() {
     if (!IsApplicationTerminating()) CloseExitingEvent();
     return;
   }
-  if (CanExitNow()) QCoreApplication::postEvent(this, new PrivateMessageEvent(ExitRequestEvent, 1));
+  // The idle step runs outside any handler.
+  if (CanExitAtDepth(0)) PostExitRequest(true);
 }
 
 void TSharedMain::OnEventLoopIdle() {
@@ -454,13 +460,8 @@ void TSharedMain::EndSession() {
   }
   // The user sees the program that is closing.
   if (IsActiveWindowInTray()) ShowActiveWindow();
-  // Once the closed dialogs' own loops have returned.
-  QMetaObject::invokeMethod(
-      this,
-      [] {
-        if (!IsApplicationTerminating()) BeginApplicationExit();
-      },
-      Qt::QueuedConnection);
+  // Runs once the closed dialogs' loops and any wait below this handler have returned.
+  PostExitRequest(true);
 }
 
 // --- Requests of other processes

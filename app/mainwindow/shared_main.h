@@ -70,7 +70,8 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
 
   CommandBucket* GetApplicationBucket() { return &bucket_; }
 
-  // No modal window, no disabled main window, no batch of changes running, no notebook closing.
+  // No modal window, no disabled main window, no batch of changes running, no notebook closing,
+  // and no handler below the one asking that waits in a loop of its own.
   bool CanExitNow() const;
   bool IsExitPending() const { return exitPending_; }
   qint64 GetExitPendingSince() const { return exitPendingSince_; }
@@ -79,7 +80,8 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void CheckPendingExit();
 
   // The session ends or the system asks the program to terminate: a modal dialog open now is
-  // closed, then the exit path runs, so the settings are saved.
+  // closed, then the exit is asked for as File > Exit asks for it, kept pending until it can run,
+  // so the settings are saved.
   void EndSession();
 
   // The hot keys again, after their options changed.
@@ -143,6 +145,8 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // outermostDepth: the event depth of a handler run from the outermost loop, 0 outside any.
+  bool CanExitAtDepth(int outermostDepth) const;
   void ExitRequest(bool mayWait);
   int32_t Ping();
   void ToggleAutoPaste();

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <csignal>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "sessions/undo_service.h"
 #include "platform/command_line.h"
 #include "platform/test_application.h"
+#include "startup/guarded_application.h"
 #include "startup/single_instance.h"
 
 namespace Kestrin {
@@ -248,6 +250,31 @@ TEST_F(SharedMainTest, ATerminateSignalClosesAnOpenDialogAndRunsTheExit) {
     EXPECT_TRUE(rejected) << signal;
     EXPECT_TRUE(IsApplicationTerminating()) << signal;
   }
+}
+
+// Runs the event loop as the editor does while it waits for its page: the handler stays on the
+// stack under the nested loop.
+void RunLoopFor(int rounds) {
+  QTimer tick;
+  tick.start(5);
+  for (int i = 0; i < rounds && !IsApplicationTerminating(); ++i)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+TEST_F(SharedMainTest, ATerminateSignalDuringAWaitWithItsOwnLoopExitsOnceTheWaitReturned) {
+  ASSERT_NE(dynamic_cast<GuardedApplication*>(QCoreApplication::instance()), nullptr);
+  bool terminatedInWait = false;
+  bool waited = false;
+  QTimer::singleShot(0, [&] {
+    ::raise(SIGTERM);
+    RunLoopFor(20);
+    terminatedInWait = IsApplicationTerminating();
+    waited = true;
+  });
+  RunLoopFor(100);
+  ASSERT_TRUE(waited);
+  EXPECT_FALSE(terminatedInWait);
+  EXPECT_TRUE(IsApplicationTerminating());
 }
 
 TEST_F(SharedMainTest, RoutingReachesTheApplicationBucketAndTheActiveWindow) {

@@ -1093,6 +1093,22 @@ TreeListView* TreeList::CreateView(QWidget* parent) {
 
 // TreeListView
 
+namespace {
+
+// Takes every event of a view that is going: the filters its owners installed must not see it
+// once it is no longer a tree list view. Lives as long as the program.
+class GoingViewEvents final : public QObject {
+ protected:
+  bool eventFilter(QObject*, QEvent*) override { return true; }
+};
+
+QObject* GoingViewEventsFilter() {
+  static GoingViewEvents* const filter = new GoingViewEvents();
+  return filter;
+}
+
+}  // namespace
+
 TreeListView::TreeListView(TreeList* tree, QWidget* parent) : QTreeView(parent), tree_(tree) {
   setHeader(new TreeListHeader(tree, this));
   setItemDelegate(new TreeListDelegate(this));
@@ -1103,6 +1119,15 @@ TreeListView::TreeListView(TreeList* tree, QWidget* parent) : QTreeView(parent),
   setUniformRowHeights(!tree->HasHeightCallback());
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   setAllColumnsShowFocus(true);
+}
+
+TreeListView::~TreeListView() {
+  // Installed last, the filter is asked first and ends every event's way.
+  QObject* going = GoingViewEventsFilter();
+  installEventFilter(going);
+  viewport()->installEventFilter(going);
+  header()->installEventFilter(going);
+  header()->viewport()->installEventFilter(going);
 }
 
 int TreeListView::GetTextLeft(const QModelIndex& index, int cellLeft) const {

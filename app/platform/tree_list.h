@@ -470,6 +470,8 @@ class TreeListView : public QTreeView {
   using PaintHook = std::function<void(QPainter& painter)>;
 
   explicit TreeListView(TreeList* tree, QWidget* parent = nullptr);
+  // From here on the view's events, and its viewports', reach no filter its owners installed.
+  ~TreeListView() override;
 
   TreeList* GetTreeList() const { return tree_; }
   TreeListHitInfo HitTest(const QPoint& point) const;

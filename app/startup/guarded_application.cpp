@@ -5,6 +5,8 @@
 namespace Kestrin {
 namespace {
 
+thread_local int eventDepth = 0;
+
 EventExceptionHandler& Handler() {
   static EventExceptionHandler handler;
   return handler;
@@ -24,9 +26,15 @@ void ReportEventException(std::exception_ptr exception) {
   }
 }
 
+int GetEventDepth() { return eventDepth; }
+
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+  struct Depth {
+    Depth() { ++eventDepth; }
+    ~Depth() { --eventDepth; }
+  } depth;
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {

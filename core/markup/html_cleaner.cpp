@@ -400,6 +400,105 @@ void AppendXmlText(std::string& out, std::string_view text) {
   }
 }
 
+bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
+
+bool IsNameChar(unsigned char c) {
+  return IsNameStart(c) || std::isdigit(c) || c == '-' || c == '.';
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// "<" and a name, or "</" and a name: what XML reads as a tag.
+bool StartsTag(std::string_view text) {
+  const size_t name = text.starts_with("</") ? 2 : 1;
+  return text.starts_with('<') && text.size() > name &&
+         IsNameStart(static_cast<unsigned char>(text[name]));
+}
+
+// The element name of a tag, from the given offset.
+std::string_view TagName(std::string_view tag, size_t from) {
+  size_t end = from;
+  while (end < tag.size() && IsNameChar(static_cast<unsigned char>(tag[end]))) ++end;
+  return tag.substr(std::min(from, tag.size()), end - std::min(from, tag.size()));
+}
+
+// A tag as XML takes it: the element's name as written and each attribute whose name XML allows,
+// once, with its value in double quotes made XML text. The cleaner lets strays through inside
+// a tag (such as "<?" from a broken one); they go.
+void AppendTag(std::string& out, std::string_view tag) {
+  constexpr size_t npos = std::string_view::npos;
+  size_t k = 1;
+  out += '<';
+  if (tag.starts_with("</")) {
+    // An end tag holds its name only.
+    out += '/';
+    out.append(TagName(tag, 2));
+    out += '>';
+    return;
+  }
+  const size_t nameStart = k;
+  while (k < tag.size() && IsNameChar(static_cast<unsigned char>(tag[k]))) ++k;
+  out.append(tag.substr(nameStart, k - nameStart));
+  const size_t nameEnd = k;
+  std::vector<std::string_view> names;
+  while (k < tag.size() && tag[k] != '>' && tag.substr(k) != "/>") {
+    const char c = tag[k];
+    if (c == '"' || c == '\'') {
+      // A value without a name.
+      const size_t close = tag.find(c, k + 1);
+      k = close == npos ? tag.size() : close + 1;
+      continue;
+    }
+    if (!IsNameStart(static_cast<unsigned char>(c))) {
+      ++k;
+      continue;
+    }
+    const size_t start = k;
+    while (k < tag.size() && IsNameChar(static_cast<unsigned char>(tag[k]))) ++k;
+    const std::string_view name = tag.substr(start, k - start);
+    std::string_view value;
+    size_t v = k;
+    while (v < tag.size() && IsSpace(tag[v])) ++v;
+    if (v < tag.size() && tag[v] == '=') {
+      ++v;
+      while (v < tag.size() && IsSpace(tag[v])) ++v;
+      if (v < tag.size() && (tag[v] == '"' || tag[v] == '\'')) {
+        const size_t close = tag.find(tag[v], v + 1);
+        const size_t end = close == npos ? tag.size() : close;
+        value = tag.substr(v + 1, end - v - 1);
+        k = std::min(end + 1, tag.size());
+      } else {
+        const size_t valueStart = v;
+        while (v < tag.size() && !IsSpace(tag[v]) && tag[v] != '>') ++v;
+        value = tag.substr(valueStart, v - valueStart);
+        k = v;
+      }
+    }
+    if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+    names.push_back(name);
+    std::string text;
+    AppendXmlText(text, value);
+    out += ' ';
+    out.append(name);
+    out += "=\"";
+    for (const char t : text) {
+      if (t == '"') {
+        out += "&quot;";
+      } else {
+        out += t;
+      }
+    }
+    out += '"';
+  }
+  // The space before the tag's end as written; a quote within an unquoted value may have
+  // carried the tag past a ">", and what follows that goes.
+  size_t end = k;
+  while (end > nameEnd && IsSpace(tag[end - 1])) --end;
+  out.append(tag.substr(end, k - end));
+  // Empty as the caller counts it: a "/" an unquoted value took still ends the element.
+  out += tag.ends_with("/>") ? "/>" : ">";
+}
+
 // "script" or "style" for the start tag of one of them, else empty.
 std::string_view RawTextElementName(std::string_view tag) {
   for (std::string_view name : {"script", "style"}) {
@@ -414,15 +513,27 @@ std::string_view RawTextElementName(std::string_view tag) {
 // The cleaner writes XHTML that XML readers mostly accept, but it copies processing
 // instructions and CDATA sections from the input, places them before the root, and lets
 // characters through that XML forbids. This pass keeps its layout and mends those: processing
-// instructions go, CDATA sections become text, text outside the root of a document goes, and
-// every text and attribute value is made XML text. Elements nested deeper than kMaxNesting lose
-// their tags (not their text, nor empty elements such as pictures).
+// instructions go, CDATA sections become text, text outside the root of a document goes,
+// every text and attribute value is made XML text, an end tag closes what it leaves open, one
+// of nothing open goes, and what is open at the end is closed. Elements nested deeper than
+// kMaxNesting lose their tags (not their text, nor empty elements such as pictures).
 std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
   std::string out;
   out.reserve(xml.size());
   int depth = 0;
-  // For each open element, whether its tags go out.
+  // For each open element, whether its tags go out, and its name.
   std::vector<bool> kept;
+  std::vector<std::string_view> names;
+  auto closeInnermost = [&] {
+    if (kept.back()) {
+      out += "</";
+      out.append(names.back());
+      out += '>';
+    }
+    kept.pop_back();
+    names.pop_back();
+    --depth;
+  };
   auto appendText = [&](std::string_view text) {
     if (part == HtmlOutputPart::Document && depth <= 0 &&
         text.find_first_not_of(" \t\r\n") != std::string_view::npos) {
@@ -444,13 +555,15 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
     } else if (rest.starts_with("<!--")) {
       i = std::min(until(i + 4, "-->") + 3, xml.size());
     } else if (rest.starts_with("<?")) {
-      i = std::min(until(i + 2, ">") + 1, xml.size());
+      // The cleaner ends every processing instruction with "?>", and one from a server page
+      // ("<?php ... ?>") may hold a ">" before it.
+      i = std::min(until(i + 2, "?>") + 2, xml.size());
     } else if (rest.starts_with("<!")) {
       // The document type, which belongs before the root only.
       const size_t end = std::min(until(i, ">") + 1, xml.size());
       if (part == HtmlOutputPart::Document && depth == 0) out.append(xml.substr(i, end - i));
       i = end;
-    } else if (xml[i] == '<') {
+    } else if (StartsTag(rest)) {
       // A tag: names as written, quoted values made XML text.
       size_t j = i + 1;
       char quote = 0;
@@ -461,35 +574,32 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
           quote = 0;
         }
       }
+      // A quote that never closes would take the rest of the text into the tag.
+      if (quote != 0) j = xml.find('>', i);
+      if (j == std::string_view::npos) j = xml.size();
       const std::string_view tag = xml.substr(i, std::min(j + 1, xml.size()) - i);
       const bool closing = tag.starts_with("</");
       const bool opening = !closing && !tag.ends_with("/>");
       const std::string_view rawText = opening ? RawTextElementName(tag) : std::string_view();
       bool keep = true;
       if (closing) {
-        keep = kept.empty() || kept.back();
-        if (!kept.empty()) kept.pop_back();
+        const std::string_view name = TagName(tag, 2);
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+          // The end tag of nothing open goes.
+          i += tag.size();
+          continue;
+        }
+        // What the end tag leaves open is closed before it.
+        while (names.back() != name) closeInnermost();
+        keep = kept.back();
+        kept.pop_back();
+        names.pop_back();
       } else if (opening) {
         keep = depth < kMaxNesting || !rawText.empty();
         kept.push_back(keep);
+        names.push_back(TagName(tag, 1));
       }
-      const size_t tagStart = out.size();
-      size_t k = 0;
-      while (k < tag.size()) {
-        const char c = tag[k];
-        if (c == '"' || c == '\'') {
-          const size_t close = tag.find(c, k + 1);
-          const size_t end = close == std::string_view::npos ? tag.size() : close;
-          out += c;
-          AppendXmlText(out, tag.substr(k + 1, end - k - 1));
-          out += c;
-          k = end + 1;
-        } else {
-          out += c;
-          ++k;
-        }
-      }
-      if (!keep) out.resize(tagStart);
+      if (keep) AppendTag(out, tag);
       i += tag.size();
       if (closing) {
         --depth;
@@ -531,11 +641,14 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
         }
       }
     } else {
-      const size_t end = std::min(xml.find('<', i), xml.size());
+      // Text, which may start with a "<" that starts no tag.
+      const size_t end = std::min(xml.find('<', i + 1), xml.size());
       appendText(xml.substr(i, end - i));
       i = end;
     }
   }
+  // A comment or tag the cleaner left open swallows the rest: what is still open is closed.
+  while (!names.empty()) closeInnermost();
   return out;
 }
 

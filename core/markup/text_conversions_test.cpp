@@ -372,6 +372,44 @@ TEST(CleanHtmlTest, AnyInputBecomesWellFormedXml) {
   }
 }
 
+// Inputs the fuzzer found: the cleaner let "<?" through inside a tag, a comment it left open
+// swallowed the end tags after it, a server page's instruction held a ">", and a broken tag
+// stayed open past its parent's end, a "<" that starts no tag was copied as one, and a quote
+// in an unquoted value carried a tag on past its end, and an unquoted value took the "/" of an
+// empty element's end, or an end tag kept what followed its name.
+TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
+  struct Case {
+    std::string html;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"<p x<?<", "<p x=\"\""},
+      {"<p\xFF<?<", "<p"},
+      {"<p\xFF\xFF\xFF\xFF\xFF\xFF\xFF#b<?fonte><!--><p>d", "<p"},
+      {"<p a=1 a=2 b='\"'>t", "<p a=\"2\" b=\"&quot;\">t"},
+      {"<div><?php ?<>a<b>x<hp ?><ul>y</ul></div>", "y</ul>"},
+      {"<p>a<b>b</p><div><![>c<b</CDATA[x]]><i>d", "c"},
+      {"<<div><![div><\"[CDAT\x91" "A[xU]>e</div>", "e"},
+      {"<html<4itle></tyle>pPes_mxyle><ohead><body><p c<?laitle></tyle>p{}</style:<ohead>"
+       "<body><p c<?lass=/a\"><c/bipt>ml>",
+       "p{}"},
+      {std::string("<div]]:<?)p\x98\x7F\xFF\xFF\xFF\xFFi\xFF\xFF\xEC>b<h666<![CDATA[3\xFB" "3<rc=x</"
+                   "></p><script\x01\x02p \xC1\xC1\xC3\xFE" "7->i Z\xDF\xD2pp<ht</><>if\x09\xC3(", 90),
+       "<div"},
+      {"<p c<?le\xFF" "d><>a<b>\xFF<>\x0E" "b<a<\xAF><</p(aht</><</p>x", "<p c=\"\""},
+  };
+  for (const Case& c : cases) {
+    for (HtmlOutputPart part : {HtmlOutputPart::Body, HtmlOutputPart::Document}) {
+      const std::string xml = Clean(c.html, part);
+      const std::string document = part == HtmlOutputPart::Body ? "<body>" + xml + "</body>" : xml;
+      tinyxml2::XMLDocument parsed;
+      EXPECT_EQ(parsed.Parse(document.c_str()), tinyxml2::XML_SUCCESS)
+          << ::testing::PrintToString(c.html) << " became " << xml;
+      EXPECT_NE(xml.find(c.kept), std::string::npos) << xml;
+    }
+  }
+}
+
 TEST(CssIdentifierTest, MakesClassNames) {
   struct Case {
     const char* text;

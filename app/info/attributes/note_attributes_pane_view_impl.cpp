@@ -565,14 +565,21 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
     if (listener_ != nullptr) listener_->OnFragmentVisible();
     return false;
   }
+  const QEvent::Type type = event->type();
+  // Only these are the pane's. The grid sends others on as it is destroyed, when it is no longer
+  // a tree list and must not be asked.
+  if (gridAlive_.isNull() ||
+      (type != QEvent::KeyPress && type != QEvent::FocusOut && type != QEvent::MouseButtonPress &&
+       type != QEvent::MouseMove && type != QEvent::MouseButtonRelease))
+    return false;
   const bool editorEvent = grid_->GetEditor() != nullptr &&
                            (watched == grid_->GetEditor() || grid_->GetEditor()->isAncestorOf(
                                                                  qobject_cast<QWidget*>(watched)));
-  if ((watched == grid_ || editorEvent) && event->type() == QEvent::KeyPress)
+  if ((watched == grid_ || editorEvent) && type == QEvent::KeyPress)
     return HandleKey(*static_cast<QKeyEvent*>(event));
   // An editor's own pop-ups (a context menu, a calendar, the completion list, which is a window
   // of its own and takes the activation) leave the value in its edit.
-  if (editorEvent && event->type() == QEvent::FocusOut) {
+  if (editorEvent && type == QEvent::FocusOut) {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason == Qt::PopupFocusReason || QApplication::activePopupWidget() != nullptr ||
         (completer_ != nullptr && reason == Qt::ActiveWindowFocusReason))
@@ -582,9 +589,10 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
     HideEdit();
     return true;
   }
-  if (watched != grid_->viewport()) return false;
+  if (watched != grid_->viewport() || type == QEvent::KeyPress || type == QEvent::FocusOut)
+    return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
+  switch (type) {
     case QEvent::MouseButtonPress:
       pressed_ = mouse->button() == Qt::LeftButton;
       pressPoint_ = mouse->position().toPoint();

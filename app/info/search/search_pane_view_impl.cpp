@@ -140,9 +140,10 @@ SearchPaneViewImpl::SearchPaneViewImpl(SearchPaneControls controls)
   view_->setExpandsOnDoubleClick(false);
   view_->setMouseTracking(true);
   view_->setContextMenuPolicy(Qt::DefaultContextMenu);
+  viewport_ = view_->viewport();
   view_->installEventFilter(this);
-  view_->viewport()->installEventFilter(this);
-  view_->viewport()->setAcceptDrops(true);
+  viewport_->installEventFilter(this);
+  viewport_->setAcceptDrops(true);
   tree_.SetHeightCallback([this](const TreeListNode* node) {
     const int line = QFontMetrics(view_->font()).height() + 4;
     return showDetails_ && !IsGroupNode(node) ? 2 * line : line;
@@ -590,7 +591,7 @@ bool SearchPaneViewImpl::HandlePaneEditKey(QKeyEvent* event) {
 
 bool SearchPaneViewImpl::HandleTagDrag(QObject* watched, QEvent* event) {
   const bool onBox = watched == controls_.paneSearchEdit;
-  if (!onBox && (view_ == nullptr || watched != view_->viewport())) return false;
+  if (!onBox && (viewport_ == nullptr || watched != viewport_)) return false;
   switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
@@ -648,7 +649,7 @@ bool SearchPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (view_ != nullptr && watched == view_->viewport()) {
+  if (viewport_ != nullptr && watched == viewport_) {
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
       ListClicked(static_cast<QMouseEvent*>(event));

@@ -137,6 +137,9 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   SearchPaneViewEventListener* listener_ = nullptr;
   TreeList tree_;
   TreeListView* view_ = nullptr;
+  // Compared in the filter, never asked there: the view sends events on as it is destroyed, when
+  // it is no longer a tree view.
+  QWidget* viewport_ = nullptr;
   QPointer<TreeListView> listGuard_;
   QPointer<QLineEdit> searchEditGuard_;
   QPointer<QLineEdit> paneEditGuard_;
