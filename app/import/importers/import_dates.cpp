@@ -139,6 +139,25 @@ bool ParseKeyDateTime(const QString& text, const QString& key, DateTime& out) {
   return ParseCompactDateTime(GetKeyValue(text, key), out);
 }
 
+namespace {
+
+// Year to second in groups 1 to 6 (missing ones zero) and a fraction of a second in group 7,
+// kept to the millisecond.
+bool EncodeMatch(const QRegularExpressionMatch& match, QDate& date, QTime& time) {
+  int fields[6] = {};
+  for (int group = 1; group <= 6; ++group) {
+    const QStringView digits = match.capturedView(group);
+    if (!digits.isEmpty() && !Number(digits, fields[group - 1])) return false;
+  }
+  const QString fraction = (match.captured(7) + QStringLiteral("000")).left(3);
+  int millisecond = 0;
+  Number(fraction, millisecond);
+  return Encode(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], millisecond, date,
+                time);
+}
+
+}  // namespace
+
 bool ParseUtcDateTime(const QString& text, DateTime& out) {
   if (text.isEmpty() || !text.endsWith(u'Z')) return false;
   static const QRegularExpression basic(
@@ -148,20 +167,9 @@ bool ParseUtcDateTime(const QString& text, DateTime& out) {
   QRegularExpressionMatch match = basic.match(text);
   if (!match.hasMatch()) match = extended.match(text);
   if (!match.hasMatch()) return false;
-  int fields[6] = {};
-  for (int group = 1; group <= 6; ++group) {
-    const QStringView digits = match.capturedView(group);
-    if (!digits.isEmpty() && !Number(digits, fields[group - 1])) return false;
-  }
-  // The fraction to the millisecond, further digits dropped.
-  const QString fraction = (match.captured(7) + QStringLiteral("000")).left(3);
-  int millisecond = 0;
-  Number(fraction, millisecond);
   QDate date;
   QTime time;
-  if (!Encode(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], millisecond, date,
-              time))
-    return false;
+  if (!EncodeMatch(match, date, time)) return false;
   out = DateTime::FromQDateTime(QDateTime(date, time, Qt::UTC));
   return true;
 }
@@ -172,19 +180,9 @@ bool ParseIsoDateTime(const QString& text, DateTime& out) {
       "(Z|[+-]\\d{2}(?::?\\d{2})?)?)?$"));
   const QRegularExpressionMatch match = iso.match(text.trimmed());
   if (!match.hasMatch()) return false;
-  int fields[6] = {};
-  for (int group = 1; group <= 6; ++group) {
-    const QStringView digits = match.capturedView(group);
-    if (!digits.isEmpty() && !Number(digits, fields[group - 1])) return false;
-  }
-  const QString fraction = (match.captured(7) + QStringLiteral("000")).left(3);
-  int millisecond = 0;
-  Number(fraction, millisecond);
   QDate date;
   QTime time;
-  if (!Encode(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], millisecond, date,
-              time))
-    return false;
+  if (!EncodeMatch(match, date, time)) return false;
   const QString zone = match.captured(8);
   if (zone.isEmpty()) {
     out = DateTime::FromQDateTime(QDateTime(date, time));
