@@ -77,6 +77,29 @@ class NoteListPanePresenterTest : public NoteListTest {
     mainWindow.frame = frame;
     return view;
   }
+  // A window of its own over the same section, made the active one; its frame has the panes.
+  struct SecondWindow {
+    ViewsMainCore core;
+    std::unique_ptr<WindowImpl> window;
+    OpenedSectionSessions opened;
+    std::unique_ptr<ViewImpl> view;
+  };
+  ListsFrame* OpenSecondWindow(SecondWindow& second) {
+    second.window = std::make_unique<WindowImpl>(
+        2, &second.core, second.core.form.get(), &windowEvents,
+        [&second]() -> CommandContainer* { return second.window.get(); });
+    second.core.window = second.window.get();
+    second.opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
+    second.view = std::make_unique<ViewImpl>(
+        8, second.window.get(), &second.core, &second.core.viewEvents, session->GetId(),
+        sectionId.Get(), second.opened.outline, second.opened.groups, second.opened.view,
+        &openSessions);
+    second.view->GetFrameCore();
+    ListsFrame* made = frame;
+    made->AttachPanes(&workspace, nullptr);
+    second.window->ActivateView(second.view.get());
+    return made;
+  }
   NoteListPanePresenter& Presenter(int kind = NoteListKind::kOutline) {
     return *frame->presenters[kind];
   }
@@ -253,18 +276,9 @@ TEST_F(NoteListPanePresenterTest, ANoteMadeInAnotherWindowAppearsOnceWithoutAReb
   const int rebuilds = hereFrame->outlineRebuilds;
 
   // A second window, the active one, showing the same section.
-  ViewsMainCore otherCore;
-  std::unique_ptr<WindowImpl> other = std::make_unique<WindowImpl>(
-      2, &otherCore, otherCore.form.get(), &windowEvents,
-      [&other]() -> CommandContainer* { return other.get(); });
-  otherCore.window = other.get();
-  OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
-  ViewImpl there(8, other.get(), &otherCore, &otherCore.viewEvents, session->GetId(),
-                 sectionId.Get(), opened.outline, opened.groups, opened.view, &openSessions);
-  there.GetFrameCore();
-  ListsFrame* thereFrame = frame;
-  thereFrame->AttachPanes(&workspace, nullptr);
-  other->ActivateView(&there);
+  SecondWindow other;
+  ListsFrame* thereFrame = OpenSecondWindow(other);
+  ViewImpl& there = *other.view;
   there.SetActivePerspective(there.GetDefaultPerspective());
   RebuildOutlineTreeCollapsed(*thereFrame);
   TreeListNode* reference = RowOf(thereFrame->trees[NoteListKind::kOutline], parent);
@@ -292,18 +306,8 @@ TEST_F(NoteListPanePresenterTest, ABatchOfNotesFromAnotherWindowRebuildsTheListO
   RebuildOutlineTreeCollapsed(*hereFrame);
   const int rebuilds = hereFrame->outlineRebuilds;
   // Another window is the active one, as while an import of another window runs.
-  ViewsMainCore otherCore;
-  std::unique_ptr<WindowImpl> other = std::make_unique<WindowImpl>(
-      2, &otherCore, otherCore.form.get(), &windowEvents,
-      [&other]() -> CommandContainer* { return other.get(); });
-  otherCore.window = other.get();
-  OpenedSectionSessions opened = stores.OpenSection(*Manager().GetNotebookId(), sectionId.Get());
-  ViewImpl there(8, other.get(), &otherCore, &otherCore.viewEvents, session->GetId(),
-                 sectionId.Get(), opened.outline, opened.groups, opened.view, &openSessions);
-  there.GetFrameCore();
-  ListsFrame* thereFrame = frame;
-  thereFrame->AttachPanes(&workspace, nullptr);
-  other->ActivateView(&there);
+  SecondWindow other;
+  ListsFrame* thereFrame = OpenSecondWindow(other);
   auto* data = new QMimeData;
   WriteNotesSelection(NotesSelection(session->GetFileName(), *Manager().GetNotebookId(),
                                      sectionId.Get(), false, {AutoUuid(cut->GetId())}),
