@@ -1223,8 +1223,9 @@ void TMain::Show() {
     setWindowState(kept | Qt::WindowMinimized);
     show();
     setWindowState(kept | Qt::WindowActive);
+  } else {
+    show();
   }
-  show();
   restoring_ = false;
 }
 
