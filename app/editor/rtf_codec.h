@@ -13,8 +13,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "editor/rich_doc.h"
 
@@ -38,5 +40,28 @@ enum class RtfReadResult { Read, NotRtf, ListIndexError };
 RtfReadResult ReadRtf(const QByteArray& rtf, RichDoc& doc, const RichReadHandlers& handlers = {});
 
 QByteArray WriteRtf(const RichDoc& doc, const RichWriteHandlers& handlers = {});
+
+// One RTF file written from documents one after the other, as WriteRtf writes one: each
+// document's paragraphs go to the body device as it is appended (runs carry their own
+// properties, so every document keeps its own sheet), and the fonts and colours they use are
+// gathered for the header. The file is Header(), the body, Trailer(); its default font and its
+// page are the first document's.
+class RtfStreamWriter {
+ public:
+  explicit RtfStreamWriter(QIODevice& body, RichWriteHandlers handlers = {});
+  ~RtfStreamWriter();
+  RtfStreamWriter(const RtfStreamWriter&) = delete;
+  RtfStreamWriter& operator=(const RtfStreamWriter&) = delete;
+
+  // False when the body device took less than was written.
+  bool Append(const RichDoc& doc);
+  // The tables for everything appended so far.
+  QByteArray Header() const;
+  static QByteArray Trailer();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace Kestrin

@@ -1,5 +1,5 @@
-// The RTF writer: the tables first (fonts and colours gathered from the document), then the
-// body, one paragraph group at a time.
+// The RTF writer: the body first, one paragraph group at a time, gathering the fonts and colours
+// that the tables before it name.
 #include <QBuffer>
 #include <QTextBlock>
 #include <QTextFrame>
@@ -7,6 +7,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <map>
+#include <optional>
 
 #include "editor/rich_utils.h"
 #include "editor/rtf_codec.h"
@@ -74,15 +75,28 @@ int Read16(const QByteArray& bytes, int at) {
   return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
 }
 
-class RtfWriter {
- public:
-  RtfWriter(const RichDoc& doc, const RichWriteHandlers& handlers)
-      : doc_(doc), handlers_(handlers) {}
+}  // namespace
 
-  QByteArray Write() {
-    Font(doc_.Styles().TextStyle(0).fontName);
-    Color(Qt::black);
-    const QByteArray body = Frame(doc_.Document().rootFrame()->begin(), 1);
+// The tables gathered so far, shared by every document appended.
+class RtfStreamWriter::Impl {
+ public:
+  Impl(QIODevice& body, RichWriteHandlers handlers) : body_(body), handlers_(std::move(handlers)) {}
+
+  bool Append(const RichDoc& doc) {
+    doc_ = &doc;
+    if (!layoutTaken_) {
+      // The file's default font is the first document's normal one.
+      Font(doc.Styles().TextStyle(0).fontName);
+      Color(Qt::black);
+      layout_ = GetRichViewPageLayout(doc);
+      layoutTaken_ = true;
+    }
+    const QByteArray body = Frame(doc.Document().rootFrame()->begin(), 1);
+    doc_ = nullptr;
+    return body_.write(body) == body.size();
+  }
+
+  QByteArray Header() const {
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl";
     for (const auto& [name, index] : fontOrder_)
       out += "{\\f" + QByteArray::number(index) + "\\fnil\\fcharset0 " + Escape(name) + ";}";
@@ -97,17 +111,15 @@ class RtfWriter {
            "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}"
            "{\\listoverride\\listid2\\listoverridecount0\\ls2}}\r\n";
     out += "\\viewkind4";
-    if (const auto layout = GetRichViewPageLayout(doc_)) {
+    if (layout_) {
       const auto twips = [](double millimetres) {
         return QByteArray::number(qRound(millimetres * kTwipsPerInch / kMillimetresPerInch));
       };
-      out += "\\paperw" + twips(layout->pageWidth) + "\\margl" + twips(layout->leftMargin) +
-             "\\margr" + twips(layout->rightMargin) + "\\margt" + twips(layout->topMargin) +
-             "\\margb" + twips(layout->bottomMargin);
+      out += "\\paperw" + twips(layout_->pageWidth) + "\\margl" + twips(layout_->leftMargin) +
+             "\\margr" + twips(layout_->rightMargin) + "\\margt" + twips(layout_->topMargin) +
+             "\\margb" + twips(layout_->bottomMargin);
     }
     out += "\r\n";
-    out += body;
-    out += "}\r\n";
     return out;
   }
 
@@ -214,7 +226,7 @@ class RtfWriter {
   QByteArray Block(const QTextBlock& block, int depth, const QTextTableCell* cell) {
     (void)cell;
     const QTextBlockFormat format = block.blockFormat();
-    const RichParaStyle& style = doc_.Styles().ParaStyle(format.intProperty(kParaStyleProperty));
+    const RichParaStyle& style = doc_->Styles().ParaStyle(format.intProperty(kParaStyleProperty));
     QByteArray out = "{" + Paragraph(depth);
     if (style.alignment & Qt::AlignHCenter) out += "\\qc";
     else if (style.alignment & Qt::AlignRight) out += "\\qr";
@@ -252,7 +264,7 @@ class RtfWriter {
   }
 
   QByteArray CharacterProperties(int index) {
-    const RichTextStyle& style = doc_.Styles().TextStyle(index);
+    const RichTextStyle& style = doc_->Styles().TextStyle(index);
     QByteArray out = "\\f" + QByteArray::number(Font(style.fontName)) + "\\fs" +
                      QByteArray::number(std::max(2, style.sizeDoubled));
     if (style.bold) out += "\\b";
@@ -290,7 +302,7 @@ class RtfWriter {
   QByteArray Picture(const QTextImageFormat& format) {
     QByteArray bytes = format.property(kPictureBytesProperty).toByteArray();
     QString kind = format.stringProperty(kPictureKindProperty);
-    const QImage image = doc_.Document()
+    const QImage image = doc_->Document()
                              .resource(QTextDocument::ImageResource, QUrl(format.name()))
                              .value<QImage>();
     if (bytes.isEmpty() || (kind != QLatin1String("png") && kind != QLatin1String("jpeg") &&
@@ -324,17 +336,35 @@ class RtfWriter {
     return out;
   }
 
-  const RichDoc& doc_;
-  const RichWriteHandlers& handlers_;
+  QIODevice& body_;
+  const RichWriteHandlers handlers_;
+  // The document being appended.
+  const RichDoc* doc_ = nullptr;
+  bool layoutTaken_ = false;
+  std::optional<RichPageLayout> layout_;
   std::map<QString, int> fonts_;
   std::vector<std::pair<QString, int>> fontOrder_;
   std::vector<QColor> colors_;
 };
 
-}  // namespace
+RtfStreamWriter::RtfStreamWriter(QIODevice& body, RichWriteHandlers handlers)
+    : impl_(std::make_unique<Impl>(body, std::move(handlers))) {}
+
+RtfStreamWriter::~RtfStreamWriter() = default;
+
+bool RtfStreamWriter::Append(const RichDoc& doc) { return impl_->Append(doc); }
+
+QByteArray RtfStreamWriter::Header() const { return impl_->Header(); }
+
+QByteArray RtfStreamWriter::Trailer() { return QByteArrayLiteral("}\r\n"); }
 
 QByteArray WriteRtf(const RichDoc& doc, const RichWriteHandlers& handlers) {
-  return RtfWriter(doc, handlers).Write();
+  QByteArray body;
+  QBuffer device(&body);
+  device.open(QIODevice::WriteOnly);
+  RtfStreamWriter writer(device, handlers);
+  writer.Append(doc);
+  return writer.Header() + body + RtfStreamWriter::Trailer();
 }
 
 }  // namespace Kestrin
