@@ -1,18 +1,23 @@
 // The Word writer: the body first, gathering the styles, lists, links and pictures it meets,
-// then the parts that name them, all packed into one zip archive in memory.
+// then the parts that name them, all packed into one zip archive (in memory for one document,
+// into the file for a stream of them).
 #include "editor/docx_writer.h"
 
 #include <tinyxml2.h>
 #include <zip.h>
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 #include <map>
+#include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/rich_utils.h"
@@ -48,9 +53,116 @@ void Declaration(tinyxml2::XMLPrinter& printer) {
 
 QByteArray Twips(double millimetres) { return QByteArray::number(qRound(millimetres * kTwipsPerMillimetre)); }
 
-struct Media {
+// A part of the package: its bytes, or the file holding them.
+struct Part {
   QString name;
   QByteArray bytes;
+  QString file;
+};
+
+// Adds the parts to the archive and closes it; false (the archive discarded) on failure. The
+// archive reads the parts' bytes and files when it closes; they live until then.
+bool PackInto(zip_t* archive, const std::vector<Part>& parts) {
+  for (const Part& part : parts) {
+    zip_source_t* source =
+        part.file.isEmpty()
+            ? zip_source_buffer(archive, part.bytes.constData(), part.bytes.size(), 0)
+            : zip_source_file(archive, QFile::encodeName(part.file).constData(), 0, -1);
+    if (!source ||
+        zip_file_add(archive, part.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+      if (source) zip_source_free(source);
+      zip_discard(archive);
+      return false;
+    }
+  }
+  if (zip_close(archive) < 0) {
+    zip_discard(archive);
+    return false;
+  }
+  return true;
+}
+
+QByteArray PackInMemory(const std::vector<Part>& parts) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (!memory) return QByteArray();
+  zip_source_keep(memory);
+  zip_t* archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+  if (!archive || !PackInto(archive, parts)) {
+    zip_source_free(memory);
+    return QByteArray();
+  }
+  QByteArray out;
+  if (zip_source_open(memory) == 0) {
+    zip_source_seek(memory, 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(memory);
+    zip_source_seek(memory, 0, SEEK_SET);
+    if (size > 0) {
+      out.resize(size);
+      if (zip_source_read(memory, out.data(), size) != size) out.clear();
+    }
+    zip_source_close(memory);
+  }
+  zip_source_free(memory);
+  return out;
+}
+
+// Where the document part and the pictures go while documents are appended.
+class PartStore {
+ public:
+  virtual ~PartStore() = default;
+  virtual QIODevice& Body() = 0;
+  virtual bool AddMedia(const QString& name, const QByteArray& bytes) = 0;
+  // The document part and the pictures, the body complete.
+  virtual std::vector<Part> Parts(const QString& bodyName) = 0;
+};
+
+class MemoryStore final : public PartStore {
+ public:
+  MemoryStore() { body_.open(QIODevice::WriteOnly); }
+  QIODevice& Body() override { return body_; }
+  bool AddMedia(const QString& name, const QByteArray& bytes) override {
+    media_.push_back({name, bytes, QString()});
+    return true;
+  }
+  std::vector<Part> Parts(const QString& bodyName) override {
+    std::vector<Part> parts{{bodyName, body_.data(), QString()}};
+    parts.insert(parts.end(), media_.begin(), media_.end());
+    return parts;
+  }
+
+ private:
+  QBuffer body_;
+  std::vector<Part> media_;
+};
+
+// A temporary folder: the body a file written as it comes, each picture a file.
+class FolderStore final : public PartStore {
+ public:
+  FolderStore() : body_(folder_.filePath(QStringLiteral("document.xml"))) {
+    ok_ = folder_.isValid() && body_.open(QIODevice::WriteOnly);
+  }
+  bool IsValid() const { return ok_; }
+  QIODevice& Body() override { return body_; }
+  bool AddMedia(const QString& name, const QByteArray& bytes) override {
+    QFile file(folder_.filePath(QStringLiteral("media-") + name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return false;
+    media_.push_back({name, QByteArray(), file.fileName()});
+    return true;
+  }
+  std::vector<Part> Parts(const QString& bodyName) override {
+    body_.close();
+    std::vector<Part> parts{{bodyName, QByteArray(), body_.fileName()}};
+    parts.insert(parts.end(), media_.begin(), media_.end());
+    return parts;
+  }
+
+ private:
+  QTemporaryDir folder_;
+  QFile body_;
+  std::vector<Part> media_;
+  bool ok_ = false;
 };
 
 struct Link {
@@ -58,79 +170,82 @@ struct Link {
   QString target;
 };
 
-class DocxWriter {
+struct UsedParaStyle {
+  RichParaStyle style;
+  // The paragraph style's default text style, when it has one.
+  RichTextStyle text;
+};
+
+}  // namespace
+
+// What the stream keeps between documents: the writer below.
+class DocxStreamWriter::Impl {
  public:
-  DocxWriter(const RichDoc& doc, const RichWriteHandlers& handlers)
-      : doc_(doc), handlers_(handlers) {}
+  virtual ~Impl() = default;
+  virtual bool Append(const RichDoc& doc) = 0;
+  // The parts of the package; none when writing failed.
+  virtual std::vector<Part> Finish() = 0;
+};
 
-  QByteArray Write() {
-    tinyxml2::XMLPrinter body(nullptr, true);
-    Declaration(body);
-    body.OpenElement("w:document");
-    body.PushAttribute("xmlns:w", kMainNamespace);
-    body.PushAttribute("xmlns:r", kRelationshipsNamespace);
-    body.PushAttribute("xmlns:wp",
-                       "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
-    body.PushAttribute("xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main");
-    body.PushAttribute("xmlns:pic", "http://schemas.openxmlformats.org/drawingml/2006/picture");
-    body.OpenElement("w:body");
-    Frame(body, doc_.Document().rootFrame()->begin());
-    Section(body);
-    body.CloseElement();
-    body.CloseElement();
+namespace {
 
-    std::vector<std::pair<QString, QByteArray>> parts;
-    parts.emplace_back(QStringLiteral("[Content_Types].xml"), ContentTypes());
-    parts.emplace_back(QStringLiteral("_rels/.rels"), PackageRelationships());
-    parts.emplace_back(QStringLiteral("word/document.xml"), QByteArray(body.CStr()));
-    parts.emplace_back(QStringLiteral("word/styles.xml"), Styles());
-    parts.emplace_back(QStringLiteral("word/numbering.xml"), Numbering());
-    parts.emplace_back(QStringLiteral("word/_rels/document.xml.rels"), DocumentRelationships());
-    for (const Media& media : media_)
-      parts.emplace_back(QStringLiteral("word/media/") + media.name, media.bytes);
-    return Pack(parts);
+class DocxWriter final : public DocxStreamWriter::Impl {
+ public:
+  DocxWriter(RichWriteHandlers handlers, std::unique_ptr<PartStore> store)
+      : handlers_(std::move(handlers)), store_(std::move(store)) {}
+
+  bool Append(const RichDoc& doc) override {
+    if (!started_) {
+      started_ = true;
+      normal_ = doc.Styles().TextStyle(0);
+      layout_ = GetRichViewPageLayout(doc);
+      // The document part is printed as one printer would print it whole: its children one
+      // level in, each on its own line.
+      tinyxml2::XMLPrinter head(nullptr, true);
+      Declaration(head);
+      head.OpenElement("w:document");
+      head.PushAttribute("xmlns:w", kMainNamespace);
+      head.PushAttribute("xmlns:r", kRelationshipsNamespace);
+      head.PushAttribute("xmlns:wp",
+                         "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing");
+      head.PushAttribute("xmlns:a", "http://schemas.openxmlformats.org/drawingml/2006/main");
+      head.PushAttribute("xmlns:pic", "http://schemas.openxmlformats.org/drawingml/2006/picture");
+      head.OpenElement("w:body");
+      if (!Put(QByteArray(head.CStr()) + '>')) return false;
+    }
+    doc_ = &doc;
+    // Lists are told apart within a document; a later one's may reuse an earlier one's address.
+    listNumbers_.clear();
+    tinyxml2::XMLPrinter body(nullptr, true, kBodyDepth);
+    Frame(body, doc.Document().rootFrame()->begin());
+    doc_ = nullptr;
+    return ok_ && Put('\n' + QByteArray(body.CStr()));
+  }
+
+  std::vector<Part> Finish() override {
+    tinyxml2::XMLPrinter end(nullptr, true, kBodyDepth);
+    Section(end);
+    if (!Put('\n' + QByteArray(end.CStr()) + "\n    </w:body>\n</w:document>\n")) return {};
+    std::vector<Part> parts;
+    parts.push_back({QStringLiteral("[Content_Types].xml"), ContentTypes(), QString()});
+    parts.push_back({QStringLiteral("_rels/.rels"), PackageRelationships(), QString()});
+    std::vector<Part> stored = store_->Parts(QStringLiteral("word/document.xml"));
+    parts.push_back(stored.front());
+    parts.push_back({QStringLiteral("word/styles.xml"), Styles(), QString()});
+    parts.push_back({QStringLiteral("word/numbering.xml"), Numbering(), QString()});
+    parts.push_back({QStringLiteral("word/_rels/document.xml.rels"), DocumentRelationships(),
+                     QString()});
+    for (size_t i = 1; i < stored.size(); ++i) {
+      stored[i].name = QStringLiteral("word/media/") + stored[i].name;
+      parts.push_back(stored[i]);
+    }
+    return parts;
   }
 
  private:
-  static QByteArray Pack(const std::vector<std::pair<QString, QByteArray>>& parts) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!memory) return QByteArray();
-    zip_source_keep(memory);
-    zip_t* archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
-    if (!archive) {
-      zip_source_free(memory);
-      return QByteArray();
-    }
-    for (const auto& [name, bytes] : parts) {
-      // The archive reads the part's bytes when it closes; they live in parts until then.
-      zip_source_t* source = zip_source_buffer(archive, bytes.constData(), bytes.size(), 0);
-      if (!source || zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
-        if (source) zip_source_free(source);
-        zip_discard(archive);
-        zip_source_free(memory);
-        return QByteArray();
-      }
-    }
-    if (zip_close(archive) < 0) {
-      zip_discard(archive);
-      zip_source_free(memory);
-      return QByteArray();
-    }
-    QByteArray out;
-    if (zip_source_open(memory) == 0) {
-      zip_source_seek(memory, 0, SEEK_END);
-      const zip_int64_t size = zip_source_tell(memory);
-      zip_source_seek(memory, 0, SEEK_SET);
-      if (size > 0) {
-        out.resize(size);
-        if (zip_source_read(memory, out.data(), size) != size) out.clear();
-      }
-      zip_source_close(memory);
-    }
-    zip_source_free(memory);
-    return out;
+  bool Put(const QByteArray& bytes) {
+    ok_ = ok_ && store_->Body().write(bytes) == bytes.size();
+    return ok_;
   }
 
   QByteArray ContentTypes() const {
@@ -201,7 +316,7 @@ class DocxWriter {
                  QStringLiteral("numbering.xml"), false);
     for (const Link& link : links_) relationship(link.id, kHyperlinkType, link.target, true);
     for (size_t i = 0; i < media_.size(); ++i)
-      relationship(PictureId(i), kImageType, QStringLiteral("media/") + media_[i].name, false);
+      relationship(PictureId(i), kImageType, QStringLiteral("media/") + media_[i], false);
     p.CloseElement();
     return p.CStr();
   }
@@ -294,7 +409,7 @@ class DocxWriter {
     p.PushAttribute("xmlns:w", kMainNamespace);
     p.OpenElement("w:docDefaults");
     p.OpenElement("w:rPrDefault");
-    RunProperties(p, doc_.Styles().TextStyle(0));
+    RunProperties(p, normal_);
     p.CloseElement();
     p.CloseElement();
     p.OpenElement("w:style");
@@ -306,8 +421,8 @@ class DocxWriter {
     p.CloseElement();
     p.CloseElement();
     styleNames_.insert(QStringLiteral("normal"));
-    for (const int index : paraStyles_) {
-      const RichParaStyle& style = doc_.Styles().ParaStyle(index);
+    for (const auto& [index, used] : paraStyles_) {
+      const RichParaStyle& style = used.style;
       p.OpenElement("w:style");
       p.PushAttribute("w:type", "paragraph");
       p.PushAttribute("w:customStyle", "1");
@@ -323,11 +438,10 @@ class DocxWriter {
       ParagraphLook(p, style);
       OutlineLevel(p, style);
       p.CloseElement();
-      if (style.defaultTextStyle >= 0) RunProperties(p, doc_.Styles().TextStyle(style.defaultTextStyle));
+      if (style.defaultTextStyle >= 0) RunProperties(p, used.text);
       p.CloseElement();
     }
-    for (const int index : textStyles_) {
-      const RichTextStyle& style = doc_.Styles().TextStyle(index);
+    for (const auto& [index, style] : textStyles_) {
       p.OpenElement("w:style");
       p.PushAttribute("w:type", "character");
       p.PushAttribute("w:customStyle", "1");
@@ -406,7 +520,7 @@ class DocxWriter {
   void Section(tinyxml2::XMLPrinter& p) const {
     double width = kDefaultPageWidth, height = kDefaultPageHeight;
     RichPageLayout margins{width, kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin};
-    if (const auto layout = GetRichViewPageLayout(doc_)) {
+    if (const auto& layout = layout_) {
       margins = *layout;
       width = layout->pageWidth;
       height = qFuzzyCompare(width, kLetterWidth) ? kLetterHeight : kDefaultPageHeight;
@@ -521,8 +635,12 @@ class DocxWriter {
   void Block(tinyxml2::XMLPrinter& p, const QTextBlock& block) {
     const QTextBlockFormat format = block.blockFormat();
     const int paraIndex = format.intProperty(kParaStyleProperty);
-    const RichParaStyle& style = doc_.Styles().ParaStyle(paraIndex);
-    if (paraIndex != 0) paraStyles_.insert(paraIndex);
+    const RichParaStyle& style = doc_->Styles().ParaStyle(paraIndex);
+    if (paraIndex != 0 && !paraStyles_.count(paraIndex))
+      paraStyles_.emplace(paraIndex,
+                          UsedParaStyle{style, style.defaultTextStyle >= 0
+                                                   ? doc_->Styles().TextStyle(style.defaultTextStyle)
+                                                   : RichTextStyle()});
     p.OpenElement("w:p");
     p.OpenElement("w:pPr");
     if (paraIndex != 0) {
@@ -588,10 +706,9 @@ class DocxWriter {
   }
 
   QString LinkId(const QString& target) {
-    for (const Link& link : links_)
-      if (link.target == target) return link.id;
-    links_.push_back({QStringLiteral("rIdLink%1").arg(links_.size() + 1), target});
-    return links_.back().id;
+    const auto [found, added] = linkIndexes_.try_emplace(target, links_.size());
+    if (added) links_.push_back({QStringLiteral("rIdLink%1").arg(links_.size() + 1), target});
+    return links_[found->second].id;
   }
 
   void Fragment(tinyxml2::XMLPrinter& p, const QTextFragment& fragment) {
@@ -607,7 +724,8 @@ class DocxWriter {
       for (int i = 0; i < fragment.length(); ++i) Picture(p, format.toImageFormat());
     } else {
       const int textIndex = format.intProperty(kTextStyleProperty);
-      if (textIndex != 0) textStyles_.insert(textIndex);
+      if (textIndex != 0 && !textStyles_.count(textIndex))
+        textStyles_.emplace(textIndex, doc_->Styles().TextStyle(textIndex));
       p.OpenElement("w:r");
       if (textIndex != 0) {
         p.OpenElement("w:rPr");
@@ -647,7 +765,7 @@ class DocxWriter {
     QByteArray bytes = format.property(kPictureBytesProperty).toByteArray();
     QString kind = format.stringProperty(kPictureKindProperty);
     const QImage image =
-        doc_.Document().resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
+        doc_->Document().resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
     if (bytes.isEmpty() || (kind != QLatin1String("png") && kind != QLatin1String("jpeg"))) {
       if (image.isNull()) return;
       bytes.clear();
@@ -657,7 +775,8 @@ class DocxWriter {
       kind = QStringLiteral("png");
     }
     const size_t index = media_.size();
-    media_.push_back({QStringLiteral("image%1.%2").arg(index + 1).arg(kind), bytes});
+    media_.push_back(QStringLiteral("image%1.%2").arg(index + 1).arg(kind));
+    ok_ = ok_ && store_->AddMedia(media_.back(), bytes);
     const qint64 width = qint64(format.width() > 0 ? format.width() : image.width()) * kWriterEmuPerPixel;
     const qint64 height =
         qint64(format.height() > 0 ? format.height() : image.height()) * kWriterEmuPerPixel;
@@ -686,7 +805,7 @@ class DocxWriter {
     p.OpenElement("pic:nvPicPr");
     p.OpenElement("pic:cNvPr");
     p.PushAttribute("id", number.constData());
-    p.PushAttribute("name", media_.back().name.toUtf8().constData());
+    p.PushAttribute("name", media_.back().toUtf8().constData());
     p.CloseElement();
     p.OpenElement("pic:cNvPicPr");
     p.CloseElement();
@@ -725,24 +844,57 @@ class DocxWriter {
     p.CloseElement();
   }
 
+  // The body's children stand two levels in.
+  static constexpr int kBodyDepth = 2;
   static constexpr int kBulletAbstract = 1;
   static constexpr int kDecimalAbstract = 2;
 
-  const RichDoc& doc_;
-  const RichWriteHandlers& handlers_;
-  std::set<int> textStyles_;
-  std::set<int> paraStyles_;
+  const RichWriteHandlers handlers_;
+  std::unique_ptr<PartStore> store_;
+  // The document being appended.
+  const RichDoc* doc_ = nullptr;
+  bool started_ = false;
+  bool ok_ = true;
+  RichTextStyle normal_;
+  std::optional<RichPageLayout> layout_;
+  // The styles met, as their sheet held them when first met.
+  std::map<int, RichTextStyle> textStyles_;
+  std::map<int, UsedParaStyle> paraStyles_;
   std::set<QString> styleNames_;
   std::vector<Link> links_;
-  std::vector<Media> media_;
+  std::unordered_map<QString, size_t> linkIndexes_;
+  std::vector<QString> media_;
   std::map<QTextList*, int> listNumbers_;
   std::vector<std::pair<int, int>> numbers_;
 };
 
 }  // namespace
 
+DocxStreamWriter::DocxStreamWriter(RichWriteHandlers handlers) {
+  auto store = std::make_unique<FolderStore>();
+  valid_ = store->IsValid();
+  impl_ = std::make_unique<DocxWriter>(std::move(handlers), std::move(store));
+}
+
+DocxStreamWriter::~DocxStreamWriter() = default;
+
+bool DocxStreamWriter::Append(const RichDoc& doc) { return valid_ && impl_->Append(doc); }
+
+bool DocxStreamWriter::Finish(const QString& path) {
+  if (!valid_) return false;
+  const std::vector<Part> parts = impl_->Finish();
+  if (parts.empty()) return false;
+  int error = 0;
+  // The archive is written beside the file and replaces it only when it closes complete.
+  zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  return archive && PackInto(archive, parts);
+}
+
 QByteArray WriteDocx(const RichDoc& doc, const RichWriteHandlers& handlers) {
-  return DocxWriter(doc, handlers).Write();
+  DocxWriter writer(handlers, std::make_unique<MemoryStore>());
+  if (!writer.Append(doc)) return QByteArray();
+  const std::vector<Part> parts = writer.Finish();
+  return parts.empty() ? QByteArray() : PackInMemory(parts);
 }
 
 }  // namespace Kestrin
