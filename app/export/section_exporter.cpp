@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextList>
@@ -54,6 +55,8 @@ constexpr int kCompletedTaskState = 36;
 constexpr int kOpenTaskState = 38;
 constexpr int kNoIconState = 159;
 constexpr int kMaxListLevel = 10;
+// The bytes an RTF body is copied by into its file.
+constexpr qint64 kCopyBlock = 1 << 20;
 
 NoteMemoryCheck& MemoryCheck() {
   static NoteMemoryCheck check;
@@ -62,8 +65,8 @@ NoteMemoryCheck& MemoryCheck() {
 
 enum class ParagraphKind { Plain, Title };
 
-// Where the section's paragraphs go. The engine document (RTF, Word, printing) holds the whole
-// section; the text and HTML files are written note by note and hold one note at a time.
+// Where the section's paragraphs go. The engine document holds the whole section for printing,
+// and for RTF and Word a few notes at a time; the text and HTML files are written note by note.
 class ExportSink {
  public:
   virtual ~ExportSink() = default;
@@ -78,51 +81,71 @@ class ExportSink {
   virtual bool AddNoteText(const NoteFacade& note, int depth) = 0;
   virtual bool Started() const = 0;
   virtual bool LastParagraphEmpty() const = 0;
+  // After each note.
+  virtual void NoteEnd() {}
   // After the last note; credit names the icons' maker.
   virtual void Finish(bool credit) = 0;
 };
 
+// Hands a part of the engine document on, complete, and gives the empty one that follows it
+// over the same sheet.
+using NextDocumentPart = std::function<RichDoc&(RichDoc& done)>;
+
+// The engine document, whole or in parts: with a next part, a note's paragraphs are handed on
+// once the note is complete and the paragraph after it begins, so a part never splits a
+// paragraph and holds a note or two.
 class RichDocSink final : public ExportSink {
  public:
   RichDocSink(RichDoc& doc, const SectionExportSource& source, const ImageList* images,
               const KestrinCore::Nullable<DocumentDimensions>& dimensions,
-              const SectionExportOptions& options)
-      : doc_(doc), source_(source), images_(images), dimensions_(dimensions), options_(options) {}
+              const SectionExportOptions& options, NextDocumentPart next = {})
+      : doc_(&doc),
+        source_(source),
+        images_(images),
+        dimensions_(dimensions),
+        options_(options),
+        next_(std::move(next)) {}
 
-  // The document's first paragraph is the empty one a new document has.
+  // A part's first paragraph is the empty one a new document has.
   void NewParagraph(ParagraphKind kind, int depth, int textStyle, bool pageBreak) override {
+    if (noteEnded_) {
+      doc_ = &next_(*doc_);
+      partStarted_ = false;
+      noteEnded_ = false;
+    }
     int paraStyle = 0;
     if (kind == ParagraphKind::Title) {
-      RichParaStyle look = doc_.Styles().ParaStyle(kTitleStyle);
+      RichParaStyle look = doc_->Styles().ParaStyle(kTitleStyle);
       if (options_.indent) look.leftIndent = depth * options_.defaultIndent;
       look.outlineLevel = depth + 1;
-      paraStyle = FindOrAddParaStyle(doc_.Styles(), look);
+      paraStyle = FindOrAddParaStyle(doc_->Styles(), look);
     }
-    QTextCursor cursor(&doc_.Document());
+    QTextCursor cursor(&doc_->Document());
     cursor.movePosition(QTextCursor::End);
-    QTextBlockFormat block = doc_.BlockFormat(paraStyle);
+    QTextBlockFormat block = doc_->BlockFormat(paraStyle);
     if (pageBreak) block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    if (!started_) {
-      doc_.AddParagraph(QString(), textStyle, paraStyle);
+    if (!partStarted_) {
+      doc_->AddParagraph(QString(), textStyle, paraStyle);
       cursor.movePosition(QTextCursor::End);
       cursor.setBlockFormat(block);
+      partStarted_ = true;
       started_ = true;
     } else {
-      cursor.insertBlock(block, doc_.CharFormat(textStyle));
+      cursor.insertBlock(block, doc_->CharFormat(textStyle));
     }
   }
   void Add(const QString& text, int textStyle, const QString& tag) override {
     if (text.isEmpty()) return;
-    QTextCursor cursor(&doc_.Document());
+    QTextCursor cursor(&doc_->Document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(text, doc_.CharFormat(textStyle, tag));
+    cursor.insertText(text, doc_->CharFormat(textStyle, tag));
   }
   void AddTitle(const QString& text, const NoteFacade& note) override {
     int titleStyle = kTitleStyle;
     if (note.HasFormatting()) {
       FontFormatting formatting;
       ToFontFormatting(note.GetFormatting(), formatting);
-      titleStyle = FindOrAddTextStyle(doc_.Styles(), kTitleStyle, formatting);
+      titleStyle = FindOrAddTextStyle(doc_->Styles(), kTitleStyle, formatting);
     }
     Add(text, titleStyle, QString());
   }
@@ -130,18 +153,18 @@ class RichDocSink final : public ExportSink {
     if (!images_) return false;
     const QImage image = images_->GetImage(StateToImageIndex(state)).toImage();
     if (image.isNull()) return false;
-    doc_.AddPicture(image);
+    doc_->AddPicture(image);
     return true;
   }
   bool AddNoteText(const NoteFacade& note, int depth) override {
-    const int firstBlock = doc_.Document().blockCount() - 1;
+    const int firstBlock = doc_->Document().blockCount() - 1;
     try {
       TextExporter exporter(note, source_.notebookFileName);
       QByteArray rtf;
       QBuffer buffer(&rtf);
       buffer.open(QIODevice::WriteOnly);
       exporter.ExportRtfForMerging(buffer, dimensions_);
-      if (ReadRtf(rtf, doc_) == RtfReadResult::NotRtf) throw RuntimeException(QString());
+      if (ReadRtf(rtf, *doc_) == RtfReadResult::NotRtf) throw RuntimeException(QString());
     } catch (const std::exception&) {
       return false;
     }
@@ -150,11 +173,13 @@ class RichDocSink final : public ExportSink {
   }
   bool Started() const override { return started_; }
   bool LastParagraphEmpty() const override {
-    return started_ && doc_.Document().lastBlock().length() <= 1;
+    return started_ && doc_->Document().lastBlock().length() <= 1;
   }
+  void NoteEnd() override { noteEnded_ = bool(next_); }
+  // The last part stays for the caller.
   void Finish(bool credit) override {
     // The document never ends with a page break.
-    QTextCursor last(&doc_.Document());
+    QTextCursor last(&doc_->Document());
     last.movePosition(QTextCursor::End);
     QTextBlockFormat format = last.blockFormat();
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
@@ -162,8 +187,8 @@ class RichDocSink final : public ExportSink {
       last.setBlockFormat(format);
     }
     if (!credit) return;
-    doc_.AddHorizontalLine();
-    QTextCursor cursor(&doc_.Document());
+    doc_->AddHorizontalLine();
+    QTextCursor cursor(&doc_->Document());
     cursor.movePosition(QTextCursor::End);
     QTextBlockFormat line = cursor.blockFormat();
     line.setBackground(QColor(128, 128, 128));
@@ -175,9 +200,9 @@ class RichDocSink final : public ExportSink {
 
  private:
   void IndentFrom(int firstBlock, int depth) {
-    RichStyleSheet& sheet = doc_.Styles();
+    RichStyleSheet& sheet = doc_->Styles();
     std::set<QTextList*> lists;
-    for (QTextBlock block = doc_.Document().findBlockByNumber(firstBlock); block.isValid();
+    for (QTextBlock block = doc_->Document().findBlockByNumber(firstBlock); block.isValid();
          block = block.next()) {
       QTextBlockFormat format = block.blockFormat();
       RichParaStyle look = sheet.ParaStyle(format.intProperty(kParaStyleProperty));
@@ -195,12 +220,16 @@ class RichDocSink final : public ExportSink {
     }
   }
 
-  RichDoc& doc_;
+  RichDoc* doc_;
   const SectionExportSource& source_;
   const ImageList* images_;
   const KestrinCore::Nullable<DocumentDimensions>& dimensions_;
   const SectionExportOptions& options_;
+  NextDocumentPart next_;
+  // A paragraph was made in the document, in the current part.
   bool started_ = false;
+  bool partStarted_ = false;
+  bool noteEnded_ = false;
 };
 
 // A file written as it is made: into a temporary file beside the target that replaces it once
@@ -418,17 +447,37 @@ class SectionExporterImpl final : public SectionExporter {
 
   bool SaveRtf(const QString& path) override {
     SetKind(Kind::Document);
-    if (!Build()) return false;
-    WriteFileAtomically(path, WriteRtf(edit_->Doc(), LinkHandlers()));
+    // The header names the fonts and colours of the whole body: the body waits in a
+    // temporary file until it is complete.
+    QTemporaryFile body;
+    if (!body.open()) throw FileWriteException(path);
+    RtfStreamWriter writer(body, LinkHandlers());
+    if (!Stream([&](const RichDoc& part) {
+          if (!writer.Append(part)) throw FileWriteException(path);
+        }))
+      return false;
+    StreamedFile file(path);
+    file.Write(writer.Header());
+    body.seek(0);
+    while (!body.atEnd()) {
+      const QByteArray bytes = body.read(kCopyBlock);
+      if (bytes.isEmpty()) throw FileWriteException(path);
+      file.Write(bytes);
+    }
+    file.Write(RtfStreamWriter::Trailer());
+    file.Commit();
     return true;
   }
 
   bool SaveDocx(const QString& path) override {
     SetKind(Kind::Document);
-    if (!Build()) return false;
-    const QByteArray bytes = WriteDocx(edit_->Doc(), LinkHandlers());
-    if (bytes.isEmpty()) throw FileWriteException(path);
-    WriteFileAtomically(path, bytes);
+    DocxStreamWriter writer(LinkHandlers());
+    if (!Stream([&](const RichDoc& part) {
+          if (!writer.Append(part)) throw FileWriteException(path);
+        }))
+      return false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!writer.Finish(path)) throw FileWriteException(path);
     return true;
   }
 
@@ -462,7 +511,35 @@ class SectionExporterImpl final : public SectionExporter {
     return handlers;
   }
 
-  // The whole section in one engine document, laid out once when it is complete.
+  // The section in parts of a note or two, each written as it is complete and never laid out.
+  bool Stream(const std::function<void(const RichDoc& part)>& write) {
+    RichStyleSheet sheet;
+    ResetRichViewStyles(frameStyle_, sheet);
+    std::unique_ptr<RichDoc> part = NewPart(std::move(sheet));
+    RichDocSink sink(*part, source_, images_, dimensions_, options_, [&](RichDoc& done) -> RichDoc& {
+      write(done);
+      // The next part carries the sheet on: a style's index stays the same in every part.
+      part = NewPart(std::move(done.Styles()));
+      return *part;
+    });
+    if (!Run(sink)) return false;
+    write(*part);
+    return true;
+  }
+
+  std::unique_ptr<RichDoc> NewPart(RichStyleSheet sheet) const {
+    auto part = std::make_unique<RichDoc>(std::move(sheet));
+    part->Document().setUndoRedoEnabled(false);
+    part->HoldLayout();
+    if (!dimensions_.IsNull()) {
+      const DocumentDimensions& d = dimensions_.GetValue();
+      SetRichViewPageLayout(*part, d.pageWidth, d.topMargin, d.bottomMargin, d.leftMargin,
+                            d.rightMargin);
+    }
+    return part;
+  }
+
+  // The whole section in one engine document for printing, laid out once when it is complete.
   bool Build() {
     RichStyleSheet sheet;
     ResetRichViewStyles(frameStyle_, sheet);
@@ -524,6 +601,7 @@ class SectionExporterImpl final : public SectionExporter {
         return false;
       }
       AddNote(*notes, node, note);
+      sink_->NoteEnd();
       if (progress) progress->ShowProgress(caption, notes->GetProgress());
     }
     if (progress) progress->Hide();
