@@ -1,5 +1,5 @@
-// The note through the rich-text engine: rendered from its HTML document into a hidden editor,
-// and written from there as RTF or Word.
+// The note through the rich-text engine: rendered from its HTML document into a hidden editor
+// for printing, or into an engine document of its own that RTF and Word are written from.
 #include <tinyxml2.h>
 
 #include <cstring>
@@ -37,8 +37,7 @@ class RtfImageRenamer : public tinyxml2::XMLVisitor {
 
 }  // namespace
 
-std::unique_ptr<RichEdit> TextExporter::CreateRichView() {
-  std::unique_ptr<RichEdit> edit = CreateHiddenRichViewEdit(StandardStyleSheet());
+QByteArray TextExporter::RenderableHtml() {
   // The library's cleaner drops comments: the page-break comments become their marker lines in
   // the note's own markup, before the document is built.
   QByteArray content;
@@ -58,20 +57,30 @@ std::unique_ptr<RichEdit> TextExporter::CreateRichView() {
   MarkPageBreaks(*document);
   Html5Printer printer(nullptr, false);
   document->Print(&printer);
+  return QByteArray(printer.CStr());
+}
+
+std::unique_ptr<RichEdit> TextExporter::CreateRichView() {
+  std::unique_ptr<RichEdit> edit = CreateHiddenRichViewEdit(StandardStyleSheet());
   RvNodusImporter importer(edit->Doc(), notebookFileName_, note_.GetEntityManager());
-  importer.Import(QByteArray(printer.CStr()), QString());
+  importer.Import(RenderableHtml(), QString());
   return edit;
 }
 
-std::unique_ptr<RichEdit> TextExporter::RenderWithDimensions(
+std::unique_ptr<RichDoc> TextExporter::RenderDocument(
     const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
-  std::unique_ptr<RichEdit> edit = CreateRichView();
+  auto doc = std::make_unique<RichDoc>(StandardStyleSheet());
+  // Only written, never shown: no layout and no undo.
+  doc->Document().setUndoRedoEnabled(false);
+  doc->HoldLayout();
+  RvNodusImporter importer(*doc, notebookFileName_, note_.GetEntityManager());
+  importer.Import(RenderableHtml(), QString());
   if (!dimensions.IsNull()) {
     const DocumentDimensions& d = dimensions.GetValue();
-    SetRichViewPageLayoutAndFormat(edit->Doc(), d.pageWidth, d.topMargin, d.bottomMargin,
-                                   d.leftMargin, d.rightMargin);
+    SetRichViewPageLayoutAndFormat(*doc, d.pageWidth, d.topMargin, d.bottomMargin, d.leftMargin,
+                                   d.rightMargin);
   }
-  return edit;
+  return doc;
 }
 
 namespace {
@@ -90,8 +99,7 @@ void WriteAll(QIODevice& stream, const QByteArray& bytes) {
 
 void TextExporter::ExportRtf(QIODevice& stream,
                              const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
-  const std::unique_ptr<RichEdit> edit = RenderWithDimensions(dimensions);
-  WriteAll(stream, WriteRtf(edit->Doc(), LinkHandlers(*this)));
+  WriteAll(stream, WriteRtf(*RenderDocument(dimensions), LinkHandlers(*this)));
 }
 
 void TextExporter::ExportRtfForMerging(QIODevice& stream,
@@ -101,14 +109,12 @@ void TextExporter::ExportRtfForMerging(QIODevice& stream,
 
 void TextExporter::SaveRtfFile(const QString& fileName,
                                const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
-  const std::unique_ptr<RichEdit> edit = RenderWithDimensions(dimensions);
-  WriteFileAtomically(fileName, WriteRtf(edit->Doc(), LinkHandlers(*this)));
+  WriteFileAtomically(fileName, WriteRtf(*RenderDocument(dimensions), LinkHandlers(*this)));
 }
 
 void TextExporter::SaveDocxFile(const QString& fileName,
                                 const KestrinCore::Nullable<DocumentDimensions>& dimensions) {
-  const std::unique_ptr<RichEdit> edit = RenderWithDimensions(dimensions);
-  const QByteArray bytes = WriteDocx(edit->Doc(), LinkHandlers(*this));
+  const QByteArray bytes = WriteDocx(*RenderDocument(dimensions), LinkHandlers(*this));
   if (bytes.isEmpty()) throw FileWriteException(fileName);
   WriteFileAtomically(fileName, bytes);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -41,6 +42,8 @@ TEST_F(RichViewExportTest, RtfCarriesBreaksLinksPicturesAndPage) {
   EXPECT_TRUE(rtf.contains("\\paperw12246\\margl1417\\margr1417\\margt1417\\margb1417"));
   // Two to-do boxes as the editor's PNG pictures, and the note's picture.
   EXPECT_EQ(rtf.count("\\pngblip"), 3);
+  // The picture's own size in pixels, which readers scale from.
+  EXPECT_TRUE(rtf.contains("\\picw8\\pich8")) << rtf.toStdString();
   EXPECT_TRUE(rtf.contains("HYPERLINK \"kestrinapp:"));
   EXPECT_TRUE(rtf.contains("Import.knb"));
 
@@ -74,6 +77,25 @@ TEST_F(RichViewExportTest, PageBreakPlacesAndMissingPictures) {
     const QByteArray rtf = Rtf(exporter, {});
     EXPECT_EQ(rtf.count("\\pagebb"), c.breaks) << c.content;
     EXPECT_EQ(rtf.count("\\pict"), c.pictures) << c.content;
+  }
+}
+
+// Spanned cells once brought the engine down when the note was copied into the exporting editor.
+TEST_F(RichViewExportTest, TablesWithSpannedCellsComeThroughWithTheirText) {
+  for (const char* content :
+       {"<table><tr><td colspan=\"2\">wide</td></tr><tr><td>left</td><td>right</td></tr></table>",
+        "<table><tr><td rowspan=\"2\">wide</td><td>left</td></tr><tr><td>right</td></tr></table>"}) {
+    ASSERT_TRUE(facade_.TrySetContentUtf8(content));
+    TextExporter exporter(facade_, notebookFile_);
+    RichDoc fromRtf;
+    ASSERT_EQ(ReadRtf(Rtf(exporter, kDefaultDimensions), fromRtf), RtfReadResult::Read);
+    const std::unique_ptr<RichEdit> printed = exporter.CreateRichView();
+    // Laid out as printing lays it out.
+    printed->Doc().Document().documentLayout()->documentSize();
+    for (const char* word : {"wide", "left", "right"}) {
+      EXPECT_TRUE(fromRtf.PlainText().contains(QLatin1String(word))) << content;
+      EXPECT_TRUE(printed->Doc().PlainText().contains(QLatin1String(word))) << content;
+    }
   }
 }
 

@@ -80,14 +80,18 @@ QByteArray RvNodusImporter::OnImportPicture(const QString& location) const {
 }
 
 void RvNodusImporter::Import(const QByteArray& html, const QString& basePath) {
-  std::unique_ptr<RichDoc> staging = CloneRichViewEdit(target_, 0);
-  HtmlImporter importer(*staging, notebookFileName_, nullptr);
+  // An empty target takes the note straight: the staging document's copy is the import's
+  // dearest step.
+  const bool direct = !target_.HasContent();
+  std::unique_ptr<RichDoc> staging = direct ? nullptr : CloneRichViewEdit(target_, 0);
+  RichDoc& doc = direct ? target_ : *staging;
+  HtmlImporter importer(doc, notebookFileName_, nullptr);
   importer.SetPictureLoader([this](const QString& location) { return OnImportPicture(location); });
   importer.Import(html, basePath);
-  if (!staging->HasContent()) return;
-  staging->RemoveBookmarks();
-  RveLinkConverter(notebookFileName_).ConvertLinks(*staging);
-  CopyRichViewDocument(*staging, target_);
+  if (!doc.HasContent()) return;
+  doc.RemoveBookmarks();
+  RveLinkConverter(notebookFileName_).ConvertLinks(doc);
+  if (staging) CopyRichViewDocument(*staging, target_);
 }
 
 }  // namespace Kestrin

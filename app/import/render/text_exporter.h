@@ -104,6 +104,10 @@ class TextExporter {
   // A hidden engine editor holding the note; the caller owns it. Printing it needs no exporter;
   // saving with links does (SaveRtfFile and the others below).
   std::unique_ptr<RichEdit> CreateRichView();
+  // The note as an engine document without an editor, never laid out, its pictures fitted to
+  // the page of the dimensions: what the RTF and Word files are written from.
+  std::unique_ptr<RichDoc> RenderDocument(
+      const KestrinCore::Nullable<DocumentDimensions>& dimensions = {});
   void ExportRtf(QIODevice& stream,
                  const KestrinCore::Nullable<DocumentDimensions>& dimensions = {});
   // The same; the engine writes pictures as PNG and binary either way.
@@ -125,8 +129,9 @@ class TextExporter {
                            const QString& absoluteFolder);
   void SaveResources(const QString& targetPrefix, bool todoPictures);
   QByteArray ProtectBoundarySpaces(const QByteArray& html);
-  std::unique_ptr<RichEdit> RenderWithDimensions(
-      const KestrinCore::Nullable<DocumentDimensions>& dimensions);
+  // The note's HTML as the engine reads it: the note's styles, page breaks marked, to-do boxes
+  // as the editor's pictures.
+  QByteArray RenderableHtml();
 
   NoteFacade note_;
   QString notebookFileName_;
