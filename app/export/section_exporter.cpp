@@ -160,6 +160,11 @@ class RichDocSink final : public ExportSink {
     const int firstBlock = doc_->Document().blockCount() - 1;
     try {
       TextExporter exporter(note, source_.notebookFileName);
+      // The notebook's styles are the same for every note.
+      if (noteCss_.isNull())
+        noteCss_ = TextExporter(NoteFacade(nullptr, source_.manager), source_.notebookFileName)
+                       .GetNoteCss();
+      exporter.SetNoteCss(noteCss_);
       QByteArray rtf;
       QBuffer buffer(&rtf);
       buffer.open(QIODevice::WriteOnly);
@@ -226,6 +231,7 @@ class RichDocSink final : public ExportSink {
   const KestrinCore::Nullable<DocumentDimensions>& dimensions_;
   const SectionExportOptions& options_;
   NextDocumentPart next_;
+  QByteArray noteCss_;
   // A paragraph was made in the document, in the current part.
   bool started_ = false;
   bool partStarted_ = false;

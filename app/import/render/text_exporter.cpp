@@ -249,6 +249,7 @@ TextExporter::TextExporter(const NoteFacade& note, QString notebookFileName)
 TextExporter::~TextExporter() = default;
 
 QByteArray TextExporter::GetNoteCss() {
+  if (!noteCss_.isNull()) return noteCss_;
   const Options* options = GetOptions();
   QString css = options ? BuildContentStylesCss(options->GetNoteEditorFormatting()) : QString();
   css += QLatin1Char('\n');

@@ -99,6 +99,9 @@ class TextExporter {
                                                            const QByteArray& content,
                                                            const QString& css);
   QByteArray GetNoteCss();
+  // The notebook's styles as GetNoteCss makes them, for a caller rendering many notes of one
+  // notebook that made them once.
+  void SetNoteCss(QByteArray css) { noteCss_ = std::move(css); }
   QByteArray GetStyleBlock();
 
   // A hidden engine editor holding the note; the caller owns it. Printing it needs no exporter;
@@ -135,6 +138,7 @@ class TextExporter {
 
   NoteFacade note_;
   QString notebookFileName_;
+  QByteArray noteCss_;
   std::function<void(int)> wait_;
 };
 
