@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextList>
 #include <QTextTable>
@@ -276,6 +277,41 @@ TEST_F(RtfCodecTest, WriterLinksGoThroughTheWriteHandler) {
   handlers.writeHyperlink = [](const QString& tag) { return tag + "/abs"; };
   const QByteArray rtf = WriteRtf(doc, handlers);
   EXPECT_TRUE(rtf.contains("HYPERLINK \"kestrinapp://rel/abs\"")) << rtf.constData();
+}
+
+// Documents appended one after the other make one file: the header names what every one of them
+// uses, and each keeps its own lists and pictures.
+TEST_F(RtfCodecTest, StreamedDocumentsMakeOneFileWithTheTablesOfAll) {
+  QByteArray body;
+  QBuffer device(&body);
+  device.open(QIODevice::WriteOnly);
+  RtfStreamWriter writer(device);
+  for (const QColor& color : {QColor(Qt::red), QColor(Qt::blue)}) {
+    RichDoc part;
+    RichDocBuilder build(part);
+    RichTextStyle look;
+    look.color = color;
+    look.fontName = color == Qt::red ? QStringLiteral("Arial") : QStringLiteral("Courier New");
+    build.Text(color.name(), look);
+    build.EndParagraph({});
+    RichParagraphLook numbered;
+    numbered.listStyle = 1;
+    build.Text(QStringLiteral("item"), RichTextStyle());
+    build.EndParagraph(numbered);
+    build.Picture(Png(3, 2, color), QSize(3, 2));
+    build.Finish({});
+    ASSERT_TRUE(writer.Append(part));
+  }
+  const QByteArray rtf = writer.Header() + body + RtfStreamWriter::Trailer();
+  EXPECT_TRUE(rtf.contains("\\red0\\green0\\blue255;")) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains("Courier New;}")) << rtf.toStdString();
+  // Each list numbers from one.
+  EXPECT_EQ(rtf.count("{\\listtext\\pard\\plain 1.\\tab}"), 2);
+  RichDoc read;
+  ASSERT_EQ(ReadRtf(rtf, read), RtfReadResult::Read);
+  EXPECT_EQ(StoredPictures(read).size(), 2u);
+  EXPECT_TRUE(read.PlainText().contains(QRegularExpression(QStringLiteral("#ff0000.*#0000ff"),
+                                                           QRegularExpression::DotMatchesEverythingOption)));
 }
 
 }  // namespace
