@@ -1,9 +1,10 @@
 // The notes of a view's tree list as one document: each note's title line (outline number, task
 // box, state icon, URL, comment), the values of the list's visible columns and its text,
-// indented by tree level and kept apart by a divider or a page break. Plain text and HTML are
-// written note by note as they are made (the text as the markup reader reads it, the HTML as
-// the web site's pages show it), so memory does not grow with the section; RTF and Word go
-// through one engine document laid out once, which printing takes itself.
+// indented by tree level and kept apart by a divider or a page break. Every file is written
+// note by note as it is made, so memory does not grow with the section: plain text as the markup
+// reader reads it, HTML as the web site's pages show it, RTF and Word through the engine's
+// writers, a note or two of engine document at a time. Printing takes the whole section as one
+// engine document, laid out once.
 #pragma once
 
 #include <QImage>
