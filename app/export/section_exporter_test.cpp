@@ -306,18 +306,28 @@ TEST_F(SectionExporterTest, HtmlHoldsEveryNoteAsItsPageShowsItWithItsPicturesAnd
 
 TEST_F(SectionExporterTest, ANoteTooLargeOrAnEmptyRangeSavesNothing) {
   AddNote(QStringLiteral("Big"), QStringLiteral("<p>text</p>"));
-  const QString path = out_.filePath(QStringLiteral("notes.rtf"));
-  WriteFileBytes(path, "earlier");
-  SetSectionExportMemoryCheck([](const KestrinCore::Uuid&) { return false; });
-  EXPECT_FALSE(Exporter({})->SaveRtf(path));
-  EXPECT_EQ(ReadFileBytes(path), QByteArray("earlier"));
+  using Save = bool (SectionExporter::*)(const QString&);
+  for (const auto& [name, save] : {std::pair<const char*, Save>{"notes.rtf", &SectionExporter::SaveRtf},
+                                   {"notes.docx", &SectionExporter::SaveDocx}}) {
+    const QString path = out_.filePath(QString::fromLatin1(name));
+    WriteFileBytes(path, "earlier");
+    SetSectionExportMemoryCheck([](const KestrinCore::Uuid&) { return false; });
+    EXPECT_FALSE((*Exporter({}).*save)(path)) << name;
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("earlier")) << name;
+
+    SetSectionExportMemoryCheck({});
+    EXPECT_FALSE((*Exporter({}, 2).*save)(path)) << name;  // nothing selected
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("earlier")) << name;
+    // A file written replaces the earlier one, and leaves nothing beside it.
+    EXPECT_TRUE((*Exporter({}).*save)(path)) << name;
+    EXPECT_NE(ReadFileBytes(path), QByteArray("earlier")) << name;
+    EXPECT_EQ(QDir(out_.path()).entryList(QDir::Files | QDir::Hidden).filter(name).size(), 1)
+        << name;
+  }
   SectionExportOptions titles;
   titles.section = 0;  // titles only never ask about memory
+  SetSectionExportMemoryCheck([](const KestrinCore::Uuid&) { return false; });
   EXPECT_TRUE(Exporter(titles)->GetDocument());
-
-  SetSectionExportMemoryCheck({});
-  EXPECT_FALSE(Exporter({}, 2)->SaveRtf(path));  // nothing selected
-  EXPECT_EQ(ReadFileBytes(path), QByteArray("earlier"));
 }
 
 }  // namespace
