@@ -269,7 +269,7 @@ QString HtmlImporter::Import(const QByteArray& html, const QString& basePath) {
     }
   } statusEnd{progress_};
 
-  QString page = CleanToXhtml(html);
+  QString page = cleaned_ ? QString() : CleanToXhtml(html);
   if (page.isEmpty()) page = QString::fromUtf8(html);
   QString title;
   static const QRegularExpression titlePattern(QStringLiteral("<title[^>]*>([^<]*)</title>"),

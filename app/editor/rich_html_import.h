@@ -28,6 +28,8 @@ class HtmlImporter {
   // rendered names its own pictures, and nothing is fetched.
   using PictureLoader = std::function<QByteArray(const QString& location)>;
   void SetPictureLoader(PictureLoader loader) { pictureLoader_ = std::move(loader); }
+  // The HTML is the cleaner's XHTML already (a note rendered for export): not cleaned again.
+  void SetCleaned(bool cleaned) { cleaned_ = cleaned; }
 
   // Imports the UTF-8 HTML at the editor's caret; relative links and pictures are resolved
   // against basePath's folder. The answer is the document's title, empty when it is blank.
@@ -40,6 +42,7 @@ class HtmlImporter {
   QString notebookFile_;
   CancelableProgressIndicator* progress_;
   bool localPictures_ = false;
+  bool cleaned_ = false;
   PictureLoader pictureLoader_;
   QString baseLocation_;
 };

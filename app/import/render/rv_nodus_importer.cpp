@@ -87,6 +87,8 @@ void RvNodusImporter::Import(const QByteArray& html, const QString& basePath) {
   RichDoc& doc = direct ? target_ : *staging;
   HtmlImporter importer(doc, notebookFileName_, nullptr);
   importer.SetPictureLoader([this](const QString& location) { return OnImportPicture(location); });
+  // The rendered note went through the cleaner on its way here.
+  importer.SetCleaned(true);
   importer.Import(html, basePath);
   if (!doc.HasContent()) return;
   doc.RemoveBookmarks();

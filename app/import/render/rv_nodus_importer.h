@@ -20,8 +20,9 @@ class RichDoc;
 class RvNodusImporter {
  public:
   RvNodusImporter(RichDoc& target, QString notebookFileName, KestrinCore::EntityManager* manager);
-  // Loads the UTF-8 HTML into a staging document over a copy of the target's sheet and inserts
-  // it at the target's caret; an empty document inserts nothing.
+  // Loads a rendered note's UTF-8 HTML (the cleaner's XHTML already, not cleaned again) into an
+  // empty target, or into a staging document over a copy of the target's sheet inserted at the
+  // target's caret; an empty document inserts nothing.
   void Import(const QByteArray& html, const QString& basePath);
   // The bytes of the picture at the location; empty when there is none.
   QByteArray OnImportPicture(const QString& location) const;
