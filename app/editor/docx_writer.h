@@ -33,8 +33,8 @@ class DocxStreamWriter {
 
   // False when the temporary files could not be written.
   bool Append(const RichDoc& doc);
-  // The package written to the path, replacing a file there only once complete; false when it
-  // could not be (an earlier file is left as it was).
+  // After one document or more: the package written to the path, replacing a file there only
+  // once complete; false when it could not be (an earlier file is left as it was).
   bool Finish(const QString& path);
 
   class Impl;
