@@ -206,11 +206,14 @@
   KESTRIN.NoteUpdater.prototype.send = function (disconnect, saveMark) {
     var owner = this.owner;
     var ready = owner.isReady() && !owner.loading_;
-    var text = ready ? owner.editor_.getContent() : '';
+    var dirty = ready && owner.editor_.isDirty();
     // The engine marks the document dirty only when it adds an undo level, which it does not for
     // the later keys of one typing run: the text itself tells whether there is something new.
-    var modified = ready && (owner.editor_.isDirty() ||
-                             (owner.storedText_ !== null && text !== owner.storedText_));
+    // Without a stored text to compare with, only the mark tells, and a clean note just loaded
+    // is not written out once more.
+    var compare = ready && !dirty && owner.storedText_ !== null;
+    var text = dirty || compare ? owner.editor_.getContent() : '';
+    var modified = dirty || (compare && text !== owner.storedText_);
     post('http://note/update?' + query({noteId: this.note.id, update: modified,
                                         disconnect: !!disconnect, save: saveMark}),
          modified ? text : '');
