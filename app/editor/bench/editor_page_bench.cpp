@@ -2,9 +2,10 @@
 // ("/loaded") with a 1 MB note (goal below 1 s), a statement's round trip to the report it causes
 // (goals: median below 5 ms, 99th percentile below 20 ms), and in a 200 KB note, and in the 1 MB
 // note with a pause after each key that lets its save run, the time from a key's input event to
-// the next animation frame, measured in the page (goal: median below 16 ms). The 1 MB note is
-// also sent to the page already open, as the program sends each note after a frame's first; for
-// both loads it prints the steps inside the page and how long the page stays busy once ready.
+// the next animation frame, measured in the page (goal: median below 16 ms). In the page already
+// open, as the program sends each note after a frame's first, it also times leaving the 1 MB note
+// for a small one and loading the 1 MB note again; for both loads of the 1 MB note it prints the
+// steps inside the page and how long the page stays busy once ready.
 #include <unistd.h>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -221,8 +222,9 @@ double OpenNote(NoteEditorPaneViewImpl& pane, ContentRules& rules, Receiver& rec
   return timer.nsecsElapsed() / 1e6;
 }
 
-// Milliseconds until a note sent by the loader script to the page already open has loaded, as
-// the program sends every note after a frame's first; negative when it did not load.
+// Milliseconds until a note sent to the page already open has loaded, as the program sends every
+// note after a frame's first: the page first saves and leaves the note it shows. Negative when
+// the note did not load.
 double ReloadNote(NoteEditorPaneViewImpl& pane, ContentRules& rules, const QString& noteId,
                   const QByteArray& content) {
   rules.id = noteId + QStringLiteral("-content");
@@ -238,6 +240,7 @@ double ReloadNote(NoteEditorPaneViewImpl& pane, ContentRules& rules, const QStri
           .arg(noteId);
   QElapsedTimer timer;
   timer.start();
+  pane.ExecuteJavaScript(QStringLiteral("editor.saveAndDisconnect(0);"));
   pane.ExecuteJavaScript(BuildNoteLoaderScript(values));
   if (!WaitFor([&] { return RunScript(*pane.Page(), loaded).toBool(); }, 120000)) return -1;
   return timer.nsecsElapsed() / 1e6;
@@ -286,8 +289,8 @@ int Run() {
     std::printf("page ready with a 1 MB note: %.0f ms (goal below 1000 ms)\n", ready);
     WaitFor([] { return false; }, kSettleMs);
     PrintSteps(*pane.Page());
-    // The large note's own load, after a small one took its place.
-    ReloadNote(pane, rules, QStringLiteral("small"), Paragraphs(1000));
+    const double left = ReloadNote(pane, rules, QStringLiteral("small"), Paragraphs(1000));
+    std::printf("from the 1 MB note to a small one in the page already open: %.0f ms\n", left);
     const double reloaded = ReloadNote(pane, rules, QStringLiteral("large-again"), Paragraphs(1 << 20));
     std::printf("a 1 MB note into the page already open: %.0f ms (goal below 1000 ms)\n", reloaded);
     WaitFor([] { return false; }, kSettleMs);
@@ -344,7 +347,7 @@ int Run() {
     std::printf("keystroke to paint in a 1 MB note, a key every %d ms: median %.2f ms, 99th "
                 "percentile %.2f ms over %zu keys (goal: median below 16 ms)\n",
                 kPausedKeyMs, Percentile(large, 0.5), Percentile(large, 0.99), large.size());
-    if (ready < 0 || reloaded < 0 || trips.empty() || latencies.empty() || large.empty()) status = 1;
+    if (ready < 0 || left < 0 || reloaded < 0 || trips.empty() || latencies.empty() || large.empty()) status = 1;
   }
   InstallAppRequestRules(nullptr);
   ReleaseBrowserEngine();
