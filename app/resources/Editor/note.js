@@ -170,6 +170,17 @@
   }
   KESTRIN.storedResourceName = storedResourceName;
 
+  // The engine builds new content in a detached element and then moves every node of it, one by
+  // one, into the editing root: in a long note that is a second pass over all its nodes. The root
+  // is a <div>, the same context the engine parses in, so it takes the HTML at once.
+  function setBodyHtmlAtOnce(ed) {
+    var setHTML = ed.dom.setHTML;
+    ed.dom.setHTML = function (element, html) {
+      if (element === ed.getBody() && element.nodeName === 'DIV') element.innerHTML = html;
+      else setHTML.apply(this, arguments);
+    };
+  }
+
   // --- notes -----------------------------------------------------------------------------------
 
   KESTRIN.Note = function (id, contentId) {
@@ -1507,7 +1518,7 @@
       // A page made ahead holds no note yet: what a person typed there would go nowhere.
       readonly: !!options.readOnly || madeAhead,
       setup: function (ed) {
-        ed.on('PreInit', function () { mapPictureAddresses(ed); });
+        ed.on('PreInit', function () { mapPictureAddresses(ed); setBodyHtmlAtOnce(ed); });
         // The program's own commands take these keys (link, find, replace): the engine's
         // dialogs for them never show.
         ed.on('init', function () {
