@@ -2,7 +2,10 @@
 // ("/loaded") with a 1 MB note (goal below 1 s), a statement's round trip to the report it causes
 // (goals: median below 5 ms, 99th percentile below 20 ms), and in a 200 KB note, and in the 1 MB
 // note with a pause after each key that lets its save run, the time from a key's input event to
-// the next animation frame, measured in the page (goal: median below 16 ms).
+// the next animation frame, measured in the page (goal: median below 16 ms). In the page already
+// open, as the program sends each note after a frame's first, it also times leaving the 1 MB note
+// for a small one and loading the 1 MB note again; for both loads of the 1 MB note it prints the
+// steps inside the page and how long the page stays busy once ready.
 #include <unistd.h>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -12,6 +15,8 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +42,8 @@ constexpr int kRoundTrips = 300;
 constexpr int kKeys = 120;
 constexpr int kPausedKeys = 30;
 constexpr int kPausedKeyMs = 450;
+// Longer than the page's save delay: a save the load set off has run.
+constexpr int kSettleMs = 1500;
 
 bool WaitFor(const std::function<bool()>& done, int milliseconds) {
   QElapsedTimer timer;
@@ -58,6 +65,67 @@ QVariant RunScript(QWebEnginePage& page, const QString& script) {
   WaitFor([&] { return finished; }, 30000);
   return result;
 }
+
+// Put into each page before its own scripts: it times the steps of each note load, in ms from
+// the page's start, as one record ("kestrinSteps()"), by wrapping the page's and the engine's
+// functions. It forces the first layout right after the document is built, where the engine's
+// next selection read would force it anyway, so that layout is timed on its own.
+constexpr char kStepTimer[] = R"(
+(function () {
+  var steps = {};
+  var ready = Infinity;
+  window.kestrinSteps = function () { return steps; };
+  new PerformanceObserver(function (list) {
+    list.getEntries().forEach(function (task) {
+      if (task.startTime >= ready) steps['long tasks'] += task.duration;
+    });
+  }).observe({entryTypes: ['longtask']});
+  function after(owner, name, step) {
+    var original = owner[name];
+    owner[name] = function () {
+      var result = original.apply(this, arguments);
+      step.apply(this, arguments);
+      return result;
+    };
+  }
+  function mark(name) { if (!(name in steps)) steps[name] = performance.now(); }
+  function loading() { return 'note fetched' in steps && !('ready' in steps); }
+  var editor;
+  Object.defineProperty(window, 'editor', {
+    configurable: true,
+    get: function () { return editor; },
+    set: function (value) {
+      editor = value;
+      mark('scripts run');
+      after(window.KESTRIN.Editor.prototype, 'attach_', function (ed) {
+        mark('engine started');
+        after(ed.parser, 'parse', function () { if (loading()) mark('engine parsed'); });
+        after(ed.dom, 'setHTML', function (element) {
+          if (!loading() || 'document built' in steps) return;
+          mark('document built');
+          void element.offsetHeight;
+          mark('style and layout');
+        });
+      });
+      after(window.KESTRIN.Editor.prototype, 'restoreCursor_', function () { mark('undo level'); });
+      var load = window.KESTRIN.NoteLoader.prototype.load;
+      window.KESTRIN.NoteLoader.prototype.load = function (hasContent, done) {
+        if ('ready' in steps) steps = {};
+        mark('loader asked');
+        ready = Infinity;
+        return load.call(this, hasContent, function (html) {
+          mark('note fetched');
+          done(html);
+          mark('ready');
+          ready = steps.ready;
+          steps['long tasks'] = 0;
+          requestAnimationFrame(function () { setTimeout(function () { mark('painted'); }, 0); });
+        });
+      };
+    }
+  });
+})();
+)";
 
 class ContentRules : public AppRequestRules {
  public:
@@ -104,6 +172,29 @@ double Percentile(std::vector<double> values, double share) {
   return values[index];
 }
 
+// The steps of the last note load, each at its time from the load's start with its own share,
+// and how long the page's long tasks took after it was ready.
+void PrintSteps(QWebEnginePage& page) {
+  const QVariantMap steps = RunScript(page, "kestrinSteps()").toMap();
+  const char* const names[] = {"scripts run",   "engine started", "loader asked",
+                               "note fetched",  "engine parsed",  "document built",
+                               "style and layout", "undo level",  "ready", "painted"};
+  // A page's first load counts from the page's start, a later one from its loader.
+  const double start = steps.contains("scripts run") ? 0 : steps.value("loader asked").toDouble();
+  double last = start;
+  const char* separator = "";
+  std::printf("  steps, ms (own share):");
+  for (const char* name : names) {
+    const QVariant value = steps.value(QString::fromLatin1(name));
+    if (!value.isValid()) continue;
+    std::printf("%s %s %.0f (%.0f)", separator, name, value.toDouble() - start,
+                value.toDouble() - last);
+    last = value.toDouble();
+    separator = ",";
+  }
+  std::printf("\n  long tasks after ready: %.0f ms\n", steps.value("long tasks").toDouble());
+}
+
 // Milliseconds until the page said "/loaded"; negative when it did not.
 double OpenNote(NoteEditorPaneViewImpl& pane, ContentRules& rules, Receiver& receiver,
                 const QString& noteId, const QByteArray& content) {
@@ -128,6 +219,30 @@ double OpenNote(NoteEditorPaneViewImpl& pane, ContentRules& rules, Receiver& rec
                               "&random=1")
                    .arg(noteId, key));
   if (!WaitFor([&] { return receiver.loaded > before; }, 120000)) return -1;
+  return timer.nsecsElapsed() / 1e6;
+}
+
+// Milliseconds until a note sent to the page already open has loaded, as the program sends every
+// note after a frame's first: the page first saves and leaves the note it shows. Negative when
+// the note did not load.
+double ReloadNote(NoteEditorPaneViewImpl& pane, ContentRules& rules, const QString& noteId,
+                  const QByteArray& content) {
+  rules.id = noteId + QStringLiteral("-content");
+  rules.content = content;
+  NoteLoaderValues values;
+  values.noteId = noteId;
+  values.contentResourceId = rules.id;
+  values.backgroundColor = QStringLiteral("rgb(255, 255, 255)");
+  values.cursorPosition = BuildNoCursorPosition();
+  values.hasContent = true;
+  const QString loaded =
+      QStringLiteral("noteLoader.note.id === '%1' && !editor.loading_ && 'ready' in kestrinSteps()")
+          .arg(noteId);
+  QElapsedTimer timer;
+  timer.start();
+  pane.ExecuteJavaScript(QStringLiteral("editor.saveAndDisconnect(0);"));
+  pane.ExecuteJavaScript(BuildNoteLoaderScript(values));
+  if (!WaitFor([&] { return RunScript(*pane.Page(), loaded).toBool(); }, 120000)) return -1;
   return timer.nsecsElapsed() / 1e6;
 }
 
@@ -162,11 +277,24 @@ int Run() {
     pane.Page()->Bridge()->SetReportReceiver(&receiver);
     pane.Page()->Bridge()->SetRequestReceiver(&receiver);
     browser.show();
+    QWebEngineScript stepTimer;
+    stepTimer.setSourceCode(QString::fromUtf8(kStepTimer));
+    stepTimer.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    stepTimer.setWorldId(QWebEngineScript::MainWorld);
+    pane.Page()->scripts().insert(stepTimer);
 
     // A small note first, so the engine's start-up is not counted.
     OpenNote(pane, rules, receiver, QStringLiteral("warm"), Paragraphs(1000));
     const double ready = OpenNote(pane, rules, receiver, QStringLiteral("large"), Paragraphs(1 << 20));
     std::printf("page ready with a 1 MB note: %.0f ms (goal below 1000 ms)\n", ready);
+    WaitFor([] { return false; }, kSettleMs);
+    PrintSteps(*pane.Page());
+    const double left = ReloadNote(pane, rules, QStringLiteral("small"), Paragraphs(1000));
+    std::printf("from the 1 MB note to a small one in the page already open: %.0f ms\n", left);
+    const double reloaded = ReloadNote(pane, rules, QStringLiteral("large-again"), Paragraphs(1 << 20));
+    std::printf("a 1 MB note into the page already open: %.0f ms (goal below 1000 ms)\n", reloaded);
+    WaitFor([] { return false; }, kSettleMs);
+    PrintSteps(*pane.Page());
 
     std::vector<double> trips;
     for (int i = 0; i < kRoundTrips; ++i) {
@@ -219,7 +347,7 @@ int Run() {
     std::printf("keystroke to paint in a 1 MB note, a key every %d ms: median %.2f ms, 99th "
                 "percentile %.2f ms over %zu keys (goal: median below 16 ms)\n",
                 kPausedKeyMs, Percentile(large, 0.5), Percentile(large, 0.99), large.size());
-    if (ready < 0 || trips.empty() || latencies.empty() || large.empty()) status = 1;
+    if (ready < 0 || left < 0 || reloaded < 0 || trips.empty() || latencies.empty() || large.empty()) status = 1;
   }
   InstallAppRequestRules(nullptr);
   ReleaseBrowserEngine();

@@ -170,6 +170,17 @@
   }
   KESTRIN.storedResourceName = storedResourceName;
 
+  // The engine builds new content in a detached element and then moves every node of it, one by
+  // one, into the editing root: in a long note that is a second pass over all its nodes. The root
+  // is a <div>, the same context the engine parses in, so it takes the HTML at once.
+  function setBodyHtmlAtOnce(ed) {
+    var setHTML = ed.dom.setHTML;
+    ed.dom.setHTML = function (element, html) {
+      if (element === ed.getBody() && element.nodeName === 'DIV') element.innerHTML = html;
+      else setHTML.apply(this, arguments);
+    };
+  }
+
   // --- notes -----------------------------------------------------------------------------------
 
   KESTRIN.Note = function (id, contentId) {
@@ -206,11 +217,14 @@
   KESTRIN.NoteUpdater.prototype.send = function (disconnect, saveMark) {
     var owner = this.owner;
     var ready = owner.isReady() && !owner.loading_;
-    var text = ready ? owner.editor_.getContent() : '';
+    var dirty = ready && owner.editor_.isDirty();
     // The engine marks the document dirty only when it adds an undo level, which it does not for
     // the later keys of one typing run: the text itself tells whether there is something new.
-    var modified = ready && (owner.editor_.isDirty() ||
-                             (owner.storedText_ !== null && text !== owner.storedText_));
+    // Without a stored text to compare with, only the mark tells, and a clean note just loaded
+    // is not written out once more.
+    var compare = ready && !dirty && owner.storedText_ !== null;
+    var text = dirty || compare ? owner.editor_.getContent() : '';
+    var modified = dirty || (compare && text !== owner.storedText_);
     post('http://note/update?' + query({noteId: this.note.id, update: modified,
                                         disconnect: !!disconnect, save: saveMark}),
          modified ? text : '');
@@ -1504,7 +1518,7 @@
       // A page made ahead holds no note yet: what a person typed there would go nowhere.
       readonly: !!options.readOnly || madeAhead,
       setup: function (ed) {
-        ed.on('PreInit', function () { mapPictureAddresses(ed); });
+        ed.on('PreInit', function () { mapPictureAddresses(ed); setBodyHtmlAtOnce(ed); });
         // The program's own commands take these keys (link, find, replace): the engine's
         // dialogs for them never show.
         ed.on('init', function () {
