@@ -294,7 +294,13 @@ void RunMadeAheadChecks(MadeAheadOutcome& outcome) {
   record(second, 1);
 
   // Taken as soon as it is there, while its scripts still load: what the frame sends waits for them.
-  CHECK(WaitFor([] { return HasNextEditorPage(); }, 30000));
+  // Checked at every turn of the loop, not once a slice: a loaded machine can finish the page
+  // within one slice of WaitFor.
+  QElapsedTimer madeWithin;
+  madeWithin.start();
+  while (!HasNextEditorPage() && madeWithin.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  CHECK(HasNextEditorPage());
   outcome.thirdTakenLoading = !IsNextEditorPageReady();
   TViewFrame* third = show(2);
   CHECK(third != nullptr);
