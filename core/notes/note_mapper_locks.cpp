@@ -32,14 +32,22 @@ using Poco::Data::Keywords::now;
 
 namespace {
 
+constexpr char kProcessNamespaceLink[] = "/proc/self/ns/pid";
+
+// The host name and the process namespace: a sandbox on the same computer numbers its
+// processes on its own.
 LockHolderProcess ThisProgram() {
   std::array<char, 256> host{};
-  if (gethostname(host.data(), host.size() - 1) != 0) host[0] = '\0';
-  return LockHolderProcess{static_cast<int64_t>(getpid()), std::string(host.data())};
+  if (gethostname(host.data(), host.size() - 1) != 0) return LockHolderProcess{getpid(), ""};
+  std::array<char, 64> space{};
+  const ssize_t length = readlink(kProcessNamespaceLink, space.data(), space.size() - 1);
+  if (length <= 0) return LockHolderProcess{getpid(), ""};
+  return LockHolderProcess{static_cast<int64_t>(getpid()),
+                           std::string(host.data()) + " " + std::string(space.data(), length)};
 }
 
-// A process id means something only on its own computer; a process that may not be signalled
-// (EPERM) still runs.
+// A process id means something only in its own process namespace of its own computer; a
+// process that may not be signalled (EPERM) still runs.
 bool HasEnded(const LockHolderProcess& holder) {
   const LockHolderProcess self = ThisProgram();
   if (holder.host.empty() || holder.host != self.host) return false;

@@ -25,11 +25,20 @@ using Testing::QueryText;
 
 constexpr int64_t kNow = 1'700'000'000;
 
-std::string ThisHost() {
+std::string HostName() {
   std::array<char, 256> host{};
   gethostname(host.data(), host.size() - 1);
   return host.data();
 }
+
+std::string ProcessNamespace() {
+  std::array<char, 64> space{};
+  const ssize_t length = readlink("/proc/self/ns/pid", space.data(), space.size() - 1);
+  return std::string(space.data(), length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+// Where this process's ids count, as lock rows name it.
+std::string ThisHost() { return HostName() + " " + ProcessNamespace(); }
 
 // The id of a process that has ended: a child that exits at once, reaped.
 int64_t EndedProcessId() {
@@ -133,7 +142,11 @@ TEST_F(NoteLocksTest, OnlyLiveLocksOfEndedProcessesOfThisComputerAreReleased) {
   const std::string host = ThisHost();
   const Case cases[] = {
       {"ended here", HeldBy(a, EndedProcessId(), host), kNow + 100, true},
-      {"ended elsewhere", HeldBy(a, EndedProcessId(), host + "-other"), kNow + 100, false},
+      {"ended on another computer", HeldBy(a, EndedProcessId(), "elsewhere " + ProcessNamespace()),
+       kNow + 100, false},
+      {"ended in another sandbox", HeldBy(a, EndedProcessId(), HostName() + " pid:[1]"),
+       kNow + 100, false},
+      {"no place named", HeldBy(a, EndedProcessId(), ""), kNow + 100, false},
       {"running here", HeldBy(a, getppid(), host), kNow + 100, false},
       {"this process", HeldBy(a, getpid(), host), kNow + 100, false},
       {"no process named", UserToJson(a), kNow + 100, false},

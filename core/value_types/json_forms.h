@@ -24,7 +24,8 @@ std::string UserToJson(const User& user);
 // a document that is a scalar or a non-empty array raises its type error.
 User* CreateUserFromJson(const Uuid& id, const std::string& text);
 
-// The program that holds a note lock: its process and the computer it runs on.
+// The program that holds a note lock: its process and where its id counts (the computer and
+// the process namespace).
 struct LockHolderProcess {
   int64_t processId = 0;
   std::string host;
