@@ -255,12 +255,26 @@ std::unique_ptr<CoreSession> MakeNotebookCoreSession(const QString& fileName,
                                                      KestrinCore::EntityManager* manager) {
   // Making a copy unique gives it a new id, so the id is read only now.
   NotebookSession& notebookSession = GetNotebookViewState(*manager->GetNotebookId());
+  ReleaseLocksOfEndedPrograms(fileName, *manager);
   // The lock count and the start of the undo recording read under one lock of the file.
   const ScopedReads reads(*manager);
   const bool readOnly = IsSessionReadOnly(fileName, *manager);
   return std::make_unique<CoreSessionImpl>(GetCoreSessionCollection()->NextId(), fileName,
                                            manager, &notebookSession, readOnly,
                                            SessionProgressFactory());
+}
+
+void ReleaseLocksOfEndedPrograms(const QString& fileName, KestrinCore::EntityManager& manager) {
+  if (IsReadOnlyFile(fileName)) return;
+  const int32_t released = manager.GetNoteService()->ReleaseLocksOfEndedPrograms();
+  if (released <= 0) return;
+  if (Logger* logger = GetLogger()) {
+    logger->Warning(QStringLiteral("Released %1 note lock(s) of %2 left by a program on this "
+                                   "computer that ended without releasing them")
+                        .arg(released)
+                        .arg(fileName),
+                    __FILE__, __LINE__);
+  }
 }
 
 bool IsSessionReadOnly(const QString& fileName, KestrinCore::EntityManager& manager) {

@@ -50,13 +50,18 @@ FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName);
 FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName);
 
 // The session of a notebook file as opening builds it: a new session id, the notebook's view
-// state from the application's store, the read-only decision and the progress factory. Takes
-// the entity manager over; the caller adds the session to the open notebooks.
+// state from the application's store, the read-only decision (after the locks of ended programs
+// are released) and the progress factory. Takes the entity manager over; the caller adds the
+// session to the open notebooks.
 std::unique_ptr<CoreSession> MakeNotebookCoreSession(const QString& fileName,
                                                      KestrinCore::EntityManager* manager);
 // The notebook's view state in the application's store, made on first use.
 NotebookSession& GetNotebookViewState(const KestrinCore::Uuid& notebookId);
 
+// A program killed while it edited leaves its note locks, which would keep every other user's
+// program read-only until they lapse; in a writable file those of processes of this computer
+// that have ended are released, with a line in the message log.
+void ReleaseLocksOfEndedPrograms(const QString& fileName, KestrinCore::EntityManager& manager);
 // A read-only file, or notes of it locked by another user until a time not yet past.
 bool IsSessionReadOnly(const QString& fileName, KestrinCore::EntityManager& manager);
 // The remembered active section while it exists, else the first section of the user's root

@@ -1,5 +1,8 @@
 #include "commands/notebook_open.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include "bridge/core_conversions.h"
 #include "commands/notebook_test_support.h"
 #include "commands/password_dialog.h"
+#include "logging/logger.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/core_lookups.h"
 #include "sessions/current_user.h"
@@ -18,6 +22,32 @@
 
 namespace Kestrin {
 namespace {
+
+// Keeps the warnings; every level is on.
+class WarningsLogger : public Logger {
+ public:
+  LogLevel GetLevel() const override { return LogLevel::Trace; }
+  void SetLevel(LogLevel) override {}
+  void Fatal(const QString&, const char*, int) override {}
+  void Fatal(const QString&, const LogProperties&, const char*, int) override {}
+  void Error(const QString&, const char*, int) override {}
+  void Error(const QString&, const LogProperties&, const char*, int) override {}
+  void Warning(const QString& text, const char*, int) override { warnings << text; }
+  void Warning(const QString& text, const LogProperties&, const char*, int) override {
+    warnings << text;
+  }
+  void Information(const QString&, const char*, int) override {}
+  void Information(const QString&, const LogProperties&, const char*, int) override {}
+  void Debug(const QString&, const char*, int) override {}
+  void Debug(const QString&, const LogProperties&, const char*, int) override {}
+  void Trace(const QString&, const char*, int) override {}
+  void Trace(const QString&, const LogProperties&, const char*, int) override {}
+  void StartTimer(const QString&) override {}
+  void LogElapsed(const QString&) override {}
+  bool IsEnabled(LogLevel) const override { return true; }
+
+  QStringList warnings;
+};
 
 class NotebookOpenTest : public NotebookCommandsTest {
  protected:
@@ -181,7 +211,7 @@ TEST_F(NotebookOpenTest, AReadOnlyFileIsRefusedBeforeAnyQuestionWhenItNeedsAnUpg
   EXPECT_TRUE(GetOptions()->recentFiles.isEmpty());
 }
 
-TEST_F(NotebookOpenTest, LiveLocksOfAnotherUserMakeTheNotebookReadOnly) {
+TEST_F(NotebookOpenTest, LiveLocksOfAnotherUserMakeTheNotebookReadOnlyUntilTheirProgramEnds) {
   const CoreUuidPtr otherId(CreateRandomUuid());
   const KestrinCore::DestroyingPtr<KestrinCore::User> other(
       CreateUser(otherId.get(), ToCoreString(QStringLiteral("Other")).get(),
@@ -191,8 +221,11 @@ TEST_F(NotebookOpenTest, LiveLocksOfAnotherUserMakeTheNotebookReadOnly) {
     const char* name;
     int64_t lockedUntil;
     bool readOnly;
+    // Taken by a program that has ended since (killed while it edited), not by this one.
+    bool takenByEndedProgram = false;
   };
-  for (const Case& c : {Case{"Locked.knb", now + 3600, true}, Case{"Expired.knb", now - 3600, false}}) {
+  for (const Case& c : {Case{"Locked.knb", now + 3600, true}, Case{"Expired.knb", now - 3600, false},
+                        Case{"LeftByAKilledProgram.knb", now + 3600, false, true}}) {
     const QString path = MakeNotebook(QString::fromLatin1(c.name));
     {
       FallibleEntityManagerPtr opened = OpenEntityManager(path);
@@ -203,12 +236,36 @@ TEST_F(NotebookOpenTest, LiveLocksOfAnotherUserMakeTheNotebookReadOnly) {
       manager->BeginTransaction();
       KestrinCore::Note* note = AddTopLevelNote(*manager, section->GetId());
       ASSERT_EQ(manager->Commit(), KestrinCore::ErrorCode::Success);
-      ASSERT_EQ(manager->GetNoteService()->LockNoteByUserUntil(note->GetId(), *other,
-                                                               c.lockedUntil),
-                KestrinCore::ErrorCode::Success);
+      const AutoUuid noteId(note->GetId());
+      if (c.takenByEndedProgram) {
+        manager.reset();
+        const pid_t child = fork();
+        if (child == 0) {
+          FallibleEntityManagerPtr again = OpenEntityManager(path);
+          const bool locked = again && again->IsValid() &&
+                              again->GetValue()->GetNoteService()->LockNoteByUserUntil(
+                                  noteId.Get(), *other, c.lockedUntil) ==
+                                  KestrinCore::ErrorCode::Success;
+          _exit(locked ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
+      } else {
+        ASSERT_EQ(manager->GetNoteService()->LockNoteByUserUntil(noteId.Get(), *other,
+                                                                 c.lockedUntil),
+                  KestrinCore::ErrorCode::Success);
+      }
     }
-    ASSERT_TRUE(OpenNotebookSession(path, true)) << c.name;
+    WarningsLogger logger;
+    Logger* previous = GetLogger();
+    SetLogger(&logger);
+    const bool opened = OpenNotebookSession(path, true);
+    SetLogger(previous);
+    ASSERT_TRUE(opened) << c.name;
     EXPECT_EQ(Sessions().FindByFileName(path)->IsReadOnly(), c.readOnly) << c.name;
+    // The release is told in the message log, naming the notebook.
+    EXPECT_EQ(logger.warnings.filter(path).size(), c.takenByEndedProgram ? 1 : 0) << c.name;
   }
 }
 

@@ -82,6 +82,12 @@ class NoteService {
   virtual void UnlockNotesOfUser(const User& user) = 0;
   virtual void RemoveExpiredNoteLocks() = 0;
   virtual ~NoteService() = default;
+  // After the destructor, so that every earlier operation keeps its place in the table of a
+  // caller built against the interface without it.
+  // Releases the live locks of programs on this computer whose process has ended (killed while
+  // they edited), so that their notes are not kept from others until the locks lapse. Returns
+  // how many were released.
+  virtual int32_t ReleaseLocksOfEndedPrograms() = 0;
 };
 
 }  // namespace KestrinCore

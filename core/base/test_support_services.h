@@ -64,6 +64,7 @@ class InertNoteService : public NoteService {
   ErrorCode UnlockNoteByUser(const Uuid&, const User&) override { return ErrorCode::Success; }
   void UnlockNotesOfUser(const User&) override {}
   void RemoveExpiredNoteLocks() override {}
+  int32_t ReleaseLocksOfEndedPrograms() override { return 0; }
 };
 
 class InertTagService : public TagService {

@@ -213,11 +213,7 @@ TEST_F(EntityManagerFactoryFileTest, RacingCreatorsOfOneEncryptedNotebookBothOpe
       ASSERT_EQ(waitpid(children[side], &status, 0), children[side]);
       ASSERT_TRUE(WIFEXITED(status));
       const int code = WEXITSTATUS(status);
-      // Rarely, under load, an opening that meets the other side's creation half-way is told
-      // the file is no notebook (10); that is a fault of its own, not the refused upgrade.
-      const bool seenNoNotebook = code == static_cast<int>(ErrorCode::InvalidDatabase);
-      EXPECT_TRUE(code == kCommitted || code == kOpenedCommitRefused ||
-                  code == kBusyAfterWaiting || seenNoNotebook)
+      EXPECT_TRUE(code == kCommitted || code == kOpenedCommitRefused || code == kBusyAfterWaiting)
           << "race " << race << " side " << side << " ended with " << code;
       committed[side] = code == kCommitted;
     }

@@ -286,6 +286,15 @@ void CachedNoteService::RemoveExpiredNoteLocks() try {
   GuardInterfaceFailure("NoteService::RemoveExpiredNoteLocks");
 }
 
+int32_t CachedNoteService::ReleaseLocksOfEndedPrograms() try {
+  const InterfaceScope interfaceScope;
+  const int32_t released = inner_->ReleaseLocksOfEndedPrograms();
+  if (released > 0) cache_->Clear();
+  return released;
+} catch (...) {
+  GuardInterfaceFailure("NoteService::ReleaseLocksOfEndedPrograms");
+}
+
 bool CachedNoteService::IsNoteEditableByUser(const Uuid& noteId, const User& user) try {
   const InterfaceScope interfaceScope;
   if (!Cacheable(noteId, user)) return inner_->IsNoteEditableByUser(noteId, user);

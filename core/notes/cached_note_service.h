@@ -58,6 +58,7 @@ class CachedNoteService : public NoteService {
   ErrorCode UnlockNoteByUser(const Uuid& noteId, const User& user) override;
   void UnlockNotesOfUser(const User& user) override;
   void RemoveExpiredNoteLocks() override;
+  int32_t ReleaseLocksOfEndedPrograms() override;
 
  private:
   NoteService* inner_;

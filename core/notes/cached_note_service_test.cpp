@@ -34,6 +34,10 @@ class FakeNoteService : public NoteService {
     return ErrorCode::InvalidArgument;
   }
   void UnlockNotesOfUser(const User&) override { ++calls["UnlockNotesOfUser"]; }
+  int32_t ReleaseLocksOfEndedPrograms() override {
+    ++calls["ReleaseLocksOfEndedPrograms"];
+    return 1;
+  }
   uint32_t GetAttachmentsSize(const Note*) override { return 4711; }
   bool IsFormUsed(const Uuid& formId) override { return !formId.IsNull(); }
   const Uuid& GetDefaultTemplateId(const Uuid&) override { return templateId; }
@@ -219,6 +223,7 @@ TEST_F(CachedNoteServiceTest, UnlocksForgetEveryAnswer) {
         EXPECT_EQ(t.service.UnlockNoteByUser(PocoUuid(), t.alice), ErrorCode::InvalidArgument);
       },
       [](CachedNoteServiceTest& t) { t.service.UnlockNotesOfUser(t.bob); },
+      [](CachedNoteServiceTest& t) { EXPECT_EQ(t.service.ReleaseLocksOfEndedPrograms(), 1); },
   };
   for (Unlock unlock : unlocks) {
     service.IsNoteEditableByUser(note, alice);
@@ -231,6 +236,7 @@ TEST_F(CachedNoteServiceTest, UnlocksForgetEveryAnswer) {
   }
   EXPECT_EQ(inner.calls["UnlockNoteByUser"], 1);
   EXPECT_EQ(inner.calls["UnlockNotesOfUser"], 1);
+  EXPECT_EQ(inner.calls["ReleaseLocksOfEndedPrograms"], 1);
 }
 
 TEST_F(CachedNoteServiceTest, SystemUserAndNullNoteAreAskedEveryTime) {

@@ -208,7 +208,8 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // False while a lock of another user on the note holds.
   bool IsNoteEditableByUser(const Uuid& noteId, const User& user);
   // Takes the lock where the note has none (lapsed locks of others are cleared first) and
-  // renews the user's own lock when it ends before skipThreshold. Reports nothing: whether the
+  // renews the user's own lock when it ends before skipThreshold, or at once when another
+  // process wrote it. Each row names the process that holds it. Reports nothing: whether the
   // lock is held is learnt from IsNoteEditableByUser.
   void LockNoteByUserUntil(const Uuid& noteId, const User& user, int64_t lockedUntil,
                            int64_t skipThreshold);
@@ -216,6 +217,9 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   void UnlockNoteByUser(const Uuid& noteId, const User& user);
   void UnlockNotesOfUser(const User& user);
   void RemoveExpiredNoteLocks();
+  // Releases the live locks held by processes of this computer that have ended (a program
+  // killed while it edited); rows that name no process stay until they lapse. Returns how many.
+  int32_t ReleaseLocksOfEndedPrograms();
 
   // The queries by criteria come from the registry slot, read when a count runs: the criteria
   // subsystem registers after the notes.

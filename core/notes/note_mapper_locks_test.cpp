@@ -1,8 +1,14 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "api/object_deleter.h"
+#include "base/string_impl.h"
 #include "base/user_impl.h"
 #include "notes/test_support_notes.h"
 #include "schema/system_attributes.h"
@@ -18,6 +24,29 @@ using Testing::QueryColumn;
 using Testing::QueryText;
 
 constexpr int64_t kNow = 1'700'000'000;
+
+std::string HostName() {
+  std::array<char, 256> host{};
+  gethostname(host.data(), host.size() - 1);
+  return host.data();
+}
+
+std::string ProcessNamespace() {
+  std::array<char, 64> space{};
+  const ssize_t length = readlink("/proc/self/ns/pid", space.data(), space.size() - 1);
+  return std::string(space.data(), length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+// Where this process's ids count, as lock rows name it.
+std::string ThisHost() { return HostName() + " " + ProcessNamespace(); }
+
+// The id of a process that has ended: a child that exits at once, reaped.
+int64_t EndedProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
 
 class NoteLocksTest : public ::testing::Test {
  protected:
@@ -38,9 +67,17 @@ class NoteLocksTest : public ::testing::Test {
   void Lock(int n, const User& user, int64_t until, int64_t threshold = kNow + 120) {
     Mapper().LockNoteByUserUntil(Id(n), user, until, threshold);
   }
-  void InsertRow(int n, const User& user, int64_t until) {
+  void InsertRow(int n, const User& user, int64_t until, const std::string& info = "{}") {
     Execute(fixture.Session(), "INSERT INTO user_note VALUES ('" + UuidToStdString(user.GetId()) +
-                                   "', '{}', '" + NoteId(n) + "', " + std::to_string(until) + ")");
+                                   "', '" + info + "', '" + NoteId(n) + "', " +
+                                   std::to_string(until) + ")");
+  }
+  static std::string HeldBy(const User& user, int64_t processId, const std::string& host) {
+    return LockHolderToJson(user, LockHolderProcess{processId, host});
+  }
+  std::string Info(int n) {
+    return QueryText(fixture.Session(),
+                     "SELECT user_info FROM user_note WHERE note_id = '" + NoteId(n) + "'");
   }
 
   NotebookFixture fixture;
@@ -56,7 +93,10 @@ TEST_F(NoteLocksTest, ALockHoldsForOthersUntilItsSecondHasPassed) {
   EXPECT_FALSE(Mapper().HasNotesLockedByOtherUsers(b));
   Lock(1, a, kNow + 10);
   EXPECT_EQ(Rows(1), "a:10");
-  EXPECT_EQ(QueryText(fixture.Session(), "SELECT user_info FROM user_note"), UserToJson(a));
+  // The row names the user and this process.
+  EXPECT_EQ(Info(1), HeldBy(a, getpid(), ThisHost()));
+  const DestroyingPtr<User> holder(CreateUserFromJson(a.GetId(), Info(1)));
+  EXPECT_EQ(AsStdString(holder->GetUserName()), "ann");
   EXPECT_TRUE(Mapper().IsNoteEditableByUser(Id(1), a));
   EXPECT_FALSE(Mapper().HasNotesLockedByOtherUsers(a));
   for (int64_t at : {kNow, kNow + 10}) {
@@ -78,10 +118,53 @@ TEST_F(NoteLocksTest, RenewalHappensOnlyBeforeTheThreshold) {
   const Case cases[] = {{120, "a:120"}, {500, "a:500"}, {119, "a:1020"}, {-5, "a:1020"}};
   for (const Case& c : cases) {
     Execute(fixture.Session(), "DELETE FROM user_note");
-    InsertRow(1, a, kNow + c.end);
+    InsertRow(1, a, kNow + c.end, HeldBy(a, getpid(), ThisHost()));
     Lock(1, a, kNow + 1020);
     EXPECT_EQ(Rows(1), c.after) << c.end;
   }
+  // The user's row written by another process, or before rows named one, becomes this one's.
+  for (const std::string& other : {HeldBy(a, EndedProcessId(), ThisHost()), std::string("{}")}) {
+    Execute(fixture.Session(), "DELETE FROM user_note");
+    InsertRow(1, a, kNow + 500, other);
+    Lock(1, a, kNow + 1020);
+    EXPECT_EQ(Rows(1), "a:1020") << other;
+    EXPECT_EQ(Info(1), HeldBy(a, getpid(), ThisHost())) << other;
+  }
+}
+
+TEST_F(NoteLocksTest, OnlyLiveLocksOfEndedProcessesOfThisComputerAreReleased) {
+  struct Case {
+    const char* what;
+    std::string info;
+    int64_t end;
+    bool released;
+  };
+  const std::string host = ThisHost();
+  const Case cases[] = {
+      {"ended here", HeldBy(a, EndedProcessId(), host), kNow + 100, true},
+      {"ended on another computer", HeldBy(a, EndedProcessId(), "elsewhere " + ProcessNamespace()),
+       kNow + 100, false},
+      {"ended in another sandbox", HeldBy(a, EndedProcessId(), HostName() + " pid:[1]"),
+       kNow + 100, false},
+      {"no place named", HeldBy(a, EndedProcessId(), ""), kNow + 100, false},
+      {"running here", HeldBy(a, getppid(), host), kNow + 100, false},
+      {"this process", HeldBy(a, getpid(), host), kNow + 100, false},
+      {"no process named", UserToJson(a), kNow + 100, false},
+      {"lapsed", HeldBy(a, EndedProcessId(), host), kNow - 1, false},
+  };
+  for (const Case& c : cases) {
+    Execute(fixture.Session(), "DELETE FROM user_note");
+    InsertRow(1, a, c.end, c.info);
+    EXPECT_EQ(Mapper().ReleaseLocksOfEndedPrograms(), c.released ? 1 : 0) << c.what;
+    EXPECT_EQ(Rows(1).empty(), c.released) << c.what;
+  }
+  // Another user's notebook is open for editing again.
+  Execute(fixture.Session(), "DELETE FROM user_note");
+  InsertRow(1, a, kNow + 100, HeldBy(a, EndedProcessId(), host));
+  EXPECT_TRUE(Mapper().HasNotesLockedByOtherUsers(b));
+  Mapper().ReleaseLocksOfEndedPrograms();
+  EXPECT_FALSE(Mapper().HasNotesLockedByOtherUsers(b));
+  EXPECT_TRUE(Mapper().IsNoteEditableByUser(Id(1), b));
 }
 
 TEST_F(NoteLocksTest, AnotherUsersLiveLockStaysButALapsedOneGivesWay) {

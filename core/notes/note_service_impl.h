@@ -86,6 +86,7 @@ class NoteServiceImpl : public NoteService, public UnitOfWorkEventListener {
   ErrorCode UnlockNoteByUser(const Uuid& noteId, const User& user) override;
   void UnlockNotesOfUser(const User& user) override;
   void RemoveExpiredNoteLocks() override;
+  int32_t ReleaseLocksOfEndedPrograms() override;
 
   void OnUnitOfWorkEvent(UnitOfWorkEvent event) override;
 

@@ -108,4 +108,13 @@ void NoteServiceImpl::RemoveExpiredNoteLocks() try {
   GuardInterfaceFailure("NoteService::RemoveExpiredNoteLocks");
 }
 
+int32_t NoteServiceImpl::ReleaseLocksOfEndedPrograms() try {
+  const InterfaceScope interfaceScope;
+  return OrWhenConnectionLost(
+      "NoteService::ReleaseLocksOfEndedPrograms",
+      [&] { return Mapper().ReleaseLocksOfEndedPrograms(); }, [] { return int32_t{0}; });
+} catch (...) {
+  GuardInterfaceFailure("NoteService::ReleaseLocksOfEndedPrograms");
+}
+
 }  // namespace KestrinCore

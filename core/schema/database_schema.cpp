@@ -12,6 +12,7 @@
 #include "schema/config_repository.h"
 #include "schema/migration.h"
 #include "schema/schema_statements.h"
+#include "storage/prepared_statement.h"
 #include "storage/sqlite_session.h"
 
 namespace KestrinCore {
@@ -68,15 +69,22 @@ DatabaseSchema::~DatabaseSchema() { WipeString(password_); }
 void DatabaseSchema::PrepareSession() {
   ConfigureSession(session_);
   // A file that the opening will refuse must be left exactly as it was.
-  const FileFormatVersion version = ReadVersion();
+  FileFormatVersion version;
+  int objects = 0;
+  {
+    // Version and schema under one lock of the file: another program's creation that commits
+    // between the two reads would otherwise show version 0 with objects, a foreign database.
+    const ReadTogether reads(session_);
+    version = ReadVersion();
+    if (version == FileFormatVersion())
+      session_ << "SELECT count(*) FROM sqlite_master", into(objects), now;
+  }
   SetPageCacheSize(session_);
   if (IsLegacy(version) || IsFuture(version)) return;
   if (version == FileFormatVersion()) {
     // Version 0 is a new file only when it holds nothing at all: anything else is another
     // program's database. A new file gets the view with the rest of its schema, inside the
     // caller's transaction, so a failed creation leaves it empty.
-    int objects = 0;
-    session_ << "SELECT count(*) FROM sqlite_master", into(objects), now;
     if (objects > 0) throw InvalidDatabaseException();
     return;
   }

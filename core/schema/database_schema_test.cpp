@@ -1,13 +1,18 @@
 #include "schema/database_schema.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <Poco/Data/SQLite/Utility.h>
 
 #include "cipher/test_support_cipher.h"
 #include "cipher/cipher_vfs.h"
@@ -422,6 +427,57 @@ TEST_P(DatabaseSchemaTest, SiblingsWithDistinctPositionsAreNotRenumbered) {
   OpenCurrent();
   EXPECT_EQ(Text("SELECT group_concat(position) FROM (SELECT position FROM note ORDER BY id)"),
             "5,7,1");
+}
+
+// Runs an action the first time the connection compiles a read of the schema table.
+struct OnFirstSchemaRead {
+  std::function<void()> action;
+  bool done = false;
+  static int Authorize(void* self, int code, const char* table, const char*, const char*,
+                       const char*) {
+    auto& hook = *static_cast<OnFirstSchemaRead*>(self);
+    if (!hook.done && code == SQLITE_READ && table != nullptr &&
+        (std::strcmp(table, "sqlite_master") == 0 || std::strcmp(table, "sqlite_schema") == 0)) {
+      hook.done = true;
+      hook.action();
+    }
+    return SQLITE_OK;
+  }
+};
+
+// Two programs open one new file at once. When the other one's creation lands between the
+// opening's read of the version and its look at the schema, the opening must still see one
+// state of the file: a new file that it waits to create, never a foreign database.
+TEST_P(DatabaseSchemaTest, AnOpeningSeesOneStateOfAFileAnotherConnectionCreates) {
+  auto opener = Open();
+  bool otherCommitted = false;
+  OnFirstSchemaRead hook;
+  hook.action = [&] {
+    auto other = Open();
+    DatabaseSchema otherSchema(*other, Password());
+    // Refused at once rather than after the busy time-out while the opening reads.
+    Execute(*other, "PRAGMA busy_timeout = 0");
+    try {
+      Execute(*other, "BEGIN IMMEDIATE");
+      otherSchema.CreateOrUpgrade();
+      Execute(*other, "COMMIT");
+      otherCommitted = true;
+    } catch (const Poco::Exception&) {
+      Execute(*other, "ROLLBACK");
+    }
+  };
+  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(*opener);
+  sqlite3_set_authorizer(db, &OnFirstSchemaRead::Authorize, &hook);
+  std::unique_ptr<DatabaseSchema> schema;
+  EXPECT_NO_THROW(schema = std::make_unique<DatabaseSchema>(*opener, Password()));
+  sqlite3_set_authorizer(db, nullptr, nullptr);
+  ASSERT_TRUE(hook.done);
+  ASSERT_NE(schema, nullptr);
+  Execute(*opener, "BEGIN IMMEDIATE");
+  const SchemaOutcome outcome = schema->CreateOrUpgrade().outcome;
+  Execute(*opener, "COMMIT");
+  EXPECT_EQ(outcome, otherCommitted ? SchemaOutcome::UpToDate : SchemaOutcome::Created);
+  EXPECT_EQ(QueryInteger(*opener, "PRAGMA user_version"), 4306);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, DatabaseSchemaTest, testing::ValuesIn(kPasswords),

@@ -46,6 +46,24 @@ User* CreateUserFromJson(const Uuid& id, const std::string& text) {
                       StringImpl(machine.get<std::string>()));
 }
 
+std::string LockHolderToJson(const User& user, const LockHolderProcess& holder) {
+  const std::string userText = UserToJson(user);
+  if (userText.empty()) return userText;
+  json document = json::parse(userText);
+  document[kLockProcessJsonKey] = holder.processId;
+  document[kLockHostJsonKey] = holder.host;
+  return DumpJson(document);
+}
+
+std::optional<LockHolderProcess> LockHolderFromJson(const std::string& text) {
+  const json document = json::parse(text, nullptr, false);
+  if (!document.is_object()) return std::nullopt;
+  const json process = MemberOf(document, kLockProcessJsonKey);
+  const json host = MemberOf(document, kLockHostJsonKey);
+  if (!process.is_number_integer() || !host.is_string()) return std::nullopt;
+  return LockHolderProcess{process.get<int64_t>(), host.get<std::string>()};
+}
+
 json GeoCoordinateToJsonObject(const GeoCoordinate& coordinate) {
   if (coordinate.IsUnknown()) return json();
   json object;

@@ -3,6 +3,8 @@
 // compact, with members in key order.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +23,19 @@ std::string UserToJson(const User& user);
 // give a copy of the system user. A text that is not JSON raises nlohmann::json's parse error;
 // a document that is a scalar or a non-empty array raises its type error.
 User* CreateUserFromJson(const Uuid& id, const std::string& text);
+
+// The program that holds a note lock: its process and where its id counts (the computer and
+// the process namespace).
+struct LockHolderProcess {
+  int64_t processId = 0;
+  std::string host;
+};
+// The user's form with the holder's members added, which CreateUserFromJson reads past; the
+// empty text for the system user.
+std::string LockHolderToJson(const User& user, const LockHolderProcess& holder);
+// The holder's process, when the text names one: rows written before locks named their
+// process, the system user's empty text and unreadable texts give none.
+std::optional<LockHolderProcess> LockHolderFromJson(const std::string& text);
 
 // Null for an unknown coordinate.
 nlohmann::json GeoCoordinateToJsonObject(const GeoCoordinate& coordinate);

@@ -12,6 +12,10 @@ inline constexpr char kLongitudeJsonKey[] = "lo";
 // User: name, and the machine name that the program fills in.
 inline constexpr char kUserNameJsonKey[] = "un";
 inline constexpr char kMachineNameJsonKey[] = "mn";
+// Note lock holder: the user's members, the holding program's process id and where that id
+// counts (host name and process namespace).
+inline constexpr char kLockProcessJsonKey[] = "pi";
+inline constexpr char kLockHostJsonKey[] = "hn";
 // Keyboard shortcut: the virtual-key code and the four modifier flags.
 inline constexpr char kShortcutKeyJsonKey[] = "k";
 inline constexpr char kShortcutAltJsonKey[] = "a";
