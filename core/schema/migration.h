@@ -63,6 +63,8 @@ KESTRIN_MIGRATION(Migration43_4, 43, 4)
 KESTRIN_MIGRATION(Migration43_5, 43, 5)
 // Adds the built-in text style "Link - Internal".
 KESTRIN_MIGRATION(Migration43_6, 43, 6)
+// Builds the full-text table again with the word tokenizer that splits CJK text into letters.
+KESTRIN_MIGRATION(Migration43_7, 43, 7)
 
 #undef KESTRIN_MIGRATION
 

@@ -1,7 +1,8 @@
 #include "schema/schema_statements.h"
 
-#include "sql/database_constants.h"
+#include "base/unicode_sqlite.h"
 #include "schema/table_schemas.h"
+#include "sql/database_constants.h"
 
 namespace KestrinCore {
 
@@ -42,16 +43,23 @@ std::string JoinColumns(const std::string& prefix, const char* firstSuffix) {
   return text;
 }
 
-// The section sign is the single byte 0xA7, not its UTF-8 form: the unicode61 tokenizer reads a
-// lone byte below 0xC0 as that code point, so "_" and U+00A7 both count as parts of words.
-// Existing files hold exactly this byte.
-const char* const kTokenizer = "unicode61 remove_diacritics 2 tokenchars '_\xA7'";
+// The section sign is the single byte 0xA7, not its UTF-8 form: the unicode61 tokenizer under
+// ours reads a lone byte below 0xC0 as that code point, so "_" and U+00A7 both count as parts
+// of words. Existing files hold exactly this byte.
+const std::string kTokenizer =
+    std::string(kWordTokenizerName) + " remove_diacritics 2 tokenchars '_\xA7'";
 
-std::string SearchTableStatement() {
-  return "CREATE VIRTUAL TABLE IF NOT EXISTS " + DC::SearchNoteTable + " USING fts5(" +
-         JoinColumns("", " UNINDEXED") + ", content='" + DC::SearchNoteDataTable +
-         "', tokenize = \"" + kTokenizer + "\");";
+}  // namespace
+
+const std::string& SearchTableStatement() {
+  static const std::string statement = "CREATE VIRTUAL TABLE IF NOT EXISTS " + DC::SearchNoteTable +
+                                       " USING fts5(" + JoinColumns("", " UNINDEXED") +
+                                       ", content='" + DC::SearchNoteDataTable +
+                                       "', tokenize = \"" + kTokenizer + "\");";
+  return statement;
 }
+
+namespace {
 
 std::string SearchInsert() {
   return "INSERT INTO " + DC::SearchNoteTable + "(rowid, " + JoinColumns("", "") +

@@ -86,7 +86,7 @@ const char* const kTreeView =
 const char* const kSearchTable =
     "CREATE VIRTUAL TABLE search_note_vtable USING fts5(note_id UNINDEXED, title, tag"
     "s, template, comment, url, custom, has, text, attachments, filename, filetype, a"
-    "lwaystrue, content='search_note_data', tokenize = \"unicode61 remove_diacritics "
+    "lwaystrue, content='search_note_data', tokenize = \"kx_words remove_diacritics "
     "2 tokenchars '_\xA7'\")";
 const char* const kTrigger_bu =
     "CREATE TRIGGER search_note_data_bu BEFORE UPDATE ON search_note_data BEGIN DELET"

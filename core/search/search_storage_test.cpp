@@ -632,6 +632,35 @@ TEST_F(SearchStorageTest, NoteContentWithoutATextOrWithQuotesMakesValidQueries) 
   for (const Case& c : cases) EXPECT_EQ(count(c.condition, c.text), c.expected) << c.text;
 }
 
+// CJK scripts write no spaces between words: one letter of a word finds it, a word finds its
+// letters side by side, in titles and texts, in any query form.
+TEST_F(SearchStorageTest, OneCjkLetterFindsTheNotesThatHoldIt) {
+  SetContent(Add(kSection, "Tokyo"), "<body><p>\xE6\x9D\xB1\xE4\xBA\xAC tower</p></body>");
+  SetContent(Add(kSection, "Kyoto"), "<body><p>\xE4\xBA\xAC\xE9\x83\xBD</p></body>");
+  Add(kSection, "\xE5\x8C\x97\xE4\xBA\xAC\xE5\xA4\xA7\xE5\xAD\xA6");  // 北京大学
+  CommitOrFail(*manager);
+  manager->GetIndexService()->RebuildIndex();
+  using Titles = std::vector<std::string>;
+  struct Case {
+    const char* query;
+    Titles titles;
+  } cases[] = {
+      {"\xE6\x9D\xB1", {"Tokyo"}},                  // 東
+      {"\xE6\x9D\xB1\xE4\xBA\xAC", {"Tokyo"}},      // 東京
+      {"\"\xE6\x9D\xB1\xE4\xBA\xAC\"", {"Tokyo"}},  // "東京"
+      {"\xE4\xBA\xAC\xE6\x9D\xB1", {}},             // 京東
+      {"text:\xE4\xBA\xAC -tower", {"Kyoto"}},      // text:京 -tower
+      {"title:\xE5\xA4\xA7\xE5\xAD\xA6", {"\xE5\x8C\x97\xE4\xBA\xAC\xE5\xA4\xA7\xE5\xAD\xA6"}},
+      {"\xE9\x83\xBD OR tower", {"Kyoto", "Tokyo"}},
+      {"tow*", {"Tokyo"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> found = Search(c.query, kSection);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.titles) << c.query;
+  }
+}
+
 // The editor saves HTML (line breaks, rules and pictures unclosed); broken markup is read as
 // repaired. Both are found by their words.
 TEST_F(SearchStorageTest, NotesSavedAsHtmlOrBrokenAreFoundByTheirWords) {
