@@ -38,7 +38,7 @@ class DatabaseSchema {
   void Create();
 
   // New files are created, outdated ones upgraded step by step, current ones left untouched
-  // (43.7 and later minors included). A file whose settings do not record a one-time repair as
+  // (later minors of 43 included). A file whose settings do not record a one-time repair as
   // done gets the repair's follow-ups and its key in the result's repairs. Raises
   // UnsupportedLegacyFileFormatException below 41 and UnsupportedFutureFileFormatException above 43
   // before writing anything, and InvalidDatabaseException for a file that is no readable database.

@@ -104,6 +104,13 @@ void BuildLegacyNotebook(const std::string& fileName, const std::string& passwor
             "alwaystrue, content='search_note_data', tokenize = \"unicode61 remove_diacritics 2 "
             "tokenchars '_\xA7'\")");
   }
+  if (userVersion < 4308) {
+    // Up to 43.7 note positions had an index, and the resource column one for every value.
+    Execute(*session, "CREATE INDEX note_position ON note(position)");
+    Execute(*session, "DROP INDEX attribute_value_resource_id_value");
+    Execute(*session,
+            "CREATE INDEX attribute_value_resource_id_value ON attribute_value(resource_id_value)");
+  }
   if (options.indexedText) {
     Execute(*session,
             "INSERT INTO search_note_data VALUES('n1', 'Trip', '', '', '', '', '', '', "
@@ -130,13 +137,23 @@ class SchemaFileTest : public testing::Test {
     BuildLegacyNotebook(File(), Password(), userVersion, options);
   }
 
-  // Upgrades or creates the file and checks it ends current and sound.
+  // Upgrades or creates the file and checks it ends current and sound, with the full-text table
+  // and the indexes of notes and values of a new file.
   SchemaUpdateResult OpenCurrent() {
     const std::string password = Password();
     auto session = Open();
     DatabaseSchema schema(*session, password);
     const SchemaUpdateResult result = schema.CreateOrUpgrade();
-    EXPECT_EQ(QueryInteger(*session, "PRAGMA user_version"), 4307);
+    EXPECT_EQ(QueryInteger(*session, "PRAGMA user_version"), 4308);
+    const std::string indexes =
+        "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE tbl_name IN "
+        "('note', 'attribute_value', 'search_note_vtable') AND sql IS NOT NULL ORDER BY name)";
+    {
+      const TemporaryFolder fresh;
+      auto newFile = OpenNotebook(fresh.File("new.knb"), "");
+      CreateDatabaseSchemaForTest(*newFile);
+      EXPECT_EQ(QueryText(*session, indexes), QueryText(*newFile, indexes));
+    }
     EXPECT_EQ(QueryText(*session, "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(QueryColumn(*session, "PRAGMA foreign_key_check").size(), 0u);
     EXPECT_FALSE(schema.NeedsAnyUpdate());
@@ -172,7 +189,7 @@ TEST_P(DatabaseSchemaTest, NewFileGetsTheWholeSchema) {
                       "LIKE 'sqlite_%'");
   };
   EXPECT_EQ(count("table"), 25);  // 24 and the full-text table
-  EXPECT_EQ(count("index"), 45);
+  EXPECT_EQ(count("index"), 44);
   EXPECT_EQ(count("trigger"), 4);
   EXPECT_EQ(count("view"), 2);
   EXPECT_EQ(QueryInteger(*session, "PRAGMA page_size"), 8192);
@@ -209,15 +226,15 @@ TEST_P(DatabaseSchemaTest, CreateOnAFileWithTablesFailsAndChangesNothing) {
 TEST_P(DatabaseSchemaTest, EveryOpeningHasTheTagLineageView) {
   auto session = Open();
   Execute(*session, "CREATE TABLE other(x)");
-  SetUserVersion(*session, 4307);
+  SetUserVersion(*session, 4308);
   DatabaseSchema schema(*session, Password());
   EXPECT_EQ(QueryInteger(*session, "SELECT count(*) FROM sqlite_master WHERE name = 'tag_lineage'"),
             1);
 }
 
 TEST_P(DatabaseSchemaTest, CurrentFilesAreLeftUntouched) {
-  for (const int version : {4307, 4309, 4312}) {
-    Build(4307);
+  for (const int version : {4308, 4309, 4312}) {
+    Build(4308);
     {
       auto session = Open();
       SetUserVersion(*session, version);
@@ -243,7 +260,7 @@ TEST_P(DatabaseSchemaTest, TheHtmlMarkupRepairIsAskedForUntilItIsRecorded) {
   const std::set<SchemaFollowUp> repairFollowUps{SchemaFollowUp::ProcessResourceReferences,
                                                  SchemaFollowUp::ProcessLinkedNotes,
                                                  SchemaFollowUp::ReindexNoteTexts};
-  for (const int version : {4300, 4307}) {
+  for (const int version : {4300, 4308}) {
     Build(version, LegacyOptions{.repairRecorded = false});
     auto session = Open();
     DatabaseSchema schema(*session, Password());

@@ -129,4 +129,10 @@ void Migration43_7::Apply() {
       now;
 }
 
+void Migration43_8::Apply() {
+  session_ << "DROP INDEX IF EXISTS note_position", now;
+  session_ << "DROP INDEX IF EXISTS attribute_value_resource_id_value", now;
+  session_ << ResourceIdValueIndexStatement(), now;
+}
+
 }  // namespace KestrinCore

@@ -81,6 +81,10 @@ std::vector<std::string> SearchTriggerStatements() {
   };
 }
 
+// Most values hold no resource; a look-up by one always names it, so the empty ones need no entry.
+const char* const kResourceIdValueIndexColumns =
+    "(resource_id_value) WHERE resource_id_value IS NOT NULL";
+
 std::vector<std::string> BuildSchemaCreationStatements() {
   std::vector<std::string> s;
   auto table = [&s](SqlTable (*schema)()) { s.push_back(schema().ToString()); };
@@ -120,7 +124,6 @@ std::vector<std::string> BuildSchemaCreationStatements() {
   table(NoteTableSchema);
   index(DC::NoteTable, "section_id_id", "(section_id, id)");
   index(DC::NoteTable, "parent_id", "(parent_id)");
-  index(DC::NoteTable, "position", "(position)");
 
   table(ResourceDataTableSchema);
   table(ResourceTableSchema);
@@ -133,7 +136,7 @@ std::vector<std::string> BuildSchemaCreationStatements() {
   index(values, "number_value", "(attribute_id, number_value) WHERE number_value IS NOT NULL");
   index(values, "text_value", "(text_value, note_id) WHERE text_value IS NOT NULL");
   index(values, "note_id_value", "(note_id_value, note_id) WHERE note_id_value IS NOT NULL");
-  index(values, "resource_id_value", "(resource_id_value)");
+  index(values, "resource_id_value", kResourceIdValueIndexColumns);
   index(values, "tag_id_value", "(tag_id_value, note_id) WHERE tag_id_value IS NOT NULL");
 
   table(CriteriaListTableSchema);
@@ -196,6 +199,10 @@ std::string IndexStatement(const std::string& table, const std::string& suffix,
 std::string UniqueIndexStatement(const std::string& table, const std::string& suffix,
                                  const std::string& columns) {
   return IndexStatementOf("CREATE UNIQUE INDEX IF NOT EXISTS ", table, suffix, columns);
+}
+
+std::string ResourceIdValueIndexStatement() {
+  return IndexStatement(DC::AttributeValueTable, "resource_id_value", kResourceIdValueIndexColumns);
 }
 
 const std::vector<std::string>& SchemaCreationStatements() {

@@ -26,4 +26,7 @@ std::string IndexStatement(const std::string& table, const std::string& suffix,
 std::string UniqueIndexStatement(const std::string& table, const std::string& suffix,
                                  const std::string& columns);
 
+// The index of attribute_value's resource column; partial since 43.8.
+std::string ResourceIdValueIndexStatement();
+
 }  // namespace KestrinCore
