@@ -197,8 +197,15 @@ int TokenizeWords(Fts5Tokenizer* instance, void* context, int flags, const char*
                                       static_cast<int>(to - from), EmitShifted);
   };
   size_t stretch = 0;
+  // Every CJK letter is U+1100 or above, so its UTF-8 form starts with a byte of 0xE1 or more;
+  // any other byte (ASCII, a continuation, a shorter form's lead) is passed over on its own.
+  constexpr unsigned char kLowestCjkLead = 0xE1;
   for (size_t i = 0; i < all.size();) {
     const size_t start = i;
+    if (static_cast<unsigned char>(all[i]) < kLowestCjkLead) {
+      ++i;
+      continue;
+    }
     if (!KestrinCore::IsCjkLetterCodePoint(KestrinCore::NextCodePoint(all, i))) continue;
     int rc = others(stretch, start);
     if (rc == SQLITE_OK) {
