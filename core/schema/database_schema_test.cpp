@@ -9,13 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "cipher/test_support_cipher.h"
-#include "cipher/cipher_vfs.h"
-#include "sql/database_constants.h"
 #include "base/exceptions.h"
-#include "schema/schema_statements.h"
-#include "storage/sqlite_session.h"
 #include "base/test_support_database.h"
+#include "cipher/cipher_vfs.h"
+#include "cipher/test_support_cipher.h"
+#include "schema/schema_statements.h"
+#include "schema/test_support_schema.h"
+#include "sql/database_constants.h"
+#include "storage/sqlite_session.h"
 
 namespace KestrinCore {
 namespace {
@@ -95,22 +96,6 @@ void BuildLegacyNotebook(const std::string& fileName, const std::string& passwor
   if (options.repairRecorded) {
     Execute(*session, std::string("INSERT INTO config VALUES('") + kHtmlMarkupRepairKey + "', 1)");
   }
-  if (userVersion < 4307) {
-    // Up to 43.6 the full-text table used unicode61 itself, which keeps a CJK run as one word.
-    Execute(*session, "DROP TABLE search_note_vtable");
-    Execute(*session,
-            "CREATE VIRTUAL TABLE search_note_vtable USING fts5(note_id UNINDEXED, title, tags, "
-            "template, comment, url, custom, has, text, attachments, filename, filetype, "
-            "alwaystrue, content='search_note_data', tokenize = \"unicode61 remove_diacritics 2 "
-            "tokenchars '_\xA7'\")");
-  }
-  if (userVersion < 4308) {
-    // Up to 43.7 note positions had an index, and the resource column one for every value.
-    Execute(*session, "CREATE INDEX note_position ON note(position)");
-    Execute(*session, "DROP INDEX attribute_value_resource_id_value");
-    Execute(*session,
-            "CREATE INDEX attribute_value_resource_id_value ON attribute_value(resource_id_value)");
-  }
   if (options.indexedText) {
     Execute(*session,
             "INSERT INTO search_note_data VALUES('n1', 'Trip', '', '', '', '', '', '', "
@@ -118,6 +103,7 @@ void BuildLegacyNotebook(const std::string& fileName, const std::string& passwor
             "('n2', 'Other', '', '', '', '', '', '', '\xE4\xBA\xAC\xE9\x83\xBD cafe bar', '', "
             "'', '', 'true')");
   }
+  RevertSchemaToVersion(*session, userVersion);
   if (userVersion < 4200) Execute(*session, "ALTER TABLE section DROP COLUMN options");
   if (userVersion < 4100) Execute(*session, "DROP TABLE perspective_attribute");
   Execute(*session, "DROP VIEW IF EXISTS tag_lineage");
@@ -443,7 +429,6 @@ TEST_P(DatabaseSchemaTest, UpgradedIndexFindsOneCjkLetterAndAnswersOtherWordsAsB
       {"bar NOT tower", "n2", "n2"},
   };
   Build(4306, LegacyOptions{.indexedText = true});
-  Execute(*Open(), "INSERT INTO search_note_vtable(search_note_vtable) VALUES('rebuild')");
   const auto found = [&](const char* match) {
     return Text(std::string("SELECT coalesce(group_concat(note_id), '') FROM (SELECT note_id "
                             "FROM search_note_vtable WHERE search_note_vtable MATCH '") +
