@@ -32,9 +32,9 @@ class DatabaseSchema {
   // any schema object (another program's database); a new, empty file gets the view in Create.
   void PrepareSession();
 
-  // The whole schema of an empty file, stamped with the current version, with every one-time repair
-  // recorded as done. On a file that already has tables the first statement fails; nothing is
-  // undone here, the caller owns the transaction.
+  // The whole schema of an empty file, stamped with the current version, with every one-time
+  // repair recorded as done. On a file that already has tables the first statement fails;
+  // nothing is undone here, the caller owns the transaction.
   void Create();
 
   // New files are created, outdated ones upgraded step by step, current ones left untouched

@@ -46,16 +46,15 @@ std::string JoinColumns(const std::string& prefix, const char* firstSuffix) {
 // The section sign is the single byte 0xA7, not its UTF-8 form: the unicode61 tokenizer under
 // ours reads a lone byte below 0xC0 as that code point, so "_" and U+00A7 both count as parts
 // of words. Existing files hold exactly this byte.
-const std::string kTokenizer =
-    std::string(kWordTokenizerName) + " remove_diacritics 2 tokenchars '_\xA7'";
+const char* const kTokenizerArguments = " remove_diacritics 2 tokenchars '_\xA7'";
 
 }  // namespace
 
 const std::string& SearchTableStatement() {
-  static const std::string statement = "CREATE VIRTUAL TABLE IF NOT EXISTS " + DC::SearchNoteTable +
-                                       " USING fts5(" + JoinColumns("", " UNINDEXED") +
-                                       ", content='" + DC::SearchNoteDataTable +
-                                       "', tokenize = \"" + kTokenizer + "\");";
+  static const std::string statement =
+      "CREATE VIRTUAL TABLE IF NOT EXISTS " + DC::SearchNoteTable + " USING fts5(" +
+      JoinColumns("", " UNINDEXED") + ", content='" + DC::SearchNoteDataTable + "', tokenize = \"" +
+      kWordTokenizerName + kTokenizerArguments + "\");";
   return statement;
 }
 
