@@ -10,6 +10,7 @@
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
 
 namespace KestrinCore {
 namespace {
@@ -220,6 +221,27 @@ bool IsSeparatorCodePoint(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_Z_MASK) 
 bool IsNumberCodePoint(char32_t c) { return (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0; }
 bool IsMathOrCurrencySymbolCodePoint(char32_t c) {
   return (U_GET_GC_MASK(c) & (U_GC_SM_MASK | U_GC_SC_MASK)) != 0;
+}
+
+bool IsCjkLetterCodePoint(char32_t c) {
+  // Every such letter lies above the Latin, Greek, Cyrillic and Indic blocks.
+  constexpr char32_t kFirstCjk = 0x1100;
+  if (c < kFirstCjk) return false;
+  if ((U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_NL_MASK)) == 0) return false;
+  const auto codePoint = static_cast<UChar32>(c);
+  UErrorCode status = U_ZERO_ERROR;
+  switch (uscript_getScript(codePoint, &status)) {
+    case USCRIPT_HAN:
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+    case USCRIPT_HANGUL:
+    case USCRIPT_BOPOMOFO:
+      return true;
+    default:
+      // The prolonged sound mark is Common, shared by Hiragana and Katakana.
+      return uscript_hasScript(codePoint, USCRIPT_KATAKANA) ||
+             uscript_hasScript(codePoint, USCRIPT_HIRAGANA);
+  }
 }
 
 bool IsEmptyOrWhiteSpace(std::string_view s) {

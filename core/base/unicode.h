@@ -52,5 +52,8 @@ bool IsPunctuationCodePoint(char32_t c);
 bool IsSeparatorCodePoint(char32_t c);
 bool IsNumberCodePoint(char32_t c);
 bool IsMathOrCurrencySymbolCodePoint(char32_t c);
+// A letter of Han, Hiragana, Katakana, Hangul or Bopomofo (the iteration marks and the
+// prolonged sound mark included): these scripts write words without spaces between them.
+bool IsCjkLetterCodePoint(char32_t c);
 
 }  // namespace KestrinCore

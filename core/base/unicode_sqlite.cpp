@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,6 +135,103 @@ int RegisterCollation(sqlite3* db, const char* name, CollationFunction function)
   return sqlite3_create_collation_v2(db, name, SQLITE_UTF8, nullptr, function, nullptr);
 }
 
+// The notebook's word tokenizer: unicode61 with the table's own arguments, except that each CJK
+// letter is a token of its own. Those scripts put no spaces between words, so unicode61 alone
+// keeps a whole run as one word and a search for one character of it finds nothing. A query is
+// split the same way, so a CJK word becomes a phrase of its characters and still finds only
+// them side by side. Text without CJK letters gives exactly unicode61's tokens.
+struct WordTokenizer {
+  fts5_tokenizer inner{};
+  Fts5Tokenizer* innerInstance = nullptr;
+};
+
+int CreateWordTokenizer(void* context, const char** arguments, int argumentCount,
+                        Fts5Tokenizer** out) {
+  auto* api = static_cast<fts5_api*>(context);
+  void* innerContext = nullptr;
+  auto* tokenizer = new (std::nothrow) WordTokenizer;
+  if (tokenizer == nullptr) return SQLITE_NOMEM;
+  int rc = api->xFindTokenizer(api, "unicode61", &innerContext, &tokenizer->inner);
+  if (rc == SQLITE_OK) {
+    rc =
+        tokenizer->inner.xCreate(innerContext, arguments, argumentCount, &tokenizer->innerInstance);
+  }
+  if (rc != SQLITE_OK) {
+    delete tokenizer;
+    return rc;
+  }
+  *out = reinterpret_cast<Fts5Tokenizer*>(tokenizer);
+  return SQLITE_OK;
+}
+
+void DeleteWordTokenizer(Fts5Tokenizer* instance) {
+  auto* tokenizer = reinterpret_cast<WordTokenizer*>(instance);
+  if (tokenizer == nullptr) return;
+  tokenizer->inner.xDelete(tokenizer->innerInstance);
+  delete tokenizer;
+}
+
+using TokenCallback = int (*)(void*, int, const char*, int, int, int);
+
+// Hands unicode61's tokens of a stretch on with their offsets in the whole text.
+struct ShiftedTokens {
+  void* context;
+  TokenCallback emit;
+  int shift;
+};
+
+int EmitShifted(void* context, int flags, const char* token, int size, int start, int end) {
+  const auto* shifted = static_cast<const ShiftedTokens*>(context);
+  return shifted->emit(shifted->context, flags, token, size, start + shifted->shift,
+                       end + shifted->shift);
+}
+
+int TokenizeWords(Fts5Tokenizer* instance, void* context, int flags, const char* text, int size,
+                  TokenCallback emit) {
+  auto* tokenizer = reinterpret_cast<WordTokenizer*>(instance);
+  const std::string_view all(text, size > 0 ? static_cast<size_t>(size) : 0);
+  auto others = [&](size_t from, size_t to) {
+    if (from == to) return SQLITE_OK;
+    ShiftedTokens shifted{context, emit, static_cast<int>(from)};
+    return tokenizer->inner.xTokenize(tokenizer->innerInstance, &shifted, flags, text + from,
+                                      static_cast<int>(to - from), EmitShifted);
+  };
+  size_t stretch = 0;
+  // Every CJK letter is U+1100 or above, so its UTF-8 form starts with a byte of 0xE1 or more;
+  // any other byte (ASCII, a continuation, a shorter form's lead) is passed over on its own.
+  constexpr unsigned char kLowestCjkLead = 0xE1;
+  for (size_t i = 0; i < all.size();) {
+    const size_t start = i;
+    if (static_cast<unsigned char>(all[i]) < kLowestCjkLead) {
+      ++i;
+      continue;
+    }
+    if (!KestrinCore::IsCjkLetterCodePoint(KestrinCore::NextCodePoint(all, i))) continue;
+    int rc = others(stretch, start);
+    if (rc == SQLITE_OK) {
+      rc = emit(context, 0, text + start, static_cast<int>(i - start), static_cast<int>(start),
+                static_cast<int>(i));
+    }
+    if (rc != SQLITE_OK) return rc;
+    stretch = i;
+  }
+  return others(stretch, all.size());
+}
+
+int RegisterWordTokenizer(sqlite3* db) {
+  fts5_api* api = nullptr;
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_bind_pointer(statement, 1, &api, "fts5_api_ptr", nullptr);
+  sqlite3_step(statement);
+  rc = sqlite3_finalize(statement);
+  if (rc != SQLITE_OK) return rc;
+  if (api == nullptr) return SQLITE_ERROR;
+  fts5_tokenizer methods{CreateWordTokenizer, DeleteWordTokenizer, TokenizeWords};
+  return api->xCreateTokenizer(api, KestrinCore::kWordTokenizerName, api, &methods, nullptr);
+}
+
 }  // namespace
 
 namespace KestrinCore {
@@ -150,6 +248,7 @@ int InitUnicodeExtension(sqlite3* db, const sqlite3_api_routines* api) {
   if (rc == SQLITE_OK) rc = RegisterFunction(db, "upper", 1, MapText<ToUpperCase>);
   if (rc == SQLITE_OK) rc = RegisterFunction(db, "lower", 1, MapText<ToLowerCase>);
   if (rc == SQLITE_OK) rc = RegisterFunction(db, "unaccent", 1, MapText<Unaccent>);
+  if (rc == SQLITE_OK) rc = RegisterWordTokenizer(db);
   return rc;
 }
 

@@ -1,12 +1,15 @@
 // Unicode-aware collations and functions for SQLite: the collations KX_CS and KX_CI (with the
-// aliases NU1000 and NU1000_NOCASE), a case-insensitive "like", and "upper", "lower" and
-// "unaccent" that know every script, not only ASCII.
+// aliases NU1000 and NU1000_NOCASE), a case-insensitive "like", "upper", "lower" and
+// "unaccent" that know every script, not only ASCII, and the full-text tokenizer
+// kWordTokenizerName: unicode61 (taking its arguments) that makes each CJK letter one token.
 #pragma once
 
 struct sqlite3;
 struct sqlite3_api_routines;
 
 namespace KestrinCore {
+
+inline constexpr const char* kWordTokenizerName = "kx_words";
 
 // Registers the set as an SQLite automatic extension, so every connection opened afterwards
 // in this process has it. Calling it again is harmless. A non-zero verbose writes the

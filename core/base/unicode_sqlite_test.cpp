@@ -277,6 +277,83 @@ TEST(UnicodeTextTest, UndecodableBytesBecomeQuestionMarks) {
             "A?");
 }
 
+// A full-text table over the given texts (rowid = position + 1) with the word tokenizer and,
+// beside it, one with plain unicode61, both with the notebook's arguments.
+class WordTokenizerTest : public UnicodeSqliteTest {
+ protected:
+  void Fill(const std::vector<std::string>& texts) {
+    const std::string arguments = " remove_diacritics 2 tokenchars '_\xA7'";
+    Exec(std::string("CREATE VIRTUAL TABLE words USING fts5(body, tokenize = \"") +
+         kWordTokenizerName + arguments + "\")");
+    Exec("CREATE VIRTUAL TABLE plain USING fts5(body, tokenize = \"unicode61" + arguments + "\")");
+    for (const std::string& text : texts) {
+      Exec("INSERT INTO words(body) VALUES ('" + text + "')");
+      Exec("INSERT INTO plain(body) VALUES ('" + text + "')");
+    }
+  }
+  std::string Found(const std::string& table, const std::string& query) {
+    std::string rows;
+    for (const std::string& row : Column("SELECT rowid FROM " + table + " WHERE " + table +
+                                         " MATCH '" + query + "' ORDER BY rowid")) {
+      rows += (rows.empty() ? "" : ",") + row;
+    }
+    return rows;
+  }
+};
+
+TEST_F(WordTokenizerTest, OneCjkLetterFindsTheWordsThatHoldIt) {
+  Fill({"東京タワーに行く", "京都", "Tokyo東京", "東", "서울특별시", "北京大学"});
+  struct Case {
+    const char* query;
+    const char* rows;
+  } cases[] = {
+      {"東", "1,3,4"},
+      {"東京", "1,3"},
+      {"\"東京\"", "1,3"},
+      {"京", "1,2,3,6"},
+      // The letters of a word must stand side by side, in order.
+      {"京東", ""},
+      {"北京", "6"},
+      {"東*", "1,3,4"},
+      {"タワー", "1"},
+      {"ワ", "1"},
+      {"tokyo", "3"},
+      {"울", "5"},
+      {"東 大学", ""},
+      {"京 大学", "6"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Found("words", c.query), c.rows) << c.query;
+  // The excerpt marks the letter in the text as written.
+  EXPECT_EQ(Scalar("SELECT highlight(words, 0, '[', ']') FROM words WHERE words MATCH '京' AND "
+                   "rowid = 3"),
+            "Tokyo東[京]");
+  EXPECT_EQ(Scalar("SELECT highlight(words, 0, '[', ']') FROM words WHERE words MATCH '東京' "
+                   "AND rowid = 1"),
+            "[東京]タワーに行く");
+}
+
+TEST_F(WordTokenizerTest, TextWithoutCjkGivesUnicode61Tokens) {
+  Fill({"Caf\xC3\xA9 au_lait, na\xC3\xAFve R\xC3\xA9SUM\xC3\xA9",
+        "snake_case \xC2\xA7"
+        "12 and 3.14 x-ray",
+        "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 "
+        "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xE0\xA4\xA6\xE0\xA4\xBF\xE0\xA4\xB2\xE0\xA5\x8D"
+        "\xE0\xA4\xB2\xE0\xA5\x80",
+        "\xEF\xBC\xA1\xEF\xBC\xA2\xEF\xBC\xA3 \xE3\x80\x81\xE3\x80\x82 done"});
+  Exec("CREATE VIRTUAL TABLE words_terms USING fts5vocab(words, instance)");
+  Exec("CREATE VIRTUAL TABLE plain_terms USING fts5vocab(plain, instance)");
+  const std::string terms =
+      "SELECT group_concat(doc || ':' || term || '@' || offset, ' ') FROM "
+      "(SELECT * FROM %s ORDER BY doc, offset)";
+  auto of = [&](const std::string& table) {
+    std::string sql = terms;
+    sql.replace(sql.find("%s"), 2, table);
+    return Scalar(sql);
+  };
+  EXPECT_EQ(of("words_terms"), of("plain_terms"));
+  EXPECT_NE(of("words_terms").find("1:cafe@0"), std::string::npos);
+}
+
 TEST(UnicodeExtensionTest, VerboseRegistrationWritesItsVersionLines) {
   testing::internal::CaptureStderr();
   RegisterUnicodeExtension(1);

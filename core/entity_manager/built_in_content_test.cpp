@@ -281,7 +281,7 @@ TEST_P(BuiltInContentTest, ANotebookUpgradedFrom41GainsTheMissingBuiltInContent)
   Manager manager = Open();
   ASSERT_TRUE(manager);
   Poco::Data::Session& session = Session(*manager);
-  EXPECT_EQ(QueryInteger(session, "PRAGMA user_version"), 4306);
+  EXPECT_EQ(QueryInteger(session, "PRAGMA user_version"), 4308);
   EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM text_style WHERE origin = 0"), 13);
   EXPECT_EQ(QueryText(session, "SELECT b.name FROM text_style s JOIN text_style b ON "
                                "b.id = s.base_style_id WHERE s.name = 'Link - Internal'"),

@@ -89,7 +89,7 @@ TEST_F(EntityManagerFactoryFileTest, NewFileGetsTheCurrentSchema) {
       Take(GetEntityManagerFactory()->CreateFromFile(StringImpl(file), 2));
   ASSERT_NE(manager, nullptr);
   Poco::Data::Session& session = SessionOf(*manager);
-  EXPECT_EQ(QueryInteger(session, "PRAGMA user_version"), 4306);
+  EXPECT_EQ(QueryInteger(session, "PRAGMA user_version"), 4308);
   EXPECT_EQ(QueryInteger(session,
                          "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
                          "name IN ('note', 'section', 'attribute_value')"),
@@ -128,7 +128,7 @@ TEST_F(EntityManagerFactoryFileTest, NoteFilterQueriesRunOnTheOpenedNotebook) {
 TEST_F(EntityManagerFactoryFileTest, InMemoryNotebookOpens) {
   Owned<EntityManager> manager = Take(GetEntityManagerFactory()->CreateInMemory());
   ASSERT_NE(manager, nullptr);
-  EXPECT_EQ(QueryInteger(SessionOf(*manager), "PRAGMA user_version"), 4306);
+  EXPECT_EQ(QueryInteger(SessionOf(*manager), "PRAGMA user_version"), 4308);
   EXPECT_EQ(manager->GetLimits()->GetMaxNoteSize(), 209'715'200u);
 }
 
@@ -246,7 +246,7 @@ TEST_F(EntityManagerFactoryFileTest, EncryptedNotebookOpensWithItsPassword) {
   for (int opening = 0; opening < 2; ++opening) {
     Owned<EntityManager> manager = OpenWithPassword(file, password);
     ASSERT_NE(manager, nullptr) << opening;
-    EXPECT_EQ(QueryInteger(SessionOf(*manager), "PRAGMA user_version"), 4306);
+    EXPECT_EQ(QueryInteger(SessionOf(*manager), "PRAGMA user_version"), 4308);
   }
   EXPECT_NE(Testing::ReadFileBytes(file.Text())[0], 'S');
   ErrorCode code = ErrorCode::Success;

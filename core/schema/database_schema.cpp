@@ -165,6 +165,8 @@ SchemaUpdateResult DatabaseSchema::Upgrade(const FileFormatVersion& fileVersion)
   Migration43_4(*this, session_).Run(fileVersion);
   Migration43_5(*this, session_).Run(fileVersion);
   Migration43_6(*this, session_).Run(fileVersion);
+  Migration43_7(*this, session_).Run(fileVersion);
+  Migration43_8(*this, session_).Run(fileVersion);
 
   SetSqliteDatabaseUserVersion(session_, DC::CurrentlySupportedSchemaVersion);
   return result;

@@ -32,13 +32,13 @@ class DatabaseSchema {
   // any schema object (another program's database); a new, empty file gets the view in Create.
   void PrepareSession();
 
-  // The whole schema of an empty file, stamped 43.6, with every one-time repair recorded as
-  // done. On a file that already has tables the first statement fails; nothing is undone here,
-  // the caller owns the transaction.
+  // The whole schema of an empty file, stamped with the current version, with every one-time
+  // repair recorded as done. On a file that already has tables the first statement fails;
+  // nothing is undone here, the caller owns the transaction.
   void Create();
 
   // New files are created, outdated ones upgraded step by step, current ones left untouched
-  // (43.7 and later minors included). A file whose settings do not record a one-time repair as
+  // (later minors of 43 included). A file whose settings do not record a one-time repair as
   // done gets the repair's follow-ups and its key in the result's repairs. Raises
   // UnsupportedLegacyFileFormatException below 41 and UnsupportedFutureFileFormatException above 43
   // before writing anything, and InvalidDatabaseException for a file that is no readable database.
@@ -47,7 +47,7 @@ class DatabaseSchema {
   bool IsNew();
   // A file older than major 43; false for a new file.
   bool NeedsMajorUpdate();
-  // A file older than 43.6; false for a new file.
+  // A file older than the current version; false for a new file.
   bool NeedsAnyUpdate();
 
   // Runs every step whose version is above the file's, each in its own transaction that also

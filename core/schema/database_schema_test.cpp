@@ -14,13 +14,14 @@
 
 #include <Poco/Data/SQLite/Utility.h>
 
-#include "cipher/test_support_cipher.h"
-#include "cipher/cipher_vfs.h"
-#include "sql/database_constants.h"
 #include "base/exceptions.h"
-#include "schema/schema_statements.h"
-#include "storage/sqlite_session.h"
 #include "base/test_support_database.h"
+#include "cipher/cipher_vfs.h"
+#include "cipher/test_support_cipher.h"
+#include "schema/schema_statements.h"
+#include "schema/test_support_schema.h"
+#include "sql/database_constants.h"
+#include "storage/sqlite_session.h"
 
 namespace KestrinCore {
 namespace {
@@ -41,6 +42,8 @@ struct LegacyOptions {
   bool tagNameIndex = true;
   // The settings say the one-time repair ran, so the version steps are seen alone.
   bool repairRecorded = true;
+  // Index rows of notes n1 ("東京 café_bar Tower") and n2 ("京都 cafe bar").
+  bool indexedText = false;
 };
 
 // A notebook session, keyed when the password is not empty.
@@ -98,6 +101,14 @@ void BuildLegacyNotebook(const std::string& fileName, const std::string& passwor
   if (options.repairRecorded) {
     Execute(*session, std::string("INSERT INTO config VALUES('") + kHtmlMarkupRepairKey + "', 1)");
   }
+  if (options.indexedText) {
+    Execute(*session,
+            "INSERT INTO search_note_data VALUES('n1', 'Trip', '', '', '', '', '', '', "
+            "'\xE6\x9D\xB1\xE4\xBA\xAC caf\xC3\xA9_bar Tower', '', '', '', 'true'), "
+            "('n2', 'Other', '', '', '', '', '', '', '\xE4\xBA\xAC\xE9\x83\xBD cafe bar', '', "
+            "'', '', 'true')");
+  }
+  RevertSchemaToVersion(*session, userVersion);
   if (userVersion < 4200) Execute(*session, "ALTER TABLE section DROP COLUMN options");
   if (userVersion < 4100) Execute(*session, "DROP TABLE perspective_attribute");
   Execute(*session, "DROP VIEW IF EXISTS tag_lineage");
@@ -117,13 +128,23 @@ class SchemaFileTest : public testing::Test {
     BuildLegacyNotebook(File(), Password(), userVersion, options);
   }
 
-  // Upgrades or creates the file and checks it ends current and sound.
+  // Upgrades or creates the file and checks it ends current and sound, with the full-text table
+  // and the indexes of notes and values of a new file.
   SchemaUpdateResult OpenCurrent() {
     const std::string password = Password();
     auto session = Open();
     DatabaseSchema schema(*session, password);
     const SchemaUpdateResult result = schema.CreateOrUpgrade();
-    EXPECT_EQ(QueryInteger(*session, "PRAGMA user_version"), 4306);
+    EXPECT_EQ(QueryInteger(*session, "PRAGMA user_version"), 4308);
+    const std::string indexes =
+        "SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master WHERE tbl_name IN "
+        "('note', 'attribute_value', 'search_note_vtable') AND sql IS NOT NULL ORDER BY name)";
+    {
+      const TemporaryFolder fresh;
+      auto newFile = OpenNotebook(fresh.File("new.knb"), "");
+      CreateDatabaseSchemaForTest(*newFile);
+      EXPECT_EQ(QueryText(*session, indexes), QueryText(*newFile, indexes));
+    }
     EXPECT_EQ(QueryText(*session, "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(QueryColumn(*session, "PRAGMA foreign_key_check").size(), 0u);
     EXPECT_FALSE(schema.NeedsAnyUpdate());
@@ -159,7 +180,7 @@ TEST_P(DatabaseSchemaTest, NewFileGetsTheWholeSchema) {
                       "LIKE 'sqlite_%'");
   };
   EXPECT_EQ(count("table"), 25);  // 24 and the full-text table
-  EXPECT_EQ(count("index"), 45);
+  EXPECT_EQ(count("index"), 44);
   EXPECT_EQ(count("trigger"), 4);
   EXPECT_EQ(count("view"), 2);
   EXPECT_EQ(QueryInteger(*session, "PRAGMA page_size"), 8192);
@@ -196,15 +217,15 @@ TEST_P(DatabaseSchemaTest, CreateOnAFileWithTablesFailsAndChangesNothing) {
 TEST_P(DatabaseSchemaTest, EveryOpeningHasTheTagLineageView) {
   auto session = Open();
   Execute(*session, "CREATE TABLE other(x)");
-  SetUserVersion(*session, 4306);
+  SetUserVersion(*session, 4308);
   DatabaseSchema schema(*session, Password());
   EXPECT_EQ(QueryInteger(*session, "SELECT count(*) FROM sqlite_master WHERE name = 'tag_lineage'"),
             1);
 }
 
 TEST_P(DatabaseSchemaTest, CurrentFilesAreLeftUntouched) {
-  for (const int version : {4306, 4309, 4312}) {
-    Build(4306);
+  for (const int version : {4308, 4309, 4312}) {
+    Build(4308);
     {
       auto session = Open();
       SetUserVersion(*session, version);
@@ -230,7 +251,7 @@ TEST_P(DatabaseSchemaTest, TheHtmlMarkupRepairIsAskedForUntilItIsRecorded) {
   const std::set<SchemaFollowUp> repairFollowUps{SchemaFollowUp::ProcessResourceReferences,
                                                  SchemaFollowUp::ProcessLinkedNotes,
                                                  SchemaFollowUp::ReindexNoteTexts};
-  for (const int version : {4300, 4306}) {
+  for (const int version : {4300, 4308}) {
     Build(version, LegacyOptions{.repairRecorded = false});
     auto session = Open();
     DatabaseSchema schema(*session, Password());
@@ -396,6 +417,38 @@ TEST_P(DatabaseSchemaTest, StepsRecordTheirVersionSoAnInterruptedUpgradeResumes)
   EXPECT_TRUE(result.followUps.empty());  // 43.3 is not below 43.1
   EXPECT_EQ(Text("SELECT position FROM note WHERE id = 'n3'"), "1");
   EXPECT_EQ(Text("SELECT value_type FROM order_spec"), "7");
+}
+
+TEST_P(DatabaseSchemaTest, UpgradedIndexFindsOneCjkLetterAndAnswersOtherWordsAsBefore) {
+  struct Case {
+    const char* match;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"\xE6\x9D\xB1", "", "n1"},                // 東
+      {"\xE4\xBA\xAC", "", "n1,n2"},             // 京
+      {"\xE6\x9D\xB1\xE4\xBA\xAC", "n1", "n1"},  // 東京
+      {"cafe_bar", "n1", "n1"},
+      {"cafe", "n2", "n2"},
+      {"title:trip OR tower", "n1", "n1"},
+      {"bar NOT tower", "n2", "n2"},
+  };
+  Build(4306, LegacyOptions{.indexedText = true});
+  const auto found = [&](const char* match) {
+    return Text(std::string("SELECT coalesce(group_concat(note_id), '') FROM (SELECT note_id "
+                            "FROM search_note_vtable WHERE search_note_vtable MATCH '") +
+                match + "' ORDER BY note_id)");
+  };
+  for (const Case& c : cases) EXPECT_EQ(found(c.match), c.before) << c.match;
+  EXPECT_EQ(OpenCurrent().outcome, SchemaOutcome::Upgraded);
+  for (const Case& c : cases) EXPECT_EQ(found(c.match), c.after) << c.match;
+  EXPECT_EQ(Text("SELECT highlight(search_note_vtable, 8, '[', ']') FROM search_note_vtable "
+                 "WHERE search_note_vtable MATCH '\xE6\x9D\xB1'"),
+            "[\xE6\x9D\xB1]\xE4\xBA\xAC caf\xC3\xA9_bar Tower");
+  // The triggers keep the new table in step.
+  Execute(*Open(), "UPDATE search_note_data SET text = '\xE5\x8C\x97' WHERE note_id = 'n2'");
+  EXPECT_EQ(found("\xE4\xBA\xAC"), "n1");
+  EXPECT_EQ(found("\xE5\x8C\x97"), "n2");
 }
 
 TEST_P(DatabaseSchemaTest, FileWithoutTheTagNameIndexStillUpgrades) {

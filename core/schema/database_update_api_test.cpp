@@ -38,8 +38,8 @@ TEST(DatabaseUpdateApiTest, OnlyOlderNotebooksNeedAnUpdateAndAskingChangesNothin
     bool major;
   };
   const Case cases[] = {
-      {-1, false, false},  {-2, false, false}, {4306, false, false}, {4307, false, false},
-      {4300, true, false}, {4200, true, true}, {4100, true, true},
+      {-1, false, false},  {-2, false, false},  {4308, false, false}, {4309, false, false},
+      {4307, true, false}, {4300, true, false}, {4200, true, true},   {4100, true, true},
   };
   for (const Case& c : cases) {
     // One keyed file shows that the check works behind the key.

@@ -119,4 +119,20 @@ void Migration43_6::Apply() {
       use(id), use(baseId), now;
 }
 
+void Migration43_7::Apply() {
+  // A table's tokenizer is fixed when it is made; its content in search_note_data stays, and
+  // the new table's index is built from it.
+  session_ << "DROP TABLE IF EXISTS " + DC::SearchNoteTable, now;
+  session_ << SearchTableStatement(), now;
+  session_ << FormatSql("INSERT INTO %s(%s) VALUES('rebuild')", DC::SearchNoteTable,
+                        DC::SearchNoteTable),
+      now;
+}
+
+void Migration43_8::Apply() {
+  session_ << "DROP INDEX IF EXISTS note_position", now;
+  session_ << "DROP INDEX IF EXISTS attribute_value_resource_id_value", now;
+  session_ << ResourceIdValueIndexStatement(), now;
+}
+
 }  // namespace KestrinCore

@@ -63,6 +63,11 @@ KESTRIN_MIGRATION(Migration43_4, 43, 4)
 KESTRIN_MIGRATION(Migration43_5, 43, 5)
 // Adds the built-in text style "Link - Internal".
 KESTRIN_MIGRATION(Migration43_6, 43, 6)
+// Builds the full-text table again with the word tokenizer that splits CJK text into letters.
+KESTRIN_MIGRATION(Migration43_7, 43, 7)
+// Drops the index of note positions, which no look-up uses (siblings are found by their parent
+// and sorted), and leaves the values without a resource out of the resource column's index.
+KESTRIN_MIGRATION(Migration43_8, 43, 8)
 
 #undef KESTRIN_MIGRATION
 

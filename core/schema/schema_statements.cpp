@@ -1,7 +1,8 @@
 #include "schema/schema_statements.h"
 
-#include "sql/database_constants.h"
+#include "base/unicode_sqlite.h"
 #include "schema/table_schemas.h"
+#include "sql/database_constants.h"
 
 namespace KestrinCore {
 
@@ -42,16 +43,22 @@ std::string JoinColumns(const std::string& prefix, const char* firstSuffix) {
   return text;
 }
 
-// The section sign is the single byte 0xA7, not its UTF-8 form: the unicode61 tokenizer reads a
-// lone byte below 0xC0 as that code point, so "_" and U+00A7 both count as parts of words.
-// Existing files hold exactly this byte.
-const char* const kTokenizer = "unicode61 remove_diacritics 2 tokenchars '_\xA7'";
+// The section sign is the single byte 0xA7, not its UTF-8 form: the unicode61 tokenizer under
+// ours reads a lone byte below 0xC0 as that code point, so "_" and U+00A7 both count as parts
+// of words. Existing files hold exactly this byte.
+const char* const kTokenizerArguments = " remove_diacritics 2 tokenchars '_\xA7'";
 
-std::string SearchTableStatement() {
-  return "CREATE VIRTUAL TABLE IF NOT EXISTS " + DC::SearchNoteTable + " USING fts5(" +
-         JoinColumns("", " UNINDEXED") + ", content='" + DC::SearchNoteDataTable +
-         "', tokenize = \"" + kTokenizer + "\");";
+}  // namespace
+
+const std::string& SearchTableStatement() {
+  static const std::string statement =
+      "CREATE VIRTUAL TABLE IF NOT EXISTS " + DC::SearchNoteTable + " USING fts5(" +
+      JoinColumns("", " UNINDEXED") + ", content='" + DC::SearchNoteDataTable + "', tokenize = \"" +
+      kWordTokenizerName + kTokenizerArguments + "\");";
+  return statement;
 }
+
+namespace {
 
 std::string SearchInsert() {
   return "INSERT INTO " + DC::SearchNoteTable + "(rowid, " + JoinColumns("", "") +
@@ -72,6 +79,10 @@ std::vector<std::string> SearchTriggerStatements() {
       "CREATE TRIGGER IF NOT EXISTS " + data + "_ai AFTER INSERT ON " + data + insert,
   };
 }
+
+// Most values hold no resource; a look-up by one always names it, so the empty ones need no entry.
+const char* const kResourceIdValueIndexColumns =
+    "(resource_id_value) WHERE resource_id_value IS NOT NULL";
 
 std::vector<std::string> BuildSchemaCreationStatements() {
   std::vector<std::string> s;
@@ -112,7 +123,6 @@ std::vector<std::string> BuildSchemaCreationStatements() {
   table(NoteTableSchema);
   index(DC::NoteTable, "section_id_id", "(section_id, id)");
   index(DC::NoteTable, "parent_id", "(parent_id)");
-  index(DC::NoteTable, "position", "(position)");
 
   table(ResourceDataTableSchema);
   table(ResourceTableSchema);
@@ -125,7 +135,7 @@ std::vector<std::string> BuildSchemaCreationStatements() {
   index(values, "number_value", "(attribute_id, number_value) WHERE number_value IS NOT NULL");
   index(values, "text_value", "(text_value, note_id) WHERE text_value IS NOT NULL");
   index(values, "note_id_value", "(note_id_value, note_id) WHERE note_id_value IS NOT NULL");
-  index(values, "resource_id_value", "(resource_id_value)");
+  index(values, "resource_id_value", kResourceIdValueIndexColumns);
   index(values, "tag_id_value", "(tag_id_value, note_id) WHERE tag_id_value IS NOT NULL");
 
   table(CriteriaListTableSchema);
@@ -188,6 +198,10 @@ std::string IndexStatement(const std::string& table, const std::string& suffix,
 std::string UniqueIndexStatement(const std::string& table, const std::string& suffix,
                                  const std::string& columns) {
   return IndexStatementOf("CREATE UNIQUE INDEX IF NOT EXISTS ", table, suffix, columns);
+}
+
+std::string ResourceIdValueIndexStatement() {
+  return IndexStatement(DC::AttributeValueTable, "resource_id_value", kResourceIdValueIndexColumns);
 }
 
 const std::vector<std::string>& SchemaCreationStatements() {

@@ -1,7 +1,7 @@
 // The statements that give a new notebook its schema, in the order they must run: the tables
 // with their indexes, the note tree view, the full-text table with the triggers that keep it in
-// step with search_note_data. The texts end up in sqlite_master of every notebook file, and
-// other programs compare them, so not a byte of them may change.
+// step with search_note_data. The texts end up in sqlite_master of every notebook file, so a
+// change to one is a new file-format version with its own upgrade step.
 #pragma once
 
 #include <string>
@@ -13,6 +13,9 @@ namespace KestrinCore {
 // statements have no IF NOT EXISTS: on a file that already has tables the first one fails.
 const std::vector<std::string>& SchemaCreationStatements();
 
+// The full-text table over search_note_data with the notebook's word tokenizer.
+const std::string& SearchTableStatement();
+
 // The view of tag paths; created on every opening, so files of any version have it.
 const std::string& TagLineageViewStatement();
 
@@ -22,5 +25,8 @@ std::string IndexStatement(const std::string& table, const std::string& suffix,
                            const std::string& columns);
 std::string UniqueIndexStatement(const std::string& table, const std::string& suffix,
                                  const std::string& columns);
+
+// The index of attribute_value's resource column; partial since 43.8.
+std::string ResourceIdValueIndexStatement();
 
 }  // namespace KestrinCore

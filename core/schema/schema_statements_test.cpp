@@ -31,7 +31,6 @@ const char* const kIndexes[] = {
     "CREATE INDEX text_style_base_style_id ON text_style(base_style_id)",
     "CREATE INDEX note_section_id_id ON note(section_id, id)",
     "CREATE INDEX note_parent_id ON note(parent_id)",
-    "CREATE INDEX note_position ON note(position)",
     "CREATE INDEX resource_data_sha1 ON resource(data_sha1)",
     "CREATE INDEX attribute_value_attribute_id ON attribute_value(attribute_id, note_id)",
     "CREATE INDEX attribute_value_note_id ON attribute_value(note_id)",
@@ -41,7 +40,8 @@ const char* const kIndexes[] = {
     "text_value IS NOT NULL",
     "CREATE INDEX attribute_value_note_id_value ON attribute_value(note_id_value, note_id) WHERE "
     "note_id_value IS NOT NULL",
-    "CREATE INDEX attribute_value_resource_id_value ON attribute_value(resource_id_value)",
+    "CREATE INDEX attribute_value_resource_id_value ON attribute_value(resource_id_value) WHERE "
+    "resource_id_value IS NOT NULL",
     "CREATE INDEX attribute_value_tag_id_value ON attribute_value(tag_id_value, note_id) WHERE "
     "tag_id_value IS NOT NULL",
     "CREATE INDEX criteria_list_formatting_rule_id ON criteria_list(formatting_rule_id)",
@@ -86,7 +86,7 @@ const char* const kTreeView =
 const char* const kSearchTable =
     "CREATE VIRTUAL TABLE search_note_vtable USING fts5(note_id UNINDEXED, title, tag"
     "s, template, comment, url, custom, has, text, attachments, filename, filetype, a"
-    "lwaystrue, content='search_note_data', tokenize = \"unicode61 remove_diacritics "
+    "lwaystrue, content='search_note_data', tokenize = \"kx_words remove_diacritics "
     "2 tokenchars '_\xA7'\")";
 const char* const kTrigger_bu =
     "CREATE TRIGGER search_note_data_bu BEFORE UPDATE ON search_note_data BEGIN DELET"

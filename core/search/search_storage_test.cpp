@@ -20,6 +20,7 @@
 #include "api/note.h"
 #include "api/note_list_items.h"
 #include "api/note_repository.h"
+#include "api/note_service.h"
 #include "api/outline.h"
 #include "api/perspective.h"
 #include "api/resource.h"
@@ -36,9 +37,11 @@
 #include "base/test_support_database.h"
 #include "base/test_support_log.h"
 #include "base/vector_list.h"
+#include "cipher/test_support_cipher.h"
 #include "entity_manager/test_support_notebooks.h"
 #include "schema/database_schema.h"
 #include "schema/system_attributes.h"
+#include "schema/test_support_schema.h"
 #include "search/note_result_factories.h"
 #include "search/search_fields.h"
 #include "search/search_query_parser.h"
@@ -632,6 +635,35 @@ TEST_F(SearchStorageTest, NoteContentWithoutATextOrWithQuotesMakesValidQueries) 
   for (const Case& c : cases) EXPECT_EQ(count(c.condition, c.text), c.expected) << c.text;
 }
 
+// CJK scripts write no spaces between words: one letter of a word finds it, a word finds its
+// letters side by side, in titles and texts, in any query form.
+TEST_F(SearchStorageTest, OneCjkLetterFindsTheNotesThatHoldIt) {
+  SetContent(Add(kSection, "Tokyo"), "<body><p>\xE6\x9D\xB1\xE4\xBA\xAC tower</p></body>");
+  SetContent(Add(kSection, "Kyoto"), "<body><p>\xE4\xBA\xAC\xE9\x83\xBD</p></body>");
+  Add(kSection, "\xE5\x8C\x97\xE4\xBA\xAC\xE5\xA4\xA7\xE5\xAD\xA6");  // 北京大学
+  CommitOrFail(*manager);
+  manager->GetIndexService()->RebuildIndex();
+  using Titles = std::vector<std::string>;
+  struct Case {
+    const char* query;
+    Titles titles;
+  } cases[] = {
+      {"\xE6\x9D\xB1", {"Tokyo"}},                  // 東
+      {"\xE6\x9D\xB1\xE4\xBA\xAC", {"Tokyo"}},      // 東京
+      {"\"\xE6\x9D\xB1\xE4\xBA\xAC\"", {"Tokyo"}},  // "東京"
+      {"\xE4\xBA\xAC\xE6\x9D\xB1", {}},             // 京東
+      {"text:\xE4\xBA\xAC -tower", {"Kyoto"}},      // text:京 -tower
+      {"title:\xE5\xA4\xA7\xE5\xAD\xA6", {"\xE5\x8C\x97\xE4\xBA\xAC\xE5\xA4\xA7\xE5\xAD\xA6"}},
+      {"\xE9\x83\xBD OR tower", {"Kyoto", "Tokyo"}},
+      {"tow*", {"Tokyo"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> found = Search(c.query, kSection);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.titles) << c.query;
+  }
+}
+
 // The editor saves HTML (line breaks, rules and pictures unclosed); broken markup is read as
 // repaired. Both are found by their words.
 TEST_F(SearchStorageTest, NotesSavedAsHtmlOrBrokenAreFoundByTheirWords) {
@@ -755,6 +787,78 @@ TEST_F(SearchStorageTest, ASearchBeyondItsWordLimitSaysSo) {
     EXPECT_FALSE(IsValidSearchQuery(StringImpl(text)));
   }
 }
+
+// A notebook that the previous file format wrote, plain or encrypted: its first opening builds
+// the index again with the word tokenizer. Every search answers as before, in the same order,
+// with the same titles and excerpts, and one CJK letter now finds the notes that hold it.
+class SearchUpgradeTest : public testing::TestWithParam<const char*> {
+ protected:
+  Testing::CheapKeyDerivation cheapKeys_;
+};
+
+TEST_P(SearchUpgradeTest, APreviousFormatsNotebookAnswersAsBeforeAndFindsOneCjkLetter) {
+  Testing::TemporaryFolder folder;
+  const std::string file = folder.File("previous.knb");
+  const std::string password = GetParam();
+  const auto search = [](EntityManager& manager, const std::string& query) {
+    DestroyingPtr<Enumerator<const SearchItem*>> items(
+        manager.GetNoteRepository()->SearchItems(StringImpl(query), NullUuid()));
+    std::vector<std::string> hits;
+    while (items->MoveNext()) {
+      hits.push_back(std::string(items->GetCurrent()->GetTitle().c_str()) + "|" +
+                     items->GetCurrent()->GetExcerpt().c_str());
+    }
+    return hits;
+  };
+  const std::vector<std::string> queries = {
+      "lighthouse",  "keep*", "\"tide tables\"", "harbour OR tide", "harbour -tide",
+      "title:coast", "cafe",  "na\xC3\xAFve",    "snake_case"};
+  // 東 and 東京: the previous index held only the whole run.
+  const std::vector<std::string> cjk = {"\xE6\x9D\xB1", "\xE6\x9D\xB1\xE4\xBA\xAC"};
+  std::map<std::string, std::vector<std::string>> before;
+  {
+    DestroyingPtr<EntityManager> manager = OpenNotebook(file, password);
+    ASSERT_NE(manager, nullptr);
+    Testing::InsertSectionRows(SessionOf(*manager), kSection);
+    Outline& outline = *manager->GetOutline(PocoUuid(kSection));
+    const Uuid& content = GetSystemAttributeId(SystemAttribute::NoteContent);
+    const std::pair<const char*, const char*> notes[] = {
+        {"Coast", "<p>Lighthouse keepers sleep; tide tables and harbour charts.</p>"},
+        {"Kitchen", "<p>A na\xC3\xAFve caf\xC3\xA9 keeps snake_case menus by the tide.</p>"},
+        {"Trip",
+         "<p>\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x82\xBF\xE3\x83\xAF\xE3\x83\xBC and the "
+         "harbour</p>"},
+    };
+    for (const auto& [title, markup] : notes) {
+      Note* note = outline.AddTopLevelNote();
+      note->SetTitle(StringImpl(title));
+      manager->GetNoteService()->SetAttributeText(note, StringImpl(markup), content);
+    }
+    CommitOrFail(*manager);
+    manager->GetIndexService()->RebuildIndex();
+    Testing::RevertSchemaToVersion(SessionOf(*manager), 4306);
+    Execute(SessionOf(*manager), "PRAGMA user_version = 4306");
+    for (const std::string& query : queries) before[query] = search(*manager, query);
+    for (const std::string& query : cjk) EXPECT_TRUE(search(*manager, query).empty()) << query;
+  }
+  DestroyingPtr<EntityManager> manager = OpenNotebook(file, password);
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(QueryInteger(SessionOf(*manager), "PRAGMA user_version"), 4308);
+  for (const std::string& query : queries) {
+    EXPECT_FALSE(before[query].empty()) << query;
+    EXPECT_EQ(search(*manager, query), before[query]) << query;
+  }
+  for (const std::string& query : cjk) {
+    const std::vector<std::string> found = search(*manager, query);
+    ASSERT_EQ(found.size(), 1u) << query;
+    EXPECT_EQ(found[0].substr(0, found[0].find('|')), "Trip") << query;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, SearchUpgradeTest, testing::Values("", "se'cret"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return *info.param ? "Encrypted" : "Plain";
+                         });
 
 }  // namespace
 }  // namespace KestrinCore

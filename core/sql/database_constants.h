@@ -37,7 +37,7 @@ inline const std::string TreeView = "tree";
 inline const std::string TreePositionTempTable = "tree_position";
 inline const std::string UserNoteTable = "user_note";
 
-inline constexpr FileFormatVersion CurrentlySupportedSchemaVersion{43, 6};
+inline constexpr FileFormatVersion CurrentlySupportedSchemaVersion{43, 8};
 inline constexpr uint16_t MaxSupportedSchemaMajorVersion = CurrentlySupportedSchemaVersion.major;
 // Only the major is compared.
 inline constexpr FileFormatVersion MinSupportedSchemaVersion{41, 0};

@@ -144,14 +144,14 @@ TEST_F(SqliteSessionTest, EncryptedAndPlainCopiesRoundTrip) {
   std::string plain;
   {
     auto session = Open(encrypted, "pa'ss");
-    EXPECT_EQ(GetSqliteDatabaseFileFormatVersion(*session), (FileFormatVersion{43, 6}));
+    EXPECT_EQ(GetSqliteDatabaseFileFormatVersion(*session), (FileFormatVersion{43, 8}));
     EXPECT_EQ(QueryText(*session, "SELECT group_concat(title) FROM note"), "first,second");
     EXPECT_EQ(QueryInteger(*session, "PRAGMA page_size"), kNotebookPageSize);
     plain = ConvertEncryptedSessionToPlain(*session, encrypted);
   }
   EXPECT_TRUE(StartsWithSqliteMagic(plain));
   auto session = Open(plain, "");
-  EXPECT_EQ(GetSqliteDatabaseFileFormatVersion(*session), (FileFormatVersion{43, 6}));
+  EXPECT_EQ(GetSqliteDatabaseFileFormatVersion(*session), (FileFormatVersion{43, 8}));
   EXPECT_EQ(QueryText(*session, "SELECT group_concat(title) FROM note"), "first,second");
   EXPECT_EQ(QueryInteger(*session, "PRAGMA page_size"), kNotebookPageSize);
 }
