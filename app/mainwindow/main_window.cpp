@@ -367,6 +367,10 @@ TMain::~TMain() {
   formPresenter_.reset();
   // The views go with the window object; they may still reach the form.
   window_.reset();
+  // The panes' watcher asks this window for its scale on every event of the controls it
+  // watches, and QWidget's destructor still sends them events once this object is no TMain.
+  delete dockPanes_;
+  dockPanes_ = nullptr;
 }
 
 void TMain::RemoveBaseHelpKey() {
@@ -1185,7 +1189,9 @@ void TMain::SetStateIconAction(const QString& actionName, const QString& caption
   }
 }
 
-void TMain::ArrangeRightPanes() { dockPanes_->ArrangeRightPanes(); }
+void TMain::ArrangeRightPanes() {
+  if (dockPanes_ != nullptr) dockPanes_->ArrangeRightPanes();
+}
 
 void TMain::SetSpellingSuggestions(const QStringList& suggestions) { formatting_->SetSpellingSuggestions(suggestions); }
 
