@@ -14,7 +14,6 @@
 #include <QPixmap>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QQuickWidget>
 #include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -305,12 +304,6 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   RemoveBaseHelpKey();
   ShowBusyCursorWhileUpdating(this);
 
-  // A browser view draws through a texture, which needs an OpenGL surface: Qt makes a shown window
-  // anew for the first one, black meanwhile. A hidden widget of the views' kind, there before
-  // the window first shows, gives it that surface from the start.
-  auto* surface = new QQuickWidget(this);
-  surface->setObjectName(QStringLiteral("TextureSurface"));
-  surface->hide();
   BuildClientPanel();
   window_ = std::make_unique<WindowImpl>(NewMainWindowId(), this, clientPanel_,
                                          &GetWindowEventDispatcher());
