@@ -162,6 +162,8 @@ def bench(d, args):
           " (goal < 0.5 %)", flush=True)
     d.exit_program()
 
+    # The large notebook alone, without the one opened before.
+    d.write_settings({"ShowWelcome": False, "FirstRun8": False, "EmptyWorkspaceOnStart": True})
     d.start_kestrin(large)
     wait_until(lambda: d.main_window().name != "Kestrin", "the large notebook open", timeout=120)
     d.editor(timeout=120)
