@@ -14,7 +14,6 @@
 #include <QPixmap>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QQuickWidget>
 #include <QTextEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -305,12 +304,6 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   RemoveBaseHelpKey();
   ShowBusyCursorWhileUpdating(this);
 
-  // A browser view draws through a texture, which needs an OpenGL surface: Qt makes a shown window
-  // anew for the first one, black meanwhile. A hidden widget of the views' kind, there before
-  // the window first shows, gives it that surface from the start.
-  auto* surface = new QQuickWidget(this);
-  surface->setObjectName(QStringLiteral("TextureSurface"));
-  surface->hide();
   BuildClientPanel();
   window_ = std::make_unique<WindowImpl>(NewMainWindowId(), this, clientPanel_,
                                          &GetWindowEventDispatcher());
@@ -367,6 +360,10 @@ TMain::~TMain() {
   formPresenter_.reset();
   // The views go with the window object; they may still reach the form.
   window_.reset();
+  // The panes' watcher asks this window for its scale on every event of the controls it
+  // watches, and QWidget's destructor still sends them events once this object is no TMain.
+  delete dockPanes_;
+  dockPanes_ = nullptr;
 }
 
 void TMain::RemoveBaseHelpKey() {
@@ -1185,7 +1182,9 @@ void TMain::SetStateIconAction(const QString& actionName, const QString& caption
   }
 }
 
-void TMain::ArrangeRightPanes() { dockPanes_->ArrangeRightPanes(); }
+void TMain::ArrangeRightPanes() {
+  if (dockPanes_ != nullptr) dockPanes_->ArrangeRightPanes();
+}
 
 void TMain::SetSpellingSuggestions(const QStringList& suggestions) { formatting_->SetSpellingSuggestions(suggestions); }
 

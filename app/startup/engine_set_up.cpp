@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
@@ -50,6 +52,12 @@ class ScopedEnvironmentVariable {
   QByteArray saved_;
   bool wasSet_;
 };
+
+// Read as the application object connects to the display; programs started later get the
+// environment as it was.
+constexpr char kGlIntegrationVariable[] = "QT_XCB_GL_INTEGRATION";
+constexpr char kNoGlIntegration[] = "none";
+std::optional<ScopedEnvironmentVariable> glIntegrationOff;
 
 QWebEngineProfile* browserProfile = nullptr;
 AppSchemeHandler* appSchemeHandler = nullptr;
@@ -105,6 +113,17 @@ void RegisterAppSchemes() {
   QWebEngineUrlScheme::registerScheme(preview);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
+
+void ChooseSoftwareRendering() {
+  // A note's page needs no GPU. With OpenGL the GL driver stays resident (some 60 MB in the
+  // program alone), and the first browser view makes its shown window anew, black meanwhile.
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  // Without the platform's GL integration the engine's shared context loads no driver either.
+  if (!qEnvironmentVariableIsSet(kGlIntegrationVariable))
+    glIntegrationOff.emplace(kGlIntegrationVariable, QString::fromLatin1(kNoGlIntegration));
+}
+
+void RestoreRenderingEnvironment() { glIntegrationOff.reset(); }
 
 QString MapStoredAppUrl(const QString& url) {
   if (!url.startsWith(AppUrlBase, Qt::CaseInsensitive)) return url;

@@ -35,6 +35,12 @@ void SetEnginePreferredColorScheme(bool dark);
 // fetches of its own pages) and the "preview" scheme, and the shared contexts the engine needs.
 // Only the first call registers.
 void RegisterAppSchemes();
+// Before the application object: the browser views draw with the scene graph's software
+// renderer, and the platform gets no OpenGL integration unless the environment names one, so no
+// GL driver is loaded. Once the application object is made, RestoreRenderingEnvironment gives
+// back the environment as it was, for the programs the program starts.
+void ChooseSoftwareRendering();
+void RestoreRenderingEnvironment();
 
 // "http://app/..." (scheme and host in any case) as "kestrin://app/..."; anything else unchanged.
 QString MapStoredAppUrl(const QString& url);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -64,6 +65,26 @@ TEST(EngineSwitchesTest, AddsTheProgramsSwitchesOnceAfterTheEnvironments) {
       "--no-sandbox --disable-features=NetworkService,WinUseBrowserSpellChecker --disable-pinch "
       "--process-per-site");
   qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+}
+
+// The platform's GL integration is off only while the application object is made: programs
+// started later get the environment as it was, and an integration the person named is kept.
+TEST(SoftwareRenderingTest, TurnsTheGlIntegrationOffOnlyUntilTheApplicationIsMade) {
+  const QSGRendererInterface::GraphicsApi api = QQuickWindow::graphicsApi();
+  struct Case {
+    const char* given;  // null: not set
+    const char* whileMade;
+  };
+  for (const Case& c : {Case{nullptr, "none"}, Case{"glx", "glx"}}) {
+    if (c.given != nullptr) qputenv("QT_XCB_GL_INTEGRATION", c.given);
+    ChooseSoftwareRendering();
+    EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), c.whileMade);
+    RestoreRenderingEnvironment();
+    EXPECT_EQ(qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"), c.given != nullptr);
+    if (c.given != nullptr) EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), c.given);
+    qunsetenv("QT_XCB_GL_INTEGRATION");
+  }
+  QQuickWindow::setGraphicsApi(api);
 }
 
 TEST(EngineSwitchesTest, ThePreferredColorSchemeReplacesTheOneSetBefore) {

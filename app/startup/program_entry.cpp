@@ -76,8 +76,10 @@ class AppLifecycle {
     registry_.RunBeforeApplication();
     RegisterAppSchemes();
     SetEngineSwitches();
+    ChooseSoftwareRendering();
     Log(LogLevel::Trace, "Browser schemes registered", __LINE__);
     application_ = std::make_unique<GuardedApplication>(argc, argv);
+    RestoreRenderingEnvironment();
     QApplication::setApplicationName(ProductName.toString());
     QApplication::setQuitOnLastWindowClosed(false);
     QStringList arguments = QApplication::arguments();

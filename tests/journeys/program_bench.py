@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Benchmark of the real program: the CPU its main process uses at rest over 10 s with a notebook
-open and a note shown (goal < 0.5 % of a core), its resident memory, empty and with the
-notebook, and whether the main window's X window is still the one first shown once the note
+open and a note shown (goal < 0.5 % of a core); its resident memory, the main process's and its
+child processes' (the browser engine's) apart, empty, with a new notebook and with one of
+100,000 notes; and whether the main window's X window is still the one first shown once the note
 editor's browser view is there (a window made anew shows black meanwhile). Not a test: it
 prints figures.
 
@@ -9,13 +10,16 @@ prints figures.
 """
 
 import os
+import subprocess
 import time
 
-from journey import run
+from journey import check, run, wait_until
 
 MEASURE_SECONDS = 10
 SETTLE_SECONDS = 3
 TICKS = os.sysconf("SC_CLK_TCK")
+LARGE_NOTES = 100_000
+LARGE_NOTEBOOK_MAKER = os.path.join("info", "search", "goto_search_bench")
 
 
 def cpu_seconds(pid):
@@ -35,19 +39,43 @@ def memory_mb(pid):
     return figures
 
 
-def children_rss_mb(pid):
-    total = 0.0
+def proportional_mb(pid):
+    """The process's share of its resident pages: a page shared by n processes counts 1/n."""
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            if line.startswith("Pss:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def descendants(pid):
+    """Every process below pid: the browser engine's zygotes start its render processes."""
+    parents = {}
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
         try:
             with open(f"/proc/{entry}/stat") as stat:
-                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
-            if parent == pid:
-                total += memory_mb(int(entry)).get("VmRSS", 0)
+                parents[int(entry)] = int(stat.read().rsplit(")", 1)[1].split()[1])
         except OSError:
             continue
-    return total
+    found, below = [], [pid]
+    while below:
+        parent = below.pop()
+        children = [child for child, of in parents.items() if of == parent]
+        found += children
+        below += children
+    return found
+
+
+def process_kind(pid):
+    # The engine rewrites its processes' command lines into one text.
+    with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+        arguments = cmdline.read().replace(b"\0", b" ").split()
+    for argument in arguments:
+        if argument.startswith(b"--type="):
+            return argument[len(b"--type="):].decode()
+    return os.path.basename(arguments[0].decode())
 
 
 def largest_mappings(pid, count=8):
@@ -66,10 +94,28 @@ def largest_mappings(pid, count=8):
 
 
 def print_memory(label, pid):
-    figures = memory_mb(pid)
-    parts = ", ".join(f"{key} {value:.0f} MB" for key, value in figures.items())
-    print(f"memory {label}: {parts}; child processes RSS {children_rss_mb(pid):.0f} MB", flush=True)
-    print(f"  largest parts (MB): {largest_mappings(pid)}", flush=True)
+    """The main process's resident memory (and its peak), its child processes' apart, and the
+    total; the proportional total counts the pages the processes share once."""
+    main = memory_mb(pid)
+    children = []
+    for child in descendants(pid):
+        try:
+            children.append((process_kind(child), memory_mb(child).get("VmRSS", 0),
+                             proportional_mb(child)))
+        except OSError:
+            continue
+    children_rss = sum(rss for _, rss, _ in children)
+    children_pss = sum(pss for _, _, pss in children)
+    print(f"memory {label}:", flush=True)
+    print(f"  main process: RSS {main['VmRSS']:.0f} MB, peak {main['VmHWM']:.0f} MB (anonymous"
+          f" {main['RssAnon']:.0f}, files {main['RssFile']:.0f}, shared {main['RssShmem']:.0f});"
+          f" proportional {proportional_mb(pid):.0f} MB", flush=True)
+    print(f"  largest parts of the main process (MB): {largest_mappings(pid)}", flush=True)
+    kinds = ", ".join(f"{kind} {rss:.0f}" for kind, rss, _ in children)
+    print(f"  {len(children)} child processes: RSS {children_rss:.0f} MB ({kinds}),"
+          f" proportional {children_pss:.0f} MB", flush=True)
+    print(f"  total: RSS {main['VmRSS'] + children_rss:.0f} MB, proportional"
+          f" {proportional_mb(pid) + children_pss:.0f} MB", flush=True)
 
 
 def idle_cpu(pid):
@@ -80,7 +126,20 @@ def idle_cpu(pid):
     return 100.0 * used / (time.monotonic() - start)
 
 
+def make_large_notebook(d):
+    """The search pane's bench tool makes it: notes with a paragraph each, in twenty sections."""
+    path = os.path.join(d.home, "Documents", "Large.knb")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    maker = os.path.join(os.path.dirname(d.program), LARGE_NOTEBOOK_MAKER)
+    made = subprocess.run([maker, str(LARGE_NOTES), f"--notebook={path}"], capture_output=True,
+                          timeout=600, env={**os.environ, "QT_QPA_PLATFORM": "offscreen"})
+    check(made.returncode == 0 and os.path.exists(path),
+          f"the large notebook made: {made.stderr[-300:]!r}")
+    return path
+
+
 def bench(d, args):
+    large = make_large_notebook(d)
     d.past_first_start()
     d.start_kestrin()
     d.main_window()
@@ -98,9 +157,20 @@ def bench(d, args):
           f" ({'the same' if first_window == shown_window else 'made anew'})", flush=True)
     d.screenshot("note-shown")
     time.sleep(SETTLE_SECONDS)
-    print_memory("notebook open", pid)
+    print_memory("a new notebook open, its note shown", pid)
     print(f"idle CPU with a notebook open: {idle_cpu(pid):.2f} % of a core over {MEASURE_SECONDS} s"
           " (goal < 0.5 %)", flush=True)
+    d.exit_program()
+
+    # The large notebook alone, without the one opened before.
+    d.write_settings({"ShowWelcome": False, "FirstRun8": False, "EmptyWorkspaceOnStart": True})
+    d.start_kestrin(large)
+    wait_until(lambda: d.main_window().name != "Kestrin", "the large notebook open", timeout=120)
+    d.editor(timeout=120)
+    d.screenshot("large-notebook")
+    time.sleep(SETTLE_SECONDS)
+    print_memory(f"the {LARGE_NOTES:,}-note notebook open, a note shown (goal: peak ≤ 200 MB)",
+                 d.kestrin.pid)
     d.exit_program()
 
 
