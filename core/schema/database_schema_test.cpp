@@ -530,7 +530,7 @@ TEST_P(DatabaseSchemaTest, AnOpeningSeesOneStateOfAFileAnotherConnectionCreates)
   const SchemaOutcome outcome = schema->CreateOrUpgrade().outcome;
   Execute(*opener, "COMMIT");
   EXPECT_EQ(outcome, otherCommitted ? SchemaOutcome::UpToDate : SchemaOutcome::Created);
-  EXPECT_EQ(QueryInteger(*opener, "PRAGMA user_version"), 4306);
+  EXPECT_EQ(QueryInteger(*opener, "PRAGMA user_version"), 4308);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, DatabaseSchemaTest, testing::ValuesIn(kPasswords),
