@@ -121,7 +121,12 @@ AttributeList* AttributeMapper::FindAll() {
   if (!hasListed_) return all;
   listedCount_ = attributeRows_->Count();
   listed_.clear();
-  for (int32_t i = 0; i < all->GetCount(); ++i) listed_.emplace_back(all->Get(i)->GetId());
+  listed_.reserve(static_cast<size_t>(all->GetCount()));
+  for (int32_t i = 0; i < all->GetCount(); ++i) {
+    Attribute* attribute = all->Get(i);
+    const PocoUuid id(attribute->GetId());
+    listed_.push_back(Listed{id, GetUnitOfWork().FindLoaded(id, EntityType::Attribute), attribute});
+  }
   return all;
 }
 
@@ -134,12 +139,15 @@ AttributeList* AttributeMapper::ListedAgain() {
   auto list = std::make_unique<AttributeList>();
   // Asked for every note made: without any pending attribute change, none is asked for one.
   const bool anyPending = GetUnitOfWork().HasChanges(EntityType::Attribute);
-  for (const PocoUuid& id : listed_) {
+  list->Reserve(static_cast<uint32_t>(listed_.size()));
+  for (const Listed& listed : listed_) {
     // A row would stand for neither; reading them all again tells what it does.
-    if (anyPending && GetUnitOfWork().HasPendingChange(id, EntityType::Attribute)) return nullptr;
-    auto* loaded = dynamic_cast<Attribute*>(GetUnitOfWork().FindLoaded(id, EntityType::Attribute));
-    if (loaded == nullptr) return nullptr;
-    list->Add(loaded);
+    if (anyPending && GetUnitOfWork().HasPendingChange(listed.id, EntityType::Attribute)) {
+      return nullptr;
+    }
+    const Entity* loaded = GetUnitOfWork().FindLoaded(listed.id, EntityType::Attribute);
+    if (loaded == nullptr || loaded != listed.entity) return nullptr;
+    list->Add(listed.attribute);
   }
   return list.release();
 }

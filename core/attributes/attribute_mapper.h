@@ -78,7 +78,14 @@ class AttributeMapper : public AbstractMapper {
 
   AttributeRepository* repository_;
   std::unique_ptr<TableChangeWatch> attributeRows_;
-  std::vector<PocoUuid> listed_;
+  // Each listed attribute with the entity it was loaded as: while the same entity stays
+  // loaded under the id, it is still that attribute, with no cast to find it again.
+  struct Listed {
+    PocoUuid id;
+    const Entity* entity;
+    Attribute* attribute;
+  };
+  std::vector<Listed> listed_;
   uint64_t listedCount_ = 0;
   bool hasListed_ = false;
 };
