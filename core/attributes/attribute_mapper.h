@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ class AttributeMapper : public AbstractMapper {
   // The attributes FindAll listed last, when no attribute row changed since and all of them
   // are loaded and clean; null otherwise. Every new note asks for all of them.
   AttributeList* ListedAgain();
+  // The unit of work's count of attributes it unloaded; none from one that does not count.
+  std::optional<uint64_t> UnloadCount() const;
 
   AttributeRepository* repository_;
   std::unique_ptr<TableChangeWatch> attributeRows_;
@@ -86,6 +89,9 @@ class AttributeMapper : public AbstractMapper {
     Attribute* attribute;
   };
   std::vector<Listed> listed_;
+  // Every listed attribute was loaded, and the unit of work's count of attributes unloaded then.
+  bool allLoaded_ = false;
+  std::optional<uint64_t> listedUnloads_;
   uint64_t listedCount_ = 0;
   bool hasListed_ = false;
 };
