@@ -1,6 +1,7 @@
 #include "attributes/attribute_mapper.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <Poco/Data/RecordSet.h>
@@ -20,6 +21,7 @@
 #include "schema/system_attributes.h"
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
+#include "storage/unit_of_work_impl.h"
 
 namespace KestrinCore {
 
@@ -121,8 +123,24 @@ AttributeList* AttributeMapper::FindAll() {
   if (!hasListed_) return all;
   listedCount_ = attributeRows_->Count();
   listed_.clear();
-  for (int32_t i = 0; i < all->GetCount(); ++i) listed_.emplace_back(all->Get(i)->GetId());
+  listed_.reserve(static_cast<size_t>(all->GetCount()));
+  allLoaded_ = true;
+  for (int32_t i = 0; i < all->GetCount(); ++i) {
+    Attribute* attribute = all->Get(i);
+    const PocoUuid id(attribute->GetId());
+    const Entity* loaded = GetUnitOfWork().FindLoaded(id, EntityType::Attribute);
+    allLoaded_ = allLoaded_ && loaded != nullptr;
+    listed_.push_back(Listed{id, loaded, attribute});
+  }
+  listedUnloads_ = UnloadCount();
   return all;
+}
+
+std::optional<uint64_t> AttributeMapper::UnloadCount() const {
+  // Another unit of work counts nothing: its attributes are looked up one by one instead.
+  const auto* work = dynamic_cast<const UnitOfWorkImpl*>(&GetUnitOfWork());
+  if (work == nullptr) return std::nullopt;
+  return work->GetUnloadCount(EntityType::Attribute);
 }
 
 AttributeList* AttributeMapper::ListedAgain() {
@@ -134,12 +152,20 @@ AttributeList* AttributeMapper::ListedAgain() {
   auto list = std::make_unique<AttributeList>();
   // Asked for every note made: without any pending attribute change, none is asked for one.
   const bool anyPending = GetUnitOfWork().HasChanges(EntityType::Attribute);
-  for (const PocoUuid& id : listed_) {
+  list->Reserve(static_cast<uint32_t>(listed_.size()));
+  // Nothing unloaded and nothing pending: each one is still loaded as it was listed.
+  if (!anyPending && allLoaded_ && listedUnloads_ && UnloadCount() == listedUnloads_) {
+    for (const Listed& listed : listed_) list->Add(listed.attribute);
+    return list.release();
+  }
+  for (const Listed& listed : listed_) {
     // A row would stand for neither; reading them all again tells what it does.
-    if (anyPending && GetUnitOfWork().HasPendingChange(id, EntityType::Attribute)) return nullptr;
-    auto* loaded = dynamic_cast<Attribute*>(GetUnitOfWork().FindLoaded(id, EntityType::Attribute));
-    if (loaded == nullptr) return nullptr;
-    list->Add(loaded);
+    if (anyPending && GetUnitOfWork().HasPendingChange(listed.id, EntityType::Attribute)) {
+      return nullptr;
+    }
+    const Entity* loaded = GetUnitOfWork().FindLoaded(listed.id, EntityType::Attribute);
+    if (loaded == nullptr || loaded != listed.entity) return nullptr;
+    list->Add(listed.attribute);
   }
   return list.release();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,10 +76,22 @@ class AttributeMapper : public AbstractMapper {
   // The attributes FindAll listed last, when no attribute row changed since and all of them
   // are loaded and clean; null otherwise. Every new note asks for all of them.
   AttributeList* ListedAgain();
+  // The unit of work's count of attributes it unloaded; none from one that does not count.
+  std::optional<uint64_t> UnloadCount() const;
 
   AttributeRepository* repository_;
   std::unique_ptr<TableChangeWatch> attributeRows_;
-  std::vector<PocoUuid> listed_;
+  // Each listed attribute with the entity it was loaded as: while the same entity stays
+  // loaded under the id, it is still that attribute, with no cast to find it again.
+  struct Listed {
+    PocoUuid id;
+    const Entity* entity;
+    Attribute* attribute;
+  };
+  std::vector<Listed> listed_;
+  // Every listed attribute was loaded, and the unit of work's count of attributes unloaded then.
+  bool allLoaded_ = false;
+  std::optional<uint64_t> listedUnloads_;
   uint64_t listedCount_ = 0;
   bool hasListed_ = false;
 };

@@ -292,6 +292,35 @@ TEST_F(AttributeStorageTest, QueriesSeeUnsavedWorkAndCompareTitlesCaseInsensitiv
                                              "Template"}));
 }
 
+// A transaction lists the attributes once and hands the same ones out again; one that has left
+// the unit of work meanwhile is read anew, not handed out as it was.
+TEST_F(AttributeStorageTest, TheAttributesListedAgainInATransactionAreTheLoadedOnes) {
+  Attribute* made = NewAttribute(AttributeType::Text, "Kept");
+  const PocoUuid keptId(made->GetId());
+  attributes->Add(made);
+  Commit();
+  const auto listed = [&]() -> Attribute* {
+    DestroyingPtr<DestroyableList<Attribute*>> all(attributes->GetAll());
+    for (int32_t i = 0; i < all->GetCount(); ++i) {
+      if (PocoUuid(all->Get(i)->GetId()) == keptId) return all->Get(i);
+    }
+    return nullptr;
+  };
+  manager->BeginTransaction();
+  Attribute* kept = listed();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(listed(), kept);
+  manager->GetUnitOfWork()->Unregister(kept);
+  const DestroyingPtr<Attribute> taken(kept);
+  Attribute* again = listed();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, kept);
+  EXPECT_EQ(manager->GetUnitOfWork()->FindLoaded(keptId, EntityType::Attribute),
+            dynamic_cast<Entity*>(again));
+  EXPECT_EQ(listed(), again);
+  Commit();
+}
+
 TEST_F(AttributeStorageTest, ADamagedSettingsCellLoadsWithDefaultsAndStaysAsItIs) {
   Attribute* number = NewAttribute(AttributeType::Number, "Amount");
   As<NumberAttribute>(*number).SetFormat(3);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include <Poco/Ascii.h>
 #include <Poco/DateTime.h>
 #include <Poco/NumberParser.h>
 #include <Poco/String.h>
@@ -69,13 +70,25 @@ std::vector<std::string> ExplodeStringsToVector(const std::string& text,
 }
 
 std::string CompactWhitespace(const std::string& text) {
+  // In place of a tokenizer's copy of every line: the index normalises every column of every
+  // note so. Lines are trimmed of ASCII blanks, as the tokenizer trims them.
+  const auto blank = [](char c) { return Poco::Ascii::isSpace(static_cast<unsigned char>(c)); };
   std::string result;
   result.reserve(text.size());
-  for (const std::string& line : Poco::StringTokenizer(text, "\r\n", kTrimmedTokens)) {
-    result += line;
-    result += '\n';
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    size_t first = start;
+    size_t last = end;
+    while (first < last && blank(text[first])) ++first;
+    while (last > first && blank(text[last - 1])) --last;
+    if (last > first) {
+      if (!result.empty()) result += '\n';
+      result.append(text, first, last - first);
+    }
+    start = end + 1;
   }
-  return Poco::trimRightInPlace(result);
+  return result;
 }
 
 bool ContainsText(const std::string& needle, const std::string& text) {

@@ -75,6 +75,9 @@ TEST(TextUtilitiesTest, CompactWhitespace) {
   EXPECT_EQ(CompactWhitespace("  x  \r\n\r\n\ty\n"), "x\ny");
   EXPECT_EQ(CompactWhitespace("a  b \n\n"), "a  b");
   EXPECT_EQ(CompactWhitespace(" \r\n "), "");
+  EXPECT_EQ(CompactWhitespace(""), "");
+  EXPECT_EQ(CompactWhitespace("\n\nz"), "z");
+  EXPECT_EQ(CompactWhitespace("\xc2\xa0 caf\xc3\xa9 \v\f\r\n\tb"), "\xc2\xa0 caf\xc3\xa9\nb");
 }
 
 TEST(TextUtilitiesTest, ContainmentAndAffixes) {

@@ -313,17 +313,23 @@ LargeObject* ResourceMapper::LoadData(const Resource& resource) {
 }
 
 LargeObject* ResourceMapper::GetDataById(const Uuid& id) {
-  Poco::Data::BLOB blob;
+  // Compiled once: rebuilding the index reads every note's content so.
+  static const std::string select = FormatSql(
+      "SELECT data FROM {resource_data} rd LEFT JOIN {resource} r ON r.data_sha1 = rd.sha1 "
+      "WHERE r.id = ?");
   try {
-    GetSession() << FormatSql(
-                        "SELECT data FROM {resource_data} rd LEFT JOIN {resource} r ON "
-                        "r.data_sha1 = rd.sha1 WHERE r.id = :id"),
-        bind(UuidToStdString(id)), into(blob), now;
+    PreparedStatement& row = statements_.Get(select).Bind(1, UuidToStdString(id));
+    if (row.Step()) {
+      const std::string_view bytes = row.Bytes(0);
+      auto* data =
+          new PocoLargeObject(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      row.Reset();
+      return data;
+    }
   } catch (const Poco::Data::SQLite::SQLiteException& e) {
     if (!IsFullOrCorrupt(e)) throw;
-    return new PocoLargeObject();
   }
-  return new PocoLargeObject(blob.rawContent(), blob.size());
+  return new PocoLargeObject();
 }
 
 void ResourceMapper::ChangeId(const Uuid& oldId, const Uuid& newId) {

@@ -15,9 +15,11 @@
 #include "api/object_deleter.h"
 #include "api/resource.h"
 #include "api/resource_repository.h"
+#include "api/resource_service.h"
 #include "api/tag.h"
 #include "api/tag_repository.h"
 #include "api/tag_service.h"
+#include "api/unit_of_work.h"
 #include "api/uuid.h"
 #include "api/values.h"
 #include "base/boundary_guard.h"
@@ -260,8 +262,19 @@ std::vector<Resource*> IndexServiceImpl::IndexedResources(const Note& note) {
 }
 
 std::string IndexServiceImpl::ContentMarkup(const Note& note) {
-  const std::vector<Resource*> content = ResourcesOf(note, SystemAttribute::NoteContent);
-  return content.empty() ? std::string() : ToStdString(content.front()->GetData());
+  const Value* value =
+      NonNullValue(note.GetAttributeValueMap(), SystemAttributeIdAt(SystemAttribute::NoteContent));
+  const std::vector<const Uuid*> ids = value ? IdsOf(*value) : std::vector<const Uuid*>();
+  if (ids.empty()) return std::string();
+  // A loaded resource may hold bytes not written yet. Any other is read from its row with no
+  // resource made for it: a rebuild reads every note's content once.
+  UnitOfWork* work = manager_.GetUnitOfWork();
+  if (Entity* loaded = work ? work->FindLoaded(*ids.front(), EntityType::Resource) : nullptr) {
+    if (auto* resource = dynamic_cast<Resource*>(loaded)) return ToStdString(resource->GetData());
+  }
+  const DestroyingPtr<LargeObject> data(
+      Require(manager_.GetResourceService()).GetData(*ids.front()));
+  return data ? ToStdString(*data) : std::string();
 }
 
 std::string IndexServiceImpl::AttachmentText(Resource& resource) const {

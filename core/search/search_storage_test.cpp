@@ -309,6 +309,27 @@ TEST_F(SearchStorageTest, RebuildingStoresWhatIndexingEachNoteStoresAndRestoresT
                           "VALUES('integrity-check', 1)"));
 }
 
+// A rebuild in a notebook just opened reads the stored contents from their rows; a content
+// changed since the last commit is indexed as it now is, not as it was stored.
+TEST_F(SearchStorageTest, RebuildingAfterOpeningIndexesStoredAndPendingContents) {
+  const PocoUuid storedId(Add(kSection, "stored")->GetId());
+  SetContent(manager->GetNoteRepository()->Find(storedId), "<p>kept words</p>");
+  const PocoUuid changedId(Add(kSection, "changed")->GetId());
+  SetContent(manager->GetNoteRepository()->Find(changedId), "<p>old words</p>");
+  CommitOrFail(*manager);
+  manager.reset();
+  manager = OpenNotebook(folder.File("search.knb"));
+
+  Note* changed = manager->GetNoteRepository()->Find(changedId);
+  ASSERT_NE(changed, nullptr);
+  SetContent(changed, "<p>new words</p>");
+  manager->GetIndexService()->RebuildIndex();
+  EXPECT_EQ(Column(manager->GetNoteRepository()->Find(storedId), "text"), "kept words");
+  EXPECT_EQ(Column(changed, "text"), "new words");
+  EXPECT_EQ(Search("kept", kSection), std::vector<std::string>{"stored"});
+  EXPECT_TRUE(Search("old", kSection).empty());
+}
+
 TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
   Note* first = Add(kSection, "Alpha");
   SetContent(first,

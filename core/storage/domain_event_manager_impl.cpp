@@ -52,7 +52,7 @@ void DomainEventManagerImpl::Post(DomainEventKind kind, DomainEventArgs* args) {
   std::unique_ptr<DomainEventArgs> owned(args);
   ListenersOf(kind);
   if (owned == nullptr) throw InvalidArgumentException();
-  auto key = std::make_tuple(static_cast<int32_t>(kind), UuidToStdString(owned->GetEntityId()),
+  auto key = std::make_tuple(static_cast<int32_t>(kind), PocoValueOf(owned->GetEntityId()),
                              static_cast<const EntityManager*>(owned->GetEntityManager()));
   if (queuedEntityEvents_.count(key) != 0) return;
   if (queuedOtherEvents_ > 0) {

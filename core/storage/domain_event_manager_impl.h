@@ -12,6 +12,7 @@
 
 #include "api/domain_events.h"
 #include "api/uuid.h"
+#include "storage/identity_map.h"
 
 namespace KestrinCore {
 
@@ -58,10 +59,10 @@ class DomainEventManagerImpl : public DomainEventManager {
   // equal: a bulk transaction queues an event or more per note, and finding the same event
   // among them must not cost the whole queue. Events of other arguments are few and compared
   // one by one.
-  using EntityEventKey = std::tuple<int32_t, std::string, const EntityManager*>;
+  using EntityEventKey = std::tuple<int32_t, Poco::UUID, const EntityManager*>;
   struct EntityEventKeyHash {
     size_t operator()(const EntityEventKey& key) const {
-      return std::hash<std::string>()(std::get<1>(key)) ^
+      return PocoUuidHash()(std::get<1>(key)) ^
              (std::hash<const void*>()(std::get<2>(key)) * 31) ^
              static_cast<size_t>(std::get<0>(key));
     }

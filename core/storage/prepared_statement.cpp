@@ -18,9 +18,15 @@ PreparedStatement::PreparedStatement(Poco::Data::Session& session, std::string s
 PreparedStatement::~PreparedStatement() { sqlite3_finalize(statement_); }
 
 sqlite3_stmt* PreparedStatement::Compiled() {
+  // Looking the session's connection up costs more than binding a value: it is looked up once
+  // an execution, at its first binding or step.
+  if (checked_ && statement_ != nullptr) return statement_;
   if (!session_.isConnected()) throw Poco::Data::NotConnectedException(sql_);
   sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session_);
-  if (statement_ != nullptr && db == db_) return statement_;
+  if (statement_ != nullptr && db == db_) {
+    checked_ = true;
+    return statement_;
+  }
   // Compiled on a connection the session has left: that one may be gone.
   sqlite3_finalize(statement_);
   statement_ = nullptr;
@@ -28,11 +34,13 @@ sqlite3_stmt* PreparedStatement::Compiled() {
   const int rc = sqlite3_prepare_v2(db_, sql_.c_str(), static_cast<int>(sql_.size()), &statement_,
                                     nullptr);
   if (rc != SQLITE_OK) Raise(rc);
+  checked_ = true;
   return statement_;
 }
 
 void PreparedStatement::Raise(int rc) {
   const std::string message = sql_;
+  checked_ = false;
   if (statement_ != nullptr) {
     sqlite3_reset(statement_);
     sqlite3_clear_bindings(statement_);
@@ -136,6 +144,7 @@ bool PreparedStatement::Step() {
 }
 
 void PreparedStatement::Reset() {
+  checked_ = false;
   if (statement_ == nullptr) return;
   sqlite3_reset(statement_);
   sqlite3_clear_bindings(statement_);

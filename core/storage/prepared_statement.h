@@ -71,6 +71,8 @@ class PreparedStatement {
   const std::string sql_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
+  // The connection was looked up for the execution under way.
+  bool checked_ = false;
 };
 
 // A mapper's compiled statements by their text.

@@ -102,6 +102,7 @@ void UnitOfWorkImpl::RegisterRemoved(Entity* entity) {
   const size_t kind = IndexOf(entity->GetEntityType());
   Entity* loaded = loaded_[kind].Take(*key);
   if (loaded == nullptr) return;
+  ++unloads_[kind];
   if (new_[kind].Take(*key) != nullptr && !progress_.inserted.contains(loaded)) {
     // It never reached the database: no insert, no delete.
     removedNew_[kind].Add(*key, loaded);
@@ -119,7 +120,7 @@ void UnitOfWorkImpl::Unregister(Entity* entity) {
   progress_.updated.erase(entity);
   progress_.deleted.erase(entity);
   const size_t kind = IndexOf(entity->GetEntityType());
-  loaded_[kind].Take(*key);
+  if (loaded_[kind].Take(*key) != nullptr) ++unloads_[kind];
   if (new_[kind].Take(*key) != nullptr) return;
   if (dirty_[kind].Take(*key) != nullptr) return;
   removed_[kind].Take(*key);
@@ -283,6 +284,7 @@ void UnitOfWorkImpl::DiscardChanges() {
     Bury(removedNew_[kind].TakeAll());
     Bury(removed_[kind].TakeAll());
     Bury(loaded_[kind].TakeAll());
+    ++unloads_[kind];
   }
   registrationOrder_.clear();
   Notify(UnitOfWorkEvent::Cleared);
@@ -295,6 +297,7 @@ void UnitOfWorkImpl::DestroyEverything() {
     removedNew_[kind].Clear();
     removed_[kind].Clear();
     loaded_[kind].Clear();
+    ++unloads_[kind];
   }
   for (Entity* entity : graveyard_) entity->Destroy();
   graveyard_.clear();

@@ -72,6 +72,10 @@ class UnitOfWorkImpl : public UnitOfWork {
   // Forgets every change and every loaded entity; pointers handed out stay valid until the next
   // Clear, and entities are read again on their next use.
   void DiscardChanges();
+  // Counts the times entities of the kind left the loaded ones. A loaded entity is never
+  // replaced by another, so while the count stays the same every entity a caller found loaded
+  // is still the one loaded under its id.
+  uint64_t GetUnloadCount(EntityType type) const { return unloads_[IndexOf(type)]; }
 
  private:
   using OwningMap = IdentityMap<Poco::UUID, Entity*, DestroyReleasePolicy, PocoUuidHash>;
@@ -99,6 +103,7 @@ class UnitOfWorkImpl : public UnitOfWork {
 
   std::array<std::vector<UnitOfWorkEventListener*>, kUnitOfWorkEventCount> listeners_;
   PerKind<OwningMap> loaded_;
+  std::array<uint64_t, kEntityTypeCount> unloads_{};
   PerKind<BorrowingMap> new_;
   PerKind<BorrowingMap> dirty_;
   PerKind<OwningMap> removed_;
