@@ -240,6 +240,8 @@ void TreeListColumn::SetCaption(const QString& caption) {
   caption_ = caption;
   if (tree_->Signals()) {
     Q_EMIT tree_->headerDataChanged(Qt::Horizontal, index_, index_);
+  } else {
+    tree_->staleInUpdate_ = true;
   }
 }
 
@@ -265,7 +267,11 @@ void TreeListColumn::SetSortMarker(int marker) {
   marker = (marker < 0 || marker > kTreeListNoSortMarker) ? kTreeListNoSortMarker : marker;
   if (sortMarker_ == marker) return;
   sortMarker_ = marker;
-  if (tree_->Signals()) Q_EMIT tree_->headerDataChanged(Qt::Horizontal, index_, index_);
+  if (tree_->Signals()) {
+    Q_EMIT tree_->headerDataChanged(Qt::Horizontal, index_, index_);
+  } else {
+    tree_->staleInUpdate_ = true;
+  }
 }
 
 // The delegate paints cells from the control's callbacks and makes the columns' editors.
@@ -494,7 +500,11 @@ TreeList::~TreeList() {
 }
 
 TreeListNode* TreeList::InsertNode(TreeListNode* parent, int index) {
-  if (Signals()) beginInsertRows(IndexFromNode(parent), index, index);
+  if (Signals()) {
+    beginInsertRows(IndexFromNode(parent), index, index);
+  } else {
+    BeginResetInUpdate();
+  }
   auto& children = parent->children_;
   auto* node = new TreeListNode(this, parent, parent->level_ + 1);
   children.insert(children.begin() + index, std::unique_ptr<TreeListNode>(node));
@@ -513,6 +523,7 @@ void TreeList::MoveNode(TreeListNode* node, TreeListNode* newParent, int index) 
   // The model's move counts the destination before the row leaves its place.
   const int destination = (newParent == oldParent && index > oldIndex) ? index + 1 : index;
   const bool signals = Signals();
+  if (!signals) BeginResetInUpdate();
   if (signals) {
     beginMoveRows(IndexFromNode(oldParent), oldIndex, oldIndex, IndexFromNode(newParent),
                   destination);
@@ -563,7 +574,11 @@ void TreeList::DeleteNode(TreeListNode* node) {
   TreeListNode* parent = node->parent_;
   const int index = node->index_;
   DropFromSelection(node);
-  if (Signals()) beginRemoveRows(IndexFromNode(parent), index, index);
+  if (Signals()) {
+    beginRemoveRows(IndexFromNode(parent), index, index);
+  } else {
+    BeginResetInUpdate();
+  }
   auto& children = parent->children_;
   std::unique_ptr<TreeListNode> removed = std::move(children[index]);
   children.erase(children.begin() + index);
@@ -575,6 +590,7 @@ void TreeList::DeleteNode(TreeListNode* node) {
 
 void TreeList::Clear() {
   BeginUpdate();
+  BeginResetInUpdate();
   if (!selection_.empty()) selectionChangedInUpdate_ = true;
   if (focused_) focusChangedInUpdate_ = true;
   selection_.clear();
@@ -631,6 +647,7 @@ TreeListColumn* TreeList::CreateColumn(const QString& caption) {
   // The implicit column of a control without columns becomes the first real one.
   const bool insert = Signals() && index > 0;
   if (insert) beginInsertColumns(QModelIndex(), index, index);
+  if (!Signals()) BeginResetInUpdate();
   auto* column = new TreeListColumn(this, index);
   column->caption_ = caption;
   columns_.emplace_back(column);
@@ -657,6 +674,7 @@ void TreeList::DeleteColumn(TreeListColumn* column) {
   const int index = column->index_;
   const bool remove = Signals() && GetColumnCount() > 1;
   if (remove) beginRemoveColumns(QModelIndex(), index, index);
+  if (!Signals()) BeginResetInUpdate();
   if (focusedColumn_ == column) focusedColumn_ = nullptr;
   std::erase(positions_, column);
   columns_.erase(columns_.begin() + index);
@@ -742,15 +760,29 @@ void TreeList::SetFocusedNode(TreeListNode* node) {
   if (focusChanged_) focusChanged_(node);
 }
 
-void TreeList::BeginUpdate() {
-  if (updateCount_++ == 0) beginResetModel();
+void TreeList::BeginUpdate() { ++updateCount_; }
+
+void TreeList::BeginResetInUpdate() {
+  if (std::exchange(resetInUpdate_, true)) return;
+  beginResetModel();
 }
 
 void TreeList::EndUpdate() {
   if (updateCount_ == 0) return;
   if (--updateCount_ > 0) return;
-  endResetModel();
-  SyncView();
+  if (std::exchange(staleInUpdate_, false)) BeginResetInUpdate();
+  if (std::exchange(resetInUpdate_, false)) {
+    endResetModel();
+    SyncView();
+  } else {
+    // Only the selection, the focus or what the callbacks answer changed: a reset would make
+    // the views lay out every expanded row again.
+    std::erase_if(views_, [](const std::unique_ptr<ViewLink>& link) { return !link->view; });
+    for (const auto& link : views_) {
+      SyncSelection(link->view);
+      link->view->viewport()->update();
+    }
+  }
   if (TreeListNode* top = std::exchange(pendingTop_, nullptr)) SetTopNode(top);
   if (focusChangedInUpdate_) {
     focusChangedInUpdate_ = false;
@@ -771,7 +803,10 @@ void TreeList::SelectionChanged() {
 }
 
 void TreeList::LayoutChanged() {
-  if (!Signals()) return;  // the reset at EndUpdate measures again
+  if (!Signals()) {
+    staleInUpdate_ = true;  // the reset at EndUpdate measures again
+    return;
+  }
   for (const auto& link : views_) {
     if (link->view) link->view->scheduleDelayedItemsLayout();
   }
@@ -885,13 +920,17 @@ Qt::ItemFlags TreeList::flags(const QModelIndex& index) const {
 }
 
 void TreeList::NodeTextChanged(TreeListNode* node) {
-  if (!Signals()) return;
+  if (!Signals()) {
+    staleInUpdate_ = true;
+    return;
+  }
   const QModelIndex first = IndexFromNode(node);
   const QModelIndex last = IndexFromNode(node, columnCount() - 1);
   Q_EMIT dataChanged(first, last, {Qt::DisplayRole});
 }
 
 void TreeList::NodeExpandedChanged(TreeListNode* node) {
+  if (!Signals()) staleInUpdate_ = true;
   if (!Signals() || node->IsRoot()) return;
   for (const auto& link : views_) {
     if (link->view) link->view->setExpanded(IndexFromNode(node), node->expanded_);
@@ -900,6 +939,7 @@ void TreeList::NodeExpandedChanged(TreeListNode* node) {
 }
 
 void TreeList::NodeVisibleChanged(TreeListNode* node) {
+  if (!Signals()) staleInUpdate_ = true;
   if (!Signals() || node->IsRoot()) return;
   for (const auto& link : views_) {
     if (link->view) {
@@ -922,7 +962,10 @@ void TreeList::NodeSelectedChanged(TreeListNode* node) {
 }
 
 void TreeList::ColumnChanged(TreeListColumn*) {
-  if (!Signals()) return;
+  if (!Signals()) {
+    staleInUpdate_ = true;
+    return;
+  }
   for (const auto& link : views_) {
     if (link->view) SyncColumns(link->view);
   }
@@ -949,46 +992,49 @@ void TreeList::SyncColumns(TreeListView* view) {
 void TreeList::SyncView() {
   std::erase_if(views_, [](const std::unique_ptr<ViewLink>& link) { return !link->view; });
   if (views_.empty()) return;
-  // Runs of selected siblings make one range each.
-  struct Run {
-    TreeListNode* parent;
-    int first;
-    int last;
-  };
-  std::vector<Run> runs;
   std::vector<TreeListNode*> expanded;
   std::vector<TreeListNode*> hidden;
   for (TreeListNode* node = root_->GetFirstChild(); node; node = node->GetNext()) {
     if (!node->visible_) hidden.push_back(node);
     if (node->expanded_) expanded.push_back(node);
-    if (!node->selected_) continue;
-    if (!runs.empty() && runs.back().parent == node->parent_ &&
-        runs.back().last + 1 == node->index_) {
-      runs.back().last = node->index_;
-    } else {
-      runs.push_back({node->parent_, node->index_, node->index_});
-    }
   }
-  const int lastColumn = columnCount() - 1;
   for (const auto& link : views_) {
     TreeListView* view = link->view;
     view->setUniformRowHeights(!height_);
     for (TreeListNode* node : hidden) view->setRowHidden(node->index_, IndexFromNode(node->parent_), true);
     for (TreeListNode* node : expanded) view->setExpanded(IndexFromNode(node), true);
-    QItemSelection selection;
-    for (const Run& run : runs) {
-      const QModelIndex parent = IndexFromNode(run.parent);
-      selection.select(index(run.first, 0, parent), index(run.last, lastColumn, parent));
-    }
-    const bool wasSyncing = syncingFromView_;
-    syncingFromView_ = true;
-    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    view->selectionModel()->setCurrentIndex(
-        IndexFromNode(focused_, focusedColumn_ ? focusedColumn_->index_ : 0),
-        QItemSelectionModel::NoUpdate);
-    syncingFromView_ = wasSyncing;
+    SyncSelection(view);
     SyncColumns(view);
   }
+}
+
+void TreeList::SyncSelection(TreeListView* view) {
+  // Runs of selected siblings make one range each; the selection is kept in the order rows
+  // were selected, so the runs come from the rows in tree order.
+  std::vector<TreeListNode*> selected = selection_;
+  std::sort(selected.begin(), selected.end(), [](const TreeListNode* a, const TreeListNode* b) {
+    return a->GetAbsoluteIndex() < b->GetAbsoluteIndex();
+  });
+  const int lastColumn = columnCount() - 1;
+  QItemSelection selection;
+  for (std::size_t first = 0; first < selected.size();) {
+    std::size_t last = first;
+    while (last + 1 < selected.size() && selected[last + 1]->parent_ == selected[first]->parent_ &&
+           selected[last + 1]->index_ == selected[last]->index_ + 1) {
+      ++last;
+    }
+    const QModelIndex parent = IndexFromNode(selected[first]->parent_);
+    selection.select(index(selected[first]->index_, 0, parent),
+                     index(selected[last]->index_, lastColumn, parent));
+    first = last + 1;
+  }
+  const bool wasSyncing = syncingFromView_;
+  syncingFromView_ = true;
+  view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  view->selectionModel()->setCurrentIndex(
+      IndexFromNode(focused_, focusedColumn_ ? focusedColumn_->index_ : 0),
+      QItemSelectionModel::NoUpdate);
+  syncingFromView_ = wasSyncing;
 }
 
 void TreeList::SetTopNode(TreeListNode* node) {

@@ -13,7 +13,8 @@
 // hit tests, opens in-place editors and offers drag-over hooks. Rows must not be deleted while a
 // caller walks them. Between BeginUpdate and EndUpdate the model sends one reset instead of a
 // signal per change, the views repaint once, and no change event of the control fires; a single
-// selection or focus event follows EndUpdate when either changed inside.
+// selection or focus event follows EndUpdate when either changed inside. An update that changed
+// only the selection or the focus sends no reset: the views take the new selection and repaint.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -416,7 +417,11 @@ class TreeList : public QAbstractItemModel {
   void NodeSelectedChanged(TreeListNode* node);
   void ColumnChanged(TreeListColumn* column);
   void SelectionChanged();
+  // Inside an update, before the first change of the rows or columns themselves: the views
+  // are told the model resets, and EndUpdate ends that reset.
+  void BeginResetInUpdate();
   void SyncView();
+  void SyncSelection(TreeListView* view);
   void SyncColumns(TreeListView* view);
   int MeasureHeight(const TreeListNode* node) const;
 
@@ -430,6 +435,10 @@ class TreeList : public QAbstractItemModel {
   int updateCount_ = 0;
   bool selectionChangedInUpdate_ = false;
   bool focusChangedInUpdate_ = false;
+  bool resetInUpdate_ = false;
+  // A change inside an update that the views learn only from a reset (texts, expanded or
+  // hidden rows, columns, heights).
+  bool staleInUpdate_ = false;
   mutable bool absoluteValid_ = false;
   mutable std::vector<TreeListNode*> preOrder_;
   std::vector<std::unique_ptr<ViewLink>> views_;

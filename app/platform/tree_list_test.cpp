@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 #include <memory>
 
 #include "platform/test_application.h"
@@ -223,6 +224,50 @@ TEST(TreeListTest, UpdateBracketHoldsBackEveryEventUntilItCloses) {
   f.tree.BeginUpdate();
   f.tree.EndUpdate();
   EXPECT_EQ(selectionEvents, 2);
+}
+
+// A reset makes a view lay out every expanded row again, which a selection need not cost.
+TEST(TreeListTest, AnUpdateResetsTheViewsOnlyWhenMoreThanTheSelectionChanged) {
+  EnsureTestApplication();
+  Fixture f;
+  f.b->SetExpanded(true);
+  f.b2->SetExpanded(true);
+  f.a->SetSelected(true);
+  std::unique_ptr<QTreeView> view(f.tree.CreateView());
+  int resets = 0;
+  QObject::connect(&f.tree, &QAbstractItemModel::modelReset, [&] { ++resets; });
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    bool resets;
+  };
+  const Case cases[] = {
+      {"selection and focus", [&] {
+         f.tree.ClearSelection();
+         f.b1->SetSelected(true);
+         f.b21->SetSelected(true);
+         f.c->SetSelected(true);
+         f.b21->SetFocused(true);
+       }, false},
+      {"a text", [&] { f.c->SetText(QStringLiteral("C")); }, true},
+      {"a collapsed row", [&] { f.b2->SetExpanded(false); }, true},
+      {"a new row", [&] { f.b->AddChild(); }, true},
+  };
+  for (const Case& c : cases) {
+    resets = 0;
+    f.tree.BeginUpdate();
+    c.make();
+    f.tree.EndUpdate();
+    EXPECT_EQ(resets, c.resets ? 1 : 0) << c.change;
+    // Either way the view shows what the control holds.
+    for (TreeListNode* n = f.tree.GetFirstNode(); n; n = n->GetNext()) {
+      const QModelIndex index = f.tree.IndexFromNode(n);
+      EXPECT_EQ(view->selectionModel()->isSelected(index), n->IsSelected()) << c.change;
+      if (n->HasChildren()) EXPECT_EQ(view->isExpanded(index), n->IsExpanded()) << c.change;
+    }
+    EXPECT_EQ(f.tree.NodeFromIndex(view->currentIndex()), f.b21) << c.change;
+  }
+  EXPECT_EQ(f.tree.data(f.tree.IndexFromNode(f.c)).toString(), QStringLiteral("C"));
 }
 
 TEST(TreeListTest, CanSelectHookAndInvertSelect) {

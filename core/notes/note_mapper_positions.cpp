@@ -104,12 +104,14 @@ void NoteMapper::AfterOwnRowChange(const std::string* group, uint64_t position) 
 std::optional<uint64_t> NoteMapper::NeighbourPosition(const char* comparison, const char* order,
                                                      const Uuid& sectionId, const Note& parent,
                                                      uint64_t position) {
-  // Compiled once for each shape: every note written asks this of its group.
+  // Compiled once for each shape: every note written asks this of its group. The top level is
+  // found by the parent index: by the section's, the search read every note of the section, a
+  // hundred thousand for one row of a large outline.
   const bool topLevel = parent.GetId().IsNull();
   const std::string sql = FormatSql(
       "SELECT position FROM {note} WHERE %s AND position %s :position ORDER BY position %s "
       "LIMIT 1",
-      std::string(topLevel ? "parent_id IS NULL AND section_id = :group"
+      std::string(topLevel ? "parent_id IS NULL AND +section_id = :group"
                            : "parent_id = :group"),
       std::string(comparison), std::string(order));
   PreparedStatement& read =

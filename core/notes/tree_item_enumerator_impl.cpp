@@ -1,14 +1,13 @@
 #include "notes/tree_item_enumerator_impl.h"
 
-#include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "sql/format_sql.h"
-#include "storage/select_statement.h"
 
 namespace KestrinCore {
 
@@ -25,33 +24,47 @@ void TreeItemEnumeratorImpl::Query() {
   const std::string section = sectionId_.ToStdString();
   // One flat scan of the section, put in tree order here: a recursive query that builds a path
   // text for every note and sorts by it costs more than the scan and this ordering together.
-  const std::unique_ptr<Poco::Data::RecordSet> scan = ExecuteSelectStatement(
-      session_,
-      FormatSql("SELECT id, parent_id, position FROM {note} WHERE section_id = '%s';", section));
-  const std::size_t count = scan->rowCount();
-  std::vector<std::string> ids(count);
-  std::vector<uint64_t> positions(count);
-  std::unordered_map<std::string, std::vector<std::size_t>> children;
+  // The columns go straight into vectors; a record set would make a variant of every value.
+  std::vector<std::string> parents;
+  std::vector<Poco::Int64> positions;
+  ids_.clear();
+  session_ << FormatSql("SELECT id, COALESCE(parent_id, ''), COALESCE(position, 0) FROM {note} "
+                        "WHERE section_id = '%s';",
+                        section),
+      into(ids_), into(parents), into(positions), now;
+  const std::size_t count = ids_.size();
+  std::unordered_map<std::string_view, std::size_t> rowOf;
+  rowOf.reserve(count);
+  for (std::size_t row = 0; row < count; ++row) rowOf.emplace(ids_[row], row);
+
+  // Each row's children as one range of a shared array, in scan order before sorting; a note
+  // whose parent is not in the section has no range to be in and is not reached.
+  constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> parentRow(count, kNoParent);
   std::vector<std::size_t> tops;
+  std::vector<std::size_t> firstChild(count + 1, 0);
   for (std::size_t row = 0; row < count; ++row) {
-    ids[row] = scan->value(0, row).convert<std::string>();
-    const Poco::Dynamic::Var& position = scan->value(2, row);
-    positions[row] = position.isEmpty() ? 0 : position.convert<uint64_t>();
-    const Poco::Dynamic::Var& parent = scan->value(1, row);
-    if (parent.isEmpty()) {
+    if (parents[row].empty()) {
       tops.push_back(row);
-    } else {
-      children[parent.convert<std::string>()].push_back(row);
+    } else if (const auto found = rowOf.find(parents[row]); found != rowOf.end()) {
+      parentRow[row] = found->second;
+      ++firstChild[found->second + 1];
     }
   }
+  for (std::size_t row = 0; row < count; ++row) firstChild[row + 1] += firstChild[row];
+  std::vector<std::size_t> children(firstChild[count]);
+  std::vector<std::size_t> filled(firstChild.begin(), firstChild.end() - 1);
+  for (std::size_t row = 0; row < count; ++row) {
+    if (parentRow[row] != kNoParent) children[filled[parentRow[row]]++] = row;
+  }
   const auto byPosition = [&positions](std::size_t a, std::size_t b) {
-    return positions[a] < positions[b];
+    return static_cast<uint64_t>(positions[a]) < static_cast<uint64_t>(positions[b]);
   };
 
   std::vector<std::pair<std::size_t, int32_t>> pending;
-  const auto pushSorted = [&](std::vector<std::size_t>& rows, int32_t depth) {
-    std::stable_sort(rows.begin(), rows.end(), byPosition);
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) pending.emplace_back(*row, depth);
+  const auto pushSorted = [&](std::size_t* first, std::size_t* last, int32_t depth) {
+    std::stable_sort(first, last, byPosition);
+    for (std::size_t* row = last; row != first;) pending.emplace_back(*--row, depth);
   };
   if (!branchRootId_.IsNull()) {
     const std::string root = branchRootId_.ToStdString();
@@ -69,13 +82,11 @@ void TreeItemEnumeratorImpl::Query() {
           into(depth), now;
       tops.clear();
       // A root of another section is not in the scan: nothing is walked.
-      for (std::size_t row = 0; row < count; ++row)
-        if (ids[row] == root) tops.push_back(row);
-      for (std::size_t row : tops) pending.emplace_back(row, depth.isNull() ? 0 : depth.value());
-      tops.clear();
+      if (const auto found = rowOf.find(root); found != rowOf.end())
+        pending.emplace_back(found->second, depth.isNull() ? 0 : depth.value());
     }
   }
-  pushSorted(tops, 0);
+  pushSorted(tops.data(), tops.data() + tops.size(), 0);
 
   order_.clear();
   order_.reserve(count);
@@ -86,17 +97,17 @@ void TreeItemEnumeratorImpl::Query() {
     pending.pop_back();
     if (walked[row]) continue;
     walked[row] = true;
-    order_.emplace_back(ids[row], depth);
-    if (auto found = children.find(ids[row]); found != children.end())
-      pushSorted(found->second, depth + 1);
+    order_.emplace_back(row, depth);
+    pushSorted(children.data() + firstChild[row], children.data() + firstChild[row + 1],
+               depth + 1);
   }
   row_ = 0;
   queried_ = true;
 }
 
 void TreeItemEnumeratorImpl::ReadRow() {
-  const auto& [id, depth] = order_[row_];
-  const PocoUuid uuid(id);
+  const auto& [row, depth] = order_[row_];
+  const PocoUuid uuid(ids_[row]);
   if (current_) {
     current_->Set(uuid, depth);
   } else {

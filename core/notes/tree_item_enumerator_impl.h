@@ -55,8 +55,10 @@ class TreeItemEnumeratorImpl : public Enumerator<const TreeItem*> {
   Poco::Data::Session& session_;
   PocoUuid sectionId_;
   PocoUuid branchRootId_;
-  // Note ids and depths in tree order, made at the first MoveNext.
-  std::vector<std::pair<std::string, int32_t>> order_;
+  // The section's note ids as scanned, and their rows with depths in tree order, made at the
+  // first MoveNext.
+  std::vector<std::string> ids_;
+  std::vector<std::pair<std::size_t, int32_t>> order_;
   bool queried_ = false;
   std::size_t row_ = 0;
   std::unique_ptr<TreeItemImpl> current_;
