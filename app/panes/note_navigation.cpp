@@ -58,19 +58,6 @@ void ShowMessage(const QString& text) {
   else if (theApp) theApp->ShowInformation(text);
 }
 
-bool CarriesNote(const TreeListNode* node, const KestrinCore::Uuid& noteId) {
-  const KestrinCore::Uuid* id = GetNodeNoteId(node);
-  return node && id && IsNoteNode(node) && UuidEquals(*id, noteId);
-}
-
-bool IsNull(const KestrinCore::Uuid& id) { return id.IsNull(); }
-
-QString NotebookFolder(ViewFrameCore& frame) {
-  View* view = frame.GetView();
-  CoreSession* session = view ? view->GetCoreSession() : nullptr;
-  return session ? QFileInfo(session->GetFileName()).absolutePath() : QString();
-}
-
 QString NotebookFileName(ViewFrameCore& frame) {
   View* view = frame.GetView();
   CoreSession* session = view ? view->GetCoreSession() : nullptr;
@@ -125,10 +112,6 @@ void FillHistoryItems(QStringList& items, const NavigationHistory& history, cons
 
 void SetNavigationMessageSink(NavigationMessageSink sink) { messageSink = std::move(sink); }
 
-TreeListNode* GetSingleSelectedNode(const TreeList& tree) {
-  return tree.GetSelectionCount() == 1 ? tree.GetSelection(0) : nullptr;
-}
-
 TreeListNode* GetReferenceNode(const TreeList& tree) {
   TreeListNode* focused = tree.GetFocusedNode();
   if (focused && focused->IsSelected()) return focused;
@@ -140,60 +123,7 @@ TreeListNode* GetSelectedOrFocusedNode(const TreeList& tree) {
   return single ? single : tree.GetFocusedNode();
 }
 
-TreeListNode* FindNodeForNote(TreeList& tree, const KestrinCore::Uuid& noteId) {
-  if (IsNull(noteId) || tree.GetTopCount() == 0) return nullptr;
-  TreeListNode* selected = GetSingleSelectedNode(tree);
-  if (CarriesNote(selected, noteId)) return selected;
-  TreeListNode* focused = tree.GetFocusedNode();
-  if (CarriesNote(focused, noteId)) return focused;
-  if (selected && selected->GetParent()) {
-    for (TreeListNode* sibling = selected->GetParent()->GetFirstChild(); sibling;
-         sibling = sibling->GetNextSibling()) {
-      if (CarriesNote(sibling, noteId)) return sibling;
-    }
-  }
-  for (TreeListNode* node = tree.GetFirstNode(); node; node = node->GetNext()) {
-    if (CarriesNote(node, noteId)) return node;
-  }
-  return nullptr;
-}
-
-TreeListNode* FindNodeAgain(TreeList& tree, TreeListNode* node, int absoluteIndex,
-                            const KestrinCore::Uuid& noteId) {
-  if (node && (IsNodeAtAbsoluteIndex(tree, node, absoluteIndex) || ContainsNode(tree, node)) &&
-      (IsNull(noteId) || CarriesNote(node, noteId)))
-    return node;
-  return FindNodeForNote(tree, noteId);
-}
-
-TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame) {
-  if (!node) return nullptr;
-  TreeList* tree = node->GetTreeList();
-  if (!tree) return nullptr;
-  const int absoluteIndex = node->GetAbsoluteIndex();
-  const KestrinCore::Uuid* id = GetNodeNoteId(node);
-  const AutoUuid noteId(id ? *id : *GetNullUuid());
-  frame.FinishPendingEdits();
-  node = FindNodeAgain(*tree, node, absoluteIndex, noteId.Get());
-  if (!node) return nullptr;
-  if (!(node->IsSelected() && node->IsFocused() && tree->GetSelectionCount() == 1)) {
-    tree->BeginUpdate();
-    tree->ClearSelection();
-    node->SetSelected(true);
-    node->SetFocused(true);
-    tree->EndUpdate();
-  }
-  MakeNodeVisible(node);
-  return node;
-}
-
 void ScheduleShowNoteText(ViewFrameCore& frame, int mode) { frame.ScheduleShowNoteText(mode); }
-
-void SelectNodeAndShowNote(TreeListNode* node, ViewFrameCore& frame) {
-  frame.ForgetShownNote();
-  RefreshAndReselectNode(node, frame);
-  ScheduleShowNoteText(frame, kShowNoteTextNow);
-}
 
 void ActivateListAndShowNote(ViewFrameCore& frame, TreeListNode* node) {
   frame.ShowNoteList(frame.GetNoteListKind());

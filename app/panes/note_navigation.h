@@ -9,6 +9,7 @@
 
 #include "api/uuid.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_tree_rows.h"
 
 class QMenu;
 
@@ -25,24 +26,9 @@ inline constexpr int kShowNoteTextNow = 0;
 inline constexpr int kShowNoteTextLater = 1;
 inline constexpr int kShowNoteTextStopped = 2;
 
-// Null for the null id or an empty list. Looks first where the note usually is: the only
-// selected row, the focused row, the selected row's siblings, then every row in tree order.
-TreeListNode* FindNodeForNote(TreeList& tree, const KestrinCore::Uuid& noteId);
-// The only selected row; null for none or several.
-TreeListNode* GetSingleSelectedNode(const TreeList& tree);
 // The focused row when it is selected, else the selected row lowest in the list.
 TreeListNode* GetReferenceNode(const TreeList& tree);
 TreeListNode* GetSelectedOrFocusedNode(const TreeList& tree);
-// The row when the list still holds it (and, for a real id, it still shows that note), else the
-// note's row found anew.
-TreeListNode* FindNodeAgain(TreeList& tree, TreeListNode* node, int absoluteIndex,
-                            const KestrinCore::Uuid& noteId);
-// Finishes the frame's pending edits (which may rebuild the list), finds the note's row again,
-// makes it the only selected and focused row as a plain click does, unless it already is, and
-// scrolls it into view. Null when the note is gone.
-TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame);
-// The editor forgets the note it shows, the row is reselected and its note shown at once.
-void SelectNodeAndShowNote(TreeListNode* node, ViewFrameCore& frame);
 // Focuses the list the frame shows first.
 void ActivateListAndShowNote(ViewFrameCore& frame, TreeListNode* node);
 void ScheduleShowNoteText(ViewFrameCore& frame, int mode);

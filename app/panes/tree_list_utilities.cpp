@@ -79,21 +79,6 @@ void HideEditor(TreeList& tree) {
                                   QAbstractItemDelegate::NoHint));
 }
 
-bool ContainsNode(const TreeList& tree, const TreeListNode* node) {
-  if (!node || tree.GetTopCount() == 0) return false;
-  const int count = tree.GetAbsoluteCount();
-  for (int i = 0; i < count; ++i) {
-    if (tree.GetAbsoluteItem(i) == node) return true;
-  }
-  return false;
-}
-
-bool IsNodeAtAbsoluteIndex(const TreeList& tree, const TreeListNode* node, int index) {
-  if (!node || tree.GetTopCount() == 0) return false;
-  if (index < 0 || index >= tree.GetAbsoluteCount()) return false;
-  return tree.GetAbsoluteItem(index) == node;
-}
-
 bool IsNodeReachable(const TreeList& tree, const TreeListNode* node) {
   if (!node) return false;
   for (const TreeListNode* row = tree.GetFirstNode(); row; row = row->GetNext()) {
@@ -170,13 +155,6 @@ int GetVisibleSiblingIndex(const TreeListNode* node) {
 
 TreeListNode* GetLastNode(const TreeList& tree) { return tree.GetLastNode(); }
 
-bool IsNodeShown(const TreeListNode* node) {
-  for (; node && !node->IsRoot(); node = node->GetParent()) {
-    if (!node->IsVisible()) return false;
-  }
-  return true;
-}
-
 int GetVisibleColumnCount(const TreeList& tree) {
   int count = 0;
   for (int i = 0; i < tree.GetColumnCount(); ++i) {
@@ -189,19 +167,6 @@ QRect GetNodeCellRect(const TreeListNode* node) {
   if (!node) return QRect();
   const TreeListView* view = node->GetTreeList()->GetView();
   return view ? view->GetCellRect(node) : QRect();
-}
-
-void MakeNodeVisible(TreeListNode* node) {
-  if (!node || !IsNodeShown(node)) return;
-  TreeListView* view = node->GetTreeList()->GetView();
-  if (!view) return;
-  const QRect bounds = view->viewport()->rect();
-  const QRect row = view->GetRowRect(node);
-  if (node->AreAncestorsExpanded() && row.isValid() && row.bottom() <= bounds.bottom() &&
-      row.top() >= bounds.top()) {
-    return;  // already in full view
-  }
-  view->MakeVisible(node);
 }
 
 void ScrollTreeListToFirstNode(TreeList& tree) {

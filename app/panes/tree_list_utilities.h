@@ -43,8 +43,6 @@ void ShowEditorSelectingAll(TreeList& tree);
 void HideEditor(TreeList& tree);
 
 // Membership, counting and walking; tree order is the order of GetNext over every row.
-bool ContainsNode(const TreeList& tree, const TreeListNode* node);
-bool IsNodeAtAbsoluteIndex(const TreeList& tree, const TreeListNode* node, int index);
 bool IsNodeReachable(const TreeList& tree, const TreeListNode* node);
 // The rows of nodes the tree still holds, in the given order, duplicates kept. The pointers may
 // dangle: they are compared, never followed, until found among the tree's rows.
@@ -56,13 +54,10 @@ int GetAllNodeCount(const TreeList& tree);
 int GetVisibleNodeCount(const TreeList& tree);
 int GetVisibleSiblingIndex(const TreeListNode* node);
 TreeListNode* GetLastNode(const TreeList& tree);
-// False when the row or one of its ancestors is hidden; true for null.
-bool IsNodeShown(const TreeListNode* node);
 int GetVisibleColumnCount(const TreeList& tree);
 
 // Geometry and scrolling, over the control's first view (empty without one).
 QRect GetNodeCellRect(const TreeListNode* node);
-void MakeNodeVisible(TreeListNode* node);
 void ScrollTreeListToFirstNode(TreeList& tree);
 void CollapseChildren(TreeListNode* node);
 // The control draws horizontal lines between rows only when a pane asks for them.

@@ -1,5 +1,7 @@
 #include "sessions/note_tree_rows.h"
 
+#include <QRect>
+
 #include "bridge/auto_uuid.h"
 #include "sessions/node_data.h"
 #include "sessions/view.h"
@@ -9,7 +11,7 @@ namespace {
 
 bool HoldsNote(const TreeListNode* node, const KestrinCore::Uuid& noteId) {
   const KestrinCore::Uuid* id = GetNodeNoteId(node);
-  return node != nullptr && IsNoteNode(node) && UuidEquals(*id, noteId);
+  return node != nullptr && id != nullptr && IsNoteNode(node) && UuidEquals(*id, noteId);
 }
 
 // The row shown just above this one when everything is expanded; null above the first row.
@@ -63,14 +65,74 @@ TreeListNode* FindNodeForNote(const TreeList& tree, const KestrinCore::Uuid& not
   return nullptr;
 }
 
-void SelectNodeAndShowNote(TreeListNode* node, ViewFrameCore& frame) {
+TreeListNode* FindNodeAgain(const TreeList& tree, TreeListNode* node, int absoluteIndex,
+                            const KestrinCore::Uuid& noteId) {
+  if (node != nullptr && (IsNodeAtAbsoluteIndex(tree, node, absoluteIndex) || ContainsNode(tree, node)) &&
+      (noteId.IsNull() || HoldsNote(node, noteId)))
+    return node;
+  return FindNodeForNote(tree, noteId);
+}
+
+TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame) {
+  if (node == nullptr) return nullptr;
   TreeList* tree = node->GetTreeList();
-  tree->BeginUpdate();
-  tree->ClearSelection();
-  node->SetSelected(true);
-  tree->SetFocusedNode(node);
-  tree->EndUpdate();
+  if (tree == nullptr) return nullptr;
+  const int absoluteIndex = node->GetAbsoluteIndex();
+  const KestrinCore::Uuid* id = GetNodeNoteId(node);
+  const AutoUuid noteId(id != nullptr ? *id : *GetNullUuid());
+  frame.FinishPendingEdits();
+  node = FindNodeAgain(*tree, node, absoluteIndex, noteId.Get());
+  if (node == nullptr) return nullptr;
+  if (!(node->IsSelected() && node->IsFocused() && tree->GetSelectionCount() == 1)) {
+    tree->BeginUpdate();
+    tree->ClearSelection();
+    node->SetSelected(true);
+    node->SetFocused(true);
+    tree->EndUpdate();
+  }
+  MakeNodeVisible(node);
+  return node;
+}
+
+void SelectNodeAndShowNote(TreeListNode* node, ViewFrameCore& frame) {
+  frame.ForgetShownNote();
+  RefreshAndReselectNode(node, frame);
   frame.ScheduleShowNoteText(0);
+}
+
+bool ContainsNode(const TreeList& tree, const TreeListNode* node) {
+  if (node == nullptr || tree.GetTopCount() == 0) return false;
+  const int count = tree.GetAbsoluteCount();
+  for (int i = 0; i < count; ++i) {
+    if (tree.GetAbsoluteItem(i) == node) return true;
+  }
+  return false;
+}
+
+bool IsNodeAtAbsoluteIndex(const TreeList& tree, const TreeListNode* node, int index) {
+  if (node == nullptr || tree.GetTopCount() == 0) return false;
+  if (index < 0 || index >= tree.GetAbsoluteCount()) return false;
+  return tree.GetAbsoluteItem(index) == node;
+}
+
+bool IsNodeShown(const TreeListNode* node) {
+  for (; node != nullptr && !node->IsRoot(); node = node->GetParent()) {
+    if (!node->IsVisible()) return false;
+  }
+  return true;
+}
+
+void MakeNodeVisible(TreeListNode* node) {
+  if (node == nullptr || !IsNodeShown(node)) return;
+  TreeListView* view = node->GetTreeList()->GetView();
+  if (view == nullptr) return;
+  const QRect bounds = view->viewport()->rect();
+  const QRect row = view->GetRowRect(node);
+  if (node->AreAncestorsExpanded() && row.isValid() && row.bottom() <= bounds.bottom() &&
+      row.top() >= bounds.top()) {
+    return;  // already in full view
+  }
+  view->MakeVisible(node);
 }
 
 TreeListNode* UnselectedNodeChooser::Choose() const {

@@ -21,8 +21,23 @@ bool IsFocusedNodeSelected(const TreeList& tree);
 // The row of the note, looked for in the single selected row, the focused row, the siblings of
 // the selected row, then the whole tree; null for the null id or when no row holds it.
 TreeListNode* FindNodeForNote(const TreeList& tree, const KestrinCore::Uuid& noteId);
-// Makes the row the only selected and focused row and has the frame show its note at once.
+// The row when the list still holds it (and, for a real id, it still shows that note), else the
+// note's row found anew.
+TreeListNode* FindNodeAgain(const TreeList& tree, TreeListNode* node, int absoluteIndex,
+                            const KestrinCore::Uuid& noteId);
+// Finishes the frame's pending edits (which may rebuild the list), finds the note's row again,
+// makes it the only selected and focused row as a plain click does, unless it already is, and
+// scrolls it into view. Null when the note is gone.
+TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame);
+// The editor forgets the note it shows, the row is reselected and its note shown at once.
 void SelectNodeAndShowNote(TreeListNode* node, ViewFrameCore& frame);
+
+bool ContainsNode(const TreeList& tree, const TreeListNode* node);
+bool IsNodeAtAbsoluteIndex(const TreeList& tree, const TreeListNode* node, int index);
+// False when the row or one of its ancestors is hidden; true for null.
+bool IsNodeShown(const TreeListNode* node);
+// Scrolls the control's first view to the row unless it is in full view already.
+void MakeNodeVisible(TreeListNode* node);
 
 // Picks the row to select after the selected rows are removed or moved away.
 class UnselectedNodeChooser {
