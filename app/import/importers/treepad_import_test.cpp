@@ -208,13 +208,16 @@ TEST_F(TreePadImportTest, PicturesOfATpzFileAreExtractedForTheImportOnly) {
                          QStringLiteral("cd '%1' && zip -qr '%2' 1").arg(FilePath("src"), zip)}),
       0);
   const QString importFolder = GetAppFolder(AppFolderKind::Temporary) + QStringLiteral("Import/");
-  const QStringList before = QDir(importFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  QString extracted;
   {
     TreePadNodeContentImporter importer(QString(), FilePath(QStringLiteral("pics.hjt")));
-    ASSERT_FALSE(importer.GetExtractionFolder().isEmpty());
-    EXPECT_TRUE(QFileInfo(importer.GetExtractionFolder() + QStringLiteral("1/bin/p.png")).isFile());
+    extracted = importer.GetExtractionFolder();
+    ASSERT_FALSE(extracted.isEmpty());
+    EXPECT_TRUE(extracted.startsWith(importFolder)) << extracted.toStdString();
+    EXPECT_TRUE(QFileInfo(extracted + QStringLiteral("1/bin/p.png")).isFile());
   }
-  EXPECT_EQ(QDir(importFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), before);
+  // Its own folder only: other imports running at the same time keep theirs.
+  EXPECT_FALSE(QFileInfo::exists(extracted));
 }
 
 // Info-ZIP stores the picture; a changed byte of it fails the archive's check as it is
