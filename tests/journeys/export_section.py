@@ -11,7 +11,7 @@ import zipfile
 
 from journey import check, run, wait_until
 
-COUNT = 3000
+COUNT = 10000
 
 
 def note_text(number):
