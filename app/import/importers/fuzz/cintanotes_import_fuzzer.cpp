@@ -123,6 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           path, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))))
     return 0;
   notebook->Next();
-  (void)RunCintaNotesImport(notebook->Session(), GetUserRootSectionGroupId(), path, nullptr);
+  RunGuarded([&path] {
+    (void)RunCintaNotesImport(notebook->Session(), GetUserRootSectionGroupId(), path, nullptr);
+  });
   return 0;
 }

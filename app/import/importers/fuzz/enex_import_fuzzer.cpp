@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString path = notebook->Write(
       QStringLiteral("export.enex"),
       QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-  (void)ImportEnexFile(notebook->Next(), path);
+  RunGuarded([&path] { (void)ImportEnexFile(notebook->Next(), path); });
   return 0;
 }

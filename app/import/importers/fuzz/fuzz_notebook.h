@@ -14,6 +14,8 @@
 
 #include "api/core_values.h"
 #include "api/entity_manager_factory.h"
+#include "api/exceptions.h"
+#include "base/exceptions.h"
 #include "api/section.h"
 #include "import/importers/import_frame.h"
 #include "import/rich_doc_reader.h"
@@ -38,6 +40,19 @@ inline void InitializeFuzzProgram(int* argc, char*** argv) {
   (void)application;
   CreateOptions();
   InstallEngineDocumentReader();
+}
+
+// One import as the program's event guard runs it: the library's and the program's own
+// exceptions are failures the guard shows the user once the import's transaction is abandoned,
+// so they end the run quietly; any other exception escapes and ends the fuzzing as a crash.
+template <class Import>
+void RunGuarded(Import&& import) {
+  try {
+    import();
+  } catch (const KestrinCore::KestrinCoreException&) {
+  } catch (const KestrinException&) {
+  } catch (const RuntimeException&) {
+  }
 }
 
 class FuzzNotebook {

@@ -59,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       QStringLiteral("pad.hjt"),
       QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
   answerer->Reset();
-  (void)ImportTreePadFile(notebook->Next(), path);
+  RunGuarded([&path] { (void)ImportTreePadFile(notebook->Next(), path); });
   return 0;
 }

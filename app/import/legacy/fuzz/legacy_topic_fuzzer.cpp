@@ -155,9 +155,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ui->Reset();
   OutlineSession outline;
   ViewSession view;
-  ScopedTransaction transaction(&notebook->Session());
-  (void)ImportLegacyTopic(path, &notebook->Session(), notebook->SectionId(), &outline, &view,
-                          nullptr);
-  transaction.Abandon();
+  RunGuarded([&] {
+    ScopedTransaction transaction(&notebook->Session());
+    (void)ImportLegacyTopic(path, &notebook->Session(), notebook->SectionId(), &outline, &view,
+                            nullptr);
+    transaction.Abandon();
+  });
   return 0;
 }
