@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include "api/core_values.h"
 #include "api/entity_manager_factory.h"
@@ -25,10 +28,55 @@
 #include "sessions/notebook_session.h"
 #include "sessions/scoped_transaction.h"
 #include "settings/options.h"
+#include "startup/app_impl.h"
 
 namespace Kestrin {
 
 inline constexpr int kFuzzRunsPerNotebook = 200;
+
+// The exceptions the program raises on purpose: the library's, its own, a reader's refusal of
+// its input (a runtime error) and a refused allocation. Anything else (a logic error such as an
+// index out of range, a bad cast) is a fault, also when an import catches it wholesale and
+// shows its message.
+inline bool IsDesignedFailure(std::exception_ptr exception) {
+  try {
+    std::rethrow_exception(exception);
+  } catch (const KestrinCore::KestrinCoreException&) {
+    return true;
+  } catch (const KestrinException&) {
+    return true;
+  } catch (const RuntimeException&) {
+    return true;
+  } catch (const std::runtime_error&) {
+    return true;
+  } catch (const std::bad_alloc&) {
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+[[noreturn]] inline void AbortOnFault(std::exception_ptr exception) {
+  try {
+    std::rethrow_exception(exception);
+  } catch (const std::exception& fault) {
+    std::fprintf(stderr, "fault: an exception of no designed kind: %s\n", fault.what());
+  } catch (...) {
+    std::fprintf(stderr, "fault: an exception of no designed kind\n");
+  }
+  std::abort();
+}
+
+// The program's application object with its messages dropped; an error shown while a fault is
+// being handled ends the fuzzing.
+class FuzzApp : public AppImpl {
+ public:
+  void ShowInformation(const QString&) override {}
+  void ShowError(const QString&) override {
+    if (const std::exception_ptr current = std::current_exception(); current && !IsDesignedFailure(current))
+      AbortOnFault(current);
+  }
+};
 
 // Once, from LLVMFuzzerInitialize: pictures, fonts and the importers' dialogs need the
 // application object (no screen is needed), and rich texts the program's document reader. The
@@ -38,13 +86,15 @@ inline void InitializeFuzzProgram(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication* application = new QApplication(*argc, *argv);
   (void)application;
+  theApp = new FuzzApp();
   CreateOptions();
   InstallEngineDocumentReader();
 }
 
-// One import as the program's event guard runs it: the library's and the program's own
-// exceptions are failures the guard shows the user once the import's transaction is abandoned,
-// so they end the run quietly; any other exception escapes and ends the fuzzing as a crash.
+// One import as the program's event guard runs it: a designed failure that leaves the import
+// is shown to the user once the import's transaction is abandoned, so it ends the run quietly.
+// The kinds are those of IsDesignedFailure, caught by name so that a fault escapes uncaught and
+// ends the fuzzing with the stack of its throw.
 template <class Import>
 void RunGuarded(Import&& import) {
   try {
@@ -52,6 +102,8 @@ void RunGuarded(Import&& import) {
   } catch (const KestrinCore::KestrinCoreException&) {
   } catch (const KestrinException&) {
   } catch (const RuntimeException&) {
+  } catch (const std::runtime_error&) {
+  } catch (const std::bad_alloc&) {
   }
 }
 
