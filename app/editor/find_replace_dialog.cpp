@@ -161,7 +161,10 @@ TFindReplaceDialog::TFindReplaceDialog(QWidget* window, FrameSource frames, Sear
     connect(a, &QCheckBox::toggled, b, &QCheckBox::setChecked);
     connect(b, &QCheckBox::toggled, a, &QCheckBox::setChecked);
   }
-  for (auto [a, b] : {std::pair{scopeEdit_, scope2Edit_}, std::pair{directionEdit_, direction2Edit_}}) {
+  for (const auto& pair : {std::pair{scopeEdit_, scope2Edit_}, std::pair{directionEdit_, direction2Edit_}}) {
+    // Named copies: not every compiler the sanitizer build uses captures structured bindings.
+    QComboBox* a = pair.first;
+    QComboBox* b = pair.second;
     connect(a, &QComboBox::currentIndexChanged, b, [b](int index) { SetIndex(*b, index); });
     connect(b, &QComboBox::currentIndexChanged, a, [a](int index) { SetIndex(*a, index); });
   }

@@ -397,6 +397,8 @@ TEST(CleanHtmlTest, StraysInsideATagAndACommentLeftOpenStayWellFormed) {
                    "></p><script\x01\x02p \xC1\xC1\xC3\xFE" "7->i Z\xDF\xD2pp<ht</><>if\x09\xC3(", 90),
        "<div"},
       {"<p c<?le\xFF" "d><>a<b>\xFF<>\x0E" "b<a<\xAF><</p(aht</><</p>x", "<p c=\"\""},
+      // The reader of this library version loses the attributes of an instruction left open.
+      {"<p>t<?xml a b=\"c\"", "t"},
   };
   for (const Case& c : cases) {
     for (HtmlOutputPart part : {HtmlOutputPart::Body, HtmlOutputPart::Document}) {

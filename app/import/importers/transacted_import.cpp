@@ -140,7 +140,7 @@ int TransactedImport::RunInTransaction() {
     if (prepared != 0) return prepared;
     // Closed last, once the window draws again: the panes refresh once for the whole import.
     const DomainEventBatch batch;
-    const ScreenCursorChanger hourglass(QCursor(Qt::WaitCursor));
+    const ScreenCursorChanger hourglass{QCursor(Qt::WaitCursor)};
     // Views hold their refreshes while the depth is raised, but the window keeps drawing: the
     // progress shows and the window repaints whenever the indicator lets the event loop run.
     const ScopedAppUpdate update;

@@ -15,35 +15,6 @@
 namespace Kestrin {
 namespace {
 
-struct Version1Node {
-  QByteArray text;
-  QByteArray title;
-  int parent;
-  int icon;
-};
-
-// A block of n: a character that is dropped, then the text.
-QByteArray Block(const QByteArray& text) {
-  return QByteArray::number(text.size() + 1) + "\r\n#" + text + "\r\n";
-}
-
-// The first generation's layout with CR LF line ends; a root length of 0 leaves out the root's
-// record.
-QByteArray Version1Bytes(const std::vector<Version1Node>& nodes, bool withRoot = true) {
-  QByteArray bytes = "kbf\r\n1\r\n";
-  for (int i = 0; i < 5; ++i) bytes += Block("head");
-  bytes += "3\r\nxx\r\n" + QByteArray::number(static_cast<int>(nodes.size()) + 1) + "\r\n";
-  for (const Version1Node& node : nodes) {
-    bytes += Block(node.text) + Block(node.title);
-    bytes += QByteArray::number(node.parent) + "\r\n" + QByteArray::number(node.icon) + "\r\n9\r\n";
-  }
-  if (withRoot)
-    bytes += Block("root text") + Block("Root") + "4\r\n";
-  else
-    bytes += "0\r\n";
-  return bytes;
-}
-
 class Version1ImportTest : public ImportTargetTest {
  protected:
   void SetUp() override {

@@ -19,33 +19,6 @@
 namespace Kestrin {
 namespace {
 
-struct Version2Node {
-  QString comment;
-  int icon;
-  int level;
-  QString content;
-  QString values;
-};
-
-// Header, columns (a status column, a check box "Done", the older Created id -5, an id the
-// generation has no column for), nodes,
-// expanded flags and the active node.
-QByteArray Version2Structure(const std::vector<Version2Node>& nodes, int active,
-                             const std::vector<int>& expanded) {
-  EntryWriter w;
-  w.Ints({static_cast<int32_t>(nodes.size()), 5, 0});
-  w.Int(-4).Ints({80, 0, 1});
-  w.Int(3).Int(0).Utf8(QStringLiteral("Done")).Ints({60, 0, 1});
-  w.Int(-5).Ints({90, 0, 0});
-  w.Int(-13).Ints({40, 0, 1});  // past the second generation's table
-  for (const Version2Node& n : nodes) {
-    w.Int(0).Utf8(n.comment).Utf8(QString()).Ints({0, 0, n.icon, n.level}).Utf8(n.content).Utf8(n.values);
-  }
-  for (int e : expanded) w.Int(e);
-  w.Int(active);
-  return w.bytes;
-}
-
 class Version2ImportTest : public ImportTargetTest {
  protected:
   void SetUp() override {

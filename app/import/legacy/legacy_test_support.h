@@ -1,5 +1,6 @@
-// What the tests of the older topics share: a recording stand-in for the message boxes and the
-// password dialog, and writers of the little-endian records the binary entries are made of.
+// What the tests of the older topics share, and the fuzz target takes its seeds from: a recording
+// stand-in for the message boxes and the password dialog, writers of the little-endian records
+// the binary entries are made of, and topics of each generation.
 #pragma once
 
 #include <QByteArray>
@@ -117,6 +118,63 @@ inline bool WriteZipArchive(const QString& path, const std::map<QString, QByteAr
 }  // namespace Kestrin
 
 namespace Kestrin {
+
+// First-generation topics as the tests write them.
+struct Version1Node {
+  QByteArray text;
+  QByteArray title;
+  int parent;
+  int icon;
+};
+
+// A block of n: a character that is dropped, then the text.
+inline QByteArray Version1Block(const QByteArray& text) {
+  return QByteArray::number(text.size() + 1) + "\r\n#" + text + "\r\n";
+}
+
+// The first generation's layout with CR LF line ends; a root length of 0 leaves out the root's
+// record.
+inline QByteArray Version1Bytes(const std::vector<Version1Node>& nodes, bool withRoot = true) {
+  QByteArray bytes = "kbf\r\n1\r\n";
+  for (int i = 0; i < 5; ++i) bytes += Version1Block("head");
+  bytes += "3\r\nxx\r\n" + QByteArray::number(static_cast<int>(nodes.size()) + 1) + "\r\n";
+  for (const Version1Node& node : nodes) {
+    bytes += Version1Block(node.text) + Version1Block(node.title);
+    bytes += QByteArray::number(node.parent) + "\r\n" + QByteArray::number(node.icon) + "\r\n9\r\n";
+  }
+  if (withRoot)
+    bytes += Version1Block("root text") + Version1Block("Root") + "4\r\n";
+  else
+    bytes += "0\r\n";
+  return bytes;
+}
+
+// Second-generation topics as the tests write them.
+struct Version2Node {
+  QString comment;
+  int icon;
+  int level;
+  QString content;
+  QString values;
+};
+
+// Header, columns (a status column, a check box "Done", the older Created id -5, an id the
+// generation has no column for), nodes, expanded flags and the active node.
+inline QByteArray Version2Structure(const std::vector<Version2Node>& nodes, int active,
+                                    const std::vector<int>& expanded) {
+  EntryWriter w;
+  w.Ints({static_cast<int32_t>(nodes.size()), 5, 0});
+  w.Int(-4).Ints({80, 0, 1});
+  w.Int(3).Int(0).Utf8(QStringLiteral("Done")).Ints({60, 0, 1});
+  w.Int(-5).Ints({90, 0, 0});
+  w.Int(-13).Ints({40, 0, 1});  // past the second generation's table
+  for (const Version2Node& n : nodes) {
+    w.Int(0).Utf8(n.comment).Utf8(QString()).Ints({0, 0, n.icon, n.level}).Utf8(n.content).Utf8(n.values);
+  }
+  for (int e : expanded) w.Int(e);
+  w.Int(active);
+  return w.bytes;
+}
 
 // Third-generation topics as the tests write them.
 struct Version3Node {
