@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Dialogs open usable: each dialog of the menus opens over the window, inside the screen and
 large enough for its content, with its labels' "&" shown as an underlined letter (a screenshot
-of each kept for a look)."""
+of each kept for a look). A terminate signal after them all ends the program cleanly."""
 
 import os
 import re
@@ -115,7 +115,8 @@ def journey(d, args):
     # Find from the note as a person opens it, by its key.
     d.click(d.editor())
     look_at(d, ("Note Editor", "Find by key"), keys="ctrl+f")
-    d.exit_program()
+    # After every dialog was shown and closed, the system's signal ends it as File > Exit does.
+    d.terminate("after every dialog was shown and closed")
 
 
 run(journey)

@@ -610,6 +610,20 @@ class Desktop:
         code = self.wait_for_exit(60)
         check(code == 0, f"the program ended with {code} after File > Exit")
 
+    def settings_stamp(self):
+        return os.stat(os.path.join(self.env["XDG_CONFIG_HOME"], "Kestrin 8",
+                                    "settings.json")).st_mtime_ns
+
+    def terminate(self, when):
+        """SIGTERM, as the system sends it: exit 0 and the settings written again, whole."""
+        before = self.settings_stamp()
+        os.kill(self.kestrin.pid, signal.SIGTERM)
+        code = self.wait_for_exit(60)
+        check(code == 0, f"the program ended with {code} on SIGTERM {when}")
+        check(self.settings_stamp() != before, f"the settings were written on SIGTERM {when}")
+        with open(os.path.join(self.env["XDG_CONFIG_HOME"], "Kestrin 8", "settings.json")) as f:
+            json.load(f)
+
     def open_note(self, title="Note"):
         """Waits for the note that a notebook opens with: selected in the outline and shown."""
         wait_until(lambda: self.note_row(title).has_state("selected"),

@@ -4,9 +4,7 @@ after the main dialogs were each shown and closed (and the notebook renamed), an
 still open. Each time the program exits with 0, writes its settings and the notebook keeps the
 edits."""
 
-import json
 import os
-import signal
 
 from journey import Notebook, check, run, wait_until
 
@@ -23,25 +21,6 @@ CLOSED_WITH_ESCAPE = [
     ("Tools", "Keyboard Shortcuts...", "Keyboard Shortcuts"),
     ("Tools", "Options...", "Options"),
 ]
-
-
-def settings_path(d):
-    return os.path.join(d.env["XDG_CONFIG_HOME"], "Kestrin 8", "settings.json")
-
-
-def settings_stamp(d):
-    return os.stat(settings_path(d)).st_mtime_ns
-
-
-def terminate(d, when):
-    """SIGTERM to the program: exit 0, the settings written again."""
-    before = settings_stamp(d)
-    os.kill(d.kestrin.pid, signal.SIGTERM)
-    code = d.wait_for_exit(60)
-    check(code == 0, f"the program ended with {code} on SIGTERM {when}")
-    check(settings_stamp(d) != before, f"the settings were written on SIGTERM {when}")
-    with open(settings_path(d)) as f:
-        json.load(f)
 
 
 def stored(notebook, words):
@@ -89,7 +68,7 @@ def journey(d, args):
     d.window_closed("Notebook Properties")
     notebook = Notebook(wait_until(lambda: os.path.exists(d.notebook_path(RENAMED))
                                    and d.notebook_path(RENAMED), "the renamed notebook file"))
-    terminate(d, "after the dialogs were closed")
+    d.terminate("after the dialogs were closed")
     check(stored(notebook, FIRST) and stored(notebook, "<table"),
           "the renamed notebook holds the words and the table")
 
@@ -102,7 +81,7 @@ def journey(d, args):
     d.menu("Format", "Font...")
     d.window("Font")
     d.screenshot("font-open")
-    terminate(d, "with the Font dialog open")
+    d.terminate("with the Font dialog open")
 
     # A dialog of the program left open, over a note typed in just before.
     d.start_kestrin()
@@ -111,7 +90,7 @@ def journey(d, args):
     type_stored(d, notebook, THIRD)
     d.menu("Tools", "Options...")
     d.window("Options")
-    terminate(d, "with the Options dialog open")
+    d.terminate("with the Options dialog open")
     for words in (FIRST, SECOND, THIRD):
         check(stored(notebook, words), f"the notebook holds {words!r}")
 
