@@ -415,17 +415,22 @@ class Desktop:
             return not showing or acc.showing
 
         def walk(acc, depth):
-            if matches(acc):
-                found.append(acc)
-            if depth >= max_depth:
-                return
-            # Big lists are walked only when a row is asked for.
-            if role not in ("table cell", "tree item", "list item") and acc.role in (
-                    "tree", "tree table", "table", "list") and acc.obj.childCount > 200:
-                return
-            if showing and not acc.showing and acc.role not in ("application", "frame"):
-                return
-            for child in acc.children():
+            from gi.repository import GLib
+            try:
+                if matches(acc):
+                    found.append(acc)
+                if depth >= max_depth:
+                    return
+                # Big lists are walked only when a row is asked for.
+                if role not in ("table cell", "tree item", "list item") and acc.role in (
+                        "tree", "tree table", "table", "list") and acc.obj.childCount > 200:
+                    return
+                if showing and not acc.showing and acc.role not in ("application", "frame"):
+                    return
+                children = acc.children()
+            except GLib.Error:
+                return  # gone while the walk passed it: the program changed what it shows
+            for child in children:
                 walk(child, depth + 1)
 
         for root in roots:
