@@ -22,6 +22,7 @@
 #include "services/reminder_service.h"
 #include "services/reminder_window.h"
 #include "services/service_notifications.h"
+#include "services/unlock_user_notes_service.h"
 #include "services/user_session_service.h"
 #include "sessions/core_session_impl.h"
 #include "sessions/notebook_opening.h"
@@ -98,6 +99,7 @@ ActiveBackupsListImpl& ActiveBackups() {
 
 std::unique_ptr<AutoCompactService> compaction;
 std::unique_ptr<PurgeDeletedItemsServiceImpl> purge;
+std::unique_ptr<UnlockUserNotesService> unlocking;
 
 void StartNotebookServices() {
   ApplicationEventDispatcherImpl* events = theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
@@ -116,9 +118,11 @@ void StartNotebookServices() {
                                                     [] { return CreateProgressIndicator(); }, QtServiceTimers());
   purge = std::make_unique<PurgeDeletedItemsServiceImpl>(GetOpenCoreSessions(), events, QtServiceTimers());
   SetPurgeOpenNotebooksRequest([] { purge->PurgeAll(); });
+  unlocking = std::make_unique<UnlockUserNotesService>(GetOpenCoreSessions());
 }
 
 void StopNotebookServices() {
+  unlocking.reset();
   SetPurgeOpenNotebooksRequest({});
   purge.reset();
   compaction.reset();

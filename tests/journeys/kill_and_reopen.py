@@ -3,7 +3,8 @@
 notebook. Started again, the program opens the notebook writable: as the same installation, and
 as another one (a new installation id, as a second account or a fresh profile of this computer
 has), because the killed process has ended. A note inserted then is in the file after a
-restart."""
+restart. A clean exit leaves no lock of the program's, so yet another installation opens the
+notebook writable at once."""
 
 import os
 import signal
@@ -13,6 +14,7 @@ from journey import check, run, wait_until
 FIRST = "Words before the first kill"
 SECOND = "Words typed as the second kill comes"
 INSERTED = "Written after the kill"
+THIRD = "Words typed before a clean exit"
 READ_ONLY = "[Read-Only Notebook]"
 
 
@@ -68,12 +70,20 @@ def journey(d, args):
     check(lock_holders(notebook), "the killed program left its lock in the notebook")
     reopen(d, notebook, "as another installation")
     d.insert_notes(notebook, INSERTED)
+    type_at_end(d, THIRD)
+    wait_until(lambda: stored(notebook, THIRD), f"{THIRD!r} stored", timeout=30)
+    check(lock_holders(notebook), "the edited note is locked while the notebook is open")
     d.exit_program()
+    check(not lock_holders(notebook), f"a clean exit leaves no lock behind: {lock_holders(notebook)}")
 
-    # The exit wrote the settings, so the notebook reopens by itself.
+    # The exit wrote the settings, so the notebook reopens by itself; yet another installation
+    # finds it writable at once, not after the lock's 17 minutes.
+    os.remove(os.path.join(data_home, "Kestrin 8", "installation.id"))
     d.start_kestrin()
-    d.main_window()
+    window = d.main_window()
     d.note_row(INSERTED, timeout=60)
+    check(READ_ONLY not in window.name,
+          f"another installation opens the notebook writable after a clean exit: {window.name!r}")
     d.exit_program()
     check(INSERTED in notebook.titles(), f"the notebook file holds the note {INSERTED!r}")
     check(stored(notebook, FIRST), f"the notebook file holds {FIRST!r}")
