@@ -268,6 +268,16 @@ TEST_F(ApplicationCommandsTest, OptionsRemembersThePageOfAnOkAndCustomizeStatesA
   EXPECT_EQ(events_.optionsChanged, 3);
 }
 
+// The only window's close (held Ctrl, or with minimising on close off) asks for the exit the way
+// File > Exit and the system's signals do, so the exit waits for a handler in a loop of its own.
+TEST_F(ApplicationCommandsTest, TheOnlyWindowsClosePostsTheExitRequest) {
+  ExitRequests requests(shared_.get());
+  window_->RequestClose(true);
+  EXPECT_FALSE(IsApplicationTerminating());
+  QCoreApplication::sendPostedEvents(shared_.get());
+  EXPECT_EQ(requests.parameters, std::vector<uint32_t>{0});
+}
+
 // Closing a notebook hears the exit command from its listener.
 class ExitWhileClosing : public OpenCoreSessionsEventListener {
  public:

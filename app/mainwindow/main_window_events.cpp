@@ -64,10 +64,12 @@ bool IsCtrlHeld() {
           Qt::ControlModifier) != 0;
 }
 
+// The same request File > Exit and the system's signals post: the hidden application object
+// runs the exit once no handler below waits in a loop of its own.
 void Exit() {
-  // Until the program has its exit command, the exit path runs here (as the hidden
-  // application object does for exit requests).
-  if (GetCommandState("Application.Exit", nullptr).IsKnown()) {
+  if (TSharedMain* shared = GetSharedMain()) {
+    shared->PostExitRequest(false);
+  } else if (GetCommandState("Application.Exit", nullptr).IsKnown()) {
     ExecuteAndTrackCommand("Application.Exit", nullptr);
   } else if (!IsApplicationTerminating()) {
     BeginApplicationExit();
