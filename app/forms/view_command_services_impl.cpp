@@ -31,6 +31,7 @@
 #include "panes/note_navigation.h"
 #include "panes/notes_paste.h"
 #include "panes/tree_list_utilities.h"
+#include "sessions/note_file_import.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"

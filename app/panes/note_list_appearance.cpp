@@ -162,12 +162,6 @@ void PrepareNoteCellColors(KestrinCore::EntityManager& manager, const KestrinCor
                         .ToQColor();
 }
 
-bool TreeHasNoteNodes(const TreeList& tree) {
-  if (tree.GetTopCount() > 1) return true;
-  const TreeListNode* only = tree.GetFirstNode();
-  return only && (IsNoteNode(only) || only->HasChildren());
-}
-
 QString WrapHintText(const QString& text, int lineLength) {
   QString wrapped;
   const QStringList lines = text.split(QStringLiteral("\r\n"));

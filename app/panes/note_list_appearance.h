@@ -16,6 +16,7 @@
 #include "api/character_formatting.h"
 #include "api/entity_manager.h"
 #include "platform/tree_list.h"
+#include "sessions/note_tree_rows.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
@@ -47,9 +48,6 @@ int GetNoteTypeImageIndex(const NoteKind& kind);
 int GetNoteImageIndex(const NoteKind& kind, int mode);
 int GetNoteTypeImageIndex(const NoteFacade& note);
 int GetNoteImageIndex(const NoteFacade& note, int mode);
-
-// More than one top-level row, or one that carries a note or has children.
-bool TreeHasNoteNodes(const TreeList& tree);
 
 // The note's list font: the shared note-list font with the note's character formatting, at the
 // note's own size when keepSize is set, else at the tree pane's size of the options; the text

@@ -155,9 +155,21 @@ bool HasMemoryForNote(const NoteFacade& note) {
   return IsEnoughMemoryAvailable(textBytes + pictureBytes);
 }
 
+QString SafeAttachmentFileName(const QString& name) {
+  QString safe = name;
+  for (QChar& c : safe)
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() == 0) c = QLatin1Char('_');
+  if (safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String("..") ||
+      safe.startsWith(QLatin1Char('-')))
+    safe.prepend(QLatin1Char('_'));
+  return safe;
+}
+
 QString AttachmentTempFilePath(const KestrinCore::Resource& attachment) {
-  return GetTempResourcesFolder() + QLatin1Char('/') + UuidToUnicodeString(attachment.GetId()) +
-         QLatin1Char('/') + BaseNameOnly(ToUnicodeString(attachment.GetFileName()));
+  QString folder = GetTempResourcesFolder();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return GetShortPathForLongFile(folder + UuidToUnicodeString(attachment.GetId()) + QLatin1Char('/') +
+                                 SafeAttachmentFileName(ToUnicodeString(attachment.GetFileName())));
 }
 
 void DeleteNoteTempFiles(const NoteFacade& note) {

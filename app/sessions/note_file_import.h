@@ -41,8 +41,11 @@ bool HasMemoryForFile(const NoteFacade& note, const QString& path, bool importWo
 // Whether the note's content and pictures can be loaded whole; true without content.
 bool HasMemoryForNote(const NoteFacade& note);
 
-// The viewing copy of an attachment: "Resources/<id>/<file name>" in the program's temporary
-// folder. Only the last component of the stored file name is used.
+// The attachment's file name as it may stand in a path: no separators, no NUL, nothing a
+// command line would take for an option or a folder of its own.
+QString SafeAttachmentFileName(const QString& name);
+// The viewing copy of an attachment: "Resources/<id>/<safe file name>" in the program's
+// temporary folder, shortened where the path would be too long, its extension kept.
 QString AttachmentTempFilePath(const KestrinCore::Resource& attachment);
 // Deletes the temporary copies of the note's attachments, the page made for its external
 // content and the folder of the note's page files; nothing when it has no attachments.

@@ -225,7 +225,7 @@ TEST_F(NoteFileImportTest, TemporaryCopiesOfANotesFilesAreDeleted) {
       note_.AddResource(SystemAttributeIndex::kAttachments, bytes, "../../escape", "txt", "");
   ASSERT_NE(attached.resource, nullptr);
   const QString copy = AttachmentTempFilePath(*attached.resource);
-  EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("escape.txt"));
+  EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral(".._.._escape.txt"));
   EXPECT_TRUE(QDir::cleanPath(copy).startsWith(QDir::cleanPath(temporary)));
   bytes.seek(0);
   note_.SetExternalContent(bytes, QStringLiteral("report.pdf"), QString());

@@ -27,7 +27,7 @@ namespace {
 constexpr int kBackupDateKind = 7;
 }  // namespace
 
-QString GetBackupBaseName(const QString& fileName) {
+QString BackupNotebookName(const QString& fileName) {
   const QString base = QFileInfo(fileName).completeBaseName();
   static const QRegularExpression stamp(QStringLiteral("^(.*)( \\(.*\\))$"));
   const QRegularExpressionMatch match = stamp.match(base);
@@ -65,7 +65,7 @@ QString ViewMessagePresenter::BackupMessage() const {
   const QString file = accessor_.GetCoreSession()->GetFileName();
   const DateTime written = DateTime::FromQDateTime(QFileInfo(file).lastModified());
   return FormatText(LoadResString(Reconst::BackupNotebookMessage),
-                    {GetBackupBaseName(file), FormatDateTimeByKind(kBackupDateKind, written)});
+                    {BackupNotebookName(file), FormatDateTimeByKind(kBackupDateKind, written)});
 }
 
 void ViewMessagePresenter::UpdateMessage() {

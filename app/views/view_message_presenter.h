@@ -59,6 +59,6 @@ class ViewMessagePresenter final : public ViewMessageViewEventListener,
 };
 
 // "Work (2026-12-01 10-00)" gives "Work": a trailing part in brackets after a blank goes.
-QString GetBackupBaseName(const QString& fileName);
+QString BackupNotebookName(const QString& fileName);
 
 }  // namespace Kestrin

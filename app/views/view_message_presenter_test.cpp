@@ -123,7 +123,7 @@ TEST(ViewMessageTextTest, TheBackupNameLosesItsTrailingBracketsOnly) {
   for (const Case& c : {Case{"/b/Work (2026-12-01 10-00).kbk", "Work"},
                         Case{"/b/My (old) notes (1).kbk", "My (old) notes"},
                         Case{"/b/Plain.kbk", "Plain"}, Case{"/b/(Only).kbk", "(Only)"}})
-    EXPECT_EQ(GetBackupBaseName(QString::fromLatin1(c.file)), QString::fromLatin1(c.name)) << c.file;
+    EXPECT_EQ(BackupNotebookName(QString::fromLatin1(c.file)), QString::fromLatin1(c.name)) << c.file;
 }
 
 TEST_F(ViewMessagePresenterTest, TheFirstRuleThatAppliesDecidesTheBand) {

@@ -158,21 +158,6 @@ void SetTaskbarProgress(QWidget*, int) {}
 
 void ClearTaskbarProgress(QWidget*) {}
 
-QString ReadInternetShortcutUrl(const QString& filePath) {
-  QFile file(filePath);
-  if (!file.open(QIODevice::ReadOnly)) return QString();
-  bool inSection = false;
-  for (const QString& raw : TextToStringList(QString::fromUtf8(file.readAll()))) {
-    const QString line = raw.trimmed();
-    if (line.startsWith(u'[')) {
-      inSection = line.compare(QStringLiteral("[InternetShortcut]"), Qt::CaseInsensitive) == 0;
-    } else if (inSection && line.startsWith(QStringLiteral("URL="), Qt::CaseInsensitive)) {
-      return line.mid(4);
-    }
-  }
-  return QString();
-}
-
 bool CreateShellLink(const QString& target, const QStringList& arguments, const QString& linkFile) {
   QStringList exec{DesktopExecArgument(target)};
   for (const QString& argument : arguments) exec.append(DesktopExecArgument(argument));

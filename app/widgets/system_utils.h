@@ -50,8 +50,6 @@ void SetBrowserEmulation(int value);
 void SetTaskbarProgress(QWidget* window, int percent);
 void ClearTaskbarProgress(QWidget* window);
 
-// The "URL" of the section "InternetShortcut"; empty when missing.
-QString ReadInternetShortcutUrl(const QString& filePath);
 // A desktop launcher that starts the target with the arguments.
 bool CreateShellLink(const QString& target, const QStringList& arguments, const QString& linkFile);
 // The launcher in the desktop's autostart folder, "<baseName>.desktop".

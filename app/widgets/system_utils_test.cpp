@@ -21,19 +21,8 @@ TEST(SystemUtilsTest, ShortcutsAndSystemFacts) {
   EXPECT_FALSE(IsRunningOnWine());
 }
 
-TEST(SystemUtilsTest, ShortcutFilesAndLaunchers) {
+TEST(SystemUtilsTest, Launchers) {
   QTemporaryDir dir;
-  const QString url = dir.filePath(QStringLiteral("link.url"));
-  QFile file(url);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[Other]\r\nURL=http://wrong\r\n[InternetShortcut]\r\nURL=https://right.example/a?b=1\r\n");
-  file.close();
-  EXPECT_EQ(ReadInternetShortcutUrl(url), QStringLiteral("https://right.example/a?b=1"));
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write("[Other]\nURL=http://wrong\n");
-  file.close();
-  EXPECT_EQ(ReadInternetShortcutUrl(url), QString());
-
   const QString launcher = dir.filePath(QStringLiteral("Kestrin.desktop"));
   ASSERT_TRUE(CreateShellLink(QStringLiteral("/opt/kestrin/bin/kestrin"),
                               {QStringLiteral("/m"), QStringLiteral("My $HOME `x`")}, launcher));

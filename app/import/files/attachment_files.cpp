@@ -19,6 +19,7 @@
 #include "bridge/core_strings.h"
 #include "commands/file_dialogs.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_file_import.h"
 #include "sessions/resource_utils.h"
 #include "settings/options.h"
 #include "widgets/edit_file_dialog.h"
@@ -94,16 +95,6 @@ QByteArray ReadWholeFile(const QString& path) {
 
 }  // namespace
 
-QString SafeAttachmentFileName(const QString& name) {
-  QString safe = name;
-  for (QChar& c : safe)
-    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() == 0) c = QLatin1Char('_');
-  if (safe.isEmpty() || safe == QLatin1String(".") || safe == QLatin1String("..") ||
-      safe.startsWith(QLatin1Char('-')))
-    safe.prepend(QLatin1Char('_'));
-  return safe;
-}
-
 void ForgetAttachmentSaveFolder() { LastSaveFolder().clear(); }
 
 void SaveAttachmentToFile(KestrinCore::Resource& attachment, const QString& fileName) {
@@ -129,12 +120,6 @@ void SaveAttachmentAs(KestrinCore::Resource& attachment) {
   dialog.selectFile(FileNameOf(attachment));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   SaveAttachmentToFile(attachment, dialog.selectedFiles().first());
-}
-
-QString AttachmentTempFilePath(const KestrinCore::Resource& attachment) {
-  return GetShortPathForLongFile(Slash(GetTempResourcesFolder()) +
-                                 UuidToUnicodeString(attachment.GetId()) + QLatin1Char('/') +
-                                 FileNameOf(attachment));
 }
 
 QString AttachmentTempFileUri(const KestrinCore::Resource& attachment) {

@@ -23,9 +23,6 @@ void SaveAttachmentToFile(KestrinCore::Resource& attachment, const QString& file
 // Forgets the last save folder, as at the start of the run (tests).
 void ForgetAttachmentSaveFolder();
 
-// The attachment's file name as it may stand in a path.
-QString SafeAttachmentFileName(const QString& name);
-QString AttachmentTempFilePath(const KestrinCore::Resource& attachment);
 QString AttachmentTempFileUri(const KestrinCore::Resource& attachment);
 // The path of the viewing copy, written unless a copy with the attachment's digest is there;
 // empty when the user declines to open a file that runs something.

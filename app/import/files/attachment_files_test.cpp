@@ -24,6 +24,7 @@
 #include "platform/test_application.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
+#include "sessions/note_file_import.h"
 #include "sessions/test_notebook.h"
 #include "settings/options.h"
 #include "startup/external_memory_stream.h"
