@@ -57,7 +57,6 @@ namespace {
 
 using KestrinCore::ErrorCode;
 
-const QString kPreUpgradeDateFormat = QStringLiteral("yyyy-MM-dd");
 
 QString FileNameOnly(const QString& fileName) { return QFileInfo(fileName).fileName(); }
 
@@ -316,25 +315,16 @@ bool HandleSameNotebookOpen(const QString& fileName, KestrinCore::EntityManager&
   return false;
 }
 
-QString MakePreUpgradeBackupFileName(const QString& fileName) {
-  const Options* options = GetOptions();
-  QString folder = options != nullptr
-                       ? options->GetResolvedFileLocation(kBackupFilesLocation)
-                       : QFileInfo(fileName).absolutePath();
-  if (!folder.endsWith(u'/')) folder += u'/';
-  const QString stem = GetFileTitle(fileName, false) + QStringLiteral(" (") +
-                       LoadResString(Reconst::PreUpgradeBackupCaption) + u' ' +
-                       QDate::currentDate().toString(kPreUpgradeDateFormat);
-  const QString extension = u'.' + BackupExtension.toString();
-  QString path = folder + stem + u')' + extension;
-  for (int number = 2; QFileInfo::exists(path); ++number) {
-    path = folder + stem + u' ' + QString::number(number) + u')' + extension;
-  }
-  return path;
+PreUpgradeBackupNamer& Namer() {
+  static PreUpgradeBackupNamer namer;
+  return namer;
 }
 
+void SetPreUpgradeBackupNamer(PreUpgradeBackupNamer namer) { Namer() = std::move(namer); }
+
 bool BackupBeforeUpgrade(const QString& fileName, KestrinCore::Connection* connection) {
-  const QString copy = MakePreUpgradeBackupFileName(fileName);
+  const QString copy = Namer() ? Namer()(fileName) : QString();
+  if (copy.isEmpty()) return AskUpgradeWithoutCopy(fileName, copy);
   QDir().mkpath(QFileInfo(copy).absolutePath());
   if (BackupDatabase(connection, ToCoreString(copy).get()) == ErrorCode::Success) return true;
   // The name was free before this attempt, so whatever is there is this attempt's partial copy.

@@ -7,6 +7,8 @@
 // UI thread only; the questions and the password dialog are modal.
 #pragma once
 
+#include <functional>
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -74,9 +76,10 @@ AutoUuid GetStartSectionId(KestrinCore::EntityManager& manager,
 bool HandleSameNotebookOpen(const QString& fileName, KestrinCore::EntityManager& manager,
                             CoreSession* openSession);
 
-// "<backup folder>/<title> (before upgrade <yyyy-MM-dd>).kbk"; a name already taken gets a
-// number after the date, so no earlier copy is ever replaced.
-QString MakePreUpgradeBackupFileName(const QString& fileName);
+// Names the copy made before an upgrade from the notebook's path, a name no file has yet; the
+// backups register theirs at start-up. Without one no copy can be made and the user decides.
+using PreUpgradeBackupNamer = std::function<QString(const QString& fileName)>;
+void SetPreUpgradeBackupNamer(PreUpgradeBackupNamer namer);
 // Writes the copy; a failed copy's partial file is deleted and the user decides.
 bool BackupBeforeUpgrade(const QString& fileName, KestrinCore::Connection* connection);
 

@@ -51,7 +51,17 @@ class WarningsLogger : public Logger {
 
 class NotebookOpenTest : public NotebookCommandsTest {
  protected:
+  void SetUp() override {
+    NotebookCommandsTest::SetUp();
+    // The backups' own naming is theirs; here each copy gets the next number.
+    SetPreUpgradeBackupNamer([this](const QString& fileName) {
+      return GetOptions()->GetResolvedFileLocation(kBackupFilesLocation) + u'/' +
+             QFileInfo(fileName).completeBaseName() +
+             QStringLiteral(" (before upgrade %1).kbk").arg(++copiesNamed_);
+    });
+  }
   void TearDown() override {
+    SetPreUpgradeBackupNamer({});
     EXPECT_TRUE(script_.unexpected.empty()) << script_.unexpected.front();
     NotebookCommandsTest::TearDown();
   }
@@ -87,14 +97,13 @@ class NotebookOpenTest : public NotebookCommandsTest {
     return titles.join(u',');
   }
 
-  QString PreUpgradeCopy(const QString& title, const QString& number = QString()) const {
-    return folder_.filePath(QStringLiteral("Backups/%1 (before upgrade %2%3).kbk")
-                                .arg(title, QDate::currentDate().toString(u"yyyy-MM-dd"),
-                                     number.isEmpty() ? QString() : u' ' + number));
+  QString PreUpgradeCopy(const QString& title, int number = 1) const {
+    return folder_.filePath(QStringLiteral("Backups/%1 (before upgrade %2).kbk").arg(title).arg(number));
   }
 
   DialogScript script_;
   int prompts_ = 0;
+  int copiesNamed_ = 0;
 };
 
 TEST_F(NotebookOpenTest, APlainNotebookOpensIsShownAndAnOpenOneIsNotTouched) {
@@ -291,14 +300,14 @@ TEST_F(NotebookOpenTest, AMajorUpgradeAsksThenCopiesFirstAndKeepsEveryEarlierCop
   EXPECT_TRUE(QFileInfo::exists(PreUpgradeCopy(QStringLiteral("Plan"))));
   EXPECT_EQ(SectionTitles(Sessions().GetAt(0)), QStringLiteral("Notes"));
 
-  // The same day again: the first copy stays, the second gets a number.
+  // Again: the first copy stays, the second is written under the next name.
   ASSERT_TRUE(Sessions().Close(Sessions().GetAt(0)->GetId()));
   SetFormatVersion(plan, 4200);
   const qint64 firstSize = QFileInfo(PreUpgradeCopy(QStringLiteral("Plan"))).size();
   script_.Message(true);
   ASSERT_TRUE(OpenNotebookSession(plan, false));
   EXPECT_EQ(QFileInfo(PreUpgradeCopy(QStringLiteral("Plan"))).size(), firstSize);
-  EXPECT_TRUE(QFileInfo::exists(PreUpgradeCopy(QStringLiteral("Plan"), QStringLiteral("2"))));
+  EXPECT_TRUE(QFileInfo::exists(PreUpgradeCopy(QStringLiteral("Plan"), 2)));
 }
 
 TEST_F(NotebookOpenTest, AFailedCopyLetsTheUserUpgradeWithoutOneOrStop) {

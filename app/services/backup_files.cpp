@@ -72,9 +72,14 @@ QString MakeBackupFileName(const QString& folder, const QString& notebookPath) {
 }
 
 QString MakePreUpgradeBackupFileName(const QString& notebookPath) {
-  return GetBackupFolderFor(notebookPath) + GetBackupBaseName(notebookPath) + u' ' +
-         SanitizeBackupNamePart(LoadResString(Reconst::PreUpgradeBackupCaption)) + QStringLiteral(" (") +
-         GetBackupDateText() + QStringLiteral(").") + Extension();
+  const QString stem = GetBackupFolderFor(notebookPath) + GetBackupBaseName(notebookPath) + u' ' +
+                       SanitizeBackupNamePart(LoadResString(Reconst::PreUpgradeBackupCaption)) +
+                       QStringLiteral(" (") + GetBackupDateText();
+  // A second upgrade within the minute gets a number: no earlier copy is ever replaced.
+  QString path = stem + QStringLiteral(").") + Extension();
+  for (int number = 2; QFileInfo::exists(path); ++number)
+    path = stem + u' ' + QString::number(number) + QStringLiteral(").") + Extension();
+  return path;
 }
 
 QString MakeBackupFileMask(const QString& notebookPath) {

@@ -81,6 +81,18 @@ TEST(BackupFilesTest, NamesPartsAndOwnership) {
   EXPECT_TRUE(MakePreUpgradeBackupFileName(QStringLiteral("/n/Notes.knb")).contains(QStringLiteral("Notes before upgrade (On ")));
 }
 
+TEST(BackupFilesTest, APreUpgradeCopyNeverTakesTheNameOfAnEarlierOne) {
+  QTemporaryDir folder;
+  const QString notebook = folder.filePath(QStringLiteral("Notes.knb"));
+  const QString first = MakePreUpgradeBackupFileName(notebook);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(first).absolutePath()));
+  QFile(first).open(QIODevice::WriteOnly);
+  const QString second = MakePreUpgradeBackupFileName(notebook);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(QFileInfo::exists(second));
+  EXPECT_TRUE(second.endsWith(QStringLiteral(" 2).kbk"))) << second.toStdString();
+}
+
 TEST(BackupFilesTest, PruningKeepsTheNewestByFileTimeAndLeavesOtherNotebooksAlone) {
   QTemporaryDir folder;
   const QString notebook = folder.filePath(QStringLiteral("Notes.knb"));

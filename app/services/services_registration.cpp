@@ -7,6 +7,7 @@
 #include "base/file_locations.h"
 #include "commands/application_commands.h"
 #include "commands/application_windows.h"
+#include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
 #include "commands/service_requests.h"
 #include "mainwindow/shared_main.h"
@@ -16,6 +17,7 @@
 #include "services/auto_compact_service.h"
 #include "services/clipboard_monitor_service.h"
 #include "services/due_reminders.h"
+#include "services/backup_files.h"
 #include "services/backup_service.h"
 #include "services/indexing_service.h"
 #include "services/purge_service.h"
@@ -119,9 +121,11 @@ void StartNotebookServices() {
   purge = std::make_unique<PurgeDeletedItemsServiceImpl>(GetOpenCoreSessions(), events, QtServiceTimers());
   SetPurgeOpenNotebooksRequest([] { purge->PurgeAll(); });
   unlocking = std::make_unique<UnlockUserNotesService>(GetOpenCoreSessions());
+  SetPreUpgradeBackupNamer(&MakePreUpgradeBackupFileName);
 }
 
 void StopNotebookServices() {
+  SetPreUpgradeBackupNamer({});
   unlocking.reset();
   SetPurgeOpenNotebooksRequest({});
   purge.reset();
