@@ -101,6 +101,47 @@ TEST_F(CriteriaQueriesStorageTest, IdAttributesRefuseTextsAndCountByTheirIds) {
             1u);
 }
 
+// Links are rows of a note's linked-notes attributes, one a linked note; a note matches when any
+// of its rows names the note, alone, beside another value, or together with another criterion.
+TEST_F(CriteriaQueriesStorageTest, NoteCriteriaMatchANoteByAnyOfItsLinks) {
+  Note* target = Add("target");
+  Note* other = Add("other");
+  Note* both = Add("both");
+  Note* custom = Add("custom");
+  Note* elsewhere = Add("elsewhere");
+  Commit();
+  const auto link = [&](Note* from, int32_t attribute, Note* to) {
+    Testing::Execute(SessionOf(*manager),
+                     "INSERT INTO attribute_value(attribute_id, note_id, note_id_value) VALUES('" +
+                         UuidToStdString(SystemAttributeIdAt(attribute)) + "', '" +
+                         UuidToStdString(from->GetId()) + "', '" +
+                         UuidToStdString(to->GetId()) + "')");
+  };
+  link(both, SA::AutoTitleLinkedNotes, other);
+  link(both, SA::AutoTitleLinkedNotes, target);
+  link(custom, SA::CustomTitleLinkedNotes, target);
+  link(elsewhere, SA::AutoTitleLinkedNotes, other);
+  const auto linking = [&](CriteriaMatching matching, Note* to) {
+    DestroyingPtr<CriteriaList> list(CreateCriteriaList());
+    list->SetMatching(matching);
+    for (int32_t attribute : {SA::AutoTitleLinkedNotes, SA::CustomTitleLinkedNotes})
+      list->Add(*DestroyingPtr<Criterion>(
+          CreateNoteCriterion(SystemAttributeIdAt(attribute), Condition::Is, to->GetId())));
+    return list;
+  };
+  NoteRepository& notes = *manager->GetNoteRepository();
+  EXPECT_EQ(notes.CountNotesMatching(*linking(CriteriaMatching::Any, target)), 2u);
+  EXPECT_EQ(notes.CountNotesMatching(*linking(CriteriaMatching::Any, other)), 2u);
+  EXPECT_EQ(notes.CountNotesMatching(*linking(CriteriaMatching::All, target)), 0u);
+  EXPECT_EQ(notes.CountNotesMatching(*linking(CriteriaMatching::Any, elsewhere)), 0u);
+  DestroyingPtr<CriteriaList> titled(CreateCriteriaList());
+  titled->Add(*DestroyingPtr<Criterion>(CreateNoteCriterion(
+      SystemAttributeIdAt(SA::AutoTitleLinkedNotes), Condition::Is, target->GetId())));
+  titled->Add(*DestroyingPtr<Criterion>(
+      CreateTextCriterion(SystemAttributeIdAt(SA::Title), Condition::StartsWith, "bo")));
+  EXPECT_EQ(notes.CountNotesMatching(*titled), 1u);
+}
+
 TEST_F(CriteriaQueriesStorageTest, AStoredPerspectiveWithAHostileItemRunsNothing) {
   Add("a");
   Add("b");

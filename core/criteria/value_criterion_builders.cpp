@@ -278,6 +278,14 @@ std::string NoteValueCriterionQueryBuilder::GetValueField() const {
 }
 
 std::string NoteValueCriterionQueryBuilder::GetWhereClause() const {
+  // A note named by id is looked up through the note-value index: the joined row's value alone
+  // made every note of the notebook a candidate. Criteria lists only join their clauses with
+  // AND or OR, so the membership means what the joined row's value meant.
+  const std::string id = condition() == Condition::Is ? IdValueText(value()) : std::string();
+  if (!id.empty())
+    return Fill("%s IN (SELECT note_id FROM {attribute_value} WHERE attribute_id = '%s' AND "
+                "note_id_value = '%s')",
+                noteId(), AttributeIdText(), id);
   return IdWhere(GetValueField(), condition(), value());
 }
 

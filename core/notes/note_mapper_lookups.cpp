@@ -29,7 +29,7 @@ const std::string& CloneGroupAttributeId() {
 
 Note* NoteMapper::FindFirstTopLevelNote(const Uuid& sectionId) {
   return dynamic_cast<Note*>(MapperFindEntityBySql(FormatSql(
-      "SELECT %s FROM {note}                     WHERE section_id = '%s' AND parent_id IS NULL "
+      "SELECT %s FROM {note} WHERE +section_id = '%s' AND parent_id IS NULL "
       "ORDER BY position ASC LIMIT 1",
       std::string(kNoteColumns), UuidToStdString(sectionId))));
 }

@@ -53,7 +53,7 @@ uint64_t NoteMapper::GetMaxChildPosition(const Uuid& parentId, const Uuid& secti
   static const std::string underParent =
       FormatSql("SELECT MAX(position) FROM {note} WHERE parent_id = :parentId");
   static const std::string topLevel = FormatSql(
-      "SELECT MAX(position) FROM {note} WHERE parent_id IS NULL AND section_id = :sectionId");
+      "SELECT MAX(position) FROM {note} WHERE parent_id IS NULL AND +section_id = :sectionId");
   PreparedStatement& read = parentId.IsNull()
                                 ? statements_.Get(topLevel).Bind(1, UuidToStdString(sectionId))
                                 : statements_.Get(underParent).Bind(1, UuidToStdString(parentId));

@@ -31,7 +31,9 @@ PocoUuid IdFromColumn(const Poco::Dynamic::Var& text) {
 
 std::string GetSectionAndParentWhereClausePart(const Uuid& sectionId, const Uuid& parentId) {
   if (parentId.IsNull()) {
-    return FormatSql("parent_id IS NULL AND section_id = '%s'", UuidToStdString(sectionId));
+    // The unary plus keeps the planner on the parent index: by the section's it reads every note
+    // of the section to find its few top-level ones.
+    return FormatSql("parent_id IS NULL AND +section_id = '%s'", UuidToStdString(sectionId));
   }
   return FormatSql("parent_id = '%s'", UuidToStdString(parentId));
 }

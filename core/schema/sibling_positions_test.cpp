@@ -20,7 +20,7 @@ const char* const kParent = "33333333-3333-4333-8333-333333333333";
 
 TEST(SiblingPositionsTest, ConditionNamesTheSectionOnlyForTopLevelNotes) {
   EXPECT_EQ(GetSectionAndParentWhereClausePart(PocoUuid(kSection), NullUuid()),
-            std::string("parent_id IS NULL AND section_id = '") + kSection + "'");
+            std::string("parent_id IS NULL AND +section_id = '") + kSection + "'");
   EXPECT_EQ(GetSectionAndParentWhereClausePart(PocoUuid(kSection), PocoUuid(kParent)),
             std::string("parent_id = '") + kParent + "'");
 }
