@@ -255,6 +255,10 @@ class Desktop:
             "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY": "1",
             "NO_AT_BRIDGE": "0",
         }
+        # The options of a sanitizer build of the program, where the caller gives them.
+        for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if key in os.environ:
+                self.env[key] = os.environ[key]
         if os.geteuid() == 0:
             # The browser engine's sandbox refuses to start as root (containers).
             self.env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
