@@ -3,50 +3,17 @@
 typed into a note, Tools > Global Search for "東" lists that note, "京東" does not, "東京" does;
 after a restart "ワ" finds it too."""
 
-import contextlib
-import subprocess
-
-from journey import run, wait_until, _end_process
+from journey import clipboard, result_note_ids, run, wait_until
 
 WORDS = "東京タワー"
 
 
-def result_note_ids(results):
-    """The ids of the notes the results list shows, from the note links of its rows."""
-    table = results.obj.queryTable()
-    ids = []
-    for row in range(table.nRows):
-        for column in range(table.nColumns):
-            _, _, query = (table.getAccessibleAt(row, column).name or "").partition("?note-id=")
-            if query:
-                ids.append(query.split("&")[0])
-    return ids
-
-
-@contextlib.contextmanager
-def clipboard(d, text):
-    """Another program holding the text on the clipboard for as long as the block runs. Typing
-    these characters through xdotool loses some (it lends each a spare key for a moment), and a
-    person without an input method for them copies them from elsewhere."""
-    owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-i"],
-                             env=d.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL, start_new_session=True)
-    owner.stdin.write(text.encode())
-    owner.stdin.close()
-    try:
-        wait_until(lambda: subprocess.run(
-            ["xclip", "-selection", "clipboard", "-t", "UTF8_STRING", "-o"], env=d.env,
-            capture_output=True, text=True, timeout=10).stdout == text,
-            f"{text!r} on the clipboard")
-        yield
-    finally:
-        _end_process(owner, grace=5)
-
-
 def search(d, pane, words):
-    """The words pasted over the search box's text, then Enter."""
+    """The words pasted over the search box's text, then Enter. Typing these characters through
+    xdotool loses some (it lends each a spare key for a moment), and a person without an input
+    method for them copies them from elsewhere."""
     box = d.find("text", "Search Notes", within=pane)
-    with clipboard(d, words):
+    with clipboard(d, "UTF8_STRING", words):
         d.click(box)
         d.key("ctrl+a")
         d.key("ctrl+v")
@@ -65,7 +32,7 @@ def journey(d, args):
     notebook = d.start_with_notebook()
     d.open_note()
     d.click(d.editor())
-    with clipboard(d, WORDS):
+    with clipboard(d, "UTF8_STRING", WORDS):
         d.key("ctrl+v")
         wait_until(lambda: WORDS in d.editor_text(), "the pasted text on the screen")
     wait_until(lambda: WORDS in (notebook.text_of("Note") or ""), "the text in the notebook",

@@ -2,30 +2,10 @@
 """Edit > Paste of a clipboard that holds only HTML, then only RTF, as another program offers
 them: Paste is offered, the text lands in the note with its bold, and the notebook keeps it."""
 
-import contextlib
-import subprocess
-
-from journey import check, run, wait_until, _end_process
+from journey import check, clipboard, run, wait_until
 
 HTML = "<p>Pasted from <b>elsewhere</b></p>"
 RTF = r"{\rtf1\ansi{\fonttbl\f0\fswiss Helvetica;}\f0 Rich {\b words} here\par}"
-
-
-@contextlib.contextmanager
-def clipboard(d, mime_type, data):
-    """Another program owning the clipboard with one type only, for as long as the block runs."""
-    owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", mime_type, "-i"],
-                             env=d.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                             stderr=subprocess.DEVNULL, start_new_session=True)
-    owner.stdin.write(data.encode())
-    owner.stdin.close()
-    try:
-        wait_until(lambda: mime_type in subprocess.run(
-            ["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=d.env,
-            capture_output=True, text=True, timeout=10).stdout, f"{mime_type} on the clipboard")
-        yield
-    finally:
-        _end_process(owner, grace=5)
 
 
 def paste_entry(d):

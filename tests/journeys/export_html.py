@@ -52,20 +52,8 @@ def journey(d, args):
     wait_until(lambda: TEXT in d.editor_text(), "the typed text in the editor")
     wait_until(lambda: TEXT in (notebook.text_of("Note") or ""), "the text in the notebook")
 
-    d.menu("File", "Export...")
-    chooser = d.window("Export")
-    d.click(d.find("list item", "Text, Ms Word, RTF, or HTML file", within=chooser))
-    d.click(d.find("push button", "OK", within=chooser))
-    options = d.window("Save As Text")
-    both = d.find("radio button", "Both", within=options)
-    d.click(both)
-    wait_until(lambda: both.checked, "Both chosen")
     target = os.path.join(d.home, "Documents", "Harbour.html")
-    d.click(d.find("text", "File name:", within=options))
-    d.key("ctrl+a")
-    d.type(target)
-    d.screenshot("export-options")
-    d.click(d.find("push button", "OK", within=options))
+    d.export_to_file(target, screenshot="export-options")
 
     def blocks():
         return [b.strip() for b in read_page(target).blocks] if os.path.exists(target) else []

@@ -18,20 +18,13 @@ def note_text(number):
     return f"Entry {number:05d} of the harbour log"
 
 
-def export_section(d, target):
-    """File > Export..., the one-file choice, both titles and texts, to the file."""
-    d.menu("File", "Export...")
-    chooser = d.window("Export")
-    d.click(d.find("list item", "Text, Ms Word, RTF, or HTML file", within=chooser))
-    d.click(d.find("push button", "OK", within=chooser))
-    options = d.window("Save As Text")
-    both = d.find("radio button", "Both", within=options)
-    d.click(both)
-    wait_until(lambda: both.checked, "Both chosen")
-    d.click(d.find("text", "File name:", within=options))
-    d.key("ctrl+a")
-    d.type(target)
-    d.click(d.find("push button", "OK", within=options))
+def holds_every_note_once(what, body, title_pattern):
+    titles = re.findall(title_pattern, body)
+    check(sorted(titles) == [f"Day {n:05d}" for n in range(COUNT)],
+          f"{what} holds each of the {COUNT} notes' titles once: {len(titles)} titles")
+    texts = re.findall(r"Entry \d{5} of the harbour log", body)
+    check(sorted(texts) == [note_text(n) for n in range(COUNT)],
+          f"{what} holds every note's text once: {len(texts)} texts")
 
 
 def journey(d, args):
@@ -47,7 +40,7 @@ def journey(d, args):
     d.click(d.note_row("Log", timeout=60))
 
     target = os.path.join(d.home, "Documents", "Log.html")
-    export_section(d, target)
+    d.export_to_file(target)
 
     # The page is written whole under its own name only once the export has ended.
     wait_until(lambda: os.path.exists(target), "the exported page", timeout=60)
@@ -55,26 +48,16 @@ def journey(d, args):
     shutil.copy(target, d.output)
     with open(target, encoding="utf-8") as f:
         page = f.read()
-    titles = re.findall(r"<h\d[^>]*>(Day \d{5})\.txt</h\d>", page)
-    check(sorted(titles) == [f"Day {n:05d}" for n in range(COUNT)],
-          f"the page holds each of the {COUNT} notes' titles once: {len(titles)} titles")
-    texts = re.findall(r"Entry \d{5} of the harbour log", page)
-    check(sorted(texts) == [note_text(n) for n in range(COUNT)],
-          f"the page holds every note's text once: {len(texts)} texts")
+    holds_every_note_once("the page", page, r"<h\d[^>]*>(Day \d{5})\.txt</h\d>")
 
     words = os.path.join(d.home, "Documents", "Log.docx")
-    export_section(d, words)
+    d.export_to_file(words)
     wait_until(lambda: os.path.exists(words), "the exported Word file", timeout=120)
     d.screenshot("exported-word")
     shutil.copy(words, d.output)
     with zipfile.ZipFile(words) as package:
         body = package.read("word/document.xml").decode("utf-8")
-    titles = re.findall(r">(Day \d{5})\.txt</w:t>", body)
-    check(sorted(titles) == [f"Day {n:05d}" for n in range(COUNT)],
-          f"the Word file holds each note's title once: {len(titles)} titles")
-    texts = re.findall(r"Entry \d{5} of the harbour log", body)
-    check(sorted(texts) == [note_text(n) for n in range(COUNT)],
-          f"the Word file holds every note's text once: {len(texts)} texts")
+    holds_every_note_once("the Word file", body, r">(Day \d{5})\.txt</w:t>")
     d.exit_program()
 
 

@@ -6,7 +6,7 @@ import os
 
 import pyatspi
 
-from journey import check, run, wait_until
+from journey import check, result_note_ids, run, wait_until
 
 WORD = "pangolin"
 FILES = {
@@ -14,18 +14,6 @@ FILES = {
     "Shopping.txt": "Milk, bread and tea.",
 }
 FOUND = "Holiday.txt"
-
-
-def result_note_ids(results):
-    """The ids of the notes the results list shows, from the note links of its rows."""
-    table = results.obj.queryTable()
-    ids = []
-    for row in range(table.nRows):
-        for column in range(table.nColumns):
-            _, _, query = (table.getAccessibleAt(row, column).name or "").partition("?note-id=")
-            if query:
-                ids.append(query.split("&")[0])
-    return ids
 
 
 def shows_whole_text(box, screen_width):

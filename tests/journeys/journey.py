@@ -593,6 +593,24 @@ class Desktop:
             self.key("Return")
             wait_until(lambda: title in notebook.titles(), f"{title!r} stored")
 
+    def export_to_file(self, target, screenshot=None):
+        """File > Export..., the one-file choice, both titles and texts, the target's name typed,
+        OK; a screenshot of the options first when named."""
+        self.menu("File", "Export...")
+        chooser = self.window("Export")
+        self.click(self.find("list item", "Text, Ms Word, RTF, or HTML file", within=chooser))
+        self.click(self.find("push button", "OK", within=chooser))
+        options = self.window("Save As Text")
+        both = self.find("radio button", "Both", within=options)
+        self.click(both)
+        wait_until(lambda: both.checked, "Both chosen")
+        self.click(self.find("text", "File name:", within=options))
+        self.key("ctrl+a")
+        self.type(target)
+        if screenshot:
+            self.screenshot(screenshot)
+        self.click(self.find("push button", "OK", within=options))
+
     def import_folder(self, folder):
         """File > Import..., Folder (normal), the folder's path typed into the folder dialog: each
         file of the folder becomes a note under a note named after the folder."""
@@ -801,6 +819,35 @@ def _end_process(process, grace=10):
         with contextlib.suppress(ProcessLookupError):
             os.killpg(process.pid, signal.SIGKILL)
         process.wait(timeout=grace)
+
+
+@contextlib.contextmanager
+def clipboard(d, mime_type, data):
+    """Another program owning the clipboard with one type only, for as long as the block runs."""
+    owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", mime_type, "-i"],
+                             env=d.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, start_new_session=True)
+    owner.stdin.write(data.encode())
+    owner.stdin.close()
+    try:
+        wait_until(lambda: mime_type in subprocess.run(
+            ["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=d.env,
+            capture_output=True, text=True, timeout=10).stdout, f"{mime_type} on the clipboard")
+        yield
+    finally:
+        _end_process(owner, grace=5)
+
+
+def result_note_ids(results):
+    """The ids of the notes a search results list shows, from the note links of its rows."""
+    table = results.obj.queryTable()
+    ids = []
+    for row in range(table.nRows):
+        for column in range(table.nColumns):
+            _, _, query = (table.getAccessibleAt(row, column).name or "").partition("?note-id=")
+            if query:
+                ids.append(query.split("&")[0])
+    return ids
 
 
 def check(condition, message):
