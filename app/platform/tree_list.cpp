@@ -241,7 +241,7 @@ void TreeListColumn::SetCaption(const QString& caption) {
   if (tree_->Signals()) {
     Q_EMIT tree_->headerDataChanged(Qt::Horizontal, index_, index_);
   } else {
-    tree_->staleInUpdate_ = true;
+    tree_->BeginResetInUpdate();
   }
 }
 
@@ -270,7 +270,7 @@ void TreeListColumn::SetSortMarker(int marker) {
   if (tree_->Signals()) {
     Q_EMIT tree_->headerDataChanged(Qt::Horizontal, index_, index_);
   } else {
-    tree_->staleInUpdate_ = true;
+    tree_->BeginResetInUpdate();
   }
 }
 
@@ -770,7 +770,6 @@ void TreeList::BeginResetInUpdate() {
 void TreeList::EndUpdate() {
   if (updateCount_ == 0) return;
   if (--updateCount_ > 0) return;
-  if (std::exchange(staleInUpdate_, false)) BeginResetInUpdate();
   if (std::exchange(resetInUpdate_, false)) {
     endResetModel();
     SyncView();
@@ -804,7 +803,7 @@ void TreeList::SelectionChanged() {
 
 void TreeList::LayoutChanged() {
   if (!Signals()) {
-    staleInUpdate_ = true;  // the reset at EndUpdate measures again
+    BeginResetInUpdate();  // the reset at EndUpdate measures again
     return;
   }
   for (const auto& link : views_) {
@@ -921,7 +920,7 @@ Qt::ItemFlags TreeList::flags(const QModelIndex& index) const {
 
 void TreeList::NodeTextChanged(TreeListNode* node) {
   if (!Signals()) {
-    staleInUpdate_ = true;
+    BeginResetInUpdate();
     return;
   }
   const QModelIndex first = IndexFromNode(node);
@@ -930,7 +929,7 @@ void TreeList::NodeTextChanged(TreeListNode* node) {
 }
 
 void TreeList::NodeExpandedChanged(TreeListNode* node) {
-  if (!Signals()) staleInUpdate_ = true;
+  if (!Signals()) BeginResetInUpdate();
   if (!Signals() || node->IsRoot()) return;
   for (const auto& link : views_) {
     if (link->view) link->view->setExpanded(IndexFromNode(node), node->expanded_);
@@ -939,7 +938,7 @@ void TreeList::NodeExpandedChanged(TreeListNode* node) {
 }
 
 void TreeList::NodeVisibleChanged(TreeListNode* node) {
-  if (!Signals()) staleInUpdate_ = true;
+  if (!Signals()) BeginResetInUpdate();
   if (!Signals() || node->IsRoot()) return;
   for (const auto& link : views_) {
     if (link->view) {
@@ -963,7 +962,7 @@ void TreeList::NodeSelectedChanged(TreeListNode* node) {
 
 void TreeList::ColumnChanged(TreeListColumn*) {
   if (!Signals()) {
-    staleInUpdate_ = true;
+    BeginResetInUpdate();
     return;
   }
   for (const auto& link : views_) {

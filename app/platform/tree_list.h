@@ -435,10 +435,9 @@ class TreeList : public QAbstractItemModel {
   int updateCount_ = 0;
   bool selectionChangedInUpdate_ = false;
   bool focusChangedInUpdate_ = false;
+  // A change inside an update that the views learn only from a reset (rows, texts, expanded or
+  // hidden rows, columns, heights): the reset began with it and ends with the update.
   bool resetInUpdate_ = false;
-  // A change inside an update that the views learn only from a reset (texts, expanded or
-  // hidden rows, columns, heights).
-  bool staleInUpdate_ = false;
   mutable bool absoluteValid_ = false;
   mutable std::vector<TreeListNode*> preOrder_;
   std::vector<std::unique_ptr<ViewLink>> views_;

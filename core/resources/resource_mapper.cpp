@@ -291,18 +291,25 @@ Entity* ResourceMapper::CreateFromRow(const Uuid& id, Poco::Data::RecordSet& row
   return resource;
 }
 
+namespace {
+
+// The bytes of the statement's first row, its first column; null when it has no row.
+LargeObject* StepToData(PreparedStatement& row) {
+  if (!row.Step()) return nullptr;
+  const std::string_view bytes = row.Bytes(0);
+  auto* data = new PocoLargeObject(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  row.Reset();
+  return data;
+}
+
+}  // namespace
+
 LargeObject* ResourceMapper::LoadData(const Resource& resource) {
   static const std::string select =
       "SELECT data FROM " + DatabaseConstants::ResourceDataTable + " WHERE sha1 = ?";
   try {
-    PreparedStatement& row = statements_.Get(select).Bind(1, AsStdString(resource.GetSha1()));
-    if (row.Step()) {
-      const std::string_view bytes = row.Bytes(0);
-      auto* data =
-          new PocoLargeObject(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-      row.Reset();
+    if (LargeObject* data = StepToData(statements_.Get(select).Bind(1, AsStdString(resource.GetSha1()))))
       return data;
-    }
   } catch (const Poco::Data::SQLite::SQLiteException& e) {
     if (!IsFullOrCorrupt(e)) throw;
     return nullptr;
@@ -318,14 +325,7 @@ LargeObject* ResourceMapper::GetDataById(const Uuid& id) {
       "SELECT data FROM {resource_data} rd LEFT JOIN {resource} r ON r.data_sha1 = rd.sha1 "
       "WHERE r.id = ?");
   try {
-    PreparedStatement& row = statements_.Get(select).Bind(1, UuidToStdString(id));
-    if (row.Step()) {
-      const std::string_view bytes = row.Bytes(0);
-      auto* data =
-          new PocoLargeObject(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-      row.Reset();
-      return data;
-    }
+    if (LargeObject* data = StepToData(statements_.Get(select).Bind(1, UuidToStdString(id)))) return data;
   } catch (const Poco::Data::SQLite::SQLiteException& e) {
     if (!IsFullOrCorrupt(e)) throw;
   }

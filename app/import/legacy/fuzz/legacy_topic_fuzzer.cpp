@@ -8,8 +8,6 @@
 //
 // With KESTRIN_FUZZ_SEEDS set to a folder, it writes topics of each generation there, as the
 // tests write them, and ends.
-#include <zip.h>
-
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -20,6 +18,7 @@
 #include <map>
 #include <utility>
 
+#include "base/zip_in_memory.h"
 #include "import/importers/fuzz/fuzz_notebook.h"
 #include "import/legacy/legacy_importer.h"
 #include "import/legacy/legacy_test_support.h"
@@ -48,31 +47,6 @@ class FuzzLegacyUi : public LegacyImportUi {
 };
 FuzzLegacyUi* ui = nullptr;
 
-QByteArray Zip(const std::map<QByteArray, QByteArray>& entries) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  zip_source_keep(buffer);
-  for (const auto& [name, bytes] : entries) {
-    zip_source_t* entry = zip_source_buffer(archive, bytes.constData(),
-                                            static_cast<zip_uint64_t>(bytes.size()), 0);
-    if (zip_file_add(archive, name.constData(), entry, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0)
-      zip_source_free(entry);
-  }
-  zip_close(archive);
-  QByteArray zipped;
-  if (zip_source_open(buffer) == 0) {
-    char chunk[4096];
-    for (zip_int64_t read; (read = zip_source_read(buffer, chunk, sizeof chunk)) > 0;)
-      zipped.append(chunk, static_cast<qsizetype>(read));
-    zip_source_close(buffer);
-  }
-  zip_source_free(buffer);
-  zip_error_fini(&error);
-  return zipped;
-}
-
 // The file of the topic the input describes.
 QByteArray TopicFile(int generation, const QByteArray& rest) {
   if (generation == 0) return rest;
@@ -86,7 +60,7 @@ QByteArray TopicFile(int generation, const QByteArray& rest) {
     if (equals > 0) entries[piece.left(equals)] = piece.mid(equals + 1);
     from = to + static_cast<qsizetype>(sizeof kEntrySeparator - 1);
   }
-  return Zip(entries);
+  return ZipInMemory({entries.begin(), entries.end()});
 }
 
 QByteArray Entries(const QList<std::pair<QByteArray, QByteArray>>& entries) {
