@@ -1,7 +1,5 @@
 #include "search/search_item_enumerator_impl.h"
 
-#include <Poco/Data/Session.h>
-
 #include "api/section_group.h"
 #include "base/boundary_guard.h"
 #include "schema/system_attributes.h"
@@ -67,13 +65,13 @@ std::string IdText(int32_t systemIndex) {
 
 }  // namespace
 
-void SearchItemImpl::Set(const Uuid& noteId, std::string title, int32_t icon, int64_t updated,
-                         const Uuid& sectionId, std::string excerpt) {
-  noteId_ = PocoUuid(noteId);
+void SearchItemImpl::Set(PocoUuid noteId, std::string title, int32_t icon, int64_t updated,
+                         PocoUuid sectionId, std::string excerpt) {
+  noteId_ = std::move(noteId);
   title_ = StringImpl(std::move(title));
   icon_ = icon;
   updated_ = updated;
-  sectionId_ = PocoUuid(sectionId);
+  sectionId_ = std::move(sectionId);
   excerpt_ = StringImpl(std::move(excerpt));
   excerptSource_ = nullptr;
 }
@@ -94,9 +92,9 @@ const String& SearchItemImpl::GetExcerpt() const {
 }
 
 SearchItemEnumeratorImpl::SearchItemEnumeratorImpl(
-    Poco::Data::Session& session, std::unique_ptr<SearchQueryBase> query, const Uuid& scope,
-    const Nullable<int32_t>& limit, bool withExcerpts, bool withUpdated, const Uuid& noteId)
-    : session_(session),
+    const std::weak_ptr<StatementPool>& statements, std::unique_ptr<SearchQueryBase> query, const Uuid& scope, const Nullable<int32_t>& limit,
+    bool withExcerpts, bool withUpdated, const Uuid& noteId)
+    : statements_(statements),
       query_(std::move(query)),
       scope_(scope),
       limit_(limit),
@@ -145,8 +143,8 @@ bool SearchItemEnumeratorImpl::RunSearch() {
   const bool lateExcerpts = withExcerpts_ && !clauses.Match.empty() && noteId_.IsNull();
   const bool excerptColumn = withExcerpts_ && !lateExcerpts;
   // Kept only once it ran: a search that failed is tried again by the next MoveNext.
-  auto rows = std::make_unique<PreparedStatement>(
-      session_,
+  LentStatement rows(
+      statements_,
       FormatSql(std::string(kSearchColumns) + (withUpdated_ ? kUpdatedColumn : kNoUpdatedColumn) +
                     (excerptColumn ? kExcerptColumn : kNoExcerptColumn) + kSearchSource,
                 clauses.Match, scopeClause, IdText(SystemAttribute::Title),
@@ -173,7 +171,7 @@ bool SearchItemEnumeratorImpl::ReadRow() {
 
 std::string SearchItemEnumeratorImpl::ExcerptOf(int64_t indexRow) {
   if (!excerptRows_) {
-    excerptRows_ = std::make_unique<PreparedStatement>(session_, excerptsSql_);
+    excerptRows_ = LentStatement(statements_, excerptsSql_);
     excerptRows_->Bind(1, matchText_);
     excerptRowsMore_ = true;
   }
@@ -185,7 +183,7 @@ std::string SearchItemEnumeratorImpl::ExcerptOf(int64_t indexRow) {
   if (excerptRowsMore_ && excerptRowId_ == indexRow) {
     return excerptRows_->IsNull(1) ? std::string() : excerptRows_->Text(1);
   }
-  if (!excerpts_) excerpts_ = std::make_unique<PreparedStatement>(session_, excerptSql_);
+  if (!excerpts_) excerpts_ = LentStatement(statements_, excerptSql_);
   PreparedStatement& excerpt = excerpts_->Bind(1, matchText_).Bind(2, indexRow);
   std::string text;
   if (excerpt.Step()) {

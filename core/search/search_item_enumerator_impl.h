@@ -5,7 +5,8 @@
 // asked for it, as it reads and splits the hit's whole text. Until the last hit or the
 // enumerator's end the statement keeps its read of the notebook open. MoveNext never
 // raises: an error (a malformed expression, a lost connection) is logged and answers "no more
-// hits".
+// hits". Its statements are lent by the session's pool and given back at its end, so that a
+// search of the same shape as one before it runs without compiling again.
 #pragma once
 
 #include <memory>
@@ -17,14 +18,10 @@
 #include "base/poco_uuid.h"
 #include "base/string_impl.h"
 #include "search/search_query_tree.h"
-
-namespace Poco::Data {
-class Session;
-}  // namespace Poco::Data
+#include "storage/prepared_statement.h"
 
 namespace KestrinCore {
 
-class PreparedStatement;
 class SearchItemEnumeratorImpl;
 
 class SearchItemImpl : public SearchItem {
@@ -37,17 +34,17 @@ class SearchItemImpl : public SearchItem {
   // Made at the first call when the item came without one; empty when that fails.
   const String& GetExcerpt() const override;
 
-  void Set(const Uuid& noteId, std::string title, int32_t icon, int64_t updated,
-           const Uuid& sectionId, std::string excerpt);
+  void Set(PocoUuid noteId, std::string title, int32_t icon, int64_t updated, PocoUuid sectionId,
+           std::string excerpt);
   // The excerpt is left to the enumerator, from the hit's row of the full-text index.
   void SetExcerptSource(SearchItemEnumeratorImpl* source, int64_t indexRow);
 
  private:
-  PocoUuid noteId_;
+  PocoUuid noteId_{Poco::UUID::null()};
   StringImpl title_;
   int32_t icon_ = 0;
   int64_t updated_ = 0;
-  PocoUuid sectionId_;
+  PocoUuid sectionId_{Poco::UUID::null()};
   mutable StringImpl excerpt_;
   mutable SearchItemEnumeratorImpl* excerptSource_ = nullptr;
   int64_t indexRow_ = 0;
@@ -55,13 +52,13 @@ class SearchItemImpl : public SearchItem {
 
 class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
  public:
-  // The session is borrowed, the query taken; the scope is copied: a section, or the null id
-  // for every section outside the deleted items. A null or negative limit returns every
-  // hit. Without excerpts every item's excerpt is empty, without withUpdated every Updated 0.
-  // A note id other than the null id keeps that note's hit alone.
-  SearchItemEnumeratorImpl(Poco::Data::Session& session, std::unique_ptr<SearchQueryBase> query,
-                           const Uuid& scope, const Nullable<int32_t>& limit,
-                           bool withExcerpts = true, bool withUpdated = true,
+  // The statements are lent by the session's pool, the query is taken; the scope is copied: a
+  // section, or the null id for every section outside the deleted items. A null or negative
+  // limit returns every hit. Without excerpts every item's excerpt is empty, without
+  // withUpdated every Updated 0. A note id other than the null id keeps that note's hit alone.
+  SearchItemEnumeratorImpl(const std::weak_ptr<StatementPool>& statements,
+                           std::unique_ptr<SearchQueryBase> query, const Uuid& scope,
+                           const Nullable<int32_t>& limit, bool withExcerpts = true, bool withUpdated = true,
                            const Uuid& noteId = NullUuid());
   ~SearchItemEnumeratorImpl() override;
 
@@ -76,7 +73,7 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
   bool RunSearch();
   bool ReadRow();
 
-  Poco::Data::Session& session_;
+  std::weak_ptr<StatementPool> statements_;
   std::unique_ptr<SearchQueryBase> query_;
   PocoUuid scope_;
   Nullable<int32_t> limit_;
@@ -84,16 +81,16 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
   bool withUpdated_;
   PocoUuid noteId_;
   std::string matchText_;
-  std::unique_ptr<PreparedStatement> rows_;
+  LentStatement rows_;
   // The MATCH's rows with their excerpts, stepped as far as the rows asked for, and the
   // excerpt of one row under the same MATCH; compiled at the first excerpt asked for.
   std::string excerptsSql_;
-  std::unique_ptr<PreparedStatement> excerptRows_;
+  LentStatement excerptRows_;
   bool excerptRowsStepped_ = false;
   bool excerptRowsMore_ = false;
   int64_t excerptRowId_ = 0;
   std::string excerptSql_;
-  std::unique_ptr<PreparedStatement> excerpts_;
+  LentStatement excerpts_;
   bool more_ = false;
   std::unique_ptr<SearchItemImpl> current_;
 };

@@ -17,6 +17,7 @@
 #include "search/search_query_parser.h"
 #include "search/search_term_expander.h"
 #include "search/search_texts.h"
+#include "storage/prepared_statement.h"
 #include "storage/subsystem_registry.h"
 
 namespace KestrinCore {
@@ -30,7 +31,9 @@ class SearchNoteResultFactories : public NoteResultFactories {
  public:
   SearchNoteResultFactories(Poco::Data::Session& session,
                             const std::unique_ptr<NoteFilterQueries>& filterQueries)
-      : session_(session), filterQueries_(filterQueries) {}
+      : session_(session),
+        filterQueries_(filterQueries),
+        statements_(std::make_shared<StatementPool>(session)) {}
 
   FilterSession* CreateFilterSession(const std::string& text, int32_t columnKind, bool keepTerms,
                                      const Uuid& sectionId, const std::string& suffix) override {
@@ -66,13 +69,15 @@ class SearchNoteResultFactories : public NoteResultFactories {
                                                             const Nullable<int32_t>& limit,
                                                             bool withExcerpts, bool withUpdated,
                                                             const Uuid& noteId) override {
-    return new SearchItemEnumeratorImpl(session_, ParseForSearch(text), scope, limit, withExcerpts,
-                                        withUpdated, noteId);
+    return new SearchItemEnumeratorImpl(statements_, ParseForSearch(text), scope, limit,
+                                        withExcerpts, withUpdated, noteId);
   }
 
  private:
   Poco::Data::Session& session_;
   const std::unique_ptr<NoteFilterQueries>& filterQueries_;
+  // The searches' statements, compiled once for every search of the same shape.
+  const std::shared_ptr<StatementPool> statements_;
 };
 
 // The entity manager owns the mapper through the service that borrows it.

@@ -467,6 +467,60 @@ TEST_F(SearchStorageTest, TheExcerptOfOneNoteIsTheOneItsHitHas) {
   EXPECT_EQ(excerpt("alpha -monday", kSection, second), "alpha at the start of a short text");
 }
 
+// Searches of one shape share their compiled statements: two open at once, each read as far as
+// the other, and one after them, all give every hit with its excerpt.
+TEST_F(SearchStorageTest, SearchesOfOneShapeOpenTogetherEachGiveEveryHit) {
+  std::vector<Note*> added;
+  std::vector<std::string> expected;
+  for (int n = 0; n < 4; ++n) {
+    added.push_back(Add(kSection, "Alpha " + std::to_string(n)));
+    SetContent(added.back(), "<body><p>word " + std::to_string(n) + " alpha</p></body>");
+    expected.push_back("Alpha " + std::to_string(n) + ": word " + std::to_string(n) + " alpha");
+  }
+  CommitOrFail(*manager);
+  for (Note* note : added) Index(note);
+  NoteRepository& notes = *manager->GetNoteRepository();
+  const auto next = [](Enumerator<const SearchItem*>& hits, std::vector<std::string>& seen) {
+    if (!hits.MoveNext()) return false;
+    seen.push_back(std::string(hits.GetCurrent()->GetTitle().c_str()) + ": " +
+                   hits.GetCurrent()->GetExcerpt().c_str());
+    return true;
+  };
+  const auto sorted = [](std::vector<std::string> rows) {
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    DestroyingPtr<Enumerator<const SearchItem*>> first(
+        notes.SearchItems(StringImpl("alpha"), PocoUuid(kSection)));
+    DestroyingPtr<Enumerator<const SearchItem*>> second(
+        notes.SearchItems(StringImpl("alpha"), PocoUuid(kSection)));
+    std::vector<std::string> seenFirst;
+    std::vector<std::string> seenSecond;
+    bool more = true;
+    while (more) {
+      more = next(*first, seenFirst);
+      more = next(*second, seenSecond) || more;
+    }
+    EXPECT_EQ(sorted(seenFirst), expected);
+    EXPECT_EQ(seenSecond, seenFirst);
+  }
+  // Ended before its last hit, its statement is taken up again from the start.
+  {
+    DestroyingPtr<Enumerator<const SearchItem*>> partial(
+        notes.SearchItems(StringImpl("alpha"), PocoUuid(kSection)));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(next(*partial, seen));
+  }
+  DestroyingPtr<Enumerator<const SearchItem*>> after(
+      notes.SearchItems(StringImpl("alpha"), PocoUuid(kSection)));
+  std::vector<std::string> seen;
+  while (next(*after, seen)) {
+  }
+  EXPECT_EQ(sorted(seen), expected);
+}
+
 TEST_F(SearchStorageTest, FilterSessionsAndNoteListsComeFromTheRepositories) {
   Note* b = Add(kSection, "Beta");
   Note* a = Add(kSection, "Alpha", b);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include <Poco/Data/DataException.h>
 #include <Poco/Data/SQLite/Utility.h>
@@ -181,6 +182,49 @@ PreparedStatement& PreparedStatements::Get(const std::string& sql) {
   // A query that an exception left between two rows starts afresh.
   statement->Reset();
   return *statement;
+}
+
+std::unique_ptr<PreparedStatement> StatementPool::Take(const std::string& sql) {
+  for (auto idle = idle_.rbegin(); idle != idle_.rend(); ++idle) {
+    if ((*idle)->Sql() != sql) continue;
+    std::unique_ptr<PreparedStatement> statement = std::move(*idle);
+    idle_.erase(std::next(idle).base());
+    return statement;
+  }
+  return std::make_unique<PreparedStatement>(session_, sql);
+}
+
+void StatementPool::Give(std::unique_ptr<PreparedStatement> statement) {
+  if (!statement) return;
+  statement->Reset();
+  if (idle_.size() == kKept) idle_.erase(idle_.begin());
+  idle_.push_back(std::move(statement));
+}
+
+LentStatement::LentStatement(const std::weak_ptr<StatementPool>& pool, const std::string& sql)
+    : pool_(pool) {
+  const std::shared_ptr<StatementPool> lender = pool.lock();
+  if (!lender) throw Poco::Data::NotConnectedException(sql);
+  statement_ = lender->Take(sql);
+}
+
+LentStatement::~LentStatement() { GiveBack(); }
+
+LentStatement& LentStatement::operator=(LentStatement&& other) noexcept {
+  if (this != &other) {
+    GiveBack();
+    pool_ = std::move(other.pool_);
+    statement_ = std::move(other.statement_);
+  }
+  return *this;
+}
+
+void LentStatement::GiveBack() {
+  if (!statement_) return;
+  if (const std::shared_ptr<StatementPool> pool = pool_.lock()) {
+    pool->Give(std::move(statement_));
+  }
+  statement_.reset();
 }
 
 ReadTogether::ReadTogether(Poco::Data::Session& session) : session_(session) {

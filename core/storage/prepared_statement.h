@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <Poco/Nullable.h>
 
@@ -58,6 +59,7 @@ class PreparedStatement {
   // After Run: the rows the statement changed, and the rowid of the row it inserted.
   int64_t Changes() const;
   int64_t LastInsertRowId() const;
+  const std::string& Sql() const { return sql_; }
   // Writes the bytes over the row's blob, which holds at least as many, block by block, so that
   // SQLite never holds more than a block and its page cache however large the value.
   void WriteBlob(const char* table, const char* column, int64_t rowid, const void* bytes,
@@ -84,6 +86,49 @@ class PreparedStatements {
  private:
   Poco::Data::Session& session_;
   std::unordered_map<std::string, std::unique_ptr<PreparedStatement>> statements_;
+};
+
+// Compiled statements lent to one reader at a time, for readers that may be open together (two
+// searches of the same shape): Take hands out a statement of that text, the one given back
+// last when there is one, and Give takes a statement back reset, its read ended. Only the few
+// texts given back last are kept, so that texts with values in them do not pile up.
+class StatementPool {
+ public:
+  explicit StatementPool(Poco::Data::Session& session) : session_(session) {}
+  StatementPool(const StatementPool&) = delete;
+  StatementPool& operator=(const StatementPool&) = delete;
+
+  std::unique_ptr<PreparedStatement> Take(const std::string& sql);
+  void Give(std::unique_ptr<PreparedStatement> statement);
+
+ private:
+  static constexpr size_t kKept = 8;
+
+  Poco::Data::Session& session_;
+  // The one given back last at the end.
+  std::vector<std::unique_ptr<PreparedStatement>> idle_;
+};
+
+// A statement lent by a pool while its reader lasts: given back at the end, or finalized there
+// when the pool went first. Borrowing of a pool that is gone, with its session, raises
+// Poco::Data::NotConnectedException.
+class LentStatement {
+ public:
+  LentStatement() = default;
+  LentStatement(const std::weak_ptr<StatementPool>& pool, const std::string& sql);
+  ~LentStatement();
+  LentStatement(LentStatement&& other) noexcept = default;
+  LentStatement& operator=(LentStatement&& other) noexcept;
+
+  explicit operator bool() const { return statement_ != nullptr; }
+  PreparedStatement& operator*() const { return *statement_; }
+  PreparedStatement* operator->() const { return statement_.get(); }
+
+ private:
+  void GiveBack();
+
+  std::weak_ptr<StatementPool> pool_;
+  std::unique_ptr<PreparedStatement> statement_;
 };
 
 // Reads that share one shared lock of the file while the scope lasts. Outside a transaction

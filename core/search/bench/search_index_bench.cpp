@@ -23,6 +23,7 @@
 #include "search/search_item_enumerator_impl.h"
 #include "search/search_query_parser.h"
 #include "sql/format_sql.h"
+#include "storage/prepared_statement.h"
 
 using namespace KestrinCore;
 
@@ -122,6 +123,8 @@ int main() {
       Testing::OpenPlainSession(folder.File("bench.knb"));
   CreateDatabaseSchemaForTest(*session);
   Testing::Execute(*session, "PRAGMA foreign_keys = OFF");
+  // As a notebook's searches share theirs.
+  const auto statements = std::make_shared<StatementPool>(*session);
 
   const double build = MillisecondsOf([&] { Fill(*session); });
   std::printf("index build: %d notes (%d words each, a note row, its title and its index row) "
@@ -146,7 +149,7 @@ int main() {
     int hits = 0;
     const double items = BestOf([&] {
       hits = 0;
-      SearchItemEnumeratorImpl walk(*session, ParseSearchQuery(query), PocoUuid(kSection),
+      SearchItemEnumeratorImpl walk(statements, ParseSearchQuery(query), PocoUuid(kSection),
                                     Nullable<int32_t>());
       while (walk.MoveNext()) ++hits;
     });
@@ -163,8 +166,8 @@ int main() {
   int hits = 0;
   for (int run = 0; run < kRuns; ++run) {
     firstRows.push_back(MillisecondsOf([&] {
-      SearchItemEnumeratorImpl walk(*session, ParseSearchQuery(kQueries[0]), PocoUuid(kSection),
-                                    Nullable<int32_t>());
+      SearchItemEnumeratorImpl walk(statements, ParseSearchQuery(kQueries[0]),
+                                    PocoUuid(kSection), Nullable<int32_t>());
       for (hits = 0; hits < kFirstRows && walk.MoveNext(); ++hits) {
       }
     }));
