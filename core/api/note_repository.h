@@ -53,14 +53,15 @@ class NoteRepository : public Repository {
                                                             const Perspective& perspective,
                                                             const OrderSpec& order) = 0;
   virtual Enumerator<const HeadingItem*>* GetHeadingItems(const Uuid& sectionId) = 0;
-  // The null section id searches every section outside the deleted items.
+  // The null section id searches every section outside the deleted items. Without withUpdated
+  // every Updated is 0, which spares callers that neither show nor sort by it a lookup per hit.
+  // A negative limit returns every hit.
   virtual Enumerator<const SearchItem*>* SearchItems(const String& query,
                                                      const Uuid& sectionId) = 0;
   virtual Enumerator<const SearchItem*>* SearchItems(const String& query, const Uuid& sectionId,
-                                                     int32_t limit) = 0;
+                                                     int32_t limit, bool withUpdated) = 0;
   // The same hits with every excerpt empty, for callers that show none: an excerpt costs more
-  // than the rest of its hit. Without withUpdated every Updated is 0, which spares callers that
-  // neither show nor sort by it a lookup per hit. A negative limit returns every hit.
+  // than the rest of its hit.
   virtual Enumerator<const SearchItem*>* SearchItemsWithoutExcerpts(const String& query,
                                                                     const Uuid& sectionId,
                                                                     int32_t limit,

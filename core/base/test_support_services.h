@@ -119,7 +119,7 @@ class InertNoteRepository : public NoteRepository {
   Enumerator<const SearchItem*>* SearchItems(const String&, const Uuid&) override {
     return nullptr;
   }
-  Enumerator<const SearchItem*>* SearchItems(const String&, const Uuid&, int32_t) override {
+  Enumerator<const SearchItem*>* SearchItems(const String&, const Uuid&, int32_t, bool) override {
     return nullptr;
   }
   Enumerator<const SearchItem*>* SearchItemsWithoutExcerpts(const String&, const Uuid&, int32_t,

@@ -312,9 +312,10 @@ Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& que
 
 Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& query,
                                                                const Uuid& sectionId,
-                                                               int32_t limit) try {
+                                                               int32_t limit,
+                                                               bool withUpdated) try {
   const InterfaceScope interfaceScope;
-  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, true, true,
+  return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, true, withUpdated,
                                               NullUuid());
 } catch (...) {
   GuardInterfaceFailure("NoteRepository::SearchItems");
@@ -333,7 +334,7 @@ String* NoteRepositoryImpl::GetSearchExcerpt(const String& query, const Uuid& se
                                             const Uuid& noteId) try {
   const InterfaceScope interfaceScope;
   const DestroyingPtr<Enumerator<const SearchItem*>> hit(
-      Results().CreateSearchItemEnumerator(query.c_str(), sectionId, 1, true, true, noteId));
+      Results().CreateSearchItemEnumerator(query.c_str(), sectionId, 1, true, false, noteId));
   return new StringImpl(hit->MoveNext() ? hit->GetCurrent()->GetExcerpt().c_str() : "");
 } catch (...) {
   GuardInterfaceFailure("NoteRepository::GetSearchExcerpt");

@@ -63,7 +63,7 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
                                                             const Uuid& sectionId, int32_t limit,
                                                             bool withUpdated) override;
   Enumerator<const SearchItem*>* SearchItems(const String& query, const Uuid& sectionId,
-                                             int32_t limit) override;
+                                             int32_t limit, bool withUpdated) override;
   String* GetSearchExcerpt(const String& query, const Uuid& sectionId,
                            const Uuid& noteId) override;
   uint32_t CountChildNotes(const Uuid& noteId) override;

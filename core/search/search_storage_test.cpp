@@ -149,7 +149,7 @@ class SearchStorageTest : public ::testing::Test {
     NoteRepository& notes = *manager->GetNoteRepository();
     DestroyingPtr<Enumerator<const SearchItem*>> items(
         limit < 0 ? notes.SearchItems(StringImpl(query), PocoUuid(scope))
-                  : notes.SearchItems(StringImpl(query), PocoUuid(scope), limit));
+                  : notes.SearchItems(StringImpl(query), PocoUuid(scope), limit, true));
     std::vector<std::string> titles;
     while (items->MoveNext()) titles.push_back(items->GetCurrent()->GetTitle().c_str());
     return titles;
@@ -359,7 +359,7 @@ TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
   EXPECT_FALSE(items->MoveNext());
 
   // Without excerpts: the same hits of the same scopes, each with an empty excerpt, and without
-  // dates each with Updated 0.
+  // dates each with Updated 0, with or without excerpts.
   for (const std::string& scope : {std::string(kSection), NullUuid().ToStdString()}) {
     const auto rows = [&](Enumerator<const SearchItem*>* found) {
       DestroyingPtr<Enumerator<const SearchItem*>> walk(found);
@@ -373,20 +373,29 @@ TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
       }
       return seen;
     };
-    std::vector<std::string> with = rows(notes.SearchItems(StringImpl("alpha"), PocoUuid(scope)));
+    const std::vector<std::string> excerpted =
+        rows(notes.SearchItems(StringImpl("alpha"), PocoUuid(scope)));
     const std::vector<std::string> without =
         rows(notes.SearchItemsWithoutExcerpts(StringImpl("alpha"), PocoUuid(scope), -1, true));
-    ASSERT_EQ(with.size(), scope == kSection ? 2u : 3u);
+    ASSERT_EQ(excerpted.size(), scope == kSection ? 2u : 3u);
+    std::vector<std::string> with = excerpted;
     for (std::string& row : with) row = row.substr(0, row.find(" [")) + " []";
     EXPECT_EQ(without, with);
-    std::vector<std::string> undated = with;
-    for (std::string& row : undated) {
-      const size_t updated = row.rfind(' ', row.size() - 4);
-      row = row.substr(0, updated) + " 0 []";
-    }
+    // Updated is the last figure before the excerpt.
+    const auto undated = [](std::vector<std::string> dated) {
+      for (std::string& row : dated) {
+        const size_t excerpt = row.find(" [");
+        const size_t updated = row.rfind(' ', excerpt - 1);
+        row = row.substr(0, updated) + " 0" + row.substr(excerpt);
+      }
+      return dated;
+    };
     EXPECT_EQ(
         rows(notes.SearchItemsWithoutExcerpts(StringImpl("alpha"), PocoUuid(scope), -1, false)),
-        undated);
+        undated(with));
+    EXPECT_EQ(rows(notes.SearchItems(StringImpl("alpha"), PocoUuid(scope), -1, false)),
+              undated(excerpted));
+    EXPECT_EQ(rows(notes.SearchItems(StringImpl("alpha"), PocoUuid(scope), -1, true)), excerpted);
   }
   // The suffix search, which has no MATCH.
   DestroyingPtr<Enumerator<const SearchItem*>> suffix(

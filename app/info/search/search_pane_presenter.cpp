@@ -337,7 +337,7 @@ void SearchPanePresenter::SearchNotebook(KestrinCore::EntityManager& manager,
   const bool dated = grouping == kGroupByUpdated;
   const DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::SearchItem*>> hits(
       excerpts ? notes->SearchItemsWithoutExcerpts(*query, sectionId, -1, dated)
-               : notes->SearchItems(*query, sectionId));
+               : notes->SearchItems(*query, sectionId, -1, dated));
   if (!hits) return;
   const QString notebookName = GetFileTitle(fileName, false);
   KestrinCore::SectionRepository* sections = manager.GetSectionRepository();

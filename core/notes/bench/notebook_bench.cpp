@@ -67,8 +67,10 @@ constexpr int kSections = 20;
 constexpr int kMaxDepth = 8;
 constexpr int kContentWords = 40;
 constexpr int kRuns = 5;
-// Rows read of a search with many hits, as a result list shows its first page.
+// Rows read of a search with many hits, as a result list shows its first page, and the runs of
+// it: a millisecond each, so enough for a median that other work on the machine does not move.
 constexpr int kFirstRows = 100;
+constexpr int kFirstRowsRuns = 21;
 // Notes a section; set for each size measured.
 int kNotesPerSection = 500;
 const char* const kPassword = "bench password";
@@ -349,21 +351,26 @@ bool MeasureSearches(const std::string& file) {
     if (static_cast<size_t>(hits) != rawHits) std::printf("    (raw MATCH: %zu)\n", rawHits);
   }
   std::vector<double> firstRows;
+  std::vector<double> datedFirstRows;
   std::vector<double> rawFirstRows;
   const std::string tenthMatch = RawMatch(kTenthWord);
   PreparedStatement rawExcerpts(
       session, "SELECT note_id, title, snippet(search_note_vtable, 8, '', '', '...', 10) FROM "
                "search_note_vtable WHERE search_note_vtable MATCH ?");
-  for (int run = 0; run < kRuns; ++run) {
-    firstRows.push_back(MillisecondsOf([&] {
-      DestroyingPtr<Enumerator<const SearchItem*>> walk(
-          notes.SearchItems(StringImpl(kTenthWord), NullUuid()));
-      // Each row as the list shows it.
-      for (int row = 0; row < kFirstRows && walk->MoveNext(); ++row) {
-        walk->GetCurrent()->GetTitle();
-        walk->GetCurrent()->GetExcerpt();
-      }
-    }));
+  // Each row as the list shows it: without dates unless it groups by them.
+  const auto readFirstRows = [&](bool dated) {
+    DestroyingPtr<Enumerator<const SearchItem*>> walk(
+        notes.SearchItems(StringImpl(kTenthWord), NullUuid(), -1, dated));
+    for (int row = 0; row < kFirstRows && walk->MoveNext(); ++row) {
+      walk->GetCurrent()->GetTitle();
+      walk->GetCurrent()->GetIcon();
+      walk->GetCurrent()->GetExcerpt();
+      if (dated) walk->GetCurrent()->GetUpdated();
+    }
+  };
+  for (int run = 0; run < kFirstRowsRuns; ++run) {
+    firstRows.push_back(MillisecondsOf([&] { readFirstRows(false); }));
+    datedFirstRows.push_back(MillisecondsOf([&] { readFirstRows(true); }));
     rawFirstRows.push_back(MillisecondsOf([&] {
       rawExcerpts.Bind(1, tenthMatch);
       size_t characters = 0;
@@ -378,6 +385,8 @@ bool MeasureSearches(const std::string& file) {
               "MATCH %6.2f ms, %5.2fx (aim: at most 1.5x)\n",
               kFirstRows, kTenthWord, TotalNotes() / 10, Median(firstRows), Median(rawFirstRows),
               Median(firstRows) / Median(rawFirstRows));
+  std::printf("  the same grouped by date, with Updated  %6.2f ms median, %5.2fx raw\n",
+              Median(datedFirstRows), Median(datedFirstRows) / Median(rawFirstRows));
   return true;
 }
 
