@@ -59,18 +59,32 @@ TimeUnit ParseTimeUnit(const std::string& text) {
   throw Poco::InvalidArgumentException();
 }
 
+// Compiled once for every generator: a search makes one each time it runs, and compiling the
+// patterns cost more than the rest of its SQL.
+struct DatePatterns {
+  Poco::RegularExpression date{kDatePattern, 0, true};
+  Poco::RegularExpression month{kMonthPattern, 0, true};
+  Poco::RegularExpression year{kYearPattern, 0, true};
+  Poco::RegularExpression relativeDate{
+      kRelativeDatePattern, Poco::RegularExpression::RE_CASELESS | Poco::RegularExpression::RE_UTF8,
+      true};
+};
+
+const DatePatterns& Patterns() {
+  static const DatePatterns patterns;
+  return patterns;
+}
+
 }  // namespace
 
 SqlSearchQueryGenerator::SqlSearchQueryGenerator(
     SearchQueryBase* query, const std::map<std::string, SearchAttribute>& attributes)
     : query_(query),
       attributes_(attributes),
-      datePattern_(kDatePattern, 0, true),
-      monthPattern_(kMonthPattern, 0, true),
-      yearPattern_(kYearPattern, 0, true),
-      relativeDatePattern_(kRelativeDatePattern,
-                           Poco::RegularExpression::RE_CASELESS | Poco::RegularExpression::RE_UTF8,
-                           true) {}
+      datePattern_(Patterns().date),
+      monthPattern_(Patterns().month),
+      yearPattern_(Patterns().year),
+      relativeDatePattern_(Patterns().relativeDate) {}
 
 SqlQuery SqlSearchQueryGenerator::GenerateQuery() {
   operatorStack_.clear();

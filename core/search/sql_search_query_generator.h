@@ -50,15 +50,15 @@ class SqlSearchQueryGenerator : public SearchQueryVisitor {
   bool IsSupportedField(const std::string& field) const;
 
   SearchQueryBase* query_;
-  std::map<std::string, SearchAttribute> attributes_;
+  const std::map<std::string, SearchAttribute>& attributes_;
   std::deque<SearchQueryOperator> operatorStack_;
   std::deque<bool> negationStack_;
   bool negateNextGroup_ = false;
   SqlQuery result_;
-  Poco::RegularExpression datePattern_;
-  Poco::RegularExpression monthPattern_;
-  Poco::RegularExpression yearPattern_;
-  Poco::RegularExpression relativeDatePattern_;
+  const Poco::RegularExpression& datePattern_;
+  const Poco::RegularExpression& monthPattern_;
+  const Poco::RegularExpression& yearPattern_;
+  const Poco::RegularExpression& relativeDatePattern_;
 };
 
 }  // namespace KestrinCore
