@@ -1,5 +1,7 @@
 #include "search/search_item_enumerator_impl.h"
 
+#include <array>
+
 #include "api/section_group.h"
 #include "base/boundary_guard.h"
 #include "schema/system_attributes.h"
@@ -39,19 +41,20 @@ constexpr char kNoUpdatedColumn[] = "0 AS updated,\n";
 constexpr char kUpdatedJoin[] =
     "LEFT OUTER JOIN {attribute_value} uav ON uav.note_id = n.id\n"
     "AND uav.attribute_id = '%s'\n";
+// Then the scope's condition on the note and the query's joins; then the values' joins; then
+// the query's conditions, the one note's clause and the limit.
 constexpr char kSearchSource[] =
     "FROM {search_note}\n"
     "CROSS JOIN (SELECT rowid AS content_row, note_id FROM {search_note_data}) d\n"
     "ON d.content_row = {search_note}.rowid\n"
-    "CROSS JOIN {note} n ON n.id = d.note_id %[1]s\n"
-    "%[5]s\n"
+    "CROSS JOIN {note} n ON n.id = d.note_id ";
+constexpr char kValueJoins[] =
     "LEFT OUTER JOIN {attribute_value} tav ON tav.note_id = n.id\n"
-    "AND tav.attribute_id = '%[2]s'\n"
+    "AND tav.attribute_id = '%s'\n"
     "LEFT OUTER JOIN {attribute_value} iav ON iav.note_id = n.id\n"
-    "AND iav.attribute_id = '%[3]s'\n"
-    "%[4]s"
-    "WHERE %[0]s %[6]s\n"
-    "%[7]s\n";
+    "AND iav.attribute_id = '%s'\n";
+constexpr char kOutsideDeletedItems[] =
+    "AND n.section_id NOT IN (SELECT id FROM {section} WHERE section_group_id = '%s')";
 // One note's hit: the index seeks its row instead of running the whole MATCH.
 constexpr char kNoteClause[] =
     "AND {search_note}.rowid = (SELECT rowid FROM {search_note_data} WHERE note_id = '%s')";
@@ -63,16 +66,49 @@ std::string IdText(int32_t systemIndex) {
   return UuidToStdString(SystemAttributeIdAt(systemIndex));
 }
 
+// The statement's text but for the query's clauses, the scope and the limit, written once for
+// each choice of columns: written out for every search it cost more than a search's first row.
+struct StatementParts {
+  // Up to the scope's condition.
+  std::string head;
+  // The values' joins, up to the WHERE.
+  std::string values;
+};
+
+const StatementParts& PartsOf(bool withUpdated, bool excerptColumn) {
+  static const std::array<StatementParts, 4> parts = [] {
+    std::array<StatementParts, 4> made;
+    for (size_t choice = 0; choice < made.size(); ++choice) {
+      const bool updated = (choice & 2) != 0;
+      const bool excerpt = (choice & 1) != 0;
+      made[choice].head = ExpandTablePlaceholders(
+          std::string(kSearchColumns) + (updated ? kUpdatedColumn : kNoUpdatedColumn) +
+          (excerpt ? kExcerptColumn : kNoExcerptColumn) + kSearchSource);
+      made[choice].values =
+          FormatSql(kValueJoins, IdText(SystemAttribute::Title), IdText(SystemAttribute::Icon)) +
+          (updated ? FormatSql(kUpdatedJoin, IdText(SystemAttribute::Updated)) : std::string());
+    }
+    return made;
+  }();
+  return parts[(withUpdated ? 2 : 0) + (excerptColumn ? 1 : 0)];
+}
+
+const std::string& OutsideDeletedItems() {
+  static const std::string clause =
+      FormatSql(kOutsideDeletedItems, UuidToStdString(DeletedItemsSectionGroupId()));
+  return clause;
+}
+
 }  // namespace
 
-void SearchItemImpl::Set(PocoUuid noteId, std::string title, int32_t icon, int64_t updated,
-                         PocoUuid sectionId, std::string excerpt) {
-  noteId_ = std::move(noteId);
-  title_ = StringImpl(std::move(title));
+void SearchItemImpl::Set(const PocoUuid& noteId, std::string_view title, int32_t icon,
+                         int64_t updated, const PocoUuid& sectionId, std::string_view excerpt) {
+  noteId_ = noteId;
+  title_ = StringImpl(std::string(title));
   icon_ = icon;
   updated_ = updated;
-  sectionId_ = std::move(sectionId);
-  excerpt_ = StringImpl(std::move(excerpt));
+  sectionId_ = sectionId;
+  excerpt_ = StringImpl(std::string(excerpt));
   excerptSource_ = nullptr;
 }
 
@@ -119,12 +155,9 @@ bool SearchItemEnumeratorImpl::MoveNext() {
 
 bool SearchItemEnumeratorImpl::RunSearch() {
   if (!query_) return false;
-  const std::string scopeClause =
-      scope_.IsNull() ? FormatSql(
-                            "AND n.section_id NOT IN (SELECT id FROM {section} WHERE "
-                            "section_group_id = '%s')",
-                            UuidToStdString(DeletedItemsSectionGroupId()))
-                      : FormatSql("AND n.section_id = '%s'", UuidToStdString(scope_));
+  const std::string scopeClause = scope_.IsNull()
+                                      ? OutsideDeletedItems()
+                                      : FormatSql("AND n.section_id = '%s'", UuidToStdString(scope_));
   const SearchClauses clauses = BuildSearchClauses(*query_);
   if (clauses.FindsNothing()) return false;
   // A negative limit is none, as SQLite reads LIMIT -1.
@@ -135,21 +168,16 @@ bool SearchItemEnumeratorImpl::RunSearch() {
   // Ends the WHERE, before the limit.
   const std::string noteClause =
       noteId_.IsNull() ? std::string() : FormatSql(kNoteClause, UuidToStdString(noteId_)) + "\n";
-  const std::string updatedJoin =
-      withUpdated_ ? FormatSql(kUpdatedJoin, IdText(SystemAttribute::Updated)) : std::string();
   // Without a MATCH, snippet() has no phrases of its own to look for: such a search keeps its
   // excerpts in the statement.
   // One note's hit has its excerpt in the statement too: it is one row.
   const bool lateExcerpts = withExcerpts_ && !clauses.Match.empty() && noteId_.IsNull();
-  const bool excerptColumn = withExcerpts_ && !lateExcerpts;
+  excerptColumn_ = withExcerpts_ && !lateExcerpts;
   // Kept only once it ran: a search that failed is tried again by the next MoveNext.
-  LentStatement rows(
-      statements_,
-      FormatSql(std::string(kSearchColumns) + (withUpdated_ ? kUpdatedColumn : kNoUpdatedColumn) +
-                    (excerptColumn ? kExcerptColumn : kNoExcerptColumn) + kSearchSource,
-                clauses.Match, scopeClause, IdText(SystemAttribute::Title),
-                IdText(SystemAttribute::Icon), updatedJoin, clauses.Joins, clauses.Conditions,
-                noteClause + limitClause));
+  const StatementParts& parts = PartsOf(withUpdated_, excerptColumn_);
+  LentStatement rows(statements_, parts.head + scopeClause + "\n" + clauses.Joins + "\n" +
+                                      parts.values + "WHERE " + clauses.Match + " " +
+                                      clauses.Conditions + "\n" + noteClause + limitClause + "\n");
   excerptsSql_ = lateExcerpts ? FormatSql(kExcerpts, clauses.Match) : std::string();
   excerptSql_ = lateExcerpts ? FormatSql(kRowExcerpt, clauses.Match) : std::string();
   matchText_ = clauses.MatchText;
@@ -162,9 +190,18 @@ bool SearchItemEnumeratorImpl::RunSearch() {
 bool SearchItemEnumeratorImpl::ReadRow() {
   const PreparedStatement& row = *rows_;
   if (!current_) current_ = std::make_unique<SearchItemImpl>();
-  current_->Set(PocoUuid(row.Text(kId)), row.Text(kTitle),
-                static_cast<int32_t>(row.Integer(kIcon)), row.Integer(kUpdated),
-                PocoUuid(row.Text(kSectionId)), row.Text(kExcerpt));
+  // Every column read is a call into SQLite under the connection's lock: the ones left out of
+  // the statement are not read, and a run of hits of one section parses its id once.
+  idText_.assign(row.Bytes(kId));
+  const PocoUuid noteId(idText_);
+  const std::string_view section = row.Bytes(kSectionId);
+  if (section != sectionText_) {
+    sectionText_.assign(section);
+    sectionId_ = PocoUuid(sectionText_);
+  }
+  current_->Set(noteId, row.Bytes(kTitle), static_cast<int32_t>(row.Integer(kIcon)),
+                withUpdated_ ? row.Integer(kUpdated) : 0, sectionId_,
+                excerptColumn_ ? row.Bytes(kExcerpt) : std::string_view());
   if (!excerptSql_.empty()) current_->SetExcerptSource(this, row.Integer(kIndexRow));
   return true;
 }

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "api/collections.h"
 #include "api/note_list_items.h"
@@ -34,8 +35,8 @@ class SearchItemImpl : public SearchItem {
   // Made at the first call when the item came without one; empty when that fails.
   const String& GetExcerpt() const override;
 
-  void Set(PocoUuid noteId, std::string title, int32_t icon, int64_t updated, PocoUuid sectionId,
-           std::string excerpt);
+  void Set(const PocoUuid& noteId, std::string_view title, int32_t icon, int64_t updated,
+           const PocoUuid& sectionId, std::string_view excerpt);
   // The excerpt is left to the enumerator, from the hit's row of the full-text index.
   void SetExcerptSource(SearchItemEnumeratorImpl* source, int64_t indexRow);
 
@@ -82,6 +83,12 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
   PocoUuid noteId_;
   std::string matchText_;
   LentStatement rows_;
+  // The excerpts come with the rows.
+  bool excerptColumn_ = false;
+  // The texts of the last row's ids, and the section's id parsed.
+  std::string idText_;
+  std::string sectionText_;
+  PocoUuid sectionId_{Poco::UUID::null()};
   // The MATCH's rows with their excerpts, stepped as far as the rows asked for, and the
   // excerpt of one row under the same MATCH; compiled at the first excerpt asked for.
   std::string excerptsSql_;
