@@ -311,8 +311,7 @@ Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& que
 }
 
 Enumerator<const SearchItem*>* NoteRepositoryImpl::SearchItems(const String& query,
-                                                               const Uuid& sectionId,
-                                                               int32_t limit,
+                                                               const Uuid& sectionId, int32_t limit,
                                                                bool withUpdated) try {
   const InterfaceScope interfaceScope;
   return Results().CreateSearchItemEnumerator(query.c_str(), sectionId, limit, true, withUpdated,

@@ -127,9 +127,12 @@ const String& SearchItemImpl::GetExcerpt() const {
   return excerpt_;
 }
 
-SearchItemEnumeratorImpl::SearchItemEnumeratorImpl(
-    const std::weak_ptr<StatementPool>& statements, std::unique_ptr<SearchQueryBase> query, const Uuid& scope, const Nullable<int32_t>& limit,
-    bool withExcerpts, bool withUpdated, const Uuid& noteId)
+SearchItemEnumeratorImpl::SearchItemEnumeratorImpl(const std::weak_ptr<StatementPool>& statements,
+                                                   std::unique_ptr<SearchQueryBase> query,
+                                                   const Uuid& scope,
+                                                   const Nullable<int32_t>& limit,
+                                                   bool withExcerpts, bool withUpdated,
+                                                   const Uuid& noteId)
     : statements_(statements),
       query_(std::move(query)),
       scope_(scope),
@@ -155,9 +158,9 @@ bool SearchItemEnumeratorImpl::MoveNext() {
 
 bool SearchItemEnumeratorImpl::RunSearch() {
   if (!query_) return false;
-  const std::string scopeClause = scope_.IsNull()
-                                      ? OutsideDeletedItems()
-                                      : FormatSql("AND n.section_id = '%s'", UuidToStdString(scope_));
+  const std::string scopeClause =
+      scope_.IsNull() ? OutsideDeletedItems()
+                      : FormatSql("AND n.section_id = '%s'", UuidToStdString(scope_));
   const SearchClauses clauses = BuildSearchClauses(*query_);
   if (clauses.FindsNothing()) return false;
   // A negative limit is none, as SQLite reads LIMIT -1.

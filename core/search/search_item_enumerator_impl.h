@@ -59,8 +59,8 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
   // withUpdated every Updated 0. A note id other than the null id keeps that note's hit alone.
   SearchItemEnumeratorImpl(const std::weak_ptr<StatementPool>& statements,
                            std::unique_ptr<SearchQueryBase> query, const Uuid& scope,
-                           const Nullable<int32_t>& limit, bool withExcerpts = true, bool withUpdated = true,
-                           const Uuid& noteId = NullUuid());
+                           const Nullable<int32_t>& limit, bool withExcerpts = true,
+                           bool withUpdated = true, const Uuid& noteId = NullUuid());
   ~SearchItemEnumeratorImpl() override;
 
   void Destroy() override { delete this; }

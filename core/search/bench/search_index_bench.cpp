@@ -166,8 +166,8 @@ int main() {
   int hits = 0;
   for (int run = 0; run < kRuns; ++run) {
     firstRows.push_back(MillisecondsOf([&] {
-      SearchItemEnumeratorImpl walk(statements, ParseSearchQuery(kQueries[0]),
-                                    PocoUuid(kSection), Nullable<int32_t>());
+      SearchItemEnumeratorImpl walk(statements, ParseSearchQuery(kQueries[0]), PocoUuid(kSection),
+                                    Nullable<int32_t>());
       for (hits = 0; hits < kFirstRows && walk.MoveNext(); ++hits) {
       }
     }));
