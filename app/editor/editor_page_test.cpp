@@ -266,6 +266,56 @@ TEST(EditorPageTest, ASaveOfAnUnchangedNoteSendsNoText) {
   });
 }
 
+// Once a text was sent, a later save sends nothing while the document stays as it was, and any
+// change to it goes out with the next save, also one made without the engine's dirty mark.
+TEST(EditorPageTest, ASaveAfterASentTextSendsEveryLaterChangeOfTheDocumentAndNothingElse) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("note-1", "content-1", "<p>One</p><p>Two</p>"));
+    run.pane->SetLoaded(true);
+    RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus();");
+    run.browser->setFocus();
+    TypeText(*run.browser, QStringLiteral(" a"));
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* update = run.receiver.Last("note", "/update");
+      return update && Pair(*update, "update") == "true";
+    }, 10000));
+    int mark = 0;
+    // The update the save with the next mark brought.
+    const auto save = [&](const QString& change) {
+      ++mark;
+      RunScript(run.Page(), change + QStringLiteral("; editor.saveAndPing(%1);").arg(mark));
+      const bool sent = WaitFor([&] {
+        const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+        return u && Pair(*u, "save") == QString::number(mark);
+      }, 10000);
+      return sent ? *run.receiver.Last("note", "/update") : NoteEditorRequest();
+    };
+    const NoteEditorRequest unchanged = save(QString());
+    EXPECT_EQ(Pair(unchanged, "update"), "false");
+    EXPECT_TRUE(unchanged.body.isEmpty());
+
+    struct Case {
+      const char* change;
+      QByteArray sent;
+    };
+    const Case cases[] = {
+        {"root.firstChild.firstChild.data = 'Eins'", "<p>Eins</p>\n<p>Two a</p>"},
+        {"root.firstChild.setAttribute('class', 'kept')", "<p class=\"kept\">Eins</p>\n<p>Two a</p>"},
+        {"root.appendChild(document.createElement('p')).textContent = 'Three'",
+         "<p class=\"kept\">Eins</p>\n<p>Two a</p>\n<p>Three</p>"},
+    };
+    for (const Case& c : cases) {
+      const NoteEditorRequest update =
+          save(QStringLiteral("var root = editor.editor_.getBody(); ") + c.change);
+      EXPECT_EQ(Pair(update, "update"), "true") << c.change;
+      EXPECT_EQ(update.body, c.sent) << c.change;
+      const NoteEditorRequest again = save(QString());
+      EXPECT_EQ(Pair(again, "update"), "false") << c.change;
+    }
+  });
+}
+
 // The page sends what the library reads as its own markup: void elements closed, so a note that
 // holds a picture keeps it through the passes that read the saved text.
 TEST(EditorPageTest, TypingIntoANoteWithAPictureSendsXmlClosedMarkup) {

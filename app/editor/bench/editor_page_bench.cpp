@@ -2,7 +2,8 @@
 // ("/loaded") with a 1 MB note (goal below 1 s), a statement's round trip to the report it causes
 // (goals: median below 5 ms, 99th percentile below 20 ms), and in a 200 KB note, and in the 1 MB
 // note with a pause after each key that lets its save run, the time from a key's input event to
-// the next animation frame, measured in the page (goal: median below 16 ms). In the page already
+// the next animation frame, measured in the page (goal: median below 16 ms), and then how long a
+// save the program asks for takes the page when nothing changed since. In the page already
 // open, as the program sends each note after a frame's first, it also times leaving the 1 MB note
 // for a small one and loading the 1 MB note again; for both loads of the 1 MB note it prints the
 // steps inside the page and how long the page stays busy once ready.
@@ -347,6 +348,14 @@ int Run() {
     std::printf("keystroke to paint in a 1 MB note, a key every %d ms: median %.2f ms, 99th "
                 "percentile %.2f ms over %zu keys (goal: median below 16 ms)\n",
                 kPausedKeyMs, Percentile(large, 0.5), Percentile(large, 0.99), large.size());
+    // The program asks for saves of its own (leaving the note, closing, its timer): once the
+    // typed keys are sent, such a save finds nothing new.
+    const double unchangedSave =
+        RunScript(*pane.Page(), "(() => { const start = performance.now(); editor.saveAndPing(1);"
+                                " return performance.now() - start; })()")
+            .toDouble();
+    std::printf("a save the program asks for in the 1 MB note after its keys were sent: %.1f ms\n",
+                unchangedSave);
     if (ready < 0 || left < 0 || reloaded < 0 || trips.empty() || latencies.empty() || large.empty()) status = 1;
   }
   InstallAppRequestRules(nullptr);

@@ -222,13 +222,14 @@
     // the later keys of one typing run: the text itself tells whether there is something new.
     // Without a stored text to compare with, only the mark tells, and a clean note just loaded
     // is not written out once more.
-    var compare = ready && !dirty && owner.storedText_ !== null;
+    // A document untouched since that text is not serialized again to learn so.
+    var compare = ready && !dirty && owner.storedText_ !== null && owner.changedSinceStored_();
     var text = dirty || compare ? owner.editor_.getContent() : '';
     var modified = dirty || (compare && text !== owner.storedText_);
     post('http://note/update?' + query({noteId: this.note.id, update: modified,
                                         disconnect: !!disconnect, save: saveMark}),
          modified ? text : '');
-    if (modified) owner.markStored_(text);
+    if (modified || compare) owner.markStored_(text);
   };
   KESTRIN.NoteUpdater.prototype.sendCursor = function (path, offset) {
     post('http://note/update-cursor-position?' + query({noteId: this.note.id, startOffset: offset}),
@@ -370,6 +371,8 @@
     this.loading_ = false;
     this.updateHandler_ = null;
     this.storedText_ = null;
+    this.changes_ = null;
+    this.changed_ = false;
     this.loader_ = null;
     this.cursor_ = null;
     this.options_ = {};
@@ -464,7 +467,15 @@
   // update sends only text that differs from it, or that the program asked to have sent again.
   Editor.prototype.markStored_ = function (text) {
     this.storedText_ = text;
+    if (this.changes_) this.changes_.takeRecords();
+    this.changed_ = false;
     if (this.editor_) this.editor_.setDirty(false);
+  };
+  // Whether anything in the document changed since the last markStored_: every change reaches
+  // the observer, whoever makes it, so an untouched document serializes to the stored text.
+  Editor.prototype.changedSinceStored_ = function () {
+    if (!this.changes_ || this.changes_.takeRecords().length > 0) this.changed_ = true;
+    return this.changed_;
   };
 
   Editor.prototype.restoreCursor_ = function () {
@@ -1386,6 +1397,9 @@
   Editor.prototype.attach_ = function (ed) {
     var self = this;
     this.editor_ = ed;
+    this.changes_ = new MutationObserver(function () { self.changed_ = true; });
+    this.changes_.observe(ed.getBody(), {childList: true, subtree: true, attributes: true,
+                                         characterData: true});
     ed.on('input change undo redo ExecCommand', function () { self.scheduleUpdate_(); });
     ed.on('keyup', function (e) {
       if (e.key && e.key.length === 1) self.scheduleUpdate_();
