@@ -346,6 +346,59 @@ TEST(EditorPageTest, TypingIntoANoteWithAPictureSendsXmlClosedMarkup) {
   });
 }
 
+// A long note's first paint lays out only its first blocks: a caret restored further down still
+// shows where it is, a statement the program sends with the loader finds the whole note, and in
+// the end every block is laid out.
+TEST(EditorPageTest, ALongNoteShowsItsCaretAndTheProgramsStatementsWhereTheyAreAndIsLaidOutWhole) {
+  InOwnProcess([] {
+    PageRun run;
+    QByteArray content;
+    for (int i = 0; i < 10000; ++i)
+      content += "<p>Absatz " + QByteArray::number(i) + " mit etwas Text</p>";
+    const auto shown = [&](const char* block) {
+      return RunScript(run.Page(), QStringLiteral("(() => { const r = %1.getBoundingClientRect();"
+                                                  " return r.height > 0 && r.top >= 0 &&"
+                                                  " r.bottom <= window.innerHeight; })()")
+                                       .arg(QLatin1String(block)))
+          .toBool();
+    };
+    const auto laidOut = [&] {
+      return RunScript(run.Page(), "editor.editor_.getBody().lastElementChild.offsetHeight > 0")
+          .toBool();
+    };
+    ASSERT_TRUE(run.Open("note-1", "content-1", content));
+    EXPECT_TRUE(WaitFor(laidOut, 10000));
+
+    const auto reload = [&](const QString& id, const QString& cursor, const QString& then) {
+      run.rules.contents[id] = content;
+      run.pane->ExecuteJavaScript(BuildNoteLoaderScript(
+          {id, id, "rgb(255, 255, 255)", cursor, true, false}) + then);
+      return WaitFor([&] {
+        return RunScript(run.Page(), QStringLiteral("noteLoader.note.id === '%1' && "
+                                                    "!editor.loading_").arg(id)).toBool();
+      }, 10000);
+    };
+    const char* deepBlock =
+        "editor.editor_.dom.select('p').find((p) => p.textContent.startsWith('Absatz 5000 '))";
+    const int deepIndex =
+        RunScript(run.Page(), QStringLiteral("Array.prototype.indexOf.call("
+                                             "editor.editor_.getBody().childNodes, %1)")
+                                  .arg(QLatin1String(deepBlock)))
+            .toInt();
+    ASSERT_GT(deepIndex, 0);
+    ASSERT_TRUE(reload("note-2", BuildCursorPosition(QStringLiteral("/%1/0").arg(deepIndex), 3), ""));
+    EXPECT_TRUE(shown(deepBlock));
+    EXPECT_TRUE(WaitFor(laidOut, 10000));
+    EXPECT_TRUE(shown(deepBlock));
+
+    ASSERT_TRUE(reload("note-3", BuildNoCursorPosition(),
+                       "editor.moveCaretToEnd(); editor.scrollToSelection();"));
+    EXPECT_TRUE(shown("editor.editor_.getBody().lastElementChild"));
+    EXPECT_TRUE(WaitFor(laidOut, 10000));
+    EXPECT_TRUE(shown("editor.editor_.getBody().lastElementChild"));
+  });
+}
+
 // Run alone (see CMakeLists.txt), as the engine is short of memory and graphics beside a full
 // parallel run.
 TEST(EditorPageTest, DISABLED_ALargeNoteComesBackByteForByte) {
