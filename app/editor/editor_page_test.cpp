@@ -266,6 +266,56 @@ TEST(EditorPageTest, ASaveOfAnUnchangedNoteSendsNoText) {
   });
 }
 
+// Once a text was sent, a later save sends nothing while the document stays as it was, and any
+// change to it goes out with the next save, also one made without the engine's dirty mark.
+TEST(EditorPageTest, ASaveAfterASentTextSendsEveryLaterChangeOfTheDocumentAndNothingElse) {
+  InOwnProcess([] {
+    PageRun run;
+    ASSERT_TRUE(run.Open("note-1", "content-1", "<p>One</p><p>Two</p>"));
+    run.pane->SetLoaded(true);
+    RunScript(run.Page(), "editor.moveCaretToEnd(); editor.editor_.focus();");
+    run.browser->setFocus();
+    TypeText(*run.browser, QStringLiteral(" a"));
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* update = run.receiver.Last("note", "/update");
+      return update && Pair(*update, "update") == "true";
+    }, 10000));
+    int mark = 0;
+    // The update the save with the next mark brought.
+    const auto save = [&](const QString& change) {
+      ++mark;
+      RunScript(run.Page(), change + QStringLiteral("; editor.saveAndPing(%1);").arg(mark));
+      const bool sent = WaitFor([&] {
+        const NoteEditorRequest* u = run.receiver.Last("note", "/update");
+        return u && Pair(*u, "save") == QString::number(mark);
+      }, 10000);
+      return sent ? *run.receiver.Last("note", "/update") : NoteEditorRequest();
+    };
+    const NoteEditorRequest unchanged = save(QString());
+    EXPECT_EQ(Pair(unchanged, "update"), "false");
+    EXPECT_TRUE(unchanged.body.isEmpty());
+
+    struct Case {
+      const char* change;
+      QByteArray sent;
+    };
+    const Case cases[] = {
+        {"root.firstChild.firstChild.data = 'Eins'", "<p>Eins</p>\n<p>Two a</p>"},
+        {"root.firstChild.setAttribute('class', 'kept')", "<p class=\"kept\">Eins</p>\n<p>Two a</p>"},
+        {"root.appendChild(document.createElement('p')).textContent = 'Three'",
+         "<p class=\"kept\">Eins</p>\n<p>Two a</p>\n<p>Three</p>"},
+    };
+    for (const Case& c : cases) {
+      const NoteEditorRequest update =
+          save(QStringLiteral("var root = editor.editor_.getBody(); ") + c.change);
+      EXPECT_EQ(Pair(update, "update"), "true") << c.change;
+      EXPECT_EQ(update.body, c.sent) << c.change;
+      const NoteEditorRequest again = save(QString());
+      EXPECT_EQ(Pair(again, "update"), "false") << c.change;
+    }
+  });
+}
+
 // The page sends what the library reads as its own markup: void elements closed, so a note that
 // holds a picture keeps it through the passes that read the saved text.
 TEST(EditorPageTest, TypingIntoANoteWithAPictureSendsXmlClosedMarkup) {
@@ -293,6 +343,59 @@ TEST(EditorPageTest, TypingIntoANoteWithAPictureSendsXmlClosedMarkup) {
     const QByteArray wrapped = "<body>" + body + "</body>";
     EXPECT_EQ(document.Parse(wrapped.constData(), size_t(wrapped.size())), tinyxml2::XML_SUCCESS)
         << body.toStdString();
+  });
+}
+
+// A long note's first paint lays out only its first blocks: a caret restored further down still
+// shows where it is, a statement the program sends with the loader finds the whole note, and in
+// the end every block is laid out.
+TEST(EditorPageTest, ALongNoteShowsItsCaretAndTheProgramsStatementsWhereTheyAreAndIsLaidOutWhole) {
+  InOwnProcess([] {
+    PageRun run;
+    QByteArray content;
+    for (int i = 0; i < 10000; ++i)
+      content += "<p>Absatz " + QByteArray::number(i) + " mit etwas Text</p>";
+    const auto shown = [&](const char* block) {
+      return RunScript(run.Page(), QStringLiteral("(() => { const r = %1.getBoundingClientRect();"
+                                                  " return r.height > 0 && r.top >= 0 &&"
+                                                  " r.bottom <= window.innerHeight; })()")
+                                       .arg(QLatin1String(block)))
+          .toBool();
+    };
+    const auto laidOut = [&] {
+      return RunScript(run.Page(), "editor.editor_.getBody().lastElementChild.offsetHeight > 0")
+          .toBool();
+    };
+    ASSERT_TRUE(run.Open("note-1", "content-1", content));
+    EXPECT_TRUE(WaitFor(laidOut, 10000));
+
+    const auto reload = [&](const QString& id, const QString& cursor, const QString& then) {
+      run.rules.contents[id] = content;
+      run.pane->ExecuteJavaScript(BuildNoteLoaderScript(
+          {id, id, "rgb(255, 255, 255)", cursor, true, false}) + then);
+      return WaitFor([&] {
+        return RunScript(run.Page(), QStringLiteral("noteLoader.note.id === '%1' && "
+                                                    "!editor.loading_").arg(id)).toBool();
+      }, 10000);
+    };
+    const char* deepBlock =
+        "editor.editor_.dom.select('p').find((p) => p.textContent.startsWith('Absatz 5000 '))";
+    const int deepIndex =
+        RunScript(run.Page(), QStringLiteral("Array.prototype.indexOf.call("
+                                             "editor.editor_.getBody().childNodes, %1)")
+                                  .arg(QLatin1String(deepBlock)))
+            .toInt();
+    ASSERT_GT(deepIndex, 0);
+    ASSERT_TRUE(reload("note-2", BuildCursorPosition(QStringLiteral("/%1/0").arg(deepIndex), 3), ""));
+    EXPECT_TRUE(shown(deepBlock));
+    EXPECT_TRUE(WaitFor(laidOut, 10000));
+    EXPECT_TRUE(shown(deepBlock));
+
+    ASSERT_TRUE(reload("note-3", BuildNoCursorPosition(),
+                       "editor.moveCaretToEnd(); editor.scrollToSelection();"));
+    EXPECT_TRUE(shown("editor.editor_.getBody().lastElementChild"));
+    EXPECT_TRUE(WaitFor(laidOut, 10000));
+    EXPECT_TRUE(shown("editor.editor_.getBody().lastElementChild"));
   });
 }
 

@@ -2,10 +2,12 @@
 // ("/loaded") with a 1 MB note (goal below 1 s), a statement's round trip to the report it causes
 // (goals: median below 5 ms, 99th percentile below 20 ms), and in a 200 KB note, and in the 1 MB
 // note with a pause after each key that lets its save run, the time from a key's input event to
-// the next animation frame, measured in the page (goal: median below 16 ms). In the page already
+// the next animation frame, measured in the page (goal: median below 16 ms), and then how long a
+// save the program asks for takes the page when nothing changed since. In the page already
 // open, as the program sends each note after a frame's first, it also times leaving the 1 MB note
 // for a small one and loading the 1 MB note again; for both loads of the 1 MB note it prints the
-// steps inside the page and how long the page stays busy once ready.
+// steps inside the page up to the first paint and the rest of the note laid out after it, and
+// how long the page stays busy once ready.
 #include <unistd.h>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -68,8 +70,10 @@ QVariant RunScript(QWebEnginePage& page, const QString& script) {
 
 // Put into each page before its own scripts: it times the steps of each note load, in ms from
 // the page's start, as one record ("kestrinSteps()"), by wrapping the page's and the engine's
-// functions. It forces the first layout right after the document is built, where the engine's
-// next selection read would force it anyway, so that layout is timed on its own.
+// functions, up to the first paint and, for a long note whose first paint shows its first
+// blocks, until the rest is laid out too. It forces the first layout right after the document is
+// built, where the engine's next selection read would force it anyway, so that layout is timed
+// on its own.
 constexpr char kStepTimer[] = R"(
 (function () {
   var steps = {};
@@ -108,6 +112,18 @@ constexpr char kStepTimer[] = R"(
         });
       });
       after(window.KESTRIN.Editor.prototype, 'restoreCursor_', function () { mark('undo level'); });
+      // A long note's first paint shows its first blocks; the page lays out the rest after it.
+      var showAll = window.KESTRIN.Editor.prototype.showAllBlocks_;
+      window.KESTRIN.Editor.prototype.showAllBlocks_ = function () {
+        var partial = !!this.laterBlocks_ && 'ready' in steps;
+        if (partial) mark('painted');
+        var result = showAll.apply(this, arguments);
+        if (partial) {
+          void document.body.offsetHeight;
+          mark('laid out whole');
+        }
+        return result;
+      };
       var load = window.KESTRIN.NoteLoader.prototype.load;
       window.KESTRIN.NoteLoader.prototype.load = function (hasContent, done) {
         if ('ready' in steps) steps = {};
@@ -178,7 +194,8 @@ void PrintSteps(QWebEnginePage& page) {
   const QVariantMap steps = RunScript(page, "kestrinSteps()").toMap();
   const char* const names[] = {"scripts run",   "engine started", "loader asked",
                                "note fetched",  "engine parsed",  "document built",
-                               "style and layout", "undo level",  "ready", "painted"};
+                               "style and layout", "undo level",  "ready", "painted",
+                               "laid out whole"};
   // A page's first load counts from the page's start, a later one from its loader.
   const double start = steps.contains("scripts run") ? 0 : steps.value("loader asked").toDouble();
   double last = start;
@@ -347,6 +364,14 @@ int Run() {
     std::printf("keystroke to paint in a 1 MB note, a key every %d ms: median %.2f ms, 99th "
                 "percentile %.2f ms over %zu keys (goal: median below 16 ms)\n",
                 kPausedKeyMs, Percentile(large, 0.5), Percentile(large, 0.99), large.size());
+    // The program asks for saves of its own (leaving the note, closing, its timer): once the
+    // typed keys are sent, such a save finds nothing new.
+    const double unchangedSave =
+        RunScript(*pane.Page(), "(() => { const start = performance.now(); editor.saveAndPing(1);"
+                                " return performance.now() - start; })()")
+            .toDouble();
+    std::printf("a save the program asks for in the 1 MB note after its keys were sent: %.1f ms\n",
+                unchangedSave);
     if (ready < 0 || left < 0 || reloaded < 0 || trips.empty() || latencies.empty() || large.empty()) status = 1;
   }
   InstallAppRequestRules(nullptr);

@@ -222,13 +222,14 @@
     // the later keys of one typing run: the text itself tells whether there is something new.
     // Without a stored text to compare with, only the mark tells, and a clean note just loaded
     // is not written out once more.
-    var compare = ready && !dirty && owner.storedText_ !== null;
+    // A document untouched since that text is not serialized again to learn so.
+    var compare = ready && !dirty && owner.storedText_ !== null && owner.changedSinceStored_();
     var text = dirty || compare ? owner.editor_.getContent() : '';
     var modified = dirty || (compare && text !== owner.storedText_);
     post('http://note/update?' + query({noteId: this.note.id, update: modified,
                                         disconnect: !!disconnect, save: saveMark}),
          modified ? text : '');
-    if (modified) owner.markStored_(text);
+    if (modified || compare) owner.markStored_(text);
   };
   KESTRIN.NoteUpdater.prototype.sendCursor = function (path, offset) {
     post('http://note/update-cursor-position?' + query({noteId: this.note.id, startOffset: offset}),
@@ -370,6 +371,8 @@
     this.loading_ = false;
     this.updateHandler_ = null;
     this.storedText_ = null;
+    this.changes_ = null;
+    this.changed_ = false;
     this.loader_ = null;
     this.cursor_ = null;
     this.options_ = {};
@@ -387,6 +390,7 @@
     this.lastHeading_ = null;
     this.deferred_ = [];
     this.pendingLoad_ = null;
+    this.laterBlocks_ = null;
   }
   KESTRIN.Editor = Editor;
 
@@ -400,6 +404,7 @@
       this.deferred_.push(action);
       return undefined;
     }
+    this.showAllBlocks_();
     return action.call(this, this.editor_);
   };
   Editor.prototype.runNow_ = function (action) {
@@ -409,6 +414,7 @@
   Editor.prototype.runDeferred_ = function () {
     var waiting = this.deferred_;
     this.deferred_ = [];
+    if (waiting.length) this.showAllBlocks_();
     for (var i = 0; i < waiting.length && !this.loading_; i++) waiting[i].call(this, this.editor_);
     if (this.loading_) this.deferred_ = waiting.slice(i).concat(this.deferred_);
   };
@@ -416,6 +422,43 @@
     return this.run_(function (ed) { ed.execCommand(name, !!ui, value); });
   };
   Editor.prototype.root_ = function () { return this.editor_.getBody(); };
+
+  // A long note's first paint lays out only its first blocks, and the next task the rest: the
+  // start of the note shows sooner. Whatever comes first, a person's key, click, wheel or scroll
+  // or a statement of the program, lays out all of it before it acts, so nothing ever meets a
+  // block that is not laid out yet.
+  var kLongNoteLength = 256 * 1024;
+  var kFirstPaintBlocks = 400;
+
+  Editor.prototype.showFirstBlocks_ = function (count) {
+    if (!this.laterBlocks_) {
+      this.laterBlocks_ = document.createElement('style');
+      document.head.appendChild(this.laterBlocks_);
+    }
+    this.laterBlocks_.textContent =
+        '#kestrin-editor > :nth-child(n+' + (count + 1) + ') { display: none !important; }';
+  };
+  Editor.prototype.showAllBlocks_ = function () {
+    if (!this.laterBlocks_) return;
+    this.laterBlocks_.remove();
+    this.laterBlocks_ = null;
+  };
+  Editor.prototype.showAllBlocksAfterPaint_ = function () {
+    var self = this;
+    var later = this.laterBlocks_;
+    if (!later) return;
+    requestAnimationFrame(function () {
+      setTimeout(function () { if (self.laterBlocks_ === later) self.showAllBlocks_(); }, 0);
+    });
+  };
+  Editor.prototype.watchForFirstActions_ = function () {
+    var self = this;
+    var showAll = function () { self.showAllBlocks_(); };
+    ['keydown', 'mousedown', 'wheel', 'touchstart', 'scroll', 'dragstart'].forEach(function (type) {
+      document.addEventListener(type, showAll, {capture: true, passive: true});
+    });
+    window.addEventListener('beforeprint', showAll);
+  };
 
   // Loading and saving.
 
@@ -444,13 +487,17 @@
         self.loadedSent_ = true;
         postCommand('/loaded', '');
       }
+      self.showAllBlocksAfterPaint_();
     });
   };
 
   Editor.prototype.setContentClean_ = function (html) {
     var self = this;
     this.runNow_(function (ed) {
-      ed.setContent(sanitize(html));
+      var clean = sanitize(html);
+      if (clean.length >= kLongNoteLength) self.showFirstBlocks_(kFirstPaintBlocks);
+      else self.showAllBlocks_();
+      ed.setContent(clean);
       ed.undoManager.clear();
       ed.undoManager.add();
       // Until the first update the engine's dirty mark tells: the first key of a typing run
@@ -464,14 +511,25 @@
   // update sends only text that differs from it, or that the program asked to have sent again.
   Editor.prototype.markStored_ = function (text) {
     this.storedText_ = text;
+    if (this.changes_) this.changes_.takeRecords();
+    this.changed_ = false;
     if (this.editor_) this.editor_.setDirty(false);
+  };
+  // Whether anything in the document changed since the last markStored_: every change reaches
+  // the observer, whoever makes it, so an untouched document serializes to the stored text.
+  Editor.prototype.changedSinceStored_ = function () {
+    if (!this.changes_ || this.changes_.takeRecords().length > 0) this.changed_ = true;
+    return this.changed_;
   };
 
   Editor.prototype.restoreCursor_ = function () {
     var cursor = this.cursor_;
     this.cursor_ = null;
     if (!cursor || cursor.startPath === undefined) return;
-    this.run_(function (ed) {
+    // The blocks up to the caret's are laid out, so it scrolls to where it stays.
+    var top = parseInt(String(cursor.startPath).split('/')[1], 10);
+    if (this.laterBlocks_ && top >= 0) this.showFirstBlocks_(top + kFirstPaintBlocks);
+    this.runNow_(function (ed) {
       var node = nodeAt(ed.getBody(), cursor.startPath);
       if (!node) return;
       var range = ed.dom.createRng();
@@ -1317,7 +1375,7 @@
   // Snippets of a loaded note whose grammar was not there yet.
   Editor.prototype.highlightSnippets_ = function () {
     var self = this;
-    this.run_(function (ed) {
+    this.runNow_(function (ed) {
       Array.prototype.forEach.call(ed.getBody().querySelectorAll('pre[class*="language-"]'),
                                    function (pre) {
         var language = snippetLanguage(pre);
@@ -1386,6 +1444,9 @@
   Editor.prototype.attach_ = function (ed) {
     var self = this;
     this.editor_ = ed;
+    this.changes_ = new MutationObserver(function () { self.changed_ = true; });
+    this.changes_.observe(ed.getBody(), {childList: true, subtree: true, attributes: true,
+                                         characterData: true});
     ed.on('input change undo redo ExecCommand', function () { self.scheduleUpdate_(); });
     ed.on('keyup', function (e) {
       if (e.key && e.key.length === 1) self.scheduleUpdate_();
@@ -1477,6 +1538,7 @@
 
   KESTRIN.start = function (start) {
     var owner = window.editor;
+    owner.watchForFirstActions_();
     var options = start.options || {};
     owner.takeStartValues_(start.context, options);
     addContentStyleSheet();
