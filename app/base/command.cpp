@@ -1,5 +1,6 @@
 #include "base/command.h"
 
+#include "base/after_commit.h"
 #include "base/modal_level.h"
 #include "base/recent_commands.h"
 
@@ -31,8 +32,12 @@ Command::~Command() = default;
 void Command::Execute(const std::string& id, CommandArgs* args) {
   if (!IsEnabled(args)) return;
   if (!IsCommandRunningAtModalLevel()) RecordRecentCommand(id);
-  RunningCommand running;
-  DoExecute(args);
+  AfterCommit afterCommit;
+  {
+    RunningCommand running;
+    DoExecute(args);
+  }
+  afterCommit.Run();
 }
 
 CommandState::CommandState(bool known, bool enabled, bool visible, bool checked, QString caption,

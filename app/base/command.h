@@ -1,9 +1,9 @@
 // A command: the object behind one identifier of command_ids.h, owned by the bucket that holds
 // it. Callers never run a command's body themselves: Execute checks that the command is enabled,
-// records it in the recent-command history when the user started it, and runs DoExecute. A
-// command that another command's body executes at the same modal level is not recorded; one run
-// from a modal dialog that a running command opened is. Commands run and answer their state on
-// the UI thread only.
+// records it in the recent-command history when the user started it, runs DoExecute and then the
+// steps the body queued for after its commit (AfterCommit). A command that another command's body
+// executes at the same modal level is not recorded; one run from a modal dialog that a running
+// command opened is. Commands run and answer their state on the UI thread only.
 #pragma once
 
 #include <QImage>

@@ -366,7 +366,9 @@ bool NoteEditorPanePresenter::Wait(const std::function<bool()>& done, const char
       timedOut = true;
       break;
     }
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    // The person's keys and clicks wait for the command that saves: handed out now, they would
+    // reach whatever has the focus in the middle of it, before the command is done with it.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
   }
   if (timedOut) WarnPresenter(QStringLiteral("The note editor page did not answer %1 in time").arg(QLatin1String(what)));
   return !timedOut;

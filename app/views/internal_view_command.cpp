@@ -1,7 +1,7 @@
 #include "views/internal_view_command.h"
 
 #include <QFileInfo>
-#include <QTimer>
+#include <QPointer>
 
 #include "api/collections.h"
 #include "api/core_values.h"
@@ -10,6 +10,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "api/unit_of_work.h"
+#include "base/after_commit.h"
 #include "base/command_args.h"
 #include "base/exceptions.h"
 #include "base/formatting.h"
@@ -141,10 +142,12 @@ void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId, int
   TreeListNode* node = operations->InsertNote(*frame_, templateId, QString(), position, true);
   if (node == nullptr) return;
   // The commit that follows this body publishes the new note and the list takes it in, which
-  // would close an editor opened now: the title opens once the event loop runs again.
+  // would close an editor opened now: the title opens right after that, before the event loop
+  // hands out the keys typed meanwhile.
   if (TreeList* tree = GetActiveListControl()) {
-    QTimer::singleShot(0, tree, [tree] {
-      if (NoteListOperations* later = GetNoteListOperations()) later->EditTitle(*tree);
+    AfterCommit::Queue([tree = QPointer<TreeList>(tree)] {
+      NoteListOperations* later = GetNoteListOperations();
+      if (!tree.isNull() && later != nullptr) later->EditTitle(*tree);
     });
   }
 }

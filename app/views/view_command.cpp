@@ -2,6 +2,7 @@
 
 #include "api/entity_manager.h"
 #include "api/unit_of_work.h"
+#include "base/after_commit.h"
 #include "sessions/core_session.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/view.h"
@@ -24,6 +25,8 @@ void ViewCommand::Execute(const std::string& id, CommandArgs* args) {
   CoreSession* session = view_->GetCoreSession();
   KestrinCore::EntityManager* entityManager = session->GetEntityManager();
   ResetUnitOfWorkOutsideTransaction(entityManager);
+  // The body's steps wait for the commit around it, not only for the body.
+  AfterCommit afterCommit;
   try {
     ScopedTransaction transaction(session);
     Command::Execute(id, args);
@@ -32,6 +35,7 @@ void ViewCommand::Execute(const std::string& id, CommandArgs* args) {
     RethrowStorageFailure(entityManager);
   }
   ResetUnitOfWorkOutsideTransaction(entityManager);
+  afterCommit.Run();
 }
 
 bool ViewCommand::IsVisible(CommandArgs* /*args*/) { return true; }

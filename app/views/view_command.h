@@ -4,8 +4,9 @@
 // undo step named after the identifier (a body that wants a caption sets it on the undo service
 // beforehand). The entity manager's unit of work is reset before the transaction and after the
 // commit whenever no transaction of the connection is open, so that a command never starts from
-// or leaves behind stale pending entities. A body that throws abandons the transaction and the
-// exception passes on to the caller. UI thread only.
+// or leaves behind stale pending entities. The steps the body queued for after the commit run
+// once the commit is published. A body that throws abandons the transaction, drops those steps
+// and the exception passes on to the caller. UI thread only.
 #pragma once
 
 #include <QImage>

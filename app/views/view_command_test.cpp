@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/revision_service.h"
 #include "api/unit_of_work.h"
+#include "base/after_commit.h"
 #include "base/exceptions.h"
 #include "bridge/core_strings.h"
 #include "sessions/core_lookups.h"
+#include "sessions/scoped_transaction.h"
 #include "views/test_view_fixture.h"
 #include "views/view_impl.h"
 
@@ -27,6 +31,12 @@ class AddNoteCommand : public ViewCommand {
   bool enabled = true;
   bool transaction = true;
   bool fail = false;
+  // An inner scope given up makes the commit after the body fail.
+  bool failCommit = false;
+  // Queued for after the commit by the body.
+  std::function<void()> afterCommit;
+  // Run by the body (after its note is added), as a body runs another command.
+  ViewCommand* inner = nullptr;
   int runs = 0;
   bool ranInTransaction = false;
   int loadedAtStart = -1;
@@ -41,6 +51,9 @@ class AddNoteCommand : public ViewCommand {
     OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
     KestrinCore::Note* note = builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId());
     note->SetTitle(*ToCoreString(QStringLiteral("Added")));
+    if (afterCommit) AfterCommit::Queue(afterCommit);
+    if (inner != nullptr) inner->Execute("View.Inner", nullptr);
+    if (failCommit) ScopedTransaction(GetView()->GetCoreSession()).Abandon();
     if (fail) throw InvalidOperationException();
   }
 
@@ -116,6 +129,74 @@ TEST_F(ViewCommandTest, AFailingBodyAbandonsTheTransactionAndPassesTheError) {
   EXPECT_THROW(command->Execute("View.AddNote", nullptr), InvalidOperationException);
   EXPECT_FALSE(Manager().IsTransaction());
   EXPECT_EQ(StoredNotes(), 0);
+}
+
+// What a step queued for after the commit saw each time it ran.
+struct AfterCommitRuns {
+  int count = 0;
+  bool inTransaction = false;
+  int storedNotes = -1;
+};
+
+TEST_F(ViewCommandTest, AStepQueuedByTheBodyRunsOnceAfterTheCommit) {
+  AfterCommitRuns after;
+  command->afterCommit = [&] {
+    ++after.count;
+    after.inTransaction = Manager().IsTransaction();
+    after.storedNotes = StoredNotes();
+  };
+  command->Execute("View.AddNote", nullptr);
+  EXPECT_EQ(after.count, 1);
+  EXPECT_FALSE(after.inTransaction);
+  EXPECT_EQ(after.storedNotes, 1);
+
+  // Undoing the command runs nothing of it again.
+  ASSERT_TRUE(Manager().GetRevisionService()->Undo());
+  EXPECT_EQ(StoredNotes(), 0);
+  EXPECT_EQ(after.count, 1);
+}
+
+TEST_F(ViewCommandTest, AFailedCommandDropsItsSteps) {
+  struct Case {
+    const char* failure;
+    bool body;
+    bool commit;
+  };
+  for (const Case& c : {Case{"the body", true, false}, Case{"the commit", false, true}}) {
+    SCOPED_TRACE(c.failure);
+    int ran = 0;
+    command->afterCommit = [&] { ++ran; };
+    command->fail = c.body;
+    command->failCommit = c.commit;
+    EXPECT_ANY_THROW(command->Execute("View.AddNote", nullptr));
+    EXPECT_EQ(StoredNotes(), 0);
+    EXPECT_EQ(ran, 0);
+    // Nothing of the failed run waits for the next command's commit either.
+    command->fail = command->failCommit = false;
+    command->afterCommit = {};
+    command->Execute("View.AddNote", nullptr);
+    EXPECT_EQ(ran, 0);
+    Manager().GetRevisionService()->Undo();
+  }
+}
+
+TEST_F(ViewCommandTest, AnInnerCommandsStepWaitsForTheOutermostCommit) {
+  AddNoteCommand inner(view.get(), sectionId.Get());
+  AfterCommitRuns after;
+  inner.afterCommit = [&] {
+    ++after.count;
+    after.inTransaction = Manager().IsTransaction();
+  };
+  command->inner = &inner;
+  command->Execute("View.AddNote", nullptr);
+  EXPECT_EQ(after.count, 1);
+  EXPECT_FALSE(after.inTransaction);
+  EXPECT_EQ(StoredNotes(), 2);
+
+  // The inner command went well, but the outer one failed after it.
+  command->fail = true;
+  EXPECT_THROW(command->Execute("View.AddNote", nullptr), InvalidOperationException);
+  EXPECT_EQ(after.count, 1);
 }
 
 TEST_F(ViewCommandTest, DefaultsAnswerNeutrally) {

@@ -1,0 +1,66 @@
+#!/usr/bin/python3
+"""A title typed straight after the key that inserts a note: Ctrl+N (Insert > Note) and Enter on
+a note, each followed at once by the title's letters in one burst of keys, then Enter. Every
+letter lands in the new note's title, in a small notebook and in a large one that keeps the
+program busy while it inserts."""
+
+import collections
+import os
+import subprocess
+
+from journey import Notebook, check, run, wait_until
+
+LARGE_NOTES = 20000
+
+
+def burst(d, keys, title):
+    """The keys and the title's letters as one stream with no pause, as a fast typist or a
+    loaded machine delivers them, then Enter."""
+    d.xdotool("key", "--delay", 0, *keys, "type", "--delay", 0, "--", title)
+    d.key("Return")
+
+
+def titled(d, notebook, title, before):
+    """The one note the burst made is titled exactly so, on the screen and in the file."""
+    wait_until(lambda: len(notebook.titles()) > len(before), f"a new note for {title!r} stored",
+               timeout=20)
+    made = sorted((collections.Counter(notebook.titles()) - collections.Counter(before)).elements())
+    check(made == [title], f"the new note is titled {made!r}, not {title!r}")
+    d.note_row(title, timeout=10)
+
+
+def insert_each_way(d, notebook, row, tag):
+    """Ctrl+N and Enter on the row, each with its title typed at once."""
+    d.click(d.note_row(row))
+    for keys, title in ((["ctrl+n"], f"Quick title {tag}"), (["Return"], f"Sibling title {tag}")):
+        before = notebook.titles()
+        burst(d, keys, title)
+        titled(d, notebook, title, before)
+
+
+def large_notebook(d):
+    folder = os.path.join(d.home, "Documents")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "Large.knb")
+    maker = os.path.join(os.path.dirname(d.program), "panes", "large_outline_notebook")
+    subprocess.run([maker, path, "", str(LARGE_NOTES)], check=True, capture_output=True,
+                   timeout=600)
+    return path
+
+
+def journey(d, args):
+    notebook = d.start_with_notebook()
+    insert_each_way(d, notebook, "Note", "small")
+    d.screenshot("small")
+    d.exit_program()
+
+    path = large_notebook(d)
+    large = Notebook(path)
+    d.start_kestrin(path)
+    d.window("Section 1 - Kestrin", timeout=120, contains=True)
+    insert_each_way(d, large, "Note 1", "large")
+    d.screenshot("large")
+    d.exit_program()
+
+
+run(journey)
