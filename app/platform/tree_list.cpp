@@ -511,8 +511,14 @@ class TreeList::ViewLink {
 // TreeList
 
 TreeList::TreeList(QObject* parent)
-    : QAbstractItemModel(parent), root_(new TreeListNode(this, nullptr, -1)) {
+    : QAbstractItemModel(parent),
+      root_(new TreeListNode(this, nullptr, -1)),
+      restTimer_(new QTimer(this)) {
   root_->expanded_ = true;
+  // A timer, not a queued call: the paints and calls queued before it go first.
+  restTimer_->setSingleShot(true);
+  restTimer_->setInterval(0);
+  QObject::connect(restTimer_, &QTimer::timeout, this, [this] { EnsureWhole(); });
 }
 
 TreeList::~TreeList() {
@@ -629,7 +635,6 @@ void TreeList::Clear() {
 
 void TreeList::SetLoader(std::unique_ptr<TreeListLoader> loader) {
   loader_ = std::move(loader);
-  restScheduled_ = false;
 }
 
 TreeListNode* TreeList::NextMadeRow(const TreeListNode* node, const TreeListNode* within) {
@@ -700,12 +705,8 @@ void TreeList::ShowReadChildren(TreeListNode* node) {
 }
 
 void TreeList::ScheduleRest() {
-  if (!loader_ || restScheduled_) return;
-  restScheduled_ = true;
-  QTimer::singleShot(0, this, [this] {
-    restScheduled_ = false;
-    EnsureWhole();
-  });
+  if (!loader_ || restTimer_->isActive()) return;
+  restTimer_->start();
 }
 
 void TreeList::FullExpand() {

@@ -40,6 +40,7 @@
 class QDragMoveEvent;
 class QDropEvent;
 class QPainter;
+class QTimer;
 class QWidget;
 
 namespace Kestrin {
@@ -87,7 +88,8 @@ class TreeListNode {
   int GetCount() const;
   // True for an unread row too, without reading it.
   bool HasChildren() const { return !children_.empty() || unread_; }
-  // Marks a row without children as having children for the control's loader to read.
+  // Marks a row below the root that has no children yet as having some for the control's
+  // loader to read; nothing without a loader.
   void SetUnread();
   bool IsUnread() const { return unread_; }
   TreeListNode* GetItem(int index) const;
@@ -463,8 +465,8 @@ class TreeList : public QAbstractItemModel {
   void SyncSelection(TreeListView* view);
   void SyncColumns(TreeListView* view);
   int MeasureHeight(const TreeListNode* node) const;
-  // The row after node in pre-order over the rows made so far, staying inside within's
-  // subtree when within is given; reads nothing.
+  // The row after node in pre-order over the rows made so far, inside within's subtree
+  // unless within is null; reads nothing.
   static TreeListNode* NextMadeRow(const TreeListNode* node, const TreeListNode* within);
   // Every row made so far in pre-order, reading none.
   template <typename Visit>
@@ -497,7 +499,7 @@ class TreeList : public QAbstractItemModel {
   std::unique_ptr<TreeListLoader> loader_;
   // Rows are being read: they tell the views nothing until the read ends.
   int reading_ = 0;
-  bool restScheduled_ = false;
+  QTimer* restTimer_;
 
   CellTextCallback cellText_;
   ImageCallback image_;
