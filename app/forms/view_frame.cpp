@@ -1548,10 +1548,17 @@ void TViewFrame::RaiseNoteCountChanged() {
 void TViewFrame::NoteListChanged(int kind) {
   if (kind != GetActiveListKind() || noteCountPending_) return;
   noteCountPending_ = true;
-  QTimer::singleShot(0, this, [this] {
+  // A timer, not a queued call: a rebuild's paints and the selection queued after it are
+  // painted before the count walks every row, which may read the rest of a lazy outline.
+  auto* timer = new QTimer(this);
+  timer->setSingleShot(true);
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout, this, [this, timer] {
+    timer->deleteLater();
     noteCountPending_ = false;
     RaiseNoteCountChanged();
   });
+  timer->start();
 }
 
 // --- Messages and the editor bridge ---

@@ -1,13 +1,21 @@
 #include "panes/tree_builder.h"
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
-#include "api/note_repository.h"
+#include "api/connection.h"
 #include "api/core_values.h"
+#include "api/note.h"
+#include "api/note_repository.h"
 #include "api/object_deleter.h"
 #include "api/tree_item.h"
 #include "base/scoped_update.h"
 #include "bridge/core_conversions.h"
+#include "logging/logger.h"
 #include "panes/tree_list_utilities.h"
 #include "sessions/node_data.h"
 #include "sessions/outline_session.h"
@@ -20,10 +28,162 @@ namespace Kestrin {
 
 namespace {
 
-bool IsStoredExpanded(const OutlineSession* session, const KestrinCore::Uuid* noteId) {
-  if (!session || !noteId || noteId->IsNull()) return false;
-  const auto found = session->find(UuidToStdString(*noteId));
-  return found != session->end() && found->second.IsExpanded();
+using ChildItems =
+    KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::ChildItem*>>;
+using TreeItems = KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>>;
+
+// A damaged parent cycle ends the walk up from a note after this many steps.
+constexpr std::size_t kMaxAncestors = 100000;
+
+// Reads the outline's rows for its tree: a branch from the parent index when a row is asked
+// for, the rest from one walk of the section's tree. The rows of a branch are read as the file
+// is; so the tree is made whole before the notebook's next transaction begins, while the file
+// still matches the rows read so far.
+class OutlineRowsLoader : public TreeListLoader, public KestrinCore::ConnectionEventListener {
+ public:
+  OutlineRowsLoader(KestrinCore::EntityManager* manager, const KestrinCore::Uuid& sectionId,
+                    const KestrinCore::Uuid& rootId, const OutlineSession* session,
+                    TreeBuilderEventListener* listener, TreeList* tree)
+      : manager_(manager), sectionId_(sectionId), rootId_(rootId), listener_(listener),
+        tree_(tree) {
+    // The stored states of the rows not read yet; the user changes only those of rows read.
+    if (session) {
+      for (const auto& [id, heading] : *session) {
+        if (heading.IsExpanded()) expanded_.insert(id);
+      }
+    }
+    manager_->GetConnection()->AddEventListener(
+        KestrinCore::ConnectionEvent::BeforeBeginTransaction, this);
+  }
+  ~OutlineRowsLoader() override {
+    manager_->GetConnection()->RemoveEventListener(
+        KestrinCore::ConnectionEvent::BeforeBeginTransaction, this);
+  }
+
+  // The hoisted note's row, or the section's top-level rows. Throws.
+  void ReadTop();
+
+  void ReadChildren(TreeListNode* node) override {
+    try {
+      const ScopedReads reads(*manager_);
+      Read(node);
+    } catch (...) {
+      LogCurrentException("Reading a branch of the outline failed", __FILE__, __LINE__);
+    }
+  }
+
+  void ReadAll(TreeList&, const std::vector<TreeListNode*>& unread) override {
+    try {
+      const ScopedReads reads(*manager_);
+      ReadRest(unread);
+    } catch (...) {
+      LogCurrentException("Reading the rest of the outline failed", __FILE__, __LINE__);
+    }
+  }
+
+  // Ends this loader with the rest read.
+  void OnConnectionEvent(KestrinCore::ConnectionEvent) override { tree_->EnsureWhole(); }
+
+ private:
+  bool IsStoredExpanded(const KestrinCore::Uuid& id) const {
+    return expanded_.count(UuidToStdString(id)) != 0;
+  }
+  TreeListNode* AddRow(TreeListNode* parent, const KestrinCore::Uuid& id) {
+    TreeListNode* row = parent->AddChild();
+    AttachNoteNodeData(row, id);
+    if (listener_) listener_->NodeAdded(row, tree_, manager_);
+    return row;
+  }
+  // Rows stored as expanded are expanded, which reads their children in turn.
+  void Read(TreeListNode* parent);
+  void ReadRest(const std::vector<TreeListNode*>& unread);
+
+  KestrinCore::EntityManager* manager_;
+  AutoUuid sectionId_;
+  AutoUuid rootId_;
+  TreeBuilderEventListener* listener_;
+  TreeList* tree_;
+  std::unordered_set<std::string> expanded_;
+};
+
+void OutlineRowsLoader::Read(TreeListNode* parent) {
+  const KestrinCore::Uuid& parentId =
+      parent->IsRoot() ? *GetNullUuid() : *GetNodeNoteId(parent);
+  const ChildItems items(
+      manager_->GetNoteRepository()->GetChildItems(sectionId_.Get(), parentId));
+  if (!items) return;
+  std::vector<TreeListNode*> expand;
+  while (items->MoveNext()) {
+    const KestrinCore::ChildItem* item = items->GetCurrent();
+    TreeListNode* row = AddRow(parent, item->GetId());
+    if (!item->HasChildren()) continue;
+    row->SetUnread();
+    if (IsStoredExpanded(item->GetId())) expand.push_back(row);
+  }
+  for (TreeListNode* row : expand) row->SetExpanded(true);
+}
+
+void OutlineRowsLoader::ReadTop() {
+  TreeListNode* top = tree_->GetRoot();
+  KestrinCore::Note* root =
+      rootId_.Get().IsNull() ? nullptr : manager_->GetNoteRepository()->Find(rootId_.Get());
+  // A hoisted id that names no note shows the whole section, as the walk of the tree does.
+  if (!root) {
+    Read(top);
+    return;
+  }
+  // The hoisted row is found among its siblings, which also tells whether it is in the section.
+  KestrinCore::Note* parent = root->GetParent();
+  const ChildItems siblings(manager_->GetNoteRepository()->GetChildItems(
+      sectionId_.Get(), parent && !parent->IsRoot() ? parent->GetId() : *GetNullUuid()));
+  while (siblings && siblings->MoveNext()) {
+    const KestrinCore::ChildItem* item = siblings->GetCurrent();
+    if (!UuidEquals(item->GetId(), rootId_.Get())) continue;
+    TreeListNode* row = AddRow(top, item->GetId());
+    if (item->HasChildren()) {
+      row->SetUnread();
+      if (IsStoredExpanded(item->GetId())) row->SetExpanded(true);
+    }
+    return;
+  }
+}
+
+void OutlineRowsLoader::ReadRest(const std::vector<TreeListNode*>& unread) {
+  // The rows made so far are found by their notes; an unread row and every row made under it
+  // take their children from the walk in its order.
+  const std::unordered_set<const TreeListNode*> filling(unread.begin(), unread.end());
+  std::unordered_map<std::string, TreeListNode*> made;
+  for (TreeListNode* row = tree_->GetFirstNode(); row; row = row->GetNext()) {
+    if (const KestrinCore::Uuid* id = GetNodeNoteId(row)) made.emplace(UuidToStdString(*id), row);
+  }
+  const TreeItems items(
+      manager_->GetNoteRepository()->GetTreeItems(sectionId_.Get(), rootId_.Get()));
+  if (!items) return;
+  struct Step {
+    TreeListNode* row;  // null below a note the tree has no row for
+    bool filling;
+  };
+  std::vector<Step> path;
+  std::optional<int> baseLevel;
+  while (items->MoveNext()) {
+    const KestrinCore::TreeItem* item = items->GetCurrent();
+    if (!baseLevel) baseLevel = item->GetDepth();
+    const int level = item->GetDepth() - *baseLevel;
+    if (level < 0 || level > static_cast<int>(path.size())) continue;
+    path.resize(level);
+    TreeListNode* parent = level == 0 ? tree_->GetRoot() : path.back().row;
+    const bool parentFilling = level > 0 && path.back().filling;
+    TreeListNode* row = nullptr;
+    if (parent && parentFilling) {
+      row = AddRow(parent, item->GetId());
+      if (parent->GetCount() == 1 && IsStoredExpanded(*GetNodeNoteId(parent)))
+        parent->SetExpanded(true);
+    } else if (parent) {
+      const auto found = made.find(UuidToStdString(item->GetId()));
+      if (found != made.end() && found->second->GetParent() == parent) row = found->second;
+    }
+    path.push_back({row, row && (parentFilling || filling.count(row) != 0)});
+  }
 }
 
 }  // namespace
@@ -42,52 +202,49 @@ void TreeBuilder::Build() {
   HideEditor(*tree_);
   tree_->Clear();
   ClearFocusOfEmptyTreeList(*tree_);
-  FillTree();
+  const KestrinCore::Uuid& rootId = outlineSession_ && outlineSession_->HasNoteId()
+                                        ? outlineSession_->GetNoteId()
+                                        : *GetNullUuid();
+  // The first rows, and those on the way to the focused and the top note, under one lock.
+  const ScopedReads reads(*manager_);
+  auto loader = std::make_unique<OutlineRowsLoader>(manager_, sectionId_.Get(), rootId,
+                                                    outlineSession_, listener_, tree_);
+  OutlineRowsLoader* rows = loader.get();
+  tree_->SetLoader(std::move(loader));
+  rows->ReadTop();
 
-  for (TreeListNode* node = tree_->GetFirstNode(); node; node = node->GetNext()) {
-    if (node->HasChildren()) node->SetExpanded(IsStoredExpanded(outlineSession_, GetNodeNoteId(node)));
-  }
-
-  TreeListNode* focused =
-      viewSession_ ? FindNodeForNote(*tree_, viewSession_->GetActiveNoteId()) : nullptr;
+  TreeListNode* focused = viewSession_ ? FindRow(viewSession_->GetActiveNoteId()) : nullptr;
   if (!focused) focused = tree_->GetFirstNode();
   tree_->ClearSelection();
   if (focused) tree_->SetFocusedNode(focused);
 
-  TreeListNode* top =
-      viewSession_ ? FindNodeForNote(*tree_, viewSession_->GetTopVisibleNoteId()) : nullptr;
+  TreeListNode* top = viewSession_ ? FindRow(viewSession_->GetTopVisibleNoteId()) : nullptr;
   tree_->SetTopNode(top ? top : tree_->GetFirstNode());
 }
 
-void TreeBuilder::FillTree() {
-  const KestrinCore::Uuid& rootId = outlineSession_ && outlineSession_->HasNoteId()
-                                        ? outlineSession_->GetNoteId()
-                                        : *GetNullUuid();
-  // The items and the notes their nodes show, under one lock of the file.
-  const ScopedReads reads(*manager_);
-  const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
-      manager_->GetNoteRepository()->GetTreeItems(sectionId_.Get(), rootId));
-  if (!items) return;
-  std::optional<int> baseLevel;
-  TreeListNode* cursor = tree_->GetRoot();
-  while (items->MoveNext()) {
-    const KestrinCore::TreeItem* item = items->GetCurrent();
-    if (!baseLevel) baseLevel = item->GetDepth();
-    const int relative = item->GetDepth() - *baseLevel;
-    TreeListNode* node = nullptr;
-    if (relative == cursor->GetLevel()) {
-      node = cursor->GetParent()->AddChild();
-    } else if (relative < cursor->GetLevel()) {
-      TreeListNode* parent = cursor;
-      while (parent->GetLevel() >= relative) parent = parent->GetParent();
-      node = parent->AddChild();
-    } else {
-      node = cursor->AddChild();
-    }
-    AttachNoteNodeData(node, item->GetId());
-    if (listener_) listener_->NodeAdded(node, tree_, manager_);
-    cursor = node;
+TreeListNode* TreeBuilder::FindRow(const KestrinCore::Uuid& noteId) const {
+  if (noteId.IsNull()) return nullptr;
+  // The note and its ancestors up to the top level, the note first.
+  std::vector<AutoUuid> chain;
+  for (KestrinCore::Note* note = manager_->GetNoteRepository()->Find(noteId);
+       note && !note->IsRoot(); note = note->GetParent()) {
+    if (chain.size() == kMaxAncestors) return nullptr;
+    chain.emplace_back(note->GetId());
   }
+  // Down from the top rows; ancestors above a hoisted row are passed over.
+  TreeListNode* row = tree_->GetRoot();
+  for (auto id = chain.rbegin(); id != chain.rend(); ++id) {
+    TreeListNode* next = nullptr;
+    for (int i = 0; i < row->GetCount() && !next; ++i) {
+      if (UuidEquals(*GetNodeNoteId(row->GetItem(i)), id->Get())) next = row->GetItem(i);
+    }
+    if (next) {
+      row = next;
+    } else if (!row->IsRoot()) {
+      return nullptr;
+    }
+  }
+  return row->IsRoot() ? nullptr : row;
 }
 
 void RebuildOutlineTree(ViewFrameCore& frame, const std::vector<AutoUuid>& noteIds) {
@@ -102,7 +259,7 @@ void RebuildOutlineTree(ViewFrameCore& frame, const std::vector<AutoUuid>& noteI
                           view->GetOutlineSession(), view->GetViewSession());
       builder.Build();
       for (const AutoUuid& id : noteIds) {
-        if (TreeListNode* node = FindNodeForNote(*tree, id.Get())) node->SetSelected(true);
+        if (TreeListNode* node = builder.FindRow(id.Get())) node->SetSelected(true);
       }
     }
     if (TreeListNode* focused = tree->GetFocusedNode()) frame.MakeNodeVisible(focused);

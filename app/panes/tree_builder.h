@@ -1,7 +1,11 @@
-// Fills a tree list with the note tree of one section in one pass over the notebook's tree
-// query, then restores what the user saw: the expanded notes, the focused note and the top row.
-// It serves the outline tree of a view and the note tree of the hyperlink dialog, which builds
-// with empty view state and a listener of its own.
+// Fills a tree list with the note tree of one section, or of the hoisted note's branch, then
+// restores what the user saw: the expanded notes, the focused note and the top row. The first
+// fill makes only the rows that can show: the top rows, the children of every row stored as
+// expanded, and the sibling lists on the way down to the focused and the top note; every other
+// row with children is left unread for the tree's loader, which reads a branch when it is asked
+// for and the rest in one walk of the section when the tree must be whole, at the latest before
+// the notebook's next transaction begins. It serves the outline tree of a view and the note
+// tree of the hyperlink dialog, which builds with empty view state and a listener of its own.
 #pragma once
 
 #include <vector>
@@ -20,25 +24,28 @@ class ViewSession;
 class TreeBuilderEventListener {
  public:
   virtual ~TreeBuilderEventListener() = default;
-  // Once per row made, right after it got its note.
+  // Once per row made, right after it got its note; for rows read later too, so the listener
+  // must outlive the tree's rows.
   virtual void NodeAdded(TreeListNode* node, TreeList* tree,
                          KestrinCore::EntityManager* manager) = 0;
 };
 
 class TreeBuilder {
  public:
-  // The sessions are borrowed; the section id is copied.
+  // The sessions are borrowed for the build; the section id is copied. The manager must
+  // outlive the tree's rows, or the tree must be cleared first.
   TreeBuilder(KestrinCore::EntityManager* manager, const KestrinCore::Uuid& sectionId,
               TreeList* tree, OutlineSession* outlineSession, ViewSession* viewSession);
   void SetListener(TreeBuilderEventListener* listener) { listener_ = listener; }
 
-  // The brackets of the tree are closed also when the query throws; the tree is then partly
+  // The brackets of the tree are closed also when a query throws; the tree is then partly
   // filled and the exception goes on.
   void Build();
+  // The note's row after Build, reading only the sibling lists on its way down; null when the
+  // tree shows no row for it.
+  TreeListNode* FindRow(const KestrinCore::Uuid& noteId) const;
 
  private:
-  void FillTree();
-
   KestrinCore::EntityManager* manager_;
   AutoUuid sectionId_;
   TreeList* tree_;

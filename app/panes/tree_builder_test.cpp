@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "panes/note_list_test_frame.h"
 #include "sessions/outline_session.h"
 #include "sessions/view_session.h"
@@ -102,9 +105,81 @@ TEST_F(TreeBuilderTest, AListenerHearsOfEveryRowWithItsNote) {
   TreeBuilder builder(&Manager(), sectionId.Get(), &tree, nullptr, nullptr);
   builder.SetListener(&recorder);
   builder.Build();
+  // A1 is heard of once its branch is read.
+  EXPECT_EQ(recorder.added, std::vector<bool>({true, true}));
+  tree.EnsureWhole();
   EXPECT_EQ(recorder.added, std::vector<bool>({true, true, true}));
   EXPECT_EQ(tree.GetFocusedNode(), tree.GetFirstNode());
   EXPECT_FALSE(tree.IsUpdating());
+}
+
+// "title/level" for every row made so far, as the views see them, "+" for a row whose children
+// are still unread; reads nothing.
+std::vector<std::string> MadeRows(TreeList& tree, KestrinCore::EntityManager& manager,
+                                  const QModelIndex& parent = QModelIndex()) {
+  std::vector<std::string> rows;
+  for (int i = 0; i < tree.rowCount(parent); ++i) {
+    const QModelIndex index = tree.index(i, 0, parent);
+    const TreeListNode* node = tree.NodeFromIndex(index);
+    const KestrinCore::Note* note = manager.GetNoteRepository()->Find(*GetNodeNoteId(node));
+    EXPECT_EQ(tree.hasChildren(index), node->IsUnread() || tree.rowCount(index) > 0);
+    rows.push_back(ToUnicodeString(&note->GetTitle()).toStdString() + "/" +
+                   std::to_string(node->GetLevel()) + (node->IsUnread() ? "+" : ""));
+    for (std::string& row : MadeRows(tree, manager, index)) rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+TEST_F(TreeBuilderTest, TheFirstFillMakesTheRowsThatCanShowAndTheRestComesWhole) {
+  KestrinCore::Note* a = AddNote(QStringLiteral("A"));
+  KestrinCore::Note* a1 = AddNote(QStringLiteral("A1"), a);
+  AddNote(QStringLiteral("A11"), a1);
+  AddNote(QStringLiteral("A2"), a);
+  KestrinCore::Note* b = AddNote(QStringLiteral("B"));
+  KestrinCore::Note* b1 = AddNote(QStringLiteral("B1"), b);
+  AddNote(QStringLiteral("B11"), b1);
+  AddNote(QStringLiteral("C"));
+  KestrinCore::Note* d = AddNote(QStringLiteral("D"));
+  KestrinCore::Note* d1 = AddNote(QStringLiteral("D1"), d);
+  AddNote(QStringLiteral("D2"), d);
+  KestrinCore::Note* d11 = AddNote(QStringLiteral("D11"), d1);
+  AddNote(QStringLiteral("D111"), d11);
+  ViewImpl& view = MakeView();
+  // A and B1 were left expanded, B collapsed; the focus and the top row are deep in D.
+  for (const KestrinCore::Note* expanded : {a, b1})
+    view.GetOutlineSession()->GetHeading(expanded->GetId()).SetExpanded(true);
+  view.GetViewSession()->SetActiveNoteId(d11->GetId());
+  view.GetViewSession()->SetTopVisibleNoteId(d1->GetId());
+  TreeList& tree = frame->trees[NoteListKind::kOutline];
+  TreeBuilder builder(&Manager(), sectionId.Get(), &tree, view.GetOutlineSession(),
+                      view.GetViewSession());
+  builder.Build();
+
+  EXPECT_FALSE(tree.IsWhole());
+  EXPECT_EQ(MadeRows(tree, Manager()),
+            (std::vector<std::string>{"A/0", "A1/1+", "A2/1", "B/0+", "C/0", "D/0", "D1/1",
+                                      "D11/2+", "D2/1"}));
+  TreeListNode* focused = tree.GetFocusedNode();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(UuidEquals(*GetNodeNoteId(focused), d11->GetId()));
+  EXPECT_TRUE(tree.GetTopItem(0)->IsExpanded());
+  EXPECT_FALSE(tree.GetTopItem(1)->IsExpanded());
+
+  // A walk over every row reads the rest and finds each note once, in the stored order; a row
+  // read with the rest keeps its stored expanded state, and the rows made first are kept.
+  ASSERT_EQ(Rows(tree, Manager()), StoredRows(Manager(), sectionId.Get()));
+  EXPECT_TRUE(tree.IsWhole());
+  EXPECT_EQ(tree.GetFocusedNode(), focused);
+  EXPECT_TRUE(RowOf(tree, b1)->IsExpanded());
+  EXPECT_FALSE(RowOf(tree, b)->IsExpanded());
+
+  // The notebook's next transaction finds the tree whole before it begins.
+  builder.Build();
+  ASSERT_FALSE(tree.IsWhole());
+  Manager().BeginTransaction();
+  EXPECT_TRUE(tree.IsWhole());
+  Manager().Rollback();
+  EXPECT_EQ(Rows(tree, Manager()), StoredRows(Manager(), sectionId.Get()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -52,16 +53,31 @@ TreeListNode::TreeListNode(TreeList* tree, TreeListNode* parent, int level)
 
 TreeListNode::~TreeListNode() = default;
 
+int TreeListNode::GetCount() const {
+  Read();
+  return static_cast<int>(children_.size());
+}
+
+void TreeListNode::SetUnread() {
+  if (children_.empty() && parent_ && tree_->loader_) unread_ = true;
+}
+
+void TreeListNode::Read() const {
+  if (unread_) tree_->ReadChildren(const_cast<TreeListNode*>(this));
+}
+
 TreeListNode* TreeListNode::GetItem(int index) const {
   if (index < 0 || index >= GetCount()) return nullptr;
   return children_[index].get();
 }
 
 TreeListNode* TreeListNode::GetFirstChild() const {
+  Read();
   return children_.empty() ? nullptr : children_.front().get();
 }
 
 TreeListNode* TreeListNode::GetLastChild() const {
+  Read();
   return children_.empty() ? nullptr : children_.back().get();
 }
 
@@ -74,6 +90,7 @@ TreeListNode* TreeListNode::GetPrevSibling() const {
 }
 
 TreeListNode* TreeListNode::GetNext(bool visibleOnly) const {
+  tree_->EnsureWhole();
   TreeListNode* node = NextInPreOrder(this, !visibleOnly || visible_);
   while (visibleOnly && node && !node->visible_) node = NextInPreOrder(node, false);
   return node;
@@ -81,6 +98,7 @@ TreeListNode* TreeListNode::GetNext(bool visibleOnly) const {
 
 TreeListNode* TreeListNode::GetPrev(bool visibleOnly) const {
   if (!parent_) return nullptr;
+  tree_->EnsureWhole();
   TreeListNode* sibling = GetPrevSibling();
   while (visibleOnly && sibling && !sibling->visible_) sibling = sibling->GetPrevSibling();
   if (!sibling) {
@@ -98,6 +116,7 @@ TreeListNode* TreeListNode::GetPrev(bool visibleOnly) const {
 }
 
 TreeListNode* TreeListNode::GetLastDescendant() const {
+  tree_->EnsureWhole();
   const TreeListNode* node = this;
   while (!node->children_.empty()) node = node->children_.back().get();
   return const_cast<TreeListNode*>(node);
@@ -132,11 +151,13 @@ void TreeListNode::SetText(const QString& text) {
 
 void TreeListNode::SetExpanded(bool expanded) {
   if (expanded_ == expanded || !parent_) return;
+  if (expanded) Read();
   expanded_ = expanded;
   tree_->NodeExpandedChanged(this);
 }
 
 void TreeListNode::Expand(bool recursive) {
+  if (recursive) tree_->EnsureWhole();
   tree_->BeginUpdate();
   SetExpanded(true);
   if (recursive) {
@@ -146,6 +167,8 @@ void TreeListNode::Expand(bool recursive) {
 }
 
 void TreeListNode::Collapse(bool recursive) {
+  // Rows read later would come back with their stored expanded state.
+  if (recursive) tree_->EnsureWhole();
   tree_->BeginUpdate();
   if (recursive) {
     for (const auto& child : children_) child->Collapse(true);
@@ -212,6 +235,7 @@ void TreeListNode::Delete() {
 void TreeListNode::DeleteChildren() {
   tree_->BeginUpdate();
   while (!children_.empty()) tree_->DeleteNode(children_.back().get());
+  unread_ = false;
   tree_->EndUpdate();
 }
 
@@ -487,8 +511,14 @@ class TreeList::ViewLink {
 // TreeList
 
 TreeList::TreeList(QObject* parent)
-    : QAbstractItemModel(parent), root_(new TreeListNode(this, nullptr, -1)) {
+    : QAbstractItemModel(parent),
+      root_(new TreeListNode(this, nullptr, -1)),
+      restTimer_(new QTimer(this)) {
   root_->expanded_ = true;
+  // A timer, not a queued call: the paints and calls queued before it go first.
+  restTimer_->setSingleShot(true);
+  restTimer_->setInterval(0);
+  QObject::connect(restTimer_, &QTimer::timeout, this, [this] { EnsureWhole(); });
 }
 
 TreeList::~TreeList() {
@@ -500,9 +530,11 @@ TreeList::~TreeList() {
 }
 
 TreeListNode* TreeList::InsertNode(TreeListNode* parent, int index) {
-  if (Signals()) {
+  parent->Read();
+  const bool signals = Signals() && reading_ == 0;
+  if (signals) {
     beginInsertRows(IndexFromNode(parent), index, index);
-  } else {
+  } else if (reading_ == 0) {
     BeginResetInUpdate();
   }
   auto& children = parent->children_;
@@ -510,7 +542,7 @@ TreeListNode* TreeList::InsertNode(TreeListNode* parent, int index) {
   children.insert(children.begin() + index, std::unique_ptr<TreeListNode>(node));
   for (int i = index; i < static_cast<int>(children.size()); ++i) children[i]->index_ = i;
   StructureChanged();
-  if (Signals()) endInsertRows();
+  if (signals) endInsertRows();
   return node;
 }
 
@@ -541,8 +573,7 @@ void TreeList::MoveNode(TreeListNode* node, TreeListNode* newParent, int index) 
   if (signals) {
     endMoveRows();
     // A view forgets the expanded state of rows that moved; tell it again.
-    for (TreeListNode* row = node; row; row = row->GetNext()) {
-      if (row != node && !row->HasAsParent(node)) break;
+    for (TreeListNode* row = node; row; row = NextMadeRow(row, node)) {
       if (row->expanded_) NodeExpandedChanged(row);
     }
   }
@@ -597,11 +628,89 @@ void TreeList::Clear() {
   focused_ = nullptr;
   pendingTop_ = nullptr;
   root_->children_.clear();
+  loader_.reset();
   StructureChanged();
   EndUpdate();
 }
 
+void TreeList::SetLoader(std::unique_ptr<TreeListLoader> loader) {
+  loader_ = std::move(loader);
+}
+
+TreeListNode* TreeList::NextMadeRow(const TreeListNode* node, const TreeListNode* within) {
+  if (!node->children_.empty()) return node->children_.front().get();
+  for (; node != within && node->parent_; node = node->parent_) {
+    const auto& siblings = node->parent_->children_;
+    if (node->index_ + 1 < static_cast<int>(siblings.size()))
+      return siblings[node->index_ + 1].get();
+    if (node->parent_ == within) return nullptr;
+  }
+  return nullptr;
+}
+
+template <typename Visit>
+void TreeList::ForEachReadRow(Visit visit) const {
+  for (TreeListNode* row = NextMadeRow(root_.get(), nullptr); row; row = NextMadeRow(row, nullptr))
+    visit(row);
+}
+
+void TreeList::EnsureWhole() const {
+  if (!loader_ || reading_ > 0) return;
+  auto* self = const_cast<TreeList*>(this);
+  std::vector<TreeListNode*> unread;
+  ForEachReadRow([&unread](TreeListNode* row) {
+    if (row->unread_) unread.push_back(row);
+  });
+  // Walks inside the read see the rows made so far and read nothing more.
+  const std::unique_ptr<TreeListLoader> loader = std::move(self->loader_);
+  if (!unread.empty()) self->ReadHidden(unread, [&] { loader->ReadAll(*self, unread); });
+}
+
+void TreeList::ReadChildren(TreeListNode* node) {
+  node->unread_ = false;
+  if (!loader_) return;
+  ReadHidden({node}, [&] { loader_->ReadChildren(node); });
+}
+
+template <typename Read>
+void TreeList::ReadHidden(const std::vector<TreeListNode*>& rows, Read read) {
+  for (TreeListNode* row : rows) {
+    row->unread_ = false;
+    row->reading_ = true;
+  }
+  ++reading_;
+  read();
+  --reading_;
+  for (TreeListNode* row : rows) ShowReadChildren(row);
+}
+
+void TreeList::ShowReadChildren(TreeListNode* node) {
+  const int count = static_cast<int>(node->children_.size());
+  // Rows read inside another read show with that one's.
+  if (reading_ > 0 || count == 0 || !Signals()) {
+    node->reading_ = false;
+    if (count > 0 && reading_ == 0) BeginResetInUpdate();
+    return;
+  }
+  beginInsertRows(IndexFromNode(node), 0, count - 1);
+  node->reading_ = false;
+  endInsertRows();
+  for (TreeListNode* row = NextMadeRow(node, node); row; row = NextMadeRow(row, node)) {
+    if (!row->visible_) NodeVisibleChanged(row);
+    if (!row->expanded_) continue;
+    for (const auto& link : views_) {
+      if (link->view) link->view->setExpanded(IndexFromNode(row), true);
+    }
+  }
+}
+
+void TreeList::ScheduleRest() {
+  if (!loader_ || restTimer_->isActive()) return;
+  restTimer_->start();
+}
+
 void TreeList::FullExpand() {
+  EnsureWhole();
   BeginUpdate();
   for (TreeListNode* node = GetFirstNode(); node; node = node->GetNext()) {
     if (node->HasChildren()) node->SetExpanded(true);
@@ -621,6 +730,7 @@ TreeListNode* TreeList::GetLastNode() const {
 }
 
 void TreeList::EnsureAbsoluteIndexes() const {
+  EnsureWhole();
   if (absoluteValid_) return;
   preOrder_.clear();
   int index = 0;
@@ -813,7 +923,7 @@ void TreeList::LayoutChanged() {
 
 void TreeList::SetHeightCallback(HeightCallback callback) {
   height_ = std::move(callback);
-  for (TreeListNode* node = GetFirstNode(); node; node = node->GetNext()) node->height_ = -1;
+  ForEachReadRow([](TreeListNode* node) { node->height_ = -1; });
   for (const auto& link : views_) {
     if (link->view) link->view->setUniformRowHeights(!height_);
   }
@@ -872,8 +982,10 @@ QModelIndex TreeList::IndexFromNode(const TreeListNode* node, int column) const 
 QModelIndex TreeList::index(int row, int column, const QModelIndex& parent) const {
   const TreeListNode* parentNode = parent.isValid() ? NodeFromIndex(parent) : root_.get();
   if (!parentNode || column < 0 || column >= columnCount()) return QModelIndex();
-  TreeListNode* child = parentNode->GetItem(row);
-  return child ? createIndex(row, column, child) : QModelIndex();
+  // The model answers from the rows made, and a row's children only once they are all read.
+  if (parentNode->reading_ || row < 0 || row >= static_cast<int>(parentNode->children_.size()))
+    return QModelIndex();
+  return createIndex(row, column, parentNode->children_[row].get());
 }
 
 QModelIndex TreeList::parent(const QModelIndex& child) const {
@@ -884,7 +996,22 @@ QModelIndex TreeList::parent(const QModelIndex& child) const {
 int TreeList::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() && parent.column() != 0) return 0;
   const TreeListNode* node = parent.isValid() ? NodeFromIndex(parent) : root_.get();
-  return node ? node->GetCount() : 0;
+  return node && !node->reading_ ? static_cast<int>(node->children_.size()) : 0;
+}
+
+bool TreeList::hasChildren(const QModelIndex& parent) const {
+  if (parent.isValid() && parent.column() != 0) return false;
+  const TreeListNode* node = parent.isValid() ? NodeFromIndex(parent) : root_.get();
+  return node && !node->reading_ && (node->unread_ || !node->children_.empty());
+}
+
+bool TreeList::canFetchMore(const QModelIndex& parent) const {
+  const TreeListNode* node = NodeFromIndex(parent);
+  return node && node->unread_;
+}
+
+void TreeList::fetchMore(const QModelIndex& parent) {
+  if (const TreeListNode* node = NodeFromIndex(parent)) node->Read();
 }
 
 int TreeList::columnCount(const QModelIndex&) const { return std::max(1, GetColumnCount()); }
@@ -919,6 +1046,7 @@ Qt::ItemFlags TreeList::flags(const QModelIndex& index) const {
 }
 
 void TreeList::NodeTextChanged(TreeListNode* node) {
+  if (reading_ > 0) return;
   if (!Signals()) {
     BeginResetInUpdate();
     return;
@@ -929,6 +1057,7 @@ void TreeList::NodeTextChanged(TreeListNode* node) {
 }
 
 void TreeList::NodeExpandedChanged(TreeListNode* node) {
+  if (reading_ > 0) return;
   if (!Signals()) BeginResetInUpdate();
   if (!Signals() || node->IsRoot()) return;
   for (const auto& link : views_) {
@@ -938,6 +1067,7 @@ void TreeList::NodeExpandedChanged(TreeListNode* node) {
 }
 
 void TreeList::NodeVisibleChanged(TreeListNode* node) {
+  if (reading_ > 0) return;
   if (!Signals()) BeginResetInUpdate();
   if (!Signals() || node->IsRoot()) return;
   for (const auto& link : views_) {
@@ -993,10 +1123,10 @@ void TreeList::SyncView() {
   if (views_.empty()) return;
   std::vector<TreeListNode*> expanded;
   std::vector<TreeListNode*> hidden;
-  for (TreeListNode* node = root_->GetFirstChild(); node; node = node->GetNext()) {
+  ForEachReadRow([&](TreeListNode* node) {
     if (!node->visible_) hidden.push_back(node);
     if (node->expanded_) expanded.push_back(node);
-  }
+  });
   for (const auto& link : views_) {
     TreeListView* view = link->view;
     view->setUniformRowHeights(!height_);
@@ -1099,6 +1229,8 @@ TreeListView* TreeList::CreateView(QWidget* parent) {
       QObject::connect(view, &QTreeView::expanded, view, [this](const QModelIndex& index) {
         TreeListNode* node = NodeFromIndex(index);
         if (!node || node->expanded_) return;
+        // A view with its layout pending expands without fetching.
+        node->Read();
         node->expanded_ = true;
         if (expandedChanged_ && Signals()) expandedChanged_(node);
       }));
@@ -1303,6 +1435,7 @@ void TreeListView::SetDragMoveHook(DragMoveHook hook) {
 
 void TreeListView::paintEvent(QPaintEvent* event) {
   QTreeView::paintEvent(event);
+  tree_->ScheduleRest();
   if (!paint_) return;
   QPainter painter(viewport());
   paint_(painter);

@@ -15,6 +15,12 @@
 // signal per change, the views repaint once, and no change event of the control fires; a single
 // selection or focus event follows EndUpdate when either changed inside. An update that changed
 // only the selection or the focus sends no reset: the views take the new selection and repaint.
+//
+// A control given a loader fills lazily. A row marked unread has children that are no rows yet:
+// it draws its expander, and its children are read the first time they are asked for (counted,
+// expanded, inserted into). Whatever walks the whole tree (GetNext and GetPrev, absolute
+// indexes, the last row, select all, full expand) makes the tree whole first, and so does an
+// idle step after a view's first paint; the views learn of a row's read children all at once.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -34,6 +40,7 @@
 class QDragMoveEvent;
 class QDropEvent;
 class QPainter;
+class QTimer;
 class QWidget;
 
 namespace Kestrin {
@@ -52,7 +59,21 @@ class TreeListColumnTag {
 
 class TreeList;
 class TreeListColumn;
+class TreeListNode;
 class TreeListView;
+
+// Reads the rows of a lazily filled control. Neither call throws: a failed read keeps the rows
+// it made. Rows are added with AddChild and may be given texts, payloads, expanded flags and
+// unread marks; a row expanded here has its own children read at once.
+class TreeListLoader {
+ public:
+  virtual ~TreeListLoader() = default;
+  // The children of the row (it has none yet).
+  virtual void ReadChildren(TreeListNode* node) = 0;
+  // The children of every listed row (they have none yet, and none is under another), and
+  // theirs, down to the leaves.
+  virtual void ReadAll(TreeList& tree, const std::vector<TreeListNode*>& unread) = 0;
+};
 
 class TreeListNode {
  public:
@@ -63,8 +84,14 @@ class TreeListNode {
   TreeList* GetTreeList() const { return tree_; }
   // Null for the invisible root.
   TreeListNode* GetParent() const { return parent_; }
-  int GetCount() const { return static_cast<int>(children_.size()); }
-  bool HasChildren() const { return !children_.empty(); }
+  // Reads unread children first.
+  int GetCount() const;
+  // True for an unread row too, without reading it.
+  bool HasChildren() const { return !children_.empty() || unread_; }
+  // Marks a row below the root that has no children yet as having some for the control's
+  // loader to read; nothing without a loader.
+  void SetUnread();
+  bool IsUnread() const { return unread_; }
   TreeListNode* GetItem(int index) const;
   TreeListNode* GetFirstChild() const;
   TreeListNode* GetLastChild() const;
@@ -133,6 +160,8 @@ class TreeListNode {
   friend class TreeList;
   TreeListNode(TreeList* tree, TreeListNode* parent, int level);
   void SetLevels(int level);
+  // Reads the row's children when it is unread.
+  void Read() const;
 
   TreeList* tree_;
   TreeListNode* parent_;
@@ -146,6 +175,9 @@ class TreeListNode {
   bool expanded_ = false;
   bool visible_ = true;
   bool selected_ = false;
+  bool unread_ = false;
+  // Its children are being read: the views see none until they are all there.
+  bool reading_ = false;
 };
 
 // The markers of a column header: images 0 to 3 of the sort-marker list, 4 for none.
@@ -284,7 +316,13 @@ class TreeList : public QAbstractItemModel {
   int GetAbsoluteCount() const;
   // The row at a pre-order position, null outside the range.
   TreeListNode* GetAbsoluteItem(int index) const;
+  // Drops the rows, the loader with them.
   void Clear();
+  // The loader reads the unread rows the caller marks from now on, until the tree is whole.
+  void SetLoader(std::unique_ptr<TreeListLoader> loader);
+  bool IsWhole() const { return !loader_; }
+  // Reads every unread row and drops the loader.
+  void EnsureWhole() const;
   void FullExpand();
   void FullCollapse();
 
@@ -392,6 +430,9 @@ class TreeList : public QAbstractItemModel {
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation,
@@ -424,6 +465,19 @@ class TreeList : public QAbstractItemModel {
   void SyncSelection(TreeListView* view);
   void SyncColumns(TreeListView* view);
   int MeasureHeight(const TreeListNode* node) const;
+  // The row after node in pre-order over the rows made so far, inside within's subtree
+  // unless within is null; reads nothing.
+  static TreeListNode* NextMadeRow(const TreeListNode* node, const TreeListNode* within);
+  // Every row made so far in pre-order, reading none.
+  template <typename Visit>
+  void ForEachReadRow(Visit visit) const;
+  void ReadChildren(TreeListNode* node);
+  // Runs a read of rows hidden from the views, then shows each read row's children at once.
+  template <typename Read>
+  void ReadHidden(const std::vector<TreeListNode*>& rows, Read read);
+  void ShowReadChildren(TreeListNode* node);
+  // From a view's paint: the rest is read once the event loop is idle.
+  void ScheduleRest();
 
   std::unique_ptr<TreeListNode> root_;
   std::vector<std::unique_ptr<TreeListColumn>> columns_;
@@ -442,6 +496,10 @@ class TreeList : public QAbstractItemModel {
   mutable std::vector<TreeListNode*> preOrder_;
   std::vector<std::unique_ptr<ViewLink>> views_;
   bool syncingFromView_ = false;
+  std::unique_ptr<TreeListLoader> loader_;
+  // Rows are being read: they tell the views nothing until the read ends.
+  int reading_ = 0;
+  QTimer* restTimer_;
 
   CellTextCallback cellText_;
   ImageCallback image_;

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/test_application.h"
@@ -491,6 +492,108 @@ TEST(TreeListTest, CellsAndHeightsAreAskedOnlyForRowsOnScreen) {
   tree.LayoutChanged();
   (void)view->grab();
   EXPECT_GT(heights, asked);
+}
+
+}  // namespace
+}  // namespace Kestrin
+
+namespace Kestrin {
+namespace {
+
+struct Reads {
+  int branches = 0;
+  int wholes = 0;
+};
+
+// Reads rows named by their text ("B" has "B1" and "B2"; "B2" has "B21") and counts its reads;
+// the tree drops it once whole.
+class NamedRowsLoader : public TreeListLoader {
+ public:
+  explicit NamedRowsLoader(Reads* reads) : reads_(reads) {}
+  void ReadChildren(TreeListNode* node) override {
+    ++reads_->branches;
+    Add(node);
+  }
+  void ReadAll(TreeList&, const std::vector<TreeListNode*>& unread) override {
+    ++reads_->wholes;
+    for (TreeListNode* node : unread) AddAll(node);
+  }
+
+ private:
+  Reads* reads_;
+  static const std::vector<QString>& ChildrenOf(const QString& name) {
+    static const std::map<QString, std::vector<QString>> kTree = {
+        {QString(), {"A", "B", "C"}}, {"B", {"B1", "B2"}}, {"B2", {"B21"}}, {"C", {"C1"}}};
+    static const std::vector<QString> kNone;
+    const auto found = kTree.find(name);
+    return found == kTree.end() ? kNone : found->second;
+  }
+  static void Add(TreeListNode* node) {
+    for (const QString& name : ChildrenOf(node->GetText())) {
+      TreeListNode* child = node->AddChild();
+      child->SetText(name);
+      if (!ChildrenOf(name).empty()) child->SetUnread();
+    }
+  }
+  static void AddAll(TreeListNode* node) {
+    for (const QString& name : ChildrenOf(node->GetText())) {
+      TreeListNode* child = node->AddChild();
+      child->SetText(name);
+      AddAll(child);
+    }
+  }
+};
+
+QStringList Texts(const TreeList& tree) {
+  QStringList texts;
+  for (TreeListNode* node = tree.GetFirstNode(); node; node = node->GetNext())
+    texts << node->GetText();
+  return texts;
+}
+
+TEST(TreeListTest, ALazyTreeReadsABranchWhenAskedAndTheRestBeforeAWholeWalk) {
+  EnsureTestApplication();
+  TreeList tree;
+  Reads reads;
+  auto owned = std::make_unique<NamedRowsLoader>(&reads);
+  NamedRowsLoader* loader = owned.get();
+  tree.SetLoader(std::move(owned));
+  loader->ReadChildren(tree.GetRoot());
+  std::unique_ptr<QTreeView> view(tree.CreateView());
+  TreeListNode* b = tree.GetTopItem(1);
+  TreeListNode* c = tree.GetTopItem(2);
+  const QModelIndex bIndex = tree.IndexFromNode(b);
+
+  // Unread rows draw their expander and show no children to the views until read.
+  EXPECT_TRUE(tree.hasChildren(bIndex));
+  EXPECT_FALSE(tree.hasChildren(tree.IndexFromNode(tree.GetTopItem(0))));
+  EXPECT_EQ(tree.rowCount(bIndex), 0);
+  EXPECT_TRUE(b->IsUnread() && b->HasChildren());
+
+  // The user's expand reads the branch, whose own branches stay unread.
+  view->expand(bIndex);
+  EXPECT_EQ(reads.branches, 2);
+  EXPECT_TRUE(b->IsExpanded());
+  ASSERT_EQ(tree.rowCount(bIndex), 2);
+  EXPECT_TRUE(view->isExpanded(bIndex));
+  EXPECT_TRUE(b->GetItem(1)->IsUnread());
+
+  // A row inserted into an unread branch comes after the rows read.
+  c->AddChildFirst()->SetText("new");
+  EXPECT_EQ(reads.branches, 3);
+  EXPECT_EQ(tree.rowCount(tree.IndexFromNode(c)), 2);
+  EXPECT_EQ(c->GetItem(1)->GetText(), "C1");
+
+  // A walk over every row reads the rest once and sees the tree in order.
+  EXPECT_FALSE(tree.IsWhole());
+  EXPECT_EQ(Texts(tree), QStringList({"A", "B", "B1", "B2", "B21", "C", "new", "C1"}));
+  EXPECT_TRUE(tree.IsWhole());
+  EXPECT_EQ(reads.wholes, 1);
+  EXPECT_EQ(tree.GetAbsoluteCount(), 8);
+  const QModelIndex b2 = tree.IndexFromNode(b->GetItem(1));
+  EXPECT_EQ(tree.rowCount(b2), 1);
+  view->expand(b2);
+  EXPECT_EQ(view->indexBelow(b2), tree.IndexFromNode(b->GetItem(1)->GetItem(0)));
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ class Connection : public Destroyable {
   void Destroy() override = 0;
   ~Connection() override = default;
   // Listeners are not owned. Adding one twice makes it hear the event twice; removing takes
-  // out every occurrence. A listener must not change the list of the event being raised.
+  // out every occurrence. A listener may remove listeners of the event being raised, itself
+  // included: one removed meanwhile is not told, and one added is told from the next event on.
   virtual void AddEventListener(ConnectionEvent event, ConnectionEventListener* listener) = 0;
   virtual void RemoveEventListener(ConnectionEvent event, ConnectionEventListener* listener) = 0;
   virtual void BeginTransaction() = 0;

@@ -7,6 +7,7 @@
 
 namespace KestrinCore {
 
+class ChildItem;
 class CriteriaList;
 class FilteredItem;
 class HeadingItem;
@@ -47,6 +48,11 @@ class NoteRepository : public Repository {
   // In pre-order; the whole section for the null root note id.
   virtual Enumerator<const TreeItem*>* GetTreeItems(const Uuid& sectionId,
                                                     const Uuid& rootNoteId) = 0;
+  // The section's notes directly under the parent (the top-level ones for the null id) in the
+  // order GetTreeItems gives siblings, each with whether it has children; read through the
+  // parent index, so the cost follows the children, not the section.
+  virtual Enumerator<const ChildItem*>* GetChildItems(const Uuid& sectionId,
+                                                     const Uuid& parentId) = 0;
   virtual Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid& sectionId,
                                                             const Perspective& perspective) = 0;
   virtual Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid& sectionId,

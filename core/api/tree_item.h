@@ -16,4 +16,14 @@ class TreeItem {
   virtual ~TreeItem() = default;
 };
 
+// One note among the children of a parent, as a branch of the note tree lists it before its own
+// children are read. Items belong to their enumerator, as tree items do.
+class ChildItem {
+ public:
+  virtual const Uuid& GetId() const = 0;
+  // Whether notes of the same section are below it.
+  virtual bool HasChildren() const = 0;
+  virtual ~ChildItem() = default;
+};
+
 }  // namespace KestrinCore

@@ -108,6 +108,7 @@ class InertNoteRepository : public NoteRepository {
   Enumerator<Note*>* GetNotesWithTag(const String&) override { return nullptr; }
   Enumerator<Note*>* GetNotesWithAnyTag(const Collection<String*>&) override { return nullptr; }
   Enumerator<const TreeItem*>* GetTreeItems(const Uuid&, const Uuid&) override { return nullptr; }
+  Enumerator<const ChildItem*>* GetChildItems(const Uuid&, const Uuid&) override { return nullptr; }
   Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid&, const Perspective&) override {
     return nullptr;
   }

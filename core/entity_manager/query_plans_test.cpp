@@ -95,6 +95,10 @@ void RunTheLibrary(EntityManager& manager) {
     while (items->MoveNext()) notes.Find(items->GetCurrent()->GetId());
     notes.CountNotesInSection(section);
     notes.HasNestedNotes(section);
+    for (const Uuid* parent : {&NullUuid(), &made.a}) {
+      DestroyingPtr<Enumerator<const ChildItem*>> children(notes.GetChildItems(section, *parent));
+      while (children->MoveNext()) children->GetCurrent()->HasChildren();
+    }
   }
   notes.GetTreePath(made.b);
   notes.GetLevelForNote(made.b);

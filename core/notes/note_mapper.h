@@ -40,6 +40,7 @@ class NoteImpl;
 class TableChangeWatch;
 class ResourceRepository;
 class TagRepository;
+class ChildItem;
 class TreeItem;
 class User;
 class Value;
@@ -173,6 +174,9 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // A new enumerator over the section's notes in tree order, or over the branch under the root
   // note when its id is not null; the caller destroys it.
   Enumerator<const TreeItem*>* GetTreeItems(const Uuid& sectionId, const Uuid& branchRootId);
+  // A new enumerator over the section's children of the parent (the top-level notes for the
+  // null id) with their has-children flags; the caller destroys it.
+  Enumerator<const ChildItem*>* GetChildItems(const Uuid& sectionId, const Uuid& parentId);
   // The 1-based place of the note in the depth-first order of the section; 0 when it is not
   // in the section's tree.
   uint32_t GetNoteTreePosition(const Uuid& noteId, const Uuid& sectionId);

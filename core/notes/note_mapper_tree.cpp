@@ -10,6 +10,7 @@
 
 #include "api/note.h"
 #include "base/poco_uuid.h"
+#include "notes/child_item_enumerator_impl.h"
 #include "notes/note_mapper.h"
 #include "notes/tree_item_enumerator_impl.h"
 #include "schema/system_attributes.h"
@@ -79,6 +80,11 @@ std::string NoteMapper::GetTreePath(const Uuid& noteId) {
 Enumerator<const TreeItem*>* NoteMapper::GetTreeItems(const Uuid& sectionId,
                                                      const Uuid& branchRootId) {
   return new TreeItemEnumeratorImpl(GetSession(), sectionId, branchRootId);
+}
+
+Enumerator<const ChildItem*>* NoteMapper::GetChildItems(const Uuid& sectionId,
+                                                       const Uuid& parentId) {
+  return new ChildItemEnumeratorImpl(GetSession(), sectionId, parentId);
 }
 
 uint32_t NoteMapper::GetNoteTreePosition(const Uuid& noteId, const Uuid& sectionId) {

@@ -274,6 +274,14 @@ Enumerator<const TreeItem*>* NoteRepositoryImpl::GetTreeItems(const Uuid& sectio
   GuardInterfaceFailure("NoteRepository::GetTreeItems");
 }
 
+Enumerator<const ChildItem*>* NoteRepositoryImpl::GetChildItems(const Uuid& sectionId,
+                                                                const Uuid& parentId) try {
+  const InterfaceScope interfaceScope;
+  return FlushedMapper().GetChildItems(sectionId, parentId);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::GetChildItems");
+}
+
 Enumerator<const FilteredItem*>* NoteRepositoryImpl::GetFilteredItems(
     const Uuid& sectionId, const Perspective& perspective) try {
   const InterfaceScope interfaceScope;

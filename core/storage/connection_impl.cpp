@@ -50,8 +50,14 @@ void ConnectionImpl::RemoveEventListener(ConnectionEvent event, ConnectionEventL
 }
 
 void ConnectionImpl::Raise(ConnectionEvent event) {
-  for (ConnectionEventListener* listener : listeners_[static_cast<size_t>(event)])
-    listener->OnConnectionEvent(event);
+  // A listener may remove listeners, itself among them, while it hears the event: those
+  // removed meanwhile hear nothing more, and those added hear the next event.
+  const auto& current = listeners_[static_cast<size_t>(event)];
+  const std::vector<ConnectionEventListener*> listeners = current;
+  for (ConnectionEventListener* listener : listeners) {
+    if (std::find(current.begin(), current.end(), listener) != current.end())
+      listener->OnConnectionEvent(event);
+  }
 }
 
 void ConnectionImpl::BeginTransaction() {

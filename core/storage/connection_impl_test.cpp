@@ -152,6 +152,35 @@ TEST_F(ConnectionTest, ListenersAreToldOncePerRegistration) {
   EXPECT_EQ(twice.events.size(), 2u);
 }
 
+TEST_F(ConnectionTest, AListenerMayRemoveListenersWhileItIsTold) {
+  // The first removes itself and the third; the second is still told, the third is not.
+  struct Remover : Recorder {
+    void OnConnectionEvent(ConnectionEvent event) override {
+      Recorder::OnConnectionEvent(event);
+      for (ConnectionEventListener* listener : {static_cast<ConnectionEventListener*>(this), other})
+        connection->RemoveEventListener(event, listener);
+    }
+    Connection* connection = nullptr;
+    ConnectionEventListener* other = nullptr;
+  };
+  Remover first;
+  Recorder second;
+  Recorder third;
+  first.connection = connection_.get();
+  first.other = &third;
+  for (ConnectionEventListener* listener : {static_cast<ConnectionEventListener*>(&first),
+                                            static_cast<ConnectionEventListener*>(&second),
+                                            static_cast<ConnectionEventListener*>(&third)})
+    connection_->AddEventListener(ConnectionEvent::BeforeBeginTransaction, listener);
+  connection_->BeginTransaction();
+  connection_->CommitTransaction();
+  connection_->BeginTransaction();
+  connection_->CommitTransaction();
+  EXPECT_EQ(first.events, (std::vector<int>{1}));
+  EXPECT_EQ(second.events, (std::vector<int>{1, 1}));
+  EXPECT_TRUE(third.events.empty());
+}
+
 // Another connection that waits for nothing: taking the file for itself fails at once while
 // any reader holds it.
 bool OtherConnectionGetsTheFile(sqlite3* other) {
