@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "widgets/accessible_names.h"
+#include "widgets/keyboard_grab_events.h"
 
 namespace Kestrin {
 
@@ -11,6 +12,10 @@ void RegisterWidgets(ProgramRegistry& registry) {
   registry.AddStartUp([] {
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
       InstallAccessibleNames(*application);
+  });
+  registry.AddStartUp([] {
+    if (QCoreApplication* application = QCoreApplication::instance())
+      InstallKeyboardGrabEventFilter(*application);
   });
 }
 

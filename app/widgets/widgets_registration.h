@@ -1,4 +1,5 @@
-// What the widget helpers add to the program's run: the accessible names of accessible_names.h.
+// What the widget helpers add to the program's run: the accessible names of accessible_names.h
+// and the keyboard grabs' event filter of keyboard_grab_events.h.
 #pragma once
 
 #include "base/program_registry.h"

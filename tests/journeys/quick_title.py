@@ -32,7 +32,8 @@ def titled(d, notebook, title, before):
 def insert_each_way(d, notebook, row, tag):
     """Ctrl+N and Enter on the row, each with its title typed at once."""
     d.click(d.note_row(row))
-    for keys, title in ((["ctrl+n"], f"Quick title {tag}"), (["Return"], f"Sibling title {tag}")):
+    for keys, title in ((["ctrl+n"], f"Quick title {tag}"), (["Return"], f"Sibling title {tag}"),
+                        (["alt+i", "Return"], f"Menu title {tag}")):
         before = notebook.titles()
         burst(d, keys, title)
         titled(d, notebook, title, before)
