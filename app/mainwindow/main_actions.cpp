@@ -266,7 +266,7 @@ const MainActionDef kMainActions[] = {
     {"InsertSymbol", "Insert.Symbol", "S&ymbol...", ActionCategory::Insert, ActionBinding::Command, "", "", 0},
     {"InsertCheckbox", "Insert.Checkbox", "Chec&kbox", ActionCategory::Insert, ActionBinding::Command, "", "", 0},
     {"InsertLink", "Link.InsertLink", "&Link...", ActionCategory::Insert, ActionBinding::Command, "Ctrl+K", "", 0},
-    {"InsertCodeSnippet", "Insert.CodeSnippet", "Code S&nippet", ActionCategory::Insert, ActionBinding::Command, "", "", 0},
+    {"InsertCodeSnippet", "Insert.CodeSnippet", "C&ode Snippet", ActionCategory::Insert, ActionBinding::Command, "", "", 0},
     {"InsertLinkEdit", "Link.EditLink", "Link Edit", ActionCategory::Insert, ActionBinding::Command, "", "Ctrl+K, Ctrl+K", 0},
     {"GoBack", "Window.GoBack", "Back", ActionCategory::Go, ActionBinding::Command, "Alt+Left", "", 0},
     {"GoForward", "Window.GoForward", "Forward", ActionCategory::Go, ActionBinding::Command, "Alt+Right", "", 0},

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""A title typed straight after the key that inserts a note: Ctrl+N (Insert > Note) and Enter on
-a note, each followed at once by the title's letters in one burst of keys, then Enter. Every
-letter lands in the new note's title, in a small notebook and in a large one that keeps the
-program busy while it inserts."""
+"""A title typed straight after the key that inserts a note: Ctrl+N (Insert > Note), Enter on a
+note, and Insert > Note from the keyboard (Alt+I, then Enter or the entry's letter N), each
+followed at once by the title's letters in one burst of keys, then Enter. Every letter lands in
+the new note's title, in a small notebook and in a large one that keeps the program busy while
+it inserts."""
 
 import collections
 import os
@@ -30,10 +31,11 @@ def titled(d, notebook, title, before):
 
 
 def insert_each_way(d, notebook, row, tag):
-    """Ctrl+N and Enter on the row, each with its title typed at once."""
+    """Ctrl+N, Enter on the row and the menu from the keyboard, each with its title typed at once."""
     d.click(d.note_row(row))
     for keys, title in ((["ctrl+n"], f"Quick title {tag}"), (["Return"], f"Sibling title {tag}"),
-                        (["alt+i", "Return"], f"Menu title {tag}")):
+                        (["alt+i", "Return"], f"Menu title {tag}"),
+                        (["alt+i", "n"], f"Letter title {tag}")):
         before = notebook.titles()
         burst(d, keys, title)
         titled(d, notebook, title, before)
