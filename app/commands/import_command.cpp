@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "api/section_repository.h"
 #include "api/unit_of_work.h"
 #include "base/file_utils.h"
+#include "base/held_input_wait.h"
 #include "base/ui_texts.h"
 #include "bridge/auto_uuid.h"
 #include "bridge/core_strings.h"
@@ -75,16 +74,18 @@ View* WaitForSectionView(MainCore& main, const KestrinCore::Uuid& sectionId) {
   auto handled = std::make_shared<bool>(false);
   QObject marker;
   QMetaObject::invokeMethod(&marker, [handled] { *handled = true; }, Qt::QueuedConnection);
-  QElapsedTimer waited;
-  waited.start();
-  while (!form.isNull()) {
-    Window* window = main.GetWindow();
-    View* view = window != nullptr ? window->GetActiveView() : nullptr;
-    if (view != nullptr && UuidEquals(view->GetSectionId(), id.Get())) return view;
-    if (*handled || waited.elapsed() > kSectionViewWaitMs) return nullptr;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-  return nullptr;
+  // The person's keys and clicks wait for the import that asked.
+  View* shown = nullptr;
+  WaitHoldingInput(
+      [&] {
+        if (form.isNull()) return true;
+        Window* window = main.GetWindow();
+        View* view = window != nullptr ? window->GetActiveView() : nullptr;
+        if (view != nullptr && UuidEquals(view->GetSectionId(), id.Get())) shown = view;
+        return shown != nullptr || *handled;
+      },
+      kSectionViewWaitMs);
+  return shown;
 }
 
 // The new section with its first note, shown by the active window; its view, or null.

@@ -1,6 +1,5 @@
 #include "commands/notebook_open.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -25,6 +24,7 @@
 #include "base/file_utils.h"
 #include "base/fixed_names.h"
 #include "base/format_text.h"
+#include "base/held_input_wait.h"
 #include "base/ui_texts.h"
 #include "bridge/auto_uuid.h"
 #include "bridge/core_conversions.h"
@@ -302,7 +302,7 @@ bool HandleSameNotebookOpen(const QString& fileName, KestrinCore::EntityManager&
     }
     const SessionId openId = openSession->GetId();
     const ScopedAppUpdate update;
-    QCoreApplication::processEvents();
+    ProcessEventsHoldingInput();
     if (!sessions->Contains(openId)) return true;
     return sessions->Close(openId);
   }

@@ -1,13 +1,12 @@
 #include "commands/web_clips.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "base/file_utils.h"
 #include "base/fixed_names.h"
 #include "base/format_text.h"
+#include "base/held_input_wait.h"
 #include "base/json_utils.h"
 #include "base/misc_routines.h"
 #include "base/ui_texts.h"
@@ -43,8 +42,6 @@ enum ClipCommand : int {
   kWebPageNoteCommand = 5,
 };
 constexpr int kErrorNotification = 2;
-// How often the wait for an editor looks again.
-constexpr int kWaitSliceMs = 20;
 
 void LogDropped(const char* what) {
   if (Logger* logger = GetLogger(); logger != nullptr && logger->IsDebugEnabled())
@@ -242,11 +239,10 @@ bool WaitForViewFrame(ViewFrameCore& frame) {
   if (window == nullptr) return false;
   const int windowId = window->GetId();
   const int viewId = view->GetId();
-  // The frame is not touched again once its view may be gone.
+  // The frame is not touched again once its view may be gone. The person's keys and clicks wait
+  // for the clip being filed.
   auto alive = [&] { return WindowHasView(windowId, viewId); };
-  QDeadlineTimer deadline(kClipWaitLimitMs);
-  while (alive() && !frame.IsEditorReady() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, kWaitSliceMs);
+  WaitHoldingInput([&] { return !alive() || frame.IsEditorReady(); }, kClipWaitLimitMs);
   return alive() && frame.IsEditorReady();
 }
 

@@ -1,13 +1,12 @@
 #include "editor/browser_utils.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <cmath>
 
+#include "base/held_input_wait.h"
 #include "logging/logger.h"
 
 namespace Kestrin {
@@ -111,15 +110,10 @@ void SetChromiumStringListPreference(QWebEngineProfile* profile, const QString& 
 }
 
 bool WaitForChromiumInitialized(QWebEngineView* view, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (view && !view->page()) {
-    if (deadline.hasExpired()) {
-      Warn(QStringLiteral("The browser did not start in time"));
-      return false;
-    }
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-  return view != nullptr;
+  if (view == nullptr) return false;
+  if (WaitHoldingInput([view] { return view->page() != nullptr; }, timeoutMs)) return true;
+  Warn(QStringLiteral("The browser did not start in time"));
+  return false;
 }
 
 void ZoomInBrowser(QWebEngineView* view) { StepZoom(view, 1); }

@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QMimeData>
@@ -19,6 +18,7 @@
 #include "base/file_locations.h"
 #include "base/format_text.h"
 #include "base/formatting.h"
+#include "base/held_input_wait.h"
 #include "base/html_text.h"
 #include "base/ui_texts.h"
 #include "bridge/color_utils.h"
@@ -449,13 +449,8 @@ QVariant ChromiumRichEditorAdaptor::EvaluateScript(const QString& script, int ti
     answer->value = value;
     answer->done = true;
   });
-  QElapsedTimer clock;
-  clock.start();
-  while (!answer->done && clock.elapsed() < timeoutMs) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (!answer->done) QThread::msleep(1);
-  }
-  return answer->done ? answer->value : QVariant();
+  // Keys and clicks wait for the answer: the command that asked is still under way.
+  return WaitHoldingInput([&answer] { return answer->done; }, timeoutMs) ? answer->value : QVariant();
 }
 
 void ChromiumRichEditorAdaptor::RunChangeTransaction(const QString& statements) {

@@ -1,11 +1,8 @@
 #include "editor/note_editor_pane_presenter.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QRandomGenerator>
-#include <QTimer>
 #include <chrono>
 
 #include "api/core_values.h"
@@ -13,6 +10,7 @@
 #include "api/note_repository.h"
 #include "base/command_args.h"
 #include "base/exceptions.h"
+#include "base/held_input_wait.h"
 #include "bridge/auto_uuid.h"
 #include "bridge/color_utils.h"
 #include "bridge/core_conversions.h"
@@ -36,9 +34,6 @@
 
 namespace Kestrin {
 namespace {
-
-// How often a wait looks at its condition when no event wakes it earlier.
-constexpr int kWaitSliceMs = 5;
 
 void WarnPresenter(const QString& text) {
   Logger* logger = GetLogger();
@@ -354,22 +349,14 @@ Color NoteEditorPanePresenter::ComputeBackgroundColor(const KestrinCore::Uuid& n
 
 bool NoteEditorPanePresenter::Wait(const std::function<bool()>& done, const char* what) {
   const qint64 deadline = services_.nowMs() + kNoteEditWaitMs;
-  // Wakes the nested loop now and then when nothing else does.
-  QTimer tick;
-  tick.setInterval(kWaitSliceMs);
-  tick.start();
   bool timedOut = false;
-  while (!done()) {
-    if (QCoreApplication::instance() == nullptr || QCoreApplication::closingDown()) break;
-    if (!paneView_->IsLoaded()) break;
-    if (services_.nowMs() >= deadline) {
-      timedOut = true;
-      break;
-    }
-    // The person's keys and clicks wait for the command that saves: handed out now, they would
-    // reach whatever has the focus in the middle of it, before the command is done with it.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-  }
+  // The person's keys and clicks wait for the command that saves: handed out now, they would
+  // reach whatever has the focus in the middle of it, before the command is done with it.
+  RunEventsHoldingInputUntil([&] {
+    if (done() || !paneView_->IsLoaded()) return true;
+    timedOut = services_.nowMs() >= deadline;
+    return timedOut;
+  });
   if (timedOut) WarnPresenter(QStringLiteral("The note editor page did not answer %1 in time").arg(QLatin1String(what)));
   return !timedOut;
 }

@@ -2,17 +2,16 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include "base/held_input_wait.h"
 #include "base/shared_types.h"
 #include "base/url_utils.h"
 
@@ -59,17 +58,23 @@ class EngineWebPageDownloader : public WebPageDownloader {
     return stopped_;
   }
 
-  // Runs the event loop until done or stopped; false when stopped or out of time.
+  // Runs the event loop until done or stopped; false when stopped or out of time. The person's
+  // keys and clicks are held here; the progress's own poll reads Esc among them to cancel.
   bool Wait(const std::function<bool()>& done) {
     QElapsedTimer timer;
     timer.start();
-    while (!done()) {
-      if (Cancelled() || timer.elapsed() > kCaptureTimeoutMs) return false;
-      QEventLoop loop;
-      QTimer::singleShot(kPollMs, &loop, &QEventLoop::quit);
-      loop.exec();
-    }
-    return true;
+    qint64 askedAt = 0;
+    bool stopped = false;
+    RunEventsHoldingInputUntil([&] {
+      if (done()) return true;
+      if (timer.elapsed() - askedAt >= kPollMs) {
+        askedAt = timer.elapsed();
+        stopped = Cancelled();
+      }
+      stopped = stopped || timer.elapsed() > kCaptureTimeoutMs;
+      return stopped;
+    });
+    return !stopped && done();
   }
 
   template <class Start>

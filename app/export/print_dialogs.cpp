@@ -18,6 +18,7 @@
 #include "base/command_ids.h"
 #include "base/format_text.h"
 #include "base/formatting.h"
+#include "base/held_input_wait.h"
 #include "base/ui_texts.h"
 #include "export/printing.h"
 #include "widgets/accessible_names.h"
@@ -341,7 +342,7 @@ int TPrintPreview::GetPageCount() const { return Page->pageCount(); }
 void TPrintPreview::GoToPage(int page) {
   page_ = std::clamp(page, 1, std::max(1, GetPageCount()));
   Page->setCurrentPage(page_);
-  QApplication::processEvents();
+  ProcessEventsHoldingInput();
   PageEdit->setText(QString::number(page_));
   PageLabel->setText(FormatText(LoadResString(Reconst::PrintPreviewOfPagesCaption),
                                 {static_cast<long long>(GetPageCount())}));

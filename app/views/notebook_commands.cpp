@@ -1,6 +1,5 @@
 #include "views/notebook_commands.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +25,7 @@
 #include "base/file_utils.h"
 #include "base/format_text.h"
 #include "base/formatting.h"
+#include "base/held_input_wait.h"
 #include "base/ui_texts.h"
 #include "bridge/auto_uuid.h"
 #include "bridge/core_strings.h"
@@ -378,7 +378,7 @@ void RestoreBackupCommand::DoExecute(CommandArgs*) {
                                   QStorageInfo(targetInfo.absolutePath()).rootPath()));
     return;
   }
-  QCoreApplication::processEvents();
+  ProcessEventsHoldingInput();
   const SessionId backupId = session->GetId();
   if (!open->Contains(backupId) || open->Close(backupId)) OpenNotebookFile(target, false);
 }

@@ -1,0 +1,22 @@
+// Waits inside a command or an input handler run the event loop while the person holds input:
+// their keys and clicks stay queued, in order, and reach the program once the wait is over.
+// Handed out during the wait they would act on a half-done command, on whatever has the focus in
+// the middle of it. Waits that must let the person act (a modal dialog's own loop, a progress
+// dialog's Cancel or Esc) do not use these. UI thread only.
+#pragma once
+
+#include <functional>
+
+namespace Kestrin {
+
+// Runs the event loop until stop() answers true or the application is closing down; false for
+// the latter. stop() is asked after every event handled, and every few milliseconds at least.
+bool RunEventsHoldingInputUntil(const std::function<bool()>& stop);
+
+// Runs the event loop until done() answers true or timeoutMs has passed; whether done.
+bool WaitHoldingInput(const std::function<bool()>& done, int timeoutMs);
+
+// One pass over the events waiting now, the person's excepted.
+void ProcessEventsHoldingInput();
+
+}  // namespace Kestrin
