@@ -1549,7 +1549,7 @@ void TViewFrame::NoteListChanged(int kind) {
   if (kind != GetActiveListKind() || noteCountPending_) return;
   noteCountPending_ = true;
   // A timer, not a queued call: a rebuild's paints and the selection queued after it are
-  // painted before the count walks every row, which may read the rest of a lazy outline.
+  // painted before the count walks the rows read so far.
   auto* timer = new QTimer(this);
   timer->setSingleShot(true);
   timer->setInterval(0);

@@ -82,8 +82,8 @@ TEST_F(StatusBarPresenterTest, ThePositionFollowsTheListKindAndIsEmptyWithoutSib
     const char* expected;
   };
   const Case cases[] = {
-      {true, NotePositionInfo(1, 0, 1, 5, 3), "Level: 1  Siblings: 2 of 5  Children: 3"},
-      {false, NotePositionInfo(2, 0, 2, 10, 0), "Siblings: 3 of 10"},
+      {true, NotePositionInfo(0, 1, 5, 3), "Level: 1  Siblings: 2 of 5  Children: 3"},
+      {false, NotePositionInfo(0, 2, 10, 0), "Siblings: 3 of 10"},
       {true, NotePositionInfo(), ""},
   };
   int id = 1;
@@ -100,11 +100,11 @@ TEST_F(StatusBarPresenterTest, ThePositionFollowsTheListKindAndIsEmptyWithoutSib
 TEST_F(StatusBarPresenterTest, EventsOfAnotherViewChangeNothingButAPerspectiveSwitch) {
   ListView* active = AddView(1);
   ListView* other = AddView(2);
-  active->list.position = NotePositionInfo(0, 0, 0, 2, 0);
+  active->list.position = NotePositionInfo(0, 0, 2, 0);
   window_->GetWindow()->ActivateView(active);
   const QString shown = Position();
 
-  other->list.position = NotePositionInfo(0, 1, 3, 9, 1);
+  other->list.position = NotePositionInfo(1, 3, 9, 1);
   ViewEventDispatcher& events = *window_->GetViewEventDispatcher();
   events.AddSource(other);
   ViewEventArgs selection(other);
@@ -121,7 +121,7 @@ TEST_F(StatusBarPresenterTest, EventsOfAnotherViewChangeNothingButAPerspectiveSw
 
   // The note shown in the active view brings its own position.
   events.AddSource(active);
-  ActiveNoteChangedArgs shownNote(active, NewId(), AutoUuid(), nullptr, NotePositionInfo(4, 2, 0, 1, 0));
+  ActiveNoteChangedArgs shownNote(active, NewId(), AutoUuid(), nullptr, NotePositionInfo(2, 0, 1, 0));
   events.Dispatch(active, &ViewEventListener::OnActiveNoteChanged, shownNote);
   EXPECT_EQ(Position(), QStringLiteral("Level: 3  Siblings: 1 of 1  Children: 0"));
   events.RemoveSource(active);
@@ -145,7 +145,7 @@ TEST_F(StatusBarPresenterTest, ThePerspectivePanelNamesTheReadOnlyState) {
     MainWindowOptions().SetShowPerspectives(c.showPerspectives);
     ListView* view = AddView(id++);
     view->editable = c.editable;
-    view->list.position = NotePositionInfo(0, 0, 0, 1, 0);
+    view->list.position = NotePositionInfo(0, 0, 1, 0);
     window_->GetWindow()->ActivateView(view);
     EXPECT_EQ(Bar().GetPanelText(kPerspectivePanel), QString::fromUtf8(c.text)) << c.text;
     EXPECT_EQ(Bar().GetPerspectiveImage(), c.image) << c.text;
@@ -172,7 +172,7 @@ TEST_F(StatusBarPresenterTest, EditorModeAndTheOptionDecideVisibility) {
 
 TEST_F(StatusBarPresenterTest, ClosingTheLastViewEmptiesTheBar) {
   ListView* view = AddView(1);
-  view->list.position = NotePositionInfo(0, 0, 0, 3, 0);
+  view->list.position = NotePositionInfo(0, 0, 3, 0);
   window_->GetWindow()->ActivateView(view);
   ASSERT_FALSE(Position().isEmpty());
   window_->GetViewManager()->CloseView(view);

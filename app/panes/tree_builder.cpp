@@ -81,6 +81,20 @@ class OutlineRowsLoader : public TreeListLoader, public KestrinCore::ConnectionE
     }
   }
 
+  // Counted once: the file does not change while this loader lives.
+  std::optional<int> CountAll() override {
+    if (!count_) {
+      try {
+        const ScopedReads reads(*manager_);
+        count_ = static_cast<int>(
+            manager_->GetNoteRepository()->CountTreeItems(sectionId_.Get(), rootId_.Get()));
+      } catch (...) {
+        LogCurrentException("Counting the outline's rows failed", __FILE__, __LINE__);
+      }
+    }
+    return count_;
+  }
+
   // Ends this loader with the rest read.
   void OnConnectionEvent(KestrinCore::ConnectionEvent) override { tree_->EnsureWhole(); }
 
@@ -104,6 +118,7 @@ class OutlineRowsLoader : public TreeListLoader, public KestrinCore::ConnectionE
   TreeBuilderEventListener* listener_;
   TreeList* tree_;
   std::unordered_set<std::string> expanded_;
+  std::optional<int> count_;
 };
 
 void OutlineRowsLoader::Read(TreeListNode* parent) {

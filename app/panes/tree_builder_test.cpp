@@ -182,5 +182,39 @@ TEST_F(TreeBuilderTest, TheFirstFillMakesTheRowsThatCanShowAndTheRestComesWhole)
   EXPECT_EQ(Rows(tree, Manager()), StoredRows(Manager(), sectionId.Get()));
 }
 
+TEST_F(TreeBuilderTest, TheNoteCountsBeforeTheRestIsReadAreThoseOfTheWholeTree) {
+  KestrinCore::Note* a = AddNote(QStringLiteral("A"));
+  KestrinCore::Note* a1 = AddNote(QStringLiteral("A1"), a);
+  AddNote(QStringLiteral("A11"), a1);
+  AddNote(QStringLiteral("A12"), a1);
+  KestrinCore::Note* a2 = AddNote(QStringLiteral("A2"), a);
+  KestrinCore::Note* b = AddNote(QStringLiteral("B"));
+  AddNote(QStringLiteral("B1"), b);
+  ViewImpl& view = MakeView();
+  view.GetOutlineSession()->GetHeading(a->GetId()).SetExpanded(true);
+  TreeList& tree = frame->trees[NoteListKind::kOutline];
+  NoteList& list = *frame->GetOutlineNoteList();
+  // The whole section, a hoisted branch, a hoisted leaf and a hoisted id that names no note.
+  const AutoUuid unknown(AddNote(QStringLiteral("Gone"))->GetId());
+  Manager().GetNoteRepository()->Remove(Manager().GetNoteRepository()->Find(unknown.Get()));
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  for (const KestrinCore::Uuid* hoisted :
+       {GetNullUuid(), &a->GetId(), &a2->GetId(), &unknown.Get()}) {
+    SCOPED_TRACE(UuidToStdString(*hoisted));
+    view.GetOutlineSession()->SetNoteId(*hoisted);
+    TreeBuilder builder(&Manager(), sectionId.Get(), &tree, view.GetOutlineSession(),
+                        view.GetViewSession());
+    builder.Build();
+    ASSERT_FALSE(tree.IsWhole());
+    const int notes = list.GetNoteCount();
+    const int shown = list.GetVisibleNoteCount();
+    EXPECT_FALSE(tree.IsWhole());
+    tree.EnsureWhole();
+    EXPECT_EQ(notes, tree.GetAbsoluteCount());
+    EXPECT_EQ(notes, list.GetNoteCount());
+    EXPECT_EQ(shown, list.GetVisibleNoteCount());
+  }
+}
+
 }  // namespace
 }  // namespace Kestrin

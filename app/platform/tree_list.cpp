@@ -515,9 +515,8 @@ TreeList::TreeList(QObject* parent)
       root_(new TreeListNode(this, nullptr, -1)),
       restTimer_(new QTimer(this)) {
   root_->expanded_ = true;
-  // A timer, not a queued call: the paints and calls queued before it go first.
   restTimer_->setSingleShot(true);
-  restTimer_->setInterval(0);
+  restTimer_->setInterval(kRestDelayMs);
   QObject::connect(restTimer_, &QTimer::timeout, this, [this] { EnsureWhole(); });
 }
 
@@ -629,6 +628,7 @@ void TreeList::Clear() {
   pendingTop_ = nullptr;
   root_->children_.clear();
   loader_.reset();
+  StopRest();
   StructureChanged();
   EndUpdate();
 }
@@ -648,12 +648,6 @@ TreeListNode* TreeList::NextMadeRow(const TreeListNode* node, const TreeListNode
   return nullptr;
 }
 
-template <typename Visit>
-void TreeList::ForEachReadRow(Visit visit) const {
-  for (TreeListNode* row = NextMadeRow(root_.get(), nullptr); row; row = NextMadeRow(row, nullptr))
-    visit(row);
-}
-
 void TreeList::EnsureWhole() const {
   if (!loader_ || reading_ > 0) return;
   auto* self = const_cast<TreeList*>(this);
@@ -661,6 +655,7 @@ void TreeList::EnsureWhole() const {
   ForEachReadRow([&unread](TreeListNode* row) {
     if (row->unread_) unread.push_back(row);
   });
+  self->StopRest();
   // Walks inside the read see the rows made so far and read nothing more.
   const std::unique_ptr<TreeListLoader> loader = std::move(self->loader_);
   if (!unread.empty()) self->ReadHidden(unread, [&] { loader->ReadAll(*self, unread); });
@@ -707,6 +702,27 @@ void TreeList::ShowReadChildren(TreeListNode* node) {
 void TreeList::ScheduleRest() {
   if (!loader_ || restTimer_->isActive()) return;
   restTimer_->start();
+  if (QCoreApplication* application = QCoreApplication::instance())
+    application->installEventFilter(this);
+}
+
+void TreeList::StopRest() {
+  restTimer_->stop();
+  if (QCoreApplication* application = QCoreApplication::instance())
+    application->removeEventFilter(this);
+}
+
+bool TreeList::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+      if (restTimer_->isActive()) restTimer_->start();
+      break;
+    default:
+      break;
+  }
+  return QAbstractItemModel::eventFilter(watched, event);
 }
 
 void TreeList::FullExpand() {
@@ -744,6 +760,13 @@ void TreeList::EnsureAbsoluteIndexes() const {
 int TreeList::GetAbsoluteCount() const {
   EnsureAbsoluteIndexes();
   return static_cast<int>(preOrder_.size());
+}
+
+int TreeList::GetWholeCount() const {
+  if (loader_) {
+    if (const std::optional<int> count = loader_->CountAll()) return *count;
+  }
+  return GetAbsoluteCount();
 }
 
 TreeListNode* TreeList::GetAbsoluteItem(int index) const {

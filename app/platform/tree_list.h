@@ -73,6 +73,8 @@ class TreeListLoader {
   // The children of every listed row (they have none yet, and none is under another), and
   // theirs, down to the leaves.
   virtual void ReadAll(TreeList& tree, const std::vector<TreeListNode*>& unread) = 0;
+  // How many rows the whole tree has, told without reading them; none when it cannot tell.
+  virtual std::optional<int> CountAll() { return std::nullopt; }
 };
 
 class TreeListNode {
@@ -314,6 +316,8 @@ class TreeList : public QAbstractItemModel {
   TreeListNode* GetLastNode() const;
   // Every row below the root.
   int GetAbsoluteCount() const;
+  // The same, from the loader without reading the rest where it can tell.
+  int GetWholeCount() const;
   // The row at a pre-order position, null outside the range.
   TreeListNode* GetAbsoluteItem(int index) const;
   // Drops the rows, the loader with them.
@@ -325,6 +329,14 @@ class TreeList : public QAbstractItemModel {
   void EnsureWhole() const;
   void FullExpand();
   void FullCollapse();
+  // Every row made so far in pre-order, reading none. A row still unread is collapsed, so every
+  // row a view can show is among them.
+  template <typename Visit>
+  void ForEachReadRow(Visit visit) const {
+    for (TreeListNode* row = NextMadeRow(root_.get(), nullptr); row;
+         row = NextMadeRow(row, nullptr))
+      visit(row);
+  }
 
   // Columns. A control without columns shows one unnamed column.
   TreeListColumn* CreateColumn(const QString& caption = QString());
@@ -468,16 +480,18 @@ class TreeList : public QAbstractItemModel {
   // The row after node in pre-order over the rows made so far, inside within's subtree
   // unless within is null; reads nothing.
   static TreeListNode* NextMadeRow(const TreeListNode* node, const TreeListNode* within);
-  // Every row made so far in pre-order, reading none.
-  template <typename Visit>
-  void ForEachReadRow(Visit visit) const;
   void ReadChildren(TreeListNode* node);
   // Runs a read of rows hidden from the views, then shows each read row's children at once.
   template <typename Read>
   void ReadHidden(const std::vector<TreeListNode*>& rows, Read read);
   void ShowReadChildren(TreeListNode* node);
-  // From a view's paint: the rest is read once the event loop is idle.
+  // From a view's paint: reads the rest once the program has been idle a while after a paint: a person's first keys
+  // and clicks after an open, and the window's activation, come before the read.
   void ScheduleRest();
+  void StopRest();
+  // Each key, click or wheel turn anywhere in the program puts the read of the rest off again.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  static constexpr int kRestDelayMs = 300;
 
   std::unique_ptr<TreeListNode> root_;
   std::vector<std::unique_ptr<TreeListColumn>> columns_;

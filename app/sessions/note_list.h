@@ -33,25 +33,22 @@ enum class EditabilityStatus {
   ReadOnly = 2,
 };
 
-// Where a row sits: its index among all rows in tree order, its depth (0 at the top), its
-// position among its visible siblings, their number (itself included) and its visible children.
+// Where a row sits: its depth (0 at the top), its position among its visible siblings, their
+// number (itself included) and its visible children.
 class NotePositionInfo {
  public:
   NotePositionInfo() = default;
-  NotePositionInfo(int absoluteIndex, int level, int index, int siblingCount, int childCount)
-      : absoluteIndex_(absoluteIndex),
-        level_(level),
+  NotePositionInfo(int level, int index, int siblingCount, int childCount)
+      : level_(level),
         index_(index),
         siblingCount_(siblingCount),
         childCount_(childCount) {}
-  int GetAbsoluteIndex() const { return absoluteIndex_; }
   int GetLevel() const { return level_; }
   int GetIndex() const { return index_; }
   int GetSiblingCount() const { return siblingCount_; }
   int GetChildCount() const { return childCount_; }
 
  private:
-  int absoluteIndex_ = 0;
   int level_ = 0;
   int index_ = 0;
   int siblingCount_ = 0;

@@ -189,14 +189,13 @@ int NoteListImpl::GetGroupCount() const {
 
 int NoteListImpl::GetNoteCount() {
   if (tree_->GetTopCount() == 0) return 0;
-  return tree_->GetAbsoluteCount() - GetGroupCount();
+  return tree_->GetWholeCount() - GetGroupCount();
 }
 
 int NoteListImpl::GetVisibleNoteCount() {
   int visible = 0;
-  for (const TreeListNode* node = tree_->GetFirstNode(); node != nullptr; node = node->GetNext()) {
-    visible += IsRowShown(node) ? 1 : 0;
-  }
+  tree_->ForEachReadRow(
+      [&visible](const TreeListNode* node) { visible += IsRowShown(node) ? 1 : 0; });
   return visible - GetGroupCount();
 }
 
@@ -305,7 +304,7 @@ std::vector<AutoUuid> NoteListImpl::GetSelectedNoteIds(int scope) {
 NotePositionInfo NoteListImpl::GetSelectedNotePosition() {
   if (!IsSingleNoteSelected()) return NotePositionInfo();
   const TreeListNode* node = tree_->GetSelection(0);
-  return NotePositionInfo(node->GetAbsoluteIndex(), node->GetLevel(), VisibleIndex(node),
+  return NotePositionInfo(node->GetLevel(), VisibleIndex(node),
                           CountVisibleChildren(node->GetParent()), CountVisibleChildren(node));
 }
 

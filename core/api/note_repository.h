@@ -77,6 +77,10 @@ class NoteRepository : public Repository {
   virtual String* GetSearchExcerpt(const String& query, const Uuid& sectionId,
                                    const Uuid& noteId) = 0;
   virtual uint32_t CountChildNotes(const Uuid& noteId) = 0;
+  // How many items GetTreeItems gives, without its walk: a root's branch through the parent
+  // index, the whole section through the section index (where a note whose parent is outside
+  // the section, which the walk never reaches, counts too).
+  virtual uint32_t CountTreeItems(const Uuid& sectionId, const Uuid& rootNoteId) = 0;
   // 0 for a top-level note, and when the question fails.
   virtual int32_t GetLevelForNote(const Uuid& noteId) = 0;
   virtual uint64_t GetStoredPosition(const Uuid& noteId) = 0;

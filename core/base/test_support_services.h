@@ -129,6 +129,7 @@ class InertNoteRepository : public NoteRepository {
   }
   String* GetSearchExcerpt(const String&, const Uuid&, const Uuid&) override { return nullptr; }
   uint32_t CountChildNotes(const Uuid&) override { return 0; }
+  uint32_t CountTreeItems(const Uuid&, const Uuid&) override { return 0; }
   int32_t GetLevelForNote(const Uuid&) override { return 0; }
   uint64_t GetStoredPosition(const Uuid&) override { return 0; }
   String* GetTreePath(const Uuid&) override { return nullptr; }

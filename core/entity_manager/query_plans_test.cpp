@@ -103,6 +103,7 @@ void RunTheLibrary(EntityManager& manager) {
   notes.GetTreePath(made.b);
   notes.GetLevelForNote(made.b);
   notes.CountChildNotes(made.a);
+  notes.CountTreeItems(made.section, made.a);
 
   const Uuid& legacy = GetSystemAttributeId(SystemAttribute::LegacyId);
   const Uuid& title = GetSystemAttributeId(SystemAttribute::Title);

@@ -184,6 +184,7 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   bool HasOnlyTopLevelNotes(const Uuid& sectionId);
   bool HasChildNotes(const Uuid& noteId);
   uint32_t CountChildNotes(const Uuid& noteId);
+  uint32_t CountTreeItems(const Uuid& sectionId, const Uuid& rootNoteId);
   // A new object with the bytes of the resource that the note's value of the attribute refers
   // to; zero bytes when there is none. The caller destroys it.
   LargeObject* GetNoteResourceData(const Uuid& noteId, const Uuid& attributeId);

@@ -115,6 +115,27 @@ uint32_t NoteMapper::CountChildNotes(const Uuid& noteId) {
   return count;
 }
 
+uint32_t NoteMapper::CountTreeItems(const Uuid& sectionId, const Uuid& rootNoteId) {
+  Poco::Int32 roots = 0;
+  if (!rootNoteId.IsNull()) {
+    GetSession() << FormatSql("SELECT COUNT(*) FROM {note} WHERE id = '%s'",
+                              UuidToStdString(rootNoteId)),
+        into(roots), now;
+  }
+  // A null or unknown root walks the whole section.
+  if (roots == 0) return static_cast<uint32_t>(CountNotesOfSection(sectionId));
+  // UNION, not UNION ALL: a damaged parent cycle adds no note twice and ends the walk. A root
+  // of another section starts nothing.
+  Poco::UInt32 count = 0;
+  GetSession() << FormatSql(
+      "WITH RECURSIVE branch(id) AS (SELECT id FROM {note} WHERE id = '%s' AND section_id = "
+      "'%s' UNION SELECT n.id FROM {note} n JOIN branch ON n.parent_id = branch.id WHERE "
+      "n.section_id = '%s') SELECT COUNT(*) FROM branch",
+      UuidToStdString(rootNoteId), UuidToStdString(sectionId), UuidToStdString(sectionId)),
+      into(count), now;
+  return count;
+}
+
 bool NoteMapper::HasChildNotes(const Uuid& noteId) {
   Poco::Int64 children = 0;
   GetSession() << FormatSql("SELECT COUNT(id) FROM {note} WHERE parent_id = '%s';",

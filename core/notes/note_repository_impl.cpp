@@ -354,6 +354,13 @@ uint32_t NoteRepositoryImpl::CountChildNotes(const Uuid& noteId) try {
   GuardInterfaceFailure("NoteRepository::CountChildNotes");
 }
 
+uint32_t NoteRepositoryImpl::CountTreeItems(const Uuid& sectionId, const Uuid& rootNoteId) try {
+  const InterfaceScope interfaceScope;
+  return FlushedMapper().CountTreeItems(sectionId, rootNoteId);
+} catch (...) {
+  GuardInterfaceFailure("NoteRepository::CountTreeItems");
+}
+
 int32_t NoteRepositoryImpl::GetLevelForNote(const Uuid& noteId) try {
   const InterfaceScope interfaceScope;
   // A failed write does not keep the question from being asked; a failed question answers 0.

@@ -69,6 +69,7 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
   String* GetSearchExcerpt(const String& query, const Uuid& sectionId,
                            const Uuid& noteId) override;
   uint32_t CountChildNotes(const Uuid& noteId) override;
+  uint32_t CountTreeItems(const Uuid& sectionId, const Uuid& rootNoteId) override;
   int32_t GetLevelForNote(const Uuid& noteId) override;
   uint64_t GetStoredPosition(const Uuid& noteId) override;
   String* GetTreePath(const Uuid& noteId) override;

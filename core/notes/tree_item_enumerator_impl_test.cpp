@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <Poco/Data/Session.h>
 #include <gtest/gtest.h>
 
 #include "notes/test_support_notes.h"
@@ -37,6 +38,8 @@ class TreeItemsTest : public ::testing::Test {
     }
     EXPECT_FALSE(items->MoveNext());
     EXPECT_EQ(items->GetCurrent(), first);
+    // The count without the walk agrees with it.
+    EXPECT_EQ(fixture.Mapper().CountTreeItems(fixture.sectionId, branchRootId), walked.size());
     return walked;
   }
   static PocoUuid Id(int n) { return PocoUuid(NoteId(n)); }
@@ -72,6 +75,16 @@ TEST_F(TreeItemsTest, ARootOfAnotherSectionYieldsNothingAndAnUnknownRootTheWhole
   EXPECT_TRUE(Walk(Id(3)).empty());
   EXPECT_TRUE(Walk(Id(4)).empty());
   EXPECT_EQ(Walk(Id(99)), (std::vector<std::string>{"1:0", "2:1"}));
+}
+
+TEST_F(TreeItemsTest, ABranchInADamagedParentCycleHoldsEachNoteOnce) {
+  Add(1, 0, 1024);
+  Add(2, 1, 1024);
+  Add(3, 2, 1024);
+  fixture.Session() << "UPDATE note SET parent_id = '" + NoteId(3) + "' WHERE id = '" +
+                           NoteId(1) + "'",
+      Poco::Data::Keywords::now;
+  EXPECT_EQ(Walk(Id(2)).size(), 3u);
 }
 
 }  // namespace
