@@ -8,17 +8,6 @@ from journey import check, run, wait_until
 HIDDEN = "Quokka"
 
 
-def shown(d, title):
-    return any(cell.extents()[2] > 0 for cell in d.find_all("table cell", title, within=d.notes()))
-
-
-def insert_subnote(d, notebook, title):
-    d.menu("Insert", "Child Note")
-    d.type(title)
-    d.key("Return")
-    wait_until(lambda: title in notebook.titles(), f"{title!r} stored")
-
-
 def selected(d, title):
     return any(cell.has_state("selected")
                for cell in d.find_all("table cell", title, within=d.notes()))
@@ -29,16 +18,16 @@ def journey(d, args):
     d.click(d.note_row("Note"))
     d.insert_notes(notebook, "Other")
     d.click(d.note_row("Other"))
-    insert_subnote(d, notebook, HIDDEN)
+    d.insert_notes(notebook, HIDDEN, entry="Child Note")
     d.click(d.note_row("Note"))
-    insert_subnote(d, notebook, "Middle")
+    d.insert_notes(notebook, "Middle", entry="Child Note")
     d.click(d.note_row("Middle"))
-    insert_subnote(d, notebook, "Deep")
+    d.insert_notes(notebook, "Deep", entry="Child Note")
 
     # Every branch closed, then the one down to Deep opened again by the keys.
     d.click(d.note_row("Other"))
     d.menu("View", "Collapse All")
-    wait_until(lambda: not shown(d, "Middle") and not shown(d, HIDDEN), "the subnotes hidden")
+    wait_until(lambda: not d.row_shown("Middle") and not d.row_shown(HIDDEN), "the subnotes hidden")
     d.click(d.note_row("Note"))
     d.key("Right")
     d.click(d.note_row("Middle"))
@@ -49,24 +38,24 @@ def journey(d, args):
 
     d.start_kestrin()
     d.main_window(timeout=60)
-    wait_until(lambda: selected(d, "Deep") and shown(d, "Deep"),
+    wait_until(lambda: selected(d, "Deep") and d.row_shown("Deep"),
                "Deep selected and shown after a restart", timeout=30)
-    check(shown(d, "Other") and not shown(d, HIDDEN), "the Other branch is still closed")
+    check(d.row_shown("Other") and not d.row_shown(HIDDEN), "the Other branch is still closed")
     d.screenshot("reopened")
 
     pane = d.global_search(HIDDEN)
     results = d.find("tree", "Search Results", within=pane)
     d.click(d.find("table cell", HIDDEN, within=results))
-    wait_until(lambda: selected(d, HIDDEN) and shown(d, HIDDEN),
+    wait_until(lambda: selected(d, HIDDEN) and d.row_shown(HIDDEN),
                f"the outline's {HIDDEN} selected and shown", timeout=30)
     d.screenshot("found")
 
     # The list keeps the selected row in sight, so a top-level one is selected first.
     d.click(d.note_row("Note"))
     d.menu("View", "Collapse All")
-    wait_until(lambda: not shown(d, "Deep") and not shown(d, HIDDEN), "every branch closed")
+    wait_until(lambda: not d.row_shown("Deep") and not d.row_shown(HIDDEN), "every branch closed")
     d.menu("View", "Expand All")
-    wait_until(lambda: all(shown(d, title) for title in ("Middle", "Deep", HIDDEN)),
+    wait_until(lambda: all(d.row_shown(title) for title in ("Middle", "Deep", HIDDEN)),
                "every row shown by Expand All")
     titles = [cell.name for cell in d.find_all("table cell", within=d.notes())]
     expected = ["Note", "Middle", "Deep", "Other", HIDDEN]

@@ -12,10 +12,6 @@ def section_of(notebook, note_id):
     return rows[0] if rows else None
 
 
-def shown(d, title):
-    return any(cell.extents()[2] > 0 for cell in d.find_all("table cell", title, within=d.notes()))
-
-
 def journey(d, args):
     notebook = d.start_with_notebook()
     note_id = notebook.note_id_by_title("Note")
@@ -27,7 +23,7 @@ def journey(d, args):
     question = d.window("Kestrin")
     d.find("label", "Move 'Note' to Trash?", within=question)
     d.click(d.find("push button", "Move to Trash", within=question))
-    wait_until(lambda: not shown(d, "Note"), "the note to leave the outline")
+    wait_until(lambda: not d.row_shown("Note"), "the note to leave the outline")
     wait_until(lambda: section_of(notebook, note_id) == ("Deleted Notes", 0),
                "the note in the built-in Deleted Notes section", timeout=10)
     d.screenshot("in-trash")
@@ -38,7 +34,7 @@ def journey(d, args):
                timeout=10)
 
     d.key("ctrl+z")
-    wait_until(lambda: shown(d, "Note"), "the note back in the outline after Ctrl+Z")
+    wait_until(lambda: d.row_shown("Note"), "the note back in the outline after Ctrl+Z")
     wait_until(lambda: section_of(notebook, note_id) == ("Section 1", 1),
                "the note back in its section after Ctrl+Z", timeout=10)
     d.screenshot("back")
@@ -48,7 +44,7 @@ def journey(d, args):
 
     d.start_kestrin()
     d.main_window(timeout=60)
-    wait_until(lambda: shown(d, "Note"), "the note in the outline after a restart")
+    wait_until(lambda: d.row_shown("Note"), "the note in the outline after a restart")
     d.exit_program()
 
 

@@ -5,17 +5,6 @@ outline, the subnotes are still shown, and again after a restart; Collapse All i
 from journey import check, run, wait_until
 
 
-def shown(d, title):
-    return any(cell.extents()[2] > 0 for cell in d.find_all("table cell", title, within=d.notes()))
-
-
-def insert_subnote(d, notebook, title):
-    d.menu("Insert", "Child Note")
-    d.type(title)
-    d.key("Return")
-    wait_until(lambda: title in notebook.titles(), f"{title!r} stored")
-
-
 def undo(d):
     """Edit > Undo, whose entry names the step it takes back."""
     main = d.main_window()
@@ -47,34 +36,34 @@ def insert_and_undo(d, notebook):
 def journey(d, args):
     notebook = d.start_with_notebook()
     d.click(d.note_row("Note"))
-    insert_subnote(d, notebook, "Child")
+    d.insert_notes(notebook, "Child", entry="Child Note")
     d.insert_notes(notebook, "Sibling")
     d.click(d.note_row("Sibling"))
-    insert_subnote(d, notebook, "Inner")
+    d.insert_notes(notebook, "Inner", entry="Child Note")
 
     # The list keeps the selected row in sight, so a top-level one is selected first.
     d.click(d.note_row("Note"))
     d.menu("View", "Collapse All")
-    wait_until(lambda: not shown(d, "Child") and not shown(d, "Inner"), "the subnotes hidden")
+    wait_until(lambda: not d.row_shown("Child") and not d.row_shown("Inner"), "the subnotes hidden")
     d.menu("View", "Expand All")
-    wait_until(lambda: shown(d, "Child") and shown(d, "Inner"), "the subnotes shown")
+    wait_until(lambda: d.row_shown("Child") and d.row_shown("Inner"), "the subnotes shown")
 
     d.click(d.note_row("Child"))
     insert_and_undo(d, notebook)
-    check(shown(d, "Child") and shown(d, "Inner"), "the subnotes are still shown after Undo")
+    check(d.row_shown("Child") and d.row_shown("Inner"), "the subnotes are still shown after Undo")
     d.screenshot("after-undo")
     d.exit_program()
 
     d.start_kestrin()
     d.main_window(timeout=60)
-    wait_until(lambda: shown(d, "Child") and shown(d, "Inner"),
+    wait_until(lambda: d.row_shown("Child") and d.row_shown("Inner"),
                "the subnotes shown after a restart")
 
     d.menu("View", "Collapse All")
-    wait_until(lambda: not shown(d, "Child"), "the subnotes hidden by Collapse All")
+    wait_until(lambda: not d.row_shown("Child"), "the subnotes hidden by Collapse All")
     d.click(d.note_row("Note"))
     insert_and_undo(d, notebook)
-    check(not shown(d, "Child") and not shown(d, "Inner"),
+    check(not d.row_shown("Child") and not d.row_shown("Inner"),
           "the subnotes stay hidden after Undo")
     d.exit_program()
 

@@ -585,10 +585,11 @@ class Desktop:
         return Notebook(wait_until(lambda: _existing(self.notebook_path(name)),
                                    f"the notebook file {name}.knb"))
 
-    def insert_notes(self, notebook, *titles):
-        """Insert > Note and each title typed in place, Enter; waits for each to be stored."""
+    def insert_notes(self, notebook, *titles, entry="Note"):
+        """Insert > Note (or the Insert menu's entry named) and each title typed in place, Enter;
+        waits for each to be stored."""
         for title in titles:
-            self.menu("Insert", "Note")
+            self.menu("Insert", entry)
             self.type(title)
             self.key("Return")
             wait_until(lambda: title in notebook.titles(), f"{title!r} stored")
@@ -701,6 +702,11 @@ class Desktop:
     def note_row(self, title, timeout=DEFAULT_TIMEOUT):
         """The outline's title cell of a note."""
         return self.find("table cell", title, within=self.notes(), timeout=timeout)
+
+    def row_shown(self, title):
+        """Whether a row of that title shows in the outline (a collapsed branch's rows do not)."""
+        return any(cell.extents()[2] > 0
+                   for cell in self.find_all("table cell", title, within=self.notes()))
 
     # -- what the screen shows
 
