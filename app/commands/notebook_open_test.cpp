@@ -15,6 +15,7 @@
 #include "commands/notebook_test_support.h"
 #include "commands/password_dialog.h"
 #include "logging/logger.h"
+#include "logging/recording_logger.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/core_lookups.h"
 #include "sessions/current_user.h"
@@ -22,32 +23,6 @@
 
 namespace Kestrin {
 namespace {
-
-// Keeps the warnings; every level is on.
-class WarningsLogger : public Logger {
- public:
-  LogLevel GetLevel() const override { return LogLevel::Trace; }
-  void SetLevel(LogLevel) override {}
-  void Fatal(const QString&, const char*, int) override {}
-  void Fatal(const QString&, const LogProperties&, const char*, int) override {}
-  void Error(const QString&, const char*, int) override {}
-  void Error(const QString&, const LogProperties&, const char*, int) override {}
-  void Warning(const QString& text, const char*, int) override { warnings << text; }
-  void Warning(const QString& text, const LogProperties&, const char*, int) override {
-    warnings << text;
-  }
-  void Information(const QString&, const char*, int) override {}
-  void Information(const QString&, const LogProperties&, const char*, int) override {}
-  void Debug(const QString&, const char*, int) override {}
-  void Debug(const QString&, const LogProperties&, const char*, int) override {}
-  void Trace(const QString&, const char*, int) override {}
-  void Trace(const QString&, const LogProperties&, const char*, int) override {}
-  void StartTimer(const QString&) override {}
-  void LogElapsed(const QString&) override {}
-  bool IsEnabled(LogLevel) const override { return true; }
-
-  QStringList warnings;
-};
 
 class NotebookOpenTest : public NotebookCommandsTest {
  protected:
@@ -266,7 +241,7 @@ TEST_F(NotebookOpenTest, LiveLocksOfAnotherUserMakeTheNotebookReadOnlyUntilTheir
                   KestrinCore::ErrorCode::Success);
       }
     }
-    WarningsLogger logger;
+    RecordingLogger logger;
     Logger* previous = GetLogger();
     SetLogger(&logger);
     const bool opened = OpenNotebookSession(path, true);

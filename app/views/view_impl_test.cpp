@@ -8,37 +8,13 @@
 #include "base/command_args.h"
 #include "bridge/core_strings.h"
 #include "logging/logger.h"
+#include "logging/recording_logger.h"
 #include "sessions/perspective_rules.h"
 #include "sessions/view_session.h"
 #include "views/test_view_fixture.h"
 
 namespace Kestrin {
 namespace {
-
-// Keeps the Debug texts; every level is on.
-class RecordingLogger : public Logger {
- public:
-  LogLevel GetLevel() const override { return LogLevel::Trace; }
-  void SetLevel(LogLevel) override {}
-  void Fatal(const QString&, const char*, int) override {}
-  void Fatal(const QString&, const LogProperties&, const char*, int) override {}
-  void Error(const QString&, const char*, int) override {}
-  void Error(const QString&, const LogProperties&, const char*, int) override {}
-  void Warning(const QString&, const char*, int) override {}
-  void Warning(const QString&, const LogProperties&, const char*, int) override {}
-  void Information(const QString& text, const char*, int) override { information << text; }
-  void Information(const QString&, const LogProperties&, const char*, int) override {}
-  void Debug(const QString& text, const char*, int) override { debug << text; }
-  void Debug(const QString&, const LogProperties&, const char*, int) override {}
-  void Trace(const QString&, const char*, int) override {}
-  void Trace(const QString&, const LogProperties&, const char*, int) override {}
-  void StartTimer(const QString&) override {}
-  void LogElapsed(const QString&) override {}
-  bool IsEnabled(LogLevel) const override { return true; }
-
-  QStringList debug;
-  QStringList information;
-};
 
 class ContainerOf : public GenericCommandContainer {
  public:
