@@ -82,7 +82,14 @@ class FuzzApp : public AppImpl {
 // application object (no screen is needed), and rich texts the program's document reader. The
 // application lives until the process ends: destroyed among the other statics at exit, it would
 // tear down the browser engine's context after the thread storage that context reads.
-inline void InitializeFuzzProgram(int* argc, char*** argv) {
+// With KESTRIN_FUZZ_SEEDS naming a folder, a target that writes its own seeds writes them there
+// and the process ends.
+inline void InitializeFuzzProgram(int* argc, char*** argv,
+                                  void (*writeSeeds)(const QString& folder) = nullptr) {
+  if (const char* seeds = std::getenv("KESTRIN_FUZZ_SEEDS"); seeds != nullptr && writeSeeds) {
+    writeSeeds(QString::fromLocal8Bit(seeds));
+    std::exit(0);
+  }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication* application = new QApplication(*argc, *argv);
   (void)application;

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "commands/password_dialog.h"
 #include "import/importers/fuzz/fuzz_notebook.h"
@@ -70,11 +69,7 @@ void WriteSeeds(const QString& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  if (const char* seeds = std::getenv("KESTRIN_FUZZ_SEEDS")) {
-    WriteSeeds(QString::fromLocal8Bit(seeds));
-    std::exit(0);
-  }
-  InitializeFuzzProgram(argc, argv);
+  InitializeFuzzProgram(argc, argv, WriteSeeds);
   notebook = new FuzzNotebook();
   answerer = new PasswordAnswerer();
   qApp->installEventFilter(answerer);

@@ -14,7 +14,6 @@
 #include <QList>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -108,11 +107,7 @@ void WriteSeeds(const QString& folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  if (const char* seeds = std::getenv("KESTRIN_FUZZ_SEEDS")) {
-    WriteSeeds(QString::fromLocal8Bit(seeds));
-    std::exit(0);
-  }
-  InitializeFuzzProgram(argc, argv);
+  InitializeFuzzProgram(argc, argv, WriteSeeds);
   notebook = new FuzzNotebook();
   ui = new FuzzLegacyUi();
   SetLegacyImportUi(ui);
