@@ -23,11 +23,16 @@ constexpr char kSearchColumns[] =
     "                \n"
     "SELECT n.id AS id, n.section_id AS section_id, tav.text_value AS title,\n"
     "iav.number_value AS icon, d.content_row AS content_row,\n";
-// snippet() reads and splits the hit's content. With a MATCH, the excerpts come from a second
-// statement of the MATCH alone, stepped only as far as the hits whose excerpt is asked for:
-// both give their rows in the index's rowid order. A row it cannot reach so is read on its own
-// (the MATCH again, bound to that row), which gives the same words.
+// snippet() reads and splits the hit's content. With a MATCH, a row makes its excerpt in the
+// statement while the caller asks for every row's, which a result list does: a flag the
+// enumerator sets before each step says whether it asked for the last one. A row made without
+// takes its excerpt from a second statement of the MATCH alone, stepped only as far as the hits
+// whose excerpt is asked for: both give their rows in the index's rowid order. A row it cannot
+// reach so is read on its own (the MATCH again, bound to that row). All give the same words.
 constexpr char kExcerptColumn[] = "snippet({search_note}, 8, '', '', '...', 10) AS excerpt\n";
+constexpr char kWantedExcerptColumn[] =
+    "CASE WHEN kestrin_flag(:excerpt_wanted) THEN snippet({search_note}, 8, '', '', '...', 10) "
+    "END AS excerpt\n";
 constexpr char kNoExcerptColumn[] = "'' AS excerpt\n";
 constexpr char kExcerpts[] =
     "SELECT {search_note}.rowid, snippet({search_note}, 8, '', '', '...', 10) FROM "
@@ -75,22 +80,24 @@ struct StatementParts {
   std::string values;
 };
 
-const StatementParts& PartsOf(bool withUpdated, bool excerptColumn) {
-  static const std::array<StatementParts, 4> parts = [] {
-    std::array<StatementParts, 4> made;
+enum class Excerpts { None, Always, Wanted };
+
+const StatementParts& PartsOf(bool withUpdated, Excerpts excerpts) {
+  static const std::array<StatementParts, 6> parts = [] {
+    std::array<StatementParts, 6> made;
+    constexpr const char* kColumns[] = {kNoExcerptColumn, kExcerptColumn, kWantedExcerptColumn};
     for (size_t choice = 0; choice < made.size(); ++choice) {
-      const bool updated = (choice & 2) != 0;
-      const bool excerpt = (choice & 1) != 0;
+      const bool updated = choice >= 3;
       made[choice].head = ExpandTablePlaceholders(
           std::string(kSearchColumns) + (updated ? kUpdatedColumn : kNoUpdatedColumn) +
-          (excerpt ? kExcerptColumn : kNoExcerptColumn) + kSearchSource);
+          kColumns[choice % 3] + kSearchSource);
       made[choice].values =
           FormatSql(kValueJoins, IdText(SystemAttribute::Title), IdText(SystemAttribute::Icon)) +
           (updated ? FormatSql(kUpdatedJoin, IdText(SystemAttribute::Updated)) : std::string());
     }
     return made;
   }();
-  return parts[(withUpdated ? 2 : 0) + (excerptColumn ? 1 : 0)];
+  return parts[(withUpdated ? 3 : 0) + static_cast<size_t>(excerpts)];
 }
 
 const std::string& OutsideDeletedItems() {
@@ -110,6 +117,7 @@ void SearchItemImpl::Set(const PocoUuid& noteId, std::string_view title, int32_t
   sectionId_ = sectionId;
   excerpt_ = StringImpl(std::string(excerpt));
   excerptSource_ = nullptr;
+  excerptAsked_ = false;
 }
 
 void SearchItemImpl::SetExcerptSource(SearchItemEnumeratorImpl* source, int64_t indexRow) {
@@ -118,6 +126,7 @@ void SearchItemImpl::SetExcerptSource(SearchItemEnumeratorImpl* source, int64_t 
 }
 
 const String& SearchItemImpl::GetExcerpt() const {
+  excerptAsked_ = true;
   if (excerptSource_ != nullptr) {
     SearchItemEnumeratorImpl* source = excerptSource_;
     excerptSource_ = nullptr;
@@ -151,6 +160,8 @@ SearchItemEnumeratorImpl::~SearchItemEnumeratorImpl() = default;
 bool SearchItemEnumeratorImpl::MoveNext() {
   return Guard("SearchItemEnumerator MoveNext", false, [&]() -> bool {
     if (!rows_) return RunSearch();
+    // The next row makes its excerpt while the caller keeps asking for them.
+    excerptWanted_ = current_ && current_->ExcerptAsked();
     if (more_) more_ = rows_->Step();
     return more_ && ReadRow();
   });
@@ -176,15 +187,20 @@ bool SearchItemEnumeratorImpl::RunSearch() {
   // One note's hit has its excerpt in the statement too: it is one row.
   const bool lateExcerpts = withExcerpts_ && !clauses.Match.empty() && noteId_.IsNull();
   excerptColumn_ = withExcerpts_ && !lateExcerpts;
+  const Excerpts excerpts =
+      lateExcerpts ? Excerpts::Wanted : (excerptColumn_ ? Excerpts::Always : Excerpts::None);
   // Kept only once it ran: a search that failed is tried again by the next MoveNext.
-  const StatementParts& parts = PartsOf(withUpdated_, excerptColumn_);
+  const StatementParts& parts = PartsOf(withUpdated_, excerpts);
   LentStatement rows(statements_, parts.head + scopeClause + "\n" + clauses.Joins + "\n" +
                                       parts.values + "WHERE " + clauses.Match + " " +
                                       clauses.Conditions + "\n" + noteClause + limitClause + "\n");
   excerptsSql_ = lateExcerpts ? FormatSql(kExcerpts, clauses.Match) : std::string();
   excerptSql_ = lateExcerpts ? FormatSql(kRowExcerpt, clauses.Match) : std::string();
   matchText_ = clauses.MatchText;
-  if (!clauses.Match.empty()) rows->Bind(1, matchText_);
+  if (!clauses.Match.empty()) rows->Bind(rows->ParameterIndex(":match"), matchText_);
+  // Until the caller shows otherwise, it reads the excerpts it asked for.
+  excerptWanted_ = true;
+  if (lateExcerpts) rows->BindFlag(rows->ParameterIndex(":excerpt_wanted"), &excerptWanted_);
   more_ = rows->Step();
   rows_ = std::move(rows);
   return more_ && ReadRow();
@@ -202,10 +218,12 @@ bool SearchItemEnumeratorImpl::ReadRow() {
     sectionText_.assign(section);
     sectionId_ = PocoUuid(sectionText_);
   }
+  // The row made its excerpt when the flag was set at its step.
+  const bool rowExcerpt = excerptColumn_ || (!excerptSql_.empty() && excerptWanted_);
   current_->Set(noteId, row.Bytes(kTitle), static_cast<int32_t>(row.Integer(kIcon)),
                 withUpdated_ ? row.Integer(kUpdated) : 0, sectionId_,
-                excerptColumn_ ? row.Bytes(kExcerpt) : std::string_view());
-  if (!excerptSql_.empty()) current_->SetExcerptSource(this, row.Integer(kIndexRow));
+                rowExcerpt ? row.Bytes(kExcerpt) : std::string_view());
+  if (!rowExcerpt && !excerptSql_.empty()) current_->SetExcerptSource(this, row.Integer(kIndexRow));
   return true;
 }
 

@@ -1,9 +1,10 @@
 // Search results: one item per hit of a search-language query over the full-text index, with
 // the note's title, icon, update time, section and a short excerpt of its text. The statement
 // is built at the first MoveNext and steps one hit per MoveNext, so that a caller who reads the
-// first rows of many hits pays for those rows alone; an excerpt is made only when its item is
-// asked for it, as it reads and splits the hit's whole text. Until the last hit or the
-// enumerator's end the statement keeps its read of the notebook open. MoveNext never
+// first rows of many hits pays for those rows alone; an excerpt, which reads and splits the
+// hit's whole text, is made with its row while the caller asks for each row's, and otherwise
+// only when its item is asked for it. Until the last hit or the enumerator's end the
+// statement keeps its read of the notebook open. MoveNext never
 // raises: an error (a malformed expression, a lost connection) is logged and answers "no more
 // hits". Its statements are lent by the session's pool and given back at its end, so that a
 // search of the same shape as one before it runs without compiling again.
@@ -39,6 +40,8 @@ class SearchItemImpl : public SearchItem {
            const PocoUuid& sectionId, std::string_view excerpt);
   // The excerpt is left to the enumerator, from the hit's row of the full-text index.
   void SetExcerptSource(SearchItemEnumeratorImpl* source, int64_t indexRow);
+  // The excerpt was asked for since the last Set.
+  bool ExcerptAsked() const { return excerptAsked_; }
 
  private:
   PocoUuid noteId_{Poco::UUID::null()};
@@ -48,6 +51,7 @@ class SearchItemImpl : public SearchItem {
   PocoUuid sectionId_{Poco::UUID::null()};
   mutable StringImpl excerpt_;
   mutable SearchItemEnumeratorImpl* excerptSource_ = nullptr;
+  mutable bool excerptAsked_ = false;
   int64_t indexRow_ = 0;
 };
 
@@ -85,6 +89,8 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
   LentStatement rows_;
   // The excerpts come with the rows.
   bool excerptColumn_ = false;
+  // Bound to the statement: the next row makes its excerpt with it.
+  bool excerptWanted_ = true;
   // The texts of the last row's ids, and the section's id parsed.
   std::string idText_;
   std::string sectionText_;

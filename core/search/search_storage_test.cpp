@@ -476,6 +476,42 @@ TEST_F(SearchStorageTest, TheExcerptOfOneNoteIsTheOneItsHitHas) {
   EXPECT_EQ(excerpt("alpha -monday", kSection, second), "alpha at the start of a short text");
 }
 
+// A list may ask for the excerpts of some rows only, in runs, once or twice, or none: each row
+// it asks for has its own hit's excerpt, also after the last row.
+TEST_F(SearchStorageTest, ExcerptsAskedOfSomeRowsAreEachTheirOwnHits) {
+  std::vector<Note*> added;
+  for (int n = 0; n < 7; ++n) {
+    added.push_back(Add(kSection, "Alpha " + std::to_string(n)));
+    SetContent(added.back(), "<body><p>word" + std::to_string(n) + " alpha</p></body>");
+  }
+  CommitOrFail(*manager);
+  for (Note* note : added) Index(note);
+  NoteRepository& notes = *manager->GetNoteRepository();
+  // The rows asked for, by the pattern's letter at each row: a row asked for twice is "2".
+  for (const std::string pattern : {"yyyyyyy", "-------", "------y", "y-y-y-y", "-yy--yy",
+                                    "yy---yy", "2-2y--y", "y------"}) {
+    SCOPED_TRACE(pattern);
+    DestroyingPtr<Enumerator<const SearchItem*>> hits(
+        notes.SearchItems(StringImpl("alpha"), PocoUuid(kSection)));
+    size_t row = 0;
+    std::string lastTitle;
+    const SearchItem* last = nullptr;
+    for (; hits->MoveNext(); ++row) {
+      const SearchItem& hit = *hits->GetCurrent();
+      ASSERT_LT(row, pattern.size());
+      lastTitle = hit.GetTitle().c_str();
+      last = &hit;
+      if (pattern[row] == '-') continue;
+      const std::string expected = "word" + lastTitle.substr(6) + " alpha";
+      EXPECT_EQ(hit.GetExcerpt().c_str(), expected) << row;
+      if (pattern[row] == '2') EXPECT_EQ(hit.GetExcerpt().c_str(), expected) << row;
+    }
+    EXPECT_EQ(row, pattern.size());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->GetExcerpt().c_str(), "word" + lastTitle.substr(6) + " alpha");
+  }
+}
+
 // Searches of one shape share their compiled statements: two open at once, each read as far as
 // the other, and one after them, all give every hit with its excerpt.
 TEST_F(SearchStorageTest, SearchesOfOneShapeOpenTogetherEachGiveEveryHit) {

@@ -13,6 +13,24 @@
 
 namespace KestrinCore {
 
+namespace {
+
+// Only a pointer bound under this type reaches the function: SQL cannot make one.
+constexpr char kFlagPointerType[] = "kestrin_flag";
+
+void AnswerFlag(sqlite3_context* context, int, sqlite3_value** arguments) {
+  const auto* flag = static_cast<const bool*>(sqlite3_value_pointer(arguments[0], kFlagPointerType));
+  sqlite3_result_int(context, flag != nullptr && *flag ? 1 : 0);
+}
+
+}  // namespace
+
+int AddFlagFunction(sqlite3* db) {
+  // Not deterministic, so SQLite asks it again at every row instead of once a statement.
+  return sqlite3_create_function_v2(db, kFlagFunction, 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                    AnswerFlag, nullptr, nullptr, nullptr);
+}
+
 PreparedStatement::PreparedStatement(Poco::Data::Session& session, std::string sql)
     : session_(session), sql_(std::move(sql)) {}
 
@@ -94,6 +112,17 @@ PreparedStatement& PreparedStatement::BindBlob(int index, const void* bytes, siz
                           SQLITE_TRANSIENT);
   if (rc != SQLITE_OK) Raise(rc);
   return *this;
+}
+
+PreparedStatement& PreparedStatement::BindFlag(int index, const bool* flag) {
+  const int rc = sqlite3_bind_pointer(Compiled(), index, const_cast<bool*>(flag), kFlagPointerType,
+                                      nullptr);
+  if (rc != SQLITE_OK) Raise(rc);
+  return *this;
+}
+
+int PreparedStatement::ParameterIndex(const char* name) {
+  return sqlite3_bind_parameter_index(Compiled(), name);
 }
 
 PreparedStatement& PreparedStatement::BindZeroBlob(int index, uint64_t size) {

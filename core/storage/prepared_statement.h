@@ -27,6 +27,12 @@ class Session;
 
 namespace KestrinCore {
 
+// The SQL function over a parameter bound with BindFlag: 1 while the flag is set, else 0.
+// Every connection of the library has it; statements only, never views or triggers.
+inline constexpr const char* kFlagFunction = "kestrin_flag";
+// Registers kFlagFunction on db; answers the SQLite result code.
+int AddFlagFunction(sqlite3* db);
+
 class PreparedStatement {
  public:
   PreparedStatement(Poco::Data::Session& session, std::string sql);
@@ -43,6 +49,11 @@ class PreparedStatement {
   PreparedStatement& BindBlob(int index, const void* bytes, size_t size);
   // A blob of size zero bytes that SQLite does not hold in memory; WriteBlob fills it.
   PreparedStatement& BindZeroBlob(int index, uint64_t size);
+  // A flag that the caller may change between steps: kFlagFunction of the parameter reads it
+  // at each row. It must outlive the statement's run.
+  PreparedStatement& BindFlag(int index, const bool* flag);
+  // The position of a named parameter (":name"); 0 when the statement has none of that name.
+  int ParameterIndex(const char* name);
 
   // Runs a statement that gives no rows; the bindings are cleared afterwards.
   void Run();

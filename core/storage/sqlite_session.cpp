@@ -178,16 +178,18 @@ void AnswerConnectionHandle(sqlite3_context* context, int, sqlite3_value**) {
                                     reinterpret_cast<intptr_t>(sqlite3_context_db_handle(context))));
 }
 
-// Direct-only, so no view or trigger of a notebook can call it.
-int AddHandleFunction(sqlite3* db, char**, const sqlite3_api_routines*) {
-  return sqlite3_create_function_v2(db, kHandleFunction, 0, SQLITE_UTF8 | SQLITE_DIRECTONLY,
-                                    nullptr, AnswerConnectionHandle, nullptr, nullptr, nullptr);
+// Direct-only, so no view or trigger of a notebook can call them.
+int AddConnectionFunctions(sqlite3* db, char**, const sqlite3_api_routines*) {
+  const int rc = sqlite3_create_function_v2(db, kHandleFunction, 0, SQLITE_UTF8 | SQLITE_DIRECTONLY,
+                                            nullptr, AnswerConnectionHandle, nullptr, nullptr,
+                                            nullptr);
+  return rc == SQLITE_OK ? AddFlagFunction(db) : rc;
 }
 
-void RegisterHandleFunction() {
+void RegisterConnectionFunctions() {
   static std::once_flag once;
   std::call_once(once, [] {
-    sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(AddHandleFunction));
+    sqlite3_auto_extension(reinterpret_cast<void (*)(void)>(AddConnectionFunctions));
   });
 }
 
@@ -195,7 +197,7 @@ void RegisterHandleFunction() {
 
 void ThrowUnlessSqliteFileOpens(const std::string& fileName) {
   RegisterCipherVfs();
-  RegisterHandleFunction();
+  RegisterConnectionFunctions();
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(
       fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);

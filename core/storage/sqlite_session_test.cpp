@@ -19,6 +19,7 @@
 #include "cipher/cipher_vfs.h"
 #include "base/exceptions.h"
 #include "base/test_support_database.h"
+#include "storage/prepared_statement.h"
 
 namespace KestrinCore {
 namespace {
@@ -425,6 +426,32 @@ TEST_F(SqliteSessionTest, TableInfoDescribesColumnsThroughPlaceholders) {
   EXPECT_TRUE(TableExists(*session, "note"));
   EXPECT_FALSE(TableExists(*session, "missing"));
   EXPECT_FALSE(GetTableInfo(*session, "missing").exists);
+}
+
+// A flag bound to a running statement is read afresh at each row; SQL of its own cannot make
+// one, and no view or trigger may read it.
+TEST_F(SqliteSessionTest, AFlagBoundToAStatementIsReadAtEachRow) {
+  const std::string file = folder_.File("f.knb");
+  CreateNotebook(file, "");
+  auto session = Open(file, "");
+  bool flag = true;
+  PreparedStatement rows(*session, std::string("SELECT id, ") + kFlagFunction +
+                                       "(:flag) FROM note ORDER BY id");
+  rows.BindFlag(rows.ParameterIndex(":flag"), &flag);
+  ASSERT_TRUE(rows.Step());
+  EXPECT_EQ(rows.Integer(1), 1);
+  flag = false;
+  ASSERT_TRUE(rows.Step());
+  EXPECT_EQ(rows.Integer(1), 0);
+  EXPECT_FALSE(rows.Step());
+  EXPECT_EQ(rows.ParameterIndex(":missing"), 0);
+  for (const char* forged : {"1", "NULL", "'kestrin_flag'", "x'01'"}) {
+    EXPECT_EQ(QueryInteger(*session, std::string("SELECT ") + kFlagFunction + "(" + forged + ")"),
+              0)
+        << forged;
+  }
+  Execute(*session, std::string("CREATE VIEW flagged AS SELECT ") + kFlagFunction + "(1) AS f");
+  EXPECT_THROW(QueryInteger(*session, "SELECT f FROM flagged"), Poco::Exception);
 }
 
 TEST(SqlEscapingTest, EscapesAndUnescapes) {
