@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include <Poco/UUID.h>
@@ -46,5 +48,19 @@ std::string UuidToStdString(const Uuid& id);
 // An empty or unparsable text gives a new null identifier; never raises.
 Uuid* CreateUuidFromStdString(const std::string& text);
 const PocoUuid& NullUuid();
+
+// FNV-1a over the 16 bytes of the id, for hashed containers keyed by ids.
+struct PocoUuidHash {
+  size_t operator()(const Poco::UUID& id) const {
+    char bytes[16];
+    id.copyTo(bytes);
+    uint32_t hash = 2166136261u;
+    for (char c : bytes) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 16777619u;
+    }
+    return hash;
+  }
+};
 
 }  // namespace KestrinCore

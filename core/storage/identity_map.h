@@ -13,24 +13,11 @@
 #include <Poco/UUID.h>
 
 #include "api/collections.h"
+#include "base/poco_uuid.h"
 #include "base/release_policy.h"
 #include "base/unordered_map_dictionary.h"
 
 namespace KestrinCore {
-
-// FNV-1a over the 16 bytes of the id.
-struct PocoUuidHash {
-  size_t operator()(const Poco::UUID& id) const {
-    char bytes[16];
-    id.copyTo(bytes);
-    uint32_t hash = 2166136261u;
-    for (char c : bytes) {
-      hash ^= static_cast<unsigned char>(c);
-      hash *= 16777619u;
-    }
-    return hash;
-  }
-};
 
 // Steps through its entries exactly as the dictionary's value enumerator does.
 template <class V, class Iterator>

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kFullyCompleted = 100.0;
 
-using ValueTable = std::unordered_map<std::string, DestroyingPtr<Value>>;
+using ValueTable = std::unordered_map<Poco::UUID, DestroyingPtr<Value>, PocoUuidHash>;
 
 class AttributeValueMapEnumerator : public Enumerator<AttributeValue*> {
  public:
@@ -36,16 +36,18 @@ class AttributeValueMapEnumerator : public Enumerator<AttributeValue*> {
 }  // namespace
 
 AttributeValueImpl::AttributeValueImpl(const Uuid& attributeId, const Value& value)
-    : attributeId_(new PocoUuid(attributeId)), value_(value.Clone()) {}
+    : attributeId_(attributeId), value_(value.Clone()) {}
 
 Enumerator<AttributeValue*>* AttributeValueMapImpl::GetEnumerator() const {
   return new AttributeValueMapEnumerator(values_);
 }
 
-void AttributeValueMapImpl::RecordChange(const std::string& key) {
+void AttributeValueMapImpl::RecordChange(const Poco::UUID& key) {
   if (allChanged_) return;
   // A note changes a handful of attributes between writes: a scan beats a set.
-  if (std::find(changed_.begin(), changed_.end(), key) == changed_.end()) changed_.push_back(key);
+  std::string text = PocoUuid(key).ToStdString();
+  if (std::find(changed_.begin(), changed_.end(), text) == changed_.end())
+    changed_.push_back(std::move(text));
 }
 
 void AttributeValueMapImpl::Clear() {
@@ -60,7 +62,7 @@ bool AttributeValueMapImpl::HasSystemValue(int32_t index) const {
 }
 
 bool AttributeValueMapImpl::HasValue(const Uuid& attributeId) const {
-  return values_.count(UuidToStdString(attributeId)) != 0;
+  return values_.count(PocoValueOf(attributeId)) != 0;
 }
 
 const Value* AttributeValueMapImpl::GetSystemValue(int32_t index) const {
@@ -68,7 +70,7 @@ const Value* AttributeValueMapImpl::GetSystemValue(int32_t index) const {
 }
 
 const Value* AttributeValueMapImpl::GetValue(const Uuid& attributeId) const {
-  auto it = values_.find(UuidToStdString(attributeId));
+  auto it = values_.find(PocoValueOf(attributeId));
   return it == values_.end() ? nullptr : it->second.get();
 }
 
@@ -77,7 +79,7 @@ void AttributeValueMapImpl::SetSystemValue(const Value& value, int32_t index) {
 }
 
 bool AttributeValueMapImpl::StoreValueIfChanged(const Value& value, const Uuid& attributeId) {
-  std::string key = UuidToStdString(attributeId);
+  const Poco::UUID& key = PocoValueOf(attributeId);
   auto it = values_.find(key);
   if (it != values_.end() && it->second->Equals(value)) return false;
   RecordChange(key);
@@ -85,7 +87,7 @@ bool AttributeValueMapImpl::StoreValueIfChanged(const Value& value, const Uuid& 
   if (it != values_.end()) {
     it->second = std::move(copy);
   } else {
-    values_.emplace(std::move(key), std::move(copy));
+    values_.emplace(key, std::move(copy));
   }
   return true;
 }
@@ -105,7 +107,7 @@ void AttributeValueMapImpl::RemoveSystemValue(int32_t index) {
 }
 
 void AttributeValueMapImpl::RemoveValue(const Uuid& attributeId) {
-  const std::string key = UuidToStdString(attributeId);
+  const Poco::UUID& key = PocoValueOf(attributeId);
   if (values_.erase(key) == 0) return;
   RecordChange(key);
   if (listener_) listener_->OnValueChanged(attributeId);

@@ -1,4 +1,4 @@
-// The value map of a note, keyed by the attribute id's text.
+// The value map of a note, keyed by the attribute id.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/attribute_value_map.h"
+#include "base/poco_uuid.h"
 #include "values/value_impl.h"
 
 namespace KestrinCore {
@@ -16,11 +17,11 @@ class AttributeValueImpl : public AttributeValue {
   // Copies both.
   AttributeValueImpl(const Uuid& attributeId, const Value& value);
   void Destroy() override { delete this; }
-  const Uuid& GetAttributeId() const override { return *attributeId_; }
+  const Uuid& GetAttributeId() const override { return attributeId_; }
   const Value& GetValue() const override { return *value_; }
 
  private:
-  DestroyingPtr<PocoUuid> attributeId_;
+  PocoUuid attributeId_;
   DestroyingPtr<Value> value_;
 };
 
@@ -64,9 +65,11 @@ class AttributeValueMapImpl : public AttributeValueMap {
   }
 
  private:
-  void RecordChange(const std::string& key);
+  void RecordChange(const Poco::UUID& key);
 
-  std::unordered_map<std::string, DestroyingPtr<Value>> values_;
+  // Keyed by the id's value: a note's values are looked up several times each as it is made,
+  // and a text key cost a formatted, allocated text at every look-up.
+  std::unordered_map<Poco::UUID, DestroyingPtr<Value>, PocoUuidHash> values_;
   AttributeValueMapEventListener* listener_;
   std::vector<std::string> changed_;
   bool allChanged_ = true;

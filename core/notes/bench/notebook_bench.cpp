@@ -67,6 +67,8 @@ constexpr int kSections = 20;
 constexpr int kMaxDepth = 8;
 constexpr int kContentWords = 40;
 constexpr int kRuns = 5;
+// Runs of each build of the notes without content.
+constexpr int kBuildRuns = 3;
 // Rows read of a search with many hits, as a result list shows its first page, and the runs of
 // it: a millisecond each, so enough for a median that other work on the machine does not move.
 constexpr int kFirstRows = 100;
@@ -488,15 +490,28 @@ bool MeasureSize(const char* self, PerNote& perNote) {
   const std::string content = folder.File("content.knb");
   std::printf("%d notes in %d sections, up to %d deep, 5 values each, one commit\n",
               TotalNotes(), kSections, kMaxDepth);
+  // The three builds take turns, each into a new file, and each figure is the best of its
+  // runs: a run on a busy machine varies by a tenth or more, which one run each would put into
+  // the ratios.
   double rawMs = 0;
   double plainMs = 0;
   double encryptedMs = 0;
-  if (!BuildRaw(raw, false, rawMs)) return false;
-  std::printf("  raw SQLite rows            %9.1f ms\n", rawMs);
-  if (!BuildThroughLibrary(plain, "", false, plainMs)) return false;
-  std::printf("  library, plain             %9.1f ms  %5.2fx raw (aim: at most 2x)\n", plainMs,
+  for (int run = 0; run < kBuildRuns; ++run) {
+    for (const std::string& file : {raw, plain, encrypted}) std::filesystem::remove(file);
+    double rawRun = 0;
+    double plainRun = 0;
+    double encryptedRun = 0;
+    if (!BuildRaw(raw, false, rawRun)) return false;
+    if (!BuildThroughLibrary(plain, "", false, plainRun)) return false;
+    if (!BuildThroughLibrary(encrypted, kPassword, false, encryptedRun)) return false;
+    rawMs = run == 0 ? rawRun : std::min(rawMs, rawRun);
+    plainMs = run == 0 ? plainRun : std::min(plainMs, plainRun);
+    encryptedMs = run == 0 ? encryptedRun : std::min(encryptedMs, encryptedRun);
+  }
+  std::printf("  raw SQLite rows            %9.1f ms  (best of %d, in turn with the library)\n",
+              rawMs, kBuildRuns);
+  std::printf("  library, plain             %9.1f ms  %5.2fx raw (aim: at most 1.3x)\n", plainMs,
               plainMs / rawMs);
-  if (!BuildThroughLibrary(encrypted, kPassword, false, encryptedMs)) return false;
   std::printf("  library, encrypted         %9.1f ms  %5.2fx raw, %5.2fx plain (aim: at most "
               "1.3x plain)\n",
               encryptedMs, encryptedMs / rawMs, encryptedMs / plainMs);
