@@ -119,9 +119,10 @@ AttributeList* AttributeMapper::SelectAttributes(const std::string& condition) {
 AttributeList* AttributeMapper::FindAll() {
   if (AttributeList* again = ListedAgain()) return again;
   AttributeList* all = SelectAttributes("1");
-  hasListed_ = attributeRows_->InTransaction();
+  const std::optional<uint64_t> count = attributeRows_->CountInTransaction();
+  hasListed_ = count.has_value();
   if (!hasListed_) return all;
-  listedCount_ = attributeRows_->Count();
+  listedCount_ = *count;
   listed_.clear();
   listed_.reserve(static_cast<size_t>(all->GetCount()));
   allLoaded_ = true;
@@ -144,8 +145,7 @@ std::optional<uint64_t> AttributeMapper::UnloadCount() const {
 }
 
 AttributeList* AttributeMapper::ListedAgain() {
-  if (!hasListed_ || !attributeRows_->InTransaction() ||
-      attributeRows_->Count() != listedCount_) {
+  if (!hasListed_ || attributeRows_->CountInTransaction() != listedCount_) {
     hasListed_ = false;
     return nullptr;
   }

@@ -133,9 +133,9 @@ void NoteMapper::InsertNoteRow(Note& note) {
       ":position)",
       std::string(kNoteColumns));
   statements_.Get(insert).Bind(1, id).Bind(2, sectionId).Bind(3, parentId).Bind(4, position).Run();
-  const std::string group = GroupKey(note.GetOutline()->GetSectionId(), siblingsOf.GetId());
+  const SiblingGroup group = GroupKey(note.GetOutline()->GetSectionId(), siblingsOf.GetId());
   AfterOwnRowChange(&group, position);
-  InsertValues(note);
+  InsertValues(impl);
   impl.GetValues().MarkWritten();
 }
 
@@ -143,7 +143,7 @@ void NoteMapper::UpdateNoteRow(Note& note) {
   NoteImpl& impl = AsNoteImpl(&note);
   if (impl.GetValues().AreAllChanged()) {
     DeleteValueRows(note);
-    InsertValues(note);
+    InsertValues(impl);
   } else {
     RewriteChangedValues(impl);
   }
@@ -182,7 +182,7 @@ void NoteMapper::UpdateNoteRow(Note& note) {
     if (found) {
       // A note moved to another section is written before its new place is known; it joins
       // the group with the position it had, which keeps the group's cached last position true.
-      const std::string group = GroupKey(note.GetOutline()->GetSectionId(), siblingsOf.GetId());
+      const SiblingGroup group = GroupKey(note.GetOutline()->GetSectionId(), siblingsOf.GetId());
       AfterOwnRowChange(&group, kept);
     }
     return;
@@ -195,7 +195,7 @@ void NoteMapper::UpdateNoteRow(Note& note) {
   statements_.Get(update).Bind(1, sectionId).Bind(2, parentId).Bind(3, position).Bind(4, id).Run();
   // The group the row left may keep a cached last position that is now too high; that only
   // leaves a gap before its next appended note.
-  const std::string group = GroupKey(note.GetOutline()->GetSectionId(), siblingsOf.GetId());
+  const SiblingGroup group = GroupKey(note.GetOutline()->GetSectionId(), siblingsOf.GetId());
   AfterOwnRowChange(&group, position);
 }
 
@@ -250,20 +250,21 @@ void NoteMapper::RewriteChangedValues(NoteImpl& note) {
     if (!id.tryParse(attributeId)) continue;
     const PocoUuid key(id);
     if (const Value* value = values.GetValue(key)) {
-      InsertValue(noteId, AttributeValueImpl(key, *value));
+      InsertValue(noteId, key, *value);
     }
   }
 }
 
-void NoteMapper::InsertValueRow(const std::string& attributeId, const std::string& noteId,
-                                const Poco::Nullable<std::string>& textValue,
+void NoteMapper::InsertValueRow(std::string attributeId, const std::string& noteId,
+                                Poco::Nullable<std::string> textValue,
                                 const Poco::Nullable<double>& numberValue,
-                                const Poco::Nullable<std::string>& noteIdValue,
-                                const Poco::Nullable<std::string>& resourceIdValue,
-                                const Poco::Nullable<std::string>& tagIdValue) {
+                                Poco::Nullable<std::string> noteIdValue,
+                                Poco::Nullable<std::string> resourceIdValue,
+                                Poco::Nullable<std::string> tagIdValue) {
   if (gatheredRows_ != nullptr) {
-    gatheredRows_->push_back(
-        ValueRow{attributeId, textValue, numberValue, noteIdValue, resourceIdValue, tagIdValue});
+    gatheredRows_->push_back(ValueRow{std::move(attributeId), std::move(textValue), numberValue,
+                                      std::move(noteIdValue), std::move(resourceIdValue),
+                                      std::move(tagIdValue)});
     return;
   }
   static const std::string insert =
@@ -285,7 +286,7 @@ uint64_t NoteMapper::ComputeInsertPosition(const Uuid& sectionId, const Note& pa
                                            uint64_t wanted) {
   // Past the group's last sibling (an append), the neighbours are known from the last alone,
   // which one compiled query reads (and the group's cache then keeps) when it is not known.
-  const std::string group = GroupKey(sectionId, parent.GetId());
+  const SiblingGroup group = GroupKey(sectionId, parent.GetId());
   std::optional<uint64_t> last = CachedLastPosition(group);
   if (!last) last = GetMaxChildPosition(parent.GetId(), sectionId);
   if (wanted > *last) return *last + kPositionStep;

@@ -18,6 +18,7 @@
 #include <Poco/Nullable.h>
 
 #include "api/collections.h"
+#include "base/poco_uuid.h"
 #include "base/release_policy.h"
 #include "base/set_collection.h"
 #include "base/vector_list.h"
@@ -98,12 +99,13 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // Replaces the rows of the attributes changed since the note's last write, keeping the same
   // rows as DeleteValueRows keeps.
   void RewriteChangedValues(NoteImpl& note);
-  void InsertValueRow(const std::string& attributeId, const std::string& noteId,
-                      const Poco::Nullable<std::string>& textValue,
+  // Takes the texts, which a gathered row keeps.
+  void InsertValueRow(std::string attributeId, const std::string& noteId,
+                      Poco::Nullable<std::string> textValue,
                       const Poco::Nullable<double>& numberValue,
-                      const Poco::Nullable<std::string>& noteIdValue,
-                      const Poco::Nullable<std::string>& resourceIdValue,
-                      const Poco::Nullable<std::string>& tagIdValue);
+                      Poco::Nullable<std::string> noteIdValue,
+                      Poco::Nullable<std::string> resourceIdValue,
+                      Poco::Nullable<std::string> tagIdValue);
   // The free position nearest to wanted among the parent's children (the root note stands for
   // the section's top level): before a sibling that holds wanted, else between its neighbours;
   // crowded siblings are moved or renumbered to make room.
@@ -111,8 +113,8 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   // References to the note follow through the foreign keys.
   void ChangeNoteId(const Uuid& oldId, const Uuid& newId);
 
-  void InsertValues(Note& note);
-  void InsertValue(const std::string& noteId, const AttributeValue& attributeValue);
+  void InsertValues(NoteImpl& note);
+  void InsertValue(const std::string& noteId, const Uuid& attributeId, const Value& value);
   void InsertNoteCollectionValue(const std::string& noteId, const std::string& attributeId,
                                  const Value& value);
   void InsertResourceCollectionValue(const std::string& noteId, const std::string& attributeId,
@@ -243,17 +245,28 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
                                             uint64_t position);
   std::string SiblingFilter(const Uuid& sectionId, const Note& parent) const;
   // The key of a sibling group in the cache of last positions.
-  static std::string GroupKey(const Uuid& sectionId, const Uuid& parentId);
+  struct SiblingGroup {
+    // The parent, or for the top level its section.
+    Poco::UUID id;
+    bool topLevel;
+    bool operator==(const SiblingGroup&) const = default;
+  };
+  struct SiblingGroupHash {
+    size_t operator()(const SiblingGroup& group) const {
+      return PocoUuidHash()(group.id) ^ static_cast<size_t>(group.topLevel);
+    }
+  };
+  static SiblingGroup GroupKey(const Uuid& sectionId, const Uuid& parentId);
   // The largest position of a sibling group (0 for none) as last read or written, while
   // nothing else has touched a note row in the same transaction; appending to a group then
   // reads no sibling.
-  std::optional<uint64_t> CachedLastPosition(const std::string& group);
+  std::optional<uint64_t> CachedLastPosition(const SiblingGroup& group);
   // Right after a read of the group's largest position, with no statement in between.
-  void RememberLastPosition(const std::string& group, uint64_t position);
+  void RememberLastPosition(const SiblingGroup& group, uint64_t position);
   // Right after the mapper's own statement changed one note row: a row placed at position in
   // the group (none for a row that stayed in its group and place) keeps the other groups'
   // positions true.
-  void AfterOwnRowChange(const std::string* group, uint64_t position);
+  void AfterOwnRowChange(const SiblingGroup* group, uint64_t position);
   const Attribute* FindAttribute(const std::string& attributeId) const;
 
   using ValueRow = LoadedValueRow;
@@ -277,7 +290,7 @@ class NoteMapper : public AbstractMapper, public SectionNotesEraser {
   EpochClock clock_;
   PreparedStatements statements_;
   std::unique_ptr<TableChangeWatch> noteRows_;
-  std::unordered_map<std::string, uint64_t> lastPositions_;
+  std::unordered_map<SiblingGroup, uint64_t, SiblingGroupHash> lastPositions_;
   uint64_t lastPositionsCount_ = 0;
   // While InsertValues runs, InsertValueRow gathers the note's rows here.
   std::vector<ValueRow>* gatheredRows_ = nullptr;

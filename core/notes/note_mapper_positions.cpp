@@ -41,13 +41,14 @@ uint64_t NoteMapper::GetMinChildPosition(const Uuid& parentId, const Uuid& secti
   return position.isNull() ? 0 : position.value();
 }
 
-std::string NoteMapper::GroupKey(const Uuid& sectionId, const Uuid& parentId) {
+NoteMapper::SiblingGroup NoteMapper::GroupKey(const Uuid& sectionId, const Uuid& parentId) {
   // A parent lies in one section; the top level is named by its section.
-  return parentId.IsNull() ? "top " + UuidToStdString(sectionId) : UuidToStdString(parentId);
+  return parentId.IsNull() ? SiblingGroup{PocoValueOf(sectionId), true}
+                           : SiblingGroup{PocoValueOf(parentId), false};
 }
 
 uint64_t NoteMapper::GetMaxChildPosition(const Uuid& parentId, const Uuid& sectionId) {
-  const std::string group = GroupKey(sectionId, parentId);
+  const SiblingGroup group = GroupKey(sectionId, parentId);
   if (const std::optional<uint64_t> cached = CachedLastPosition(group)) return *cached;
   // Prepared once: imports ask this for nearly every note they add.
   static const std::string underParent =
@@ -66,9 +67,10 @@ uint64_t NoteMapper::GetMaxChildPosition(const Uuid& parentId, const Uuid& secti
   return last;
 }
 
-std::optional<uint64_t> NoteMapper::CachedLastPosition(const std::string& group) {
-  if (!noteRows_->InTransaction()) return std::nullopt;
-  if (noteRows_->Count() != lastPositionsCount_) {
+std::optional<uint64_t> NoteMapper::CachedLastPosition(const SiblingGroup& group) {
+  const std::optional<uint64_t> count = noteRows_->CountInTransaction();
+  if (!count) return std::nullopt;
+  if (*count != lastPositionsCount_) {
     lastPositions_.clear();
     return std::nullopt;
   }
@@ -77,21 +79,21 @@ std::optional<uint64_t> NoteMapper::CachedLastPosition(const std::string& group)
   return found->second;
 }
 
-void NoteMapper::RememberLastPosition(const std::string& group, uint64_t position) {
+void NoteMapper::RememberLastPosition(const SiblingGroup& group, uint64_t position) {
   // Outside a transaction another connection may write between any two statements.
-  if (!noteRows_->InTransaction()) return;
-  const uint64_t count = noteRows_->Count();
-  if (count != lastPositionsCount_) {
+  const std::optional<uint64_t> count = noteRows_->CountInTransaction();
+  if (!count) return;
+  if (*count != lastPositionsCount_) {
     lastPositions_.clear();
-    lastPositionsCount_ = count;
+    lastPositionsCount_ = *count;
   }
   lastPositions_[group] = position;
 }
 
-void NoteMapper::AfterOwnRowChange(const std::string* group, uint64_t position) {
+void NoteMapper::AfterOwnRowChange(const SiblingGroup* group, uint64_t position) {
   if (lastPositions_.empty()) return;
   // One more row change than the cache knows of is this one; anything else leaves it stale.
-  if (!noteRows_->InTransaction() || noteRows_->Count() != lastPositionsCount_ + 1) {
+  if (noteRows_->CountInTransaction() != lastPositionsCount_ + 1) {
     lastPositions_.clear();
     return;
   }

@@ -17,9 +17,11 @@
 #include "api/core_logging.h"
 #include "api/note.h"
 #include "api/values.h"
+#include "values/attribute_value_map_impl.h"
 #include "values/value_conversion.h"
 #include "values/value_impl.h"
 #include "value_types/character_formatting_json.h"
+#include "notes/note_impl.h"
 #include "notes/note_mapper.h"
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
@@ -62,11 +64,14 @@ using Groups = std::map<std::string, std::unique_ptr<Group<Element>>>;
 
 }  // namespace
 
-void NoteMapper::InsertValues(Note& note) {
+void NoteMapper::InsertValues(NoteImpl& note) {
   const std::string noteId = UuidToStdString(note.GetId());
   GatheredValueRows gathered(*this);
-  DestroyingPtr<Enumerator<AttributeValue*>> items(note.GetAttributeValueMap().GetEnumerator());
-  while (items->MoveNext()) InsertValue(noteId, *items->GetCurrent());
+  const AttributeValueMapImpl& values = note.GetValues();
+  gathered.rows.reserve(static_cast<size_t>(values.GetCount()));
+  values.ForEach([&](const Poco::UUID& attributeId, const Value& value) {
+    InsertValue(noteId, PocoUuid(attributeId), value);
+  });
   WriteValueRows(noteId, gathered.rows);
 }
 
@@ -89,21 +94,22 @@ void NoteMapper::WriteValueRows(const std::string& noteId, const std::vector<Val
     for (size_t i = 0; i < count; ++i) {
       const ValueRow& row = rows[start + i];
       const int first = static_cast<int>(7 * i) + 1;
-      insert.Bind(first, row.attributeId)
-          .Bind(first + 1, noteId)
-          .Bind(first + 2, row.textValue)
+      // The rows and the id outlive the run: SQLite need not copy their texts.
+      insert.BindUncopied(first, row.attributeId)
+          .BindUncopied(first + 1, noteId)
+          .BindUncopied(first + 2, row.textValue)
           .Bind(first + 3, row.numberValue)
-          .Bind(first + 4, row.noteIdValue)
-          .Bind(first + 5, row.resourceIdValue)
-          .Bind(first + 6, row.tagIdValue);
+          .BindUncopied(first + 4, row.noteIdValue)
+          .BindUncopied(first + 5, row.resourceIdValue)
+          .BindUncopied(first + 6, row.tagIdValue);
     }
     insert.Run();
   }
 }
 
-void NoteMapper::InsertValue(const std::string& noteId, const AttributeValue& attributeValue) {
-  const std::string attributeId = UuidToStdString(attributeValue.GetAttributeId());
-  const Value& value = attributeValue.GetValue();
+void NoteMapper::InsertValue(const std::string& noteId, const Uuid& attributeUuid,
+                             const Value& value) {
+  std::string attributeId = UuidToStdString(attributeUuid);
   NullableText text;
   NullableNumber number;
   NullableText noteIdValue;
@@ -153,7 +159,8 @@ void NoteMapper::InsertValue(const std::string& noteId, const AttributeValue& at
     default:
       throw Poco::InvalidArgumentException();
   }
-  InsertValueRow(attributeId, noteId, text, number, noteIdValue, resourceId, NullableText());
+  InsertValueRow(std::move(attributeId), noteId, std::move(text), number, std::move(noteIdValue),
+                 std::move(resourceId), NullableText());
 }
 
 void NoteMapper::InsertNoteCollectionValue(const std::string& noteId,

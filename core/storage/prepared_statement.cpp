@@ -75,6 +75,21 @@ PreparedStatement& PreparedStatement::Bind(int index, const std::string& text) {
   return *this;
 }
 
+PreparedStatement& PreparedStatement::BindUncopied(int index, const std::string& text) {
+  const int rc = sqlite3_bind_text(Compiled(), index, text.data(), static_cast<int>(text.size()),
+                                   SQLITE_STATIC);
+  if (rc != SQLITE_OK) Raise(rc);
+  return *this;
+}
+
+PreparedStatement& PreparedStatement::BindUncopied(int index,
+                                                   const Poco::Nullable<std::string>& text) {
+  if (!text.isNull()) return BindUncopied(index, text.value());
+  const int rc = sqlite3_bind_null(Compiled(), index);
+  if (rc != SQLITE_OK) Raise(rc);
+  return *this;
+}
+
 PreparedStatement& PreparedStatement::Bind(int index, const Poco::Nullable<std::string>& text) {
   if (!text.isNull()) return Bind(index, text.value());
   const int rc = sqlite3_bind_null(Compiled(), index);

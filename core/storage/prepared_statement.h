@@ -47,6 +47,10 @@ class PreparedStatement {
   PreparedStatement& Bind(int index, uint64_t number);
   PreparedStatement& Bind(int index, int64_t number);
   PreparedStatement& BindBlob(int index, const void* bytes, size_t size);
+  // Not copied: the text must stay as it is until the run ends (Run, or the Step that ends it,
+  // or Reset).
+  PreparedStatement& BindUncopied(int index, const std::string& text);
+  PreparedStatement& BindUncopied(int index, const Poco::Nullable<std::string>& text);
   // A blob of size zero bytes that SQLite does not hold in memory; WriteBlob fills it.
   PreparedStatement& BindZeroBlob(int index, uint64_t size);
   // A flag that the caller may change between steps: kFlagFunction of the parameter reads it

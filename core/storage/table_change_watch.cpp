@@ -103,8 +103,15 @@ void TableChangeWatch::Detach() {
   hooks_ = nullptr;
 }
 
-uint64_t TableChangeWatch::Count() {
+uint64_t TableChangeWatch::Count() { return CountOn(OpenHandle(session_)); }
+
+std::optional<uint64_t> TableChangeWatch::CountInTransaction() {
   sqlite3* db = OpenHandle(session_);
+  if (db == nullptr || sqlite3_get_autocommit(db) != 0) return std::nullopt;
+  return CountOn(db);
+}
+
+uint64_t TableChangeWatch::CountOn(sqlite3* db) {
   if (db == nullptr) return ++last_;
   if (hooks_ == nullptr || hooks_->db != db) {
     Detach();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -35,6 +36,8 @@ class TableChangeWatch {
   uint64_t Count();
   // True while the connection is inside a transaction (not in autocommit mode).
   bool InTransaction();
+  // Count while a transaction is open, else none: one look-up of the connection for both.
+  std::optional<uint64_t> CountInTransaction();
   // Counts a change on every watch of the session's connection.
   static void Forget(Poco::Data::Session& session);
 
@@ -42,6 +45,7 @@ class TableChangeWatch {
   friend struct ConnectionHooks;
 
   void Attach(sqlite3* db);
+  uint64_t CountOn(sqlite3* db);
   void Detach();
 
   Poco::Data::Session& session_;

@@ -36,6 +36,11 @@ class AttributeValueMapImpl : public AttributeValueMap {
   ~AttributeValueMapImpl() override = default;
 
   Enumerator<AttributeValue*>* GetEnumerator() const override;
+  // Calls visit(id, value) for each value in the enumerator's order, copying neither.
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (const auto& [id, value] : values_) visit(id, *value);
+  }
   bool IsEmpty() const override { return values_.empty(); }
   int32_t GetCount() const override { return static_cast<int32_t>(values_.size()); }
   void Clear() override;
