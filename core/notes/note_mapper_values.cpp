@@ -17,16 +17,16 @@
 #include "api/core_logging.h"
 #include "api/note.h"
 #include "api/values.h"
-#include "values/attribute_value_map_impl.h"
-#include "values/value_conversion.h"
-#include "values/value_impl.h"
-#include "value_types/character_formatting_json.h"
+#include "base/poco_uuid.h"
+#include "base/string_impl.h"
 #include "notes/note_impl.h"
 #include "notes/note_mapper.h"
 #include "sql/database_constants.h"
 #include "sql/format_sql.h"
-#include "base/poco_uuid.h"
-#include "base/string_impl.h"
+#include "value_types/character_formatting_json.h"
+#include "values/attribute_value_map_impl.h"
+#include "values/value_conversion.h"
+#include "values/value_impl.h"
 
 namespace KestrinCore {
 

@@ -88,9 +88,9 @@ const StatementParts& PartsOf(bool withUpdated, Excerpts excerpts) {
     constexpr const char* kColumns[] = {kNoExcerptColumn, kExcerptColumn, kWantedExcerptColumn};
     for (size_t choice = 0; choice < made.size(); ++choice) {
       const bool updated = choice >= 3;
-      made[choice].head = ExpandTablePlaceholders(
-          std::string(kSearchColumns) + (updated ? kUpdatedColumn : kNoUpdatedColumn) +
-          kColumns[choice % 3] + kSearchSource);
+      made[choice].head = ExpandTablePlaceholders(std::string(kSearchColumns) +
+                                                  (updated ? kUpdatedColumn : kNoUpdatedColumn) +
+                                                  kColumns[choice % 3] + kSearchSource);
       made[choice].values =
           FormatSql(kValueJoins, IdText(SystemAttribute::Title), IdText(SystemAttribute::Icon)) +
           (updated ? FormatSql(kUpdatedJoin, IdText(SystemAttribute::Updated)) : std::string());

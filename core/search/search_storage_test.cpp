@@ -488,8 +488,8 @@ TEST_F(SearchStorageTest, ExcerptsAskedOfSomeRowsAreEachTheirOwnHits) {
   for (Note* note : added) Index(note);
   NoteRepository& notes = *manager->GetNoteRepository();
   // The rows asked for, by the pattern's letter at each row: a row asked for twice is "2".
-  for (const std::string pattern : {"yyyyyyy", "-------", "------y", "y-y-y-y", "-yy--yy",
-                                    "yy---yy", "2-2y--y", "y------"}) {
+  for (const std::string pattern :
+       {"yyyyyyy", "-------", "------y", "y-y-y-y", "-yy--yy", "yy---yy", "2-2y--y", "y------"}) {
     SCOPED_TRACE(pattern);
     DestroyingPtr<Enumerator<const SearchItem*>> hits(
         notes.SearchItems(StringImpl("alpha"), PocoUuid(kSection)));

@@ -19,7 +19,8 @@ namespace {
 constexpr char kFlagPointerType[] = "kestrin_flag";
 
 void AnswerFlag(sqlite3_context* context, int, sqlite3_value** arguments) {
-  const auto* flag = static_cast<const bool*>(sqlite3_value_pointer(arguments[0], kFlagPointerType));
+  const auto* flag =
+      static_cast<const bool*>(sqlite3_value_pointer(arguments[0], kFlagPointerType));
   sqlite3_result_int(context, flag != nullptr && *flag ? 1 : 0);
 }
 
@@ -130,8 +131,8 @@ PreparedStatement& PreparedStatement::BindBlob(int index, const void* bytes, siz
 }
 
 PreparedStatement& PreparedStatement::BindFlag(int index, const bool* flag) {
-  const int rc = sqlite3_bind_pointer(Compiled(), index, const_cast<bool*>(flag), kFlagPointerType,
-                                      nullptr);
+  const int rc =
+      sqlite3_bind_pointer(Compiled(), index, const_cast<bool*>(flag), kFlagPointerType, nullptr);
   if (rc != SQLITE_OK) Raise(rc);
   return *this;
 }

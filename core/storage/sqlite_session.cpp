@@ -180,9 +180,9 @@ void AnswerConnectionHandle(sqlite3_context* context, int, sqlite3_value**) {
 
 // Direct-only, so no view or trigger of a notebook can call them.
 int AddConnectionFunctions(sqlite3* db, char**, const sqlite3_api_routines*) {
-  const int rc = sqlite3_create_function_v2(db, kHandleFunction, 0, SQLITE_UTF8 | SQLITE_DIRECTONLY,
-                                            nullptr, AnswerConnectionHandle, nullptr, nullptr,
-                                            nullptr);
+  const int rc =
+      sqlite3_create_function_v2(db, kHandleFunction, 0, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                 AnswerConnectionHandle, nullptr, nullptr, nullptr);
   return rc == SQLITE_OK ? AddFlagFunction(db) : rc;
 }
 

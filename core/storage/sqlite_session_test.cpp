@@ -15,10 +15,10 @@
 #include <Poco/Data/RecordSet.h>
 #include <Poco/Data/Session.h>
 
-#include "cipher/test_support_cipher.h"
-#include "cipher/cipher_vfs.h"
 #include "base/exceptions.h"
 #include "base/test_support_database.h"
+#include "cipher/cipher_vfs.h"
+#include "cipher/test_support_cipher.h"
 #include "storage/prepared_statement.h"
 
 namespace KestrinCore {
@@ -435,8 +435,8 @@ TEST_F(SqliteSessionTest, AFlagBoundToAStatementIsReadAtEachRow) {
   CreateNotebook(file, "");
   auto session = Open(file, "");
   bool flag = true;
-  PreparedStatement rows(*session, std::string("SELECT id, ") + kFlagFunction +
-                                       "(:flag) FROM note ORDER BY id");
+  PreparedStatement rows(
+      *session, std::string("SELECT id, ") + kFlagFunction + "(:flag) FROM note ORDER BY id");
   rows.BindFlag(rows.ParameterIndex(":flag"), &flag);
   ASSERT_TRUE(rows.Step());
   EXPECT_EQ(rows.Integer(1), 1);
