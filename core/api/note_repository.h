@@ -52,7 +52,7 @@ class NoteRepository : public Repository {
   // order GetTreeItems gives siblings, each with whether it has children; read through the
   // parent index, so the cost follows the children, not the section.
   virtual Enumerator<const ChildItem*>* GetChildItems(const Uuid& sectionId,
-                                                     const Uuid& parentId) = 0;
+                                                      const Uuid& parentId) = 0;
   virtual Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid& sectionId,
                                                             const Perspective& perspective) = 0;
   virtual Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid& sectionId,

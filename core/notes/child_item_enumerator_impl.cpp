@@ -23,7 +23,8 @@ void ChildItemEnumeratorImpl::Query() {
       parentId_.IsNull() ? "n.parent_id IS NULL" : "n.parent_id = '%[1]s'";
   session_ << FormatSql(
       "SELECT n.id, EXISTS (SELECT 1 FROM {note} c WHERE c.parent_id = n.id AND "
-      "+c.section_id = n.section_id) FROM {note} n WHERE " + parentTest +
+      "+c.section_id = n.section_id) FROM {note} n WHERE " +
+          parentTest +
           " AND +n.section_id = '%[0]s' ORDER BY COALESCE(n.position, 0) < 0, "
           "COALESCE(n.position, 0), n.id;",
       sectionId_.ToStdString(), parentId_.ToStdString()),

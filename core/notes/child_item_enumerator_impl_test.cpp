@@ -43,8 +43,8 @@ TEST(ChildItemsTest, ListsEachBranchAsTheTreeWalkOrdersItWithItsChildrenFlags) {
 
   const auto children = [&](int parent) {
     std::vector<std::string> listed;
-    const Items<ChildItem> items =
-        Own(fixture.Mapper().GetChildItems(here, parent == 0 ? NullUuid() : PocoUuid(NoteId(parent))));
+    const Items<ChildItem> items = Own(
+        fixture.Mapper().GetChildItems(here, parent == 0 ? NullUuid() : PocoUuid(NoteId(parent))));
     EXPECT_EQ(items->GetCurrent(), nullptr);
     while (items->MoveNext()) {
       listed.push_back(std::to_string(Number(items->GetCurrent()->GetId())) +

@@ -83,7 +83,7 @@ Enumerator<const TreeItem*>* NoteMapper::GetTreeItems(const Uuid& sectionId,
 }
 
 Enumerator<const ChildItem*>* NoteMapper::GetChildItems(const Uuid& sectionId,
-                                                       const Uuid& parentId) {
+                                                        const Uuid& parentId) {
   return new ChildItemEnumeratorImpl(GetSession(), sectionId, parentId);
 }
 

@@ -52,8 +52,7 @@ class NoteRepositoryImpl : public NoteRepository, public NoteEventListener {
   Enumerator<Note*>* GetNotesWithTag(const String& tag) override;
   Enumerator<Note*>* GetNotesWithAnyTag(const Collection<String*>& tags) override;
   Enumerator<const TreeItem*>* GetTreeItems(const Uuid& sectionId, const Uuid& rootNoteId) override;
-  Enumerator<const ChildItem*>* GetChildItems(const Uuid& sectionId,
-                                              const Uuid& parentId) override;
+  Enumerator<const ChildItem*>* GetChildItems(const Uuid& sectionId, const Uuid& parentId) override;
   Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid& sectionId,
                                                     const Perspective& perspective) override;
   Enumerator<const FilteredItem*>* GetFilteredItems(const Uuid& sectionId,

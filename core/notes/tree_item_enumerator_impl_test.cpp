@@ -81,8 +81,8 @@ TEST_F(TreeItemsTest, ABranchInADamagedParentCycleHoldsEachNoteOnce) {
   Add(1, 0, 1024);
   Add(2, 1, 1024);
   Add(3, 2, 1024);
-  fixture.Session() << "UPDATE note SET parent_id = '" + NoteId(3) + "' WHERE id = '" +
-                           NoteId(1) + "'",
+  fixture.Session() << "UPDATE note SET parent_id = '" + NoteId(3) + "' WHERE id = '" + NoteId(1) +
+                           "'",
       Poco::Data::Keywords::now;
   EXPECT_EQ(Walk(Id(2)).size(), 3u);
 }

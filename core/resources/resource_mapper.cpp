@@ -308,7 +308,8 @@ LargeObject* ResourceMapper::LoadData(const Resource& resource) {
   static const std::string select =
       "SELECT data FROM " + DatabaseConstants::ResourceDataTable + " WHERE sha1 = ?";
   try {
-    if (LargeObject* data = StepToData(statements_.Get(select).Bind(1, AsStdString(resource.GetSha1()))))
+    if (LargeObject* data =
+            StepToData(statements_.Get(select).Bind(1, AsStdString(resource.GetSha1()))))
       return data;
   } catch (const Poco::Data::SQLite::SQLiteException& e) {
     if (!IsFullOrCorrupt(e)) throw;
@@ -325,7 +326,8 @@ LargeObject* ResourceMapper::GetDataById(const Uuid& id) {
       "SELECT data FROM {resource_data} rd LEFT JOIN {resource} r ON r.data_sha1 = rd.sha1 "
       "WHERE r.id = ?");
   try {
-    if (LargeObject* data = StepToData(statements_.Get(select).Bind(1, UuidToStdString(id)))) return data;
+    if (LargeObject* data = StepToData(statements_.Get(select).Bind(1, UuidToStdString(id))))
+      return data;
   } catch (const Poco::Data::SQLite::SQLiteException& e) {
     if (!IsFullOrCorrupt(e)) throw;
   }
