@@ -4,10 +4,10 @@
 // first rows of many hits pays for those rows alone; an excerpt, which reads and splits the
 // hit's whole text, is made with its row while the caller asks for each row's, and otherwise
 // only when its item is asked for it. Until the last hit or the enumerator's end the
-// statement keeps its read of the notebook open. MoveNext never
-// raises: an error (a malformed expression, a lost connection) is logged and answers "no more
-// hits". Its statements are lent by the session's pool and given back at its end, so that a
-// search of the same shape as one before it runs without compiling again.
+// statement keeps its read of the notebook open. MoveNext never raises: an error (a malformed
+// expression, a lost connection) is logged and answers "no more hits". Its statements are lent
+// by the session's pool and given back at its end, so that a search of the same shape as one
+// before it runs without compiling again.
 #pragma once
 
 #include <memory>
