@@ -34,6 +34,7 @@
 #include "sessions/core_session_accessor.h"
 #include "sessions/view.h"
 #include "settings/options.h"
+#include "startup/application_events.h"
 
 namespace Kestrin {
 
@@ -53,6 +54,8 @@ struct NoteEditorPageServices {
   std::function<StreamHolder*()> streams;
   // Milliseconds of a monotonic clock, for the waits' deadline.
   std::function<qint64()> nowMs;
+  // The program's events (its theme changes); null hears none.
+  std::function<ApplicationEventDispatcherImpl*()> applicationEvents;
 };
 NoteEditorPageServices DefaultNoteEditorPageServices();
 
@@ -66,7 +69,8 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
                                       public WindowEventListener,
                                       public WindowSessionEventListener,
                                       public WorkspaceEventListener,
-                                      public OptionsEventListener {
+                                      public OptionsEventListener,
+                                      public ApplicationEventListener {
  public:
   // Nothing is owned; the pane view outlives the presenter. workspaceEvents may be null.
   NoteEditorPanePresenter(NoteEditorPaneView* paneView, CoreSession* session, View* view,
@@ -143,6 +147,8 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   void OnWindowSessionChanged(WindowSession& session) override;
   void OnNoteEditorUpdate(const NoteEditorUpdateEventArgs& args) override;
   void OnOptionsChanged(const EventArgs& args) override;
+  // The page takes the new theme's colours and code snippet sheet at once.
+  void OnThemeChanged(const ApplicationThemeChangedEventArgs& args) override;
 
  private:
   NoteList* ActiveNoteList() const;
@@ -171,6 +177,7 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   int lastSaveMark_ = 0;
   int awaitedSaveMark_ = 0;
   Color lastBackgroundColor_{Color::kNone};
+  ApplicationEventDispatcherImpl* applicationEvents_ = nullptr;
 
   Window* window_ = nullptr;
   WindowSession* windowSession_ = nullptr;
