@@ -9,6 +9,8 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QKeyCombination>
+#include <optional>
 #include <functional>
 
 class QKeyEvent;
@@ -46,8 +48,9 @@ class ApplicationEventHook : public QObject {
   bool wheelActedOn_ = false;
   quint64 lastPressTimestamp_ = 0;
   QPointF lastPressPosition_;
-  // The key whose shortcut ran: its key press is not delivered.
-  int swallowedKey_ = 0;
+  // The key, with its modifiers, whose shortcut ran: its key press is not delivered. Other keys
+  // the command's dialogs and waits let through before it leave it waiting.
+  std::optional<QKeyCombination> swallowed_;
 };
 
 }  // namespace Kestrin

@@ -1591,7 +1591,9 @@
       // table commands.
       contextmenu: false,
       table_toolbar: '',
-      paste_data_images: true,
+      // Pictures are the program's to paste, as notebook resources: the engine's own paste
+      // (one the program did not take) stores none of their bytes in the note.
+      paste_data_images: false,
       // A page made ahead holds no note yet: what a person typed there would go nowhere.
       readonly: !!options.readOnly || madeAhead,
       setup: function (ed) {
