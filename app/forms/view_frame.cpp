@@ -1104,7 +1104,7 @@ void TViewFrame::ShowNoteText() {
   const AutoUuid noteId = GetCurrentNoteId();
   // The note already shown is not announced again.
   if (noteId == lastShownNoteId_) {
-    if (editorConnected_) MarkPendingHighlight();
+    if (IsEditorConnected()) MarkPendingHighlight();
     return;
   }
   const AutoUuid previous = lastShownNoteId_;
@@ -1123,13 +1123,13 @@ void TViewFrame::ShowNoteText() {
     if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher())
       events->Dispatch(view_, &ViewEventListener::OnActiveNoteChanged, args);
   // A loaded page runs the marks once the note just sent has loaded.
-  if (editorConnected_) MarkPendingHighlight();
+  if (IsEditorConnected()) MarkPendingHighlight();
 }
 
 void TViewFrame::SetPendingHighlightText(const QString& text) {
   pendingHighlightText_ = text;
   // A note still to be shown, or a page still loading, takes the marks when it is there.
-  if (editorConnected_ && !showNoteTextTimer_->isActive()) MarkPendingHighlight();
+  if (IsEditorConnected() && !showNoteTextTimer_->isActive()) MarkPendingHighlight();
 }
 
 void TViewFrame::MarkPendingHighlight() {
@@ -1673,7 +1673,7 @@ bool TViewFrame::IsNoteWritable(const KestrinCore::Uuid& id) {
 void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (manager == nullptr || !manager->IsFileFormatSupported()) {
-    editorConnected_ = false;
+    if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(false);
     return;
   }
   const KestrinCore::Uuid& noteId = params.noteId.Get();
@@ -1684,14 +1684,24 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
                            __FILE__, __LINE__);
     return;
   }
+  // The presenter's wait for this update ends however the store went, and for a note gone
+  // meanwhile too: nothing is left to wait for.
+  const auto answer = [this, &params] {
+    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
+  };
   const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId);
   if (note.GetNote() != nullptr) {
     std::unique_ptr<NoteIdPayload> stored = std::make_unique<NoteIdPayload>();
     if (params.update) {
       if (IsNoteWritable(noteId)) {
-        ScopedTransaction transaction(GetCoreSession());
-        note.SetContentUtf8(params.text);
-        transaction.CommitWithUndo("Pseudo.EditNoteContent", note.GetTitle());
+        try {
+          ScopedTransaction transaction(GetCoreSession());
+          note.SetContentUtf8(params.text);
+          transaction.CommitWithUndo("Pseudo.EditNoteContent", note.GetTitle());
+        } catch (...) {
+          answer();
+          throw;
+        }
         stored = std::make_unique<NoteIdPayload>(noteId);
       } else if (GetLogger() != nullptr) {
         GetLogger()->Warning(QStringLiteral("A note editor update for a note that may not be changed was refused"),
@@ -1699,11 +1709,10 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
       }
     }
     PostFrameMessage(this, kMsgNoteEditorUpdated, std::move(stored));
-    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
   }
+  answer();
   if (params.disconnect) {
     if (view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
-    editorConnected_ = false;
     if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(false);
   } else {
     PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
@@ -1739,8 +1748,9 @@ void TViewFrame::RememberCaret(const CursorPositionParams& params) {
   note.SetCursorOffset(params.startOffset);
 }
 
+bool TViewFrame::IsEditorConnected() const { return editorPaneView_ != nullptr && editorPaneView_->IsLoaded(); }
+
 void TViewFrame::OnPageLoaded() {
-  editorConnected_ = true;
   if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(true);
   if (editorPresenter_ != nullptr) editorPresenter_->PageLoaded();
   if (!pendingBookmark_.isEmpty()) {

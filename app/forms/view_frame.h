@@ -268,8 +268,9 @@ class TViewFrame final : public QWidget,
   int GetNoteEditorState() const { return noteEditorState_; }
   void SetNoteEditorState(int state) { noteEditorState_ = state; }
   int GetWebBrowserState() const { return webBrowserState_; }
-  // The editor page's connected flag: set on "/loaded", cleared on a disconnect.
-  bool IsEditorConnected() const { return editorConnected_; }
+  // Whether the editor page is connected to a note: the pane view's loaded flag, set on
+  // "/loaded" and when the next note's loader follows a disconnect, cleared on a disconnect.
+  bool IsEditorConnected() const;
   // The note this frame loaded into the editor last, and the one it is letting go of; the only
   // ids whose updates it accepts.
   void SetLoadedNoteId(const KestrinCore::Uuid& id);
@@ -504,7 +505,6 @@ class TViewFrame final : public QWidget,
   int noteEditorState_ = 3;
   int webBrowserState_ = 3;
   bool panesCreated_ = false;
-  bool editorConnected_ = false;
   AutoUuid lastShownNoteId_;
   // The note each list last had focused, whose temporary files go when the focus moves on.
   AutoUuid treeLastFocusedNoteId_;
