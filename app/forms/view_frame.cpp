@@ -1156,6 +1156,11 @@ void TViewFrame::SelectFocusedNoteWhenNoneSelected() {
   focused->SetSelected(true);
 }
 
+void TViewFrame::FocusNoteTextOnceLoaded() {
+  focusTextOnLoad_ = true;
+  if (IsEditorConnected()) FocusNoteTextIfAsked();
+}
+
 void TViewFrame::SetLoadedNoteId(const KestrinCore::Uuid& id) {
   if (loadedNoteId_ == id) return;
   previousLoadedNoteId_ = loadedNoteId_;
@@ -1760,7 +1765,17 @@ void TViewFrame::OnPageLoaded() {
                                              .arg(EscapeJavaScriptString(bookmark)));
     FocusNoteEditor();
   }
+  FocusNoteTextIfAsked();
   MarkPendingHighlight();
+}
+
+void TViewFrame::FocusNoteTextIfAsked() {
+  if (!std::exchange(focusTextOnLoad_, false)) return;
+  QWidget* focused = QApplication::focusWidget();
+  TreeListView* list = GetActiveListKind() == NoteListKind::kFlatList ? filteredList_ : treeEditor_;
+  if (!isVisible() || (focused != nullptr && !Contains(list, focused))) return;
+  FocusNoteEditor();
+  if (editorPaneView_ != nullptr) editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.focusText();"));
 }
 
 bool IsInNoteBookmark(const QString& link, QString* fragment) {

@@ -286,6 +286,10 @@ class TViewFrame final : public QWidget,
   // view opens with it selected and shown, so that what is typed next goes to it. Only once the
   // view holds this frame: the panes ask the view for its list when they hear of the selection.
   void SelectFocusedNoteWhenNoneSelected();
+  // A view that comes back to the note the person was on (a notebook opened again, the program
+  // started again) puts them back in its text, at the caret the note's session kept, once the
+  // page has loaded the note; not when the person has moved the focus out of the list meanwhile.
+  void FocusNoteTextOnceLoaded();
   // The splitter measure of LeftPane in pixels: its height on top, its width on the left.
   int LeftMeasure();
   int RightMeasure();
@@ -384,6 +388,7 @@ class TViewFrame final : public QWidget,
   void RenewNoteLock(const KestrinCore::Uuid& noteId);
   void RememberCaret(const struct CursorPositionParams& params);
   void OnPageLoaded();
+  void FocusNoteTextIfAsked();
   // The current note's stored document; null without one.
   KestrinCore::Resource* GetStoredDocument();
   bool IsStoredDocumentAddress(const QString& address);
@@ -499,6 +504,7 @@ class TViewFrame final : public QWidget,
 
   // Private fields, in the order the owned ones are made; the destructor frees them backwards.
   QString pendingBookmark_;
+  bool focusTextOnLoad_ = false;
   QString pendingHighlightText_;
   QString misspelledWord_;
   QString lastEditorMenu_;
