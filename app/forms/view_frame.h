@@ -268,8 +268,9 @@ class TViewFrame final : public QWidget,
   int GetNoteEditorState() const { return noteEditorState_; }
   void SetNoteEditorState(int state) { noteEditorState_ = state; }
   int GetWebBrowserState() const { return webBrowserState_; }
-  // The editor page's connected flag: set on "/loaded", cleared on a disconnect.
-  bool IsEditorConnected() const { return editorConnected_; }
+  // Whether the editor page is connected to a note: the pane view's loaded flag, set on
+  // "/loaded" and when the next note's loader follows a disconnect, cleared on a disconnect.
+  bool IsEditorConnected() const;
   // The note this frame loaded into the editor last, and the one it is letting go of; the only
   // ids whose updates it accepts.
   void SetLoadedNoteId(const KestrinCore::Uuid& id);
@@ -285,6 +286,10 @@ class TViewFrame final : public QWidget,
   // view opens with it selected and shown, so that what is typed next goes to it. Only once the
   // view holds this frame: the panes ask the view for its list when they hear of the selection.
   void SelectFocusedNoteWhenNoneSelected();
+  // A view that comes back to the note the person was on (a notebook opened again, the program
+  // started again) puts them back in its text, at the caret the note's session kept, once the
+  // page has loaded the note; not when the person has moved the focus out of the list meanwhile.
+  void FocusNoteTextOnceLoaded();
   // The splitter measure of LeftPane in pixels: its height on top, its width on the left.
   int LeftMeasure();
   int RightMeasure();
@@ -383,6 +388,7 @@ class TViewFrame final : public QWidget,
   void RenewNoteLock(const KestrinCore::Uuid& noteId);
   void RememberCaret(const struct CursorPositionParams& params);
   void OnPageLoaded();
+  void FocusNoteTextIfAsked();
   // The current note's stored document; null without one.
   KestrinCore::Resource* GetStoredDocument();
   bool IsStoredDocumentAddress(const QString& address);
@@ -498,13 +504,13 @@ class TViewFrame final : public QWidget,
 
   // Private fields, in the order the owned ones are made; the destructor frees them backwards.
   QString pendingBookmark_;
+  bool focusTextOnLoad_ = false;
   QString pendingHighlightText_;
   QString misspelledWord_;
   QString lastEditorMenu_;
   int noteEditorState_ = 3;
   int webBrowserState_ = 3;
   bool panesCreated_ = false;
-  bool editorConnected_ = false;
   AutoUuid lastShownNoteId_;
   // The note each list last had focused, whose temporary files go when the focus moves on.
   AutoUuid treeLastFocusedNoteId_;
