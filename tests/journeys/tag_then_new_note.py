@@ -16,11 +16,12 @@ def tags_of(notebook, title):
 
 
 def click_strip_prompt(d):
-    """The empty end of the shown note's tag strip, where "Click to add tag.." stands."""
+    """The end of the shown note's tag strip, after its last tag, where "Click to add tag.."
+    stands (a click on a tag would filter the list by it instead)."""
     strip = next(s for s in d.find_all("filler", "Tags", within=d.main_window())
                  if s.extents()[2] > 0)
     x, y, w, h = strip.extents()
-    d.click((x + w - 30, y + h // 2))
+    d.click((x + w - 8, y + h - 8))
 
 
 def new_note(d, how):
