@@ -324,7 +324,7 @@ class TViewFrame final : public QWidget,
   enum class HoverKind { kNone, kTags, kComment, kAttachments };
   bool NoteListKeyDown(int kind, QKeyEvent& event);
   void NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButton button);
-  void NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButtons buttons);
+  bool NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButtons buttons);
   bool NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton button, bool onHeader);
   bool NoteListDblClick(int kind, const QPoint& point);
   void NoteListContextPopup(int kind, const QPoint& point);
@@ -356,8 +356,10 @@ class TViewFrame final : public QWidget,
   // An attribute row of this notebook's pane over a column header: accepted; dropped, the hidden
   // column shows right of the header's and stays for the perspective, and the column is focused.
   bool ColumnHeaderDragDrop(int kind, const QMimeData* data, const QPoint& listPoint, bool drop);
+  // Whether the last press may become a drag of the outline's selection.
+  bool CanStartNoteDrag(int kind);
   // Runs a drag of the outline's selection from the last press; false when none may start.
-  bool StartNoteDrag(int kind, const QPoint& listPoint);
+  bool StartNoteDrag(int kind);
   // The selection when the drag started, restored at its end as far as the rows still exist.
   void RememberDragSelection();
   void EndNoteDrag();
@@ -524,6 +526,8 @@ class TViewFrame final : public QWidget,
   bool dragArmed_ = false;
   // A left press on a row that may turn into a drag of the outline's selection.
   bool dragPending_ = false;
+  // The last press became a drag, which has ended: its release is no click.
+  bool pressSpentOnDrag_ = false;
   bool mouseDownOnButton_ = false;
   // The notes whose tags, comment or attachment names wait for their hint timer.
   AutoUuid hoverTagsNoteId_;
