@@ -36,6 +36,7 @@
 #include "sessions/core_session_accessor.h"
 #include "sessions/view.h"
 #include "settings/options.h"
+#include "startup/application_events.h"
 
 namespace Kestrin {
 
@@ -55,6 +56,8 @@ struct NoteEditorPageServices {
   std::function<StreamHolder*()> streams;
   // Milliseconds of a monotonic clock, for the waits' deadline.
   std::function<qint64()> nowMs;
+  // The program's events (its theme changes); null hears none.
+  std::function<ApplicationEventDispatcherImpl*()> applicationEvents;
 };
 NoteEditorPageServices DefaultNoteEditorPageServices();
 
@@ -68,7 +71,8 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
                                       public WindowEventListener,
                                       public WindowSessionEventListener,
                                       public WorkspaceEventListener,
-                                      public OptionsEventListener {
+                                      public OptionsEventListener,
+                                      public ApplicationEventListener {
  public:
   // Nothing is owned; the pane view outlives the presenter. workspaceEvents may be null.
   NoteEditorPanePresenter(NoteEditorPaneView* paneView, CoreSession* session, View* view,
@@ -150,6 +154,8 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   void OnWindowSessionChanged(WindowSession& session) override;
   void OnNoteEditorUpdate(const NoteEditorUpdateEventArgs& args) override;
   void OnOptionsChanged(const EventArgs& args) override;
+  // The page takes the new theme's colours and code snippet sheet at once.
+  void OnThemeChanged(const ApplicationThemeChangedEventArgs& args) override;
 
  private:
   NoteList* ActiveNoteList() const;
@@ -180,6 +186,7 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   // The page answered LeaveNote's disconnect and waits for its next note.
   bool pageLetGo_ = false;
   Color lastBackgroundColor_{Color::kNone};
+  ApplicationEventDispatcherImpl* applicationEvents_ = nullptr;
 
   Window* window_ = nullptr;
   WindowSession* windowSession_ = nullptr;

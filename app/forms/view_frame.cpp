@@ -639,6 +639,7 @@ TViewFrame::~TViewFrame() {
   perspectivesPresenter_.reset();
   perspectivesView_.reset();
   messagePresenter_.reset();
+  themeFollower_.reset();
   messageView_.reset();
   bodyPresenter_.reset();
   filteredNoteList_.reset();
@@ -672,6 +673,21 @@ class FramePreviewBrowser final : public DefaultAttachmentPreview {
   TViewFrame& frame_;
 };
 
+// Runs its call whenever the theme in use changes.
+class ThemeFollower final : public ApplicationEventListener {
+ public:
+  ThemeFollower(ApplicationEventDispatcherImpl* events, std::function<void()> changed)
+      : events_(events), changed_(std::move(changed)) {
+    events_->AddListener(this);
+  }
+  ~ThemeFollower() override { events_->RemoveListener(this); }
+  void OnThemeChanged(const ApplicationThemeChangedEventArgs&) override { changed_(); }
+
+ private:
+  ApplicationEventDispatcherImpl* events_;
+  std::function<void()> changed_;
+};
+
 }  // namespace
 
 void TViewFrame::CreatePanes() {
@@ -691,6 +707,9 @@ void TViewFrame::CreatePanes() {
   // 4.
   if (session != nullptr)
     bodyPresenter_ = std::make_unique<ViewFrameBodyPresenter>(this, session, view_, windowSession);
+  if (appEvents != nullptr) {
+    themeFollower_ = std::make_unique<ThemeFollower>(appEvents, [this] { ApplyNoteListColors(); });
+  }
   // 5.
   // The band spans the whole frame above the list and the editor; the message panel below is
   // the several-notes overlay, hidden most of the time.

@@ -75,6 +75,7 @@ class NoteTagsFragmentPresenter;
 class NoteTagsFragmentView;
 class TTagEditor;
 class SharedMainCore;
+class ApplicationEventListener;
 class TViewFrame;
 class TreeListView;
 class FilterNotesBarPresenter;
@@ -420,6 +421,8 @@ class TViewFrame final : public QWidget,
   void RaiseSelectionChanged();
   void CreateNoteListPanes(CoreSession* session, double scale);
   void InstallNoteListHandlers(int kind);
+  // The lists' background (their indents and the space below the rows) as the theme has it.
+  void ApplyNoteListColors();
   void InstallNoteListInput(int kind);
   void InstallNoteListDrops(int kind);
   void AutoExpand();
@@ -566,6 +569,8 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<ViewFrameBodyPresenter> bodyPresenter_;
   std::unique_ptr<ViewMessageViewImpl> messageView_;
   std::unique_ptr<ViewMessagePresenter> messagePresenter_;
+  // Follows the program's theme for the frame's own widgets.
+  std::unique_ptr<ApplicationEventListener> themeFollower_;
   std::unique_ptr<NoteListPaneViewImpl> treePaneView_;
   std::unique_ptr<NoteListPanePresenter> treePanePresenter_;
   std::unique_ptr<NoteListPaneViewImpl> filteredPaneView_;
