@@ -32,7 +32,9 @@ void WriteStreamToFile(QIODevice& stream, const QString& fileName);
 bool FileExists(const QString& path);
 int64_t GetFileSize(const QString& fileName);
 DateTime GetFileModificationTime(const QString& fileName);
-// By the file's mode bits for this user (the owner's for the superuser); false when missing.
+// Whether the file cannot be written: by its mode bits for this user (the owner's for the
+// superuser), a medium mounted read-only, or a file or folder this user may not write (the
+// folder takes the journal of every change); false when missing.
 bool IsReadOnlyFile(const QString& fileName);
 bool CanOpenFileForReading(const QString& fileName);
 bool EnsureFileExists(const QString& fileName);
