@@ -18,7 +18,7 @@ def mount(*args):
 
 
 @contextlib.contextmanager
-def read_only(folder):
+def read_only(d, folder):
     """The folder as a read-only medium for as long as the block runs."""
     if os.geteuid() != 0 or mount("--bind", folder, folder).returncode != 0:
         print("a read-only bind mount needs the superuser here; nothing to judge", flush=True)
@@ -28,7 +28,10 @@ def read_only(folder):
         check(made.returncode == 0, f"the folder could not be made read-only: {made.stderr}")
         yield
     finally:
-        subprocess.run(["umount", folder], capture_output=True, timeout=30)
+        # A program that still runs from the folder would keep it busy.
+        d.stop_kestrin()
+        if subprocess.run(["umount", folder], capture_output=True, timeout=30).returncode != 0:
+            subprocess.run(["umount", "-l", folder], capture_output=True, timeout=30)
 
 
 def journey(d, args):
@@ -36,7 +39,7 @@ def journey(d, args):
     d.open_note()
     d.exit_program()
 
-    with read_only(os.path.dirname(notebook.path)):
+    with read_only(d, os.path.dirname(notebook.path)):
         d.start_kestrin()
         window = d.main_window()
         wait_until(lambda: READ_ONLY in window.name, "the notebook shown as read-only",
