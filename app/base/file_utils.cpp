@@ -233,6 +233,10 @@ void ForceDeleteFile(const QString& fileName) {
   QFile::remove(fileName);
 }
 
+void DeleteNotebookFile(const QString& path) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
+}
+
 bool SetFileHidden(const QString& path) {
   const QFileInfo info(path);
   return info.exists() && info.fileName().startsWith(u'.');

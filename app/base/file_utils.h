@@ -46,6 +46,8 @@ QString MakeTemporarySiblingName(const QString& target);
 bool ReplaceFileWith(const QString& source, const QString& target);
 // Makes the file writable and deletes it; failures are ignored.
 void ForceDeleteFile(const QString& fileName);
+// Deletes a notebook file and the journal files the engine may have left beside it.
+void DeleteNotebookFile(const QString& path);
 // Files are hidden by a leading "." here, which a rename would break: true only for those.
 bool SetFileHidden(const QString& path);
 // Whether three regions of size + 64 MB of address space can be reserved at once; never more
