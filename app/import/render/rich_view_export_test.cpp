@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 #include <unistd.h>
 #include <QProcess>
@@ -147,6 +149,53 @@ TEST_F(RichViewExportTest, WordFileReadsBackWithItsParts) {
   EXPECT_EQ(pictures, 3);
   EXPECT_GE(links, 1);
   EXPECT_EQ(breaks, 1);
+}
+
+// A page of a wiki's HTML export: blocks in blocks, a heading holding a named anchor, a table with
+// a head, a table in a table's cell. Bookmarks go and every table stays, nested as it was.
+constexpr char kWikiPage[] =
+    "<div><div><h1><a name=\"Garden:Roses\"></a>Roses</h1><div><p>Intro <a name=\"care\">care</a></p>"
+    "<h2>Care <a name=\"Garden:Roses:Care\"></a></h2><ul><li><a name=\"l1\">one</a></li>"
+    "<li>two <a name=\"l2\"></a></li></ul>"
+    "<table><thead><tr><th><a name=\"n\">Name</a> here</th><th>Colour</th></tr></thead>"
+    "<tbody><tr><td><a name=\"a1\">Alba</a> <b>x</b><a name=\"a2\">y</a> z</td><td>white</td></tr>"
+    "</tbody></table>"
+    "<table><tr><td>outer one<table><tr><td>inner a</td><td>inner b</td></tr>"
+    "<tr><td>inner c</td><td><table><tr><td>deep</td></tr></table>inner d</td></tr></table></td>"
+    "<td>outer two</td></tr>"
+    "<tr><td>outer three</td><td>outer four</td></tr></table>"
+    "<p>After the tables</p></div></div></div>";
+
+// The tables of the document and of its cells, depth first.
+int CountTables(QTextFrame* frame) {
+  int count = qobject_cast<QTextTable*>(frame) != nullptr;
+  for (QTextFrame* child : frame->childFrames()) count += CountTables(child);
+  return count;
+}
+
+TEST_F(RichViewExportTest, AWikiPageKeepsEveryTableInRtfAndWord) {
+  ASSERT_TRUE(facade_.TrySetContentUtf8(kWikiPage));
+  TextExporter exporter(facade_, notebookFile_);
+  const std::unique_ptr<RichDoc> rendered = exporter.RenderDocument(kDefaultDimensions);
+  EXPECT_EQ(CountTables(rendered->Document().rootFrame()), 4);
+  EXPECT_TRUE(rendered->Bookmarks().isEmpty());
+
+  const QByteArray rtf = Rtf(exporter, kDefaultDimensions);
+  EXPECT_EQ(rtf.count("\\row"), 4) << rtf.toStdString();
+  EXPECT_EQ(rtf.count("\\nestrow"), 3) << rtf.toStdString();
+  RichDoc fromRtf;
+  ASSERT_EQ(ReadRtf(rtf, fromRtf), RtfReadResult::Read);
+  EXPECT_EQ(CountTables(fromRtf.Document().rootFrame()), 4);
+
+  const QString file = out_.filePath(QStringLiteral("wiki.docx"));
+  exporter.SaveDocxFile(file, kDefaultDimensions);
+  RichDoc fromDocx;
+  ASSERT_EQ(ReadDocx(ReadAll(file), fromDocx), DocxReadResult::Read);
+  EXPECT_EQ(CountTables(fromDocx.Document().rootFrame()), 4);
+  for (const RichDoc* doc : {&fromRtf, &fromDocx})
+    for (const char* words : {"Roses", "care", "Colour", "Alba", "inner a", "inner d", "deep", "outer two",
+                              "outer four", "After the tables"})
+      EXPECT_TRUE(doc->PlainText().contains(QLatin1String(words))) << words;
 }
 
 // Outside readers of the files: LibreOffice, unrtf, pandoc, docx2txt and python-docx.
