@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+#include <QTextBlock>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
@@ -14,6 +15,7 @@
 
 #include "editor/docx_reader.h"
 #include "editor/rich_edit.h"
+#include "editor/rich_html_writer.h"
 #include "editor/rtf_codec.h"
 #include "import/render/render_test_support.h"
 #include "import/render/text_exporter.h"
@@ -196,6 +198,50 @@ TEST_F(RichViewExportTest, AWikiPageKeepsEveryTableInRtfAndWord) {
     for (const char* words : {"Roses", "care", "Colour", "Alba", "inner a", "inner d", "deep", "outer two",
                               "outer four", "After the tables"})
       EXPECT_TRUE(doc->PlainText().contains(QLatin1String(words))) << words;
+}
+
+// A picture's description goes into the Word file and comes back from it, and a picture shown
+// many times (the to-do boxes above all) is stored once.
+TEST_F(RichViewExportTest, WordKeepsPictureDescriptionsAndStoresEachPictureOnce) {
+  const QString picture = AddPicture();
+  QString content = QStringLiteral("<p><img src=\"%1\" alt=\"a red &amp; &quot;square&quot;\" /></p>"
+                                   "<p><img src=\"%1\" /></p>").arg(picture);
+  for (int i = 0; i < 5; ++i)
+    content += QStringLiteral("<p><img class=\"kx-todo\" src=\"t.svg\" /> open %1</p>"
+                              "<p><img class=\"kx-todo kx-todo-checked\" src=\"t.svg\" /> done %1</p>")
+                   .arg(i);
+  ASSERT_TRUE(facade_.TrySetContentUtf8(content.toUtf8()));
+  const QString file = out_.filePath(QStringLiteral("pictures.docx"));
+  TextExporter(facade_, notebookFile_).SaveDocxFile(file, kDefaultDimensions);
+
+  QProcess list;
+  list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), file});
+  ASSERT_TRUE(list.waitForFinished(30000));
+  const QStringList parts = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n');
+  // The red square, the open box and the ticked box.
+  EXPECT_EQ(parts.filter(QStringLiteral("word/media/")).size(), 3) << parts.join(u' ').toStdString();
+
+  RichDoc doc;
+  ASSERT_EQ(ReadDocx(ReadAll(file), doc), DocxReadResult::Read);
+  QStringList descriptions;
+  int pictures = 0;
+  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isImageFormat()) {
+        ++pictures;
+        const QString description =
+            it.fragment().charFormat().stringProperty(kPictureAltProperty);
+        if (!description.isEmpty()) descriptions << description;
+      }
+  EXPECT_EQ(pictures, 12);
+  EXPECT_EQ(descriptions, QStringList{QStringLiteral("a red & \"square\"")});
+  // And into a note's page, as the Word import writes it.
+  RichHtmlCallbacks callbacks;
+  callbacks.saveImage = [](const RichHtmlPicture& shown, QString& location) {
+    location = QStringLiteral("p%1.png").arg(shown.index);
+  };
+  const QString html = QString::fromUtf8(WriteRichDocHtml(doc, callbacks));
+  EXPECT_TRUE(html.contains(QStringLiteral("alt=\"a red &amp; &quot;square&quot;\""))) << html.toStdString();
 }
 
 // Outside readers of the files: LibreOffice, unrtf, pandoc, docx2txt and python-docx.
