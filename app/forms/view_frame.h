@@ -207,6 +207,8 @@ class TViewFrame final : public QWidget,
   void FocusNoteEditor() override;
   bool IsTagEditorVisible() override;
   bool IsTagEditorFocused() override;
+  Room GetRoom() override;
+  void SetRoom(int noteList, int perspectives) override;
   void ShowTagEditor() override;
   void ToggleEditorFullScreen() override;
   void ShowNoteActionsMenu() override;
@@ -460,6 +462,7 @@ class TViewFrame final : public QWidget,
   QLabel* perspectivesTitlePanel_ = nullptr;
   PerspectivesListWidget* perspectivesList_ = nullptr;
   QToolButton* perspectivesButton_ = nullptr;
+  QToolButton* perspectivesCloseButton_ = nullptr;
   QToolButton* newPerspectiveButton_ = nullptr;
   QWidget* rightPane_ = nullptr;
   QWidget* editorHeaderPanel_ = nullptr;
