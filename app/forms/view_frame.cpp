@@ -692,7 +692,9 @@ void TViewFrame::CreatePanes() {
   if (session != nullptr)
     bodyPresenter_ = std::make_unique<ViewFrameBodyPresenter>(this, session, view_, windowSession);
   // 5.
-  messageView_ = std::make_unique<ViewMessageViewImpl>(messagePanel_, scale);
+  // The band spans the whole frame above the list and the editor; the message panel below is
+  // the several-notes overlay, hidden most of the time.
+  messageView_ = std::make_unique<ViewMessageViewImpl>(this, scale);
   if (session != nullptr)
     messagePresenter_ = std::make_unique<ViewMessagePresenter>(
         messageView_.get(), session, windowSession, view_, appEvents, GetParentForm());

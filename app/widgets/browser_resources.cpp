@@ -11,6 +11,7 @@
 #include "base/program_resources.h"
 #include "bridge/color_utils.h"
 #include "bridge/core_strings.h"
+#include "widgets/default_fonts.h"
 #include "widgets/look_and_feel.h"
 
 namespace Kestrin {
@@ -63,7 +64,7 @@ QString BuildContentStylesCss(const KestrinCore::CharacterFormatting& noteEditor
   const QString style = GetItalicCssValue(noteEditor);
   const QString weight = GetBoldCssValue(noteEditor);
   const int size = GetNoteEditorFontSize(noteEditor);
-  const QString family = GetNoteEditorFontName(noteEditor);
+  const QString family = CssFontFamilyList(GetNoteEditorFontName(noteEditor));
   const QString color = HexColor(GetNoteEditorTextColor(noteEditor));
   return FormatText(GetResourceText(EditorResource("_content-styles.css")),
                     {color, family, static_cast<long long>(size), weight, style});

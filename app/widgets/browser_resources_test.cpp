@@ -58,8 +58,10 @@ class BrowserResourcesTest : public ::testing::Test {
 TEST_F(BrowserResourcesTest, ContentSheetPiecesInTheirOrder) {
   const EditorCssSettings settings{*formatting_, Color(52479)};
   const QString text = Color(Color::kWindowText).ToRgb().ToQColor().name().toUpper();
-  const QString fonts = QStringLiteral("body{color:%1;font-family:%2;font-size:10pt;font-weight:normal;font-style:normal}")
-                            .arg(text, GetDefaultContentFontName());
+  const QString fonts =
+      QStringLiteral(
+          "body{color:%1;font-family:%2;font-size:10pt;font-weight:normal;font-style:normal}")
+          .arg(text, CssFontFamilyList(GetDefaultContentFontName()));
   const QString tail = QStringLiteral(".mce-match-marker{ background-color: rgb(255, 204, 0); }\n");
   EXPECT_EQ(ReadAll(BuildEditorPageContentCss(*manager_, settings)),
             QStringLiteral("BASE;") + fonts + "\n\n/* code snippets */\nLIGHT\n\n/* notebook user styles */\n" +

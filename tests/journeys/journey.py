@@ -10,6 +10,7 @@ Run under Debian's interpreter (/usr/bin/python3): pyatspi is a Debian module.
 """
 
 import argparse
+import atexit
 import contextlib
 import html
 import json
@@ -816,6 +817,9 @@ def _has_locale(name):
 def _end_process(process, grace=10):
     """Ends a process and its group: TERM, then KILL after the grace period."""
     if process.poll() is not None:
+        # The leader is gone; helpers it left in its group are not.
+        with contextlib.suppress(ProcessLookupError, PermissionError):
+            os.killpg(process.pid, signal.SIGKILL)
         return
     with contextlib.suppress(ProcessLookupError):
         os.killpg(process.pid, signal.SIGTERM)
@@ -881,6 +885,44 @@ def known_fault(waits_for, what):
     _log(f"NOW PASSES (marked as waiting for {waits_for}): {what}; remove the mark")
 
 
+class Terminated(BaseException):
+    """A terminate or interrupt signal reached the journey; a BaseException, so that no step's
+    `except Exception` takes it for a failed try."""
+
+    def __init__(self, number):
+        super().__init__(f"ended by signal {number}")
+        self.number = number
+
+
+_desktops = []
+
+
+def _on_end_signal(number, frame):
+    # The clean-up below runs once: a second signal must not cut it short.
+    for each in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(each, signal.SIG_IGN)
+    raise Terminated(number)
+
+
+def _stop_desktops():
+    """Ends every process group a desktop started that is still there (at exit, whatever ended
+    the journey)."""
+    while _desktops:
+        with contextlib.suppress(Exception):
+            _desktops.pop().stop()
+
+
+def end_with_signals(desktop):
+    """Makes SIGTERM (CTest's time-out), SIGINT and the interpreter's exit end the desktop's
+    processes, the program and its engine helpers, the X server, the window manager and the
+    buses, instead of leaving them running."""
+    if not _desktops:
+        atexit.register(_stop_desktops)
+        for each in (signal.SIGTERM, signal.SIGINT):
+            signal.signal(each, _on_end_signal)
+    _desktops.append(desktop)
+
+
 def run(journey, arguments=None):
     """The entry point of a journey script: journey(desktop, args) does the steps; arguments,
     when given, adds the journey's own options to the parser."""
@@ -895,6 +937,7 @@ def run(journey, arguments=None):
     output = os.path.abspath(args.output)
     shutil.rmtree(output, ignore_errors=True)
     desktop = Desktop(os.path.abspath(args.program), output, (args.width, args.height))
+    end_with_signals(desktop)
     code = 0
     try:
         desktop.start()
@@ -905,6 +948,9 @@ def run(journey, arguments=None):
             code = WAITING_EXIT_CODE
         else:
             _log("journey passed")
+    except Terminated as ended:
+        _log(f"STOPPED: {ended}; ending the desktop's processes")
+        code = 128 + ended.number
     except Exception as error:
         traceback.print_exc()
         _log(f"FAILED: {error}")
