@@ -334,54 +334,77 @@ class Person:
         self.d.click(self.row(note))
         self.model.shown[self.model.section] = note
 
-    def act_new_note(self):
+    def act_new_note(self, how=None):
         model = self.model
         if len(model.live(model.section)) >= MAX_NOTES_PER_SECTION:
             return self.act_click()
         current = model.current()
-        how = self.rng.choice(("Ctrl+N", "Insert > Note", "the toolbar's New Note"))
+        how = how or self.rng.choice(("Ctrl+N", "Insert > Note", "the toolbar's New Note"))
         title = self.new_title()
         self.say(f"new note by {how}, titled {title!r} at once")
         before = self.known_ids()
+        # The title's keys follow the click or key in one stream, as a quick typist sends them.
+        typing = ("type", "--delay", 40, "--", title)
         if how == "Ctrl+N":
-            self.key("ctrl+n")
+            self.chain("key", "ctrl+n", *typing)
         elif how == "Insert > Note":
-            self.d.menu("Insert", "Note")
+            self.d.click(self.d.find("menu item", "Insert", within=self.d.find(
+                "menu bar", within=self.d.main_window())))
+            entry = self.d._menu_entry("Note", 10)
+            self.chain("mousemove", *entry.center(), "click", 1, *typing)
         else:
-            self.d.click(self.d.find("push button", "New Note",
-                                     within=self.d.find("tool bar", "Standard", within=self.d.main_window())))
-        self.type(title)
+            button = self.d.find("push button", "New Note", within=self.d.find(
+                "tool bar", "Standard", within=self.d.main_window()))
+            self.chain("mousemove", *button.center(), "click", 1, *typing)
         self.key("Return")
         note = model.new_note(title, model.section, after=current)
         self.learn_new_note(note, before)
+
+    def chain(self, *args):
+        """One run of xdotool: keys, moves and clicks with no pause between them."""
+        _log(f"xdotool {' '.join(map(str, args))}")
+        self.d.xdotool(*args)
+        self.last_key = time.monotonic()
 
     def act_type(self):
         note = self.ensure_pick()
         if note is None:
             return
+        model = self.model
         bursts = self.rng.randint(1, 3)
         at_start = bool(note.text) and self.rng.random() < 0.2
-        self.say(f"type {bursts} burst(s) into {note.title!r}" + (" at its start" if at_start else ""))
+        others = [n for n in model.visible() if n is not note]
+        then = self.rng.choice(others) if others and self.rng.random() < 0.4 else None
+        self.say(f"type {bursts} burst(s) into {note.title!r}" + (" at its start" if at_start else "") +
+                 (f", then click {then.title!r} at once" if then else ""))
         wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}", timeout=SETTLE_SECONDS)
         self.d.click(self.d.editor())
         self.key("ctrl+Home" if at_start else "ctrl+End")
         caret = 0  # where text typed at the start goes: after what was typed before it
         for i in range(bursts):
             words = self.words(1, 4)
-            if at_start:
-                piece = words + " "
+            piece = words + " " if at_start else " " + words
+            last = i + 1 == bursts
+            if last and then is not None:
+                # Found before the keys: the click follows the last key at once.
+                place = self.row(then).center()
+                self.chain("type", "--delay", 40, "--", piece)
+                self.chain("mousemove", *place, "click", 1)
+            else:
                 self.type(piece)
+            if at_start:
                 note.text = note.text[:caret] + piece + note.text[caret:]
                 caret += len(piece)
                 note.caret_at_end = False
             else:
-                piece = " " + words
-                self.type(piece)
                 note.text += piece
                 note.caret_at_end = True
-            note.touched = self.model.step
-            if i + 1 < bursts:
+            note.touched = model.step
+            if not last:
                 self.pause(0, 2)
+        if then is not None:
+            model.shown[model.section] = then
+            self.checkpoint(f"after typing in {note.title!r} and clicking {then.title!r} at once")
 
     def act_click(self):
         model = self.model
@@ -462,6 +485,9 @@ class Person:
             self.type(tag)
             self.key("Return")
             note.tags.append(tag)
+            note.touched = self.model.step
+            if self.rng.random() < 0.3:
+                self.act_new_note("Insert > Note")
         note.touched = self.model.step
 
     def act_drag(self):
