@@ -947,13 +947,16 @@ def end_with_signals(desktop):
     _desktops.append(desktop)
 
 
-def run(journey):
-    """The entry point of a journey script: journey(desktop, args) does the steps."""
+def run(journey, arguments=None):
+    """The entry point of a journey script: journey(desktop, args) does the steps; arguments,
+    when given, adds the journey's own options to the parser."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--output", required=True)
     parser.add_argument("--width", type=int, default=SCREEN_SIZE[0])
     parser.add_argument("--height", type=int, default=SCREEN_SIZE[1])
+    if arguments is not None:
+        arguments(parser)
     args = parser.parse_args()
     output = os.path.abspath(args.output)
     shutil.rmtree(output, ignore_errors=True)
