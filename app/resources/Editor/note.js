@@ -1300,6 +1300,15 @@
       if (mark) ed.undoManager.transact(function () { ed.dom.remove(mark, true); });
     });
   };
+  // The keys go to the text from here, at the caret the note was loaded with: focusing the
+  // editable element alone may put the caret at its start.
+  Editor.prototype.focusText = function () {
+    this.run_(function (ed) {
+      var range = ed.selection.getRng();
+      ed.getBody().focus();
+      if (range && ed.getBody().contains(range.startContainer)) ed.selection.setRng(range);
+    });
+  };
   Editor.prototype.scrollToBookmarkAndMoveCaret = function (name) {
     this.run_(function (ed) {
       var marks = ed.getBody().querySelectorAll('a[id],a[name]');
