@@ -7,11 +7,11 @@
 // UI thread only.
 #pragma once
 
+#include <QKeyCombination>
 #include <QObject>
 #include <QPointF>
-#include <QKeyCombination>
-#include <optional>
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QWheelEvent;
