@@ -29,11 +29,14 @@ def shown(d, caption):
     return None if cell is None else cell.name
 
 
-def pick_in_row(d, caption, item):
-    """The row chosen, F2 opens its list, the item typed, Enter."""
+def pick_in_row(d, caption, item, double_click=False):
+    """The row chosen, F2 (or a double-click) opens its list, the item typed, Enter."""
     d.click(value_cell(d, caption))
     wait_until(lambda: value_cell(d, caption).has_state("selected"), f"the {caption} row chosen")
-    d.key("F2")
+    if double_click:
+        d.click(value_cell(d, caption), double=True)
+    else:
+        d.key("F2")
     time.sleep(0.5)
     d.type(item)
     d.key("Return")
@@ -101,7 +104,7 @@ def journey(d, args):
     # The Template row edits: the plain note given the template there.
     d.click(d.note_row("Plain"))
     wait_until(lambda: value_cell(d, "Template") is not None, "the plain note's Template row")
-    pick_in_row(d, "Template", "Meeting")
+    pick_in_row(d, "Template", "Meeting", double_click=True)
     wait_until(lambda: template_of(notebook, plain) == meeting, "the plain note's template stored")
     d.exit_program()
 
