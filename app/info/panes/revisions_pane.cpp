@@ -191,6 +191,25 @@ void RevisionsPaneViewImpl::AddRevision(qint64 number, const QString& action, co
   node->SetData(std::move(row));
 }
 
+void RevisionsPaneViewImpl::Clear() {
+  if (const RevisionRow* row = RowOf(tree_.NodeFromIndex(list_->currentIndex())))
+    chosenNumber_ = row->number;
+  tree_.Clear();
+}
+
+void RevisionsPaneViewImpl::EndUpdate() {
+  tree_.EndUpdate();
+  if (!chosenNumber_) return;
+  for (int i = 0; i < tree_.GetTopCount(); ++i) {
+    TreeListNode* node = tree_.GetTopItem(i);
+    if (const RevisionRow* row = RowOf(node); row != nullptr && row->number == *chosenNumber_) {
+      list_->setCurrentIndex(tree_.IndexFromNode(node));
+      break;
+    }
+  }
+  chosenNumber_.reset();
+}
+
 void RevisionsPaneViewImpl::UpdateColors() {
   QPalette palette = clearButton_->palette();
   palette.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::Text));
