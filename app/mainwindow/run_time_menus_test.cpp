@@ -205,17 +205,19 @@ TEST_F(RunTimeMenusTest, ATabShowsTheNotebookMenuWhenTabsStandForNotebooks) {
 // however often it opens; a template's entry inserts a note of that template.
 TEST_F(RunTimeMenusTest, TheNewNoteMenuLeadsWithTheTemplatesAndTheirEntriesInsertANoteOfThem) {
   const AutoUuid meeting(NewId());
-  SetNoteListMenuFillers({[&](QMenu& menu, KestrinCore::EntityManager*, const MenuIdHandler& chosen) {
-                            menu.clear();
-                            QAction* item = menu.addAction(QStringLiteral("&Meeting"));
-                            QObject::connect(item, &QAction::triggered, &menu,
-                                             [chosen, &meeting] { chosen(meeting.Get()); });
-                            menu.addAction(QStringLiteral("&Note"));
-                          },
-                          {}});
+  SetNoteListMenuFillers(
+      {[&](QMenu& menu, KestrinCore::EntityManager*, const MenuIdHandler& chosen) {
+         menu.clear();
+         QAction* item = menu.addAction(QStringLiteral("&Meeting"));
+         QObject::connect(item, &QAction::triggered, &menu,
+                          [chosen, &meeting] { chosen(meeting.Get()); });
+         menu.addAction(QStringLiteral("&Note"));
+       },
+       {}});
   AutoUuid inserted;
   Add("View.InsertNote", [&](CommandArgs* args) {
-    if (TemplateIdCommandArgs* chosen = AsTemplateIdCommandArgs(args)) inserted = chosen->GetValue();
+    if (TemplateIdCommandArgs* chosen = AsTemplateIdCommandArgs(args))
+      inserted = chosen->GetValue();
   });
   QMenu* menu = window_->FindMenu(QString::fromLatin1(kNewNoteMenu));
   ASSERT_NE(menu, nullptr);
@@ -223,7 +225,8 @@ TEST_F(RunTimeMenusTest, TheNewNoteMenuLeadsWithTheTemplatesAndTheirEntriesInser
   Open(menu);
   Open(menu);
   QStringList texts;
-  for (QAction* action : menu->actions()) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  for (QAction* action : menu->actions())
+    texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
   QStringList expected{"&Meeting", "&Note", "-"};
   for (QAction* action : fixed) expected << action->text();
   EXPECT_EQ(texts, expected);

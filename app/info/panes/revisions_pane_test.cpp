@@ -128,8 +128,10 @@ TEST(RevisionsPaneTest, TheMarkADoubleClickAndEnterGoToARevision) {
   list->setCurrentIndex(tree.IndexFromNode(tree.GetTopItem(1)));
   view.BeginUpdate();
   view.Clear();
-  view.AddRevision(4, "Edit", ", me", QDateTime::currentDateTime(), RevisionRowKind::kApplied, "Undo");
-  view.AddRevision(2, "Insert Note", ", me", QDateTime::currentDateTime(), RevisionRowKind::kApplied, "Undo");
+  view.AddRevision(4, "Edit", ", me", QDateTime::currentDateTime(), RevisionRowKind::kApplied,
+                   "Undo");
+  view.AddRevision(2, "Insert Note", ", me", QDateTime::currentDateTime(),
+                   RevisionRowKind::kApplied, "Undo");
   view.EndUpdate();
   EXPECT_EQ(RevisionsPaneViewImpl::RowOf(tree.NodeFromIndex(list->currentIndex()))->number, 2);
 }
