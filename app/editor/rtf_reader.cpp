@@ -27,9 +27,11 @@ enum class Dest {
   NestedRow
 };
 
+// A property the source did not set (no font, size or colour; \cf0 the automatic colour) takes
+// the document's normal text look, so pasted text takes the note's own.
 struct CharState {
   int font = -1;
-  int halfPoints = kDefaultHalfPoints;
+  int halfPoints = 0;  // none set
   bool bold = false;
   bool italic = false;
   bool underline = false;
@@ -99,7 +101,7 @@ bool ApplyCharWord(CharState& ch, const QByteArray& word, bool hasParam, int par
   else if (word == "up") ch.shift = on ? 25 : 0;
   else if (word == "dn") ch.shift = on ? -25 : 0;
   else if (word == "f") ch.font = param;
-  else if (word == "fs") ch.halfPoints = param > 0 ? param : kDefaultHalfPoints;
+  else if (word == "fs") ch.halfPoints = std::max(param, 0);
   else if (word == "cf") ch.color = param;
   else if (word == "cb" || word == "highlight" || word == "chcbpat") ch.back = param;
   else return false;
@@ -172,7 +174,7 @@ QString HyperlinkTarget(const QString& instruction) {
 class RtfReader {
  public:
   RtfReader(const QByteArray& rtf, RichDoc& doc, const RichReadHandlers& handlers)
-      : in_(rtf), builder_(doc), handlers_(handlers) {}
+      : in_(rtf), builder_(doc), handlers_(handlers), normal_(doc.Styles().TextStyle(0)) {}
 
   RtfReadResult Run() {
     int start = 0;
@@ -340,14 +342,25 @@ class RtfReader {
     pendingText_.clear();
   }
 
-  RichTextStyle Look() { return LookOf(G().ch); }
+  RichTextStyle Look() {
+    // Text of a named paragraph style that sets no colour has the style's, so that it still
+    // reads as that style.
+    if (para_.style == 0 || paraStyles_.find(para_.style) == paraStyles_.end())
+      return LookOf(G().ch, normal_);
+    RichTextStyle unset = normal_;
+    unset.color = StyleLook(para_.style).color;
+    return LookOf(G().ch, unset);
+  }
 
-  RichTextStyle LookOf(const CharState& ch) {
+  RichTextStyle LookOf(const CharState& ch, const RichTextStyle& unset) {
     RichTextStyle look;
+    look.fontName = unset.fontName;
+    look.sizeDoubled = unset.sizeDoubled;
+    look.color = unset.color;
     const auto font = fonts_.find(ch.font);
     look.name = QStringLiteral("Normal");
     if (font != fonts_.end() && !font->second.name.isEmpty()) look.fontName = font->second.name;
-    look.sizeDoubled = std::clamp(ch.halfPoints, 2, 3276);
+    if (ch.halfPoints > 0) look.sizeDoubled = std::clamp(ch.halfPoints, 2, 3276);
     look.bold = ch.bold;
     look.italic = ch.italic;
     look.underline = ch.underline;
@@ -491,7 +504,10 @@ class RtfReader {
     for (const StyleEntry* entry : chain)
       for (const CharWord& w : entry->charWords)
         ApplyCharWord(ch, w.word, w.hasParam, w.param, defaultFont_);
-    return LookOf(ch);
+    // A named style is a look of its own: what it leaves unset is plain RTF text's.
+    RichTextStyle plain;
+    plain.sizeDoubled = kDefaultHalfPoints;
+    return LookOf(ch, plain);
   }
 
   // The outline level a paragraph style gives (0 the top, 9 body text), -1 for none. Writers
@@ -781,6 +797,8 @@ class RtfReader {
   int pos_ = 0;
   RichDocBuilder builder_;
   const RichReadHandlers& handlers_;
+  // The document's normal text, which takes what a run leaves unset.
+  const RichTextStyle normal_;
   std::vector<Group> groups_;
   ParaState para_;
   bool starred_ = false;
