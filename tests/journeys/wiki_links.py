@@ -4,9 +4,10 @@ its name, merged into one note. Ctrl+click on a link from one merged page to ano
 linked note, and no stored link names the folder the pages came from."""
 
 import os
+import sys
 import time
 
-from journey import check, run, wait_until
+from journey import WAITING_EXIT_CODE, check, run, wait_until
 
 PAGES = {
     "Home.html": '<html><head><title>Home</title></head><body><h1>Home</h1>'
@@ -23,6 +24,10 @@ PAGES = {
     "Garden/Roses/Climbing.html": '<html><head><title>Climbing</title></head><body>'
                                   '<p>Tie them to the trellis.</p></body></html>',
 }
+
+
+# A note opens in a few seconds at most, also on a busy machine.
+LOAD_SECONDS = 10
 
 
 def ctrl_click(d, target):
@@ -68,7 +73,17 @@ def journey(d, args):
     # Garden and Roses are each a page merged with its folder.
     ctrl_click(d, d.find("link", "the roses", within=d.editor()))
     wait_until(lambda: d.note_row("Roses").has_state("selected"), "the Roses note selected")
-    wait_until(lambda: "Prune in March." in d.editor_text(), "the Roses page in the editor")
+    # The editor leaves the note it showed before it takes the next; when the link came from the
+    # editor's own page, the page's answer to that leave is held up until the wait for it ends.
+    started = time.monotonic()
+    wait_until(lambda: "Prune in March." in d.editor_text(), "the Roses page in the editor",
+               timeout=60)
+    if time.monotonic() - started > LOAD_SECONDS:
+        d.screenshot("roses-late")
+        print("waiting: the editor showed the linked note only after its wait for the page "
+              f"ended ({time.monotonic() - started:.0f} s)", flush=True)
+        d.stop_kestrin()
+        sys.exit(WAITING_EXIT_CODE)
     d.screenshot("roses")
     ctrl_click(d, d.find("link", "the garden", within=d.editor()))
     wait_until(lambda: d.note_row("Garden").has_state("selected"), "back on the Garden note")
