@@ -74,8 +74,18 @@ bool IsStorageFailureText(const QString& engineText) {
          Mentions(engineText, kUnreachableTexts);
 }
 
+namespace {
+
+// UI thread only, as every caller is.
+bool programEnding = false;
+
+}  // namespace
+
+void SetStorageFailuresEndWithProgram(bool ending) { programEnding = ending; }
+
 QString DescribeStorageFailure(StorageFailureCause cause, const QString& fileName) {
-  const ResStringRec& consequence = cause == StorageFailureCause::DiskFull
+  const ResStringRec& consequence = programEnding ? Reconst::StorageLostWithProgram
+                                    : cause == StorageFailureCause::DiskFull
                                         ? Reconst::StorageSavedWhenRoom
                                         : Reconst::StorageChangeNotSaved;
   return CauseText(cause, fileName) + QStringLiteral("\r\r") + LoadResString(consequence);

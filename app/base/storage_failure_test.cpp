@@ -60,12 +60,20 @@ TEST(StorageFailureTest, TheMessagesNameTheNotebookAndWhatHappened) {
     EXPECT_TRUE(message.contains(QStringLiteral("'Journal.knb'"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("/home"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("not saved"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("program closes"))) << message.toStdString();
     EXPECT_TRUE(DescribeCreationFailure(cause, file).contains(QStringLiteral("'Journal.knb'")));
   }
   EXPECT_TRUE(DescribeStorageFailure(Cause::DiskFull, file).contains(QStringLiteral("full")));
   EXPECT_TRUE(DescribeStorageFailure(Cause::DiskFull, file).contains(QStringLiteral("when there is room")));
   EXPECT_TRUE(DescribeStorageFailure(Cause::FileGone, file).contains(QStringLiteral("moved or deleted")));
   EXPECT_TRUE(DescribeStorageFailure(Cause::ReadOnly, file).contains(QStringLiteral("read-only")));
+  // On the way out nothing stays in an editor.
+  SetStorageFailuresEndWithProgram(true);
+  const QString atExit = DescribeStorageFailure(Cause::FileGone, file);
+  SetStorageFailuresEndWithProgram(false);
+  EXPECT_TRUE(atExit.contains(QStringLiteral("moved or deleted"))) << atExit.toStdString();
+  EXPECT_TRUE(atExit.contains(QStringLiteral("program closes"))) << atExit.toStdString();
+  EXPECT_FALSE(atExit.contains(QStringLiteral("editor"))) << atExit.toStdString();
 }
 
 }  // namespace

@@ -869,6 +869,7 @@ constexpr TableRow kTable[] = {
     {{"StorageOtherCause", 64723}, "The notebook '%s' could not be written; the program's log has the details."},
     {{"StorageSavedWhenRoom", 64724}, "Your last change was not saved. Your text stays in the editor and is saved when there is room."},
     {{"StorageChangeNotSaved", 64725}, "Your last change was not saved. Your text stays in the editor and is saved once the notebook can be written again."},
+    {{"StorageLostWithProgram", 64726}, "Your last change could not be kept, and the program closes now."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -941,6 +941,7 @@ inline constexpr ResStringRec StorageFolderGoneCause{&kProgramModule, 64722};
 inline constexpr ResStringRec StorageOtherCause{&kProgramModule, 64723};
 inline constexpr ResStringRec StorageSavedWhenRoom{&kProgramModule, 64724};
 inline constexpr ResStringRec StorageChangeNotSaved{&kProgramModule, 64725};
+inline constexpr ResStringRec StorageLostWithProgram{&kProgramModule, 64726};
 
 }  // namespace Reconst
 
