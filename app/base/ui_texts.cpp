@@ -861,7 +861,7 @@ constexpr TableRow kTable[] = {
     {{"SplitCellsRowsLabel", 64618}, "Number of &rows:"},
     {{"ImportingNotesHoldEscCaption", 64747}, "Importing notes (hold ESC to cancel): "},
     {{"ImportCancelledMessage", 64746}, "The import was cancelled. Nothing was imported."},
-    {{"NotesEncryptedPartsLeftOutList", 64745}, "The following notes held encrypted text, which cannot be read without its password and was left out:\r\r%s"},
+    {{"NotesEncryptedPartsKeptList", 64745}, "The following notes hold encrypted text, which cannot be read without its password; it is kept as its cipher text, marked \"Encrypted text\":\r\r%s"},
     {{"StorageDiskFullCause", 64719}, "The disk that holds the notebook '%s' is full."},
     {{"StorageReadOnlyCause", 64720}, "The notebook '%s' is on a read-only disk, or its file or folder may not be changed."},
     {{"StorageFileGoneCause", 64721}, "The notebook file '%s' was moved or deleted while it was open."},
