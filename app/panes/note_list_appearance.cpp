@@ -1,6 +1,5 @@
 #include "panes/note_list_appearance.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -43,6 +42,9 @@ constexpr int kPickerLockedCloneOverlay = 16;
 constexpr int kPickerCloneOverlay = 14;
 constexpr int kPickerLockedOverlay = 10;
 constexpr int kPickerPlainOverlay = 9;
+
+// How far below the given point the toolkit shows a tip on this desktop.
+constexpr int kToolTipDrop = 16;
 
 QRect WorkAreaAt(const QPoint& point) {
   QScreen* screen = QGuiApplication::screenAt(point);
@@ -236,14 +238,6 @@ QPoint PlaceCommentHint(const QRect& cell, const QSize& hint, const QRect& workA
   return place;
 }
 
-QPoint PlaceValueTip(const QRect& cell, const QSize& tip, const QRect& workArea) {
-  QPoint place(cell.left(), cell.top() - tip.height());
-  if (place.y() < workArea.top()) place.setY(cell.top() + cell.height());
-  const int right = workArea.left() + workArea.width();
-  if (place.x() + tip.width() > right) place.setX(std::max(workArea.left(), right - tip.width()));
-  return place;
-}
-
 QPoint PlaceTagsHint(const QRect& cell, const QSize& hint, const QRect& workArea, int scaledOne) {
   QPoint place(cell.left() + cell.width() - scaledOne, cell.top());
   if (place.x() + hint.width() > workArea.left() + workArea.width()) {
@@ -338,14 +332,11 @@ QString ShowValueHint(TreeListView& view, KestrinCore::EntityManager& manager, c
     return QString();
   }
   view.setToolTip(text);
-  const QRect screenCell(view.viewport()->mapToGlobal(cell.topLeft()), cell.size());
-  QToolTip::showText(screenCell.topLeft(), text, view.viewport());
-  // The toolkit puts its tip below and right of the point, over the cell here: a click on the
-  // row would close the tip instead of selecting the note.
-  for (QWidget* tip : QApplication::topLevelWidgets()) {
-    if (tip->objectName() != QLatin1String("qtooltip_label") || !tip->isVisible()) continue;
-    tip->move(PlaceValueTip(screenCell, tip->size(), WorkAreaAt(screenCell.topLeft())));
-  }
+  // A tip over the cell would take the click meant for the row, so it shows below the cell
+  // (the toolkit puts a tip this far below the point it is given) and goes once the mouse
+  // leaves the cell, before a click on the next row.
+  const QPoint at(cell.left(), cell.top() + cell.height() - kToolTipDrop);
+  QToolTip::showText(view.viewport()->mapToGlobal(at), text, view.viewport(), cell);
   return text;
 }
 
