@@ -87,6 +87,11 @@ class Person:
     def fail(self, message, note=None, stored=None):
         lines = [f"seed {self.seed}, step {len(self.steps)}: {message}"]
         if note is not None:
+            if stored is None and note.id is not None:
+                try:
+                    stored = self.stored().get(note.id)
+                except Exception as error:  # the file is the program's, and may be busy
+                    stored = f"unread: {error!r}"
             lines.append(f"  the model's view of {note!r}: {note.view()}")
             lines.append(f"  the file's view: {stored}")
         raise JourneyFailure("\n".join(lines))
@@ -124,7 +129,7 @@ class Person:
                     continue
                 cell = Accessible(cell)
                 if cell.showing:
-                    result.append((cell.name, cell.has_state("selected")))
+                    result.append((cell.name, cell.has_state("selected"), cell.has_state("focused")))
                     break
         return result
 
@@ -228,11 +233,11 @@ class Person:
     def screen_differs(self):
         model = self.model
         rows = self.rows()
-        titles = [t for t, _ in rows]
+        titles = [t for t, _, _ in rows]
         wanted = [n.title for n in model.visible()]
         if titles != wanted:
             return f"the outline shows {titles}, the person's notes are {wanted}", None, None
-        picked = [t for t, s in rows if s]
+        picked = [t for t, s, _ in rows if s]
         current = model.current()
         if picked != ([current.title] if current else []):
             return (f"the outline selects {picked}, the person picked "
@@ -279,16 +284,20 @@ class Person:
     def known_ids(self):
         return {i for i, h in self.stored().items() if h["mine"]}
 
-    def adopt_selection(self, when):
+    def adopt_selection(self, when, section=None):
         """Where the program picks the note (after a delete, an undo, a start after a kill),
-        the model takes the one row the outline selects."""
+        the model takes the one row the outline selects; with none selected, a new note goes
+        after the row with the keyboard's focus."""
         rows = wait_until(lambda: self.rows(), "the outline's rows", timeout=SETTLE_SECONDS)
-        picked = [t for t, s in rows if s]
+        picked = [t for t, s, _ in rows if s]
         if len(picked) > 1:
             self.fail(f"{when}: the outline selects {picked}")
-        section = self.model.section
-        self.model.shown[section] = next(
-            (n for n in self.model.live(section) if picked and n.title == picked[0]), None)
+        model = self.model
+        section = section or model.section
+        by_title = {n.title: n for n in model.live(section)}
+        model.shown[section] = by_title.get(picked[0]) if picked else None
+        model.anchor[section] = next((by_title.get(t) for t, _, f in rows if f), None)
+        model.unsure.discard(section)
 
     # -- the session's start
 
@@ -332,7 +341,7 @@ class Person:
         if not at_once:
             self.pause(0.2, 1.5)
         self.d.click(self.row(note))
-        self.model.shown[self.model.section] = note
+        self.model.pick(note)
 
     def act_new_note(self, how=None):
         model = self.model
@@ -357,6 +366,10 @@ class Person:
                 "tool bar", "Standard", within=self.d.main_window()))
             self.chain("mousemove", *button.center(), "click", 1, *typing)
         self.key("Return")
+        if current is None:
+            # Nothing selected: the note goes after the row with the focus, at the end without it.
+            anchor = model.anchor.get(model.section)
+            current = anchor if anchor in model.live(model.section) else None
         note = model.new_note(title, model.section, after=current)
         self.learn_new_note(note, before)
 
@@ -375,6 +388,8 @@ class Person:
         at_start = bool(note.text) and self.rng.random() < 0.2
         others = [n for n in model.visible() if n is not note]
         then = self.rng.choice(others) if others and self.rng.random() < 0.4 else None
+        if self.leaves_out("type_then_click"):
+            then = None
         self.say(f"type {bursts} burst(s) into {note.title!r}" + (" at its start" if at_start else "") +
                  (f", then click {then.title!r} at once" if then else ""))
         wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}", timeout=SETTLE_SECONDS)
@@ -403,7 +418,7 @@ class Person:
             if not last:
                 self.pause(0, 2)
         if then is not None:
-            model.shown[model.section] = then
+            model.pick(then)
             self.checkpoint(f"after typing in {note.title!r} and clicking {then.title!r} at once")
 
     def act_click(self):
@@ -431,7 +446,7 @@ class Person:
             self.key(press)
             at = max(0, at - 1) if press == "Up" else min(len(visible) - 1, at + 1)
             self.pause(0.1, 0.6)
-        model.shown[model.section] = visible[at]
+        model.pick(visible[at])
         self.checkpoint(f"after the arrows landed on {visible[at].title!r}")
 
     def act_caret(self):
@@ -558,6 +573,13 @@ class Person:
         self.model.section = name
         wait_until(lambda: f"{name} - Kestrin" in self.d.main_window().name, f"{name} shown",
                    timeout=SETTLE_SECONDS)
+        self.adopt_if_unsure()
+
+    def adopt_if_unsure(self):
+        """A section not seen since a kill shows what the program last kept of it."""
+        if self.model.section in self.model.unsure:
+            time.sleep(1)
+            self.adopt_selection(f"in {self.model.section!r}, first seen since the kill")
 
     def act_section(self):
         model = self.model
@@ -572,6 +594,7 @@ class Person:
             model.section = other
             wait_until(lambda: f"{other} - Kestrin" in self.d.main_window().name, f"{other} shown",
                        timeout=SETTLE_SECONDS)
+            self.adopt_if_unsure()
         else:
             self.switch_section(other)
         self.checkpoint(f"after switching to {other!r}")
@@ -609,7 +632,7 @@ class Person:
         """Sometimes the person types at once, trusting the caret to be back in the note's text
         at its end."""
         note = self.model.current()
-        if note is None or self.rng.random() < 0.5 or not note.caret_at_end or self.leaves_out("type_after_start"):
+        if self.rng.random() < 0.5 or note is None or not note.caret_at_end or self.leaves_out("type_after_start"):
             return
         piece = " " + self.words(1, 2)
         self.say(f"type {piece!r} at once into {note.title!r}, where the caret was")
@@ -634,6 +657,8 @@ class Person:
         if code != -signal.SIGKILL:
             self.fail(f"the program ended with {code} on kill -9")
         self.d.start_kestrin(self.path)
+        # What each section shows is what the program kept last, before the kill.
+        self.model.unsure = set(self.model.sections)
         self.wait_shown_any()
         self.adopt_selection("after the start that followed the kill")
         self.checkpoint("after kill -9 and a new start")
