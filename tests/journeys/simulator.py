@@ -41,6 +41,8 @@ FROZEN_SECONDS = 2.0
 # How long the file and the screen may take to show a step once the person has done it.
 SETTLE_SECONDS = 10
 MAX_NOTES_PER_SECTION = 14
+# As many tags as the strip shows on its line.
+MAX_TAGS = 4
 
 
 def drag(d, start, end, through=()):
@@ -350,21 +352,30 @@ class Person:
         current = model.current()
         how = how or self.rng.choice(("Ctrl+N", "Insert > Note", "the toolbar's New Note"))
         title = self.new_title()
-        self.say(f"new note by {how}, titled {title!r} at once")
+        # A quick typist's title keys follow the click or key in one stream; a slower one looks
+        # for the title's editor first.
+        wait = 0 if self.rng.random() < 0.5 else self.rng.uniform(0.3, 1.5)
+        self.say(f"new note by {how}, titled {title!r} " +
+                 (f"{wait:.1f} s later" if wait else "at once"))
         before = self.known_ids()
-        # The title's keys follow the click or key in one stream, as a quick typist sends them.
         typing = ("type", "--delay", 40, "--", title)
         if how == "Ctrl+N":
-            self.chain("key", "ctrl+n", *typing)
+            command = ("key", "ctrl+n")
         elif how == "Insert > Note":
             self.d.click(self.d.find("menu item", "Insert", within=self.d.find(
                 "menu bar", within=self.d.main_window())))
             entry = self.d._menu_entry("Note", 10)
-            self.chain("mousemove", *entry.center(), "click", 1, *typing)
+            command = ("mousemove", *entry.center(), "click", 1)
         else:
             button = self.d.find("push button", "New Note", within=self.d.find(
                 "tool bar", "Standard", within=self.d.main_window()))
-            self.chain("mousemove", *button.center(), "click", 1, *typing)
+            command = ("mousemove", *button.center(), "click", 1)
+        if wait:
+            self.chain(*command)
+            time.sleep(wait)
+            self.chain(*typing)
+        else:
+            self.chain(*command, *typing)
         self.key("Return")
         if current is None:
             # Nothing selected: the note goes after the row with the focus, at the end without it.
@@ -484,8 +495,11 @@ class Person:
         note = self.ensure_pick()
         if note is None:
             return
-        strip = self.d.find("filler", "Tags", within=self.d.main_window())
-        if note.tags and self.rng.random() < 0.4:
+        # The prompt, "Click to add tag..", follows the tags: the strip's right end, clear of
+        # the tags and their remove marks.
+        x, y, w, h = self.d.find("filler", "Tags", within=self.d.main_window()).extents()
+        strip = (x + w - 20, y + h // 2)
+        if note.tags and (self.rng.random() < 0.4 or len(note.tags) >= MAX_TAGS):
             self.say(f"untag {note.tags[-1]!r} from {note.title!r} by Backspace in the tag strip")
             wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}", timeout=SETTLE_SECONDS)
             self.d.click(strip)
