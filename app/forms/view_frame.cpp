@@ -368,7 +368,20 @@ void TViewFrame::BuildControls() {
   perspectivesPanel_ = Panel(leftPane_, "PerspectivesPanel");
   auto* perspectivesLayout = Column(perspectivesPanel_);
   perspectivesTitlePanel_ = Label(perspectivesPanel_, "PerspectivesTitlePanel", QStringLiteral("Perspectives"));
-  perspectivesLayout->addWidget(perspectivesTitlePanel_);
+  // The panel closes from its header, as the window's panes do.
+  auto* perspectivesHeader = Panel(perspectivesPanel_, "PerspectivesHeaderPanel");
+  auto* headerRow = new QHBoxLayout(perspectivesHeader);
+  headerRow->setContentsMargins(0, 0, 0, 0);
+  headerRow->setSpacing(0);
+  headerRow->addWidget(perspectivesTitlePanel_, 1);
+  perspectivesCloseButton_ = new QToolButton(perspectivesHeader);
+  perspectivesCloseButton_->setObjectName(QStringLiteral("PerspectivesCloseButton"));
+  perspectivesCloseButton_->setText(QStringLiteral("\u00D7"));
+  perspectivesCloseButton_->setToolTip(QStringLiteral("Close Perspectives Panel"));
+  perspectivesCloseButton_->setAccessibleName(QStringLiteral("Close Perspectives Panel"));
+  perspectivesCloseButton_->setAutoRaise(true);
+  headerRow->addWidget(perspectivesCloseButton_);
+  perspectivesLayout->addWidget(perspectivesHeader);
   perspectivesList_ = new PerspectivesListWidget(perspectivesPanel_);
   perspectivesList_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(perspectivesList_, &QWidget::customContextMenuRequested, this,
@@ -386,6 +399,11 @@ void TViewFrame::BuildControls() {
   leftLayout->addWidget(perspectivesPanel_);
 
   rightPane_ = Panel(splitter_, "RightPane");
+  splitter_->addWidget(leftPane_);
+  splitter_->addWidget(rightPane_);
+  // The note editor is the side that grows with the frame; the list keeps its width.
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
   auto* rightLayout = Column(rightPane_);
   BuildEditorHeader();
   rightLayout->addWidget(editorHeaderPanel_);
@@ -639,6 +657,7 @@ TViewFrame::~TViewFrame() {
   perspectivesPresenter_.reset();
   perspectivesView_.reset();
   messagePresenter_.reset();
+  themeFollower_.reset();
   messageView_.reset();
   bodyPresenter_.reset();
   filteredNoteList_.reset();
@@ -672,6 +691,21 @@ class FramePreviewBrowser final : public DefaultAttachmentPreview {
   TViewFrame& frame_;
 };
 
+// Runs its call whenever the theme in use changes.
+class ThemeFollower final : public ApplicationEventListener {
+ public:
+  ThemeFollower(ApplicationEventDispatcherImpl* events, std::function<void()> changed)
+      : events_(events), changed_(std::move(changed)) {
+    events_->AddListener(this);
+  }
+  ~ThemeFollower() override { events_->RemoveListener(this); }
+  void OnThemeChanged(const ApplicationThemeChangedEventArgs&) override { changed_(); }
+
+ private:
+  ApplicationEventDispatcherImpl* events_;
+  std::function<void()> changed_;
+};
+
 }  // namespace
 
 void TViewFrame::CreatePanes() {
@@ -691,6 +725,9 @@ void TViewFrame::CreatePanes() {
   // 4.
   if (session != nullptr)
     bodyPresenter_ = std::make_unique<ViewFrameBodyPresenter>(this, session, view_, windowSession);
+  if (appEvents != nullptr) {
+    themeFollower_ = std::make_unique<ThemeFollower>(appEvents, [this] { ApplyNoteListColors(); });
+  }
   // 5.
   // The band spans the whole frame above the list and the editor; the message panel below is
   // the several-notes overlay, hidden most of the time.
@@ -799,6 +836,11 @@ void TViewFrame::CreatePanes() {
 }
 
 void TViewFrame::BindMainWindowActions() {
+  // The header's close mark runs what the filter bar's button runs, without taking its state.
+  if (QAction* toggle = FindMainWindowAction(mainWindow_, "ViewTogglePerspectives"))
+    QObject::connect(perspectivesCloseButton_, &QToolButton::clicked, toggle, &QAction::trigger);
+  else
+    perspectivesCloseButton_->setEnabled(false);
   for (const MainWindowActionBinding& binding : kMainWindowActionBindings) {
     QObject* control = findChild<QObject*>(QString::fromLatin1(binding.control));
     QAction* action = FindMainWindowAction(mainWindow_, binding.action);
@@ -1106,7 +1148,7 @@ void TViewFrame::ShowNoteText() {
   const AutoUuid noteId = GetCurrentNoteId();
   // The note already shown is not announced again.
   if (noteId == lastShownNoteId_) {
-    if (editorConnected_) MarkPendingHighlight();
+    if (IsEditorConnected()) MarkPendingHighlight();
     return;
   }
   const AutoUuid previous = lastShownNoteId_;
@@ -1125,13 +1167,13 @@ void TViewFrame::ShowNoteText() {
     if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher())
       events->Dispatch(view_, &ViewEventListener::OnActiveNoteChanged, args);
   // A loaded page runs the marks once the note just sent has loaded.
-  if (editorConnected_) MarkPendingHighlight();
+  if (IsEditorConnected()) MarkPendingHighlight();
 }
 
 void TViewFrame::SetPendingHighlightText(const QString& text) {
   pendingHighlightText_ = text;
   // A note still to be shown, or a page still loading, takes the marks when it is there.
-  if (editorConnected_ && !showNoteTextTimer_->isActive()) MarkPendingHighlight();
+  if (IsEditorConnected() && !showNoteTextTimer_->isActive()) MarkPendingHighlight();
 }
 
 void TViewFrame::MarkPendingHighlight() {
@@ -1156,6 +1198,11 @@ void TViewFrame::SelectFocusedNoteWhenNoneSelected() {
   if (focused == nullptr || tree->GetSelectionCount() != 0 || !IsNoteNode(focused)) return;
   // Reported as a selection by the user is; the note is shown as one chosen with the keys.
   focused->SetSelected(true);
+}
+
+void TViewFrame::FocusNoteTextOnceLoaded() {
+  focusTextOnLoad_ = true;
+  if (IsEditorConnected()) FocusNoteTextIfAsked();
 }
 
 void TViewFrame::SetLoadedNoteId(const KestrinCore::Uuid& id) {
@@ -1283,6 +1330,28 @@ int TViewFrame::PerspectivesWidth() {
 }
 
 int TViewFrame::NoteListSize() { return LeftMeasure() - PerspectivesWidth(); }
+
+ViewFrameCore::Room TViewFrame::GetRoom() {
+  Room room;
+  if (GetLayout() != kNoteListOnLeft || leftPane_->isHidden() || RightMeasure() <= 1) return room;
+  room.editor = rightPane_->width();
+  room.perspectives = PerspectivesWidth();
+  room.perspectivesMinimum =
+      room.perspectives > 0 ? std::min(room.perspectives, perspectivesPanel_->minimumSizeHint().width()) : 0;
+  room.noteList = NoteListSize();
+  room.noteListMinimum = std::min(room.noteList, ScaleFactor(GetScaleFactor()).Apply(kNoteListMinimumWidth));
+  ViewSession* session = view_->GetViewSession();
+  room.fresh = session != nullptr && session->GetNoteListWidth() == ViewSession::kDefaultNoteListWidth;
+  return room;
+}
+
+void TViewFrame::SetRoom(int noteList, int perspectives) {
+  if (GetLayout() != kNoteListOnLeft || leftPane_->isHidden()) return;
+  if (PerspectivesWidth() > 0 && perspectives < perspectivesPanel_->width())
+    perspectivesPanel_->setMaximumWidth(std::max(perspectives, perspectivesPanel_->minimumSizeHint().width()));
+  const int perspectivesNow = PerspectivesWidth() > 0 ? std::min(perspectives, perspectivesPanel_->width()) : 0;
+  SetLeftMeasure(noteList + perspectivesNow);
+}
 
 void TViewFrame::ApplyNoteListSize(int pixels) { SetLeftMeasure(pixels + PerspectivesWidth()); }
 
@@ -1675,7 +1744,7 @@ bool TViewFrame::IsNoteWritable(const KestrinCore::Uuid& id) {
 void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (manager == nullptr || !manager->IsFileFormatSupported()) {
-    editorConnected_ = false;
+    if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(false);
     return;
   }
   const KestrinCore::Uuid& noteId = params.noteId.Get();
@@ -1686,14 +1755,24 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
                            __FILE__, __LINE__);
     return;
   }
+  // The presenter's wait for this update ends however the store went, and for a note gone
+  // meanwhile too: nothing is left to wait for.
+  const auto answer = [this, &params] {
+    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
+  };
   const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId);
   if (note.GetNote() != nullptr) {
     std::unique_ptr<NoteIdPayload> stored = std::make_unique<NoteIdPayload>();
     if (params.update) {
       if (IsNoteWritable(noteId)) {
-        ScopedTransaction transaction(GetCoreSession());
-        note.SetContentUtf8(params.text);
-        transaction.CommitWithUndo("Pseudo.EditNoteContent", note.GetTitle());
+        try {
+          ScopedTransaction transaction(GetCoreSession());
+          note.SetContentUtf8(params.text);
+          transaction.CommitWithUndo("Pseudo.EditNoteContent", note.GetTitle());
+        } catch (...) {
+          answer();
+          throw;
+        }
         stored = std::make_unique<NoteIdPayload>(noteId);
       } else if (GetLogger() != nullptr) {
         GetLogger()->Warning(QStringLiteral("A note editor update for a note that may not be changed was refused"),
@@ -1701,11 +1780,10 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
       }
     }
     PostFrameMessage(this, kMsgNoteEditorUpdated, std::move(stored));
-    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
   }
+  answer();
   if (params.disconnect) {
     if (view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
-    editorConnected_ = false;
     if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(false);
   } else {
     PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
@@ -1741,8 +1819,9 @@ void TViewFrame::RememberCaret(const CursorPositionParams& params) {
   note.SetCursorOffset(params.startOffset);
 }
 
+bool TViewFrame::IsEditorConnected() const { return editorPaneView_ != nullptr && editorPaneView_->IsLoaded(); }
+
 void TViewFrame::OnPageLoaded() {
-  editorConnected_ = true;
   if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(true);
   if (editorPresenter_ != nullptr) editorPresenter_->PageLoaded();
   if (!pendingBookmark_.isEmpty()) {
@@ -1752,7 +1831,17 @@ void TViewFrame::OnPageLoaded() {
                                              .arg(EscapeJavaScriptString(bookmark)));
     FocusNoteEditor();
   }
+  FocusNoteTextIfAsked();
   MarkPendingHighlight();
+}
+
+void TViewFrame::FocusNoteTextIfAsked() {
+  if (!std::exchange(focusTextOnLoad_, false)) return;
+  QWidget* focused = QApplication::focusWidget();
+  TreeListView* list = GetActiveListKind() == NoteListKind::kFlatList ? filteredList_ : treeEditor_;
+  if (!isVisible() || (focused != nullptr && !Contains(list, focused))) return;
+  FocusNoteEditor();
+  if (editorPaneView_ != nullptr) editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.focusText();"));
 }
 
 bool IsInNoteBookmark(const QString& link, QString* fragment) {

@@ -21,6 +21,7 @@ bool editorThemeDark = false;
 
 const QString kEditorBaseCss = QStringLiteral("Vendor/tinymce/skins/ui/oxide/content.min.css");
 const QString kPrismFolder = QStringLiteral("Vendor/PrismJS/");
+const QString kDarkLinkColor = QStringLiteral("#8AB4F8");
 
 QString EditorResource(const char* name) {
   return EditorResourcePrefix.toString() + QLatin1String(name);
@@ -82,6 +83,8 @@ MemoryStreamPtr BuildEditorContentCss(KestrinCore::EntityManager& manager, const
                                       const EditorCssSettings& settings) {
   QString css = GetResourceText(kEditorBaseCss);
   css += BuildContentStylesCss(settings.noteEditorFormatting);
+  // The engine's own link blue is unreadable on a dark page; a colour set on a link still wins.
+  if (editorThemeDark) css += QStringLiteral("\n.%1 a[href] { color: %2; }\n").arg(className, kDarkLinkColor);
   css += QStringLiteral("\n\n/* code snippets */\n");
   css += GetResourceText(kPrismFolder + GetNoteEditorCssFile());
   css += QStringLiteral("\n\n/* notebook user styles */\n");

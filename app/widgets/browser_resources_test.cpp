@@ -79,16 +79,18 @@ TEST_F(BrowserResourcesTest, ContentSheetPiecesInTheirOrder) {
   EXPECT_TRUE(css.endsWith(QStringLiteral(".mce-match-marker{ background-color: ; }\n")));
 }
 
-TEST_F(BrowserResourcesTest, CodeSnippetsFollowTheTheme) {
+TEST_F(BrowserResourcesTest, CodeSnippetsAndLinksFollowTheTheme) {
   const EditorCssSettings settings{*formatting_, Color(52479)};
   ApplyThemeMode(QStringLiteral("DarkMode"));
   EXPECT_EQ(GetNoteEditorCssFile(), QStringLiteral("prism-dark.css"));
   QString css = ReadAll(BuildEditorPageContentCss(*manager_, settings));
   EXPECT_TRUE(css.contains(QStringLiteral("DARK")));
   EXPECT_FALSE(css.contains(QStringLiteral("LIGHT")));
+  EXPECT_TRUE(css.contains(QStringLiteral(".mce-content-body a[href] { color: #8AB4F8; }"))) << css.toStdString();
   ApplyThemeMode(QStringLiteral("LightMode"));
   css = ReadAll(BuildEditorPageContentCss(*manager_, settings));
   EXPECT_TRUE(css.contains(QStringLiteral("LIGHT")));
+  EXPECT_FALSE(css.contains(QStringLiteral("a[href]")));
 }
 
 TEST_F(BrowserResourcesTest, SkinSheetAppendsTheProgramsAdditions) {

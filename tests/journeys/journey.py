@@ -516,6 +516,30 @@ class Desktop:
         self.xdotool("click", "--repeat", 2 if double else 1, button)
         time.sleep(0.2)
 
+    def drag(self, start, end, through=(), steps=8):
+        """Presses the left button at start, moves as a hand does, by way of the points through
+        (where the drag begins once the mouse has gone the drag distance), and lets go at end."""
+        _log(f"drag from {start} by {list(through)} to {end}")
+        if self.pointer() != tuple(start):
+            self.xdotool("mousemove", "--sync", *start)
+        time.sleep(0.1)
+        self.xdotool("mousedown", 1)
+        time.sleep(0.2)
+        here = tuple(start)
+        for point in (*through, end):
+            for step in range(1, steps + 1):
+                self.xdotool("mousemove", here[0] + (point[0] - here[0]) * step // steps,
+                             here[1] + (point[1] - here[1]) * step // steps)
+                time.sleep(0.03)
+            here = tuple(point)
+        # A last small move over the target, as a hand settles, so it answers for this point.
+        self.xdotool("mousemove", end[0] + 1, end[1])
+        time.sleep(0.1)
+        self.xdotool("mousemove", *end)
+        time.sleep(0.3)
+        self.xdotool("mouseup", 1)
+        time.sleep(0.3)
+
     def pointer(self):
         place = dict(line.split("=", 1) for line in
                      self.xdotool("getmouselocation", "--shell").split())
