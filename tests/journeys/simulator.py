@@ -565,6 +565,11 @@ class Person:
                    timeout=SETTLE_SECONDS)
         self.adopt_if_unsure()
 
+    def unpicked_unsure(self):
+        """A section where the person had picked nothing opens on a note of the program's
+        choosing."""
+        self.model.unsure |= {s for s in self.model.sections if self.model.shown.get(s) is None}
+
     def adopt_if_unsure(self):
         """A section not seen since a kill shows what the program last kept of it."""
         if self.model.section in self.model.unsure:
@@ -605,7 +610,9 @@ class Person:
         self.d.type_into(self.d.find("text", "File name:", within=dialog), self.path)
         time.sleep(0.5)
         self.key("Return")
+        self.unpicked_unsure()
         self.wait_shown("after opening again")
+        self.adopt_if_unsure()
         self.checkpoint("after closing and opening the notebook")
         self.type_after_start()
 
@@ -634,7 +641,9 @@ class Person:
         self.say("File > Exit, then start again")
         self.d.exit_program()
         self.d.start_kestrin()
+        self.unpicked_unsure()
         self.wait_shown("after the new start")
+        self.adopt_if_unsure()
         self.checkpoint("after File > Exit and a new start")
         self.type_after_start()
 
