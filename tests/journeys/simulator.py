@@ -266,7 +266,8 @@ class Person:
         """Where the program picks the note (after a delete, an undo, a start after a kill),
         the model takes the one row the outline selects; with none selected, a new note goes
         after the row with the keyboard's focus."""
-        rows = wait_until(lambda: self.rows(), "the outline's rows", timeout=SETTLE_SECONDS)
+        # An empty outline is an answer too: a delete may take every note of the section.
+        rows, = wait_until(lambda: (self.rows(),), "the outline's rows", timeout=SETTLE_SECONDS)
         picked = [t for t, s, _ in rows if s]
         if len(picked) > 1:
             self.fail(f"{when}: the outline selects {picked}")
