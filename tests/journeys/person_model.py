@@ -48,6 +48,7 @@ class Model:
         self.shown = {}  # section: the note it shows (the person's pick)
         self.anchor = {}  # section: the row with the keyboard's focus
         self.unsure = set()  # sections whose pick the program keeps from before a kill
+        self.folds_unsure = set()  # sections whose open branches the program keeps from before it
         self.section = None  # the section shown
         self.undo = []  # deletions that Undo takes back, last first
         self.redo = []

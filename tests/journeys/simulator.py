@@ -573,9 +573,23 @@ class Person:
 
     def adopt_if_unsure(self):
         """A section not seen since a kill shows what the program last kept of it."""
-        if self.model.section in self.model.unsure:
+        section = self.model.section
+        if section in self.model.folds_unsure:
             time.sleep(1)
-            self.adopt_selection(f"in {self.model.section!r}, first seen since the kill")
+            self.adopt_folds()
+        if section in self.model.unsure:
+            time.sleep(1)
+            self.adopt_selection(f"in {section!r}, first seen since the kill")
+
+    def adopt_folds(self):
+        """Which notes show their children is kept as the view is left: after a kill the
+        program shows what it kept last, and the model takes it from the screen."""
+        model = self.model
+        shown = {t for t, _, _ in self.rows()}
+        for note in model.live(model.section):
+            if note.kids:
+                note.expanded = note.kids[0].title in shown
+        model.folds_unsure.discard(model.section)
 
     def act_section(self):
         model = self.model
@@ -659,7 +673,10 @@ class Person:
         self.d.start_kestrin(self.path)
         # What each section shows is what the program kept last, before the kill.
         self.model.unsure = set(self.model.sections)
+        self.model.folds_unsure = set(self.model.sections)
         self.wait_shown_any()
+        time.sleep(1)
+        self.adopt_folds()
         self.adopt_selection("after the start that followed the kill")
         self.checkpoint("after kill -9 and a new start")
 
