@@ -585,7 +585,11 @@ class Person:
         """Which notes show their children is kept as the view is left: after a kill the
         program shows what it kept last, and the model takes it from the screen."""
         model = self.model
-        shown = {t for t, _, _ in self.rows()}
+        tops = {n.title for n in model.roots[model.section]}
+        # The outline has its rows once the section's top notes show.
+        rows = wait_until(lambda: tops <= {t for t, _, _ in self.rows()} and self.rows(),
+                          "the outline's top rows", timeout=SETTLE_SECONDS) if tops else []
+        shown = {t for t, _, _ in rows}
         for note in model.live(model.section):
             if note.kids:
                 note.expanded = note.kids[0].title in shown
