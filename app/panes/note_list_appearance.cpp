@@ -1,5 +1,6 @@
 #include "panes/note_list_appearance.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -235,6 +236,14 @@ QPoint PlaceCommentHint(const QRect& cell, const QSize& hint, const QRect& workA
   return place;
 }
 
+QPoint PlaceValueTip(const QRect& cell, const QSize& tip, const QRect& workArea) {
+  QPoint place(cell.left(), cell.top() - tip.height());
+  if (place.y() < workArea.top()) place.setY(cell.top() + cell.height());
+  const int right = workArea.left() + workArea.width();
+  if (place.x() + tip.width() > right) place.setX(std::max(workArea.left(), right - tip.width()));
+  return place;
+}
+
 QPoint PlaceTagsHint(const QRect& cell, const QSize& hint, const QRect& workArea, int scaledOne) {
   QPoint place(cell.left() + cell.width() - scaledOne, cell.top());
   if (place.x() + hint.width() > workArea.left() + workArea.width()) {
@@ -329,9 +338,14 @@ QString ShowValueHint(TreeListView& view, KestrinCore::EntityManager& manager, c
     return QString();
   }
   view.setToolTip(text);
-  const int rowHeight = view.GetCellRect(hit.node).height();
-  const QPoint at(cell.left(), std::max(0, cell.top() - rowHeight - 1));
-  QToolTip::showText(view.viewport()->mapToGlobal(at), text, view.viewport());
+  const QRect screenCell(view.viewport()->mapToGlobal(cell.topLeft()), cell.size());
+  QToolTip::showText(screenCell.topLeft(), text, view.viewport());
+  // The toolkit puts its tip below and right of the point, over the cell here: a click on the
+  // row would close the tip instead of selecting the note.
+  for (QWidget* tip : QApplication::topLevelWidgets()) {
+    if (tip->objectName() != QLatin1String("qtooltip_label") || !tip->isVisible()) continue;
+    tip->move(PlaceValueTip(screenCell, tip->size(), WorkAreaAt(screenCell.topLeft())));
+  }
   return text;
 }
 

@@ -98,6 +98,9 @@ void ShowEditHint(TreeListView& view, TreeListNode* node);
 // left or up likewise.
 QPoint PlaceCommentHint(const QRect& cell, const QSize& hint, const QRect& workArea);
 QPoint PlaceTagsHint(const QRect& cell, const QSize& hint, const QRect& workArea, int scaledOne);
+// Where the tip of a cut-off value goes: just above its cell, or just below it where the work
+// area has no room above; never over the cell, whose click it would take.
+QPoint PlaceValueTip(const QRect& cell, const QSize& tip, const QRect& workArea);
 
 // The rich hints, filled into the single hint window and shown under or beside the cell. Nothing
 // shows (and the hint hides) while an editor is open, without a node, or with nothing to show.

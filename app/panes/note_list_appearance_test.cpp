@@ -99,6 +99,25 @@ TEST(NoteListAppearanceTest, HintsNearTheScreenCornerOpenAboveAndToTheLeft) {
   EXPECT_EQ(PlaceTagsHint(corner, size, work, 1), QPoint(1899 - 300 - 100, 1050 + 18 - 120));
 }
 
+// A tip over its cell would take the click meant for the row.
+TEST(NoteListAppearanceTest, AValueTipNeverCoversItsCell) {
+  const QRect work(0, 0, 1920, 1080);
+  const QSize tip(240, 20);
+  struct Case {
+    QRect cell;
+    QPoint place;
+  } const cases[] = {
+      {{500, 400, 200, 18}, {500, 380}},        // above
+      {{500, 10, 200, 18}, {500, 28}},          // no room above: below
+      {{1800, 400, 100, 18}, {1920 - 240, 380}},  // kept on the screen
+  };
+  for (const Case& c : cases) {
+    const QPoint place = PlaceValueTip(c.cell, tip, work);
+    EXPECT_EQ(place, c.place);
+    EXPECT_FALSE(QRect(place, tip).intersects(c.cell));
+  }
+}
+
 
 // A flat list of a parent and its nested child with a title and a text column, on a real notebook.
 class NoteListAppearanceHintTest : public SessionsTest {
