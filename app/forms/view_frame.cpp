@@ -1109,6 +1109,8 @@ void TViewFrame::ShowNoteText() {
   }
   const AutoUuid previous = lastShownNoteId_;
   lastShownNoteId_ = noteId;
+  // The person went on to another note before the page had the one the view came back to.
+  if (!previous.Get().IsNull()) focusTextOnLoad_ = false;
   if (!noteId.Get().IsNull()) {
     SetLoadedNoteId(noteId.Get());
     // The note shown last is the one the view comes back to, and a place to go back to.
@@ -1157,6 +1159,9 @@ void TViewFrame::SelectFocusedNoteWhenNoneSelected() {
 }
 
 void TViewFrame::FocusNoteTextOnceLoaded() {
+  if (!isVisible()) return;
+  // The keys go to the editor at once; its page puts them in the text once it has the note.
+  FocusNoteEditor();
   focusTextOnLoad_ = true;
   if (IsEditorConnected()) FocusNoteTextIfAsked();
 }
@@ -1718,7 +1723,8 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   answer();
   if (params.disconnect) {
     if (view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
-    if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(false);
+    if (editorPaneView_ != nullptr)
+      editorPaneView_->SetLoaded(editorPresenter_ != nullptr && editorPresenter_->ConnectedAfterDisconnect(params.saveMark));
   } else {
     PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
   }
@@ -1770,11 +1776,8 @@ void TViewFrame::OnPageLoaded() {
 }
 
 void TViewFrame::FocusNoteTextIfAsked() {
-  if (!std::exchange(focusTextOnLoad_, false)) return;
-  QWidget* focused = QApplication::focusWidget();
-  TreeListView* list = GetActiveListKind() == NoteListKind::kFlatList ? filteredList_ : treeEditor_;
-  if (!isVisible() || (focused != nullptr && !Contains(list, focused))) return;
-  FocusNoteEditor();
+  // Not when the person has put the focus elsewhere meanwhile.
+  if (!std::exchange(focusTextOnLoad_, false) || !IsNoteEditorFocused()) return;
   if (editorPaneView_ != nullptr) editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.focusText();"));
 }
 
