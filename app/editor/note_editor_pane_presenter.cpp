@@ -53,6 +53,9 @@ NoteEditorPageServices DefaultNoteEditorPageServices() {
   services.streams = []() -> StreamHolder* {
     return theApp != nullptr ? theApp->GetStreamHolder() : nullptr;
   };
+  services.applicationEvents = []() -> ApplicationEventDispatcherImpl* {
+    return theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
+  };
   services.nowMs = [] {
     return static_cast<qint64>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::steady_clock::now().time_since_epoch())
@@ -108,9 +111,12 @@ NoteEditorPanePresenter::NoteEditorPanePresenter(NoteEditorPaneView* paneView, C
   view_->AddListener(this);
   if (workspaceEvents_ != nullptr) workspaceEvents_->AddListener(this);
   if (options_ != nullptr) options_->AddListener(this);
+  applicationEvents_ = services_.applicationEvents ? services_.applicationEvents() : nullptr;
+  if (applicationEvents_ != nullptr) applicationEvents_->AddListener(this);
 }
 
 NoteEditorPanePresenter::~NoteEditorPanePresenter() {
+  if (applicationEvents_ != nullptr) applicationEvents_->RemoveListener(this);
   if (options_ != nullptr && GetOptions() == options_) options_->RemoveListener(this);
   if (workspaceEvents_ != nullptr) workspaceEvents_->RemoveListener(this);
   view_->RemoveListener(this);
@@ -553,6 +559,17 @@ void NoteEditorPanePresenter::OnOptionsChanged(const EventArgs&) {
   SetTabSpaces(options_->GetEditorTabWidth());
   SetSpellChecking(options_->GetLiveSpelling());
   ReloadStyles();
+}
+
+void NoteEditorPanePresenter::OnThemeChanged(const ApplicationThemeChangedEventArgs&) {
+  // The same colour setting stands for another colour in the new theme: sent again.
+  const Color background = HasFocusedNote() ? ComputeBackgroundColor(SelectedNoteId())
+                                            : GetThemedEditorBackColor(options_ != nullptr
+                                                                           ? options_->GetEditorPaneColor()
+                                                                           : Color(Color::kNone));
+  Run(QStringLiteral("editor.setBackgroundColor('%1');").arg(ColorToCssRgb(background)));
+  lastBackgroundColor_ = background;
+  Run(QStringLiteral("editor.reloadContentStyles('%1');").arg(EscapeForScript(GetNoteEditorCssFile())));
 }
 
 }  // namespace Kestrin

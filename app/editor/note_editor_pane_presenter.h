@@ -37,6 +37,7 @@
 #include "sessions/core_session_accessor.h"
 #include "sessions/view.h"
 #include "settings/options.h"
+#include "startup/application_events.h"
 
 namespace Kestrin {
 
@@ -56,6 +57,8 @@ struct NoteEditorPageServices {
   std::function<StreamHolder*()> streams;
   // Milliseconds of a monotonic clock, for the waits' deadline.
   std::function<qint64()> nowMs;
+  // The program's events (its theme changes); null hears none.
+  std::function<ApplicationEventDispatcherImpl*()> applicationEvents;
 };
 NoteEditorPageServices DefaultNoteEditorPageServices();
 
@@ -69,7 +72,8 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
                                       public WindowEventListener,
                                       public WindowSessionEventListener,
                                       public WorkspaceEventListener,
-                                      public OptionsEventListener {
+                                      public OptionsEventListener,
+                                      public ApplicationEventListener {
  public:
   // Nothing is owned; the pane view outlives the presenter. workspaceEvents may be null.
   NoteEditorPanePresenter(NoteEditorPaneView* paneView, CoreSession* session, View* view,
@@ -154,6 +158,8 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   void OnWindowSessionChanged(WindowSession& session) override;
   void OnNoteEditorUpdate(const NoteEditorUpdateEventArgs& args) override;
   void OnOptionsChanged(const EventArgs& args) override;
+  // The page takes the new theme's colours and code snippet sheet at once.
+  void OnThemeChanged(const ApplicationThemeChangedEventArgs& args) override;
 
  private:
   NoteList* ActiveNoteList() const;
@@ -187,6 +193,7 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   int loaderAfterMark_ = 0;
   bool loaderHasNote_ = false;
   Color lastBackgroundColor_{Color::kNone};
+  ApplicationEventDispatcherImpl* applicationEvents_ = nullptr;
 
   Window* window_ = nullptr;
   WindowSession* windowSession_ = nullptr;

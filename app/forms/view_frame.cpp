@@ -368,7 +368,20 @@ void TViewFrame::BuildControls() {
   perspectivesPanel_ = Panel(leftPane_, "PerspectivesPanel");
   auto* perspectivesLayout = Column(perspectivesPanel_);
   perspectivesTitlePanel_ = Label(perspectivesPanel_, "PerspectivesTitlePanel", QStringLiteral("Perspectives"));
-  perspectivesLayout->addWidget(perspectivesTitlePanel_);
+  // The panel closes from its header, as the window's panes do.
+  auto* perspectivesHeader = Panel(perspectivesPanel_, "PerspectivesHeaderPanel");
+  auto* headerRow = new QHBoxLayout(perspectivesHeader);
+  headerRow->setContentsMargins(0, 0, 0, 0);
+  headerRow->setSpacing(0);
+  headerRow->addWidget(perspectivesTitlePanel_, 1);
+  perspectivesCloseButton_ = new QToolButton(perspectivesHeader);
+  perspectivesCloseButton_->setObjectName(QStringLiteral("PerspectivesCloseButton"));
+  perspectivesCloseButton_->setText(QStringLiteral("\u00D7"));
+  perspectivesCloseButton_->setToolTip(QStringLiteral("Close Perspectives Panel"));
+  perspectivesCloseButton_->setAccessibleName(QStringLiteral("Close Perspectives Panel"));
+  perspectivesCloseButton_->setAutoRaise(true);
+  headerRow->addWidget(perspectivesCloseButton_);
+  perspectivesLayout->addWidget(perspectivesHeader);
   perspectivesList_ = new PerspectivesListWidget(perspectivesPanel_);
   perspectivesList_->setContextMenuPolicy(Qt::CustomContextMenu);
   QObject::connect(perspectivesList_, &QWidget::customContextMenuRequested, this,
@@ -386,6 +399,11 @@ void TViewFrame::BuildControls() {
   leftLayout->addWidget(perspectivesPanel_);
 
   rightPane_ = Panel(splitter_, "RightPane");
+  splitter_->addWidget(leftPane_);
+  splitter_->addWidget(rightPane_);
+  // The note editor is the side that grows with the frame; the list keeps its width.
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
   auto* rightLayout = Column(rightPane_);
   BuildEditorHeader();
   rightLayout->addWidget(editorHeaderPanel_);
@@ -639,6 +657,7 @@ TViewFrame::~TViewFrame() {
   perspectivesPresenter_.reset();
   perspectivesView_.reset();
   messagePresenter_.reset();
+  themeFollower_.reset();
   messageView_.reset();
   bodyPresenter_.reset();
   filteredNoteList_.reset();
@@ -672,6 +691,21 @@ class FramePreviewBrowser final : public DefaultAttachmentPreview {
   TViewFrame& frame_;
 };
 
+// Runs its call whenever the theme in use changes.
+class ThemeFollower final : public ApplicationEventListener {
+ public:
+  ThemeFollower(ApplicationEventDispatcherImpl* events, std::function<void()> changed)
+      : events_(events), changed_(std::move(changed)) {
+    events_->AddListener(this);
+  }
+  ~ThemeFollower() override { events_->RemoveListener(this); }
+  void OnThemeChanged(const ApplicationThemeChangedEventArgs&) override { changed_(); }
+
+ private:
+  ApplicationEventDispatcherImpl* events_;
+  std::function<void()> changed_;
+};
+
 }  // namespace
 
 void TViewFrame::CreatePanes() {
@@ -691,8 +725,13 @@ void TViewFrame::CreatePanes() {
   // 4.
   if (session != nullptr)
     bodyPresenter_ = std::make_unique<ViewFrameBodyPresenter>(this, session, view_, windowSession);
+  if (appEvents != nullptr) {
+    themeFollower_ = std::make_unique<ThemeFollower>(appEvents, [this] { ApplyNoteListColors(); });
+  }
   // 5.
-  messageView_ = std::make_unique<ViewMessageViewImpl>(messagePanel_, scale);
+  // The band spans the whole frame above the list and the editor; the message panel below is
+  // the several-notes overlay, hidden most of the time.
+  messageView_ = std::make_unique<ViewMessageViewImpl>(this, scale);
   if (session != nullptr)
     messagePresenter_ = std::make_unique<ViewMessagePresenter>(
         messageView_.get(), session, windowSession, view_, appEvents, GetParentForm());
@@ -797,6 +836,11 @@ void TViewFrame::CreatePanes() {
 }
 
 void TViewFrame::BindMainWindowActions() {
+  // The header's close mark runs what the filter bar's button runs, without taking its state.
+  if (QAction* toggle = FindMainWindowAction(mainWindow_, "ViewTogglePerspectives"))
+    QObject::connect(perspectivesCloseButton_, &QToolButton::clicked, toggle, &QAction::trigger);
+  else
+    perspectivesCloseButton_->setEnabled(false);
   for (const MainWindowActionBinding& binding : kMainWindowActionBindings) {
     QObject* control = findChild<QObject*>(QString::fromLatin1(binding.control));
     QAction* action = FindMainWindowAction(mainWindow_, binding.action);
@@ -1291,6 +1335,28 @@ int TViewFrame::PerspectivesWidth() {
 }
 
 int TViewFrame::NoteListSize() { return LeftMeasure() - PerspectivesWidth(); }
+
+ViewFrameCore::Room TViewFrame::GetRoom() {
+  Room room;
+  if (GetLayout() != kNoteListOnLeft || leftPane_->isHidden() || RightMeasure() <= 1) return room;
+  room.editor = rightPane_->width();
+  room.perspectives = PerspectivesWidth();
+  room.perspectivesMinimum =
+      room.perspectives > 0 ? std::min(room.perspectives, perspectivesPanel_->minimumSizeHint().width()) : 0;
+  room.noteList = NoteListSize();
+  room.noteListMinimum = std::min(room.noteList, ScaleFactor(GetScaleFactor()).Apply(kNoteListMinimumWidth));
+  ViewSession* session = view_->GetViewSession();
+  room.fresh = session != nullptr && session->GetNoteListWidth() == ViewSession::kDefaultNoteListWidth;
+  return room;
+}
+
+void TViewFrame::SetRoom(int noteList, int perspectives) {
+  if (GetLayout() != kNoteListOnLeft || leftPane_->isHidden()) return;
+  if (PerspectivesWidth() > 0 && perspectives < perspectivesPanel_->width())
+    perspectivesPanel_->setMaximumWidth(std::max(perspectives, perspectivesPanel_->minimumSizeHint().width()));
+  const int perspectivesNow = PerspectivesWidth() > 0 ? std::min(perspectives, perspectivesPanel_->width()) : 0;
+  SetLeftMeasure(noteList + perspectivesNow);
+}
 
 void TViewFrame::ApplyNoteListSize(int pixels) { SetLeftMeasure(pixels + PerspectivesWidth()); }
 

@@ -75,6 +75,7 @@ class NoteTagsFragmentPresenter;
 class NoteTagsFragmentView;
 class TTagEditor;
 class SharedMainCore;
+class ApplicationEventListener;
 class TViewFrame;
 class TreeListView;
 class FilterNotesBarPresenter;
@@ -206,6 +207,8 @@ class TViewFrame final : public QWidget,
   void FocusNoteEditor() override;
   bool IsTagEditorVisible() override;
   bool IsTagEditorFocused() override;
+  Room GetRoom() override;
+  void SetRoom(int noteList, int perspectives) override;
   void ShowTagEditor() override;
   void ToggleEditorFullScreen() override;
   void ShowNoteActionsMenu() override;
@@ -325,7 +328,7 @@ class TViewFrame final : public QWidget,
   enum class HoverKind { kNone, kTags, kComment, kAttachments };
   bool NoteListKeyDown(int kind, QKeyEvent& event);
   void NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButton button);
-  void NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButtons buttons);
+  bool NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButtons buttons);
   bool NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton button, bool onHeader);
   bool NoteListDblClick(int kind, const QPoint& point);
   void NoteListContextPopup(int kind, const QPoint& point);
@@ -357,8 +360,10 @@ class TViewFrame final : public QWidget,
   // An attribute row of this notebook's pane over a column header: accepted; dropped, the hidden
   // column shows right of the header's and stays for the perspective, and the column is focused.
   bool ColumnHeaderDragDrop(int kind, const QMimeData* data, const QPoint& listPoint, bool drop);
+  // Whether the last press may become a drag of the outline's selection.
+  bool CanStartNoteDrag(int kind);
   // Runs a drag of the outline's selection from the last press; false when none may start.
-  bool StartNoteDrag(int kind, const QPoint& listPoint);
+  bool StartNoteDrag(int kind);
   // The selection when the drag started, restored at its end as far as the rows still exist.
   void RememberDragSelection();
   void EndNoteDrag();
@@ -419,6 +424,8 @@ class TViewFrame final : public QWidget,
   void RaiseSelectionChanged();
   void CreateNoteListPanes(CoreSession* session, double scale);
   void InstallNoteListHandlers(int kind);
+  // The lists' background (their indents and the space below the rows) as the theme has it.
+  void ApplyNoteListColors();
   void InstallNoteListInput(int kind);
   void InstallNoteListDrops(int kind);
   void AutoExpand();
@@ -456,6 +463,7 @@ class TViewFrame final : public QWidget,
   QLabel* perspectivesTitlePanel_ = nullptr;
   PerspectivesListWidget* perspectivesList_ = nullptr;
   QToolButton* perspectivesButton_ = nullptr;
+  QToolButton* perspectivesCloseButton_ = nullptr;
   QToolButton* newPerspectiveButton_ = nullptr;
   QWidget* rightPane_ = nullptr;
   QWidget* editorHeaderPanel_ = nullptr;
@@ -525,6 +533,8 @@ class TViewFrame final : public QWidget,
   bool dragArmed_ = false;
   // A left press on a row that may turn into a drag of the outline's selection.
   bool dragPending_ = false;
+  // The last press became a drag, which has ended: its release is no click.
+  bool pressSpentOnDrag_ = false;
   bool mouseDownOnButton_ = false;
   // The notes whose tags, comment or attachment names wait for their hint timer.
   AutoUuid hoverTagsNoteId_;
@@ -563,6 +573,8 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<ViewFrameBodyPresenter> bodyPresenter_;
   std::unique_ptr<ViewMessageViewImpl> messageView_;
   std::unique_ptr<ViewMessagePresenter> messagePresenter_;
+  // Follows the program's theme for the frame's own widgets.
+  std::unique_ptr<ApplicationEventListener> themeFollower_;
   std::unique_ptr<NoteListPaneViewImpl> treePaneView_;
   std::unique_ptr<NoteListPanePresenter> treePanePresenter_;
   std::unique_ptr<NoteListPaneViewImpl> filteredPaneView_;

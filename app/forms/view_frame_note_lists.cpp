@@ -214,17 +214,29 @@ void TViewFrame::InstallNoteListHandlers(int kind) {
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
     QObject::connect(tree, signal, this, [this, kind] { NoteListChanged(kind); });
   QObject::connect(tree, &QAbstractItemModel::modelReset, this, [this, kind] { NoteListChanged(kind); });
+  ApplyNoteListColors();
   if (TreeListView* list = tree->GetView()) {
-    // Indents and the space below the rows take the notes' background.
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, ContentColor());
-    list->setPalette(palette);
     // The columns fill the list's width: the last shown one takes what the others leave.
     list->header()->setStretchLastSection(true);
     list->viewport()->installEventFilter(new MouseDownRecorder(list, &noteListMouseDownPoint_, &noteListMouseDownModifiers_));
     list->setMouseTracking(true);
   }
   InstallNoteListInput(kind);
+}
+
+void TViewFrame::ApplyNoteListColors() {
+  // Indents and the space below the rows take the notes' background.
+  const QColor content = ContentColor();
+  for (TreeListView* list : {treeEditor_, filteredList_}) {
+    if (list == nullptr) continue;
+    // The viewport too: a theme's style sheet leaves it a palette of its own.
+    for (QWidget* widget : {static_cast<QWidget*>(list), list->viewport()}) {
+      QPalette palette = widget->palette();
+      palette.setColor(QPalette::Base, content);
+      widget->setPalette(palette);
+    }
+    list->viewport()->update();
+  }
 }
 
 void TViewFrame::RemoveNoteListHandlers() {

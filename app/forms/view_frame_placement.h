@@ -21,6 +21,8 @@ class ViewFrameCore;
 
 // The note-list size of a new view session, and of a window too small for the saved one.
 inline constexpr int kDefaultNoteListSize = 330;
+// The least the note list keeps when the window gives its note editor room.
+inline constexpr int kNoteListMinimumWidth = 150;
 
 std::unique_ptr<TViewFrame> CreateViewFrame(View& view, SharedMainCore* shared, MainCore* mainWindow);
 // Parents, sets up the editor browser, makes the panes, shows the frame, sizes the note list and

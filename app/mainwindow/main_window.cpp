@@ -50,6 +50,7 @@
 #include "mainwindow/data_menus.h"
 #include "mainwindow/window_messages.h"
 #include "mainwindow/dock_panes.h"
+#include "mainwindow/editor_room.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/print_decorations.h"
 #include "mainwindow/run_time_menus.h"
@@ -662,6 +663,20 @@ void TMain::BuildDocks() {
   for (const DockDef& def : kDocks) dockPanes_->Watch(def.pane, GetPaneDock(def.pane), DIP(def.width));
   dockPanes_->Watch(WindowPane::NotebookList, notebookListPanel_);
   dockPanes_->PaintSplitters(clientSplitter_);
+  EditorRoomKeeper::Parts room;
+  room.form = this;
+  room.clientSplitter = clientSplitter_;
+  room.clientPanel = clientPanel_;
+  room.notebookPanel = notebookListPanel_;
+  room.notebookHeader = notebooksPaneHeader_;
+  for (const DockDef& def : kDocks)
+    if (def.area == Qt::RightDockWidgetArea) {
+      room.rightDocks.push_back(GetPaneDock(def.pane));
+      room.defaultWidths[GetPaneDock(def.pane)] = def.width;
+    }
+  room.activeFrame = [this] { return GetActiveViewFrame(); };
+  room.scale = [this] { return GetScaleFactor().Ratio(); };
+  editorRoom_ = new EditorRoomKeeper(std::move(room));
   if (QDockWidget* backlinks = GetPaneDock(WindowPane::Backlinks)) {
     auto* panel = new QLabel(QStringLiteral("No backlinks found."), backlinks);
     panel->setObjectName(QStringLiteral("BacklinksFramePanel"));

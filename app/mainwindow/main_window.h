@@ -44,6 +44,7 @@ class ActionUpdater;
 class PlainEditorAdaptor;
 class FavoritesUiPresenter;
 class MainWindowDockPanes;
+class EditorRoomKeeper;
 class MainWindowFormatting;
 class MainWindowMenus;
 class ActiveNotebookViewImpl;
@@ -394,6 +395,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   QProgressBar* progressPanelBar_ = nullptr;
   std::vector<QDockWidget*> paneDocks_;
   MainWindowDockPanes* dockPanes_ = nullptr;
+  EditorRoomKeeper* editorRoom_ = nullptr;
   MainWindowFormatting* formatting_ = nullptr;
   MainWindowMenus* runTimeMenus_ = nullptr;
   std::vector<std::unique_ptr<MainWindowPane>> panes_;

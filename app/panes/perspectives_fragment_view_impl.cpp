@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QSplitter>
 #include <QToolTip>
+#include <algorithm>
 #include <memory>
 
 #include "api/core_values.h"
@@ -29,6 +30,20 @@ PerspectivesListWidget::PerspectivesListWidget(QWidget* parent) : QListWidget(pa
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
+}
+
+QSize PerspectivesListWidget::sizeHint() const {
+  const QFontMetrics metrics(font());
+  int widest = 0;
+  for (int i = 0; i < count(); ++i) widest = std::max(widest, metrics.horizontalAdvance(item(i)->text()));
+  const int chrome = iconSize().width() + 2 * frameWidth() + metrics.averageCharWidth() * 4;
+  const int lower = metrics.averageCharWidth() * 14;
+  const int upper = metrics.averageCharWidth() * 26;
+  return {std::clamp(widest + chrome, lower, upper), QListWidget::sizeHint().height()};
+}
+
+QSize PerspectivesListWidget::minimumSizeHint() const {
+  return {QFontMetrics(font()).averageCharWidth() * 10, QListWidget::minimumSizeHint().height()};
 }
 
 bool PerspectivesListWidget::AcceptsDrop(Qt::KeyboardModifiers modifiers) const {
@@ -183,6 +198,7 @@ void PerspectivesFragmentViewImpl::AddItem(const QString& caption, int imageInde
   item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
   ids_.emplace_back(perspectiveId);
   list_->addItem(item);
+  list_->updateGeometry();
 }
 
 void PerspectivesFragmentViewImpl::SelectItem(const KestrinCore::Uuid& perspectiveId) {

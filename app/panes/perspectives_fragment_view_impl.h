@@ -31,6 +31,11 @@ class PerspectivesListWidget final : public QListWidget {
   // The drop of the dragged item at the point in the list's viewport; false when refused.
   bool DropAt(QListWidgetItem* dragged, const QPoint& position, Qt::KeyboardModifiers modifiers);
 
+  // As wide as its longest title, within bounds: the panel beside the note list takes no more
+  // room than its titles need.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;

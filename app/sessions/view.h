@@ -191,6 +191,23 @@ class ViewFrameCore {
   virtual QString GetMisspelledWord() { return QString(); }
   // The note editor has loaded and takes edits; a frame without a browser editor always has.
   virtual bool IsEditorReady() { return true; }
+
+  // The widths, in pixels, that the window shares out to keep the note editor room to work: the
+  // editor's, and the note list's and the perspectives panel's (0 while hidden or above the
+  // editor) with the least each keeps. A negative editor width: the frame shows no editor beside
+  // a list.
+  struct Room {
+    int editor = -1;
+    int noteList = 0;
+    int noteListMinimum = 0;
+    int perspectives = 0;
+    int perspectivesMinimum = 0;
+    // The view's list width was never set by the person: the frame shows its first layout.
+    bool fresh = false;
+  };
+  virtual Room GetRoom() { return {}; }
+  // Narrows the note list and the perspectives panel to these widths; the editor takes the rest.
+  virtual void SetRoom(int /*noteList*/, int /*perspectives*/) {}
 };
 
 // Makes the frame of a view and places it in the main window's view parent control; the view

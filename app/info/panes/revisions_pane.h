@@ -88,9 +88,10 @@ class RevisionsPaneViewImpl final : public QObject, public RevisionsPaneView {
   std::optional<int> GetSize() const override;
   void SetSize(int size) override;
   void SetListener(RevisionsPaneViewEventListener* listener) override { listener_ = listener; }
-  void Clear() override { tree_.Clear(); }
+  void Clear() override;
   void BeginUpdate() override { tree_.BeginUpdate(); }
-  void EndUpdate() override { tree_.EndUpdate(); }
+  // The row chosen before the list was filled anew is chosen again, so Enter goes on from it.
+  void EndUpdate() override;
   void AddRevision(qint64 number, const QString& action, const QString& meta,
                    const std::optional<QDateTime>& date, int kind, const QString& hint) override;
   void UpdateColors() override;
@@ -101,6 +102,11 @@ class RevisionsPaneViewImpl final : public QObject, public RevisionsPaneView {
   static const RevisionRow* RowOf(const TreeListNode* node);
   // A click on the row's column: 0 the action, 1 the preview line, 2 the button.
   void ClickRow(TreeListNode* node, int column);
+  // A double-click on the row or Enter on it: the notebook goes to that revision.
+  void ActivateRow(TreeListNode* node);
+  // What a point of the list's viewport is over: the column, or the preview line under the
+  // row's first; -1 off the rows.
+  int ColumnAt(const QPoint& point, TreeListNode*& node) const;
 
   static constexpr int kActionColumn = 0;
   static constexpr int kPreviewColumn = 1;
@@ -110,6 +116,10 @@ class RevisionsPaneViewImpl final : public QObject, public RevisionsPaneView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QFont PreviewFont() const;
+  // Runs a step of the user's; a failure is logged and told.
+  static void Guarded(const std::function<void()>& step);
+
   QPointer<QDockWidget> dock_;
   double scale_;
   std::function<void()> relayout_;
@@ -118,6 +128,7 @@ class RevisionsPaneViewImpl final : public QObject, public RevisionsPaneView {
   TreeListView* list_ = nullptr;
   QPushButton* clearButton_ = nullptr;
   RevisionsPaneViewEventListener* listener_ = nullptr;
+  std::optional<qint64> chosenNumber_;
 };
 
 // Posts the notebook's data-changed message (2074) with the session id.

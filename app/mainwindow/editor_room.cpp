@@ -1,0 +1,218 @@
+#include "mainwindow/editor_room.h"
+
+#include <QDockWidget>
+#include <QChildEvent>
+#include <QEvent>
+#include <QMainWindow>
+#include <QSplitter>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "sessions/view.h"
+
+namespace Kestrin {
+namespace {
+
+constexpr double kEditorShare = 0.4;
+constexpr double kFirstLayoutEditorShare = 0.5;
+constexpr int kEditorLeastWidth = 300;
+// A few pixels short is the rounding of the panes' separators, not a squeezed editor.
+constexpr int kSlack = 4;
+// How long after the window shows its own layout passes run: the panes it opens with.
+constexpr int kSettleMs = 1500;
+constexpr int kMostPasses = 4;
+
+}  // namespace
+
+RoomShare ShareRoom(int editor, int wanted, const std::vector<RoomDonor>& donors) {
+  RoomShare share;
+  share.editor = editor;
+  for (const RoomDonor& donor : donors) {
+    const int short_ = wanted - share.editor;
+    const int given = std::clamp(std::min(short_, donor.width - donor.minimum), 0, std::max(0, donor.width));
+    share.widths.push_back(donor.width - given);
+    share.editor += given;
+  }
+  return share;
+}
+
+int EditorRoomWanted(int formWidth, double scale, bool firstLayout) {
+  const int share = static_cast<int>(formWidth * (firstLayout ? kFirstLayoutEditorShare : kEditorShare));
+  const int least = static_cast<int>(std::lround(kEditorLeastWidth * scale));
+  return formWidth >= 2 * least ? std::max(share, least) : share;
+}
+
+EditorRoomKeeper::EditorRoomKeeper(Parts parts) : QObject(parts.form), parts_(std::move(parts)) {
+  parts_.form->installEventFilter(this);
+  if (QWidget* central = parts_.form->centralWidget()) central->installEventFilter(this);
+  if (parts_.clientPanel != nullptr) parts_.clientPanel->installEventFilter(this);
+  if (parts_.notebookPanel != nullptr) parts_.notebookPanel->installEventFilter(this);
+  for (QDockWidget* dock : parts_.rightDocks) dock->installEventFilter(this);
+}
+
+void EditorRoomKeeper::Schedule() {
+  if (scheduled_) return;
+  scheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    scheduled_ = false;
+    Keep();
+  });
+}
+
+bool EditorRoomKeeper::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  // The header above the notebook list spans it, however the list came by its width.
+  if (watched == parts_.notebookPanel) {
+    if (type == QEvent::Resize && parts_.notebookHeader != nullptr)
+      parts_.notebookHeader->setFixedWidth(parts_.notebookPanel->width());
+    return false;
+  }
+  // The views' frames, as the client panel takes them in.
+  if (watched == parts_.clientPanel) {
+    if (type == QEvent::ChildAdded)
+      if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+        child->installEventFilter(this);
+    return false;
+  }
+  if (type == QEvent::Show && qobject_cast<QDockWidget*>(watched) != nullptr) {
+    openedLast_ = static_cast<QDockWidget*>(watched);
+    if (firstFrame_ != nullptr) personOpened_ = true;
+  }
+  if (type == QEvent::Show || type == QEvent::Resize || type == QEvent::Hide) Schedule();
+  return false;
+}
+
+void EditorRoomKeeper::Keep() {
+  QMainWindow& form = *parts_.form;
+  ViewFrameCore* frame = parts_.activeFrame ? parts_.activeFrame() : nullptr;
+  if (!form.isVisible() || frame == nullptr) return;
+  const ViewFrameCore::Room room = frame->GetRoom();
+  if (room.editor < 0) return;
+  // A view that opens with the layout it was given, not the person's, gives the editor half the
+  // window for a moment after it first shows, with the panes of the window as they are.
+  if (frame != firstFrame_) {
+    firstFrame_ = frame;
+    firstLayout_ = room.fresh;
+    firstLayoutClock_.start();
+  }
+  const bool first = firstLayout_ && !personOpened_ && firstLayoutClock_.elapsed() < kSettleMs;
+  const double scale = parts_.scale ? parts_.scale() : 1.0;
+  const int due = EditorRoomWanted(form.width(), scale, false);
+  const int firstDue = first ? EditorRoomWanted(form.width(), scale, true) : due;
+
+  // The perspectives panel and the note list first, then the notebook list, then the right-hand
+  // panes, the widest first and the one opened last at the very end.
+  std::vector<RoomDonor> near{{room.perspectives, room.perspectivesMinimum},
+                              {room.noteList, room.noteListMinimum}};
+  const bool notebooks = parts_.notebookPanel != nullptr && parts_.clientSplitter != nullptr &&
+                         !parts_.notebookPanel->isHidden() &&
+                         parts_.clientSplitter->indexOf(parts_.notebookPanel) == 0;
+  const int notebooksLeast =
+      notebooks ? std::max(parts_.notebookPanel->minimumWidth(), parts_.notebookPanel->minimumSizeHint().width()) : 0;
+  near.push_back(notebooks ? RoomDonor{parts_.notebookPanel->width(),
+                                       std::min(parts_.notebookPanel->width(), notebooksLeast)}
+                           : RoomDonor{});
+  std::vector<QDockWidget*> docks;
+  for (QDockWidget* dock : parts_.rightDocks)
+    // Of panes folded into tabs, only the one in front counts: they share its width.
+    if (!dock->isHidden() && dock->isVisible() && !dock->visibleRegion().isEmpty() &&
+        form.dockWidgetArea(dock) == Qt::RightDockWidgetArea)
+      docks.push_back(dock);
+  std::stable_sort(docks.begin(), docks.end(), [this](QDockWidget* a, QDockWidget* b) {
+    const bool aLast = a == openedLast_.data(), bLast = b == openedLast_.data();
+    if (aLast != bLast) return bLast;
+    return a->width() > b->width();
+  });
+  // The right-hand panes keep their default widths while the others can give, then their minimums.
+  std::vector<int> kept, leasts;
+  for (QDockWidget* dock : docks) {
+    const int least = std::max(dock->minimumWidth(), dock->minimumSizeHint().width());
+    const auto preset = parts_.defaultWidths.find(dock);
+    kept.push_back(preset != parts_.defaultWidths.end()
+                       ? std::max(least, static_cast<int>(std::lround(preset->second * scale)))
+                       : least);
+    leasts.push_back(least);
+  }
+
+  std::vector<int> nearWidths, dockWidths;
+  for (const RoomDonor& donor : near) nearWidths.push_back(donor.width);
+  for (QDockWidget* dock : docks) dockWidths.push_back(dock->width());
+  int editor = room.editor;
+  if (editor + kSlack < firstDue) {
+    const RoomShare byNear = ShareRoom(editor, firstDue, near);
+    nearWidths = byNear.widths;
+    std::vector<RoomDonor> right;
+    for (size_t i = 0; i < docks.size(); ++i)
+      right.push_back({dockWidths[i], std::min(dockWidths[i], kept[i])});
+    RoomShare byRight = ShareRoom(byNear.editor, due, right);
+    for (size_t i = 0; i < docks.size(); ++i)
+      right[i] = {byRight.widths[i], std::min(byRight.widths[i], leasts[i])};
+    byRight = ShareRoom(byRight.editor, due, right);
+    dockWidths = byRight.widths;
+    editor = byRight.editor;
+  } else if (!first) {
+    // A pane the layout squeezed under its default width gets it back from what the editor has
+    // beyond its due, then from the panes beside the list.
+    int wanted = 0;
+    for (size_t i = 0; i < docks.size(); ++i) wanted += std::max(0, kept[i] - dockWidths[i]);
+    if (wanted > 0) {
+      const int fromEditor = std::min(wanted, std::max(0, editor - due));
+      const RoomShare byNear = ShareRoom(0, wanted - fromEditor, near);
+      nearWidths = byNear.widths;
+      int growth = fromEditor + byNear.editor;
+      for (size_t i = 0; i < docks.size() && growth > 0; ++i) {
+        const int grown = std::min(growth, std::max(0, kept[i] - dockWidths[i]));
+        dockWidths[i] += grown;
+        growth -= grown;
+      }
+    }
+  }
+
+  bool changed = false;
+  if (nearWidths[0] != room.perspectives || nearWidths[1] != room.noteList) {
+    frame->SetRoom(nearWidths[1], nearWidths[0]);
+    changed = true;
+  }
+  if (notebooks && nearWidths[2] != parts_.notebookPanel->width()) {
+    QList<int> sizes = parts_.clientSplitter->sizes();
+    if (sizes.size() >= 2) {
+      sizes[1] += sizes[0] - nearWidths[2];
+      sizes[0] = nearWidths[2];
+      parts_.clientSplitter->setSizes(sizes);
+    }
+    changed = true;
+  }
+  QList<QDockWidget*> resized;
+  QList<int> widths;
+  for (size_t i = 0; i < docks.size(); ++i) {
+    if (dockWidths[i] == docks[i]->width()) continue;
+    resized << docks[i];
+    widths << dockWidths[i];
+  }
+  if (!resized.isEmpty()) {
+    form.resizeDocks(resized, widths, Qt::Horizontal);
+    changed = true;
+  }
+  if (editor + kSlack < due && docks.size() >= 2) {
+    FoldRightPanes(docks);
+    changed = true;
+  }
+  // The layout applies some widths only on its next pass, and may put back others; a few more
+  // rounds see what it made of them.
+  if (changed && ++passes_ < kMostPasses) {
+    Schedule();
+  } else {
+    passes_ = 0;
+  }
+}
+
+void EditorRoomKeeper::FoldRightPanes(const std::vector<QDockWidget*>& shown) {
+  QDockWidget* front = shown.back();
+  for (QDockWidget* dock : shown)
+    if (dock != front) parts_.form->tabifyDockWidget(front, dock);
+  front->raise();
+}
+
+}  // namespace Kestrin
