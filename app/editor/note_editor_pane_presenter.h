@@ -14,7 +14,7 @@
 //
 // The waits run a nested event loop, so other events (another note shown, the page's
 // requests) are handled inside them. Each ends when its answer came, when the page is no longer
-// loaded (disconnected or its render process ended), or after 30 seconds; a timeout is logged
+// loaded (disconnected or its render process ended), or after 5 seconds; a timeout is logged
 // and leaves the page marked not loaded.
 //
 // It listens, from construction to destruction, to the notebook's domain events of kinds 13, 16,
@@ -43,7 +43,9 @@ namespace Kestrin {
 
 class StreamHolder;
 
-inline constexpr int kNoteEditWaitMs = 30000;
+// A page that does not answer in this time is taken as gone: the person's keys are held no
+// longer, and a late answer is still stored.
+inline constexpr int kNoteEditWaitMs = 5000;
 // How long the lock taken for a shown note lasts; renewed by every save of the page.
 inline constexpr int kNoteEditLockSeconds = 1020;
 // The start page's addresses differ by a number below this one.

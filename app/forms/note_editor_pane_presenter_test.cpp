@@ -216,10 +216,10 @@ TEST_F(NoteEditorPanePresenterTest, APageWithoutANoteIsConnectedAgainWithTheNext
   }
 }
 
-TEST_F(NoteEditorPanePresenterTest, TheWaitsEndAfterThirtySecondsOrWhenThePageGoes) {
+TEST_F(NoteEditorPanePresenterTest, TheWaitsEndAfterTheirBoundOrWhenThePageGoes) {
   Select(first);
   pane.loaded = true;
-  // Nobody answers: leaving the note gives up at 30 s of the clock and lets go of the page.
+  // Nobody answers: leaving the note gives up at the bound and lets go of the page.
   const qint64 start = clock;
   presenter->LeaveNote();
   EXPECT_EQ(Count(Marked("saveAndDisconnect")), 1);

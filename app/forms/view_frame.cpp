@@ -1758,6 +1758,8 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
     if (GetLogger() != nullptr)
       GetLogger()->Warning(QStringLiteral("A note editor update for a note the editor did not load was refused"),
                            __FILE__, __LINE__);
+    // Nothing is stored, but a wait for it must not go on.
+    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
     return;
   }
   // The presenter's wait for this update ends however the store went, and for a note gone

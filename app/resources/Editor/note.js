@@ -462,7 +462,10 @@
 
   // Loading and saving.
 
-  Editor.prototype.setUpdateHandler = function (handler) { this.updateHandler_ = handler || null; };
+  Editor.prototype.setUpdateHandler = function (handler) {
+    this.updateHandler_ = handler || null;
+    if (handler) this.lastUpdateHandler_ = handler;
+  };
   Editor.prototype.setCursorPosition = function (cursor) { this.cursor_ = cursor || {}; };
 
   Editor.prototype.setNoteLoaderAndReload = function (loader, hasContent, readOnly) {
@@ -541,12 +544,15 @@
     });
   };
 
-  // Both capture the text at once: the program may clear the editor right after asking.
+  // Both capture the text at once: the program may clear the editor right after asking. A save
+  // the program waits for is always answered, by the note the page showed last when it is
+  // between notes: the text on the page is that note's still.
   Editor.prototype.saveAndPing = function (saveMark) {
-    if (this.updateHandler_) this.updateHandler_.send(false, saveMark);
+    var handler = this.updateHandler_ || (saveMark ? this.lastUpdateHandler_ : null);
+    if (handler) handler.send(false, saveMark);
   };
   Editor.prototype.saveAndDisconnect = function (saveMark) {
-    var handler = this.updateHandler_;
+    var handler = this.updateHandler_ || (saveMark ? this.lastUpdateHandler_ : null);
     this.updateHandler_ = null;
     clearTimeout(this.updateTimer_);
     if (handler) handler.send(true, saveMark);
