@@ -553,8 +553,13 @@
   };
   Editor.prototype.saveAndDisconnect = function (saveMark) {
     var handler = this.updateHandler_ || (saveMark ? this.lastUpdateHandler_ : null);
+    var caretPending = !!this.cursorTimer_ && this.updateHandler_ === handler;
     this.updateHandler_ = null;
     clearTimeout(this.updateTimer_);
+    clearTimeout(this.cursorTimer_);
+    this.cursorTimer_ = 0;
+    // The caret's last place goes with the last text: the note opens there again.
+    if (handler && caretPending && this.editor_ && !this.loading_) this.sendCursor_(handler);
     if (handler) handler.send(true, saveMark);
   };
 
@@ -572,10 +577,13 @@
     clearTimeout(this.cursorTimer_);
     this.cursorTimer_ = setTimeout(function () {
       if (!self.updateHandler_ || self.loading_ || !self.editor_) return;
-      var range = self.editor_.selection.getRng();
-      self.updateHandler_.sendCursor(pathOf(self.root_(), range.startContainer), range.startOffset);
+      self.sendCursor_(self.updateHandler_);
       if (self.collectingHeadings_) self.sendActiveHeading_();
     }, kCursorDelayMs);
+  };
+  Editor.prototype.sendCursor_ = function (handler) {
+    var range = this.editor_.selection.getRng();
+    handler.sendCursor(pathOf(this.root_(), range.startContainer), range.startOffset);
   };
 
   // Reports of the state at the caret.
