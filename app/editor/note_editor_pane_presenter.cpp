@@ -220,9 +220,14 @@ void NoteEditorPanePresenter::LoadNote(const KestrinCore::Uuid& noteId) {
     pageLoadedOnce_ = true;
     Run(BuildReloadScript(noteId));
     lastBackgroundColor_ = ComputeBackgroundColor(noteId);
-    // The page let go of its last note takes this one at once: from here its saves are this
-    // note's. A page without a note has nobody to answer for.
-    if (pageLetGo_ && !noteId.IsNull()) {
+    // From here the page's saves are this note's: every disconnect asked before is answered
+    // for the note before. A page without a note has nobody to answer for, and waits for one.
+    loaderAfterMark_ = lastSaveMark_;
+    loaderHasNote_ = !noteId.IsNull();
+    if (!loaderHasNote_) {
+      pageLetGo_ = pageLetGo_ || paneView_->IsLoaded();
+      paneView_->SetLoaded(false);
+    } else if (pageLetGo_) {
       pageLetGo_ = false;
       paneView_->SetLoaded(true);
     }
@@ -500,8 +505,18 @@ void NoteEditorPanePresenter::OnDomainEvent(KestrinCore::DomainEventKind kind,
 
 void NoteEditorPanePresenter::OnActiveNoteChanged(ActiveNoteChangedArgs& args) {
   const AutoUuid noteId(args.GetNoteId());
-  LeaveNote();
+  // Not waited for: the page runs the disconnect before the loader, so its last text goes to
+  // the note it was typed in, and the person's keys (a new note's title) are not held up.
+  SaveAndDisconnect();
   LoadNote(noteId.Get());
+  // A save of the previous note still unanswered must not hold up this one.
+  saveAcknowledged_ = true;
+}
+
+bool NoteEditorPanePresenter::ConnectedAfterDisconnect(int saveMark) {
+  if (saveMark != 0 && saveMark <= loaderAfterMark_) return loaderHasNote_;
+  pageLetGo_ = true;
+  return false;
 }
 
 void NoteEditorPanePresenter::OnViewRefreshed(ViewEventArgs&) { ReloadStyles(); }

@@ -7,13 +7,14 @@
 // options. It never stores text itself: the page sends "/update", which the frame stores and
 // then acknowledges with NoteSaved. A save the presenter asks for carries a mark the page sends
 // back; only the update with the awaited mark ends a wait, as the page's own updates, sent when
-// an edit settles, may arrive first and hold older text. Every way out of a note (another note
-// shown, the view closing, a note's page reloaded) waits for the page's last text first, so
-// what was typed is stored, and stored in the note it was typed in, before the page moves on.
+// an edit settles, may arrive first and hold older text. Every way out of a note asks for the
+// page's last text with a disconnect before the page moves on: the page runs it before the next
+// note's loader, so what was typed is stored in the note it was typed in; the view closing waits
+// for it. The page stays connected across such a switch, so it is asked for its text again.
 //
 // The waits run a nested event loop, so other events (another note shown, the page's
 // requests) are handled inside them. Each ends when its answer came, when the page is no longer
-// loaded (disconnected or its render process ended), or after 30 seconds; a timeout is logged
+// loaded (disconnected or its render process ended), or after 5 seconds; a timeout is logged
 // and leaves the page marked not loaded.
 //
 // It listens, from construction to destruction, to the notebook's domain events of kinds 13, 16,
@@ -42,7 +43,9 @@ namespace Kestrin {
 
 class StreamHolder;
 
-inline constexpr int kNoteEditWaitMs = 30000;
+// A page that does not answer in this time is taken as gone: the person's keys are held no
+// longer, and a late answer is still stored.
+inline constexpr int kNoteEditWaitMs = 5000;
 // How long the lock taken for a shown note lasts; renewed by every save of the page.
 inline constexpr int kNoteEditLockSeconds = 1020;
 // The start page's addresses differ by a number below this one.
@@ -99,14 +102,17 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   Color GetLastBackgroundColor() const { return lastBackgroundColor_; }
 
   // The note shown: a new start page before the first "/loaded", the loader script after it,
-  // which also connects a page let go of by LeaveNote to the note.
+  // which also connects a page let go of to the note.
   void LoadNote(const KestrinCore::Uuid& noteId);
   // Asks a loaded page for its last text with a disconnect, without waiting.
   void SaveAndDisconnect();
-  // The one way out of a note, taken before the page gets another note or goes: asks a loaded
-  // page for its last text with a disconnect and waits for the frame to have stored it. The
-  // page is marked not loaded afterwards, answered or not.
+  // The way out of a note when the page goes (the view closes): asks a loaded page for its last
+  // text with a disconnect and waits for the frame to have stored it. The page is marked not
+  // loaded afterwards, answered or not.
   void LeaveNote();
+  // The frame's question when the page answered a disconnect: whether the page is connected to
+  // a note still, as the loader of the next note came after the disconnect.
+  bool ConnectedAfterDisconnect(int saveMark);
   // True when the wait ended with its answer or the page gone, false on the timeout.
   bool WaitForSave();
 
@@ -183,8 +189,11 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   // The last mark asked for, and the one whose update ends the save's wait.
   int lastSaveMark_ = 0;
   int awaitedSaveMark_ = 0;
-  // The page answered LeaveNote's disconnect and waits for its next note.
+  // The page answered a disconnect with no note loaded after it and waits for its next note.
   bool pageLetGo_ = false;
+  // The last save mark asked for before the latest loader, and whether that loader had a note.
+  int loaderAfterMark_ = 0;
+  bool loaderHasNote_ = false;
   Color lastBackgroundColor_{Color::kNone};
   ApplicationEventDispatcherImpl* applicationEvents_ = nullptr;
 

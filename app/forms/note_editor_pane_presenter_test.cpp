@@ -164,25 +164,14 @@ TEST_F(NoteEditorPanePresenterTest, TheFirstNoteLoadsAStartPageWhoseStreamIsRegi
   EXPECT_TRUE(presenter->IsSaveAcknowledged());
 }
 
-// Another note shown waits for the page's last text of the one before: its answer comes before
-// the loader, so what was typed is stored, and stored in the note it was typed in. The page that
-// answered is connected to the next note; one that never answered is not asked again.
-TEST_F(NoteEditorPanePresenterTest, AnotherNoteLoadsOnlyAfterThePageAnsweredForTheOneBefore) {
+// Another note shown: the page is asked for the last text of the one before and then gets the
+// loader, which it runs in that order, so what was typed goes to the note it was typed in. The
+// page stays connected, and the answer to the disconnect, coming after the loader, leaves it so.
+TEST_F(NoteEditorPanePresenterTest, AnotherNoteFollowsTheDisconnectAndThePageStaysConnected) {
   Select(first);
   presenter->PageLoaded();
   pane.loaded = true;
   pane.statements.clear();
-  // The frame's answer to the disconnect: the awaited mark, then the page let go of.
-  bool answered = false;
-  QTimer::singleShot(0, [this, &answered] {
-    presenter->NoteSaved(presenter->GetAwaitedSaveMark());
-    pane.loaded = false;
-    answered = true;
-  });
-  bool answeredBeforeTheLoader = false;
-  pane.onStatement = [&](const QString& code) {
-    if (code.startsWith(QStringLiteral("var note"))) answeredBeforeTheLoader = answered;
-  };
   const qint64 start = clock;
   Select(second);
   EXPECT_EQ(pane.urls.size(), 1u);
@@ -190,46 +179,47 @@ TEST_F(NoteEditorPanePresenterTest, AnotherNoteLoadsOnlyAfterThePageAnsweredForT
   EXPECT_EQ(pane.statements[0], Marked("saveAndDisconnect"));
   EXPECT_TRUE(pane.statements[1].startsWith(QStringLiteral("var note = new KESTRIN.Note('") + Id(second)));
   EXPECT_EQ(pane.statements[1].count(QStringLiteral(" \n")), 8);
-  EXPECT_TRUE(answeredBeforeTheLoader);
-  EXPECT_LT(clock - start, kNoteEditWaitMs);
+  // Nothing waits for the answer: a title typed meanwhile keeps its keys.
+  EXPECT_EQ(clock, start);
   EXPECT_TRUE(presenter->IsSaveAcknowledged());
   EXPECT_TRUE(pane.loaded);
+  EXPECT_TRUE(presenter->ConnectedAfterDisconnect(presenter->GetAwaitedSaveMark()));
 
-  // No answer: after the wait's bound the page is neither connected nor asked again.
-  pane.onStatement = nullptr;
-  Select(first);
-  EXPECT_FALSE(pane.loaded);
+  // The next switch asks the page again.
   pane.statements.clear();
-  Select(second);
-  ASSERT_EQ(pane.statements.size(), 1u);
-  EXPECT_TRUE(pane.statements[0].startsWith(QStringLiteral("var note")));
-  EXPECT_FALSE(pane.loaded);
+  Select(first);
+  EXPECT_EQ(pane.statements.front(), Marked("saveAndDisconnect"));
 }
 
-// Between notes the page may show none (the last note of a list deleted): it is connected again
-// with the next note there is, not with the empty one.
-TEST_F(NoteEditorPanePresenterTest, APageLetGoOfWaitsThroughNoNoteForTheNextOne) {
-  Select(first);
-  presenter->PageLoaded();
-  pane.loaded = true;
-  auto answerTheDisconnect = [this] {
-    QTimer::singleShot(0, [this] {
-      presenter->NoteSaved(presenter->GetAwaitedSaveMark());
-      pane.loaded = false;
-    });
-  };
-  answerTheDisconnect();
-  ActiveNoteChangedArgs none(view, AutoUuid(), AutoUuid(first->GetId()), &Manager(), NotePositionInfo());
-  presenter->OnActiveNoteChanged(none);
-  EXPECT_FALSE(pane.loaded);
-  Select(second);
-  EXPECT_TRUE(pane.loaded);
+// Between notes the page may show none (the last note of a list deleted): nobody answers for
+// it then, and it is connected again with the next note there is, whenever the answer for the
+// note before comes.
+TEST_F(NoteEditorPanePresenterTest, APageWithoutANoteIsConnectedAgainWithTheNextOne) {
+  for (const bool answerFirst : {true, false}) {
+    SCOPED_TRACE(answerFirst ? "answered before the next note" : "answered after it");
+    Select(first);
+    presenter->PageLoaded();
+    pane.loaded = true;
+    ActiveNoteChangedArgs none(view, AutoUuid(), AutoUuid(first->GetId()), &Manager(), NotePositionInfo());
+    presenter->OnActiveNoteChanged(none);
+    const int mark = presenter->GetAwaitedSaveMark();
+    EXPECT_FALSE(pane.loaded);
+    if (answerFirst) EXPECT_FALSE(presenter->ConnectedAfterDisconnect(mark));
+    Select(second);
+    if (!answerFirst) pane.loaded = presenter->ConnectedAfterDisconnect(mark);
+    EXPECT_TRUE(pane.loaded);
+    // A disconnect nobody loaded a note after lets go of the page.
+    presenter->SaveAndDisconnect();
+    EXPECT_FALSE(presenter->ConnectedAfterDisconnect(presenter->GetAwaitedSaveMark()));
+    Select(first);
+    EXPECT_TRUE(pane.loaded);
+  }
 }
 
-TEST_F(NoteEditorPanePresenterTest, TheWaitsEndAfterThirtySecondsOrWhenThePageGoes) {
+TEST_F(NoteEditorPanePresenterTest, TheWaitsEndAfterTheirBoundOrWhenThePageGoes) {
   Select(first);
   pane.loaded = true;
-  // Nobody answers: leaving the note gives up at 30 s of the clock and lets go of the page.
+  // Nobody answers: leaving the note gives up at the bound and lets go of the page.
   const qint64 start = clock;
   presenter->LeaveNote();
   EXPECT_EQ(Count(Marked("saveAndDisconnect")), 1);

@@ -53,7 +53,7 @@ class NoteListOperationsImpl final : public NoteListOperations {
                   : inserter->Insert(templateId, title, where);
   }
 
-  void EditTitle(TreeList& tree) override { ShowEditorSelectingAll(tree); }
+  bool EditTitle(TreeList& tree) override { return ShowEditorSelectingAll(tree); }
 
   TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame) override {
     return Kestrin::RefreshAndReselectNode(node, frame);

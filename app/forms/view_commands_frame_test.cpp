@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <unistd.h>
 
 #include "api/revision_service.h"
@@ -339,6 +340,25 @@ TEST_F(InsertCommandTest, PutsANoteAfterTheSelectedOneAndOpensItsTitle) {
   const int rows = tree->GetAbsoluteCount();
   Run("View.InsertNote");
   EXPECT_EQ(tree->GetAbsoluteCount(), rows);
+}
+
+// A title editor that cannot open in the command's own turn (a list still laying out the new
+// row on a busy machine) is open before the command returns: the keys typed after the command
+// wait for it instead of reaching the outline.
+TEST_F(InsertCommandTest, TheNewTitleOpensBeforeTheKeysTypedMeanwhileAreHandedOut) {
+  MakeOutline();
+  bool rowLaidOut = false;
+  tree->GetColumn(0)->SetEditorFactory([&rowLaidOut](QWidget* parent, TreeListNode*, TreeListColumn*) -> QWidget* {
+    return rowLaidOut ? new QLineEdit(parent) : nullptr;
+  });
+  Select({"2"});
+  QTimer::singleShot(0, [&rowLaidOut] { rowLaidOut = true; });
+  Run("View.InsertNote");
+  EXPECT_TRUE(view->GetActiveNoteList()->IsEditing());
+  TreeListNode* inserted = Row(QStringLiteral("2"))->GetNextSibling();
+  ASSERT_NE(inserted, nullptr);
+  EXPECT_TRUE(inserted->IsSelected());
+  view->GetActiveNoteList()->CancelEdit();
 }
 
 TEST_F(InsertCommandTest, PasteCloneKeepsItsAnswerForThreeHundredMilliseconds) {

@@ -1153,6 +1153,8 @@ void TViewFrame::ShowNoteText() {
   }
   const AutoUuid previous = lastShownNoteId_;
   lastShownNoteId_ = noteId;
+  // The person went on to another note before the page had the one the view came back to.
+  if (!previous.Get().IsNull()) focusTextOnLoad_ = false;
   if (!noteId.Get().IsNull()) {
     SetLoadedNoteId(noteId.Get());
     // The note shown last is the one the view comes back to, and a place to go back to.
@@ -1201,6 +1203,9 @@ void TViewFrame::SelectFocusedNoteWhenNoneSelected() {
 }
 
 void TViewFrame::FocusNoteTextOnceLoaded() {
+  if (!isVisible()) return;
+  // The keys go to the editor at once; its page puts them in the text once it has the note.
+  FocusNoteEditor();
   focusTextOnLoad_ = true;
   if (IsEditorConnected()) FocusNoteTextIfAsked();
 }
@@ -1753,6 +1758,8 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
     if (GetLogger() != nullptr)
       GetLogger()->Warning(QStringLiteral("A note editor update for a note the editor did not load was refused"),
                            __FILE__, __LINE__);
+    // Nothing is stored, but a wait for it must not go on.
+    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
     return;
   }
   // The presenter's wait for this update ends however the store went, and for a note gone
@@ -1784,7 +1791,8 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   answer();
   if (params.disconnect) {
     if (view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
-    if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(false);
+    if (editorPaneView_ != nullptr)
+      editorPaneView_->SetLoaded(editorPresenter_ != nullptr && editorPresenter_->ConnectedAfterDisconnect(params.saveMark));
   } else {
     PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
   }
@@ -1836,11 +1844,8 @@ void TViewFrame::OnPageLoaded() {
 }
 
 void TViewFrame::FocusNoteTextIfAsked() {
-  if (!std::exchange(focusTextOnLoad_, false)) return;
-  QWidget* focused = QApplication::focusWidget();
-  TreeListView* list = GetActiveListKind() == NoteListKind::kFlatList ? filteredList_ : treeEditor_;
-  if (!isVisible() || (focused != nullptr && !Contains(list, focused))) return;
-  FocusNoteEditor();
+  // Not when the person has put the focus elsewhere meanwhile.
+  if (!std::exchange(focusTextOnLoad_, false) || !IsNoteEditorFocused()) return;
   if (editorPaneView_ != nullptr) editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.focusText();"));
 }
 

@@ -290,8 +290,9 @@ class TViewFrame final : public QWidget,
   // view holds this frame: the panes ask the view for its list when they hear of the selection.
   void SelectFocusedNoteWhenNoneSelected();
   // A view that comes back to the note the person was on (a notebook opened again, the program
-  // started again) puts them back in its text, at the caret the note's session kept, once the
-  // page has loaded the note; not when the person has moved the focus out of the list meanwhile.
+  // started again) puts them back in its text: the focus goes to the editor at once, and the
+  // page's text takes it, at the caret the note's session kept, once the page has the note;
+  // not when the person has gone on to another note or put the focus elsewhere meanwhile.
   void FocusNoteTextOnceLoaded();
   // The splitter measure of LeftPane in pixels: its height on top, its width on the left.
   int LeftMeasure();

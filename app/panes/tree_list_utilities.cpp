@@ -58,15 +58,16 @@ void ClearFocusOfEmptyTreeList(TreeList& tree) {
   if (tree.GetTopCount() == 0 && tree.GetFocusedNode()) tree.SetFocusedNode(nullptr);
 }
 
-void ShowEditorSelectingAll(TreeList& tree) {
+bool ShowEditorSelectingAll(TreeList& tree) {
   TreeListView* view = tree.GetView();
-  if (!view || !view->ShowEdit()) return;
+  if (!view || !view->ShowEdit()) return false;
   QWidget* editor = view->GetEditor();
   if (auto* line = qobject_cast<QLineEdit*>(editor)) {
     line->selectAll();
   } else if (editor) {
     QMetaObject::invokeMethod(editor, "selectAll");
   }
+  return true;
 }
 
 void HideEditor(TreeList& tree) {

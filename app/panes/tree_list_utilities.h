@@ -38,7 +38,7 @@ void EnsureFocusedNode(TreeList& tree);
 TreeListNode* GetContainedFocusedNode(const TreeList& tree);
 void ClearFocusOfEmptyTreeList(TreeList& tree);
 // Opens the focused cell's editor and selects all its text.
-void ShowEditorSelectingAll(TreeList& tree);
+bool ShowEditorSelectingAll(TreeList& tree);
 // Closes an open in-place editor of the control's views, keeping what was typed.
 void HideEditor(TreeList& tree);
 

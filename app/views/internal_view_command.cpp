@@ -1,5 +1,6 @@
 #include "views/internal_view_command.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -11,6 +12,7 @@
 #include "api/section_repository.h"
 #include "api/unit_of_work.h"
 #include "base/after_commit.h"
+#include "base/held_input_wait.h"
 #include "base/command_args.h"
 #include "base/exceptions.h"
 #include "base/formatting.h"
@@ -34,6 +36,13 @@
 #include "views/view_utilities.h"
 
 namespace Kestrin {
+
+namespace {
+
+// How long the keys typed after a new note's command wait for its title's editor to open.
+constexpr int kNewTitleEditorWaitMs = 500;
+
+}  // namespace
 
 QString TitleFromText(const QString& text) {
   QString cleaned;
@@ -143,11 +152,16 @@ void InternalViewCommand::InsertNewNote(const KestrinCore::Uuid& templateId, int
   if (node == nullptr) return;
   // The commit that follows this body publishes the new note and the list takes it in, which
   // would close an editor opened now: the title opens right after that, before the event loop
-  // hands out the keys typed meanwhile.
+  // hands out the keys typed meanwhile. Should the editor not open yet (a list still laying out
+  // the row on a busy machine), those keys wait for it, so the title typed at once goes into it
+  // and not to the outline.
   if (TreeList* tree = GetActiveListControl()) {
     AfterCommit::Queue([tree = QPointer<TreeList>(tree)] {
-      NoteListOperations* later = GetNoteListOperations();
-      if (!tree.isNull() && later != nullptr) later->EditTitle(*tree);
+      const QDeadlineTimer deadline(kNewTitleEditorWaitMs);
+      RunEventsHoldingInputUntil([&tree, &deadline] {
+        NoteListOperations* later = GetNoteListOperations();
+        return tree.isNull() || later == nullptr || later->EditTitle(*tree) || deadline.hasExpired();
+      });
     });
   }
 }

@@ -51,8 +51,9 @@ class NoteListOperations {
   // and focused row, ready for editing its title. Null when no note was made.
   virtual TreeListNode* InsertNote(ViewFrameCore& frame, const KestrinCore::Uuid& templateId,
                                    const QString& title, int position, bool select) = 0;
-  // Opens the in-place editor of the tree's focused cell with all its text selected.
-  virtual void EditTitle(TreeList& tree) = 0;
+  // Opens the in-place editor of the tree's focused cell with all its text selected; whether
+  // the editor is open.
+  virtual bool EditTitle(TreeList& tree) = 0;
   // Finishes pending edits, finds the row again and makes it the only selected, focused and
   // shown row; null when its note is gone.
   virtual TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame) = 0;

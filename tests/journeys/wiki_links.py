@@ -4,10 +4,9 @@ its name, merged into one note. Ctrl+click on a link from one merged page to ano
 linked note, and no stored link names the folder the pages came from."""
 
 import os
-import sys
 import time
 
-from journey import WAITING_EXIT_CODE, check, run, wait_until
+from journey import check, run, wait_until
 
 PAGES = {
     "Home.html": '<html><head><title>Home</title></head><body><h1>Home</h1>'
@@ -73,17 +72,13 @@ def journey(d, args):
     # Garden and Roses are each a page merged with its folder.
     ctrl_click(d, d.find("link", "the roses", within=d.editor()))
     wait_until(lambda: d.note_row("Roses").has_state("selected"), "the Roses note selected")
-    # The editor leaves the note it showed before it takes the next; when the link came from the
-    # editor's own page, the page's answer to that leave is held up until the wait for it ends.
+    # The editor leaves the note it showed before it takes the next, without holding up the link
+    # that came from the editor's own page.
     started = time.monotonic()
     wait_until(lambda: "Prune in March." in d.editor_text(), "the Roses page in the editor",
                timeout=60)
-    if time.monotonic() - started > LOAD_SECONDS:
-        d.screenshot("roses-late")
-        print("waiting: the editor showed the linked note only after its wait for the page "
-              f"ended ({time.monotonic() - started:.0f} s)", flush=True)
-        d.stop_kestrin()
-        sys.exit(WAITING_EXIT_CODE)
+    check(time.monotonic() - started <= LOAD_SECONDS,
+          f"the editor showed the linked note only after {time.monotonic() - started:.0f} s")
     d.screenshot("roses")
     ctrl_click(d, d.find("link", "the garden", within=d.editor()))
     wait_until(lambda: d.note_row("Garden").has_state("selected"), "back on the Garden note")

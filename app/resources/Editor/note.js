@@ -470,7 +470,10 @@
 
   // Loading and saving.
 
-  Editor.prototype.setUpdateHandler = function (handler) { this.updateHandler_ = handler || null; };
+  Editor.prototype.setUpdateHandler = function (handler) {
+    this.updateHandler_ = handler || null;
+    if (handler) this.lastUpdateHandler_ = handler;
+  };
   Editor.prototype.setCursorPosition = function (cursor) { this.cursor_ = cursor || {}; };
 
   Editor.prototype.setNoteLoaderAndReload = function (loader, hasContent, readOnly) {
@@ -610,25 +613,31 @@
     });
   };
 
-  // Both capture the text at once: the program may clear the editor right after asking. A
-  // caret report still waiting goes first, so the note is kept with the caret of its last key.
+  // Both capture the text at once: the program may clear the editor right after asking. A save
+  // the program waits for is always answered, by the note the page showed last when it is
+  // between notes: the text on the page is that note's still. A caret report still waiting goes
+  // first, so the note is kept with the caret of its last key.
   Editor.prototype.saveAndPing = function (saveMark) {
-    this.flushCursor_();
-    if (this.updateHandler_) this.updateHandler_.send(false, saveMark);
+    var handler = this.updateHandler_ || (saveMark ? this.lastUpdateHandler_ : null);
+    if (handler === this.updateHandler_) this.flushCursor_();
+    if (handler) handler.send(false, saveMark);
   };
   Editor.prototype.saveAndDisconnect = function (saveMark) {
-    this.flushCursor_();
-    var handler = this.updateHandler_;
+    var handler = this.updateHandler_ || (saveMark ? this.lastUpdateHandler_ : null);
+    if (handler === this.updateHandler_) this.flushCursor_();
     this.updateHandler_ = null;
     clearTimeout(this.updateTimer_);
+    clearTimeout(this.cursorTimer_);
+    this.cursorTimer_ = 0;
     if (handler) handler.send(true, saveMark);
   };
 
+  // The caret's last place, sent now when its report is still waiting.
   Editor.prototype.flushCursor_ = function () {
     if (!this.cursorTimer_) return;
     clearTimeout(this.cursorTimer_);
     this.cursorTimer_ = 0;
-    this.sendCursor_();
+    if (this.updateHandler_ && this.editor_ && !this.loading_) this.sendCursor_(this.updateHandler_);
   };
 
   Editor.prototype.scheduleUpdate_ = function () {
@@ -645,15 +654,14 @@
     clearTimeout(this.cursorTimer_);
     this.cursorTimer_ = setTimeout(function () {
       self.cursorTimer_ = 0;
-      self.sendCursor_();
+      if (!self.updateHandler_ || self.loading_ || !self.editor_) return;
+      self.sendCursor_(self.updateHandler_);
+      if (self.collectingHeadings_) self.sendActiveHeading_();
     }, kCursorDelayMs);
   };
-
-  Editor.prototype.sendCursor_ = function () {
-    if (!this.updateHandler_ || this.loading_ || !this.editor_) return;
+  Editor.prototype.sendCursor_ = function (handler) {
     var range = this.editor_.selection.getRng();
-    this.updateHandler_.sendCursor(pathOf(this.root_(), range.startContainer), range.startOffset);
-    if (this.collectingHeadings_) this.sendActiveHeading_();
+    handler.sendCursor(pathOf(this.root_(), range.startContainer), range.startOffset);
   };
 
   // Reports of the state at the caret.
