@@ -1012,8 +1012,12 @@ bool TMain::IsSidePaneActive() {
 bool TMain::IsSearchEditFocused() {
   if (IsViewFrameFocused()) return false;
   QWidget* focused = QApplication::focusWidget();
-  return focused != nullptr && searchEdit_ != nullptr &&
-         (focused == searchEdit_ || searchEdit_->isAncestorOf(focused));
+  if (focused == nullptr) return false;
+  if (searchEdit_ != nullptr && (focused == searchEdit_ || searchEdit_->isAncestorOf(focused))) return true;
+  // The search pane's own box, where the pane cycle puts the focus while the pane shows.
+  QDockWidget* search = GetPaneDock(WindowPane::Search);
+  auto* box = search != nullptr ? search->findChild<QLineEdit*>(QStringLiteral("PaneSearchEdit")) : nullptr;
+  return box != nullptr && (focused == box || box->isAncestorOf(focused));
 }
 
 namespace {
@@ -1078,12 +1082,10 @@ bool TMain::HasFocusedAttribute() {
 }
 
 void TMain::ActivateSidePane() {
-  QDockWidget* search = GetPaneDock(WindowPane::Search);
-  QWidget* focused = QApplication::focusWidget();
-  QDockWidget* target = search != nullptr && focused != nullptr && search->isAncestorOf(focused)
-                            ? search
-                            : GetPaneDock(WindowPane::Attributes);
-  if (target == nullptr) return;
+  // The attributes pane when it shows, else the search pane: the pane after the search box.
+  QDockWidget* attributes = GetPaneDock(WindowPane::Attributes);
+  QDockWidget* target = attributes != nullptr && !attributes->isHidden() ? attributes : GetPaneDock(WindowPane::Search);
+  if (target == nullptr || target->widget() == nullptr) return;
   target->raise();
   target->widget()->setFocus();
 }
