@@ -101,6 +101,31 @@ class MouseDownRecorder final : public QObject {
   Qt::KeyboardModifiers* modifiers_;
 };
 
+// Indents and the space below the rows take the notes' background, also after a change of
+// theme: the list's own colour does not follow the application's palette by itself.
+class ContentBackground final : public QObject {
+ public:
+  explicit ContentBackground(QAbstractItemView* list) : QObject(list), list_(list) { Apply(); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    // The theme's shared colours are made after the palette; they are read once that is done.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
+      QTimer::singleShot(0, this, [this] { Apply(); });
+    return false;
+  }
+
+ private:
+  void Apply() {
+    if (list_->palette().color(QPalette::Base) == ContentColor()) return;
+    QPalette palette = list_->palette();
+    palette.setColor(QPalette::Base, ContentColor());
+    list_->setPalette(palette);
+  }
+
+  QAbstractItemView* list_;
+};
+
 }  // namespace
 
 // The value a note cell shows, by the first rule that fits its attribute; empty for rows that
@@ -215,10 +240,7 @@ void TViewFrame::InstallNoteListHandlers(int kind) {
     QObject::connect(tree, signal, this, [this, kind] { NoteListChanged(kind); });
   QObject::connect(tree, &QAbstractItemModel::modelReset, this, [this, kind] { NoteListChanged(kind); });
   if (TreeListView* list = tree->GetView()) {
-    // Indents and the space below the rows take the notes' background.
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, ContentColor());
-    list->setPalette(palette);
+    list->installEventFilter(new ContentBackground(list));
     // The columns fill the list's width: the last shown one takes what the others leave.
     list->header()->setStretchLastSection(true);
     list->viewport()->installEventFilter(new MouseDownRecorder(list, &noteListMouseDownPoint_, &noteListMouseDownModifiers_));
