@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -172,16 +173,28 @@ DateTime GetFileModificationTime(const QString& fileName) {
 }
 
 bool IsReadOnlyFile(const QString& fileName) {
-  // The mode bits, not access(): the superuser may write anything, yet a file its owner marked
-  // read-only must be treated as such there too.
+  // The mode bits first, not access() alone: the superuser may write anything, yet a file its
+  // owner marked read-only must be treated as such there too.
+  const QByteArray path = QFile::encodeName(fileName);
   struct stat status;
-  if (::stat(QFile::encodeName(fileName).constData(), &status) != 0) return false;
+  if (::stat(path.constData(), &status) != 0) return false;
   // The program never changes its identity, so it is asked once.
   static const uid_t user = ::geteuid();
   static const gid_t group = ::getegid();
-  if (user == 0 || status.st_uid == user) return (status.st_mode & S_IWUSR) == 0;
-  if (status.st_gid == group) return (status.st_mode & S_IWGRP) == 0;
-  return (status.st_mode & S_IWOTH) == 0;
+  mode_t writeBit = S_IWOTH;
+  if (user == 0 || status.st_uid == user) {
+    writeBit = S_IWUSR;
+  } else if (status.st_gid == group) {
+    writeBit = S_IWGRP;
+  }
+  if ((status.st_mode & writeBit) == 0) return true;
+  // A medium mounted read-only refuses every write, the superuser's too.
+  struct statvfs volume;
+  if (::statvfs(path.constData(), &volume) == 0 && (volume.f_flag & ST_RDONLY) != 0) return true;
+  if (::access(path.constData(), W_OK) != 0 && errno != ENOENT) return true;
+  // The journal beside the file is written on every change.
+  const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+  return ::access(folder.constData(), W_OK) != 0 && errno != ENOENT;
 }
 
 bool CanOpenFileForReading(const QString& fileName) {
@@ -218,6 +231,10 @@ bool ReplaceFileWith(const QString& source, const QString& target) {
 void ForceDeleteFile(const QString& fileName) {
   QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::WriteOwner);
   QFile::remove(fileName);
+}
+
+void DeleteNotebookFile(const QString& path) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
 }
 
 bool SetFileHidden(const QString& path) {

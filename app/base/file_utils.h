@@ -32,7 +32,9 @@ void WriteStreamToFile(QIODevice& stream, const QString& fileName);
 bool FileExists(const QString& path);
 int64_t GetFileSize(const QString& fileName);
 DateTime GetFileModificationTime(const QString& fileName);
-// By the file's mode bits for this user (the owner's for the superuser); false when missing.
+// Whether the file cannot be written: by its mode bits for this user (the owner's for the
+// superuser), a medium mounted read-only, or a file or folder this user may not write (the
+// folder takes the journal of every change); false when missing.
 bool IsReadOnlyFile(const QString& fileName);
 bool CanOpenFileForReading(const QString& fileName);
 bool EnsureFileExists(const QString& fileName);
@@ -44,6 +46,8 @@ QString MakeTemporarySiblingName(const QString& target);
 bool ReplaceFileWith(const QString& source, const QString& target);
 // Makes the file writable and deletes it; failures are ignored.
 void ForceDeleteFile(const QString& fileName);
+// Deletes a notebook file and the journal files the engine may have left beside it.
+void DeleteNotebookFile(const QString& path);
 // Files are hidden by a leading "." here, which a rename would break: true only for those.
 bool SetFileHidden(const QString& path);
 // Whether three regions of size + 64 MB of address space can be reserved at once; never more

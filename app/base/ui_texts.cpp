@@ -861,7 +861,7 @@ constexpr TableRow kTable[] = {
     {{"SplitCellsRowsLabel", 64618}, "Number of &rows:"},
     {{"ImportingNotesHoldEscCaption", 64747}, "Importing notes (hold ESC to cancel): "},
     {{"ImportCancelledMessage", 64746}, "The import was cancelled. Nothing was imported."},
-    {{"NotesEncryptedPartsLeftOutList", 64745}, "The following notes held encrypted text, which cannot be read without its password and was left out:\r\r%s"},
+    {{"NotesEncryptedPartsKeptList", 64745}, "The following notes hold encrypted text, which cannot be read without its password; it is kept as its cipher text, marked \"Encrypted text\":\r\r%s"},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -818,7 +818,7 @@ inline constexpr ResStringRec EditorModeTip{&kProgramModule, 64797};
 // What a paste or import left out of its notes
 inline constexpr ResStringRec NoteNotCreatedContentTooBig{&kProgramModule, 64798};
 inline constexpr ResStringRec NotesTextLeftOutList{&kProgramModule, 64799};
-inline constexpr ResStringRec NotesEncryptedPartsLeftOutList{&kProgramModule, 64745};
+inline constexpr ResStringRec NotesEncryptedPartsKeptList{&kProgramModule, 64745};
 inline constexpr ResStringRec ImportCancelledMessage{&kProgramModule, 64746};
 inline constexpr ResStringRec ImportingNotesHoldEscCaption{&kProgramModule, 64747};
 inline constexpr ResStringRec ErrorFilesLeftOutUnreadable{&kProgramModule, 64768};

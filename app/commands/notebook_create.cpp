@@ -37,26 +37,36 @@ void RememberNewSectionType(int value) {
 
 bool CreateNotebookFromTemplate(const QString& newFileName, const QString& templateFileName) {
   const bool useTemplate = !templateFileName.isEmpty() && FileExists(templateFileName);
-  if (useTemplate) {
-    if (SamePath(newFileName, templateFileName)) {
-      ShowMessage(LoadResString(Reconst::ErrorNotebookBasedOnItself));
-      return false;
-    }
-    if (!CreateDatabaseFromTemplate(newFileName, templateFileName)) {
+  if (useTemplate && SamePath(newFileName, templateFileName)) {
+    ShowMessage(LoadResString(Reconst::ErrorNotebookBasedOnItself));
+    return false;
+  }
+  // What a failed creation made goes again (a full disk leaves an empty file, which the next
+  // try would offer to overwrite); a file that was there stays.
+  const bool made = !FileExists(newFileName);
+  const auto removeMade = [&] {
+    if (made) DeleteNotebookFile(newFileName);
+  };
+  try {
+    if (useTemplate && !CreateDatabaseFromTemplate(newFileName, templateFileName)) {
+      removeMade();
       ShowMessage(LoadResString(Reconst::ErrorCreatingTemplate));
       return false;
     }
-  }
-  const KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(
-      CreateNotebookDatabase(newFileName, !useTemplate));
-  if (!manager) return false;
-  if (KestrinCore::Section* first = FirstUserSection(*manager)) {
-    if (manager->GetNoteRepository()->CountNotesInSection(first->GetId()) == 0) {
-      // A notebook never starts without a note to type into.
-      KestrinCore::Note* note = AddTopLevelNote(*manager, first->GetId());
-      IndexNote(*note, *manager);
-      FlushOrThrow(manager.get());
+    const KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(
+        CreateNotebookDatabase(newFileName, !useTemplate));
+    if (!manager) return false;
+    if (KestrinCore::Section* first = FirstUserSection(*manager)) {
+      if (manager->GetNoteRepository()->CountNotesInSection(first->GetId()) == 0) {
+        // A notebook never starts without a note to type into.
+        KestrinCore::Note* note = AddTopLevelNote(*manager, first->GetId());
+        IndexNote(*note, *manager);
+        FlushOrThrow(manager.get());
+      }
     }
+  } catch (...) {
+    removeMade();
+    throw;
   }
   return true;
 }

@@ -1,6 +1,8 @@
 #include "commands/notebook_create.h"
 
+#include <sys/resource.h>
 #include <QFileInfo>
+#include <csignal>
 
 #include "api/note_repository.h"
 #include "api/perspective_repository.h"
@@ -11,6 +13,9 @@
 
 namespace Kestrin {
 namespace {
+
+// Less than the schema of a new notebook takes.
+constexpr rlim_t kFullDiskBytes = 16 * 1024;
 
 class NotebookCreateTest : public NotebookCommandsTest {
  protected:
@@ -154,6 +159,32 @@ TEST_F(NotebookCreateTest, AFileThatCannotBeMadeRaisesTheCreationError) {
     EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(u"Notebook creation error: "));
     EXPECT_NE(error.ErrorCode(), 1);
   }
+}
+
+// A disk that fills while the new notebook is written, with a limit on the size of the files
+// this process writes standing in for it: no file stays behind, so the next try finds the name
+// free instead of asking whether to overwrite an empty file.
+TEST_F(NotebookCreateTest, ACreationThatRunsOutOfRoomLeavesNoFileBehind) {
+  const QString path = FilePath(QStringLiteral("Full.knb"));
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  // Past the limit a write fails with EFBIG instead of ending the process.
+  const sighandler_t previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = kFullDiskBytes;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool created = true;
+  try {
+    created = CreateNotebookFromTemplate(path, QString());
+  } catch (const std::exception&) {
+    created = false;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(created);
+  for (const char* suffix : {"", "-journal", "-wal"})
+    EXPECT_FALSE(QFileInfo::exists(path + QLatin1String(suffix))) << suffix;
+  EXPECT_TRUE(CreateNotebookFromTemplate(path, QString()));
 }
 
 TEST_F(NotebookCreateTest, ASecondSectionOneGetsAUniqueTitle) {

@@ -27,10 +27,11 @@
 #include "editor/editor_page.h"
 #include "editor/rich_text_io.h"
 #include "editor/table_properties.h"
-#include "widgets/clipboard_formats.h"
 #include "logging/logger.h"
 #include "platform/res_string.h"
 #include "settings/dictionary_packages.h"
+#include "widgets/clipboard_formats.h"
+#include "widgets/default_fonts.h"
 
 namespace Kestrin {
 namespace {
@@ -394,7 +395,9 @@ void ChromiumRichEditorAdaptor::ApplyFontFormatting(const FontFormatting& f) {
   if (f.HasProperty(FontProperty::Color))
     statements << TextStatement("setFontColor", ColorToHtmlHex(f.GetColor()));
   if (f.HasProperty(FontProperty::Italic)) statements << style("setItalic", FontStyle::Italic);
-  if (f.HasProperty(FontProperty::Name)) statements << TextStatement("setFontName", f.GetName());
+  // With its generic family, a face the desktop lacks draws as its kind.
+  if (f.HasProperty(FontProperty::Name))
+    statements << TextStatement("setFontName", CssFontFamilyList(f.GetName()));
   if (f.HasProperty(FontProperty::Size)) statements << IntStatement("setFontSizeInPt", f.GetSize());
   if (f.HasProperty(FontProperty::Strikeout))
     statements << style("setStrikeout", FontStyle::Strikeout);
@@ -576,6 +579,8 @@ void ChromiumRichEditorAdaptor::PasteText(int32_t mode) {
         text = data->text();
       },
       [this](int milliseconds) { WaitBeforeRetry(milliseconds); });
+  // Nothing to paste replaces no selection.
+  if (text.isEmpty()) return;
   if (mode == 1) InsertText(text);
   else InsertCodeHtml(text);
 }

@@ -242,7 +242,7 @@ TEST(ChromiumRichEditorAdaptorTest, FormattingGoesAsOneChangeTransactionInTheFix
   EXPECT_EQ(editor.Last(), Transaction("editor.setFontBackColor('#12ABEF');\n"
                                        "editor.setBold(true);\n"
                                        "editor.setFontColor('');\n"
-                                       "editor.setFontName('It\\'s');\n"
+                                       "editor.setFontName('\\'It\\\\\\'s\\', sans-serif');\n"
                                        "editor.setFontSizeInPt(14);\n"
                                        "editor.setUnderline(false);"));
 
@@ -404,6 +404,16 @@ TEST(ChromiumRichEditorAdaptorTest, PastingTextRetriesABusyClipboardThreeTimes) 
   editor.scripts.clear();
   EXPECT_THROW(editor.PasteText(0), ClipboardBusyException);
   EXPECT_EQ(editor.waits, (std::vector<int>{100, 200, 300}));
+  EXPECT_TRUE(editor.scripts.empty());
+}
+
+TEST(ChromiumRichEditorAdaptorTest, PastingAnEmptyClipboardAsTextLeavesTheSelection) {
+  QMimeData data;
+  RecordingAdaptor editor;
+  editor.clipboard = &data;
+  for (int mode : {0, 1}) editor.PasteText(mode);
+  data.setText(QString());
+  for (int mode : {0, 1}) editor.PasteText(mode);
   EXPECT_TRUE(editor.scripts.empty());
 }
 

@@ -549,7 +549,8 @@ class DocxReader {
   void Picture(const XMLElement* element) {
     QString id;
     QSize size;
-    FindPicture(element, id, size);
+    QString description;
+    FindPicture(element, id, size, description);
     const auto rel = relationships_.find(id);
     if (id.isEmpty() || rel == relationships_.end() || rel->second.external) return;
     QString path = rel->second.target;
@@ -557,11 +558,14 @@ class DocxReader {
     path = QDir::cleanPath(path);
     const std::optional<QByteArray> bytes = package_.Part(path);
     if (!bytes || PictureKindOfBytes(*bytes).isEmpty()) return;
-    builder_.Picture(*bytes, size);
+    builder_.Picture(*bytes, size, description);
   }
 
-  static void FindPicture(const XMLElement* e, QString& id, QSize& size) {
+  // The drawing's description is its "docPr" element's "descr" (a VML picture's "alt").
+  static void FindPicture(const XMLElement* e, QString& id, QSize& size, QString& description) {
+    if (description.isEmpty()) description = AttrText(e, "alt");
     for (const XMLElement* c = e->FirstChildElement(); c && id.isEmpty(); c = c->NextSiblingElement()) {
+      if (Is(c, "docPr") && description.isEmpty()) description = AttrText(c, "descr");
       if (Is(c, "extent") && size.isEmpty()) {
         size = QSize(int(AttrText(c, "cx").toLongLong() / kEmuPerPixel),
                      int(AttrText(c, "cy").toLongLong() / kEmuPerPixel));
@@ -570,7 +574,7 @@ class DocxReader {
       } else if (Is(c, "imagedata")) {
         id = AttrText(c, "id");
       }
-      if (id.isEmpty()) FindPicture(c, id, size);
+      if (id.isEmpty()) FindPicture(c, id, size, description);
     }
   }
 

@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -774,15 +775,24 @@ class DocxWriter final : public DocxStreamWriter::Impl {
       image.save(&buffer, "PNG");
       kind = QStringLiteral("png");
     }
-    const size_t index = media_.size();
-    media_.push_back(QStringLiteral("image%1.%2").arg(index + 1).arg(kind));
-    ok_ = ok_ && store_->AddMedia(media_.back(), bytes);
+    // The same picture (every to-do box of a kind) is stored once and drawn where it stands.
+    const QByteArray key = kind.toLatin1() + ':' + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    size_t index = media_.size();
+    if (const auto stored = mediaByContent_.find(key); stored != mediaByContent_.end()) {
+      index = stored->second;
+    } else {
+      media_.push_back(QStringLiteral("image%1.%2").arg(index + 1).arg(kind));
+      mediaByContent_[key] = index;
+      ok_ = ok_ && store_->AddMedia(media_.back(), bytes);
+    }
+    // Every drawing has an id of its own.
+    const QByteArray drawing = QByteArray::number(qulonglong(++drawings_));
+    const QString description = format.stringProperty(kPictureAltProperty);
     const qint64 width = qint64(format.width() > 0 ? format.width() : image.width()) * kWriterEmuPerPixel;
     const qint64 height =
         qint64(format.height() > 0 ? format.height() : image.height()) * kWriterEmuPerPixel;
     const QByteArray cx = QByteArray::number(std::max<qint64>(width, kWriterEmuPerPixel));
     const QByteArray cy = QByteArray::number(std::max<qint64>(height, kWriterEmuPerPixel));
-    const QByteArray number = QByteArray::number(qulonglong(index + 1));
     p.OpenElement("w:r");
     p.OpenElement("w:drawing");
     p.OpenElement("wp:inline");
@@ -795,8 +805,9 @@ class DocxWriter final : public DocxStreamWriter::Impl {
     p.PushAttribute("cy", cy.constData());
     p.CloseElement();
     p.OpenElement("wp:docPr");
-    p.PushAttribute("id", number.constData());
-    p.PushAttribute("name", ("Picture " + number).constData());
+    p.PushAttribute("id", drawing.constData());
+    p.PushAttribute("name", ("Picture " + drawing).constData());
+    if (!description.isEmpty()) p.PushAttribute("descr", description.toUtf8().constData());
     p.CloseElement();
     p.OpenElement("a:graphic");
     p.OpenElement("a:graphicData");
@@ -804,8 +815,9 @@ class DocxWriter final : public DocxStreamWriter::Impl {
     p.OpenElement("pic:pic");
     p.OpenElement("pic:nvPicPr");
     p.OpenElement("pic:cNvPr");
-    p.PushAttribute("id", number.constData());
-    p.PushAttribute("name", media_.back().toUtf8().constData());
+    p.PushAttribute("id", drawing.constData());
+    p.PushAttribute("name", media_[index].toUtf8().constData());
+    if (!description.isEmpty()) p.PushAttribute("descr", description.toUtf8().constData());
     p.CloseElement();
     p.OpenElement("pic:cNvPicPr");
     p.CloseElement();
@@ -864,6 +876,9 @@ class DocxWriter final : public DocxStreamWriter::Impl {
   std::vector<Link> links_;
   std::unordered_map<QString, size_t> linkIndexes_;
   std::vector<QString> media_;
+  // Kind and digest of each stored picture's bytes → its place in media_.
+  std::map<QByteArray, size_t> mediaByContent_;
+  size_t drawings_ = 0;
   std::map<QTextList*, int> listNumbers_;
   std::vector<std::pair<int, int>> numbers_;
 };

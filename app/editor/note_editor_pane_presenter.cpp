@@ -53,6 +53,9 @@ NoteEditorPageServices DefaultNoteEditorPageServices() {
   services.streams = []() -> StreamHolder* {
     return theApp != nullptr ? theApp->GetStreamHolder() : nullptr;
   };
+  services.applicationEvents = []() -> ApplicationEventDispatcherImpl* {
+    return theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
+  };
   services.nowMs = [] {
     return static_cast<qint64>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::steady_clock::now().time_since_epoch())
@@ -108,9 +111,12 @@ NoteEditorPanePresenter::NoteEditorPanePresenter(NoteEditorPaneView* paneView, C
   view_->AddListener(this);
   if (workspaceEvents_ != nullptr) workspaceEvents_->AddListener(this);
   if (options_ != nullptr) options_->AddListener(this);
+  applicationEvents_ = services_.applicationEvents ? services_.applicationEvents() : nullptr;
+  if (applicationEvents_ != nullptr) applicationEvents_->AddListener(this);
 }
 
 NoteEditorPanePresenter::~NoteEditorPanePresenter() {
+  if (applicationEvents_ != nullptr) applicationEvents_->RemoveListener(this);
   if (options_ != nullptr && GetOptions() == options_) options_->RemoveListener(this);
   if (workspaceEvents_ != nullptr) workspaceEvents_->RemoveListener(this);
   view_->RemoveListener(this);
@@ -186,6 +192,16 @@ void NoteEditorPanePresenter::SaveAndDisconnect() {
   if (paneView_->IsLoaded()) Run(QStringLiteral("editor.saveAndDisconnect(%1);").arg(mark));
 }
 
+void NoteEditorPanePresenter::LeaveNote() {
+  if (!paneView_->IsLoaded()) return;
+  SaveAndDisconnect();
+  Wait([this] { return saveAcknowledged_; }, "a disconnect");
+  // Only a page that answered is known to be there for the next note's loader.
+  pageLetGo_ = saveAcknowledged_;
+  saveAcknowledged_ = true;
+  paneView_->SetLoaded(false);
+}
+
 // --- Loading ---
 
 void NoteEditorPanePresenter::LoadNote(const KestrinCore::Uuid& noteId) {
@@ -204,8 +220,15 @@ void NoteEditorPanePresenter::LoadNote(const KestrinCore::Uuid& noteId) {
     pageLoadedOnce_ = true;
     Run(BuildReloadScript(noteId));
     lastBackgroundColor_ = ComputeBackgroundColor(noteId);
+    // The page let go of its last note takes this one at once: from here its saves are this
+    // note's. A page without a note has nobody to answer for.
+    if (pageLetGo_ && !noteId.IsNull()) {
+      pageLetGo_ = false;
+      paneView_->SetLoaded(true);
+    }
     return;
   }
+  pageLetGo_ = false;
   const QString page = BuildStartPage(noteId);
   StreamHolder* streams = services_.streams ? services_.streams() : nullptr;
   if (page.isEmpty() || streams == nullptr) {
@@ -371,13 +394,6 @@ bool NoteEditorPanePresenter::WaitForSave() {
   return answered;
 }
 
-bool NoteEditorPanePresenter::WaitForDisconnect() {
-  const bool answered = Wait([] { return false; }, "a disconnect");
-  saveAcknowledged_ = true;
-  paneView_->SetLoaded(false);
-  return answered;
-}
-
 // --- Statements ---
 
 void NoteEditorPanePresenter::SetBackgroundColor(Color color) {
@@ -484,33 +500,24 @@ void NoteEditorPanePresenter::OnDomainEvent(KestrinCore::DomainEventKind kind,
 
 void NoteEditorPanePresenter::OnActiveNoteChanged(ActiveNoteChangedArgs& args) {
   const AutoUuid noteId(args.GetNoteId());
-  SaveAndDisconnect();
+  LeaveNote();
   LoadNote(noteId.Get());
-  // A save of the previous note still unanswered must not hold up this one.
-  saveAcknowledged_ = true;
 }
 
 void NoteEditorPanePresenter::OnViewRefreshed(ViewEventArgs&) { ReloadStyles(); }
 
 void NoteEditorPanePresenter::OnViewRemoving(ViewEventArgs&) {
   NoteList* list = ActiveNoteList();
-  if (!paneView_->IsLoaded() || list == nullptr || list->IsEmpty() || !saveAcknowledged_) return;
-  SaveAndDisconnect();
-  WaitForDisconnect();
+  if (list == nullptr || list->IsEmpty()) return;
+  LeaveNote();
 }
 
 void NoteEditorPanePresenter::OnActiveViewWillChange(ActiveViewWillChangeArgs& args) {
   View* current = args.GetActiveView();
   if (current == nullptr || current->GetId() != view_->GetId()) return;
-  if (!paneView_->IsLoaded()) return;
-  TextEditor* editor = view_->GetTextEditor();
-  if (editor == nullptr || view_->GetFocusedTextEditor() != editor) return;
-  NoteList* list = ActiveNoteList();
-  if (!saveAcknowledged_ || list == nullptr || !list->IsSingleNoteSelected()) return;
-  KestrinCore::Note* note = FindNote(list->GetSelectedNoteId());
-  // Only clones: another view may show the same text.
-  if (note == nullptr || !NoteFacade(note, accessor_.GetEntityManager()).IsClone()) return;
-  SaveAndWait();
+  // The note stays in this view's page, but what was typed is stored before the person works
+  // elsewhere: another view may show the same text, and the program may end from there.
+  if (saveAcknowledged_) SaveAndWait();
 }
 
 void NoteEditorPanePresenter::OnWindowSessionChanged(WindowSession& session) {
@@ -537,6 +544,17 @@ void NoteEditorPanePresenter::OnOptionsChanged(const EventArgs&) {
   SetTabSpaces(options_->GetEditorTabWidth());
   SetSpellChecking(options_->GetLiveSpelling());
   ReloadStyles();
+}
+
+void NoteEditorPanePresenter::OnThemeChanged(const ApplicationThemeChangedEventArgs&) {
+  // The same colour setting stands for another colour in the new theme: sent again.
+  const Color background = HasFocusedNote() ? ComputeBackgroundColor(SelectedNoteId())
+                                            : GetThemedEditorBackColor(options_ != nullptr
+                                                                           ? options_->GetEditorPaneColor()
+                                                                           : Color(Color::kNone));
+  Run(QStringLiteral("editor.setBackgroundColor('%1');").arg(ColorToCssRgb(background)));
+  lastBackgroundColor_ = background;
+  Run(QStringLiteral("editor.reloadContentStyles('%1');").arg(EscapeForScript(GetNoteEditorCssFile())));
 }
 
 }  // namespace Kestrin

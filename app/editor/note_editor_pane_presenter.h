@@ -7,9 +7,11 @@
 // options. It never stores text itself: the page sends "/update", which the frame stores and
 // then acknowledges with NoteSaved. A save the presenter asks for carries a mark the page sends
 // back; only the update with the awaited mark ends a wait, as the page's own updates, sent when
-// an edit settles, may arrive first and hold older text.
+// an edit settles, may arrive first and hold older text. Every way out of a note (another note
+// shown, the view closing, a note's page reloaded) waits for the page's last text first, so
+// what was typed is stored, and stored in the note it was typed in, before the page moves on.
 //
-// The two waits run a nested event loop, so other events (another note shown, the page's
+// The waits run a nested event loop, so other events (another note shown, the page's
 // requests) are handled inside them. Each ends when its answer came, when the page is no longer
 // loaded (disconnected or its render process ended), or after 30 seconds; a timeout is logged
 // and leaves the page marked not loaded.
@@ -34,6 +36,7 @@
 #include "sessions/core_session_accessor.h"
 #include "sessions/view.h"
 #include "settings/options.h"
+#include "startup/application_events.h"
 
 namespace Kestrin {
 
@@ -53,6 +56,8 @@ struct NoteEditorPageServices {
   std::function<StreamHolder*()> streams;
   // Milliseconds of a monotonic clock, for the waits' deadline.
   std::function<qint64()> nowMs;
+  // The program's events (its theme changes); null hears none.
+  std::function<ApplicationEventDispatcherImpl*()> applicationEvents;
 };
 NoteEditorPageServices DefaultNoteEditorPageServices();
 
@@ -66,7 +71,8 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
                                       public WindowEventListener,
                                       public WindowSessionEventListener,
                                       public WorkspaceEventListener,
-                                      public OptionsEventListener {
+                                      public OptionsEventListener,
+                                      public ApplicationEventListener {
  public:
   // Nothing is owned; the pane view outlives the presenter. workspaceEvents may be null.
   NoteEditorPanePresenter(NoteEditorPaneView* paneView, CoreSession* session, View* view,
@@ -77,8 +83,8 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   NoteEditorPanePresenter& operator=(const NoteEditorPanePresenter&) = delete;
 
   // The frame's calls: the page reported "/loaded" (a page for the notebook's next frame is
-  // then made ahead); an "/update" of a found note was handled, with the save mark it carried
-  // (0 for none).
+  // then made ahead); an "/update" for the page's note was handled, stored or not, with the
+  // save mark it carried (0 for none).
   void PageLoaded();
   void NoteSaved(int saveMark);
   // Asks a loaded page for its text without waiting.
@@ -92,12 +98,17 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   int GetAwaitedSaveMark() const { return awaitedSaveMark_; }
   Color GetLastBackgroundColor() const { return lastBackgroundColor_; }
 
-  // The note shown: a new start page before the first "/loaded", the loader script after it.
+  // The note shown: a new start page before the first "/loaded", the loader script after it,
+  // which also connects a page let go of by LeaveNote to the note.
   void LoadNote(const KestrinCore::Uuid& noteId);
+  // Asks a loaded page for its last text with a disconnect, without waiting.
   void SaveAndDisconnect();
-  // Both true when the wait ended with its answer or the page gone, false on the timeout.
+  // The one way out of a note, taken before the page gets another note or goes: asks a loaded
+  // page for its last text with a disconnect and waits for the frame to have stored it. The
+  // page is marked not loaded afterwards, answered or not.
+  void LeaveNote();
+  // True when the wait ended with its answer or the page gone, false on the timeout.
   bool WaitForSave();
-  bool WaitForDisconnect();
 
   // Statements towards the page.
   void SetBackgroundColor(Color color);
@@ -143,6 +154,8 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   void OnWindowSessionChanged(WindowSession& session) override;
   void OnNoteEditorUpdate(const NoteEditorUpdateEventArgs& args) override;
   void OnOptionsChanged(const EventArgs& args) override;
+  // The page takes the new theme's colours and code snippet sheet at once.
+  void OnThemeChanged(const ApplicationThemeChangedEventArgs& args) override;
 
  private:
   NoteList* ActiveNoteList() const;
@@ -170,7 +183,10 @@ class NoteEditorPanePresenter final : public NoteEditorPaneViewEventListener,
   // The last mark asked for, and the one whose update ends the save's wait.
   int lastSaveMark_ = 0;
   int awaitedSaveMark_ = 0;
+  // The page answered LeaveNote's disconnect and waits for its next note.
+  bool pageLetGo_ = false;
   Color lastBackgroundColor_{Color::kNone};
+  ApplicationEventDispatcherImpl* applicationEvents_ = nullptr;
 
   Window* window_ = nullptr;
   WindowSession* windowSession_ = nullptr;

@@ -165,9 +165,15 @@ NoteEditorPaneViewImpl::NoteEditorPaneViewImpl(QWebEngineView* browser, QWidget*
   }
   browser->setPage(page);
   QObject::connect(page, &QWebEnginePage::renderProcessTerminated, this,
-                   [this](QWebEnginePage::RenderProcessTerminationStatus, int) { loaded_ = false; });
+                   [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
+                     loaded_ = false;
+                     ended_ = true;
+                   });
   // The widget that takes the input appears with the first load and may be replaced later.
-  QObject::connect(page, &QWebEnginePage::loadStarted, this, [this] { WatchFocusProxy(); });
+  QObject::connect(page, &QWebEnginePage::loadStarted, this, [this] {
+    ended_ = false;
+    WatchFocusProxy();
+  });
   QObject::connect(page, &QWebEnginePage::loadFinished, this, [this](bool) { WatchFocusProxy(); });
   browser->installEventFilter(this);
   WatchFocusProxy();

@@ -118,7 +118,8 @@ class NoteEditorPaneViewImpl : public QObject, public NoteEditorPaneView {
   void LoadUrl(const QString& url) override;
   void ExecuteJavaScript(const QString& code) override;
   bool IsLoaded() override { return loaded_; }
-  void SetLoaded(bool loaded) override { loaded_ = loaded; }
+  // A page whose render process ended stays not loaded until it loads again.
+  void SetLoaded(bool loaded) override { loaded_ = loaded && !ended_; }
   void SetSpellCheckDictionaries(const QStringList& names) override;
   int GetZoom() override;
   void SetZoom(int percent) override;
@@ -140,6 +141,7 @@ class NoteEditorPaneViewImpl : public QObject, public NoteEditorPaneView {
   QPointer<QWebEngineView> browser_;
   QPointer<QWidget> panel_;
   bool loaded_ = false;
+  bool ended_ = false;
   QString appOrigin_;
   QStringList draggedFileNames_;
   NoteEditorPaneViewEventListener* listener_ = nullptr;

@@ -366,17 +366,34 @@ bool RichDoc::GoToBookmark(const QString& name) {
 }
 
 void RichDoc::RemoveBookmarks() {
-  BeginEdit(RichUndoKind::ModifyItem);
+  // Setting a format splits fragments and moves table cells under a walking cursor: the
+  // changes are gathered first and made after the walk.
+  struct Change {
+    int start;
+    int end;
+    bool block;
+    QTextCharFormat format;
+  };
+  std::vector<Change> changes;
   VisitFormats(document_, [&](QTextCursor& cursor, const QTextCharFormat& format, bool block) {
     if (format.anchorNames().isEmpty()) return;
     QTextCharFormat cleared = format;
     cleared.clearProperty(QTextFormat::AnchorName);
     if (cleared.anchorHref().isEmpty()) cleared.setAnchor(false);
-    if (block)
-      cursor.setBlockCharFormat(cleared);
-    else
-      cursor.setCharFormat(cleared);
+    changes.push_back({cursor.selectionStart(), cursor.selectionEnd(), block, cleared});
   });
+  if (changes.empty()) return;
+  BeginEdit(RichUndoKind::ModifyItem);
+  for (const Change& change : changes) {
+    QTextCursor cursor(&document_);
+    cursor.setPosition(change.start);
+    if (change.block) {
+      cursor.setBlockCharFormat(change.format);
+    } else {
+      cursor.setPosition(change.end, QTextCursor::KeepAnchor);
+      cursor.setCharFormat(change.format);
+    }
+  }
   EndEdit();
 }
 

@@ -54,6 +54,8 @@ inline constexpr int kPictureKindProperty = QTextFormat::UserProperty + 5;
 // writer nests their elements around the run: text both strong and emphasised is one inside
 // the other.
 inline constexpr int kOuterTextStylesProperty = QTextFormat::UserProperty + 6;
+// A picture's description (HTML's "alt", a Word drawing's "descr"), as its source gave it.
+inline constexpr int kPictureAltProperty = QTextFormat::UserProperty + 7;
 
 class RichDoc {
  public:

@@ -91,7 +91,7 @@ void RichDocBuilder::LineBreak() {
   cursor_.insertText(QString(kBuilderLineSeparator));
 }
 
-void RichDocBuilder::Picture(const QByteArray& bytes, QSize size) {
+void RichDocBuilder::Picture(const QByteArray& bytes, QSize size, const QString& description) {
   const QImage image = PictureImageOfBytes(bytes, size);
   if (size.isEmpty()) size = image.size();
   endedByParagraph_ = false;
@@ -106,6 +106,7 @@ void RichDocBuilder::Picture(const QByteArray& bytes, QSize size) {
     format.setProperty(kPictureBytesProperty, bytes);
     format.setProperty(kPictureKindProperty, kind);
   }
+  if (!description.isEmpty()) format.setProperty(kPictureAltProperty, description);
   format.setProperty(kTextStyleProperty, 0);
   cursor_.insertImage(format);
 }

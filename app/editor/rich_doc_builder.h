@@ -53,7 +53,8 @@ class RichDocBuilder {
   void Text(const QString& text, const RichTextStyle& look, const QString& tag = QString());
   void LineBreak();
   // The picture with its bytes kept; size is its shown size in pixels (the image's when empty).
-  void Picture(const QByteArray& bytes, QSize size);
+  // The description is the picture's alternative text; empty for none.
+  void Picture(const QByteArray& bytes, QSize size, const QString& description = QString());
   void HorizontalLine();
   // Ends the paragraph with its look; a new one starts.
   void EndParagraph(const RichParagraphLook& look);

@@ -95,8 +95,10 @@ RichTextStyle LookOf(const QTextCharFormat& format) {
 // A loaded HTML document walked into the engine's items.
 class DocumentCopier {
  public:
-  DocumentCopier(RichDoc& target, const std::map<QString, QByteArray>& pictures)
-      : builder_(target), pictures_(pictures) {}
+  // The descriptions are the pictures' alternative texts, by the same names.
+  DocumentCopier(RichDoc& target, const std::map<QString, QByteArray>& pictures,
+                 const std::map<QString, QString>& descriptions = {})
+      : builder_(target), pictures_(pictures), descriptions_(descriptions) {}
 
   void Run(QTextDocument& source) {
     RichParagraphLook last;
@@ -146,8 +148,10 @@ class DocumentCopier {
         const QTextImageFormat image = format.toImageFormat();
         const auto found = pictures_.find(image.name());
         if (found == pictures_.end()) continue;
+        const auto description = descriptions_.find(image.name());
         for (int i = 0; i < fragment.length(); ++i)
-          builder_.Picture(found->second, QSize(int(image.width()), int(image.height())));
+          builder_.Picture(found->second, QSize(int(image.width()), int(image.height())),
+                           description == descriptions_.end() ? QString() : description->second);
         continue;
       }
       const RichTextStyle look = LookOf(format);
@@ -214,6 +218,7 @@ class DocumentCopier {
 
   RichDocBuilder builder_;
   const std::map<QString, QByteArray>& pictures_;
+  const std::map<QString, QString>& descriptions_;
 };
 
 QString CleanToXhtml(const QByteArray& html) {
@@ -285,6 +290,7 @@ QString HtmlImporter::Import(const QByteArray& html, const QString& basePath) {
   // Each picture is fetched here and handed to the loader as a resource; one that cannot be
   // had is taken out of the page.
   std::map<QString, QByteArray> pictures;
+  std::map<QString, QString> descriptions;
   QTextDocument scratch;
   static const QRegularExpression imgPattern(QStringLiteral("<img\\b[^>]*>"),
                                              QRegularExpression::CaseInsensitiveOption);
@@ -300,6 +306,8 @@ QString HtmlImporter::Import(const QByteArray& html, const QString& basePath) {
     if (PictureKindOfBytes(bytes).isEmpty() || image.isNull()) continue;
     const QString name = kPictureScheme + QString::number(pictures.size() + 1);
     pictures[name] = bytes;
+    const QString alt = Attribute(tag, QStringLiteral("alt"));
+    if (!alt.isEmpty()) descriptions[name] = alt;
     scratch.addResource(QTextDocument::ImageResource, QUrl(name), image);
     QString width = Attribute(tag, QStringLiteral("width"));
     QString height = Attribute(tag, QStringLiteral("height"));
@@ -317,14 +325,14 @@ QString HtmlImporter::Import(const QByteArray& html, const QString& basePath) {
   HtmlLinkReader links(notebookFile_, baseLocation_);
   if (!editor_.HasContent()) {
     editor_.BeginEdit(RichUndoKind::Paste);
-    DocumentCopier(editor_, pictures).Run(scratch);
+    DocumentCopier(editor_, pictures, descriptions).Run(scratch);
     ResetStylesFrom63(editor_.Styles());
     links.ConvertLinks(editor_);
     editor_.EndEdit();
     return title;
   }
   auto doc = CloneRichViewEdit(editor_, 0);
-  DocumentCopier(*doc, pictures).Run(scratch);
+  DocumentCopier(*doc, pictures, descriptions).Run(scratch);
   ResetStylesFrom63(doc->Styles());
   if (doc->HasContent()) {
     links.ConvertLinks(*doc);

@@ -227,10 +227,11 @@ class HtmlWriter {
     QString location;
     if (callbacks_.saveImage) callbacks_.saveImage(picture, location);
     if (location.isEmpty()) return QString();
-    return QStringLiteral("<img alt=\"\" src=\"%1\" width=\"%2\" height=\"%3\" />")
+    return QStringLiteral("<img alt=\"%4\" src=\"%1\" width=\"%2\" height=\"%3\" />")
         .arg(location.toHtmlEscaped())
         .arg(int(format.width()))
-        .arg(int(format.height()));
+        .arg(int(format.height()))
+        .arg(format.stringProperty(kPictureAltProperty).toHtmlEscaped());
   }
 
   const RichDoc& doc_;

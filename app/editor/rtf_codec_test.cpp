@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 
@@ -135,6 +136,48 @@ TEST_F(RtfCodecTest, ReadsForeignRtf) {
     EXPECT_EQ(ReadRtf(QByteArray(c.rtf), doc), RtfReadResult::Read) << c.rtf;
     EXPECT_EQ(RawText(doc), c.text.toStdString()) << c.rtf;
   }
+}
+
+// The tables of a frame and of every cell in it, depth first, as "rows x columns" with the depth.
+void DescribeTables(QTextFrame* frame, int depth, QStringList& out) {
+  if (auto* table = qobject_cast<QTextTable*>(frame))
+    out << QStringLiteral("%1:%2x%3").arg(depth).arg(table->rows()).arg(table->columns());
+  for (QTextFrame* child : frame->childFrames())
+    DescribeTables(child, depth + (qobject_cast<QTextTable*>(frame) ? 1 : 0), out);
+}
+
+// Tables as a word processor writes them: one right after another with no paragraph between,
+// and a table nested in a cell ("\itap2", "\nestcell", its row end inside "\*\nesttableprops",
+// the row definition written again after it). Each stays a table of its own, nested as it was.
+TEST_F(RtfCodecTest, AdjacentAndNestedTablesKeepTheirShape) {
+  const QByteArray rtf = R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\pard\plain Start\par)"
+      R"(\trowd\cellx511\cellx1052\pard\plain\intbl H1\cell\pard\plain\intbl H2\cell\row)"
+      R"(\pard\trowd\cellx511\cellx1052\pard\plain\intbl a\cell\pard\plain\intbl b\cell\row)"
+      R"(\pard\trowd\cellx2083\cellx3464\pard\plain\intbl outer one\par)"
+      R"(\pard\plain\intbl\itap2 inner a\nestcell\pard\plain\intbl\itap2 inner b\nestcell)"
+      R"({\*\nesttableprops\trowd\cellx976\cellx1982\nestrow}{\nonesttables\par})"
+      R"(\pard\plain\intbl after inner\cell\trowd\cellx2083\cellx3464)"
+      R"(\pard\plain\intbl outer two\cell\row)"
+      R"(\pard\trowd\cellx2083\cellx3464\pard\plain\intbl outer three\cell)"
+      R"(\pard\plain\intbl outer four\cell\row)"
+      R"(\pard\trowd\cellx751\pard\plain\intbl third\cell\row\pard\pard\plain End\par})";
+  RichDoc doc;
+  ASSERT_EQ(ReadRtf(rtf, doc), RtfReadResult::Read);
+  QStringList tables;
+  DescribeTables(doc.Document().rootFrame(), 0, tables);
+  EXPECT_EQ(tables, (QStringList{"0:2x2", "0:2x2", "1:1x2", "0:1x1"})) << tables.join(u' ').toStdString();
+  const std::string text = RawText(doc);
+  for (const char* words : {"Start", "H2", "b", "outer one", "inner a", "inner b", "after inner",
+                            "outer two", "outer four", "third", "End"})
+    EXPECT_NE(text.find(words), std::string::npos) << words;
+  EXPECT_EQ(text.find('\t'), std::string::npos);
+
+  // What the writer makes of it reads back the same.
+  RichDoc again;
+  ASSERT_EQ(ReadRtf(WriteRtf(doc), again), RtfReadResult::Read);
+  QStringList written;
+  DescribeTables(again.Document().rootFrame(), 0, written);
+  EXPECT_EQ(written, tables);
 }
 
 TEST_F(RtfCodecTest, HyperlinkFieldsGoThroughTheReadHandler) {

@@ -18,14 +18,20 @@ constexpr int kDefaultHalfPoints = 24;
 constexpr int kSingleLineTwips = 240;
 constexpr int kDefaultCodePage = 1252;
 constexpr int kLevelFormatBullet = 23;
+// Deeper tables than this are read as at this depth.
+constexpr int kMaxTableDepth = 32;
 
 enum class Dest {
-  Body, Skip, FontTable, ColorTable, ListTable, OverrideTable, Picture, FieldInst, StyleSheet
+  Body, Skip, FontTable, ColorTable, ListTable, OverrideTable, Picture, FieldInst, StyleSheet,
+  // The row properties of a nested table, whose "\nestrow" ends that table's row.
+  NestedRow
 };
 
+// A property the source did not set (no font, size or colour; \cf0 the automatic colour) takes
+// the document's normal text look, so pasted text takes the note's own.
 struct CharState {
   int font = -1;
-  int halfPoints = kDefaultHalfPoints;
+  int halfPoints = 0;  // none set
   bool bold = false;
   bool italic = false;
   bool underline = false;
@@ -45,6 +51,8 @@ struct ParaState {
   int style = 0;
   int outline = -1;
   bool inTable = false;
+  // How deep in tables the paragraph stands ("\itap"), when it is in one.
+  int tableDepth = 1;
   bool pageBreakBefore = false;
 };
 
@@ -93,7 +101,7 @@ bool ApplyCharWord(CharState& ch, const QByteArray& word, bool hasParam, int par
   else if (word == "up") ch.shift = on ? 25 : 0;
   else if (word == "dn") ch.shift = on ? -25 : 0;
   else if (word == "f") ch.font = param;
-  else if (word == "fs") ch.halfPoints = param > 0 ? param : kDefaultHalfPoints;
+  else if (word == "fs") ch.halfPoints = std::max(param, 0);
   else if (word == "cf") ch.color = param;
   else if (word == "cb" || word == "highlight" || word == "chcbpat") ch.back = param;
   else return false;
@@ -166,7 +174,7 @@ QString HyperlinkTarget(const QString& instruction) {
 class RtfReader {
  public:
   RtfReader(const QByteArray& rtf, RichDoc& doc, const RichReadHandlers& handlers)
-      : in_(rtf), builder_(doc), handlers_(handlers) {}
+      : in_(rtf), builder_(doc), handlers_(handlers), normal_(doc.Styles().TextStyle(0)) {}
 
   RtfReadResult Run() {
     int start = 0;
@@ -334,14 +342,25 @@ class RtfReader {
     pendingText_.clear();
   }
 
-  RichTextStyle Look() { return LookOf(G().ch); }
+  RichTextStyle Look() {
+    // Text of a named paragraph style that sets no colour has the style's, so that it still
+    // reads as that style.
+    if (para_.style == 0 || paraStyles_.find(para_.style) == paraStyles_.end())
+      return LookOf(G().ch, normal_);
+    RichTextStyle unset = normal_;
+    unset.color = StyleLook(para_.style).color;
+    return LookOf(G().ch, unset);
+  }
 
-  RichTextStyle LookOf(const CharState& ch) {
+  RichTextStyle LookOf(const CharState& ch, const RichTextStyle& unset) {
     RichTextStyle look;
+    look.fontName = unset.fontName;
+    look.sizeDoubled = unset.sizeDoubled;
+    look.color = unset.color;
     const auto font = fonts_.find(ch.font);
     look.name = QStringLiteral("Normal");
     if (font != fonts_.end() && !font->second.name.isEmpty()) look.fontName = font->second.name;
-    look.sizeDoubled = std::clamp(ch.halfPoints, 2, 3276);
+    if (ch.halfPoints > 0) look.sizeDoubled = std::clamp(ch.halfPoints, 2, 3276);
     look.bold = ch.bold;
     look.italic = ch.italic;
     look.underline = ch.underline;
@@ -385,18 +404,55 @@ class RtfReader {
     return look;
   }
 
+  // Opens and closes tables until the builder stands in a cell at the paragraph's depth, with
+  // the rows and cells that the levels still wait for begun.
   void EnsureTable() {
-    if (para_.inTable) {
-      if (builder_.TableDepth() == 0) {
-        builder_.BeginTable();
-        needRow_ = needCell_ = true;
-      }
-      if (needRow_) builder_.BeginRow();
-      if (needRow_ || needCell_) builder_.BeginCell();
-      needRow_ = needCell_ = false;
-    } else if (builder_.TableDepth() > 0) {
+    const size_t depth = para_.inTable ? size_t(std::max(1, para_.tableDepth)) : 0;
+    while (tables_.size() > depth) {
       builder_.EndTable();
+      tables_.pop_back();
     }
+    for (size_t level = 0; level < depth; ++level) {
+      if (level == tables_.size()) {
+        builder_.BeginTable();
+        tables_.push_back(TableLevel());
+      }
+      // Only the innermost level can wait: an outer one stands in the cell holding the inner.
+      TableLevel& open = tables_[level];
+      if (open.needRow && level == 0) {
+        // Writers put one table right after another with no paragraph between: a row of other
+        // edges starts a table of its own.
+        if (open.rightEdge >= 0 && rowEdge_ >= 0 && rowEdge_ != open.rightEdge) {
+          builder_.EndTable();
+          builder_.BeginTable();
+          open = TableLevel();
+        }
+        open.rightEdge = rowEdge_;
+        open.rowCells = rowCells_;
+      }
+      if (open.needRow) {
+        builder_.BeginRow();
+        open.cellsEnded = 0;
+      }
+      if (open.needRow || open.needCell) builder_.BeginCell();
+      open.needRow = open.needCell = false;
+    }
+  }
+
+  void EndCell() {
+    FlushText();
+    para_.inTable = true;
+    EnsureTable();
+    builder_.EndCell(ParagraphLook());
+    tables_.back().needCell = true;
+    ++tables_.back().cellsEnded;
+  }
+
+  void EndRow() {
+    FlushText();
+    if (tables_.empty()) return;
+    tables_.back().needRow = true;
+    tables_.back().needCell = false;
   }
 
   void EndParagraph() {
@@ -448,7 +504,10 @@ class RtfReader {
     for (const StyleEntry* entry : chain)
       for (const CharWord& w : entry->charWords)
         ApplyCharWord(ch, w.word, w.hasParam, w.param, defaultFont_);
-    return LookOf(ch);
+    // A named style is a look of its own: what it leaves unset is plain RTF text's.
+    RichTextStyle plain;
+    plain.sizeDoubled = kDefaultHalfPoints;
+    return LookOf(ch, plain);
   }
 
   // The outline level a paragraph style gives (0 the top, 9 body text), -1 for none. Writers
@@ -540,6 +599,10 @@ class RtfReader {
       return;
     }
     if (dest == Dest::Skip) return;
+    if (dest == Dest::NestedRow) {
+      if (word == "nestrow") EndRow();
+      return;
+    }
     if (dest == Dest::FontTable) return FontWord(word, param);
     if (dest == Dest::StyleSheet) return StyleWord(word, hasParam, param, starred);
     if (dest == Dest::ColorTable) {
@@ -605,7 +668,14 @@ class RtfReader {
         "info",    "header",  "footer",  "headerl",    "headerr",  "headerf",
         "footerl",    "footerr", "footerf", "footnote", "annotation", "pntext",  "listtext",
         "nonshppict", "objdata", "xe",      "tc",      "txe",        "rxe",      "private",
-        "themedata",  "colorschememapping", "datastore", "latentstyles", "fldtype", "pn"};
+        "themedata",  "colorschememapping", "datastore", "latentstyles", "fldtype", "pn",
+        // What a reader without nested tables shows in their place.
+        "nonesttables"};
+    if (word == "nesttableprops") {
+      FlushText();
+      G().dest = Dest::NestedRow;
+      return;
+    }
     if (starred || skipped.count(word)) {
       FlushText();
       G().dest = Dest::Skip;
@@ -662,22 +732,8 @@ class RtfReader {
     if (word == "line") { FlushText(); EnsureTable(); builder_.LineBreak(); return; }
     if (word == "tab") return Char(QChar('\t'));
     if (word == "page") { EndParagraph(); pageBreakNext_ = true; return; }
-    if (word == "cell") {
-      FlushText();
-      para_.inTable = true;
-      EnsureTable();
-      builder_.EndCell(ParagraphLook());
-      needCell_ = true;
-      return;
-    }
-    if (word == "row") {
-      FlushText();
-      needRow_ = true;
-      needCell_ = false;
-      return;
-    }
-    if (word == "nestcell") return Char(QChar('\t'));
-    if (word == "nestrow") { FlushText(); EnsureTable(); builder_.LineBreak(); return; }
+    if (word == "cell" || word == "nestcell") return EndCell();
+    if (word == "row" || word == "nestrow") return EndRow();
     if (word == "u") {
       DecodePending();
       pendingText_ += QChar(char16_t(param < 0 ? param + 65536 : param));
@@ -713,10 +769,22 @@ class RtfReader {
     else if (word == "s") para_.style = param;
     else if (word == "outlinelevel") para_.outline = param;
     else if (word == "intbl") para_.inTable = true;
+    else if (word == "itap") {
+      para_.tableDepth = std::clamp(param, 0, kMaxTableDepth);
+      if (param == 0) para_.inTable = false;
+    }
     else if (word == "pagebb") para_.pageBreakBefore = on;
     else if (word == "trowd") {
-      // A row definition: the next cell text starts a row.
-      if (builder_.TableDepth() > 0 && !needRow_) needRow_ = true;
+      rowEdge_ = -1;
+      rowCells_ = 0;
+      // A definition after a row that had all its cells but no end starts the next row; one
+      // in the middle of a row (written again after a nested table) changes nothing.
+      if (tables_.size() == 1 && !tables_.back().needRow &&
+          tables_.back().cellsEnded >= std::max(1, tables_.back().rowCells))
+        tables_.back().needRow = true;
+    } else if (word == "cellx") {
+      rowEdge_ = param;
+      ++rowCells_;
     }
   }
 
@@ -729,6 +797,8 @@ class RtfReader {
   int pos_ = 0;
   RichDocBuilder builder_;
   const RichReadHandlers& handlers_;
+  // The document's normal text, which takes what a run leaves unset.
+  const RichTextStyle normal_;
   std::vector<Group> groups_;
   ParaState para_;
   bool starred_ = false;
@@ -757,8 +827,20 @@ class RtfReader {
   bool listError_ = false;
   PictureState picture_;
   std::vector<Field> fields_;
-  bool needRow_ = false;
-  bool needCell_ = false;
+  struct TableLevel {
+    bool needRow = true;
+    bool needCell = true;
+    // The right edge and the number of cells its current row's definition gave (outermost
+    // table only; -1 and 0 when none was given), and the cells that row has ended.
+    int rightEdge = -1;
+    int rowCells = 0;
+    int cellsEnded = 0;
+  };
+  // The right edge and cell count of the last outermost row definition read.
+  int rowEdge_ = -1;
+  int rowCells_ = 0;
+  // One per table the builder holds open, the outermost first.
+  std::vector<TableLevel> tables_;
   bool pageBreakNext_ = false;
 };
 

@@ -81,11 +81,6 @@ ModuleListEntry BuiltIn(const QString& caption, int id, int kind) {
   return entry;
 }
 
-// Deletes the file and the journal files the engine may have left beside it.
-void DeleteNotebookFile(const QString& path) {
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) QFile::remove(path + QLatin1String(suffix));
-}
-
 class ExportHandlerImpl final : public ExportHandler {
  public:
   ExportHandlerImpl(ViewFrameCore& owner, const ImageList* images)

@@ -283,7 +283,11 @@ TEST_F(SectionExporterTest, HtmlHoldsEveryNoteAsItsPageShowsItWithItsPicturesAnd
   ASSERT_NE(picture, nullptr);
   ASSERT_TRUE(child.TrySetContentUtf8(
       QStringLiteral("<p onclick=\"steal()\">child text <img src=\"%1\" alt=\"a red square\" /></p>"
-                     "<script>steal()</script><p><a href=\"javascript:steal()\">link</a></p>")
+                     "<script>steal()</script><p><a href=\"javascript:steal()\">link</a></p>"
+                     "<iframe srcdoc=\"&lt;script&gt;steal()&lt;/script&gt;\"></iframe>"
+                     "<iframe src=\"https://example.invalid/\"></iframe><object data=\"x.swf\"/>"
+                     "<embed src=\"y.swf\"/><meta http-equiv=\"refresh\" content=\"0;url=https://"
+                     "example.invalid/\"/><base href=\"https://example.invalid/\"/>")
           .arg(GetResourceFileName(*picture))
           .toUtf8()));
   SectionExportOptions options;
@@ -294,7 +298,8 @@ TEST_F(SectionExporterTest, HtmlHoldsEveryNoteAsItsPageShowsItWithItsPicturesAnd
   EXPECT_TRUE(html.contains(QLatin1String("<h1>Top</h1>"))) << html.toStdString();
   EXPECT_TRUE(html.contains(QLatin1String("<h2 style=\"margin-left:20px;\">Child</h2>")));
   EXPECT_TRUE(html.contains(QLatin1String("child text")));
-  EXPECT_FALSE(html.contains(QLatin1String("steal")));
+  for (const char* active : {"steal", "iframe", "<object", "<embed", "http-equiv", "example.invalid"})
+    EXPECT_FALSE(html.contains(QLatin1String(active))) << active;
   static const QRegularExpression image(
       QStringLiteral("<img src=\"([^\"]+)\" alt=\"a red square\""));
   const QRegularExpressionMatch shown = image.match(html);

@@ -78,13 +78,17 @@ TEST_F(TreePadExportTest, LevelsCountFromTheFirstNoteAndTextsSurviveTheBlockEnd)
 TEST_F(TreePadExportTest, PlainTextKeepsFormattedWordsOnTheirLineAndListsNested) {
   AddNote(QStringLiteral("n"),
           QStringLiteral("<p>a <b>bold</b>, <i>it</i> and <u>under</u> end</p>"
-                         "<ul><li>top<ul><li>inner</li></ul></li><li>next</li></ul>"));
+                         "<ul><li>top<ul><li>inner</li></ul></li><li>next</li></ul>"
+                         "<ol start=\"3\"><li>third</li><li>fourth</li></ol>"));
   const QList<QByteArray> lines = Export(NodeIteratorKind::kAllNodes, true);
   const qsizetype text = lines.indexOf("n") + 2;
   ASSERT_GT(text, 1);
-  ASSERT_GE(lines.size(), text + 4);
-  EXPECT_EQ(lines.mid(text, 4), (QList<QByteArray>{"a bold, it and under end", "    top",
-                                                   "        inner", "    next"}));
+  ASSERT_GE(lines.size(), text + 7);
+  // Bullets and numbers stay, as the list showed them.
+  EXPECT_EQ(lines.mid(text, 7),
+            (QList<QByteArray>{"a bold, it and under end", "    \xE2\x80\xA2 top",
+                               "        \xE2\x80\xA2 inner", "    \xE2\x80\xA2 next", "",
+                               "    3. third", "    4. fourth"}));
 }
 
 TEST_F(TreePadExportTest, AFileThatCannotBeWrittenIsReportedAndLeavesNothing) {

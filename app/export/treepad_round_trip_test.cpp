@@ -65,10 +65,14 @@ class TreePadRoundTripTest : public ImportTargetTest {
     QBuffer buffer(&text);
     buffer.open(QIODevice::WriteOnly);
     TextExporter(note, session_->GetFileName()).ExportPlainText(buffer);
-    // Lists come back from RTF without the plain text's indents: lines compare trimmed.
+    // Lists come back from RTF as paragraphs, without the plain text's indents and bullets:
+    // lines compare trimmed, their bullets dropped.
     QStringList lines;
-    for (const QString& line : QString::fromUtf8(text).split(u'\n'))
-      if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    for (QString line : QString::fromUtf8(text).split(u'\n')) {
+      line = line.trimmed();
+      if (line.startsWith(QStringLiteral("\u2022 "))) line.remove(0, 2);
+      if (!line.isEmpty()) lines << line;
+    }
     return lines.join(u'\n');
   }
 

@@ -227,6 +227,45 @@ TEST_F(WebSiteGeneratorTest, NotePagesRunNothingOfTheNote) {
                                                                             << page.toStdString();
 }
 
+// Frames, plug-in objects, a refresh and a base address run or load what the note's writer
+// chose; a browser showing the published page runs none of them.
+TEST_F(WebSiteGeneratorTest, NotePagesRunNoFramesObjectsRefreshesOrBase) {
+  const QString away = out_.filePath(QStringLiteral("away.html"));
+  WriteFileBytes(away, "<html><body><p>REFRESHED-AWAY</p></body></html>");
+  const QString mark = QStringLiteral("parent.document.body.setAttribute('data-ran','%1')");
+  TreeListNode* note = AddNote(
+      QStringLiteral("Framed"),
+      QStringLiteral(
+          "<p>kept text</p>"
+          "<iframe srcdoc=\"&lt;script&gt;%1&lt;/script&gt;\"></iframe>"
+          "<IFRAME src=\"https://example.invalid/frame\"></IFRAME>"
+          "<object data=\"data:text/html,&lt;script&gt;%2&lt;/script&gt;\">fallback</object>"
+          "<embed src=\"https://example.invalid/plugin.swf\" />"
+          "<meta http-equiv=\"refresh\" content=\"0;url=%3\" />"
+          "<base href=\"https://example.invalid/\" />"
+          "<p><a href=\"relative.html\">relative link</a></p>")
+          .arg(mark.arg(QStringLiteral("srcdoc")), mark.arg(QStringLiteral("object")),
+               QUrl::fromLocalFile(away).toString()));
+  Generate();
+  const QString relative = QStringLiteral("pages/%1.html").arg(Facade(note).GetIdString());
+  const QString page = Page(relative);
+  EXPECT_TRUE(page.contains(QLatin1String("kept text"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(QLatin1String("relative link")));
+  for (const char* active : {"<iframe", "srcdoc", "<object", "<embed", "http-equiv", "data-ran",
+                             "example.invalid", "away.html"})
+    EXPECT_FALSE(page.contains(QLatin1String(active), Qt::CaseInsensitive)) << active << "\n"
+                                                                            << page.toStdString();
+  const QString dom = RunTool(
+      QStringLiteral("chromium"),
+      {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+       QStringLiteral("--virtual-time-budget=3000"), QStringLiteral("--dump-dom"),
+       QUrl::fromLocalFile(QDir(site_).filePath(relative)).toString()});
+  if (dom.isEmpty()) GTEST_SKIP() << "no headless Chromium";
+  EXPECT_TRUE(dom.contains(QLatin1String("kept text"))) << dom.toStdString();
+  EXPECT_FALSE(dom.contains(QLatin1String("REFRESHED-AWAY"))) << dom.toStdString();
+  EXPECT_FALSE(dom.contains(QLatin1String("data-ran"))) << dom.toStdString();
+}
+
 TEST_F(WebSiteGeneratorTest, ACustomizationAddsItsFilesAndIncludesAndLeavesNoIncludeFiles) {
   AddNote(QStringLiteral("Only title"));
   QTemporaryDir custom;

@@ -315,6 +315,16 @@ TEST_F(NoteEditorBridgeFrameTest, ThePageReportsReachThePaneViewAndItsPresenter)
   EXPECT_TRUE(pane->IsLoaded());
   Send("note", "/update", For(first, {{"update", "false"}, {"disconnect", "true"}}));
   EXPECT_FALSE(pane->IsLoaded());
+
+  // The answer for a note gone meanwhile still ends the wait: nobody else would answer it.
+  const CoreUuidPtr gone(CreateRandomUuid());
+  frame->SetLoadedNoteId(*gone);
+  presenter->SaveAndDisconnect();
+  const QByteArray goneMark = QByteArray::number(presenter->GetAwaitedSaveMark());
+  Send("note", "/update",
+       {{"noteId", UuidToUnicodeString(*gone).toUtf8()}, {"update", "true"}, {"disconnect", "true"}, {"save", goneMark}},
+       "<p>Late</p>");
+  EXPECT_TRUE(presenter->IsSaveAcknowledged());
 }
 
 TEST_F(NoteEditorBridgeFrameTest, TheFrameAnswersItsTextEditorAndAdaptorAndPicksTheEditorMenu) {

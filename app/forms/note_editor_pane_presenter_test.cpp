@@ -31,7 +31,10 @@ class RecordingPane : public NoteEditorPaneView {
     const QString key = QUrlQuery(QUrl(url)).queryItemValue(QStringLiteral("initial-content-stream-id"));
     streamWasThere.push_back(streams != nullptr && streams->Contains(key));
   }
-  void ExecuteJavaScript(const QString& code) override { statements.push_back(code); }
+  void ExecuteJavaScript(const QString& code) override {
+    statements.push_back(code);
+    if (onStatement) onStatement(code);
+  }
   bool IsLoaded() override { return loaded; }
   void SetLoaded(bool value) override { loaded = value; }
   void SetSpellCheckDictionaries(const QStringList&) override {}
@@ -44,6 +47,7 @@ class RecordingPane : public NoteEditorPaneView {
   QStringList GetDraggedFileNames() override { return {}; }
 
   StreamHolder* streams = nullptr;
+  std::function<void(const QString&)> onStatement;
   NoteEditorPaneViewEventListener* listener = nullptr;
   std::vector<QString> urls;
   std::vector<bool> streamWasThere;
@@ -160,28 +164,75 @@ TEST_F(NoteEditorPanePresenterTest, TheFirstNoteLoadsAStartPageWhoseStreamIsRegi
   EXPECT_TRUE(presenter->IsSaveAcknowledged());
 }
 
-TEST_F(NoteEditorPanePresenterTest, AfterTheLoadedReportTheNextNoteGoesThroughTheLoaderAlone) {
+// Another note shown waits for the page's last text of the one before: its answer comes before
+// the loader, so what was typed is stored, and stored in the note it was typed in. The page that
+// answered is connected to the next note; one that never answered is not asked again.
+TEST_F(NoteEditorPanePresenterTest, AnotherNoteLoadsOnlyAfterThePageAnsweredForTheOneBefore) {
   Select(first);
   presenter->PageLoaded();
   pane.loaded = true;
   pane.statements.clear();
+  // The frame's answer to the disconnect: the awaited mark, then the page let go of.
+  bool answered = false;
+  QTimer::singleShot(0, [this, &answered] {
+    presenter->NoteSaved(presenter->GetAwaitedSaveMark());
+    pane.loaded = false;
+    answered = true;
+  });
+  bool answeredBeforeTheLoader = false;
+  pane.onStatement = [&](const QString& code) {
+    if (code.startsWith(QStringLiteral("var note"))) answeredBeforeTheLoader = answered;
+  };
+  const qint64 start = clock;
   Select(second);
   EXPECT_EQ(pane.urls.size(), 1u);
   ASSERT_EQ(pane.statements.size(), 2u);
   EXPECT_EQ(pane.statements[0], Marked("saveAndDisconnect"));
   EXPECT_TRUE(pane.statements[1].startsWith(QStringLiteral("var note = new KESTRIN.Note('") + Id(second)));
   EXPECT_EQ(pane.statements[1].count(QStringLiteral(" \n")), 8);
-  // The previous note's answer is not waited for.
+  EXPECT_TRUE(answeredBeforeTheLoader);
+  EXPECT_LT(clock - start, kNoteEditWaitMs);
   EXPECT_TRUE(presenter->IsSaveAcknowledged());
+  EXPECT_TRUE(pane.loaded);
+
+  // No answer: after the wait's bound the page is neither connected nor asked again.
+  pane.onStatement = nullptr;
+  Select(first);
+  EXPECT_FALSE(pane.loaded);
+  pane.statements.clear();
+  Select(second);
+  ASSERT_EQ(pane.statements.size(), 1u);
+  EXPECT_TRUE(pane.statements[0].startsWith(QStringLiteral("var note")));
+  EXPECT_FALSE(pane.loaded);
+}
+
+// Between notes the page may show none (the last note of a list deleted): it is connected again
+// with the next note there is, not with the empty one.
+TEST_F(NoteEditorPanePresenterTest, APageLetGoOfWaitsThroughNoNoteForTheNextOne) {
+  Select(first);
+  presenter->PageLoaded();
+  pane.loaded = true;
+  auto answerTheDisconnect = [this] {
+    QTimer::singleShot(0, [this] {
+      presenter->NoteSaved(presenter->GetAwaitedSaveMark());
+      pane.loaded = false;
+    });
+  };
+  answerTheDisconnect();
+  ActiveNoteChangedArgs none(view, AutoUuid(), AutoUuid(first->GetId()), &Manager(), NotePositionInfo());
+  presenter->OnActiveNoteChanged(none);
+  EXPECT_FALSE(pane.loaded);
+  Select(second);
+  EXPECT_TRUE(pane.loaded);
 }
 
 TEST_F(NoteEditorPanePresenterTest, TheWaitsEndAfterThirtySecondsOrWhenThePageGoes) {
   Select(first);
   pane.loaded = true;
-  // Nobody answers: the disconnect wait gives up at 30 s of the clock and lets go of the page.
-  presenter->SaveAndDisconnect();
+  // Nobody answers: leaving the note gives up at 30 s of the clock and lets go of the page.
   const qint64 start = clock;
-  EXPECT_FALSE(presenter->WaitForDisconnect());
+  presenter->LeaveNote();
+  EXPECT_EQ(Count(Marked("saveAndDisconnect")), 1);
   EXPECT_GE(clock - start, kNoteEditWaitMs);
   EXPECT_LE(clock - start, kNoteEditWaitMs + 2000);
   EXPECT_FALSE(pane.loaded);
@@ -219,6 +270,7 @@ TEST_F(NoteEditorPanePresenterTest, ASaveWaitEndsOnlyOnTheUpdateCarryingItsMark)
   pane.loaded = true;
   Select(second);
   const int disconnectMark = presenter->GetAwaitedSaveMark();
+  pane.loaded = true;
   int answers = 0;
   bool ackedBeforeItsMark = false;
   QTimer answer;

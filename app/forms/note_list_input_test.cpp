@@ -329,6 +329,29 @@ TEST_F(NoteListInputTest, NoteDragDropACancelledDragRestoresTheSelectionItStarte
   EXPECT_FALSE(Row(child)->IsSelected());
 }
 
+TEST_F(NoteListInputTest, NoteDragDropAPressOnSeveralSelectedRowsKeepsThemWhileTheMouseMoves) {
+  Build(false);
+  tree->ClearSelection();
+  Row(alpha)->SetSelected(true);
+  Row(beta)->SetSelected(true);
+  tree->SetFocusedNode(Row(beta));
+  QWidget* port = list->viewport();
+  const QPoint at = list->GetCellRect(Row(beta)).center();
+  // Short of the drag distance the press may still become a drag of both notes; the list's drag
+  // selection would have narrowed it to the row under the mouse.
+  const QPoint near = at + QPoint(0, -QGuiApplication::styleHints()->startDragDistance() / 2);
+  QTest::mousePress(port, Qt::LeftButton, Qt::NoModifier, at);
+  QMouseEvent move(QEvent::MouseMove, QPointF(near), port->mapToGlobal(QPointF(near)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(port, &move);
+  EXPECT_TRUE(Row(alpha)->IsSelected());
+  EXPECT_TRUE(Row(beta)->IsSelected());
+  // Let go there, it was a click on the row.
+  QTest::mouseRelease(port, Qt::LeftButton, Qt::NoModifier, near);
+  EXPECT_FALSE(Row(alpha)->IsSelected());
+  EXPECT_TRUE(Row(beta)->IsSelected());
+}
+
 // --- Hover hints ---
 
 class NoteListHintsTest : public NoteListInputTest {

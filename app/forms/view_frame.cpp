@@ -657,6 +657,7 @@ TViewFrame::~TViewFrame() {
   perspectivesPresenter_.reset();
   perspectivesView_.reset();
   messagePresenter_.reset();
+  themeFollower_.reset();
   messageView_.reset();
   bodyPresenter_.reset();
   filteredNoteList_.reset();
@@ -690,6 +691,21 @@ class FramePreviewBrowser final : public DefaultAttachmentPreview {
   TViewFrame& frame_;
 };
 
+// Runs its call whenever the theme in use changes.
+class ThemeFollower final : public ApplicationEventListener {
+ public:
+  ThemeFollower(ApplicationEventDispatcherImpl* events, std::function<void()> changed)
+      : events_(events), changed_(std::move(changed)) {
+    events_->AddListener(this);
+  }
+  ~ThemeFollower() override { events_->RemoveListener(this); }
+  void OnThemeChanged(const ApplicationThemeChangedEventArgs&) override { changed_(); }
+
+ private:
+  ApplicationEventDispatcherImpl* events_;
+  std::function<void()> changed_;
+};
+
 }  // namespace
 
 void TViewFrame::CreatePanes() {
@@ -709,8 +725,13 @@ void TViewFrame::CreatePanes() {
   // 4.
   if (session != nullptr)
     bodyPresenter_ = std::make_unique<ViewFrameBodyPresenter>(this, session, view_, windowSession);
+  if (appEvents != nullptr) {
+    themeFollower_ = std::make_unique<ThemeFollower>(appEvents, [this] { ApplyNoteListColors(); });
+  }
   // 5.
-  messageView_ = std::make_unique<ViewMessageViewImpl>(messagePanel_, scale);
+  // The band spans the whole frame above the list and the editor; the message panel below is
+  // the several-notes overlay, hidden most of the time.
+  messageView_ = std::make_unique<ViewMessageViewImpl>(this, scale);
   if (session != nullptr)
     messagePresenter_ = std::make_unique<ViewMessagePresenter>(
         messageView_.get(), session, windowSession, view_, appEvents, GetParentForm());
@@ -1127,7 +1148,7 @@ void TViewFrame::ShowNoteText() {
   const AutoUuid noteId = GetCurrentNoteId();
   // The note already shown is not announced again.
   if (noteId == lastShownNoteId_) {
-    if (editorConnected_) MarkPendingHighlight();
+    if (IsEditorConnected()) MarkPendingHighlight();
     return;
   }
   const AutoUuid previous = lastShownNoteId_;
@@ -1146,13 +1167,13 @@ void TViewFrame::ShowNoteText() {
     if (ViewEventDispatcher* events = mainWindow_->GetViewEventDispatcher())
       events->Dispatch(view_, &ViewEventListener::OnActiveNoteChanged, args);
   // A loaded page runs the marks once the note just sent has loaded.
-  if (editorConnected_) MarkPendingHighlight();
+  if (IsEditorConnected()) MarkPendingHighlight();
 }
 
 void TViewFrame::SetPendingHighlightText(const QString& text) {
   pendingHighlightText_ = text;
   // A note still to be shown, or a page still loading, takes the marks when it is there.
-  if (editorConnected_ && !showNoteTextTimer_->isActive()) MarkPendingHighlight();
+  if (IsEditorConnected() && !showNoteTextTimer_->isActive()) MarkPendingHighlight();
 }
 
 void TViewFrame::MarkPendingHighlight() {
@@ -1177,6 +1198,11 @@ void TViewFrame::SelectFocusedNoteWhenNoneSelected() {
   if (focused == nullptr || tree->GetSelectionCount() != 0 || !IsNoteNode(focused)) return;
   // Reported as a selection by the user is; the note is shown as one chosen with the keys.
   focused->SetSelected(true);
+}
+
+void TViewFrame::FocusNoteTextOnceLoaded() {
+  focusTextOnLoad_ = true;
+  if (IsEditorConnected()) FocusNoteTextIfAsked();
 }
 
 void TViewFrame::SetLoadedNoteId(const KestrinCore::Uuid& id) {
@@ -1718,7 +1744,7 @@ bool TViewFrame::IsNoteWritable(const KestrinCore::Uuid& id) {
 void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (manager == nullptr || !manager->IsFileFormatSupported()) {
-    editorConnected_ = false;
+    if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(false);
     return;
   }
   const KestrinCore::Uuid& noteId = params.noteId.Get();
@@ -1729,14 +1755,24 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
                            __FILE__, __LINE__);
     return;
   }
+  // The presenter's wait for this update ends however the store went, and for a note gone
+  // meanwhile too: nothing is left to wait for.
+  const auto answer = [this, &params] {
+    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
+  };
   const NoteFacade note = NoteFacade::FromNoteId(*manager, noteId);
   if (note.GetNote() != nullptr) {
     std::unique_ptr<NoteIdPayload> stored = std::make_unique<NoteIdPayload>();
     if (params.update) {
       if (IsNoteWritable(noteId)) {
-        ScopedTransaction transaction(GetCoreSession());
-        note.SetContentUtf8(params.text);
-        transaction.CommitWithUndo("Pseudo.EditNoteContent", note.GetTitle());
+        try {
+          ScopedTransaction transaction(GetCoreSession());
+          note.SetContentUtf8(params.text);
+          transaction.CommitWithUndo("Pseudo.EditNoteContent", note.GetTitle());
+        } catch (...) {
+          answer();
+          throw;
+        }
         stored = std::make_unique<NoteIdPayload>(noteId);
       } else if (GetLogger() != nullptr) {
         GetLogger()->Warning(QStringLiteral("A note editor update for a note that may not be changed was refused"),
@@ -1744,11 +1780,10 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
       }
     }
     PostFrameMessage(this, kMsgNoteEditorUpdated, std::move(stored));
-    if (editorPresenter_ != nullptr) editorPresenter_->NoteSaved(params.saveMark);
   }
+  answer();
   if (params.disconnect) {
     if (view_->IsNotebookEditable()) UnlockNote(*manager, noteId);
-    editorConnected_ = false;
     if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(false);
   } else {
     PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
@@ -1784,8 +1819,9 @@ void TViewFrame::RememberCaret(const CursorPositionParams& params) {
   note.SetCursorOffset(params.startOffset);
 }
 
+bool TViewFrame::IsEditorConnected() const { return editorPaneView_ != nullptr && editorPaneView_->IsLoaded(); }
+
 void TViewFrame::OnPageLoaded() {
-  editorConnected_ = true;
   if (editorPaneView_ != nullptr) editorPaneView_->SetLoaded(true);
   if (editorPresenter_ != nullptr) editorPresenter_->PageLoaded();
   if (!pendingBookmark_.isEmpty()) {
@@ -1795,7 +1831,17 @@ void TViewFrame::OnPageLoaded() {
                                              .arg(EscapeJavaScriptString(bookmark)));
     FocusNoteEditor();
   }
+  FocusNoteTextIfAsked();
   MarkPendingHighlight();
+}
+
+void TViewFrame::FocusNoteTextIfAsked() {
+  if (!std::exchange(focusTextOnLoad_, false)) return;
+  QWidget* focused = QApplication::focusWidget();
+  TreeListView* list = GetActiveListKind() == NoteListKind::kFlatList ? filteredList_ : treeEditor_;
+  if (!isVisible() || (focused != nullptr && !Contains(list, focused))) return;
+  FocusNoteEditor();
+  if (editorPaneView_ != nullptr) editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.focusText();"));
 }
 
 bool IsInNoteBookmark(const QString& link, QString* fragment) {

@@ -75,6 +75,7 @@ class NoteTagsFragmentPresenter;
 class NoteTagsFragmentView;
 class TTagEditor;
 class SharedMainCore;
+class ApplicationEventListener;
 class TViewFrame;
 class TreeListView;
 class FilterNotesBarPresenter;
@@ -270,8 +271,9 @@ class TViewFrame final : public QWidget,
   int GetNoteEditorState() const { return noteEditorState_; }
   void SetNoteEditorState(int state) { noteEditorState_ = state; }
   int GetWebBrowserState() const { return webBrowserState_; }
-  // The editor page's connected flag: set on "/loaded", cleared on a disconnect.
-  bool IsEditorConnected() const { return editorConnected_; }
+  // Whether the editor page is connected to a note: the pane view's loaded flag, set on
+  // "/loaded" and when the next note's loader follows a disconnect, cleared on a disconnect.
+  bool IsEditorConnected() const;
   // The note this frame loaded into the editor last, and the one it is letting go of; the only
   // ids whose updates it accepts.
   void SetLoadedNoteId(const KestrinCore::Uuid& id);
@@ -287,6 +289,10 @@ class TViewFrame final : public QWidget,
   // view opens with it selected and shown, so that what is typed next goes to it. Only once the
   // view holds this frame: the panes ask the view for its list when they hear of the selection.
   void SelectFocusedNoteWhenNoneSelected();
+  // A view that comes back to the note the person was on (a notebook opened again, the program
+  // started again) puts them back in its text, at the caret the note's session kept, once the
+  // page has loaded the note; not when the person has moved the focus out of the list meanwhile.
+  void FocusNoteTextOnceLoaded();
   // The splitter measure of LeftPane in pixels: its height on top, its width on the left.
   int LeftMeasure();
   int RightMeasure();
@@ -321,7 +327,7 @@ class TViewFrame final : public QWidget,
   enum class HoverKind { kNone, kTags, kComment, kAttachments };
   bool NoteListKeyDown(int kind, QKeyEvent& event);
   void NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButton button);
-  void NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButtons buttons);
+  bool NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButtons buttons);
   bool NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton button, bool onHeader);
   bool NoteListDblClick(int kind, const QPoint& point);
   void NoteListContextPopup(int kind, const QPoint& point);
@@ -353,8 +359,10 @@ class TViewFrame final : public QWidget,
   // An attribute row of this notebook's pane over a column header: accepted; dropped, the hidden
   // column shows right of the header's and stays for the perspective, and the column is focused.
   bool ColumnHeaderDragDrop(int kind, const QMimeData* data, const QPoint& listPoint, bool drop);
+  // Whether the last press may become a drag of the outline's selection.
+  bool CanStartNoteDrag(int kind);
   // Runs a drag of the outline's selection from the last press; false when none may start.
-  bool StartNoteDrag(int kind, const QPoint& listPoint);
+  bool StartNoteDrag(int kind);
   // The selection when the drag started, restored at its end as far as the rows still exist.
   void RememberDragSelection();
   void EndNoteDrag();
@@ -385,6 +393,7 @@ class TViewFrame final : public QWidget,
   void RenewNoteLock(const KestrinCore::Uuid& noteId);
   void RememberCaret(const struct CursorPositionParams& params);
   void OnPageLoaded();
+  void FocusNoteTextIfAsked();
   // The current note's stored document; null without one.
   KestrinCore::Resource* GetStoredDocument();
   bool IsStoredDocumentAddress(const QString& address);
@@ -414,6 +423,8 @@ class TViewFrame final : public QWidget,
   void RaiseSelectionChanged();
   void CreateNoteListPanes(CoreSession* session, double scale);
   void InstallNoteListHandlers(int kind);
+  // The lists' background (their indents and the space below the rows) as the theme has it.
+  void ApplyNoteListColors();
   void InstallNoteListInput(int kind);
   void InstallNoteListDrops(int kind);
   void AutoExpand();
@@ -501,13 +512,13 @@ class TViewFrame final : public QWidget,
 
   // Private fields, in the order the owned ones are made; the destructor frees them backwards.
   QString pendingBookmark_;
+  bool focusTextOnLoad_ = false;
   QString pendingHighlightText_;
   QString misspelledWord_;
   QString lastEditorMenu_;
   int noteEditorState_ = 3;
   int webBrowserState_ = 3;
   bool panesCreated_ = false;
-  bool editorConnected_ = false;
   AutoUuid lastShownNoteId_;
   // The note each list last had focused, whose temporary files go when the focus moves on.
   AutoUuid treeLastFocusedNoteId_;
@@ -521,6 +532,8 @@ class TViewFrame final : public QWidget,
   bool dragArmed_ = false;
   // A left press on a row that may turn into a drag of the outline's selection.
   bool dragPending_ = false;
+  // The last press became a drag, which has ended: its release is no click.
+  bool pressSpentOnDrag_ = false;
   bool mouseDownOnButton_ = false;
   // The notes whose tags, comment or attachment names wait for their hint timer.
   AutoUuid hoverTagsNoteId_;
@@ -559,6 +572,8 @@ class TViewFrame final : public QWidget,
   std::unique_ptr<ViewFrameBodyPresenter> bodyPresenter_;
   std::unique_ptr<ViewMessageViewImpl> messageView_;
   std::unique_ptr<ViewMessagePresenter> messagePresenter_;
+  // Follows the program's theme for the frame's own widgets.
+  std::unique_ptr<ApplicationEventListener> themeFollower_;
   std::unique_ptr<NoteListPaneViewImpl> treePaneView_;
   std::unique_ptr<NoteListPanePresenter> treePanePresenter_;
   std::unique_ptr<NoteListPaneViewImpl> filteredPaneView_;

@@ -141,13 +141,17 @@ void TViewFrame::InstallNoteListDrops(int kind) {
 
 // --- Dragging out of the outline ---
 
-bool TViewFrame::StartNoteDrag(int kind, const QPoint& listPoint) {
+bool TViewFrame::CanStartNoteDrag(int kind) {
   if (kind != NoteListKind::kOutline || !view_->CanModify()) return false;
-  TreeList* tree = GetTreeList(kind);
-  TreeListView* list = tree->GetView();
+  TreeListView* list = GetTreeList(kind)->GetView();
+  if (list == nullptr) return false;
   const TreeListHitInfo hit = list->HitTest(mouseDownPoint_);
-  if (hit.node == nullptr || !hit.node->IsSelected() || list->IsEditing() || !IsNoteNode(hit.node)) return false;
-  (void)listPoint;
+  return hit.node != nullptr && hit.node->IsSelected() && !list->IsEditing() && IsNoteNode(hit.node);
+}
+
+bool TViewFrame::StartNoteDrag(int kind) {
+  if (!CanStartNoteDrag(kind)) return false;
+  TreeListView* list = GetTreeList(kind)->GetView();
   CoreSession* session = GetCoreSession();
   const KestrinCore::Uuid* notebookId = session != nullptr ? session->GetEntityManager()->GetNotebookId() : nullptr;
   if (notebookId == nullptr) return false;

@@ -88,9 +88,8 @@ class NoteListInputFilter final : public QObject {
         return false;
       case QEvent::MouseMove:
         if (watched == list_) return false;
-        frame_->NoteListMouseMove(kind_, ToListPoint(watched, static_cast<QMouseEvent*>(event)),
-                                  static_cast<QMouseEvent*>(event)->buttons());
-        return false;
+        return frame_->NoteListMouseMove(kind_, ToListPoint(watched, static_cast<QMouseEvent*>(event)),
+                                         static_cast<QMouseEvent*>(event)->buttons());
       case QEvent::MouseButtonRelease:
         if (watched == list_) return false;
         return frame_->NoteListMouseUp(kind_, ToListPoint(watched, static_cast<QMouseEvent*>(event)),
@@ -308,6 +307,7 @@ bool TViewFrame::NoteListKeyDown(int kind, QKeyEvent& event) {
 void TViewFrame::NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButton button) {
   mouseDownPoint_ = point;
   dragArmed_ = true;
+  pressSpentOnDrag_ = false;
   TreeListView* list = GetTreeList(kind)->GetView();
   const TreeListHitInfo hit = list->HitTest(point);
   dragPending_ = button == Qt::LeftButton && hit.node != nullptr && hit.code != TreeListHitCode::ExpandButton;
@@ -318,30 +318,41 @@ void TViewFrame::NoteListMouseDown(int kind, const QPoint& point, Qt::MouseButto
   if (button == Qt::RightButton) mouseDownOnButton_ = hit.code == TreeListHitCode::Image;
 }
 
-void TViewFrame::NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButtons buttons) {
+bool TViewFrame::NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButtons buttons) {
   const int threshold = QGuiApplication::styleHints()->startDragDistance();
   const QPoint delta = point - mouseDownPoint_;
   if (threshold <= 0 || delta.x() * delta.x() + delta.y() * delta.y() >= threshold * threshold)
     dragArmed_ = false;
   if (buttons & Qt::LeftButton) {
-    if (!dragArmed_ && dragPending_) {
-      dragPending_ = false;
-      StartNoteDrag(kind, point);
+    if (!dragPending_ || !CanStartNoteDrag(kind)) {
+      if (!dragArmed_) dragPending_ = false;
+      return false;
     }
-    return;
+    // Until the drag starts the list sees no move: its drag selection would narrow a
+    // selection of several notes to the row under the mouse.
+    if (dragArmed_) return true;
+    dragPending_ = false;
+    if (StartNoteDrag(kind)) {
+      // The drag has run and the rows may have moved under the press: the list would take
+      // the release the drag hands back for the end of a click or drag selection there, and
+      // select rows nobody touched.
+      pressSpentOnDrag_ = true;
+      if (TreeListView* list = GetTreeList(kind)->GetView()) list->ForgetPress();
+    }
+    return true;
   }
-  if (QApplication::activePopupWidget() != nullptr) return;
+  if (QApplication::activePopupWidget() != nullptr) return false;
   TreeListView* list = GetTreeList(kind)->GetView();
   const TreeListHitInfo hit = list->HitTest(point);
   KestrinCore::EntityManager* manager = GetEntityManager();
-  if (manager == nullptr) return;
+  if (manager == nullptr) return false;
   KestrinCore::Attribute* found = GetColumnAttribute(hit.column, *manager);
-  if (hit.code == TreeListHitCode::Header || hit.code == TreeListHitCode::SizingEdge) return;
+  if (hit.code == TreeListHitCode::Header || hit.code == TreeListHitCode::SizingEdge) return false;
   if (hit.node == nullptr || found == nullptr || !IsExistingNoteNode(*this, hit.node)) {
     ResetHints();
     hoverTagsNoteId_ = AutoUuid();
     hoverCommentNoteId_ = AutoUuid();
-    return;
+    return false;
   }
   const AttributeFacade attribute(found);
   const KestrinCore::Uuid& noteId = *GetNodeNoteId(hit.node);
@@ -366,7 +377,7 @@ void TViewFrame::NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButto
       HoverNoteId(other) = AutoUuid();
       HoverTimer(other)->stop();
     }
-    return;
+    return false;
   }
   if (attribute.IsComment() || attribute.IsTags()) {
     if (HasTreeEditorHint() && GetTreeEditorHint()->isVisible()) {
@@ -374,13 +385,14 @@ void TViewFrame::NoteListMouseMove(int kind, const QPoint& point, Qt::MouseButto
     } else {
       ShowEditHint(*list, hit.node);
     }
-    return;
+    return false;
   }
   for (HoverKind other : {HoverKind::kTags, HoverKind::kComment}) {
     HoverNoteId(other) = AutoUuid();
     HoverTimer(other)->stop();
   }
   ShowValueHint(*list, *manager, point, kind == NoteListKind::kOutline, false);
+  return false;
 }
 
 void TViewFrame::NoteListMouseLeave() {
@@ -389,6 +401,8 @@ void TViewFrame::NoteListMouseLeave() {
 }
 
 bool TViewFrame::NoteListMouseUp(int kind, const QPoint& point, Qt::MouseButton button, bool onHeader) {
+  // Where a drop ended is no click: no task, check box or header answers it.
+  if (std::exchange(pressSpentOnDrag_, false)) return true;
   TreeList* tree = GetTreeList(kind);
   TreeListView* list = tree->GetView();
   const TreeListHitInfo hit = list->HitTest(point);

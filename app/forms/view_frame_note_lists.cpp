@@ -101,31 +101,6 @@ class MouseDownRecorder final : public QObject {
   Qt::KeyboardModifiers* modifiers_;
 };
 
-// Indents and the space below the rows take the notes' background, also after a change of
-// theme: the list's own colour does not follow the application's palette by itself.
-class ContentBackground final : public QObject {
- public:
-  explicit ContentBackground(QAbstractItemView* list) : QObject(list), list_(list) { Apply(); }
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    // The theme's shared colours are made after the palette; they are read once that is done.
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)
-      QTimer::singleShot(0, this, [this] { Apply(); });
-    return false;
-  }
-
- private:
-  void Apply() {
-    if (list_->palette().color(QPalette::Base) == ContentColor()) return;
-    QPalette palette = list_->palette();
-    palette.setColor(QPalette::Base, ContentColor());
-    list_->setPalette(palette);
-  }
-
-  QAbstractItemView* list_;
-};
-
 }  // namespace
 
 // The value a note cell shows, by the first rule that fits its attribute; empty for rows that
@@ -239,14 +214,29 @@ void TViewFrame::InstallNoteListHandlers(int kind) {
   for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
     QObject::connect(tree, signal, this, [this, kind] { NoteListChanged(kind); });
   QObject::connect(tree, &QAbstractItemModel::modelReset, this, [this, kind] { NoteListChanged(kind); });
+  ApplyNoteListColors();
   if (TreeListView* list = tree->GetView()) {
-    list->installEventFilter(new ContentBackground(list));
     // The columns fill the list's width: the last shown one takes what the others leave.
     list->header()->setStretchLastSection(true);
     list->viewport()->installEventFilter(new MouseDownRecorder(list, &noteListMouseDownPoint_, &noteListMouseDownModifiers_));
     list->setMouseTracking(true);
   }
   InstallNoteListInput(kind);
+}
+
+void TViewFrame::ApplyNoteListColors() {
+  // Indents and the space below the rows take the notes' background.
+  const QColor content = ContentColor();
+  for (TreeListView* list : {treeEditor_, filteredList_}) {
+    if (list == nullptr) continue;
+    // The viewport too: a theme's style sheet leaves it a palette of its own.
+    for (QWidget* widget : {static_cast<QWidget*>(list), list->viewport()}) {
+      QPalette palette = widget->palette();
+      palette.setColor(QPalette::Base, content);
+      widget->setPalette(palette);
+    }
+    list->viewport()->update();
+  }
 }
 
 void TViewFrame::RemoveNoteListHandlers() {

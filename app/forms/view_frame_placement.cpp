@@ -92,8 +92,16 @@ void PlaceViewFrame(TViewFrame& frame, SharedMainCore* shared, QWidget* parent) 
     view->SetActivePerspective(perspective);
     frame.RebuildForPerspective(*perspective);
   }
+  // The note the view was on last, found again: the person goes back to writing in it.
+  TreeList* tree = frame.GetActiveTreeList();
+  TreeListNode* focused = tree != nullptr ? tree->GetFocusedNode() : nullptr;
+  const bool backToNote = session != nullptr && focused != nullptr && IsNoteNode(focused) &&
+                          UuidEquals(*GetNodeNoteId(focused), session->GetActiveNoteId());
   // The view takes this frame in once it is made.
-  QTimer::singleShot(0, &frame, [opened = &frame] { opened->SelectFocusedNoteWhenNoneSelected(); });
+  QTimer::singleShot(0, &frame, [opened = &frame, backToNote] {
+    opened->SelectFocusedNoteWhenNoneSelected();
+    if (backToNote) opened->FocusNoteTextOnceLoaded();
+  });
 }
 
 bool IsNoteListOnTop(TViewFrame& frame) { return frame.GetLayout() == kNoteListOnTop; }

@@ -88,8 +88,52 @@ TEST_F(CollectionImportModulesTest, TheFolderModuleImportsContentAndLinksBetween
   EXPECT_TRUE(page.contains(linkTo(QStringLiteral("page2.html")))) << page.toStdString();
   EXPECT_TRUE(page.contains(linkTo(QStringLiteral("page four.html")))) << page.toStdString();
   EXPECT_TRUE(page.contains(QStringLiteral("href=\"https://example.org/\""))) << page.toStdString();
-  // Only the folder's own path is recorded for its note, not its content file's.
-  EXPECT_FALSE(page.contains(linkTo(QStringLiteral("Topic")))) << page.toStdString();
+  // The page merged with its folder is that folder's note.
+  EXPECT_TRUE(page.contains(linkTo(QStringLiteral("Topic")))) << page.toStdString();
+}
+
+// A wiki's HTML export: each page with sub-pages is a page beside a folder of its name, and the
+// pages link each other by relative paths.
+TEST_F(CollectionImportModulesTest, LinksToWikiPagesMergedWithTheirFoldersGoToTheirNotes) {
+  const QString root = FilePath(QStringLiteral("Wiki"));
+  const auto Write = [&](const QString& relative, const QByteArray& bytes) {
+    this->Write(root + u'/' + relative, bytes);
+  };
+  Write(QStringLiteral("Home.html"),
+        "<html><body><p><a href=\"./Garden.html\">garden</a> <a href=\"Garden/Roses.html#Care\">"
+        "roses</a> <a href=\"Garden/Tulips.html\">gone</a></p></body></html>");
+  Write(QStringLiteral("Garden.html"),
+        "<html><body><h1><a name=\"Garden\"></a>Garden</h1><p><a href=\"Garden/Roses.html\">"
+        "roses</a> <a href=\"./Home.html\">home</a></p></body></html>");
+  Write(QStringLiteral("Garden/Roses.html"),
+        "<html><body><p><a href=\"../Garden.html\">up</a> <a href=\"Roses/Red.html\">red</a></p>"
+        "</body></html>");
+  Write(QStringLiteral("Garden/Roses/Red.html"),
+        "<html><body><p><a href=\"../../Garden.html#Garden\">top</a></p></body></html>");
+  ASSERT_EQ(FindImportModule(3)->run(*frame_, root), ImportResult::kCommitted);
+  const auto linkTo = [&](const QString& title) {
+    return QStringLiteral("href=\"%1\"")
+        .arg(CreateInternalAppLinkText(Find(title).GetNote()->GetId(), QString(), QString()));
+  };
+  const struct {
+    const char* page;
+    QStringList targets;
+  } cases[] = {
+      {"Home.html", {"Garden", "Roses"}},
+      {"Garden", {"Roses", "Home.html"}},
+      {"Roses", {"Garden", "Red.html"}},
+      {"Red.html", {"Garden"}},
+  };
+  for (const auto& item : cases) {
+    const QString content = QString::fromUtf8(Find(QString::fromLatin1(item.page)).GetContentUtf8());
+    for (const QString& target : item.targets)
+      EXPECT_TRUE(content.contains(linkTo(target)))
+          << item.page << " to " << target.toStdString() << ": " << content.toStdString();
+    // No link names the folders of the machine the pages were imported on.
+    EXPECT_FALSE(content.contains(root)) << item.page << ": " << content.toStdString();
+  }
+  EXPECT_TRUE(QString::fromUtf8(Find(QStringLiteral("Home.html")).GetContentUtf8())
+                  .contains(QStringLiteral("href=\"Garden/Tulips.html\"")));
 }
 
 TEST_F(CollectionImportModulesTest, TheEnexModuleImportsAnExport) {

@@ -255,6 +255,38 @@ TEST_F(CsvImportTest, MappedFieldsAreWrittenWithoutAColumnAndIsoDatesAreRead) {
   EXPECT_FALSE(FindNote(section, QStringLiteral("Nonsense")).HasDueDate());
 }
 
+// Every target the dialog offers for a field stores it: the note's text under its attribute's
+// own name as under " (Text) ", the comment, the icon.
+TEST_F(CsvImportTest, EveryMappableTargetStoresItsField) {
+  namespace S = SystemAttributeIndex;
+  const QString path = FilePath(QStringLiteral("targets.csv"));
+  WriteFile(path, "Title,Content,Comment,Icon\nOne,body words,a remark,3\n");
+  const AutoUuid section = MakeSection(QStringLiteral("Targets"), KestrinCore::PerspectiveType::Tree, {});
+  ImportFrame frame(session_.get(), section.Get(), KestrinCore::PerspectiveType::Tree);
+  AddColumns(frame, {S::kTitle});
+  const QStringList offered = GetImportFieldItems(*manager_);
+  const QString content = Name(GetSystemAttributeId(S::kNoteContent));
+  const QString comment = Name(GetSystemAttributeId(S::kComment));
+  const QString icon = Name(GetSystemAttributeId(S::kIcon));
+  for (const QString& target : {content, comment, icon})
+    ASSERT_TRUE(offered.contains(target)) << target.toStdString();
+  ScopedTestProgress progress;
+  AnswerNextDialog<TCsvImportDialog>([&](TCsvImportDialog& dialog) {
+    dialog.SetMapTo(1, content);
+    dialog.SetMapTo(2, comment);
+    dialog.SetMapTo(3, icon);
+    dialog.OkButton->click();
+  });
+  ASSERT_EQ(module_->run(frame, path), ImportResult::kCommitted);
+  manager_->ClearCache();
+  const NoteFacade one = FindNote(section, QStringLiteral("One"));
+  ASSERT_NE(one.GetNote(), nullptr);
+  EXPECT_TRUE(QString::fromUtf8(one.GetContentUtf8()).contains(QStringLiteral("body words")))
+      << one.GetContentUtf8().toStdString();
+  EXPECT_EQ(one.GetComment(), QStringLiteral("a remark"));
+  EXPECT_EQ(one.GetIcon(), 3);
+}
+
 TEST_F(CsvImportTest, EscBetweenRecordsAbandonsTheWholeImport) {
   const QString path = FilePath(QStringLiteral("many.csv"));
   WriteFile(path, "Title\nOne\nTwo\nThree\n");

@@ -45,6 +45,16 @@ std::unique_ptr<Graphic> MakeGraphic(GraphicFormat format) {
   return graphic;
 }
 
+// Text whose font, size or colour the source left unset reads as the normal text, which carries
+// the markers the conversion to a note takes away again: the note's own look shows there.
+void MarkDefaultText(RichDoc& doc) {
+  std::vector<RichTextStyle>& styles = doc.Styles().textStyles;
+  if (styles.empty()) return;
+  styles[0].fontName = QString::fromLatin1(kDefaultTextMarkerFont);
+  styles[0].sizeDoubled = kDefaultTextMarkerSize * 2;
+  styles[0].color = QColor(QLatin1String(kDefaultTextMarkerColor));
+}
+
 }  // namespace
 
 std::unique_ptr<Graphic> CreateGraphicForFileExt(const QString& ext) {
@@ -124,6 +134,7 @@ std::unique_ptr<RichDocumentView> RichDocReader::Read(QIODevice& stream, Format 
       if (!doc->Load(bytes)) return nullptr;
       break;
     case Format::Rtf:
+      MarkDefaultText(*doc);
       // A list-index error leaves a readable document: it is kept.
       if (ReadRtf(bytes, *doc, engine) == RtfReadResult::NotRtf) return nullptr;
       ApplySemanticStyles(*doc);

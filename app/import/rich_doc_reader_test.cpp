@@ -5,6 +5,7 @@
 
 #include "import/convert/rv_styles.h"
 #include "import/convert/rvf_to_nodus.h"
+#include "import/convert/text_importer.h"
 #include "import/import_registration.h"
 #include "import/pictures/graphics.h"
 #include "import/rich_doc_reader.h"
@@ -93,6 +94,54 @@ TEST_F(RichDocReaderTest, ProgramStartInstallsTheReaderOfTheScratchFormat) {
   QBuffer textStream(&text);
   textStream.open(QIODevice::ReadOnly);
   EXPECT_EQ(reader->Read(textStream, RichDocumentReader::Format::Rtf, {}), nullptr);
+  InstallRichDocumentReader(nullptr);
+}
+
+class MarkupEditor : public ImportEditorTarget {
+ public:
+  QString InsertHtml(const QByteArray& markup, const QString&, const QString&, int) override {
+    inserted += QString::fromUtf8(markup);
+    return QString();
+  }
+  bool GetState(int) override { return false; }
+  void InsertPicture(const Graphic&, const QString&) override {}
+  QString inserted;
+};
+
+// Pasted RTF keeps the looks its source set, as the note's elements or inline styles, and
+// leaves the note's own font, size and colour where it set none; the light theme's black is
+// no colour of its own.
+TEST_F(RichDocReaderTest, PastedRtfKeepsTheLooksItSetAndTakesTheNotesForTheRest) {
+  ProgramRegistry registry;
+  RegisterImport(registry);
+  registry.RunStartUp();
+  const struct {
+    const char* rtf;
+    std::vector<const char*> has;
+  } cases[] = {
+      {"{\\rtf1\\ansi plain {\\b rtfbold} after\\par}", {"plain ", "<strong>rtfbold</strong>", " after"}},
+      {"{\\rtf1\\ansi{\\i slanted}{\\ul under}{\\strike gone}\\par}",
+       {"<em>slanted</em>", "text-decoration: underline;", "text-decoration: line-through;"}},
+      {"{\\rtf1\\ansi{\\colortbl;\\red200\\green0\\blue0;\\red0\\green0\\blue0;\\red255\\green255\\blue0;}"
+       "{\\cf1 red}{\\cf2 black}{\\cf0\\highlight3 marked}\\par}",
+       {"color: #c80000;", ">black<", "background-color: #ffff00;"}},
+      {"{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}}{\\f0\\fs36 big}\\par}",
+       {"font-family: 'Courier New';", "font-size: 18pt;"}},
+  };
+  for (const auto& c : cases) {
+    QByteArray rtf = c.rtf;
+    QBuffer stream(&rtf);
+    stream.open(QIODevice::ReadOnly);
+    MarkupEditor editor;
+    TextImporter(nullptr, QString()).InsertRtfStream(editor, stream);
+    const QString& markup = editor.inserted;
+    for (const char* part : c.has)
+      EXPECT_TRUE(markup.contains(QString::fromLatin1(part))) << part << "\n" << markup.toStdString();
+    for (const char* absent : {"rvts", "rvps", "class=", "12pt", "10pt", "#000000", "DXKHXVLXTX",
+                               "867pt", "#aaffd4", "font-weight: normal"})
+      EXPECT_FALSE(markup.contains(QString::fromLatin1(absent))) << absent << "\n" << markup.toStdString();
+  }
+  registry.RunShutDown();
   InstallRichDocumentReader(nullptr);
 }
 

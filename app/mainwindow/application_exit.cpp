@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/main_form_collection.h"
+#include "logging/logger.h"
 #include "mainwindow/shared_main.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
@@ -13,6 +14,7 @@
 #include "settings/options.h"
 #include "startup/app.h"
 #include "startup/application_events.h"
+#include "startup/guarded_application.h"
 #include "startup/single_instance.h"
 
 namespace Kestrin {
@@ -71,7 +73,14 @@ void BeginApplicationExit() {
   for (const MainFormEntry& entry : windows) {
     if (MainCore* window = entry.Get()) window->GetForm()->hide();
   }
-  CloseAllNotebooks();
+  try {
+    CloseAllNotebooks();
+  } catch (...) {
+    // Said once, and the exit goes on: a notebook that cannot be written to (its file gone, its
+    // disk full or read-only) must not leave a program without windows behind.
+    LogCurrentException("Closing the notebooks on exit", __FILE__, __LINE__);
+    ReportEventException(std::current_exception());
+  }
   MainFormCollection* collection = GetMainFormCollection();
   auto free = [collection](MainCore* window) {
     QWidget* form = window->GetForm();

@@ -34,12 +34,18 @@ QWidget* FindWebView(QWidget* widget) {
   return nullptr;
 }
 
-// Keys the browser engine takes as its own editing keys inside the note editor's page, which
-// belong to the program's commands there: its paste (pictures become notebook resources, with
-// the note's size check), its Link and Find dialogs, and Bullets, whose key the engine reads as
-// Redo.
-constexpr const char* kProgramCommandsInTheNoteEditor[] = {
-    "Common.Paste", "Link.InsertLink", "View.Find", "View.Replace", "Formatting.ToggleBullets"};
+// Inside the note editor's page every key the program binds runs its command, as its menu item
+// does: the engine reads many of them as its own editing keys (Ctrl+D deletes, Ctrl+E moves to
+// the line's end, Ctrl+Shift+A drops the selection, Ctrl+Shift+V pastes). These few stay the
+// engine's, whose own editing does what the command would.
+constexpr const char* kEngineCommandsInTheNoteEditor[] = {"Common.Undo",
+                                                          "Common.Redo",
+                                                          "Common.Cut",
+                                                          "Common.Copy",
+                                                          "Common.SelectAll",
+                                                          "Formatting.ToggleBold",
+                                                          "Formatting.ToggleItalic",
+                                                          "Formatting.ToggleUnderline"};
 
 // Typing keys never name a command: only keys with Ctrl, Alt or Meta, and Shift+Insert.
 bool IsCommandKey(const QKeyEvent* key) {
@@ -53,18 +59,29 @@ bool IsInNoteEditor(QWidget* widget) {
   return webView != nullptr && webView->objectName() == QLatin1String("NoteEditor");
 }
 
-// The program's command the key runs in the note editor, or nothing.
-QString NoteEditorCommandOfKey(const QWidget* form, const QKeyEvent* key) {
-  if (form == nullptr) return {};
-  const QKeySequence pressed(key->keyCombination());
+ShortCut ShortcutOfKey(const QKeyEvent* key) {
+  const int virtualKey = QtKeyToVirtualKey(key->key());
+  if (virtualKey == 0) return ShortCut();
+  const Qt::KeyboardModifiers modifiers = key->modifiers();
+  return ShortCut::Make(static_cast<uint8_t>(virtualKey), modifiers & Qt::ShiftModifier,
+                        modifiers & Qt::ControlModifier, modifiers & Qt::AltModifier);
+}
+
+// The window's action the key runs in the note editor, or none.
+QAction* NoteEditorActionOfKey(const QWidget* form, const QKeyEvent* key) {
+  const ShortCut shortcut = ShortcutOfKey(key);
+  if (form == nullptr || shortcut.IsNone()) return nullptr;
   for (QAction* action : form->actions()) {
+    if (!ActionHasShortcut(action, shortcut)) continue;
     const QString id = GetActionCommandId(action);
-    const bool owned = std::any_of(
-        std::begin(kProgramCommandsInTheNoteEditor), std::end(kProgramCommandsInTheNoteEditor),
-        [&](const char* command) { return id.compare(QLatin1String(command), Qt::CaseInsensitive) == 0; });
-    if (owned && action->shortcuts().contains(pressed)) return id;
+    const bool engines =
+        std::any_of(std::begin(kEngineCommandsInTheNoteEditor),
+                    std::end(kEngineCommandsInTheNoteEditor), [&](const char* command) {
+                      return id.compare(QLatin1String(command), Qt::CaseInsensitive) == 0;
+                    });
+    return engines ? nullptr : action;
   }
-  return {};
+  return nullptr;
 }
 
 // Spin boxes and one-line edits take the wheel only while focused.
@@ -79,14 +96,6 @@ QWidget* WheelKeepingField(QWidget* widget) {
 
 bool IsTabKey(const QKeyEvent* key) {
   return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-}
-
-ShortCut ShortcutOfKey(const QKeyEvent* key) {
-  const int virtualKey = QtKeyToVirtualKey(key->key());
-  if (virtualKey == 0) return ShortCut();
-  const Qt::KeyboardModifiers modifiers = key->modifiers();
-  return ShortCut::Make(static_cast<uint8_t>(virtualKey), modifiers & Qt::ShiftModifier,
-                        modifiers & Qt::ControlModifier, modifiers & Qt::AltModifier);
 }
 
 // The program's private messages, its frames' and its editor's reports lie in this stretch of
@@ -248,17 +257,20 @@ bool ApplicationEventHook::OnShortcutOverride(QKeyEvent* key) {
     key->accept();
     return true;
   }
+  ShortcutManager* manager = hooks_.shortcutManager ? hooks_.shortcutManager() : nullptr;
   if (IsCommandKey(key) && IsInNoteEditor(QApplication::focusWidget())) {
     MainCore* window = hooks_.activeMainWindow ? hooks_.activeMainWindow() : nullptr;
-    const QString command = NoteEditorCommandOfKey(window != nullptr ? window->GetForm() : nullptr, key);
-    if (!command.isEmpty()) {
-      ExecuteAndTrackCommand(command.toStdString().c_str(), nullptr);
+    if (QAction* action =
+            NoteEditorActionOfKey(window != nullptr ? window->GetForm() : nullptr, key)) {
+      // The manager brings the action's state up to date; a disabled command still keeps its
+      // key from the engine, as its menu item would do nothing.
+      if (manager != nullptr) manager->HandleShortcut(ShortcutOfKey(key));
+      if (action->isEnabled()) action->trigger();
       key->accept();
       swallowedKey_ = key->key();
       return true;
     }
   }
-  ShortcutManager* manager = hooks_.shortcutManager ? hooks_.shortcutManager() : nullptr;
   if (manager == nullptr) return false;
   const ShortCut shortcut = ShortcutOfKey(key);
   if (shortcut.IsNone() || !manager->HandleShortcut(shortcut)) return false;

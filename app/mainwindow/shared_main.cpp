@@ -451,7 +451,6 @@ void TSharedMain::OnEventLoopIdle() {
 }
 
 void TSharedMain::EndSession() {
-  if (IsApplicationTerminating()) return;
   // Bounded: a window that refuses to close does not keep the session waiting.
   for (int i = 0; i < 16; ++i) {
     QWidget* modal = QApplication::activeModalWidget();
@@ -462,6 +461,8 @@ void TSharedMain::EndSession() {
       modal->close();
     }
   }
+  // The exit under way goes on once its message (the one a dialog closed above held) returns.
+  if (IsApplicationTerminating()) return;
   // The user sees the program that is closing.
   if (IsActiveWindowInTray()) ShowActiveWindow();
   // Runs once the closed dialogs' loops and any wait below this handler have returned.

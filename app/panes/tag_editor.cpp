@@ -215,10 +215,12 @@ void TTagEditor::HideEditor() {
 }
 
 void TTagEditor::AcceptEditorText() {
-  if (CommitEditText()) ShowEditor();
+  if (CommitEditText(false)) ShowEditor();
 }
 
-bool TTagEditor::CommitEditText() {
+bool TTagEditor::CommitEditText(bool keepEditor) {
+  // Kept open, the editor only empties: hiding the focused editor would hand the focus on.
+  const auto close = [this, keepEditor] { keepEditor ? edit_->clear() : HideEditor(); };
   QString text = edit_->text();
   if (trimInput_) {
     text = text.trimmed();
@@ -234,15 +236,15 @@ bool TTagEditor::CommitEditText() {
     collected << piece;
   }
   if (!any) {
-    HideEditor();
+    close();
     return false;
   }
   if (collected.isEmpty()) {
     QApplication::beep();
-    HideEditor();
+    close();
     return false;
   }
-  HideEditor();
+  close();
   if (events_.tagsAdded) events_.tagsAdded(collected);
   viewport()->update();
   return true;
@@ -603,10 +605,20 @@ bool TTagEditor::eventFilter(QObject* watched, QEvent* event) {
       if (events_.enter) events_.enter();
       break;
     }
-    case QEvent::FocusOut:
-      if (!edit_->isHidden()) {
+    case QEvent::FocusOut: {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      const QWidget* popup = QApplication::activePopupWidget();
+      // The editor's own context menu: the typing goes on after it.
+      if (reason == Qt::PopupFocusReason && popup != nullptr && popup->parentWidget() == edit_) break;
+      // A menu or another window takes the keys for a while and gives them back to the editor,
+      // so it stays open: hidden now, it would pass the focus to the next control, where the
+      // next keys would land. What was typed still goes to the notes now, before a menu command
+      // can change which notes those are.
+      if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) {
+        if (!edit_->text().trimmed().isEmpty()) CommitEditText(true);
+      } else if (!edit_->isHidden()) {
         if (!edit_->text().trimmed().isEmpty()) {
-          CommitEditText();
+          CommitEditText(false);
         } else {
           edit_->clear();
           edit_->hide();
@@ -616,6 +628,7 @@ bool TTagEditor::eventFilter(QObject* watched, QEvent* event) {
       EndDrag();
       if (events_.exit) events_.exit();
       break;
+    }
     default:
       break;
   }

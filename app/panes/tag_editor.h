@@ -137,7 +137,8 @@ class TTagEditor : public QAbstractScrollArea {
   void UpdateLayout();
   void PlaceEditor();
   bool HandleEditorKey(QKeyEvent& event);
-  bool CommitEditText();
+  // Reports the typed names; the editor closes unless kept open (then it is only emptied).
+  bool CommitEditText(bool keepEditor);
   void RemoveTagAt(int index);
   void EndDrag();
   int IndexOf(const QString& tag) const;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 
 #include "platform/test_application.h"
@@ -72,6 +73,50 @@ TEST_F(TagEditorControlTest, ACommaEndsATagAndBackspaceInAnEmptyEditorRemovesThe
   QTest::keyClick(edit, Qt::Key_Backspace);
   EXPECT_EQ(removed_, QStringList({"c"}));
   EXPECT_EQ(editor_.GetTags(), QStringList({"a", "B"}));
+}
+
+// A menu or another window takes the keys for a while: the editor keeps them coming back to it
+// (closed, it would hand the focus to the next control), and the typed names are reported at
+// once. Any other leaving closes it.
+TEST_F(TagEditorControlTest, LosingTheKeysToAMenuOrAnotherWindowKeepsTheEditorOpen) {
+  struct Case {
+    Qt::FocusReason reason;
+    QString typed;
+    QStringList added;
+    bool open;
+  };
+  const Case cases[] = {
+      {Qt::PopupFocusReason, QString(), {}, true},
+      {Qt::PopupFocusReason, QStringLiteral("soon"), {"soon"}, true},
+      {Qt::ActiveWindowFocusReason, QStringLiteral("later"), {"later"}, true},
+      {Qt::MouseFocusReason, QStringLiteral("now"), {"now"}, false},
+      {Qt::TabFocusReason, QString(), {}, false},
+  };
+  QLineEdit* edit = editor_.GetInplaceEditor();
+  for (const Case& c : cases) {
+    added_.clear();
+    editor_.ShowEditor();
+    QTest::keyClicks(edit, c.typed);
+    QFocusEvent out(QEvent::FocusOut, c.reason);
+    QApplication::sendEvent(edit, &out);
+    EXPECT_EQ(added_, c.added) << c.reason;
+    EXPECT_EQ(editor_.IsEditorVisible(), c.open) << c.reason;
+    if (c.open) EXPECT_TRUE(edit->text().isEmpty()) << c.reason;
+  }
+  // The editor's own context menu is part of the typing.
+  editor_.ShowEditor();
+  QTest::keyClicks(edit, QStringLiteral("hal"));
+  added_.clear();
+  QMenu own(edit);
+  own.addAction(QStringLiteral("Paste"));
+  own.popup(edit->mapToGlobal(QPoint()));
+  ASSERT_EQ(QApplication::activePopupWidget(), &own);
+  QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+  QApplication::sendEvent(edit, &out);
+  own.close();
+  EXPECT_TRUE(added_.isEmpty());
+  EXPECT_EQ(edit->text(), QStringLiteral("hal"));
+  EXPECT_TRUE(editor_.IsEditorVisible());
 }
 
 TEST_F(TagEditorControlTest, PasteAddsDelimitedTagsAndAReadOnlyControlRefusesPasteClearAndTyping) {

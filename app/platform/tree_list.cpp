@@ -1464,7 +1464,21 @@ void TreeListView::paintEvent(QPaintEvent* event) {
   paint_(painter);
 }
 
-void TreeListView::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+void TreeListView::ForgetPress() {
+  setState(NoState);
+  stopAutoScroll();
+}
+
+void TreeListView::dragEnterEvent(QDragEnterEvent* event) {
+  dragMoveEvent(event);
+  // A refused enter would keep every later move of this drag from the view: a drag that starts
+  // over its own rows, refused there, could then drop nowhere in the list. The view stays the
+  // target with nothing to do until a move's answer says otherwise.
+  if (!event->isAccepted() && dragMove_) {
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+  }
+}
 
 void TreeListView::dragMoveEvent(QDragMoveEvent* event) {
   const bool accept = dragMove_ && dragMove_(event, ViewportHitTest(event->position().toPoint()));

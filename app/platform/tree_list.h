@@ -569,6 +569,10 @@ class TreeListView : public QTreeView {
   QWidget* GetEditor() const;
   bool IsEditing() const { return GetEditor() != nullptr; }
 
+  // A press that the owner turned into a drag of its own: the view ends its drag selection and
+  // autoscroll as though the button had come up.
+  void ForgetPress();
+
   // Setting a drag-move hook makes the view accept drops.
   void SetDragMoveHook(DragMoveHook hook);
   void SetDropHook(DropHook hook) { drop_ = std::move(hook); }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTest>
@@ -334,6 +337,32 @@ TEST(TreeListTest, MouseSelectionKeepsFocusAndSelectionApart) {
   EXPECT_EQ(f.tree.GetFocusedNode(), f.c);
   EXPECT_EQ(f.tree.GetSelectionCount(), 3);  // a, b and c; b's children are collapsed
   EXPECT_FALSE(f.b1->IsSelected());
+}
+
+// Qt sends no further moves of a drag to a widget that refused its enter: a drag that enters
+// over a row its hook refuses (its own) must still reach the rows it may drop on.
+TEST(TreeListTest, ADragEnteringWhereItIsRefusedKeepsTheViewAsItsTarget) {
+  ViewFixture v;
+  Fixture& f = v.f;
+  TreeListView& view = *v.view;
+  std::vector<TreeListNode*> asked;
+  view.SetDragMoveHook([&](QDragMoveEvent* event, const TreeListHitInfo& hit) {
+    asked.push_back(hit.node);
+    if (hit.node == f.a) return false;
+    event->setDropAction(Qt::MoveAction);
+    return true;
+  });
+  QMimeData data;
+  data.setText(QStringLiteral("rows"));
+  QDragEnterEvent enter(v.TextPoint(f.a), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  EXPECT_EQ(enter.dropAction(), Qt::IgnoreAction);
+  QDragMoveEvent move(v.TextPoint(f.c), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &move);
+  EXPECT_TRUE(move.isAccepted());
+  EXPECT_EQ(move.dropAction(), Qt::MoveAction);
+  EXPECT_EQ(asked, (std::vector<TreeListNode*>{f.a, f.c}));
 }
 
 TEST(TreeListTest, KeyboardWalksStepOverCollapsedBranches) {

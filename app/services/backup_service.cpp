@@ -62,16 +62,20 @@ void BackupProducer::run() {
   }
 }
 
-AsyncBackupService::AsyncBackupService(CoreSession* session, ActiveBackupsList* activeBackups)
+AsyncBackupService::AsyncBackupService(CoreSession* session, ActiveBackupsList* activeBackups,
+                                       ApplicationEventDispatcherImpl* application)
     : session_(session),
       activeBackups_(activeBackups),
-      enabled_(CurrentOptions() == nullptr || CurrentOptions()->GetDoBackups()) {
+      enabled_(CurrentOptions() == nullptr || CurrentOptions()->GetDoBackups()),
+      application_(application) {
   if (KestrinCore::Connection* connection = ConnectionOf(session_))
     connection->AddEventListener(KestrinCore::ConnectionEvent::AfterCommitTransaction, this);
   if (Options* options = CurrentOptions()) options->AddListener(this);
+  if (application_ != nullptr) application_->AddListener(&pauseListener_);
 }
 
 AsyncBackupService::~AsyncBackupService() {
+  if (application_ != nullptr) application_->RemoveListener(&pauseListener_);
   if (KestrinCore::Connection* connection = ConnectionOf(session_))
     connection->RemoveEventListener(KestrinCore::ConnectionEvent::AfterCommitTransaction, this);
   if (Options* options = CurrentOptions()) options->RemoveListener(this);
@@ -89,7 +93,19 @@ void AsyncBackupService::WaitForBackup() {
 void AsyncBackupService::OnConnectionEvent(KestrinCore::ConnectionEvent event) {
   if (!enabled_ || !session_->IsEditable()) return;
   if (event != KestrinCore::ConnectionEvent::AfterCommitTransaction) throw InvalidArgumentException();
-  CheckIntervalBackupDue();
+  if (busy_ || !IsIntervalBackupDue()) return;
+  // The commit may be the first step of an edit still under the user's hands.
+  if (application_ != nullptr) {
+    waitingForPause_ = true;
+    return;
+  }
+  StartBackup();
+}
+
+void AsyncBackupService::OnUserPaused() {
+  if (!waitingForPause_) return;
+  waitingForPause_ = false;
+  if (enabled_ && session_->IsEditable() && IsIntervalBackupDue()) StartBackup();
 }
 
 void AsyncBackupService::OnOptionsChanged(const EventArgs&) {
@@ -101,8 +117,8 @@ void AsyncBackupService::CheckBackupDue() {
   if (QDateTime::currentDateTime() > GetLastBackupTime().addSecs(kBackupRequestMinAgeMinutes * 60)) StartBackup();
 }
 
-void AsyncBackupService::CheckIntervalBackupDue() {
-  if (QDateTime::currentDateTime() > GetLastBackupTime().addSecs(qint64{BackupIntervalMinutes()} * 60)) StartBackup();
+bool AsyncBackupService::IsIntervalBackupDue() {
+  return QDateTime::currentDateTime() > GetLastBackupTime().addSecs(qint64{BackupIntervalMinutes()} * 60);
 }
 
 QDateTime AsyncBackupService::GetLastBackupTime() {
@@ -135,6 +151,7 @@ void AsyncBackupService::StartBackup() {
     Report(Reconst::ErrorCannotCreateBackupFolder, {folder});
     return;
   }
+  waitingForPause_ = false;
   if (activeBackups_ != nullptr) activeBackups_->Add(session_->GetId());
   if (Logger* logger = GetLogger()) logger->StartTimer(QStringLiteral("backup"));
   producer_.reset();

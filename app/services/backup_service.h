@@ -1,7 +1,9 @@
 // A notebook's backups: after every committed change, once the backup interval has passed since
 // the newest backup in its backup folder, and on request (at most every 5 minutes), a copy of the
 // file is written there by a worker thread at the lowest priority through its own connection,
-// while the user keeps working. When the copy ends the UI thread logs its time, reports a
+// while the user keeps working. A backup that a change made due waits for the user's next pause
+// (the application's idle report), so that the steps of one edit, such as a new note and the
+// title typed into it, go into it together. When the copy ends the UI thread logs its time, reports a
 // failure, remembers a success and prunes the notebook's backups to the configured number.
 // Destroying the service waits for a running copy and then finishes it on the spot (log, list,
 // result, pruning), so a notebook closed during a backup leaves a complete file. The password
@@ -20,6 +22,7 @@
 #include "services/active_backups_list.h"
 #include "sessions/core_session.h"
 #include "settings/options.h"
+#include "startup/application_events.h"
 
 namespace Kestrin {
 
@@ -54,8 +57,10 @@ class AsyncBackupService final : public QObject,
                                  public KestrinCore::ConnectionEventListener,
                                  public OptionsEventListener {
  public:
-  // Listens to the notebook's commits and to the options; the list is borrowed.
-  AsyncBackupService(CoreSession* session, ActiveBackupsList* activeBackups);
+  // Listens to the notebook's commits and to the options; the list and the application's events
+  // are borrowed. Without the application's events a backup made due starts at once.
+  AsyncBackupService(CoreSession* session, ActiveBackupsList* activeBackups,
+                     ApplicationEventDispatcherImpl* application = nullptr);
   ~AsyncBackupService() override;
 
   bool IsEnabled() const override { return enabled_; }
@@ -70,12 +75,26 @@ class AsyncBackupService final : public QObject,
   void OnOptionsChanged(const EventArgs&) override;
 
   bool IsBusy() const { return busy_; }
+  // A change made a backup due, and it waits for the user's pause.
+  bool IsWaitingForPause() const { return waitingForPause_; }
+  // The user paused: a backup made due by a change starts now, when it is still due.
+  void OnUserPaused();
   // Blocks until the running copy, if any, has been finished.
   void WaitForBackup();
   QDateTime GetLastBackupTime();
 
  private:
-  void CheckIntervalBackupDue();
+  // The pause the application reports: its idle event.
+  class PauseListener final : public ApplicationEventListener {
+   public:
+    explicit PauseListener(AsyncBackupService& service) : service_(service) {}
+    void OnApplicationIdle(const ApplicationIdleEventArgs&) override { service_.OnUserPaused(); }
+
+   private:
+    AsyncBackupService& service_;
+  };
+
+  bool IsIntervalBackupDue();
   void UpdateLastBackupTime(std::optional<QDateTime> time);
   void StartBackup();
   void OnBackupFinished();
@@ -87,6 +106,9 @@ class AsyncBackupService final : public QObject,
   std::optional<QDateTime> lastScanTime_;
   std::unique_ptr<BackupProducer> producer_;
   bool busy_ = false;
+  ApplicationEventDispatcherImpl* application_;
+  PauseListener pauseListener_{*this};
+  bool waitingForPause_ = false;
   // The producer's end has been handled (by the queued call or by the destructor).
   bool finishHandled_ = true;
 };

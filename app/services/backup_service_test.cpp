@@ -12,6 +12,8 @@
 
 #include "api/database_file.h"
 #include "api/entity_manager.h"
+#include "api/note.h"
+#include "bridge/core_strings.h"
 #include "base/file_locations.h"
 #include "build_paths.h"
 #include "services/backup_files.h"
@@ -198,6 +200,36 @@ TEST_F(BackupServiceTest, TheFirstCommitWritesACompleteBackupWhileTheUserWorks) 
   EXPECT_FALSE(Backup(session.get())->IsBusy());
   Backup(session.get())->CheckBackupDue();
   EXPECT_FALSE(Backup(session.get())->IsBusy());
+}
+
+// In the program a change's backup waits for the user's pause: the title typed into a new note
+// goes into the same backup as the note.
+TEST_F(BackupServiceTest, ABackupMadeDueWaitsForThePauseAndHoldsEverythingStoredUntilThen) {
+  SetBackupServiceFactory([this](CoreSession* session) -> std::unique_ptr<BackupService> {
+    return std::make_unique<AsyncBackupService>(session, &active_, &events_);
+  });
+  std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Notes.knb"));
+  AsyncBackupService& backups = *Backup(session.get());
+  AddNote(session.get());
+  EXPECT_TRUE(backups.IsWaitingForPause());
+  EXPECT_FALSE(backups.IsBusy());
+  {
+    ScopedTransaction transaction(session.get());
+    KestrinCore::EntityManager* manager = session->GetEntityManager();
+    AddTopLevelNote(*manager, FirstSection(*manager)->GetId())->SetTitle(*ToCoreString(QStringLiteral("Typed")));
+    transaction.Commit();
+  }
+  events_.Raise(&ApplicationEventListener::OnApplicationIdle, ApplicationIdleEventArgs(true));
+  EXPECT_FALSE(backups.IsWaitingForPause());
+  ASSERT_TRUE(backups.IsBusy());
+  backups.WaitForBackup();
+  const QStringList names = Names(Backups());
+  ASSERT_EQ(names.size(), 1);
+  const QString counts = QStringLiteral("select (select count(*) from note), (select count(*) from attribute_value)");
+  EXPECT_EQ(Sql(Backups() + u'/' + names[0], counts), Sql(FilePath(QStringLiteral("Notes.knb")), counts));
+  // Paused again with nothing due: nothing more.
+  events_.Raise(&ApplicationEventListener::OnApplicationIdle, ApplicationIdleEventArgs(false));
+  EXPECT_FALSE(backups.IsBusy());
 }
 
 TEST_F(BackupServiceTest, WithBackupsOffCommitsStartNoneButTheRequestDoes) {

@@ -107,8 +107,8 @@ void StartNotebookServices() {
   ApplicationEventDispatcherImpl* events = theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
   ActiveBackups().SetEvents(events);
   SetAttachmentTextExtractor(&ExtractAttachmentText);
-  SetBackupServiceFactory([](CoreSession* session) -> std::unique_ptr<BackupService> {
-    return std::make_unique<AsyncBackupService>(session, &ActiveBackups());
+  SetBackupServiceFactory([events](CoreSession* session) -> std::unique_ptr<BackupService> {
+    return std::make_unique<AsyncBackupService>(session, &ActiveBackups(), events);
   });
   SetBackupRequester([](CoreSession& notebook) {
     if (auto* backups = dynamic_cast<AsyncBackupService*>(notebook.GetBackupService())) backups->CheckBackupDue();

@@ -2,15 +2,19 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 #include "api/core_values.h"
+#include "base/file_utils.h"
+#include "bridge/auto_uuid.h"
 #include "commands/application_commands.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "commands/window_session.h"
+#include "logging/logger.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/private_events.h"
 #include "mainwindow/shared_main.h"
@@ -52,6 +56,37 @@ void PostToHiddenForm(PrivateMessage message, uint32_t parameter) {
 
 }  // namespace
 
+std::vector<NotebookInfo> UsableWorkspaceNotebooks(std::vector<NotebookInfo> notebooks,
+                                                   const QString& notebooksFolder) {
+  std::vector<NotebookInfo> usable;
+  std::vector<QString> paths;
+  const auto drop = [](const NotebookInfo& notebook, const char* why) {
+    if (Logger* logger = GetLogger())
+      logger->Warning(QStringLiteral("Not reopening the workspace's notebook %1: %2")
+                          .arg(notebook.fileName, QString::fromLatin1(why)),
+                      __FILE__, __LINE__);
+  };
+  for (NotebookInfo& notebook : notebooks) {
+    const QString path = ResolveStoredNotebookPath(notebook.fileName, notebooksFolder);
+    const bool identified = notebook.notebookId && !notebook.notebookId->IsNull();
+    if (!FileExists(path)) {
+      drop(notebook, "its file is gone");
+    } else if (std::any_of(paths.begin(), paths.end(),
+                           [&](const QString& seen) { return SamePath(seen, path); })) {
+      drop(notebook, "an earlier entry names the same file");
+    } else if (identified && std::any_of(usable.begin(), usable.end(), [&](const NotebookInfo& kept) {
+                 return kept.notebookId && UuidEquals(*kept.notebookId, *notebook.notebookId);
+               })) {
+      // Its view state would replace the one the earlier entry's notebook holds.
+      drop(notebook, "an earlier entry names the same notebook");
+    } else {
+      paths.push_back(path);
+      usable.push_back(std::move(notebook));
+    }
+  }
+  return usable;
+}
+
 QString ResolveNotebookPath(const QString& fileName) {
   return ResolveStoredNotebookPath(fileName, NotebooksFolder());
 }
@@ -90,7 +125,7 @@ void RestoreWindowsFromWorkspace(const UserSession& session) {
     std::unique_ptr<ScopedAppUpdate> suspended;
     if (form->GetForm() != nullptr && form->GetForm()->isVisible()) suspended = std::make_unique<ScopedAppUpdate>();
     const QString folder = NotebooksFolder();
-    for (NotebookInfo& notebook : session.GetOpenNotebooks()) {
+    for (NotebookInfo& notebook : UsableWorkspaceNotebooks(session.GetOpenNotebooks(), folder)) {
       const QString path = ResolveStoredNotebookPath(notebook.fileName, folder);
       if (notebook.notebookId && !notebook.notebookId->IsNull() && notebook.session)
         if (NotebookSessionStore* store = NotebookViewStates())

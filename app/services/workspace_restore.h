@@ -19,6 +19,11 @@ void RestoreWindowsFromWorkspace(const UserSession& session);
 // A window's view, outline and perspective-group records into its stores; records of the
 // deleted-notes and templates sections are skipped.
 void RestoreWindowRecords(const WindowInfo& info, WindowSessionStores& stores);
+// The saved notebooks to reopen, in their order: an entry whose file is gone, or that names the
+// file or the notebook id of an earlier one, is dropped with a log line. A broken or hand-made
+// workspace file may hold either.
+std::vector<NotebookInfo> UsableWorkspaceNotebooks(std::vector<NotebookInfo> notebooks,
+                                                   const QString& notebooksFolder);
 // A name without a folder lies in the notebooks folder; other names stay as they are.
 QString ResolveNotebookPath(const QString& fileName);
 // The notebook at the section (null: where it was last), else the first open notebook at its

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "api/section.h"
 #include "bridge/core_conversions.h"
 #include "commands/test_views.h"
@@ -27,13 +29,18 @@ class SavedWorkspace final : public UserSession {
     std::vector<std::pair<AutoUuid, AutoUuid>> views;
   };
   std::vector<QString> notebooks;
+  // The notebook ids the entries give, by entry name; none for the others.
+  std::map<QString, QString> notebookIds;
   std::vector<SavedWindow> windows;
   int32_t activeId = 0;
 
   std::vector<NotebookInfo> GetOpenNotebooks() const override {
     std::vector<NotebookInfo> infos;
-    for (const QString& name : notebooks)
-      infos.push_back({name, Copy(*GetNullUuid()), std::make_unique<NotebookSession>()});
+    for (const QString& name : notebooks) {
+      const auto id = notebookIds.find(name);
+      infos.push_back({name, id == notebookIds.end() ? Copy(*GetNullUuid()) : ToCoreUuid(id->second),
+                       std::make_unique<NotebookSession>()});
+    }
     return infos;
   }
   std::vector<WindowInfo> GetWindows() const override {
@@ -134,6 +141,35 @@ TEST_F(WorkspaceRestoreTest, AWindowWhoseNotebookIsGoneShowsTheFirstOpenNotebook
   EXPECT_EQ(ShownFile(first_), "A.knb");
   // A single saved window never starts expanded.
   EXPECT_FALSE(first_->GetWindowSession()->IsEditorModeEnabled());
+}
+
+// Two entries of one notebook, the second's file gone: the second must not replace the view
+// state that the notebook opened from the first holds.
+TEST_F(WorkspaceRestoreTest, DuplicateAndDanglingEntriesAreDroppedBeforeTheNotebooksOpen) {
+  const QString a = MakeNotebook(QStringLiteral("A.knb"));
+  ASSERT_TRUE(OpenNotebookSession(a, true));
+  const QString id = UuidToUnicodeString(*Sessions().GetAt(0)->GetEntityManager()->GetNotebookId());
+  Sessions().CloseAll(std::nullopt);
+  SavedWorkspace saved;
+  saved.notebooks = {QStringLiteral("A.knb"), QStringLiteral("Gone.knb"), a,
+                     QStringLiteral("Copy.knb")};
+  saved.notebookIds = {{QStringLiteral("A.knb"), id}, {QStringLiteral("Gone.knb"), id}};
+  MakeNotebook(QStringLiteral("Copy.knb"));
+  saved.notebookIds[QStringLiteral("Copy.knb")] = id;
+  saved.windows = {{QStringLiteral("A.knb"), AutoUuid(), 1, false, false, {}}};
+  RestoreWindowsFromWorkspace(saved);
+  ASSERT_EQ(Sessions().GetCount(), 1u);
+  CoreSession* open = Sessions().GetAt(0);
+  EXPECT_EQ(QFileInfo(open->GetFileName()).fileName(), "A.knb");
+  EXPECT_EQ(GetNotebookSessionStore()->Get(UuidToSessionKey2(*open->GetEntityManager()->GetNotebookId())),
+            open->GetNotebookSession());
+  EXPECT_EQ(ShownFile(first_), "A.knb");
+
+  std::vector<NotebookInfo> entries = saved.GetOpenNotebooks();
+  std::vector<QString> kept;
+  for (const NotebookInfo& entry : UsableWorkspaceNotebooks(std::move(entries), folder_.path()))
+    kept.push_back(entry.fileName);
+  EXPECT_EQ(kept, std::vector<QString>{QStringLiteral("A.knb")});
 }
 
 TEST_F(WorkspaceRestoreTest, RecordsOfTheDeletedNotesAndTemplatesSectionsAreNotRestored) {

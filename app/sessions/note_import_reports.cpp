@@ -76,8 +76,8 @@ QString FormatNotesTextLeftOut(const QStringList& titles) {
   return Format(Reconst::NotesTextLeftOutList, {FormatNameList(titles)});
 }
 
-QString FormatNotesEncryptedPartsLeftOut(const QStringList& titles) {
-  return Format(Reconst::NotesEncryptedPartsLeftOutList, {FormatNameList(titles)});
+QString FormatNotesEncryptedPartsKept(const QStringList& titles) {
+  return Format(Reconst::NotesEncryptedPartsKeptList, {FormatNameList(titles)});
 }
 
 void ReportFileTooBig(const KestrinCore::EntityManager& manager, int attachStatus) {
@@ -112,8 +112,8 @@ void ReportNotesTextLeftOut(const QStringList& titles) {
   if (!titles.isEmpty()) Show(FormatNotesTextLeftOut(titles));
 }
 
-void ReportNotesEncryptedPartsLeftOut(const QStringList& titles) {
-  if (!titles.isEmpty()) Show(FormatNotesEncryptedPartsLeftOut(titles));
+void ReportNotesEncryptedPartsKept(const QStringList& titles) {
+  if (!titles.isEmpty()) Show(FormatNotesEncryptedPartsKept(titles));
 }
 
 }  // namespace Kestrin

@@ -29,7 +29,7 @@ QString FormatTextNotImported(const KestrinCore::EntityManager& manager, const Q
 QString FormatFilesUnreadable(const QStringList& paths);
 QString FormatFilesSkippedLowMemory(const QStringList& paths);
 QString FormatNotesTextLeftOut(const QStringList& titles);
-QString FormatNotesEncryptedPartsLeftOut(const QStringList& titles);
+QString FormatNotesEncryptedPartsKept(const QStringList& titles);
 
 // Only for the attach status of a file too big for a note that has content (1).
 void ReportFileTooBig(const KestrinCore::EntityManager& manager, int attachStatus);
@@ -40,6 +40,6 @@ void ReportTextNotImported(const KestrinCore::EntityManager& manager, const QStr
 void ReportFilesSkipped(const QStringList& paths);
 void ReportFilesSkippedLowMemory(const QStringList& paths);
 void ReportNotesTextLeftOut(const QStringList& titles);
-void ReportNotesEncryptedPartsLeftOut(const QStringList& titles);
+void ReportNotesEncryptedPartsKept(const QStringList& titles);
 
 }  // namespace Kestrin

@@ -1,6 +1,7 @@
 #include "sessions/open_core_sessions.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "base/exceptions.h"
 #include "base/file_utils.h"
@@ -134,14 +135,21 @@ bool OpenCoreSessions::Close(SessionId id) {
 void OpenCoreSessions::CloseAll(std::optional<SessionId> lastId) {
   EventArgs starting;
   dispatcher_.Raise(&OpenCoreSessionsEventListener::OnCloseAllStarting, &starting);
-  const std::vector<SessionId> reversed(order_.rbegin(), order_.rend());
-  for (SessionId id : reversed) {
-    if (lastId && *lastId == id) continue;
-    Close(id);
+  std::vector<SessionId> ids(order_.rbegin(), order_.rend());
+  if (lastId && std::erase(ids, *lastId) != 0) ids.push_back(*lastId);
+  // A notebook that cannot close keeps none of the others open: they close, then the first
+  // failure passes on.
+  std::exception_ptr failure;
+  for (SessionId id : ids) {
+    try {
+      Close(id);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
   }
-  if (lastId) Close(*lastId);
   EventArgs finished;
   dispatcher_.Raise(&OpenCoreSessionsEventListener::OnCloseAllFinished, &finished);
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace Kestrin

@@ -85,7 +85,9 @@ class OpenCoreSessions : public EventDispatcher<OpenCoreSessionsEventListener> {
   // Closes and destroys the session; false when it is not open or already closing. A
   // listener's exception leaves it open where it was.
   bool Close(SessionId id);
-  // Last notebook first, the one of lastId (when given) at the very end.
+  // Last notebook first, the one of lastId (when given) at the very end. Every one is tried:
+  // the first close that raised passes its exception on after the others, and that notebook
+  // stays open.
   void CloseAll(std::optional<SessionId> lastId);
 
  private:

@@ -221,6 +221,20 @@ TEST_F(OpenCoreSessionsTest, CloseAllEndsWithTheLastId) {
   EXPECT_TRUE(open_.IsEmpty());
 }
 
+// The exit closes every notebook it can: one that cannot be written to keeps no other open.
+TEST_F(OpenCoreSessionsTest, CloseAllClosesTheOthersPastOneThatFailsAndThenRaises) {
+  Open("ABC");
+  destroyed_.clear();
+  journal_.onClosing = [](CoreSession* s) {
+    if (s->GetName() == QStringLiteral("B")) throw std::runtime_error("read-only");
+  };
+  EXPECT_THROW(open_.CloseAll(std::nullopt), std::runtime_error);
+  EXPECT_EQ(destroyed_, (std::vector<std::string>{"C", "A"}));
+  EXPECT_EQ(Order(), "B");
+  EXPECT_EQ(journal_.events.back(), "finished");
+  journal_.onClosing = nullptr;
+}
+
 TEST_F(OpenCoreSessionsTest, FindsByFileNameAndTellsOfRenamesAndRefreshes) {
   Open("AB");
   EXPECT_EQ(open_.FindByFileName(QStringLiteral("/notes/B.knb/"))->GetName(), QStringLiteral("B"));

@@ -90,6 +90,8 @@ void CommitOrThrow(KestrinCore::EntityManager* entityManager) {
 }
 
 void FlushOrThrow(KestrinCore::EntityManager* entityManager) {
+  // Text converted for no note (no notebook) has nothing to flush.
+  if (entityManager == nullptr) return;
   ThrowOnStorageError(entityManager->Flush(), entityManager, kFlushOperation);
 }
 

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <cmath>
 
 #include "base/ui_texts.h"
@@ -16,13 +17,34 @@ namespace Kestrin {
 namespace {
 // The picture of the way back out of a special section in the helper images.
 constexpr int kReturnButtonImage = 2;
+
+// Paints its own colour: with the skin's application style sheet in force, a palette given to
+// a plain frame is dropped when the frame is polished, and the band came out blank.
+class MessageBand final : public QFrame {
+ public:
+  explicit MessageBand(QWidget* parent) : QFrame(parent) {}
+  void SetFill(const QColor& fill) {
+    fill_ = fill;
+    update();
+  }
+  const QColor& GetFill() const { return fill_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (fill_.isValid()) QPainter(this).fillRect(rect(), fill_);
+    QFrame::paintEvent(event);
+  }
+
+ private:
+  QColor fill_;
+};
+
 }  // namespace
 
 ViewMessageViewImpl::ViewMessageViewImpl(QWidget* parent, double scale) : scale_(scale) {
-  panel_ = new QFrame(parent);
+  panel_ = new MessageBand(parent);
   panel_->setObjectName(QStringLiteral("ViewMessagePanel"));
   panel_->setFrameShape(QFrame::NoFrame);
-  panel_->setAutoFillBackground(true);
   panel_->setFixedHeight(Scaled(kViewMessageHeight));
   panel_->hide();
   auto* layout = new QHBoxLayout(panel_);
@@ -86,17 +108,12 @@ void ViewMessageViewImpl::ApplyTheme() {
   QPalette labelPalette = label_->palette();
   labelPalette.setColor(QPalette::WindowText, font.ToQColor());
   label_->setPalette(labelPalette);
-  QPalette panelPalette = panel_->palette();
-  panelPalette.setColor(QPalette::Window, MakeTextColorLegible(messageColor_, font).ToQColor());
-  panel_->setPalette(panelPalette);
+  static_cast<MessageBand*>(panel_.data())->SetFill(MakeTextColorLegible(messageColor_, font).ToQColor());
 }
 
 void ViewMessageViewImpl::ShowMessage(const QString& text, Color color) {
   messageColor_ = color;
   if (panel_ == nullptr) return;
-  QPalette palette = panel_->palette();
-  palette.setColor(QPalette::Window, color.ToQColor());
-  panel_->setPalette(palette);
   label_->setText(text);
   ApplyTheme();
 }

@@ -11,6 +11,7 @@
 #include "base/program_resources.h"
 #include "bridge/color_utils.h"
 #include "bridge/core_strings.h"
+#include "widgets/default_fonts.h"
 #include "widgets/look_and_feel.h"
 
 namespace Kestrin {
@@ -20,6 +21,7 @@ bool editorThemeDark = false;
 
 const QString kEditorBaseCss = QStringLiteral("Vendor/tinymce/skins/ui/oxide/content.min.css");
 const QString kPrismFolder = QStringLiteral("Vendor/PrismJS/");
+const QString kDarkLinkColor = QStringLiteral("#8AB4F8");
 
 QString EditorResource(const char* name) {
   return EditorResourcePrefix.toString() + QLatin1String(name);
@@ -63,7 +65,7 @@ QString BuildContentStylesCss(const KestrinCore::CharacterFormatting& noteEditor
   const QString style = GetItalicCssValue(noteEditor);
   const QString weight = GetBoldCssValue(noteEditor);
   const int size = GetNoteEditorFontSize(noteEditor);
-  const QString family = GetNoteEditorFontName(noteEditor);
+  const QString family = CssFontFamilyList(GetNoteEditorFontName(noteEditor));
   const QString color = HexColor(GetNoteEditorTextColor(noteEditor));
   return FormatText(GetResourceText(EditorResource("_content-styles.css")),
                     {color, family, static_cast<long long>(size), weight, style});
@@ -81,6 +83,8 @@ MemoryStreamPtr BuildEditorContentCss(KestrinCore::EntityManager& manager, const
                                       const EditorCssSettings& settings) {
   QString css = GetResourceText(kEditorBaseCss);
   css += BuildContentStylesCss(settings.noteEditorFormatting);
+  // The engine's own link blue is unreadable on a dark page; a colour set on a link still wins.
+  if (editorThemeDark) css += QStringLiteral("\n.%1 a[href] { color: %2; }\n").arg(className, kDarkLinkColor);
   css += QStringLiteral("\n\n/* code snippets */\n");
   css += GetResourceText(kPrismFolder + GetNoteEditorCssFile());
   css += QStringLiteral("\n\n/* notebook user styles */\n");

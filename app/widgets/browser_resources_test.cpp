@@ -58,8 +58,10 @@ class BrowserResourcesTest : public ::testing::Test {
 TEST_F(BrowserResourcesTest, ContentSheetPiecesInTheirOrder) {
   const EditorCssSettings settings{*formatting_, Color(52479)};
   const QString text = Color(Color::kWindowText).ToRgb().ToQColor().name().toUpper();
-  const QString fonts = QStringLiteral("body{color:%1;font-family:%2;font-size:10pt;font-weight:normal;font-style:normal}")
-                            .arg(text, GetDefaultContentFontName());
+  const QString fonts =
+      QStringLiteral(
+          "body{color:%1;font-family:%2;font-size:10pt;font-weight:normal;font-style:normal}")
+          .arg(text, CssFontFamilyList(GetDefaultContentFontName()));
   const QString tail = QStringLiteral(".mce-match-marker{ background-color: rgb(255, 204, 0); }\n");
   EXPECT_EQ(ReadAll(BuildEditorPageContentCss(*manager_, settings)),
             QStringLiteral("BASE;") + fonts + "\n\n/* code snippets */\nLIGHT\n\n/* notebook user styles */\n" +
@@ -77,16 +79,18 @@ TEST_F(BrowserResourcesTest, ContentSheetPiecesInTheirOrder) {
   EXPECT_TRUE(css.endsWith(QStringLiteral(".mce-match-marker{ background-color: ; }\n")));
 }
 
-TEST_F(BrowserResourcesTest, CodeSnippetsFollowTheTheme) {
+TEST_F(BrowserResourcesTest, CodeSnippetsAndLinksFollowTheTheme) {
   const EditorCssSettings settings{*formatting_, Color(52479)};
   ApplyThemeMode(QStringLiteral("DarkMode"));
   EXPECT_EQ(GetNoteEditorCssFile(), QStringLiteral("prism-dark.css"));
   QString css = ReadAll(BuildEditorPageContentCss(*manager_, settings));
   EXPECT_TRUE(css.contains(QStringLiteral("DARK")));
   EXPECT_FALSE(css.contains(QStringLiteral("LIGHT")));
+  EXPECT_TRUE(css.contains(QStringLiteral(".mce-content-body a[href] { color: #8AB4F8; }"))) << css.toStdString();
   ApplyThemeMode(QStringLiteral("LightMode"));
   css = ReadAll(BuildEditorPageContentCss(*manager_, settings));
   EXPECT_TRUE(css.contains(QStringLiteral("LIGHT")));
+  EXPECT_FALSE(css.contains(QStringLiteral("a[href]")));
 }
 
 TEST_F(BrowserResourcesTest, SkinSheetAppendsTheProgramsAdditions) {

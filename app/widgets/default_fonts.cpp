@@ -31,6 +31,39 @@ QString Choose(QStringView normal, QStringView wine) {
 
 }  // namespace
 
+QString GetGenericFontFamily(const QString& family) {
+  static const QString generics[] = {QStringLiteral("sans-serif"), QStringLiteral("serif"),
+                                     QStringLiteral("monospace")};
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return generics[0];
+  FcPatternAddString(pattern, FC_FAMILY,
+                     reinterpret_cast<const FcChar8*>(family.toUtf8().constData()));
+  // The desktop's alias rules add the family's generic name after it.
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  QString answer;
+  FcChar8* name = nullptr;
+  for (int i = 0;
+       answer.isEmpty() && FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    const QString candidate = QString::fromUtf8(reinterpret_cast<const char*>(name));
+    for (const QString& generic : generics)
+      if (candidate.compare(generic, Qt::CaseInsensitive) == 0) answer = generic;
+  }
+  FcPatternDestroy(pattern);
+  return answer.isEmpty() ? generics[0] : answer;
+}
+
+QString CssFontFamilyList(const QString& family) {
+  const QString name = family.trimmed();
+  if (name.isEmpty()) return GetGenericFontFamily(name);
+  QString quoted = name;
+  // A line break would end the sheet's string.
+  for (QChar& c : quoted)
+    if (c.unicode() < 0x20) c = QLatin1Char(' ');
+  quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+      .replace(QLatin1Char('\''), QLatin1String("\\'"));
+  return QStringLiteral("'%1', %2").arg(quoted, GetGenericFontFamily(name));
+}
+
 QString GetDefaultUiFontName() {
   static const QString name = Choose(DefaultUiFontName, WineUiFontName);
   return name;

@@ -26,6 +26,21 @@ extern "C" {
 // Any HTML made well-formed XHTML (UTF-8); empty when the cleaner fails.
 KESTRIN_CORE_API KestrinCore::String* CleanHtml(const KestrinCore::String& html,
                                                 KestrinCore::HtmlOutputPart part);
+// CleanHtml that keeps the caller's own elements besides HTML's, given as comma-separated names:
+// empty ones (written self-closed), inline ones and block ones; any list may be empty.
+KESTRIN_CORE_API KestrinCore::String* CleanHtmlKeepingTags(const KestrinCore::String& html,
+                                                           KestrinCore::HtmlOutputPart part,
+                                                           const KestrinCore::String& emptyTags,
+                                                           const KestrinCore::String& inlineTags,
+                                                           const KestrinCore::String& blockTags);
+// Markup (UTF-8, well-formed) made inert, the one road for everything the program shows or
+// publishes: scripts, frames, plug-in objects, base and meta elements, event handlers,
+// "srcdoc" and addresses that run code removed, references kept as written; empty when the
+// text is not well-formed.
+KESTRIN_CORE_API KestrinCore::String* RemoveActiveMarkup(const KestrinCore::String& markup);
+// Whether an address runs code where markup is shown ("javascript:", "data:text/html" and
+// their kin, also escaped or with blanks inside).
+KESTRIN_CORE_API bool IsActiveAddress(const KestrinCore::String& address);
 // Note markup as every pass of the library reads it, written back well-formed (UTF-8): HTML's
 // unclosed void elements self-closed, attributes given quoted values, entity references, white
 // space between tags and comments as they stand. The program parses this, never the stored

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -60,11 +61,16 @@ struct KeyState {
   // change counter at the start of every statement. The plain one is wiped after each use.
   std::vector<uint8_t> readRaw;
   std::vector<uint8_t> readPlain;
-  // The first page as last decrypted, kept while this connection holds a shared lock or more:
-  // no other connection writes the file meanwhile, and SQLite reads the page again at every
-  // statement for its change counter. Dropped (and wiped) when the lock goes, when this
-  // connection writes the page, and when the key or layout changes.
+  // The first page as last decrypted, with the tail (IV and HMAC) it came with: SQLite reads
+  // the page again at every statement for its change counter. While this connection holds a
+  // shared lock or more no other connection writes the file, so the page is used as it is;
+  // after the lock went it is used again only while the tail on disk is the same (every write
+  // of the page draws a fresh random IV), so a reader without a read transaction does not
+  // decrypt it for every statement. Dropped (and wiped) when this connection writes the page,
+  // and when the key or layout changes.
   std::vector<uint8_t> firstPage;
+  std::vector<uint8_t> firstPageTail;
+  bool firstPageHeld = false;
 
   ~KeyState() {
     WipeString(password);
@@ -73,6 +79,8 @@ struct KeyState {
   void ForgetFirstPage() {
     WipeMemory(firstPage.data(), firstPage.size());
     firstPage.clear();
+    firstPageTail.clear();
+    firstPageHeld = false;
   }
   void SetKey(std::string_view newPassword) {
     WipeString(password);
@@ -201,21 +209,44 @@ bool LayoutMatches(const CipherParameters& p, const uint8_t* page1) {
   return HeaderPageSize(page1) == p.pageSize && page1[kHeaderReserveOffset] >= p.ReserveSize();
 }
 
+// Whether the first page's tail on disk is the one of the page kept decrypted.
+bool FirstPageTailUnchanged(CipherFile* file, size_t reserve) {
+  const KeyState& s = *file->state;
+  if (s.firstPageTail.size() != reserve) return false;
+  std::array<uint8_t, 256> tail{};
+  if (reserve > tail.size()) return false;
+  const sqlite3_int64 at = s.parameters.pageSize - static_cast<sqlite3_int64>(reserve);
+  return file->real->pMethods->xRead(file->real, tail.data(), static_cast<int>(reserve), at) ==
+             SQLITE_OK &&
+         std::equal(s.firstPageTail.begin(), s.firstPageTail.end(), tail.begin());
+}
+
 int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offset) {
   KeyState& s = *file->state;
   const PageCodec* codec = Codec(file);
   if (codec == nullptr) return SQLITE_IOERR_READ;
   const int64_t pageSize = s.parameters.pageSize;
+  const size_t reserve = static_cast<size_t>(s.parameters.ReserveSize());
+  // SQLite's read of the change counter at the start of every statement.
+  if (offset + amount <= pageSize && !s.firstPage.empty() &&
+      (s.firstPageHeld || FirstPageTailUnchanged(file, reserve))) {
+    std::memcpy(out, s.firstPage.data() + offset, static_cast<size_t>(amount));
+    s.firstPageHeld = s.lockLevel >= SQLITE_LOCK_SHARED;
+    return SQLITE_OK;
+  }
   const int64_t realSize = RealSize(file->real);
   if (realSize < 0) return SQLITE_IOERR_FSTAT;
   std::vector<uint8_t>& raw = s.readRaw;
   std::vector<uint8_t>& plain = s.readPlain;
   raw.resize(static_cast<size_t>(pageSize));
   plain.resize(static_cast<size_t>(pageSize));
-  // Wiped on every way out, as the buffer outlives the read.
+  // Wiped on every way out once it held a page, as the buffer outlives the read.
   struct Wipe {
     std::vector<uint8_t>& bytes;
-    ~Wipe() { WipeMemory(bytes.data(), bytes.size()); }
+    bool used = false;
+    ~Wipe() {
+      if (used) WipeMemory(bytes.data(), bytes.size());
+    }
   } wipe{plain};
   bool shortRead = false;
   const int64_t end = offset + amount;
@@ -232,13 +263,14 @@ int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offse
       std::memset(slice, 0, sliceSize);
       shortRead = true;
       continue;
-    } else if (page == 0 && !s.firstPage.empty()) {
+    } else if (page == 0 && s.firstPageHeld) {
       std::memcpy(slice, s.firstPage.data() + from, sliceSize);
       continue;
     } else {
       const int rc = file->real->pMethods->xRead(file->real, raw.data(), static_cast<int>(pageSize),
                                                  pageStart);
       if (rc != SQLITE_OK) return rc;
+      wipe.used = true;
       if (!codec->Decrypt(static_cast<uint32_t>(page + 1), raw.data(), plain.data())) {
         // A first page that does not authenticate is a wrong key: SQLite, seeing no valid
         // header, reports "file is not a database".
@@ -247,7 +279,11 @@ int ReadDatabase(CipherFile* file, uint8_t* out, int amount, sqlite3_int64 offse
         continue;
       }
       if (page == 0 && LayoutMatches(s.parameters, plain.data())) s.layoutVerified = true;
-      if (page == 0 && s.lockLevel >= SQLITE_LOCK_SHARED) s.firstPage = plain;
+      if (page == 0 && s.lockLevel >= SQLITE_LOCK_SHARED) {
+        s.firstPage = plain;
+        s.firstPageTail.assign(raw.end() - static_cast<std::ptrdiff_t>(reserve), raw.end());
+        s.firstPageHeld = true;
+      }
     }
     std::memcpy(slice, plain.data() + (from - pageStart), sliceSize);
   }
@@ -501,7 +537,7 @@ int Unlock(sqlite3_file* f, int level) {
   const int rc = file->real->pMethods->xUnlock(file->real, level);
   if (rc == SQLITE_OK && file->state != nullptr) {
     file->state->lockLevel = level;
-    if (level < SQLITE_LOCK_SHARED) file->state->ForgetFirstPage();
+    if (level < SQLITE_LOCK_SHARED) file->state->firstPageHeld = false;
   }
   return rc;
 }

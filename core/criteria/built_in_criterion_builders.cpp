@@ -1,5 +1,6 @@
 #include "criteria/built_in_criterion_builders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -24,8 +25,7 @@ std::string SystemIdText(int32_t index) { return UuidToStdString(SystemAttribute
 // A whole number of a Number value for the "%u" slots; empty without a value.
 std::string UnsignedText(const Value& value) {
   if (value.IsNull()) return "";
-  const double number = std::trunc(AsNumber(value));
-  return std::to_string(number < 0 ? 0 : static_cast<uint64_t>(number));
+  return std::to_string(std::max<int64_t>(0, WholeNumberInRange(AsNumber(value))));
 }
 
 // "LEFT OUTER JOIN {attribute_value} A ON A.note_id = N AND A.attribute_id = 'X' "
@@ -431,7 +431,7 @@ std::string LevelCriterionQueryBuilder::GetWhereClause() const {
   // than wrapping round as an unsigned number.
   std::string depth = "NULL";
   if (!value().IsNull())
-    depth = std::to_string(static_cast<int64_t>(std::trunc(AsNumber(value()))) - 1);
+    depth = std::to_string(WholeNumberInRange(std::trunc(AsNumber(value())) - 1));
   return NumberWhere(GetValueField(), condition(), depth, true, false);
 }
 

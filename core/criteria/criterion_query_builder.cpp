@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include <Poco/Any.h>
@@ -16,6 +17,12 @@
 #include "storage/sqlite_session.h"
 
 namespace KestrinCore {
+namespace {
+
+// Below this "%f" fits the buffer; one digit more would not, with its six decimals.
+constexpr double kLargestFixedNumber = 1e15;
+
+}  // namespace
 
 std::string FillSql(const std::string& sqlTemplate, const std::vector<std::string>& texts) {
   std::vector<Poco::Any> values(texts.begin(), texts.end());
@@ -46,9 +53,24 @@ std::string SecondsText(int64_t microseconds) {
 }
 
 std::string FixedText(double number) {
+  // SQLite has no literal for a value that is no number; NULL compares with nothing.
+  if (std::isnan(number)) return "NULL";
+  // SQLite reads a literal beyond the largest double as infinity.
+  if (std::isinf(number)) return number > 0 ? "9e999" : "-9e999";
   char text[64];
-  std::snprintf(text, sizeof text, "%f", number);
+  // Six decimals of a large value would not fit and be cut to a smaller number.
+  std::snprintf(text, sizeof text, std::fabs(number) < kLargestFixedNumber ? "%f" : "%.17g",
+                number);
   return text;
+}
+
+int64_t WholeNumberInRange(double number) {
+  // 2^63: the first double beyond the largest 64-bit integer.
+  constexpr double kIntegerLimit = 9223372036854775808.0;
+  if (std::isnan(number)) return 0;
+  if (number >= kIntegerLimit) return std::numeric_limits<int64_t>::max();
+  if (number < -kIntegerLimit) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(std::trunc(number));
 }
 
 CriterionQueryBuilder::CriterionQueryBuilder(const Criterion& criterion, std::string tableAlias,

@@ -5,6 +5,7 @@
 // builder does not translate raises Poco::InvalidArgumentException.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -87,7 +88,11 @@ std::string Fill(const char* sqlTemplate, const std::string& a, const std::strin
 
 // Whole seconds of an instant, truncated toward zero.
 std::string SecondsText(int64_t microseconds);
-// Poco's "%f": six decimals.
+// Poco's "%f": six decimals; a value too large for them in the shortest exact form, infinity as
+// the literal SQLite reads as infinity, a value that is no number as NULL.
 std::string FixedText(double number);
+// The number truncated toward zero and held within the 64-bit integers SQLite compares with:
+// beyond them it is the nearest end, a value that is no number is 0.
+int64_t WholeNumberInRange(double number);
 
 }  // namespace KestrinCore

@@ -1,7 +1,9 @@
 #include "criteria/filter_queries.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -302,6 +304,41 @@ TEST_F(FilterQueryTest, NoteContentIsMatchedAsLiteralTextAlsoUnderAny) {
   CriteriaListImpl without =
       ListOf({CreateTextCriterion(System(SA::NoteContent), Condition::DoesNotContain, "alpha")});
   EXPECT_EQ(Select(without), (std::set<std::string>{Id(b_), Id(c_)}));
+}
+
+// Values beyond what a whole number or six decimals hold compare as the huge numbers they are,
+// not as whatever a conversion left of them (a criterion fuzzer's find: 1e300 became 0).
+TEST_F(FilterQueryTest, HugeAndEndlessNumbersCompareAsTheyAre) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::set<std::string> all{Id(a_), Id(b_), Id(c_)}, numbered{Id(a_), Id(b_)}, none;
+  struct Case {
+    const Uuid& attribute;
+    Condition condition;
+    double value;
+    std::set<std::string> expected;
+  };
+  const Case cases[] = {
+      {Virtual(VA::Size), Condition::LessThan, 1e300, all},
+      {Virtual(VA::Size), Condition::MoreThan, 1e300, none},
+      {Virtual(VA::Size), Condition::LessThan, inf, all},
+      {Virtual(VA::Size), Condition::MoreOrEqual, -1e300, all},
+      {Virtual(VA::Size), Condition::Equals, 18446744073709551616.0, none},
+      {Virtual(VA::Level), Condition::LessThan, 1e300, all},
+      {Virtual(VA::Level), Condition::MoreThan, -1e300, all},
+      {Virtual(VA::TreePosition), Condition::LessThan, 1e19, all},
+      {number_, Condition::LessThan, 1e300, numbered},
+      {number_, Condition::MoreThan, -1e300, numbered},
+      {number_, Condition::MoreThan, 1e20, none},
+      {number_, Condition::LessThan, inf, numbered},
+      {number_, Condition::MoreThan, -inf, numbered},
+      {number_, Condition::Equals, std::nan(""), none},
+  };
+  for (const Case& c : cases) {
+    CriteriaListImpl list = ListOf({CreateNumberCriterion(c.attribute, c.condition, c.value)});
+    EXPECT_EQ(Select(list), c.expected)
+        << static_cast<int>(c.condition) << " " << c.value << ": "
+        << SelectNotesFromCriteriaQuery(&list).ToString();
+  }
 }
 
 // Every builder with every condition it offers gives a statement SQLite accepts, alone and

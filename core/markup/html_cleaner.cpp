@@ -62,8 +62,15 @@ constexpr TidyOption kOptions[] = {
 };
 constexpr TidyOption kBodyOnly{"show-body-only", "yes"};
 
-bool SetOptions(TidyDoc document, HtmlOutputPart part) {
+bool SetOptions(TidyDoc document, HtmlOutputPart part, const CleanerTags& tags) {
   bool ok = true;
+  const TidyOption declared[] = {{"new-empty-tags", tags.emptyTags.data()},
+                                 {"new-inline-tags", tags.inlineTags.data()},
+                                 {"new-blocklevel-tags", tags.blockTags.data()}};
+  for (const TidyOption& option : declared) {
+    if (ok && option.value != nullptr && *option.value != 0)
+      ok = tidyOptParseValue(document, option.name, option.value);
+  }
   for (const TidyOption& option : kOptions) {
     ok = ok && tidyOptParseValue(document, option.name, option.value);
   }
@@ -655,9 +662,18 @@ std::string MakeWellFormed(std::string_view xml, HtmlOutputPart part) {
 }  // namespace
 
 std::string CleanHtml(std::string_view html, HtmlOutputPart part) {
+  return CleanHtml(html, part, CleanerTags{});
+}
+
+std::string CleanHtml(std::string_view html, HtmlOutputPart part, const CleanerTags& tags) {
+  // Tidy reads the lists as C texts.
+  const std::string emptyTags(tags.emptyTags), inlineTags(tags.inlineTags),
+      blockTags(tags.blockTags);
   TidySession session;
   const TidyDoc document = session.Document();
-  if (document == nullptr || !SetOptions(document, part)) return {};
+  if (document == nullptr ||
+      !SetOptions(document, part, CleanerTags{emptyTags.c_str(), inlineTags.c_str(), blockTags.c_str()}))
+    return {};
   // Warnings and errors (non-negative) still give output; only a negative status stops it.
   if (tidySetErrorBuffer(document, &session.Diagnostics()) < 0) return {};
   const std::string input = NestingBound().Apply(EscapeServerSections(html));

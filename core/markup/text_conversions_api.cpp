@@ -2,6 +2,7 @@
 #include "api/text_conversions.h"
 #include "base/boundary_guard.h"
 #include "base/string_impl.h"
+#include "markup/active_content.h"
 #include "markup/css_identifier.h"
 #include "markup/html_cleaner.h"
 #include "markup/markdown.h"
@@ -25,6 +26,25 @@ String* CleanHtml(const String& html, HtmlOutputPart part) {
   return Guard("CleanHtml", nullptr, [&]() -> String* {
     return new StringImpl(KestrinCore::CleanHtml(ViewOf(html), part));
   });
+}
+
+String* CleanHtmlKeepingTags(const String& html, HtmlOutputPart part, const String& emptyTags,
+                             const String& inlineTags, const String& blockTags) {
+  return Guard("CleanHtmlKeepingTags", nullptr, [&]() -> String* {
+    return new StringImpl(KestrinCore::CleanHtml(
+        ViewOf(html), part, CleanerTags{ViewOf(emptyTags), ViewOf(inlineTags), ViewOf(blockTags)}));
+  });
+}
+
+String* RemoveActiveMarkup(const String& markup) {
+  return Guard("RemoveActiveMarkup", nullptr, [&]() -> String* {
+    return new StringImpl(KestrinCore::RemoveActiveMarkup(ViewOf(markup)));
+  });
+}
+
+bool IsActiveAddress(const String& address) {
+  return Guard("IsActiveAddress", false,
+               [&]() -> bool { return KestrinCore::IsActiveAddress(ViewOf(address)); });
 }
 
 String* ReadNoteMarkup(const String& markup, MarkupRepair repair) {

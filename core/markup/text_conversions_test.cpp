@@ -148,11 +148,13 @@ TEST(ExtractTextTest, LinesCellsHeadingsAndTodos) {
       {"<html><head><title>T</title><style>p{}</style></head><body><p>b</p></body></html>", "b\n"},
       {"<p><img class=\"kx-todo\"/>open <img class=\"kx-todo kx-todo-checked\"/>done</p>",
        "[ ]open [x]done\n"},
-      {"<ul><li>a</li><li>b<br/>c</li></ul>", "    a\n    b\nc\n\n"},
+      {"<ul><li>a</li><li>b<br/>c</li></ul>", "    \u2022 a\n    \u2022 b\nc\n\n"},
+      {"<ol><li>a</li><li>b<ol start=\"7\"><li>c</li></ol></li><li>d</li></ol><ol start=\"x\"><li>e</li></ol>",
+       "    1. a\n    2. b\n        7. c\n    3. d\n\n    1. e\n\n"},
       {"<p>a <b>bold</b>, <i>it</i> <u>under</u> <span>span</span>.</p>",
        "a bold, it under span.\n"},
       {"<ul><li>a<ul><li>b<ul><li>c</li></ul></li><li>d</li></ul></li><li>e</li></ul><p>f</p>",
-       "    a\n        b\n            c\n        d\n    e\n\nf\n"},
+       "    \u2022 a\n        \u2022 b\n            \u2022 c\n        \u2022 d\n    \u2022 e\n\nf\n"},
       {"<p><em>one</em> <span>two</span>\t<strong>three</strong></p>", "one two\tthree\n"},
       {"<body>\n<p>a</p>\n<p>b</p>\n</body>", "a\nb\n"},
       {"<pre>\nline 1\n  line 2\n</pre>", "line 1\n  line 2\n"},
@@ -178,7 +180,7 @@ TEST(CleanHtmlTest, RepairsBrokenHtmlIntoXml) {
   EXPECT_NE(document.find("<html xmlns=\"http://www.w3.org/1999/xhtml\">"), std::string::npos);
   EXPECT_NE(document.find("&lt;% server %&gt; \xC2\xA9"), std::string::npos) << document;
   EXPECT_EQ(Extract(Clean("<ul><li>one<li>two</ul>", HtmlOutputPart::Body)),
-            "    one\n    two\n\n");
+            "    \u2022 one\n    \u2022 two\n\n");
 }
 
 // The deepest nesting of elements in well-formed markup.

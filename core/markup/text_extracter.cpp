@@ -17,6 +17,9 @@ constexpr std::array<const char*, 4> kLineEndings{"\r\n", "\r\n", "\n", "\r"};
 constexpr const char* kListItemIndent = "    ";
 constexpr const char* kCheckedTodoText = "[x]";
 constexpr const char* kTodoText = "[ ]";
+// The mark of an item of a list without numbers (U+2022), and what follows a number.
+constexpr const char* kBulletText = "\xE2\x80\xA2 ";
+constexpr const char* kNumberEnd = ". ";
 
 const char* LineEndingText(LineEnding ending) {
   const auto index = static_cast<size_t>(ending);
@@ -59,7 +62,20 @@ bool TextExtracter::VisitEnter(const tinyxml2::XMLElement& element, const tinyxm
     text_ += kTodoText;
   } else if (IsListItemElement(element)) {
     for (int level = 0; level < std::max(1, listDepth_); ++level) text_ += kListItemIndent;
+    // Plain text keeps what the list showed: its bullets and numbers.
+    if (!numbers_.empty() && numbers_.back() > 0) {
+      text_ += std::to_string(numbers_.back()++) + kNumberEnd;
+    } else {
+      text_ += kBulletText;
+    }
   } else if (IsListElement(element)) {
+    int first = 0;
+    if (IsElementNamed(element, "ol")) {
+      first = 1;
+      const int start = element.IntAttribute("start", 1);
+      if (start > 0) first = start;
+    }
+    numbers_.push_back(first);
     // A list inside an item starts on a line of its own.
     const std::string lineEnding = LineEndingText(ending_);
     if (listDepth_ > 0 && !text_.empty() &&
@@ -74,6 +90,7 @@ bool TextExtracter::VisitEnter(const tinyxml2::XMLElement& element, const tinyxm
 bool TextExtracter::VisitExit(const tinyxml2::XMLElement& element) {
   const char* lineEnding = LineEndingText(ending_);
   if (IsListElement(element) && listDepth_ > 0) --listDepth_;
+  if (IsListElement(element) && !numbers_.empty()) numbers_.pop_back();
   // A nested list's items ended their lines, and its item and itself end with them.
   if ((IsListElement(element) && listDepth_ > 0) ||
       (IsListItemElement(element) && EndsWithList(element)))

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <tinyxml2.h>
 
@@ -10,8 +11,8 @@
 namespace KestrinCore {
 
 // Collects the plain text of a document: block elements end with a line ending, headings with
-// two, table cells with a tab, list items start with four spaces a level, a list inside an item
-// on a line of its own, to-do pictures read "[ ]" or "[x]"; inline elements and the formatting
+// two, table cells with a tab, list items start with four spaces a level and their bullet ("• ")
+// or number ("1. ", from the list's "start"), a list inside an item on a line of its own, to-do pictures read "[ ]" or "[x]"; inline elements and the formatting
 // of words ("b", "i", "u" ...) flow on; the head is skipped. Texts are decoded from their entity
 // references.
 class TextExtracter : public tinyxml2::XMLVisitor {
@@ -29,6 +30,8 @@ class TextExtracter : public tinyxml2::XMLVisitor {
   LineEnding ending_;
   std::string text_;
   int listDepth_ = 0;
+  // Per open list, the next item's number; 0 for a list without numbers.
+  std::vector<int> numbers_;
 };
 
 // The text of note markup or HTML, read by ReadNodus (markup/nodus_reader.h): HTML's unclosed

@@ -539,9 +539,8 @@ bool RevisionServiceImpl::ExecuteRevision(uint64_t id) {
   session_ << FormatSql("SELECT rowid FROM {search_note} LIMIT 0"), now;
   // A log from elsewhere may hold any text: refuse the whole revision before anything runs.
   const std::vector<std::string> statements = mapper_->GetItemStatements(*revision);
-  for (const std::string& statement : statements) {
-    CheckRecordedStatement(session_, statement, RecordedTableSet());
-  }
+  RecordedStatementRunner runner(session_, RecordedTableSet());
+  for (const std::string& statement : statements) runner.Check(statement);
 
   // Replayed rows may come back parent and child in any order; the outermost commit checks.
   session_ << "PRAGMA defer_foreign_keys = 1", now;
@@ -551,9 +550,7 @@ bool RevisionServiceImpl::ExecuteRevision(uint64_t id) {
     mapper_->DeleteItems(*revision);
     const uint64_t freshStart = mapper_->GetMaxItemId() + 1;
     startItem_ = freshStart;
-    for (const std::string& statement : statements) {
-      ExecuteRecordedStatement(session_, statement, RecordedTableSet());
-    }
+    for (const std::string& statement : statements) runner.Execute(statement);
     mapper_->MovePendingItems(revision->GetId().GetValue());
     revision->SetStartItem(freshStart);
     revision->SetEndItem(mapper_->GetMaxItemId());

@@ -100,6 +100,25 @@ void DatabaseSchema::Create() {
   for (const OneTimeRepair& repair : OneTimeRepairs()) config.WriteFlag(repair.key, true);
 }
 
+bool DatabaseSchema::RestoreSearchIndexTables() {
+  if (TableExists(session_, DC::SearchNoteDataTable) && TableExists(session_, DC::SearchNoteTable))
+    return false;
+  // The index holds nothing that the notes do not: made again empty, it is filled by the
+  // rebuild that follows the opening.
+  session_.begin();
+  try {
+    session_ << "DROP TABLE IF EXISTS " + DC::SearchNoteTable, now;
+    session_ << "DROP TABLE IF EXISTS " + DC::SearchNoteDataTable, now;
+    for (const std::string& statement : SearchIndexCreationStatements())
+      session_ << statement, now;
+    session_.commit();
+  } catch (...) {
+    session_.rollback();
+    throw;
+  }
+  return true;
+}
+
 void DatabaseSchema::RecordRepairs(const SchemaUpdate& update) {
   ConfigRepository config(session_);
   for (const std::string& key : update.repairs) config.WriteFlag(key, true);
@@ -142,6 +161,7 @@ SchemaUpdateResult DatabaseSchema::CreateOrUpgrade() {
     result.outcome = SchemaOutcome::UpToDate;
   }
   if (!isNew) {
+    if (RestoreSearchIndexTables()) result.followUps.insert(SchemaFollowUp::RebuildIndex);
     const ConfigRepository config(session_);
     for (const OneTimeRepair& repair : OneTimeRepairs()) {
       if (config.ReadFlag(repair.key, false)) continue;

@@ -62,6 +62,9 @@ class DatabaseSchema {
 
  private:
   FileFormatVersion ReadVersion();
+  // Makes the search index's tables again when either is missing (a file another program wrote
+  // without them); true when it did, and the index must then be rebuilt.
+  bool RestoreSearchIndexTables();
   // Closes and reopens the SQLite connection on the same file, keyed and prepared again.
   void Reopen();
 

@@ -174,11 +174,7 @@ std::vector<std::string> BuildSchemaCreationStatements() {
 
   s.push_back(TreeViewStatement());
 
-  table(SearchNoteDataTableSchema);
-  index(DC::SearchNoteDataTable, "note_id", "(note_id)");
-
-  s.push_back(SearchTableStatement());
-  for (std::string& trigger : SearchTriggerStatements()) s.push_back(std::move(trigger));
+  for (const std::string& statement : SearchIndexCreationStatements()) s.push_back(statement);
 
   table(RevisionTableSchema);
   table(RevisionItemTableSchema);
@@ -202,6 +198,17 @@ std::string UniqueIndexStatement(const std::string& table, const std::string& su
 
 std::string ResourceIdValueIndexStatement() {
   return IndexStatement(DC::AttributeValueTable, "resource_id_value", kResourceIdValueIndexColumns);
+}
+
+const std::vector<std::string>& SearchIndexCreationStatements() {
+  static const std::vector<std::string> statements = [] {
+    std::vector<std::string> s{SearchNoteDataTableSchema().ToString(),
+                               IndexStatement(DC::SearchNoteDataTable, "note_id", "(note_id)"),
+                               SearchTableStatement()};
+    for (std::string& trigger : SearchTriggerStatements()) s.push_back(std::move(trigger));
+    return s;
+  }();
+  return statements;
 }
 
 const std::vector<std::string>& SchemaCreationStatements() {

@@ -13,6 +13,10 @@ namespace KestrinCore {
 // statements have no IF NOT EXISTS: on a file that already has tables the first one fails.
 const std::vector<std::string>& SchemaCreationStatements();
 
+// The search index's part of them: search_note_data with its index, the full-text table over
+// it and the triggers that keep the two in step.
+const std::vector<std::string>& SearchIndexCreationStatements();
+
 // The full-text table over search_note_data with the notebook's word tokenizer.
 const std::string& SearchTableStatement();
 

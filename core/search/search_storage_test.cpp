@@ -891,6 +891,43 @@ TEST(SearchRepairTest, ANotebookWhoseIndexTextWasEmptiedFindsItsNotesAfterOneOpe
   EXPECT_TRUE(search(*manager, "lighthouse").empty());
 }
 
+// Another program may write a notebook of the current version from its schema without the
+// full-text tables. The index is derived from the notes, so such a file opens with its tables
+// made again and every note found; with the one-time repair still due as well as done.
+TEST(SearchRepairTest, ANotebookWrittenWithoutTheIndexTablesOpensAndFindsItsNotes) {
+  for (const bool repairDue : {false, true}) {
+    SCOPED_TRACE(repairDue ? "repair due" : "repair done");
+    Testing::TemporaryFolder folder;
+    const std::string file = folder.File("no-index.knb");
+    {
+      DestroyingPtr<EntityManager> manager = OpenNotebook(file);
+      ASSERT_NE(manager, nullptr);
+      Poco::Data::Session& session = SessionOf(*manager);
+      Testing::InsertSectionRows(session, kSection);
+      Note* note = manager->GetOutline(PocoUuid(kSection))->AddTopLevelNote();
+      note->SetTitle(StringImpl("Harbour"));
+      manager->GetNoteService()->SetAttributeText(
+          note, StringImpl("<p>Lighthouse keepers</p>"),
+          SystemAttributeIdAt(SystemAttribute::NoteContent));
+      CommitOrFail(*manager);
+      Execute(session, "DROP TABLE search_note_vtable");
+      Execute(session, "DROP TABLE search_note_data");
+      if (repairDue)
+        Execute(session,
+                FormatSql("DELETE FROM config WHERE key = '%s'", SqlKey{kHtmlMarkupRepairKey}));
+    }
+    DestroyingPtr<EntityManager> manager = OpenNotebook(file);
+    ASSERT_NE(manager, nullptr);
+    for (const char* query : {"lighthouse", "harbour"}) {
+      DestroyingPtr<Enumerator<const SearchItem*>> items(
+          manager->GetNoteRepository()->SearchItems(StringImpl(query), PocoUuid(kSection)));
+      ASSERT_TRUE(items->MoveNext()) << query;
+      EXPECT_STREQ(items->GetCurrent()->GetTitle().c_str(), "Harbour");
+      EXPECT_FALSE(items->MoveNext());
+    }
+  }
+}
+
 TEST_F(SearchStorageTest, ASearchBeyondItsWordLimitSaysSo) {
   Note* note = Add(kSection, "Alpha");
   CommitOrFail(*manager);

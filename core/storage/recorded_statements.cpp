@@ -3,6 +3,10 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
 
 #include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
@@ -18,7 +22,10 @@ constexpr const char* kForeignStatement = "the revision log holds a statement it
 // A cursor over the statement text that takes the pieces the triggers write.
 class ShapeReader {
  public:
-  explicit ShapeReader(const std::string& text) : text_(text) {}
+  // spans, when given, gets the start and end of every literal value taken.
+  explicit ShapeReader(const std::string& text,
+                       std::vector<std::pair<size_t, size_t>>* spans = nullptr)
+      : text_(text), spans_(spans) {}
 
   bool AtEnd() const { return pos_ == text_.size(); }
   bool Take(const std::string& word) {
@@ -39,20 +46,22 @@ class ShapeReader {
     return !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
   }
   bool TakeInteger() {
+    const size_t literal = pos_;
     if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
     const size_t start = pos_;
     while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-    return pos_ > start;
+    return pos_ > start && Taken(literal);
   }
   // What quote() writes: NULL, a number, a text between single quotes with doubled quotes
   // inside, or a blob X'..'.
   bool TakeLiteral() {
-    if (Take("NULL")) return true;
+    const size_t literal = pos_;
+    if (Take("NULL")) return Taken(literal);
     if (Take("X'")) {
       while (pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) {
         ++pos_;
       }
-      return Take("'");
+      return Take("'") && Taken(literal);
     }
     if (pos_ < text_.size() && text_[pos_] == '\'') {
       for (++pos_; pos_ < text_.size(); ++pos_) {
@@ -62,14 +71,19 @@ class ShapeReader {
           continue;
         }
         ++pos_;
-        return true;
+        return Taken(literal);
       }
       return false;
     }
-    return TakeNumber();
+    return TakeNumber() && Taken(literal);
   }
 
  private:
+  bool Taken(size_t start) {
+    if (spans_ != nullptr) spans_->emplace_back(start, pos_);
+    return true;
+  }
+
   bool TakeNumber() {
     if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
     const size_t start = pos_;
@@ -103,6 +117,7 @@ class ShapeReader {
   }
 
   const std::string& text_;
+  std::vector<std::pair<size_t, size_t>>* spans_;
   size_t pos_ = 0;
 };
 
@@ -159,11 +174,8 @@ struct AuthorizerScope {
   bool preparing = false;
 };
 
-// The compiled statement, or raises; the caller finalizes it.
+// The compiled statement of a shape already read, or raises; the caller finalizes it.
 sqlite3_stmt* Prepare(AuthorizerScope& scope, const std::string& sql) {
-  if (!IsRecordedStatementShape(sql, scope.tables)) {
-    throw InvalidDatabaseException(kForeignStatement);
-  }
   sqlite3* db = scope.db;
   sqlite3_stmt* statement = nullptr;
   const char* tail = nullptr;
@@ -188,8 +200,11 @@ sqlite3_stmt* Prepare(AuthorizerScope& scope, const std::string& sql) {
 
 }  // namespace
 
-bool IsRecordedStatementShape(const std::string& sql, const std::set<std::string>& tables) {
-  ShapeReader reader(sql);
+namespace {
+
+bool ReadShape(const std::string& sql, const std::set<std::string>& tables,
+               std::vector<std::pair<size_t, size_t>>* spans) {
+  ShapeReader reader(sql, spans);
   if (reader.Take("DELETE FROM ")) return TakeTable(reader, tables) && TakeRowidTail(reader);
   if (reader.Take("UPDATE ")) {
     if (!TakeTable(reader, tables) || !reader.Take(" SET ")) return false;
@@ -216,22 +231,109 @@ bool IsRecordedStatementShape(const std::string& sql, const std::set<std::string
   return false;
 }
 
-void CheckRecordedStatement(Poco::Data::Session& session, const std::string& sql,
-                            const std::set<std::string>& tables) {
-  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
-  AuthorizerScope scope(db, tables);
-  sqlite3_finalize(Prepare(scope, sql));
+// Binds the literal the text holds, as SQLite would read it in the statement.
+void BindLiteral(sqlite3_stmt* statement, int index, std::string_view literal) {
+  int rc = SQLITE_OK;
+  if (literal == "NULL") {
+    rc = sqlite3_bind_null(statement, index);
+  } else if (literal.starts_with("X'")) {
+    const std::string_view hex = literal.substr(2, literal.size() - 3);
+    if (hex.size() % 2 != 0) throw InvalidDatabaseException(kForeignStatement);
+    std::string bytes(hex.size() / 2, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      unsigned byte = 0;
+      std::from_chars(hex.data() + 2 * i, hex.data() + 2 * i + 2, byte, 16);
+      bytes[i] = static_cast<char>(byte);
+    }
+    rc = sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+  } else if (literal.starts_with('\'')) {
+    std::string text;
+    text.reserve(literal.size() - 2);
+    for (size_t i = 1; i + 1 < literal.size(); ++i) {
+      text += literal[i];
+      if (literal[i] == '\'') ++i;  // a doubled quote stands for one
+    }
+    rc = sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                             SQLITE_UTF8);
+  } else {
+    int64_t whole = 0;
+    const char* end = literal.data() + literal.size();
+    const auto [stop, error] = std::from_chars(literal.data(), end, whole);
+    if (error == std::errc() && stop == end) {
+      rc = sqlite3_bind_int64(statement, index, whole);
+    } else {
+      // A fraction, an exponent, or a whole number beyond 64 bits: SQLite reads it as a real.
+      const std::string number(literal);
+      char* numberEnd = nullptr;
+      const double real = std::strtod(number.c_str(), &numberEnd);
+      if (numberEnd != number.c_str() + number.size()) {
+        throw InvalidDatabaseException(kForeignStatement);
+      }
+      rc = sqlite3_bind_double(statement, index, real);
+    }
+  }
+  if (rc != SQLITE_OK) throw InvalidDatabaseException(kForeignStatement);
 }
 
-void ExecuteRecordedStatement(Poco::Data::Session& session, const std::string& sql,
-                              const std::set<std::string>& tables) {
-  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
-  AuthorizerScope scope(db, tables);
-  sqlite3_stmt* statement = Prepare(scope, sql);
+}  // namespace
+
+bool IsRecordedStatementShape(const std::string& sql, const std::set<std::string>& tables) {
+  return ReadShape(sql, tables, nullptr);
+}
+
+RecordedStatementRunner::RecordedStatementRunner(Poco::Data::Session& session,
+                                                 const std::set<std::string>& tables)
+    : db_(Poco::Data::SQLite::Utility::dbHandle(session)), tables_(tables) {}
+
+RecordedStatementRunner::~RecordedStatementRunner() {
+  for (auto& [text, statement] : compiled_) sqlite3_finalize(statement);
+}
+
+sqlite3_stmt* RecordedStatementRunner::Compiled(const std::string& sql, Literals& literals) {
+  literals.clear();
+  if (!ReadShape(sql, tables_, &literals)) throw InvalidDatabaseException(kForeignStatement);
+  // The text with a parameter in place of every value: the statement's shape.
+  std::string shape;
+  shape.reserve(sql.size());
+  size_t from = 0;
+  for (const auto& [start, end] : literals) {
+    shape.append(sql, from, start - from);
+    shape += '?';
+    from = end;
+  }
+  shape.append(sql, from, std::string::npos);
+  const auto found = compiled_.find(shape);
+  if (found != compiled_.end()) return found->second;
+  AuthorizerScope scope(db_, tables_);
+  sqlite3_stmt* statement = Prepare(scope, shape);
+  compiled_.emplace(std::move(shape), statement);
+  return statement;
+}
+
+void RecordedStatementRunner::Check(const std::string& sql) {
+  Literals literals;
+  Compiled(sql, literals);
+}
+
+void RecordedStatementRunner::Execute(const std::string& sql) {
+  Literals literals;
+  sqlite3_stmt* statement = Compiled(sql, literals);
+  // Reset and cleared on every way out, so the next statement of the shape starts clean.
+  struct Done {
+    sqlite3_stmt* statement;
+    ~Done() {
+      sqlite3_reset(statement);
+      sqlite3_clear_bindings(statement);
+    }
+  } done{statement};
+  const std::string_view text(sql);
+  int index = 1;
+  for (const auto& [start, end] : literals) {
+    BindLiteral(statement, index++, text.substr(start, end - start));
+  }
   int rc = SQLITE_ROW;
   while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
-  sqlite3_finalize(statement);
-  if (rc != SQLITE_DONE) Poco::Data::SQLite::Utility::throwException(db, rc);
+  if (rc != SQLITE_DONE) Poco::Data::SQLite::Utility::throwException(db_, rc);
 }
 
 void ExecuteSqlScript(Poco::Data::Session& session, const std::string& sql) {

@@ -4,8 +4,15 @@
 // nothing else in it: no other statement, table, function, sub-select, pragma or attachment.
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Poco::Data {
 class Session;
@@ -17,14 +24,34 @@ namespace KestrinCore {
 // "INSERT INTO t(rowid,c,...) VALUES(n,...)" with literal values only, one statement, t one of
 // the tables; names bare or between double quotes.
 bool IsRecordedStatementShape(const std::string& sql, const std::set<std::string>& tables);
-// Raises InvalidDatabaseException, running nothing, unless the statement has a recorded shape
-// and compiles under the authorizer.
-void CheckRecordedStatement(Poco::Data::Session& session, const std::string& sql,
-                            const std::set<std::string>& tables);
-// Checks the statement as above, then runs it under the authorizer; SQLite's errors raise
-// Poco's exceptions.
-void ExecuteRecordedStatement(Poco::Data::Session& session, const std::string& sql,
-                              const std::set<std::string>& tables);
+// Checks and runs the statements of one replay. A statement's values are bound to the
+// compiled text of its shape (the statement with a parameter for every value), so that the
+// statements of one shape share one compilation: compiling a change of a table with triggers
+// and foreign keys costs far more than running it, and a big step replays hundreds of
+// thousands of them. The runner finalizes its statements when it goes, so it must not outlive
+// the session.
+class RecordedStatementRunner {
+ public:
+  RecordedStatementRunner(Poco::Data::Session& session, const std::set<std::string>& tables);
+  ~RecordedStatementRunner();
+  RecordedStatementRunner(const RecordedStatementRunner&) = delete;
+  RecordedStatementRunner& operator=(const RecordedStatementRunner&) = delete;
+
+  // Raises InvalidDatabaseException, running nothing, unless the statement has a recorded
+  // shape and its shape compiles under the authorizer.
+  void Check(const std::string& sql);
+  // Checks the statement as above, then runs it; SQLite's errors raise Poco's exceptions.
+  void Execute(const std::string& sql);
+
+ private:
+  using Literals = std::vector<std::pair<size_t, size_t>>;
+  // The compiled shape of the statement; literals gets where its values stand.
+  sqlite3_stmt* Compiled(const std::string& sql, Literals& literals);
+
+  sqlite3* db_;
+  const std::set<std::string> tables_;
+  std::unordered_map<std::string, sqlite3_stmt*> compiled_;
+};
 // Runs a text of several statements of the library's own, one after the other.
 void ExecuteSqlScript(Poco::Data::Session& session, const std::string& sql);
 

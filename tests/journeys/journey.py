@@ -10,6 +10,7 @@ Run under Debian's interpreter (/usr/bin/python3): pyatspi is a Debian module.
 """
 
 import argparse
+import atexit
 import contextlib
 import html
 import json
@@ -515,6 +516,30 @@ class Desktop:
         self.xdotool("click", "--repeat", 2 if double else 1, button)
         time.sleep(0.2)
 
+    def drag(self, start, end, through=(), steps=8):
+        """Presses the left button at start, moves as a hand does, by way of the points through
+        (where the drag begins once the mouse has gone the drag distance), and lets go at end."""
+        _log(f"drag from {start} by {list(through)} to {end}")
+        if self.pointer() != tuple(start):
+            self.xdotool("mousemove", "--sync", *start)
+        time.sleep(0.1)
+        self.xdotool("mousedown", 1)
+        time.sleep(0.2)
+        here = tuple(start)
+        for point in (*through, end):
+            for step in range(1, steps + 1):
+                self.xdotool("mousemove", here[0] + (point[0] - here[0]) * step // steps,
+                             here[1] + (point[1] - here[1]) * step // steps)
+                time.sleep(0.03)
+            here = tuple(point)
+        # A last small move over the target, as a hand settles, so it answers for this point.
+        self.xdotool("mousemove", end[0] + 1, end[1])
+        time.sleep(0.1)
+        self.xdotool("mousemove", *end)
+        time.sleep(0.3)
+        self.xdotool("mouseup", 1)
+        time.sleep(0.3)
+
     def pointer(self):
         place = dict(line.split("=", 1) for line in
                      self.xdotool("getmouselocation", "--shell").split())
@@ -816,6 +841,9 @@ def _has_locale(name):
 def _end_process(process, grace=10):
     """Ends a process and its group: TERM, then KILL after the grace period."""
     if process.poll() is not None:
+        # The leader is gone; helpers it left in its group are not.
+        with contextlib.suppress(ProcessLookupError, PermissionError):
+            os.killpg(process.pid, signal.SIGKILL)
         return
     with contextlib.suppress(ProcessLookupError):
         os.killpg(process.pid, signal.SIGTERM)
@@ -881,17 +909,59 @@ def known_fault(waits_for, what):
     _log(f"NOW PASSES (marked as waiting for {waits_for}): {what}; remove the mark")
 
 
-def run(journey):
-    """The entry point of a journey script: journey(desktop, args) does the steps."""
+class Terminated(BaseException):
+    """A terminate or interrupt signal reached the journey; a BaseException, so that no step's
+    `except Exception` takes it for a failed try."""
+
+    def __init__(self, number):
+        super().__init__(f"ended by signal {number}")
+        self.number = number
+
+
+_desktops = []
+
+
+def _on_end_signal(number, frame):
+    # The clean-up below runs once: a second signal must not cut it short.
+    for each in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(each, signal.SIG_IGN)
+    raise Terminated(number)
+
+
+def _stop_desktops():
+    """Ends every process group a desktop started that is still there (at exit, whatever ended
+    the journey)."""
+    while _desktops:
+        with contextlib.suppress(Exception):
+            _desktops.pop().stop()
+
+
+def end_with_signals(desktop):
+    """Makes SIGTERM (CTest's time-out), SIGINT and the interpreter's exit end the desktop's
+    processes, the program and its engine helpers, the X server, the window manager and the
+    buses, instead of leaving them running."""
+    if not _desktops:
+        atexit.register(_stop_desktops)
+        for each in (signal.SIGTERM, signal.SIGINT):
+            signal.signal(each, _on_end_signal)
+    _desktops.append(desktop)
+
+
+def run(journey, arguments=None):
+    """The entry point of a journey script: journey(desktop, args) does the steps; arguments,
+    when given, adds the journey's own options to the parser."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", required=True)
     parser.add_argument("--output", required=True)
     parser.add_argument("--width", type=int, default=SCREEN_SIZE[0])
     parser.add_argument("--height", type=int, default=SCREEN_SIZE[1])
+    if arguments is not None:
+        arguments(parser)
     args = parser.parse_args()
     output = os.path.abspath(args.output)
     shutil.rmtree(output, ignore_errors=True)
     desktop = Desktop(os.path.abspath(args.program), output, (args.width, args.height))
+    end_with_signals(desktop)
     code = 0
     try:
         desktop.start()
@@ -902,6 +972,9 @@ def run(journey):
             code = WAITING_EXIT_CODE
         else:
             _log("journey passed")
+    except Terminated as ended:
+        _log(f"STOPPED: {ended}; ending the desktop's processes")
+        code = 128 + ended.number
     except Exception as error:
         traceback.print_exc()
         _log(f"FAILED: {error}")

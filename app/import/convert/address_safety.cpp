@@ -1,17 +1,15 @@
 #include "import/convert/address_safety.h"
 
 #include <QByteArray>
-#include <QUrl>
+#include <algorithm>
 #include <array>
-#include <string_view>
 
-#include "bridge/html_titles.h"
+#include "api/text_conversions.h"
+#include "bridge/core_conversions.h"
 
 namespace Kestrin {
 namespace {
 
-constexpr std::array<std::string_view, 3> kScriptPrefixes = {"javascript:", "vbscript:",
-                                                             "data:text/html"};
 // A form's target runs as a link does when the form is sent.
 constexpr std::array<const char*, 4> kLinkAttributes = {"href", "xlink:href", "action",
                                                         "formaction"};
@@ -31,49 +29,10 @@ void ScrubTree(tinyxml2::XMLElement& element) {
   }
 }
 
-bool IsEventHandler(const char* name) {
-  return (name[0] == 'o' || name[0] == 'O') && (name[1] == 'n' || name[1] == 'N');
-}
-
-bool IsScriptElement(const tinyxml2::XMLElement& element) {
-  return QByteArray(element.Name()).compare("script", Qt::CaseInsensitive) == 0;
-}
-
-void RemoveActiveTree(tinyxml2::XMLNode& node) {
-  if (tinyxml2::XMLElement* element = node.ToElement()) {
-    ScrubElement(*element);
-    for (const tinyxml2::XMLAttribute* attribute = element->FirstAttribute(); attribute;) {
-      const tinyxml2::XMLAttribute* next = attribute->Next();
-      if (IsEventHandler(attribute->Name())) element->DeleteAttribute(attribute->Name());
-      attribute = next;
-    }
-  }
-  for (tinyxml2::XMLElement* child = node.FirstChildElement(); child;) {
-    tinyxml2::XMLElement* next = child->NextSiblingElement();
-    if (IsScriptElement(*child))
-      node.DeleteChild(child);
-    else
-      RemoveActiveTree(*child);
-    child = next;
-  }
-}
-
 }  // namespace
 
 bool IsScriptAddress(const QString& address) {
-  // References first, then escapes: "&#37;6A" and "%26%23106;" both end up as a letter.
-  QString text = DecodeHtmlEntitiesString(address);
-  text = QUrl::fromPercentEncoding(text.toUtf8());
-  text = DecodeHtmlEntitiesString(text);
-  std::string squeezed;
-  for (const QChar c : text) {
-    if (c.unicode() <= 0x20 || c.unicode() == 0x7F) continue;
-    squeezed += static_cast<char>(c.toLower().unicode() < 0x80 ? c.toLower().unicode() : '?');
-  }
-  for (std::string_view prefix : kScriptPrefixes) {
-    if (std::string_view(squeezed).starts_with(prefix)) return true;
-  }
-  return false;
+  return IsActiveAddress(*ToCoreStringFromUtf8(address.toUtf8()));
 }
 
 bool IsScriptAddress(const char* address) {
@@ -89,7 +48,18 @@ void RemoveScriptAddresses(tinyxml2::XMLDocument& document) {
   }
 }
 
-void RemoveActiveContent(tinyxml2::XMLDocument& document) { RemoveActiveTree(document); }
+void RemoveActiveContent(tinyxml2::XMLDocument& document) {
+  tinyxml2::XMLPrinter printer(nullptr, true);
+  document.Print(&printer);
+  const CoreStringPtr markup = ToCoreStringFromUtf8(
+      QByteArray(printer.CStr(), std::max(printer.CStrSize() - 1, 0)));
+  const CoreStringPtr inert(RemoveActiveMarkup(*markup));
+  const QByteArray text = inert ? ToUtf8String(*inert) : QByteArray();
+  // What the library could not make inert is not shown at all.
+  if (text.isEmpty() ||
+      document.Parse(text.constData(), static_cast<size_t>(text.size())) != tinyxml2::XML_SUCCESS)
+    document.Clear();
+}
 
 std::string EscapeAttributeValue(const std::string& text) {
   std::string escaped;

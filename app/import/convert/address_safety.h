@@ -1,7 +1,6 @@
-// Addresses that would run code where note markup is shown: "javascript:", "vbscript:" and
-// "data:text/html", in any letter case, also behind character references, percent escapes,
-// leading blanks and control characters, or with tabs and line breaks inside the scheme (all of
-// which browsers skip). Imported markup loses such links and picture sources.
+// Addresses that would run code where note markup is shown, as the library judges them
+// ("javascript:", "vbscript:", "data:text/html" and their kin, also escaped or with blanks
+// inside the scheme). Imported markup loses such links and picture sources.
 #pragma once
 
 #include <tinyxml2.h>
@@ -18,8 +17,8 @@ bool IsScriptAddress(const char* address);
 // removed, a script "src" set to the empty text.
 void RemoveScriptAddresses(tinyxml2::XMLElement& element);
 void RemoveScriptAddresses(tinyxml2::XMLDocument& document);
-// What a page shows of a note runs none of it: script elements and event handler attributes
-// ("on..." in any letter case) go, and the script addresses as RemoveScriptAddresses drops them.
+// What a page shows of a note runs none of it: the library's one sanitiser over the document
+// (scripts, frames, objects, base and meta elements, handlers, "srcdoc", script addresses).
 void RemoveActiveContent(tinyxml2::XMLDocument& document);
 
 // A decoded text made safe to stand as an attribute value of a document that keeps its

@@ -123,6 +123,19 @@ QByteArray CleanHtmlUtf8(const QByteArray& html, CleanHtmlPart part) {
   return cleaned ? ToUtf8String(*cleaned) : QByteArray();
 }
 
+QByteArray CleanHtmlUtf8KeepingTags(const QByteArray& html, CleanHtmlPart part,
+                                    const QByteArray& emptyTags, const QByteArray& inlineTags,
+                                    const QByteArray& blockTags) {
+  const CoreStringPtr input = ToCoreStringFromUtf8(QString::fromUtf8(html).toUtf8());
+  const CoreStringPtr empty = ToCoreStringFromUtf8(emptyTags);
+  const CoreStringPtr inlines = ToCoreStringFromUtf8(inlineTags);
+  const CoreStringPtr blocks = ToCoreStringFromUtf8(blockTags);
+  const CoreStringPtr cleaned(CleanHtmlKeepingTags(
+      *input, static_cast<KestrinCore::HtmlOutputPart>(static_cast<int>(part)), *empty, *inlines,
+      *blocks));
+  return cleaned ? ToUtf8String(*cleaned) : QByteArray();
+}
+
 QString AppendNbsp(const QString& text, int count) {
   QString result = text;
   for (int i = 0; i < count; ++i) result += kNbsp;

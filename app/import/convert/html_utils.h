@@ -24,6 +24,10 @@ enum class CleanHtmlPart : int { Document = 0, Body = 1 };
 // The library's cleaner over UTF-8 HTML; empty when cleaning fails. Invalid UTF-8 in the input
 // is read as U+FFFD.
 QByteArray CleanHtmlUtf8(const QByteArray& html, CleanHtmlPart part);
+// The same, keeping the foreign elements named (comma-separated): empty, inline and block ones.
+QByteArray CleanHtmlUtf8KeepingTags(const QByteArray& html, CleanHtmlPart part,
+                                    const QByteArray& emptyTags, const QByteArray& inlineTags,
+                                    const QByteArray& blockTags);
 
 QString AppendNbsp(const QString& text, int count);
 

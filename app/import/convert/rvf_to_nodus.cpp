@@ -41,6 +41,21 @@ void RemoveAll(std::string& text, std::string_view part) {
   }
 }
 
+// Takes out the declaration where it stands whole, not inside a longer property's name.
+void RemoveDeclaration(std::string& style, std::string_view declaration) {
+  for (size_t at = style.find(declaration); at != std::string::npos; at = style.find(declaration, at)) {
+    if (at == 0 || style[at - 1] == ' ' || style[at - 1] == ';') {
+      style.erase(at, declaration.size());
+    } else {
+      at += declaration.size();
+    }
+  }
+}
+
+// The light theme's own text and page colours: written by a source as its defaults, they are
+// none of the text's, and would stand dark on a dark page.
+constexpr const char* kLightThemeDefaults[] = {"color: #000000;", "background-color: #ffffff;"};
+
 void SetClassOrRemove(XMLElement& element, const std::string& className) {
   if (className.empty()) {
     element.DeleteAttribute("class");
@@ -74,14 +89,26 @@ bool StyleChanger::VisitEnter(const XMLElement& constElement, const tinyxml2::XM
       element.SetAttribute("style", style.c_str());
     }
   }
-  if ((name == "span" || name == "a") && styleValue &&
-      std::string_view(styleValue).find(fontSizeDeclaration_) != std::string_view::npos) {
+  if ((name == "span" || name == "a") && styleValue) {
     std::string style = styleValue;
-    RemoveAll(style, fontSizeDeclaration_);
-    RemoveAll(style, fontFamilyDeclaration_);
-    RemoveAll(style, colorDeclaration_);
-    for (const char* declaration : kDefaultTextTail) RemoveAll(style, declaration);
-    element.SetAttribute("style", style.c_str());
+    // Each marker stands for a property the source left to the note: a run may set its size
+    // and leave its colour.
+    bool marked = false;
+    for (const std::string* marker : {&fontSizeDeclaration_, &fontFamilyDeclaration_, &colorDeclaration_}) {
+      if (style.find(*marker) == std::string::npos) continue;
+      marked = true;
+      RemoveAll(style, *marker);
+    }
+    if (marked)
+      for (const char* declaration : kDefaultTextTail) RemoveAll(style, declaration);
+    for (const char* declaration : kLightThemeDefaults) RemoveDeclaration(style, declaration);
+    if (style.find_first_not_of(' ') == std::string::npos) {
+      // Nothing of its own: a span that holds nothing else goes, its text stays.
+      element.DeleteAttribute("style");
+      if (name == "span" && !element.FirstAttribute()) bareSpans_.push_back(&element);
+    } else if (style != styleValue) {
+      element.SetAttribute("style", style.c_str());
+    }
   }
   if (name == "li" && styleValue &&
       std::string_view(styleValue).find(kDefaultPadding) != std::string_view::npos) {
@@ -107,6 +134,10 @@ bool StyleChanger::VisitEnter(const XMLElement& constElement, const tinyxml2::XM
   } else if (prefix == "rvts" && entry.kind == kRvfCharacterStyle) {
     element.SetName(entry.element.c_str());
     SetClassOrRemove(element, entry.className);
+  } else if (prefix == "rvts") {
+    // A style no element stands for: its class would name no rule in the note.
+    element.DeleteAttribute("class");
+    if (name == "span" && !element.FirstAttribute()) bareSpans_.push_back(&element);
   } else if (prefix == "rvps" && name == "p" && index >= kFirstCustomStyleIndex) {
     SetClassOrRemove(element, entry.className);
   } else if ((prefix == "rvps" && (name == "p" || name == "li")) || prefix == "list") {

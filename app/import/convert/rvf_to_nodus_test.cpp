@@ -45,13 +45,14 @@ TEST_F(RvfToNodusTest, TheStyleChangerDropsDefaultsAndMapsStyleClasses) {
   const QString page = QString::fromUtf8(converter.ApplyStyleChanger(view_.SaveHtml({})))
                            .replace(QStringLiteral("&#32;"), QStringLiteral(" "));
 
-  // Removed declarations leave their blanks behind; the heading's run gives up its span.
+  // Removed declarations leave their blanks behind; a run left with no look of its own and the
+  // heading's run give up their spans.
   EXPECT_TRUE(page.contains(QStringLiteral("<h1 style=\"   \">Title</h1>")))
       << page.toStdString();
-  EXPECT_TRUE(page.contains(QStringLiteral("<p style=\"    color: red;\"><span style=\"      \">plain </span>"
+  EXPECT_TRUE(page.contains(QStringLiteral("<p style=\"    color: red;\">plain "
                                            "<strong>bold</strong> <span class=\"comment\">remark"
                                            "</span> <var style=\"font-weight: normal;\">v</var> "
-                                           "<span class=\"rvts28\">odd</span> <a href=")))
+                                           "odd <a href=")))
       << page.toStdString();
   EXPECT_TRUE(page.contains(QStringLiteral("<p><!-- pagebreak --></p>"))) << page.toStdString();
   EXPECT_TRUE(page.contains(QStringLiteral("<p class=\"my-style\">custom</p>")));
@@ -163,8 +164,9 @@ TEST_F(RvfToNodusTest, TheTextImporterStoresOrInsertsADocumentAndCountsWhatDidNo
   }
   ASSERT_EQ(editor.inserted.size(), 1u);
   EXPECT_EQ(Pictures().size(), 2u);
-  // The inserted copy keeps the classes: it has no style list.
-  EXPECT_TRUE(editor.inserted[0].contains("rvts13"));
+  // The inserted copy maps the styles as the stored one does: no class the note has no rule for.
+  EXPECT_TRUE(editor.inserted[0].contains("<h1")) << editor.inserted[0].toStdString();
+  EXPECT_FALSE(editor.inserted[0].contains("rvts")) << editor.inserted[0].toStdString();
 
   ASSERT_TRUE(facade_.TrySetContentUtf8("<p></p>"));
   const size_t before = Pictures().size();

@@ -442,8 +442,11 @@ int TextImporter::ImportRichView(RichDocumentView& view, const StyleInfoList& st
 
 void TextImporter::InsertRichView(ImportEditorTarget& editor, RichDocumentView& view) {
   view.Prepare();
-  const StyleInfoList none;
-  RvfToNodusConverter converter(view, none);
+  // The note has no rules for the document's style classes: its standard styles become the
+  // note's elements (bold a strong run, headings h1 to h6), its own ones keep their look inline.
+  StyleInfoList styles = GetDefaultStyleInfos();
+  AppendCustomStyleInfos(view, styles);
+  RvfToNodusConverter converter(view, styles);
   const QByteArray markup = converter.ConvertToMarkup(note_);
   skippedPictureCount_ += converter.GetCount();
   // The editor's page asks for the pictures as soon as it shows them.

@@ -162,6 +162,11 @@ void CsvTransactedImport::SetNoteFields(const NoteFacade& note, const QStringLis
     KestrinCore::Attribute* attribute = attributes->Find(fieldAttributes_[i].Get());
     if (!attribute) continue;
     const AttributeFacade facade(attribute);
+    // The note's text by its attribute's own name is the text item.
+    if (facade.IsSystemAttribute(SystemAttributeIndex::kNoteContent)) {
+      content = field;
+      continue;
+    }
     // The level places the note; other computed attributes take no value.
     if (facade.IsVirtual()) continue;
     const KestrinCore::Uuid& id = facade.GetId();

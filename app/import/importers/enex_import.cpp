@@ -35,6 +35,10 @@ namespace {
 constexpr const char* kTodoPicture =
     "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
 constexpr const char* kEvernoteLinkPrefix = "evernote:///";
+constexpr const char* kEncryptedCaption = "Encrypted text";
+// ENML's own elements, which the forgiving reader keeps for the passes after it.
+const QByteArray kEnmlEmptyElements = QByteArrayLiteral("en-todo,en-media");
+const QByteArray kEnmlInlineElements = QByteArrayLiteral("en-crypt");
 
 std::unique_ptr<tinyxml2::XMLDocument> NewDocument() {
   return std::make_unique<tinyxml2::XMLDocument>(false, tinyxml2::PRESERVE_WHITESPACE);
@@ -277,21 +281,63 @@ NameNoteIdMap ResolveEnexTocLinks(const NameNoteIdMap& titles, const EnexLinkNot
   return resolved;
 }
 
-int RemoveEnexEncrypted(tinyxml2::XMLElement* element) {
+int MarkEnexEncrypted(tinyxml2::XMLElement* element) {
   if (!element) return 0;
-  int removed = 0;
+  int marked = 0;
   tinyxml2::XMLElement* child = element->FirstChildElement();
   while (child) {
     tinyxml2::XMLElement* next = child->NextSiblingElement();
     if (std::strcmp(child->Name(), "en-crypt") == 0) {
+      tinyxml2::XMLDocument& document = *element->GetDocument();
+      // The document keeps references as written, so the file's own text goes in as it stands.
+      const char* hint = child->Attribute("hint");
+      const std::string caption = hint && *hint ? std::string(kEncryptedCaption) + " (hint: " + hint + ")"
+                                                : std::string(kEncryptedCaption);
+      tinyxml2::XMLElement* block = document.NewElement("div");
+      tinyxml2::XMLElement* heading = block->InsertNewChildElement("p");
+      heading->InsertNewChildElement("b")->SetText(caption.c_str());
+      const char* cipher = ElementText(child);
+      block->InsertNewChildElement("pre")->SetText(TrimTrailingSpaces(cipher).c_str());
+      element->InsertAfterChild(child, block);
       element->DeleteChild(child);
-      ++removed;
+      ++marked;
     } else {
-      removed += RemoveEnexEncrypted(child);
+      marked += MarkEnexEncrypted(child);
     }
     child = next;
   }
-  return removed;
+  return marked;
+}
+
+bool ReadEnml(const std::string& text, tinyxml2::XMLDocument& document) {
+  if (document.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS) return true;
+  // Real exports hold notes that are not well-formed XML (an end tag of nothing open, a "<br>"
+  // left open): they are read as a browser reads HTML, ENML's own elements kept.
+  const QByteArray cleaned = CleanHtmlUtf8KeepingTags(QByteArray::fromStdString(text),
+                                                      CleanHtmlPart::Body, kEnmlEmptyElements,
+                                                      kEnmlInlineElements, QByteArray());
+  const QByteArray repaired = "<en-note>" + cleaned + "</en-note>";
+  if (cleaned.isEmpty() ||
+      document.Parse(repaired.constData(), static_cast<size_t>(repaired.size())) !=
+          tinyxml2::XML_SUCCESS) {
+    document.Clear();
+    return !HasEnmlText(text);
+  }
+  return true;
+}
+
+bool HasEnmlText(const std::string& text) {
+  bool inTag = false;
+  for (const char c : text) {
+    if (c == '<') {
+      inTag = true;
+    } else if (c == '>') {
+      inTag = false;
+    } else if (!inTag && static_cast<unsigned char>(c) > ' ') {
+      return true;
+    }
+  }
+  return false;
 }
 
 EnexTransactedImport::EnexTransactedImport(ViewFrameCore& context, const QString& path)
@@ -332,17 +378,7 @@ void EnexTransactedImport::ImportContent(const tinyxml2::XMLElement& content,
                                          const NameNoteIdMap& resolved) {
   const std::string text = TrimTrailingSpaces(ElementText(&content));
   const auto first = NewDocument();
-  if (first->Parse(text.data(), text.size()) == tinyxml2::XML_ELEMENT_DEPTH_EXCEEDED) {
-    // Deeper than the XML reader goes: the bounded HTML cleaner keeps the words.
-    const QByteArray bounded = "<en-note>" +
-                               CleanHtmlUtf8(QByteArray::fromStdString(text), CleanHtmlPart::Body) +
-                               "</en-note>";
-    if (first->Parse(bounded.constData(), static_cast<size_t>(bounded.size())) !=
-        tinyxml2::XML_SUCCESS)
-      first->Clear();
-  } else if (first->ErrorID() != tinyxml2::XML_SUCCESS) {
-    first->Clear();
-  }
+  if (!ReadEnml(text, *first)) unreadNotes_ << note.GetTitle();
   ConvertEnexTodos(first->FirstChildElement(), *first);
   const std::string todos = Print(*first);
 
@@ -350,9 +386,9 @@ void EnexTransactedImport::ImportContent(const tinyxml2::XMLElement& content,
   if (second->Parse(todos.data(), todos.size()) != tinyxml2::XML_SUCCESS) second->Clear();
   if (tinyxml2::XMLElement* element = second->FirstChildElement()) {
     ReplaceEnexMedia(element, media);
-    // The cipher text means nothing to a reader and no key comes with the file: it goes, and
-    // the report names the note.
-    if (RemoveEnexEncrypted(element) != 0) encryptedNotes_ << note.GetTitle();
+    // No key comes with the file: the cipher text stays, marked, for the program that made it,
+    // and the report names the note.
+    if (MarkEnexEncrypted(element) != 0) encryptedNotes_ << note.GetTitle();
   }
   // The links point at notes made before any content, so the text is stored once, converted.
   EnexLinkConverter converter(&titles, &resolved);
@@ -421,11 +457,16 @@ int EnexTransactedImport::DoImport() {
 
 void EnexTransactedImport::ShowImported() {
   TransactedImport::ShowImported();
-  ReportEncryptedPartsLeftOut(encryptedNotes_);
+  ReportTextLeftOut(unreadNotes_);
+  ReportEncryptedParts(encryptedNotes_);
 }
 
-void EnexTransactedImport::ReportEncryptedPartsLeftOut(const QStringList& titles) {
-  ReportNotesEncryptedPartsLeftOut(titles);
+void EnexTransactedImport::ReportTextLeftOut(const QStringList& titles) {
+  ReportNotesTextLeftOut(titles);
+}
+
+void EnexTransactedImport::ReportEncryptedParts(const QStringList& titles) {
+  ReportNotesEncryptedPartsKept(titles);
 }
 
 QString FormatEnexRefusal(const QString& path, EnexRefusal reason, int line) {

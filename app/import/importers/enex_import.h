@@ -46,8 +46,14 @@ QString DecodeEnexText(const char* utf8);
 // The Evernote links of a note's ENML text (its "content" element).
 void CollectEnexTocLinks(const tinyxml2::XMLElement& content, EnexLinkNoteTitleMap& links);
 NameNoteIdMap ResolveEnexTocLinks(const NameNoteIdMap& titles, const EnexLinkNoteTitleMap& toc);
-// Takes out the "en-crypt" elements below the element; the answer is how many went.
-int RemoveEnexEncrypted(tinyxml2::XMLElement* element);
+// Turns the "en-crypt" elements below the element into marked blocks that show the cipher text
+// and its hint; the answer is how many there were.
+int MarkEnexEncrypted(tinyxml2::XMLElement* element);
+// A note's ENML text into the document: as XML, else as the HTML cleaner repairs it with ENML's
+// elements kept. False when not even that reads text the note has; the document is then empty.
+bool ReadEnml(const std::string& text, tinyxml2::XMLDocument& document);
+// Whether the markup holds any character outside its tags but blanks.
+bool HasEnmlText(const std::string& text);
 
 // Why a file was refused, for the message the import shows; line 0 when no line is known.
 enum class EnexRefusal { kUnreadable, kNotAnExport, kDamaged, kTooDeep };
@@ -91,9 +97,10 @@ class EnexTransactedImport : public TransactedImport {
   void ShowImported() override;
   // The low-memory report for a file too large to load.
   virtual void ReportLowMemory(const QString& path);
-  // The information message naming the notes whose encrypted parts were left out; nothing for
-  // none.
-  virtual void ReportEncryptedPartsLeftOut(const QStringList& titles);
+  // The information message naming the notes whose text could not be read; nothing for none.
+  virtual void ReportTextLeftOut(const QStringList& titles);
+  // The information message naming the notes that hold encrypted parts; nothing for none.
+  virtual void ReportEncryptedParts(const QStringList& titles);
 
  private:
   void ImportContent(const tinyxml2::XMLElement& content, const NoteFacade& note,
@@ -106,6 +113,7 @@ class EnexTransactedImport : public TransactedImport {
   AutoUuid firstNoteId_;
   ImportedNoteDatesForNotes noteDates_;
   QStringList encryptedNotes_;
+  QStringList unreadNotes_;
 };
 
 // "Evernote (ENEX) Notebook": 0 committed, 1 cancelled, 2 failed (a refused file says why).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <cstring>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -97,10 +98,12 @@ class RecordingEnexImport : public EnexTransactedImport {
   using EnexTransactedImport::EnexTransactedImport;
   std::vector<QString> failures;
   QStringList encrypted;
+  QStringList unread;
 
  protected:
   void ShowFailure(const QString& message) override { failures.push_back(message); }
-  void ReportEncryptedPartsLeftOut(const QStringList& titles) override { encrypted = titles; }
+  void ReportEncryptedParts(const QStringList& titles) override { encrypted = titles; }
+  void ReportTextLeftOut(const QStringList& titles) override { unread = titles; }
 };
 
 TEST_F(EnexImportTest, RefusedFilesSayWhyAndLeaveTheSectionAlone) {
@@ -229,18 +232,77 @@ TEST_F(EnexImportTest, EvernoteLinksBecomeNoteLinksThroughTheIndexThenTheirText)
   EXPECT_FALSE(content.contains(QStringLiteral("evernote:///view/1/s1/H6"))) << content.toStdString();
 }
 
-TEST_F(EnexImportTest, EncryptedPartsGoAndTheReportNamesTheirNotes) {
+TEST_F(EnexImportTest, EncryptedPartsStayMarkedAndTheReportNamesTheirNotes) {
   const QByteArray cipher = "RU5DMJfQ2N3ZgU5rZWVwT3V0VGhpc0Jhc2U2NA==";
   RecordingEnexImport import(
-      *frame_, Write(Export(Note("Secret", "<div>before</div><en-crypt hint=\"pet\" cipher=\"AES\" "
-                                           "length=\"128\">" + cipher + "</en-crypt><div>after</div>") +
+      *frame_, Write(Export(Note("Secret", "<div>before</div><en-crypt hint=\"Tom &amp; pet\" "
+                                           "cipher=\"AES\" length=\"128\">" + cipher +
+                                           "</en-crypt><div>after <en-crypt>QUJD</en-crypt></div>") +
                             Note("Plain", "<div>open</div>"))));
   ASSERT_EQ(import.Run(), ImportResult::kCommitted);
   const QString content = Content(QStringLiteral("Secret"));
-  EXPECT_FALSE(content.contains(QLatin1String(cipher.left(12)))) << content.toStdString();
+  EXPECT_TRUE(content.contains(QLatin1String(cipher)) && content.contains(QLatin1String("QUJD")))
+      << content.toStdString();
+  EXPECT_TRUE(content.contains(QStringLiteral("Encrypted text (hint: Tom &amp; pet)")))
+      << content.toStdString();
+  EXPECT_EQ(content.count(QStringLiteral("Encrypted text")), 2) << content.toStdString();
+  EXPECT_FALSE(content.contains(QStringLiteral("en-crypt"))) << content.toStdString();
   EXPECT_TRUE(content.contains(QStringLiteral("before")) && content.contains(QStringLiteral("after")))
       << content.toStdString();
   EXPECT_EQ(import.encrypted, QStringList{QStringLiteral("Secret")});
+  EXPECT_TRUE(import.unread.isEmpty());
+}
+
+// Shapes the service's own exports hold that are not well-formed XML: each note keeps its words,
+// lists, tables, pictures and to-dos, and the import reports nothing lost.
+TEST_F(EnexImportTest, NotesThatAreNotWellFormedXmlKeepTheirText) {
+  const QByteArray png = Md5(kPng);
+  const struct {
+    const char* title;
+    QByteArray body;
+    QStringList expected;
+  } cases[] = {
+      {"Span", "<div>one <span>two</span></span> three</div><div>four</div>",
+       {"one", "two", "three", "four"}},
+      {"Break", "<div>line<br></div><div>next line</div>", {"line", "next line", "<br"}},
+      {"Pair", "<div><p></p><br></br>words</div><div>more</div>", {"words", "more"}},
+      {"Mixed",
+       "<div><en-todo checked=\"true\"/>done</span></div><div><en-todo/>open<br></div>"
+       "<ul><li>item</li></ul><table><tr><td>cell</td></tr></table>"
+       "<div><en-media type=\"image/png\" hash=\"" + png + "\"/></div>"
+       "<en-crypt hint=\"h\">QUJD</en-crypt>",
+       {"done", "open", "<li>item</li>", "<td>cell</td>", "kx-todo kx-todo-checked",
+        "class=\"kx-todo\"", "QUJD", "Encrypted text (hint: h)"}},
+  };
+  QByteArray notes;
+  for (const auto& item : cases)
+    notes += Note(item.title, item.body,
+                  std::strcmp(item.title, "Mixed") == 0 ? Resource(kPng, "image/png", "p.png")
+                                                         : QByteArray());
+  RecordingEnexImport import(*frame_, Write(Export(notes)));
+  ASSERT_EQ(import.Run(), ImportResult::kCommitted);
+  for (const auto& item : cases) {
+    const QString content = Content(QString::fromLatin1(item.title));
+    for (const QString& expected : item.expected)
+      EXPECT_TRUE(content.contains(expected)) << item.title << ": " << expected.toStdString()
+                                              << " in " << content.toStdString();
+  }
+  const NoteFacade mixed = Find(QStringLiteral("Mixed"));
+  const auto pictures = mixed.GetResources(SystemAttributeIndex::kNoteContentResources);
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_TRUE(QString::fromUtf8(mixed.GetContentUtf8()).contains(GetResourceFileName(*pictures[0])));
+  EXPECT_TRUE(import.unread.isEmpty()) << import.unread.join(u',').toStdString();
+  EXPECT_EQ(import.encrypted, QStringList{QStringLiteral("Mixed")});
+}
+
+TEST_F(EnexImportTest, EnmlReaderTellsWhenNoTextCouldBeRead) {
+  EXPECT_TRUE(HasEnmlText("<en-note><div>a</div></en-note>"));
+  EXPECT_FALSE(HasEnmlText("<en-note><div> </div><br/></en-note>"));
+  tinyxml2::XMLDocument document;
+  EXPECT_TRUE(ReadEnml("<en-note><div>x</span></div></en-note>", document));
+  ASSERT_NE(document.FirstChildElement(), nullptr);
+  EXPECT_STREQ(document.FirstChildElement()->Name(), "en-note");
+  EXPECT_TRUE(ReadEnml("", document));
 }
 
 // A note nested deeper than the XML reader goes still arrives with its words, through the

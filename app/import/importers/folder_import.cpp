@@ -160,13 +160,16 @@ void FolderImporter::ImportFolder(const QString& path, KestrinCore::Note* parent
       KestrinCore::Note* note = outlineBuilder_->AddLastChild(parent);
       const AutoUuid noteId(note->GetId());
       const NoteFacade facade(note, entityManager);
+      QString content;
       if (Has(FolderImportOption::kSmartFolderImport)) {
-        const QString content = FindFolderContentFile(full);
+        content = FindFolderContentFile(full);
         if (!content.isEmpty()) ImportFile(facade, content);
       }
       facade.SetTitle(name);
       ApplyDefaultTemplate(facade);
       RecordNote(note, full);
+      // Links to the merged page go to the folder's note.
+      if (!content.isEmpty()) importedFiles_.AddAlias(note->GetId(), content);
       ImportFolder(full, note);
     } else if (!(Has(FolderImportOption::kSmartFolderImport) && IsFolderContentFile(full, path))) {
       KestrinCore::Note* note = outlineBuilder_->AddLastChild(parent);
@@ -239,7 +242,7 @@ void FolderImporter::ConvertLinks() {
       if (ReadNoteMarkupDocument(document, facade.GetContentUtf8(),
                                  KestrinCore::MarkupRepair::Refused)) {
         ImportLinkConverter converter(QFileInfo(importedFiles_.GetFileName(id.Get())).absolutePath(),
-                                      &importedFiles_);
+                                      &importedFiles_, folderPath_);
         document.Accept(&converter);
         if (converter.IsModified()) {
           Html5Printer printer(nullptr, true);

@@ -31,6 +31,18 @@ QString ImportedFileNames::GetFileName(const KestrinCore::Uuid& noteId) const {
   return found == paths_.end() ? QString() : found->second;
 }
 
+void ImportedFileNames::AddAlias(const KestrinCore::Uuid& noteId, const QString& path) {
+  aliases_[UuidToStdString(noteId)].append(path);
+}
+
+QStringList ImportedFileNames::GetFileNames(const KestrinCore::Uuid& noteId) const {
+  const std::string key = UuidToStdString(noteId);
+  QStringList names;
+  if (const auto found = paths_.find(key); found != paths_.end()) names << found->second;
+  if (const auto found = aliases_.find(key); found != aliases_.end()) names << found->second;
+  return names;
+}
+
 bool ImportLinkConverter::VisitEnter(const tinyxml2::XMLElement& constElement,
                                      const tinyxml2::XMLAttribute*) {
   if (std::string_view(constElement.Name()) != "a") return true;
@@ -54,7 +66,11 @@ QString ImportLinkConverter::ConvertLink(const QString& href) {
   const QString target = UrlPathToFilePath(href);
   QString path = QDir::isAbsolutePath(target) ? QDir::cleanPath(target) : CombinePath(baseFolder_, target);
   const qsizetype fragment = path.indexOf(u'#');
-  if (fragment >= 0) path.truncate(fragment);
+  QString anchor;
+  if (fragment >= 0) {
+    anchor = path.mid(fragment);
+    path.truncate(fragment);
+  }
   if (!fileNames_) return QString();
   // Names differ by case on this file system: an exact match wins; ignoring case counts only
   // when exactly one recorded path matches that way.
@@ -63,12 +79,20 @@ QString ImportLinkConverter::ConvertLink(const QString& href) {
   const KestrinCore::DestroyingPtr<IdEnumerator> ids(fileNames_->GetEnumerator());
   while (ids->MoveNext()) {
     const KestrinCore::Uuid& id = *ids->GetCurrent();
-    const QString recorded = fileNames_->GetFileName(id);
-    if (recorded == path) return CreateInternalAppLinkText(id, QString(), QString());
-    if (recorded.compare(path, Qt::CaseInsensitive) == 0 && caselessMatches++ == 0)
-      caseless = ToCoreUuidFromStd(UuidToStdString(id));
+    bool counted = false;
+    for (const QString& recorded : fileNames_->GetFileNames(id)) {
+      if (recorded == path) return CreateInternalAppLinkText(id, QString(), QString());
+      if (!counted && recorded.compare(path, Qt::CaseInsensitive) == 0) {
+        counted = true;
+        if (caselessMatches++ == 0) caseless = ToCoreUuidFromStd(UuidToStdString(id));
+      }
+    }
   }
   if (caselessMatches == 1) return CreateInternalAppLinkText(*caseless, QString(), QString());
+  if (!sourceFolder_.isEmpty() && !path.isEmpty()) {
+    const QString root = QDir::cleanPath(sourceFolder_) + u'/';
+    if (path.startsWith(root)) return QDir(baseFolder_).relativeFilePath(path) + anchor;
+  }
   return QString();
 }
 

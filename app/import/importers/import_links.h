@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <string>
 
@@ -47,18 +48,27 @@ class ImportedFileNames : public KestrinCore::Enumerable<KestrinCore::Uuid*> {
   int GetCount() const { return static_cast<int>(paths_.size()); }
   // Empty when the note has none.
   QString GetFileName(const KestrinCore::Uuid& noteId) const;
+  // Another file the note was made from: the page merged with its folder ("Garden.html" beside
+  // "Garden/"), which links name.
+  void AddAlias(const KestrinCore::Uuid& noteId, const QString& path);
+  // The note's file and its aliases.
+  QStringList GetFileNames(const KestrinCore::Uuid& noteId) const;
 
  private:
   std::map<std::string, QString> paths_;
+  std::map<std::string, QStringList> aliases_;
 };
 
 // Rewrites every "a" element whose "href" names an imported file (resolved against the folder of
 // the note's source file; a fragment dropped) into the internal app link of that file's note.
-// Web, mail, file-scheme and other addresses, and links to files not imported, stay as they are.
+// Web, mail, file-scheme and other addresses, and links to files not imported, stay as they are,
+// but for a link into the import's source folder (when one is given), which is written back
+// relative to the note's folder: a stored link never names the folders of the importing machine.
 class ImportLinkConverter : public tinyxml2::XMLVisitor {
  public:
-  ImportLinkConverter(const QString& baseFolder, const ImportedFileNames* fileNames)
-      : baseFolder_(baseFolder), fileNames_(fileNames) {}
+  ImportLinkConverter(const QString& baseFolder, const ImportedFileNames* fileNames,
+                      const QString& sourceFolder = QString())
+      : baseFolder_(baseFolder), fileNames_(fileNames), sourceFolder_(sourceFolder) {}
 
   bool VisitEnter(const tinyxml2::XMLDocument&) override { return true; }
   bool VisitEnter(const tinyxml2::XMLElement& element, const tinyxml2::XMLAttribute*) override;
@@ -69,6 +79,7 @@ class ImportLinkConverter : public tinyxml2::XMLVisitor {
  private:
   QString baseFolder_;
   const ImportedFileNames* fileNames_;
+  QString sourceFolder_;
   bool modified_ = false;
 };
 

@@ -5,6 +5,9 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 #include <unistd.h>
 #include <QProcess>
@@ -12,6 +15,7 @@
 
 #include "editor/docx_reader.h"
 #include "editor/rich_edit.h"
+#include "editor/rich_html_writer.h"
 #include "editor/rtf_codec.h"
 #include "import/render/render_test_support.h"
 #include "import/render/text_exporter.h"
@@ -147,6 +151,97 @@ TEST_F(RichViewExportTest, WordFileReadsBackWithItsParts) {
   EXPECT_EQ(pictures, 3);
   EXPECT_GE(links, 1);
   EXPECT_EQ(breaks, 1);
+}
+
+// A page of a wiki's HTML export: blocks in blocks, a heading holding a named anchor, a table with
+// a head, a table in a table's cell. Bookmarks go and every table stays, nested as it was.
+constexpr char kWikiPage[] =
+    "<div><div><h1><a name=\"Garden:Roses\"></a>Roses</h1><div><p>Intro <a name=\"care\">care</a></p>"
+    "<h2>Care <a name=\"Garden:Roses:Care\"></a></h2><ul><li><a name=\"l1\">one</a></li>"
+    "<li>two <a name=\"l2\"></a></li></ul>"
+    "<table><thead><tr><th><a name=\"n\">Name</a> here</th><th>Colour</th></tr></thead>"
+    "<tbody><tr><td><a name=\"a1\">Alba</a> <b>x</b><a name=\"a2\">y</a> z</td><td>white</td></tr>"
+    "</tbody></table>"
+    "<table><tr><td>outer one<table><tr><td>inner a</td><td>inner b</td></tr>"
+    "<tr><td>inner c</td><td><table><tr><td>deep</td></tr></table>inner d</td></tr></table></td>"
+    "<td>outer two</td></tr>"
+    "<tr><td>outer three</td><td>outer four</td></tr></table>"
+    "<p>After the tables</p></div></div></div>";
+
+// The tables of the document and of its cells, depth first.
+int CountTables(QTextFrame* frame) {
+  int count = qobject_cast<QTextTable*>(frame) != nullptr;
+  for (QTextFrame* child : frame->childFrames()) count += CountTables(child);
+  return count;
+}
+
+TEST_F(RichViewExportTest, AWikiPageKeepsEveryTableInRtfAndWord) {
+  ASSERT_TRUE(facade_.TrySetContentUtf8(kWikiPage));
+  TextExporter exporter(facade_, notebookFile_);
+  const std::unique_ptr<RichDoc> rendered = exporter.RenderDocument(kDefaultDimensions);
+  EXPECT_EQ(CountTables(rendered->Document().rootFrame()), 4);
+  EXPECT_TRUE(rendered->Bookmarks().isEmpty());
+
+  const QByteArray rtf = Rtf(exporter, kDefaultDimensions);
+  EXPECT_EQ(rtf.count("\\row"), 4) << rtf.toStdString();
+  EXPECT_EQ(rtf.count("\\nestrow"), 3) << rtf.toStdString();
+  RichDoc fromRtf;
+  ASSERT_EQ(ReadRtf(rtf, fromRtf), RtfReadResult::Read);
+  EXPECT_EQ(CountTables(fromRtf.Document().rootFrame()), 4);
+
+  const QString file = out_.filePath(QStringLiteral("wiki.docx"));
+  exporter.SaveDocxFile(file, kDefaultDimensions);
+  RichDoc fromDocx;
+  ASSERT_EQ(ReadDocx(ReadAll(file), fromDocx), DocxReadResult::Read);
+  EXPECT_EQ(CountTables(fromDocx.Document().rootFrame()), 4);
+  for (const RichDoc* doc : {&fromRtf, &fromDocx})
+    for (const char* words : {"Roses", "care", "Colour", "Alba", "inner a", "inner d", "deep", "outer two",
+                              "outer four", "After the tables"})
+      EXPECT_TRUE(doc->PlainText().contains(QLatin1String(words))) << words;
+}
+
+// A picture's description goes into the Word file and comes back from it, and a picture shown
+// many times (the to-do boxes above all) is stored once.
+TEST_F(RichViewExportTest, WordKeepsPictureDescriptionsAndStoresEachPictureOnce) {
+  const QString picture = AddPicture();
+  QString content = QStringLiteral("<p><img src=\"%1\" alt=\"a red &amp; &quot;square&quot;\" /></p>"
+                                   "<p><img src=\"%1\" /></p>").arg(picture);
+  for (int i = 0; i < 5; ++i)
+    content += QStringLiteral("<p><img class=\"kx-todo\" src=\"t.svg\" /> open %1</p>"
+                              "<p><img class=\"kx-todo kx-todo-checked\" src=\"t.svg\" /> done %1</p>")
+                   .arg(i);
+  ASSERT_TRUE(facade_.TrySetContentUtf8(content.toUtf8()));
+  const QString file = out_.filePath(QStringLiteral("pictures.docx"));
+  TextExporter(facade_, notebookFile_).SaveDocxFile(file, kDefaultDimensions);
+
+  QProcess list;
+  list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), file});
+  ASSERT_TRUE(list.waitForFinished(30000));
+  const QStringList parts = QString::fromUtf8(list.readAllStandardOutput()).split(u'\n');
+  // The red square, the open box and the ticked box.
+  EXPECT_EQ(parts.filter(QStringLiteral("word/media/")).size(), 3) << parts.join(u' ').toStdString();
+
+  RichDoc doc;
+  ASSERT_EQ(ReadDocx(ReadAll(file), doc), DocxReadResult::Read);
+  QStringList descriptions;
+  int pictures = 0;
+  for (QTextBlock block = doc.Document().begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isImageFormat()) {
+        ++pictures;
+        const QString description =
+            it.fragment().charFormat().stringProperty(kPictureAltProperty);
+        if (!description.isEmpty()) descriptions << description;
+      }
+  EXPECT_EQ(pictures, 12);
+  EXPECT_EQ(descriptions, QStringList{QStringLiteral("a red & \"square\"")});
+  // And into a note's page, as the Word import writes it.
+  RichHtmlCallbacks callbacks;
+  callbacks.saveImage = [](const RichHtmlPicture& shown, QString& location) {
+    location = QStringLiteral("p%1.png").arg(shown.index);
+  };
+  const QString html = QString::fromUtf8(WriteRichDocHtml(doc, callbacks));
+  EXPECT_TRUE(html.contains(QStringLiteral("alt=\"a red &amp; &quot;square&quot;\""))) << html.toStdString();
 }
 
 // Outside readers of the files: LibreOffice, unrtf, pandoc, docx2txt and python-docx.

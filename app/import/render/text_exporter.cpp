@@ -268,6 +268,8 @@ std::unique_ptr<XMLDocument> TextExporter::BuildHtmlDocument(const QByteArray& t
                                                              const QString& css) {
   auto document = NewDocument();
   document->Parse(CleanHtmlUtf8(content, CleanHtmlPart::Document).constData());
+  // A file opened in a browser runs what it holds: it holds nothing that runs.
+  RemoveActiveContent(*document);
   XMLElement* head = HeadOf(*document);
   if (!head) return document;
   XMLElement* meta = document->NewElement("meta");

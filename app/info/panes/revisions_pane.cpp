@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "api/object_deleter.h"
 #include "api/revision_service.h"
@@ -36,6 +39,15 @@ bool IsGreyKind(int kind) {
   return kind == RevisionRowKind::kUndone || kind == RevisionRowKind::kDisabled;
 }
 
+bool CanRevertTo(int kind) {
+  return kind == RevisionRowKind::kApplied || kind == RevisionRowKind::kUndone;
+}
+
+// The width of the mark's column, in design pixels.
+constexpr int kButtonColumnWidth = 22;
+// The preview line goes under the action, in this share of the font's size.
+constexpr double kPreviewFontScale = 0.9;
+
 }  // namespace
 
 QString FormatRevisionDate(const std::optional<QDateTime>& value, const QDateTime& now,
@@ -60,18 +72,52 @@ RevisionsPaneViewImpl::RevisionsPaneViewImpl(QDockWidget* dock, double scale,
   auto* content = new QWidget(dock);
   content->setObjectName(QStringLiteral("RevisionsContent"));
   tree_.CreateColumn();
-  tree_.CreateColumn();
-  tree_.CreateColumn();
+  // The preview line of date and user is drawn under the action, across the row, as a second
+  // line of the action's cell; its own column stays for the readers of the row.
+  tree_.CreateColumn()->SetVisible(false);
+  TreeListColumn* buttons = tree_.CreateColumn();
+  buttons->SetMinWidth(0);
+  buttons->SetWidth(static_cast<int>(std::lround(kButtonColumnWidth * scale_)));
   list_ = tree_.CreateView(content);
   list_->setObjectName(QStringLiteral("RevisionsList"));
+  list_->setAccessibleName(tr("Notebook Revisions"));
   list_->setHeaderHidden(true);
   list_->setRootIsDecorated(false);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setSelectionMode(QAbstractItemView::NoSelection);
+  // A row is chosen by the keyboard too, and Enter takes the notebook to it.
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setMouseTracking(true);
   list_->setToolTip(tr("Revert to revision"));
+  // The action takes the room the pane has; the mark stays at the right edge, in sight.
+  list_->header()->setSectionResizeMode(kActionColumn, QHeaderView::Stretch);
+  list_->header()->setSectionResizeMode(kButtonColumn, QHeaderView::Fixed);
   list_->viewport()->installEventFilter(this);
+  list_->installEventFilter(this);
+  tree_.SetHeightCallback([this](const TreeListNode*) {
+    return QFontMetrics(list_->font()).height() + QFontMetrics(PreviewFont()).height() + 4;
+  });
+  tree_.SetCellHtmlCallback([this](const TreeListNode* node, const TreeListColumn* column,
+                                   const TreeList::CellStyle& style) {
+    const RevisionRow* row = RowOf(node);
+    if (row == nullptr) return QString();
+    const QColor text = style.textColor.isValid() && !style.selected
+                            ? style.textColor
+                            : list_->palette().color(style.selected ? QPalette::HighlightedText
+                                                                    : QPalette::Text);
+    const QString colour = text.name();
+    if (column->GetItemIndex() == kButtonColumn) {
+      // The mark sits on the action's line; the preview line under it is not the mark.
+      return QStringLiteral("<div style=\"color:%1\">%2</div><div>&nbsp;</div>")
+          .arg(colour, ButtonGlyph(row->kind).isEmpty() ? QStringLiteral("&nbsp;")
+                                                        : ButtonGlyph(row->kind));
+    }
+    const QString preview = FormatRevisionDate(row->date, now_()) + row->meta;
+    return QStringLiteral("<div style=\"color:%1\">%2</div>"
+                          "<div style=\"color:%1; font-size:%3pt\">%4</div>")
+        .arg(colour, row->action.toHtmlEscaped(), QString::number(PreviewFont().pointSizeF()),
+             preview.isEmpty() ? QStringLiteral("&nbsp;") : preview.toHtmlEscaped());
+  });
   tree_.SetCellTextCallback([this](const TreeListNode* node, const TreeListColumn* column) {
     const RevisionRow* row = RowOf(node);
     if (row == nullptr) return QString();
@@ -151,12 +197,18 @@ void RevisionsPaneViewImpl::UpdateColors() {
   clearButton_->setPalette(palette);
 }
 
+QFont RevisionsPaneViewImpl::PreviewFont() const {
+  QFont font = list_->font();
+  font.setPointSizeF(font.pointSizeF() * kPreviewFontScale);
+  return font;
+}
+
 void RevisionsPaneViewImpl::ClickRow(TreeListNode* node, int column) {
   const RevisionRow* row = RowOf(node);
   if (row == nullptr || listener_ == nullptr) return;
   const int kind = row->kind;
   const qint64 number = row->number;
-  if (column == kButtonColumn && (kind == RevisionRowKind::kApplied || kind == RevisionRowKind::kUndone)) {
+  if (column == kButtonColumn && CanRevertTo(kind)) {
     listener_->OnRevisionClicked(number);
   } else if (kind == RevisionRowKind::kRefresh && (column != kPreviewColumn || number == kRefreshRowNumber)) {
     // Anywhere on the refresh row refreshes the notebook.
@@ -164,27 +216,71 @@ void RevisionsPaneViewImpl::ClickRow(TreeListNode* node, int column) {
   }
 }
 
+void RevisionsPaneViewImpl::ActivateRow(TreeListNode* node) {
+  const RevisionRow* row = RowOf(node);
+  if (row == nullptr || listener_ == nullptr) return;
+  if (CanRevertTo(row->kind)) {
+    listener_->OnRevisionClicked(row->number);
+  } else if (row->kind == RevisionRowKind::kRefresh) {
+    listener_->OnRefreshRequested();
+  }
+}
+
+int RevisionsPaneViewImpl::ColumnAt(const QPoint& point, TreeListNode*& node) const {
+  const TreeListHitInfo hit = list_->HitTest(list_->viewport()->mapTo(list_, point));
+  node = hit.node;
+  if (hit.node == nullptr || hit.column == nullptr) return -1;
+  // The lower line of a row is its preview, whichever column it crosses.
+  const QRect cell = list_->visualRect(tree_.IndexFromNode(hit.node, hit.column->GetItemIndex()));
+  const int firstLine = QFontMetrics(list_->font()).height() + 2;
+  if (point.y() >= cell.top() + firstLine) return kPreviewColumn;
+  return hit.column->GetItemIndex();
+}
+
+void RevisionsPaneViewImpl::Guarded(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (...) {
+    // A failed revert changed nothing: the rows stay, and the user hears why.
+    LogCurrentException("Reverting to a revision failed", __FILE__, __LINE__);
+    if (theApp != nullptr) theApp->ShowError(GetCurrentExceptionMessage());
+  }
+}
+
 bool RevisionsPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != list_->viewport()) return QObject::eventFilter(watched, event);
-  if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseMove) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    const TreeListHitInfo hit =
-        list_->HitTest(list_->viewport()->mapTo(list_, mouse->position().toPoint()));
-    const RevisionRow* row = RowOf(hit.node);
-    const int column = hit.column != nullptr ? hit.column->GetItemIndex() : -1;
-    if (event->type() == QEvent::MouseMove) {
-      const bool button = row != nullptr && column == kButtonColumn &&
-                          row->kind >= RevisionRowKind::kApplied && row->kind <= RevisionRowKind::kRefresh;
-      list_->viewport()->setCursor(button ? Qt::PointingHandCursor : Qt::ArrowCursor);
-      list_->setToolTip(button ? row->hint : tr("Revert to revision"));
-    } else if (mouse->button() == Qt::LeftButton && row != nullptr) {
-      try {
-        ClickRow(hit.node, column);
-      } catch (...) {
-        // A failed revert changed nothing: the rows stay, and the user hears why.
-        LogCurrentException("Reverting to a revision failed", __FILE__, __LINE__);
-        if (theApp != nullptr) theApp->ShowError(GetCurrentExceptionMessage());
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool activates = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                           key->key() == Qt::Key_Space;
+    if (activates && key->modifiers() == Qt::NoModifier) {
+      TreeListNode* node = tree_.NodeFromIndex(list_->currentIndex());
+      if (node != nullptr) {
+        Guarded([&] { ActivateRow(node); });
+        return true;
       }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  if (watched != list_->viewport()) return QObject::eventFilter(watched, event);
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonRelease && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonDblClick)
+    return QObject::eventFilter(watched, event);
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  TreeListNode* node = nullptr;
+  const int column = ColumnAt(mouse->position().toPoint(), node);
+  const RevisionRow* row = RowOf(node);
+  if (type == QEvent::MouseMove) {
+    const bool button = row != nullptr && column == kButtonColumn &&
+                        row->kind >= RevisionRowKind::kApplied && row->kind <= RevisionRowKind::kRefresh;
+    list_->viewport()->setCursor(button ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    list_->setToolTip(button ? row->hint : tr("Revert to revision"));
+  } else if (mouse->button() == Qt::LeftButton && row != nullptr) {
+    // A double-click anywhere on a row goes to it; its first click already did on the mark.
+    if (type == QEvent::MouseButtonDblClick) {
+      if (column != kButtonColumn) Guarded([&] { ActivateRow(node); });
+    } else {
+      Guarded([&] { ClickRow(node, column); });
     }
   }
   return QObject::eventFilter(watched, event);

@@ -101,6 +101,11 @@ class RevisionsPaneViewImpl final : public QObject, public RevisionsPaneView {
   static const RevisionRow* RowOf(const TreeListNode* node);
   // A click on the row's column: 0 the action, 1 the preview line, 2 the button.
   void ClickRow(TreeListNode* node, int column);
+  // A double-click on the row or Enter on it: the notebook goes to that revision.
+  void ActivateRow(TreeListNode* node);
+  // What a point of the list's viewport is over: the column, or the preview line under the
+  // row's first; -1 off the rows.
+  int ColumnAt(const QPoint& point, TreeListNode*& node) const;
 
   static constexpr int kActionColumn = 0;
   static constexpr int kPreviewColumn = 1;
@@ -110,6 +115,10 @@ class RevisionsPaneViewImpl final : public QObject, public RevisionsPaneView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  QFont PreviewFont() const;
+  // Runs a step of the user's; a failure is logged and told.
+  static void Guarded(const std::function<void()>& step);
+
   QPointer<QDockWidget> dock_;
   double scale_;
   std::function<void()> relayout_;

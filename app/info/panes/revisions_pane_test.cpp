@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "api/core_values.h"
 #include "api/note.h"
@@ -74,6 +76,53 @@ TEST(RevisionsPaneTest, OnlyTheButtonRevertsAndTheRefreshRowRefreshesAnywhere) {
   // The preview line is the date text followed by the user.
   EXPECT_TRUE(tree.GetCellText(tree.GetTopItem(1), tree.GetColumn(RevisionsPaneViewImpl::kPreviewColumn))
                   .startsWith(QStringLiteral("Today, ")));
+}
+
+// As a person meets the list in a narrow pane: the mark in sight at the right edge, a click on
+// its line reverts and one on the preview line under it does not, a double-click anywhere on a
+// row and Enter on the chosen row go to it, and rows without a revision stay put.
+TEST(RevisionsPaneTest, TheMarkADoubleClickAndEnterGoToARevision) {
+  EnsureTestApplication();
+  PaneTestDock dock;
+  RevisionsPaneViewImpl view(dock.dock, 1.0, {}, {});
+  RevisionsListener listener;
+  view.SetListener(&listener);
+  view.AddRevision(3, "Delete", ", me", QDateTime::currentDateTime(), RevisionRowKind::kUndone, "Redo");
+  view.AddRevision(2, "Insert Note", ", me", QDateTime::currentDateTime(), RevisionRowKind::kApplied, "Undo");
+  view.AddRevision(0, "Initial State", {}, std::nullopt, RevisionRowKind::kInitialState, {});
+  dock.form.resize(400, 300);
+  dock.form.show();
+  dock.form.resizeDocks({dock.dock}, {110}, Qt::Horizontal);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock.form));
+  TreeListView* list = view.GetListView();
+  TreeList& tree = view.GetTreeList();
+  QWidget* viewport = list->viewport();
+  const auto cell = [&](int row, int column) {
+    return list->visualRect(tree.IndexFromNode(tree.GetTopItem(row), column));
+  };
+  const QRect mark = cell(1, RevisionsPaneViewImpl::kButtonColumn);
+  EXPECT_GT(mark.width(), 0);
+  EXPECT_LE(mark.right(), viewport->width());
+  EXPECT_GE(mark.left(), viewport->width() / 2);
+  EXPECT_GT(cell(1, RevisionsPaneViewImpl::kActionColumn).width(), mark.width());
+
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(mark.center().x(), mark.top() + 4));
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(mark.center().x(), mark.bottom() - 2));
+  EXPECT_EQ(listener.events, std::vector<std::string>{"go 2"});
+
+  listener.events.clear();
+  const QPoint action = cell(0, RevisionsPaneViewImpl::kActionColumn).center();
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, action);
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, cell(2, RevisionsPaneViewImpl::kActionColumn).center());
+  EXPECT_EQ(listener.events, std::vector<std::string>{"go 3"});
+
+  listener.events.clear();
+  list->setFocus();
+  list->setCurrentIndex(tree.IndexFromNode(tree.GetTopItem(1)));
+  QTest::keyClick(list, Qt::Key_Return);
+  list->setCurrentIndex(tree.IndexFromNode(tree.GetTopItem(2)));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(listener.events, std::vector<std::string>{"go 2"});
 }
 
 class ReadOnlyView final : public TestView {

@@ -825,6 +825,12 @@
     this.collectingHeadings_ = !!on;
     if (on) this.collectAndSendHeadings();
   };
+  // The program's theme changed: its colours and its code snippets' sheet.
+  Editor.prototype.reloadContentStyles = function (cssName) {
+    var prism = document.querySelector('link[href^="Vendor/PrismJS/"]');
+    if (prism && cssName) prism.setAttribute('href', 'Vendor/PrismJS/' + cssName);
+    addContentStyleSheet();
+  };
   Editor.prototype.reloadStyles = function (formats) {
     this.options_.editorFormats = formats || {};
     this.run_(function (ed) {
@@ -1294,6 +1300,15 @@
       if (mark) ed.undoManager.transact(function () { ed.dom.remove(mark, true); });
     });
   };
+  // The keys go to the text from here, at the caret the note was loaded with: focusing the
+  // editable element alone may put the caret at its start.
+  Editor.prototype.focusText = function () {
+    this.run_(function (ed) {
+      var range = ed.selection.getRng();
+      ed.getBody().focus();
+      if (range && ed.getBody().contains(range.startContainer)) ed.selection.setRng(range);
+    });
+  };
   Editor.prototype.scrollToBookmarkAndMoveCaret = function (name) {
     this.run_(function (ed) {
       var marks = ed.getBody().querySelectorAll('a[id],a[name]');
@@ -1503,12 +1518,21 @@
     this.setBackgroundColor(options.backgroundColor);
   };
 
-  // The notebook's content style sheet; only a page that knows its notebook can ask for it.
+  // The notebook's content style sheet; only a page that knows its notebook can ask for it. A
+  // sheet asked for again (the theme changed) replaces the old one once it has come.
+  var contentSheetLoads = 0;
   function addContentStyleSheet() {
     if (!sessionId) return;
+    var old = document.querySelectorAll('link[data-kestrin-content]');
     var link = document.createElement('link');
     link.rel = 'stylesheet';
-    link.href = 'Vendor/tinymce/skins/ui/oxide/content.min.css?' + query({'session-id': sessionId});
+    link.setAttribute('data-kestrin-content', '');
+    var parameters = {'session-id': sessionId};
+    if (contentSheetLoads++) parameters.load = contentSheetLoads;
+    link.href = 'Vendor/tinymce/skins/ui/oxide/content.min.css?' + query(parameters);
+    link.onload = link.onerror = function () {
+      Array.prototype.forEach.call(old, function (sheet) { sheet.remove(); });
+    };
     document.head.appendChild(link);
   }
 

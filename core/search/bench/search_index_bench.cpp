@@ -24,6 +24,7 @@
 #include "search/search_query_parser.h"
 #include "sql/format_sql.h"
 #include "storage/prepared_statement.h"
+#include "storage/sqlite_session.h"
 
 using namespace KestrinCore;
 
@@ -119,8 +120,9 @@ std::string RawMatch(const std::string& query) {
 
 int main() {
   Testing::TemporaryFolder folder;
+  // The notebook's own session: the search statements call its connection functions.
   const std::unique_ptr<Poco::Data::Session> session =
-      Testing::OpenPlainSession(folder.File("bench.knb"));
+      CreateSqliteSessionForCore(folder.File("bench.knb"));
   CreateDatabaseSchemaForTest(*session);
   Testing::Execute(*session, "PRAGMA foreign_keys = OFF");
   // As a notebook's searches share theirs.
@@ -134,6 +136,7 @@ int main() {
   std::printf("%-38s %7s %12s %12s %12s %7s %7s\n", "query", "hits", "items ms", "session ms",
               "raw ms", "items", "session");
   int suffix = 0;
+  int status = 0;
   for (const char* query : kQueries) {
     const std::string match = RawMatch(query);
     std::vector<std::string> rawIds;
@@ -159,7 +162,11 @@ int main() {
     });
     std::printf("%-38s %7d %12.2f %12.2f %12.2f %6.1fx %6.1fx\n", query, hits, items, filter,
                 raw, items / raw, filter / raw);
-    if (hits != rawHits) std::printf("  (the raw MATCH found %lld)\n", rawHits);
+    // A walk that finds other hits than the index measures nothing.
+    if (hits != rawHits) {
+      std::printf("  FAILED: the raw MATCH found %lld\n", rawHits);
+      status = 1;
+    }
   }
   // A result list shows its first page: the cost of the first rows of many hits.
   std::vector<double> firstRows;
@@ -175,5 +182,5 @@ int main() {
   std::sort(firstRows.begin(), firstRows.end());
   std::printf("\nfirst %d items of \"%s\": %.2f ms median (aim: under 50 ms)\n", hits,
               kQueries[0], firstRows[firstRows.size() / 2]);
-  return 0;
+  return status;
 }

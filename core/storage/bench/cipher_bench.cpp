@@ -1,7 +1,9 @@
 // The cost of encryption: 100,000 rows inserted in one transaction and a full table scan, on a
 // plain notebook file and on an encrypted one (full key derivation), printed with the ratio;
 // then the same encrypted work through the current-format peer (scripts/install-peers), with
-// the ratio of this layer to the peer. The peer's figures include its JavaScript binding.
+// the ratio of this layer to the peer. The peer's figures include its JavaScript binding. The
+// point reads are statements of their own, outside any read transaction, as a library caller
+// that walks without one makes them.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -21,6 +23,8 @@ namespace {
 
 constexpr int kRows = 100000;
 constexpr int kScanRepeats = 3;
+// Point reads, each a statement of its own as a caller without a read transaction makes them.
+constexpr int kPointReads = 20000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -50,6 +54,7 @@ struct Figures {
   double open = 0;
   double insert = 0;
   double scan = 0;
+  double pointReads = 0;
 };
 
 Figures Measure(const std::string& file, const std::string& password) {
@@ -86,6 +91,19 @@ Figures Measure(const std::string& file, const std::string& password) {
     Exec(db, "SELECT sum(length(title) + length(body) + n) FROM note");
     f.scan = std::min(f.scan, Seconds(start));
   }
+  double ignored = 0;
+  auto session = Open(file, password, ignored);
+  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(*session);
+  sqlite3_stmt* read = nullptr;
+  sqlite3_prepare_v2(db, "SELECT title FROM note WHERE id = ?", -1, &read, nullptr);
+  const auto start = Clock::now();
+  for (int i = 0; i < kPointReads; ++i) {
+    sqlite3_bind_int(read, 1, 1 + i * 4999 % kRows);
+    sqlite3_step(read);
+    sqlite3_reset(read);
+  }
+  f.pointReads = Seconds(start);
+  sqlite3_finalize(read);
   return f;
 }
 
@@ -137,6 +155,7 @@ int main() {
   PrintRow("open (with key derivation)", plain.open, encrypted.open);
   PrintRow("insert in one transaction", plain.insert, encrypted.insert);
   PrintRow("full table scan", plain.scan, encrypted.scan);
+  PrintRow("point reads, no transaction", plain.pointReads, encrypted.pointReads);
   Figures peer;
   const bool peerRan = MeasurePeer((folder / "peer.knb").string(), "bench password", peer);
   if (peerRan) {

@@ -1,0 +1,29 @@
+// The one road by which markup that the program shows or publishes is made inert: what a note
+// holds may run nowhere, neither in the editor, nor in an exported page, nor in a published web
+// site. Elements that run or load active content go with everything inside them: scripts,
+// frames (also "srcdoc" and remote ones), plug-in objects, the document's base address and its
+// meta elements (a refresh takes the reader to another site), style sheet links and their kin.
+// A form goes but its fields stay. Event handlers ("on..." in any letter case) and "srcdoc" go;
+// an address that runs code is removed ("src" is kept empty); a style that runs script goes.
+#pragma once
+
+#include <tinyxml2.h>
+
+#include <string>
+#include <string_view>
+
+namespace KestrinCore {
+
+// "javascript:", "vbscript:", "livescript:" or "data:text/html", in any letter case, also
+// behind character references, percent escapes, leading blanks and control characters or with
+// blanks inside the scheme (all of which browsers skip).
+bool IsActiveAddress(std::string_view address);
+
+// Over the node and everything below it.
+void RemoveActiveContent(tinyxml2::XMLNode& node);
+
+// Markup text made inert: parsed as note markup is (references kept as written), cleaned and
+// printed back; empty when the text is not well-formed.
+std::string RemoveActiveMarkup(std::string_view markup);
+
+}  // namespace KestrinCore

@@ -1,0 +1,164 @@
+"""What a notebook must hold after a person's steps: each note's title, text, tags, parent and
+place among its siblings, the sections' notes, the notes in the trash, and which note each
+section shows. The simulator changes the model as it acts; checkpoints hold it against the
+notebook file and the screen."""
+
+import html
+import re
+
+TRASH = "Deleted Notes"
+
+
+def plain(text):
+    """The words of a text, as a person reads them: markup, entities and runs of white space
+    gone."""
+    text = re.sub(r"<[^>]*>", " ", text or "")
+    text = html.unescape(text).replace("\u00a0", " ").replace("\u200b", "")
+    return " ".join(text.split())
+
+
+class Note:
+    def __init__(self, key, title, section, made_at):
+        self.key = key
+        self.id = None  # the notebook's id, once the file holds the note
+        self.title = title
+        self.text = ""
+        self.tags = []
+        self.section = section
+        self.parent = None
+        self.kids = []
+        self.expanded = True
+        self.deleted = False
+        self.caret_at_end = True  # where the person left the caret in its text
+        self.touched = made_at  # the step that last changed it
+
+    def view(self):
+        return {"title": self.title, "text": plain(self.text), "tags": sorted(t.lower() for t in self.tags),
+                "parent": self.parent.title if self.parent else None, "section": self.section}
+
+    def __repr__(self):
+        return f"<note #{self.key} {self.title!r}>"
+
+
+class Model:
+    def __init__(self):
+        self.notes = []
+        self.sections = []
+        self.roots = {}  # section: its top notes in order
+        self.shown = {}  # section: the note it shows (the person's pick)
+        self.section = None  # the section shown
+        self.undo = []  # deletions that Undo takes back, last first
+        self.redo = []
+        self.step = 0
+
+    # -- reading
+
+    def live(self, section=None):
+        result = []
+
+        def walk(notes):
+            for note in notes:
+                result.append(note)
+                walk(note.kids)
+
+        for name in [section] if section else self.sections:
+            walk(self.roots[name])
+        return result
+
+    def visible(self, section=None):
+        """The rows the outline shows, top to bottom: a collapsed note's branch hides."""
+        result = []
+
+        def walk(notes):
+            for note in notes:
+                result.append(note)
+                if note.expanded:
+                    walk(note.kids)
+
+        walk(self.roots[section or self.section])
+        return result
+
+    def siblings(self, note):
+        return note.parent.kids if note.parent else self.roots[note.section]
+
+    def current(self):
+        return self.shown.get(self.section)
+
+    def descendants(self, note):
+        result = []
+        for kid in note.kids:
+            result.append(kid)
+            result.extend(self.descendants(kid))
+        return result
+
+    def by_id(self, note_id):
+        return next((n for n in self.notes if n.id == note_id), None)
+
+    # -- changing
+
+    def add_section(self, name):
+        self.sections.append(name)
+        self.roots[name] = []
+
+    def new_note(self, title, section, after=None):
+        """A note inserted after the given one (Insert > Note), at the end without it."""
+        note = Note(len(self.notes) + 1, title, section, self.step)
+        self.notes.append(note)
+        if after is None:
+            self.roots[section].append(note)
+        else:
+            note.parent = after.parent
+            siblings = self.siblings(after)
+            siblings.insert(siblings.index(after) + 1, note)
+        self.shown[section] = note
+        return note
+
+    def detach(self, note):
+        siblings = self.siblings(note)
+        at = siblings.index(note)
+        siblings.remove(note)
+        return at
+
+    def attach(self, note, parent, at):
+        note.parent = parent
+        siblings = parent.kids if parent else self.roots[note.section]
+        siblings.insert(at, note)
+        note.touched = self.step
+
+    def move_child(self, note, target):
+        """Dropped on the target: its last child."""
+        self.detach(note)
+        self.attach(note, target, len(target.kids))
+        target.expanded = True
+
+    def move_sibling(self, note, target, before):
+        self.detach(note)
+        siblings = self.siblings(target)
+        at = siblings.index(target) + (0 if before else 1)
+        self.attach(note, target.parent, at)
+
+    def delete(self, note):
+        at = self.detach(note)
+        for gone in [note] + self.descendants(note):
+            gone.deleted = True
+        self.undo.append((note, note.parent, at))
+        self.redo.clear()
+
+    def undo_delete(self):
+        note, parent, at = self.undo.pop()
+        self.attach(note, parent, at)
+        for back in [note] + self.descendants(note):
+            back.deleted = False
+        self.redo.append((note, parent, at))
+        return note
+
+    def redo_delete(self):
+        note, parent, at = self.redo.pop()
+        self.detach(note)
+        for gone in [note] + self.descendants(note):
+            gone.deleted = True
+        self.undo.append((note, parent, at))
+        return note
+
+    def can_be_dragged_to(self, note, target):
+        return target is not note and target not in self.descendants(note)
