@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """View > Dark Mode > Dark paints every surface dark: the outline and its empty area, the
-perspectives, the panes beside; a screenshot shows no light area larger than a button, and none
-again after a restart, which starts dark."""
+perspectives, the panes beside, the note page; a screenshot shows no light area larger than a
+button, and none again after a restart, which starts dark."""
 
 import subprocess
 import time
 
-from journey import check, known_fault, run, wait_until
+from journey import check, run
 
 TITLE = "Section 1 - Kestrin"
 CELL = 16
@@ -74,13 +74,10 @@ def check_dark(d, label):
     main = d.main_window()
     page = d.editor().extents()
     path = d.screenshot("dark-" + label)
-    areas = [a for a in light_areas(light_cells(d, path), main.extents())
+    areas = [box_of(a) for a in light_areas(light_cells(d, path), main.extents())
              if len(a) * CELL * CELL > BUTTON_AREA]
-    others = [box_of(a) for a in areas if not overlaps(box_of(a), page)]
-    check(not others, f"light areas ({label}) at {others}")
-    with known_fault("the note page's dark mode", f"the note page is dark ({label})"):
-        on_page = [box_of(a) for a in areas if overlaps(box_of(a), page)]
-        check(not on_page, f"light areas on the note page ({label}) at {on_page}")
+    on_page = [a for a in areas if overlaps(a, page)]
+    check(not areas, f"light areas ({label}) at {areas}, {len(on_page)} of them on the note page")
 
 
 def journey(d, args):
