@@ -307,11 +307,16 @@ void Inspect(const QString& folder) {
     s.Select(s.inboxFrame, zone.dragged);
     s.Tree(s.inboxFrame).FullExpand();
     payload = s.Payload(s.inbox);
+    s.inboxFrame->RememberDragSelection();
     CHECK(s.Drop(s.inboxFrame, *payload, s.PointOn(s.inboxFrame, zone.target, zone.zone), Qt::NoModifier));
     if (inboxRows() != zone.rows) {
       failure = QStringLiteral("zone %1: %2 %3").arg(zone.zone).arg(inboxRows().join(u' '), messages.join(u'|'));
       return;
     }
+    // The drag's end leaves the dropped note the one selection, as child and as sibling.
+    s.inboxFrame->EndNoteDrag();
+    const std::vector<TreeListNode*> picked = s.Tree(s.inboxFrame).GetSelections();
+    CHECK(picked.size() == 1 && picked[0] == s.Row(s.inboxFrame, zone.dragged));
     CHECK(s.UndoInfo(s.inbox) == "Pseudo.DragNotes");
     CHECK(s.Undo(s.inbox));
     CHECK(inboxRows() == QStringList({"Alpha/0", "Child/1", "Beta/0"}));

@@ -114,6 +114,7 @@ void MainWindowMenus::Install() {
     const char* command = templates.command;
     onShow(templates.menu, [this, command](QMenu* menu) { FillNoteTemplates(menu, command); });
   }
+  onShow(kNewNoteMenu, [this](QMenu* menu) { FillNewNoteMenu(menu); });
   onShow("ViewActivePerspectiveMenuItem", [this](QMenu* menu) { FillPerspectives(menu); });
   onShow("StatusBarPerspectivePopupMenu", [this](QMenu* menu) { FillPerspectives(menu); });
   onShow("NewPerspectiveFromTemplateMenuItem", [this](QMenu* menu) { FillPerspectiveTemplates(menu); });
@@ -196,6 +197,30 @@ void MainWindowMenus::AttachNoteTemplateDropDowns() {
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
       }
+  }
+  // The New Note button drops its menu down from its arrow at once; a click beside the arrow
+  // makes a plain note, never a held press that may turn into either.
+  if (QAction* newNote = window_.FindAction(QString::fromLatin1(kNewNoteButton)))
+    for (QToolBar* bar : window_.GetToolbars())
+      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(newNote)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+}
+
+void MainWindowMenus::FillNewNoteMenu(QMenu* menu) {
+  ClearMadeItems(menu);
+  // The sibling-note templates, as their own menu lists them, lead the fixed items.
+  QMenu* templates = window_.FindMenu(QString::fromLatin1(kNoteTemplatesMenus[0].menu));
+  if (templates == nullptr) return;
+  // The entries of the last opening go first: a menu deletes only the items no other shows.
+  for (QAction* action : menu->actions())
+    if (templates->actions().contains(action)) menu->removeAction(action);
+  FillNoteTemplates(templates, kNoteTemplatesMenus[0].command);
+  if (templates->actions().isEmpty()) return;
+  QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
+  menu->insertActions(first, templates->actions());
+  if (first != nullptr) {
+    QAction* separator = menu->insertSeparator(first);
+    separator->setProperty(kMadeProperty, true);
   }
 }
 

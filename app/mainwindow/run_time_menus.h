@@ -66,6 +66,11 @@ inline constexpr NoteTemplatesMenu kNoteTemplatesMenus[] = {
     {"FirstChildNoteTemplatesPopupMenu", "InsertSubnoteFirst", "View.InsertSubnoteFirst"},
 };
 
+// The Standard bar's New Note button and the menu it drops down: the notebook's note templates
+// (as the first of the pop-ups above lists them), then its fixed items.
+inline constexpr char kNewNoteButton[] = "FileNewButton";
+inline constexpr char kNewNoteMenu[] = "FileNewPopupMenu";
+
 class MainWindowMenus final : public QObject {
  public:
   explicit MainWindowMenus(TMain& window);
@@ -89,6 +94,7 @@ class MainWindowMenus final : public QObject {
   void OpenSample(const QString& name);
   void FillHistory(QMenu* menu, bool back);
   void FillNoteTemplates(QMenu* menu, const char* command);
+  void FillNewNoteMenu(QMenu* menu);
   // The section's perspectives, the active one checked; a click applies one.
   void FillPerspectives(QMenu* menu);
   void FillPerspectiveTemplates(QMenu* menu);

@@ -16,6 +16,7 @@
 #include "base/file_locations.h"
 #include "base/test_commands.h"
 #include "bridge/core_strings.h"
+#include "bridge/uuid_command_args.h"
 #include "commands/main_form_collection.h"
 #include "commands/test_views.h"
 #include "mainwindow/main_window.h"
@@ -198,6 +199,40 @@ TEST_F(RunTimeMenusTest, ATabShowsTheNotebookMenuWhenTabsStandForNotebooks) {
   menus.ShowActiveNotebookButtonMenu(QPoint());
   EXPECT_EQ(shown_, (QStringList{"ViewPopupMenu", "ViewListPopupMenu", "NotebookPopupMenu", "NotebookListPopupMenu",
                                  "NotebookPopupMenu"}));
+}
+
+// The New Note button's menu: the notebook's templates first, then its own items, each once
+// however often it opens; a template's entry inserts a note of that template.
+TEST_F(RunTimeMenusTest, TheNewNoteMenuLeadsWithTheTemplatesAndTheirEntriesInsertANoteOfThem) {
+  const AutoUuid meeting(NewId());
+  SetNoteListMenuFillers(
+      {[&](QMenu& menu, KestrinCore::EntityManager*, const MenuIdHandler& chosen) {
+         menu.clear();
+         QAction* item = menu.addAction(QStringLiteral("&Meeting"));
+         QObject::connect(item, &QAction::triggered, &menu,
+                          [chosen, &meeting] { chosen(meeting.Get()); });
+         menu.addAction(QStringLiteral("&Note"));
+       },
+       {}});
+  AutoUuid inserted;
+  Add("View.InsertNote", [&](CommandArgs* args) {
+    if (TemplateIdCommandArgs* chosen = AsTemplateIdCommandArgs(args))
+      inserted = chosen->GetValue();
+  });
+  QMenu* menu = window_->FindMenu(QString::fromLatin1(kNewNoteMenu));
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> fixed = menu->actions();
+  Open(menu);
+  Open(menu);
+  QStringList texts;
+  for (QAction* action : menu->actions())
+    texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  QStringList expected{"&Meeting", "&Note", "-"};
+  for (QAction* action : fixed) expected << action->text();
+  EXPECT_EQ(texts, expected);
+  menu->actions().first()->trigger();
+  EXPECT_TRUE(UuidEquals(inserted.Get(), meeting.Get()));
+  SetNoteListMenuFillers({});
 }
 
 }  // namespace

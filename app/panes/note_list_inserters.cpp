@@ -119,6 +119,9 @@ void AbstractNoteListInserter::PrepareNewNote(KestrinCore::Note& note,
   if (view && manager && view->IsTemplatesSection()) {
     note.GetAttributeValueMap().RemoveSystemValue(SystemAttributeIndex::kTemplate);
     manager->GetNoteService()->AddTemplateValues(&note, templateId);
+    // The new template is offered under the title it is given, not under its model's name: a
+    // template made from Note would otherwise be one more "Note" in every template menu.
+    note.GetAttributeValueMap().RemoveSystemValue(SystemAttributeIndex::kTemplateName);
     if (const KestrinCore::Note* source = manager->GetNoteRepository()->Find(templateId)) {
       note.SetPrimaryAttributeId(source->GetPrimaryAttributeId());
     }

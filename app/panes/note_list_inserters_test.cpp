@@ -154,6 +154,9 @@ TEST_F(NoteListInserterTest, ANewTemplateCarriesNoTemplateValue) {
   const KestrinCore::Note* note = Manager().GetNoteRepository()->Find(*GetNodeNoteId(node));
   EXPECT_FALSE(note->GetAttributeValueMap().HasSystemValue(SystemAttributeIndex::kTemplate));
   EXPECT_EQ(TitleOf(node), QStringLiteral("My template"));
+  // Offered under its own title, not under the name of the template it was made from.
+  EXPECT_FALSE(note->GetAttributeValueMap().HasSystemValue(SystemAttributeIndex::kTemplateName));
+  EXPECT_EQ(GetNoteDisplayTitle(*note), QStringLiteral("My template"));
 }
 
 TEST_F(NoteListInserterTest, TheListInserterPlacesTheRowByTheViewsOrder) {

@@ -118,7 +118,8 @@ void AsyncBackupService::CheckBackupDue() {
 }
 
 bool AsyncBackupService::IsIntervalBackupDue() {
-  return QDateTime::currentDateTime() > GetLastBackupTime().addSecs(qint64{BackupIntervalMinutes()} * 60);
+  return QDateTime::currentDateTime() >
+         GetLastBackupTime().addSecs(qint64{BackupIntervalMinutes()} * 60);
 }
 
 QDateTime AsyncBackupService::GetLastBackupTime() {

@@ -3,8 +3,10 @@
 // file is written there by a worker thread at the lowest priority through its own connection,
 // while the user keeps working. A backup that a change made due waits for the user's next pause
 // (the application's idle report), so that the steps of one edit, such as a new note and the
-// title typed into it, go into it together. When the copy ends the UI thread logs its time, reports a
-// failure, remembers a success and prunes the notebook's backups to the configured number.
+// title typed into it, go into it together; one still waiting when the notebook closes is not
+// made, and the notebook's next change makes it due again. When the copy ends the UI thread logs
+// its time, reports a failure, remembers a success and prunes the notebook's backups to the
+// configured number.
 // Destroying the service waits for a running copy and then finishes it on the spot (log, list,
 // result, pruning), so a notebook closed during a backup leaves a complete file. The password
 // travels to the worker in memory only; it is never logged or shown.

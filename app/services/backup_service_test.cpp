@@ -13,8 +13,8 @@
 #include "api/database_file.h"
 #include "api/entity_manager.h"
 #include "api/note.h"
-#include "bridge/core_strings.h"
 #include "base/file_locations.h"
+#include "bridge/core_strings.h"
 #include "build_paths.h"
 #include "services/backup_files.h"
 #include "services/test_services.h"
@@ -216,7 +216,8 @@ TEST_F(BackupServiceTest, ABackupMadeDueWaitsForThePauseAndHoldsEverythingStored
   {
     ScopedTransaction transaction(session.get());
     KestrinCore::EntityManager* manager = session->GetEntityManager();
-    AddTopLevelNote(*manager, FirstSection(*manager)->GetId())->SetTitle(*ToCoreString(QStringLiteral("Typed")));
+    AddTopLevelNote(*manager, FirstSection(*manager)->GetId())
+        ->SetTitle(*ToCoreString(QStringLiteral("Typed")));
     transaction.Commit();
   }
   events_.Raise(&ApplicationEventListener::OnApplicationIdle, ApplicationIdleEventArgs(true));
@@ -225,8 +226,10 @@ TEST_F(BackupServiceTest, ABackupMadeDueWaitsForThePauseAndHoldsEverythingStored
   backups.WaitForBackup();
   const QStringList names = Names(Backups());
   ASSERT_EQ(names.size(), 1);
-  const QString counts = QStringLiteral("select (select count(*) from note), (select count(*) from attribute_value)");
-  EXPECT_EQ(Sql(Backups() + u'/' + names[0], counts), Sql(FilePath(QStringLiteral("Notes.knb")), counts));
+  const QString counts =
+      QStringLiteral("select (select count(*) from note), (select count(*) from attribute_value)");
+  EXPECT_EQ(Sql(Backups() + u'/' + names[0], counts),
+            Sql(FilePath(QStringLiteral("Notes.knb")), counts));
   // Paused again with nothing due: nothing more.
   events_.Raise(&ApplicationEventListener::OnApplicationIdle, ApplicationIdleEventArgs(false));
   EXPECT_FALSE(backups.IsBusy());

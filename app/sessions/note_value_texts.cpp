@@ -153,6 +153,11 @@ Variant NoteValueToVariant(const NoteFacade& note, const AttributeFacade& attrib
       return Variant(IdText(note.GetUuid(id).Get()));
     }
   }
+  // The flags told in words are check boxes all the same, and a check box reads a boolean.
+  if (attribute.IsIsClone()) return Variant(note.IsClone());
+  if (attribute.IsHasExternalContent()) return Variant(note.HasExternalContent());
+  if (attribute.IsHasFormatting()) return Variant(note.HasFormatting());
+  if (attribute.IsHasText()) return Variant(note.HasContent());
   return Variant(FormatAttributeValueText(note, attribute));
 }
 

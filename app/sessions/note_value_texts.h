@@ -27,7 +27,8 @@ class CoreSession;
 QString FormatAttributeValueText(const NoteFacade& note, const AttributeFacade& attribute);
 // The text of any attribute's value for text output.
 QString FormatNoteValueText(const NoteFacade& note, const AttributeFacade& attribute);
-// Unassigned when a stored attribute has no entry.
+// Unassigned when a stored attribute has no entry; a boolean for the check boxes of Is Clone,
+// Has External Content, Has Formatting and Has Text.
 Variant NoteValueToVariant(const NoteFacade& note, const AttributeFacade& attribute);
 // Unassigned for the empty date.
 Variant DateToVariant(const DateTime& value);

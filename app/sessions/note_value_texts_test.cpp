@@ -154,6 +154,13 @@ TEST_F(NoteValueTextsTest, BuiltInAttributesShowDigitsOrCaptions) {
   // A stored flag is a boolean value first.
   EXPECT_EQ(FormatNoteValueText(note_, locked), QStringLiteral("True"));
   EXPECT_EQ(FormatNoteValueText(note_, isClone), GetBooleanCaption(false));
+  // The check box of Is Clone reads a boolean, for every member of the clone group.
+  EXPECT_EQ(NoteValueToVariant(note_, isClone), Variant(false));
+  NoteFacade other(AddTopLevelNote(*manager_, section_->GetId()), manager_);
+  note_.GetNote()->AddClone(*other.GetNote());
+  other.GetNote()->SetCloneGroupId(note_.GetNote()->GetCloneGroupId());
+  EXPECT_EQ(NoteValueToVariant(note_, isClone), Variant(true));
+  EXPECT_EQ(NoteValueToVariant(other, isClone), Variant(true));
   EXPECT_EQ(FormatNoteValueText(note_, level), QStringLiteral("1"));
   EXPECT_EQ(NoteValueToVariant(note_, level), Variant(QStringLiteral("1")));
   EXPECT_EQ(GetNoteLevel(note_), 1);

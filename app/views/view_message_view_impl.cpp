@@ -108,7 +108,8 @@ void ViewMessageViewImpl::ApplyTheme() {
   QPalette labelPalette = label_->palette();
   labelPalette.setColor(QPalette::WindowText, font.ToQColor());
   label_->setPalette(labelPalette);
-  static_cast<MessageBand*>(panel_.data())->SetFill(MakeTextColorLegible(messageColor_, font).ToQColor());
+  static_cast<MessageBand*>(panel_.data())
+      ->SetFill(MakeTextColorLegible(messageColor_, font).ToQColor());
 }
 
 void ViewMessageViewImpl::ShowMessage(const QString& text, Color color) {

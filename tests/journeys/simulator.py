@@ -43,30 +43,6 @@ SETTLE_SECONDS = 10
 MAX_NOTES_PER_SECTION = 14
 
 
-def drag(d, start, end, through=()):
-    """Presses the left button at start, moves as a hand does by way of the points through, and
-    lets go at end after a last small move there."""
-    _log(f"drag from {start} by {list(through)} to {end}")
-    if d.pointer() != tuple(start):
-        d.xdotool("mousemove", "--sync", *start)
-    time.sleep(0.1)
-    d.xdotool("mousedown", 1)
-    time.sleep(0.2)
-    here = tuple(start)
-    for point in (*through, end):
-        for step in range(1, 9):
-            d.xdotool("mousemove", here[0] + (point[0] - here[0]) * step // 8,
-                      here[1] + (point[1] - here[1]) * step // 8)
-            time.sleep(0.03)
-        here = tuple(point)
-    d.xdotool("mousemove", end[0] + 1, end[1])
-    time.sleep(0.1)
-    d.xdotool("mousemove", *end)
-    time.sleep(0.3)
-    d.xdotool("mouseup", 1)
-    time.sleep(0.3)
-
-
 class Person:
     def __init__(self, d, seed, path):
         self.d = d
@@ -514,7 +490,7 @@ class Person:
         quick = self.rng.random() < 0.5 or self.leaves_out("slow_drag")
         through = [(source[0], source[1] + (24 if end[1] > source[1] else -24))] if quick else []
         _log(f"a {'quick' if quick else 'slow'} hand")
-        drag(self.d, source, end, through)
+        self.d.drag(source, end, through)
         if how == "child":
             model.move_child(note, target)
         else:

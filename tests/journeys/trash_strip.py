@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The trash says what it is and empties from its own band: a note moved to the trash, View >
 Trash shows the band "These items are in the Trash..." with "Empty Trash" and the way back; Empty
-Trash asks, and the note is gone from the file; the way back shows the section again."""
+Trash asks, and the note is gone from the file; the way back shows the section again. A hoisted
+note has its band, whose De-Hoist shows the whole outline again."""
 
 import subprocess
 import time
@@ -49,6 +50,13 @@ def journey(d, args):
     colour = pixel(d, shot, x + w - 4, y + h // 2)
     check(colour == (255, 244, 206), f"the band is painted warning yellow, not {colour}")
 
+    # The tab's own menu has the command as well (kept for a look: the bus does not list the
+    # pop-up); Esc closes it unused.
+    d.click(d.find("page tab", "Deleted Notes", within=main), button=3)
+    time.sleep(0.5)
+    d.screenshot("trash-tab-menu")
+    d.key("Escape")
+
     d.click(empty)
     question = d.window("Kestrin")
     d.click(d.find("push button", "Empty Trash", within=question))
@@ -65,6 +73,16 @@ def journey(d, args):
     time.sleep(0.5)
     check(not d.find_all("label", TRASH_TEXT, within=d.main_window()),
           "the section shows no trash band")
+
+    d.click(d.note_row("Keep"))
+    d.menu("Tools", "Hoist")
+    main = d.main_window()
+    d.find("label", "Hoisting 'Keep'", within=main)
+    d.screenshot("hoist-band")
+    d.click(d.find("push button", "De-Hoist", within=main))
+    wait_until(lambda: not d.find_all("label", "Hoisting 'Keep'", within=d.main_window()),
+               "the hoist band gone after De-Hoist")
+    wait_until(lambda: d.row_shown("Keep"), "the whole outline again")
     d.exit_program()
 
 

@@ -101,10 +101,10 @@ RevisionsPaneViewImpl::RevisionsPaneViewImpl(QDockWidget* dock, double scale,
                                    const TreeList::CellStyle& style) {
     const RevisionRow* row = RowOf(node);
     if (row == nullptr) return QString();
-    const QColor text = style.textColor.isValid() && !style.selected
-                            ? style.textColor
-                            : list_->palette().color(style.selected ? QPalette::HighlightedText
-                                                                    : QPalette::Text);
+    const QColor text =
+        style.textColor.isValid() && !style.selected
+            ? style.textColor
+            : list_->palette().color(style.selected ? QPalette::HighlightedText : QPalette::Text);
     const QString colour = text.name();
     if (column->GetItemIndex() == kButtonColumn) {
       // The mark sits on the action's line; the preview line under it is not the mark.
@@ -113,8 +113,9 @@ RevisionsPaneViewImpl::RevisionsPaneViewImpl(QDockWidget* dock, double scale,
                                                         : ButtonGlyph(row->kind));
     }
     const QString preview = FormatRevisionDate(row->date, now_()) + row->meta;
-    return QStringLiteral("<div style=\"color:%1\">%2</div>"
-                          "<div style=\"color:%1; font-size:%3pt\">%4</div>")
+    return QStringLiteral(
+               "<div style=\"color:%1\">%2</div>"
+               "<div style=\"color:%1; font-size:%3pt\">%4</div>")
         .arg(colour, row->action.toHtmlEscaped(), QString::number(PreviewFont().pointSizeF()),
              preview.isEmpty() ? QStringLiteral("&nbsp;") : preview.toHtmlEscaped());
   });
@@ -191,6 +192,25 @@ void RevisionsPaneViewImpl::AddRevision(qint64 number, const QString& action, co
   node->SetData(std::move(row));
 }
 
+void RevisionsPaneViewImpl::Clear() {
+  if (const RevisionRow* row = RowOf(tree_.NodeFromIndex(list_->currentIndex())))
+    chosenNumber_ = row->number;
+  tree_.Clear();
+}
+
+void RevisionsPaneViewImpl::EndUpdate() {
+  tree_.EndUpdate();
+  if (!chosenNumber_) return;
+  for (int i = 0; i < tree_.GetTopCount(); ++i) {
+    TreeListNode* node = tree_.GetTopItem(i);
+    if (const RevisionRow* row = RowOf(node); row != nullptr && row->number == *chosenNumber_) {
+      list_->setCurrentIndex(tree_.IndexFromNode(node));
+      break;
+    }
+  }
+  chosenNumber_.reset();
+}
+
 void RevisionsPaneViewImpl::UpdateColors() {
   QPalette palette = clearButton_->palette();
   palette.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::Text));
@@ -210,7 +230,8 @@ void RevisionsPaneViewImpl::ClickRow(TreeListNode* node, int column) {
   const qint64 number = row->number;
   if (column == kButtonColumn && CanRevertTo(kind)) {
     listener_->OnRevisionClicked(number);
-  } else if (kind == RevisionRowKind::kRefresh && (column != kPreviewColumn || number == kRefreshRowNumber)) {
+  } else if (kind == RevisionRowKind::kRefresh &&
+             (column != kPreviewColumn || number == kRefreshRowNumber)) {
     // Anywhere on the refresh row refreshes the notebook.
     listener_->OnRefreshRequested();
   }
@@ -250,8 +271,8 @@ void RevisionsPaneViewImpl::Guarded(const std::function<void()>& step) {
 bool RevisionsPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool activates = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-                           key->key() == Qt::Key_Space;
+    const bool activates =
+        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
     if (activates && key->modifiers() == Qt::NoModifier) {
       TreeListNode* node = tree_.NodeFromIndex(list_->currentIndex());
       if (node != nullptr) {
@@ -272,7 +293,8 @@ bool RevisionsPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
   const RevisionRow* row = RowOf(node);
   if (type == QEvent::MouseMove) {
     const bool button = row != nullptr && column == kButtonColumn &&
-                        row->kind >= RevisionRowKind::kApplied && row->kind <= RevisionRowKind::kRefresh;
+                        row->kind >= RevisionRowKind::kApplied &&
+                        row->kind <= RevisionRowKind::kRefresh;
     list_->viewport()->setCursor(button ? Qt::PointingHandCursor : Qt::ArrowCursor);
     list_->setToolTip(button ? row->hint : tr("Revert to revision"));
   } else if (mouse->button() == Qt::LeftButton && row != nullptr) {

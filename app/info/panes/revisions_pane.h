@@ -88,9 +88,10 @@ class RevisionsPaneViewImpl final : public QObject, public RevisionsPaneView {
   std::optional<int> GetSize() const override;
   void SetSize(int size) override;
   void SetListener(RevisionsPaneViewEventListener* listener) override { listener_ = listener; }
-  void Clear() override { tree_.Clear(); }
+  void Clear() override;
   void BeginUpdate() override { tree_.BeginUpdate(); }
-  void EndUpdate() override { tree_.EndUpdate(); }
+  // The row chosen before the list was filled anew is chosen again, so Enter goes on from it.
+  void EndUpdate() override;
   void AddRevision(qint64 number, const QString& action, const QString& meta,
                    const std::optional<QDateTime>& date, int kind, const QString& hint) override;
   void UpdateColors() override;
@@ -127,6 +128,7 @@ class RevisionsPaneViewImpl final : public QObject, public RevisionsPaneView {
   TreeListView* list_ = nullptr;
   QPushButton* clearButton_ = nullptr;
   RevisionsPaneViewEventListener* listener_ = nullptr;
+  std::optional<qint64> chosenNumber_;
 };
 
 // Posts the notebook's data-changed message (2074) with the session id.

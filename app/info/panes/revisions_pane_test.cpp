@@ -123,6 +123,17 @@ TEST(RevisionsPaneTest, TheMarkADoubleClickAndEnterGoToARevision) {
   list->setCurrentIndex(tree.IndexFromNode(tree.GetTopItem(2)));
   QTest::keyClick(list, Qt::Key_Return);
   EXPECT_EQ(listener.events, std::vector<std::string>{"go 2"});
+
+  // Filled anew after a revert, the list keeps the row chosen, so the keys go on from there.
+  list->setCurrentIndex(tree.IndexFromNode(tree.GetTopItem(1)));
+  view.BeginUpdate();
+  view.Clear();
+  view.AddRevision(4, "Edit", ", me", QDateTime::currentDateTime(), RevisionRowKind::kApplied,
+                   "Undo");
+  view.AddRevision(2, "Insert Note", ", me", QDateTime::currentDateTime(),
+                   RevisionRowKind::kApplied, "Undo");
+  view.EndUpdate();
+  EXPECT_EQ(RevisionsPaneViewImpl::RowOf(tree.NodeFromIndex(list->currentIndex()))->number, 2);
 }
 
 class ReadOnlyView final : public TestView {
