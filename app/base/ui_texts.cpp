@@ -862,6 +862,14 @@ constexpr TableRow kTable[] = {
     {{"ImportingNotesHoldEscCaption", 64747}, "Importing notes (hold ESC to cancel): "},
     {{"ImportCancelledMessage", 64746}, "The import was cancelled. Nothing was imported."},
     {{"NotesEncryptedPartsKeptList", 64745}, "The following notes hold encrypted text, which cannot be read without its password; it is kept as its cipher text, marked \"Encrypted text\":\r\r%s"},
+    {{"StorageDiskFullCause", 64719}, "The disk that holds the notebook '%s' is full."},
+    {{"StorageReadOnlyCause", 64720}, "The notebook '%s' is on a read-only disk, or its file or folder may not be changed."},
+    {{"StorageFileGoneCause", 64721}, "The notebook file '%s' was moved or deleted while it was open."},
+    {{"StorageFolderGoneCause", 64722}, "The folder for the notebook '%s' does not exist."},
+    {{"StorageOtherCause", 64723}, "The notebook '%s' could not be written; the program's log has the details."},
+    {{"StorageSavedWhenRoom", 64724}, "Your last change was not saved. Your text stays in the editor and is saved when there is room."},
+    {{"StorageChangeNotSaved", 64725}, "Your last change was not saved. Your text stays in the editor and is saved once the notebook can be written again."},
+    {{"StorageLostWithProgram", 64726}, "Your last change could not be kept, and the program closes now."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -46,6 +46,9 @@ class Model:
         self.sections = []
         self.roots = {}  # section: its top notes in order
         self.shown = {}  # section: the note it shows (the person's pick)
+        self.anchor = {}  # section: the row with the keyboard's focus
+        self.unsure = set()  # sections whose pick the program keeps from before a kill
+        self.folds_unsure = set()  # sections whose open branches the program keeps from before it
         self.section = None  # the section shown
         self.undo = []  # deletions that Undo takes back, last first
         self.redo = []
@@ -111,7 +114,13 @@ class Model:
             siblings = self.siblings(after)
             siblings.insert(siblings.index(after) + 1, note)
         self.shown[section] = note
+        self.anchor[section] = note
         return note
+
+    def pick(self, note):
+        """The person picks the note in the section shown."""
+        self.shown[self.section] = note
+        self.anchor[self.section] = note
 
     def detach(self, note):
         siblings = self.siblings(note)

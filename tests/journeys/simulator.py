@@ -41,6 +41,8 @@ FROZEN_SECONDS = 2.0
 # How long the file and the screen may take to show a step once the person has done it.
 SETTLE_SECONDS = 10
 MAX_NOTES_PER_SECTION = 14
+# As many tags as the strip shows on its line.
+MAX_TAGS = 4
 
 
 class Person:
@@ -63,6 +65,11 @@ class Person:
     def fail(self, message, note=None, stored=None):
         lines = [f"seed {self.seed}, step {len(self.steps)}: {message}"]
         if note is not None:
+            if stored is None and note.id is not None:
+                try:
+                    stored = self.stored().get(note.id)
+                except Exception as error:  # the file is the program's, and may be busy
+                    stored = f"unread: {error!r}"
             lines.append(f"  the model's view of {note!r}: {note.view()}")
             lines.append(f"  the file's view: {stored}")
         raise JourneyFailure("\n".join(lines))
@@ -100,7 +107,7 @@ class Person:
                     continue
                 cell = Accessible(cell)
                 if cell.showing:
-                    result.append((cell.name, cell.has_state("selected")))
+                    result.append((cell.name, cell.has_state("selected"), cell.has_state("focused")))
                     break
         return result
 
@@ -204,11 +211,11 @@ class Person:
     def screen_differs(self):
         model = self.model
         rows = self.rows()
-        titles = [t for t, _ in rows]
+        titles = [t for t, _, _ in rows]
         wanted = [n.title for n in model.visible()]
         if titles != wanted:
             return f"the outline shows {titles}, the person's notes are {wanted}", None, None
-        picked = [t for t, s in rows if s]
+        picked = [t for t, s, _ in rows if s]
         current = model.current()
         if picked != ([current.title] if current else []):
             return (f"the outline selects {picked}, the person picked "
@@ -255,16 +262,21 @@ class Person:
     def known_ids(self):
         return {i for i, h in self.stored().items() if h["mine"]}
 
-    def adopt_selection(self, when):
+    def adopt_selection(self, when, section=None):
         """Where the program picks the note (after a delete, an undo, a start after a kill),
-        the model takes the one row the outline selects."""
-        rows = wait_until(lambda: self.rows(), "the outline's rows", timeout=SETTLE_SECONDS)
-        picked = [t for t, s in rows if s]
+        the model takes the one row the outline selects; with none selected, a new note goes
+        after the row with the keyboard's focus."""
+        # An empty outline is an answer too: a delete may take every note of the section.
+        rows, = wait_until(lambda: (self.rows(),), "the outline's rows", timeout=SETTLE_SECONDS)
+        picked = [t for t, s, _ in rows if s]
         if len(picked) > 1:
             self.fail(f"{when}: the outline selects {picked}")
-        section = self.model.section
-        self.model.shown[section] = next(
-            (n for n in self.model.live(section) if picked and n.title == picked[0]), None)
+        model = self.model
+        section = section or model.section
+        by_title = {n.title: n for n in model.live(section)}
+        model.shown[section] = by_title.get(picked[0]) if picked else None
+        model.anchor[section] = next((by_title.get(t) for t, _, f in rows if f), None)
+        model.unsure.discard(section)
 
     # -- the session's start
 
@@ -308,7 +320,7 @@ class Person:
         if not at_once:
             self.pause(0.2, 1.5)
         self.d.click(self.row(note))
-        self.model.shown[self.model.section] = note
+        self.model.pick(note)
 
     def act_new_note(self, how=None):
         model = self.model
@@ -317,22 +329,35 @@ class Person:
         current = model.current()
         how = how or self.rng.choice(("Ctrl+N", "Insert > Note", "the toolbar's New Note"))
         title = self.new_title()
-        self.say(f"new note by {how}, titled {title!r} at once")
+        # A quick typist's title keys follow the click or key in one stream; a slower one looks
+        # for the title's editor first.
+        wait = 0 if self.rng.random() < 0.5 else self.rng.uniform(0.3, 1.5)
+        self.say(f"new note by {how}, titled {title!r} " +
+                 (f"{wait:.1f} s later" if wait else "at once"))
         before = self.known_ids()
-        # The title's keys follow the click or key in one stream, as a quick typist sends them.
         typing = ("type", "--delay", 40, "--", title)
         if how == "Ctrl+N":
-            self.chain("key", "ctrl+n", *typing)
+            command = ("key", "ctrl+n")
         elif how == "Insert > Note":
             self.d.click(self.d.find("menu item", "Insert", within=self.d.find(
                 "menu bar", within=self.d.main_window())))
             entry = self.d._menu_entry("Note", 10)
-            self.chain("mousemove", *entry.center(), "click", 1, *typing)
+            command = ("mousemove", *entry.center(), "click", 1)
         else:
             button = self.d.find("push button", "New Note", within=self.d.find(
                 "tool bar", "Standard", within=self.d.main_window()))
-            self.chain("mousemove", *button.center(), "click", 1, *typing)
+            command = ("mousemove", *button.center(), "click", 1)
+        if wait:
+            self.chain(*command)
+            time.sleep(wait)
+            self.chain(*typing)
+        else:
+            self.chain(*command, *typing)
         self.key("Return")
+        if current is None:
+            # Nothing selected: the note goes after the row with the focus, at the end without it.
+            anchor = model.anchor.get(model.section)
+            current = anchor if anchor in model.live(model.section) else None
         note = model.new_note(title, model.section, after=current)
         self.learn_new_note(note, before)
 
@@ -351,6 +376,8 @@ class Person:
         at_start = bool(note.text) and self.rng.random() < 0.2
         others = [n for n in model.visible() if n is not note]
         then = self.rng.choice(others) if others and self.rng.random() < 0.4 else None
+        if self.leaves_out("type_then_click"):
+            then = None
         self.say(f"type {bursts} burst(s) into {note.title!r}" + (" at its start" if at_start else "") +
                  (f", then click {then.title!r} at once" if then else ""))
         wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}", timeout=SETTLE_SECONDS)
@@ -379,7 +406,7 @@ class Person:
             if not last:
                 self.pause(0, 2)
         if then is not None:
-            model.shown[model.section] = then
+            model.pick(then)
             self.checkpoint(f"after typing in {note.title!r} and clicking {then.title!r} at once")
 
     def act_click(self):
@@ -407,7 +434,7 @@ class Person:
             self.key(press)
             at = max(0, at - 1) if press == "Up" else min(len(visible) - 1, at + 1)
             self.pause(0.1, 0.6)
-        model.shown[model.section] = visible[at]
+        model.pick(visible[at])
         self.checkpoint(f"after the arrows landed on {visible[at].title!r}")
 
     def act_caret(self):
@@ -445,8 +472,11 @@ class Person:
         note = self.ensure_pick()
         if note is None:
             return
-        strip = self.d.find("filler", "Tags", within=self.d.main_window())
-        if note.tags and self.rng.random() < 0.4:
+        # The prompt, "Click to add tag..", follows the tags: the strip's right end, clear of
+        # the tags and their remove marks.
+        x, y, w, h = self.d.find("filler", "Tags", within=self.d.main_window()).extents()
+        strip = (x + w - 20, y + h // 2)
+        if note.tags and (self.rng.random() < 0.4 or len(note.tags) >= MAX_TAGS):
             self.say(f"untag {note.tags[-1]!r} from {note.title!r} by Backspace in the tag strip")
             wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}", timeout=SETTLE_SECONDS)
             self.d.click(strip)
@@ -534,6 +564,36 @@ class Person:
         self.model.section = name
         wait_until(lambda: f"{name} - Kestrin" in self.d.main_window().name, f"{name} shown",
                    timeout=SETTLE_SECONDS)
+        self.adopt_if_unsure()
+
+    def unpicked_unsure(self):
+        """A section where the person had picked nothing opens on a note of the program's
+        choosing."""
+        self.model.unsure |= {s for s in self.model.sections if self.model.shown.get(s) is None}
+
+    def adopt_if_unsure(self):
+        """A section not seen since a kill shows what the program last kept of it."""
+        section = self.model.section
+        if section in self.model.folds_unsure:
+            time.sleep(1)
+            self.adopt_folds()
+        if section in self.model.unsure:
+            time.sleep(1)
+            self.adopt_selection(f"in {section!r}, first seen since the kill")
+
+    def adopt_folds(self):
+        """Which notes show their children is kept as the view is left: after a kill the
+        program shows what it kept last, and the model takes it from the screen."""
+        model = self.model
+        tops = {n.title for n in model.roots[model.section]}
+        # The outline has its rows once the section's top notes show.
+        rows = wait_until(lambda: tops <= {t for t, _, _ in self.rows()} and self.rows(),
+                          "the outline's top rows", timeout=SETTLE_SECONDS) if tops else []
+        shown = {t for t, _, _ in rows}
+        for note in model.live(model.section):
+            if note.kids:
+                note.expanded = note.kids[0].title in shown
+        model.folds_unsure.discard(model.section)
 
     def act_section(self):
         model = self.model
@@ -548,6 +608,7 @@ class Person:
             model.section = other
             wait_until(lambda: f"{other} - Kestrin" in self.d.main_window().name, f"{other} shown",
                        timeout=SETTLE_SECONDS)
+            self.adopt_if_unsure()
         else:
             self.switch_section(other)
         self.checkpoint(f"after switching to {other!r}")
@@ -568,7 +629,9 @@ class Person:
         self.d.type_into(self.d.find("text", "File name:", within=dialog), self.path)
         time.sleep(0.5)
         self.key("Return")
+        self.unpicked_unsure()
         self.wait_shown("after opening again")
+        self.adopt_if_unsure()
         self.checkpoint("after closing and opening the notebook")
         self.type_after_start()
 
@@ -585,7 +648,7 @@ class Person:
         """Sometimes the person types at once, trusting the caret to be back in the note's text
         at its end."""
         note = self.model.current()
-        if note is None or self.rng.random() < 0.5 or not note.caret_at_end or self.leaves_out("type_after_start"):
+        if self.rng.random() < 0.5 or note is None or not note.caret_at_end or self.leaves_out("type_after_start"):
             return
         piece = " " + self.words(1, 2)
         self.say(f"type {piece!r} at once into {note.title!r}, where the caret was")
@@ -597,7 +660,9 @@ class Person:
         self.say("File > Exit, then start again")
         self.d.exit_program()
         self.d.start_kestrin()
+        self.unpicked_unsure()
         self.wait_shown("after the new start")
+        self.adopt_if_unsure()
         self.checkpoint("after File > Exit and a new start")
         self.type_after_start()
 
@@ -610,7 +675,12 @@ class Person:
         if code != -signal.SIGKILL:
             self.fail(f"the program ended with {code} on kill -9")
         self.d.start_kestrin(self.path)
+        # What each section shows is what the program kept last, before the kill.
+        self.model.unsure = set(self.model.sections)
+        self.model.folds_unsure = set(self.model.sections)
         self.wait_shown_any()
+        time.sleep(1)
+        self.adopt_folds()
         self.adopt_selection("after the start that followed the kill")
         self.checkpoint("after kill -9 and a new start")
 

@@ -610,15 +610,25 @@
     });
   };
 
-  // Both capture the text at once: the program may clear the editor right after asking.
+  // Both capture the text at once: the program may clear the editor right after asking. A
+  // caret report still waiting goes first, so the note is kept with the caret of its last key.
   Editor.prototype.saveAndPing = function (saveMark) {
+    this.flushCursor_();
     if (this.updateHandler_) this.updateHandler_.send(false, saveMark);
   };
   Editor.prototype.saveAndDisconnect = function (saveMark) {
+    this.flushCursor_();
     var handler = this.updateHandler_;
     this.updateHandler_ = null;
     clearTimeout(this.updateTimer_);
     if (handler) handler.send(true, saveMark);
+  };
+
+  Editor.prototype.flushCursor_ = function () {
+    if (!this.cursorTimer_) return;
+    clearTimeout(this.cursorTimer_);
+    this.cursorTimer_ = 0;
+    this.sendCursor_();
   };
 
   Editor.prototype.scheduleUpdate_ = function () {
@@ -634,11 +644,16 @@
     var self = this;
     clearTimeout(this.cursorTimer_);
     this.cursorTimer_ = setTimeout(function () {
-      if (!self.updateHandler_ || self.loading_ || !self.editor_) return;
-      var range = self.editor_.selection.getRng();
-      self.updateHandler_.sendCursor(pathOf(self.root_(), range.startContainer), range.startOffset);
-      if (self.collectingHeadings_) self.sendActiveHeading_();
+      self.cursorTimer_ = 0;
+      self.sendCursor_();
     }, kCursorDelayMs);
+  };
+
+  Editor.prototype.sendCursor_ = function () {
+    if (!this.updateHandler_ || this.loading_ || !this.editor_) return;
+    var range = this.editor_.selection.getRng();
+    this.updateHandler_.sendCursor(pathOf(this.root_(), range.startContainer), range.startOffset);
+    if (this.collectingHeadings_) this.sendActiveHeading_();
   };
 
   // Reports of the state at the caret.
