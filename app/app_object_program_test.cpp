@@ -13,6 +13,7 @@
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -121,9 +122,11 @@ TEST(AppObjectProgramTest, TheFirstRunOpensTheGettingStartedPageAndImportsInstea
   // Settings without the first-run flag: its default makes this the first run.
   StartWithMinimizeSwitch("{\"Options\": {\"ShowWelcome\": false}}", seen);
   ASSERT_EQ(seen.urls.size(), 1);
-  EXPECT_TRUE(seen.urls[0].startsWith(QStringLiteral("https://www.kestrin.example/getting-started?")))
-      << seen.urls[0].toStdString();
-  EXPECT_TRUE(seen.urls[0].contains(QStringLiteral("utm_content=getting-started")));
+  // The page shipped with the program, which exists without a network.
+  const QUrl page(seen.urls[0]);
+  EXPECT_TRUE(page.isLocalFile()) << seen.urls[0].toStdString();
+  EXPECT_TRUE(page.toLocalFile().endsWith(QStringLiteral("GettingStarted.html"))) << seen.urls[0].toStdString();
+  EXPECT_TRUE(QFileInfo::exists(page.toLocalFile())) << seen.urls[0].toStdString();
   EXPECT_EQ(seen.wizardRuns, 1);
   // The import replaces the "/m" step.
   EXPECT_FALSE(seen.minimized);

@@ -18,6 +18,8 @@ inline constexpr QStringView HelpFileName = u"Kestrin.chm";
 inline constexpr QStringView ResourcePackageFileName = u"Kestrin.rsp";
 inline constexpr QStringView BrowserSubprocessFileName = u"KestrinCefHost.exe";
 inline constexpr QStringView CreditsFileName = u"Credits.html";
+// The getting-started page, shipped with the documents.
+inline constexpr QStringView GettingStartedFileName = u"GettingStarted.html";
 inline constexpr QStringView ChromeManifestFileName = u"ClipperRelayChromeManifest.json";
 inline constexpr QStringView FirefoxManifestFileName = u"ClipperRelayFirefoxManifest.json";
 inline constexpr QStringView PortableMarkerFileName = u"portable";
@@ -165,7 +167,6 @@ inline constexpr QStringView OnlineManualUrl = u"https://www.kestrin.example/man
 inline constexpr QStringView PluginsPagePath = u"/addons/import-export-plugins";
 inline constexpr QStringView WebClipperPagePath = u"/features/webclipper";
 inline constexpr QStringView WebClipperGetItAnchor = u"#get-it-now";
-inline constexpr QStringView GettingStartedPagePath = u"/getting-started";
 // WebSiteUrl + the feed's path and query
 inline constexpr QStringView AppcastUrlFormat =
     u"https://www.kestrin.example/app/appcast?product=kestrin8&edition=%s&build=%d&channel=%s";

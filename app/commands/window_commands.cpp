@@ -362,10 +362,11 @@ class GoPreviousPaneCommand final : public InternalWindowCommand {
     const bool attributesShown =
         WindowState(window_, CommandIds::Window::ToggleAttributesPane).IsChecked();
     const bool tagEditorVisible = frame != nullptr && frame->IsTagEditorVisible();
-    if (mainCore_->IsSidePaneActive()) {
-      FocusViewFramePart(frame, kSearchBoxPart, *mainCore_);
-    } else if (mainCore_->IsSearchEditFocused()) {
+    // The search box lies in a side pane: asked first, so that the focus leaves it.
+    if (mainCore_->IsSearchEditFocused()) {
       FocusViewFramePart(frame, kNoteEditorPart, *mainCore_);
+    } else if (mainCore_->IsSidePaneActive()) {
+      FocusViewFramePart(frame, kSearchBoxPart, *mainCore_);
     } else if (frameFocus && one && frame->IsNoteEditorFocused() && !attributesShown) {
       FocusViewFramePart(frame, kSearchBoxPart, *mainCore_);
     } else if (frameFocus && one && IsNoteListFocused(frame) && attributesShown) {

@@ -51,6 +51,7 @@
 #include "mainwindow/window_messages.h"
 #include "mainwindow/dock_panes.h"
 #include "mainwindow/editor_room.h"
+#include "widgets/access_keys.h"
 #include "mainwindow/formatting_controls.h"
 #include "mainwindow/print_decorations.h"
 #include "mainwindow/run_time_menus.h"
@@ -531,6 +532,7 @@ QMenu* TMain::BuildMenu(const QString& name) {
   menu->setIcon(GetCommandIcon(name));
   menus_ << menu;
   AddItems(menu, name);
+  KeepAccessLettersUnique(*menu);
   return menu;
 }
 
@@ -906,7 +908,9 @@ void TMain::ApplyCommandState(QAction* action) {
   SetIfChanged(action, state, !updating && state.GetEnabled());
   const QString caption =
       state.GetCaption().isEmpty() ? GetDefaultActionCaption(identifier) : state.GetCaption();
-  if (GetActionCaption(action) != caption) SetActionCaption(action, caption);
+  // The menus move an access letter that another entry of theirs holds; only a new text counts.
+  if (QString(GetActionCaption(action)).remove(QLatin1Char('&')) != QString(caption).remove(QLatin1Char('&')))
+    SetActionCaption(action, caption);
   // The toolbar shows the short caption; the hint, or else the command's whole caption, says more.
   const QString hint = state.GetHint().isEmpty() ? ShortCaption(caption) : state.GetHint();
   if (action->toolTip() != hint) action->setToolTip(hint);
@@ -1012,8 +1016,12 @@ bool TMain::IsSidePaneActive() {
 bool TMain::IsSearchEditFocused() {
   if (IsViewFrameFocused()) return false;
   QWidget* focused = QApplication::focusWidget();
-  return focused != nullptr && searchEdit_ != nullptr &&
-         (focused == searchEdit_ || searchEdit_->isAncestorOf(focused));
+  if (focused == nullptr) return false;
+  if (searchEdit_ != nullptr && (focused == searchEdit_ || searchEdit_->isAncestorOf(focused))) return true;
+  // The search pane's own box, where the pane cycle puts the focus while the pane shows.
+  QDockWidget* search = GetPaneDock(WindowPane::Search);
+  auto* box = search != nullptr ? search->findChild<QLineEdit*>(QStringLiteral("PaneSearchEdit")) : nullptr;
+  return box != nullptr && (focused == box || box->isAncestorOf(focused));
 }
 
 namespace {
@@ -1078,12 +1086,10 @@ bool TMain::HasFocusedAttribute() {
 }
 
 void TMain::ActivateSidePane() {
-  QDockWidget* search = GetPaneDock(WindowPane::Search);
-  QWidget* focused = QApplication::focusWidget();
-  QDockWidget* target = search != nullptr && focused != nullptr && search->isAncestorOf(focused)
-                            ? search
-                            : GetPaneDock(WindowPane::Attributes);
-  if (target == nullptr) return;
+  // The attributes pane when it shows, else the search pane: the pane after the search box.
+  QDockWidget* attributes = GetPaneDock(WindowPane::Attributes);
+  QDockWidget* target = attributes != nullptr && !attributes->isHidden() ? attributes : GetPaneDock(WindowPane::Search);
+  if (target == nullptr || target->widget() == nullptr) return;
   target->raise();
   target->widget()->setFocus();
 }

@@ -8,10 +8,12 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QUrl>
 
 #include "base/app_analytics.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
+#include "base/file_locations.h"
 #include "base/fixed_names.h"
 #include "base/misc_routines.h"
 #include "base/modal_level.h"
@@ -209,9 +211,11 @@ void TSharedMain::FormCreate() {
   }
   const bool firstRun = IsFirstRun();
   if (firstRun) {
-    StringCommandArgs page(MakeTrackedWebUrl(WebSiteUrl.toString() + GettingStartedPagePath.toString(),
-                                             QStringLiteral("getting-started")));
-    ExecuteCommand("Application.OpenUrl", &page);
+    // The page that ships with the program: it opens without a network, and always exists. The
+    // open-address command takes web addresses alone, so the program's own file goes straight out.
+    OpenWithShell(
+        QUrl::fromLocalFile(GetShippedFilePath(GettingStartedFileName.toString(), ShippedFolder::Documents))
+            .toString());
     // Saved with the settings, so the next start is no first run.
     options->firstRun = false;
   }

@@ -43,7 +43,7 @@ GeneralOptionsView::GeneralOptionsView() {
   AskBeforeClosingMultipleNotebooksEdit =
       AddCheck(layout, QStringLiteral("Ask before closing &multiple notebooks"),
                QStringLiteral("AskBeforeClosingMultipleNotebooksEdit"));
-  RunOnStartupEdit = AddCheck(layout, QStringLiteral("Run on &Windows startup"),
+  RunOnStartupEdit = AddCheck(layout, QStringLiteral("&Start at login"),
                               QStringLiteral("RunOnStartupEdit"));
   auto* form = new QFormLayout;
   UserNameEdit = Named(new QLineEdit, QStringLiteral("UserNameEdit"));

@@ -23,10 +23,10 @@ struct HotkeyRow {
   ShortCut Options::*setting;
 };
 const HotkeyRow kHotkeyRows[kGlobalHotkeyCount] = {
-    {"Activate Kestrin", "Ctrl+Win+I", &Options::activateAppUserShortcut},
-    {"New Note", "Ctrl+Win+T", &Options::newNoteUserShortcut},
-    {"Toggle AutoPaste", "Ctrl+Win+A", &Options::autoPasteUserShortcut},
-    {"Paste From Clipboard", "Ctrl+Win+U", &Options::quickPasteUserShortcut},
+    {"Activate Kestrin", "Ctrl+Super+I", &Options::activateAppUserShortcut},
+    {"New Note", "Ctrl+Super+T", &Options::newNoteUserShortcut},
+    {"Toggle AutoPaste", "Ctrl+Super+A", &Options::autoPasteUserShortcut},
+    {"Paste From Clipboard", "Ctrl+Super+U", &Options::quickPasteUserShortcut},
 };
 
 QString NoneCaption() { return LoadResString(Reconst::EmptyKeyboardShortcutCaption); }

@@ -212,7 +212,7 @@ TEST_F(OptionsDialogTest, AHotkeyTakenByAnotherRowLeavesThatRowAndIsRemovedOnOk)
   QTreeWidget* list = Hotkeys(*dialog).View().GlobalHotkeysList;
   EXPECT_EQ(list->topLevelItem(0)->text(2), QStringLiteral("(none)"));
   EXPECT_EQ(list->topLevelItem(1)->text(2), FormatShortcutText(kCtrlShiftN));
-  EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Ctrl+Win+I"));
+  EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Ctrl+Super+I"));
   // Unavailable hot keys are said so only where the session cannot grab keys.
   EXPECT_EQ(Hotkeys(*dialog).View().GlobalHotkeysUnavailableLabel->isHidden(), AreSystemHotKeysAvailable());
 

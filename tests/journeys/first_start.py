@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""First start in a fresh home: the welcome wizard, Skip Welcome, a new notebook by its name in
-a dialog centred over the window, and a window that fits the screen; the next start shows no
-wizard."""
+"""First start in a fresh home: the welcome wizard, Skip Welcome and the getting-started page
+shipped with the program, a new notebook by its name in a dialog centred over the window, and a
+window that fits the screen; the next start shows no wizard."""
 
 import os
+import urllib.parse
 
 from journey import check, run, wait_until
 
@@ -11,6 +12,15 @@ from journey import check, run, wait_until
 def journey(d, args):
     d.start_kestrin()
     d.skip_welcome()
+    # Skip Welcome opens the getting-started page that ships with the program, not a web address.
+    links = os.path.join(d.home, "opened-links.txt")
+    wait_until(lambda: os.path.exists(links), "the getting-started page opened")
+    with open(links) as f:
+        opened = f.read().split()
+    check(len(opened) == 1 and opened[0].startswith("file://"), f"the opened page is {opened}")
+    page = urllib.parse.unquote(opened[0][len("file://"):])
+    check(os.path.isfile(page) and "Getting started" in open(page).read(),
+          f"the getting-started page {page} is a shipped file")
     main = d.main_window()
     check(main.name == "Kestrin", f"the empty window is titled {main.name!r}")
 

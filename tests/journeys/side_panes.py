@@ -37,6 +37,9 @@ def check_widths(d, label):
 
 # The panes of View > Panes besides the two of the default layout, by their titles.
 OTHER_PANES = ["Tags", "Note Structure", "Note Backlinks", "Notebook Revisions"]
+# Buttons of those panes that have no picture, and the least width that shows their words.
+PANE_BUTTONS = {"Note Backlinks": ("Expand All", "Collapse All")}
+WORDS_WIDTH = 40
 
 
 def look_at_each_pane(d):
@@ -47,6 +50,10 @@ def look_at_each_pane(d):
         d.screenshot("pane-" + pane.replace(" ", "-").lower())
         x, _, w, _ = frame.extents()
         check(x >= 0 and x + w <= d.size[0], f"the {pane} pane {frame.extents()} is on the screen")
+        for button in PANE_BUTTONS.get(pane, ()):
+            shown = d.find("push button", button, within=frame)
+            # A button without picture or words is a blank square.
+            check(shown.extents()[2] >= WORDS_WIDTH, f"the {button} button {shown.extents()} shows its words")
         # A person closes it again before the next: all open leave the editor no room.
         d.menu("View", "Panes", pane)
         wait_until(lambda: not frame.showing, f"the {pane} pane to close")

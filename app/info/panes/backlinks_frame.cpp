@@ -79,10 +79,13 @@ TBacklinksFrame::TBacklinksFrame(QWidget* parent) : QWidget(parent) {
   commands->setObjectName(QStringLiteral("BacklinkCommands"));
   expandButton_ = new QToolButton(commands);
   expandButton_->setObjectName(QStringLiteral("ExpandButton"));
+  // No picture of their own: the buttons say what they do.
+  expandButton_->setText(tr("Expand All"));
   expandButton_->setToolTip(tr("Expand All"));
   expandButton_->setAutoRaise(true);
   collapseButton_ = new QToolButton(commands);
   collapseButton_->setObjectName(QStringLiteral("CollapseButton"));
+  collapseButton_->setText(tr("Collapse All"));
   collapseButton_->setToolTip(tr("Collapse All"));
   collapseButton_->setAutoRaise(true);
   groupButton_ = new QToolButton(commands);
