@@ -933,6 +933,9 @@ inline constexpr ResStringRec InsertFileLowMemoryMessage{&kProgramModule, 64609}
 // Attribute pane commands
 inline constexpr ResStringRec ValueSkippedNotesMultiple{&kProgramModule, 64738};
 inline constexpr ResStringRec ValueSkippedNoteSingle{&kProgramModule, 64739};
+// Undo and redo of long steps
+inline constexpr ResStringRec UndoingChangesProgress{&kProgramModule, 64722};
+inline constexpr ResStringRec RedoingChangesProgress{&kProgramModule, 64723};
 
 }  // namespace Reconst
 

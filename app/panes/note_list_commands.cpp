@@ -39,6 +39,7 @@
 #include "platform/tree_list.h"
 #include "base/fixed_captions.h"
 #include "commands/dialog_functions.h"
+#include "commands/progress_indicators.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
 #include "sessions/current_user.h"
@@ -743,10 +744,14 @@ class RevisionCommand : public InternalNoteListCommand {
     if (!(undo_ ? revisions->CanUndo() : revisions->CanRedo())) return;
     ResetUnitOfWorkOutsideTransaction(manager);
     ScopedTransaction transaction = ScopedTransaction::FromEntityManager(manager);
-    if (undo_ ? revisions->Undo() : revisions->Redo()) {
-      transaction.Commit();
-    } else {
-      transaction.Abandon();
+    {
+      // A long step shows its count and stops at a held Esc, leaving the notebook as it was.
+      RevisionStepProgressIndicator progress(undo_);
+      if (undo_ ? revisions->UndoReporting(&progress) : revisions->RedoReporting(&progress)) {
+        transaction.Commit();
+      } else {
+        transaction.Abandon();
+      }
     }
     ResetUnitOfWorkOutsideTransaction(manager);
     if (NoteList* list = GetActiveNoteList()) list->Refresh();
