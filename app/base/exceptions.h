@@ -45,15 +45,18 @@ class RuntimeException : public std::exception {
   std::string utf8_;
 };
 
-// A transaction that could not be committed; the code is the commit's result.
+// A transaction that could not be committed; the code is the commit's result. The message is
+// for the person; the detail, when given, is the technical account the log keeps.
 class CommitException : public RuntimeException {
  public:
-  CommitException(const QString& message, int32_t errorCode)
-      : RuntimeException(message), errorCode_(errorCode) {}
+  CommitException(const QString& message, int32_t errorCode, const QString& detail = QString())
+      : RuntimeException(message), errorCode_(errorCode), detail_(detail) {}
   int32_t ErrorCode() const { return errorCode_; }
+  const QString& Detail() const { return detail_; }
 
  private:
   int32_t errorCode_;
+  QString detail_;
 };
 
 // Another program holds the clipboard: the user tries again, no crash report is made.

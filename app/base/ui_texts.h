@@ -933,9 +933,18 @@ inline constexpr ResStringRec InsertFileLowMemoryMessage{&kProgramModule, 64609}
 // Attribute pane commands
 inline constexpr ResStringRec ValueSkippedNotesMultiple{&kProgramModule, 64738};
 inline constexpr ResStringRec ValueSkippedNoteSingle{&kProgramModule, 64739};
+// Failed writes to a notebook file
+inline constexpr ResStringRec StorageDiskFullCause{&kProgramModule, 64719};
+inline constexpr ResStringRec StorageReadOnlyCause{&kProgramModule, 64720};
+inline constexpr ResStringRec StorageFileGoneCause{&kProgramModule, 64721};
+inline constexpr ResStringRec StorageFolderGoneCause{&kProgramModule, 64722};
+inline constexpr ResStringRec StorageOtherCause{&kProgramModule, 64723};
+inline constexpr ResStringRec StorageSavedWhenRoom{&kProgramModule, 64724};
+inline constexpr ResStringRec StorageChangeNotSaved{&kProgramModule, 64725};
+inline constexpr ResStringRec StorageLostWithProgram{&kProgramModule, 64726};
 // Undo and redo of long steps
-inline constexpr ResStringRec UndoingChangesProgress{&kProgramModule, 64722};
-inline constexpr ResStringRec RedoingChangesProgress{&kProgramModule, 64723};
+inline constexpr ResStringRec UndoingChangesProgress{&kProgramModule, 64740};
+inline constexpr ResStringRec RedoingChangesProgress{&kProgramModule, 64741};
 
 }  // namespace Reconst
 

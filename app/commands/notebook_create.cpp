@@ -7,6 +7,7 @@
 #include "api/section_repository.h"
 #include "base/exceptions.h"
 #include "base/file_utils.h"
+#include "base/storage_failure.h"
 #include "base/ui_texts.h"
 #include "commands/new_section_dialog.h"
 #include "commands/tip_dialog.h"
@@ -64,6 +65,13 @@ bool CreateNotebookFromTemplate(const QString& newFileName, const QString& templ
         FlushOrThrow(manager.get());
       }
     }
+  } catch (const CommitException& error) {
+    removeMade();
+    // Said as what kept the notebook from being made, not as a change that was lost.
+    throw CommitException(
+        DescribeCreationFailure(FindStorageFailureCause(newFileName, error.Detail(), true),
+                                newFileName),
+        error.ErrorCode(), error.Detail());
   } catch (...) {
     removeMade();
     throw;
@@ -76,7 +84,9 @@ KestrinCore::EntityManager* CreateNotebookDatabase(const QString& fileName, bool
   if (!created || !created->IsValid()) {
     const int code = created ? static_cast<int>(created->GetErrorCode())
                              : static_cast<int>(KestrinCore::ErrorCode::UnexpectedFailure);
-    throw CommitException(kCreationErrorText + QString::number(code), code);
+    throw CommitException(
+        DescribeCreationFailure(FindStorageFailureCause(fileName, QString(), true), fileName),
+        code, kCreationErrorText + QString::number(code));
   }
   KestrinCore::DestroyingPtr<KestrinCore::EntityManager> manager(created->GetValue());
   created.reset();

@@ -156,7 +156,8 @@ TEST_F(NotebookCreateTest, AFileThatCannotBeMadeRaisesTheCreationError) {
     CreateNotebookDatabase(FilePath(QStringLiteral("no/such/folder/New.knb")), false);
     FAIL() << "no exception";
   } catch (const CommitException& error) {
-    EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(u"Notebook creation error: "));
+    EXPECT_TRUE(error.Detail().startsWith(u"Notebook creation error: "));
+    EXPECT_EQ(error.Message(), QStringLiteral("The folder for the notebook 'New.knb' does not exist."));
     EXPECT_NE(error.ErrorCode(), 1);
   }
 }

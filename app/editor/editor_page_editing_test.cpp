@@ -357,5 +357,48 @@ TEST(EditorPageEditingTest, StatementsSentRightAfterTheLoaderWorkOnTheNewNote) {
   });
 }
 
+// A long note's timed update takes its text block by block once that equals the whole note's
+// serialization; after edits of every kind it still does, and a body holding bare text falls
+// back to the whole.
+TEST(EditorPageEditingTest, ALongNotesBlockTextEqualsTheWholeNotesAfterEdits) {
+  InOwnProcess([] {
+    QByteArray note;
+    for (int i = 0; i < 900; ++i)
+      note +=
+          "<p>Line " + QByteArray::number(i) + " with <strong>bold</strong> &amp; more words</p>";
+    note +=
+        "<h2>Heading</h2><ul><li>one</li><li>two</li></ul>"
+        "<table><tbody><tr><td>cell</td><td>&nbsp;</td></tr></tbody></table><p></p>";
+    EditingRun run;
+    ASSERT_TRUE(run.Start(note));
+    ChromiumRichEditorAdaptor& editor = *run.adaptor;
+    ASSERT_TRUE(run.WaitTrue("editor.root_().querySelectorAll('p').length > 900"));
+    run.Eval("editor.checkBlockTexts_(editor.editor_.getContent());");
+    ASSERT_TRUE(run.WaitTrue("editor.blocksValid_ === true"));
+    const QString same = QStringLiteral("editor.blockText_() === editor.editor_.getContent()");
+    EXPECT_TRUE(run.Eval(same).toBool());
+
+    ASSERT_TRUE(run.Caret("p", 3));
+    editor.InsertText(QStringLiteral("typed <here> "));
+    ASSERT_TRUE(run.WaitTrue("editor.editor_.getContent().indexOf('typed &lt;here&gt;') > 0"));
+    EXPECT_TRUE(run.Eval(same).toBool());
+    ASSERT_TRUE(run.Caret("p", 10));
+    editor.ToggleUnorderedList();
+    ASSERT_TRUE(run.WaitTrue("editor.root_().querySelectorAll('ul').length === 2"));
+    EXPECT_TRUE(run.Eval(same).toBool());
+    ASSERT_TRUE(run.Caret("td", 1));
+    editor.InsertText(QStringLiteral("filled"));
+    ASSERT_TRUE(run.WaitTrue("editor.editor_.getContent().indexOf('filled') > 0"));
+    EXPECT_TRUE(run.Eval(same).toBool());
+    run.Eval("editor.root_().removeChild(editor.root_().querySelectorAll('p')[5]);");
+    EXPECT_TRUE(run.Eval(same).toBool());
+
+    run.Eval(
+        "editor.root_().insertBefore(document.createTextNode('bare'), editor.root_().firstChild);");
+    EXPECT_TRUE(run.Eval("editor.blockText_() === null").toBool());
+    EXPECT_TRUE(run.Errors().isEmpty()) << run.Errors().join('\n').toStdString();
+  });
+}
+
 }  // namespace
 }  // namespace Kestrin

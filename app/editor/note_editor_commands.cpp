@@ -202,7 +202,14 @@ void PasteWithUndo(C& c) {
   std::unique_ptr<CancelableProgressIndicator> progress = NewDefaultCancelableProgressIndicator();
   ScopedTransaction transaction(c.Frame().GetCoreSession());
   c.Adaptor().PasteFromClipboard(note, c.NotebookFileName(), progress.get());
-  transaction.CommitWithUndo("Common.Paste", QString());
+  try {
+    transaction.CommitWithUndo("Common.Paste", QString());
+  } catch (...) {
+    // The pictures the paste named are not stored (a full disk): the page gives the paste back,
+    // so that it is stored whole or not at all, before the error is told.
+    c.Adaptor().Undo();
+    throw;
+  }
 }
 
 void PasteSpecial(C& c) {

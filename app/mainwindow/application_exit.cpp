@@ -5,6 +5,7 @@
 #include <QSystemTrayIcon>
 #include <vector>
 
+#include "base/storage_failure.h"
 #include "commands/main_form_collection.h"
 #include "logging/logger.h"
 #include "mainwindow/shared_main.h"
@@ -36,7 +37,10 @@ std::vector<MainFormEntry> MainWindows() {
 
 bool IsApplicationTerminating() { return terminating; }
 
-void ResetApplicationTerminatingForTest() { terminating = false; }
+void ResetApplicationTerminatingForTest() {
+  terminating = false;
+  SetStorageFailuresEndWithProgram(false);
+}
 
 void SaveMainWindowState() {
   if (MainCore* active = ActiveMainWindow()) active->SaveToolbarLayoutAndShortcuts();
@@ -73,6 +77,7 @@ void BeginApplicationExit() {
   for (const MainFormEntry& entry : windows) {
     if (MainCore* window = entry.Get()) window->GetForm()->hide();
   }
+  SetStorageFailuresEndWithProgram(true);
   try {
     CloseAllNotebooks();
   } catch (...) {

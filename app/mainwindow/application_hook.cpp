@@ -218,10 +218,9 @@ bool ApplicationEventHook::OnKey(QObject* watched, QKeyEvent* key) {
       ExecuteAndTrackCommand("Window.GoBack", nullptr);
     if (key->key() == Qt::Key_Forward && !key->isAutoRepeat())
       ExecuteAndTrackCommand("Window.GoForward", nullptr);
-    if (swallowedKey_ != 0) {
-      const bool same = key->key() == swallowedKey_;
-      swallowedKey_ = 0;
-      if (same) return true;
+    if (swallowed_ && *swallowed_ == key->keyCombination()) {
+      swallowed_.reset();
+      return true;
     }
     // The open completion popup chooses with Tab, which would else move the focus out of the
     // box being completed. Only the widget receiver, not the window on its way there.
@@ -253,7 +252,7 @@ bool ApplicationEventHook::OnShortcutOverride(QKeyEvent* key) {
   }
   if (GetModalLevel() > 0) return false;
   // Asked again for the key whose shortcut already ran.
-  if (swallowedKey_ != 0 && swallowedKey_ == key->key()) {
+  if (swallowed_ && *swallowed_ == key->keyCombination()) {
     key->accept();
     return true;
   }
@@ -265,9 +264,11 @@ bool ApplicationEventHook::OnShortcutOverride(QKeyEvent* key) {
       // The manager brings the action's state up to date; a disabled command still keeps its
       // key from the engine, as its menu item would do nothing.
       if (manager != nullptr) manager->HandleShortcut(ShortcutOfKey(key));
-      if (action->isEnabled()) action->trigger();
+      // Set before the command runs: its dialogs and waits run their loops, and its press must
+      // not reach the engine after them, which would do its own paste.
       key->accept();
-      swallowedKey_ = key->key();
+      swallowed_ = key->keyCombination();
+      if (action->isEnabled()) action->trigger();
       return true;
     }
   }
@@ -276,7 +277,7 @@ bool ApplicationEventHook::OnShortcutOverride(QKeyEvent* key) {
   if (shortcut.IsNone() || !manager->HandleShortcut(shortcut)) return false;
   // Accepted, the key comes as a key press, which is then dropped: the shortcut ran.
   key->accept();
-  swallowedKey_ = key->key();
+  swallowed_ = key->keyCombination();
   return true;
 }
 

@@ -7,9 +7,11 @@
 // UI thread only.
 #pragma once
 
+#include <QKeyCombination>
 #include <QObject>
 #include <QPointF>
 #include <functional>
+#include <optional>
 
 class QKeyEvent;
 class QWheelEvent;
@@ -46,8 +48,9 @@ class ApplicationEventHook : public QObject {
   bool wheelActedOn_ = false;
   quint64 lastPressTimestamp_ = 0;
   QPointF lastPressPosition_;
-  // The key whose shortcut ran: its key press is not delivered.
-  int swallowedKey_ = 0;
+  // The key, with its modifiers, whose shortcut ran: its key press is not delivered. Other keys
+  // the command's dialogs and waits let through before it leave it waiting.
+  std::optional<QKeyCombination> swallowed_;
 };
 
 }  // namespace Kestrin

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -211,6 +212,70 @@ TEST_F(ApplicationHookTest, TheShortcutManagerRunsItsKeyWhichIsThenNotDeliveredE
   send(Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_EQ(shortcuts_.handled.size(), 2u);
   EXPECT_EQ(target.keys, 2);
+}
+
+// In the note editor the program's keys run its commands, its press withheld from the engine even
+// when other keys come first (the command's message and waits let them through); the engine
+// keeps its own editing keys.
+TEST_F(ApplicationHookTest, TheNoteEditorsKeysRunTheWindowsCommandsButTheEnginesOwn) {
+  struct Bound {
+    const char* id;
+    const char* keys;
+    bool enabled;
+    int runs = 0;
+  } bound[] = {{"Formatting.FormatFont", "Ctrl+D", true},
+               {"Insert.Date", "Ctrl+Shift+A", false},
+               {"Common.Undo", "Ctrl+Z", true}};
+  for (Bound& b : bound) {
+    auto* action = new QAction(&window_);
+    SetActionCommandId(action, QString::fromLatin1(b.id));
+    action->setShortcut(QKeySequence(QString::fromLatin1(b.keys)));
+    action->setEnabled(b.enabled);
+    QObject::connect(action, &QAction::triggered, [&b] { ++b.runs; });
+    window_.addAction(action);
+  }
+  QWidget form;
+  auto* editor = new Target();
+  editor->setObjectName(QStringLiteral("NoteEditor"));
+  editor->setProperty("zoomFactor", 1.0);
+  editor->setParent(&form);
+  auto* page = new Target();
+  page->setParent(editor);
+  page->setFocusPolicy(Qt::StrongFocus);
+  form.show();
+  QApplication::setActiveWindow(&form);
+  page->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), page);
+
+  auto override = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::ShortcutOverride, key, modifiers);
+    event.ignore();
+    QApplication::sendEvent(page, &event);
+    return event.isAccepted();
+  };
+  auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(page, &event);
+  };
+  EXPECT_TRUE(override(Qt::Key_D, Qt::ControlModifier));
+  EXPECT_EQ(bound[0].runs, 1);
+  press(Qt::Key_X, Qt::NoModifier);  // typed while the command ran
+  press(Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(page->keys, 1);
+  // A disabled command's key does nothing, in the engine neither.
+  EXPECT_TRUE(override(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier));
+  press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(bound[1].runs, 0);
+  EXPECT_EQ(page->keys, 1);
+  // The engine's undo.
+  EXPECT_FALSE(override(Qt::Key_Z, Qt::ControlModifier));
+  press(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(bound[2].runs, 0);
+  EXPECT_EQ(page->keys, 2);
+  // A plain key after the program's own reaches the page.
+  press(Qt::Key_D, Qt::NoModifier);
+  EXPECT_EQ(page->keys, 3);
+  for (QAction* action : window_.actions()) delete action;
 }
 
 TEST_F(ApplicationHookTest, TabWhileTheCompletionPopupShowsChoosesInsteadOfMovingTheFocus) {

@@ -14,11 +14,17 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "api/error_code.h"
+#include "api/exceptions.h"
 #include "base/exceptions.h"
+#include "base/storage_failure.h"
 #include "base/recent_commands.h"
 #include "commands/main_form_collection.h"
 #include "logging/logger.h"
+#include "sessions/core_session.h"
+#include "sessions/open_core_sessions.h"
 #include "sessions/scoped_transaction.h"
+#include "sessions/sessions_registration.h"
 #include "startup/app.h"
 #include "widgets/app_update.h"
 #include "widgets/diagnostics.h"
@@ -138,17 +144,56 @@ bool IsClipboardException(std::exception_ptr exception) {
   }
 }
 
+namespace {
+
+// A storage failure that reached the handler as the library's or the engine's exception: said as
+// the failure of the open notebook whose file shows the cause, else of the first one.
+QString DescribeEngineStorageFailure(const QString& engineText) {
+  OpenCoreSessions* sessions = GetOpenCoreSessions();
+  if (sessions == nullptr || sessions->IsEmpty()) return QString();
+  QString fileName = sessions->GetAt(0)->GetFileName();
+  StorageFailureCause cause = FindStorageFailureCause(fileName, engineText);
+  for (unsigned i = 1; i < sessions->GetCount() && cause == StorageFailureCause::Other; ++i) {
+    const QString other = sessions->GetAt(i)->GetFileName();
+    const StorageFailureCause found = FindStorageFailureCause(other, engineText);
+    if (found != StorageFailureCause::Other) {
+      fileName = other;
+      cause = found;
+    }
+  }
+  if (Logger* logger = GetLogger())
+    logger->Error(QStringLiteral("Storage failure: ") + engineText, __FILE__, __LINE__);
+  return DescribeStorageFailure(cause, fileName);
+}
+
+}  // namespace
+
 QString DescribeExceptionForUser(std::exception_ptr exception) {
   try {
     std::rethrow_exception(exception);
+  } catch (const RuntimeException& error) {
+    return error.Message();
+  } catch (const KestrinCore::CommitFailedException& error) {
+    const QString said = DescribeEngineStorageFailure(
+        error.GetErrorCode() == KestrinCore::ErrorCode::NotEnoughDiskSpace
+            ? QStringLiteral("database or disk is full")
+            : QString::fromUtf8(error.what()));
+    return said.isEmpty() ? GetCurrentExceptionMessage() : said;
   } catch (...) {
-    return GetCurrentExceptionMessage();
+    const QString text = GetCurrentExceptionMessage();
+    if (!IsStorageFailureText(text)) return text;
+    const QString said = DescribeEngineStorageFailure(text);
+    return said.isEmpty() ? text : said;
   }
 }
 
 QString DescribeException(std::exception_ptr exception) {
   try {
     std::rethrow_exception(exception);
+  } catch (const CommitException& error) {
+    // The report keeps the technical account the message leaves out.
+    return QString::fromLatin1(typeid(error).name()) + QStringLiteral(": ") + error.Detail() +
+           QStringLiteral(" (said: ") + error.Message() + u')';
   } catch (const std::exception& error) {
     return QString::fromLatin1(typeid(error).name()) + QStringLiteral(": ") +
            QString::fromUtf8(error.what());

@@ -43,6 +43,9 @@ constexpr int kPickerCloneOverlay = 14;
 constexpr int kPickerLockedOverlay = 10;
 constexpr int kPickerPlainOverlay = 9;
 
+// How far below the given point the toolkit shows a tip on this desktop.
+constexpr int kToolTipDrop = 16;
+
 QRect WorkAreaAt(const QPoint& point) {
   QScreen* screen = QGuiApplication::screenAt(point);
   if (!screen) screen = QGuiApplication::primaryScreen();
@@ -329,9 +332,11 @@ QString ShowValueHint(TreeListView& view, KestrinCore::EntityManager& manager, c
     return QString();
   }
   view.setToolTip(text);
-  const int rowHeight = view.GetCellRect(hit.node).height();
-  const QPoint at(cell.left(), std::max(0, cell.top() - rowHeight - 1));
-  QToolTip::showText(view.viewport()->mapToGlobal(at), text, view.viewport());
+  // A tip over the cell would take the click meant for the row, so it shows below the cell
+  // (the toolkit puts a tip this far below the point it is given) and goes once the mouse
+  // leaves the cell, before a click on the next row.
+  const QPoint at(cell.left(), cell.top() + cell.height() - kToolTipDrop);
+  QToolTip::showText(view.viewport()->mapToGlobal(at), text, view.viewport(), cell);
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "api/collections.h"
@@ -33,6 +34,7 @@
 #include "panes/note_moves.h"
 #include "panes/notes_clipboard.h"
 #include "panes/notes_paste.h"
+#include "panes/tree_builder.h"
 #include "panes/tree_list_utilities.h"
 #include "platform/res_string.h"
 #include "platform/date_time.h"
@@ -742,6 +744,9 @@ class RevisionCommand : public InternalNoteListCommand {
     KestrinCore::EntityManager* manager = session->GetEntityManager();
     KestrinCore::RevisionService* revisions = manager->GetRevisionService();
     if (!(undo_ ? revisions->CanUndo() : revisions->CanRedo())) return;
+    TreeList* tree = GetActiveTreeList();
+    const std::optional<MadeRowNotes> before =
+        tree != nullptr ? std::optional<MadeRowNotes>(std::in_place, *tree) : std::nullopt;
     ResetUnitOfWorkOutsideTransaction(manager);
     ScopedTransaction transaction = ScopedTransaction::FromEntityManager(manager);
     {
@@ -754,7 +759,13 @@ class RevisionCommand : public InternalNoteListCommand {
       }
     }
     ResetUnitOfWorkOutsideTransaction(manager);
-    if (NoteList* list = GetActiveNoteList()) list->Refresh();
+    if (NoteList* list = GetActiveNoteList()) {
+      list->Refresh();
+      // What the step brought back is what the person looks for next.
+      if (before && tree == GetActiveTreeList())
+        if (const std::vector<AutoUuid> back = before->AddedIn(*tree); !back.empty())
+          list->SelectNotes(back);
+    }
     // The rows came back from the file: the editor shows what the list selects now, nothing when
     // the shown note went with the step (an undone import or insertion).
     if (ViewFrameCore* frame = GetView()->GetFrameCore()) frame->ScheduleShowNoteText(0);

@@ -1,5 +1,6 @@
 #include "panes/tree_builder.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -201,6 +202,68 @@ void OutlineRowsLoader::ReadRest(const std::vector<TreeListNode*>& unread) {
   }
 }
 
+// What the outline showed before it is built again, by note.
+struct OutlinePlace {
+  std::vector<AutoUuid> selected;
+  AutoUuid focused;
+  AutoUuid top;
+  // Rows to stand in for the focused one when a step took it away: its next siblings, the
+  // nearest first, then those before it, then its parents.
+  std::vector<AutoUuid> neighbours;
+};
+
+constexpr int kNeighboursEachWay = 8;
+
+void AddNoteOf(const TreeListNode* row, std::vector<AutoUuid>& ids) {
+  if (row->IsVisible() && IsNoteNode(row)) ids.emplace_back(*GetNodeNoteId(row));
+}
+
+// Reads only rows already made: the place is what the screen could show.
+OutlinePlace ReadPlace(ViewFrameCore& frame, TreeList& tree) {
+  OutlinePlace place;
+  for (const TreeListNode* row : tree.GetSelections()) {
+    if (IsNoteNode(row)) place.selected.emplace_back(*GetNodeNoteId(row));
+  }
+  if (const TreeListNode* top = frame.GetTopVisibleNode(&tree); top && IsNoteNode(top))
+    place.top = AutoUuid(*GetNodeNoteId(top));
+  TreeListNode* focused = tree.GetFocusedNode();
+  if (!focused || focused->IsRoot() || !IsNoteNode(focused)) return place;
+  place.focused = AutoUuid(*GetNodeNoteId(focused));
+  const TreeListNode* row = focused->GetNextSibling();
+  for (int i = 0; row && i < kNeighboursEachWay; ++i, row = row->GetNextSibling())
+    AddNoteOf(row, place.neighbours);
+  row = focused->GetPrevSibling();
+  for (int i = 0; row && i < kNeighboursEachWay; ++i, row = row->GetPrevSibling())
+    AddNoteOf(row, place.neighbours);
+  for (row = focused->GetParent(); row && !row->IsRoot(); row = row->GetParent())
+    AddNoteOf(row, place.neighbours);
+  return place;
+}
+
+// Where the view session names no row that is there, the outline keeps the place it showed:
+// its selection and top row, and for a focused row that went, the nearest neighbour still
+// there, focused and selected so the list never drops to its top with nothing chosen.
+void RestorePlace(const TreeBuilder& builder, TreeList& tree, const ViewSession* session,
+                  const OutlinePlace& place, bool keepSelection) {
+  TreeListNode* focus = session ? builder.FindRow(session->GetActiveNoteId()) : nullptr;
+  if (!focus) focus = builder.FindRow(place.focused.Get());
+  bool standIn = false;
+  for (auto id = place.neighbours.begin(); !focus && id != place.neighbours.end(); ++id) {
+    focus = builder.FindRow(id->Get());
+    standIn = focus != nullptr;
+  }
+  if (focus) tree.SetFocusedNode(focus);
+  if (keepSelection) {
+    for (const AutoUuid& id : place.selected) {
+      if (TreeListNode* row = builder.FindRow(id.Get())) row->SetSelected(true);
+    }
+    if (standIn && tree.GetSelectionCount() == 0) focus->SetSelected(true);
+  }
+  TreeListNode* top = session ? builder.FindRow(session->GetTopVisibleNoteId()) : nullptr;
+  if (!top) top = builder.FindRow(place.top.Get());
+  if (top) tree.SetTopNode(top);
+}
+
 }  // namespace
 
 TreeBuilder::TreeBuilder(KestrinCore::EntityManager* manager, const KestrinCore::Uuid& sectionId,
@@ -268,11 +331,13 @@ void RebuildOutlineTree(ViewFrameCore& frame, const std::vector<AutoUuid>& noteI
   if (!tree || !view) return;
   {
     ScopedAppUpdate appUpdate;
+    const OutlinePlace place = ReadPlace(frame, *tree);
     {
       ScopedUpdate<TreeList> update(tree);
       TreeBuilder builder(frame.GetEntityManager(), frame.GetSectionId(), tree,
                           view->GetOutlineSession(), view->GetViewSession());
       builder.Build();
+      RestorePlace(builder, *tree, view->GetViewSession(), place, noteIds.empty());
       for (const AutoUuid& id : noteIds) {
         if (TreeListNode* node = builder.FindRow(id.Get())) node->SetSelected(true);
       }
@@ -282,6 +347,49 @@ void RebuildOutlineTree(ViewFrameCore& frame, const std::vector<AutoUuid>& noteI
 }
 
 void RebuildOutlineTreeCollapsed(ViewFrameCore& frame) { RebuildOutlineTree(frame, {}); }
+
+namespace {
+
+// Every made row below the root in tree order, with whether its own children were read.
+template <typename Visit>
+void WalkMadeRows(const TreeList& tree, Visit visit) {
+  std::vector<TreeListNode*> pending{tree.GetRoot()};
+  while (!pending.empty()) {
+    TreeListNode* row = pending.back();
+    pending.pop_back();
+    const bool read = !row->IsUnread();
+    if (!row->IsRoot()) visit(row, read);
+    if (!read) continue;
+    const std::size_t at = pending.size();
+    for (TreeListNode* child = row->GetFirstChild(); child; child = child->GetNextSibling())
+      pending.push_back(child);
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(at), pending.end());
+  }
+}
+
+}  // namespace
+
+MadeRowNotes::MadeRowNotes(const TreeList& tree) {
+  WalkMadeRows(tree, [this](const TreeListNode* row, bool read) {
+    if (!IsNoteNode(row)) return;
+    std::string id = UuidToStdString(*GetNodeNoteId(row));
+    if (read) readBranches_.insert(id);
+    notes_.insert(std::move(id));
+  });
+}
+
+std::vector<AutoUuid> MadeRowNotes::AddedIn(const TreeList& tree) const {
+  std::vector<AutoUuid> added;
+  WalkMadeRows(tree, [&](const TreeListNode* row, bool) {
+    if (!IsNoteNode(row)) return;
+    const KestrinCore::Uuid& id = *GetNodeNoteId(row);
+    if (notes_.count(UuidToStdString(id)) != 0) return;
+    const TreeListNode* parent = row->GetParent();
+    if (parent->IsRoot() || readBranches_.count(UuidToStdString(*GetNodeNoteId(parent))) != 0)
+      added.emplace_back(id);
+  });
+  return added;
+}
 
 void StoreNodeExpandedState(OutlineSession& session, const TreeListNode* node, bool expanded) {
   const KestrinCore::Uuid* id = GetNodeNoteId(node);

@@ -8,6 +8,8 @@
 // tree of the hyperlink dialog, which builds with empty view state and a listener of its own.
 #pragma once
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "api/entity_manager.h"
@@ -58,6 +60,20 @@ class TreeBuilder {
 // from the view session and not moved by the selection.
 void RebuildOutlineTree(ViewFrameCore& frame, const std::vector<AutoUuid>& noteIds);
 void RebuildOutlineTreeCollapsed(ViewFrameCore& frame);
+// The notes of the rows a tree has made so far, taken before a step that rebuilds it, to tell
+// afterwards which notes the step brought back. Reads no branch.
+class MadeRowNotes {
+ public:
+  explicit MadeRowNotes(const TreeList& tree);
+  // The notes of rows made now that were not there, in tree order, only below branches that
+  // were read before: a row read for the first time is no note brought back.
+  std::vector<AutoUuid> AddedIn(const TreeList& tree) const;
+
+ private:
+  std::unordered_set<std::string> notes_;
+  std::unordered_set<std::string> readBranches_;
+};
+
 // Records the row's note as expanded or collapsed for the next build.
 void StoreNodeExpandedState(OutlineSession& session, const TreeListNode* node, bool expanded);
 

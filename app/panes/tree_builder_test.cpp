@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,16 +42,95 @@ TEST_F(TreeBuilderTest, ARebuildRestoresTheExpandedNotesTheFocusAndTheTopRow) {
   EXPECT_EQ(tree.GetSelectionCount(), 0);
   EXPECT_EQ(frame->GetTopVisibleNode(&tree), RowOf(tree, b));
 
-  // Notes that are gone: the first row takes the focus and the top, and nothing is selected.
+  // Notes of the view session that are gone: the outline keeps the focus and the top row it
+  // showed, and selects nothing that was not selected.
   const AutoUuid gone(AddNote(QStringLiteral("Gone"))->GetId());
   view.GetViewSession()->SetActiveNoteId(gone.Get());
   view.GetViewSession()->SetTopVisibleNoteId(gone.Get());
   Manager().GetNoteRepository()->Remove(Manager().GetNoteRepository()->Find(gone.Get()));
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   RebuildOutlineTreeCollapsed(*frame);
+  EXPECT_EQ(tree.GetFocusedNode(), RowOf(tree, c));
+  EXPECT_EQ(tree.GetSelectionCount(), 0);
+  EXPECT_EQ(frame->GetTopVisibleNode(&tree), RowOf(tree, b));
+
+  // Nothing shown before and nothing named: the first row takes the focus and the top.
+  tree.Clear();
+  RebuildOutlineTreeCollapsed(*frame);
   EXPECT_EQ(tree.GetFocusedNode(), tree.GetFirstNode());
   EXPECT_EQ(tree.GetSelectionCount(), 0);
   EXPECT_EQ(frame->GetTopVisibleNode(&tree), tree.GetFirstNode());
+}
+
+// A step that takes the focused, selected note away (an undone insertion) hands the focus and
+// the selection to its next sibling, else the one before, else its parent; the top row stays.
+TEST_F(TreeBuilderTest, ARebuildWithoutTheFocusedNoteSelectsItsNeighbourWhereTheListWas) {
+  struct Case {
+    std::vector<const char*> children;  // of the case's group, "P1" under "P"
+    const char* removed;
+    const char* chosen;
+  };
+  const std::vector<Case> cases = {
+      {{"A", "B", "C"}, "B", "C"}, {{"A", "B", "C"}, "C", "B"}, {{"P", "P1"}, "P1", "P"}};
+  ViewImpl& view = MakeView();
+  std::vector<std::map<std::string, KestrinCore::Note*>> notes(cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    KestrinCore::Note* group = AddNote(QStringLiteral("Group %1").arg(i));
+    view.GetOutlineSession()->GetHeading(group->GetId()).SetExpanded(true);
+    for (const char* title : cases[i].children) {
+      const bool child = std::string(title) == "P1";
+      notes[i][title] = AddNote(QString::fromLatin1(title), child ? notes[i]["P"] : group);
+    }
+    if (notes[i].count("P")) view.GetOutlineSession()->GetHeading(notes[i]["P"]->GetId()).SetExpanded(true);
+    for (int j = 0; j < 30; ++j) AddNote(QStringLiteral("Filler %1 %2").arg(i).arg(j));
+  }
+  frame->form.show();
+  TreeList& tree = frame->trees[NoteListKind::kOutline];
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(i);
+    RebuildOutlineTreeCollapsed(*frame);
+    TreeListNode* removed = RowOf(tree, notes[i][cases[i].removed]);
+    ASSERT_NE(removed, nullptr);
+    tree.ClearSelection();
+    tree.SetFocusedNode(removed);
+    removed->SetSelected(true);
+    TreeListNode* top = removed->GetParent()->IsRoot() ? removed : removed->GetParent();
+    while (!top->GetParent()->IsRoot()) top = top->GetParent();
+    tree.SetTopNode(top);
+    ASSERT_EQ(frame->GetTopVisibleNode(&tree), top);
+    const AutoUuid topId(*GetNodeNoteId(top));
+    // The view session names the note shown last, which goes with the step.
+    view.GetViewSession()->SetActiveNoteId(notes[i][cases[i].removed]->GetId());
+
+    Manager().GetNoteRepository()->Remove(notes[i][cases[i].removed]);
+    ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+    RebuildOutlineTreeCollapsed(*frame);
+    TreeListNode* chosen = RowOf(tree, notes[i][cases[i].chosen]);
+    EXPECT_EQ(tree.GetFocusedNode(), chosen);
+    EXPECT_EQ(tree.GetSelections(), std::vector<TreeListNode*>({chosen}));
+    EXPECT_EQ(frame->GetTopVisibleNode(&tree), FindNodeForNote(tree, topId.Get()));
+  }
+}
+
+TEST_F(TreeBuilderTest, TheNotesAStepBroughtBackAreTheNewRowsBelowBranchesReadBefore) {
+  KestrinCore::Note* a = AddNote(QStringLiteral("A"));
+  AddNote(QStringLiteral("A1"), a);
+  AddNote(QStringLiteral("B"));
+  ViewImpl& view = MakeView();
+  TreeList& tree = frame->trees[NoteListKind::kOutline];
+  RebuildOutlineTreeCollapsed(*frame);
+  const MadeRowNotes before(tree);
+  EXPECT_TRUE(before.AddedIn(tree).empty());
+
+  // A's branch was never read: its rows are new to the tree, not brought back.
+  const KestrinCore::Note* c = AddNote(QStringLiteral("C"));
+  AddNote(QStringLiteral("A2"), a);
+  view.GetOutlineSession()->GetHeading(a->GetId()).SetExpanded(true);
+  RebuildOutlineTreeCollapsed(*frame);
+  ASSERT_NE(RowOf(tree, a)->GetCount(), 0);
+  const std::vector<AutoUuid> added = before.AddedIn(tree);
+  ASSERT_EQ(added.size(), 1u);
+  EXPECT_TRUE(UuidEquals(added[0].Get(), c->GetId()));
 }
 
 TEST_F(TreeBuilderTest, AnEmptySectionLeavesNoRowsAndNoFocus) {

@@ -40,8 +40,9 @@ void MassTransaction::Commit() {
       CommitOrThrow(manager);
     } catch (const CommitException& e) {
       Rollback();
-      throw CommitException(session->GetFileName() + QStringLiteral(": ") + e.Message(),
-                            e.ErrorCode());
+      // The message names the notebook already; the log's account gets its path.
+      throw CommitException(e.Message(), e.ErrorCode(),
+                            session->GetFileName() + QStringLiteral(": ") + e.Detail());
     }
   }
   // Notebooks closed meanwhile took their transactions with them.

@@ -6,6 +6,7 @@
 #include "api/exceptions.h"
 #include "api/string.h"
 #include "base/exceptions.h"
+#include "base/storage_failure.h"
 #include "bridge/core_strings.h"
 #include "logging/logger.h"
 #include "sessions/undo_service.h"
@@ -78,11 +79,18 @@ ScopedReads::~ScopedReads() { EndConnectionReads(connection_); }
 void ThrowOnStorageError(int code, KestrinCore::EntityManager* entityManager,
                          const QString& operation) {
   if (code == KestrinCore::ErrorCode::Success) return;
-  QString message = operation + QStringLiteral(" error: ") + QString::number(code);
+  QString detail = operation + QStringLiteral(" error: ") + QString::number(code);
   const QString lastError = ToUnicodeString(entityManager->GetLastErrorText());
-  if (!lastError.isEmpty()) message += QStringLiteral(" (") + lastError + u')';
-  LastCommitError() = QDateTime::currentDateTime().toString(kStampFormat) + u' ' + message;
-  throw CommitException(message, code);
+  if (!lastError.isEmpty()) detail += QStringLiteral(" (") + lastError + u')';
+  QString fileName;
+  if (KestrinCore::Connection* connection = entityManager->GetConnection())
+    fileName = ToUnicodeString(connection->GetFileName());
+  LastCommitError() = QDateTime::currentDateTime().toString(kStampFormat) + u' ' + detail;
+  if (Logger* logger = GetLogger())
+    logger->Error(fileName + QStringLiteral(": ") + detail, __FILE__, __LINE__);
+  StorageFailureCause cause = FindStorageFailureCause(fileName, lastError);
+  if (code == KestrinCore::ErrorCode::NotEnoughDiskSpace) cause = StorageFailureCause::DiskFull;
+  throw CommitException(DescribeStorageFailure(cause, fileName), code, detail);
 }
 
 void CommitOrThrow(KestrinCore::EntityManager* entityManager) {

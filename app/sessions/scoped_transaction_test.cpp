@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QFile>
 #include <QRegularExpression>
 #include <functional>
 #include <utility>
@@ -242,7 +243,8 @@ TEST_F(ScopedTransactionTest, AnAbandonedInnerScopeFailsTheOuterCommitWithItsTex
     FAIL() << "no exception";
   } catch (const CommitException& e) {
     EXPECT_EQ(e.ErrorCode(), 29);
-    EXPECT_EQ(e.Message(), expected);
+    EXPECT_EQ(e.Detail(), expected);
+    EXPECT_FALSE(e.Message().contains(QStringLiteral("29"))) << e.Message().toStdString();
   }
   EXPECT_FALSE(outer.IsActive());
   EXPECT_FALSE(session_->GetEntityManager()->IsTransaction());
@@ -262,7 +264,7 @@ TEST_F(ScopedTransactionTest, ErrorTextsAndScopesThatEnd) {
     ThrowOnStorageError(KestrinCore::ErrorCode::OperationFailed, manager, QStringLiteral("Flush"));
     FAIL() << "no exception";
   } catch (const CommitException& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Flush error: 24"));
+    EXPECT_EQ(e.Detail(), QStringLiteral("Flush error: 24"));
     EXPECT_EQ(e.ErrorCode(), 24);
   }
   EXPECT_TRUE(GetLastCommitError().endsWith(QStringLiteral(" Flush error: 24")));
@@ -306,7 +308,7 @@ TEST_F(ScopedTransactionTest, AStorageFailureOfTheLibraryBecomesTheProgramsCommi
         RethrowStorageFailure(with);
       }
     } catch (const CommitException& e) {
-      return e.Message();
+      return e.Detail().isEmpty() ? e.Message() : e.Detail();
     } catch (const std::exception& e) {
       return QStringLiteral("passed: ") + QString::fromUtf8(e.what());
     }
@@ -327,6 +329,30 @@ TEST_F(ScopedTransactionTest, AStorageFailureOfTheLibraryBecomesTheProgramsCommi
        QStringLiteral("passed: KestrinCore::InvalidOperationException")},
   };
   for (const Case& c : cases) EXPECT_EQ(rethrown(c.manager, c.fail), c.expected) << c.expected.toStdString();
+}
+
+// A change to a notebook whose file went away is said as that, in words: the engine's own
+// account ("read only", the statement) goes to the detail.
+TEST_F(ScopedTransactionTest, AFailedCommitSaysWhatHappenedToTheFile) {
+  const QString file = session_->GetFileName();
+  ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".away")));
+  try {
+    // As the program's commands do: a failure of the library's is passed on as the program's.
+    try {
+      ScopedTransaction transaction(session_.get());
+      Rename(note_, QStringLiteral("Lost"));
+      transaction.Commit();
+    } catch (...) {
+      RethrowStorageFailure(session_->GetEntityManager());
+    }
+    FAIL() << "no exception";
+  } catch (const CommitException& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("'Plan.knb' was moved or deleted")))
+        << e.Message().toStdString();
+    EXPECT_FALSE(e.Message().contains(QStringLiteral("attribute_value")));
+    EXPECT_TRUE(e.Detail().startsWith(QStringLiteral("Commit error: "))) << e.Detail().toStdString();
+  }
+  ASSERT_TRUE(QFile::rename(file + QStringLiteral(".away"), file));
 }
 
 TEST_F(ScopedTransactionTest, FreeCommitFunctionsNameTheirStepToo) {
@@ -400,9 +426,10 @@ TEST_F(MassTransactionTest, AFailedCommitNamesItsNotebookAndRollsTheRestBack) {
     FAIL() << "no exception";
   } catch (const CommitException& e) {
     EXPECT_EQ(e.ErrorCode(), 29);
-    EXPECT_TRUE(e.Message().startsWith(FilePath(QStringLiteral("B.knb")) +
-                                       QStringLiteral(": Commit error: 29")))
-        << e.Message().toStdString();
+    EXPECT_TRUE(e.Detail().startsWith(FilePath(QStringLiteral("B.knb")) +
+                                      QStringLiteral(": Commit error: 29")))
+        << e.Detail().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("'B.knb'"))) << e.Message().toStdString();
   }
   for (unsigned i = 0; i < 3; ++i) EXPECT_FALSE(Manager(i)->IsTransaction()) << i;
 }

@@ -41,6 +41,25 @@ QString RunningProgramFolder() {
   return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
 }
 
+// A relative HOME would put the settings, the notebooks and the browser engine's profile below
+// whatever folder a later step runs in, and the engine's profile link would point nowhere, which
+// leaves the editor page waiting for good. It is taken from the folder the program starts in; a
+// relative XDG folder is invalid by the base-directory rules and is dropped.
+void MakeHomeFoldersAbsolute() {
+  const QString home = QFile::decodeName(qgetenv("HOME"));
+  if (!home.isEmpty() && QDir::isRelativePath(home)) {
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(home));
+    qWarning("Kestrin: the home folder '%s' is relative; using '%s'", qPrintable(home),
+             qPrintable(absolute));
+    qputenv("HOME", QFile::encodeName(absolute));
+  }
+  for (const char* name :
+       {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+    const QString folder = QFile::decodeName(qgetenv(name));
+    if (!folder.isEmpty() && QDir::isRelativePath(folder)) qunsetenv(name);
+  }
+}
+
 QStringList ArgumentsOf(int argc, char** argv) {
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -139,6 +158,7 @@ class AppLifecycle {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const ProgramRegistry& registry) {
+  MakeHomeFoldersAbsolute();
   // Before anything loads a UI text, so every text passes the hook.
   InstallResStringHook();
   SetCommandLineArguments(ArgumentsOf(argc, argv));

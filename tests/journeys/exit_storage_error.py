@@ -61,6 +61,8 @@ def journey(d, args):
     for text in messages:
         check("Exception" not in text and "KestrinCore" not in text and "SELECT" not in text
               and "DELETE" not in text, f"the message shows program internals: {text!r}")
+        check("moved or deleted" in text and "program closes" in text,
+              f"the message does not say what failed and what follows: {text!r}")
 
     d.start_kestrin()
     d.main_window(timeout=60)

@@ -59,9 +59,10 @@ def journey(d, args):
     wait_until(lambda: d.row_shown("Child") and d.row_shown("Inner"),
                "the subnotes shown after a restart")
 
+    # The note shown at the restart is a subnote, whose row Collapse All keeps in sight.
+    d.click(d.note_row("Note"))
     d.menu("View", "Collapse All")
     wait_until(lambda: not d.row_shown("Child"), "the subnotes hidden by Collapse All")
-    d.click(d.note_row("Note"))
     insert_and_undo(d, notebook)
     check(not d.row_shown("Child") and not d.row_shown("Inner"),
           "the subnotes stay hidden after Undo")

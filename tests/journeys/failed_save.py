@@ -41,7 +41,9 @@ def journey(d, args):
     d.screenshot("failed-save")
     check("Exception" not in message and "KestrinCore" not in message and "N11" not in message,
           f"the message names an exception type: {message!r}")
-    check("error" in message.lower(), f"the message does not say what failed: {message!r}")
+    check("moved or deleted" in message, f"the message does not say what failed: {message!r}")
+    check("DELETE" not in message and "Commit error" not in message,
+          f"the message shows the statement or the code: {message!r}")
     d.click(d.find("push button", "OK", within=box))
     wait_until(lambda: not box.showing, "the message box to close", timeout=10)
     d.note_row("Note", timeout=10)

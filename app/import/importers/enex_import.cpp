@@ -36,6 +36,7 @@ constexpr const char* kTodoPicture =
     "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
 constexpr const char* kEvernoteLinkPrefix = "evernote:///";
 constexpr const char* kEncryptedCaption = "Encrypted text";
+constexpr size_t kCipherLineLength = 64;
 // ENML's own elements, which the forgiving reader keeps for the passes after it.
 const QByteArray kEnmlEmptyElements = QByteArrayLiteral("en-todo,en-media");
 const QByteArray kEnmlInlineElements = QByteArrayLiteral("en-crypt");
@@ -296,8 +297,16 @@ int MarkEnexEncrypted(tinyxml2::XMLElement* element) {
       tinyxml2::XMLElement* block = document.NewElement("div");
       tinyxml2::XMLElement* heading = block->InsertNewChildElement("p");
       heading->InsertNewChildElement("b")->SetText(caption.c_str());
-      const char* cipher = ElementText(child);
-      block->InsertNewChildElement("pre")->SetText(TrimTrailingSpaces(cipher).c_str());
+      // In lines of the width Base64 files use: a long cipher neither widens the page, nor
+      // loses anything for a reader of Base64, which skips line breaks.
+      std::string cipher;
+      for (const char c : std::string(ElementText(child) ? ElementText(child) : "")) {
+        if (static_cast<unsigned char>(c) <= ' ') continue;
+        if (!cipher.empty() && cipher.size() % (kCipherLineLength + 1) == kCipherLineLength)
+          cipher += '\n';
+        cipher += c;
+      }
+      block->InsertNewChildElement("pre")->SetText(cipher.c_str());
       element->InsertAfterChild(child, block);
       element->DeleteChild(child);
       ++marked;

@@ -233,7 +233,7 @@ TEST_F(EnexImportTest, EvernoteLinksBecomeNoteLinksThroughTheIndexThenTheirText)
 }
 
 TEST_F(EnexImportTest, EncryptedPartsStayMarkedAndTheReportNamesTheirNotes) {
-  const QByteArray cipher = "RU5DMJfQ2N3ZgU5rZWVwT3V0VGhpc0Jhc2U2NA==";
+  const QByteArray cipher = QByteArray("RU5DMJfQ2N3ZgU5rZWVwT3V0VGhpc0Jhc2U2NA==").repeated(4);
   RecordingEnexImport import(
       *frame_, Write(Export(Note("Secret", "<div>before</div><en-crypt hint=\"Tom &amp; pet\" "
                                            "cipher=\"AES\" length=\"128\">" + cipher +
@@ -241,7 +241,9 @@ TEST_F(EnexImportTest, EncryptedPartsStayMarkedAndTheReportNamesTheirNotes) {
                             Note("Plain", "<div>open</div>"))));
   ASSERT_EQ(import.Run(), ImportResult::kCommitted);
   const QString content = Content(QStringLiteral("Secret"));
-  EXPECT_TRUE(content.contains(QLatin1String(cipher)) && content.contains(QLatin1String("QUJD")))
+  // The cipher in lines of 64 characters, each of them kept.
+  EXPECT_TRUE(content.contains(QLatin1String(cipher.left(64) + "<br />" + cipher.mid(64, 64) + "<br />")) &&
+              content.contains(QLatin1String("QUJD")))
       << content.toStdString();
   EXPECT_TRUE(content.contains(QStringLiteral("Encrypted text (hint: Tom &amp; pet)")))
       << content.toStdString();

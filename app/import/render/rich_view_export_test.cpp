@@ -161,6 +161,8 @@ constexpr char kWikiPage[] =
     "<li>two <a name=\"l2\"></a></li></ul>"
     "<table><thead><tr><th><a name=\"n\">Name</a> here</th><th>Colour</th></tr></thead>"
     "<tbody><tr><td><a name=\"a1\">Alba</a> <b>x</b><a name=\"a2\">y</a> z</td><td>white</td></tr>"
+    "<tr><td><a name=\"n1\">one</a><a name=\"n2\">two</a><a name=\"n3\">three</a></td>"
+    "<td><a name=\"n4\">four</a><a name=\"n5\">five</a></td></tr>"
     "</tbody></table>"
     "<table><tr><td>outer one<table><tr><td>inner a</td><td>inner b</td></tr>"
     "<tr><td>inner c</td><td><table><tr><td>deep</td></tr></table>inner d</td></tr></table></td>"
@@ -183,7 +185,7 @@ TEST_F(RichViewExportTest, AWikiPageKeepsEveryTableInRtfAndWord) {
   EXPECT_TRUE(rendered->Bookmarks().isEmpty());
 
   const QByteArray rtf = Rtf(exporter, kDefaultDimensions);
-  EXPECT_EQ(rtf.count("\\row"), 4) << rtf.toStdString();
+  EXPECT_EQ(rtf.count("\\row"), 5) << rtf.toStdString();
   EXPECT_EQ(rtf.count("\\nestrow"), 3) << rtf.toStdString();
   RichDoc fromRtf;
   ASSERT_EQ(ReadRtf(rtf, fromRtf), RtfReadResult::Read);

@@ -214,7 +214,8 @@
     this.note = note;
     this.owner = owner;
   };
-  KESTRIN.NoteUpdater.prototype.send = function (disconnect, saveMark) {
+  // A timed update ("quick") of a long note takes the text block by block when it can.
+  KESTRIN.NoteUpdater.prototype.send = function (disconnect, saveMark, quick) {
     var owner = this.owner;
     var ready = owner.isReady() && !owner.loading_;
     var dirty = ready && owner.editor_.isDirty();
@@ -224,7 +225,14 @@
     // is not written out once more.
     // A document untouched since that text is not serialized again to learn so.
     var compare = ready && !dirty && owner.storedText_ !== null && owner.changedSinceStored_();
-    var text = dirty || compare ? owner.editor_.getContent() : '';
+    var text = '';
+    if (dirty || compare) {
+      text = quick ? owner.blockText_() : null;
+      if (text === null) {
+        text = owner.editor_.getContent();
+        owner.checkBlockTexts_(text);
+      }
+    }
     var modified = dirty || (compare && text !== owner.storedText_);
     post('http://note/update?' + query({noteId: this.note.id, update: modified,
                                         disconnect: !!disconnect, save: saveMark}),
@@ -507,9 +515,70 @@
     this.highlightSnippets_();
   };
 
+  // A long note's text kept block by block: a key changes one top-level block, and only the
+  // blocks changed since are serialized again, so a timed update does not hold up the next key
+  // for a serialization of the whole note. Used only once its text has been seen to equal the
+  // engine's own serialization of the whole note, untouched in between.
+  var kBlockTextsLength = 32 * 1024;
+  function BlockTexts(ed) {
+    var self = this;
+    this.ed = ed;
+    this.texts = new WeakMap();
+    this.generation = 0;
+    this.observer = new MutationObserver(function (records) { self.forget_(records); });
+    this.observer.observe(ed.getBody(), {childList: true, subtree: true, attributes: true,
+                                         characterData: true});
+  }
+  BlockTexts.prototype.forget_ = function (records) {
+    var body = this.ed.getBody();
+    for (var i = 0; i < records.length; i++) {
+      var node = records[i].target;
+      while (node && node.parentNode !== body) node = node.parentNode;
+      if (node) this.texts.delete(node);
+    }
+    if (records.length) this.generation++;
+  };
+  BlockTexts.prototype.sync = function () { this.forget_(this.observer.takeRecords()); };
+  // The note's text; null when the body holds more than elements (the whole is serialized).
+  BlockTexts.prototype.text = function () {
+    this.sync();
+    var parts = [];
+    for (var n = this.ed.getBody().firstChild; n; n = n.nextSibling) {
+      if (n.nodeType !== 1) return null;
+      var text = this.texts.get(n);
+      if (text === undefined) {
+        text = this.ed.serializer.serialize(n, {format: 'html', get: true, getInner: false});
+        this.texts.set(n, text);
+      }
+      parts.push(text);
+    }
+    return parts.join('\n');
+  };
+  Editor.prototype.blockText_ = function () {
+    return this.blocksValid_ && this.blockTexts_ ? this.blockTexts_.text() : null;
+  };
+  // After an update of the whole note's text, once the page is idle: whether the blocks give the
+  // same text, the note untouched meanwhile.
+  Editor.prototype.checkBlockTexts_ = function (text) {
+    var self = this;
+    var blocks = this.blockTexts_;
+    if (!blocks || this.blocksValid_ || text.length < kBlockTextsLength) return;
+    blocks.sync();
+    var generation = blocks.generation;
+    var check = function () {
+      blocks.sync();
+      if (blocks !== self.blockTexts_ || blocks.generation !== generation) return;
+      self.blocksValid_ = blocks.text() === text;
+    };
+    if (window.requestIdleCallback) window.requestIdleCallback(check, {timeout: 3000});
+    else setTimeout(check, 0);
+  };
+
   // The text the program holds for this note (null: the engine's dirty mark alone tells): an
   // update sends only text that differs from it, or that the program asked to have sent again.
   Editor.prototype.markStored_ = function (text) {
+    // A note loaded or cleared anew is checked again.
+    if (text === null) this.blocksValid_ = false;
     this.storedText_ = text;
     if (this.changes_) this.changes_.takeRecords();
     this.changed_ = false;
@@ -556,7 +625,7 @@
     var self = this;
     clearTimeout(this.updateTimer_);
     this.updateTimer_ = setTimeout(function () {
-      if (self.updateHandler_ && !self.loading_) self.updateHandler_.send(false);
+      if (self.updateHandler_ && !self.loading_) self.updateHandler_.send(false, undefined, true);
       if (self.collectingHeadings_) self.collectAndSendHeadings();
     }, kUpdateDelayMs);
   };
@@ -1460,6 +1529,8 @@
     var self = this;
     this.editor_ = ed;
     this.changes_ = new MutationObserver(function () { self.changed_ = true; });
+    this.blockTexts_ = new BlockTexts(ed);
+    this.blocksValid_ = false;
     this.changes_.observe(ed.getBody(), {childList: true, subtree: true, attributes: true,
                                          characterData: true});
     ed.on('input change undo redo ExecCommand', function () { self.scheduleUpdate_(); });
@@ -1600,7 +1671,9 @@
       // table commands.
       contextmenu: false,
       table_toolbar: '',
-      paste_data_images: true,
+      // Pictures are the program's to paste, as notebook resources: the engine's own paste
+      // (one the program did not take) stores none of their bytes in the note.
+      paste_data_images: false,
       // A page made ahead holds no note yet: what a person typed there would go nowhere.
       readonly: !!options.readOnly || madeAhead,
       setup: function (ed) {

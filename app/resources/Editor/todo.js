@@ -8,10 +8,20 @@
     return node && node.nodeName === 'IMG' && node.classList.contains('kx-todo');
   }
 
+  // The caret right after the box: a box is not a picture to select, resize or drag.
+  function placeCaretAfter(ed, box) {
+    if (!box.parentNode) return;
+    ed.selection.select(box);
+    ed.selection.collapse(false);
+    ed.nodeChanged();
+  }
+
   function attach(ed) {
-    // A box is not a picture to resize or drag.
     ed.on('mousedown', function (e) {
       if (isTodo(e.target) && e.button === 0) e.preventDefault();
+    });
+    ed.on('ObjectResizeStart', function (e) {
+      if (isTodo(e.target)) e.preventDefault();
     });
     ed.on('click', function (e) {
       var box = e.target;
@@ -20,6 +30,9 @@
       ed.undoManager.transact(function () { box.classList.toggle('kx-todo-checked'); });
       ed.setDirty(true);
       ed.dispatch('input');
+      placeCaretAfter(ed, box);
+      // The engine selects a clicked picture after its own handlers have run.
+      window.setTimeout(function () { placeCaretAfter(ed, box); }, 0);
     });
   }
 

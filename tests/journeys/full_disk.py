@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""The disk that holds the notebook fills up (a small tmpfs mounted as the notebooks folder):
+typing and a rename each bring one message that says the disk is full and what happens to the
+work, in plain words (no exception type, SQL statement or number); once there is room again the
+typed text is saved and a rename is stored."""
+
+import contextlib
+import errno
+import os
+import subprocess
+import sys
+import time
+
+from journey import WAITING_EXIT_CODE, check, run, wait_until
+
+BEFORE = "Words before the disk filled"
+DURING = "Words typed on a full disk"
+TITLE = "Renamed on a full disk"
+AFTER = "Renamed with room again"
+INTERNALS = ("Exception", "KestrinCore", "SELECT", "INSERT", "UPDATE", "DELETE", "error:",
+             "Commit error", "SQL")
+
+
+def stored(notebook, words):
+    return any(words in content for content in notebook.contents().values())
+
+
+@contextlib.contextmanager
+def small_disk(d, folder):
+    os.makedirs(folder, exist_ok=True)
+    made = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=6m", "tmpfs", folder],
+                          capture_output=True, text=True, timeout=30)
+    if os.geteuid() != 0 or made.returncode != 0:
+        print(f"a tmpfs needs the superuser here: {made.stderr}", flush=True)
+        sys.exit(WAITING_EXIT_CODE)
+    try:
+        yield
+    finally:
+        d.stop_kestrin()
+        if subprocess.run(["umount", folder], capture_output=True, timeout=30).returncode != 0:
+            subprocess.run(["umount", "-l", folder], capture_output=True, timeout=30)
+
+
+def fill(folder):
+    """Takes every free block of the disk; returns the file that holds them."""
+    path = os.path.join(folder, "filler")
+    with open(path, "wb") as f:
+        block = b"\0" * 65536
+        try:
+            while True:
+                f.write(block)
+                f.flush()
+        except OSError as error:
+            if error.errno != errno.ENOSPC:
+                raise
+    return path
+
+
+def message_box(d):
+    def pick():
+        for w in d.windows():
+            if w.role in ("dialog", "alert") and w.showing:
+                texts = [a.name for a in d.find_all("label", within=w) if a.name]
+                if texts:
+                    return w, " ".join(texts)
+        return None
+
+    return wait_until(pick, "a message box", timeout=30)
+
+
+def answer(d, name):
+    box, text = message_box(d)
+    d.screenshot(name)
+    for internal in INTERNALS:
+        check(internal not in text, f"the message shows {internal!r}: {text!r}")
+    check("full" in text, f"the message does not say the disk is full: {text!r}")
+    d.click(d.find("push button", "OK", within=box))
+    wait_until(lambda: not box.showing, "the message box to close", timeout=10)
+    time.sleep(1)
+    check(not any(w.role in ("dialog", "alert") and w.showing for w in d.windows()),
+          "a second message box follows the first")
+    return text
+
+
+def rename(d, old, new):
+    d.click(d.note_row(old))
+    d.key("F2")
+    d.key("ctrl+a")
+    d.type(new)
+    d.key("Return")
+
+
+def journey(d, args):
+    folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
+    with small_disk(d, folder):
+        notebook = d.start_with_notebook()
+        d.open_note()
+        d.click(d.editor())
+        d.key("ctrl+End")
+        d.type(" " + BEFORE)
+        wait_until(lambda: stored(notebook, BEFORE), f"{BEFORE!r} stored", timeout=30)
+
+        filler = fill(folder)
+        d.click(d.editor())
+        d.key("ctrl+End")
+        d.type(" " + DURING)
+        said = answer(d, "full-while-typing")
+        check("editor" in said, f"the message does not say where the text is: {said!r}")
+        os.remove(filler)
+        d.click(d.editor())
+        d.key("ctrl+End")
+        d.type(".")
+        wait_until(lambda: stored(notebook, DURING), "the typed text saved once there is room",
+                   timeout=30)
+
+        filler = fill(folder)
+        rename(d, "Note", TITLE)
+        answer(d, "full-while-renaming")
+        os.remove(filler)
+        rename(d, "Note", AFTER)
+        wait_until(lambda: AFTER in notebook.titles(), "the rename stored once there is room",
+                   timeout=30)
+        d.exit_program()
+        check(stored(notebook, DURING) and AFTER in notebook.titles(),
+              "the notebook holds the text and the title after File > Exit")
+
+
+run(journey)
