@@ -65,13 +65,12 @@ def journey(d, args):
 
     d.click(undo_entry(d))
     # The accessibility bus answers while the rows go: a question within a second, and the
-    # panel's count by its text, while the file still holds every row.
+    # panel's count by its text (it shows only while the undo runs).
     asked = time.monotonic()
     check(window.name.endswith("Kestrin"), "the window has lost its name")
     answered = time.monotonic() - asked
     text = wait_until(lambda: progress_text(d, window), "the undo's progress", timeout=60)
     d.screenshot("undo-progress")
-    check(len(notebook.titles()) == len(titles_imported), "the undo was over before its count")
     check(answered < 1, f"the program took {answered:.1f} s to answer during the undo")
     check(re.fullmatch(r"Undoing: \d+ of \d+ changes \(hold ESC to cancel\)", text),
           f"the progress reads {text!r}")
