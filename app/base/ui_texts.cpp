@@ -856,6 +856,8 @@ constexpr TableRow kTable[] = {
     {{"ImportPerspectiveSwitchQuestion", 64716}, "The current perspective does not support import.\r\rDo you want to switch to the default one, so you can proceed with the import?"},
     {{"ValueSkippedNotesMultiple", 64738}, "%d of the notes are locked or may not be edited; their values were left as they are."},
     {{"ValueSkippedNoteSingle", 64739}, "1 of the notes is locked or may not be edited; its value was left as it is."},
+    {{"UndoingChangesProgress", 64740}, "Undoing: %d of %d changes (hold ESC to cancel)"},
+    {{"RedoingChangesProgress", 64741}, "Redoing: %d of %d changes (hold ESC to cancel)"},
     {{"SplitCellsDialogCaption", 64616}, "Split Cells"},
     {{"SplitCellsColumnsLabel", 64617}, "Number of &columns:"},
     {{"SplitCellsRowsLabel", 64618}, "Number of &rows:"},

@@ -942,6 +942,9 @@ inline constexpr ResStringRec StorageOtherCause{&kProgramModule, 64723};
 inline constexpr ResStringRec StorageSavedWhenRoom{&kProgramModule, 64724};
 inline constexpr ResStringRec StorageChangeNotSaved{&kProgramModule, 64725};
 inline constexpr ResStringRec StorageLostWithProgram{&kProgramModule, 64726};
+// Undo and redo of long steps
+inline constexpr ResStringRec UndoingChangesProgress{&kProgramModule, 64740};
+inline constexpr ResStringRec RedoingChangesProgress{&kProgramModule, 64741};
 
 }  // namespace Reconst
 

@@ -301,3 +301,23 @@ void CoreImportProgressIndicator::ImportFinished() {
 }
 
 }  // namespace Kestrin
+
+namespace Kestrin {
+
+RevisionStepProgressIndicator::RevisionStepProgressIndicator(bool undo) : undo_(undo) {}
+
+RevisionStepProgressIndicator::~RevisionStepProgressIndicator() = default;
+
+bool RevisionStepProgressIndicator::StatementsDone(uint64_t done, uint64_t total) {
+  if (done == 0) return false;
+  if (!inner_) inner_ = NewDefaultCancelableProgressIndicator();
+  const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
+  inner_->ShowProgress(FormatText(LoadResString(undo_ ? Reconst::UndoingChangesProgress
+                                                      : Reconst::RedoingChangesProgress),
+                                  {static_cast<long long>(done), static_cast<long long>(total)}),
+                       percent);
+  cancelled_ = inner_->IsCancelled();
+  return cancelled_;
+}
+
+}  // namespace Kestrin

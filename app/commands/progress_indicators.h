@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "api/import_service.h"
+#include "api/revision_service.h"
 #include "base/shared_types.h"
 
 class QLabel;
@@ -105,6 +106,22 @@ class CoreImportProgressIndicator final : public KestrinCore::ImportListener {
 
  private:
   std::unique_ptr<ProgressIndicator> inner_;
+};
+
+// A long undo or redo step's count on a cancelable indicator, made once a first chunk of the
+// replay is done, so that short steps show nothing; held Esc stops the step, which leaves the
+// notebook as it was. Cancelled tells the caller that the step stopped at the person's wish.
+class RevisionStepProgressIndicator final : public KestrinCore::RevisionStepProgress {
+ public:
+  explicit RevisionStepProgressIndicator(bool undo);
+  ~RevisionStepProgressIndicator();
+  bool StatementsDone(uint64_t done, uint64_t total) override;
+  bool Cancelled() const { return cancelled_; }
+
+ private:
+  bool undo_;
+  bool cancelled_ = false;
+  std::unique_ptr<CancelableProgressIndicator> inner_;
 };
 
 // The desktop dock's launcher entry of the program: a fraction 0 to 1, or shown without one, or

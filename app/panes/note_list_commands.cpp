@@ -41,6 +41,7 @@
 #include "platform/tree_list.h"
 #include "base/fixed_captions.h"
 #include "commands/dialog_functions.h"
+#include "commands/progress_indicators.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"
 #include "sessions/current_user.h"
@@ -748,10 +749,14 @@ class RevisionCommand : public InternalNoteListCommand {
         tree != nullptr ? std::optional<MadeRowNotes>(std::in_place, *tree) : std::nullopt;
     ResetUnitOfWorkOutsideTransaction(manager);
     ScopedTransaction transaction = ScopedTransaction::FromEntityManager(manager);
-    if (undo_ ? revisions->Undo() : revisions->Redo()) {
-      transaction.Commit();
-    } else {
-      transaction.Abandon();
+    {
+      // A long step shows its count and stops at a held Esc, leaving the notebook as it was.
+      RevisionStepProgressIndicator progress(undo_);
+      if (undo_ ? revisions->UndoReporting(&progress) : revisions->RedoReporting(&progress)) {
+        transaction.Commit();
+      } else {
+        transaction.Abandon();
+      }
     }
     ResetUnitOfWorkOutsideTransaction(manager);
     if (NoteList* list = GetActiveNoteList()) {

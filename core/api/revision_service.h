@@ -8,6 +8,7 @@ namespace KestrinCore {
 
 class Revision;
 class RevisionServiceEventListener;
+class RevisionStepProgress;
 class String;
 class User;
 class Uuid;
@@ -47,6 +48,22 @@ class RevisionService {
   // Newest first; the caller destroys the enumerator.
   virtual Enumerator<Revision*>* GetRevisions() = 0;
   virtual ~RevisionService() = default;
+  // Undo and Redo that tell progress, which may be null, how far the replay has come and stop
+  // when it asks: the notebook is then as it was, the step stays where it was and the answer is
+  // false. Declared after the destructor so that callers built before them keep their slots.
+  virtual bool UndoReporting(RevisionStepProgress* progress) = 0;
+  virtual bool RedoReporting(RevisionStepProgress* progress) = 0;
+};
+
+// Told, on the thread that runs the step, how far a long undo or redo has come.
+class RevisionStepProgress {
+ public:
+  // Before the first statement of the replay and after every few thousand, with the statements
+  // run so far of all of them; true stops the step and undoes what it had done.
+  virtual bool StatementsDone(uint64_t done, uint64_t total) = 0;
+
+ protected:
+  ~RevisionStepProgress() = default;
 };
 
 }  // namespace KestrinCore

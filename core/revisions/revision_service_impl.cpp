@@ -38,6 +38,10 @@ using Poco::Data::Keywords::now;
 
 namespace {
 
+// How many replayed statements pass between two reports of a step's progress: a few
+// milliseconds of work, so that the caller's window answers between them.
+constexpr uint64_t kStatementsPerReport = 2000;
+
 constexpr auto kFlagLifetime = std::chrono::milliseconds(300);
 constexpr auto kTextLifetime = std::chrono::milliseconds(1000);
 
@@ -519,7 +523,7 @@ void RevisionServiceImpl::DropOutdatedRevisions() {
   cache_.Clear();
 }
 
-bool RevisionServiceImpl::ExecuteRevision(uint64_t id) {
+bool RevisionServiceImpl::ExecuteRevision(uint64_t id, RevisionStepProgress* progress) {
   if (id == 0) return false;
   std::unique_ptr<RevisionImpl> revision = mapper_->FindById(id);
   if (!revision) return false;
@@ -550,7 +554,18 @@ bool RevisionServiceImpl::ExecuteRevision(uint64_t id) {
     mapper_->DeleteItems(*revision);
     const uint64_t freshStart = mapper_->GetMaxItemId() + 1;
     startItem_ = freshStart;
-    for (const std::string& statement : statements) runner.Execute(statement);
+    const uint64_t total = statements.size();
+    for (uint64_t done = 0; done < total; ++done) {
+      if (progress != nullptr && done % kStatementsPerReport == 0 &&
+          progress->StatementsDone(done, total)) {
+        session_ << "ROLLBACK TO execute_revision", now;
+        session_ << "RELEASE execute_revision", now;
+        TableChangeWatch::Forget(session_);
+        ResetStartItem();
+        return false;
+      }
+      runner.Execute(statements[done]);
+    }
     mapper_->MovePendingItems(revision->GetId().GetValue());
     revision->SetStartItem(freshStart);
     revision->SetEndItem(mapper_->GetMaxItemId());
@@ -565,10 +580,10 @@ bool RevisionServiceImpl::ExecuteRevision(uint64_t id) {
   return true;
 }
 
-bool RevisionServiceImpl::Step(bool undo) {
+bool RevisionServiceImpl::Step(bool undo, RevisionStepProgress* progress) {
   DestroyingPtr<Uuid> actionId(CreateUuidFromStdString(QueryText("action_info", undo)));
   const uint64_t id = undo ? UndoId() : RedoId();
-  if (!ExecuteRevision(id)) return false;
+  if (!ExecuteRevision(id, progress)) return false;
   config_->WriteCurrentRevision(undo ? id : id + 1);
   ResetStartItem();
   if (!actionId->IsNull()) {
@@ -587,14 +602,28 @@ bool RevisionServiceImpl::Step(bool undo) {
 
 bool RevisionServiceImpl::Undo() try {
   const InterfaceScope interfaceScope;
-  return Step(true);
+  return Step(true, nullptr);
 } catch (...) {
   GuardInterfaceFailure("RevisionService::Undo");
 }
 
+bool RevisionServiceImpl::UndoReporting(RevisionStepProgress* progress) try {
+  const InterfaceScope interfaceScope;
+  return Step(true, progress);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::UndoReporting");
+}
+
+bool RevisionServiceImpl::RedoReporting(RevisionStepProgress* progress) try {
+  const InterfaceScope interfaceScope;
+  return Step(false, progress);
+} catch (...) {
+  GuardInterfaceFailure("RevisionService::RedoReporting");
+}
+
 bool RevisionServiceImpl::Redo() try {
   const InterfaceScope interfaceScope;
-  return Step(false);
+  return Step(false, nullptr);
 } catch (...) {
   GuardInterfaceFailure("RevisionService::Redo");
 }

@@ -94,6 +94,8 @@ class RevisionServiceImpl : public RevisionService, public ConnectionEventListen
   // foreign key make the caller's commit fail.
   bool Undo() override;
   bool Redo() override;
+  bool UndoReporting(RevisionStepProgress* progress) override;
+  bool RedoReporting(RevisionStepProgress* progress) override;
   uint64_t GoToRevision(uint64_t revisionId) override;
   void BeginRevision() override;
   void EndRevision(const String& actionName, const String& actionInfo, const User& user) override;
@@ -116,12 +118,13 @@ class RevisionServiceImpl : public RevisionService, public ConnectionEventListen
   template <class T>
   T QueryRevision(const std::string& column, bool undo);
   std::string QueryText(const char* column, bool undo);
-  bool ExecuteRevision(uint64_t id);
+  // False also when progress asked to stop: the savepoint is rolled back, nothing changed.
+  bool ExecuteRevision(uint64_t id, RevisionStepProgress* progress);
   // Changes were recorded outside any revision after the revision's run was written.
   bool IsOutdated(uint64_t id);
   bool IsOutdated(const RevisionImpl& revision);
   void DropOutdatedRevisions();
-  bool Step(bool undo);
+  bool Step(bool undo, RevisionStepProgress* progress);
   void ResetStartItem();
   void MakeRecordingTriggers();
   // Listens for the outermost commit while the triggers exist.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/exceptions.h"
@@ -132,6 +133,65 @@ TEST_F(RevisionStorageTest, UndoGivesBackTheRowsBeforeAndRedoThoseAfter) {
   Change({TagInsert("other")});
   EXPECT_FALSE(revisions->HasRedoRevision());
   EXPECT_EQ(revisions->GetRevisionCount(), 2u);
+}
+
+// Answers the replay's reports and asks it to stop at the report given (none for 0).
+struct StoppingProgress final : RevisionStepProgress {
+  explicit StoppingProgress(size_t stopAt) : stopAt(stopAt) {}
+  bool StatementsDone(uint64_t done, uint64_t total) override {
+    reports.emplace_back(done, total);
+    return reports.size() == stopAt;
+  }
+  size_t stopAt;
+  std::vector<std::pair<uint64_t, uint64_t>> reports;
+};
+
+TEST_F(RevisionStorageTest, AStoppedLongStepChangesNothingAndStaysToBeTakenAgain) {
+  constexpr int kRows = 5000;
+  Change({TagInsert("before")});
+  const std::vector<std::string> before = Rows();
+  Act([&] {
+    for (int i = 0; i < kRows; ++i) Execute(SessionOf(*manager), TagInsert("t" + std::to_string(i)));
+  });
+  const std::vector<std::string> after = Rows();
+  const int64_t items = Count("SELECT count(*) FROM revision_item");
+  const uint64_t current = revisions->GetCurrentRevision();
+
+  // Stopped after some of the run: even committed, every row is as it was, so is the log.
+  StoppingProgress stopped(2);
+  manager->BeginTransaction();
+  EXPECT_FALSE(revisions->UndoReporting(&stopped));
+  ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+  EXPECT_EQ(Rows(), after);
+  EXPECT_EQ(Count("SELECT count(*) FROM revision_item"), items);
+  EXPECT_EQ(revisions->GetCurrentRevision(), current);
+  EXPECT_TRUE(revisions->CanUndo());
+  EXPECT_FALSE(revisions->CanRedo());
+  ASSERT_EQ(stopped.reports.size(), 2u);
+
+  // Let run, it reports from the start, in steps, against one total, and undoes the step.
+  for (const bool undo : {true, false}) {
+    SCOPED_TRACE(undo ? "undo" : "redo");
+    StoppingProgress progress(0);
+    manager->BeginTransaction();
+    EXPECT_TRUE(undo ? revisions->UndoReporting(&progress) : revisions->RedoReporting(&progress));
+    ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+    EXPECT_EQ(Rows(), undo ? before : after);
+    ASSERT_GE(progress.reports.size(), 3u);
+    EXPECT_EQ(progress.reports.front().first, 0u);
+    for (size_t i = 0; i < progress.reports.size(); ++i) {
+      EXPECT_GE(progress.reports[i].second, static_cast<uint64_t>(kRows));
+      EXPECT_EQ(progress.reports[i].second, progress.reports.front().second);
+      EXPECT_LT(progress.reports[i].first, progress.reports[i].second);
+      if (i > 0) EXPECT_GT(progress.reports[i].first, progress.reports[i - 1].first);
+    }
+  }
+  // Null progress is the plain step.
+  ASSERT_TRUE(revisions->HasUndoRevision());
+  manager->BeginTransaction();
+  EXPECT_TRUE(revisions->UndoReporting(nullptr));
+  ASSERT_EQ(manager->Commit(), ErrorCode::Success);
+  EXPECT_EQ(Rows(), before);
 }
 
 TEST_F(RevisionStorageTest, EmptyActionsAndTheSettingsStoreNoRevision) {
