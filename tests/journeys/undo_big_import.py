@@ -26,14 +26,26 @@ def undo_entry(d):
                       "the Undo entry of the Edit menu")
 
 
+# The count's label once found: asked on its own, a busy program answers in one question what
+# a walk would take seconds to find, and a short undo is over before such a walk ends.
+_label = []
+
+
 def progress_text(d, window):
     """The count on the progress panel: a frame or the status bar right under the window, so
     that the walk asks a busy program a few questions, not hundreds."""
+    for label in _label:
+        try:
+            if label.showing and label.name.startswith("Undoing:"):
+                return label.name
+        except Exception:  # the label went with its panel
+            _label.clear()
     for part in window.children():
         if part.role not in ("frame", "status bar", "filler") or not part.showing:
             continue
         for child in part.children():
             if child.role == "label" and child.showing and child.name.startswith("Undoing:"):
+                _label[:] = [child]
                 return child.name
     return None
 
