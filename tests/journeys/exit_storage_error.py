@@ -13,20 +13,6 @@ from journey import check, run, wait_until
 WORDS = "Words typed after the file went"
 
 
-def message_box(d, timeout=20):
-    """The program's message box, and its text, once one shows."""
-
-    def pick():
-        for w in d.windows():
-            if w.role in ("dialog", "alert") and w.showing:
-                texts = [a.name for a in d.find_all("label", within=w) if a.name]
-                if texts:
-                    return w, " ".join(texts)
-        return None
-
-    return wait_until(pick, "a message box", timeout=timeout)
-
-
 def journey(d, args):
     notebook = d.start_with_notebook()
     d.open_note()
@@ -42,7 +28,7 @@ def journey(d, args):
     deadline = time.monotonic() + 60
     while d.running() and time.monotonic() < deadline:
         try:
-            box, text = message_box(d, timeout=3)
+            box, text = d.message_box(timeout=3)
         except Exception:
             continue
         messages.append(text)
@@ -71,7 +57,7 @@ def journey(d, args):
     d.open_note()
     os.remove(second.path)
     d.menu("File", "Exit")
-    message_box(d)
+    d.message_box()
     os.kill(d.kestrin.pid, signal.SIGTERM)
     code = d.wait_for_exit(5)
     check(code == 0, f"the program ended with {code} on SIGTERM during its exit message")

@@ -6,7 +6,6 @@ both files with every table's words."""
 
 import os
 import subprocess
-import time
 
 from journey import check, run, wait_until
 
@@ -20,20 +19,6 @@ PAGE = ('<html><head><title>Garden</title></head><body><div class="page"><div cl
         '<p>After the tables</p></div></div></div></body></html>')
 WORDS = ("Roses", "Colour", "Alba", "white", "Outer cell", "Inner one", "Inner two",
          "Second outer", "After the tables")
-
-
-def import_folder(d, folder):
-    d.menu("File", "Import...")
-    dialog = d.window("Import")
-    d.click(d.find("list item", "Folder (normal)", within=dialog))
-    d.click(d.find("push button", "OK", within=dialog))
-    chooser = d.window("Import From Folder:")
-    field = d.find("text", "Directory:", within=chooser)
-    d.type_into(field, folder.rstrip("/") + "/")
-    time.sleep(0.5)
-    d.click(field)
-    d.click(d.find("push button", "Choose", within=chooser))
-    d.window_closed("Import From Folder:")
 
 
 def libreoffice_text(d, path):
@@ -54,7 +39,7 @@ def journey(d, args):
     with open(os.path.join(folder, "Garden.html"), "w") as f:
         f.write(PAGE)
     d.start_with_notebook()
-    import_folder(d, folder)
+    d.import_folder(folder)
     d.click(d.note_row("wiki", timeout=60))
     d.key("Right")
     d.click(d.note_row("Garden"))

@@ -16,20 +16,6 @@ def rename(d, old, new):
     d.key("Return")
 
 
-def error_box(d):
-    """The message box the failure brings, and its text."""
-
-    def pick():
-        for w in d.windows():
-            if w.role in ("dialog", "alert") and w.showing:
-                texts = [a.name for a in d.find_all("label", within=w) if a.name]
-                if texts:
-                    return w, " ".join(texts)
-        return None
-
-    return wait_until(pick, "a message box", timeout=20)
-
-
 def journey(d, args):
     notebook = d.start_with_notebook()
     d.note_row("Note")
@@ -37,7 +23,7 @@ def journey(d, args):
 
     os.rename(notebook.path, away)
     rename(d, "Note", "Lost title")
-    box, message = error_box(d)
+    box, message = d.message_box()
     d.screenshot("failed-save")
     check("Exception" not in message and "KestrinCore" not in message and "N11" not in message,
           f"the message names an exception type: {message!r}")

@@ -56,20 +56,8 @@ def fill(folder):
     return path
 
 
-def message_box(d):
-    def pick():
-        for w in d.windows():
-            if w.role in ("dialog", "alert") and w.showing:
-                texts = [a.name for a in d.find_all("label", within=w) if a.name]
-                if texts:
-                    return w, " ".join(texts)
-        return None
-
-    return wait_until(pick, "a message box", timeout=30)
-
-
 def answer(d, name):
-    box, text = message_box(d)
+    box, text = d.message_box(timeout=30)
     d.screenshot(name)
     for internal in INTERNALS:
         check(internal not in text, f"the message shows {internal!r}: {text!r}")

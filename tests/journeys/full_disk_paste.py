@@ -28,15 +28,6 @@ def resize(folder, size):
     subprocess.run(["mount", "-o", f"remount,size={size}", folder], check=True, timeout=30)
 
 
-def error_box(d, timeout):
-    for w in d.windows():
-        if w.role in ("dialog", "alert") and w.showing:
-            texts = [a.name for a in d.find_all("label", within=w) if a.name]
-            if texts:
-                return w, " ".join(texts)
-    return None
-
-
 def consistent(notebook):
     """The stored note, and whether each picture it names is a stored resource."""
     content = notebook.content_of("Note") or ""
@@ -71,7 +62,7 @@ def journey(d, args):
         # message's (a space answers it), as on any desktop; what reaches the note is in order.
         wait_until(lambda: "after full" in (notebook.text_of("Note") or ""),
                    "the words typed after the paste stored", timeout=30)
-        shown = error_box(d, 1)
+        shown = d.shown_message_box()
         if shown:
             box, message = shown
             d.screenshot("disk-full")

@@ -645,11 +645,27 @@ class Desktop:
         self.click(self.find("list item", "Folder (normal)", within=dialog))
         self.click(self.find("push button", "OK", within=dialog))
         chooser = self.window("Import From Folder:")
-        # With the closing "/" the completion list has nothing to offer and stays closed, so
-        # the click reaches Choose.
-        self.type_into(self.find("text", "Directory:", within=chooser), folder.rstrip("/") + "/")
+        field = self.find("text", "Directory:", within=chooser)
+        self.type_into(field, folder.rstrip("/") + "/")
+        # A folder with subfolders has the completion list offer them: a click back into the
+        # field closes it, so the click reaches Choose.
+        time.sleep(0.5)
+        self.click(field)
         self.click(self.find("push button", "Choose", within=chooser))
         self.window_closed("Import From Folder:")
+
+    def shown_message_box(self):
+        """The program's message box showing now and its text, or None while none shows."""
+        for w in self.windows():
+            if w.role in ("dialog", "alert") and w.showing:
+                texts = [a.name for a in self.find_all("label", within=w) if a.name]
+                if texts:
+                    return w, " ".join(texts)
+        return None
+
+    def message_box(self, timeout=DEFAULT_TIMEOUT):
+        """The program's message box and its text, once one shows."""
+        return wait_until(self.shown_message_box, "a message box", timeout=timeout)
 
     def start_with_notebook(self, name="Journal"):
         """A fresh home past the first start, with a new notebook open."""

@@ -37,22 +37,6 @@ def ctrl_click(d, target):
         d.xdotool("keyup", "ctrl")
 
 
-def import_folder(d, folder):
-    """File > Import..., Folder (normal), the folder's path typed. The folder has subfolders, which
-    the path's completion lists: a click back into the field closes that list before Choose."""
-    d.menu("File", "Import...")
-    dialog = d.window("Import")
-    d.click(d.find("list item", "Folder (normal)", within=dialog))
-    d.click(d.find("push button", "OK", within=dialog))
-    chooser = d.window("Import From Folder:")
-    field = d.find("text", "Directory:", within=chooser)
-    d.type_into(field, folder.rstrip("/") + "/")
-    time.sleep(0.5)
-    d.click(field)
-    d.click(d.find("push button", "Choose", within=chooser))
-    d.window_closed("Import From Folder:")
-
-
 def journey(d, args):
     folder = os.path.join(d.home, "zim")
     for name, text in PAGES.items():
@@ -62,7 +46,7 @@ def journey(d, args):
             f.write(text)
     notebook = d.start_with_notebook()
 
-    import_folder(d, folder)
+    d.import_folder(folder)
     d.click(d.note_row("zim", timeout=60))
     d.key("Right")
     d.click(d.note_row("Garden"))
