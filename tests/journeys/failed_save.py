@@ -8,21 +8,13 @@ import os
 from journey import check, run, wait_until
 
 
-def rename(d, old, new):
-    d.click(d.note_row(old))
-    d.key("F2")
-    d.key("ctrl+a")
-    d.type(new)
-    d.key("Return")
-
-
 def journey(d, args):
     notebook = d.start_with_notebook()
     d.note_row("Note")
     away = notebook.path + ".away"
 
     os.rename(notebook.path, away)
-    rename(d, "Note", "Lost title")
+    d.rename_note("Note", "Lost title")
     box, message = d.message_box()
     d.screenshot("failed-save")
     check("Exception" not in message and "KestrinCore" not in message and "N11" not in message,
@@ -36,7 +28,7 @@ def journey(d, args):
     os.rename(away, notebook.path)
     check("Lost title" not in notebook.titles(), "the failed rename was stored")
 
-    rename(d, "Note", "Kept title")
+    d.rename_note("Note", "Kept title")
     wait_until(lambda: "Kept title" in notebook.titles(), "the next rename in the notebook",
                timeout=10)
     d.note_row("Kept title", timeout=10)

@@ -70,14 +70,6 @@ def answer(d, name):
     return text
 
 
-def rename(d, old, new):
-    d.click(d.note_row(old))
-    d.key("F2")
-    d.key("ctrl+a")
-    d.type(new)
-    d.key("Return")
-
-
 def journey(d, args):
     folder = os.path.join(d.home, "Documents", "Kestrin Notebooks")
     with small_disk(d, folder):
@@ -102,10 +94,10 @@ def journey(d, args):
                    timeout=30)
 
         filler = fill(folder)
-        rename(d, "Note", TITLE)
+        d.rename_note("Note", TITLE)
         answer(d, "full-while-renaming")
         os.remove(filler)
-        rename(d, "Note", AFTER)
+        d.rename_note("Note", AFTER)
         wait_until(lambda: AFTER in notebook.titles(), "the rename stored once there is room",
                    timeout=30)
         d.exit_program()

@@ -654,6 +654,14 @@ class Desktop:
         self.click(self.find("push button", "Choose", within=chooser))
         self.window_closed("Import From Folder:")
 
+    def rename_note(self, old, new):
+        """F2 on the outline's row of the note, its title replaced by new and Enter."""
+        self.click(self.note_row(old))
+        self.key("F2")
+        self.key("ctrl+a")
+        self.type(new)
+        self.key("Return")
+
     def shown_message_box(self):
         """The program's message box showing now and its text, or None while none shows."""
         for w in self.windows():
