@@ -1203,7 +1203,8 @@ void TViewFrame::SelectFocusedNoteWhenNoneSelected() {
 }
 
 void TViewFrame::FocusNoteTextOnceLoaded() {
-  if (!isVisible()) return;
+  // A menu the person opened meanwhile keeps the keys: taking the focus would close it.
+  if (!isVisible() || QApplication::activePopupWidget() != nullptr) return;
   // The keys go to the editor at once; its page puts them in the text once it has the note.
   FocusNoteEditor();
   focusTextOnLoad_ = true;
@@ -1845,7 +1846,9 @@ void TViewFrame::OnPageLoaded() {
 
 void TViewFrame::FocusNoteTextIfAsked() {
   // Not when the person has put the focus elsewhere meanwhile.
-  if (!std::exchange(focusTextOnLoad_, false) || !IsNoteEditorFocused()) return;
+  if (!std::exchange(focusTextOnLoad_, false) || !IsNoteEditorFocused() ||
+      QApplication::activePopupWidget() != nullptr)
+    return;
   if (editorPaneView_ != nullptr) editorPaneView_->ExecuteJavaScript(QStringLiteral("editor.focusText();"));
 }
 
