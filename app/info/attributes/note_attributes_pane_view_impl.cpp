@@ -26,6 +26,7 @@
 #include "panes/attribute_ui_builders.h"
 #include "sessions/tag_parser.h"
 #include "views/drag_objects.h"
+#include "widgets/check_combo_box.h"
 #include "widgets/control_utils.h"
 
 namespace Kestrin {
@@ -313,7 +314,7 @@ TreeListNode* NoteAttributesPaneViewImpl::AddAttributeRow(TreeListNode* parent,
           row->look = ValueLook::Stars;
           row->stars = rating->GetItemCount();
         } else if (auto* box = qobject_cast<QComboBox*>(probe.get());
-                   box != nullptr && !box->property("delimiter").isValid()) {
+                   box != nullptr && dynamic_cast<CheckComboBox*>(box) == nullptr) {
           for (int i = 0; i < box->count(); ++i) {
             const QVariant data = box->itemData(i);
             if (!data.isValid()) continue;
