@@ -30,9 +30,8 @@ CheckComboBox::CheckComboBox(QWidget* parent) : QComboBox(parent) {
 void CheckComboBox::SetItems(const QStringList& items) {
   auto* model = new QStandardItemModel(this);
   for (const QString& text : items) model->appendRow(CheckItem(text, false));
-  QAbstractItemModel* old = this->model();
+  // The box deletes the model it had made its own.
   setModel(model);
-  if (old != nullptr && old->parent() == this) old->deleteLater();
 }
 
 void CheckComboBox::SetCheckedTexts(const QStringList& texts) {
@@ -59,7 +58,8 @@ void CheckComboBox::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionComboBox option;
   initStyleOption(&option);
-  option.currentText = ShownText();
+  const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  option.currentText = fontMetrics().elidedText(ShownText(), Qt::ElideRight, field.width() - 4);
   option.currentIcon = QIcon();
   painter.drawComplexControl(QStyle::CC_ComboBox, option);
   painter.drawControl(QStyle::CE_ComboBoxLabel, option);
