@@ -127,16 +127,25 @@ def check_fits(d, label):
     check(not sideways, f"the Attributes pane has no sideways scroll bar ({label}): {sideways}")
 
 
+def marked(d, box, label):
+    """Whether a part of the screen holds any marks: a blank one is all of one colour."""
+    x, y, w, h = box
+    path = d.screenshot(label)
+    out = subprocess.run(["convert", path, "-crop", f"{w}x{h}+{x}+{y}", "+repage", "-colorspace",
+                          "Gray", "-format", "%[fx:standard_deviation]", "info:"],
+                         capture_output=True, text=True, timeout=30).stdout
+    return float(out or 0) > 0.03
+
+
 def check_buttons(d, frame, label):
-    """Item 4: each button shows a picture or its words whole: a picture is no wider than tall,
-    words take their width."""
+    """Item 4: each button shows a picture (about square, not blank) or its words, whole."""
     for button in d.find_all("push button", within=frame):
         x, y, w, h = button.extents()
         if w <= 0:
             continue
-        colourful = saturation(d, (x + 2, y + 2, max(1, w - 4), max(1, h - 4)), f"button-{label}")
-        check(button.name and (colourful > 0 or w >= 8 * len(button.name) * 0.8),
-              f"the button {button.name!r} {button.extents()} shows a picture or its words ({label})")
+        picture = w <= 1.6 * h and marked(d, (x + 2, y + 2, max(1, w - 4), max(1, h - 4)), f"button-{label}")
+        check(button.name and (picture or w >= 6 * len(button.name)),
+              f"the button {button.name!r} {button.extents()} shows a picture or its words whole ({label})")
 
 
 def check_backlinks(d, frame, label):
@@ -225,6 +234,16 @@ def journey(d, args):
     check_buttons(d, frame, "backlinks")
     d.menu("View", "Panes", "Note Backlinks")
     wait_until(lambda: not frame.showing, "the Note Backlinks pane closed")
+
+    # The other info panes' buttons too, each pane opened and closed again in turn.
+    for other in ("Note Structure", "Notebook Revisions"):
+        d.menu("View", "Panes", other)
+        pane = d.find("frame", other, within=d.main_window())
+        wait_until(lambda: pane.extents()[2] > 0, f"the {other} pane on the screen")
+        time.sleep(0.5)
+        check_buttons(d, pane, other)
+        d.menu("View", "Panes", other)
+        wait_until(lambda: not pane.showing, f"the {other} pane closed")
 
     # The popup of the note's "2 backlinks" button is as wide as its titles, within the screen.
     d.click(d.find("push button", "2 backlinks", within=d.main_window()))
