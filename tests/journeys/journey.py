@@ -662,6 +662,27 @@ class Desktop:
         self.type(new)
         self.key("Return")
 
+    def insert_due_reminder(self):
+        """Insert > Reminder on the chosen note, the date the editor proposes set a day back with
+        the Down key, Enter: a reminder due at once."""
+        self.menu("Insert", "Reminder")
+        pane = self.find("tree", "Attributes", within=self.main_window())
+
+        def reminder_cell():
+            cells = self.find_all("table cell", within=pane)
+            names = [cell.name for cell in cells]
+            return cells[names.index("Reminder At") + 1] if "Reminder At" in names else None
+
+        # The pane lists the note's values again and then takes the focus on the reminder's row.
+        cell = wait_until(lambda: (lambda c: c if c is not None and c.focused else None)(
+            reminder_cell()), "the reminder's row focused in the attributes pane")
+        self.click(cell)
+        # The date editor opens a moment after the click and takes the focus from the list.
+        wait_until(lambda: not pane.focused, "the reminder's date editor open")
+        self.key("Home")
+        self.key("Down")
+        self.key("Return")
+
     def shown_message_box(self):
         """The program's message box showing now and its text, or None while none shows."""
         for w in self.windows():
