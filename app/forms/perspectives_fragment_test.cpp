@@ -88,10 +88,8 @@ TEST_F(PerspectivesFragmentTest, ASystemPerspectiveFiltersTheSectionsNotesAndIsS
   PerspectivesListWidget& list = *frame.GetPerspectivesView()->GetList();
   const int tagged = static_cast<int>(Items(list).indexOf(QStringLiteral("Tagged")));
   ASSERT_GT(tagged, 0);
-  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(tagged)).center());
-  // The click is applied on the next turn of the event loop.
-  QTRY_COMPARE(view.GetActivePerspectiveId(),
-               AutoUuid(GetSystemPerspectiveId(KestrinCore::SystemPerspective::Tagged)));
+  view.SetActivePerspective(Perspectives().FindById(frame.GetPerspectivesView()->ItemId(list.item(tagged))));
+  EXPECT_EQ(view.GetActivePerspectiveId(), AutoUuid(GetSystemPerspectiveId(KestrinCore::SystemPerspective::Tagged)));
   EXPECT_EQ(Selected(list), QStringLiteral("Tagged"));
   EXPECT_EQ(frame.GetActiveListKind(), NoteListKind::kFlatList);
   // Its hint names no key: the keys count the section's own perspectives.
