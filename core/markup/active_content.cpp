@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "markup/html5_printer.h"
 #include "markup/html_entities.h"
+#include "markup/nodus_reader.h"
+#include "markup/nodus_whitespace.h"
 
 namespace KestrinCore {
 namespace {
@@ -19,6 +22,13 @@ constexpr std::array<std::string_view, 14> kAddressAttributes = {
     "poster", "cite", "dynsrc", "lowsrc",     "srcset",     "longdesc", "usemap"};
 constexpr std::array<std::string_view, 4> kActivePrefixes = {"javascript:", "vbscript:",
                                                              "livescript:", "data:text/html"};
+
+// What a piece is read inside, so that a bare text stays bare and the piece may have many tops.
+constexpr std::string_view kPieceElement = "div";
+constexpr std::array<std::string_view, 19> kBlockElements = {
+    "p",  "h1",    "h2",         "h3",     "h4",      "h5",     "h6",
+    "div", "ul",   "ol",         "li",     "dl",      "table",  "pre",
+    "blockquote", "hr", "address", "figure", "details"};
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -109,6 +119,38 @@ bool HasActiveText(const tinyxml2::XMLElement& element) {
   return false;
 }
 
+bool IsBlockOrEdge(const tinyxml2::XMLNode* node) {
+  const tinyxml2::XMLElement* element = node != nullptr ? node->ToElement() : nullptr;
+  return node == nullptr || (element != nullptr && IsOneOf(kBlockElements, Lower(element->Name())));
+}
+
+void DropBlanksBetweenBlocks(tinyxml2::XMLNode& parent) {
+  std::string blanks;
+  for (tinyxml2::XMLNode* child = parent.FirstChild(); child;) {
+    tinyxml2::XMLNode* next = child->NextSibling();
+    const tinyxml2::XMLText* text = child->ToText();
+    if (text != nullptr && !text->CData() && RestoreWhitespaceRun(text->Value(), blanks) &&
+        IsBlockOrEdge(child->PreviousSibling()) && IsBlockOrEdge(next)) {
+      parent.DeleteChild(child);
+    }
+    child = next;
+  }
+}
+
+std::string EscapedText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
 
 bool IsActiveAddress(std::string_view address) {
@@ -162,6 +204,33 @@ std::string RemoveActiveMarkup(std::string_view markup) {
   RemoveActiveContent(document);
   tinyxml2::XMLPrinter printer(nullptr, true);
   document.Print(&printer);
+  return std::string(printer.CStr(), static_cast<size_t>(std::max(printer.CStrSize() - 1, 0)));
+}
+
+std::string RemoveActiveHtml(std::string_view html) {
+  std::string piece;
+  piece.reserve(html.size() + 2 * kPieceElement.size() + 5);
+  piece.append("<").append(kPieceElement).append(">").append(html);
+  piece.append("</").append(kPieceElement).append(">");
+  tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
+  const NodusReading reading = ReadNodus(document, piece, NodusBlanks::Kept);
+  if (reading == NodusReading::Empty) return {};
+  if (!IsRead(reading)) return "<p>" + EscapedText(html) + "</p>";
+  RemoveActiveContent(document);
+  // A stray end tag in a broken piece may close the frame early: what follows it stays too.
+  Html5Printer printer;
+  // The printer takes the document's way with references before its nodes.
+  printer.VisitEnter(document);
+  for (tinyxml2::XMLNode* top = document.FirstChild(); top; top = top->NextSibling()) {
+    tinyxml2::XMLElement* frame = top->ToElement();
+    if (top == document.FirstChild() && frame != nullptr && Lower(frame->Name()) == kPieceElement) {
+      DropBlanksBetweenBlocks(*frame);
+      for (const tinyxml2::XMLNode* child = frame->FirstChild(); child; child = child->NextSibling())
+        child->Accept(&printer);
+    } else {
+      top->Accept(&printer);
+    }
+  }
   return std::string(printer.CStr(), static_cast<size_t>(std::max(printer.CStrSize() - 1, 0)));
 }
 
