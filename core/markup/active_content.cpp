@@ -129,8 +129,11 @@ void DropBlanksBetweenBlocks(tinyxml2::XMLNode& parent) {
   for (tinyxml2::XMLNode* child = parent.FirstChild(); child;) {
     tinyxml2::XMLNode* next = child->NextSibling();
     const tinyxml2::XMLText* text = child->ToText();
-    if (text != nullptr && !text->CData() && RestoreWhitespaceRun(text->Value(), blanks) &&
-        IsBlockOrEdge(child->PreviousSibling()) && IsBlockOrEdge(next)) {
+    const tinyxml2::XMLNode* previous = child->PreviousSibling();
+    // A blank alone is what a person inserts, not a gap between blocks.
+    if (text != nullptr && !text->CData() && (previous != nullptr || next != nullptr) &&
+        RestoreWhitespaceRun(text->Value(), blanks) && IsBlockOrEdge(previous) &&
+        IsBlockOrEdge(next)) {
       parent.DeleteChild(child);
     }
     child = next;

@@ -73,6 +73,7 @@ TEST(ActiveContentTest, HtmlOfSafeNotesComesBackAsItIs) {
   EXPECT_EQ(RemoveActiveHtml("<p>a</p>\n<p>b <b>c</b> <i>d</i></p>\n<ul>\n<li>e</li>\n</ul>\n"),
             "<p>a</p><p>b <b>c</b> <i>d</i></p><ul>\n<li>e</li>\n</ul>");
   EXPECT_EQ(RemoveActiveHtml(" a <b>b</b> "), " a <b>b</b> ");
+  EXPECT_EQ(RemoveActiveHtml(" "), " ");
 }
 
 TEST(ActiveContentTest, HtmlLosesWhatRunsAndKeepsItsText) {
