@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Hostile HTML in the editor: a clipboard of another program holding a frame with a script,
 plug-in objects, a meta refresh, a base address, event handlers and a script link is pasted into
-a note, and a note that another program left hostile in the notebook file is opened and typed
+a note, with Ctrl+V and as a selection with a middle click, and a note that another program left hostile in the notebook file is opened and typed
 into. Nothing of it runs, the safe words stay, and after a restart the notebook holds no active
 content."""
 
@@ -88,9 +88,17 @@ def journey(d, args):
     wait_until(lambda: "Link words" in (notebook.text_of("Note") or ""), "the paste stored",
                timeout=20)
     nothing_ran(d, ["Pasted words", "Link words"], "a while after the paste")
+    # A middle click pastes what another program has selected: the page's own paste.
+    d.key("ctrl+End")
+    with clipboard(d, "text/html", ACTIVE.replace("Pasted words", "Middle words"),
+                   selection="primary"):
+        d.click(d.editor(), button=2)
+        nothing_ran(d, ["Pasted words", "Middle words"], "after the middle click")
+    wait_until(lambda: "Middle words" in (notebook.text_of("Note") or ""),
+               "the middle click's paste stored", timeout=20)
     d.screenshot("pasted")
     d.exit_program()
-    stored_inert(notebook, "Note", ["Pasted words", "Handled words", "Link words"])
+    stored_inert(notebook, "Note", ["Pasted words", "Middle words", "Handled words", "Link words"])
 
     leave_hostile_text(notebook, "Hostile", HOSTILE_NOTE)
     d.start_kestrin()
