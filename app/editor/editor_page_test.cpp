@@ -461,13 +461,23 @@ TEST(EditorPageTest, HostileNotesLoadInert) {
     ASSERT_TRUE(WaitFor([&] { return run.receiver.Last("command", "/drag-to-editor") != nullptr; },
                         10000));
     EXPECT_TRUE(run.receiver.Last("command", "/drag-to-editor")->body.contains("z.png"));
+    // So does HTML dropped from another program.
+    RunScript(run.Page(), "var data = new DataTransfer();"
+                          "data.setData('text/html', '<p>dropped<img src=\"d.png\" onerror=\"window.kestrinMarker=10\"></p>');"
+                          "editor.editor_.getBody().dispatchEvent(new DragEvent('drop',"
+                          " {dataTransfer: data, clientX: 5, clientY: 5, bubbles: true, cancelable: true}));");
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* drop = run.receiver.Last("command", "/drag-to-editor");
+      return drop != nullptr && drop->body.contains("d.png");
+    }, 10000));
     ASSERT_TRUE(WaitFor([&] {
       return RunScript(run.Page(), "!!editor.root_().querySelector('img[src^=\"y.png\"]')").toBool();
     }, 10000));
     WaitFor([] { return false; }, 1000);
     EXPECT_EQ(RunScript(run.Page(), "typeof window.kestrinMarker").toString(), "undefined");
     EXPECT_EQ(RunScript(run.Page(), "document.querySelectorAll('[onerror], embed').length").toInt(), 0);
-    EXPECT_EQ(RunScript(run.Page(), "!!editor.root_().querySelector('img[src^=\"z.png\"]')").toBool(),
+    EXPECT_EQ(RunScript(run.Page(), "!!editor.root_().querySelector('img[src^=\"z.png\"], "
+                                    "img[src^=\"d.png\"]')").toBool(),
               false);
     EXPECT_TRUE(run.Page().url().toString().startsWith("kestrin://app/"));
     EXPECT_TRUE(run.listener.links.empty());
