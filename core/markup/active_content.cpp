@@ -140,6 +140,21 @@ void DropBlanksBetweenBlocks(tinyxml2::XMLNode& parent) {
   }
 }
 
+// The "body" of a page read inside the frame, as "html" > "body" or "body" alone.
+tinyxml2::XMLElement* PageBody(tinyxml2::XMLElement& frame) {
+  for (tinyxml2::XMLElement* child = frame.FirstChildElement(); child;
+       child = child->NextSiblingElement()) {
+    const std::string name = Lower(child->Name());
+    if (name == "body") return child;
+    if (name != "html") continue;
+    for (tinyxml2::XMLElement* inner = child->FirstChildElement(); inner;
+         inner = inner->NextSiblingElement()) {
+      if (Lower(inner->Name()) == "body") return inner;
+    }
+  }
+  return nullptr;
+}
+
 std::string EscapedText(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
@@ -224,14 +239,20 @@ std::string RemoveActiveHtml(std::string_view html) {
   Html5Printer printer;
   // The printer takes the document's way with references before its nodes.
   printer.VisitEnter(document);
-  for (tinyxml2::XMLNode* top = document.FirstChild(); top; top = top->NextSibling()) {
-    tinyxml2::XMLElement* frame = top->ToElement();
-    if (top == document.FirstChild() && frame != nullptr && Lower(frame->Name()) == kPieceElement) {
-      DropBlanksBetweenBlocks(*frame);
-      for (const tinyxml2::XMLNode* child = frame->FirstChild(); child; child = child->NextSibling())
-        child->Accept(&printer);
-    } else {
-      top->Accept(&printer);
+  auto printChildren = [&printer](tinyxml2::XMLElement& parent) {
+    DropBlanksBetweenBlocks(parent);
+    for (const tinyxml2::XMLNode* child = parent.FirstChild(); child; child = child->NextSibling())
+      child->Accept(&printer);
+  };
+  tinyxml2::XMLElement* frame = document.FirstChild() ? document.FirstChild()->ToElement() : nullptr;
+  if (frame != nullptr && Lower(frame->Name()) != kPieceElement) frame = nullptr;
+  // A whole page shows its body: what its head holds shows nothing.
+  if (tinyxml2::XMLElement* body = frame != nullptr ? PageBody(*frame) : nullptr) {
+    printChildren(*body);
+  } else {
+    for (tinyxml2::XMLNode* top = document.FirstChild(); top; top = top->NextSibling()) {
+      if (top == frame) printChildren(*frame);
+      else top->Accept(&printer);
     }
   }
   return std::string(printer.CStr(), static_cast<size_t>(std::max(printer.CStrSize() - 1, 0)));

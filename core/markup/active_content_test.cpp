@@ -92,7 +92,10 @@ TEST(ActiveContentTest, HtmlLosesWhatRunsAndKeepsItsText) {
       // A whole page: what its head holds shows nothing, its body's text stays.
       {"<html><head><script>x()</script><base href=\"https://example.org/\"></head>"
        "<body onload=\"y()\"><p>d</p></body></html>",
-       "<html><head></head><body><p>d</p></body></html>"},
+       "<p>d</p>"},
+      {"<html><head><title>t</title><style>p { color: red }</style></head><body>e<b>f</b>"
+       "</body></html>",
+       "e<b>f</b>"},
       // Broken markup is repaired, not lost.
       {"<p>e</span> <b>f</p><script>z()</script>", "<p>e <b>f</b></p>\n<b>\n</b>"},
       // A note of nothing but hostile markup keeps its words.
