@@ -107,6 +107,17 @@ TEST(ActiveContentTest, HtmlLosesWhatRunsAndKeepsItsText) {
   for (const auto& item : cases)
     EXPECT_EQ(RemoveActiveHtml(item.html), item.expected) << item.html;
   EXPECT_EQ(RemoveActiveHtml(""), "");
+
+  // Nesting deeper than any reader goes still shows its words, and nothing that runs.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<div>";
+  deep += "deepest<script>x()</script><img src=x onerror=y()>";
+  for (int i = 0; i < 100000; ++i) deep += "</div>";
+  const std::string inert = RemoveActiveHtml("<p>surface</p>" + deep);
+  EXPECT_NE(inert.find("surface"), std::string::npos);
+  EXPECT_NE(inert.find("deepest"), std::string::npos);
+  EXPECT_EQ(inert.find("<script"), std::string::npos);
+  EXPECT_EQ(inert.find("onerror"), std::string::npos) << inert.substr(0, 2000);
 }
 
 TEST(ActiveContentTest, ActiveAddresses) {
