@@ -901,16 +901,17 @@ def _end_process(process, grace=10):
 
 
 @contextlib.contextmanager
-def clipboard(d, mime_type, data):
-    """Another program owning the clipboard with one type only, for as long as the block runs."""
-    owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", mime_type, "-i"],
+def clipboard(d, mime_type, data, selection="clipboard"):
+    """Another program owning the clipboard (or the primary selection) with one type only, for as
+    long as the block runs."""
+    owner = subprocess.Popen(["xclip", "-selection", selection, "-t", mime_type, "-i"],
                              env=d.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL, start_new_session=True)
     owner.stdin.write(data.encode())
     owner.stdin.close()
     try:
         wait_until(lambda: mime_type in subprocess.run(
-            ["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=d.env,
+            ["xclip", "-selection", selection, "-t", "TARGETS", "-o"], env=d.env,
             capture_output=True, text=True, timeout=10).stdout, f"{mime_type} on the clipboard")
         yield
     finally:
