@@ -30,6 +30,9 @@ PerspectivesListWidget::PerspectivesListWidget(QWidget* parent) : QListWidget(pa
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
+  // A narrow panel cuts a long title with an ellipsis rather than scrolling the list sideways.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextElideMode(Qt::ElideRight);
 }
 
 QSize PerspectivesListWidget::sizeHint() const {
