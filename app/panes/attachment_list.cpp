@@ -67,8 +67,8 @@ class AttachmentItemAccessible final : public QAccessibleInterface {
     state.focusable = true;
     state.selected = list_->GetItemIndex() == index_;
     state.focused = state.selected && list_->hasFocus();
-    // A box scrolled out of the strip is not on the screen.
     state.invisible = !list_->isVisible();
+    // A box scrolled out of the strip is not on the screen.
     state.offscreen = !list_->viewport()->rect().intersects(list_->GetBoxRect(index_));
     return state;
   }
