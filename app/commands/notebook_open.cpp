@@ -277,6 +277,8 @@ FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName) {
   if (GetSqliteFileType(name.get()) != KestrinCore::OtherContent) {
     return FallibleConnectionPtr(CreateDatabaseFileConnection(name.get(), GetEmptyString()));
   }
+  // The opening may have stopped the window drawing; what the prompt uncovers is repainted.
+  const ScopedDrawingResumed drawing;
   TGetPasswordDialog dialog(nullptr, fileName);
   for (;;) {
     if (dialog.exec() != kModalOk) {
