@@ -122,7 +122,8 @@ def journey(d, args):
     wait_until(lambda: d.main_window().name == "Kestrin", "the notebook closed", timeout=60)
     ask_password(d, path)
     d.type(PASSWORD)
-    d.key("Return")
+    d.xdotool("key", "Return")
+    time.sleep(0.05)
     d.terminate("while the key is derived")
 
 
