@@ -501,7 +501,7 @@ TEST(TreeListTest, CellsAndHeightsAreAskedOnlyForRowsOnScreen) {
   });
   tree.SetHeightCallback([&](const TreeListNode* node) {
     ++heights;
-    return node->GetIndex() == 1 ? 40 : 20;
+    return node->GetIndex() == 1 || node->GetIndex() == 1999 ? 40 : 20;
   });
   std::unique_ptr<TreeListView> view(tree.CreateView());
   view->resize(300, 200);
@@ -521,6 +521,18 @@ TEST(TreeListTest, CellsAndHeightsAreAskedOnlyForRowsOnScreen) {
   tree.LayoutChanged();
   (void)view->grab();
   EXPECT_GT(heights, asked);
+
+  // To the last row and back, as End and Home go, selecting as they go: the rows passed over
+  // are not measured, and the last one shows with its own height.
+  for (TreeListNode* row : {tree.GetTopItem(1999), tree.GetTopItem(0)}) {
+    tree.ClearSelection();
+    row->SetSelected(true);
+    row->SetFocused(true);
+    view->MakeVisible(row);
+    (void)view->grab();
+    if (row->GetIndex() == 1999) EXPECT_EQ(view->GetRowRect(row).height(), 40);
+  }
+  EXPECT_LT(heights, 100);
 }
 
 }  // namespace
