@@ -592,6 +592,9 @@ QStringList Texts(const TreeList& tree) {
   return texts;
 }
 
+// Longer than a person's pause after the first paint.
+constexpr int kIdleAfterPaintMs = 500;
+
 TEST(TreeListTest, ALazyTreeReadsABranchWhenAskedAndTheRestBeforeAWholeWalk) {
   EnsureTestApplication();
   TreeList tree;
@@ -610,6 +613,13 @@ TEST(TreeListTest, ALazyTreeReadsABranchWhenAskedAndTheRestBeforeAWholeWalk) {
   EXPECT_FALSE(tree.hasChildren(tree.IndexFromNode(tree.GetTopItem(0))));
   EXPECT_EQ(tree.rowCount(bIndex), 0);
   EXPECT_TRUE(b->IsUnread() && b->HasChildren());
+
+  // Shown and left alone, the tree reads no more than its first rows.
+  view->show();
+  (void)QTest::qWaitForWindowExposed(view.get());
+  QTest::qWait(kIdleAfterPaintMs);
+  EXPECT_EQ(reads.branches, 1);
+  EXPECT_FALSE(tree.IsWhole());
 
   // The user's expand reads the branch, whose own branches stay unread.
   view->expand(bIndex);
