@@ -2,6 +2,7 @@
 with the time of the press known to the millisecond, without asking the program anything."""
 
 import ctypes
+import time
 
 from journey import check
 
