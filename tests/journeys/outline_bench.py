@@ -2,11 +2,11 @@
 """Benchmark of the real program on a notebook of 100,000 notes (20 top-level rows): Enter in the
 file dialog of File > Open Notebook... to the painted outline (goal < 300 ms), Enter in the
 password dialog of the encrypted copy to its painted outline less the key derivation (goal
-< 200 ms), and in the fully expanded outline: View > Expand All and End to the painted last row
+< 150 ms), and in the fully expanded outline: View > Expand All and End to the painted last row
 (goal < 1 s together), Enter (a new note) to the painted row (goal < 100 ms), Undo of the note to
-the painted outline with its count, and End and Enter again after the Undo. A probe grabs the outline's part of the screen every few milliseconds; a figure is the
-time from the key's press to the last change of that part before it rests. Not a test: it prints
-figures.
+the painted outline with its count, and End and Enter again after the Undo. A probe grabs the
+outline's part of the screen every few milliseconds; a figure is the time from the key's press to
+the last change of that part before it rests. Not a test: it prints figures.
 
     /usr/bin/python3 tests/journeys/outline_bench.py --program build/app/kestrin --output /tmp/ob
         [--expanded-only]
@@ -80,10 +80,11 @@ def outline_shown(d):
     d.note_row("Note 1", timeout=120)
 
 
-def make_notebook(program, path, password=None):
+def make_notebook(program, path, password=None, notes=None):
     maker = os.path.join(os.path.dirname(program), "panes", "large_outline_notebook")
-    result = subprocess.run([maker, path] + ([password] if password else []), check=True,
-                            capture_output=True, text=True, timeout=600)
+    extra = ([password] if password else []) + ([str(notes)] if notes else [])
+    result = subprocess.run([maker, path] + extra, check=True, capture_output=True, text=True,
+                            timeout=600)
     print(result.stdout.strip(), flush=True)
     found = re.search(r"key derivation: (\d+) ms", result.stdout)
     return int(found.group(1)) if found else 0
@@ -93,7 +94,8 @@ def report(label, figures, goal, less=0):
     shown = ", ".join(f"{f:.0f}" for f in figures)
     line = f"{label}: median {statistics.median(figures) - less:.0f} ms"
     if less:
-        line += f" beyond the key derivation of {less} ms ({statistics.median(figures):.0f} in all)"
+        line += (f" beyond the key derivation of {less:.0f} ms "
+                 f"({statistics.median(figures):.0f} in all)")
     print(f"{line}; runs {shown} ms (goal < {goal} ms)", flush=True)
 
 
@@ -131,6 +133,10 @@ def bench(d, args):
         close_notebook(d)
     report("Enter in the open dialog to the painted outline, plain", figures, 300)
 
+    # The derivation's time varies with the machine's load: measured again around the rounds on
+    # a small file, the median stands for it.
+    scratch = os.path.join(folder, "Derivation.knb")
+    derivations = [derivation, make_notebook(d.program, scratch, PASSWORD, notes=1)]
     figures = []
     for _ in range(ROUNDS):
         open_notebook_dialog(d, encrypted)
@@ -146,8 +152,9 @@ def bench(d, args):
         print(f"  encrypted: changes at {', '.join(f'{c:.0f}' for c in changes)} ms", flush=True)
         figures.append(figure)
         close_notebook(d)
-    report("Enter in the password dialog to the painted outline, encrypted", figures, 200,
-           less=derivation)
+    derivations.append(make_notebook(d.program, scratch, PASSWORD, notes=1))
+    report("Enter in the password dialog to the painted outline, encrypted", figures, 150,
+           less=statistics.median(derivations))
 
     open_notebook_dialog(d, plain)
     d.key("Return")
