@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <optional>
@@ -769,8 +770,22 @@ class RevisionCommand : public InternalNoteListCommand {
     // The rows came back from the file: the editor shows what the list selects now, nothing when
     // the shown note went with the step (an undone import or insertion).
     if (ViewFrameCore* frame = GetView()->GetFrameCore()) frame->ScheduleShowNoteText(0);
-    if (QObject* shared = GetSharedMain())
-      QCoreApplication::postEvent(shared, new PrivateMessageEvent(NotebookSessionEvent, session->GetId()));
+    if (QObject* shared = GetSharedMain()) PostNotebookRefresh(shared, session->GetId());
+  }
+
+  // The other views of the notebook are refreshed once the window has shown this list's rows
+  // and its count: the count comes from a zero timer started by the rebuild, and paints wait
+  // behind every event of normal priority, so the refresh goes behind both.
+  static void PostNotebookRefresh(QObject* shared, SessionId id) {
+    auto* timer = new QTimer(shared);
+    timer->setSingleShot(true);
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, shared, [shared, timer, id] {
+      timer->deleteLater();
+      QCoreApplication::postEvent(shared, new PrivateMessageEvent(NotebookSessionEvent, id),
+                                  Qt::LowEventPriority);
+    });
+    timer->start();
   }
 
  private:

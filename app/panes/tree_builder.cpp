@@ -35,6 +35,9 @@ using TreeItems = KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const Kestr
 
 // A damaged parent cycle ends the walk up from a note after this many steps.
 constexpr std::size_t kMaxAncestors = 100000;
+// With more rows stored as expanded than this, the first fill reads the section in one walk:
+// a query for each expanded branch costs more than the rows of the whole section.
+constexpr std::size_t kWalkAboveExpandedRows = 64;
 
 // Reads the outline's rows for its tree: a branch from the parent index when a row is asked
 // for, the rest from one walk of the section's tree. The rows of a branch are read as the file
@@ -111,6 +114,8 @@ class OutlineRowsLoader : public TreeListLoader, public KestrinCore::ConnectionE
   }
   // Rows stored as expanded are expanded, which reads their children in turn.
   void Read(TreeListNode* parent);
+  // The same rows as Read of the root, from one walk of the section.
+  void ReadOpenRows();
   void ReadRest(const std::vector<TreeListNode*>& unread);
 
   KestrinCore::EntityManager* manager_;
@@ -145,7 +150,11 @@ void OutlineRowsLoader::ReadTop() {
       rootId_.Get().IsNull() ? nullptr : manager_->GetNoteRepository()->Find(rootId_.Get());
   // A hoisted id that names no note shows the whole section, as the walk of the tree does.
   if (!root) {
-    Read(top);
+    if (expanded_.size() > kWalkAboveExpandedRows) {
+      ReadOpenRows();
+    } else {
+      Read(top);
+    }
     return;
   }
   // The hoisted row is found among its siblings, which also tells whether it is in the section.
@@ -161,6 +170,37 @@ void OutlineRowsLoader::ReadTop() {
       if (IsStoredExpanded(item->GetId())) row->SetExpanded(true);
     }
     return;
+  }
+}
+
+void OutlineRowsLoader::ReadOpenRows() {
+  const TreeItems items(
+      manager_->GetNoteRepository()->GetTreeItems(sectionId_.Get(), *GetNullUuid()));
+  if (!items) return;
+  // The row made at each level on the way down; the items below a collapsed row are passed
+  // over and the row is left unread.
+  std::vector<TreeListNode*> path;
+  std::optional<int> baseLevel;
+  std::optional<int> skipBelow;
+  while (items->MoveNext()) {
+    const KestrinCore::TreeItem* item = items->GetCurrent();
+    if (!baseLevel) baseLevel = item->GetDepth();
+    const int level = item->GetDepth() - *baseLevel;
+    if (skipBelow && level > *skipBelow) continue;
+    skipBelow.reset();
+    if (level < 0 || level > static_cast<int>(path.size())) continue;
+    path.resize(level);
+    TreeListNode* parent = level == 0 ? tree_->GetRoot() : path.back();
+    // A row's first child tells that it has children: it opens as it was left.
+    if (level > 0 && parent->GetCount() == 0) {
+      if (!IsStoredExpanded(*GetNodeNoteId(parent))) {
+        parent->SetUnread();
+        skipBelow = level - 1;
+        continue;
+      }
+      parent->SetExpanded(true);
+    }
+    path.push_back(AddRow(parent, item->GetId()));
   }
 }
 

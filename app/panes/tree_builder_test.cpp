@@ -262,6 +262,50 @@ TEST_F(TreeBuilderTest, TheFirstFillMakesTheRowsThatCanShowAndTheRestComesWhole)
   EXPECT_EQ(Rows(tree, Manager()), StoredRows(Manager(), sectionId.Get()));
 }
 
+// "title" for each expanded row made so far; reads nothing.
+std::vector<std::string> ExpandedRows(const TreeList& tree, KestrinCore::EntityManager& manager) {
+  std::vector<std::string> rows;
+  tree.ForEachReadRow([&](const TreeListNode* node) {
+    if (!node->IsExpanded()) return;
+    const KestrinCore::Note* note = manager.GetNoteRepository()->Find(*GetNodeNoteId(node));
+    rows.push_back(ToUnicodeString(&note->GetTitle()).toStdString());
+  });
+  return rows;
+}
+
+TEST_F(TreeBuilderTest, AnOutlineLeftWithManyRowsExpandedFillsTheSameRowsFromOneWalk) {
+  KestrinCore::Note* a = AddNote(QStringLiteral("A"));
+  KestrinCore::Note* a1 = AddNote(QStringLiteral("A1"), a);
+  AddNote(QStringLiteral("A11"), a1);
+  KestrinCore::Note* b = AddNote(QStringLiteral("B"));
+  KestrinCore::Note* b1 = AddNote(QStringLiteral("B1"), b);
+  AddNote(QStringLiteral("B11"), b1);
+  KestrinCore::Note* c = AddNote(QStringLiteral("C"));
+  // Leaves stored as expanded (their children went) open nothing.
+  std::vector<KestrinCore::Note*> leaves;
+  for (int i = 0; i < 80; ++i) leaves.push_back(AddNote(QStringLiteral("C%1").arg(i), c));
+  ViewImpl& view = MakeView();
+  TreeList& tree = frame->trees[NoteListKind::kOutline];
+  // A, its child A1 and C were left expanded; B1 below the collapsed B too.
+  for (const KestrinCore::Note* expanded : {a, a1, b1, c})
+    view.GetOutlineSession()->GetHeading(expanded->GetId()).SetExpanded(true);
+  const auto fill = [&] {
+    TreeBuilder(&Manager(), sectionId.Get(), &tree, view.GetOutlineSession(), nullptr).Build();
+    return std::make_pair(MadeRows(tree, Manager()), ExpandedRows(tree, Manager()));
+  };
+  const auto byBranch = fill();
+  EXPECT_EQ(byBranch.second, (std::vector<std::string>{"A", "A1", "C"}));
+  for (const KestrinCore::Note* leaf : leaves)
+    view.GetOutlineSession()->GetHeading(leaf->GetId()).SetExpanded(true);
+  EXPECT_EQ(fill(), byBranch);
+  EXPECT_FALSE(tree.IsWhole());
+
+  // The rows left unread are read as they would have been.
+  tree.EnsureWhole();
+  EXPECT_EQ(Rows(tree, Manager()), StoredRows(Manager(), sectionId.Get()));
+  EXPECT_TRUE(RowOf(tree, b1)->IsExpanded());
+}
+
 TEST_F(TreeBuilderTest, TheNoteCountsBeforeTheRestIsReadAreThoseOfTheWholeTree) {
   KestrinCore::Note* a = AddNote(QStringLiteral("A"));
   KestrinCore::Note* a1 = AddNote(QStringLiteral("A1"), a);

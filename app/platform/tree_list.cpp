@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
-#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -406,7 +405,8 @@ class TreeListDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     TreeList* tree = view_->GetTreeList();
     const TreeListNode* node = tree->NodeFromIndex(index);
-    if (node && tree->HasHeightCallback()) return QSize(option.rect.width(), node->GetHeight());
+    if (node && tree->HasHeightCallback())
+      return QSize(option.rect.width(), tree->GetHeightHint(node));
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(std::max(size.height(), tree->GetImageSize() + 2));
     return size;
@@ -512,12 +512,8 @@ class TreeList::ViewLink {
 
 TreeList::TreeList(QObject* parent)
     : QAbstractItemModel(parent),
-      root_(new TreeListNode(this, nullptr, -1)),
-      restTimer_(new QTimer(this)) {
+      root_(new TreeListNode(this, nullptr, -1)) {
   root_->expanded_ = true;
-  restTimer_->setSingleShot(true);
-  restTimer_->setInterval(kRestDelayMs);
-  QObject::connect(restTimer_, &QTimer::timeout, this, [this] { EnsureWhole(); });
 }
 
 TreeList::~TreeList() {
@@ -628,7 +624,6 @@ void TreeList::Clear() {
   pendingTop_ = nullptr;
   root_->children_.clear();
   loader_.reset();
-  StopRest();
   StructureChanged();
   EndUpdate();
 }
@@ -655,7 +650,6 @@ void TreeList::EnsureWhole() const {
   ForEachReadRow([&unread](TreeListNode* row) {
     if (row->unread_) unread.push_back(row);
   });
-  self->StopRest();
   // Walks inside the read see the rows made so far and read nothing more.
   const std::unique_ptr<TreeListLoader> loader = std::move(self->loader_);
   if (!unread.empty()) self->ReadHidden(unread, [&] { loader->ReadAll(*self, unread); });
@@ -697,32 +691,6 @@ void TreeList::ShowReadChildren(TreeListNode* node) {
       if (link->view) link->view->setExpanded(IndexFromNode(row), true);
     }
   }
-}
-
-void TreeList::ScheduleRest() {
-  if (!loader_ || restTimer_->isActive()) return;
-  restTimer_->start();
-  if (QCoreApplication* application = QCoreApplication::instance())
-    application->installEventFilter(this);
-}
-
-void TreeList::StopRest() {
-  restTimer_->stop();
-  if (QCoreApplication* application = QCoreApplication::instance())
-    application->removeEventFilter(this);
-}
-
-bool TreeList::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::Wheel:
-      if (restTimer_->isActive()) restTimer_->start();
-      break;
-    default:
-      break;
-  }
-  return QAbstractItemModel::eventFilter(watched, event);
 }
 
 void TreeList::FullExpand() {
@@ -946,6 +914,7 @@ void TreeList::LayoutChanged() {
 
 void TreeList::SetHeightCallback(HeightCallback callback) {
   height_ = std::move(callback);
+  lastHeight_ = -1;
   ForEachReadRow([](TreeListNode* node) { node->height_ = -1; });
   for (const auto& link : views_) {
     if (link->view) link->view->setUniformRowHeights(!height_);
@@ -953,7 +922,16 @@ void TreeList::SetHeightCallback(HeightCallback callback) {
   LayoutChanged();
 }
 
-int TreeList::MeasureHeight(const TreeListNode* node) const { return height_ ? height_(node) : 0; }
+int TreeList::MeasureHeight(const TreeListNode* node) const {
+  if (!height_) return 0;
+  lastHeight_ = height_(node);
+  return lastHeight_;
+}
+
+int TreeList::GetHeightHint(const TreeListNode* node) const {
+  if (node->IsHeightValid() || lastHeight_ < 0) return node->GetHeight();
+  return lastHeight_;
+}
 
 QString TreeList::GetCellText(const TreeListNode* node, const TreeListColumn* column) const {
   if (!node) return QString();
@@ -1155,8 +1133,10 @@ void TreeList::SyncView() {
     view->setUniformRowHeights(!height_);
     for (TreeListNode* node : hidden) view->setRowHidden(node->index_, IndexFromNode(node->parent_), true);
     for (TreeListNode* node : expanded) view->setExpanded(IndexFromNode(node), true);
-    SyncSelection(view);
+    // Columns first: after a reset the header hides every section, and rows without a shown
+    // section have no height, so the selection's repaint would walk every row to find one.
     SyncColumns(view);
+    SyncSelection(view);
   }
 }
 
@@ -1456,9 +1436,56 @@ void TreeListView::SetDragMoveHook(DragMoveHook hook) {
   viewport()->setAcceptDrops(static_cast<bool>(dragMove_));
 }
 
+void TreeListView::MeasureShownRows() {
+  if (!tree_->HasHeightCallback() || !model()) return;
+  executeDelayedItemsLayout();
+  if (header()->hiddenSectionCount() >= header()->count()) return;
+  const int bottom = viewport()->height();
+  const int lastColumn = tree_->columnCount() - 1;
+  // A row measured taller or shorter moves those below it; each round measures at least one
+  // more row, so the rounds end with the rows on screen.
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
+      const QRect rect = visualRect(row);
+      if (rect.top() >= bottom || rect.height() <= 0) break;
+      const TreeListNode* node = tree_->NodeFromIndex(row);
+      if (!node || node->IsHeightValid()) continue;
+      if (node->GetHeight() == rect.height()) continue;
+      // The view measures the row again from the height now known.
+      dataChanged(row, row.siblingAtColumn(lastColumn), {Qt::SizeHintRole});
+      moved = true;
+      break;
+    }
+  }
+}
+
+QRegion TreeListView::visualRegionForSelection(const QItemSelection& selection) const {
+  // The tree view's own finds each range's place from the top row down, row by row: a row far
+  // off screen costs a walk over every row between. Only rows on screen need painting.
+  QRegion region;
+  if (selection.isEmpty()) return region;
+  const int bottom = viewport()->height();
+  const int width = viewport()->width();
+  // Without a shown column no row has a height, and the walk would never leave the top.
+  if (header()->hiddenSectionCount() >= header()->count()) return region;
+  for (QModelIndex row = indexAt(QPoint(0, 0)); row.isValid(); row = indexBelow(row)) {
+    const QRect rect = visualRect(row);
+    if (rect.top() >= bottom || rect.height() <= 0) break;
+    const QModelIndex parent = row.parent();
+    for (const QItemSelectionRange& range : selection) {
+      if (range.parent() == parent && range.top() <= row.row() && row.row() <= range.bottom()) {
+        region += QRect(0, rect.top(), width, rect.height());
+        break;
+      }
+    }
+  }
+  return region;
+}
+
 void TreeListView::paintEvent(QPaintEvent* event) {
+  MeasureShownRows();
   QTreeView::paintEvent(event);
-  tree_->ScheduleRest();
   if (!paint_) return;
   QPainter painter(viewport());
   paint_(painter);

@@ -19,8 +19,9 @@
 // A control given a loader fills lazily. A row marked unread has children that are no rows yet:
 // it draws its expander, and its children are read the first time they are asked for (counted,
 // expanded, inserted into). Whatever walks the whole tree (GetNext and GetPrev, absolute
-// indexes, the last row, select all, full expand) makes the tree whole first, and so does an
-// idle step after a view's first paint; the views learn of a row's read children all at once.
+// indexes, the last row, select all, full expand) makes the tree whole first; nothing else does,
+// so a tree nobody walks keeps only the rows shown. The views learn of a row's read children all
+// at once.
 #pragma once
 
 #include <QAbstractItemModel>
@@ -40,7 +41,6 @@
 class QDragMoveEvent;
 class QDropEvent;
 class QPainter;
-class QTimer;
 class QWidget;
 
 namespace Kestrin {
@@ -383,6 +383,9 @@ class TreeList : public QAbstractItemModel {
   // Without a height callback every row has the view's default height.
   void SetHeightCallback(HeightCallback callback);
   bool HasHeightCallback() const { return static_cast<bool>(height_); }
+  // The height a view lays the row out with: its own once measured, else that of the row
+  // measured last, so rows off screen cost nothing until they show.
+  int GetHeightHint(const TreeListNode* node) const;
   void SetCellStyleCallback(CellStyleCallback callback) { cellStyle_ = std::move(callback); }
   const CellStyleCallback& GetCellStyleCallback() const { return cellStyle_; }
   void SetCellHtmlCallback(CellHtmlCallback callback) { cellHtml_ = std::move(callback); }
@@ -485,13 +488,6 @@ class TreeList : public QAbstractItemModel {
   template <typename Read>
   void ReadHidden(const std::vector<TreeListNode*>& rows, Read read);
   void ShowReadChildren(TreeListNode* node);
-  // From a view's paint: reads the rest once the program has been idle a while after a paint: a person's first keys
-  // and clicks after an open, and the window's activation, come before the read.
-  void ScheduleRest();
-  void StopRest();
-  // Each key, click or wheel turn anywhere in the program puts the read of the rest off again.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  static constexpr int kRestDelayMs = 300;
 
   std::unique_ptr<TreeListNode> root_;
   std::vector<std::unique_ptr<TreeListColumn>> columns_;
@@ -513,7 +509,6 @@ class TreeList : public QAbstractItemModel {
   std::unique_ptr<TreeListLoader> loader_;
   // Rows are being read: they tell the views nothing until the read ends.
   int reading_ = 0;
-  QTimer* restTimer_;
 
   CellTextCallback cellText_;
   ImageCallback image_;
@@ -536,6 +531,8 @@ class TreeList : public QAbstractItemModel {
   std::vector<QPixmap> sortMarkers_;
   int imageSize_ = 16;
   bool horizontalGridLines_ = false;
+  // The last height the callback gave: the guess for rows not measured yet.
+  mutable int lastHeight_ = -1;
 };
 
 // The widget of the control. Rectangles and points are in the view's own coordinates unless
@@ -588,6 +585,7 @@ class TreeListView : public QTreeView {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -602,6 +600,9 @@ class TreeListView : public QTreeView {
   friend class TreeList;
   friend class TreeListDelegate;
   TreeListHitInfo ViewportHitTest(const QPoint& point) const;
+  // Before a paint: the rows on screen get their own heights in place of the guess they were
+  // laid out with.
+  void MeasureShownRows();
   // Where a cell's text starts, right of the images in column 0.
   int GetTextLeft(const QModelIndex& index, int cellLeft) const;
   QPointer<QWidget> editor_;

@@ -501,7 +501,7 @@ TEST(TreeListTest, CellsAndHeightsAreAskedOnlyForRowsOnScreen) {
   });
   tree.SetHeightCallback([&](const TreeListNode* node) {
     ++heights;
-    return node->GetIndex() == 1 ? 40 : 20;
+    return node->GetIndex() == 1 || node->GetIndex() == 1999 ? 40 : 20;
   });
   std::unique_ptr<TreeListView> view(tree.CreateView());
   view->resize(300, 200);
@@ -521,6 +521,18 @@ TEST(TreeListTest, CellsAndHeightsAreAskedOnlyForRowsOnScreen) {
   tree.LayoutChanged();
   (void)view->grab();
   EXPECT_GT(heights, asked);
+
+  // To the last row and back, as End and Home go, selecting as they go: the rows passed over
+  // are not measured, and the last one shows with its own height.
+  for (TreeListNode* row : {tree.GetTopItem(1999), tree.GetTopItem(0)}) {
+    tree.ClearSelection();
+    row->SetSelected(true);
+    row->SetFocused(true);
+    view->MakeVisible(row);
+    (void)view->grab();
+    if (row->GetIndex() == 1999) EXPECT_EQ(view->GetRowRect(row).height(), 40);
+  }
+  EXPECT_LT(heights, 100);
 }
 
 }  // namespace
@@ -580,6 +592,9 @@ QStringList Texts(const TreeList& tree) {
   return texts;
 }
 
+// Longer than a person's pause after the first paint.
+constexpr int kIdleAfterPaintMs = 500;
+
 TEST(TreeListTest, ALazyTreeReadsABranchWhenAskedAndTheRestBeforeAWholeWalk) {
   EnsureTestApplication();
   TreeList tree;
@@ -598,6 +613,13 @@ TEST(TreeListTest, ALazyTreeReadsABranchWhenAskedAndTheRestBeforeAWholeWalk) {
   EXPECT_FALSE(tree.hasChildren(tree.IndexFromNode(tree.GetTopItem(0))));
   EXPECT_EQ(tree.rowCount(bIndex), 0);
   EXPECT_TRUE(b->IsUnread() && b->HasChildren());
+
+  // Shown and left alone, the tree reads no more than its first rows.
+  view->show();
+  (void)QTest::qWaitForWindowExposed(view.get());
+  QTest::qWait(kIdleAfterPaintMs);
+  EXPECT_EQ(reads.branches, 1);
+  EXPECT_FALSE(tree.IsWhole());
 
   // The user's expand reads the branch, whose own branches stay unread.
   view->expand(bIndex);

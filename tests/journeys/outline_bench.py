@@ -2,15 +2,16 @@
 """Benchmark of the real program on a notebook of 100,000 notes (20 top-level rows): Enter in the
 file dialog of File > Open Notebook... to the painted outline (goal < 300 ms), Enter in the
 password dialog of the encrypted copy to its painted outline less the key derivation (goal
-< 150 ms), and Enter (a new note) in the fully expanded outline to the painted row (goal
-< 100 ms). A probe grabs the outline's part of the screen every few milliseconds; a figure is the
-time from the key's press to the last change of that part before it rests. Not a test: it prints
-figures.
+< 150 ms), and in the fully expanded outline: View > Expand All and End to the painted last row
+(goal < 1 s together), Enter (a new note) to the painted row (goal < 100 ms), Undo of the note to
+the painted outline with its count, and End and Enter again after the Undo. A probe grabs the
+outline's part of the screen every few milliseconds; a figure is the time from the key's press to
+the last change of that part before it rests. Not a test: it prints figures.
 
     /usr/bin/python3 tests/journeys/outline_bench.py --program build/app/kestrin --output /tmp/ob
+        [--expanded-only]
 """
 
-import ctypes
 import os
 import re
 import statistics
@@ -18,6 +19,7 @@ import subprocess
 import time
 
 from journey import Notebook, check, run, wait_until
+from screen_probe import Screen, XK_CONTROL_L, XK_END, XK_HOME, XK_RETURN, XK_Z
 
 PASSWORD = "bench password"
 ROUNDS = 3
@@ -25,65 +27,6 @@ ROUNDS = 3
 REST_SECONDS = 1.5
 PROBE_LIMIT_SECONDS = 30
 PROBE_PAUSE_SECONDS = 0.002
-X_ALL_PLANES = ctypes.c_ulong(0xFFFFFFFF)
-X_Z_PIXMAP = 2
-XK_RETURN = 0xFF0D
-
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_char)),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int)]
-
-
-class Screen:
-    """A connection of its own to the X server: grabs a part of the screen and presses keys with
-    the time of the press known to the millisecond."""
-
-    def __init__(self, display):
-        self.x11 = ctypes.CDLL("libX11.so.6")
-        self.xtst = ctypes.CDLL("libXtst.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x11.XGetImage.restype = ctypes.POINTER(XImage)
-        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.x11.XFree.argtypes = [ctypes.c_void_p]
-        self.x11.XFlush.argtypes = [ctypes.c_void_p]
-        self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
-        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
-                                                ctypes.c_ulong]
-        self.display = self.x11.XOpenDisplay(display.encode())
-        check(self.display, f"the probe's connection to {display}")
-        self.root = self.x11.XDefaultRootWindow(self.display)
-
-    def grab(self, box):
-        x, y, width, height = box
-        image = self.x11.XGetImage(self.display, self.root, x, y, width, height, X_ALL_PLANES,
-                                   X_Z_PIXMAP)
-        if not image:
-            return None
-        data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * height)
-        self.x11.XFree(image.contents.data)
-        self.x11.XFree(image)
-        return hash(data)
-
-    def press(self, keysym):
-        """Presses and releases the key; the time the press left for the server."""
-        code = self.x11.XKeysymToKeycode(self.display, keysym)
-        self.xtst.XTestFakeKeyEvent(self.display, code, 1, 0)
-        self.x11.XSync(self.display, 0)
-        pressed = time.monotonic()
-        self.xtst.XTestFakeKeyEvent(self.display, code, 0, 0)
-        self.x11.XSync(self.display, 0)
-        return pressed
-
-
 def time_to_rest(screen, box, act):
     """Runs act (which presses a key or clicks and returns when) and watches the box: the
     milliseconds from the press to the last change before the box rested, and every change's
@@ -162,7 +105,7 @@ def bench(d, args):
     plain = os.path.join(folder, "Large.knb")
     encrypted = os.path.join(folder, "Large encrypted.knb")
     make_notebook(d.program, plain)
-    derivation = make_notebook(d.program, encrypted, PASSWORD)
+    derivation = 0 if args.expanded_only else make_notebook(d.program, encrypted, PASSWORD)
 
     d.past_first_start()
     d.start_kestrin()
@@ -174,6 +117,9 @@ def bench(d, args):
     outline_shown(d)
     x, y, width, height = d.notes().extents()
     box = (x, y, width, min(height, 400))
+    if args.expanded_only:
+        expanded_outline(d, screen, box, plain)
+        return
     close_notebook(d)
 
     figures = []
@@ -210,34 +156,87 @@ def bench(d, args):
     report("Enter in the password dialog to the painted outline, encrypted", figures, 150,
            less=statistics.median(derivations))
 
-    # Walking 100,000 accessible rows takes minutes, so the expanded outline is watched on the
-    # screen and the titles are checked in the file.
     open_notebook_dialog(d, plain)
     d.key("Return")
     outline_shown(d)
+    expanded_outline(d, screen, box, plain)
+
+
+def key_to_rest(screen, box, keysym, label, goal=None, modifier=None):
+    figure, changes = time_to_rest(screen, box, lambda: screen.press(keysym, modifier))
+    shown = ", ".join(f"{c:.0f}" for c in changes)
+    print(f"{label}: {figure:.0f} ms{f' (goal < {goal} ms)' if goal else ''}; changes at {shown} ms",
+          flush=True)
+    return figure
+
+
+def note_count(notebook):
+    return notebook.query("SELECT COUNT(*) FROM note n JOIN section s ON s.id = n.section_id "
+                          "WHERE s.origin = 1")[0][0]
+
+
+def counted(d, number):
+    return f"{number} notes" in [label.name.strip()
+                                 for label in d.find_all("label", within=d.main_window())]
+
+
+def new_note(d, screen, box, notebook, title, label):
+    """Enter in the outline (a new note) to the painted row, then the title typed and stored."""
+    figure = key_to_rest(screen, box, XK_RETURN, label, 100)
+    d.type(title)
+    d.key("Return")
+    wait_until(lambda: title in notebook.titles(), f"{title!r} stored", timeout=60)
+    time.sleep(REST_SECONDS)
+    return figure
+
+
+def expanded_outline(d, screen, box, path):
+    """Walking 100,000 accessible rows takes minutes, so the expanded outline is watched on the
+    screen and the titles are checked in the file. View > Expand All and End, Enter (a new note) at the end, Undo of the note, and End and
+    Enter again after it."""
+    notebook = Notebook(path)
+    notes = note_count(notebook)
     d.click(d.note_row("Note 1"))
     bar = d.find("menu bar", within=d.main_window())
     view = d.find("menu item", "View", within=bar)
     d.click(view)
     x, y = d._menu_entry("Expand All", 30, within=view).center()
     d.xdotool("mousemove", "--sync", x, y)
-    figure, _ = time_to_rest(screen, box,
+    expand, _ = time_to_rest(screen, box,
                              lambda: (time.monotonic(), d.xdotool("click", "1"))[0])
-    print(f"View > Expand All to the painted outline: {figure:.0f} ms", flush=True)
+    print(f"View > Expand All to the painted outline: {expand:.0f} ms", flush=True)
     d.screenshot("expanded")
-    notebook = Notebook(plain)
-    figures = []
-    for round in range(ROUNDS):
-        figure, changes = time_to_rest(screen, box, lambda: screen.press(XK_RETURN))
-        print(f"  new note: changes at {', '.join(f'{c:.0f}' for c in changes)} ms", flush=True)
-        figures.append(figure)
-        d.screenshot(f"expanded-new-note-{round}")
-        title = f"Added {round}"
-        d.type(title)
-        d.key("Return")
-        wait_until(lambda: title in notebook.titles(), f"{title!r} stored", timeout=60)
-        time.sleep(REST_SECONDS)
+    end = key_to_rest(screen, box, XK_END, "End to the painted last row")
+    print(f"Expand All + End: {expand + end:.0f} ms (goal < 1000 ms)", flush=True)
+    d.screenshot("expanded-end")
+    figures = [new_note(d, screen, box, notebook, f"Added {round}",
+                        f"  Enter (new note) at the end, round {round}")
+               for round in range(ROUNDS)]
     report("Enter (new note) in the fully expanded outline to the painted row", figures, 100)
 
+    # Undo of the last title, then of its note: the row goes and the count follows.
+    d.key("ctrl+z")
+    wait_until(lambda: f"Added {ROUNDS - 1}" not in notebook.titles(), "the title undone",
+               timeout=60)
+    time.sleep(REST_SECONDS)
+    figure = key_to_rest(screen, box, XK_Z, "Undo of the inserted note to the painted outline",
+                         modifier=XK_CONTROL_L)
+    start = time.monotonic()
+    wait_until(lambda: counted(d, notes + ROUNDS - 1), "the count of the notes left", timeout=60)
+    print(f"  the count right {1000 * (time.monotonic() - start):.0f} ms after the outline rested",
+          flush=True)
+    d.screenshot("undone")
+    key_to_rest(screen, box, XK_HOME, "Home after the Undo")
+    end = key_to_rest(screen, box, XK_END, "End after the Undo", 1000)
+    figures = [new_note(d, screen, box, notebook, f"After undo {round}",
+                        f"  Enter (new note) after the Undo, round {round}")
+               for round in range(ROUNDS)]
+    report("Enter (new note) after the Undo to the painted row", figures, 100)
 
-run(bench)
+
+def arguments(parser):
+    parser.add_argument("--expanded-only", action="store_true",
+                        help="only the figures of the expanded outline")
+
+
+run(bench, arguments)

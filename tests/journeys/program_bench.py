@@ -2,9 +2,9 @@
 """Benchmark of the real program: the CPU its main process uses at rest over 10 s with a notebook
 open and a note shown (goal < 0.5 % of a core); its resident memory, the main process's and its
 child processes' (the browser engine's) apart, empty, with a new notebook and with one of
-100,000 notes; and whether the main window's X window is still the one first shown once the note
-editor's browser view is there (a window made anew shows black meanwhile). Not a test: it
-prints figures.
+100,000 notes, in twenty sections and in one (whose outline reads only the rows it shows); and
+whether the main window's X window is still the one first shown once the note editor's browser
+view is there (a window made anew shows black meanwhile). Not a test: it prints figures.
 
     /usr/bin/python3 tests/journeys/program_bench.py --program build/app/kestrin --output /tmp/bench
 """
@@ -20,6 +20,7 @@ SETTLE_SECONDS = 3
 TICKS = os.sysconf("SC_CLK_TCK")
 LARGE_NOTES = 100_000
 LARGE_NOTEBOOK_MAKER = os.path.join("info", "search", "goto_search_bench")
+OUTLINE_NOTEBOOK_MAKER = os.path.join("panes", "large_outline_notebook")
 
 
 def cpu_seconds(pid):
@@ -138,6 +139,28 @@ def make_large_notebook(d):
     return path
 
 
+def make_outline_notebook(d):
+    """The outline bench's notebook: one section of 100,000 notes, 20 of them top-level."""
+    path = os.path.join(d.home, "Documents", "Outline.knb")
+    maker = os.path.join(os.path.dirname(d.program), OUTLINE_NOTEBOOK_MAKER)
+    made = subprocess.run([maker, path], capture_output=True, timeout=600)
+    check(made.returncode == 0 and os.path.exists(path),
+          f"the outline notebook made: {made.stderr[-300:]!r}")
+    return path
+
+
+def large_notebook_memory(d, path, label):
+    """The notebook opened alone at the start, a note shown, measured once it has settled."""
+    d.write_settings({"ShowWelcome": False, "FirstRun8": False, "EmptyWorkspaceOnStart": True})
+    d.start_kestrin(path)
+    wait_until(lambda: d.main_window().name != "Kestrin", "the large notebook open", timeout=120)
+    d.editor(timeout=120)
+    d.screenshot(os.path.splitext(os.path.basename(path))[0].lower())
+    time.sleep(SETTLE_SECONDS)
+    print_memory(label, d.kestrin.pid)
+    d.exit_program()
+
+
 def bench(d, args):
     large = make_large_notebook(d)
     d.past_first_start()
@@ -162,16 +185,12 @@ def bench(d, args):
           " (goal < 0.5 %)", flush=True)
     d.exit_program()
 
-    # The large notebook alone, without the one opened before.
-    d.write_settings({"ShowWelcome": False, "FirstRun8": False, "EmptyWorkspaceOnStart": True})
-    d.start_kestrin(large)
-    wait_until(lambda: d.main_window().name != "Kestrin", "the large notebook open", timeout=120)
-    d.editor(timeout=120)
-    d.screenshot("large-notebook")
-    time.sleep(SETTLE_SECONDS)
-    print_memory(f"the {LARGE_NOTES:,}-note notebook open, a note shown (goal: peak ≤ 200 MB)",
-                 d.kestrin.pid)
-    d.exit_program()
+    # Each large notebook alone, without the one opened before.
+    large_notebook_memory(d, large, f"the {LARGE_NOTES:,}-note notebook of twenty sections open,"
+                                    " a note shown (goal: peak ≤ 200 MB)")
+    large_notebook_memory(d, make_outline_notebook(d),
+                          f"the {LARGE_NOTES:,}-note notebook of one section open, a note shown"
+                          " (goal: main process resident ≤ 203 MB)")
 
 
 run(bench)
