@@ -76,11 +76,10 @@ void LogSetUpError(const QString& text, int line) {
   if (logger && logger->IsErrorEnabled()) logger->Error(text, __FILE__, line);
 }
 
-}  // namespace
-
+// Why the engine could not keep its files in `folder`, in a person's words, or empty when it
+// can. Made here, before the engine starts on it: the engine itself would only log a refusal
+// and go on with a profile that cannot keep anything.
 QString EngineFolderProblem(const QString& folder) {
-  // Made here, before the engine starts on it: the engine itself would only log a refusal and
-  // go on with a profile that cannot keep anything.
   QDir().mkpath(folder);
   const QString problem = DescribeFolderWriteProblem(folder);
   if (!problem.isEmpty())
@@ -88,6 +87,8 @@ QString EngineFolderProblem(const QString& folder) {
                   __LINE__);
   return problem;
 }
+
+}  // namespace
 
 QString EngineFolderNotice() { return engineFolderNotice; }
 

@@ -48,11 +48,6 @@ QString MapStoredAppUrl(const QString& url);
 // or one started by a page of "kestrin://app".
 bool IsAppRequestInitiator(const QUrl& initiator);
 
-// Why the engine could not keep its files in `folder`, as a sentence in a person's words ("A
-// file stands where that folder should be: ..."), or empty when it can. A missing folder is
-// made first; the detail goes to the log.
-QString EngineFolderProblem(const QString& folder);
-
 // Creates the program's profile (cache in local data + "Browser", storage in the configuration
 // folder + "Browser") with the scheme handlers. When either folder is unusable (a file in its
 // place, a read-only disk, no permission) the profile keeps everything in memory instead, so the
