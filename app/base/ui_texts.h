@@ -831,6 +831,7 @@ inline constexpr ResStringRec ErrorNotebookObsoleteFormat{&kProgramModule, 64772
 inline constexpr ResStringRec ErrorNotebookNewerFormat{&kProgramModule, 64773};
 inline constexpr ResStringRec ErrorOutdatedReadOnlyNotebook{&kProgramModule, 64774};
 inline constexpr ResStringRec UpgradingNotebookProgress{&kProgramModule, 64775};
+inline constexpr ResStringRec OpeningProtectedNotebookProgress{&kProgramModule, 64742};
 inline constexpr ResStringRec NotebookUpgradeProceedQuestion{&kProgramModule, 64776};
 inline constexpr ResStringRec NotebookUpgradeOlderVersionsWarning{&kProgramModule, 64777};
 inline constexpr ResStringRec NotebookUpgradeNoCopyWarning{&kProgramModule, 64778};
@@ -851,6 +852,11 @@ inline constexpr ResStringRec OverwriteItQuestion{&kProgramModule, 64760};
 
 // Application commands
 inline constexpr ResStringRec ErrorMarginNotNumber{&kProgramModule, 64761};
+
+// Typed attribute values
+inline constexpr ResStringRec ErrorValueNotDuration{&kProgramModule, 64590};
+inline constexpr ResStringRec ErrorValueNotNumber{&kProgramModule, 64591};
+inline constexpr ResStringRec ErrorValueNotDate{&kProgramModule, 64592};
 inline constexpr ResStringRec ClipFailedNotificationText{&kProgramModule, 64762};
 
 // Note links
