@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -195,6 +196,45 @@ bool IsReadOnlyFile(const QString& fileName) {
   // The journal beside the file is written on every change.
   const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
   return ::access(folder.constData(), W_OK) != 0 && errno != ENOENT;
+}
+
+namespace {
+
+// The part of `path` that exists, or the link that stands for it; the root at worst.
+QString NearestExisting(const QString& path) {
+  QString existing = QDir::cleanPath(path);
+  for (;;) {
+    const QFileInfo info(existing);
+    if (info.exists() || info.isSymLink()) return existing;
+    const QString parent = info.path();
+    if (parent == existing) return existing;
+    existing = parent;
+  }
+}
+
+}  // namespace
+
+QString DescribeFolderWriteProblem(const QString& folder) {
+  const QString existing = NearestExisting(folder);
+  // The folder itself is named once, by the caller; a folder above it is named here.
+  const bool itself = existing == QDir::cleanPath(folder);
+  const QFileInfo info(existing);
+  if (info.isSymLink() && !info.exists())
+    return itself ? QStringLiteral("It is a link that leads nowhere.")
+                  : QStringLiteral("It is reached through a link that leads nowhere: %1.").arg(existing);
+  if (!info.isDir())
+    return itself ? QStringLiteral("A file stands in its place.")
+                  : QStringLiteral("A file stands where a folder should be: %1.").arg(existing);
+  if (::access(QFile::encodeName(existing).constData(), W_OK | X_OK) != 0) {
+    const int error = errno;
+    if (error == EROFS) return QStringLiteral("The disk it is on is read-only.");
+    if (error == EACCES || error == EPERM)
+      return itself ? QStringLiteral("You may not write in it.")
+                    : QStringLiteral("You may not write in %1.").arg(existing);
+    return QStringLiteral("It cannot be written: %1.").arg(QString::fromLocal8Bit(std::strerror(error)));
+  }
+  if (!itself) return QStringLiteral("It could not be made in %1.").arg(existing);
+  return QString();
 }
 
 bool CanOpenFileForReading(const QString& fileName) {

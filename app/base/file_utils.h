@@ -36,6 +36,11 @@ DateTime GetFileModificationTime(const QString& fileName);
 // superuser), a medium mounted read-only, or a file or folder this user may not write (the
 // folder takes the journal of every change); false when missing.
 bool IsReadOnlyFile(const QString& fileName);
+// Why files cannot be made in `folder`, which the caller has tried to make, as a sentence in a
+// person's words ("The disk it is on is read-only."), or empty when they can. Judged on the part
+// of the path that exists: a file or a broken link in the folder's place, a read-only medium, no
+// permission, or else the folder was not made.
+QString DescribeFolderWriteProblem(const QString& folder);
 bool CanOpenFileForReading(const QString& fileName);
 bool EnsureFileExists(const QString& fileName);
 // Fails when the target exists.

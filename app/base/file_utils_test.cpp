@@ -125,6 +125,39 @@ TEST(FileUtilsTest, FilesAndStreams) {
   EXPECT_FALSE(FileExists(b));
 }
 
+TEST(FileUtilsTest, AFolderThatCannotTakeFilesIsSaidWithItsCause) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("plain"));
+  Write(file, "x");
+  const QString missing = dir.filePath(QStringLiteral("gone"));
+  const QString link = dir.filePath(QStringLiteral("link"));
+  ASSERT_TRUE(QFile::link(missing, link));
+  struct Case {
+    QString folder;
+    QString expected;
+  };
+  const Case cases[] = {
+      {dir.path(), QString()},
+      // A folder still to be made below a writable one can be.
+      {dir.filePath(QStringLiteral("new/deeper")), QStringLiteral("It could not be made in %1.").arg(dir.path())},
+      // The folder itself is named by the caller; one above it here.
+      {file, QStringLiteral("A file stands in its place.")},
+      {file + QStringLiteral("/below"), QStringLiteral("A file stands where a folder should be: %1.").arg(file)},
+      {link, QStringLiteral("It is a link that leads nowhere.")},
+      {link + QStringLiteral("/below"), QStringLiteral("It is reached through a link that leads nowhere: %1.").arg(link)},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DescribeFolderWriteProblem(c.folder), c.expected) << c.folder.toStdString();
+  if (::geteuid() != 0) {
+    // The superuser writes anyway; a read-only medium is the journey's to show.
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(DescribeFolderWriteProblem(locked), QStringLiteral("You may not write in it."));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+}
+
 TEST(FileUtilsTest, AReplacementTakesTheTargetsPlaceInOneStep) {
   QTemporaryDir dir;
   const QString target = dir.filePath(QStringLiteral("Notes.knb"));

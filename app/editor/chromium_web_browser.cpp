@@ -59,11 +59,16 @@ void FreeReleasedWebPanelProfile() {
 QWebEngineProfile* GetWebPanelProfile() {
   if (webPanelProfile || !QCoreApplication::instance() || !GetBrowserProfile())
     return webPanelProfile;
-  webPanelProfile = new QWebEngineProfile(QString::fromLatin1(kWebPanelProfileName));
-  webPanelProfile->setPersistentStoragePath(
-      QDir(GetBrowserUserDataFolder()).filePath(QString::fromLatin1(kWebPanelFolder)));
-  webPanelProfile->setCachePath(
-      QDir(GetBrowserCacheFolder()).filePath(QString::fromLatin1(kWebPanelFolder)));
+  if (GetBrowserProfile()->isOffTheRecord()) {
+    // The engine's folders are unusable (said at the start): the panel keeps nothing either.
+    webPanelProfile = new QWebEngineProfile();
+  } else {
+    webPanelProfile = new QWebEngineProfile(QString::fromLatin1(kWebPanelProfileName));
+    webPanelProfile->setPersistentStoragePath(
+        QDir(GetBrowserUserDataFolder()).filePath(QString::fromLatin1(kWebPanelFolder)));
+    webPanelProfile->setCachePath(
+        QDir(GetBrowserCacheFolder()).filePath(QString::fromLatin1(kWebPanelFolder)));
+  }
   webPanelProfile->setUrlRequestInterceptor(new WebPanelRequestGuard(webPanelProfile));
   // Previews of notes' files show in the panel; the preview scheme checks who asks.
   InstallPreviewSchemeHandler(webPanelProfile);

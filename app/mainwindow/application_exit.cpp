@@ -1,10 +1,14 @@
 #include "mainwindow/application_exit.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <exception>
 #include <vector>
 
+#include "base/file_locations.h"
+#include "base/file_utils.h"
 #include "base/storage_failure.h"
 #include "commands/main_form_collection.h"
 #include "logging/logger.h"
@@ -33,6 +37,16 @@ std::vector<MainFormEntry> MainWindows() {
   return collection == nullptr ? std::vector<MainFormEntry>() : collection->GetAll();
 }
 
+QString SettingsNotSavedText() {
+  const QString folder = QFileInfo(GetSettingsJsonFile()).absolutePath();
+  QString cause = DescribeFolderWriteProblem(folder);
+  if (cause.isEmpty()) cause = QStringLiteral("Its files could not be written.");
+  return QStringLiteral("Kestrin could not save its settings in the folder\n\n%1\n\n%2\n\n"
+                        "Your notes are not affected. The program closes; changes to its "
+                        "settings since it started are not kept.")
+      .arg(folder, cause);
+}
+
 }  // namespace
 
 bool IsApplicationTerminating() { return terminating; }
@@ -43,16 +57,25 @@ void ResetApplicationTerminatingForTest() {
 }
 
 void SaveMainWindowState() {
-  if (MainCore* active = ActiveMainWindow()) active->SaveToolbarLayoutAndShortcuts();
-  Options* options = GetOptions();
-  if (options == nullptr) return;
-  for (const MainFormEntry& entry : MainWindows()) {
-    if (MainCore* first = entry.Get()) {
-      options->SaveFormPlacement(first->GetForm(), QStringLiteral("Main"));
-      break;
+  // A shortcuts file that cannot be written must not cost the rest of the settings.
+  std::exception_ptr failure;
+  if (MainCore* active = ActiveMainWindow()) {
+    try {
+      active->SaveToolbarLayoutAndShortcuts();
+    } catch (...) {
+      failure = std::current_exception();
     }
   }
-  options->SaveSettingsJson();
+  if (Options* options = GetOptions()) {
+    for (const MainFormEntry& entry : MainWindows()) {
+      if (MainCore* first = entry.Get()) {
+        options->SaveFormPlacement(first->GetForm(), QStringLiteral("Main"));
+        break;
+      }
+    }
+    options->SaveSettingsJson();
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void CloseAllNotebooks() {
@@ -72,7 +95,14 @@ void BeginApplicationExit() {
                                         EventArgs());
   MainCore* active = ActiveMainWindow();
   QPointer<QWidget> activeForm = active == nullptr ? nullptr : active->GetForm();
-  SaveMainWindowState();
+  try {
+    SaveMainWindowState();
+  } catch (...) {
+    // Said once, and the exit goes on: a settings folder that cannot be written (read-only,
+    // gone) costs the changes to the settings, never the notes or the end of the program.
+    LogCurrentException("Saving the settings on exit", __FILE__, __LINE__);
+    if (theApp != nullptr) theApp->ShowError(SettingsNotSavedText());
+  }
   const std::vector<MainFormEntry> windows = MainWindows();
   for (const MainFormEntry& entry : windows) {
     if (MainCore* window = entry.Get()) window->GetForm()->hide();

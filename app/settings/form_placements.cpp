@@ -105,9 +105,16 @@ void Options::SaveFormPlacement(QWidget* form, const QString& key) {
                         .arg(static_cast<unsigned>(placement.GetWidth().Value()))
                         .arg(static_cast<unsigned>(placement.GetHeight().Value())));
   const QString file = GetSettingsJsonFile();
-  JsonObjectPtr dialogs = ReadSettingsSectionForUpdate(file, Text(kDialogsSection));
-  CoreJsonSetObject(*dialogs, key, *entry);
-  WriteSettingsSection(file, Text(kDialogsSection), *dialogs);
+  try {
+    JsonObjectPtr dialogs = ReadSettingsSectionForUpdate(file, Text(kDialogsSection));
+    CoreJsonSetObject(*dialogs, key, *entry);
+    WriteSettingsSection(file, Text(kDialogsSection), *dialogs);
+  } catch (const RuntimeException& error) {
+    // Windows store their place as they close, in destructors too: a place that cannot be kept
+    // (the settings folder read-only or gone) is dropped, never a reason to end the program.
+    LogSettingsWarning(QStringLiteral("The place of \"%1\" is not kept: %2").arg(key, error.Message()),
+                       __FILE__, __LINE__);
+  }
 }
 
 QString Options::GetStoredFormSize(const QString& key) {

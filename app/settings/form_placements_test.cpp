@@ -1,5 +1,7 @@
 #include "settings/form_placements.h"
 
+#include <QDir>
+#include <QFile>
 #include <QScreen>
 #include <QWidget>
 
@@ -98,6 +100,18 @@ TEST_F(FormPlacementsTest, SavesAndRestoresAnEntryKeepingTheOtherSections) {
   QWidget restored;
   options.RestoreFormPlacement(&restored, "Main");
   EXPECT_EQ(restored.geometry(), QRect(20, 30, 600, 400));
+}
+
+TEST_F(FormPlacementsTest, APlaceThatCannotBeWrittenIsDroppedWithoutAThrow) {
+  // A folder where the settings file should be refuses every read and write of it.
+  QFile::remove(SettingsFile());
+  ASSERT_TRUE(QDir().mkpath(SettingsFile()));
+  Options options;
+  QWidget form;
+  form.setGeometry(20, 30, 600, 400);
+  EXPECT_NO_THROW(options.SaveFormPlacement(&form, "Main"));
+  EXPECT_EQ(options.GetStoredFormSize("Main"), "");
+  QDir(SettingsFile()).removeRecursively();
 }
 
 TEST_F(FormPlacementsTest, AMaximisedEntryNeedsAMaximiseButton) {

@@ -96,7 +96,8 @@ class Options : public EventDispatcher<OptionsEventListener>,
   // The registry the older stores are looked up in; borrowed, and empty on this platform.
   void SetLegacyRegistry(const LegacyRegistry* registry);
 
-  // Placements of forms and the tips' flags, each written to "settings.json" on its own.
+  // Placements of forms and the tips' flags, each written to "settings.json" on its own. A
+  // placement that cannot be written is logged and dropped: forms save theirs as they close.
   void RestoreFormPlacement(QWidget* form, const QString& key);
   void SaveFormPlacement(QWidget* form, const QString& key);
   QString GetStoredFormSize(const QString& key);

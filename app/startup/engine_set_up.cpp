@@ -8,10 +8,12 @@
 #include <QStandardPaths>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "base/file_locations.h"
+#include "base/file_utils.h"
 #include "base/fixed_names.h"
 #include "logging/logger.h"
 #include "startup/app_scheme_handler.h"
@@ -61,13 +63,34 @@ std::optional<ScopedEnvironmentVariable> glIntegrationOff;
 
 QWebEngineProfile* browserProfile = nullptr;
 AppSchemeHandler* appSchemeHandler = nullptr;
+QString engineFolderNotice;
+
+constexpr char kEngineFolderNoticeText[] =
+    "The note editor cannot keep its files in the folder\n\n%1\n\n%2\n\n"
+    "Kestrin goes on: your notes are edited and saved in their notebooks as usual, but for now "
+    "the editor keeps nothing of its own, so spelling dictionaries and the web panel's sign-ins "
+    "may be missing. Free the folder and start Kestrin again.";
 
 void LogSetUpError(const QString& text, int line) {
   Logger* logger = GetLogger();
   if (logger && logger->IsErrorEnabled()) logger->Error(text, __FILE__, line);
 }
 
+// Why the engine could not keep its files in `folder`, in a person's words, or empty when it
+// can. Made here, before the engine starts on it: the engine itself would only log a refusal
+// and go on with a profile that cannot keep anything.
+QString EngineFolderProblem(const QString& folder) {
+  QDir().mkpath(folder);
+  const QString problem = DescribeFolderWriteProblem(folder);
+  if (!problem.isEmpty())
+    LogSetUpError(QStringLiteral("The browser engine's folder %1 is unusable: %2").arg(folder, problem),
+                  __LINE__);
+  return problem;
+}
+
 }  // namespace
+
+QString EngineFolderNotice() { return engineFolderNotice; }
 
 bool NameEngineSubProcess(const QString& programFolder) {
   const QFileInfo host(QDir(programFolder).filePath(EngineSubProcessFileName.toString()));
@@ -147,9 +170,24 @@ bool SetUpBrowserEngine() {
   // default path is a link to the profile's own folder; the scratch folder goes as soon as the
   // paths are set, and a late write through the removed link goes nowhere.
   const QString scratch = GetAppFolder(AppFolderKind::Temporary) + kScratchDataFolderName;
-  const bool redirected = PrepareTempFolder() && QDir().mkpath(storage);
+  // Said once: the first folder that cannot be used, and what that means for the person.
+  QString unusable = storage;
+  QString problem = EngineFolderProblem(storage);
+  if (problem.isEmpty()) {
+    unusable = cache;
+    problem = EngineFolderProblem(cache);
+  }
+  const bool inMemory = !problem.isEmpty();
+  if (inMemory) {
+    engineFolderNotice = QString::fromUtf8(kEngineFolderNoticeText).arg(unusable, problem);
+    std::fprintf(stderr, "%s\n", qPrintable(engineFolderNotice));
+  }
+  const bool redirected = !inMemory && PrepareTempFolder();
   std::unique_ptr<QWebEngineProfile> profile;
-  {
+  if (inMemory) {
+    // A profile without a name keeps nothing on disk, so the engine never works on the folder.
+    profile = std::make_unique<QWebEngineProfile>();
+  } else {
     std::optional<ScopedEnvironmentVariable> dataHome;
     if (redirected) {
       dataHome.emplace(kDataHomeVariable, scratch);

@@ -49,8 +49,14 @@ QString MapStoredAppUrl(const QString& url);
 bool IsAppRequestInitiator(const QUrl& initiator);
 
 // Creates the program's profile (cache in local data + "Browser", storage in the configuration
-// folder + "Browser") with the scheme handlers. False when the engine gives no profile.
+// folder + "Browser") with the scheme handlers. When either folder is unusable (a file in its
+// place, a read-only disk, no permission) the profile keeps everything in memory instead, so the
+// engine never works on that folder and the editor still runs; EngineFolderNotice then says so.
+// False when the engine gives no profile.
 bool SetUpBrowserEngine();
+// What the person is told once about the engine's folders after SetUpBrowserEngine: empty when
+// the profile keeps its files, else what failed and what follows.
+QString EngineFolderNotice();
 // Frees the handlers and the profile; null afterwards.
 void ReleaseBrowserEngine();
 QWebEngineProfile* GetBrowserProfile();

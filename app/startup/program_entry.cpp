@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 
 #include "base/file_locations.h"
@@ -85,6 +88,22 @@ bool CreateApplicationFolders() {
   QDir().mkpath(GetEditAttachmentsFolder());
   QDir().mkpath(GetTempResourcesFolder());
   return true;
+}
+
+// Over the main window once the event loop runs, and without holding up the start: the
+// program goes on behind it.
+void ShowEngineFolderNotice() {
+  const QString notice = EngineFolderNotice();
+  if (notice.isEmpty()) return;
+  QWidget* owner = QApplication::activeWindow();
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (owner == nullptr && widget->isVisible() && qobject_cast<QMainWindow*>(widget)) owner = widget;
+  }
+  auto* box = new QMessageBox(QMessageBox::Warning, ProductName.toString(), notice,
+                              QMessageBox::Ok, owner);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  box->show();
 }
 
 // The process-wide objects of the run, made in the order of start-up and freed in reverse.
@@ -169,6 +188,7 @@ int RunProgram(int argc, char** argv, const ProgramRegistry& registry) {
     LoggingScope logging;
     AppLifecycle lifecycle(argc, argv, registry);
     if (lifecycle.IsRunning()) {
+      QTimer::singleShot(0, qApp, &ShowEngineFolderNotice);
       registry.Run();
     } else {
       exitCode = kEngineFailedExitCode;

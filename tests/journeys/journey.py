@@ -900,6 +900,14 @@ def _end_process(process, grace=10):
         process.wait(timeout=grace)
 
 
+def cpu_seconds(pid):
+    """The processor time a process has used so far, in seconds."""
+    with open(f"/proc/{pid}/stat") as stat:
+        # The command name may hold spaces; the fields after it are fixed.
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 @contextlib.contextmanager
 def clipboard(d, mime_type, data, selection="clipboard"):
     """Another program owning the clipboard (or the primary selection) with one type only, for as

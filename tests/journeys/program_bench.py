@@ -13,21 +13,13 @@ import os
 import subprocess
 import time
 
-from journey import check, run, wait_until
+from journey import check, cpu_seconds, run, wait_until
 
 MEASURE_SECONDS = 10
 SETTLE_SECONDS = 3
-TICKS = os.sysconf("SC_CLK_TCK")
 LARGE_NOTES = 100_000
 LARGE_NOTEBOOK_MAKER = os.path.join("info", "search", "goto_search_bench")
 OUTLINE_NOTEBOOK_MAKER = os.path.join("panes", "large_outline_notebook")
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        # The command name may hold spaces; the fields after it are fixed.
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS
 
 
 def memory_mb(pid):
