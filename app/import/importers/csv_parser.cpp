@@ -66,6 +66,11 @@ class CsvParser::Reader {
 
   bool PeekIs(QChar c) { return Fill() && buffer_[position_] == c; }
 
+  int PercentRead() const {
+    const qint64 size = file_.isOpen() ? file_.size() : 0;
+    return size > 0 ? static_cast<int>(file_.pos() * 100 / size) : 0;
+  }
+
  private:
   bool IsUtf8Throughout() {
     // Buffer by buffer, carrying a sequence that a buffer boundary cuts into the next one.
@@ -129,6 +134,8 @@ QChar CsvQualifierChar(CsvTextQualifierKind kind) {
 
 CsvParser::CsvParser(const QString& fileName)
     : fileName_(fileName), reader_(std::make_unique<Reader>(fileName)) {}
+
+int CsvParser::GetPercentRead() const { return reader_ ? reader_->PercentRead() : 0; }
 
 CsvParser::~CsvParser() = default;
 
