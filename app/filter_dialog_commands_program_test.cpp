@@ -16,6 +16,7 @@
 #include "api/perspective.h"
 #include "api/perspective_repository.h"
 #include "api/system_attributes.h"
+#include "api/system_perspectives.h"
 #include "api/revision_service.h"
 #include "api/values.h"
 #include "api/outline.h"
@@ -130,6 +131,12 @@ struct Outcome {
   bool firstAppliedByIndex = false;
   bool perspectivesToggled = false;
   bool deleteEnabledForDefault = true;
+  // What the perspective menu offers on a system perspective listed in the section.
+  bool systemDeleteEnabled = true;
+  bool systemSetDefaultEnabled = true;
+  bool systemCustomizeEnabled = true;
+  bool systemDuplicateEnabled = false;
+  bool systemApplied = false;
   QString question;
   int perspectivesAfterDelete = -1;
   QString deleteUndoCaption;
@@ -319,6 +326,18 @@ void RunCommands(Outcome& outcome) {
   // captioned with its title.
   window->GetPopupVars()->SetPerspectiveId(view->GetDefaultPerspectiveId().Get());
   outcome.deleteEnabledForDefault = GetCommandState("View.DeletePerspective", nullptr).GetEnabled();
+  // A system perspective belongs to the notebook: shown here, but never deleted, customized or
+  // made the default from a section.
+  const KestrinCore::Uuid& tagged = GetSystemPerspectiveId(KestrinCore::SystemPerspective::Tagged);
+  window->GetPopupVars()->SetPerspectiveId(tagged);
+  outcome.systemDeleteEnabled = GetCommandState("View.DeletePerspective", nullptr).GetEnabled();
+  outcome.systemSetDefaultEnabled = GetCommandState("View.SetDefaultPerspective", nullptr).GetEnabled();
+  outcome.systemCustomizeEnabled = GetCommandState("View.CustomizePerspective", nullptr).GetEnabled();
+  outcome.systemDuplicateEnabled = GetCommandState("View.DuplicatePerspective", nullptr).GetEnabled();
+  window->GetPopupVars()->TakePerspectiveId();
+  UuidCommandArgs taggedArgs(tagged);
+  ExecuteCommand("View.ApplyPerspective", &taggedArgs);
+  outcome.systemApplied = UuidEquals(view->GetActivePerspectiveId().Get(), tagged);
   window->GetPopupVars()->SetPerspectiveId(filteredId.Get());
   QTimer::singleShot(0, [&outcome] {
     if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
@@ -434,6 +453,11 @@ int RunScenario() {
     EXPECT_TRUE(outcome.firstAppliedByIndex);
     EXPECT_TRUE(outcome.perspectivesToggled);
     EXPECT_FALSE(outcome.deleteEnabledForDefault);
+    EXPECT_FALSE(outcome.systemDeleteEnabled);
+    EXPECT_FALSE(outcome.systemSetDefaultEnabled);
+    EXPECT_FALSE(outcome.systemCustomizeEnabled);
+    EXPECT_TRUE(outcome.systemDuplicateEnabled);
+    EXPECT_TRUE(outcome.systemApplied);
     EXPECT_TRUE(outcome.question.startsWith(QStringLiteral("Are you sure you want to delete the following perspective from 'Tasks':")))
         << outcome.question.toStdString();
     EXPECT_EQ(outcome.perspectivesAfterDelete, 2);

@@ -76,6 +76,11 @@ struct Outcome {
   int activeTabBefore = -1;
   int activeTabAfter = -1;
   QString tabMenu;
+  // The strip's space after its tabs, its plus tab and the menu key on it.
+  QString spaceMenu;
+  QString plusMenu;
+  int activeTabAfterPlus = -1;
+  QString keyMenu;
 };
 
 #define CHECK(condition)                          \
@@ -186,6 +191,30 @@ void RunChecks(Outcome& outcome) {
   QApplication::processEvents();
   SetContextMenuShower({});
   outcome.activeTabAfter = strip->currentIndex();
+  const auto menuOf = [strip](QEvent* event) {
+    QString shown;
+    SetContextMenuShower([&shown](QMenu* menu, QPoint) { shown = menu->objectName(); });
+    QApplication::sendEvent(strip, event);
+    QApplication::processEvents();
+    SetContextMenuShower({});
+    return shown;
+  };
+  const QRect last = strip->tabRect(strip->count() - 1);
+  CHECK(strip->tabAt(QPoint(strip->width() - 4, last.center().y())) < 0);
+  // The last tab is the plus, which stands for no section.
+  CHECK(!strip->tabData(strip->count() - 1).isValid());
+  {
+    QMouseEvent space(QEvent::MouseButtonRelease, QPointF(strip->width() - 4, last.center().y()),
+                      strip->mapToGlobal(QPointF(strip->width() - 4, last.center().y())), Qt::RightButton,
+                      Qt::NoButton, Qt::NoModifier);
+    outcome.spaceMenu = menuOf(&space);
+    QMouseEvent plus(QEvent::MouseButtonRelease, QPointF(last.center()), strip->mapToGlobal(QPointF(last.center())),
+                     Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    outcome.plusMenu = menuOf(&plus);
+    outcome.activeTabAfterPlus = strip->currentIndex();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint());
+    outcome.keyMenu = menuOf(&key);
+  }
 
   // The search box drops down its recent searches.
   auto* search = window->findChild<PopupEdit*>(QStringLiteral("SearchEdit"));
@@ -250,6 +279,10 @@ int RunScenario() {
     EXPECT_NE(outcome.activeTabBefore, 0);
     EXPECT_EQ(outcome.activeTabAfter, 0);
     EXPECT_EQ(outcome.tabMenu, QStringLiteral("ViewPopupMenu"));
+    EXPECT_EQ(outcome.spaceMenu, QStringLiteral("ViewListPopupMenu"));
+    EXPECT_EQ(outcome.plusMenu, QStringLiteral("ViewListPopupMenu"));
+    EXPECT_EQ(outcome.activeTabAfterPlus, 0);
+    EXPECT_EQ(outcome.keyMenu, QStringLiteral("ViewPopupMenu"));
   });
 }
 

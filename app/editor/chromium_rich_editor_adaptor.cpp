@@ -23,6 +23,7 @@
 #include "base/ui_texts.h"
 #include "bridge/color_utils.h"
 #include "bridge/core_conversions.h"
+#include "bridge/inert_html.h"
 #include "editor/browser_utils.h"
 #include "editor/editor_page.h"
 #include "editor/rich_text_io.h"
@@ -88,6 +89,15 @@ QString Statement(const char* name) { return QStringLiteral("editor.%1();").arg(
 QString TextStatement(const char* name, const QString& text) {
   return QStringLiteral("editor.%1('%2');").arg(QLatin1String(name), EscapeForScript(text));
 }
+
+// Whatever markup the page inserts goes there inert, as the note it loads does: the page itself
+// inserts it as it is.
+QString InsertStatement(const char* name, const QString& html) {
+  return TextStatement(name, MakeHtmlInert(html));
+}
+
+// An address that would run code goes to the page empty: the page links and shows nothing then.
+QString SafeAddress(const QString& url) { return IsActiveHtmlAddress(url) ? QString() : url; }
 
 QString IntStatement(const char* name, int32_t value) {
   return QStringLiteral("editor.%1(%2);").arg(QLatin1String(name)).arg(value);
@@ -479,11 +489,11 @@ void ChromiumRichEditorAdaptor::SetFocus() {
 }
 
 void ChromiumRichEditorAdaptor::InsertText(const QString& text) {
-  ExecuteScript(TextStatement("insertRawHtml", PlainTextToCodeHtml(text)));
+  ExecuteScript(InsertStatement("insertRawHtml", PlainTextToCodeHtml(text)));
 }
 
 void ChromiumRichEditorAdaptor::InsertCodeHtml(const QString& text) {
-  ExecuteScript(TextStatement("insertHtml", PlainTextToCodeHtml(text)));
+  ExecuteScript(InsertStatement("insertHtml", PlainTextToCodeHtml(text)));
 }
 
 void ChromiumRichEditorAdaptor::Undo() { ExecuteScript(Statement("undo")); }
@@ -553,7 +563,7 @@ void ChromiumRichEditorAdaptor::PasteFromClipboard(const NoteFacade& note,
   EditorClipboardImporter* importer = clipboardImporter;
   if (HasType(data, HtmlClipboardFormat()) && !HasType(data, OwnerLinkClipboardFormat())) {
     if (importer) report(importer->PasteHtml(*this, note, notebookFileName));
-    else ExecuteScript(TextStatement("insertHtml", data->html()));
+    else ExecuteScript(InsertStatement("insertHtml", data->html()));
     return;
   }
   if (HasType(data, RtfClipboardFormat())) {
@@ -588,7 +598,7 @@ void ChromiumRichEditorAdaptor::PasteText(int32_t mode) {
 QString ChromiumRichEditorAdaptor::InsertHtml(const QByteArray& html, const QString& /*sourceUrl*/,
                                               const QString& /*notebookFileName*/,
                                               CancelableProgressIndicator* /*progress*/) {
-  ExecuteScript(TextStatement("insertHtml", QString::fromUtf8(html)));
+  ExecuteScript(InsertStatement("insertHtml", QString::fromUtf8(html)));
   return QString();
 }
 
@@ -656,18 +666,18 @@ void ChromiumRichEditorAdaptor::InitLinkInsert() { ExecuteScript(Statement("init
 
 void ChromiumRichEditorAdaptor::InsertLink(const QString& caption, const QString& url) {
   ExecuteScript(QStringLiteral("editor.insertLink('%1', '%2');")
-                    .arg(EscapeForScript(url), EscapeForScript(caption)));
+                    .arg(EscapeForScript(SafeAddress(url)), EscapeForScript(caption)));
 }
 
 void ChromiumRichEditorAdaptor::InsertOrUpdateLink(const QString& caption, const QString& url) {
   ExecuteScript(QStringLiteral("editor.insertOrUpdateLink('%1', '%2');")
-                    .arg(EscapeForScript(url), EscapeForScript(caption)));
+                    .arg(EscapeForScript(SafeAddress(url)), EscapeForScript(caption)));
 }
 
 void ChromiumRichEditorAdaptor::InsertSourceUrl(const QString& /*label*/, const QString& url) {
   // Both places of the line are the URL, escaped for the attribute and the text alike.
   const QString escaped = EscapeHtml(url);
-  ExecuteScript(TextStatement(
+  ExecuteScript(InsertStatement(
       "insertHtml", FormatText(LoadResString(Reconst::SourceLinkHtml), {escaped, escaped})));
 }
 
@@ -675,7 +685,7 @@ void ChromiumRichEditorAdaptor::RemoveCurrentLink() { ExecuteScript(Statement("r
 
 void ChromiumRichEditorAdaptor::InsertPicture(const QImage& picture, const QString& url) {
   ExecuteScript(QStringLiteral("editor.insertPicture('%1', %2, %3);")
-                    .arg(EscapeForScript(url))
+                    .arg(EscapeForScript(SafeAddress(url)))
                     .arg(picture.width())
                     .arg(picture.height()));
 }

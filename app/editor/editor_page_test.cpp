@@ -435,7 +435,9 @@ TEST(EditorPageTest, HostileNotesLoadInert) {
         "<p style=\"background: url(javascript:window.kestrinMarker=5)\">styled</p>"
         "<svg><script>window.kestrinMarker = 6</script></svg>"
         "<form action=\"https://example.com/\"><input name=\"q\"></form>"
-        "<object data=\"javascript:window.kestrinMarker=7\"></object>";
+        "<object data=\"javascript:window.kestrinMarker=7\"></object>"
+        "<embed src=\"https://example.com/x.swf\"><base href=\"https://example.com/\">"
+        "<iframe srcdoc=\"<script>parent.document.title = 'ran'</script>\"></iframe>";
     ASSERT_TRUE(run.Open("bad", "bad-content", hostile));
     WaitFor([] { return false; }, 1500);
     EXPECT_EQ(RunScript(run.Page(), "typeof window.kestrinMarker").toString(), "undefined");
@@ -447,18 +449,42 @@ TEST(EditorPageTest, HostileNotesLoadInert) {
               0);
     EXPECT_EQ(RunScript(run.Page(), "document.getElementById('j').hasAttribute('href')").toBool(),
               false);
-    // Inserted and pasted HTML goes through the same filter.
-    RunScript(run.Page(), "editor.insertHtml('<img src=\"y.png\" onerror=\"window.kestrinMarker=8\">');"
-                          "editor.editor_.execCommand('mceInsertClipboardContent', false,"
+    EXPECT_NE(run.Page().title(), "ran");
+    EXPECT_EQ(RunScript(run.Page(), "editor.root_().textContent").toString(), "alinkstyled");
+    // What the program inserts goes through the same road; the engine's own paste goes to the
+    // program, not into the note.
+    ChromiumRichEditorAdaptor adaptor(run.browser.get());
+    adaptor.InsertHtml("<img src=\"y.png\" onerror=\"window.kestrinMarker=8\"><embed src=\"z\">",
+                       QString(), QString(), nullptr);
+    RunScript(run.Page(), "editor.editor_.execCommand('mceInsertClipboardContent', false,"
                           " {html: '<img src=\"z.png\" onerror=\"window.kestrinMarker=9\">'});");
+    ASSERT_TRUE(WaitFor([&] { return run.receiver.Last("command", "/drag-to-editor") != nullptr; },
+                        10000));
+    EXPECT_TRUE(run.receiver.Last("command", "/drag-to-editor")->body.contains("z.png"));
+    // So does HTML dropped from another program.
+    RunScript(run.Page(), "var data = new DataTransfer();"
+                          "data.setData('text/html', '<p>dropped<img src=\"d.png\" onerror=\"window.kestrinMarker=10\"></p>');"
+                          "editor.editor_.getBody().dispatchEvent(new DragEvent('drop',"
+                          " {dataTransfer: data, clientX: 5, clientY: 5, bubbles: true, cancelable: true}));");
+    ASSERT_TRUE(WaitFor([&] {
+      const NoteEditorRequest* drop = run.receiver.Last("command", "/drag-to-editor");
+      return drop != nullptr && drop->body.contains("d.png");
+    }, 10000));
+    ASSERT_TRUE(WaitFor([&] {
+      return RunScript(run.Page(), "!!editor.root_().querySelector('img[src^=\"y.png\"]')").toBool();
+    }, 10000));
     WaitFor([] { return false; }, 1000);
     EXPECT_EQ(RunScript(run.Page(), "typeof window.kestrinMarker").toString(), "undefined");
-    EXPECT_EQ(RunScript(run.Page(), "document.querySelectorAll('[onerror]').length").toInt(), 0);
+    EXPECT_EQ(RunScript(run.Page(), "document.querySelectorAll('[onerror], embed').length").toInt(), 0);
+    EXPECT_EQ(RunScript(run.Page(), "!!editor.root_().querySelector('img[src^=\"z.png\"], "
+                                    "img[src^=\"d.png\"]')").toBool(),
+              false);
     EXPECT_TRUE(run.Page().url().toString().startsWith("kestrin://app/"));
     EXPECT_TRUE(run.listener.links.empty());
     for (const NoteEditorRequest& request : run.receiver.requests)
       EXPECT_TRUE(request.path == "/loaded" || request.path == "/update" ||
-                  request.path == "/update-cursor-position" || request.path == "/editor-touch")
+                  request.path == "/update-cursor-position" || request.path == "/editor-touch" ||
+                  request.path == "/drag-to-editor")
           << request.path.toStdString();
   });
 }

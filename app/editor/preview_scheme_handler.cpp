@@ -7,7 +7,6 @@
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QThreadPool>
 #include <QUrlQuery>
@@ -20,6 +19,7 @@
 #include "base/program_resources.h"
 #include "base/ui_texts.h"
 #include "bridge/core_strings.h"
+#include "bridge/inert_html.h"
 #include "editor/code_snippet_languages.h"
 #include "editor/rich_text_io.h"
 #include "logging/logger.h"
@@ -70,21 +70,6 @@ std::unique_ptr<QIODevice> Page(const QString& formatted, const QString& content
 
 QString Template(const QString& name) {
   return GetResourceText(name).replace(kNonceToken, Nonce());
-}
-
-// What markup the Markdown page may not carry: script, frames, objects, forms and head elements
-// (the page's policy stops script anyway).
-QString FilterMarkdownHtml(QString html) {
-  static const QRegularExpression blocks(
-      QStringLiteral("<(script|style|iframe|object|embed|form|template)\\b.*?</\\1\\s*>"),
-      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-  static const QRegularExpression tags(
-      QStringLiteral("</?(script|style|iframe|frame|frameset|object|embed|form|meta|base|link|"
-                     "template)\\b[^>]*>"),
-      QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression handlers(QStringLiteral("\\son[a-z]+\\s*=\\s*(\"[^\"]*\"|'[^']*'|[^\\s>]+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-  return html.remove(blocks).remove(tags).remove(handlers);
 }
 
 }  // namespace
@@ -167,7 +152,8 @@ std::unique_ptr<QIODevice> PreviewRequestHandler::MarkdownPage(const QString& pa
       Template(kMarkdownTemplate)
           .arg(dark_ ? QStringLiteral("prism-dark.css") : QStringLiteral("prism.css"),
                QLatin1String(kPreviewContentPlaceholder));
-  return Page(formatted, FilterMarkdownHtml(ToUnicodeString(html.get())));
+  // Raw HTML in the file passes the Markdown converter: the page shows it inert.
+  return Page(formatted, MakeHtmlInert(ToUnicodeString(html.get())));
 }
 
 std::unique_ptr<QIODevice> PreviewRequestHandler::CodeSnippetPage(const QString& path,

@@ -140,10 +140,15 @@ TEST_F(PreviewSchemeHandlerTest, FileTextIsEscapedAndWrittenWhole) {
   EXPECT_TRUE(code.body.contains("Content-Security-Policy"));
 
   WriteFile(Path("evil.md"), "# Head\n\n<script>window.ran = 1;</script>\n\n"
-                             "<img src=x onerror=\"window.ran=2\">\n");
+                             "<img src=x onerror=\"window.ran=2\">\n\n"
+                             "<iframe srcdoc=\"<script>parent.ran=4</script>\"></iframe>\n\n"
+                             "<meta http-equiv=\"refresh\" content=\"0;url=https://example.com/\">\n\n"
+                             "Words stay\n");
   const Answer markdown = Ask(PreviewUrl(Path("evil.md"), "render=markdown"));
   EXPECT_TRUE(markdown.body.contains("<h1>Head</h1>")) << markdown.body.data();
-  EXPECT_FALSE(markdown.body.contains("window.ran"));
+  EXPECT_TRUE(markdown.body.contains("Words stay")) << markdown.body.data();
+  for (const char* active : {"ran", "onerror", "srcdoc", "example.com"})
+    EXPECT_FALSE(markdown.body.contains(active)) << active << ": " << markdown.body.data();
 }
 
 TEST_F(PreviewSchemeHandlerTest, LargeTextIsSplitInBlocksWithinTheBudget) {

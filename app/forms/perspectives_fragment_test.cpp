@@ -12,6 +12,7 @@
 #include "api/perspective.h"
 #include "api/perspective_repository.h"
 #include "api/section_group.h"
+#include "api/system_perspectives.h"
 #include "base/localization_hook.h"
 #include "bridge/core_strings.h"
 #include "forms/test_frame_fixture.h"
@@ -57,22 +58,44 @@ class PerspectivesFragmentTest : public FrameTest {
                                                                              : QString();
   }
 
+  // The notebook's system perspectives, listed after the section's own in every section.
+  static QStringList SystemItems() {
+    return {"Tagged", "Completed", "Overdue", "Reminders", "Tasks", "Attachments", "Recent"};
+  }
+
   static QString Shortcut(int index) {
     const QString text = GetPerspectiveShortcutText(index + 1);
     return text.isEmpty() ? QString() : QStringLiteral(" (") + text + QLatin1Char(')');
   }
 };
 
-TEST_F(PerspectivesFragmentTest, TheOnlyDefaultPerspectiveIsStarredAndTheBarRefusesEveryDrop) {
+TEST_F(PerspectivesFragmentTest, TheStarredDefaultComesFirstThenTheSystemOnesAndNoneOfThemMoves) {
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
   PerspectivesFragmentViewImpl* fragment = frame.GetPerspectivesView();
   ASSERT_NE(fragment, nullptr);
   PerspectivesListWidget& list = *fragment->GetList();
-  ASSERT_EQ(list.count(), 1);
-  EXPECT_TRUE(list.item(0)->text().endsWith(QStringLiteral("★")));
+  ASSERT_EQ(Items(list), QStringList{"Main★"} + SystemItems());
   EXPECT_TRUE(fragment->IsVisible());
+  // The section's one perspective has nothing of its own to move past.
   EXPECT_FALSE(list.AcceptsDrop(Qt::NoModifier));
+  EXPECT_FALSE(list.DropAt(list.item(1), list.visualItemRect(list.item(0)).center(), Qt::NoModifier));
+}
+
+TEST_F(PerspectivesFragmentTest, ASystemPerspectiveFiltersTheSectionsNotesAndIsSelected) {
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  PerspectivesListWidget& list = *frame.GetPerspectivesView()->GetList();
+  const int tagged = static_cast<int>(Items(list).indexOf(QStringLiteral("Tagged")));
+  ASSERT_GT(tagged, 0);
+  view.SetActivePerspective(Perspectives().FindById(frame.GetPerspectivesView()->ItemId(list.item(tagged))));
+  EXPECT_EQ(view.GetActivePerspectiveId(), AutoUuid(GetSystemPerspectiveId(KestrinCore::SystemPerspective::Tagged)));
+  EXPECT_EQ(Selected(list), QStringLiteral("Tagged"));
+  EXPECT_EQ(frame.GetActiveListKind(), NoteListKind::kFlatList);
+  // Its hint names no key: the keys count the section's own perspectives.
+  EXPECT_EQ(frame.GetPerspectivesPresenter()->GetItemHint(
+                GetSystemPerspectiveId(KestrinCore::SystemPerspective::Tagged), tagged),
+            QStringLiteral("Filtered list, grouped by 'Tags'"));
 }
 
 TEST_F(PerspectivesFragmentTest, HintsNameTheTypeTheGroupingAndTheKey) {
@@ -120,9 +143,9 @@ TEST_F(PerspectivesFragmentTest, DropsReorderUnlessCtrlIsHeldOrTheViewIsReadOnly
   ViewImpl& view = MakeView();
   TViewFrame& frame = FrameOf(view);
   PerspectivesListWidget& list = *frame.GetPerspectivesView()->GetList();
-  ASSERT_EQ(list.count(), 3);
   const QString tree = list.item(0)->text();
-  ASSERT_EQ(Items(list), QStringList({tree, "One", "Two"}));
+  ASSERT_EQ(Items(list), QStringList({tree, "One", "Two"}) + SystemItems());
+  const auto own = [&list] { return Items(list).mid(0, 3); };
 
   auto dropOnto = [&](int dragged, int target, bool after, Qt::KeyboardModifiers keys) {
     const QRect rect = list.visualItemRect(list.item(target));
@@ -130,11 +153,15 @@ TEST_F(PerspectivesFragmentTest, DropsReorderUnlessCtrlIsHeldOrTheViewIsReadOnly
     return list.DropAt(list.item(dragged), at, keys);
   };
   EXPECT_FALSE(dropOnto(2, 0, false, Qt::ControlModifier));
-  EXPECT_EQ(Items(list), QStringList({tree, "One", "Two"}));
+  EXPECT_EQ(own(), QStringList({tree, "One", "Two"}));
   EXPECT_TRUE(dropOnto(2, 0, false, Qt::NoModifier));
-  EXPECT_EQ(Items(list), QStringList({"Two", tree, "One"}));
+  EXPECT_EQ(own(), QStringList({"Two", tree, "One"}));
   EXPECT_TRUE(dropOnto(0, 2, true, Qt::NoModifier));
-  EXPECT_EQ(Items(list), QStringList({tree, "One", "Two"}));
+  EXPECT_EQ(own(), QStringList({tree, "One", "Two"}));
+  // The notebook's perspectives are neither moved nor moved past.
+  EXPECT_FALSE(dropOnto(2, 3, true, Qt::NoModifier));
+  EXPECT_FALSE(dropOnto(3, 0, false, Qt::NoModifier));
+  EXPECT_EQ(Items(list), QStringList({tree, "One", "Two"}) + SystemItems());
 }
 
 TEST_F(PerspectivesFragmentTest, AClickAppliesAndDeletingTheActivePerspectiveShowsTheDefault) {
@@ -148,7 +175,7 @@ TEST_F(PerspectivesFragmentTest, AClickAppliesAndDeletingTheActivePerspectiveSho
   Perspectives().Remove(extra);
   ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
   EXPECT_EQ(view.GetActivePerspectiveId(), defaultId);
-  ASSERT_EQ(list.count(), 1);
+  ASSERT_EQ(list.count(), 1 + SystemItems().size());
   EXPECT_EQ(Selected(list), list.item(0)->text());
 }
 

@@ -409,8 +409,10 @@ void TMain::BuildTopPanel() {
   viewList_->setExpanding(false);
   viewList_->setUsesScrollButtons(true);
   viewList_->setDrawBase(false);
-  tabsLayout->addWidget(viewList_);
-  tabsLayout->addStretch(1);
+  // The strip runs the panel's width: its space after the last tab is the strip's own, with its
+  // own menu.
+  viewList_->setSizePolicy(QSizePolicy::Expanding, viewList_->sizePolicy().verticalPolicy());
+  tabsLayout->addWidget(viewList_, 1);
   layout->addWidget(tabsPanel, 1);
 
   activeNotebookButton_ = new QToolButton(tabsPanel);

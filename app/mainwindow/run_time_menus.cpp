@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QActionGroup>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -143,12 +144,23 @@ bool MainWindowMenus::eventFilter(QObject* watched, QEvent* event) {
     if (mouse->button() == Qt::RightButton) {
       const QPoint at = mouse->position().toPoint();
       QTabBar* strip = window_.GetViewList();
-      const int tab = strip->tabAt(at);
+      // The plus tab stands for no section: it counts as the strip's empty space.
+      int tab = strip->tabAt(at);
+      if (tab >= 0 && !strip->tabData(tab).isValid()) tab = -1;
       // The menu acts on the active section: the tab clicked becomes it first.
       if (tab >= 0 && tab != strip->currentIndex()) strip->setCurrentIndex(tab);
       ShowTabStripMenu(tab >= 0, strip->mapToGlobal(at));
       return true;
     }
+  }
+  // The menu key and Shift+F10 on the strip: the active section's menu, under its tab.
+  if (event->type() == QEvent::ContextMenu && watched == window_.GetViewList() &&
+      static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+    QTabBar* strip = window_.GetViewList();
+    const int tab = strip->currentIndex();
+    const bool onTab = tab >= 0 && strip->tabData(tab).isValid();
+    ShowTabStripMenu(onTab, strip->mapToGlobal(onTab ? strip->tabRect(tab).bottomLeft() : QPoint()));
+    return true;
   }
   return false;
 }

@@ -1,5 +1,7 @@
 #include "panes/attachment_list.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -7,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QToolTip>
@@ -27,6 +30,102 @@ constexpr int kHotDarken = 32;
 constexpr int kDragDistance = 4;
 constexpr int kClipInset = 3;
 constexpr int kFocusInset = 2;
+
+// One attachment box as a screen reader reads it: a list item named by the whole caption, where
+// the strip shows it cut.
+class AttachmentItemAccessible final : public QAccessibleInterface {
+ public:
+  AttachmentItemAccessible(TAttachmentList* list, int index) : list_(list), index_(index) {}
+
+  bool isValid() const override { return list_ != nullptr && index_ < list_->GetAttachments().size(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return list_ != nullptr ? list_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list_); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QString text(QAccessible::Text kind) const override {
+    return isValid() && kind == QAccessible::Name ? list_->GetAttachments().at(index_) : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+
+  QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect box = list_->GetBoxRect(index_);
+    return QRect(list_->viewport()->mapToGlobal(box.topLeft()), box.size());
+  }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!isValid()) {
+      state.invalid = true;
+      return state;
+    }
+    state.selectable = true;
+    state.focusable = true;
+    state.selected = list_->GetItemIndex() == index_;
+    state.focused = state.selected && list_->hasFocus();
+    state.invisible = !list_->isVisible();
+    // A box scrolled out of the strip is not on the screen.
+    state.offscreen = !list_->viewport()->rect().intersects(list_->GetBoxRect(index_));
+    return state;
+  }
+
+ private:
+  QPointer<TAttachmentList> list_;
+  int index_;
+};
+
+// The strip as a list of its attachments. The items' interfaces are made on demand and dropped
+// whenever the list of captions changes.
+class AttachmentListAccessible final : public QAccessibleWidget {
+ public:
+  explicit AttachmentListAccessible(TAttachmentList* list) : QAccessibleWidget(list, QAccessible::List) {}
+  ~AttachmentListAccessible() override { DropItems(); }
+
+  TAttachmentList* List() const { return static_cast<TAttachmentList*>(widget()); }
+
+  int childCount() const override { return static_cast<int>(List()->GetAttachments().size()); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    if (items_.size() != static_cast<size_t>(childCount())) {
+      DropItems();
+      items_.assign(static_cast<size_t>(childCount()), 0);
+    }
+    QAccessible::Id& id = items_[static_cast<size_t>(index)];
+    if (id == 0) id = QAccessible::registerAccessibleInterface(new AttachmentItemAccessible(List(), index));
+    return QAccessible::accessibleInterface(id);
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (size_t i = 0; i < items_.size(); ++i)
+      if (items_[i] != 0 && QAccessible::accessibleInterface(items_[i]) == child) return static_cast<int>(i);
+    return -1;
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const QPoint at = List()->viewport()->mapFromGlobal(QPoint(x, y));
+    for (int i = 0; i < childCount(); ++i)
+      if (List()->GetBoxRect(i).contains(at)) return child(i);
+    return nullptr;
+  }
+
+  void DropItems() const {
+    for (QAccessible::Id id : items_)
+      if (id != 0) QAccessible::deleteAccessibleInterface(id);
+    items_.clear();
+  }
+
+ private:
+  mutable std::vector<QAccessible::Id> items_;
+};
+
+// The class has no meta object of its own: Qt asks for its base's name.
+QAccessibleInterface* AttachmentListAccessibleFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String("QAbstractScrollArea")) return nullptr;
+  auto* list = dynamic_cast<TAttachmentList*>(object);
+  return list != nullptr ? new AttachmentListAccessible(list) : nullptr;
+}
 
 }  // namespace
 
@@ -50,7 +149,20 @@ TAttachmentList::TAttachmentList(QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setFrameShape(QFrame::NoFrame);
+  // Before the name: naming asks for the interface, which is kept from then on.
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&AttachmentListAccessibleFactory);
+    return true;
+  }();
+  (void)factoryInstalled;
+  setAccessibleName(QStringLiteral("Attachments"));
   UpdateMetrics();
+}
+
+QRect TAttachmentList::GetBoxRect(int index) const {
+  if (index < 0 || index >= static_cast<int>(layout_.boxes.size())) return {};
+  const TagBox& box = layout_.boxes[static_cast<size_t>(index)];
+  return QRect(box.left, box.top - ScrollY(), box.width, layout_.actualTagHeight);
 }
 
 void TAttachmentList::SetAttachments(const QStringList& attachments) {
@@ -71,6 +183,12 @@ void TAttachmentList::ListChanged() {
   popupAttachment_.clear();
   UpdateMetrics();
   viewport()->update();
+  if (QAccessible::isActive()) {
+    if (auto* accessible = dynamic_cast<AttachmentListAccessible*>(QAccessible::queryAccessibleInterface(this)))
+      accessible->DropItems();
+    QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reordered);
+  }
   if (onChange) onChange();
 }
 
@@ -79,6 +197,12 @@ void TAttachmentList::SetItemIndex(int index) {
   itemIndex_ = index;
   UpdateMetrics();
   viewport()->update();
+  // A reader follows the box the keys select.
+  if (index >= 0 && hasFocus() && QAccessible::isActive()) {
+    QAccessibleEvent focused(this, QAccessible::Focus);
+    focused.setChild(index);
+    QAccessible::updateAccessibility(&focused);
+  }
 }
 
 void TAttachmentList::SetImages(std::vector<QPixmap> images) {

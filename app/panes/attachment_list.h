@@ -4,6 +4,8 @@
 // scroll bar. The geometry is the tag strips' widget-free core (widgets/tag_box_layout.h) without
 // an inline editor. The control knows nothing of notes or files: an attachment is a caption, and
 // its icon is the image with the same index. Lengths are design pixels scaled by ScalePercent.
+// To a screen reader the strip is the list "Attachments" with one item per box, named by the
+// whole caption.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -60,6 +62,8 @@ class TAttachmentList final : public QAbstractScrollArea {
   // index, kAttachmentNone on empty space, the close-part bit on an editable box's "×".
   uint32_t GetClickInfoAt(int x, int y) const;
   const TagBoxLayout& GetLayout() const { return layout_; }
+  // The box of the attachment in viewport coordinates; empty outside the list.
+  QRect GetBoxRect(int index) const;
   bool IsDragging() const { return dragging_; }
   // The scaled length of a design length.
   int S(int length) const { return ScaleTagLength(length, settings_.scalePercent); }

@@ -1,9 +1,10 @@
 // The attachment list offscreen: its layout and hit tables, the mouse, removal with consent,
-// drag reordering and the read-only list.
+// drag reordering, the read-only list and what a screen reader reads of it.
 #include "panes/attachment_list.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QScrollBar>
@@ -169,6 +170,41 @@ TEST_F(AttachmentListTest, MultiLineAutoHeightGrowsUpToTheMaximumThenScrolls) {
   EXPECT_GT(list.GetLayout().rows, rowsOfTwo);
   EXPECT_EQ(list.height(), 100);
   EXPECT_GT(list.verticalScrollBar()->maximum(), 0);
+}
+
+// A box too narrow for its caption still gives a reader the whole of it, on the box's place.
+TEST_F(AttachmentListTest, AReaderGetsOneNamedItemPerBoxThatFollowsTheList) {
+  const QString longName = QStringLiteral("attachment with a long name for the quarter.pdf");
+  list.resize(160, 48);
+  list.SetAttachments({longName, "photo.jpg"});
+  list.SetItemIndex(1);
+  QApplication::processEvents();
+  QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(&list);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->role(), QAccessible::List);
+  EXPECT_EQ(strip->text(QAccessible::Name), QStringLiteral("Attachments"));
+  ASSERT_EQ(strip->childCount(), 2);
+  struct Case {
+    int index;
+    QString name;
+    bool selected;
+  };
+  for (const Case& c : {Case{0, longName, false}, Case{1, "photo.jpg", true}}) {
+    QAccessibleInterface* item = strip->child(c.index);
+    ASSERT_NE(item, nullptr) << c.index;
+    EXPECT_EQ(item->role(), QAccessible::ListItem);
+    EXPECT_EQ(item->text(QAccessible::Name), c.name);
+    EXPECT_EQ(item->state().selected, c.selected) << c.index;
+    EXPECT_EQ(item->parent(), strip);
+    EXPECT_EQ(strip->indexOfChild(item), c.index);
+    const QRect place = item->rect();
+    EXPECT_TRUE(QRect(list.viewport()->mapToGlobal(QPoint()), list.viewport()->size()).intersects(place));
+    EXPECT_EQ(strip->childAt(place.center().x(), place.center().y()), item);
+  }
+  list.SetAttachments({"notes.txt"});
+  ASSERT_EQ(strip->childCount(), 1);
+  EXPECT_EQ(strip->child(0)->text(QAccessible::Name), QStringLiteral("notes.txt"));
+  EXPECT_EQ(strip->child(1), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "api/perspective.h"
 #include "api/section.h"
 #include "api/string.h"
+#include "api/system_perspectives.h"
 #include "api/value.h"
 #include "base/command_ids.h"
 #include "base/exceptions.h"
@@ -31,6 +32,13 @@ constexpr Kind kEventKinds[] = {Kind::PerspectiveAdded, Kind::PerspectiveChanged
 
 using PerspectiveList =
     KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Perspective*>>;
+
+// The notebook's own perspectives follow the section's, in this order: the ones a person looks
+// for across every section.
+using System = KestrinCore::SystemPerspective;
+constexpr System kListedSystemPerspectives[] = {System::Tagged,    System::Completed, System::Overdue,
+                                                System::Reminders, System::Tasks,     System::Attachments,
+                                                System::Recent};
 
 bool IsListed(const KestrinCore::Perspective& perspective) {
   return perspective.GetType() == KestrinCore::PerspectiveType::Tree ||
@@ -93,7 +101,15 @@ void PerspectivesFragmentPresenter::Refresh() {
     QString caption = ToUnicodeString(perspective->GetTitle());
     if (UuidEquals(perspective->GetId(), defaultId.Get()))
       caption += QString::fromUtf16(kDefaultPerspectiveMark);
-    fragment_->AddItem(caption, GetPerspectiveImageIndex(*perspective), perspective->GetId());
+    fragment_->AddItem(caption, GetPerspectiveImageIndex(*perspective), perspective->GetId(), true);
+  }
+  for (System value : kListedSystemPerspectives) {
+    const KestrinCore::Perspective* perspective =
+        accessor_.GetPerspectiveRepository()->FindById(GetSystemPerspectiveId(value));
+    if (perspective == nullptr || !IsListed(*perspective)) continue;
+    // They belong to the notebook, not the section: never reordered among the section's.
+    fragment_->AddItem(ToUnicodeString(perspective->GetTitle()), GetPerspectiveImageIndex(*perspective),
+                       perspective->GetId(), false);
   }
   const AutoUuid activeId = view_->GetActivePerspectiveId();
   if (!activeId.Get().IsNull()) fragment_->SelectItem(activeId.Get());
@@ -114,6 +130,8 @@ QString PerspectivesFragmentPresenter::GetItemHint(const KestrinCore::Uuid& pers
       hint = FormatText(LoadResString(Reconst::GroupedPerspectiveHint), {hint, name});
     }
   }
+  // The keys count the section's own perspectives only.
+  if (IsSystemPerspective(perspectiveId)) return hint;
   const QString shortcut = GetPerspectiveShortcutText(index + 1);
   if (!shortcut.isEmpty()) hint += QStringLiteral(" (") + shortcut + QLatin1Char(')');
   return hint;
@@ -128,7 +146,11 @@ void PerspectivesFragmentPresenter::Move(const KestrinCore::Uuid& draggedId,
                                          const KestrinCore::Uuid& targetId, bool after) {
   KestrinCore::PerspectiveRepository* repository = accessor_.GetPerspectiveRepository();
   KestrinCore::Perspective* dragged = repository->FindById(draggedId);
-  if (dragged == nullptr || repository->FindById(targetId) == nullptr) return;
+  const KestrinCore::Perspective* target = repository->FindById(targetId);
+  // Only the section's own perspectives have an order here.
+  if (dragged == nullptr || target == nullptr || !UuidEquals(dragged->GetSectionId(), view_->GetSectionId()) ||
+      !UuidEquals(target->GetSectionId(), view_->GetSectionId()))
+    return;
   if (after) {
     repository->MoveAfter(dragged, targetId);
   } else {
@@ -174,11 +196,10 @@ void PerspectivesFragmentPresenter::OnDomainEvent(KestrinCore::DomainEventKind k
 void PerspectivesFragmentPresenter::OnActivePerspectiveChanged(ActivePerspectiveChangeArgs& args) {
   View* changed = args.GetView();
   KestrinCore::Perspective* active = changed != nullptr ? changed->GetActivePerspective() : nullptr;
-  if (active != nullptr && UuidEquals(active->GetSectionId(), view_->GetSectionId())) {
-    fragment_->SelectItem(active->GetId());
-  } else {
-    fragment_->SelectItem(*GetNullUuid());
-  }
+  // The section's own and the notebook's system perspectives are listed; any other selects none.
+  const bool listed = active != nullptr && (UuidEquals(active->GetSectionId(), view_->GetSectionId()) ||
+                                            IsSystemPerspective(active->GetId()));
+  fragment_->SelectItem(listed ? active->GetId() : *GetNullUuid());
 }
 
 void PerspectivesFragmentPresenter::OnViewRefreshed(ViewEventArgs&) { Refresh(); }

@@ -1,5 +1,7 @@
 // The perspectives of a view's section, listed beside its note list: one item per tree or list
-// perspective in the section's stored order, "★" after the default one, the active one selected.
+// perspective in the section's stored order, "★" after the default one, then the notebook's
+// system perspectives ("Tagged", "Completed", ...), which filter the section's notes; the active
+// one selected.
 // A click applies a perspective ("View.ApplyPerspective"), a drop onto another item reorders them
 // (one undo step "Pseudo.MovePerspective"), and each item's hint names its type, grouping and
 // key. The panel never shows for the Templates and Deleted Items groups, and a view that cannot
@@ -40,7 +42,9 @@ class PerspectivesFragmentView : public Fragment {
   // Items can no longer be dragged or dropped.
   virtual void DisableReordering() = 0;
   virtual void Clear() = 0;
-  virtual void AddItem(const QString& caption, int imageIndex, const KestrinCore::Uuid& perspectiveId) = 0;
+  // An item that is not movable is neither dragged nor dropped onto.
+  virtual void AddItem(const QString& caption, int imageIndex, const KestrinCore::Uuid& perspectiveId,
+                       bool movable) = 0;
   // The first item of the id; the null id, or one no item has, selects none.
   virtual void SelectItem(const KestrinCore::Uuid& perspectiveId) = 0;
   virtual void UpdateColors() = 0;

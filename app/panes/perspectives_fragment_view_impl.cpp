@@ -30,6 +30,9 @@ PerspectivesListWidget::PerspectivesListWidget(QWidget* parent) : QListWidget(pa
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
+  // A narrow panel cuts a long title with an ellipsis rather than scrolling the list sideways.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTextElideMode(Qt::ElideRight);
 }
 
 QSize PerspectivesListWidget::sizeHint() const {
@@ -46,18 +49,34 @@ QSize PerspectivesListWidget::minimumSizeHint() const {
   return {QFontMetrics(font()).averageCharWidth() * 10, QListWidget::minimumSizeHint().height()};
 }
 
+namespace {
+
+bool IsMovable(const QListWidgetItem* item) {
+  return item != nullptr && (item->flags() & Qt::ItemIsDragEnabled);
+}
+
+}  // namespace
+
+QListWidgetItem* PerspectivesListWidget::LastMovableItem() const {
+  for (int i = count() - 1; i >= 0; --i)
+    if (IsMovable(item(i))) return item(i);
+  return nullptr;
+}
+
 bool PerspectivesListWidget::AcceptsDrop(Qt::KeyboardModifiers modifiers) const {
-  return acceptDrops() && canDrop && canDrop() && !(modifiers & Qt::ControlModifier) && count() > 1;
+  int movable = 0;
+  for (int i = 0; i < count(); ++i) movable += IsMovable(item(i)) ? 1 : 0;
+  return acceptDrops() && canDrop && canDrop() && !(modifiers & Qt::ControlModifier) && movable > 1;
 }
 
 bool PerspectivesListWidget::DropAt(QListWidgetItem* dragged, const QPoint& position,
                                     Qt::KeyboardModifiers modifiers) {
-  if (dragged == nullptr || !AcceptsDrop(modifiers)) return false;
+  if (!IsMovable(dragged) || !AcceptsDrop(modifiers)) return false;
   QListWidgetItem* target = itemAt(position);
   DropKind kind = DropKind::kOnto;
   if (target == nullptr) {
-    // Below the last item: after it.
-    target = item(count() - 1);
+    // Below the last item: after the last one that moves.
+    target = LastMovableItem();
     kind = DropKind::kAfter;
   } else {
     const QRect rect = visualItemRect(target);
@@ -68,7 +87,7 @@ bool PerspectivesListWidget::DropAt(QListWidgetItem* dragged, const QPoint& posi
       kind = DropKind::kAfter;
     }
   }
-  if (target == nullptr || target == dragged) return false;
+  if (!IsMovable(target) || target == dragged) return false;
   if (dropped) dropped(dragged, target, kind);
   return true;
 }
@@ -190,12 +209,13 @@ void PerspectivesFragmentViewImpl::Clear() {
 }
 
 void PerspectivesFragmentViewImpl::AddItem(const QString& caption, int imageIndex,
-                                           const KestrinCore::Uuid& perspectiveId) {
+                                           const KestrinCore::Uuid& perspectiveId, bool movable) {
   auto* item = new QListWidgetItem(caption);
   item->setData(Qt::UserRole, imageIndex);
   // From the theme rather than the image list's copy, so the picture follows a change of theme.
   item->setIcon(QIcon::fromTheme(GetImageSlotIconName(QStringLiteral("PerspectiveSmallImages"), imageIndex)));
-  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled);
+  item->setFlags(movable ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled
+                         : Qt::ItemIsSelectable | Qt::ItemIsEnabled);
   ids_.emplace_back(perspectiveId);
   list_->addItem(item);
   list_->updateGeometry();

@@ -21,7 +21,7 @@ class PerspectivesListWidget final : public QListWidget {
 
   explicit PerspectivesListWidget(QWidget* parent = nullptr);
 
-  // A drop is accepted only while this is set, Ctrl is up and there is more than one item.
+  // A drop is accepted only while this is set, Ctrl is up and more than one item moves.
   std::function<bool()> canDrop;
   std::function<void(QListWidgetItem* dragged, QListWidgetItem* target, DropKind kind)> dropped;
   std::function<QString(QListWidgetItem* item)> hint;
@@ -41,6 +41,9 @@ class PerspectivesListWidget final : public QListWidget {
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+
+ private:
+  QListWidgetItem* LastMovableItem() const;
 };
 
 class PerspectivesFragmentViewImpl final : public QObject, public PerspectivesFragmentView {
@@ -54,7 +57,8 @@ class PerspectivesFragmentViewImpl final : public QObject, public PerspectivesFr
   void SetListener(PerspectivesFragmentViewEventListener* listener) override { listener_ = listener; }
   void DisableReordering() override;
   void Clear() override;
-  void AddItem(const QString& caption, int imageIndex, const KestrinCore::Uuid& perspectiveId) override;
+  void AddItem(const QString& caption, int imageIndex, const KestrinCore::Uuid& perspectiveId,
+               bool movable) override;
   void SelectItem(const KestrinCore::Uuid& perspectiveId) override;
   void UpdateColors() override;
 

@@ -8,6 +8,7 @@
 #include "base/fixed_names.h"
 #include "base/program_resources.h"
 #include "base/url_utils.h"
+#include "bridge/inert_html.h"
 #include "logging/logger.h"
 #include "startup/app.h"
 #include "startup/engine_set_up.h"
@@ -86,6 +87,16 @@ void Reply(QWebEngineUrlRequestJob* job, const AppRequestPath& path, StreamPtr b
   job->reply(type.toLatin1(), device);
 }
 
+// A notebook's HTML reaches a page only made inert: the note the editor page loads, and any
+// other its rules answer.
+MemoryStreamPtr MadeInert(const AppRequestPath& path, MemoryStreamPtr body) {
+  if (!body || path.extension.compare(u"html", Qt::CaseInsensitive) != 0) return body;
+  auto inert = std::make_unique<QBuffer>();
+  inert->setData(MakeHtmlInert(body->data()));
+  inert->open(QIODevice::ReadOnly);
+  return inert;
+}
+
 }  // namespace
 
 AppRequestPath SplitAppRequestPath(const QUrl& url) {
@@ -152,7 +163,8 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         if (!guard) return;
         MemoryStreamPtr body;
         try {
-          if (AppRequestRules* rules = GetAppRequestRules()) body = rules->OpenBody(request);
+          if (AppRequestRules* rules = GetAppRequestRules())
+            body = MadeInert(request.path, rules->OpenBody(request));
         } catch (...) {
           LogCurrentException("Answering an app scheme request failed", __FILE__, __LINE__);
           body.reset();

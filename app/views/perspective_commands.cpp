@@ -67,6 +67,14 @@ bool HasMenuPerspective(WindowPopupVars* vars) {
   return vars != nullptr && !vars->perspectiveId.Get().IsNull();
 }
 
+// The notebook's system perspectives are listed in every section but belong to none: a section
+// neither deletes, customizes nor makes its default one of them.
+bool IsSectionPerspective(KestrinCore::EntityManager* manager, View* view, const KestrinCore::Uuid& id) {
+  if (manager == nullptr || view == nullptr || id.IsNull()) return false;
+  const KestrinCore::Perspective* perspective = manager->GetPerspectiveRepository()->FindById(id);
+  return perspective != nullptr && UuidEquals(perspective->GetSectionId(), view->GetSectionId());
+}
+
 }  // namespace
 
 bool ApplyPerspectiveCommand::IsEnabled(CommandArgs* args) {
@@ -157,8 +165,9 @@ void ConvertDefaultPerspectiveCommand::DoExecute(CommandArgs* args) {
 }
 
 bool CustomizePerspectiveCommand::IsEnabled(CommandArgs*) {
-  return GetPerspectiveDialogsHost() != nullptr && HasMenuPerspective(GetPopupVars()) &&
-         GetOwnerView()->CanModify();
+  WindowPopupVars* vars = GetPopupVars();
+  return GetPerspectiveDialogsHost() != nullptr && HasMenuPerspective(vars) && GetOwnerView()->CanModify() &&
+         IsSectionPerspective(GetEntityManager(), GetOwnerView(), vars->perspectiveId.Get());
 }
 
 void CustomizePerspectiveCommand::DoExecute(CommandArgs*) {
@@ -171,7 +180,8 @@ void CustomizePerspectiveCommand::DoExecute(CommandArgs*) {
 bool DeletePerspectiveCommand::IsEnabled(CommandArgs*) {
   WindowPopupVars* vars = GetPopupVars();
   return HasMenuPerspective(vars) && GetOwnerView()->CanModify() &&
-         !UuidEquals(vars->perspectiveId.Get(), GetOwnerView()->GetDefaultPerspectiveId().Get());
+         !UuidEquals(vars->perspectiveId.Get(), GetOwnerView()->GetDefaultPerspectiveId().Get()) &&
+         IsSectionPerspective(GetEntityManager(), GetOwnerView(), vars->perspectiveId.Get());
 }
 
 void DeletePerspectiveCommand::DoExecute(CommandArgs*) {
@@ -185,7 +195,8 @@ void DeletePerspectiveCommand::DoExecute(CommandArgs*) {
   }
   WindowPopupVars* vars = GetPopupVars();
   const AutoUuid id = vars != nullptr ? vars->TakePerspectiveId() : AutoUuid();
-  KestrinCore::Perspective* perspective = id.Get().IsNull() ? nullptr : repository->FindById(id.Get());
+  if (!IsSectionPerspective(manager, view, id.Get())) return;
+  KestrinCore::Perspective* perspective = repository->FindById(id.Get());
   if (perspective == nullptr || theApp == nullptr) return;
   const QString title = ToUnicodeString(perspective->GetTitle());
   TaskDialog dialog = theApp->CreateOkCancelDialog();
@@ -326,7 +337,8 @@ void PerspectivesCommand::DoExecute(CommandArgs*) {
 bool SetDefaultPerspectiveCommand::IsEnabled(CommandArgs* args) {
   const AutoUuid target = PeekTarget(GetPopupVars(), args);
   return !target.Get().IsNull() && GetOwnerView()->CanModify() &&
-         !UuidEquals(target.Get(), GetOwnerView()->GetDefaultPerspectiveId().Get());
+         !UuidEquals(target.Get(), GetOwnerView()->GetDefaultPerspectiveId().Get()) &&
+         IsSectionPerspective(GetEntityManager(), GetOwnerView(), target.Get());
 }
 
 void SetDefaultPerspectiveCommand::DoExecute(CommandArgs* args) {
@@ -335,7 +347,9 @@ void SetDefaultPerspectiveCommand::DoExecute(CommandArgs* args) {
   if (manager == nullptr || target.Get().IsNull()) return;
   KestrinCore::Perspective* perspective = manager->GetPerspectiveRepository()->FindById(target.Get());
   KestrinCore::Section* section = manager->GetSectionRepository()->Find(GetOwnerView()->GetSectionId());
-  if (perspective == nullptr || section == nullptr) return;
+  if (perspective == nullptr || section == nullptr ||
+      !IsSectionPerspective(manager, GetOwnerView(), perspective->GetId()))
+    return;
   if (!CanBeDefaultPerspective(*perspective)) {
     ShowViewCommandMessage(LoadResString(Reconst::ErrorCannotSetDefaultPerspective));
     return;

@@ -96,6 +96,16 @@ QAccessibleInterface* ComboBoxAccessibleFactory(const QString&, QObject* object)
   return box != nullptr ? new ComboBoxAccessible(box) : nullptr;
 }
 
+// A window made of a plain widget: Qt reports it as a "filler", where a reader looks for a frame.
+// Tool windows (in-place editors, completion lists) stay as they are: they are parts of another.
+QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String("QWidget") || !object->isWidgetType()) return nullptr;
+  auto* widget = static_cast<QWidget*>(object);
+  const Qt::WindowType type = widget->windowType();
+  if (!widget->isWindow() || (type != Qt::Window && type != Qt::Dialog)) return nullptr;
+  return new QAccessibleWidget(widget, type == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window);
+}
+
 // The widgets a person works with: buttons, boxes, edits, sliders, lists and trees.
 bool IsControl(const QWidget* widget) {
   if (qobject_cast<const QScrollBar*>(widget) != nullptr) return false;
@@ -285,6 +295,7 @@ void InstallAccessibleNames(QApplication& application) {
   if (application.findChild<AccessibleNamer*>(QString::fromLatin1(kNamerName), Qt::FindDirectChildrenOnly) != nullptr)
     return;
   QAccessible::installFactory(&ComboBoxAccessibleFactory);
+  QAccessible::installFactory(&WindowAccessibleFactory);
   application.installEventFilter(new AccessibleNamer(&application));
 }
 

@@ -12,7 +12,8 @@
 //
 // Qt names a combo box by its current text on Linux and ignores a name set in code; the namer's
 // interface for combo boxes answers with the name set in code (or the buddy label's text) and
-// keeps the current text as its value.
+// keeps the current text as its value. A window made of a plain widget is a frame (a dialog
+// when it is one) rather than Qt's "filler".
 #pragma once
 
 #include <QString>

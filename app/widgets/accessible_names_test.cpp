@@ -187,5 +187,24 @@ TEST_F(AccessibleNamesTest, AComboBoxIsNamedApartFromItsValueAndItsEditTakesTheN
   EXPECT_TRUE(box->state().editable);
 }
 
+// A tool window is part of another and keeps Qt's role.
+TEST_F(AccessibleNamesTest, AWindowOfAPlainWidgetIsAFrameOrADialogAndItsPartsStayAsTheyAre) {
+  struct Case {
+    Qt::WindowType type;
+    QAccessible::Role role;
+  };
+  for (const Case& c : {Case{Qt::Window, QAccessible::Window}, Case{Qt::Dialog, QAccessible::Dialog},
+                        Case{Qt::Tool, QAccessible::Client}}) {
+    QWidget window(nullptr, c.type);
+    window.setWindowTitle(QStringLiteral("1 reminder"));
+    auto* part = new QWidget(&window);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), c.role) << c.type;
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("1 reminder"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(part)->role(), QAccessible::Client);
+  }
+}
+
 }  // namespace
 }  // namespace Kestrin

@@ -38,6 +38,12 @@ KESTRIN_CORE_API KestrinCore::String* CleanHtmlKeepingTags(const KestrinCore::St
 // "srcdoc" and addresses that run code removed, references kept as written; empty when the
 // text is not well-formed.
 KESTRIN_CORE_API KestrinCore::String* RemoveActiveMarkup(const KestrinCore::String& markup);
+// HTML (UTF-8), a whole note or a piece for the caret, made inert by the same road for a page
+// of the program to show: read as note markup is read (broken markup repaired, a bare text kept
+// bare, of a whole page its body), printed back as HTML without the blanks between top-level
+// blocks. Markup that not even the repair reads comes back as its escaped text; empty only when
+// nothing safe is left.
+KESTRIN_CORE_API KestrinCore::String* RemoveActiveHtml(const KestrinCore::String& html);
 // Whether an address runs code where markup is shown ("javascript:", "data:text/html" and
 // their kin, also escaped or with blanks inside).
 KESTRIN_CORE_API bool IsActiveAddress(const KestrinCore::String& address);

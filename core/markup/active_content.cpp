@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "markup/html5_printer.h"
 #include "markup/html_entities.h"
+#include "markup/nodus_reader.h"
+#include "markup/nodus_whitespace.h"
 
 namespace KestrinCore {
 namespace {
@@ -19,6 +22,13 @@ constexpr std::array<std::string_view, 14> kAddressAttributes = {
     "poster", "cite", "dynsrc", "lowsrc",     "srcset",     "longdesc", "usemap"};
 constexpr std::array<std::string_view, 4> kActivePrefixes = {"javascript:", "vbscript:",
                                                              "livescript:", "data:text/html"};
+
+// What a piece is read inside, so that a bare text stays bare and the piece may have many tops.
+constexpr std::string_view kPieceElement = "div";
+constexpr std::array<std::string_view, 19> kBlockElements = {
+    "p",  "h1",    "h2",         "h3",     "h4",      "h5",     "h6",
+    "div", "ul",   "ol",         "li",     "dl",      "table",  "pre",
+    "blockquote", "hr", "address", "figure", "details"};
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -109,6 +119,56 @@ bool HasActiveText(const tinyxml2::XMLElement& element) {
   return false;
 }
 
+bool IsBlockOrEdge(const tinyxml2::XMLNode* node) {
+  const tinyxml2::XMLElement* element = node != nullptr ? node->ToElement() : nullptr;
+  return node == nullptr || (element != nullptr && IsOneOf(kBlockElements, Lower(element->Name())));
+}
+
+void DropBlanksBetweenBlocks(tinyxml2::XMLNode& parent) {
+  std::string blanks;
+  for (tinyxml2::XMLNode* child = parent.FirstChild(); child;) {
+    tinyxml2::XMLNode* next = child->NextSibling();
+    const tinyxml2::XMLText* text = child->ToText();
+    const tinyxml2::XMLNode* previous = child->PreviousSibling();
+    // A blank alone is what a person inserts, not a gap between blocks.
+    if (text != nullptr && !text->CData() && (previous != nullptr || next != nullptr) &&
+        RestoreWhitespaceRun(text->Value(), blanks) && IsBlockOrEdge(previous) &&
+        IsBlockOrEdge(next)) {
+      parent.DeleteChild(child);
+    }
+    child = next;
+  }
+}
+
+// The "body" of a page read inside the frame, as "html" > "body" or "body" alone.
+tinyxml2::XMLElement* PageBody(tinyxml2::XMLElement& frame) {
+  for (tinyxml2::XMLElement* child = frame.FirstChildElement(); child;
+       child = child->NextSiblingElement()) {
+    const std::string name = Lower(child->Name());
+    if (name == "body") return child;
+    if (name != "html") continue;
+    for (tinyxml2::XMLElement* inner = child->FirstChildElement(); inner;
+         inner = inner->NextSiblingElement()) {
+      if (Lower(inner->Name()) == "body") return inner;
+    }
+  }
+  return nullptr;
+}
+
+std::string EscapedText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
 
 bool IsActiveAddress(std::string_view address) {
@@ -162,6 +222,39 @@ std::string RemoveActiveMarkup(std::string_view markup) {
   RemoveActiveContent(document);
   tinyxml2::XMLPrinter printer(nullptr, true);
   document.Print(&printer);
+  return std::string(printer.CStr(), static_cast<size_t>(std::max(printer.CStrSize() - 1, 0)));
+}
+
+std::string RemoveActiveHtml(std::string_view html) {
+  std::string piece;
+  piece.reserve(html.size() + 2 * kPieceElement.size() + 5);
+  piece.append("<").append(kPieceElement).append(">").append(html);
+  piece.append("</").append(kPieceElement).append(">");
+  tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
+  const NodusReading reading = ReadNodus(document, piece, NodusBlanks::Kept);
+  if (reading == NodusReading::Empty) return {};
+  if (!IsRead(reading)) return "<p>" + EscapedText(html) + "</p>";
+  RemoveActiveContent(document);
+  // A stray end tag in a broken piece may close the frame early: what follows it stays too.
+  Html5Printer printer;
+  // The printer takes the document's way with references before its nodes.
+  printer.VisitEnter(document);
+  auto printChildren = [&printer](tinyxml2::XMLElement& parent) {
+    DropBlanksBetweenBlocks(parent);
+    for (const tinyxml2::XMLNode* child = parent.FirstChild(); child; child = child->NextSibling())
+      child->Accept(&printer);
+  };
+  tinyxml2::XMLElement* frame = document.FirstChild() ? document.FirstChild()->ToElement() : nullptr;
+  if (frame != nullptr && Lower(frame->Name()) != kPieceElement) frame = nullptr;
+  // A whole page shows its body: what its head holds shows nothing.
+  if (tinyxml2::XMLElement* body = frame != nullptr ? PageBody(*frame) : nullptr) {
+    printChildren(*body);
+  } else {
+    for (tinyxml2::XMLNode* top = document.FirstChild(); top; top = top->NextSibling()) {
+      if (top == frame) printChildren(*frame);
+      else top->Accept(&printer);
+    }
+  }
   return std::string(printer.CStr(), static_cast<size_t>(std::max(printer.CStrSize() - 1, 0)));
 }
 

@@ -26,4 +26,13 @@ void RemoveActiveContent(tinyxml2::XMLNode& node);
 // printed back; empty when the text is not well-formed.
 std::string RemoveActiveMarkup(std::string_view markup);
 
+// HTML made inert for a page that shows it, a whole note or a piece inserted at the caret: read
+// as note markup is read (HTML's short forms, broken markup repaired as a browser would), a bare
+// text staying bare, cleaned as above and printed back as HTML (only void elements self-closed,
+// references as written); of a whole page only what its body holds. Blanks between two
+// top-level blocks, which a page shows nothing of, are dropped: a page's engine pays for each.
+// Markup that not even the repair reads comes back as its text, escaped. Empty only when
+// nothing safe is left to show.
+std::string RemoveActiveHtml(std::string_view html);
+
 }  // namespace KestrinCore

@@ -42,6 +42,12 @@ String* RemoveActiveMarkup(const String& markup) {
   });
 }
 
+String* RemoveActiveHtml(const String& html) {
+  return Guard("RemoveActiveHtml", nullptr, [&]() -> String* {
+    return new StringImpl(KestrinCore::RemoveActiveHtml(ViewOf(html)));
+  });
+}
+
 bool IsActiveAddress(const String& address) {
   return Guard("IsActiveAddress", false,
                [&]() -> bool { return KestrinCore::IsActiveAddress(ViewOf(address)); });

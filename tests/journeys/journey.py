@@ -662,6 +662,27 @@ class Desktop:
         self.type(new)
         self.key("Return")
 
+    def insert_due_reminder(self):
+        """Insert > Reminder on the chosen note, the date the editor proposes set a day back with
+        the Down key, Enter: a reminder due at once."""
+        self.menu("Insert", "Reminder")
+        pane = self.find("tree", "Attributes", within=self.main_window())
+
+        def reminder_cell():
+            cells = self.find_all("table cell", within=pane)
+            names = [cell.name for cell in cells]
+            return cells[names.index("Reminder At") + 1] if "Reminder At" in names else None
+
+        # The pane lists the note's values again and then takes the focus on the reminder's row.
+        cell = wait_until(lambda: (lambda c: c if c is not None and c.focused else None)(
+            reminder_cell()), "the reminder's row focused in the attributes pane")
+        self.click(cell)
+        # The date editor opens a moment after the click and takes the focus from the list.
+        wait_until(lambda: not pane.focused, "the reminder's date editor open")
+        self.key("Home")
+        self.key("Down")
+        self.key("Return")
+
     def shown_message_box(self):
         """The program's message box showing now and its text, or None while none shows."""
         for w in self.windows():
@@ -880,16 +901,17 @@ def _end_process(process, grace=10):
 
 
 @contextlib.contextmanager
-def clipboard(d, mime_type, data):
-    """Another program owning the clipboard with one type only, for as long as the block runs."""
-    owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-t", mime_type, "-i"],
+def clipboard(d, mime_type, data, selection="clipboard"):
+    """Another program owning the clipboard (or the primary selection) with one type only, for as
+    long as the block runs."""
+    owner = subprocess.Popen(["xclip", "-selection", selection, "-t", mime_type, "-i"],
                              env=d.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                              stderr=subprocess.DEVNULL, start_new_session=True)
     owner.stdin.write(data.encode())
     owner.stdin.close()
     try:
         wait_until(lambda: mime_type in subprocess.run(
-            ["xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"], env=d.env,
+            ["xclip", "-selection", selection, "-t", "TARGETS", "-o"], env=d.env,
             capture_output=True, text=True, timeout=10).stdout, f"{mime_type} on the clipboard")
         yield
     finally:

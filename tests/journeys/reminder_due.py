@@ -22,14 +22,6 @@ def reminder_at(notebook):
     return rows[0][0] if rows else None
 
 
-def value_cell(d, tree, caption):
-    """The value cell on the row of the caption: the next cell of the attributes tree."""
-    cells = d.find_all("table cell", within=tree)
-    names = [cell.name for cell in cells]
-    check(caption in names, f"a {caption!r} row in the attributes pane: {names!r}")
-    return cells[names.index(caption) + 1]
-
-
 def check_reminder_window(d, shot):
     window = d.window("1 reminder", timeout=30)
     listing = d.find("tree", "Reminders", within=window)
@@ -45,18 +37,7 @@ def check_reminder_window(d, shot):
 def journey(d, args):
     notebook = d.start_with_notebook()
     d.insert_notes(notebook, TITLE)
-    d.menu("Insert", "Reminder")
-    pane = d.find("tree", "Attributes", within=d.main_window())
-    # The pane lists the note's values again and then takes the focus on the reminder's row.
-    cell = wait_until(lambda: (lambda c: c if c.focused else None)(value_cell(d, pane, "Reminder At")),
-                      "the reminder's row focused in the attributes pane")
-    d.click(cell)
-    # The date editor opens a moment after the click and takes the focus from the list.
-    wait_until(lambda: not pane.focused, "the reminder's date editor open")
-    # The editor proposes the current time; a day back makes the reminder due at once.
-    d.key("Home")
-    d.key("Down")
-    d.key("Return")
+    d.insert_due_reminder()
     stored = wait_until(lambda: reminder_at(notebook), "the reminder stored")
     check(stored <= time.time(), f"the stored reminder {stored} is due")
     check(time.time() - stored < 2 * 86400, f"the stored reminder {stored} is the day before")

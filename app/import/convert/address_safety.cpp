@@ -6,6 +6,7 @@
 
 #include "api/text_conversions.h"
 #include "bridge/core_conversions.h"
+#include "bridge/inert_html.h"
 
 namespace Kestrin {
 namespace {
@@ -31,9 +32,7 @@ void ScrubTree(tinyxml2::XMLElement& element) {
 
 }  // namespace
 
-bool IsScriptAddress(const QString& address) {
-  return IsActiveAddress(*ToCoreStringFromUtf8(address.toUtf8()));
-}
+bool IsScriptAddress(const QString& address) { return IsActiveHtmlAddress(address); }
 
 bool IsScriptAddress(const char* address) {
   return address != nullptr && IsScriptAddress(QString::fromUtf8(address));

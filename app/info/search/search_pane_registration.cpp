@@ -1,6 +1,7 @@
 #include "info/search/search_pane_registration.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -82,8 +83,13 @@ SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
   auto* searchRow = new QHBoxLayout;
   controls.paneSearchEdit = new QLineEdit(content);
   controls.paneSearchEdit->setObjectName(QStringLiteral("PaneSearchEdit"));
-  controls.searchButton = new QPushButton(QStringLiteral("Search"), content);
+  // A picture, not a caption: the box beside it keeps the pane's width for the query.
+  controls.searchButton = new QPushButton(content);
   controls.searchButton->setObjectName(QStringLiteral("SearchButton"));
+  controls.searchButton->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
+                                                  content->style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+  controls.searchButton->setToolTip(QStringLiteral("Search"));
+  controls.searchButton->setAccessibleName(QStringLiteral("Search"));
   searchRow->addWidget(controls.paneSearchEdit, 1);
   searchRow->addWidget(controls.searchButton);
   layout->addLayout(searchRow);

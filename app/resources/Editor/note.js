@@ -6,8 +6,8 @@
 // "command") and a body. Messages sent before the channel is up wait, in order.
 //
 // Note HTML never runs: whatever reaches the engine (the note's content, inserted HTML, pastes,
-// drops) goes through KESTRIN.sanitize first, and the page's policy allows no inline handlers
-// and no script but the program's own.
+// drops from outside) comes from the program, made inert by the library's one road on its way,
+// and the page's policy allows no inline handlers and no script but the program's own.
 (function () {
   'use strict';
 
@@ -57,86 +57,6 @@
       queued.forEach(function (message) { bridge.post(message[0], message[1]); });
     });
   }
-
-  // --- note HTML made inert ------------------------------------------------------------------
-
-  var kRemovedElements = {};
-  ['script', 'iframe', 'frame', 'frameset', 'object', 'embed', 'applet', 'meta', 'base', 'link',
-   'noscript', 'template', 'portal', 'animate', 'set', 'handler', 'listener'].forEach(function (name) {
-    kRemovedElements[name] = true;
-  });
-  var kUrlAttributes = ['href', 'src', 'action', 'formaction', 'xlink:href', 'data', 'background',
-                        'poster', 'cite', 'dynsrc', 'lowsrc', 'srcset', 'longdesc', 'usemap'];
-
-  function isScriptUrl(value) {
-    // Browsers ignore blanks and control characters inside a scheme.
-    var squeezed = String(value).replace(/[\u0000-\u0020\u007f-\u00a0]+/g, '');
-    return /(java|vb|live)script:/i.test(squeezed) || /^data:text\/html/i.test(squeezed);
-  }
-
-  function isScriptStyle(value) {
-    var plain = String(value).replace(/\/\*[\s\S]*?\*\//g, '').replace(/\\/g, '');
-    return /(java|vb|live)script:|expression\s*\(|behavior\s*:|-moz-binding/i.test(plain);
-  }
-
-  function cleanAttributes(element) {
-    var attributes = element.attributes;
-    for (var i = attributes.length - 1; i >= 0; i--) {
-      var attribute = attributes[i];
-      var name = attribute.name.toLowerCase();
-      if (name.indexOf('on') === 0 || name === 'srcdoc' || name === 'formaction' ||
-          (kUrlAttributes.indexOf(name) >= 0 && isScriptUrl(attribute.value)) ||
-          (name === 'style' && isScriptStyle(attribute.value))) {
-        element.removeAttribute(attribute.name);
-      }
-    }
-  }
-
-  // One pass over the elements: a large note pays for one walk, and most of its elements carry
-  // no attribute at all.
-  function cleanTree(root) {
-    Array.prototype.forEach.call(root.querySelectorAll('*'), function (element) {
-      var name = element.localName;
-      if (kRemovedElements[name] === true) {
-        element.remove();
-      } else if (name === 'form') {
-        // A form goes, its fields stay as they are shown.
-        while (element.firstChild) element.parentNode.insertBefore(element.firstChild, element);
-        element.remove();
-      } else if (name === 'style' && isScriptStyle(element.textContent)) {
-        element.remove();
-      }
-      if (element.hasAttributes()) cleanAttributes(element);
-    });
-  }
-
-  // Blanks between two blocks show nothing, and the engine drops them as it parses, after
-  // paying for each: in a long note they are half of all nodes.
-  var kBlockNames = /^(p|h[1-6]|div|ul|ol|li|dl|table|pre|blockquote|hr|address|figure|details)$/;
-  function isBlockOrEdge(node) {
-    return !node || (node.nodeType === 1 && kBlockNames.test(node.localName));
-  }
-  function dropBlanksBetweenBlocks(root) {
-    for (var node = root.firstChild; node;) {
-      var next = node.nextSibling;
-      if (node.nodeType === 3 && /^[ \t\r\n]*$/.test(node.data) &&
-          isBlockOrEdge(node.previousSibling) && isBlockOrEdge(next)) {
-        node.remove();
-      }
-      node = next;
-    }
-  }
-
-  // The body of the HTML, with everything that could run removed. Parsing in a document of its
-  // own runs nothing and loads nothing.
-  function sanitize(html) {
-    if (!html) return '';
-    var doc = new DOMParser().parseFromString(String(html), 'text/html');
-    cleanTree(doc.body);
-    dropBlanksBetweenBlocks(doc.body);
-    return doc.body.innerHTML;
-  }
-  KESTRIN.sanitize = sanitize;
 
   // --- the notebook's pictures ------------------------------------------------------------------
 
@@ -505,10 +425,9 @@
   Editor.prototype.setContentClean_ = function (html) {
     var self = this;
     this.runNow_(function (ed) {
-      var clean = sanitize(html);
-      if (clean.length >= kLongNoteLength) self.showFirstBlocks_(kFirstPaintBlocks);
+      if (html.length >= kLongNoteLength) self.showFirstBlocks_(kFirstPaintBlocks);
       else self.showAllBlocks_();
-      ed.setContent(clean);
+      ed.setContent(html);
       ed.undoManager.clear();
       ed.undoManager.add();
       // Until the first update the engine's dirty mark tells: the first key of a typing run
@@ -1120,11 +1039,12 @@
       self.markStored_(null);
     });
   };
+  // The program sends these inert.
   Editor.prototype.insertHtml = function (html) {
-    this.run_(function (ed) { ed.insertContent(sanitize(html)); });
+    this.run_(function (ed) { ed.insertContent(html); });
   };
   Editor.prototype.insertRawHtml = function (html) {
-    this.run_(function (ed) { ed.insertContent(sanitize(html), {paste: false}); });
+    this.run_(function (ed) { ed.insertContent(html, {paste: false}); });
   };
   Editor.prototype.setModified = function (unmodified) {
     var self = this;
@@ -1234,8 +1154,8 @@
   };
   Editor.prototype.insertLink = function (url, caption) {
     this.run_(function (ed) {
-      var a = ed.dom.create('a', {href: url}, ed.dom.encode(caption || url));
-      cleanAttributes(a);
+      // The program sends no address that runs code: such a one comes empty, and links nowhere.
+      var a = ed.dom.create('a', url ? {href: url} : {}, ed.dom.encode(caption || url));
       ed.insertContent(a.outerHTML);
     });
   };
@@ -1245,8 +1165,8 @@
       var link = closest(ed.selection.getNode(), 'a[href]', ed.getBody());
       if (!link) { self.insertLink(url, caption); return; }
       ed.undoManager.transact(function () {
-        link.setAttribute('href', url);
-        cleanAttributes(link);
+        if (url) link.setAttribute('href', url);
+        else link.removeAttribute('href');
         if (caption) link.textContent = caption;
       });
       ed.nodeChanged();
@@ -1259,7 +1179,6 @@
   Editor.prototype.insertPicture = function (url, width, height) {
     this.run_(function (ed) {
       var img = ed.dom.create('img', {src: url, width: width, height: height});
-      cleanAttributes(img);
       ed.insertContent(img.outerHTML);
     });
   };
@@ -1591,13 +1510,25 @@
         postCommand('/drag-files-to-editor', '');
         return;
       }
+      // A move inside the note takes the page's own markup along, and the engine does it.
+      if (self.draggingInside_) return;
       var html = data.getData('text/html');
       if (html) {
         e.preventDefault();
-        ed.insertContent(sanitize(html));
+        var range = window.tinymce.dom.RangeUtils.getCaretRangeFromPoint(e.clientX, e.clientY,
+                                                                          ed.getDoc());
+        if (range) ed.selection.setRng(range);
+        postCommand('/drag-to-editor', html);
       }
     });
-    ed.on('PastePreProcess', function (e) { e.content = sanitize(e.content); });
+    ed.on('dragstart', function () { self.draggingInside_ = true; });
+    ed.on('dragend', function () { self.draggingInside_ = false; });
+    // HTML from outside reaches the note only through the program, which makes it inert and
+    // inserts it where the caret is.
+    ed.on('PastePreProcess', function (e) {
+      e.preventDefault();
+      if (e.content) postCommand('/drag-to-editor', e.content);
+    });
   };
 
   // The start values a frame gives its page: in the page's own start, or through setSession.
@@ -1688,7 +1619,6 @@
       relative_urls: false,
       allow_script_urls: false,
       xss_sanitization: true,
-      invalid_elements: 'script,iframe,frame,frameset,object,embed,applet,form,meta,base,link',
       object_resizing: 'img',
       // The program shows its own context menu, with the spelling suggestions, and its own
       // table commands.

@@ -3,12 +3,13 @@
 // to raw SQLite inserting rows of the same shape through statements compiled once, with the
 // same schema and pragmas; then the same notes with 40 words of content through the note
 // service, the index rebuilt over them, five searches and a filter session each against the
-// raw MATCH they generate (the items walked, and walked with every title and excerpt read as a
-// result list shows them), and the opening, plain and encrypted, up to the first section's
+// raw MATCH they generate (the items walked as the results list walks them, with and without
+// dates, and with every excerpt read, against the raw MATCH making the same snippets), and the opening, plain and encrypted, up to the first section's
 // outline, each in a fresh process so that its peak memory is its own, with the walk of that
 // outline (every note read as the tree view reads it, under one lock of the file as the
 // program reads it) on its own. Every figure is also given as a ratio. Arguments set other
-// numbers of notes.
+// numbers of notes; "--searches FILE NOTES" runs the searches alone on a notebook with content,
+// made at the first run and kept.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -311,32 +312,45 @@ bool MeasureSearches(const std::string& file) {
   const std::unique_ptr<Poco::Data::Session> own = Testing::OpenPlainSession(file);
   Poco::Data::Session& session = *own;
   NoteRepository& notes = *manager->GetNoteRepository();
-  std::printf("  %-38s %7s %9s %9s %9s %9s %7s %7s %7s\n", "search", "hits", "items ms", "shown ms",
-              "filter ms", "raw ms", "items", "shown", "filter");
+  std::printf("  %-38s %7s %9s %9s %9s %9s %9s %7s %7s %7s\n", "search", "hits", "items ms",
+              "dated ms", "shown ms", "raw ms", "snippet", "items", "shown", "filter");
   int suffix = 0;
   for (const char* query : kQueries) {
     const std::string match = RawMatch(query);
     size_t rawHits = 0;
-    const double raw = BestOf([&] {
-      std::vector<std::string> ids;
-      std::string bound = match;
-      Poco::Data::Statement statement(session);
-      statement << "SELECT note_id FROM search_note_vtable WHERE search_note_vtable MATCH ?",
-          Poco::Data::Keywords::useRef(bound), Poco::Data::Keywords::into(ids);
-      statement.execute();
-      rawHits = ids.size();
-    });
+    const auto rawWalk = [&](const char* columns) {
+      return BestOf([&] {
+        std::vector<std::string> ids;
+        std::vector<std::string> excerpts;
+        std::string bound = match;
+        Poco::Data::Statement statement(session);
+        statement << std::string("SELECT ") + columns +
+                         " FROM search_note_vtable WHERE search_note_vtable MATCH ?",
+            Poco::Data::Keywords::useRef(bound), Poco::Data::Keywords::into(ids);
+        statement.execute();
+        rawHits = ids.size();
+      });
+    };
+    const double raw = rawWalk("note_id");
+    // The excerpts' own cost: snippet() reads and splits every hit's text.
+    const double rawSnippets = rawWalk("snippet(search_note_vtable, 8, '', '', '...', 10)");
     int hits = 0;
-    const double items = BestOf([&] {
-      hits = 0;
-      DestroyingPtr<Enumerator<const SearchItem*>> walk(
-          notes.SearchItems(StringImpl(query), NullUuid()));
-      while (walk->MoveNext()) ++hits;
-    });
-    // Every hit read as a result list shows it: title and excerpt too.
+    // Every hit as the results list walks it: title, icon and section, dates only when grouped
+    // by them.
+    const auto walk = [&](bool dated) {
+      return BestOf([&] {
+        hits = 0;
+        DestroyingPtr<Enumerator<const SearchItem*>> items(
+            notes.SearchItemsWithoutExcerpts(StringImpl(query), NullUuid(), -1, dated));
+        while (items->MoveNext()) ++hits;
+      });
+    };
+    const double items = walk(false);
+    const double dated = walk(true);
+    // Every hit read with its excerpt, which the list does only for the rows it shows.
     const double shown = BestOf([&] {
       DestroyingPtr<Enumerator<const SearchItem*>> walk(
-          notes.SearchItems(StringImpl(query), NullUuid()));
+          notes.SearchItems(StringImpl(query), NullUuid(), -1, false));
       size_t characters = 0;
       while (walk->MoveNext()) {
         characters += walk->GetCurrent()->GetTitle().GetSize();
@@ -348,10 +362,13 @@ bool MeasureSearches(const std::string& file) {
       FilterSessionImpl hitTable(session, ParseSearchQuery(query), NullUuid(),
                                  "bench_" + std::to_string(++suffix));
     });
-    std::printf("  %-38s %7d %9.2f %9.2f %9.2f %9.2f %6.2fx %6.2fx %6.2fx\n", query, hits, items,
-                shown, filter, raw, items / raw, shown / raw, filter / raw);
+    std::printf("  %-38s %7d %9.2f %9.2f %9.2f %9.2f %9.2f %6.2fx %6.2fx %6.2fx\n", query, hits,
+                items, dated, shown, raw, rawSnippets, items / raw, shown / rawSnippets,
+                filter / raw);
     if (static_cast<size_t>(hits) != rawHits) std::printf("    (raw MATCH: %zu)\n", rawHits);
   }
+  std::printf("  (aims: items at most 1.5x the raw MATCH of the ids, shown at most 1.5x the raw "
+              "MATCH with its snippets)\n");
   std::vector<double> firstRows;
   std::vector<double> datedFirstRows;
   std::vector<double> rawFirstRows;
@@ -543,6 +560,14 @@ int main(int argc, char** argv) {
     return MeasureOpening(argv[2], argv[3], std::atoi(argv[5]));
   }
   setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc == 4 && std::string(argv[1]) == "--searches") {
+    // The searches alone, on a notebook with content kept from an earlier run.
+    kNotesPerSection = std::max(1, std::atoi(argv[3]) / kSections);
+    double contentMs = 0;
+    if (!std::filesystem::exists(argv[2]) && !BuildThroughLibrary(argv[2], "", true, contentMs))
+      return 1;
+    return MeasureSearches(argv[2]) ? 0 : 1;
+  }
   std::vector<int> sizes = {10000, 100000};
   if (argc > 1) sizes.clear();
   for (int i = 1; i < argc; ++i) sizes.push_back(std::max(kSections, std::atoi(argv[i])));
