@@ -35,6 +35,7 @@ class CsvParser::Reader {
     if (fileName.isEmpty()) return;
     file_.setFileName(fileName);
     if (!file_.open(QIODevice::ReadOnly)) throw FileNotFoundException();
+    size_ = file_.size();
     const QByteArray head = file_.peek(3);
     Encoding encoding = Encoding::Utf8;
     qint64 skip = 0;
@@ -67,8 +68,7 @@ class CsvParser::Reader {
   bool PeekIs(QChar c) { return Fill() && buffer_[position_] == c; }
 
   int PercentRead() const {
-    const qint64 size = file_.isOpen() ? file_.size() : 0;
-    return size > 0 ? static_cast<int>(file_.pos() * 100 / size) : 0;
+    return size_ > 0 && file_.isOpen() ? static_cast<int>(file_.pos() * 100 / size_) : 0;
   }
 
  private:
@@ -106,6 +106,7 @@ class CsvParser::Reader {
   }
 
   QFile file_;
+  qint64 size_ = 0;
   bool legacy_ = false;
   bool finished_ = false;
   bool utf8_ = false;
