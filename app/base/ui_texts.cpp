@@ -858,6 +858,7 @@ constexpr TableRow kTable[] = {
     {{"ValueSkippedNoteSingle", 64739}, "1 of the notes is locked or may not be edited; its value was left as it is."},
     {{"UndoingChangesProgress", 64740}, "Undoing: %d of %d changes (hold ESC to cancel)"},
     {{"RedoingChangesProgress", 64741}, "Redoing: %d of %d changes (hold ESC to cancel)"},
+    {{"OpeningProtectedNotebookProgress", 64742}, "Opening protected notebook '%s'..."},
     {{"SplitCellsDialogCaption", 64616}, "Split Cells"},
     {{"SplitCellsColumnsLabel", 64617}, "Number of &columns:"},
     {{"SplitCellsRowsLabel", 64618}, "Number of &rows:"},

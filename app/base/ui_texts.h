@@ -834,6 +834,7 @@ inline constexpr ResStringRec ErrorNotebookObsoleteFormat{&kProgramModule, 64772
 inline constexpr ResStringRec ErrorNotebookNewerFormat{&kProgramModule, 64773};
 inline constexpr ResStringRec ErrorOutdatedReadOnlyNotebook{&kProgramModule, 64774};
 inline constexpr ResStringRec UpgradingNotebookProgress{&kProgramModule, 64775};
+inline constexpr ResStringRec OpeningProtectedNotebookProgress{&kProgramModule, 64742};
 inline constexpr ResStringRec NotebookUpgradeProceedQuestion{&kProgramModule, 64776};
 inline constexpr ResStringRec NotebookUpgradeOlderVersionsWarning{&kProgramModule, 64777};
 inline constexpr ResStringRec NotebookUpgradeNoCopyWarning{&kProgramModule, 64778};

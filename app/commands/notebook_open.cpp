@@ -2,8 +2,12 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
+
+#include <atomic>
 
 #include "api/app_link.h"
 #include "api/collections.h"
@@ -51,6 +55,7 @@
 #include "settings/options.h"
 #include "startup/app.h"
 #include "widgets/app_update.h"
+#include "widgets/widget_utils.h"
 
 namespace Kestrin {
 namespace {
@@ -103,6 +108,48 @@ void ShowOpenFailure(const QString& fileName, ErrorCode state) {
 
 ProgressFactory SessionProgressFactory() {
   return [] { return CreateProgressIndicator(); };
+}
+
+using DerivedKeyPtr = KestrinCore::DestroyingPtr<KestrinCore::DerivedFileKey>;
+
+// A derivation shorter than this shows no progress text, which would only flash.
+constexpr qint64 kDerivationProgressDelayMs = 150;
+
+// The key of a protected file, derived on a worker thread: the derivation is slow by design, and
+// meanwhile the windows repaint and answer screen readers while the person's input waits for
+// the opening. False when the program closes down first; the worker then drops its key (which
+// wipes the password it holds) on its own, and the thread pool is waited for on the way out.
+bool DeriveKeyAnswering(const QString& fileName, const QString& password, DerivedKeyPtr& key) {
+  struct Derivation {
+    CoreStringPtr name;
+    CoreStringPtr password;
+    DerivedKeyPtr key;
+    std::atomic<bool> done{false};
+  };
+  auto derivation = std::make_shared<Derivation>();
+  derivation->name = ToCoreString(fileName);
+  derivation->password = ToCoreString(password);
+  QThreadPool::globalInstance()->start([derivation] {
+    derivation->key.reset(
+        DeriveDatabaseFileKey(derivation->name.get(), derivation->password.get()));
+    derivation->password.reset();
+    derivation->done.store(true, std::memory_order_release);
+  });
+  const ScreenCursorChanger hourglass(Qt::WaitCursor);
+  std::unique_ptr<ProgressIndicator> progress;
+  QElapsedTimer waited;
+  waited.start();
+  const bool derived = RunEventsHoldingInputUntil([&] {
+    if (derivation->done.load(std::memory_order_acquire)) return true;
+    if (!progress && waited.elapsed() >= kDerivationProgressDelayMs) {
+      progress = CreateProgressIndicator();
+      progress->ShowText(
+          Text(Reconst::OpeningProtectedNotebookProgress, {FileNameOnly(fileName)}));
+    }
+    return false;
+  });
+  if (derived) key = std::move(derivation->key);
+  return derived;
 }
 
 }  // namespace
@@ -230,14 +277,22 @@ FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName) {
   if (GetSqliteFileType(name.get()) != KestrinCore::OtherContent) {
     return FallibleConnectionPtr(CreateDatabaseFileConnection(name.get(), GetEmptyString()));
   }
+  // The opening may have stopped the window drawing; what the prompt uncovers is repainted.
+  const ScopedDrawingResumed drawing;
   TGetPasswordDialog dialog(nullptr, fileName);
   for (;;) {
     if (dialog.exec() != kModalOk) {
       return FallibleConnectionPtr(CreateInvalidFallibleConnection(kCancelledState));
     }
     // The edit is cleared as the password is taken; the text lives only for this call.
+    DerivedKeyPtr key;
+    if (!DeriveKeyAnswering(fileName, dialog.TakePassword(), key)) {
+      return FallibleConnectionPtr(CreateInvalidFallibleConnection(kCancelledState));
+    }
     FallibleConnectionPtr result(
-        CreateDatabaseFileConnection(name.get(), ToCoreString(dialog.TakePassword()).get()));
+        key ? CreateDatabaseFileConnectionWithKey(name.get(), key.get())
+            : CreateInvalidFallibleConnection(ErrorCode::UnexpectedFailure));
+    key.reset();
     if (result && !result->IsValid() && result->GetErrorCode() == ErrorCode::WrongPassword) {
       ShowOpenMessage(LoadResString(Reconst::ErrorInvalidPassword));
       continue;

@@ -48,7 +48,8 @@ bool OpenOrCreateNotebookFile(const QString& fileName, bool noRecent,
 bool OpenNotebookSession(const QString& fileName, bool noRecent);
 // Connection, password, upgrade checks and upgrade; the caller owns the result.
 FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName);
-// Asks the password of a protected file until it matches or the user cancels (state 2).
+// Asks the password of a protected file until it matches or the user cancels (state 2). The key
+// is derived on a worker thread while the windows repaint and answer; the person's input waits.
 FallibleConnectionPtr OpenDatabaseConnection(const QString& fileName);
 
 // The session of a notebook file as opening builds it: a new session id, the notebook's view

@@ -33,6 +33,12 @@ void ApplyBusyCursors(bool busy) {
     if (!widget.isNull()) ApplyBusyCursor(*widget, busy);
 }
 
+// The windows the guards stopped drawing, one entry per guard.
+std::vector<QPointer<QWidget>>& StoppedWindows() {
+  static std::vector<QPointer<QWidget>> windows;
+  return windows;
+}
+
 }  // namespace
 
 void BeginAppUpdate() {
@@ -58,15 +64,34 @@ ScopedAppUpdate::ScopedAppUpdate() : ScopedAppUpdate(nullptr) {}
 
 ScopedAppUpdate::ScopedAppUpdate(QWidget* window) : window_(window) {
   BeginAppUpdate();
-  if (window_) window_->setUpdatesEnabled(false);
+  if (window_) {
+    window_->setUpdatesEnabled(false);
+    StoppedWindows().emplace_back(window_);
+  }
 }
 
 ScopedAppUpdate::~ScopedAppUpdate() {
   if (window_) {
+    std::vector<QPointer<QWidget>>& stopped = StoppedWindows();
+    const auto mine = std::find(stopped.rbegin(), stopped.rend(), QPointer<QWidget>(window_));
+    if (mine != stopped.rend()) stopped.erase(std::next(mine).base());
     window_->setUpdatesEnabled(true);
     window_->repaint();
   }
   EndAppUpdate();
+}
+
+ScopedDrawingResumed::ScopedDrawingResumed() {
+  for (const QPointer<QWidget>& window : StoppedWindows()) {
+    if (window.isNull() || window->updatesEnabled()) continue;
+    window->setUpdatesEnabled(true);
+    resumed_.push_back(window);
+  }
+}
+
+ScopedDrawingResumed::~ScopedDrawingResumed() {
+  for (const QPointer<QWidget>& window : resumed_)
+    if (!window.isNull()) window->setUpdatesEnabled(false);
 }
 
 }  // namespace Kestrin

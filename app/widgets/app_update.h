@@ -3,7 +3,9 @@
 // does not exit on request. This is suspended redrawing, not a software update.
 #pragma once
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
+#include <vector>
 
 namespace Kestrin {
 
@@ -28,6 +30,20 @@ class ScopedAppUpdate {
 
  private:
   QWidget* window_;
+};
+
+// While a person answers in the middle of a batch (a password asked as a notebook opens), the
+// windows the batch's guards stopped drawing draw again, so what a dialog uncovers is repainted;
+// they stop again when this ends. The depth stays as it is.
+class ScopedDrawingResumed {
+ public:
+  ScopedDrawingResumed();
+  ~ScopedDrawingResumed();
+  ScopedDrawingResumed(const ScopedDrawingResumed&) = delete;
+  ScopedDrawingResumed& operator=(const ScopedDrawingResumed&) = delete;
+
+ private:
+  std::vector<QPointer<QWidget>> resumed_;
 };
 
 }  // namespace Kestrin

@@ -39,6 +39,28 @@ TEST(AppUpdateTest, NestedGuardsKeepUpdatingUntilTheOutermostEnds) {
   EXPECT_EQ(GetAppUpdateDepth(), 0);
 }
 
+// A password asked in the middle of an opening: the window the opening stopped draws again
+// while the person answers, and stops again until the opening's guard ends.
+TEST(AppUpdateTest, DrawingResumesForAnAnswerAndStopsAgain) {
+  EnsureTestApplication();
+  QWidget window;
+  QWidget other;
+  {
+    ScopedAppUpdate outer(&window);
+    {
+      const ScopedDrawingResumed answering;
+      EXPECT_TRUE(window.updatesEnabled());
+      EXPECT_TRUE(other.updatesEnabled());
+      EXPECT_TRUE(IsAppUpdating());
+    }
+    EXPECT_FALSE(window.updatesEnabled());
+  }
+  EXPECT_TRUE(window.updatesEnabled());
+  // Without a guard there is nothing to resume, and nothing is stopped afterwards.
+  { const ScopedDrawingResumed answering; }
+  EXPECT_TRUE(window.updatesEnabled());
+}
+
 TEST(DiagnosticsTest, FormatsTheTimingOfAnUnnamedOperation) {
   StartTiming();
   const QString text = FormatTiming(QString());

@@ -57,6 +57,16 @@ class Connection : public Destroyable {
   virtual const String& GetPassword() const = 0;
 };
 
+// The key of an existing encrypted file, derived ahead of opening it from the password and the
+// salt the file held then. Keeps a copy of the password, wiped when the key is destroyed.
+class DerivedFileKey : public Destroyable {
+ public:
+  void Destroy() override = 0;
+
+ protected:
+  ~DerivedFileKey() override = default;
+};
+
 }  // namespace KestrinCore
 
 extern "C" {
@@ -66,6 +76,18 @@ extern "C" {
 // without a password) or 18 (the file cannot be opened or another failure).
 KESTRIN_CORE_API KestrinCore::Fallible<KestrinCore::Connection>* CreateDatabaseFileConnection(
     const KestrinCore::String* fileName, const KestrinCore::String* password);
+// Derives the key CreateDatabaseFileConnection would derive for the file and the password: the
+// slow part of opening an encrypted file (by design), so that it can run on a worker thread
+// while the caller goes on. Nothing is opened and nothing is checked; null only when the
+// arguments are null or memory runs out. The caller destroys the key.
+KESTRIN_CORE_API KestrinCore::DerivedFileKey* DeriveDatabaseFileKey(
+    const KestrinCore::String* fileName, const KestrinCore::String* password);
+// CreateDatabaseFileConnection with the key's password, with the same results (a wrong password
+// still has state 11), but without deriving the key again while the file holds the salt it
+// was derived from. The key stays the caller's.
+KESTRIN_CORE_API KestrinCore::Fallible<KestrinCore::Connection>*
+CreateDatabaseFileConnectionWithKey(const KestrinCore::String* fileName,
+                                    const KestrinCore::DerivedFileKey* key);
 // The same on a private in-memory database.
 KESTRIN_CORE_API KestrinCore::Fallible<KestrinCore::Connection>* CreateDatabaseMemoryConnection(
     const KestrinCore::String* password);

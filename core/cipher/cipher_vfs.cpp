@@ -1,10 +1,13 @@
 #include "cipher/cipher_vfs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -802,6 +805,15 @@ int FileControl(sqlite3_file* f, int op, void* arg) {
           if (rc == SQLITE_OK && args[0] == nullptr) args[0] = sqlite3_mprintf("ok");
           return rc;
         }
+        case kCipherFileControlOfferCodec: {
+          KeyState& s = *file->state;
+          const auto& offered = *static_cast<const std::shared_ptr<const PageCodec>*>(arg);
+          if (s.keyed && !s.codec && offered && offered->Parameters() == s.parameters) {
+            s.codec = offered;
+            s.saltOnDisk = false;
+          }
+          return SQLITE_OK;
+        }
         case kCipherFileControlDescribe: {
           auto* d = static_cast<CipherFileDescription*>(arg);
           d->keyed = file->state->keyed;
@@ -1277,6 +1289,24 @@ CipherParameters GetDefaultCipherParameters() {
 void SetDefaultCipherParameters(const CipherParameters& parameters) {
   std::lock_guard<std::mutex> lock(stateMutex);
   defaults = parameters;
+}
+
+std::shared_ptr<const PageCodec> DeriveFileCodec(const std::string& fileName,
+                                                 std::string_view password,
+                                                 const CipherParameters& parameters) {
+  CipherSalt salt{};
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  size_t got = 0;
+  while (got < salt.size()) {
+    const ssize_t n = ::read(fd, salt.data() + got, salt.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (got < salt.size()) return nullptr;
+  return std::make_shared<const PageCodec>(parameters, password, salt);
 }
 
 void ExpectCipherKeyOnOpen(const std::string& fileName, const std::string& password) {

@@ -15,7 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "cipher/cipher_codec.h"
 
@@ -42,6 +44,20 @@ struct CipherFileDescription {
 // Operations for sqlite3_file_control on a database of a connection.
 // Argument CipherFileDescription*: whether the file is keyed and its page layout.
 inline constexpr int kCipherFileControlDescribe = 0x4B430001;
+
+// Argument const std::shared_ptr<const PageCodec>*: a codec derived ahead (DeriveFileCodec) for
+// the password the file was just keyed with, which the caller vouches for. Taken only while
+// the file has no codec yet and its parameters are the codec's; the salt in the file is
+// checked against the codec's at first use, and a file whose salt changed meanwhile gets its
+// codec derived as usual.
+inline constexpr int kCipherFileControlOfferCodec = 0x4B430002;
+
+// The codec of an existing encrypted file, derived from the password and the salt the file
+// holds now: the slow part of opening it, by design, done ahead on any thread. Null when the
+// file is shorter than a salt or cannot be read.
+std::shared_ptr<const PageCodec> DeriveFileCodec(const std::string& fileName,
+                                                 std::string_view password,
+                                                 const CipherParameters& parameters);
 
 // The next open of the file as a database is keyed with the password before SQLite reads it
 // (an ATTACH of an existing encrypted file). Forget drops an expectation that was not used.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -192,6 +193,50 @@ TEST_F(CipherVfsTest, WrongOrMissingKeyIsNotADatabaseAndLeavesTheFileAlone) {
     EXPECT_EQ(db.Run("CREATE TABLE x(y)"), SQLITE_NOTADB) << c.pragmas;
   }
   EXPECT_EQ(ReadFileBytes(file), before);
+}
+
+// A codec derived ahead is the key the file is read with: offered after a deliberately wrong
+// password it still opens the file, so the opening did not derive one of its own. It is
+// refused when the file's salt or parameters are not the ones it was derived for, and then the
+// password given decides.
+TEST_F(CipherVfsTest, ACodecDerivedAheadReadsTheFileItWasDerivedFor) {
+  const std::string file = folder_.File("secret.db");
+  const std::string other = folder_.File("other.db");
+  CreateEncrypted(file, "pw");
+  CreateEncrypted(other, "pw");
+  CipherParameters parameters = GetDefaultCipherParameters();
+  parameters.pageSize = 8192;
+  const std::shared_ptr<const PageCodec> right = DeriveFileCodec(file, "pw", parameters);
+  ASSERT_TRUE(right);
+  CipherParameters otherLayout = parameters;
+  otherLayout.pageSize = 4096;
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string password;
+    std::shared_ptr<const PageCodec> offered;
+    bool opens;
+  };
+  for (const Case& c : {
+           Case{"its own file", file, "wrong", right, true},
+           Case{"another salt, wrong password", other, "wrong", right, false},
+           Case{"another salt, right password", other, "pw", right, true},
+           Case{"another layout", file, "wrong", DeriveFileCodec(file, "pw", otherLayout), false},
+       }) {
+    Db db(c.file);
+    db.Exec("PRAGMA key = '" + c.password + "'; PRAGMA cipher_page_size = 8192;");
+    ASSERT_EQ(sqlite3_file_control(db.Handle(), "main", kCipherFileControlOfferCodec,
+                                   const_cast<std::shared_ptr<const PageCodec>*>(&c.offered)),
+              SQLITE_OK);
+    EXPECT_EQ(db.Text("SELECT group_concat(v) FROM t"),
+              c.opens ? "alpha,beta" : "<error: file is not a database>")
+        << c.name;
+  }
+  // A file too short to hold a salt has no codec to derive yet.
+  const std::string empty = folder_.File("empty.db");
+  { std::ofstream(empty) << "short"; }
+  EXPECT_FALSE(DeriveFileCodec(empty, "pw", parameters));
+  EXPECT_FALSE(DeriveFileCodec(folder_.File("missing.db"), "pw", parameters));
 }
 
 TEST_F(CipherVfsTest, KeyingAPlainFileFailsWithoutTouchingIt) {

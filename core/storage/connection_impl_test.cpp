@@ -291,6 +291,64 @@ TEST_F(ConnectionTest, FileConnectionsReportStates) {
   EXPECT_EQ(unnamed.fallible->GetErrorCode(), ErrorCode::InvalidArgument);
 }
 
+// The key derived ahead (on a worker, while the program builds its window) opens a file as its
+// password does: the same state for every kind of file, the same rows, the same stored
+// password; a file replaced meanwhile by another one with the same password still opens.
+TEST_F(ConnectionTest, ADerivedKeyOpensEveryFileAsItsPasswordDoes) {
+  const std::string secret = folder_.File("secret.knb");
+  const std::string again = folder_.File("again.knb");
+  const std::string plain = folder_.File("plain.knb");
+  for (const std::string& file : {secret, again}) {
+    FallibleConnection created = Connect(file, "pw");
+    ConfigureSession(created.Impl().GetSession());
+    Execute(created.Impl().GetSession(), "CREATE TABLE t(v); INSERT INTO t VALUES (1);");
+  }
+  {
+    FallibleConnection created = Connect(plain, "");
+    Execute(created.Impl().GetSession(), "CREATE TABLE t(v)");
+  }
+  const std::string text = folder_.File("text.knb");
+  std::ofstream(text) << std::string(200, 'x');
+
+  struct Case {
+    std::string derivedFrom;
+    std::string opened;
+    std::string password;
+  };
+  for (const Case& c : {Case{secret, secret, "pw"}, Case{secret, secret, "wrong"},
+                        Case{secret, again, "pw"}, Case{plain, plain, "pw"},
+                        Case{text, text, "pw"}, Case{secret, folder_.File("new.knb"), "pw"}}) {
+    const std::string what = c.derivedFrom + " -> " + c.opened + " / " + c.password;
+    const StringImpl from(c.derivedFrom);
+    const StringImpl name(c.opened);
+    const StringImpl password(c.password);
+    DerivedFileKey* key = DeriveDatabaseFileKey(&from, &password);
+    ASSERT_NE(key, nullptr) << what;
+    const auto before = ReadFileBytes(c.opened);
+    ErrorCode state = ErrorCode::UnexpectedFailure;
+    {
+      FallibleConnection withKey(CreateDatabaseFileConnectionWithKey(&name, key));
+      key->Destroy();
+      state = withKey.fallible->GetErrorCode();
+      if (state != ErrorCode::Success) {
+        EXPECT_EQ(ReadFileBytes(c.opened), before) << what;
+      } else {
+        EXPECT_STREQ(withKey.fallible->Get()->GetPassword().c_str(), c.password.c_str()) << what;
+        ConfigureSession(withKey.Impl().GetSession());
+        Execute(withKey.Impl().GetSession(), "CREATE TABLE IF NOT EXISTS t(v)");
+        EXPECT_EQ(QueryInteger(withKey.Impl().GetSession(), "SELECT count(*) FROM t"),
+                  c.opened == secret || c.opened == again ? 1 : 0)
+            << what;
+      }
+    }
+    EXPECT_EQ(state, Connect(c.opened, c.password).fallible->GetErrorCode()) << what;
+  }
+  EXPECT_EQ(DeriveDatabaseFileKey(nullptr, nullptr), nullptr);
+  const StringImpl name(secret);
+  FallibleConnection keyless(CreateDatabaseFileConnectionWithKey(&name, nullptr));
+  EXPECT_EQ(keyless.fallible->GetErrorCode(), ErrorCode::InvalidArgument);
+}
+
 // An encrypted file and its hot journal as a crash in the middle of a commit leaves them.
 void MakeCrashedCopy(const std::string& live, const std::string& crashed) {
   FallibleConnection created = Connect(live, "pw");

@@ -231,10 +231,28 @@ Poco::Data::Session SqlSessionForCore(const std::string& fileName) {
   return Poco::Data::Session("SQLite", fileName, kLoginTimeoutSeconds);
 }
 
+std::shared_ptr<const PageCodec> DeriveSessionCodec(const std::string& fileName,
+                                                    const std::string& password) {
+  RegisterCipherVfs();
+  // The parameters SetSessionEncryption gives the file: the defaults with the notebook's pages.
+  CipherParameters parameters = GetDefaultCipherParameters();
+  parameters.pageSize = kNotebookPageSize;
+  return DeriveFileCodec(fileName, password, parameters);
+}
+
 void SetSessionEncryption(Poco::Data::Session& session, const std::string& password) {
+  SetSessionEncryption(session, password, nullptr);
+}
+
+void SetSessionEncryption(Poco::Data::Session& session, const std::string& password,
+                          std::shared_ptr<const PageCodec> derived) {
   try {
     RunCipherPragma(session, "main", "key", password);
     Execute(session, Poco::format("PRAGMA cipher_page_size = %d;", kNotebookPageSize));
+    if (derived) {
+      sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
+      if (db != nullptr) sqlite3_file_control(db, "main", kCipherFileControlOfferCodec, &derived);
+    }
     Execute(session, Poco::format("PRAGMA cipher_default_page_size = %d;", kNotebookPageSize));
     Execute(session, "PRAGMA cipher_memory_security = OFF;");
     ReadInteger(session, "pragma schema_version");

@@ -18,6 +18,7 @@ class Session;
 
 namespace KestrinCore {
 
+class PageCodec;
 class PreparedStatement;
 
 struct TableColumnInfo {
@@ -64,6 +65,14 @@ void ReopenSqliteSession(Poco::Data::Session& session, const std::string& fileNa
 // open the file (or the file is no database), InvalidDatabaseException when the key is right
 // but the file's hot journal is damaged (the journal stays for the user).
 void SetSessionEncryption(Poco::Data::Session& session, const std::string& password);
+// The same with the key derived ahead by DeriveSessionCodec from this same password: the first
+// page is read without deriving it again (unless the file's salt changed meanwhile).
+void SetSessionEncryption(Poco::Data::Session& session, const std::string& password,
+                          std::shared_ptr<const PageCodec> derived);
+// The key SetSessionEncryption would derive for the existing file, derived now (slow by
+// design; any thread); null when the file holds no salt yet.
+std::shared_ptr<const PageCodec> DeriveSessionCodec(const std::string& fileName,
+                                                    const std::string& password);
 // The page cache a notebook session keeps, in KiB. SQLite's own 2 MiB holds the indexes of a
 // few thousand notes only: past that every insert and lookup rereads (and, encrypted, decrypts)
 // pages. Pages are taken as they are read, so a small notebook never fills it.

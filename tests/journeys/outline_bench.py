@@ -2,7 +2,7 @@
 """Benchmark of the real program on a notebook of 100,000 notes (20 top-level rows): Enter in the
 file dialog of File > Open Notebook... to the painted outline (goal < 300 ms), Enter in the
 password dialog of the encrypted copy to its painted outline less the key derivation (goal
-< 200 ms), and Enter (a new note) in the fully expanded outline to the painted row (goal
+< 150 ms), and Enter (a new note) in the fully expanded outline to the painted row (goal
 < 100 ms). A probe grabs the outline's part of the screen every few milliseconds; a figure is the
 time from the key's press to the last change of that part before it rests. Not a test: it prints
 figures.
@@ -137,10 +137,11 @@ def outline_shown(d):
     d.note_row("Note 1", timeout=120)
 
 
-def make_notebook(program, path, password=None):
+def make_notebook(program, path, password=None, notes=None):
     maker = os.path.join(os.path.dirname(program), "panes", "large_outline_notebook")
-    result = subprocess.run([maker, path] + ([password] if password else []), check=True,
-                            capture_output=True, text=True, timeout=600)
+    extra = ([password] if password else []) + ([str(notes)] if notes else [])
+    result = subprocess.run([maker, path] + extra, check=True, capture_output=True, text=True,
+                            timeout=600)
     print(result.stdout.strip(), flush=True)
     found = re.search(r"key derivation: (\d+) ms", result.stdout)
     return int(found.group(1)) if found else 0
@@ -150,7 +151,8 @@ def report(label, figures, goal, less=0):
     shown = ", ".join(f"{f:.0f}" for f in figures)
     line = f"{label}: median {statistics.median(figures) - less:.0f} ms"
     if less:
-        line += f" beyond the key derivation of {less} ms ({statistics.median(figures):.0f} in all)"
+        line += (f" beyond the key derivation of {less:.0f} ms "
+                 f"({statistics.median(figures):.0f} in all)")
     print(f"{line}; runs {shown} ms (goal < {goal} ms)", flush=True)
 
 
@@ -185,6 +187,10 @@ def bench(d, args):
         close_notebook(d)
     report("Enter in the open dialog to the painted outline, plain", figures, 300)
 
+    # The derivation's time varies with the machine's load: measured again around the rounds on
+    # a small file, the median stands for it.
+    scratch = os.path.join(folder, "Derivation.knb")
+    derivations = [derivation, make_notebook(d.program, scratch, PASSWORD, notes=1)]
     figures = []
     for _ in range(ROUNDS):
         open_notebook_dialog(d, encrypted)
@@ -200,8 +206,9 @@ def bench(d, args):
         print(f"  encrypted: changes at {', '.join(f'{c:.0f}' for c in changes)} ms", flush=True)
         figures.append(figure)
         close_notebook(d)
-    report("Enter in the password dialog to the painted outline, encrypted", figures, 200,
-           less=derivation)
+    derivations.append(make_notebook(d.program, scratch, PASSWORD, notes=1))
+    report("Enter in the password dialog to the painted outline, encrypted", figures, 150,
+           less=statistics.median(derivations))
 
     # Walking 100,000 accessible rows takes minutes, so the expanded outline is watched on the
     # screen and the titles are checked in the file.

@@ -77,8 +77,10 @@ def journey(d, args):
     wait_until(lambda: undo.enabled, "Undo enabled after the typing")
     check_toolbar_pictures(d)
     check_toolbars_fit(d, args)
-    # Two perspectives more, so the pane shows three pictures; the status bar with its layout
-    # buttons.
+    # Two perspectives more, so the pane shows three of the section's own pictures besides the
+    # system perspectives; the status bar with its layout buttons.
+    listed = len(d.find_all("list item", within=d.find("list", "Perspectives",
+                                                       within=d.main_window())))
     for downs in (1, 2):
         pane = d.find("list", "Perspectives", within=d.main_window()).parent()
         new = d.find("push button", "New", within=pane)
@@ -87,7 +89,8 @@ def journey(d, args):
         wait_until(lambda: new.has_state("pressed"), "the New Perspective menu")
         d.key(*["Down"] * downs, "Return")
     perspectives = d.find("list", "Perspectives", within=d.main_window())
-    wait_until(lambda: len(d.find_all("list item", within=perspectives)) == 3, "three perspectives")
+    wait_until(lambda: len(d.find_all("list item", within=perspectives)) == listed + 2,
+               "two perspectives more")
     # Back to the notebook's own perspective, with the note.
     d.click(d.find("list item", "Main", within=perspectives, contains=True))
     d.click(d.note_row("Note"))
