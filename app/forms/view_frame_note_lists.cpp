@@ -435,6 +435,7 @@ void TViewFrame::StoreCellValue(TreeListColumn* column, const QVariant& value) {
   // failure is reported once the commit is over (a message box now would take the focus from
   // the closing editor), and the row shows what the notebook still holds.
   try {
+    ThrowIfUnreadableValue(attribute, text);
     ScopedTransaction transaction(GetCoreSession());
     if (attribute.IsTitle() && IsUrl(text, false) && !note.HasExternalContent()) note.SetUrl(text);
     SetNoteValueFromText(note, text, attribute);

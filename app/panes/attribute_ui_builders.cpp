@@ -9,15 +9,13 @@
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QAbstractItemView>
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QStandardItemModel>
 
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
@@ -35,6 +33,7 @@
 #include "platform/res_string.h"
 #include "sessions/core_lookups.h"
 #include "base/fixed_captions.h"
+#include "widgets/check_combo_box.h"
 #include "widgets/control_utils.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/shared_resources.h"
@@ -495,80 +494,20 @@ class SingleSelectBuilder : public BaseAttributeUiBuilder {
   bool DisplayIsEdit() const override { return true; }
 };
 
-// A multi-select list's items are ticked in its open list: a click or Space toggles the item and
-// the list stays open; Enter or closing the list ends the choice.
-class CheckListToggler final : public QObject {
- public:
-  static constexpr const char* kName = "checkListToggler";
-
-  explicit CheckListToggler(QComboBox* box) : QObject(box), box_(box) {
-    setObjectName(QLatin1String(kName));
-    box->view()->viewport()->installEventFilter(this);
-    box->view()->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    QAbstractItemView* view = box_->view();
-    if (watched == view->viewport()) {
-      // Only a click within the list toggles: the release of the click that opened it does not.
-      if (event->type() == QEvent::MouseButtonPress) pressed_ = true;
-      if (event->type() == QEvent::Hide) pressed_ = false;
-      if (event->type() != QEvent::MouseButtonRelease) return false;
-      if (pressed_) Toggle(view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
-      pressed_ = false;
-      return true;
-    }
-    if (watched != view || event->type() != QEvent::KeyPress) return false;
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Space) {
-      Toggle(view->currentIndex());
-      return true;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      // Enter ends the choice: the list closes and the box takes the key as its own Enter.
-      box_->hidePopup();
-      QKeyEvent enter(QEvent::KeyPress, key, Qt::NoModifier);
-      QCoreApplication::sendEvent(box_, &enter);
-      return true;
-    }
-    return false;
-  }
-
- private:
-  void Toggle(const QModelIndex& index) {
-    if (!index.isValid()) return;
-    const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    box_->model()->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-  }
-
-  QComboBox* box_;
-  bool pressed_ = false;
-};
-
 class MultiSelectBuilder : public BaseAttributeUiBuilder {
  public:
   using BaseAttributeUiBuilder::BaseAttributeUiBuilder;
   const char* GetClassName() const override { return "MultiSelectAttributeUiBuilder"; }
   const char* PropertiesClass() const override { return "QComboBox"; }
-  QWidget* CreateProperties(QWidget* owner) override { return new QComboBox(owner); }
+  QWidget* CreateProperties(QWidget* owner) override { return new CheckComboBox(owner); }
   void ConfigureEditProperties(QWidget* editor) override {
-    auto* box = qobject_cast<QComboBox*>(editor);
+    auto* box = dynamic_cast<CheckComboBox*>(editor);
     if (box == nullptr) return;
     box->setProperty("immediateDropDown", true);
-    box->setProperty("delimiter", kTextCollectionSeparator);
-    auto* model = new QStandardItemModel(box);
+    QStringList items;
     auto& values = AsMultiSelectAttribute(&attribute_)->GetValues();
-    for (int32_t i = 0; i < values.GetCount(); ++i) {
-      auto* item = new QStandardItem(ToUnicodeString(*values.Get(i)));
-      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-      item->setData(Qt::Unchecked, Qt::CheckStateRole);
-      model->appendRow(item);
-    }
-    box->setModel(model);
-    if (box->findChild<QObject*>(QLatin1String(CheckListToggler::kName), Qt::FindDirectChildrenOnly) ==
-        nullptr)
-      new CheckListToggler(box);
+    for (int32_t i = 0; i < values.GetCount(); ++i) items << ToUnicodeString(*values.Get(i));
+    box->SetItems(items);
   }
 
  protected:
@@ -749,15 +688,6 @@ void RatingEdit::mousePressEvent(QMouseEvent* event) {
 
 namespace {
 
-bool IsMultiSelect(const QComboBox* box) { return box->property("delimiter").isValid(); }
-
-QStringList CheckedItems(const QComboBox* box) {
-  QStringList texts;
-  for (int i = 0; i < box->count(); ++i)
-    if (box->itemData(i, Qt::CheckStateRole).toInt() == Qt::Checked) texts << box->itemText(i);
-  return texts;
-}
-
 QStringList ListedTexts(const QString& text) {
   if (!text.startsWith(u';')) return text.isEmpty() ? QStringList() : QStringList{text};
   try {
@@ -783,8 +713,8 @@ QString AttributeValueDisplayText(const Variant& value) {
 
 Variant ReadAttributeEditorValue(QWidget* editor) {
   if (auto* check = qobject_cast<QCheckBox*>(editor)) return Variant(check->isChecked());
+  if (auto* checks = dynamic_cast<CheckComboBox*>(editor)) return Variant(JoinStrings(checks->CheckedTexts()));
   if (auto* box = qobject_cast<QComboBox*>(editor)) {
-    if (IsMultiSelect(box)) return Variant(JoinStrings(CheckedItems(box)));
     if (box->isEditable()) return Variant(box->currentText());
     const QVariant data = box->currentData();
     if (!data.isValid() || box->currentIndex() < 0) return Variant::Null();
@@ -811,13 +741,10 @@ bool WriteAttributeEditorValue(QWidget* editor, const Variant& value) {
     check->setChecked(value.GetKind() == Variant::Kind::Boolean
                           ? value.AsBoolean()
                           : text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+  } else if (auto* checks = dynamic_cast<CheckComboBox*>(editor)) {
+    checks->SetCheckedTexts(ListedTexts(text));
   } else if (auto* box = qobject_cast<QComboBox*>(editor)) {
-    if (IsMultiSelect(box)) {
-      const QStringList chosen = ListedTexts(text);
-      for (int i = 0; i < box->count(); ++i)
-        box->setItemData(i, chosen.contains(box->itemText(i)) ? Qt::Checked : Qt::Unchecked,
-                         Qt::CheckStateRole);
-    } else if (box->isEditable()) {
+    if (box->isEditable()) {
       box->setCurrentText(text);
     } else {
       const QString key = AttributeEditorValueKey(value);

@@ -5,6 +5,7 @@
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -112,8 +113,11 @@ NotebooksPaneViewImpl::NotebooksPaneViewImpl(QToolButton* closeButton, QWidget* 
     treeView_->setRootIsDecorated(true);
     treeView_->setExpandsOnDoubleClick(false);
     treeView_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The one column is as wide as the pane: a caption is cut only where the pane ends.
     treeView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     treeView_->setTextElideMode(Qt::ElideRight);
+    treeView_->header()->setStretchLastSection(true);
+    treeView_->header()->setSectionResizeMode(QHeaderView::Stretch);
     treeView_->setMouseTracking(true);
     treeView_->viewport()->setMouseTracking(true);
     treeView_->installEventFilter(this);

@@ -19,6 +19,9 @@
 #include "api/system_attributes.h"
 #include "api/tag_service.h"
 #include "api/user.h"
+#include "api/values.h"
+#include "base/exceptions.h"
+#include "base/format_text.h"
 #include "base/fixed_captions.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
@@ -173,20 +176,7 @@ DateTime GetNoteDateValue(const NoteFacade& note, const AttributeFacade& attribu
 }
 
 QString FormatMultiSelectValue(const NoteFacade& note, const AttributeFacade& attribute) {
-  QStringList texts = note.GetTexts(attribute.GetId());
-  KeepListedItems(texts, attribute);
-  return JoinStrings(texts);
-}
-
-void KeepListedItems(QStringList& list, const AttributeFacade& attribute) {
-  QStringList items;
-  if (const KestrinCore::SelectAttribute* select =
-          attribute.GetAttribute() ? AsConstSelectAttribute(attribute.GetAttribute()) : nullptr) {
-    AppendCoreStrings(select->GetValues(), items);
-  }
-  for (qsizetype i = list.size() - 1; i >= 0; --i) {
-    if (!items.contains(list[i], Qt::CaseSensitive)) list.removeAt(i);
-  }
+  return JoinStrings(note.GetTexts(attribute.GetId()));
 }
 
 QString GetNoteTextCollection(const NoteFacade& note, const AttributeFacade& attribute) {
@@ -247,7 +237,10 @@ void SetNoteValueFromText(const NoteFacade& note, const QString& text,
     if (DateTimeText(QLocale::system()).FromText(text, value)) note.SetDateTime(value, id);
     return;
   }
-  if (attribute.IsDurationValued()) return note.SetDurationFromText(text, id);
+  if (attribute.IsDurationValued()) {
+    if (IsDurationValueText(*ToCoreString(text))) note.SetDurationFromText(text, id);
+    return;
+  }
   if (stored && attribute.IsColorCodeValued()) {
     bool ok = false;
     const int code = text.trimmed().toInt(&ok);
@@ -266,6 +259,33 @@ void SetNoteValueFromText(const NoteFacade& note, const QString& text,
   if (stored && attribute.IsUuidValued()) {
     return note.SetUuidOrRemove(*ToCoreUuid(text), id, *GetNullUuid());
   }
+}
+
+QString UnreadableValueMessage(const AttributeFacade& attribute, const QString& text) {
+  if (text.trimmed().isEmpty() || attribute.IsVirtual() || attribute.IsTitle()) return QString();
+  if (attribute.IsDurationValued()) {
+    if (IsDurationValueText(*ToCoreString(text))) return QString();
+    return FormatText(LoadResString(Reconst::ErrorValueNotDuration), {text.trimmed()});
+  }
+  if (attribute.IsDateTimeValued()) {
+    DateTime value;
+    const DateTimeText dates(QLocale::system());
+    if (dates.FromText(text, value)) return QString();
+    const DateTime now = DateTime::FromQDateTime(QDateTime::currentDateTime());
+    return FormatText(LoadResString(Reconst::ErrorValueNotDate), {text.trimmed(), dates.ToText(now)});
+  }
+  if (attribute.IsNumberValued()) {
+    bool ok = false;
+    QLocale::system().toDouble(text.trimmed(), &ok);
+    if (ok) return QString();
+    return FormatText(LoadResString(Reconst::ErrorValueNotNumber), {text.trimmed()});
+  }
+  return QString();
+}
+
+void ThrowIfUnreadableValue(const AttributeFacade& attribute, const QString& text) {
+  const QString message = UnreadableValueMessage(attribute, text);
+  if (!message.isEmpty()) throw RuntimeException(message);
 }
 
 void SetNoteValueFromVariant(const NoteFacade& note, const AttributeFacade& attribute,

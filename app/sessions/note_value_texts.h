@@ -34,10 +34,9 @@ Variant NoteValueToVariant(const NoteFacade& note, const AttributeFacade& attrib
 Variant DateToVariant(const DateTime& value);
 // Raises InvalidArgumentException for a computed attribute or one that holds no dates.
 DateTime GetNoteDateValue(const NoteFacade& note, const AttributeFacade& attribute);
-// The texts still among the attribute's list items, in the ";<length>:<text>" form.
+// Every text the note holds, in the ";<length>:<text>" form: also those the attribute's item
+// list no longer (or never) had, which the note keeps all the same.
 QString FormatMultiSelectValue(const NoteFacade& note, const AttributeFacade& attribute);
-// Drops every entry that equals no item text (case-sensitive); the order stays.
-void KeepListedItems(QStringList& list, const AttributeFacade& attribute);
 QString GetNoteTextCollection(const NoteFacade& note, const AttributeFacade& attribute);
 // 1 for a top-level note, and without a note.
 int GetNoteLevel(const NoteFacade& note);
@@ -49,10 +48,16 @@ QStringList GetNoteTagLines(const NoteFacade& note);
 // The length-prefixed form when the text starts with ";", else a line of tags.
 QStringList SplitMultiSelectText(const QString& text);
 
-// The empty text removes a stored value; a number or date text that cannot be read changes
-// nothing; an id text that cannot be read removes the link.
+// The empty text removes a stored value; a number, date or duration text that cannot be read
+// changes nothing; an id text that cannot be read removes the link.
 void SetNoteValueFromText(const NoteFacade& note, const QString& text,
                           const AttributeFacade& attribute);
+// Why a person's text cannot be the attribute's value ("'banana' is not a duration..."); empty
+// when it can, also for the empty text, which removes the value.
+QString UnreadableValueMessage(const AttributeFacade& attribute, const QString& text);
+// Raises RuntimeException with UnreadableValueMessage before anything changes: a typed value
+// that cannot be read keeps the one stored, and the person is told why.
+void ThrowIfUnreadableValue(const AttributeFacade& attribute, const QString& text);
 void SetNoteValueFromVariant(const NoteFacade& note, const AttributeFacade& attribute,
                              const Variant& value);
 void ToggleNoteBoolean(const NoteFacade& note, const AttributeFacade& attribute);

@@ -12,6 +12,7 @@
 #include "api/exceptions.h"
 #include "api/outline.h"
 #include "api/system_attributes.h"
+#include "base/exceptions.h"
 #include "base/fixed_captions.h"
 #include "base/localization_hook.h"
 #include "bridge/core_conversions.h"
@@ -122,12 +123,45 @@ TEST_F(NoteValueTextsTest, DatesFollowTheUsersLocale) {
   EXPECT_EQ(NoteValueToVariant(note_, due), Variant(morning));
   SetNoteValueFromText(note_, QStringLiteral("someday"), due);
   EXPECT_EQ(GetNoteDateValue(note_, due), morning);
+  EXPECT_TRUE(UnreadableValueMessage(due, text).isEmpty());
+  EXPECT_TRUE(UnreadableValueMessage(due, QStringLiteral("someday")).contains(u"'someday' is not a date"));
   EXPECT_THROW(GetNoteDateValue(note_, AttributeFacade(Add(AttributeType::Text, "Plain"))),
                KestrinCore::InvalidArgumentException);
   EXPECT_TRUE(DateToVariant(DateTime::Empty()).IsUnassigned());
 }
 
-TEST_F(NoteValueTextsTest, MultiSelectTextsShowOnlyListedItems) {
+TEST_F(NoteValueTextsTest, AnUnreadableTypedValueKeepsTheStoredOneAndSaysWhy) {
+  const AttributeFacade spent(Add(AttributeType::Duration, QStringLiteral("Spent")));
+  const AttributeFacade amount(Add(AttributeType::Number, QStringLiteral("Amount")));
+  SetNoteValueFromText(note_, QStringLiteral("3 hours"), spent);
+  SetNoteValueFromText(note_, QStringLiteral("12"), amount);
+  struct Case {
+    const AttributeFacade* attribute;
+    const char* typed;
+    const char* says;
+  };
+  for (const Case& c : {Case{&spent, "banana", "'banana' is not a duration"},
+                        Case{&spent, "3 hourss", "'3 hourss' is not a duration"},
+                        Case{&amount, "twelve", "'twelve' is not a number"}}) {
+    const QString typed = QString::fromUtf8(c.typed);
+    EXPECT_TRUE(UnreadableValueMessage(*c.attribute, typed).startsWith(QString::fromUtf8(c.says))) << c.typed;
+    EXPECT_THROW(ThrowIfUnreadableValue(*c.attribute, typed), RuntimeException) << c.typed;
+    SetNoteValueFromText(note_, typed, *c.attribute);
+  }
+  EXPECT_EQ(FormatNoteValueText(note_, spent), QStringLiteral("3 hours"));
+  EXPECT_EQ(FormatNoteValueText(note_, amount), QStringLiteral("12"));
+  // What can be read is no error, and the empty text still removes the value.
+  for (const char* typed : {"1h 30m", "2.5", ""}) {
+    EXPECT_TRUE(UnreadableValueMessage(spent, QString::fromUtf8(typed)).isEmpty()) << typed;
+    EXPECT_NO_THROW(ThrowIfUnreadableValue(spent, QString::fromUtf8(typed)));
+  }
+  SetNoteValueFromText(note_, QStringLiteral("1h 30m"), spent);
+  EXPECT_EQ(FormatNoteValueText(note_, spent), QStringLiteral("1 hour 30 minutes"));
+  SetNoteValueFromText(note_, QString(), spent);
+  EXPECT_FALSE(note_.ContainsValue(spent.GetId()));
+}
+
+TEST_F(NoteValueTextsTest, MultiSelectTextsShowEveryItemTheNoteHolds) {
   KestrinCore::Attribute* colours = Add(AttributeType::MultiSelectList, QStringLiteral("Colours"));
   KestrinCore::List<KestrinCore::String*>& items = AsSelectAttribute(colours)->GetValues();
   for (const char* item : {"red", "green", "blue"}) items.Add(ToCoreString(item).get());
@@ -135,8 +169,10 @@ TEST_F(NoteValueTextsTest, MultiSelectTextsShowOnlyListedItems) {
   SetNoteValueFromText(note_, QStringLiteral(";3:red4:blue"), attribute);
   // In the value's order, whatever the order given.
   EXPECT_EQ(FormatMultiSelectValue(note_, attribute), QStringLiteral(";4:blue3:red"));
+  // An item gone from the list is still the note's: it shows, so that it can be edited away.
   items.RemoveAt(0);
-  EXPECT_EQ(FormatNoteValueText(note_, attribute), QStringLiteral(";4:blue"));
+  EXPECT_EQ(FormatNoteValueText(note_, attribute), QStringLiteral(";4:blue3:red"));
+  EXPECT_EQ(NoteValueToVariant(note_, attribute), Variant(QStringLiteral(";4:blue3:red")));
   EXPECT_EQ(GetNoteTextCollection(note_, attribute), QStringLiteral("blue, red"));
   EXPECT_EQ(SplitMultiSelectText(QStringLiteral("a, b, a")), (QStringList{"a", "b"}));
   EXPECT_EQ(SplitMultiSelectText(QStringLiteral(" ;2:a,1:b")), (QStringList{"a,", "b"}));

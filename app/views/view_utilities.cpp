@@ -192,6 +192,7 @@ int SetValueFromTextOnNotes(View* view, KestrinCore::EntityManager* manager,
                             const AttributeFacade& attribute, const Variant& value,
                             bool withDescendants) {
   const QString text = value.ToText();
+  ThrowIfUnreadableValue(attribute, text);
   return ChangeSelectedNotes(view, manager, withDescendants, [&](const NoteFacade& note) {
     SetNoteValueFromText(note, text, attribute);
   });

@@ -69,7 +69,8 @@ KestrinCore::Note* GetViewNote(const KestrinCore::Uuid& noteId, View* view);
 // the transaction. Answers the number skipped.
 int ChangeSelectedNotes(View* view, KestrinCore::EntityManager* manager, bool withDescendants,
                         const std::function<void(const NoteFacade& note)>& change);
-// The value, converted to text once, set through ChangeSelectedNotes.
+// The value, converted to text once, set through ChangeSelectedNotes; a text the attribute cannot
+// read raises RuntimeException saying why, before any note changes.
 int SetValueFromTextOnNotes(View* view, KestrinCore::EntityManager* manager,
                             const AttributeFacade& attribute, const Variant& value,
                             bool withDescendants);

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 
+#include "widgets/check_combo_box.h"
 #include "widgets/text_hint_painter.h"
 
 namespace Kestrin {
@@ -44,7 +45,10 @@ class ComboBoxAccessible final : public QAccessibleWidget {
   QString OwnName() const { return QAccessibleWidget::text(QAccessible::Name); }
 
   QString text(QAccessible::Text kind) const override {
-    const QString value = Box()->isEditable() ? Box()->lineEdit()->text() : Box()->currentText();
+    const auto* checks = dynamic_cast<const CheckComboBox*>(Box());
+    const QString value = checks != nullptr        ? checks->ShownText()
+                          : Box()->isEditable() ? Box()->lineEdit()->text()
+                                                : Box()->currentText();
     if (kind == QAccessible::Value) return value;
     const QString own = QAccessibleWidget::text(kind);
     return kind == QAccessible::Name && own.isEmpty() ? value : own;

@@ -21,6 +21,9 @@ KESTRIN_CORE_API KestrinCore::DurationValue* CreateDurationValue(int64_t microse
 // no time gives a null Duration value.
 KESTRIN_CORE_API KestrinCore::DurationValue* CreateDurationValueFromText(
     const KestrinCore::String& text);
+// Whether all of the text names a duration, as "3 hours", "1h 30m" or "1.5" do; "banana" and
+// "5 xyz" do not, though CreateDurationValueFromText makes something of them.
+KESTRIN_CORE_API bool IsDurationValueText(const KestrinCore::String& text);
 KESTRIN_CORE_API KestrinCore::FormattingValue* CreateFormattingValue(
     const KestrinCore::CharacterFormatting& formatting);
 KESTRIN_CORE_API KestrinCore::NoteValue* CreateNoteValue(const KestrinCore::Uuid& noteId);

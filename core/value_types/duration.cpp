@@ -1,6 +1,9 @@
 #include "value_types/duration.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <charconv>
 #include <limits>
 #include <map>
 #include <regex>
@@ -116,14 +119,28 @@ std::string DurationHumanizer::HumanizeDuration(const Duration& duration) const 
   return text;
 }
 
-Duration ParseDuration(const std::string& text) {
+namespace {
+
+std::string LowerTrimmed(const std::string& text) {
   std::string trimmed = TrimAsciiWhiteSpace(text);
   for (char& c : trimmed) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
+  return trimmed;
+}
+
+const std::regex& TermPattern() {
+  static const std::regex term(R"(([\-\+\d\.]+)\s*([a-z]+))", std::regex::ECMAScript);
+  return term;
+}
+
+}  // namespace
+
+Duration ParseDuration(const std::string& text) {
+  const std::string trimmed = LowerTrimmed(text);
   if (trimmed.empty() || trimmed == "0" || trimmed == "-0" || trimmed == "+0") return Duration();
 
-  static const std::regex kTerm(R"(([\-\+\d\.]+)\s*([a-z]+))", std::regex::ECMAScript);
+  const std::regex& kTerm = TermPattern();
   constexpr auto kMaxTotal = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
   const auto& units = ParseUnits();
   uint64_t total = 0;
@@ -138,6 +155,33 @@ Duration ParseDuration(const std::string& text) {
   }
   if (!matched) total = Microseconds(std::fabs(StringToDoubleDef(trimmed, 0.0)), kHour);
   return Duration(std::chrono::microseconds(static_cast<int64_t>(total)));
+}
+
+bool IsDurationText(const std::string& text) {
+  const std::string trimmed = LowerTrimmed(text);
+  if (trimmed.empty()) return false;
+  // A number alone, every character of it: hours.
+  const std::size_t start = trimmed[0] == '+' || trimmed[0] == '-' ? 1 : 0;
+  double hours = 0;
+  const char* last = trimmed.data() + trimmed.size();
+  const auto [end, error] =
+      std::from_chars(trimmed.data() + start, last, hours, std::chars_format::fixed);
+  if (error == std::errc() && end == last && std::isdigit(static_cast<unsigned char>(trimmed[start])) != 0)
+    return true;
+  const auto& units = ParseUnits();
+  const auto gapIsBlank = [](std::string::const_iterator from, std::string::const_iterator to) {
+    return std::all_of(from, to, [](char c) { return c == ' ' || c == '\t' || c == ','; });
+  };
+  auto done = trimmed.cbegin();
+  bool any = false;
+  for (std::sregex_iterator it(trimmed.begin(), trimmed.end(), TermPattern()), stop; it != stop; ++it) {
+    const std::smatch& term = *it;
+    if (!gapIsBlank(done, term[0].first) || units.find(term[2].str()) == units.end()) return false;
+    if (term[1].str().find_first_of("0123456789") == std::string::npos) return false;
+    done = term[0].second;
+    any = true;
+  }
+  return any && gapIsBlank(done, trimmed.cend());
 }
 
 }  // namespace KestrinCore

@@ -72,5 +72,8 @@ class DurationHumanizer {
 // truncated to whole microseconds. Text without any unit word is a number of hours ("1.5");
 // text without a number is zero. Never fails.
 Duration ParseDuration(const std::string& text);
+// Whether ParseDuration reads all of the text: a plain number of hours, or terms of a number and
+// a unit word with only blanks and commas between them. Blank text is no duration.
+bool IsDurationText(const std::string& text);
 
 }  // namespace KestrinCore

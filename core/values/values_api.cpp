@@ -43,6 +43,10 @@ DurationValue* CreateDurationValueFromText(const String& text) {
   });
 }
 
+bool IsDurationValueText(const String& text) {
+  return Guard("IsDurationValueText", false, [&] { return IsDurationText(AsStdString(text)); });
+}
+
 FormattingValue* CreateFormattingValue(const CharacterFormatting& formatting) {
   return Guard("CreateFormattingValue", nullptr, [&]() -> FormattingValue* {
     return new FormattingValueImpl(formatting);

@@ -1,20 +1,27 @@
 #!/usr/bin/python3
 """Benchmark of the real program on the screen: how long a key takes from the X server (an XTest
 key) until the screen shows it (the line at the caret read back every 2 ms), in a note of about
-200 KB and one of about 1 MB, with a key every 0.15, 0.45 and 1 s. Prints the median and the
-largest delay of each. Not a test: it prints figures, which depend on how loaded the machine is.
+200 KB and one of about 1 MB, with a key every 0.15, 0.45 and 1 s, and in a small note as the
+baseline. Prints the median and the largest delay of each against the goal (median under one
+frame, no key over 100 ms). Not a test: its figures depend on how loaded the machine is, which
+it prints too.
 
     /usr/bin/python3 tests/journeys/key_paint_bench.py --program build/app/kestrin --output /tmp/bench
 """
 
 import ctypes
+import os
 import statistics
 import time
 
 from journey import clipboard, run, wait_until
 
-SIZES = [("200 KB", 200_000), ("1 MB", 1_000_000)]
-RHYTHMS = [0.15, 0.45, 1.0]
+# (label, size, rhythms): the small note is the baseline, measured at the middle rhythm.
+NOTES = [("small", 2_000, [0.45]),
+         ("200 KB", 200_000, [0.15, 0.45, 1.0]),
+         ("1 MB", 1_000_000, [0.15, 0.45, 1.0])]
+GOAL_MEDIAN_MS = 16
+GOAL_MAX_MS = 100
 KEYS_PER_RHYTHM = 16
 POLL_SECONDS = 0.002
 GIVE_UP_SECONDS = 3.0
@@ -122,12 +129,18 @@ def caret_line(d):
     return max(x, editor_x), y, min(w, editor_w - 20, 400), max(h, 16)
 
 
+def load():
+    return "load average " + " ".join(f"{n:.2f}" for n in os.getloadavg())
+
+
 def journey(d, args):
     notebook = d.start_with_notebook()
     d.open_note()
     screen = Screen(d.env["DISPLAY"])
+    print(f"start: {load()}", flush=True)
+    results = []
     pasted = 0
-    for label, size in SIZES:
+    for label, size, rhythms in NOTES:
         d.click(d.editor())
         d.key("ctrl+End")
         with clipboard(d, "text/html", big_html(size - pasted)):
@@ -135,7 +148,7 @@ def journey(d, args):
             wait_until(lambda: len(notebook.content_of("Note") or "") >= size * 0.9,
                        f"the {label} note stored", timeout=180, poll=1)
         pasted = size
-        for rhythm in RHYTHMS:
+        for rhythm in rhythms:
             d.key("ctrl+End")
             d.key("Return")
             time.sleep(1.5)
@@ -145,9 +158,17 @@ def journey(d, args):
                 began = time.perf_counter()
                 delays.append(key_to_paint(screen, box))
                 time.sleep(max(0.0, rhythm - (time.perf_counter() - began)))
+            median, largest = statistics.median(delays) * 1000, max(delays) * 1000
+            results.append((label, rhythm, median, largest))
             print(f"{label} note, a key every {rhythm:.2f} s: key to paint median "
-                  f"{statistics.median(delays) * 1000:.1f} ms, max {max(delays) * 1000:.1f} ms "
-                  f"({len(delays)} keys)", flush=True)
+                  f"{median:.1f} ms, max {largest:.1f} ms ({len(delays)} keys)", flush=True)
+    print(f"end: {load()}", flush=True)
+    print(f"key to paint (goal: median < {GOAL_MEDIAN_MS} ms, max < {GOAL_MAX_MS} ms)")
+    for label, rhythm, median, largest in results:
+        verdict = ("baseline" if label == "small" else
+                   "met" if median < GOAL_MEDIAN_MS and largest < GOAL_MAX_MS else "not met")
+        print(f"  {label:>7} note, a key every {rhythm:.2f} s: median {median:6.1f} ms, "
+              f"max {largest:6.1f} ms  {verdict}", flush=True)
     d.exit_program()
 
 

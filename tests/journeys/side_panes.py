@@ -37,7 +37,7 @@ def check_widths(d, label):
 
 # The panes of View > Panes besides the two of the default layout, by their titles.
 OTHER_PANES = ["Tags", "Note Structure", "Note Backlinks", "Notebook Revisions"]
-# Buttons of those panes that have no picture, and the least width that shows their words.
+# Buttons of those panes, and the least width that shows their words where they have no picture.
 PANE_BUTTONS = {"Note Backlinks": ("Expand All", "Collapse All")}
 WORDS_WIDTH = 40
 
@@ -52,8 +52,10 @@ def look_at_each_pane(d):
         check(x >= 0 and x + w <= d.size[0], f"the {pane} pane {frame.extents()} is on the screen")
         for button in PANE_BUTTONS.get(pane, ()):
             shown = d.find("push button", button, within=frame)
-            # A button without picture or words is a blank square.
-            check(shown.extents()[2] >= WORDS_WIDTH, f"the {button} button {shown.extents()} shows its words")
+            # A picture is about square; words need their width.
+            _, _, w, h = shown.extents()
+            check(w >= WORDS_WIDTH or 0 < w <= 1.6 * h, f"the {button} button {shown.extents()} shows "
+                  "its picture or its words")
         # A person closes it again before the next: all open leave the editor no room.
         d.menu("View", "Panes", pane)
         wait_until(lambda: not frame.showing, f"the {pane} pane to close")

@@ -4,6 +4,7 @@
 
 #include "api/attribute.h"
 #include "api/note.h"
+#include "api/statey_traits.h"
 #include "api/system_attributes.h"
 #include "base/command_args.h"
 #include "base/command_ids.h"
@@ -13,6 +14,7 @@
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
 #include "bridge/core_conversions.h"
+#include "bridge/core_strings.h"
 #include "logging/logger.h"
 #include "panes/attribute_ui_builders.h"
 #include "panes/note_list_pane_presenter.h"
@@ -82,6 +84,15 @@ bool IsDirectlyOpenedAddress(const QString& address) {
 }
 
 }  // namespace
+
+QString IconCaption(const QString& iconNumber) {
+  bool ok = false;
+  const int icon = iconNumber.trimmed().toInt(&ok);
+  if (!ok || icon <= 0) return QString();
+  const KestrinCore::StateyTraits* traits = GetStateyTraitsFor(icon);
+  return traits != nullptr && traits->GetIndex() == icon ? ToUnicodeString(traits->GetName())
+                                                         : iconNumber.trimmed();
+}
 
 bool IsAlwaysHiddenPaneAttribute(const KestrinCore::Uuid& attributeId) {
   for (int index : kHiddenSystemAttributes)
@@ -214,6 +225,11 @@ void NoteAttributesPanePresenter::OnButtonClick(const KestrinCore::Uuid& attribu
 
 void NoteAttributesPanePresenter::OnGetDisplayText(const KestrinCore::Uuid& attributeId,
                                                    QString& text) {
+  // The Icon row shows its picture beside the icon's name, not the number it is stored as.
+  if (IsSystem(attributeId, SystemAttributeIndex::kIcon)) {
+    text = IconCaption(text);
+    return;
+  }
   const KestrinCore::Attribute* attribute = FindAttribute(attributeId);
   if (attribute != nullptr && !text.isEmpty()) FormatNumericValueText(*attribute, text);
 }

@@ -29,6 +29,8 @@ inline constexpr const char* kEditAttributeValueFailed = "Editing an attribute v
 // Attributes that never get a row, whatever the view; Template and the "Template" category
 // depend on the view (IsPaneHiddenAttribute).
 bool IsAlwaysHiddenPaneAttribute(const KestrinCore::Uuid& attributeId);
+// The name of the note icon an Icon value's text stands for; empty for no icon ("0").
+QString IconCaption(const QString& iconNumber);
 bool IsPaneHiddenAttribute(const KestrinCore::Attribute& attribute, bool templatesView);
 // A pinned attribute gets a row even when no selected note has a value.
 bool IsPanePinnedAttribute(const KestrinCore::Attribute& attribute, bool templatesView);

@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 
 #include "base/exceptions.h"
@@ -26,7 +27,9 @@
 #include "panes/attribute_ui_builders.h"
 #include "sessions/tag_parser.h"
 #include "views/drag_objects.h"
+#include "widgets/check_combo_box.h"
 #include "widgets/control_utils.h"
+#include "widgets/shared_resources.h"
 
 namespace Kestrin {
 namespace {
@@ -47,6 +50,8 @@ class AttributeRow final : public TreeListNodeData {
   // The value texts of a list editor with the texts and images its items show.
   std::map<QString, QString> items;
   std::map<QString, QIcon> icons;
+  // The Icon row: its number is a note icon, drawn as the picture.
+  bool stateIcon = false;
 };
 
 const QChar kFullStar(0x2605);
@@ -60,6 +65,14 @@ bool IsTicked(const Variant& value) {
 int StarsOf(const Variant& value) {
   return value.GetKind() == Variant::Kind::Number ? static_cast<int>(value.AsNumber())
                                                   : value.ToText().toInt();
+}
+
+// The note icon's picture, as the outline draws it; none for no icon.
+QIcon StatePicture(const Variant& value) {
+  const int state = StarsOf(value);
+  if (state <= 0 || SharedResources == nullptr) return QIcon();
+  const QPixmap picture = SharedResources->OriginalStateImages.GetImage(state);
+  return picture.isNull() ? QIcon() : QIcon(picture);
 }
 
 AttributeRow* RowOf(const TreeListNode* node) {
@@ -85,12 +98,19 @@ NoteAttributesPaneViewImpl::NoteAttributesPaneViewImpl(QDockWidget* dock, const 
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                          QAbstractItemView::SelectedClicked);
-  grid_->header()->setStretchLastSection(true);
-  // The names are short and few: their column fits them, the values take the rest.
-  grid_->header()->setSectionResizeMode(kAttributeCaptionColumn, QHeaderView::ResizeToContents);
+  // The pane fits its width, whatever the dock gives it: the names take what they need up to half
+  // of it, the values the rest, cut with an ellipsis and whole in their tool tip.
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setTextElideMode(Qt::ElideRight);
+  // Both widths are the pane's own (FitColumns), whatever the columns were given before.
+  grid_->header()->setStretchLastSection(false);
+  grid_->header()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->setAcceptDrops(false);
   grid_->viewport()->setAcceptDrops(false);
+  // New rows may need a wider names' column.
+  QObject::connect(&tree_, &QAbstractItemModel::rowsInserted, this, [this] { FitColumns(); });
+  QObject::connect(&tree_, &QAbstractItemModel::modelReset, this, [this] { FitColumns(); });
   if (dock != nullptr) {
     dock->setWidget(grid_);
     dock->installEventFilter(this);
@@ -130,10 +150,11 @@ NoteAttributesPaneViewImpl::NoteAttributesPaneViewImpl(QDockWidget* dock, const 
       return std::nullopt;
     return IsTicked(row->value);
   });
-  tree_.SetCellIconCallback([](const TreeListNode* node, const TreeListColumn* column) {
+  tree_.SetCellIconCallback([this](const TreeListNode* node, const TreeListColumn* column) {
     const AttributeRow* row = AttributeRowOf(node);
     if (row == nullptr || column == nullptr || column->GetItemIndex() != kAttributeValueColumn)
       return QIcon();
+    if (row->stateIcon) return StatePicture(row->value);
     const auto icon = row->icons.find(AttributeEditorValueKey(row->value));
     return icon != row->icons.end() ? icon->second : QIcon();
   });
@@ -298,6 +319,7 @@ TreeListNode* NoteAttributesPaneViewImpl::AddAttributeRow(TreeListNode* parent,
   auto row = std::make_unique<AttributeRow>();
   row->properties = properties;
   row->value = value;
+  row->stateIcon = listener_ != nullptr && listener_->IsIconAttribute(properties.attributeId.Get());
   if (listener_ != nullptr) {
     if (const std::unique_ptr<AttributeUiBuilder> builder =
             listener_->CreateAttributeUiBuilder(properties.attributeId.Get(), images_)) {
@@ -313,7 +335,7 @@ TreeListNode* NoteAttributesPaneViewImpl::AddAttributeRow(TreeListNode* parent,
           row->look = ValueLook::Stars;
           row->stars = rating->GetItemCount();
         } else if (auto* box = qobject_cast<QComboBox*>(probe.get());
-                   box != nullptr && !box->property("delimiter").isValid()) {
+                   box != nullptr && dynamic_cast<CheckComboBox*>(box) == nullptr) {
           for (int i = 0; i < box->count(); ++i) {
             const QVariant data = box->itemData(i);
             if (!data.isValid()) continue;
@@ -504,6 +526,36 @@ int NoteAttributesPaneViewImpl::StarAt(const TreeListNode* node, int viewportX) 
   return offset / width + 1;
 }
 
+void NoteAttributesPaneViewImpl::FitColumns() {
+  if (gridAlive_.isNull()) return;
+  const int room = grid_->viewport()->width();
+  if (room <= 0) return;
+  // Through the base: the tree view hides its own override, which counts the indentation.
+  const int wanted = static_cast<QAbstractItemView*>(grid_)->sizeHintForColumn(kAttributeCaptionColumn);
+  const int width = std::max(1, std::min(wanted, room / 2));
+  if (grid_->header()->sectionSize(kAttributeCaptionColumn) != width)
+    grid_->header()->resizeSection(kAttributeCaptionColumn, width);
+  if (grid_->header()->sectionSize(kAttributeValueColumn) != room - width)
+    grid_->header()->resizeSection(kAttributeValueColumn, room - width);
+}
+
+bool NoteAttributesPaneViewImpl::ShowValueTip(const QHelpEvent& event) {
+  const TreeListHitInfo hit = grid_->HitTest(grid_->viewport()->mapTo(grid_, event.pos()));
+  if (hit.node == nullptr || hit.column == nullptr) {
+    QToolTip::hideText();
+    return true;
+  }
+  const QString text = tree_.GetCellText(hit.node, hit.column);
+  const QRect cell = grid_->GetCellRect(hit.node, hit.column);
+  // Only a text the cell cuts needs its tip.
+  if (text.isEmpty() || grid_->fontMetrics().horizontalAdvance(text) <= cell.width() - 8) {
+    QToolTip::hideText();
+    return true;
+  }
+  QToolTip::showText(event.globalPos(), text, grid_->viewport(), cell);
+  return true;
+}
+
 void NoteAttributesPaneViewImpl::PostEditSoon() {
   // After the editor's own signal has returned.
   QMetaObject::invokeMethod(this, [this] { HideEdit(); }, Qt::QueuedConnection);
@@ -566,6 +618,10 @@ bool NoteAttributesPaneViewImpl::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   const QEvent::Type type = event->type();
+  if (!gridAlive_.isNull() && watched == grid_->viewport()) {
+    if (type == QEvent::Resize || type == QEvent::LayoutRequest) FitColumns();
+    if (type == QEvent::ToolTip) return ShowValueTip(*static_cast<QHelpEvent*>(event));
+  }
   // Only these are the pane's. The grid sends others on as it is destroyed, when it is no longer
   // a tree list and must not be asked.
   if (gridAlive_.isNull() ||

@@ -18,6 +18,7 @@
 #include "platform/tree_list.h"
 #include "widgets/inplace_tag_completer.h"
 
+class QHelpEvent;
 class QKeyEvent;
 class QLineEdit;
 
@@ -45,7 +46,10 @@ class NoteAttributesPaneViewImpl final : public QObject, public NoteAttributesPa
 
   void SetListener(NoteAttributesPaneViewEventListener* listener) override { listener_ = listener; }
   void BeginUpdate() override { tree_.BeginUpdate(); }
-  void EndUpdate() override { tree_.EndUpdate(); }
+  void EndUpdate() override {
+    tree_.EndUpdate();
+    FitColumns();
+  }
   bool IsEditing() override { return grid_->IsEditing(); }
   void ShowEdit() override;
   void HideEdit() override;
@@ -99,6 +103,10 @@ class NoteAttributesPaneViewImpl final : public QObject, public NoteAttributesPa
   int StarAt(const TreeListNode* node, int viewportX) const;
   void OnExpandedChanged(TreeListNode* node);
   void PostEditSoon();
+  // The names' column as wide as they need, never more than half the pane.
+  void FitColumns();
+  // The whole value of a cell too narrow for it.
+  bool ShowValueTip(const QHelpEvent& event);
   bool HandleKey(QKeyEvent& event);
   KestrinCore::Uuid const& FocusedAttributeId() const;
 

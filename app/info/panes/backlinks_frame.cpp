@@ -3,7 +3,10 @@
 #include <QActionGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -11,7 +14,9 @@
 #include "base/ui_texts.h"
 #include "bridge/auto_uuid.h"
 #include "platform/res_string.h"
+#include "widgets/eliding_tool_button.h"
 #include "widgets/shared_resources.h"
+#include "widgets/theme_pictures.h"
 
 namespace Kestrin {
 namespace {
@@ -52,9 +57,12 @@ TBacklinksFrame::TBacklinksFrame(QWidget* parent) : QWidget(parent) {
   // The same list shows in the pane and in the title bar's pop-up.
   list_->setAccessibleName(tr("Backlinks"));
   list_->setHeaderHidden(true);
-  // The one column holds whole titles; a pane narrower than one scrolls rather than cutting it.
-  list_->header()->setStretchLastSection(false);
-  list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  // The one column takes the list's whole width: a title longer than that ends in an ellipsis and
+  // shows whole in its tool tip, and no row hides behind a sideways scroll.
+  list_->header()->setStretchLastSection(true);
+  list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setTextElideMode(Qt::ElideRight);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setRootIsDecorated(true);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -77,22 +85,31 @@ TBacklinksFrame::TBacklinksFrame(QWidget* parent) : QWidget(parent) {
 
   auto* commands = new QWidget(this);
   commands->setObjectName(QStringLiteral("BacklinkCommands"));
-  expandButton_ = new QToolButton(commands);
-  expandButton_->setObjectName(QStringLiteral("ExpandButton"));
-  // No picture of their own: the buttons say what they do.
-  expandButton_->setText(tr("Expand All"));
-  expandButton_->setToolTip(tr("Expand All"));
-  expandButton_->setAutoRaise(true);
-  collapseButton_ = new QToolButton(commands);
-  collapseButton_->setObjectName(QStringLiteral("CollapseButton"));
-  collapseButton_->setText(tr("Collapse All"));
-  collapseButton_->setToolTip(tr("Collapse All"));
-  collapseButton_->setAutoRaise(true);
-  groupButton_ = new QToolButton(commands);
+  // The outline's own pictures for the two: the bar keeps room for the sorting's words. Without a
+  // picture in the theme, a button says what it does.
+  const auto pictureButton = [commands](const QString& name, const QString& text, const QString& command) {
+    auto* button = new QToolButton(commands);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(text);
+    button->setAutoRaise(true);
+    const QIcon picture = GetCommandIcon(command);
+    if (!picture.isNull()) {
+      button->setIcon(picture);
+      button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    return button;
+  };
+  expandButton_ = pictureButton(QStringLiteral("ExpandButton"), tr("Expand All"),
+                                QStringLiteral("View.ExpandAll"));
+  collapseButton_ = pictureButton(QStringLiteral("CollapseButton"), tr("Collapse All"),
+                                  QStringLiteral("View.CollapseAll"));
+  groupButton_ = new ElidingToolButton(commands);
   groupButton_->setObjectName(QStringLiteral("BacklinksGroupButton"));
   groupButton_->setAutoRaise(true);
   groupButton_->setPopupMode(QToolButton::InstantPopup);
   groupButton_->setText(LoadResString(Reconst::BacklinksSortBySectionPath));
+  groupButton_->setToolTip(groupButton_->text());
   settingsPopup_ = new QMenu(groupButton_);
   settingsPopup_->setObjectName(QStringLiteral("SettingsPopup"));
   settingsPopup_->addSection(tr("Sort By"));
@@ -217,6 +234,20 @@ void TBacklinksFrame::SetSortingChoice(int mode) {
   const ResStringRec& caption = SortingCaption(mode);
   sortItems_[mode]->setChecked(true);
   groupButton_->setText(LoadResString(caption));
+  groupButton_->setToolTip(groupButton_->text());
+}
+
+int TBacklinksFrame::WholeRowsWidth() const {
+  // Each shown row's text from where it starts, past its indentation and state picture.
+  constexpr int kTextPadding = 12;
+  int widest = 0;
+  for (TreeListNode* node = tree_.GetFirstNode(); node != nullptr; node = node->GetNext()) {
+    const QRect cell = list_->GetCellRect(node);
+    if (!cell.isValid()) continue;
+    const int left = cell.left() + tree_.GetImageSize();
+    widest = std::max(widest, left + list_->fontMetrics().horizontalAdvance(node->GetText()) + kTextPadding);
+  }
+  return widest + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
 }
 
 QAction* TBacklinksFrame::GetSortingItem(int mode) const {
@@ -253,6 +284,19 @@ bool TBacklinksFrame::IsClickable(const TreeListHitInfo& hit) const {
 
 bool TBacklinksFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list_->viewport()) {
+    if (event->type() == QEvent::ToolTip) {
+      // A title the list cuts shows whole in its tip.
+      const auto* help = static_cast<QHelpEvent*>(event);
+      const TreeListHitInfo hit = list_->HitTest(list_->viewport()->mapTo(list_, help->pos()));
+      const QRect cell = hit.node != nullptr ? list_->GetCellRect(hit.node) : QRect();
+      const QString text = hit.node != nullptr ? hit.node->GetText() : QString();
+      const int textLeft = cell.left() + tree_.GetImageSize();
+      if (!text.isEmpty() && textLeft + list_->fontMetrics().horizontalAdvance(text) > cell.right() - 6)
+        QToolTip::showText(help->globalPos(), text, list_->viewport(), cell);
+      else
+        QToolTip::hideText();
+      return true;
+    }
     if (event->type() == QEvent::MouseMove) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       const bool clickable = IsClickable(list_->HitTest(list_->viewport()->mapTo(list_, mouse->position().toPoint())));

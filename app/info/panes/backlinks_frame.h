@@ -53,6 +53,8 @@ class TBacklinksFrame final : public QWidget, public BacklinksView {
   TreeList& GetTreeList() { return tree_; }
   TreeListView* GetListView() const { return list_; }
   QToolButton* GetSortingButton() const { return groupButton_; }
+  // The width that shows every row whole, its indentation and a scroll bar included.
+  int WholeRowsWidth() const;
   QAction* GetSortingItem(int mode) const;
   QAction* GetAutoExpandItem() const { return autoExpandItem_; }
   // Reports the row as a click would.

@@ -59,7 +59,7 @@ TEST(BacklinksFrameTest, RowsShowTheSectionOfOtherSectionsAndLinksGoUnderTheirNo
                                               "alpha \u2022 Home"}));
 }
 
-TEST(BacklinksFrameTest, TheTitleColumnFitsTheLongestTitle) {
+TEST(BacklinksFrameTest, TitlesTakeTheListsWidthAndTellTheWidthThatShowsThemWhole) {
   EnsureTestApplication();
   TBacklinksFrame frame;
   frame.resize(120, 200);
@@ -71,7 +71,11 @@ TEST(BacklinksFrameTest, TheTitleColumnFitsTheLongestTitle) {
   frame.EndUpdate();
   QCoreApplication::processEvents();
   TreeListView* list = frame.GetListView();
-  EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(title));
+  // No sideways scroll: the one column is the list's width, and a longer title is cut there.
+  EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(list->columnWidth(0), list->viewport()->width());
+  EXPECT_GT(frame.WholeRowsWidth(), list->fontMetrics().horizontalAdvance(title));
+  EXPECT_LT(frame.WholeRowsWidth(), list->fontMetrics().horizontalAdvance(title) + 120);
 }
 
 TEST(BacklinksFrameTest, EachSortingOrdersTheNotesByItsKeys) {

@@ -113,12 +113,17 @@ SearchPane::SearchPane(TMain& window, QDockWidget& dock) {
   controls.groupButton = new QToolButton(content);
   controls.groupButton->setObjectName(QStringLiteral("SearchResultsGroupButton"));
   controls.groupButton->setPopupMode(QToolButton::InstantPopup);
+  // The scope has a line of its own, so that its longest caption ("In Open Notebooks") shows
+  // whole in a narrow pane; the grouping sits beside the count of results.
   optionsRow->addWidget(controls.scopeEdit, 1);
-  optionsRow->addWidget(controls.groupButton);
   layout->addLayout(optionsRow);
+  auto* countRow = new QHBoxLayout;
   controls.countLabel = new QLabel(content);
   controls.countLabel->setObjectName(QStringLiteral("SearchResultsCountLabel"));
-  layout->addWidget(controls.countLabel);
+  countRow->addWidget(controls.countLabel, 1);
+  countRow->addStretch();
+  countRow->addWidget(controls.groupButton);
+  layout->addLayout(countRow);
   controls.infoPanel = new QLabel(content);
   controls.infoPanel->setObjectName(QStringLiteral("SearchResultsInfoPanel"));
   controls.infoPanel->setAlignment(Qt::AlignCenter);
