@@ -1,6 +1,7 @@
 #include "base/command.h"
 
 #include "base/after_commit.h"
+#include "base/held_input_wait.h"
 #include "base/modal_level.h"
 #include "base/recent_commands.h"
 
@@ -30,6 +31,9 @@ class RunningCommand {
 Command::~Command() = default;
 
 void Command::Execute(const std::string& id, CommandArgs* args) {
+  // Long work lets the event loop turn now and then; nothing started meanwhile (a menu entry, a
+  // screen reader's press, a timer) may run inside it.
+  if (IsLongWorkTurnRunning()) return;
   if (!IsEnabled(args)) return;
   if (!IsCommandRunningAtModalLevel()) RecordRecentCommand(id);
   AfterCommit afterCommit;
@@ -59,7 +63,7 @@ CommandState MakeCommandState(Command& command, CommandArgs* args) {
   QString caption = command.GetCaption(args);
   const bool checked = command.IsChecked(args);
   const bool visible = command.IsVisible(args);
-  const bool enabled = command.IsEnabled(args);
+  const bool enabled = !IsLongWorkTurnRunning() && command.IsEnabled(args);
   return CommandState(true, enabled, visible, checked, std::move(caption), std::move(hint),
                       std::move(image), imageIndex);
 }

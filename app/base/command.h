@@ -3,7 +3,8 @@
 // records it in the recent-command history when the user started it, runs DoExecute and then the
 // steps the body queued for after its commit (AfterCommit). A command that another command's body
 // executes at the same modal level is not recorded; one run from a modal dialog that a running
-// command opened is. Commands run and answer their state on the UI thread only.
+// command opened is. While long work lets the event loop turn, every command answers disabled
+// and Execute does nothing. Commands run and answer their state on the UI thread only.
 #pragma once
 
 #include <QImage>

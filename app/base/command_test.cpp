@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QSemaphore>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
 #include "base/command_ids.h"
+#include "base/held_input_wait.h"
 #include "base/modal_level.h"
 #include "base/recent_commands.h"
 #include "base/test_commands.h"
@@ -141,6 +144,54 @@ TEST(CommandStateTest, AFoundCommandIsKnownAndTheDefaultIsVisibleButDisabled) {
   EXPECT_EQ(state.GetHint(), QStringLiteral("Sorts"));
   EXPECT_EQ(state.GetImage().pixelColor(1, 1), QColor(Qt::red));
   EXPECT_EQ(state.GetImageIndex(), 7);
+}
+
+// Long work turns the event loop: what starts then, from a timer here, neither runs nor offers
+// itself; once the turn is over the same command runs.
+TEST_F(CommandHistoryTest, NoCommandRunsOrIsEnabledDuringALongWorkTurn) {
+  EnsureTestApplication();
+  TestCommand command;
+  bool offered = true;
+  QTimer::singleShot(0, [&] {
+    offered = MakeCommandState(command, nullptr).GetEnabled();
+    command.Execute(Ids::View::InsertNote, nullptr);
+  });
+  EXPECT_FALSE(IsLongWorkTurnRunning());
+  RunLongWorkTurn();
+  EXPECT_FALSE(offered);
+  EXPECT_EQ(command.runs, 0);
+  EXPECT_EQ(GetRecentCommandsText(), QString());
+
+  command.Execute(Ids::View::InsertNote, nullptr);
+  EXPECT_EQ(command.runs, 1);
+}
+
+// A screen reader asks one question at a time and sends the next once answered: one turn answers
+// a run of them, not just the first.
+TEST(LongWorkTurnTest, ARunOfCallsFromAnotherThreadIsAnsweredInOneTurn) {
+  EnsureTestApplication();
+  constexpr int kCalls = 20;
+  QObject receiver;
+  QSemaphore answered;
+  int answers = 0;
+  std::thread asker([&] {
+    for (int i = 0; i < kCalls; ++i) {
+      QMetaObject::invokeMethod(&receiver, [&] {
+        ++answers;
+        answered.release();
+      }, Qt::QueuedConnection);
+      answered.acquire();
+    }
+  });
+  // The first question is waiting before the turn starts.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  RunLongWorkTurn();
+  const int inOneTurn = answers;
+  while (answers < kCalls) QCoreApplication::processEvents();
+  asker.join();
+  // Loaded machines may let the asker wait longer than a turn waits for it: more than one
+  // answer is what tells a turn from a single pass.
+  EXPECT_GT(inOneTurn, 1);
 }
 
 TEST(CommandArgsTest, DownCastsAnswerOnlyTheirOwnKind) {

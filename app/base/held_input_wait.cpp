@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -12,9 +14,41 @@ namespace {
 // How often an idle wait asks again whether to stop.
 constexpr int kSliceMs = 5;
 
+// The longest a turn of long work keeps the work waiting while calls keep coming.
+constexpr int kLongWorkTurnMs = 40;
+// How long a turn waits for the next call of a run; a screen reader sends it well within this.
+constexpr int kNextCallWaitMs = 3;
+
+int longWorkTurnDepth = 0;
+
 bool IsClosingDown() {
   return QCoreApplication::instance() == nullptr || QCoreApplication::closingDown();
 }
+
+// Counts the calls delivered from other threads (the D-Bus connections' among them).
+class CallCounter final : public QObject {
+ public:
+  CallCounter() { QCoreApplication::instance()->installEventFilter(this); }
+  ~CallCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+  int Count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MetaCall) ++count_;
+    return false;
+  }
+
+ private:
+  int count_ = 0;
+};
+
+class LongWorkTurn {
+ public:
+  LongWorkTurn() { ++longWorkTurnDepth; }
+  ~LongWorkTurn() { --longWorkTurnDepth; }
+  LongWorkTurn(const LongWorkTurn&) = delete;
+  LongWorkTurn& operator=(const LongWorkTurn&) = delete;
+};
 
 }  // namespace
 
@@ -40,5 +74,27 @@ bool WaitHoldingInput(const std::function<bool()>& done, int timeoutMs) {
 void ProcessEventsHoldingInput() {
   if (!IsClosingDown()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+void RunLongWorkTurn() {
+  if (IsClosingDown()) return;
+  const LongWorkTurn turn;
+  const CallCounter calls;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  int seen = 0;
+  // Without calls the turn ends at once: the work pays nothing when no one is asking.
+  while (calls.Count() > seen && elapsed.elapsed() < kLongWorkTurnMs && !IsClosingDown()) {
+    seen = calls.Count();
+    const QDeadlineTimer quiet(kNextCallWaitMs);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(kNextCallWaitMs);
+    while (calls.Count() == seen && !quiet.hasExpired() && !IsClosingDown())
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+}
+
+bool IsLongWorkTurnRunning() { return longWorkTurnDepth > 0; }
 
 }  // namespace Kestrin

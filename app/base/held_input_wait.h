@@ -19,4 +19,15 @@ bool WaitHoldingInput(const std::function<bool()>& done, int timeoutMs);
 // One pass over the events waiting now, the person's excepted.
 void ProcessEventsHoldingInput();
 
+// One turn of the event loop inside long work on the UI thread (an import, an undo, an export):
+// everything waiting runs, paints, timers and the accessibility bus included. A screen reader's
+// walk is a run of calls, each sent once the one before is answered, so while calls from other
+// threads keep coming the turn waits briefly for the next, for a few tens of milliseconds at most,
+// rather than answering one call per turn. The caller decides which input reaches the program.
+void RunLongWorkTurn();
+
+// True during RunLongWorkTurn: a command started then would run in the middle of the work, on a
+// half-made notebook, and is refused.
+bool IsLongWorkTurnRunning();
+
 }  // namespace Kestrin

@@ -20,7 +20,8 @@ class Service {
 class ProgressIndicator {
  public:
   virtual ~ProgressIndicator() = default;
-  // The caption is taken when the indicator is first shown; position 0 to 100.
+  // Position 0 to 100. A caption replaces the one shown (a count in it moves on); an empty one
+  // keeps it.
   virtual void ShowProgress(const QString& caption, int position) = 0;
   virtual void ShowText(const QString& text) = 0;
   virtual void Hide() = 0;

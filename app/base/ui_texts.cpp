@@ -866,6 +866,8 @@ constexpr TableRow kTable[] = {
     {{"SplitCellsColumnsLabel", 64617}, "Number of &columns:"},
     {{"SplitCellsRowsLabel", 64618}, "Number of &rows:"},
     {{"ImportingNotesHoldEscCaption", 64747}, "Importing notes (hold ESC to cancel): "},
+    {{"ImportingNoteTitlesCountCaption", 64735}, "Importing titles: %d of %d notes (hold ESC to cancel)"},
+    {{"ImportingNotesOfCountCaption", 64736}, "Importing: %d of %d notes (hold ESC to cancel)"},
     {{"ImportCancelledMessage", 64746}, "The import was cancelled. Nothing was imported."},
     {{"NotesEncryptedPartsKeptList", 64745}, "The following notes hold encrypted text, which cannot be read without its password; it is kept as its cipher text, marked \"Encrypted text\":\r\r%s"},
     {{"StorageDiskFullCause", 64719}, "The disk that holds the notebook '%s' is full."},

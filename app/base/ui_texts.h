@@ -821,6 +821,9 @@ inline constexpr ResStringRec NotesTextLeftOutList{&kProgramModule, 64799};
 inline constexpr ResStringRec NotesEncryptedPartsKeptList{&kProgramModule, 64745};
 inline constexpr ResStringRec ImportCancelledMessage{&kProgramModule, 64746};
 inline constexpr ResStringRec ImportingNotesHoldEscCaption{&kProgramModule, 64747};
+// An ENEX import's two passes: the notes with their titles, then their texts.
+inline constexpr ResStringRec ImportingNoteTitlesCountCaption{&kProgramModule, 64735};
+inline constexpr ResStringRec ImportingNotesOfCountCaption{&kProgramModule, 64736};
 inline constexpr ResStringRec ErrorFilesLeftOutUnreadable{&kProgramModule, 64768};
 inline constexpr ResStringRec ImportTreeIntoListSectionQuestion{&kProgramModule, 64769};
 inline constexpr ResStringRec ConvertToTreeImportCaption{&kProgramModule, 64770};

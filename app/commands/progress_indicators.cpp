@@ -5,12 +5,15 @@
 #include <QDBusMessage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QVariantMap>
 #include <QWidget>
 
 #include "base/format_text.h"
+#include "base/held_input_wait.h"
 #include "base/ui_texts.h"
 #include "commands/main_core.h"
 #include "commands/shared_main_core.h"
@@ -27,7 +30,11 @@ constexpr int kPanelMargin = 4;
 // Above this every step repaints; below it only even ones, to keep the cost of forced repaints
 // down while the event loop does not run.
 constexpr int kAlwaysRepaintAbove = 90;
-constexpr qint64 kPollIntervalMs = 100;
+// Long work lets the event loop turn this often, so that with the work's own step between two
+// turns the loop never waits more than about 100 ms.
+constexpr qint64 kTurnIntervalMs = 50;
+// Steps are shown this often at most.
+constexpr qint64 kShowIntervalMs = 100;
 
 const QString kLauncherUri = QStringLiteral("application://Kestrin.desktop");
 
@@ -43,6 +50,19 @@ int LabelWidth(QLabel* label) {
   return label->width();
 }
 
+// The label's text, and the names a screen reader reads for the label and the bar with it:
+// set explicitly, they are announced as they change rather than kept from the first text.
+void SetProgressText(QLabel* label, QProgressBar* bar, const QString& text) {
+  label->setText(text);
+  if (label->accessibleName() != text) label->setAccessibleName(text);
+  if (bar->accessibleName() != text) bar->setAccessibleName(text);
+}
+
+// Once the bar shows, an empty caption keeps the text there.
+bool IsNewCaption(const QLabel* label, const QString& caption) {
+  return !caption.isEmpty() && label->text() != caption;
+}
+
 // Shows nothing: no main window was there to draw on.
 class NoProgressIndicator final : public ProgressIndicator {
  public:
@@ -51,28 +71,62 @@ class NoProgressIndicator final : public ProgressIndicator {
   void Hide() override {}
 };
 
-// While installed, every user input to the program is swallowed; Esc sets the flag.
-class InputSwallower final : public QObject {
- public:
-  explicit InputSwallower(bool* cancelled) : cancelled_(cancelled) {
-    qApp->installEventFilter(this);
+bool IsMenu(QObject* object) {
+  return qobject_cast<QMenuBar*>(object) != nullptr || qobject_cast<QMenu*>(object) != nullptr;
+}
+
+bool IsBareModifier(const QKeyEvent& key) {
+  switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_AltGr:
+      return true;
+    default:
+      return false;
   }
-  ~InputSwallower() override { qApp->removeEventFilter(this); }
+}
+
+// While installed, the person's input reaches the menus only: a menu opens and shows its
+// entries, disabled while the work runs, and Esc closes it; Esc elsewhere sets the flag. Other
+// input is refused with a beep, so that nothing typed or clicked acts in the middle of the work
+// or goes without a sign.
+class InputGate final : public QObject {
+ public:
+  explicit InputGate(bool* cancelled) : cancelled_(cancelled) { qApp->installEventFilter(this); }
+  ~InputGate() override { qApp->removeEventFilter(this); }
 
  protected:
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* receiver, QEvent* event) override {
     switch (event->type()) {
-      case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) *cancelled_ = true;
+      case QEvent::KeyPress: {
+        if (IsMenu(receiver)) return false;
+        if (receiver->isWindowType()) return false;  // asked again at the focus widget
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+          *cancelled_ = true;
+        } else if (!key->isAutoRepeat() && !IsBareModifier(*key)) {
+          QApplication::beep();
+        }
         return true;
-      case QEvent::KeyRelease:
-      case QEvent::ShortcutOverride:
-      case QEvent::Shortcut:
+      }
       case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
+        if (IsMenu(receiver) || receiver->isWindowType()) return false;
+        QApplication::beep();
+        return true;
+      case QEvent::Shortcut:
+        // The menu bar's access letters open its menus; every other shortcut is a command.
+        return qobject_cast<QMenuBar*>(receiver) == nullptr;
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonRelease:
       case QEvent::MouseMove:
       case QEvent::Wheel:
+        return !IsMenu(receiver) && !receiver->isWindowType();
+      case QEvent::ShortcutOverride:
       case QEvent::ContextMenu:
       case QEvent::TouchBegin:
       case QEvent::TouchUpdate:
@@ -142,9 +196,9 @@ void StatusBarProgressIndicator::PreparePanel() {
 
 void StatusBarProgressIndicator::ShowProgress(const QString& caption, int position) {
   if (!IsAlive()) return;
-  if (!panel_->isVisible()) {
-    PreparePanel();
-    label_->setText(caption);
+  if (!panel_->isVisible()) PreparePanel();
+  if (!bar_->isVisible() || IsNewCaption(label_, caption)) {
+    SetProgressText(label_, bar_, caption);
     bar_->move(LabelWidth(label_) + kBarGap, bar_->y());
     bar_->show();
   }
@@ -159,7 +213,7 @@ void StatusBarProgressIndicator::ShowText(const QString& text) {
     PreparePanel();
     bar_->hide();
   }
-  label_->setText(text);
+  SetProgressText(label_, bar_, text);
   label_->adjustSize();
   statusBar_->repaint();
   MirrorLauncherProgress(true, 0);
@@ -195,13 +249,16 @@ void FloatProgressIndicator::PlaceAtBottomLeft() {
 
 void FloatProgressIndicator::ShowProgress(const QString& caption, int position) {
   if (!IsAlive()) return;
-  if (!panel_->isVisible()) {
-    label_->setText(caption);
+  if (!panel_->isVisible() || !bar_->isVisible() || IsNewCaption(label_, caption)) {
+    const int oldWidth = panel_->isVisible() ? panel_->width() : 0;
+    SetProgressText(label_, bar_, caption);
     bar_->move(label_->x() + LabelWidth(label_) + kBarGap, bar_->y());
     bar_->show();
     panel_->resize(bar_->x() + bar_->width() + kPanelMargin, panel_->height());
     PlaceAtBottomLeft();
     panel_->show();
+    // A narrower panel leaves its old right part on the window until the window repaints.
+    if (panel_->width() < oldWidth) window_->repaint();
   }
   bar_->setValue(position);
   if (NeedsRepaint(position)) panel_->repaint();
@@ -210,7 +267,7 @@ void FloatProgressIndicator::ShowProgress(const QString& caption, int position) 
 
 void FloatProgressIndicator::ShowText(const QString& text) {
   if (!IsAlive()) return;
-  label_->setText(text);
+  SetProgressText(label_, bar_, text);
   const int oldWidth = panel_->width();
   const int needed = label_->x() + LabelWidth(label_) + kPanelMargin;
   if (needed != oldWidth) panel_->resize(needed, panel_->height());
@@ -253,33 +310,42 @@ DefaultCancelableProgressIndicator::~DefaultCancelableProgressIndicator() { inne
 bool DefaultCancelableProgressIndicator::IsShowDue() {
   // The event loop runs at every poll, so a step between two shows is seen at the next one; a
   // forced repaint at every step of a 100,000-row import cost more than the import itself.
-  if (sinceLastShow_.isValid() && sinceLastShow_.elapsed() < kPollIntervalMs) return false;
+  if (sinceLastShow_.isValid() && sinceLastShow_.elapsed() < kShowIntervalMs) return false;
   sinceLastShow_.start();
   return true;
 }
 
 void DefaultCancelableProgressIndicator::ShowProgress(const QString& caption, int position) {
   if (IsShowDue()) inner_->ShowProgress(caption, position);
+  TurnIfDue();
 }
 
 void DefaultCancelableProgressIndicator::ShowText(const QString& text) {
   if (IsShowDue()) inner_->ShowText(text);
+  TurnIfDue();
+}
+
+void DefaultCancelableProgressIndicator::TurnIfDue() {
+  if (sinceLastTurn_.isValid() && sinceLastTurn_.elapsed() < kTurnIntervalMs) return;
+  {
+    const InputGate gate(&cancelled_);
+    RunLongWorkTurn();
+  }
+  sinceLastTurn_.start();
 }
 
 void DefaultCancelableProgressIndicator::Hide() { inner_->Hide(); }
 
 bool DefaultCancelableProgressIndicator::IsCancelled() {
-  if (cancelled_) return true;
-  if (sinceLastPoll_.isValid() && sinceLastPoll_.elapsed() < kPollIntervalMs) return false;
-  {
-    const InputSwallower swallower(&cancelled_);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-  }
-  sinceLastPoll_.start();
+  if (!cancelled_) TurnIfDue();
   return cancelled_;
 }
 
 std::unique_ptr<CancelableProgressIndicator> NewDefaultCancelableProgressIndicator() {
+  return std::make_unique<DefaultCancelableProgressIndicator>();
+}
+
+std::unique_ptr<ProgressIndicator> NewTurningProgressIndicator() {
   return std::make_unique<DefaultCancelableProgressIndicator>();
 }
 

@@ -71,10 +71,12 @@ class FloatProgressIndicator final : public ProgressIndicator {
 // factory every notebook session gets.
 std::unique_ptr<ProgressIndicator> CreateProgressIndicator();
 
-// Cancelled for good once Esc was pressed in one of the program's windows. Asking lets the event
-// loop run (at most every 100 ms) so the windows repaint, while every other user input to the
-// program is swallowed: no command can start in the middle of the work. Steps are shown at most
-// every 100 ms too; the first always.
+// Cancelled for good once Esc was pressed in one of the program's windows. Asking, and showing a
+// step, turn the event loop (RunLongWorkTurn, at most every 50 ms) so the windows repaint and the
+// accessibility bus is answered; long work that cannot stop uses it for that alone. Of the person's input only the menus' reaches the program meanwhile: a menu opens
+// with its entries disabled, other keys and clicks are refused with a beep, and no command can
+// start in the middle of the work. Steps are shown at most every 100 ms; the first always. A
+// step's caption may change from step to step (a count in it).
 class DefaultCancelableProgressIndicator final : public CancelableProgressIndicator {
  public:
   DefaultCancelableProgressIndicator();
@@ -86,14 +88,17 @@ class DefaultCancelableProgressIndicator final : public CancelableProgressIndica
 
  private:
   bool IsShowDue();
+  void TurnIfDue();
 
   std::unique_ptr<ProgressIndicator> inner_;
   bool cancelled_ = false;
-  QElapsedTimer sinceLastPoll_;
+  QElapsedTimer sinceLastTurn_;
   QElapsedTimer sinceLastShow_;
 };
 
 std::unique_ptr<CancelableProgressIndicator> NewDefaultCancelableProgressIndicator();
+// The same for long work that cannot stop (an export): its steps turn the event loop all the same.
+std::unique_ptr<ProgressIndicator> NewTurningProgressIndicator();
 
 // The entity importer's phases as texts of an indicator made by CreateProgressIndicator.
 class CoreImportProgressIndicator final : public KestrinCore::ImportListener {

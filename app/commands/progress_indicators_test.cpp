@@ -1,10 +1,13 @@
 #include "commands/progress_indicators.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include "commands/notebook_test_support.h"
 
@@ -36,9 +39,15 @@ TEST_F(ProgressIndicatorTest, TheStatusBarKindKeepsItsBarWhenOnlyTheTextChanges)
   EXPECT_EQ(window_->statusBarProgress->x(), window_->statusLabel->width() + 10);
   EXPECT_EQ(window_->statusPanel->width(), window_->statusBar->width());
 
-  progress->ShowProgress(QStringLiteral("ignored once shown"), 40);
+  // A caption with a count follows the count, and so do the names a screen reader reads.
+  progress->ShowProgress(QStringLiteral("Copying: 40 of 100 files"), 40);
+  for (const QString& text : {window_->statusLabel->text(), window_->statusLabel->accessibleName(),
+                              window_->statusBarProgress->accessibleName()})
+    EXPECT_EQ(text, QStringLiteral("Copying: 40 of 100 files"));
+  EXPECT_EQ(window_->statusBarProgress->x(), window_->statusLabel->width() + 10);
   progress->ShowText(QStringLiteral("Still copying"));
   EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Still copying"));
+  EXPECT_EQ(window_->statusLabel->accessibleName(), QStringLiteral("Still copying"));
   EXPECT_TRUE(window_->statusBarProgress->isVisible());
   EXPECT_EQ(window_->statusBarProgress->value(), 40);
 
@@ -93,6 +102,7 @@ TEST_F(ProgressIndicatorTest, OnlyEvenStepsAndThoseAbove90ForceARepaint) {
     const int before = paints.count;
     progress->ShowProgress(QString(), c.position);
     EXPECT_EQ(window_->statusBarProgress->value(), c.position);
+    EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Copying"));
     EXPECT_EQ(paints.count > before, c.repaints) << c.position;
   }
 }
@@ -143,6 +153,44 @@ TEST_F(ProgressIndicatorTest, EscCancelsForGoodAndNoOtherInputGetsThrough) {
   EXPECT_TRUE(progress->IsCancelled());
   EXPECT_TRUE(progress->IsCancelled());
   EXPECT_EQ(clicks, 0);
+}
+
+// A menu opens during long work and its keys reach it; Esc there closes the menu and leaves the
+// work going.
+TEST_F(ProgressIndicatorTest, AMenuTakesItsInputDuringTheWork) {
+  class KeyCountingMenu : public QMenu {
+   public:
+    using QMenu::QMenu;
+    int keys = 0;
+
+   protected:
+    void keyPressEvent(QKeyEvent* event) override {
+      ++keys;
+      QMenu::keyPressEvent(event);
+    }
+  };
+  KeyCountingMenu menu;
+  menu.addAction(QStringLiteral("Entry"));
+  auto* edit = new QLineEdit(window_->form.get());
+  const std::unique_ptr<CancelableProgressIndicator> progress =
+      NewDefaultCancelableProgressIndicator();
+  EXPECT_FALSE(progress->IsCancelled());
+  for (Qt::Key key : {Qt::Key_Down, Qt::Key_Escape})
+    QCoreApplication::postEvent(&menu, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+  QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+  QThread::msleep(60);
+  EXPECT_FALSE(progress->IsCancelled());
+  EXPECT_EQ(menu.keys, 2);
+  EXPECT_TRUE(edit->text().isEmpty());
+}
+
+// Work that never asks whether to stop (an export) still lets the loop turn at its steps.
+TEST_F(ProgressIndicatorTest, AStepOfTheTurningKindRunsWhatWaits) {
+  const std::unique_ptr<ProgressIndicator> progress = NewTurningProgressIndicator();
+  bool ran = false;
+  QTimer::singleShot(0, [&ran] { ran = true; });
+  progress->ShowProgress(QStringLiteral("Exporting"), 10);
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(ProgressIndicatorTest, TheCancelableKindShowsAStepAtMostEveryPoll) {

@@ -158,7 +158,7 @@ void ExportHandlerImpl::Run() {
     case kTreePadModule:
     case kTreePadLiteModule:
       ExportToTreePad(Session(), notes.get(), module->info.BuiltInModuleId == kTreePadLiteModule,
-                      [] { return CreateProgressIndicator(); }, openAfter);
+                      &NewTurningProgressIndicator, openAfter);
       break;
     default: {
       const auto found = std::find_if(extra.begin(), extra.end(), [&](const ExtraExportModule& m) {
@@ -291,7 +291,7 @@ void ExportHandlerImpl::PublishWebSite(NodeIterator* notes, bool openAfter) {
     const ScopedAppUpdate update;
     generator = CreateWebSiteGenerator(&owner_, notes, dialog.FolderEdit->text(), dialog.TitleEdit->text(),
                                        dialog.GetCustomizationFolder(), images_,
-                                       [] { return CreateProgressIndicator(); });
+                                       &NewTurningProgressIndicator);
     if (generator == nullptr) return;
     try {
       generator->Generate();

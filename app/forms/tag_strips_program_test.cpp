@@ -308,10 +308,15 @@ TEST_F(TagStripsTest, MultiSelectionOverlaySaysWhatTheListHolds) {
   AddNote(QStringLiteral("Beta"));
   AddNote(QStringLiteral("Gamma"));
   frame.RebuildOutlineTree();
+  QTest::qWait(50);  // the row the rebuild selects is selected from the event loop
   frame.GetTreeList(NoteListKind::kOutline)->ClearSelection();
   overlay->Update();
   EXPECT_EQ(message->text(), QStringLiteral("3 notes"));
   EXPECT_TRUE(button->isHidden());
+  // With nothing selected the count follows the notebook, not only the selection.
+  AddNote(QStringLiteral("Delta"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return message->text() == QStringLiteral("4 notes"); }))
+      << message->text().toStdString();
 
   SelectFirst(frame, 1);
   EXPECT_TRUE(panel->isHidden());

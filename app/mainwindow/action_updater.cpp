@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/held_input_wait.h"
 #include "logging/logger.h"
 #include "widgets/app_update.h"
 
@@ -99,7 +100,8 @@ void ActionUpdater::UpdateVisibleBars() {
 
 void ActionUpdater::UpdateActions(const QList<QAction*>& actions) {
   // A bulk update changes many things at once; asking every command meanwhile would be wasted.
-  if (IsAppUpdating()) {
+  // Long work that turns the event loop refuses every command until it is over.
+  if (IsAppUpdating() || IsLongWorkTurnRunning()) {
     for (QAction* action : actions) action->setEnabled(false);
     // Nothing need announce the update's end: the states are asked again until it is over.
     Invalidate();

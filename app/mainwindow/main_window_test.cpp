@@ -17,6 +17,7 @@
 
 #include "base/app_analytics.h"
 #include "base/command_routing.h"
+#include "base/held_input_wait.h"
 #include "base/test_commands.h"
 #include "commands/main_form_collection.h"
 #include "commands/progress_indicators.h"
@@ -240,6 +241,16 @@ TEST_F(MainWindowTest, NothingIsEnabledWhileTheProgramUpdatesOrAnEditorOfItsOwnI
   Refresh(window);
   EXPECT_TRUE(editCopy->isEnabled());
   EXPECT_TRUE(exit->isEnabled());
+  // Long work turning the event loop: the menus that open meanwhile offer nothing.
+  bool enabledDuringTheWork = true;
+  QTimer::singleShot(0, [&] {
+    Refresh(window);
+    enabledDuringTheWork = editCopy->isEnabled() || exit->isEnabled();
+  });
+  RunLongWorkTurn();
+  EXPECT_FALSE(enabledDuringTheWork);
+  Refresh(window);
+  EXPECT_TRUE(editCopy->isEnabled());
 
   QWidget inplaceEditor;
   inplaceEditor.setProperty(kInplaceEditorProperty, true);

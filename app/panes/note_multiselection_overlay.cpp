@@ -181,6 +181,10 @@ void NoteMultiselectionOverlayPresenter::OnActivePerspectiveChanged(ActivePerspe
 
 void NoteMultiselectionOverlayPresenter::OnNoteSelectionChanged(ViewEventArgs&) { Update(); }
 
+void NoteMultiselectionOverlayPresenter::OnNoteCountChanged(NoteListNoteCountChangedArgs&) {
+  Update();
+}
+
 void NoteMultiselectionOverlayPresenter::OnThemeChanged(const ApplicationThemeChangedEventArgs&) {
   overlay_->ApplySkinColors();
 }

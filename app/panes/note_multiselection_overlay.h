@@ -65,6 +65,8 @@ class NoteMultiselectionOverlayPresenter final : public NoteMultiselectionOverla
   void ActionClicked(NoteMultiselectionOverlayView& view) override;
   void OnActivePerspectiveChanged(ActivePerspectiveChangeArgs& args) override;
   void OnNoteSelectionChanged(ViewEventArgs& args) override;
+  // The count without a selection changes with the notebook too: an import, an undo, a delete.
+  void OnNoteCountChanged(NoteListNoteCountChangedArgs& args) override;
   void OnThemeChanged(const ApplicationThemeChangedEventArgs& args) override;
 
  private:

@@ -99,7 +99,7 @@ def journey(d, args):
     before_dialog = region_signature(d, before, dialog_box)
     d.click(d.find("push button", "OK", within=settings))
 
-    # The accessibility bus gets no answers from a busy program: the screen shows the progress.
+    # What the screen shows of the progress (the bus's side is busy_import.py's).
     # Where the dialog was the window is drawn again, and the count at its lower left moves on.
     shots = iter(range(1000))
     first = wait_until(lambda: shows_progress(d, window_box, before_strip, before_dialog,

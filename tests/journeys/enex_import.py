@@ -122,7 +122,7 @@ def journey(d, args):
     before_dialog = region_signature(d, shot, chooser_box)
     d.key("Return")
 
-    # The accessibility bus gets no answers from a busy program: the screen shows the progress.
+    # What the screen shows of the progress (the bus's side is busy_import.py's).
     shots = iter(range(1000))
 
     def shows_progress(previous_strip):
@@ -163,4 +163,5 @@ def journey(d, args):
     d.exit_program()
 
 
-run(journey)
+if __name__ == "__main__":
+    run(journey)

@@ -86,6 +86,9 @@ def journey(d, args):
     check(answered < 1, f"the program took {answered:.1f} s to answer during the undo")
     check(re.fullmatch(r"Undoing: \d+ of \d+ changes \(hold ESC to cancel\)", text),
           f"the progress reads {text!r}")
+    # The count moves on, on the screen and for a screen reader alike.
+    wait_until(lambda: (progress_text(d, window) or text) != text, "the undo's count moving on",
+               timeout=60)
     wait_until(lambda: not progress_text(d, window), "the undo's progress to go", timeout=300)
     wait_until(lambda: sorted(notebook.titles()) == titles_before,
                "the file to hold the notes of before the import", timeout=60)

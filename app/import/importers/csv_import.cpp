@@ -232,7 +232,7 @@ int CsvTransactedImport::DoImport() {
     const NoteFacade note(builder_->AddAtLevel(baseLevel + level), entityManager);
     SetNoteFields(note, fields);
     // Esc between notes abandons the whole import.
-    if (ShowCountAndPollCancel(++count)) return ImportResult::kCancelled;
+    if (ShowCountAndPollCancel(++count, parser_->GetPercentRead())) return ImportResult::kCancelled;
   }
   return 0;
 }

@@ -35,6 +35,7 @@ class CsvParser::Reader {
     if (fileName.isEmpty()) return;
     file_.setFileName(fileName);
     if (!file_.open(QIODevice::ReadOnly)) throw FileNotFoundException();
+    size_ = file_.size();
     const QByteArray head = file_.peek(3);
     Encoding encoding = Encoding::Utf8;
     qint64 skip = 0;
@@ -65,6 +66,10 @@ class CsvParser::Reader {
   }
 
   bool PeekIs(QChar c) { return Fill() && buffer_[position_] == c; }
+
+  int PercentRead() const {
+    return size_ > 0 && file_.isOpen() ? static_cast<int>(file_.pos() * 100 / size_) : 0;
+  }
 
  private:
   bool IsUtf8Throughout() {
@@ -101,6 +106,7 @@ class CsvParser::Reader {
   }
 
   QFile file_;
+  qint64 size_ = 0;
   bool legacy_ = false;
   bool finished_ = false;
   bool utf8_ = false;
@@ -129,6 +135,8 @@ QChar CsvQualifierChar(CsvTextQualifierKind kind) {
 
 CsvParser::CsvParser(const QString& fileName)
     : fileName_(fileName), reader_(std::make_unique<Reader>(fileName)) {}
+
+int CsvParser::GetPercentRead() const { return reader_ ? reader_->PercentRead() : 0; }
 
 CsvParser::~CsvParser() = default;
 

@@ -53,6 +53,8 @@ class CsvParser {
   const QStringList& GetFieldNames() const;
   // −1 until the first non-empty split.
   int32_t GetColumnCount() const { return columnCount_; }
+  // How much of the file is read, 0 to 100; 0 without a file.
+  int GetPercentRead() const;
 
   class Reader;
 

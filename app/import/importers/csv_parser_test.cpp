@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <vector>
 
 #include "base/exceptions.h"
@@ -35,6 +36,20 @@ class CsvParserTest : public ::testing::Test {
   QTemporaryDir dir_;
   int count_ = 0;
 };
+
+// An import's bar follows how much of the file is read, buffer by buffer, to the whole of it.
+TEST_F(CsvParserTest, TellsHowMuchOfTheFileIsRead) {
+  QByteArray rows;
+  for (int i = 0; i < 5000; ++i) rows += "row " + QByteArray::number(i) + ",x\n";
+  CsvParser parser(WriteFile(rows));
+  EXPECT_EQ(parser.GetPercentRead(), 0);
+  std::vector<int> seen;
+  while (parser.ReadRecord()) seen.push_back(parser.GetPercentRead());
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_LT(seen.front(), 10);
+  EXPECT_EQ(seen.back(), 100);
+  EXPECT_EQ(CsvParser(QString()).GetPercentRead(), 0);
+}
 
 TEST_F(CsvParserTest, SplitsRecordsIntoFields) {
   using D = CsvDelimiterKind;

@@ -8,6 +8,7 @@
 #include "api/large_object.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
+#include "base/format_text.h"
 #include "base/ui_texts.h"
 #include "base/xml_utils.h"
 #include "bridge/core_objects.h"
@@ -419,9 +420,12 @@ int EnexTransactedImport::DoImport() {
   EnexLinkNoteTitleMap toc;
   const Options* options = GetOptions();
   const bool preserveDates = !options || options->preserveImportedDates;
-  // An indicator keeps the caption it was first shown with: the bar tells how far the import is.
-  const QString caption = LoadResString(Reconst::ImportingNotesHoldEscCaption);
-  Progress().ShowProgress(caption, 0);
+  // The caption counts the notes of the pass, the bar tells how far the whole import is.
+  const auto caption = [total](const ResStringRec& text, size_t done) {
+    return FormatText(LoadResString(text),
+                      {static_cast<long long>(done), static_cast<long long>(total)});
+  };
+  Progress().ShowProgress(caption(Reconst::ImportingNoteTitlesCountCaption, 0), 0);
   // First every note with its title, so that a link finds a note further down the file.
   for (const tinyxml2::XMLElement* element = root_->FirstChildElement("note"); element;
        element = element->NextSiblingElement("note")) {
@@ -437,7 +441,7 @@ int EnexTransactedImport::DoImport() {
     made.emplace_back(element, note);
     anchor = note;
     // The first pass fills the first half of the bar, the notes' texts the second.
-    Progress().ShowProgress(caption,
+    Progress().ShowProgress(caption(Reconst::ImportingNoteTitlesCountCaption, made.size()),
                             static_cast<int>(made.size() * 50u / static_cast<unsigned>(total)));
     if (Progress().IsCancelled()) return ImportResult::kCancelled;
   }
@@ -456,7 +460,7 @@ int EnexTransactedImport::DoImport() {
     ApplyDefaultTemplate(facade);
     if (preserveDates) noteDates_.emplace_back(note->GetId(), ReadEnexNoteDates(*element));
     ++count;
-    Progress().ShowProgress(caption,
+    Progress().ShowProgress(caption(Reconst::ImportingNotesOfCountCaption, count),
                             static_cast<int>(50u + count * 50u / static_cast<unsigned>(total)));
     if (Progress().IsCancelled()) return ImportResult::kCancelled;
   }

@@ -61,8 +61,12 @@ CancelableProgressIndicator& TransactedImport::Progress() {
   return *progress_;
 }
 
-bool TransactedImport::ShowCountAndPollCancel(int count) {
-  Progress().ShowText(FormatCancelableImportProgressText(count));
+bool TransactedImport::ShowCountAndPollCancel(int count, int percent) {
+  if (percent >= 0) {
+    Progress().ShowProgress(FormatCancelableImportProgressText(count), percent);
+  } else {
+    Progress().ShowText(FormatCancelableImportProgressText(count));
+  }
   return Progress().IsCancelled();
 }
 

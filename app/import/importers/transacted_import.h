@@ -69,8 +69,9 @@ class TransactedImport {
 
   // Made on first use; lives as long as the importer.
   CancelableProgressIndicator& Progress();
-  // Shows the count of notes made so far; true once the user held Esc.
-  bool ShowCountAndPollCancel(int count);
+  // Shows the count of notes made so far, with a bar at percent (0 to 100) where the import
+  // knows how far it is; true once the user held Esc.
+  bool ShowCountAndPollCancel(int count, int percent = -1);
 
   bool IsFlatList();
   bool IsDefaultPerspectiveFlat();
