@@ -790,9 +790,6 @@ constexpr TableRow kTable[] = {
     {{"TypeAnotherNameHint", 64759}, "Please type another name."},
     {{"OverwriteItQuestion", 64760}, "Do you want to overwrite it?"},
     {{"ErrorMarginNotNumber", 64761}, "'%s' is not a valid margin. Type a whole number of millimeters."},
-    {{"ErrorValueNotDuration", 64590}, "'%s' is not a duration, so the value stays as it was. Type a number and a unit, for example \"3 hours\" or \"1h 30m\"."},
-    {{"ErrorValueNotNumber", 64591}, "'%s' is not a number, so the value stays as it was."},
-    {{"ErrorValueNotDate", 64592}, "'%s' is not a date, so the value stays as it was. Type it as in \"%s\"."},
     {{"ClipFailedNotificationText", 64762}, "Cannot open notebook or section in '%s'.\r\rGo to Tools > Options > Send To Kestrin and select an existing section"},
     {{"OpenLinkTargetQuestion", 64763}, "Do you want to open '%s'?"},
     {{"ErrorNotebookNotFound", 64764}, "Kestrin can't find your notebook. Was it moved, deleted, or renamed?\r(%s)"},
@@ -878,6 +875,9 @@ constexpr TableRow kTable[] = {
     {{"StorageSavedWhenRoom", 64724}, "Your last change was not saved. Your text stays in the editor and is saved when there is room."},
     {{"StorageChangeNotSaved", 64725}, "Your last change was not saved. Your text stays in the editor and is saved once the notebook can be written again."},
     {{"StorageLostWithProgram", 64726}, "Your last change could not be kept, and the program closes now."},
+    {{"ErrorValueNotDuration", 64600}, "'%s' is not a duration, so the value stays as it was. Type a number and a unit, for example \"3 hours\" or \"1h 30m\"."},
+    {{"ErrorValueNotNumber", 64601}, "'%s' is not a number, so the value stays as it was."},
+    {{"ErrorValueNotDate", 64602}, "'%s' is not a date, so the value stays as it was. Type it as in \"%s\"."},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -857,9 +857,9 @@ inline constexpr ResStringRec OverwriteItQuestion{&kProgramModule, 64760};
 inline constexpr ResStringRec ErrorMarginNotNumber{&kProgramModule, 64761};
 
 // Typed attribute values
-inline constexpr ResStringRec ErrorValueNotDuration{&kProgramModule, 64590};
-inline constexpr ResStringRec ErrorValueNotNumber{&kProgramModule, 64591};
-inline constexpr ResStringRec ErrorValueNotDate{&kProgramModule, 64592};
+inline constexpr ResStringRec ErrorValueNotDuration{&kProgramModule, 64600};
+inline constexpr ResStringRec ErrorValueNotNumber{&kProgramModule, 64601};
+inline constexpr ResStringRec ErrorValueNotDate{&kProgramModule, 64602};
 inline constexpr ResStringRec ClipFailedNotificationText{&kProgramModule, 64762};
 
 // Note links
