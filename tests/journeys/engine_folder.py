@@ -6,14 +6,11 @@ never spins), and goes on with the editor: typed words are stored in the noteboo
 settings folder read-only, File > Exit says the settings were not saved and ends. Once the cause
 is gone, a new start says nothing and the editor keeps working."""
 
-import contextlib
 import os
 import shutil
-import subprocess
-import sys
 import time
 
-from journey import WAITING_EXIT_CODE, check, cpu_seconds, run, wait_until
+from journey import check, cpu_seconds, read_only_folder, run, wait_until
 
 IDLE_SECONDS = 5
 # A spinning start took more than a whole core; a waiting one takes a few per cent.
@@ -31,26 +28,6 @@ def idle_share(pid):
 def check_idle(d, when):
     share = idle_share(d.kestrin.pid)
     check(share < MOST_IDLE_SHARE, f"the program used {share:.0%} of a core {when}")
-
-
-def mount(*args):
-    return subprocess.run(["mount", *args], capture_output=True, text=True, timeout=30)
-
-
-@contextlib.contextmanager
-def read_only(d, folder):
-    """The folder as a read-only medium for as long as the block runs."""
-    if os.geteuid() != 0 or mount("--bind", folder, folder).returncode != 0:
-        print("a read-only bind mount needs the superuser here; nothing to judge", flush=True)
-        sys.exit(WAITING_EXIT_CODE)
-    try:
-        made = mount("-o", "remount,bind,ro", folder, folder)
-        check(made.returncode == 0, f"the folder could not be made read-only: {made.stderr}")
-        yield
-    finally:
-        d.stop_kestrin()
-        if subprocess.run(["umount", folder], capture_output=True, timeout=30).returncode != 0:
-            subprocess.run(["umount", "-l", folder], capture_output=True, timeout=30)
 
 
 def answer_notice(d, folder, cause, name):
@@ -111,7 +88,7 @@ def journey(d, args):
     quiet_start(d, notebook, "Typed with the folder back")
     check(os.path.isdir(browser), "the editor's folder was not made once the file was gone")
 
-    with read_only(d, browser):
+    with read_only_folder(d, browser):
         d.start_kestrin()
         answer_notice(d, browser, "read-only", "read-only-folder")
         d.open_note()
@@ -122,7 +99,7 @@ def journey(d, args):
     # Only the folder above is there, and it cannot take a new folder; nor can the settings be
     # written, which the exit says once before it ends.
     shutil.rmtree(browser)
-    with read_only(d, settings):
+    with read_only_folder(d, settings):
         d.start_kestrin()
         answer_notice(d, browser, "read-only", "read-only-above")
         d.open_note()

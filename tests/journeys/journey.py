@@ -908,6 +908,28 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def _mount(*args):
+    return subprocess.run(["mount", *args], capture_output=True, text=True, timeout=30)
+
+
+@contextlib.contextmanager
+def read_only_folder(d, folder):
+    """The folder as a read-only medium for as long as the block runs; a journey that cannot
+    bind-mount here (no superuser) ends as waiting."""
+    if os.geteuid() != 0 or _mount("--bind", folder, folder).returncode != 0:
+        print("a read-only bind mount needs the superuser here; nothing to judge", flush=True)
+        sys.exit(WAITING_EXIT_CODE)
+    try:
+        made = _mount("-o", "remount,bind,ro", folder, folder)
+        check(made.returncode == 0, f"the folder could not be made read-only: {made.stderr}")
+        yield
+    finally:
+        # A program that still runs from the folder would keep it busy.
+        d.stop_kestrin()
+        if subprocess.run(["umount", folder], capture_output=True, timeout=30).returncode != 0:
+            subprocess.run(["umount", "-l", folder], capture_output=True, timeout=30)
+
+
 @contextlib.contextmanager
 def clipboard(d, mime_type, data, selection="clipboard"):
     """Another program owning the clipboard (or the primary selection) with one type only, for as
