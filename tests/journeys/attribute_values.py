@@ -90,21 +90,8 @@ def seed(path):
     return note
 
 
-def pane(d):
-    return d.find("tree", "Attributes", within=d.main_window())
-
-
-def value_cell(d, caption):
-    """The value cell beside the row's caption."""
-    cells = [c for c in pane(d).children() if c.role == "table cell"]
-    for index, cell in enumerate(cells[:-1]):
-        if cell.name == caption:
-            return cells[index + 1]
-    return None
-
-
 def caption_cell(d, caption):
-    return next(c for c in pane(d).children() if c.role == "table cell" and c.name == caption)
+    return next(c for c in d.attributes_pane().children() if c.role == "table cell" and c.name == caption)
 
 
 def rating_stars(notebook, note):
@@ -112,28 +99,14 @@ def rating_stars(notebook, note):
     return int(values[0]) if values else 0
 
 
-def shown(d, caption):
-    cell = value_cell(d, caption)
-    return None if cell is None else cell.name
-
-
 def ticked(d):
     """The multi-select row's items, in any order."""
-    return sorted(item for item in shown(d, "K Multi").split(", ") if item)
+    return sorted(item for item in d.attribute_text("K Multi").split(", ") if item)
 
 
 def editor_warnings(d):
     with open(d.kestrin_log, errors="replace") as log:
         return [line for line in log if "does not belong to this view" in line]
-
-
-def open_editor(d, caption):
-    """The row chosen with a click, then F2 as the pane's Edit Value."""
-    d.click(value_cell(d, caption))
-    wait_until(lambda: value_cell(d, caption).has_state("selected"), f"the {caption} row chosen")
-    d.key("F2")
-    # The editor opens on the next turn of the program's event loop; a person waits as long.
-    time.sleep(0.5)
 
 
 def toolbar_button(d, caption):
@@ -161,60 +134,60 @@ def journey(d, args):
     d.maximize("Section 1 - Kestrin")
     d.open_note(NOTE)
     d.click(d.note_row(NOTE))
-    wait_until(lambda: value_cell(d, "K Rating") is not None, "the Attributes pane's rows")
+    wait_until(lambda: d.attribute_cell("K Rating") is not None, "the Attributes pane's rows")
     for caption, text in SHOWN:
-        check(shown(d, caption) == text, f"{caption} shows {text!r}: {shown(d, caption)!r}")
+        check(d.attribute_text(caption) == text, f"{caption} shows {text!r}: {d.attribute_text(caption)!r}")
     for caption in READ_ONLY:
-        check(value_cell(d, caption) is not None, f"the read-only {caption} has its row")
+        check(d.attribute_cell(caption) is not None, f"the read-only {caption} has its row")
 
     # Text-like values: typed, Enter stores.
     for caption, text, expected in TYPED:
-        open_editor(d, caption)
+        d.edit_attribute(caption)
         d.key("ctrl+a")
         d.type(text)
         d.key("Return")
-        wait_until(lambda: shown(d, caption) == expected,
-                   f"{caption} showing {expected!r} after Enter (shows {shown(d, caption)!r})")
+        wait_until(lambda: d.attribute_text(caption) == expected,
+                   f"{caption} showing {expected!r} after Enter (shows {d.attribute_text(caption)!r})")
     # A click elsewhere stores too.
-    open_editor(d, "K Text")
+    d.edit_attribute("K Text")
     d.key("ctrl+a")
     d.type("clicked away")
     d.click(d.note_row(NOTE))
-    wait_until(lambda: shown(d, "K Text") == "clicked away", "K Text stored by a click elsewhere")
+    wait_until(lambda: d.attribute_text("K Text") == "clicked away", "K Text stored by a click elsewhere")
 
     for caption, item, expected in PICKED:
-        open_editor(d, caption)
+        d.edit_attribute(caption)
         d.type(item)
         d.key("Return")
-        wait_until(lambda: shown(d, caption) == expected,
-                   f"{caption} showing {expected!r} (shows {shown(d, caption)!r})")
+        wait_until(lambda: d.attribute_text(caption) == expected,
+                   f"{caption} showing {expected!r} (shows {d.attribute_text(caption)!r})")
 
     # A multi-select list: its items ticked in the open list, Enter ends the choice.
-    open_editor(d, "K Multi")
+    d.edit_attribute("K Multi")
     d.key("alt+Down")
     time.sleep(0.5)
     d.key("space", "Down", "Down", "space", "Return")
     wait_until(lambda: ticked(d) == ["Blue", "Red"],
-               f"K Multi showing the ticked items (shows {shown(d, 'K Multi')!r})")
+               f"K Multi showing the ticked items (shows {d.attribute_text('K Multi')!r})")
 
     # The date editor's own menu: Now, then Enter.
-    open_editor(d, "K Date")
-    d.click(value_cell(d, "K Date"), button=3)
+    d.edit_attribute("K Date")
+    d.click(d.attribute_cell("K Date"), button=3)
     time.sleep(0.5)
     d.key("Down", "Down", "Return")
     d.key("Return")
-    wait_until(lambda: (shown(d, "K Date") or "").strip() != "", "K Date showing the time picked")
+    wait_until(lambda: (d.attribute_text("K Date") or "").strip() != "", "K Date showing the time picked")
 
     # A check box: drawn unticked without a value, one click ticks and stores it.
-    check(not value_cell(d, "K Checkbox").checked, "K Checkbox starts unticked")
-    d.click(value_cell(d, "K Checkbox"))
-    wait_until(lambda: value_cell(d, "K Checkbox").checked, "K Checkbox ticked by one click")
+    check(not d.attribute_cell("K Checkbox").checked, "K Checkbox starts unticked")
+    d.click(d.attribute_cell("K Checkbox"))
+    wait_until(lambda: d.attribute_cell("K Checkbox").checked, "K Checkbox ticked by one click")
     # Stars: one click on the first star gives one.
-    check(shown(d, "K Rating") == "\u2606" * 5, f"K Rating shows five empty stars: {shown(d, 'K Rating')!r}")
-    x, y, w, h = value_cell(d, "K Rating").extents()
+    check(d.attribute_text("K Rating") == "\u2606" * 5, f"K Rating shows five empty stars: {d.attribute_text('K Rating')!r}")
+    x, y, w, h = d.attribute_cell("K Rating").extents()
     d.click((x + 6, y + h // 2))
-    wait_until(lambda: shown(d, "K Rating") == "\u2605" + "\u2606" * 4,
-               f"K Rating set to one star by a click (shows {shown(d, 'K Rating')!r})")
+    wait_until(lambda: d.attribute_text("K Rating") == "\u2605" + "\u2606" * 4,
+               f"K Rating set to one star by a click (shows {d.attribute_text('K Rating')!r})")
 
     # Undo while the pane has the focus takes the last step back, Redo brings it again. The list
     # shows the notebook anew after either, so the note is chosen again to see its rows.
@@ -225,7 +198,7 @@ def journey(d, args):
         wait_until(lambda: rating_stars(notebook, note) == stars, f"{what} from the pane stored")
         d.click(d.note_row(NOTE))
         expected = "\u2605" * stars + "\u2606" * (5 - stars)
-        wait_until(lambda: shown(d, "K Rating") == expected, f"{what} shown: {shown(d, 'K Rating')!r}")
+        wait_until(lambda: d.attribute_text("K Rating") == expected, f"{what} shown: {d.attribute_text('K Rating')!r}")
     steps = notebook.query("SELECT action_name FROM revision WHERE action_info = "
                            "'Pseudo.EditAttributeValue' ORDER BY id")
     check(any(name.startswith("K Currency") for (name,) in steps),
@@ -259,14 +232,14 @@ def journey(d, args):
     d.window("Section 1 - Kestrin", timeout=60, contains=True)
     d.open_note(NOTE)
     d.click(d.note_row(NOTE))
-    wait_until(lambda: value_cell(d, "K Rating") is not None, "the rows after the restart")
+    wait_until(lambda: d.attribute_cell("K Rating") is not None, "the rows after the restart")
     for caption, _, expected in TYPED[1:] + PICKED:
-        check(shown(d, caption) == expected, f"after the restart {caption} shows {expected!r}: "
-              f"{shown(d, caption)!r}")
-    check(shown(d, "K Text") == "clicked away", "K Text after the restart")
-    check(ticked(d) == ["Blue", "Red"], f"K Multi after the restart: {shown(d, 'K Multi')!r}")
-    check(value_cell(d, "K Checkbox").checked, "K Checkbox ticked after the restart")
-    check(shown(d, "K Rating") == "\u2605" + "\u2606" * 4, "one star after the restart")
+        check(d.attribute_text(caption) == expected, f"after the restart {caption} shows {expected!r}: "
+              f"{d.attribute_text(caption)!r}")
+    check(d.attribute_text("K Text") == "clicked away", "K Text after the restart")
+    check(ticked(d) == ["Blue", "Red"], f"K Multi after the restart: {d.attribute_text('K Multi')!r}")
+    check(d.attribute_cell("K Checkbox").checked, "K Checkbox ticked after the restart")
+    check(d.attribute_text("K Rating") == "\u2605" + "\u2606" * 4, "one star after the restart")
     d.screenshot("after-restart")
     d.exit_program()
 

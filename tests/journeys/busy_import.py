@@ -29,13 +29,7 @@ def journey(d, args):
     window = d.main_window()
     file_menu = d.find("menu item", "File", within=d.find("menu bar", within=window))
 
-    d.menu("File", "Import...")
-    dialog = d.window("Import")
-    d.click(d.find("list item", "Evernote (ENEX) Notebook", within=dialog))
-    d.click(d.find("push button", "OK", within=dialog))
-    chooser = d.window("Open")
-    d.type_into(d.find("text", "File name:", within=chooser), enex)
-    d.key("Return")
+    d.import_file("Evernote (ENEX) Notebook", enex)
 
     # Questions while the notes go in: one call on the window, then a walk to the bar.
     answers = []

@@ -6,15 +6,6 @@ a note that is no clone shows it unticked."""
 from journey import check, run, wait_until
 
 
-def value_cell(d, caption):
-    pane = d.find("tree", "Attributes", within=d.main_window())
-    cells = [c for c in pane.children() if c.role == "table cell"]
-    for index, cell in enumerate(cells[:-1]):
-        if cell.name == caption:
-            return cells[index + 1]
-    return None
-
-
 def clone_rows(d):
     return [cell for cell in d.find_all("table cell", "Note", within=d.notes()) if cell.extents()[2] > 0]
 
@@ -29,8 +20,8 @@ def journey(d, args):
     notebook = d.start_with_notebook()
     d.insert_notes(notebook, "Other")
     d.click(d.note_row("Other"))
-    wait_until(lambda: value_cell(d, "Is Clone") is not None, "the Is Clone row")
-    check(not value_cell(d, "Is Clone").checked, "a note that is no clone shows Is Clone unticked")
+    wait_until(lambda: d.attribute_cell("Is Clone") is not None, "the Is Clone row")
+    check(not d.attribute_cell("Is Clone").checked, "a note that is no clone shows Is Clone unticked")
 
     d.click(d.note_row("Note"))
     d.key("ctrl+c")
@@ -40,7 +31,7 @@ def journey(d, args):
                timeout=10)
     for index in range(2):
         d.click(clone_rows(d)[index])
-        wait_until(lambda: value_cell(d, "Is Clone") is not None and value_cell(d, "Is Clone").checked,
+        wait_until(lambda: d.attribute_cell("Is Clone") is not None and d.attribute_cell("Is Clone").checked,
                    f"Is Clone ticked for clone {index + 1}")
         d.screenshot(f"clone-{index + 1}")
     d.exit_program()

@@ -25,18 +25,6 @@ def write_csv(path, rows):
         writer.writerows(rows)
 
 
-def import_file(d, module, path):
-    """File > Import..., the module picked, the file's path typed into the Open dialog."""
-    d.menu("File", "Import...")
-    dialog = d.window("Import")
-    d.click(d.find("list item", module, within=dialog))
-    d.click(d.find("push button", "OK", within=dialog))
-    chooser = d.window("Open")
-    d.type_into(d.find("text", "File name:", within=chooser), path)
-    d.key("Return")
-    d.window_closed("Open")
-
-
 def region_signature(d, shot, box):
     """ImageMagick's signature of a box (x, y, width, height) of a screenshot."""
     x, y, w, h = box
@@ -90,7 +78,7 @@ def journey(d, args):
     big = os.path.join(d.home, "big.csv")
     write_csv(big, ((f"Row {i}", i % 3, f"2024-{1 + i % 12:02d}-{1 + i % 28:02d}")
                     for i in range(BIG_ROWS)))
-    import_file(d, "Delimited (CSV) Text File", big)
+    d.import_file("Delimited (CSV) Text File", big)
     settings = d.window("CSV Import")
     dialog_box = tuple(settings.extents())
     window_box = tuple(window.extents())
@@ -121,7 +109,7 @@ def journey(d, args):
 
     tasks = os.path.join(d.home, "tasks.csv")
     write_csv(tasks, TASKS)
-    import_file(d, "Delimited (CSV) Text File", tasks)
+    d.import_file("Delimited (CSV) Text File", tasks)
     settings = d.window("CSV Import")
     d.click(d.find("push button", "OK", within=settings))
     d.window_closed("CSV Import")

@@ -40,13 +40,7 @@ def journey(d, args):
     notebook = d.start_with_notebook()
     d.open_note()
 
-    d.menu("File", "Import...")
-    dialog = d.window("Import")
-    d.click(d.find("list item", "Evernote (ENEX) Notebook", within=dialog))
-    d.click(d.find("push button", "OK", within=dialog))
-    chooser = d.window("Open")
-    d.type_into(d.find("text", "File name:", within=chooser), enex)
-    d.key("Return")
+    d.import_file("Evernote (ENEX) Notebook", enex)
     wait_until(lambda: "Shopping" in notebook.titles(), "the imported note stored", timeout=60)
 
     # The message names the note whose encrypted block was kept.

@@ -57,33 +57,9 @@ def stored(notebook, note, title, column):
         "WHERE a.title = ? AND v.note_id = ?", (title, note)))
 
 
-def attributes(d):
-    return d.find("tree", "Attributes", within=d.main_window())
-
-
-def value_cell(d, caption):
-    cells = [c for c in attributes(d).children() if c.role == "table cell"]
-    for index, cell in enumerate(cells[:-1]):
-        if cell.name == caption:
-            return cells[index + 1]
-    return None
-
-
-def shown(d, caption):
-    cell = value_cell(d, caption)
-    return None if cell is None else cell.name
-
-
 def ticked(d):
     """The multi-select row's items, in any order."""
-    return sorted(item for item in (shown(d, "K Multi") or "").split(", ") if item)
-
-
-def open_editor(d, caption):
-    d.click(value_cell(d, caption))
-    wait_until(lambda: value_cell(d, caption).has_state("selected"), f"the {caption} row chosen")
-    d.key("F2")
-    time.sleep(0.5)
+    return sorted(item for item in (d.attribute_text("K Multi") or "").split(", ") if item)
 
 
 def saturation(d, box, label):
@@ -114,10 +90,10 @@ def inside(inner, outer, slack=1):
 
 def check_fits(d, label):
     """Item 6: the pane's values end inside the pane, with no sideways scroll bar."""
-    pane = attributes(d)
+    pane = d.attributes_pane()
     box = pane.extents()
     for caption in ("Created", "K Duration", "Updated"):
-        cell = value_cell(d, caption)
+        cell = d.attribute_cell(caption)
         check(inside(cell.extents(), box), f"the {caption} value {cell.extents()} ends inside the "
               f"Attributes pane {box} ({label})")
         check(cell.extents()[0] + cell.extents()[2] <= d.size[0],
@@ -171,12 +147,12 @@ def journey(d, args):
     d.start_kestrin()
     d.window("Section 1 - Kestrin", timeout=60, contains=True)
     d.click(d.note_row(NOTE))
-    wait_until(lambda: shown(d, "K Duration") == "3 hours", "the Duration row showing 3 hours")
+    wait_until(lambda: d.attribute_text("K Duration") == "3 hours", "the Duration row showing 3 hours")
     d.screenshot("attributes")
     check_fits(d, "as the pane opens")
 
     # Item 1: a typo keeps the value, and a message says why.
-    open_editor(d, "K Duration")
+    d.edit_attribute("K Duration")
     d.key("ctrl+a")
     d.type("banana")
     d.key("Return")
@@ -185,23 +161,23 @@ def journey(d, args):
     d.screenshot("typo-message")
     d.key("Return")
     wait_until(lambda: d.shown_message_box() is None, "the message closed")
-    wait_until(lambda: shown(d, "K Duration") == "3 hours",
-               f"the Duration row keeping 3 hours (shows {shown(d, 'K Duration')!r})")
+    wait_until(lambda: d.attribute_text("K Duration") == "3 hours",
+               f"the Duration row keeping 3 hours (shows {d.attribute_text('K Duration')!r})")
     check(stored(notebook, note, "K Duration", "number_value") == [3 * HOURS],
           f"the file keeps 3 hours: {stored(notebook, note, 'K Duration', 'number_value')}")
     # A duration that reads is stored as ever.
-    open_editor(d, "K Duration")
+    d.edit_attribute("K Duration")
     d.key("ctrl+a")
     d.type("1h 30m")
     d.key("Return")
-    wait_until(lambda: shown(d, "K Duration") == "1 hour 30 minutes",
-               f"the Duration row showing 1 hour 30 minutes (shows {shown(d, 'K Duration')!r})")
+    wait_until(lambda: d.attribute_text("K Duration") == "1 hour 30 minutes",
+               f"the Duration row showing 1 hour 30 minutes (shows {d.attribute_text('K Duration')!r})")
 
     # Item 2: the item the list lacks shows in the row and in the editor, closed and open.
-    check(shown(d, "K Multi") == "Green, Purple", f"K Multi shows both items: {shown(d, 'K Multi')!r}")
-    x, y, w, h = value_cell(d, "K Multi").extents()
+    check(d.attribute_text("K Multi") == "Green, Purple", f"K Multi shows both items: {d.attribute_text('K Multi')!r}")
+    x, y, w, h = d.attribute_cell("K Multi").extents()
     one_item = ink_width(d, (x, y, w, h), "multi-row")
-    open_editor(d, "K Multi")
+    d.edit_attribute("K Multi")
     # The editor covers the cell; its words, short of the arrow, are as wide as the row's.
     closed = ink_width(d, (x + 2, y + 2, w - 24, h - 4), "multi-editor")
     check(closed >= min(one_item, w - 30) - 8, f"the closed editor shows every ticked item, as far "
@@ -213,12 +189,12 @@ def journey(d, args):
     # Red; Enter ends the choice.
     d.key("End", "space", "Home", "space", "Return")
     wait_until(lambda: ticked(d) == ["Green", "Red"],
-               f"K Multi showing Green and Red (shows {shown(d, 'K Multi')!r})")
+               f"K Multi showing Green and Red (shows {d.attribute_text('K Multi')!r})")
     wait_until(lambda: stored(notebook, note, "K Multi", "text_value") == ["Green", "Red"],
                f"the file holding Red and Green: {stored(notebook, note, 'K Multi', 'text_value')}")
 
     # Item 3: the Icon row shows the icon's picture and name, not its number.
-    icon = value_cell(d, "Icon")
+    icon = d.attribute_cell("Icon")
     check(icon.name and not icon.name.strip().isdigit(), f"the Icon row names its icon: {icon.name!r}")
     x, y, w, h = icon.extents()
     check(saturation(d, (x, y, min(w, h + 4), h), "icon-row") > 30,
@@ -290,8 +266,8 @@ def journey(d, args):
     d.start_kestrin()
     d.window("Section 1 - Kestrin", timeout=60, contains=True)
     d.click(d.note_row(NOTE))
-    wait_until(lambda: shown(d, "K Duration") == "1 hour 30 minutes", "the Duration row after a restart")
-    check(ticked(d) == ["Green", "Red"], f"K Multi after a restart: {shown(d, 'K Multi')!r}")
+    wait_until(lambda: d.attribute_text("K Duration") == "1 hour 30 minutes", "the Duration row after a restart")
+    check(ticked(d) == ["Green", "Red"], f"K Multi after a restart: {d.attribute_text('K Multi')!r}")
     check_fits(d, "after a restart")
     d.screenshot("after-restart")
     d.exit_program()

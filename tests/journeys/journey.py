@@ -654,6 +654,42 @@ class Desktop:
         self.click(self.find("push button", "Choose", within=chooser))
         self.window_closed("Import From Folder:")
 
+    def attributes_pane(self):
+        return self.find("tree", "Attributes", within=self.main_window())
+
+    def attribute_cell(self, caption):
+        """The Attributes pane's value cell beside the row's caption, or None."""
+        cells = [c for c in self.attributes_pane().children() if c.role == "table cell"]
+        for index, cell in enumerate(cells[:-1]):
+            if cell.name == caption:
+                return cells[index + 1]
+        return None
+
+    def attribute_text(self, caption):
+        """What the Attributes pane shows for the row, or None without the row."""
+        cell = self.attribute_cell(caption)
+        return None if cell is None else cell.name
+
+    def edit_attribute(self, caption):
+        """The Attributes pane's row chosen with a click, then F2 as the pane's Edit Value."""
+        self.click(self.attribute_cell(caption))
+        wait_until(lambda: self.attribute_cell(caption).has_state("selected"),
+                   f"the {caption} row chosen")
+        self.key("F2")
+        # The editor opens on the next turn of the program's event loop; a person waits as long.
+        time.sleep(0.5)
+
+    def import_file(self, module, path):
+        """File > Import..., the module picked, the file's path typed into the Open dialog."""
+        self.menu("File", "Import...")
+        dialog = self.window("Import")
+        self.click(self.find("list item", module, within=dialog))
+        self.click(self.find("push button", "OK", within=dialog))
+        chooser = self.window("Open")
+        self.type_into(self.find("text", "File name:", within=chooser), path)
+        self.key("Return")
+        self.window_closed("Open")
+
     def rename_note(self, old, new):
         """F2 on the outline's row of the note, its title replaced by new and Enter."""
         self.click(self.note_row(old))

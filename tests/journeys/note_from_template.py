@@ -12,36 +12,19 @@ from journey import check, run, wait_until
 TEMPLATES_TEXT = "This section contains template notes"
 
 
-def attributes(d):
-    return d.find("tree", "Attributes", within=d.main_window())
-
-
-def value_cell(d, caption):
-    cells = [c for c in attributes(d).children() if c.role == "table cell"]
-    for index, cell in enumerate(cells[:-1]):
-        if cell.name == caption:
-            return cells[index + 1]
-    return None
-
-
-def shown(d, caption):
-    cell = value_cell(d, caption)
-    return None if cell is None else cell.name
-
-
 def pick_in_row(d, caption, item, double_click=False):
     """The row chosen, F2 (or a double-click) opens its list, the item typed, Enter."""
-    d.click(value_cell(d, caption))
-    wait_until(lambda: value_cell(d, caption).has_state("selected"), f"the {caption} row chosen")
+    d.click(d.attribute_cell(caption))
+    wait_until(lambda: d.attribute_cell(caption).has_state("selected"), f"the {caption} row chosen")
     if double_click:
-        d.click(value_cell(d, caption), double=True)
+        d.click(d.attribute_cell(caption), double=True)
     else:
         d.key("F2")
     time.sleep(0.5)
     d.type(item)
     d.key("Return")
-    wait_until(lambda: shown(d, caption) == item,
-               f"{caption} showing {item!r} (shows {shown(d, caption)!r})")
+    wait_until(lambda: d.attribute_text(caption) == item,
+               f"{caption} showing {item!r} (shows {d.attribute_text(caption)!r})")
 
 
 def stored(notebook, note_id, attribute):
@@ -66,7 +49,7 @@ def journey(d, args):
     d.insert_notes(notebook, "Meeting", entry="Template")
     meeting = wait_until(lambda: notebook.note_id_by_title("Meeting"), "the template stored")
     d.click(d.note_row("Meeting"))
-    wait_until(lambda: value_cell(d, "Form") is not None, "the template's Attributes rows")
+    wait_until(lambda: d.attribute_cell("Form") is not None, "the template's Attributes rows")
     pick_in_row(d, "Form", "Task")
     form = wait_until(lambda: stored(notebook, meeting, "Form"), "the template's Form stored")
     d.screenshot("template")
@@ -91,7 +74,7 @@ def journey(d, args):
     check(stored(notebook, made, "Form") == form,
           f"the new note carries the template's Form: {stored(notebook, made, 'Form')!r}")
     d.click(d.note_row("From template"))
-    wait_until(lambda: shown(d, "Form") == "Task", f"the pane shows Form Task ({shown(d, 'Form')!r})")
+    wait_until(lambda: d.attribute_text("Form") == "Task", f"the pane shows Form Task ({d.attribute_text('Form')!r})")
     d.screenshot("from-template")
 
     # A click on the button itself still makes a plain note at once.
@@ -103,7 +86,7 @@ def journey(d, args):
 
     # The Template row edits: the plain note given the template there.
     d.click(d.note_row("Plain"))
-    wait_until(lambda: value_cell(d, "Template") is not None, "the plain note's Template row")
+    wait_until(lambda: d.attribute_cell("Template") is not None, "the plain note's Template row")
     pick_in_row(d, "Template", "Meeting", double_click=True)
     wait_until(lambda: template_of(notebook, plain) == meeting, "the plain note's template stored")
     d.exit_program()

@@ -9,7 +9,7 @@ import re
 import time
 
 from journey import check, run, wait_until
-from csv_import import import_file, write_csv
+from csv_import import write_csv
 
 ROWS = 30_000
 
@@ -58,7 +58,7 @@ def journey(d, args):
 
     rows = os.path.join(d.home, "rows.csv")
     write_csv(rows, ((f"Row {i}", i % 3, "2024-01-02") for i in range(ROWS)))
-    import_file(d, "Delimited (CSV) Text File", rows)
+    d.import_file("Delimited (CSV) Text File", rows)
     settings = d.window("CSV Import")
     d.click(d.find("push button", "OK", within=settings))
     d.window_closed("CSV Import", timeout=300)

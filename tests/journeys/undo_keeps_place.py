@@ -23,14 +23,7 @@ def step(d, caption):
 
 def import_rows(d, path):
     """File > Import..., the delimited text module, the file typed into the Open dialog, OK."""
-    d.menu("File", "Import...")
-    dialog = d.window("Import")
-    d.click(d.find("list item", "Delimited (CSV) Text File", within=dialog))
-    d.click(d.find("push button", "OK", within=dialog))
-    chooser = d.window("Open")
-    d.type_into(d.find("text", "File name:", within=chooser), path)
-    d.key("Return")
-    d.window_closed("Open")
+    d.import_file("Delimited (CSV) Text File", path)
     settings = d.window("CSV Import")
     d.click(d.find("push button", "OK", within=settings))
     d.window_closed("CSV Import")
