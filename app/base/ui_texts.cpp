@@ -878,6 +878,7 @@ constexpr TableRow kTable[] = {
     {{"ErrorValueNotDuration", 64600}, "'%s' is not a duration, so the value stays as it was. Type a number and a unit, for example \"3 hours\" or \"1h 30m\"."},
     {{"ErrorValueNotNumber", 64601}, "'%s' is not a number, so the value stays as it was."},
     {{"ErrorValueNotDate", 64602}, "'%s' is not a date, so the value stays as it was. Type it as in \"%s\"."},
+    {{"ReindexingNotesCount", 64603}, "Reindexing notes: %d done (hold ESC to cancel)"},
 };
 
 constexpr int kCount = static_cast<int>(sizeof(kTable) / sizeof(kTable[0]));

@@ -860,6 +860,9 @@ inline constexpr ResStringRec ErrorMarginNotNumber{&kProgramModule, 64761};
 inline constexpr ResStringRec ErrorValueNotDuration{&kProgramModule, 64600};
 inline constexpr ResStringRec ErrorValueNotNumber{&kProgramModule, 64601};
 inline constexpr ResStringRec ErrorValueNotDate{&kProgramModule, 64602};
+
+// Re-index
+inline constexpr ResStringRec ReindexingNotesCount{&kProgramModule, 64603};
 inline constexpr ResStringRec ClipFailedNotificationText{&kProgramModule, 64762};
 
 // Note links

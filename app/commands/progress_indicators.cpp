@@ -370,6 +370,19 @@ void CoreImportProgressIndicator::ImportFinished() {
 
 namespace Kestrin {
 
+IndexRebuildProgressIndicator::IndexRebuildProgressIndicator()
+    : inner_(NewDefaultCancelableProgressIndicator()) {
+  inner_->ShowText(LoadResString(Reconst::ReindexingNotesStatus));
+}
+
+IndexRebuildProgressIndicator::~IndexRebuildProgressIndicator() { inner_->Hide(); }
+
+bool IndexRebuildProgressIndicator::NotesIndexed(uint64_t done) {
+  inner_->ShowText(
+      FormatText(LoadResString(Reconst::ReindexingNotesCount), {static_cast<long long>(done)}));
+  return inner_->IsCancelled();
+}
+
 RevisionStepProgressIndicator::RevisionStepProgressIndicator(bool undo) : undo_(undo) {}
 
 RevisionStepProgressIndicator::~RevisionStepProgressIndicator() = default;

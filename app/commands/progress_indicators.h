@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "api/import_service.h"
+#include "api/index_service.h"
 #include "api/revision_service.h"
 #include "base/shared_types.h"
 
@@ -126,6 +127,18 @@ class RevisionStepProgressIndicator final : public KestrinCore::RevisionStepProg
  private:
   bool undo_;
   bool cancelled_ = false;
+  std::unique_ptr<CancelableProgressIndicator> inner_;
+};
+
+// A rebuild of the index's count on a cancelable indicator; held Esc stops the rebuild, which
+// leaves the index as it was.
+class IndexRebuildProgressIndicator final : public KestrinCore::IndexRebuildProgress {
+ public:
+  IndexRebuildProgressIndicator();
+  ~IndexRebuildProgressIndicator();
+  bool NotesIndexed(uint64_t done) override;
+
+ private:
   std::unique_ptr<CancelableProgressIndicator> inner_;
 };
 

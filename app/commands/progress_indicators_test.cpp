@@ -215,5 +215,21 @@ TEST_F(ProgressIndicatorTest, TheImportListenerShowsEachPhase) {
   EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Saving imported notes.."));
 }
 
+// A rebuild of the index says its count as it goes, and held Esc stops it.
+TEST_F(ProgressIndicatorTest, TheIndexRebuildSaysItsCountAndEscStopsIt) {
+  IndexRebuildProgressIndicator progress;
+  EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Reindexing notes.."));
+  QThread::msleep(110);
+  EXPECT_FALSE(progress.NotesIndexed(300));
+  EXPECT_EQ(window_->statusLabel->text(),
+            QStringLiteral("Reindexing notes: 300 done (hold ESC to cancel)"));
+  QCoreApplication::postEvent(window_->form.get(),
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  QCoreApplication::postEvent(window_->form.get(),
+                              new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier));
+  QThread::msleep(110);
+  EXPECT_TRUE(progress.NotesIndexed(301));
+}
+
 }  // namespace
 }  // namespace Kestrin

@@ -180,8 +180,6 @@ void ReindexNotebookCommand::DoExecute(CommandArgs*) {
   if (session == nullptr) return;
   KestrinCore::EntityManager* manager = session->GetEntityManager();
   const ScopedAppUpdate update;
-  std::unique_ptr<ProgressIndicator> progress = CreateProgressIndicator();
-  progress->ShowText(Text(Reconst::ReindexingNotesStatus));
   KestrinCore::RevisionService* revisions = manager->GetRevisionService();
   const bool wasRecording = revisions->IsRecording();
   revisions->StopRecording();
@@ -190,18 +188,20 @@ void ReindexNotebookCommand::DoExecute(CommandArgs*) {
     ScopedTransaction transaction(session);
     bool done = false;
     try {
-      manager->GetIndexService()->RebuildIndex();
-      revisions->ClearRevisions();
-      done = true;
+      // The window answers meanwhile; a stop leaves the index and the revisions as they were.
+      IndexRebuildProgressIndicator progress;
+      done = manager->GetIndexService()->RebuildIndexReporting(&progress);
+      if (done) revisions->ClearRevisions();
     } catch (...) {
       LogCurrentException("Reindexing the notebook failed", __FILE__, __LINE__);
-      transaction.Abandon();
     }
-    if (done) transaction.CommitWithUndo("View.ReindexNotebook", QString());
+    if (done)
+      transaction.CommitWithUndo("View.ReindexNotebook", QString());
+    else
+      transaction.Abandon();
   }
   ResetUnitOfWorkOutsideTransaction(manager);
   if (wasRecording) revisions->StartRecording();
-  progress->Hide();
 }
 
 // --- Refresh ---

@@ -21,6 +21,16 @@ struct IndexOptions {
 // new String (never null) that the service destroys after reading.
 using AttachmentTextExtractor = String* (*)(Resource& resource);
 
+// Told how many notes a rebuild of the index has indexed so far, after every note; true stops
+// the rebuild, which then leaves the index as it was.
+class IndexRebuildProgress {
+ public:
+  virtual bool NotesIndexed(uint64_t done) = 0;
+
+ protected:
+  ~IndexRebuildProgress() = default;
+};
+
 class IndexService {
  public:
   // Null removes the extractor.
@@ -31,6 +41,9 @@ class IndexService {
   // Empties the index and indexes every note that is no template, all in one transaction.
   virtual void RebuildIndex() = 0;
   virtual ~IndexService() = default;
+  // RebuildIndex telling its progress (null tells nothing); false when the progress stopped it.
+  // After the destructor, so that callers built against the older table keep their slots.
+  virtual bool RebuildIndexReporting(IndexRebuildProgress* progress) = 0;
 };
 
 }  // namespace KestrinCore

@@ -115,25 +115,42 @@ void IndexServiceImpl::IndexNoteUnguarded(Note& note, const IndexOptions& option
 }
 
 void IndexServiceImpl::RebuildIndex() {
-  GuardInterface("IndexService::RebuildIndex", [&] {
-    // One transaction: a failure half way leaves the old index as it was, not a partial one.
-    manager_.BeginTransaction();
-    try {
-      mapper_.BeginReplacingAll();
-      const DestroyingPtr<Enumerator<Note*>> notes(
-          Require(manager_.GetNoteRepository()).GetNotesWithoutTemplateName());
-      while (notes->MoveNext()) {
-        Note& note = *notes->GetCurrent();
-        mapper_.AddRow(note.GetId(), BuildIndexRow(note, IndexOptions()));
+  GuardInterface("IndexService::RebuildIndex", [&] { RebuildIndexUnguarded(nullptr); });
+}
+
+bool IndexServiceImpl::RebuildIndexReporting(IndexRebuildProgress* progress) {
+  bool rebuilt = false;
+  GuardInterface("IndexService::RebuildIndexReporting",
+                 [&] { rebuilt = RebuildIndexUnguarded(progress); });
+  return rebuilt;
+}
+
+bool IndexServiceImpl::RebuildIndexUnguarded(IndexRebuildProgress* progress) {
+  // One transaction: a failure or a stop half way leaves the old index as it was, not a partial
+  // one.
+  manager_.BeginTransaction();
+  try {
+    mapper_.BeginReplacingAll();
+    const DestroyingPtr<Enumerator<Note*>> notes(
+        Require(manager_.GetNoteRepository()).GetNotesWithoutTemplateName());
+    uint64_t done = 0;
+    while (notes->MoveNext()) {
+      Note& note = *notes->GetCurrent();
+      mapper_.AddRow(note.GetId(), BuildIndexRow(note, IndexOptions()));
+      // After every note: one note's attached files may take long to read.
+      if (progress != nullptr && progress->NotesIndexed(++done)) {
+        manager_.AbandonTransaction();
+        return false;
       }
-      mapper_.EndReplacingAll();
-    } catch (...) {
-      manager_.AbandonTransaction();
-      throw;
     }
-    const ErrorCode result = manager_.Commit();
-    if (result != ErrorCode::Success) throw CommitFailedException(result);
-  });
+    mapper_.EndReplacingAll();
+  } catch (...) {
+    manager_.AbandonTransaction();
+    throw;
+  }
+  const ErrorCode result = manager_.Commit();
+  if (result != ErrorCode::Success) throw CommitFailedException(result);
+  return true;
 }
 
 void IndexServiceImpl::ReindexNoteTexts() {

@@ -25,6 +25,7 @@ class IndexServiceImpl : public IndexService {
   void SetAttachmentTextExtractor(AttachmentTextExtractor extractor) override;
   void IndexNote(Note* note, const IndexOptions* options) override;
   void RebuildIndex() override;
+  bool RebuildIndexReporting(IndexRebuildProgress* progress) override;
   // Indexes every note that is no template again without reading its attachments, whose texts
   // stay as stored: for a notebook whose note texts were indexed wrongly, while it opens and no
   // extractor for other file types is set yet.
@@ -46,6 +47,7 @@ class IndexServiceImpl : public IndexService {
   std::vector<Resource*> ResourcesOf(const Note& note, int32_t systemIndex);
   std::string ContentMarkup(const Note& note);
   void IndexNoteUnguarded(Note& note, const IndexOptions& options);
+  bool RebuildIndexUnguarded(IndexRebuildProgress* progress);
 
   EntityManager& manager_;
   SearchIndexMapper& mapper_;

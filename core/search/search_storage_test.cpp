@@ -243,6 +243,39 @@ TEST_F(SearchStorageTest, RebuildingIndexesEveryNoteButTheTemplates) {
   EXPECT_FALSE(manager->IsTransaction());
 }
 
+// The rebuild tells its count as it goes; a stop leaves the index as it was, and a rebuild told
+// nothing to stop ends as the plain one does.
+TEST_F(SearchStorageTest, ARebuildTellsItsProgressAndAStopKeepsTheIndex) {
+  for (int i = 0; i < 450; ++i) Add(kSection, "note " + std::to_string(i));
+  CommitOrFail(*manager);
+  Poco::Data::Session& session = SessionOf(*manager);
+  Execute(session, "DELETE FROM search_note_data WHERE title = 'note 7'");
+  const int64_t before = QueryInteger(session, "SELECT count(*) FROM search_note_data");
+  struct Progress final : IndexRebuildProgress {
+    std::vector<uint64_t> told;
+    uint64_t stopAt = 0;
+    bool NotesIndexed(uint64_t done) override {
+      told.push_back(done);
+      return done == stopAt;
+    }
+  } progress;
+  progress.stopAt = 400;
+  EXPECT_FALSE(manager->GetIndexService()->RebuildIndexReporting(&progress));
+  EXPECT_EQ(progress.told.size(), 400u);
+  EXPECT_EQ(progress.told.back(), 400u);
+  EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM search_note_data"), before);
+  EXPECT_FALSE(manager->IsTransaction());
+
+  progress.told.clear();
+  progress.stopAt = 0;
+  EXPECT_TRUE(manager->GetIndexService()->RebuildIndexReporting(&progress));
+  EXPECT_GE(progress.told.size(), 450u);
+  EXPECT_EQ(QueryInteger(session, "SELECT count(*) FROM search_note_data WHERE title = 'note 7'"),
+            1);
+  EXPECT_TRUE(manager->GetIndexService()->RebuildIndexReporting(nullptr));
+  EXPECT_FALSE(manager->IsTransaction());
+}
+
 // A rebuild writes its rows without the table's triggers and builds the full-text index once at
 // the end: the rows, their order and every answer are those of indexing each note in turn, and
 // the triggers are back for the notes indexed afterwards.
