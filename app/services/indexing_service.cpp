@@ -88,6 +88,4 @@ void IndexingServiceImpl::ReindexNotesOfResource(const KestrinCore::Uuid& resour
   }
 }
 
-void IndexingServiceImpl::ReindexNotebook() { session_->GetEntityManager()->GetIndexService()->RebuildIndex(); }
-
 }  // namespace Kestrin

@@ -28,7 +28,6 @@ class IndexingServiceImpl final : public IndexingService, public KestrinCore::Do
 
   // InvalidArgumentException for a kind it does not handle.
   void OnDomainEvent(KestrinCore::DomainEventKind kind, const KestrinCore::DomainEventArgs& args) override;
-  void ReindexNotebook();
 
  private:
   void IndexNote(const KestrinCore::Uuid& noteId, bool text, bool attachments, bool showProgress);
