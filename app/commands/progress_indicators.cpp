@@ -378,8 +378,12 @@ IndexRebuildProgressIndicator::IndexRebuildProgressIndicator()
 IndexRebuildProgressIndicator::~IndexRebuildProgressIndicator() { inner_->Hide(); }
 
 bool IndexRebuildProgressIndicator::NotesIndexed(uint64_t done) {
-  inner_->ShowText(
-      FormatText(LoadResString(Reconst::ReindexingNotesCount), {static_cast<long long>(done)}));
+  // Told after every note: the count's text is made only when it can show.
+  if (!sinceLastShow_.isValid() || sinceLastShow_.elapsed() >= kShowIntervalMs) {
+    sinceLastShow_.start();
+    inner_->ShowText(
+        FormatText(LoadResString(Reconst::ReindexingNotesCount), {static_cast<long long>(done)}));
+  }
   return inner_->IsCancelled();
 }
 

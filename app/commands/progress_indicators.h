@@ -140,6 +140,7 @@ class IndexRebuildProgressIndicator final : public KestrinCore::IndexRebuildProg
 
  private:
   std::unique_ptr<CancelableProgressIndicator> inner_;
+  QElapsedTimer sinceLastShow_;
 };
 
 // The desktop dock's launcher entry of the program: a fraction 0 to 1, or shown without one, or
