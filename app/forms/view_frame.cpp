@@ -1218,7 +1218,16 @@ void TViewFrame::SetLoadedNoteId(const KestrinCore::Uuid& id) {
 }
 
 void TViewFrame::MakeNodeVisible(TreeListNode* node) {
-  if (TreeListView* v = node != nullptr ? node->GetTreeList()->GetView() : nullptr) v->MakeVisible(node);
+  TreeListView* v = node != nullptr ? node->GetTreeList()->GetView() : nullptr;
+  if (v == nullptr) return;
+  v->MakeVisible(node);
+  // The rows open above the node are open for the person, who sees them so, whoever opened them:
+  // the list itself as the node became current inside an update (a new child's parent), or this
+  // call. Kept, so that a rebuild (Undo, Redo) shows them as they were left.
+  const int kind = node->GetTreeList() == GetTreeList(NoteListKind::kFlatList) ? NoteListKind::kFlatList
+                                                                               : NoteListKind::kOutline;
+  for (const TreeListNode* row = node->GetParent(); row != nullptr && !row->IsRoot(); row = row->GetParent())
+    if (row->IsExpanded()) StoreExpandedState(kind, row, true);
 }
 
 void TViewFrame::PostScrollBranchIntoView(TreeListNode* node) {

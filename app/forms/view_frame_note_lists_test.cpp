@@ -24,6 +24,7 @@
 #include "sessions/outline_session.h"
 #include "sessions/perspective_rules.h"
 #include "settings/options.h"
+#include "widgets/app_update.h"
 #include "widgets/shared_resources.h"
 
 namespace Kestrin {
@@ -212,6 +213,28 @@ TEST_F(ViewFrameNoteListTest, TheExpandedStateIsKeptAndImmediateChildrenOnlyColl
   Row(tree, parent)->SetExpanded(true);
   EXPECT_FALSE(Row(tree, child)->IsExpanded());
   EXPECT_FALSE(view.GetOutlineSession()->GetHeading(child->GetId()).IsExpanded());
+}
+
+// A new child's parent opens as the child becomes current, inside the inserter's update, where the
+// list's own expansions are not stored: showing the child keeps it open for the next build.
+TEST_F(ViewFrameNoteListTest, RowsOpenedToShowANodeStayOpenAfterARebuild) {
+  KestrinCore::Note* parent = AddNote(QStringLiteral("Parent"));
+  KestrinCore::Note* child = AddNote(QStringLiteral("Child"), parent);
+  AddNote(QStringLiteral("Grandchild"), child);
+  ViewImpl& view = MakeView();
+  TViewFrame& frame = FrameOf(view);
+  TreeList& tree = *frame.GetTreeList(NoteListKind::kOutline);
+  Row(tree, parent)->SetExpanded(true);
+  TreeListNode* grandchild = Row(tree, child)->GetFirstChild();
+  Row(tree, parent)->SetExpanded(false);
+  ASSERT_NE(grandchild, nullptr);
+  {
+    ScopedAppUpdate update;
+    frame.MakeNodeVisible(grandchild);
+  }
+  frame.RebuildOutlineTree();
+  EXPECT_TRUE(Row(tree, parent)->IsExpanded());
+  EXPECT_TRUE(Row(tree, child)->IsExpanded());
 }
 
 TEST_F(ViewFrameNoteListTest, ACtrlClickOnTheExpandButtonOpensTheWholeBranch) {
