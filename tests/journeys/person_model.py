@@ -103,16 +103,22 @@ class Model:
         self.sections.append(name)
         self.roots[name] = []
 
-    def new_note(self, title, section, after=None):
-        """A note inserted after the given one (Insert > Note), at the end without it."""
+    def new_note(self, title, section, after=None, place="after"):
+        """A note inserted at the given one (Insert > Note; Enter, Shift+Enter, Ctrl+Enter and
+        Ctrl+Shift+Enter in the outline): after or before it, or its last or first child, which
+        opens to show it; at the section's end without one."""
         note = Note(len(self.notes) + 1, title, section, self.step)
         self.notes.append(note)
         if after is None:
             self.roots[section].append(note)
+        elif place in ("last child", "first child"):
+            note.parent = after
+            after.kids.insert(len(after.kids) if place == "last child" else 0, note)
+            after.expanded = True
         else:
             note.parent = after.parent
             siblings = self.siblings(after)
-            siblings.insert(siblings.index(after) + 1, note)
+            siblings.insert(siblings.index(after) + (1 if place == "after" else 0), note)
         self.shown[section] = note
         self.anchor[section] = note
         return note
@@ -168,6 +174,34 @@ class Model:
             gone.deleted = True
         self.undo.append((note, parent, at))
         return note
+
+    def move_by_command(self, note, way):
+        """Move Up, Down, Left or Right on the note: before its previous sibling, after its next
+        one, after its parent, or the last child of its previous sibling, which opens to show
+        it. Returns the note's place before, for Undo, or None where the command is grayed."""
+        siblings = self.siblings(note)
+        at = siblings.index(note)
+        was = (note.parent, at)
+        if way == "Up" and at > 0:
+            self.detach(note)
+            self.attach(note, note.parent, at - 1)
+        elif way == "Down" and at + 1 < len(siblings):
+            self.detach(note)
+            self.attach(note, note.parent, at + 1)
+        elif way == "Left" and note.parent is not None:
+            parent = note.parent
+            self.detach(note)
+            self.attach(note, parent.parent, self.siblings(parent).index(parent) + 1)
+        elif way == "Right" and at > 0:
+            self.move_child(note, siblings[at - 1])
+        else:
+            return None
+        return was
+
+    def place(self, note, parent, at):
+        """Puts the note back at a place it held (Undo and Redo of a move)."""
+        self.detach(note)
+        self.attach(note, parent, at)
 
     def can_be_dragged_to(self, note, target):
         return target is not note and target not in self.descendants(note)

@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""A person's everyday session, drawn at random from a seed: new notes by Ctrl+N, Insert > Note
-and the toolbar with their titles typed at once, text typed in bursts with pauses, other notes
-clicked at once or after a pause, arrows in the outline and Ctrl+arrows in the text, F2
-renames, tags added and taken off through the tag strip, notes dragged onto a note and beside
-it, Delete with Undo and Redo, sections switched, the notebook closed and opened again, File >
-Exit and a new start, kill -9, and dialogs opened and cancelled.
+"""A person's everyday session, drawn at random from a seed: new notes by Ctrl+N, Insert > Note,
+the toolbar and Enter with its modifiers in the outline, their titles typed at once, text typed
+in bursts with pauses, other notes clicked at once or after a pause, arrows in the outline (Left
+and Right closing and opening branches) and Ctrl+arrows in the text, F2 renames, tags added and
+taken off through the tag strip, notes dragged onto a note and beside it, moved up, down, left
+and right by Edit > Move and the toolbar, Delete, renames and moves with Undo and Redo, sections
+switched, the notebook closed and opened again, File > Exit and a new start, kill -9, and
+dialogs opened and cancelled.
 
 A model keeps what the notebook must hold after each step: each note's title, text, tags,
 parent and place, and the note each section shows, which only the person picks. At each
@@ -41,8 +43,15 @@ FROZEN_SECONDS = 2.0
 # How long the file and the screen may take to show a step once the person has done it.
 SETTLE_SECONDS = 10
 MAX_NOTES_PER_SECTION = 14
+# Longer than the desktop's double-click interval.
+DOUBLE_CLICK_SECONDS = 0.6
 # As many tags as the strip shows on its line.
 MAX_TAGS = 4
+# New notes by keys in the outline: the key, and where the note goes from the selected one.
+OUTLINE_ENTER = {"Enter in the outline": ("Return", "after"),
+                 "Shift+Enter in the outline": ("shift+Return", "before"),
+                 "Ctrl+Enter in the outline": ("ctrl+Return", "last child"),
+                 "Ctrl+Shift+Enter in the outline": ("ctrl+shift+Return", "first child")}
 
 
 class Person:
@@ -55,6 +64,7 @@ class Person:
         self.steps = []
         self.titles_made = 0
         self.last_key = time.monotonic()
+        self.last_row_click = 0.0
 
     # -- the person's record
 
@@ -319,8 +329,15 @@ class Person:
     def click_note(self, note, at_once):
         if not at_once:
             self.pause(0.2, 1.5)
-        self.d.click(self.row(note))
+        self.hand_on_row(note)
         self.model.pick(note)
+
+    def hand_on_row(self, note):
+        """A click on the note's row that is never the second of a double click, which would
+        open or close its branch."""
+        time.sleep(max(0.0, self.last_row_click + DOUBLE_CLICK_SECONDS - time.monotonic()))
+        self.d.click(self.row(note))
+        self.last_row_click = time.monotonic()
 
     def act_new_note(self, how=None):
         model = self.model
@@ -328,6 +345,12 @@ class Person:
             return self.act_click()
         current = model.current()
         how = how or self.rng.choice(("Ctrl+N", "Insert > Note", "the toolbar's New Note"))
+        place = OUTLINE_ENTER.get(how, ("", "after"))[1]
+        if how in OUTLINE_ENTER:
+            if current is None:
+                return
+            # The keys go to the outline: the person's hand is on its row.
+            self.hand_on_row(current)
         title = self.new_title()
         # A quick typist's title keys follow the click or key in one stream; a slower one looks
         # for the title's editor first.
@@ -343,6 +366,8 @@ class Person:
                 "menu bar", within=self.d.main_window())))
             entry = self.d._menu_entry("Note", 10)
             command = ("mousemove", *entry.center(), "click", 1)
+        elif how in OUTLINE_ENTER:
+            command = ("key", OUTLINE_ENTER[how][0])
         else:
             button = self.d.find("push button", "New Note", within=self.d.find(
                 "tool bar", "Standard", within=self.d.main_window()))
@@ -358,7 +383,7 @@ class Person:
             # Nothing selected: the note goes after the row with the focus, at the end without it.
             anchor = model.anchor.get(model.section)
             current = anchor if anchor in model.live(model.section) else None
-        note = model.new_note(title, model.section, after=current)
+        note = model.new_note(title, model.section, after=current, place=place)
         self.learn_new_note(note, before)
 
     def chain(self, *args):
@@ -428,7 +453,7 @@ class Person:
         visible = model.visible()
         presses = [self.rng.choice(("Up", "Down")) for _ in range(self.rng.randint(1, 3))]
         self.say(f"arrows {' '.join(presses)} in the outline from {note.title!r}")
-        self.d.click(self.row(note))
+        self.hand_on_row(note)
         at = visible.index(note)
         for press in presses:
             self.key(press)
@@ -459,14 +484,23 @@ class Person:
         if note is None:
             return
         title = self.new_title()
-        self.say(f"F2 on {note.title!r}, renamed {title!r}")
-        self.d.click(self.row(note))
+        then = self.rng.choice(("", "", "", "undo", "undo redo"))
+        self.say(f"F2 on {note.title!r}, renamed {title!r}" + (f", then {then}" if then else ""))
+        self.hand_on_row(note)
         self.key("F2")
         self.key("ctrl+a")
         self.type(title)
         self.key("Return")
-        note.title = title
+        old, note.title = note.title, title
         note.touched = self.model.step
+        for step in then.split():
+            self.pause(0.3, 1.0)
+            self.key("ctrl+z" if step == "undo" else "ctrl+y")
+            note.title = old if step == "undo" else title
+            wait_until(lambda: self.d.row_shown(note.title), f"{note.title!r} after {step}",
+                       timeout=SETTLE_SECONDS)
+            self.adopt_selection(f"after {step} of the rename")
+            self.checkpoint(f"after {step} of the rename of {note.title!r}")
 
     def act_tag(self):
         note = self.ensure_pick()
@@ -526,6 +560,75 @@ class Person:
         else:
             model.move_sibling(note, target, before=how == "before")
         self.checkpoint(f"after dropping {note.title!r}")
+
+    def act_move(self):
+        """Move Up, Down, Left or Right on the picked note through Edit > Move or the Standard
+        toolbar (the window manager keeps Ctrl+Alt with the arrows for its desktops), sometimes
+        undone and redone at once."""
+        model = self.model
+        note = self.ensure_pick()
+        if note is None:
+            return
+        siblings = model.siblings(note)
+        at = siblings.index(note)
+        ways = [w for w, can in (("Up", at > 0), ("Down", at + 1 < len(siblings)),
+                                 ("Left", note.parent is not None), ("Right", at > 0)) if can]
+        if not ways:
+            return
+        way = self.rng.choice(ways)
+        by_menu = self.rng.random() < 0.5
+        then = self.rng.choice(("", "", "undo", "undo redo"))
+        self.say(f"Move {way} on {note.title!r} " + ("by Edit > Move" if by_menu else "by the toolbar") +
+                 (f", then {then}" if then else ""))
+        self.click_note(note, at_once=False)
+        self.pause(0.8, 1.5)
+        if by_menu:
+            self.d.menu("Edit", "Move", f"Move {way}")
+        else:
+            self.d.click(self.d.find("push button", f"Move {way}", within=self.d.find(
+                "tool bar", "Standard", within=self.d.main_window())))
+        self.last_key = time.monotonic()
+        was = model.move_by_command(note, way)
+        now = (note.parent, model.siblings(note).index(note))
+        self.checkpoint(f"after Move {way} on {note.title!r}")
+        for step in then.split():
+            self.pause(0.3, 1.0)
+            self.key("ctrl+z" if step == "undo" else "ctrl+y")
+            model.place(note, *(was if step == "undo" else now))
+            self.adopt_selection(f"after {step} of the move")
+            self.checkpoint(f"after {step} of Move {way} on {note.title!r}")
+
+    def act_outline_keys(self):
+        """Left and Right in the outline: a note's branch closes and opens, or the selection
+        goes to its parent or its first child; or a new note by Enter with its modifiers."""
+        model = self.model
+        note = self.ensure_pick()
+        if note is None:
+            return
+        if self.rng.random() < 0.4:
+            return self.act_new_note(self.rng.choice(sorted(OUTLINE_ENTER)))
+        presses = [self.rng.choice(("Left", "Right", "Up", "Down")) for _ in range(self.rng.randint(1, 3))]
+        self.say(f"keys {' '.join(presses)} in the outline from {note.title!r}")
+        self.hand_on_row(note)
+        for press in presses:
+            self.key(press)
+            if press in ("Up", "Down"):
+                visible = model.visible()
+                at = visible.index(note)
+                note = visible[max(0, at - 1) if press == "Up" else min(len(visible) - 1, at + 1)]
+            elif press == "Left":
+                if note.kids and note.expanded:
+                    note.expanded = False
+                elif note.parent is not None:
+                    note = note.parent
+            elif note.kids:
+                if note.expanded:
+                    note = note.kids[0]
+                else:
+                    note.expanded = True
+            model.pick(note)
+            self.pause(0.1, 0.6)
+        self.checkpoint(f"after the keys landed on {note.title!r}")
 
     def act_delete(self):
         model = self.model
@@ -603,7 +706,7 @@ class Person:
         if by_key:
             current = self.ensure_pick()
             if current is not None:
-                self.d.click(self.row(current))
+                self.hand_on_row(current)
             self.key("ctrl+Tab")
             model.section = other
             wait_until(lambda: f"{other} - Kestrin" in self.d.main_window().name, f"{other} shown",
@@ -693,7 +796,17 @@ class Person:
 
     def act_dialog(self):
         path, title = self.rng.choice(DIALOGS)
-        self.say(f"{' > '.join(path)} opened and cancelled")
+        # Insert > Date and Time... puts a date where the caret is: the person puts it in the
+        # text first, at its end (with the keys in the tag strip the entry is grayed).
+        note = self.ensure_pick() if title == "Date and Time" else None
+        self.say(f"{' > '.join(path)} opened and cancelled" +
+                 (f", the caret at the end of {note.title!r}" if note else ""))
+        if note is not None:
+            wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}",
+                       timeout=SETTLE_SECONDS)
+            self.d.click(self.d.editor())
+            self.key("ctrl+End")
+            note.caret_at_end = True
         self.d.menu(*path)
         self.d.window(title)
         self.pause(0.2, 1.0)
@@ -703,7 +816,7 @@ class Person:
     ACTIONS = (("act_type", 24), ("act_new_note", 12), ("act_click", 14), ("act_arrows", 6),
                ("act_caret", 4), ("act_rename", 6), ("act_tag", 8), ("act_drag", 6),
                ("act_delete", 4), ("act_section", 4), ("act_reopen", 2), ("act_exit", 2),
-               ("act_kill", 2), ("act_dialog", 3))
+               ("act_kill", 2), ("act_dialog", 3), ("act_move", 4), ("act_outline_keys", 5))
 
     @staticmethod
     def leaves_out(action):
