@@ -339,7 +339,9 @@ class Person:
         self.d.click(self.row(note))
         self.last_row_click = time.monotonic()
 
-    def act_new_note(self, how=None):
+    def act_new_note(self, how=None, lead=()):
+        """A new note; lead is a last burst of typing that the command follows at once (a run of
+        xdotool's type ends its command line, so the burst goes first on its own)."""
         model = self.model
         if len(model.live(model.section)) >= MAX_NOTES_PER_SECTION:
             return self.act_click()
@@ -372,6 +374,8 @@ class Person:
             button = self.d.find("push button", "New Note", within=self.d.find(
                 "tool bar", "Standard", within=self.d.main_window()))
             command = ("mousemove", *button.center(), "click", 1)
+        if lead:
+            self.chain(*lead)
         if wait:
             self.chain(*command)
             time.sleep(wait)
@@ -400,11 +404,16 @@ class Person:
         bursts = self.rng.randint(1, 3)
         at_start = bool(note.text) and self.rng.random() < 0.2
         others = [n for n in model.visible() if n is not note]
-        then = self.rng.choice(others) if others and self.rng.random() < 0.4 else None
+        chance = self.rng.random() if others else 1.0
+        then = self.rng.choice(others) if chance < 0.4 else None
+        # Or a new note by Ctrl+N, its key at once after the last one.
+        then_new = (0.4 <= chance < 0.5 and len(model.live(model.section)) < MAX_NOTES_PER_SECTION
+                    and not self.leaves_out("type_then_new"))
         if self.leaves_out("type_then_click"):
             then = None
         self.say(f"type {bursts} burst(s) into {note.title!r}" + (" at its start" if at_start else "") +
-                 (f", then click {then.title!r} at once" if then else ""))
+                 (f", then click {then.title!r} at once" if then else "") +
+                 (", then Ctrl+N at once" if then_new else ""))
         wait_until(lambda: self.shows_note(note), f"the editor showing {note.title!r}", timeout=SETTLE_SECONDS)
         self.d.click(self.d.editor())
         self.key("ctrl+Home" if at_start else "ctrl+End")
@@ -418,7 +427,7 @@ class Person:
                 place = self.row(then).center()
                 self.chain("type", "--delay", 40, "--", piece)
                 self.chain("mousemove", *place, "click", 1)
-            else:
+            elif not (last and then_new):
                 self.type(piece)
             if at_start:
                 note.text = note.text[:caret] + piece + note.text[caret:]
@@ -433,6 +442,9 @@ class Person:
         if then is not None:
             model.pick(then)
             self.checkpoint(f"after typing in {note.title!r} and clicking {then.title!r} at once")
+        if then_new:
+            self.act_new_note("Ctrl+N", lead=("type", "--delay", 40, "--", piece))
+            self.checkpoint(f"after typing in {note.title!r} and a new note at once")
 
     def act_click(self):
         model = self.model
@@ -780,6 +792,10 @@ class Person:
         self.d.start_kestrin(self.path)
         # What each section shows is what the program kept last, before the kill.
         self.model.unsure = set(self.model.sections)
+        # So are the notes' caret places, kept with the workspace as the program ends: the person
+        # no longer knows where any caret is.
+        for note in self.model.notes:
+            note.caret_at_end = False
         self.model.folds_unsure = set(self.model.sections)
         self.wait_shown_any()
         time.sleep(1)
