@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <Poco/Data/SQLite/Utility.h>
 #include <Poco/Data/Session.h>
 #include <Poco/Data/Statement.h>
+#include <sqlite3.h>
 
 #include "base/poco_uuid.h"
 #include "base/test_support_database.h"
@@ -73,6 +75,18 @@ double MillisecondsOf(const std::function<void()>& work) {
   work();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
+}
+
+// The pages the connection read from the file rather than its page cache while the work ran:
+// where a walk's time beyond the raw MATCH's goes once the notebook outgrows the cache.
+int PagesReadBy(Poco::Data::Session& session, const std::function<void()>& work) {
+  sqlite3* db = Poco::Data::SQLite::Utility::dbHandle(session);
+  int misses = 0;
+  int highest = 0;
+  sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 1);
+  work();
+  sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highest, 1);
+  return misses;
 }
 
 double Median(std::vector<double> figures) {
@@ -156,8 +170,8 @@ int main() {
   std::printf("medians of %d runs, taken in turn (raw, items, session) so that all three see the "
               "same load\n",
               kRuns);
-  std::printf("%-38s %7s %10s %10s %10s %7s %7s\n", "query", "hits", "items ms", "session ms",
-              "raw ms", "items", "session");
+  std::printf("%-38s %7s %10s %10s %10s %7s %7s %11s %11s\n", "query", "hits", "items ms",
+              "session ms", "raw ms", "items", "session", "items reads", "raw reads");
   int suffix = 0;
   int status = 0;
   double worst = 0;
@@ -168,9 +182,12 @@ int main() {
     std::vector<double> raw;
     std::vector<double> items;
     std::vector<double> filter;
+    int rawReads = 0;
+    int itemsReads = 0;
     // One run of each is not counted: it reads the pages the others find cached.
     for (int run = 0; run <= kRuns; ++run) {
-      const double rawMs = MillisecondsOf([&] {
+      double rawMs = 0;
+      rawReads = PagesReadBy(*session, [&] { rawMs = MillisecondsOf([&] {
         std::vector<std::string> rawIds;
         std::string bound = match;
         Poco::Data::Statement statement(*session);
@@ -178,13 +195,14 @@ int main() {
             Poco::Data::Keywords::useRef(bound), Poco::Data::Keywords::into(rawIds);
         statement.execute();
         rawHits = static_cast<long long>(rawIds.size());
-      });
-      const double itemsMs = MillisecondsOf([&] {
+      }); });
+      double itemsMs = 0;
+      itemsReads = PagesReadBy(*session, [&] { itemsMs = MillisecondsOf([&] {
         hits = 0;
         SearchItemEnumeratorImpl walk(statements, ParseSearchQuery(query), PocoUuid(kSection),
                                       Nullable<int32_t>());
         while (walk.MoveNext()) ++hits;
-      });
+      }); });
       const double filterMs = MillisecondsOf([&] {
         FilterSessionImpl hitTable(*session, ParseSearchQuery(query), PocoUuid(kSection),
                                    "bench_" + std::to_string(++suffix));
@@ -196,8 +214,9 @@ int main() {
     }
     const double ratio = Median(items) / Median(raw);
     worst = std::max(worst, ratio);
-    std::printf("%-38s %7d %10.2f %10.2f %10.2f %6.2fx %6.2fx\n", query, hits, Median(items),
-                Median(filter), Median(raw), ratio, Median(filter) / Median(raw));
+    std::printf("%-38s %7d %10.2f %10.2f %10.2f %6.2fx %6.2fx %11d %11d\n", query, hits,
+                Median(items), Median(filter), Median(raw), ratio, Median(filter) / Median(raw),
+                itemsReads, rawReads);
     // A walk that finds other hits than the index measures nothing.
     if (hits != rawHits) {
       std::printf("  FAILED: the raw MATCH found %lld\n", rawHits);
@@ -206,6 +225,9 @@ int main() {
   }
   std::printf("items walked to the end: at most %.2fx the raw MATCH (aim: at most %.1fx), %s\n",
               worst, kItemsAim, worst <= kItemsAim ? "within the aim" : "ABOVE the aim");
+  std::printf("(reads: pages of %d bytes read from the file in the last run, not found in the "
+              "page cache of %d KiB)\n",
+              kNotebookPageSize, kDefaultPageCacheKiB);
   // A result list shows its first page: the cost of the first rows of many hits.
   std::vector<double> firstRows;
   int hits = 0;
