@@ -476,6 +476,68 @@
     }
     return parts.join('\n');
   };
+  // The engine's undo manager copies the whole note to learn what a typing run already tells: at
+  // a run's start it takes a level it then finds equal to the last one, on the run's first key it
+  // compares the whole text with the first level, and asked whether there is anything to undo in
+  // a run it does the same. In a long note each is a serialization and two parses of all of it
+  // on the key's path. Every change of the document reaches this watcher, so a document untouched
+  // since the level it shows needs no copy to know it is that level, and a typing run that
+  // changed it has something to undo. Levels themselves are still whole copies of the note,
+  // taken when a run ends, so Undo restores exactly what was there.
+  function UndoLevels(ed) {
+    var self = this;
+    this.body = ed.getBody();
+    this.changed = true;
+    this.observer = new MutationObserver(function (records) { self.take_(records); });
+    this.observer.observe(this.body, {childList: true, subtree: true, attributes: true,
+                                      characterData: true});
+    // After these the document is the level at the manager's place.
+    ed.on('AddUndo Undo Redo', function () {
+      self.observer.takeRecords();
+      self.changed = false;
+    });
+    ed.on('ClearUndos', function () { self.changed = true; });
+    var manager = ed.undoManager;
+    var add = manager.add;
+    manager.add = function () {
+      if (manager.data.length > 0 && !self.changedSinceLevel()) return null;
+      return add.apply(this, arguments);
+    };
+    var hasUndo = manager.hasUndo;
+    manager.hasUndo = function () {
+      if (!manager.typing) return hasUndo.apply(this, arguments);
+      manager.typing = false;
+      var earlier = hasUndo.apply(this, arguments);
+      manager.typing = true;
+      return earlier || self.changedSinceLevel();
+    };
+    // A run starts here, before the manager's own start, as the manager starts it: on a key that
+    // is neither a modifier nor a move and carries no Ctrl. Started here, the manager's check of
+    // the run's first key never runs; the run's first input marks the note modified, as it did.
+    ed.on('keydown', function (e) {
+      var code = e.keyCode;
+      if (e.isDefaultPrevented() || manager.typing) return;
+      if ((code >= 33 && code <= 40) || code === 45) return;
+      if ((code >= 16 && code <= 20) || code === 91 || code === 224) return;
+      if ((e.ctrlKey && !e.altKey) || e.metaKey) return;
+      manager.beforeChange();
+      manager.typing = true;
+      manager.add({}, e);
+    }, true);
+    ed.on('input', function () { if (manager.typing && !ed.isDirty()) ed.setDirty(true); });
+  }
+  // A level holds what is inside the root: the root's own attributes (its focus class) are none
+  // of it.
+  UndoLevels.prototype.take_ = function (records) {
+    for (var i = 0; i < records.length && !this.changed; i++) {
+      if (records[i].type !== 'attributes' || records[i].target !== this.body) this.changed = true;
+    }
+  };
+  UndoLevels.prototype.changedSinceLevel = function () {
+    this.take_(this.observer.takeRecords());
+    return this.changed;
+  };
+
   Editor.prototype.blockText_ = function () {
     return this.blocksValid_ && this.blockTexts_ ? this.blockTexts_.text() : null;
   };
@@ -1472,6 +1534,7 @@
     this.editor_ = ed;
     this.changes_ = new MutationObserver(function () { self.changed_ = true; });
     this.blockTexts_ = new BlockTexts(ed);
+    this.undoLevels_ = new UndoLevels(ed);
     this.blocksValid_ = false;
     this.changes_.observe(ed.getBody(), {childList: true, subtree: true, attributes: true,
                                          characterData: true});
