@@ -509,7 +509,7 @@
       manager.typing = false;
       var earlier = hasUndo.apply(this, arguments);
       manager.typing = true;
-      return earlier || self.changedSinceLevel();
+      return earlier || (manager.data.length > 0 && self.changedSinceLevel());
     };
     // A run starts here, before the manager's own start, as the manager starts it: on a key that
     // is neither a modifier nor a move and carries no Ctrl. Started here, the manager's check of
