@@ -437,19 +437,35 @@
     this.highlightSnippets_();
   };
 
+  // Every change of the note's document, whoever makes it, for each part of the page that keeps
+  // something of the document: one watcher, so the changes one part asks for reach all.
+  function DocumentChanges(root) {
+    var self = this;
+    this.listeners = [];
+    this.observer = new MutationObserver(function (records) { self.deliver_(records); });
+    this.observer.observe(root, {childList: true, subtree: true, attributes: true,
+                                 characterData: true});
+  }
+  DocumentChanges.prototype.listen = function (listener) { this.listeners.push(listener); };
+  // Hands the changes still waiting to every listener now.
+  DocumentChanges.prototype.flush = function () { this.deliver_(this.observer.takeRecords()); };
+  DocumentChanges.prototype.deliver_ = function (records) {
+    if (!records.length) return;
+    for (var i = 0; i < this.listeners.length; i++) this.listeners[i](records);
+  };
+
   // A long note's text kept block by block: a key changes one top-level block, and only the
   // blocks changed since are serialized again, so a timed update does not hold up the next key
   // for a serialization of the whole note. Used only once its text has been seen to equal the
   // engine's own serialization of the whole note, untouched in between.
   var kBlockTextsLength = 32 * 1024;
-  function BlockTexts(ed) {
+  function BlockTexts(ed, changes) {
     var self = this;
     this.ed = ed;
+    this.changes = changes;
     this.texts = new WeakMap();
     this.generation = 0;
-    this.observer = new MutationObserver(function (records) { self.forget_(records); });
-    this.observer.observe(ed.getBody(), {childList: true, subtree: true, attributes: true,
-                                         characterData: true});
+    changes.listen(function (records) { self.forget_(records); });
   }
   BlockTexts.prototype.forget_ = function (records) {
     var body = this.ed.getBody();
@@ -460,7 +476,7 @@
     }
     if (records.length) this.generation++;
   };
-  BlockTexts.prototype.sync = function () { this.forget_(this.observer.takeRecords()); };
+  BlockTexts.prototype.sync = function () { this.changes.flush(); };
   // The note's text; null when the body holds more than elements (the whole is serialized).
   BlockTexts.prototype.text = function () {
     this.sync();
@@ -484,16 +500,15 @@
   // since the level it shows needs no copy to know it is that level, and a typing run that
   // changed it has something to undo. Levels themselves are still whole copies of the note,
   // taken when a run ends, so Undo restores exactly what was there.
-  function UndoLevels(ed) {
+  function UndoLevels(ed, changes) {
     var self = this;
     this.body = ed.getBody();
+    this.changes = changes;
     this.changed = true;
-    this.observer = new MutationObserver(function (records) { self.take_(records); });
-    this.observer.observe(this.body, {childList: true, subtree: true, attributes: true,
-                                      characterData: true});
+    changes.listen(function (records) { self.take_(records); });
     // After these the document is the level at the manager's place.
     ed.on('AddUndo Undo Redo', function () {
-      self.observer.takeRecords();
+      changes.flush();
       self.changed = false;
     });
     ed.on('ClearUndos', function () { self.changed = true; });
@@ -534,7 +549,7 @@
     }
   };
   UndoLevels.prototype.changedSinceLevel = function () {
-    this.take_(this.observer.takeRecords());
+    this.changes.flush();
     return this.changed;
   };
 
@@ -564,14 +579,15 @@
     // A note loaded or cleared anew is checked again.
     if (text === null) this.blocksValid_ = false;
     this.storedText_ = text;
-    if (this.changes_) this.changes_.takeRecords();
+    if (this.changes_) this.changes_.flush();
     this.changed_ = false;
     if (this.editor_) this.editor_.setDirty(false);
   };
   // Whether anything in the document changed since the last markStored_: every change reaches
-  // the observer, whoever makes it, so an untouched document serializes to the stored text.
+  // the watcher, whoever makes it, so an untouched document serializes to the stored text.
   Editor.prototype.changedSinceStored_ = function () {
-    if (!this.changes_ || this.changes_.takeRecords().length > 0) this.changed_ = true;
+    if (this.changes_) this.changes_.flush();
+    else this.changed_ = true;
     return this.changed_;
   };
 
@@ -1532,12 +1548,11 @@
   Editor.prototype.attach_ = function (ed) {
     var self = this;
     this.editor_ = ed;
-    this.changes_ = new MutationObserver(function () { self.changed_ = true; });
-    this.blockTexts_ = new BlockTexts(ed);
-    this.undoLevels_ = new UndoLevels(ed);
+    this.changes_ = new DocumentChanges(ed.getBody());
+    this.changes_.listen(function () { self.changed_ = true; });
+    this.blockTexts_ = new BlockTexts(ed, this.changes_);
+    this.undoLevels_ = new UndoLevels(ed, this.changes_);
     this.blocksValid_ = false;
-    this.changes_.observe(ed.getBody(), {childList: true, subtree: true, attributes: true,
-                                         characterData: true});
     ed.on('input change undo redo ExecCommand', function () { self.scheduleUpdate_(); });
     ed.on('keyup', function (e) {
       if (e.key && e.key.length === 1) self.scheduleUpdate_();
