@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QThreadPool>
 
 #include <atomic>
@@ -112,6 +113,10 @@ ProgressFactory SessionProgressFactory() {
 
 using DerivedKeyPtr = KestrinCore::DestroyingPtr<KestrinCore::DerivedFileKey>;
 
+// The derivation's time, off unless asked for (QT_LOGGING_RULES="kestrin.opening.info=true"):
+// what the opening costs beyond it is what the window adds.
+Q_LOGGING_CATEGORY(openingTimes, "kestrin.opening", QtWarningMsg)
+
 // A derivation shorter than this shows no progress text, which would only flash.
 constexpr qint64 kDerivationProgressDelayMs = 150;
 
@@ -124,14 +129,18 @@ bool DeriveKeyAnswering(const QString& fileName, const QString& password, Derive
     CoreStringPtr name;
     CoreStringPtr password;
     DerivedKeyPtr key;
+    qint64 milliseconds = 0;
     std::atomic<bool> done{false};
   };
   auto derivation = std::make_shared<Derivation>();
   derivation->name = ToCoreString(fileName);
   derivation->password = ToCoreString(password);
   QThreadPool::globalInstance()->start([derivation] {
+    QElapsedTimer took;
+    took.start();
     derivation->key.reset(
         DeriveDatabaseFileKey(derivation->name.get(), derivation->password.get()));
+    derivation->milliseconds = took.elapsed();
     derivation->password.reset();
     derivation->done.store(true, std::memory_order_release);
   });
@@ -148,7 +157,10 @@ bool DeriveKeyAnswering(const QString& fileName, const QString& password, Derive
     }
     return false;
   });
-  if (derived) key = std::move(derivation->key);
+  if (derived) {
+    key = std::move(derivation->key);
+    qCInfo(openingTimes, "key derived in %lld ms", static_cast<long long>(derivation->milliseconds));
+  }
   return derived;
 }
 
