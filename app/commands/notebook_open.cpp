@@ -34,6 +34,7 @@
 #include "bridge/auto_uuid.h"
 #include "bridge/core_conversions.h"
 #include "bridge/core_strings.h"
+#include "commands/application_commands.h"
 #include "commands/legacy_file_import.h"
 #include "commands/main_core.h"
 #include "commands/notebook_create.h"
@@ -144,6 +145,8 @@ bool DeriveKeyAnswering(const QString& fileName, const QString& password, Derive
     derivation->password.reset();
     derivation->done.store(true, std::memory_order_release);
   });
+  // The notebook's frame in the window needs no key: its controls are built meanwhile.
+  PrepareViewFrame(GetActiveMainCore());
   const ScreenCursorChanger hourglass(Qt::WaitCursor);
   std::unique_ptr<ProgressIndicator> progress;
   QElapsedTimer waited;
