@@ -1,5 +1,6 @@
 #include "commands/notebook_open.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
@@ -144,6 +145,10 @@ bool DeriveKeyAnswering(const QString& fileName, const QString& password, Derive
     derivation->milliseconds = took.elapsed();
     derivation->password.reset();
     derivation->done.store(true, std::memory_order_release);
+    // Wakes the waiting loop now rather than at its next tick. The application clears its
+    // instance before it waits for this pool on the way out.
+    if (QCoreApplication* application = QCoreApplication::instance())
+      QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
   });
   // The notebook's frame in the window needs no key: its controls are built meanwhile.
   PrepareViewFrame(GetActiveMainCore());
