@@ -417,13 +417,18 @@ TEST(EditorPageEditingTest, TypingRunsCopyNoneOfTheNoteAndUndoTakesEachRunBack) 
         "var kxHtml = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');"
         "window.kxCopies = 0; window.kxWhere = '';"
         "Object.defineProperty(editor.root_(), 'innerHTML', {configurable: true,"
-        "  get: function () { kxCopies++; kxWhere = new Error().stack; return kxHtml.get.call(this); },"
+        "  get: function () {"
+        "    kxCopies++; kxWhere = new Error().stack; return kxHtml.get.call(this); },"
         "  set: function (v) { kxHtml.set.call(this, v); }});");
     run.browser->setFocus();
     const QString last = QStringLiteral("editor.root_().lastElementChild.textContent");
+    const auto lastIs = [&](const char* text) {
+      return run.WaitTrue(last + QStringLiteral(" === '%1'").arg(QLatin1String(text)));
+    };
+    const auto shown = [&] { return run.Eval(last).toString().toStdString(); };
 
     TypeText(*run.browser, QStringLiteral(" ab"));
-    ASSERT_TRUE(run.WaitTrue(last + " === 'Line 299 of the note ab'"));
+    ASSERT_TRUE(lastIs("Line 299 of the note ab")) << shown();
     // The reports of the caret's state follow the keys.
     WaitFor([] { return false; }, 300);
     EXPECT_TRUE(run.Eval("editor.editor_.undoManager.hasUndo()").toBool());
@@ -436,16 +441,16 @@ TEST(EditorPageEditingTest, TypingRunsCopyNoneOfTheNoteAndUndoTakesEachRunBack) 
     QCoreApplication::sendEvent(target, &left);
     QCoreApplication::sendEvent(target, &leftUp);
     TypeText(*run.browser, QStringLiteral("c"));
-    ASSERT_TRUE(run.WaitTrue(last + " === 'Line 299 of the note acb'"));
+    ASSERT_TRUE(lastIs("Line 299 of the note acb")) << shown();
 
     run.adaptor->Undo();
-    EXPECT_TRUE(run.WaitTrue(last + " === 'Line 299 of the note ab'")) << run.Eval(last).toString().toStdString();
+    EXPECT_TRUE(lastIs("Line 299 of the note ab")) << shown();
     run.adaptor->Undo();
-    EXPECT_TRUE(run.WaitTrue(last + " === 'Line 299 of the note'")) << run.Eval(last).toString().toStdString();
+    EXPECT_TRUE(lastIs("Line 299 of the note")) << shown();
     EXPECT_EQ(run.Content(), original);
     EXPECT_FALSE(run.Eval("editor.editor_.undoManager.hasUndo()").toBool());
     run.adaptor->Redo();
-    EXPECT_TRUE(run.WaitTrue(last + " === 'Line 299 of the note ab'")) << run.Eval(last).toString().toStdString();
+    EXPECT_TRUE(lastIs("Line 299 of the note ab")) << shown();
     EXPECT_TRUE(run.Errors().isEmpty()) << run.Errors().join('\n').toStdString();
   });
 }
