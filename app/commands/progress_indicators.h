@@ -35,6 +35,7 @@ class StatusBarProgressIndicator final : public ProgressIndicator {
   ~StatusBarProgressIndicator() override;
   void ShowProgress(const QString& caption, int position) override;
   void ShowText(const QString& text) override;
+  void ShowBusy(const QString& text) override;
   void Hide() override;
 
  private:
@@ -55,6 +56,7 @@ class FloatProgressIndicator final : public ProgressIndicator {
   ~FloatProgressIndicator() override;
   void ShowProgress(const QString& caption, int position) override;
   void ShowText(const QString& text) override;
+  void ShowBusy(const QString& text) override;
   void Hide() override;
 
  private:
@@ -100,6 +102,14 @@ class DefaultCancelableProgressIndicator final : public CancelableProgressIndica
 std::unique_ptr<CancelableProgressIndicator> NewDefaultCancelableProgressIndicator();
 // The same for long work that cannot stop (an export): its steps turn the event loop all the same.
 std::unique_ptr<ProgressIndicator> NewTurningProgressIndicator();
+
+// One step of long work that can be neither divided nor stopped (a compaction's VACUUM): it runs
+// on a worker thread while the UI thread turns the event loop all along, with the text and a busy
+// bar on the indicator and the person's input gated as for other long work; Esc stops nothing.
+// What the work throws is thrown here once it is over. The work must not wait for the UI thread,
+// and nothing the UI thread runs meanwhile may use what the work uses.
+void RunIndivisibleWork(ProgressIndicator& progress, const QString& text,
+                        const std::function<void()>& work);
 
 // The entity importer's phases as texts of an indicator made by CreateProgressIndicator.
 class CoreImportProgressIndicator final : public KestrinCore::ImportListener {
