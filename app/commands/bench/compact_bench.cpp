@@ -1,20 +1,21 @@
 // Prints how long a compaction keeps the UI thread from its events: a notebook file of MB
 // megabytes (default 120), half of it free pages, plain and encrypted, compacted once straight
 // on the UI thread, as the program did, and once as the program does now (the VACUUM on a worker
-// while the UI thread turns its loop). A 10 ms timer of the UI thread measures the longest gap
-// between its ticks; the goal is a gap of at most 100 ms.
+// while the UI thread turns its loop), with the longest gap of the event loop (LoopGapMeter).
 //
 //     KestrinCompactBench [MB]
-//     KestrinCompactBench --free-pages FILE PASSWORD MB
+//     KestrinCompactBench --free-pages FILE PASSWORD MB [KEPT_MB]
+//     KestrinCompactBench --integrity FILE PASSWORD
 //
-// The second form only adds MB megabytes of free pages to an existing notebook (a table filled
-// and dropped), for a journey that compacts one; an empty PASSWORD opens the file plain.
+// The other forms serve a journey that compacts a notebook, plain or encrypted (an empty
+// PASSWORD opens the file plain): one adds MB megabytes of free pages to it (a table filled and
+// dropped), and KEPT_MB in a table that stays, for a VACUUM of a few seconds; the other prints
+// its "PRAGMA integrity_check".
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include "api/fallible.h"
 #include "api/object_deleter.h"
 #include "bridge/core_strings.h"
+#include "commands/bench/loop_gap_meter.h"
 #include "commands/progress_indicators.h"
 
 namespace {
@@ -38,8 +40,6 @@ using KestrinCore::DestroyingPtr;
 constexpr int kDefaultMegabytes = 120;
 constexpr int kBlobBytes = 4000;
 constexpr int kBytesPerMegabyte = 1 << 20;
-constexpr int kTickMs = 10;
-constexpr qint64 kGoalGapMs = 100;
 
 class SilentProgress final : public ProgressIndicator {
  public:
@@ -63,14 +63,18 @@ void Execute(KestrinCore::Connection& connection, const std::string& sql) {
   database->Execute(*ToCoreString(QString::fromStdString(sql)));
 }
 
-// MB megabytes of rows in a table of its own; dropped, or every other run of 8 deleted (whole
+void FillTable(KestrinCore::Connection& connection, const std::string& table, int megabytes) {
+  const int rows = megabytes * (kBytesPerMegabyte / kBlobBytes);
+  Execute(connection, "CREATE TABLE " + table + "(b BLOB)");
+  Execute(connection, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                          std::to_string(rows) + ") INSERT INTO " + table + " SELECT randomblob(" +
+                          std::to_string(kBlobBytes) + ") FROM n");
+}
+
+// MB megabytes of rows in a table of their own; dropped, or every other run of 8 deleted (whole
 // pages, whatever the page size).
 void AddBallast(KestrinCore::Connection& connection, int megabytes, bool dropAll) {
-  const int rows = megabytes * (kBytesPerMegabyte / kBlobBytes);
-  Execute(connection, "CREATE TABLE bench_ballast(b BLOB)");
-  Execute(connection, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                          std::to_string(rows) + ") INSERT INTO bench_ballast SELECT randomblob(" +
-                          std::to_string(kBlobBytes) + ") FROM n");
+  FillTable(connection, "bench_ballast", megabytes);
   Execute(connection, dropAll ? "DROP TABLE bench_ballast" : "DELETE FROM bench_ballast WHERE (rowid - 1) / 8 % 2 = 0");
 }
 
@@ -81,29 +85,32 @@ struct Figures {
 };
 
 Figures Measure(const std::function<int()>& compact) {
-  QElapsedTimer sinceTick;
-  qint64 longest = 0;
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    longest = std::max(longest, sinceTick.restart());
-  });
-  tick.start(kTickMs);
-  QCoreApplication::processEvents();
-  sinceTick.start();
+  const LoopGapMeter meter;
   QElapsedTimer total;
   total.start();
   Figures figures;
   figures.result = compact();
-  longest = std::max(longest, sinceTick.elapsed());
   figures.totalMs = total.elapsed();
-  figures.longestGapMs = longest;
+  figures.longestGapMs = meter.LongestGapMs();
   return figures;
 }
 
 void Report(const char* kind, const char* road, const Figures& figures) {
   std::printf("%-9s %-22s %6lld ms, longest gap %6lld ms (goal <= %lld)%s\n", kind, road,
               static_cast<long long>(figures.totalMs), static_cast<long long>(figures.longestGapMs),
-              static_cast<long long>(kGoalGapMs), figures.result == 1 ? "" : qPrintable(QStringLiteral(" FAILED (%1)").arg(figures.result)));
+              static_cast<long long>(kLoopGapGoalMs), figures.result == 1 ? "" : qPrintable(QStringLiteral(" FAILED (%1)").arg(figures.result)));
+}
+
+int PrintIntegrity(const QString& file, const QString& password) {
+  DestroyingPtr<KestrinCore::Connection> connection = Connect(file, password);
+  DestroyingPtr<KestrinCore::Database> database(CreateDatabase(connection.get()));
+  DestroyingPtr<KestrinCore::Statement> check(
+      database->CreateStatement(*ToCoreString(QStringLiteral("PRAGMA integrity_check"))));
+  while (check->Step() == KestrinCore::StatementResult::Row) {
+    DestroyingPtr<KestrinCore::String> line(check->GetString(0));
+    std::printf("%s\n", qPrintable(ToUnicodeString(*line)));
+  }
+  return 0;
 }
 
 int Bench(int megabytes) {
@@ -139,11 +146,17 @@ int Bench(int megabytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], "--free-pages") == 0) {
+  if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--free-pages") == 0) {
     QCoreApplication application(argc, argv);
     DestroyingPtr<KestrinCore::Connection> connection = Connect(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    // Kept first: a table filled after the drop would take the free pages again.
+    if (argc == 6) FillTable(*connection, "bench_ballast_kept", std::atoi(argv[5]));
     AddBallast(*connection, std::atoi(argv[4]), true);
     return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "--integrity") == 0) {
+    QCoreApplication application(argc, argv);
+    return PrintIntegrity(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
