@@ -160,6 +160,17 @@ class InputGate final : public QObject {
   bool* cancelled_;
 };
 
+// A turn of the event loop inside long work, with the person's input gated (Esc noted in
+// *cancelled), once kTurnIntervalMs have passed since the last.
+void TurnGatedIfDue(QElapsedTimer& sinceLastTurn, bool* cancelled) {
+  if (sinceLastTurn.isValid() && sinceLastTurn.elapsed() < kTurnIntervalMs) return;
+  {
+    const InputGate gate(cancelled);
+    RunLongWorkTurn();
+  }
+  sinceLastTurn.start();
+}
+
 }  // namespace
 
 MainCore* GetActiveProgressWindow() {
@@ -370,12 +381,7 @@ void DefaultCancelableProgressIndicator::ShowText(const QString& text) {
 }
 
 void DefaultCancelableProgressIndicator::TurnIfDue() {
-  if (sinceLastTurn_.isValid() && sinceLastTurn_.elapsed() < kTurnIntervalMs) return;
-  {
-    const InputGate gate(&cancelled_);
-    RunLongWorkTurn();
-  }
-  sinceLastTurn_.start();
+  TurnGatedIfDue(sinceLastTurn_, &cancelled_);
 }
 
 void DefaultCancelableProgressIndicator::Hide() { inner_->Hide(); }
@@ -422,16 +428,30 @@ CoreImportProgressIndicator::CoreImportProgressIndicator() : inner_(CreateProgre
 CoreImportProgressIndicator::~CoreImportProgressIndicator() = default;
 
 void CoreImportProgressIndicator::NotesCopied(int32_t count) {
-  inner_->ShowText(FormatText(LoadResString(Reconst::ImportingNotesCountProgress), {static_cast<long long>(count)}));
+  if (IsShowDue(Phase::Copying))
+    inner_->ShowText(FormatText(LoadResString(Reconst::ImportingNotesCountProgress), {static_cast<long long>(count)}));
+  TurnGatedIfDue(sinceLastTurn_, &escaped_);
 }
 
 void CoreImportProgressIndicator::NotesProcessed(int32_t count) {
-  inner_->ShowText(
-      FormatText(LoadResString(Reconst::ProcessingImportedNotesCountProgress), {static_cast<long long>(count)}));
+  if (IsShowDue(Phase::Processing))
+    inner_->ShowText(
+        FormatText(LoadResString(Reconst::ProcessingImportedNotesCountProgress), {static_cast<long long>(count)}));
+  TurnGatedIfDue(sinceLastTurn_, &escaped_);
 }
 
 void CoreImportProgressIndicator::ImportFinished() {
+  IsShowDue(Phase::Saving);
   inner_->ShowText(LoadResString(Reconst::SavingImportedNotesProgress));
+  TurnGatedIfDue(sinceLastTurn_, &escaped_);
+}
+
+bool CoreImportProgressIndicator::IsShowDue(Phase phase) {
+  // A new phase shows at once; a count at most every kShowIntervalMs, as the other long work's.
+  if (phase == phase_ && sinceLastShow_.isValid() && sinceLastShow_.elapsed() < kShowIntervalMs) return false;
+  phase_ = phase;
+  sinceLastShow_.start();
+  return true;
 }
 
 }  // namespace Kestrin

@@ -111,7 +111,11 @@ std::unique_ptr<ProgressIndicator> NewTurningProgressIndicator();
 void RunIndivisibleWork(ProgressIndicator& progress, const QString& text,
                         const std::function<void()>& work);
 
-// The entity importer's phases as texts of an indicator made by CreateProgressIndicator.
+// The entity importer's phases as texts of an indicator made by CreateProgressIndicator (the
+// notebook's import, its export to a notebook, a section copied to another notebook). Each
+// report turns the event loop as other long work does, with the person's input gated; the
+// importer cannot stop, so Esc stops nothing. A new phase shows at once, a count at most every
+// 100 ms.
 class CoreImportProgressIndicator final : public KestrinCore::ImportListener {
  public:
   CoreImportProgressIndicator();
@@ -121,7 +125,14 @@ class CoreImportProgressIndicator final : public KestrinCore::ImportListener {
   void ImportFinished() override;
 
  private:
+  enum class Phase { None, Copying, Processing, Saving };
+  bool IsShowDue(Phase phase);
+
   std::unique_ptr<ProgressIndicator> inner_;
+  Phase phase_ = Phase::None;
+  QElapsedTimer sinceLastShow_;
+  QElapsedTimer sinceLastTurn_;
+  bool escaped_ = false;
 };
 
 // A long undo or redo step's count on a cancelable indicator, made once a first chunk of the

@@ -253,9 +253,15 @@ TEST_F(ProgressIndicatorTest, IndivisibleWorkRunsElsewhereWhileTheLoopTurns) {
                std::runtime_error);
 }
 
+// Each phase shows at once, a count only every 100 ms, and a report lets the loop turn.
 TEST_F(ProgressIndicatorTest, TheImportListenerShowsEachPhase) {
   CoreImportProgressIndicator listener;
+  bool ran = false;
+  QTimer::singleShot(0, [&ran] { ran = true; });
   listener.NotesCopied(3);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Importing notes: 3"));
+  listener.NotesCopied(4);
   EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Importing notes: 3"));
   listener.NotesProcessed(2);
   EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Processing imported notes: 2"));
