@@ -31,8 +31,8 @@ void RunLongWorkTurn();
 // on another thread. done() is asked after every event handled, and every few milliseconds.
 bool RunLongWorkTurnsUntil(const std::function<bool()>& done);
 
-// True during RunLongWorkTurn and RunLongWorkTurnsUntil: a command started then would run in the middle of the work, on a
-// half-made notebook, and is refused.
+// True during RunLongWorkTurn and RunLongWorkTurnsUntil: a command started then would run in the
+// middle of the work, on a half-made notebook, and is refused.
 bool IsLongWorkTurnRunning();
 
 }  // namespace Kestrin
