@@ -380,6 +380,12 @@ void DefaultCancelableProgressIndicator::ShowText(const QString& text) {
   TurnIfDue();
 }
 
+void DefaultCancelableProgressIndicator::ShowBusy(const QString& text) {
+  inner_->ShowBusy(text);
+  sinceLastShow_.start();
+  TurnIfDue();
+}
+
 void DefaultCancelableProgressIndicator::TurnIfDue() {
   TurnGatedIfDue(sinceLastTurn_, &cancelled_);
 }

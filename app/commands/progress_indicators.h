@@ -86,6 +86,8 @@ class DefaultCancelableProgressIndicator final : public CancelableProgressIndica
   ~DefaultCancelableProgressIndicator() override;
   void ShowProgress(const QString& caption, int position) override;
   void ShowText(const QString& text) override;
+  // Shown at once: the step after it has no count to show.
+  void ShowBusy(const QString& text) override;
   void Hide() override;
   bool IsCancelled() override;
 

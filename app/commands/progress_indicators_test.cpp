@@ -248,6 +248,13 @@ TEST_F(ProgressIndicatorTest, IndivisibleWorkRunsElsewhereWhileTheLoopTurns) {
   progress->ShowProgress(QStringLiteral("Copying"), 40);
   EXPECT_EQ(window_->statusBarProgress->maximum(), 100);
 
+  // The kind that wraps another shows the busy bar at once, also right after a step.
+  const std::unique_ptr<ProgressIndicator> turning = NewTurningProgressIndicator();
+  turning->ShowProgress(QStringLiteral("Exporting"), 50);
+  turning->ShowBusy(QStringLiteral("Exporting 'Notes.docx'..."));
+  EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Exporting 'Notes.docx'..."));
+  EXPECT_EQ(window_->statusBarProgress->maximum(), 0);
+
   EXPECT_THROW(RunIndivisibleWork(*progress, QStringLiteral("Failing"),
                                   [] { throw std::runtime_error("disk gone"); }),
                std::runtime_error);
