@@ -289,6 +289,8 @@ FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName) {
   if (majorUpdate && !BackupBeforeUpgrade(fileName, connection.get())) {
     return InvalidEntityManager(kCancelledState);
   }
+  // The copy's own indicator hid the panel.
+  if (progress) progress->ShowText(LoadResString(Reconst::UpgradingNotebookProgress));
   return OpenEntityManager(std::move(connection));
 }
 
@@ -401,7 +403,13 @@ bool BackupBeforeUpgrade(const QString& fileName, KestrinCore::Connection* conne
   const QString copy = Namer() ? Namer()(fileName) : QString();
   if (copy.isEmpty()) return AskUpgradeWithoutCopy(fileName, copy);
   QDir().mkpath(QFileInfo(copy).absolutePath());
-  if (BackupDatabase(connection, ToCoreString(copy).get()) == ErrorCode::Success) return true;
+  // A page-by-page copy of the whole file: it runs beside the window, which answers meanwhile.
+  // Nothing else has the connection yet.
+  ErrorCode copied = ErrorCode::UnexpectedFailure;
+  const std::unique_ptr<ProgressIndicator> progress = CreateProgressIndicator();
+  RunIndivisibleWork(*progress, LoadResString(Reconst::UpgradingNotebookProgress),
+                     [&] { copied = BackupDatabase(connection, ToCoreString(copy).get()); });
+  if (copied == ErrorCode::Success) return true;
   // The name was free before this attempt, so whatever is there is this attempt's partial copy.
   QFile::remove(copy);
   return AskUpgradeWithoutCopy(fileName, copy);
