@@ -106,7 +106,8 @@ void IndexServiceImpl::SetAttachmentTextExtractor(AttachmentTextExtractor extrac
 void IndexServiceImpl::IndexNote(Note* note, const IndexOptions* options) {
   GuardInterface("IndexService::IndexNote", [&] {
     if (note == nullptr) throw InvalidArgumentException();
-    IndexNoteUnguarded(*note, options != nullptr ? *options : IndexOptions());
+    const IndexOptions& chosen = options != nullptr ? *options : IndexOptions();
+    mapper_.Save(note->GetId(), BuildIndexRowReusingMarkup(*note, chosen));
   });
 }
 
@@ -161,6 +162,37 @@ void IndexServiceImpl::ReindexNoteTexts() {
 }
 
 IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& options) {
+  MarkupTexts texts;
+  texts.markup = ContentMarkup(note);
+  ReadMarkupTexts(texts, !options.SkipText);
+  return BuildIndexRowFrom(note, options, texts);
+}
+
+IndexRow IndexServiceImpl::BuildIndexRowReusingMarkup(const Note& note, const IndexOptions& options) {
+  std::string markup = ContentMarkup(note);
+  const bool withText = !options.SkipText;
+  if (markup != lastMarkup_.markup || (withText && !lastMarkup_.hasText)) {
+    // Made aside, so that a failure half way leaves no texts that belong to no markup.
+    MarkupTexts texts;
+    texts.markup = std::move(markup);
+    ReadMarkupTexts(texts, withText);
+    lastMarkup_ = std::move(texts);
+  }
+  return BuildIndexRowFrom(note, options, lastMarkup_);
+}
+
+void IndexServiceImpl::ReadMarkupTexts(MarkupTexts& texts, bool withText) {
+  // The markup is read once for its has-tokens and its text: the elements the finders look
+  // for are the same whether the blanks between them are kept or not.
+  tinyxml2::XMLDocument content(kNodusProcessEntities, kNodusWhitespace);
+  const bool read = IsRead(ReadNodus(content, texts.markup, NodusBlanks::Kept));
+  if (read) texts.tokens = FindDocumentHasTokens(content);
+  if (withText) texts.text = read ? ExtractTextFromDocument(content, LineEnding::Lf) : "";
+  texts.hasText = withText;
+}
+
+IndexRow IndexServiceImpl::BuildIndexRowFrom(const Note& note, const IndexOptions& options,
+                                             const MarkupTexts& texts) {
   IndexRow row;
   row.Title = note.GetTitle().c_str();
   row.Tags = BuildTagsText(note);
@@ -168,12 +200,8 @@ IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& o
   row.Comment = note.GetComment().c_str();
   row.Url = SystemTextOf(note, SystemAttribute::Url);
   row.Custom = BuildCustomText(note);
-  // The markup is read once for its has-tokens and its text: the elements the finders look
-  // for are the same whether the blanks between them are kept or not.
-  tinyxml2::XMLDocument content(kNodusProcessEntities, kNodusWhitespace);
-  const bool read = IsRead(ReadNodus(content, ContentMarkup(note), NodusBlanks::Kept));
-  row.Has = BuildHasTokens(note, read ? &content : nullptr);
-  if (!options.SkipText) row.Text = read ? ExtractTextFromDocument(content, LineEnding::Lf) : "";
+  row.Has = BuildHasTokens(note, texts.tokens);
+  if (!options.SkipText) row.Text = texts.text;
   const std::vector<Resource*> resources = IndexedResources(note);
   if (!options.SkipAttachments) {
     std::string attachments;
@@ -234,7 +262,7 @@ std::string IndexServiceImpl::BuildCustomText(const Note& note) {
 }
 
 std::string IndexServiceImpl::BuildHasTokens(const Note& note,
-                                             const tinyxml2::XMLDocument* content) {
+                                             const std::set<std::string>& markupTokens) {
   const AttributeValueMap& map = note.GetAttributeValueMap();
   std::vector<std::string> tokens;
   for (const auto& [index, token] : SystemAttributeHasTokens()) {
@@ -253,9 +281,7 @@ std::string IndexServiceImpl::BuildHasTokens(const Note& note,
       break;
     }
   }
-  if (content != nullptr) {
-    for (const std::string& token : FindDocumentHasTokens(*content)) tokens.push_back(token);
-  }
+  for (const std::string& token : markupTokens) tokens.push_back(token);
   return JoinWithBlanks(tokens);
 }
 

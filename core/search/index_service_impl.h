@@ -3,6 +3,7 @@
 // it only when it changed.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ class IndexServiceImpl : public IndexService {
   void ReindexNoteTexts();
 
   IndexRow BuildIndexRow(const Note& note, const IndexOptions& options);
+  // The same, taking what the markup gives from the texts of the markup read last when the
+  // note's markup is the same. One save raises up to three events that each index the note, and
+  // reading and extracting a long note's markup is most of an index update's cost.
+  IndexRow BuildIndexRowReusingMarkup(const Note& note, const IndexOptions& options);
   // The plain text of an attached file by its extension; empty for a link and for a type that
   // neither the library nor the extractor reads.
   std::string AttachmentText(Resource& resource) const;
@@ -40,18 +45,28 @@ class IndexServiceImpl : public IndexService {
   std::string BuildTagsText(const Note& note);
   std::string BuildTemplateText(const Note& note);
   std::string BuildCustomText(const Note& note);
-  // The content is the note's markup as read, null when there is none to read.
-  std::string BuildHasTokens(const Note& note, const tinyxml2::XMLDocument* content);
+  std::string BuildHasTokens(const Note& note, const std::set<std::string>& markupTokens);
   // The note's attachments, then its external content.
   std::vector<Resource*> IndexedResources(const Note& note);
   std::vector<Resource*> ResourcesOf(const Note& note, int32_t systemIndex);
   std::string ContentMarkup(const Note& note);
+  // What the row takes from a note's markup: its has-tokens and, when asked for, its text.
+  struct MarkupTexts {
+    std::string markup;
+    std::set<std::string> tokens;
+    bool hasText = false;
+    std::string text;
+  };
+  static void ReadMarkupTexts(MarkupTexts& texts, bool withText);
+  IndexRow BuildIndexRowFrom(const Note& note, const IndexOptions& options,
+                             const MarkupTexts& texts);
   void IndexNoteUnguarded(Note& note, const IndexOptions& options);
   bool RebuildIndexUnguarded(IndexRebuildProgress* progress);
 
   EntityManager& manager_;
   SearchIndexMapper& mapper_;
   AttachmentTextExtractor textExtractor_ = nullptr;
+  MarkupTexts lastMarkup_;
 };
 
 // Text files as stored: UTF-16 little endian with its byte-order mark is made UTF-8, anything

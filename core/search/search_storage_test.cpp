@@ -213,6 +213,41 @@ TEST_F(SearchStorageTest, IndexingANoteWritesItsColumnsOnceAndSkipsWhatTheOption
   EXPECT_EQ(Column(note, "text"), "Ship it later\n[x] done\n[ ] open");
 }
 
+// One save indexes its note up to three times, and what the markup gives is read once for
+// them: whatever came before, each update holds the texts of the markup stored at the time.
+TEST_F(SearchStorageTest, EveryUpdateHoldsTheTextsOfTheMarkupStoredThen) {
+  Note* first = Add(kSection, "First");
+  Note* second = Add(kSection, "Second");
+  CommitOrFail(*manager);
+  struct Step {
+    Note* note;
+    const char* markup;  // null keeps the note's markup
+    IndexOptions options;
+    const char* text;
+    const char* has;
+  };
+  const Step steps[] = {
+      {first, "<body><p>alpha</p></body>", {}, "alpha", "tex"},
+      {second, "<body><p>alpha</p></body>", {}, "alpha", "tex"},
+      {first, "<body><p>beta <a href=\"https://x.org\">x</a></p></body>", {}, "beta x",
+       "tex lnk nln"},
+      {second, nullptr, {}, "alpha", "tex"},
+      // Indexed without its text first, then with it: the text is the new one.
+      {first, "<body><p>gamma</p></body>", {.SkipText = true}, "beta x", "tex"},
+      {first, nullptr, {}, "gamma", "tex"},
+      {first, "<body><p>alpha</p></body>", {}, "alpha", "tex"},
+  };
+  for (const Step& step : steps) {
+    if (step.markup != nullptr) {
+      SetContent(step.note, step.markup);
+      CommitOrFail(*manager);
+    }
+    Index(step.note, step.options);
+    EXPECT_EQ(Column(step.note, "text"), step.text) << step.note->GetTitle().c_str();
+    EXPECT_EQ(Column(step.note, "has"), step.has) << step.note->GetTitle().c_str();
+  }
+}
+
 TEST_F(SearchStorageTest, RebuildingIndexesEveryNoteButTheTemplates) {
   Add(kSection, "one");
   Note* two = Add(kOther, "two");
