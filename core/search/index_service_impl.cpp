@@ -168,9 +168,41 @@ IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& o
   return BuildIndexRowFrom(note, options, texts);
 }
 
+void IndexServiceImpl::PrepareMarkup(const char* utf8, size_t size) {
+  GuardInterface("IndexService::PrepareMarkup", [&] {
+    if (utf8 == nullptr) throw InvalidArgumentException();
+    std::string markup(utf8, size);
+    // A reading still under way is waited for here: one at a time is enough.
+    if (prepared_.valid()) prepared_.wait();
+    prepared_ = std::async(std::launch::async, [markup]() {
+      MarkupTexts texts;
+      texts.markup = markup;
+      ReadMarkupTexts(texts, true);
+      texts.normalizedText = NormalizeIndexText(texts.text);
+      texts.hasNormalizedText = true;
+      return texts;
+    });
+    preparedMarkup_ = std::move(markup);
+  });
+}
+
+bool IndexServiceImpl::TakePreparedMarkup(const std::string& markup) {
+  if (!prepared_.valid() || markup != preparedMarkup_) return false;
+  preparedMarkup_.clear();
+  try {
+    lastMarkup_ = prepared_.get();
+  } catch (...) {
+    // Read here instead; the reading's failure, if it is one, shows there.
+    return false;
+  }
+  mapper_.RememberNormalizedText(lastMarkup_.text, lastMarkup_.normalizedText);
+  return true;
+}
+
 IndexRow IndexServiceImpl::BuildIndexRowReusingMarkup(const Note& note, const IndexOptions& options) {
   std::string markup = ContentMarkup(note);
   const bool withText = !options.SkipText;
+  if (markup != lastMarkup_.markup) TakePreparedMarkup(markup);
   if (markup != lastMarkup_.markup || (withText && !lastMarkup_.hasText)) {
     // Made aside, so that a failure half way leaves no texts that belong to no markup.
     MarkupTexts texts;

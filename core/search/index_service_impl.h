@@ -3,6 +3,7 @@
 // it only when it changed.
 #pragma once
 
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ class IndexServiceImpl : public IndexService {
   void IndexNote(Note* note, const IndexOptions* options) override;
   void RebuildIndex() override;
   bool RebuildIndexReporting(IndexRebuildProgress* progress) override;
+  void PrepareMarkup(const char* utf8, size_t size) override;
   // Indexes every note that is no template again without reading its attachments, whose texts
   // stay as stored: for a notebook whose note texts were indexed wrongly, while it opens and no
   // extractor for other file types is set yet.
@@ -50,14 +52,19 @@ class IndexServiceImpl : public IndexService {
   std::vector<Resource*> IndexedResources(const Note& note);
   std::vector<Resource*> ResourcesOf(const Note& note, int32_t systemIndex);
   std::string ContentMarkup(const Note& note);
-  // What the row takes from a note's markup: its has-tokens and, when asked for, its text.
+  // What the row takes from a note's markup: its has-tokens and, when asked for, its text, the
+  // text normalised as well when it was prepared.
   struct MarkupTexts {
     std::string markup;
     std::set<std::string> tokens;
     bool hasText = false;
     std::string text;
+    bool hasNormalizedText = false;
+    std::string normalizedText;
   };
   static void ReadMarkupTexts(MarkupTexts& texts, bool withText);
+  // The prepared texts when they are those of this markup; false leaves them waiting.
+  bool TakePreparedMarkup(const std::string& markup);
   IndexRow BuildIndexRowFrom(const Note& note, const IndexOptions& options,
                              const MarkupTexts& texts);
   void IndexNoteUnguarded(Note& note, const IndexOptions& options);
@@ -67,6 +74,9 @@ class IndexServiceImpl : public IndexService {
   SearchIndexMapper& mapper_;
   AttachmentTextExtractor textExtractor_ = nullptr;
   MarkupTexts lastMarkup_;
+  // The markup handed to PrepareMarkup, and the reading of it under way or done.
+  std::string preparedMarkup_;
+  std::future<MarkupTexts> prepared_;
 };
 
 // Text files as stored: UTF-16 little endian with its byte-order mark is made UTF-8, anything

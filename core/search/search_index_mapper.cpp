@@ -107,6 +107,12 @@ IndexRow SearchIndexMapper::NormalizeRow(IndexRow row) {
   return row;
 }
 
+void SearchIndexMapper::RememberNormalizedText(const std::string& text,
+                                               const std::string& normalized) {
+  lastText_ = text;
+  lastNormalizedText_ = normalized;
+}
+
 IndexRow SearchIndexMapper::NormalizeRowReusingText(const IndexRow& row) {
   if (row.Text.IsNull()) return NormalizeRow(row);
   IndexRow withoutText = row;

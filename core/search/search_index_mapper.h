@@ -47,6 +47,8 @@ class SearchIndexMapper {
 
   // Database errors propagate; a failed statement writes nothing.
   void Save(const Uuid& noteId, const IndexRow& row);
+  // NormalizeIndexText of the text, computed elsewhere, for a Save of a row with this text.
+  void RememberNormalizedText(const std::string& text, const std::string& normalized);
   void DeleteAll();
 
   // Every row replaced by those added until EndReplacingAll, which rebuilds the full-text

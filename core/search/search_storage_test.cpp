@@ -248,6 +248,34 @@ TEST_F(SearchStorageTest, EveryUpdateHoldsTheTextsOfTheMarkupStoredThen) {
   }
 }
 
+// Markup read ahead on its own thread is taken only by the update of a note that holds it.
+TEST_F(SearchStorageTest, PreparedMarkupServesOnlyTheNoteThatHoldsIt) {
+  Note* note = Add(kSection, "Long");
+  CommitOrFail(*manager);
+  const std::string stored = "<body><p>  Caf\xC3\xA9 au lait</p><p></p><p><img class=\"kx-todo\"/> open</p></body>";
+  const std::string other = "<body><p>other words</p></body>";
+  struct Step {
+    const std::string* prepared;
+    const std::string* markup;
+    const char* text;
+  };
+  const Step steps[] = {
+      {&stored, &stored, "Cafe au lait\n[ ] open"},
+      {&other, &stored, "Cafe au lait\n[ ] open"},
+      {nullptr, &other, "other words"},
+      {&stored, &stored, "Cafe au lait\n[ ] open"},
+  };
+  for (const Step& step : steps) {
+    if (step.prepared != nullptr)
+      manager->GetIndexService()->PrepareMarkup(step.prepared->data(), step.prepared->size());
+    SetContent(note, *step.markup);
+    CommitOrFail(*manager);
+    Index(note);
+    EXPECT_EQ(Column(note, "text"), step.text);
+  }
+  EXPECT_EQ(Column(note, "has"), "tex tod uto");
+}
+
 TEST_F(SearchStorageTest, RebuildingIndexesEveryNoteButTheTemplates) {
   Add(kSection, "one");
   Note* two = Add(kOther, "two");
