@@ -14,6 +14,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <time.h>
+
 #include <algorithm>
 #include <functional>
 #include <cstdio>
@@ -72,7 +74,8 @@ QString LongHtml(int size) {
 
 QString WordOf(int save) { return QStringLiteral("zebra%1x").arg(QChar(u'a' + save)); }
 
-// The text with the save's word put at the end of a paragraph, farther in each time.
+// The text with the save's word put at the end of a paragraph, farther in each time: the
+// words add up, as typed ones do.
 QString WithWord(const QString& html, int save) {
   int at = 0;
   for (int p = 0; p <= save * 7; ++p) at = html.indexOf(QStringLiteral("</p>"), at + 1);
@@ -151,6 +154,13 @@ bool Finds(KestrinCore::EntityManager& manager, const QString& word, const Kestr
   return false;
 }
 
+// The GUI thread's own processor time, which the machine's other work does not stretch.
+double ThreadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? -1 : values[values.size() / 2];
@@ -175,15 +185,19 @@ bool MeasureNote(CoreSession& session, View& view, const NoteSize& size) {
   const QString id = UuidToUnicodeString(note.GetNote()->GetId());
   const QString html = QString::fromUtf8(note.GetContentUtf8());
   std::vector<double> stores;
+  std::vector<double> cpus;
   std::vector<double> stalls;
+  QString text = html;
   for (int save = 0; save < kSaves; ++save) {
-    const QString text = WithWord(html, save);
+    text = WithWord(text, save);
     QElapsedTimer timer;
     timer.start();
+    const double cpu = ThreadCpuMs();
     bridge->post(QStringLiteral("http://note/update?noteId=%1&update=true&disconnect=false").arg(id), text);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     stores.push_back(timer.nsecsElapsed() / 1e6);
+    cpus.push_back(ThreadCpuMs() - cpu);
     stalls.push_back(std::max(stores.back(), LongestStall(kSettleMs)));
     if (note.GetContentUtf8() != text.toUtf8()) {
       std::printf("%s: save %d was not stored\n", size.label, save);
@@ -194,6 +208,8 @@ bool MeasureNote(CoreSession& session, View& view, const NoteSize& size) {
   std::printf("%s note (%d bytes), %d saves:\n", size.label, static_cast<int>(html.toUtf8().size()), kSaves);
   std::printf("  the store on the GUI thread: median %.1f ms, max %.1f ms (goal %.0f)\n", Median(stores),
               *std::max_element(stores.begin(), stores.end()), kGoalMs);
+  std::printf("  its processor time on the GUI thread: median %.1f ms, max %.1f ms\n", Median(cpus),
+              *std::max_element(cpus.begin(), cpus.end()));
   std::printf("  the longest GUI-thread stall in the %d ms after: median %.1f ms, max %.1f ms (goal %.0f)\n",
               kSettleMs, Median(stalls), *std::max_element(stalls.begin(), stalls.end()), kGoalMs);
   std::printf("  a search finds the last word added: %s\n", found ? "yes" : "NO");
