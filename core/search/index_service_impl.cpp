@@ -23,6 +23,7 @@
 #include "api/uuid.h"
 #include "api/values.h"
 #include "base/boundary_guard.h"
+#include "base/poco_uuid.h"
 #include "base/exceptions.h"
 #include "base/release_policy.h"
 #include "base/string_impl.h"
@@ -165,7 +166,7 @@ IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& o
   MarkupTexts texts;
   texts.markup = ContentMarkup(note);
   ReadMarkupTexts(texts, !options.SkipText);
-  return BuildIndexRowFrom(note, options, texts);
+  return BuildIndexRowFrom(note, options, texts, false);
 }
 
 void IndexServiceImpl::PrepareMarkup(const char* utf8, size_t size) {
@@ -210,7 +211,7 @@ IndexRow IndexServiceImpl::BuildIndexRowReusingMarkup(const Note& note, const In
     ReadMarkupTexts(texts, withText);
     lastMarkup_ = std::move(texts);
   }
-  return BuildIndexRowFrom(note, options, lastMarkup_);
+  return BuildIndexRowFrom(note, options, lastMarkup_, true);
 }
 
 void IndexServiceImpl::ReadMarkupTexts(MarkupTexts& texts, bool withText) {
@@ -223,8 +224,18 @@ void IndexServiceImpl::ReadMarkupTexts(MarkupTexts& texts, bool withText) {
   texts.hasText = withText;
 }
 
+std::string IndexServiceImpl::AttachmentTextReusing(Resource& resource,
+                                                   std::map<std::string, std::string>& reused) {
+  std::string key = UuidToStdString(resource.GetId()) + kLineFeed + resource.GetSha1().c_str() +
+                    kLineFeed + resource.GetExtension().c_str();
+  const auto known = lastAttachmentTexts_.find(key);
+  std::string text = known != lastAttachmentTexts_.end() ? known->second : AttachmentText(resource);
+  reused[std::move(key)] = text;
+  return text;
+}
+
 IndexRow IndexServiceImpl::BuildIndexRowFrom(const Note& note, const IndexOptions& options,
-                                             const MarkupTexts& texts) {
+                                             const MarkupTexts& texts, bool reuse) {
   IndexRow row;
   row.Title = note.GetTitle().c_str();
   row.Tags = BuildTagsText(note);
@@ -237,11 +248,14 @@ IndexRow IndexServiceImpl::BuildIndexRowFrom(const Note& note, const IndexOption
   const std::vector<Resource*> resources = IndexedResources(note);
   if (!options.SkipAttachments) {
     std::string attachments;
+    std::map<std::string, std::string> reused;
     for (Resource* resource : resources) {
-      const std::string text = AttachmentText(*resource);
+      const std::string text =
+          reuse ? AttachmentTextReusing(*resource, reused) : AttachmentText(*resource);
       if (!text.empty()) attachments += text + kLineFeed;
     }
     row.Attachments = attachments;
+    if (reuse) lastAttachmentTexts_ = std::move(reused);
   }
   for (Resource* resource : resources) {
     row.FileName += std::string(resource->GetFileName().c_str()) + kLineFeed;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <future>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,8 +66,13 @@ class IndexServiceImpl : public IndexService {
   static void ReadMarkupTexts(MarkupTexts& texts, bool withText);
   // The prepared texts when they are those of this markup; false leaves them waiting.
   bool TakePreparedMarkup(const std::string& markup);
+  // With reuse, an attached file's text is taken from the update before when the file is the
+  // same: a change of the note's text indexes its attachments too, and reading them may run a
+  // converter for each.
   IndexRow BuildIndexRowFrom(const Note& note, const IndexOptions& options,
-                             const MarkupTexts& texts);
+                             const MarkupTexts& texts, bool reuse);
+  std::string AttachmentTextReusing(Resource& resource,
+                                    std::map<std::string, std::string>& reused);
   void IndexNoteUnguarded(Note& note, const IndexOptions& options);
   bool RebuildIndexUnguarded(IndexRebuildProgress* progress);
 
@@ -74,6 +80,9 @@ class IndexServiceImpl : public IndexService {
   SearchIndexMapper& mapper_;
   AttachmentTextExtractor textExtractor_ = nullptr;
   MarkupTexts lastMarkup_;
+  // The texts of the files attached to the note indexed last, by resource id, digest and
+  // extension.
+  std::map<std::string, std::string> lastAttachmentTexts_;
   // The markup handed to PrepareMarkup, and the reading of it under way or done.
   std::string preparedMarkup_;
   std::future<MarkupTexts> prepared_;

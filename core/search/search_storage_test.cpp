@@ -1,6 +1,7 @@
 // The full-text index and the note-list and search results of a notebook opened through the
 // entity manager factory: notes are indexed through the entity manager's index service and
 // found through its note repository.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +90,13 @@ String* ScanExtractor(Resource& resource) {
   return new StringImpl(std::string("scanned ") + resource.GetExtension().c_str());
 }
 String* FailingExtractor(Resource&) { throw std::runtime_error("converter crashed"); }
+int countedExtractions = 0;
+// Each file's bytes as its text, counted.
+String* CountingExtractor(Resource& resource) {
+  ++countedExtractions;
+  const LargeObject& data = resource.GetData();
+  return new StringImpl(std::string(reinterpret_cast<const char*>(data.GetData()), data.GetSize()));
+}
 
 class SearchStorageTest : public ::testing::Test {
  protected:
@@ -274,6 +282,41 @@ TEST_F(SearchStorageTest, PreparedMarkupServesOnlyTheNoteThatHoldsIt) {
     EXPECT_EQ(Column(note, "text"), step.text);
   }
   EXPECT_EQ(Column(note, "has"), "tex tod uto");
+}
+
+// A change of the note's text indexes its attachments as well; a file that stayed the same is
+// not read again, one whose bytes changed is.
+TEST_F(SearchStorageTest, AnAttachmentIsReadAgainOnlyWhenItChanged) {
+  manager->GetIndexService()->SetAttachmentTextExtractor(CountingExtractor);
+  Note* note = Add(kSection, "With file");
+  Resource* file = AddResource("report", "pdf", "first report");
+  SetResources(note, SystemAttribute::Attachments, {file});
+  countedExtractions = 0;
+  struct Step {
+    const char* markup;  // null keeps the note's markup
+    const char* file;    // null keeps the file's bytes
+    int extractions;
+    const char* attachments;
+  };
+  const Step steps[] = {
+      {"<body><p>one</p></body>", nullptr, 1, "first report"},
+      {"<body><p>two</p></body>", nullptr, 1, "first report"},
+      {nullptr, "second report", 2, "second report"},
+      {"<body><p>three</p></body>", nullptr, 2, "second report"},
+  };
+  for (const Step& step : steps) {
+    if (step.markup != nullptr) SetContent(note, step.markup);
+    if (step.file != nullptr)
+      file->SetData(PocoLargeObject(reinterpret_cast<const uint8_t*>(step.file), std::strlen(step.file)));
+    CommitOrFail(*manager);
+    Index(note);
+    EXPECT_EQ(countedExtractions, step.extractions) << step.attachments;
+    EXPECT_EQ(Column(note, "attachments"), step.attachments);
+  }
+  // A rebuild reads every file again: it is the way to retry a converter that failed.
+  manager->GetIndexService()->RebuildIndex();
+  EXPECT_EQ(countedExtractions, 3);
+  manager->GetIndexService()->SetAttachmentTextExtractor(nullptr);
 }
 
 TEST_F(SearchStorageTest, RebuildingIndexesEveryNoteButTheTemplates) {
