@@ -293,12 +293,6 @@ std::string RawMatch(const std::string& query) {
   return BuildSearchClauses(*tree).MatchText;
 }
 
-double BestOf(const std::function<void()>& work) {
-  double best = MillisecondsOf(work);
-  for (int run = 1; run < kRuns; ++run) best = std::min(best, MillisecondsOf(work));
-  return best;
-}
-
 // The index rebuilt over the notebook with content, then the searches of kQueries through
 // SearchItems (every hit read) and filter sessions, each against its raw MATCH; and the first
 // rows of the search with a tenth of the notes as hits.
@@ -319,36 +313,26 @@ bool MeasureSearches(const std::string& file) {
     const std::string match = RawMatch(query);
     size_t rawHits = 0;
     const auto rawWalk = [&](const char* columns) {
-      return BestOf([&] {
-        std::vector<std::string> ids;
-        std::vector<std::string> excerpts;
-        std::string bound = match;
-        Poco::Data::Statement statement(session);
-        statement << std::string("SELECT ") + columns +
-                         " FROM search_note_vtable WHERE search_note_vtable MATCH ?",
-            Poco::Data::Keywords::useRef(bound), Poco::Data::Keywords::into(ids);
-        statement.execute();
-        rawHits = ids.size();
-      });
+      std::vector<std::string> ids;
+      std::string bound = match;
+      Poco::Data::Statement statement(session);
+      statement << std::string("SELECT ") + columns +
+                       " FROM search_note_vtable WHERE search_note_vtable MATCH ?",
+          Poco::Data::Keywords::useRef(bound), Poco::Data::Keywords::into(ids);
+      statement.execute();
+      rawHits = ids.size();
     };
-    const double raw = rawWalk("note_id");
-    // The excerpts' own cost: snippet() reads and splits every hit's text.
-    const double rawSnippets = rawWalk("snippet(search_note_vtable, 8, '', '', '...', 10)");
     int hits = 0;
     // Every hit as the results list walks it: title, icon and section, dates only when grouped
     // by them.
     const auto walk = [&](bool dated) {
-      return BestOf([&] {
-        hits = 0;
-        DestroyingPtr<Enumerator<const SearchItem*>> items(
-            notes.SearchItemsWithoutExcerpts(StringImpl(query), NullUuid(), -1, dated));
-        while (items->MoveNext()) ++hits;
-      });
+      hits = 0;
+      DestroyingPtr<Enumerator<const SearchItem*>> items(
+          notes.SearchItemsWithoutExcerpts(StringImpl(query), NullUuid(), -1, dated));
+      while (items->MoveNext()) ++hits;
     };
-    const double items = walk(false);
-    const double dated = walk(true);
     // Every hit read with its excerpt, which the list does only for the rows it shows.
-    const double shown = BestOf([&] {
+    const auto shownWalk = [&] {
       DestroyingPtr<Enumerator<const SearchItem*>> walk(
           notes.SearchItems(StringImpl(query), NullUuid(), -1, false));
       size_t characters = 0;
@@ -357,18 +341,32 @@ bool MeasureSearches(const std::string& file) {
         characters += walk->GetCurrent()->GetExcerpt().GetSize();
       }
       if (characters == 0) std::printf("    (no titles or excerpts)\n");
-    });
-    const double filter = BestOf([&] {
-      FilterSessionImpl hitTable(session, ParseSearchQuery(query), NullUuid(),
-                                 "bench_" + std::to_string(++suffix));
-    });
+    };
+    // Each figure is the median of runs taken in turn, so that a walk and the raw MATCH it is
+    // set against see the same load.
+    std::vector<double> raw, rawSnippets, items, dated, shown, filter;
+    for (int run = 0; run < kRuns; ++run) {
+      raw.push_back(MillisecondsOf([&] { rawWalk("note_id"); }));
+      items.push_back(MillisecondsOf([&] { walk(false); }));
+      dated.push_back(MillisecondsOf([&] { walk(true); }));
+      // The excerpts' own cost: snippet() reads and splits every hit's text.
+      rawSnippets.push_back(MillisecondsOf(
+          [&] { rawWalk("snippet(search_note_vtable, 8, '', '', '...', 10)"); }));
+      shown.push_back(MillisecondsOf(shownWalk));
+      filter.push_back(MillisecondsOf([&] {
+        FilterSessionImpl hitTable(session, ParseSearchQuery(query), NullUuid(),
+                                   "bench_" + std::to_string(++suffix));
+      }));
+    }
     std::printf("  %-38s %7d %9.2f %9.2f %9.2f %9.2f %9.2f %6.2fx %6.2fx %6.2fx\n", query, hits,
-                items, dated, shown, raw, rawSnippets, items / raw, shown / rawSnippets,
-                filter / raw);
+                Median(items), Median(dated), Median(shown), Median(raw), Median(rawSnippets),
+                Median(items) / Median(raw), Median(shown) / Median(rawSnippets),
+                Median(filter) / Median(raw));
     if (static_cast<size_t>(hits) != rawHits) std::printf("    (raw MATCH: %zu)\n", rawHits);
   }
-  std::printf("  (aims: items at most 1.5x the raw MATCH of the ids, shown at most 1.5x the raw "
-              "MATCH with its snippets)\n");
+  std::printf("  (medians of %d runs taken in turn; aims: items at most 1.5x the raw MATCH of "
+              "the ids, shown at most 1.5x the raw MATCH with its snippets)\n",
+              kRuns);
   std::vector<double> firstRows;
   std::vector<double> datedFirstRows;
   std::vector<double> rawFirstRows;
