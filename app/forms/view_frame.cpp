@@ -31,11 +31,11 @@
 
 #include "api/collections.h"
 #include "api/core_values.h"
+#include "api/index_service.h"
 #include "api/resource.h"
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
-#include "api/collections.h"
 #include "api/object_deleter.h"
 #include "api/section.h"
 #include "api/section_repository.h"
@@ -328,6 +328,11 @@ TViewFrame::TViewFrame(SharedMainCore* shared, View* view, MainCore* mainWindow)
   BuildControls();
 }
 
+void TViewFrame::AttachView(View* view) {
+  if (view_ != nullptr || panesCreated_) throw InvalidOperationException();
+  view_ = view;
+}
+
 void TViewFrame::BuildControls() {
   auto* frameLayout = Column(this);
   splitter_ = new QSplitter(Qt::Horizontal, this);
@@ -336,7 +341,7 @@ void TViewFrame::BuildControls() {
   frameLayout->addWidget(splitter_);
   // The list's size is kept without the perspectives panel; the window then stores the columns.
   QObject::connect(splitter_, &QSplitter::splitterMoved, this, [this] {
-    if (ViewSession* session = view_->GetViewSession())
+    if (ViewSession* session = view_ != nullptr ? view_->GetViewSession() : nullptr)
       session->SetNoteListWidth(ScaleFactor(GetScaleFactor()).Revert(NoteListSize()));
     if (QWidget* form = mainWindow_ != nullptr ? mainWindow_->GetForm() : nullptr)
       QCoreApplication::postEvent(form, new PrivateMessageEvent(SaveColumnLayoutEvent, 0));
@@ -1783,6 +1788,7 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
     if (params.update) {
       if (IsNoteWritable(noteId)) {
         try {
+          PrepareIndexOf(params.text);
           ScopedTransaction transaction(GetCoreSession());
           note.SetContentUtf8(params.text);
           transaction.CommitWithUndo("Pseudo.EditNoteContent", note.GetTitle());
@@ -1806,6 +1812,18 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   } else {
     PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
   }
+}
+
+void TViewFrame::PrepareIndexOf(const QByteArray& text) {
+  // A long note's index texts are read beside the store, which takes as long, instead of after
+  // it while the person's keys wait.
+  constexpr qsizetype kLongNoteBytes = 64 * 1024;
+  CoreSession* session = GetCoreSession();
+  if (text.size() < kLongNoteBytes || session == nullptr) return;
+  IndexingService* indexing = session->GetIndexingService();
+  KestrinCore::IndexService* index = session->GetEntityManager()->GetIndexService();
+  if (indexing != nullptr && indexing->IsEnabled() && index != nullptr)
+    index->PrepareMarkup(text.constData(), static_cast<size_t>(text.size()));
 }
 
 void TViewFrame::OnNoteEditorUpdated(const NoteIdPayload& payload) {
