@@ -150,6 +150,12 @@ TreeListNode* OutlineNoteListInserter::DoInsert(const KestrinCore::Uuid& templat
   }
   if (templateId.IsNull() || !reference) return nullptr;
 
+  // The root row has no siblings: what goes beside it goes under it, as the note does.
+  NodeInsertPosition nodePosition = position;
+  if (IsRootNode(referenceNode) && nodePosition != NodeInsertPosition::FirstChild) {
+    nodePosition = NodeInsertPosition::LastChild;
+  }
+  ReadBranchBeforeInsert(referenceNode, nodePosition);
   KestrinCore::Note* note = nullptr;
   const bool onRoot = reference->IsRoot() || IsRootNode(referenceNode);
   switch (ToOutlinePosition(position)) {
@@ -175,12 +181,6 @@ TreeListNode* OutlineNoteListInserter::DoInsert(const KestrinCore::Uuid& templat
   }
   if (!note) return nullptr;
   PrepareNewNote(*note, templateId, title);
-
-  // The root row has no siblings: what goes beside it goes under it, as the note did.
-  NodeInsertPosition nodePosition = position;
-  if (IsRootNode(referenceNode) && nodePosition != NodeInsertPosition::FirstChild) {
-    nodePosition = NodeInsertPosition::LastChild;
-  }
   TreeListNode* node = InsertNode(*tree, referenceNode, nodePosition);
   if (!node) return nullptr;
   AttachNoteNodeData(node, note->GetId());

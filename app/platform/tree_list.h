@@ -337,6 +337,14 @@ class TreeList : public QAbstractItemModel {
          row = NextMadeRow(row, nullptr))
       visit(row);
   }
+  // The first row made so far in pre-order that matches, reading none; null when none does.
+  template <typename Match>
+  TreeListNode* FindReadRow(Match match) const {
+    for (TreeListNode* row = NextMadeRow(root_.get(), nullptr); row;
+         row = NextMadeRow(row, nullptr))
+      if (match(row)) return row;
+    return nullptr;
+  }
 
   // Columns. A control without columns shows one unnamed column.
   TreeListColumn* CreateColumn(const QString& caption = QString());
