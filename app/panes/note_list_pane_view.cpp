@@ -243,6 +243,20 @@ void NoteListPaneViewImpl::RemoveAllColumns() {
   }
 }
 
+bool NoteListPaneViewImpl::HasColumnsFor(const std::vector<AutoUuid>& attributeIds) {
+  int next = 0;
+  for (const AutoUuid& id : attributeIds) {
+    const KestrinCore::Uuid* shown =
+        next < tree_->GetColumnCount() ? GetColumnAttributeId(tree_->GetColumn(next)) : nullptr;
+    if (shown && UuidEquals(*shown, id.Get())) {
+      ++next;
+    } else if (!listener_ || listener_->CreateColumnBuilder(id.Get(), columnImages_)) {
+      return false;
+    }
+  }
+  return next == tree_->GetColumnCount();
+}
+
 void NoteListPaneViewImpl::SetGridLines(bool on) {
   if (HasHorizontalGridLines(*tree_) != on) SetHorizontalGridLines(*tree_, on);
 }
