@@ -89,7 +89,11 @@ TreeListNode* AbstractNoteListInserter::InsertAndSelect(const KestrinCore::Uuid&
     node = DoInsert(templateId, title, position);
   }
   if (!node) return nullptr;
+  const AutoUuid noteId(*GetNodeNoteId(node));
   frame_->SaveAndClearEditor();
+  // Saving turns the event loop, where a refresh posted before may have built the list anew.
+  node = FindNodeForNote(*tree, noteId.Get());
+  if (!node) return nullptr;
   tree->ClearSelection();
   {
     ScopedAppUpdate appUpdate;
