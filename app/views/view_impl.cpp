@@ -387,7 +387,8 @@ void ViewImpl::Refresh() {
     }
   }
   if (removed && (frame_ == nullptr || !frame_->IsVisible())) ApplyTagFilter();
-  const bool keepList = std::exchange(keepList_, false) && !removed;
+  const bool keepList = listsKept_ > 0 && !removed;
+  if (listsKept_ > 0) --listsKept_;
   if (frame_ == nullptr) return;
   if (frame_->IsVisible()) {
     if (!keepList) frame_->ForgetShownNote();
