@@ -242,6 +242,16 @@ def expanded_outline(d, screen, box, path):
                for round in range(ROUNDS)]
     report("Enter (new note) after the Undo to the painted row", figures, 100)
 
+    # Enter as soon as the file has taken an Undo back, while the window finishes the step.
+    d.key("ctrl+z")
+    wait_until(lambda: f"After undo {ROUNDS - 1}" not in notebook.titles(), "the title undone",
+               timeout=60)
+    time.sleep(REST_SECONDS)
+    d.key("ctrl+z")
+    wait_until(lambda: note_count(notebook) == notes + 2 * ROUNDS - 2, "the note undone",
+               timeout=60, poll=0.01)
+    new_note(d, screen, box, notebook, "Right after", "Enter (new note) right after an Undo")
+
 
 def arguments(parser):
     parser.add_argument("--expanded-only", action="store_true",
