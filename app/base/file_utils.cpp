@@ -157,9 +157,9 @@ bool ReadFileToStream(const QString& fileName, QIODevice& stream) {
 
 void WriteStreamToFile(QIODevice& stream, const QString& fileName) {
   QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw FileNotFoundException();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) ThrowNotWritten(file);
   stream.seek(0);
-  if (!CopyStream(stream, file)) throw InvalidOperationException();
+  if (!CopyStream(stream, file)) ThrowNotWritten(file);
 }
 
 bool FileExists(const QString& path) { return QFileInfo::exists(path); }
@@ -235,6 +235,15 @@ QString DescribeFolderWriteProblem(const QString& folder) {
   }
   if (!itself) return QStringLiteral("It could not be made in %1.").arg(existing);
   return QString();
+}
+
+void ThrowNotWritten(const QFile& file) {
+  const QFileInfo info(file.fileName());
+  QString cause = DescribeFolderWriteProblem(info.absolutePath());
+  if (cause.isEmpty()) cause = file.errorString() + u'.';
+  // The cause speaks of the folder, so the folder is named last.
+  throw RuntimeException(QStringLiteral("Kestrin could not write the file %1 in the folder\n\n%2\n\n%3")
+                             .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()), cause));
 }
 
 bool CanOpenFileForReading(const QString& fileName) {
@@ -434,15 +443,15 @@ void SaveStringListText(const QString& text, const QString& fileName) {
   QByteArray bytes;
   for (const QString& line : TextToStringList(text)) bytes += EncodeLegacyText(line) + "\r\n";
   QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw FileNotFoundException();
-  if (file.write(bytes) != bytes.size()) throw InvalidOperationException();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) ThrowNotWritten(file);
+  if (file.write(bytes) != bytes.size() || !file.flush()) ThrowNotWritten(file);
 }
 
 void SaveUtf8TextFile(const QString& text, const QString& fileName) {
   QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw FileNotFoundException();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) ThrowNotWritten(file);
   const QByteArray bytes = text.toUtf8();
-  if (file.write(bytes) != bytes.size()) throw InvalidOperationException();
+  if (file.write(bytes) != bytes.size() || !file.flush()) ThrowNotWritten(file);
 }
 
 void DeleteFolderIfExists(const QString& folder) {

@@ -1,9 +1,9 @@
 // Files, folders, streams and text files. Helpers whose failure is expected answer false or an
-// empty text; those that write let the failure raise (FileNotFoundException for a file that
-// cannot be opened, InvalidOperationException for a failed write).
+// empty text; those that write raise a RuntimeException that names the file and says why.
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <cstdint>
@@ -41,6 +41,8 @@ bool IsReadOnlyFile(const QString& fileName);
 // of the path that exists: a file or a broken link in the folder's place, a read-only medium, no
 // permission, or else the folder was not made.
 QString DescribeFolderWriteProblem(const QString& folder);
+// Raises the RuntimeException that says the file could not be written, and why.
+[[noreturn]] void ThrowNotWritten(const QFile& file);
 bool CanOpenFileForReading(const QString& fileName);
 bool EnsureFileExists(const QString& fileName);
 // Fails when the target exists.

@@ -1,5 +1,7 @@
 #include "base/file_utils.h"
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +150,20 @@ TEST(FileUtilsTest, AFolderThatCannotTakeFilesIsSaidWithItsCause) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(DescribeFolderWriteProblem(c.folder), c.expected) << c.folder.toStdString();
+  // The writers say the same, with the file and its folder, instead of a bare exception's name.
+  const QString inFile = file + QStringLiteral("/shortcuts.txt");
+  for (const std::function<void()>& write :
+       {std::function<void()>([&] { SaveStringListText(QStringLiteral("a"), inFile); }),
+        std::function<void()>([&] { SaveUtf8TextFile(QStringLiteral("a"), inFile); })}) {
+    try {
+      write();
+      ADD_FAILURE() << "wrote below a file";
+    } catch (const RuntimeException& error) {
+      EXPECT_EQ(error.Message(), QStringLiteral("Kestrin could not write the file shortcuts.txt in the "
+                                                "folder\n\n%1\n\nA file stands in its place.")
+                                     .arg(file));
+    }
+  }
   if (::geteuid() != 0) {
     // The superuser writes anyway; a read-only medium is the journey's to show.
     const QString locked = dir.filePath(QStringLiteral("locked"));

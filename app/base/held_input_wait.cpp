@@ -95,6 +95,18 @@ void RunLongWorkTurn() {
   }
 }
 
+bool RunLongWorkTurnsUntil(const std::function<bool()>& done) {
+  const LongWorkTurn turn;
+  QTimer tick;
+  tick.setInterval(kSliceMs);
+  tick.start();
+  while (!done()) {
+    if (IsClosingDown()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
 bool IsLongWorkTurnRunning() { return longWorkTurnDepth > 0; }
 
 }  // namespace Kestrin

@@ -26,8 +26,13 @@ void ProcessEventsHoldingInput();
 // rather than answering one call per turn. The caller decides which input reaches the program.
 void RunLongWorkTurn();
 
-// True during RunLongWorkTurn: a command started then would run in the middle of the work, on a
-// half-made notebook, and is refused.
+// Turns the event loop as RunLongWorkTurn does, all the while, until done() answers true or the
+// application is closing down (false then): for a UI thread that only waits for work running
+// on another thread. done() is asked after every event handled, and every few milliseconds.
+bool RunLongWorkTurnsUntil(const std::function<bool()>& done);
+
+// True during RunLongWorkTurn and RunLongWorkTurnsUntil: a command started then would run in the
+// middle of the work, on a half-made notebook, and is refused.
 bool IsLongWorkTurnRunning();
 
 }  // namespace Kestrin

@@ -24,6 +24,8 @@ class ProgressIndicator {
   // keeps it.
   virtual void ShowProgress(const QString& caption, int position) = 0;
   virtual void ShowText(const QString& text) = 0;
+  // For work that cannot tell how far it got: the text with a bar that only shows it is busy.
+  virtual void ShowBusy(const QString& text) { ShowText(text); }
   virtual void Hide() = 0;
 };
 

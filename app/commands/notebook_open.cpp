@@ -1,10 +1,12 @@
 #include "commands/notebook_open.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QThreadPool>
 
 #include <atomic>
@@ -33,6 +35,7 @@
 #include "bridge/auto_uuid.h"
 #include "bridge/core_conversions.h"
 #include "bridge/core_strings.h"
+#include "commands/application_commands.h"
 #include "commands/legacy_file_import.h"
 #include "commands/main_core.h"
 #include "commands/notebook_create.h"
@@ -112,6 +115,10 @@ ProgressFactory SessionProgressFactory() {
 
 using DerivedKeyPtr = KestrinCore::DestroyingPtr<KestrinCore::DerivedFileKey>;
 
+// The derivation's time, off unless asked for (QT_LOGGING_RULES="kestrin.opening.info=true"):
+// what the opening costs beyond it is what the window adds.
+Q_LOGGING_CATEGORY(openingTimes, "kestrin.opening", QtWarningMsg)
+
 // A derivation shorter than this shows no progress text, which would only flash.
 constexpr qint64 kDerivationProgressDelayMs = 150;
 
@@ -124,17 +131,27 @@ bool DeriveKeyAnswering(const QString& fileName, const QString& password, Derive
     CoreStringPtr name;
     CoreStringPtr password;
     DerivedKeyPtr key;
+    qint64 milliseconds = 0;
     std::atomic<bool> done{false};
   };
   auto derivation = std::make_shared<Derivation>();
   derivation->name = ToCoreString(fileName);
   derivation->password = ToCoreString(password);
   QThreadPool::globalInstance()->start([derivation] {
+    QElapsedTimer took;
+    took.start();
     derivation->key.reset(
         DeriveDatabaseFileKey(derivation->name.get(), derivation->password.get()));
+    derivation->milliseconds = took.elapsed();
     derivation->password.reset();
     derivation->done.store(true, std::memory_order_release);
+    // Wakes the waiting loop now rather than at its next tick. The application clears its
+    // instance before it waits for this pool on the way out.
+    if (QCoreApplication* application = QCoreApplication::instance())
+      QMetaObject::invokeMethod(application, [] {}, Qt::QueuedConnection);
   });
+  // The notebook's frame in the window needs no key: its controls are built meanwhile.
+  PrepareViewFrame(GetActiveMainCore());
   const ScreenCursorChanger hourglass(Qt::WaitCursor);
   std::unique_ptr<ProgressIndicator> progress;
   QElapsedTimer waited;
@@ -148,7 +165,10 @@ bool DeriveKeyAnswering(const QString& fileName, const QString& password, Derive
     }
     return false;
   });
-  if (derived) key = std::move(derivation->key);
+  if (derived) {
+    key = std::move(derivation->key);
+    qCInfo(openingTimes, "key derived in %lld ms", static_cast<long long>(derivation->milliseconds));
+  }
   return derived;
 }
 
@@ -269,6 +289,8 @@ FallibleEntityManagerPtr OpenNotebookDatabase(const QString& fileName) {
   if (majorUpdate && !BackupBeforeUpgrade(fileName, connection.get())) {
     return InvalidEntityManager(kCancelledState);
   }
+  // The copy's own indicator hid the panel.
+  if (progress) progress->ShowText(LoadResString(Reconst::UpgradingNotebookProgress));
   return OpenEntityManager(std::move(connection));
 }
 
@@ -381,7 +403,13 @@ bool BackupBeforeUpgrade(const QString& fileName, KestrinCore::Connection* conne
   const QString copy = Namer() ? Namer()(fileName) : QString();
   if (copy.isEmpty()) return AskUpgradeWithoutCopy(fileName, copy);
   QDir().mkpath(QFileInfo(copy).absolutePath());
-  if (BackupDatabase(connection, ToCoreString(copy).get()) == ErrorCode::Success) return true;
+  // A page-by-page copy of the whole file: it runs beside the window, which answers meanwhile.
+  // Nothing else has the connection yet.
+  ErrorCode copied = ErrorCode::UnexpectedFailure;
+  const std::unique_ptr<ProgressIndicator> progress = CreateProgressIndicator();
+  RunIndivisibleWork(*progress, LoadResString(Reconst::UpgradingNotebookProgress),
+                     [&] { copied = BackupDatabase(connection, ToCoreString(copy).get()); });
+  if (copied == ErrorCode::Success) return true;
   // The name was free before this attempt, so whatever is there is this attempt's partial copy.
   QFile::remove(copy);
   return AskUpgradeWithoutCopy(fileName, copy);

@@ -11,6 +11,9 @@
 #include <QStatusBar>
 #include <QVariantMap>
 #include <QWidget>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 #include "base/format_text.h"
 #include "base/held_input_wait.h"
@@ -38,6 +41,9 @@ constexpr qint64 kShowIntervalMs = 100;
 
 const QString kLauncherUri = QStringLiteral("application://Kestrin.desktop");
 
+// The bar's range while it counts; an empty range makes it a busy bar.
+constexpr int kFullBar = 100;
+
 bool NeedsRepaint(int position) { return position > kAlwaysRepaintAbove || position % 2 == 0; }
 
 QColor StatusBarTextColor() {
@@ -56,6 +62,13 @@ void SetProgressText(QLabel* label, QProgressBar* bar, const QString& text) {
   label->setText(text);
   if (label->accessibleName() != text) label->setAccessibleName(text);
   if (bar->accessibleName() != text) bar->setAccessibleName(text);
+}
+
+void SetBusy(QProgressBar* bar, bool busy) {
+  if (busy)
+    bar->setRange(0, 0);
+  else if (bar->maximum() == 0)
+    bar->setRange(0, kFullBar);
 }
 
 // Once the bar shows, an empty caption keeps the text there.
@@ -147,6 +160,17 @@ class InputGate final : public QObject {
   bool* cancelled_;
 };
 
+// A turn of the event loop inside long work, with the person's input gated (Esc noted in
+// *cancelled), once kTurnIntervalMs have passed since the last.
+void TurnGatedIfDue(QElapsedTimer& sinceLastTurn, bool* cancelled) {
+  if (sinceLastTurn.isValid() && sinceLastTurn.elapsed() < kTurnIntervalMs) return;
+  {
+    const InputGate gate(cancelled);
+    RunLongWorkTurn();
+  }
+  sinceLastTurn.start();
+}
+
 }  // namespace
 
 MainCore* GetActiveProgressWindow() {
@@ -202,9 +226,21 @@ void StatusBarProgressIndicator::ShowProgress(const QString& caption, int positi
     bar_->move(LabelWidth(label_) + kBarGap, bar_->y());
     bar_->show();
   }
+  SetBusy(bar_, false);
   bar_->setValue(position);
   if (NeedsRepaint(position)) statusBar_->repaint();
   MirrorLauncherProgress(true, position / 100.0);
+}
+
+void StatusBarProgressIndicator::ShowBusy(const QString& text) {
+  if (!IsAlive()) return;
+  if (!panel_->isVisible()) PreparePanel();
+  SetProgressText(label_, bar_, text);
+  bar_->move(LabelWidth(label_) + kBarGap, bar_->y());
+  SetBusy(bar_, true);
+  bar_->show();
+  statusBar_->repaint();
+  MirrorLauncherProgress(true, 0);
 }
 
 void StatusBarProgressIndicator::ShowText(const QString& text) {
@@ -221,6 +257,7 @@ void StatusBarProgressIndicator::ShowText(const QString& text) {
 
 void StatusBarProgressIndicator::Hide() {
   if (!IsAlive()) return;
+  SetBusy(bar_, false);
   if (!panel_->isVisible() && panel_->width() == 0) return;
   panel_->hide();
   panel_->setFixedWidth(0);
@@ -260,9 +297,25 @@ void FloatProgressIndicator::ShowProgress(const QString& caption, int position) 
     // A narrower panel leaves its old right part on the window until the window repaints.
     if (panel_->width() < oldWidth) window_->repaint();
   }
+  SetBusy(bar_, false);
   bar_->setValue(position);
   if (NeedsRepaint(position)) panel_->repaint();
   MirrorLauncherProgress(true, position / 100.0);
+}
+
+void FloatProgressIndicator::ShowBusy(const QString& text) {
+  if (!IsAlive()) return;
+  const int oldWidth = panel_->isVisible() ? panel_->width() : 0;
+  SetProgressText(label_, bar_, text);
+  bar_->move(label_->x() + LabelWidth(label_) + kBarGap, bar_->y());
+  SetBusy(bar_, true);
+  bar_->show();
+  panel_->resize(bar_->x() + bar_->width() + kPanelMargin, panel_->height());
+  PlaceAtBottomLeft();
+  panel_->show();
+  if (panel_->width() < oldWidth) window_->repaint();
+  panel_->repaint();
+  MirrorLauncherProgress(true, 0);
 }
 
 void FloatProgressIndicator::ShowText(const QString& text) {
@@ -285,7 +338,9 @@ void FloatProgressIndicator::ShowText(const QString& text) {
 }
 
 void FloatProgressIndicator::Hide() {
-  if (!IsAlive() || !panel_->isVisible()) return;
+  if (!IsAlive()) return;
+  SetBusy(bar_, false);
+  if (!panel_->isVisible()) return;
   panel_->hide();
   MirrorLauncherProgress(false, 0);
 }
@@ -325,13 +380,14 @@ void DefaultCancelableProgressIndicator::ShowText(const QString& text) {
   TurnIfDue();
 }
 
+void DefaultCancelableProgressIndicator::ShowBusy(const QString& text) {
+  inner_->ShowBusy(text);
+  sinceLastShow_.start();
+  TurnIfDue();
+}
+
 void DefaultCancelableProgressIndicator::TurnIfDue() {
-  if (sinceLastTurn_.isValid() && sinceLastTurn_.elapsed() < kTurnIntervalMs) return;
-  {
-    const InputGate gate(&cancelled_);
-    RunLongWorkTurn();
-  }
-  sinceLastTurn_.start();
+  TurnGatedIfDue(sinceLastTurn_, &cancelled_);
 }
 
 void DefaultCancelableProgressIndicator::Hide() { inner_->Hide(); }
@@ -339,6 +395,30 @@ void DefaultCancelableProgressIndicator::Hide() { inner_->Hide(); }
 bool DefaultCancelableProgressIndicator::IsCancelled() {
   if (!cancelled_) TurnIfDue();
   return cancelled_;
+}
+
+void RunIndivisibleWork(ProgressIndicator& progress, const QString& text,
+                        const std::function<void()>& work) {
+  progress.ShowBusy(text);
+  std::atomic<bool> done{false};
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done.store(true, std::memory_order_release);
+  });
+  {
+    bool escape = false;  // nothing to stop: the step runs to its end
+    const InputGate gate(&escape);
+    RunLongWorkTurnsUntil([&done] { return done.load(std::memory_order_acquire); });
+  }
+  // Also when the program is closing down: the work's objects live on this thread's stack.
+  worker.join();
+  progress.Hide();
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::unique_ptr<CancelableProgressIndicator> NewDefaultCancelableProgressIndicator() {
@@ -354,16 +434,30 @@ CoreImportProgressIndicator::CoreImportProgressIndicator() : inner_(CreateProgre
 CoreImportProgressIndicator::~CoreImportProgressIndicator() = default;
 
 void CoreImportProgressIndicator::NotesCopied(int32_t count) {
-  inner_->ShowText(FormatText(LoadResString(Reconst::ImportingNotesCountProgress), {static_cast<long long>(count)}));
+  if (IsShowDue(Phase::Copying))
+    inner_->ShowText(FormatText(LoadResString(Reconst::ImportingNotesCountProgress), {static_cast<long long>(count)}));
+  TurnGatedIfDue(sinceLastTurn_, &escaped_);
 }
 
 void CoreImportProgressIndicator::NotesProcessed(int32_t count) {
-  inner_->ShowText(
-      FormatText(LoadResString(Reconst::ProcessingImportedNotesCountProgress), {static_cast<long long>(count)}));
+  if (IsShowDue(Phase::Processing))
+    inner_->ShowText(
+        FormatText(LoadResString(Reconst::ProcessingImportedNotesCountProgress), {static_cast<long long>(count)}));
+  TurnGatedIfDue(sinceLastTurn_, &escaped_);
 }
 
 void CoreImportProgressIndicator::ImportFinished() {
+  IsShowDue(Phase::Saving);
   inner_->ShowText(LoadResString(Reconst::SavingImportedNotesProgress));
+  TurnGatedIfDue(sinceLastTurn_, &escaped_);
+}
+
+bool CoreImportProgressIndicator::IsShowDue(Phase phase) {
+  // A new phase shows at once; a count at most every kShowIntervalMs, as the other long work's.
+  if (phase == phase_ && sinceLastShow_.isValid() && sinceLastShow_.elapsed() < kShowIntervalMs) return false;
+  phase_ = phase;
+  sinceLastShow_.start();
+  return true;
 }
 
 }  // namespace Kestrin

@@ -35,6 +35,7 @@ class StatusBarProgressIndicator final : public ProgressIndicator {
   ~StatusBarProgressIndicator() override;
   void ShowProgress(const QString& caption, int position) override;
   void ShowText(const QString& text) override;
+  void ShowBusy(const QString& text) override;
   void Hide() override;
 
  private:
@@ -55,6 +56,7 @@ class FloatProgressIndicator final : public ProgressIndicator {
   ~FloatProgressIndicator() override;
   void ShowProgress(const QString& caption, int position) override;
   void ShowText(const QString& text) override;
+  void ShowBusy(const QString& text) override;
   void Hide() override;
 
  private:
@@ -84,6 +86,8 @@ class DefaultCancelableProgressIndicator final : public CancelableProgressIndica
   ~DefaultCancelableProgressIndicator() override;
   void ShowProgress(const QString& caption, int position) override;
   void ShowText(const QString& text) override;
+  // Shown at once: the step after it has no count to show.
+  void ShowBusy(const QString& text) override;
   void Hide() override;
   bool IsCancelled() override;
 
@@ -101,7 +105,19 @@ std::unique_ptr<CancelableProgressIndicator> NewDefaultCancelableProgressIndicat
 // The same for long work that cannot stop (an export): its steps turn the event loop all the same.
 std::unique_ptr<ProgressIndicator> NewTurningProgressIndicator();
 
-// The entity importer's phases as texts of an indicator made by CreateProgressIndicator.
+// One step of long work that can be neither divided nor stopped (a compaction's VACUUM): it runs
+// on a worker thread while the UI thread turns the event loop all along, with the text and a busy
+// bar on the indicator and the person's input gated as for other long work; Esc stops nothing.
+// What the work throws is thrown here once it is over. The work must not wait for the UI thread,
+// and nothing the UI thread runs meanwhile may use what the work uses.
+void RunIndivisibleWork(ProgressIndicator& progress, const QString& text,
+                        const std::function<void()>& work);
+
+// The entity importer's phases as texts of an indicator made by CreateProgressIndicator (the
+// notebook's import, its export to a notebook, a section copied to another notebook). Each
+// report turns the event loop as other long work does, with the person's input gated; the
+// importer cannot stop, so Esc stops nothing. A new phase shows at once, a count at most every
+// 100 ms.
 class CoreImportProgressIndicator final : public KestrinCore::ImportListener {
  public:
   CoreImportProgressIndicator();
@@ -111,7 +127,14 @@ class CoreImportProgressIndicator final : public KestrinCore::ImportListener {
   void ImportFinished() override;
 
  private:
+  enum class Phase { None, Copying, Processing, Saving };
+  bool IsShowDue(Phase phase);
+
   std::unique_ptr<ProgressIndicator> inner_;
+  Phase phase_ = Phase::None;
+  QElapsedTimer sinceLastShow_;
+  QElapsedTimer sinceLastTurn_;
+  bool escaped_ = false;
 };
 
 // A long undo or redo step's count on a cancelable indicator, made once a first chunk of the

@@ -1,5 +1,6 @@
 #include "commands/progress_indicators.h"
 
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -8,7 +9,11 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
 
+#include "base/held_input_wait.h"
 #include "commands/notebook_test_support.h"
 
 namespace Kestrin {
@@ -205,9 +210,65 @@ TEST_F(ProgressIndicatorTest, TheCancelableKindShowsAStepAtMostEveryPoll) {
   EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Importing notes: 1000 notes ready"));
 }
 
+// The indivisible step runs elsewhere while this thread answers: a timer of this thread is what
+// lets the step end, the person's keys do not reach the window (Esc stops nothing), and the bar
+// says only that something is busy.
+TEST_F(ProgressIndicatorTest, IndivisibleWorkRunsElsewhereWhileTheLoopTurns) {
+  auto* edit = new QLineEdit(window_->form.get());
+  edit->show();
+  std::atomic<bool> released{false};
+  bool sawLongWork = false;
+  bool busyBar = false;
+  QString shownText;
+  QTimer::singleShot(50, [&] {
+    sawLongWork = IsLongWorkTurnRunning();
+    busyBar = window_->statusBarProgress->isVisible() && window_->statusBarProgress->maximum() == 0;
+    shownText = window_->statusBarProgress->accessibleName();
+    for (Qt::Key key : {Qt::Key_A, Qt::Key_Escape})
+      QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, "a"));
+  });
+  QTimer::singleShot(150, [&] { released = true; });
+  bool ranElsewhere = false;
+  const std::thread::id ui = std::this_thread::get_id();
+  const std::unique_ptr<ProgressIndicator> progress = CreateProgressIndicator();
+  RunIndivisibleWork(*progress, QStringLiteral("Compacting 'Big'.."), [&] {
+    ranElsewhere = std::this_thread::get_id() != ui;
+    const QDeadlineTimer limit(5000);
+    while (!released && !limit.hasExpired()) QThread::msleep(5);
+  });
+  EXPECT_TRUE(released);
+  EXPECT_TRUE(ranElsewhere);
+  EXPECT_TRUE(sawLongWork);
+  EXPECT_TRUE(busyBar);
+  EXPECT_EQ(shownText, QStringLiteral("Compacting 'Big'.."));
+  EXPECT_TRUE(edit->text().isEmpty());
+  EXPECT_FALSE(IsLongWorkTurnRunning());
+  EXPECT_FALSE(window_->statusPanel->isVisible());
+  // A bar that counts again after a busy one counts to 100.
+  progress->ShowProgress(QStringLiteral("Copying"), 40);
+  EXPECT_EQ(window_->statusBarProgress->maximum(), 100);
+
+  // The kind that wraps another shows the busy bar at once, also right after a step.
+  const std::unique_ptr<ProgressIndicator> turning = NewTurningProgressIndicator();
+  turning->ShowProgress(QStringLiteral("Exporting"), 50);
+  turning->ShowBusy(QStringLiteral("Exporting 'Notes.docx'..."));
+  EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Exporting 'Notes.docx'..."));
+  EXPECT_EQ(window_->statusBarProgress->maximum(), 0);
+
+  EXPECT_THROW(RunIndivisibleWork(*progress, QStringLiteral("Failing"),
+                                  [] { throw std::runtime_error("disk gone"); }),
+               std::runtime_error);
+}
+
+// Each phase shows at once, a count only every 100 ms, and a report lets the loop turn.
 TEST_F(ProgressIndicatorTest, TheImportListenerShowsEachPhase) {
   CoreImportProgressIndicator listener;
+  bool ran = false;
+  QTimer::singleShot(0, [&ran] { ran = true; });
   listener.NotesCopied(3);
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Importing notes: 3"));
+  listener.NotesCopied(4);
   EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Importing notes: 3"));
   listener.NotesProcessed(2);
   EXPECT_EQ(window_->statusLabel->text(), QStringLiteral("Processing imported notes: 2"));

@@ -400,5 +400,60 @@ TEST(EditorPageEditingTest, ALongNotesBlockTextEqualsTheWholeNotesAfterEdits) {
   });
 }
 
+// A typing run copies none of the note: not as it starts, not on its first key and not when the
+// page reports that there is something to undo. Undo still takes back exactly what each run typed.
+TEST(EditorPageEditingTest, TypingRunsCopyNoneOfTheNoteAndUndoTakesEachRunBack) {
+  InOwnProcess([] {
+    QByteArray note;
+    for (int i = 0; i < 300; ++i) note += "<p>Line " + QByteArray::number(i) + " of the note</p>";
+    EditingRun run;
+    ASSERT_TRUE(run.Start(note));
+    const QString original = run.Content();
+    run.pane->SetLoaded(true);
+    // No timed text is sent, which serializes the note: what is left copying it is the undo
+    // manager's.
+    run.Eval(
+        "editor.setUpdateHandler(null); editor.moveCaretToEnd(); editor.editor_.focus();"
+        "var kxHtml = Object.getOwnPropertyDescriptor(Element.prototype, 'innerHTML');"
+        "window.kxCopies = 0; window.kxWhere = '';"
+        "Object.defineProperty(editor.root_(), 'innerHTML', {configurable: true,"
+        "  get: function () {"
+        "    kxCopies++; kxWhere = new Error().stack; return kxHtml.get.call(this); },"
+        "  set: function (v) { kxHtml.set.call(this, v); }});");
+    run.browser->setFocus();
+    const QString last = QStringLiteral("editor.root_().lastElementChild.textContent");
+    const auto lastIs = [&](const char* text) {
+      return run.WaitTrue(last + QStringLiteral(" === '%1'").arg(QLatin1String(text)));
+    };
+    const auto shown = [&] { return run.Eval(last).toString().toStdString(); };
+
+    TypeText(*run.browser, QStringLiteral(" ab"));
+    ASSERT_TRUE(lastIs("Line 299 of the note ab")) << shown();
+    // The reports of the caret's state follow the keys.
+    WaitFor([] { return false; }, 300);
+    EXPECT_TRUE(run.Eval("editor.editor_.undoManager.hasUndo()").toBool());
+    EXPECT_EQ(run.Eval("kxCopies").toInt(), 0) << run.Eval("kxWhere").toString().toStdString();
+
+    // A move ends the run; the next keys are a run of their own.
+    QWidget* target = run.browser->focusProxy() ? run.browser->focusProxy() : run.browser.get();
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QKeyEvent leftUp(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &left);
+    QCoreApplication::sendEvent(target, &leftUp);
+    TypeText(*run.browser, QStringLiteral("c"));
+    ASSERT_TRUE(lastIs("Line 299 of the note acb")) << shown();
+
+    run.adaptor->Undo();
+    EXPECT_TRUE(lastIs("Line 299 of the note ab")) << shown();
+    run.adaptor->Undo();
+    EXPECT_TRUE(lastIs("Line 299 of the note")) << shown();
+    EXPECT_EQ(run.Content(), original);
+    EXPECT_FALSE(run.Eval("editor.editor_.undoManager.hasUndo()").toBool());
+    run.adaptor->Redo();
+    EXPECT_TRUE(lastIs("Line 299 of the note ab")) << shown();
+    EXPECT_TRUE(run.Errors().isEmpty()) << run.Errors().join('\n').toStdString();
+  });
+}
+
 }  // namespace
 }  // namespace Kestrin

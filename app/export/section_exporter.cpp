@@ -22,6 +22,7 @@
 #include "base/ui_texts.h"
 #include "bridge/auto_uuid.h"
 #include "bridge/core_formatting.h"
+#include "commands/progress_indicators.h"
 #include "editor/docx_writer.h"
 #include "editor/rich_doc_builder.h"
 #include "editor/rich_edit.h"
@@ -483,7 +484,17 @@ class SectionExporterImpl final : public SectionExporter {
         }))
       return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!writer.Finish(path)) throw FileWriteException(path);
+    // Packing the archive is one step without a count, a second or more for a big section: it
+    // runs beside the window, which answers meanwhile. It reads nothing of the notebook.
+    bool packed = false;
+    const std::unique_ptr<CancelableProgressIndicator> progress =
+        progressFactory_ ? progressFactory_() : nullptr;
+    if (progress)
+      RunIndivisibleWork(*progress, FormatText(LoadResString(Reconst::FileExportStatus), {QFileInfo(path).fileName()}),
+                         [&] { packed = writer.Finish(path); });
+    else
+      packed = writer.Finish(path);
+    if (!packed) throw FileWriteException(path);
     return true;
   }
 

@@ -24,6 +24,7 @@
 #include "bridge/auto_uuid.h"
 #include "bridge/core_conversions.h"
 #include "bridge/core_strings.h"
+#include "commands/progress_indicators.h"
 #include "import/render/text_exporter.h"
 #include "panes/note_list_columns.h"
 #include "platform/tree_list.h"
@@ -128,14 +129,27 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
     staging_ = staging.path();
     for (const char* name : {"pages", "images", "css", "js"})
       QDir(staging_).mkpath(QString::fromLatin1(name));
+    const std::unique_ptr<ProgressIndicator> progress =
+        progressFactory_ ? progressFactory_() : nullptr;
+    progress_ = progress.get();
+    const std::shared_ptr<void> forget(nullptr, [this](void*) { progress_ = nullptr; });
+    caption_ = FormatText(LoadResString(Reconst::ExportingFileCaption), {QFileInfo(folder_).fileName()});
     WriteTreePage();
     WriteWelcomePage();
     WriteNotePages();
     CopyStaticFiles();
     ApplyCustomization();
-    SyncFileSystem(staging_);
-    RemoveGeneratedFiles();
-    MoveFiles(staging_, folder_);
+    // Only files move from here on, thousands of them for a big section, and the disk is
+    // flushed: that runs beside the window, which answers meanwhile.
+    const auto publish = [this] {
+      SyncFileSystem(staging_);
+      RemoveGeneratedFiles();
+      MoveFiles(staging_, folder_);
+    };
+    if (progress)
+      RunIndivisibleWork(*progress, caption_, publish);
+    else
+      publish();
   }
 
   QString GetIndexFile() const override { return folder_ + QStringLiteral("/index.html"); }
@@ -268,6 +282,7 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
         firstPage = QStringLiteral("pages/%1.html").arg(note.GetIdString());
       first = false;
       AddRow(document, table, node, note, columns);
+      if (progress_) progress_->ShowProgress(caption_, 0);
     }
     Add(document, tree, "hr", {{"size", QStringLiteral("1")}});
     XMLElement* credit = Add(document, tree, "div", {{"id", QStringLiteral("kx-link")}});
@@ -292,8 +307,14 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
          {"frameBorder", QStringLiteral("0")},
          {"marginheight", QStringLiteral("0")},
          {"marginwidth", QStringLiteral("0")}});
-    SavePage(document, ReadIncludeFile(QStringLiteral("tree-page.include")),
-             Path(QStringLiteral("index.html")));
+    // One page of every row: written out beside the window, which answers meanwhile.
+    const QString include = ReadIncludeFile(QStringLiteral("tree-page.include"));
+    const QString index = Path(QStringLiteral("index.html"));
+    const auto save = [&] { SavePage(document, include, index); };
+    if (progress_)
+      RunIndivisibleWork(*progress_, caption_, save);
+    else
+      save();
   }
 
   QString RowId(const TreeListNode* node, int level) const {
@@ -441,18 +462,13 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
   }
 
   void WriteNotePages() {
-    const std::unique_ptr<ProgressIndicator> progress =
-        progressFactory_ ? progressFactory_() : nullptr;
-    const QString caption =
-        FormatText(LoadResString(Reconst::ExportingFileCaption), {QFileInfo(folder_).fileName()});
     for (TreeListNode* node = notes_->First(); node; node = notes_->Next()) {
       const NoteFacade note = NoteOf(node);
       if (note.GetNote() &&
           (note.HasContent() || note.HasExternalContent() || note.HasAttachments()))
         WriteNotePage(note);
-      if (progress) progress->ShowProgress(caption, notes_->GetProgress());
+      if (progress_) progress_->ShowProgress(caption_, notes_->GetProgress());
     }
-    if (progress) progress->Hide();
   }
 
   void CopyResource(KestrinCore::Resource& resource) {
@@ -541,6 +557,9 @@ class WebSiteGeneratorImpl final : public WebSiteGenerator {
   const QString customizationFolder_;
   const ImageList* images_;
   WebSiteProgressFactory progressFactory_;
+  // The run's one indicator and its caption, from the tree page to the files moved in place.
+  ProgressIndicator* progress_ = nullptr;
+  QString caption_;
   bool documentIncludeLoaded_ = false;
   QString documentInclude_;
 };

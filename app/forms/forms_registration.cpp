@@ -122,7 +122,9 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddStartUp([] { SetMainWindowMessageHandler(HandleWindowMessage); });
   registry.AddShutDown([] {
     SetFrameRequestPoster({});
+    SetViewFramePreparer({});
     SetViewFrameFactory({});
+    DiscardPreparedViewFrame();
   });
   registry.AddShutDown(RemoveViewCommandServices);
   registry.AddShutDown([] { SetMainWindowMessageHandler({}); });

@@ -328,6 +328,11 @@ TViewFrame::TViewFrame(SharedMainCore* shared, View* view, MainCore* mainWindow)
   BuildControls();
 }
 
+void TViewFrame::AttachView(View* view) {
+  if (view_ != nullptr || panesCreated_) throw InvalidOperationException();
+  view_ = view;
+}
+
 void TViewFrame::BuildControls() {
   auto* frameLayout = Column(this);
   splitter_ = new QSplitter(Qt::Horizontal, this);
@@ -336,7 +341,7 @@ void TViewFrame::BuildControls() {
   frameLayout->addWidget(splitter_);
   // The list's size is kept without the perspectives panel; the window then stores the columns.
   QObject::connect(splitter_, &QSplitter::splitterMoved, this, [this] {
-    if (ViewSession* session = view_->GetViewSession())
+    if (ViewSession* session = view_ != nullptr ? view_->GetViewSession() : nullptr)
       session->SetNoteListWidth(ScaleFactor(GetScaleFactor()).Revert(NoteListSize()));
     if (QWidget* form = mainWindow_ != nullptr ? mainWindow_->GetForm() : nullptr)
       QCoreApplication::postEvent(form, new PrivateMessageEvent(SaveColumnLayoutEvent, 0));

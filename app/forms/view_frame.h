@@ -125,8 +125,11 @@ class TViewFrame final : public QWidget,
                          public WebBrowserEventListener,
                          public ViewFrameCore {
  public:
-  // Nothing is owned; the panes are made by CreatePanes once the frame is placed.
+  // Nothing is owned; the panes are made by CreatePanes once the frame is placed. A frame built
+  // ahead has no view yet (only its controls) and takes one with AttachView before its panes.
   TViewFrame(SharedMainCore* shared, View* view, MainCore* mainWindow);
+  void AttachView(View* view);
+  bool HasView() const { return view_ != nullptr; }
   ~TViewFrame() override;
   TViewFrame(const TViewFrame&) = delete;
   TViewFrame& operator=(const TViewFrame&) = delete;

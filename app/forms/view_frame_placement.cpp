@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLayout>
+#include <QPointer>
 #include <QSplitter>
 #include <QTimer>
 #include <QUrl>
@@ -21,6 +22,7 @@
 #include "panes/note_list_pane_view.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_value_texts.h"
+#include "sessions/view.h"
 #include "sessions/view_session.h"
 #include "settings/options.h"
 #include "widgets/base_form.h"
@@ -46,7 +48,32 @@ void SetUpNoteEditorBrowser(TViewFrame& frame) {
   frame.SetNoteEditorState(1);
 }
 
-void PlaceViewFrame(TViewFrame& frame, SharedMainCore* shared, QWidget* parent) {
+namespace {
+
+// The frame built ahead for one main window; the window's view parent control owns it until a
+// view takes it, so a window closed meanwhile takes it along.
+struct PreparedFrame {
+  MainCore* mainWindow = nullptr;
+  QPointer<TViewFrame> frame;
+};
+
+PreparedFrame& Prepared() {
+  static PreparedFrame prepared;
+  return prepared;
+}
+
+// The frame built ahead for the window, now the caller's; null when there is none.
+std::unique_ptr<TViewFrame> TakePreparedViewFrame(MainCore* mainWindow) {
+  PreparedFrame& prepared = Prepared();
+  if (prepared.frame == nullptr || prepared.mainWindow != mainWindow) return nullptr;
+  std::unique_ptr<TViewFrame> frame(prepared.frame.data());
+  prepared.frame.clear();
+  return frame;
+}
+
+}  // namespace
+
+void PlaceViewFrameControls(TViewFrame& frame, SharedMainCore* shared, QWidget* parent) {
   // 1.
   if (parent != nullptr) {
     frame.setParent(parent);
@@ -57,8 +84,39 @@ void PlaceViewFrame(TViewFrame& frame, SharedMainCore* shared, QWidget* parent) 
     frame.GetOrCreateWebBrowser();
     shared->SetFirstFrameCreated();
   }
-  // 3-4.
+  // 3.
   SetUpNoteEditorBrowser(frame);
+}
+
+void PrepareViewFrameFor(MainCore* mainWindow) {
+  PreparedFrame& prepared = Prepared();
+  if (prepared.frame != nullptr && prepared.mainWindow == mainWindow) return;
+  DiscardPreparedViewFrame();
+  QWidget* parent = GetViewParentControl(mainWindow);
+  if (parent == nullptr) return;
+  SharedMainCore* shared = GetSharedMainCore();
+  auto frame = std::make_unique<TViewFrame>(shared, nullptr, mainWindow);
+  // Hidden until a view takes it: the layout would otherwise show it on its own.
+  frame->hide();
+  PlaceViewFrameControls(*frame, shared, parent);
+  prepared.mainWindow = mainWindow;
+  prepared.frame = frame.release();
+}
+
+void DiscardPreparedViewFrame() {
+  PreparedFrame& prepared = Prepared();
+  delete prepared.frame.data();
+  prepared.frame.clear();
+  prepared.mainWindow = nullptr;
+}
+
+void PlaceViewFrame(TViewFrame& frame, SharedMainCore* shared, QWidget* parent) {
+  PlaceViewFrameControls(frame, shared, parent);
+  CompleteViewFrame(frame, parent);
+}
+
+void CompleteViewFrame(TViewFrame& frame, QWidget* parent) {
+  // 4.
   frame.CreatePanes();
   // 5.
   frame.show();
@@ -195,11 +253,19 @@ AutoAppLink GetCurrentNoteAppLink(ViewFrameCore& core) {
 
 void RegisterViewFrameFactory() {
   SetViewFrameFactory([](View& view, MainCore* mainWindow) -> std::unique_ptr<ViewFrameCore> {
-    SharedMainCore* shared = GetSharedMainCore();
-    std::unique_ptr<TViewFrame> frame = CreateViewFrame(view, shared, mainWindow);
-    PlaceViewFrame(*frame, shared, GetViewParentControl(mainWindow));
+    QWidget* parent = GetViewParentControl(mainWindow);
+    std::unique_ptr<TViewFrame> frame = TakePreparedViewFrame(mainWindow);
+    if (frame != nullptr) {
+      frame->AttachView(&view);
+      CompleteViewFrame(*frame, parent);
+    } else {
+      SharedMainCore* shared = GetSharedMainCore();
+      frame = CreateViewFrame(view, shared, mainWindow);
+      PlaceViewFrame(*frame, shared, parent);
+    }
     return frame;
   });
+  SetViewFramePreparer(PrepareViewFrameFor);
 }
 
 }  // namespace Kestrin

@@ -26,8 +26,18 @@ inline constexpr int kNoteListMinimumWidth = 150;
 
 std::unique_ptr<TViewFrame> CreateViewFrame(View& view, SharedMainCore* shared, MainCore* mainWindow);
 // Parents, sets up the editor browser, makes the panes, shows the frame, sizes the note list and
-// activates the view's perspective again.
+// activates the view's perspective again: PlaceViewFrameControls, then CompleteViewFrame.
 void PlaceViewFrame(TViewFrame& frame, SharedMainCore* shared, QWidget* parent);
+// What needs no notebook: parents the frame (hidden), makes the first frame's web browser and
+// sets up the editor browser.
+void PlaceViewFrameControls(TViewFrame& frame, SharedMainCore* shared, QWidget* parent);
+// The rest, for a frame with its view: the panes, the frame shown, the sizes, the perspective.
+void CompleteViewFrame(TViewFrame& frame, QWidget* parent);
+// Builds a frame's controls ahead for the window, for its next view (one frame at a time; one
+// built for another window is dropped).
+void PrepareViewFrameFor(MainCore* mainWindow);
+// Drops the frame built ahead, if any.
+void DiscardPreparedViewFrame();
 // Where a main window puts its view frames: its client panel, else the form.
 QWidget* GetViewParentControl(MainCore* mainWindow);
 void SetUpNoteEditorBrowser(TViewFrame& frame);

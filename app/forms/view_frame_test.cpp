@@ -16,6 +16,7 @@
 #include "widgets/base_form.h"
 #include "sessions/perspective_group_session.h"
 #include "sessions/perspective_rules.h"
+#include "sessions/view.h"
 #include "sessions/view_session.h"
 #include "settings/options.h"
 
@@ -32,6 +33,13 @@ class ViewFrameTest : public FrameTest {
     return frame.findChild<QWidget*>(QString::fromLatin1(name));
   }
   QSplitter* Splitter(TViewFrame& frame) { return frame.findChild<QSplitter*>(QStringLiteral("Splitter")); }
+  // The frames in the form; the frame has no meta-object of its own for findChildren.
+  std::vector<TViewFrame*> Frames() {
+    std::vector<TViewFrame*> frames;
+    for (QWidget* child : mainCore.form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (auto* frame = dynamic_cast<TViewFrame*>(child)) frames.push_back(frame);
+    return frames;
+  }
 };
 
 TEST_F(ViewFrameTest, AViewBuildsItsFrameOnceWithTheNamedControlsAndTheSectionsNotes) {
@@ -55,6 +63,32 @@ TEST_F(ViewFrameTest, AViewBuildsItsFrameOnceWithTheNamedControlsAndTheSectionsN
   TreeList* outline = frame.GetTreeList(NoteListKind::kOutline);
   ASSERT_NE(outline->GetRoot()->GetFirstChild(), nullptr);
   EXPECT_EQ(outline->GetRoot()->GetCount(), 2);
+}
+
+TEST_F(ViewFrameTest, AFrameBuiltAheadStaysHiddenUntilTheNextViewTakesItOnce) {
+  AddNote(QStringLiteral("Alpha"));
+  PrepareViewFrame(&mainCore);
+  PrepareViewFrame(&mainCore);
+  const std::vector<TViewFrame*> built = Frames();
+  ASSERT_EQ(built.size(), 1u);
+  TViewFrame* ahead = built.front();
+  EXPECT_FALSE(ahead->HasView());
+  EXPECT_FALSE(ahead->ArePanesCreated());
+  // The layout's own show comes through the event loop.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(ahead->isHidden());
+
+  ViewImpl& first = MakeView(7);
+  TViewFrame& taken = FrameOf(first);
+  EXPECT_EQ(&taken, ahead);
+  EXPECT_EQ(taken.GetView(), &first);
+  EXPECT_TRUE(taken.ArePanesCreated());
+  EXPECT_TRUE(taken.isVisible());
+  EXPECT_EQ(taken.GetTreeList(NoteListKind::kOutline)->GetRoot()->GetCount(), 1);
+
+  ViewImpl& second = MakeView(8);
+  EXPECT_NE(&FrameOf(second), ahead);
+  EXPECT_EQ(Frames().size(), 2u);
 }
 
 TEST_F(ViewFrameTest, PaneStatesMaximiseAndRestoreTheNoteListWithThePerspectivesPanel) {

@@ -4,6 +4,7 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QElapsedTimer>
@@ -23,6 +24,32 @@ constexpr int kSlack = 4;
 // How long after the window shows its own layout passes run: the panes it opens with.
 constexpr int kSettleMs = 1500;
 constexpr int kMostPasses = 4;
+// How often, and how far apart, a widened window tries to fit the screen again while the panes'
+// layout settles.
+constexpr int kMostFitTries = 10;
+constexpr int kFitRetryMs = 100;
+
+// A pane opened into a group of tabs asks for its own width beside them for a moment; the window
+// grows to that and would stay wider than the screen once the tab has taken the pane in. False
+// while the window's least width still keeps it too wide.
+bool FitOnScreen(QMainWindow& form) {
+  if (!form.isVisible() || form.isMaximized() || form.isFullScreen()) return true;
+  const QScreen* screen = form.screen();
+  if (screen == nullptr) return true;
+  const QRect room = screen->availableGeometry();
+  const QRect frame = form.frameGeometry();
+  const int fitting = room.width() - (frame.width() - form.width());
+  int frameWidth = frame.width();
+  if (frameWidth > room.width()) {
+    if (form.minimumSizeHint().width() > fitting) return false;
+    form.resize(fitting, form.height());
+    frameWidth = room.width();
+  }
+  // Grown to the right, it is moved back in.
+  const int left = std::clamp(frame.left(), room.left(), std::max(room.left(), room.right() + 1 - frameWidth));
+  if (left != frame.left()) form.move(left, frame.top());
+  return true;
+}
 
 }  // namespace
 
@@ -86,6 +113,18 @@ bool EditorRoomKeeper::eventFilter(QObject* watched, QEvent* event) {
 
 void EditorRoomKeeper::Keep() {
   QMainWindow& form = *parts_.form;
+  if (formWidth_ > 0 && form.width() > formWidth_) {
+    overgrown_ = true;
+    fitTries_ = 0;
+  }
+  formWidth_ = form.width();
+  if (overgrown_) {
+    if (FitOnScreen(form) || ++fitTries_ > kMostFitTries) {
+      overgrown_ = false;
+    } else {
+      QTimer::singleShot(kFitRetryMs, this, [this] { Schedule(); });
+    }
+  }
   ViewFrameCore* frame = parts_.activeFrame ? parts_.activeFrame() : nullptr;
   if (!form.isVisible() || frame == nullptr) return;
   const ViewFrameCore::Room room = frame->GetRoom();

@@ -83,6 +83,11 @@ class EditorRoomKeeper final : public QObject {
   // Rounds in a row that changed widths.
   int passes_ = 0;
   QPointer<QDockWidget> openedLast_;
+  // The window's width when last kept: only a window the layout widened is brought back within
+  // the screen, trying again while its least width settles.
+  int formWidth_ = 0;
+  bool overgrown_ = false;
+  int fitTries_ = 0;
 };
 
 }  // namespace Kestrin

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "base/held_input_wait.h"
 #include "startup/app.h"
 #include "startup/application_events.h"
 
@@ -75,6 +76,9 @@ void IdleTimers::IdleTick() {
   // Restarting it on every tick would keep a 5 s check from ever coming during a long idle
   // period; a running check keeps its own rhythm.
   if (!remindersTimer_->IsActive()) remindersTimer_->Start(kFirstReminderCheckMs);
+  // Waiting for long work is no pause of the person's: the idle work (purge, compaction, the
+  // backup) would reach for a notebook the long work holds.
+  if (IsLongWorkTurnRunning()) return;
   Raise(&ApplicationEventListener::OnApplicationIdle,
                         ApplicationIdleEventArgs(firstIdleTick_));
   firstIdleTick_ = false;

@@ -2,8 +2,7 @@
 
 #include "api/database_file.h"
 #include "api/entity_manager.h"
-#include "base/format_text.h"
-#include "base/ui_texts.h"
+#include "commands/notebook_compaction.h"
 #include "logging/logger.h"
 #include "platform/res_string.h"
 #include "settings/options.h"
@@ -13,6 +12,13 @@ namespace Kestrin {
 namespace {
 
 constexpr double kHoursPerDay = 24.0;
+
+class SilentProgress final : public ProgressIndicator {
+ public:
+  void ShowProgress(const QString&, int) override {}
+  void ShowText(const QString&) override {}
+  void Hide() override {}
+};
 
 }  // namespace
 
@@ -68,10 +74,10 @@ void AutoCompactService::CheckOpenNotebooks() {
 void AutoCompactService::CompactNotebook(CoreSession& session) {
   const ScopedAppUpdate update;
   std::unique_ptr<ProgressIndicator> indicator = progress_ ? progress_() : nullptr;
-  if (indicator) indicator->ShowText(FormatText(LoadResString(Reconst::CompactingNotebookStatus), {session.GetName()}));
+  if (!indicator) indicator = std::make_unique<SilentProgress>();
   // The result is not examined: a notebook in a transaction, one without room on its drive and
   // one without free pages are left as they are.
-  CompactDatabaseFile(session.GetEntityManager()->GetConnection());
+  CompactOpenNotebook(session, *indicator);
 }
 
 }  // namespace Kestrin

@@ -1,7 +1,8 @@
 // Compacts the open notebooks whose free pages have grown beyond the threshold: checked 20 s
 // after the first idle report (so after about 25 s without input; input stops the timer), at
 // most once every 10 hours, and only while "AutoCompact" is on. Each compaction is one SQLite
-// operation on the UI thread behind a progress text, so a kill leaves the notebook as it was.
+// operation behind a progress text (commands/notebook_compaction.h), so a kill leaves the
+// notebook as it was.
 #pragma once
 
 #include "base/shared_types.h"

@@ -1,5 +1,6 @@
 #include "sessions/schema_monitor_service.h"
 
+#include "base/held_input_wait.h"
 #include "logging/logger.h"
 #include "sessions/open_core_sessions.h"
 
@@ -49,6 +50,9 @@ void SchemaMonitorService::Stop() {
 
 void SchemaMonitorService::OnTimer() {
   if (!enabled_) return;
+  // Long work holds a notebook's connection (a compaction on a worker thread, an import in the
+  // middle of its steps); the next tick after it judges the files.
+  if (IsLongWorkTurnRunning()) return;
   timer_->stop();
   // Restarted however the checks end; a stop during them (shut-down) keeps it stopped.
   struct Restart {

@@ -12,6 +12,11 @@ ViewFrameFactory& FrameFactory() {
   return factory;
 }
 
+ViewFramePreparer& FramePreparer() {
+  static ViewFramePreparer preparer;
+  return preparer;
+}
+
 }  // namespace
 
 const KestrinCore::Uuid& ViewFrameCore::GetShownNoteId() { return *GetNullUuid(); }
@@ -34,5 +39,11 @@ void ViewFrameCore::SetRowsExpanded(TreeList& tree, TreeListNode* node, bool exp
 void SetViewFrameFactory(ViewFrameFactory factory) { FrameFactory() = std::move(factory); }
 
 const ViewFrameFactory& GetViewFrameFactory() { return FrameFactory(); }
+
+void SetViewFramePreparer(ViewFramePreparer preparer) { FramePreparer() = std::move(preparer); }
+
+void PrepareViewFrame(MainCore* mainWindow) {
+  if (FramePreparer() && mainWindow != nullptr) FramePreparer()(mainWindow);
+}
 
 }  // namespace Kestrin

@@ -216,6 +216,13 @@ class ViewFrameCore {
 using ViewFrameFactory = std::function<std::unique_ptr<ViewFrameCore>(View& view, MainCore* mainWindow)>;
 void SetViewFrameFactory(ViewFrameFactory factory);
 const ViewFrameFactory& GetViewFrameFactory();
+// Builds ahead, for the main window, the parts of a frame that need no notebook (its controls
+// and its editor's browser) while the person waits on something slow that does not use the
+// window, such as a protected file's key derivation; the next frame the factory makes for that
+// window takes them. The program installs it with the factory; empty, nothing is built ahead.
+using ViewFramePreparer = std::function<void(MainCore* mainWindow)>;
+void SetViewFramePreparer(ViewFramePreparer preparer);
+void PrepareViewFrame(MainCore* mainWindow);
 
 // The argument records of the view events; the code that fires an event owns its record, and
 // listeners copy what they keep.

@@ -30,6 +30,7 @@
 #include "bridge/auto_uuid.h"
 #include "bridge/core_strings.h"
 #include "commands/application_options.h"
+#include "commands/notebook_compaction.h"
 #include "commands/notebook_open.h"
 #include "commands/notebook_properties.h"
 #include "commands/progress_indicators.h"
@@ -134,17 +135,19 @@ void CompactNotebookCommand::DoExecute(CommandArgs*) {
   if (RefuseWhileOthersHoldLocks(Text(Reconst::ErrorCannotCompactNotebookIsInUse))) return;
   CoreSession* session = GetCoreSession();
   if (session == nullptr) return;
+  // What the editor holds goes in first: its save could not reach the file during the VACUUM.
+  GetOwnerView()->CommitAllEdits();
+  session = GetCoreSession();
+  if (session == nullptr) return;
   const QString name = session->GetName();
   int result = 0;
   int64_t saved = 0;
   {
     const ScopedAppUpdate update;
     std::unique_ptr<ProgressIndicator> progress = CreateProgressIndicator();
-    progress->ShowText(Format(Reconst::CompactingNotebookStatus, name));
     const int64_t before = GetFileSize(session->GetFileName());
-    result = static_cast<int>(CompactDatabaseFile(session->GetEntityManager()->GetConnection()));
+    result = static_cast<int>(CompactOpenNotebook(*session, *progress));
     saved = before - GetFileSize(session->GetFileName());
-    progress->Hide();
   }
   switch (result) {
     case kSuccess:

@@ -21,8 +21,9 @@ namespace {
 // CROSS JOIN keeps that order: the other way round SQLite may run the MATCH for every note.
 constexpr char kSearchColumns[] =
     "                \n"
-    "SELECT n.id AS id, n.section_id AS section_id, tav.text_value AS title,\n"
-    "iav.number_value AS icon, d.content_row AS content_row,\n";
+    "SELECT n.id AS id, n.section_id AS section_id, tav.text_value AS title,\n";
+constexpr char kIconColumn[] = "iav.number_value AS icon, d.content_row AS content_row,\n";
+constexpr char kNoIconColumn[] = "0 AS icon, d.content_row AS content_row,\n";
 // snippet() reads and splits the hit's content. With a MATCH, a row makes its excerpt in the
 // statement while the caller asks for every row's, which a result list does: a flag the
 // enumerator sets before each step says whether it asked for the last one. A row made without
@@ -53,11 +54,19 @@ constexpr char kSearchSource[] =
     "CROSS JOIN (SELECT rowid AS content_row, note_id FROM {search_note_data}) d\n"
     "ON d.content_row = {search_note}.rowid\n"
     "CROSS JOIN {note} n ON n.id = d.note_id ";
-constexpr char kValueJoins[] =
+constexpr char kTitleJoin[] =
     "LEFT OUTER JOIN {attribute_value} tav ON tav.note_id = n.id\n"
-    "AND tav.attribute_id = '%s'\n"
+    "AND tav.attribute_id = '%s'\n";
+constexpr char kIconJoin[] =
     "LEFT OUTER JOIN {attribute_value} iav ON iav.note_id = n.id\n"
     "AND iav.attribute_id = '%s'\n";
+// Few notes have an icon of their own: a walk reads them all at its start, in the read of its
+// first hit, rather than probing the values' index once a hit, which cost a sixth of a walk
+// of many hits. Past this many, or with a note of two icons (which the join gives twice), the
+// walk joins them as before.
+constexpr int kIconsReadAtStart = 256;
+constexpr char kIcons[] =
+    "SELECT note_id, number_value FROM {attribute_value} WHERE attribute_id = '%s' LIMIT %d";
 constexpr char kOutsideDeletedItems[] =
     "AND n.section_id NOT IN (SELECT id FROM {section} WHERE section_group_id = '%s')";
 // One note's hit: the index seeks its row instead of running the whole MATCH.
@@ -66,6 +75,7 @@ constexpr char kNoteClause[] =
 
 // The columns of the statement.
 enum Column { kId, kSectionId, kTitle, kIcon, kIndexRow, kUpdated, kExcerpt };
+enum IconColumn { kIconNoteId, kIconValue };
 
 std::string IdText(int32_t systemIndex) {
   return UuidToStdString(SystemAttributeIdAt(systemIndex));
@@ -82,22 +92,30 @@ struct StatementParts {
 
 enum class Excerpts { None, Always, Wanted };
 
-const StatementParts& PartsOf(bool withUpdated, Excerpts excerpts) {
-  static const std::array<StatementParts, 6> parts = [] {
-    std::array<StatementParts, 6> made;
+const StatementParts& PartsOf(bool withUpdated, Excerpts excerpts, bool iconJoin) {
+  static const std::array<StatementParts, 12> parts = [] {
+    std::array<StatementParts, 12> made;
     constexpr const char* kColumns[] = {kNoExcerptColumn, kExcerptColumn, kWantedExcerptColumn};
     for (size_t choice = 0; choice < made.size(); ++choice) {
-      const bool updated = choice >= 3;
-      made[choice].head = ExpandTablePlaceholders(std::string(kSearchColumns) +
-                                                  (updated ? kUpdatedColumn : kNoUpdatedColumn) +
-                                                  kColumns[choice % 3] + kSearchSource);
+      const bool updated = choice % 6 >= 3;
+      const bool icons = choice >= 6;
+      made[choice].head = ExpandTablePlaceholders(
+          std::string(kSearchColumns) + (icons ? kIconColumn : kNoIconColumn) +
+          (updated ? kUpdatedColumn : kNoUpdatedColumn) + kColumns[choice % 3] + kSearchSource);
       made[choice].values =
-          FormatSql(kValueJoins, IdText(SystemAttribute::Title), IdText(SystemAttribute::Icon)) +
+          FormatSql(kTitleJoin, IdText(SystemAttribute::Title)) +
+          (icons ? FormatSql(kIconJoin, IdText(SystemAttribute::Icon)) : std::string()) +
           (updated ? FormatSql(kUpdatedJoin, IdText(SystemAttribute::Updated)) : std::string());
     }
     return made;
   }();
-  return parts[(withUpdated ? 3 : 0) + static_cast<size_t>(excerpts)];
+  return parts[(iconJoin ? 6 : 0) + (withUpdated ? 3 : 0) + static_cast<size_t>(excerpts)];
+}
+
+const std::string& IconsStatement() {
+  static const std::string text = ExpandTablePlaceholders(
+      FormatSql(kIcons, IdText(SystemAttribute::Icon), kIconsReadAtStart + 1));
+  return text;
 }
 
 const std::string& OutsideDeletedItems() {
@@ -189,21 +207,59 @@ bool SearchItemEnumeratorImpl::RunSearch() {
   excerptColumn_ = withExcerpts_ && !lateExcerpts;
   const Excerpts excerpts =
       lateExcerpts ? Excerpts::Wanted : (excerptColumn_ ? Excerpts::Always : Excerpts::None);
-  // Kept only once it ran: a search that failed is tried again by the next MoveNext.
-  const StatementParts& parts = PartsOf(withUpdated_, excerpts);
-  LentStatement rows(statements_, parts.head + scopeClause + "\n" + clauses.Joins + "\n" +
-                                      parts.values + "WHERE " + clauses.Match + " " +
-                                      clauses.Conditions + "\n" + noteClause + limitClause + "\n");
   excerptsSql_ = lateExcerpts ? FormatSql(kExcerpts, clauses.Match) : std::string();
   excerptSql_ = lateExcerpts ? FormatSql(kRowExcerpt, clauses.Match) : std::string();
   matchText_ = clauses.MatchText;
-  if (!clauses.Match.empty()) rows->Bind(rows->ParameterIndex(":match"), matchText_);
-  // Until the caller shows otherwise, it reads the excerpts it asked for.
-  excerptWanted_ = true;
-  if (lateExcerpts) rows->BindFlag(rows->ParameterIndex(":excerpt_wanted"), &excerptWanted_);
-  more_ = rows->Step();
+  const auto statementText = [&](bool iconJoin) {
+    const StatementParts& parts = PartsOf(withUpdated_, excerpts, iconJoin);
+    return parts.head + scopeClause + "\n" + clauses.Joins + "\n" + parts.values + "WHERE " +
+           clauses.Match + " " + clauses.Conditions + "\n" + noteClause + limitClause + "\n";
+  };
+  const auto run = [&](LentStatement& rows) {
+    if (!clauses.Match.empty()) rows->Bind(rows->ParameterIndex(":match"), matchText_);
+    // Until the caller shows otherwise, it reads the excerpts it asked for.
+    excerptWanted_ = true;
+    if (lateExcerpts) rows->BindFlag(rows->ParameterIndex(":excerpt_wanted"), &excerptWanted_);
+    return rows->Step();
+  };
+  // One note's hit is one probe of its icon.
+  iconJoin_ = !noteId_.IsNull();
+  // Kept only once it ran: a search that failed is tried again by the next MoveNext.
+  LentStatement rows(statements_, statementText(iconJoin_));
+  more_ = run(rows);
+  // The icons are read while the first hit's read of the notebook is open, so that they are
+  // the hits' own. Too many of them, and the walk starts again with the join.
+  if (more_ && !iconJoin_ && !ReadIcons()) {
+    iconJoin_ = true;
+    rows = LentStatement(statements_, statementText(iconJoin_));
+    more_ = run(rows);
+  }
   rows_ = std::move(rows);
   return more_ && ReadRow();
+}
+
+bool SearchItemEnumeratorImpl::ReadIcons() {
+  icons_.clear();
+  LentStatement icons(statements_, IconsStatement());
+  while (icons->Step()) {
+    if (icons_.size() == kIconsReadAtStart) {
+      icons->Reset();
+      return false;
+    }
+    const auto [at, added] =
+        icons_.emplace(icons->Bytes(kIconNoteId), static_cast<int32_t>(icons->Integer(kIconValue)));
+    if (!added) {
+      icons->Reset();
+      return false;
+    }
+  }
+  return true;
+}
+
+int32_t SearchItemEnumeratorImpl::IconOf(const std::string& noteId) const {
+  if (icons_.empty()) return 0;
+  const auto found = icons_.find(noteId);
+  return found == icons_.end() ? 0 : found->second;
 }
 
 bool SearchItemEnumeratorImpl::ReadRow() {
@@ -220,7 +276,8 @@ bool SearchItemEnumeratorImpl::ReadRow() {
   }
   // The row made its excerpt when the flag was set at its step.
   const bool rowExcerpt = excerptColumn_ || (!excerptSql_.empty() && excerptWanted_);
-  current_->Set(noteId, row.Bytes(kTitle), static_cast<int32_t>(row.Integer(kIcon)),
+  const int32_t icon = iconJoin_ ? static_cast<int32_t>(row.Integer(kIcon)) : IconOf(idText_);
+  current_->Set(noteId, row.Bytes(kTitle), icon,
                 withUpdated_ ? row.Integer(kUpdated) : 0, sectionId_,
                 rowExcerpt ? row.Bytes(kExcerpt) : std::string_view());
   if (!rowExcerpt && !excerptSql_.empty()) current_->SetExcerptSource(this, row.Integer(kIndexRow));

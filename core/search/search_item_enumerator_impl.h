@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "api/collections.h"
 #include "api/note_list_items.h"
@@ -77,6 +78,9 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
  private:
   bool RunSearch();
   bool ReadRow();
+  // The notebook's icons by note id; false when there are too many to read at the start.
+  bool ReadIcons();
+  int32_t IconOf(const std::string& noteId) const;
 
   std::weak_ptr<StatementPool> statements_;
   std::unique_ptr<SearchQueryBase> query_;
@@ -87,6 +91,9 @@ class SearchItemEnumeratorImpl : public Enumerator<const SearchItem*> {
   PocoUuid noteId_;
   std::string matchText_;
   LentStatement rows_;
+  // The icons come with the rows; otherwise they were read at the start.
+  bool iconJoin_ = true;
+  std::unordered_map<std::string, int32_t> icons_;
   // The excerpts come with the rows.
   bool excerptColumn_ = false;
   // Bound to the statement: the next row makes its excerpt with it.

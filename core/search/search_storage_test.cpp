@@ -455,6 +455,88 @@ TEST_F(SearchStorageTest, SearchItemsGiveTheHitsOfTheirScopeWithExcerpts) {
   EXPECT_EQ(log.texts[0].rfind("SearchItemEnumerator MoveNext exception: ", 0), 0u) << log.texts[0];
 }
 
+// A walk reads the notebook's icons at its start while few notes have one, and joins them
+// otherwise: either way every hit has its own note's icon, and a note given two icons (which no
+// editor makes) is found as often as the join finds it, in every scope and kind of walk.
+TEST_F(SearchStorageTest, SearchItemsGiveEachHitItsNotesIconHoweverManyNotesHaveOne) {
+  Note* plain = Add(kSection, "Gamma plain");
+  Note* red = Add(kSection, "Gamma red");
+  Note* blue = Add(kOther, "Gamma blue");
+  for (const auto& [note, number] : {std::pair{red, 3}, std::pair{blue, 5}}) {
+    const DestroyingPtr<Value> icon(CreateNumberValue(number));
+    note->GetAttributeValueMap().SetSystemValue(*icon, SystemAttribute::Icon);
+  }
+  CommitOrFail(*manager);
+  for (Note* note : {plain, red, blue}) Index(note);
+  Poco::Data::Session& session = SessionOf(*manager);
+  const std::string iconId = UuidToStdString(SystemAttributeIdAt(SystemAttribute::Icon));
+  // Notes that are no hits, each with an icon.
+  int made = 0;
+  const auto addIconNotes = [&](int count) {
+    Execute(session, "BEGIN");
+    for (int n = 0; n < count; ++n, ++made) {
+      const std::string id = FormatSql("1c000000-0000-4000-8000-%012d", made);
+      Execute(session, FormatSql("INSERT INTO note (id, section_id, position) VALUES ('%s', "
+                                 "'%s', %d)",
+                                 id, kOther, 100 + made));
+      Execute(session, FormatSql("INSERT INTO attribute_value (attribute_id, note_id, "
+                                 "number_value) VALUES ('%s', '%s', 9)",
+                                 iconId, id));
+    }
+    Execute(session, "COMMIT");
+  };
+  NoteRepository& notes = *manager->GetNoteRepository();
+  const auto icons = [&](const std::string& scope, bool excerpts, bool dated) {
+    DestroyingPtr<Enumerator<const SearchItem*>> walk(
+        excerpts ? notes.SearchItems(StringImpl("gamma"), PocoUuid(scope), -1, dated)
+                 : notes.SearchItemsWithoutExcerpts(StringImpl("gamma"), PocoUuid(scope), -1,
+                                                    dated));
+    std::vector<std::string> seen;
+    while (walk->MoveNext()) {
+      seen.push_back(std::string(walk->GetCurrent()->GetTitle().c_str()) + " " +
+                     std::to_string(walk->GetCurrent()->GetIcon()));
+    }
+    std::sort(seen.begin(), seen.end());
+    return seen;
+  };
+  // Each case changes the notebook that the one before it left.
+  struct Case {
+    const char* what;
+    int addIconNotes;
+    bool removeIconNotes;
+    bool secondIcon;
+    std::vector<std::string> everywhere;
+  };
+  const std::vector<Case> cases = {
+      {"few icons", 0, false, false, {"Gamma blue 5", "Gamma plain 0", "Gamma red 3"}},
+      {"many icons", 300, false, false, {"Gamma blue 5", "Gamma plain 0", "Gamma red 3"}},
+      {"many icons, a note with two", 0, false, true,
+       {"Gamma blue 5", "Gamma plain 0", "Gamma red 3", "Gamma red 4"}},
+      {"few icons, a note with two", 0, true, false,
+       {"Gamma blue 5", "Gamma plain 0", "Gamma red 3", "Gamma red 4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    addIconNotes(c.addIconNotes);
+    if (c.removeIconNotes) Execute(session, "DELETE FROM note WHERE id LIKE '1c000000-%'");
+    if (c.secondIcon) {
+      Execute(session, FormatSql("INSERT INTO attribute_value (attribute_id, note_id, "
+                                 "number_value) VALUES ('%s', '%s', 4)",
+                                 iconId, UuidToStdString(red->GetId())));
+    }
+    std::vector<std::string> inSection;
+    for (const std::string& row : c.everywhere) {
+      if (row.rfind("Gamma blue", 0) != 0) inSection.push_back(row);
+    }
+    for (const bool excerpts : {false, true}) {
+      for (const bool dated : {false, true}) {
+        EXPECT_EQ(icons(NullUuid().ToStdString(), excerpts, dated), c.everywhere);
+        EXPECT_EQ(icons(kSection, excerpts, dated), inSection);
+      }
+    }
+  }
+}
+
 // One note's excerpt, for a list that makes them as it shows its rows, is the one its hit has in
 // the whole search, for every kind of query: MATCH, suffix search, date field.
 TEST_F(SearchStorageTest, TheExcerptOfOneNoteIsTheOneItsHitHas) {

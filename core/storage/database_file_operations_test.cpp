@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <Poco/Data/Session.h>
@@ -186,6 +187,32 @@ TEST_F(DatabaseFileOperationsTest, CompactionShrinksAFileWithFreePagesOnly) {
   }
   EXPECT_EQ(CalculateUnusedSpaceInDatabase(nullptr), -1);
   EXPECT_EQ(CompactDatabaseFile(nullptr), ErrorCode::InvalidArgument);
+}
+
+// The program compacts on a worker thread while the connection was opened, and is used
+// afterwards, on the UI thread: the encrypted file must come out keyed, whole and in the clear
+// nowhere, the temporary copy of the VACUUM included.
+TEST_F(DatabaseFileOperationsTest, CompactionOnAnotherThreadKeepsTheFileKeyedAndWhole) {
+  for (const std::string password : {"", "pw"}) {
+    const std::string file = File("worker" + password + ".knb");
+    DestroyingPtr<Connection> connection = CreateNotebook(file, password);
+    Execute(SessionOf(*connection), "DELETE FROM note WHERE id % 3 <> 0;");
+    const uintmax_t before = fs::file_size(file);
+    ErrorCode result = ErrorCode::UnexpectedFailure;
+    std::thread worker([&] { result = CompactDatabaseFile(connection.get()); });
+    worker.join();
+    EXPECT_EQ(result, ErrorCode::Success) << password;
+    EXPECT_LT(fs::file_size(file), before) << password;
+    EXPECT_EQ(QueryText(SessionOf(*connection), "PRAGMA integrity_check"), "ok") << password;
+    EXPECT_EQ(Rows(*connection), kRows / 3);
+    Execute(SessionOf(*connection), "INSERT INTO note(text) VALUES('after');");
+    connection.reset();
+    DestroyingPtr<Connection> reopened = Connect(file, password);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(Rows(*reopened), kRows / 3 + 1);
+    EXPECT_EQ(TypeOf(file), TypeFor(password));
+  }
+  EXPECT_EQ(FilesHoldingTheMarker(), std::vector<std::string>{"worker.knb"});
 }
 
 TEST_F(DatabaseFileOperationsTest, EveryFileOperationWaitsForTheTransactionToEnd) {

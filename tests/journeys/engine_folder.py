@@ -3,8 +3,9 @@
 on a read-only medium (a read-only bind mount), then the settings folder above it is. Each start
 says so once, naming the folder and the cause in plain words, stays idle behind its message (it
 never spins), and goes on with the editor: typed words are stored in the notebook. With the
-settings folder read-only, File > Exit says the settings were not saved and ends. Once the cause
-is gone, a new start says nothing and the editor keeps working."""
+settings folder read-only, changed keyboard shortcuts say they were not stored, and File > Exit
+says the settings were not saved and ends. Once the cause is gone, a new start says nothing and
+the editor keeps working."""
 
 import os
 import shutil
@@ -65,6 +66,27 @@ def quiet_start(d, notebook, words):
     d.exit_program()
 
 
+def save_shortcuts_unwritable(d, settings):
+    """Changed keyboard shortcuts that cannot be stored say so in plain words, and the program
+    goes on."""
+    d.menu("Tools", "Keyboard Shortcuts...")
+    dialog = d.window("Keyboard Shortcuts")
+    d.click(d.find("push button", "Reset All...", within=dialog))
+    d.click(d.find("push button", "Reset All Shortcuts"))
+    d.click(d.find("push button", "Close", within=dialog))
+
+    def said():
+        shown = d.shown_message_box()
+        return shown if shown is not None and "could not write" in shown[1] else None
+
+    box, text = wait_until(said, "the message that the shortcuts were not stored", timeout=30)
+    d.screenshot("shortcuts-not-saved")
+    check(settings in text and "read-only" in text, f"the message does not say where and why: {text!r}")
+    check(not any(word in text for word in INTERNALS), f"the message shows internals: {text!r}")
+    d.key("Return")
+    d.window_closed(box.name)
+
+
 def journey(d, args):
     d.past_first_start()
     settings = os.path.join(d.env["XDG_CONFIG_HOME"], "Kestrin 8")
@@ -104,6 +126,7 @@ def journey(d, args):
         answer_notice(d, browser, "read-only", "read-only-above")
         d.open_note()
         type_and_store(d, notebook, "Typed below a read-only folder")
+        save_shortcuts_unwritable(d, settings)
         d.menu("File", "Exit")
         box, text = d.message_box(timeout=30)
         d.screenshot("settings-not-saved")

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """The information panes at work on an ordinary screen: a typo in a Duration row keeps the value
 and says why; a multi-select row shows and edits the items its note holds beyond the list; the
-Icon row shows its picture; the Attributes pane, the backlinks pane and its popup, Global Search
-and the Notebooks pane fit their captions and values into the room they have, and every button
-shows a picture or words. After a restart the file and the rows hold the values."""
+Icon row shows its picture; the Attributes pane, the backlinks pane and its popup (which Esc
+closes), Global Search and the Notebooks pane fit their captions and values into the room they
+have, and every button shows a picture or words. After a restart the file and the rows hold the values."""
 
 import json
 import sqlite3
@@ -231,6 +231,10 @@ def journey(d, args):
     check_backlinks(d, popup, "the popup")
     px, _, pw, _ = popup.extents()
     check(px >= 0 and px + pw <= d.size[0], f"the popup {popup.extents()} is on the screen")
+    d.key("Escape")
+    wait_until(lambda: not popup.showing, "the backlinks popup closed by Esc", timeout=5)
+    d.click(d.find("push button", "2 backlinks", within=d.main_window()))
+    wait_until(lambda: popup.showing, "the backlinks popup shown again")
     d.click(d.find("push button", "2 backlinks", within=d.main_window()))
     wait_until(lambda: not popup.showing, "the backlinks popup closed by its button")
 

@@ -1,15 +1,15 @@
 #!/usr/bin/python3
 """Benchmark of the real program on a notebook of 100,000 notes (20 top-level rows): Enter in the
 file dialog of File > Open Notebook... to the painted outline (goal < 300 ms), Enter in the
-password dialog of the encrypted copy to its painted outline less the key derivation (goal
-< 150 ms), and in the fully expanded outline: View > Expand All and End to the painted last row
-(goal < 1 s together), Enter (a new note) to the painted row (goal < 100 ms), Undo of the note to
+password dialog of the encrypted copy to its painted outline less that round's key derivation
+as the program timed it (goal < 150 ms), and in the fully expanded outline: View > Expand All
+and End to the painted last row (goal < 1 s together), Enter (a new note) to the painted row (goal < 100 ms), Undo of the note to
 the painted outline with its count, and End and Enter again after the Undo. A probe grabs the
 outline's part of the screen every few milliseconds; a figure is the time from the key's press to
 the last change of that part before it rests. Not a test: it prints figures.
 
     /usr/bin/python3 tests/journeys/outline_bench.py --program build/app/kestrin --output /tmp/ob
-        [--expanded-only]
+        [--expanded-only | --open-only]
 """
 
 import os
@@ -95,13 +95,18 @@ def make_notebook(program, path, password=None, notes=None):
     return int(found.group(1)) if found else 0
 
 
-def report(label, figures, goal, less=0):
+def report(label, figures, goal):
     shown = ", ".join(f"{f:.0f}" for f in figures)
-    line = f"{label}: median {statistics.median(figures) - less:.0f} ms"
-    if less:
-        line += (f" beyond the key derivation of {less:.0f} ms "
-                 f"({statistics.median(figures):.0f} in all)")
-    print(f"{line}; runs {shown} ms (goal < {goal} ms)", flush=True)
+    print(f"{label}: median {statistics.median(figures):.0f} ms; runs {shown} ms "
+          f"(goal < {goal} ms)", flush=True)
+
+
+def last_derivation(d):
+    """The milliseconds of the program's latest key derivation, from its log."""
+    with open(d.kestrin_log, errors="replace") as log:
+        found = re.findall(r"key derived in (\d+) ms", log.read())
+    check(found, "the program's log names the key derivation's time")
+    return int(found[-1])
 
 
 def bench(d, args):
@@ -110,9 +115,12 @@ def bench(d, args):
     plain = os.path.join(folder, "Large.knb")
     encrypted = os.path.join(folder, "Large encrypted.knb")
     make_notebook(d.program, plain)
-    derivation = 0 if args.expanded_only else make_notebook(d.program, encrypted, PASSWORD)
+    if not args.expanded_only:
+        make_notebook(d.program, encrypted, PASSWORD)
 
     d.past_first_start()
+    # The program names each key derivation's time in its log.
+    d.env["QT_LOGGING_RULES"] = "kestrin.opening.info=true"
     d.start_kestrin()
     d.main_window()
     screen = Screen(d.env["DISPLAY"])
@@ -138,11 +146,10 @@ def bench(d, args):
         close_notebook(d)
     report("Enter in the open dialog to the painted outline, plain", figures, 300)
 
-    # The derivation's time varies with the machine's load: measured again around the rounds on
-    # a small file, the median stands for it.
-    scratch = os.path.join(folder, "Derivation.knb")
-    derivations = [derivation, make_notebook(d.program, scratch, PASSWORD, notes=1)]
+    # The derivation's time varies with the machine's load by a hundred milliseconds and more:
+    # each round takes off its own, as the program timed it.
     figures = []
+    derivations = []
     for _ in range(ROUNDS):
         open_notebook_dialog(d, encrypted)
         d.key("Return")
@@ -154,12 +161,15 @@ def bench(d, args):
         figure, changes = time_to_rest(screen, box, lambda: screen.press(XK_RETURN))
         outline_shown(d)
         d.screenshot("encrypted-opened")
-        print(f"  encrypted: changes at {', '.join(f'{c:.0f}' for c in changes)} ms", flush=True)
-        figures.append(figure)
+        derivations.append(last_derivation(d))
+        print(f"  encrypted: changes at {', '.join(f'{c:.0f}' for c in changes)} ms, key "
+              f"derived in {derivations[-1]} ms", flush=True)
+        figures.append(figure - derivations[-1])
         close_notebook(d)
-    derivations.append(make_notebook(d.program, scratch, PASSWORD, notes=1))
-    report("Enter in the password dialog to the painted outline, encrypted", figures, 150,
-           less=statistics.median(derivations))
+    report("Enter in the password dialog to the painted outline less its key derivation "
+           f"(median {statistics.median(derivations):.0f} ms), encrypted", figures, 150)
+    if args.open_only:
+        return
 
     open_notebook_dialog(d, plain)
     d.key("Return")
@@ -256,6 +266,8 @@ def expanded_outline(d, screen, box, path):
 def arguments(parser):
     parser.add_argument("--expanded-only", action="store_true",
                         help="only the figures of the expanded outline")
+    parser.add_argument("--open-only", action="store_true",
+                        help="only the figures of the openings, plain and encrypted")
 
 
 run(bench, arguments)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Side panes open wide enough to use: Global Search's query box and the Attributes pane's values
 can be read in the default layout, and they come back at that width after a restart; each other
-pane opens on the screen beside them (a screenshot of each kept for a look)."""
+pane opens on the screen beside them (a screenshot of each kept for a look), and with all of
+them open at once the window stays within the screen."""
 
 from journey import check, run, wait_until
 
@@ -56,9 +57,26 @@ def look_at_each_pane(d):
             _, _, w, h = shown.extents()
             check(w >= WORDS_WIDTH or 0 < w <= 1.6 * h, f"the {button} button {shown.extents()} shows "
                   "its picture or its words")
-        # A person closes it again before the next: all open leave the editor no room.
         d.menu("View", "Panes", pane)
         wait_until(lambda: not frame.showing, f"the {pane} pane to close")
+
+
+def open_every_pane(d):
+    """Every pane open at once folds into tabs, and the window stays within the screen."""
+    for pane in OTHER_PANES:
+        d.menu("View", "Panes", pane)
+        frame = d.find("frame", pane, within=d.main_window())
+        wait_until(lambda: frame.extents()[2] > 0, f"the {pane} pane on the screen")
+
+        def on_screen():
+            x, _, w, _ = d.main_window().extents()
+            return x >= 0 and x + w <= d.size[0]
+
+        wait_until(on_screen, f"the window {d.main_window().extents()} within the screen with "
+                   f"the {pane} pane open", timeout=5)
+    d.screenshot("every-pane")
+    for pane in OTHER_PANES:
+        d.menu("View", "Panes", pane)
 
 
 def journey(d, args):
@@ -74,6 +92,7 @@ def journey(d, args):
     d.key("Return")
     d.screenshot("panes")
     look_at_each_pane(d)
+    open_every_pane(d)
     d.exit_program()
 
     d.start_kestrin()

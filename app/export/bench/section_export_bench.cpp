@@ -1,10 +1,13 @@
 // kestrin-bench-section-export N FILE: writes one file of N generated notes through the section
-// exporter, HTML, text, RTF or Word as the file's extension says, and prints the seconds it
-// took and the peak memory before and after it.
+// exporter, HTML, text, RTF or Word as the file's extension says, with the program's progress,
+// and prints the seconds it took, the longest the event loop waited meanwhile and the peak
+// memory before and after it.
 #include <QApplication>
 #include <chrono>
 #include <cstdlib>
 
+#include "commands/bench/loop_gap_meter.h"
+#include "commands/progress_indicators.h"
 #include "editor/rich_styles.h"
 #include "export/bench/bench_notes.h"
 #include "export/section_exporter.h"
@@ -36,10 +39,11 @@ int main(int argc, char** argv) {
     const long notebookPeak = PeakMemoryKb();
     const QString kind = QFileInfo(target).suffix().toLower();
     const auto start = std::chrono::steady_clock::now();
+    const LoopGapMeter gaps;
     try {
       const auto exporter =
           CreateSectionExporter({manager.get(), file}, 0, &tree, StandardStyleSheet(), {}, nullptr,
-                                nullptr, SectionExportOptions());
+                                [] { return NewDefaultCancelableProgressIndicator(); }, SectionExportOptions());
       bool saved = false;
       if (kind == QLatin1String("txt"))
         saved = exporter->SaveText(target);
@@ -58,8 +62,10 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf(
         "format: %s\nnotes: %d\nseconds: %.2f\nnotes per second: %.1f\n"
+        "longest event loop gap ms: %lld (goal <= %lld)\n"
         "peak memory kB with the notebook: %ld\npeak memory kB: %ld\n",
-        qPrintable(kind), count, seconds, count / seconds, notebookPeak, PeakMemoryKb());
+        qPrintable(kind), count, seconds, count / seconds, static_cast<long long>(gaps.LongestGapMs()),
+        static_cast<long long>(kLoopGapGoalMs), notebookPeak, PeakMemoryKb());
     tree.Clear();
   }
   DestroyOptions();

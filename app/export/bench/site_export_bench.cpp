@@ -1,11 +1,14 @@
-// kestrin-bench-site-export N FOLDER: writes a web site of N generated notes into FOLDER and
-// prints the seconds it took and the peak memory.
+// kestrin-bench-site-export N FOLDER: writes a web site of N generated notes into FOLDER with the
+// program's progress and prints the seconds it took, the longest the event loop waited meanwhile
+// and the peak memory.
 #include <QApplication>
 #include <chrono>
 #include <cstdlib>
 
 #include "base/file_locations.h"
 #include "base/program_resources.h"
+#include "commands/bench/loop_gap_meter.h"
+#include "commands/progress_indicators.h"
 #include "export/bench/bench_notes.h"
 #include "export/web_site_generator.h"
 #include "sessions/node_iterator.h"
@@ -39,9 +42,10 @@ int main(int argc, char** argv) {
     MakeBenchNotes(*manager, tree, count);
     const auto start = std::chrono::steady_clock::now();
     const auto notes = CreateNodeIterator(&tree, NodeIteratorKind::kAllNodes);
+    const LoopGapMeter gaps;
     try {
       CreateWebSiteGenerator(WebSiteSource{manager.get(), file, &tree, true}, notes.get(), folder,
-                             QStringLiteral("Bench site"), QString(), nullptr, nullptr)
+                             QStringLiteral("Bench site"), QString(), nullptr, &NewTurningProgressIndicator)
           ->Generate();
     } catch (const std::exception& error) {
       std::printf("failed: %s\n", error.what());
@@ -49,8 +53,10 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("notes: %d\nseconds: %.2f\nnotes per second: %.1f\npeak memory kB: %ld\n", count,
-                seconds, count / seconds, PeakMemoryKb());
+    std::printf("notes: %d\nseconds: %.2f\nnotes per second: %.1f\n"
+                "longest event loop gap ms: %lld (goal <= %lld)\npeak memory kB: %ld\n",
+                count, seconds, count / seconds, static_cast<long long>(gaps.LongestGapMs()),
+                static_cast<long long>(kLoopGapGoalMs), PeakMemoryKb());
     tree.Clear();
   }
   DestroyOptions();

@@ -1,7 +1,8 @@
 // kestrin-bench-csv-import N NOTEBOOK: writes a delimited text file of N records with ten mapped
 // columns (title, text, level and seven attributes), imports it into a new section of a new
 // notebook the way the import command does, with the dialog confirmed as shown, and prints the
-// time, records per second and the peak resident memory.
+// time, records per second and the peak resident memory; then undoes the import as the Undo
+// command does, in one transaction, and prints its time against the import's (aim: at most 2x).
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
@@ -13,6 +14,8 @@
 #include <string>
 
 #include "api/attribute_repository.h"
+#include "api/revision_service.h"
+#include "api/unit_of_work.h"
 #include "api/section.h"
 #include "api/system_attributes.h"
 #include "import/importers/csv_import.h"
@@ -23,6 +26,7 @@
 #include "sessions/core_session_impl.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/notebook_session.h"
+#include "sessions/scoped_transaction.h"
 #include "settings/options.h"
 
 namespace {
@@ -113,14 +117,40 @@ int main(int argc, char** argv) {
   const int result = ImportCsvFile(frame, csv);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  DestroyOptions();
   if (result != 0) {
     std::printf("import result %d\n", result);
+    return 1;
+  }
+  // Undo as the command runs it: the unit of work cleared, the step replayed in one transaction.
+  KestrinCore::RevisionService* revisions = manager.GetRevisionService();
+  if (!revisions->CanUndo()) {
+    std::printf("the import left no step to undo\n");
+    return 1;
+  }
+  const auto undoStart = std::chrono::steady_clock::now();
+  if (!manager.IsTransaction()) manager.GetUnitOfWork()->Clear();
+  bool undone = false;
+  {
+    ScopedTransaction transaction = ScopedTransaction::FromEntityManager(&manager);
+    undone = revisions->UndoReporting(nullptr);
+    if (undone) {
+      transaction.Commit();
+    } else {
+      transaction.Abandon();
+    }
+  }
+  const double undoSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - undoStart).count();
+  DestroyOptions();
+  if (!undone) {
+    std::printf("the undo did not run\n");
     return 1;
   }
   std::printf("records: %d\n", count);
   std::printf("seconds: %.2f\n", seconds);
   std::printf("records per second: %.1f\n", count / seconds);
+  std::printf("undo seconds: %.2f, %.2fx the import (aim: at most 2x)\n", undoSeconds,
+              undoSeconds / seconds);
   std::printf("peak resident memory: %.1f MB\n",
               static_cast<double>(StatusKilobytes("VmHWM")) / 1024);
   return 0;

@@ -1,7 +1,9 @@
 #include "info/panes/note_backlinks_pane.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -111,11 +113,35 @@ void TNoteBacklinksPopup::ShowAt(int x, int y) {
   move(place);
   show();
   raise();
+  // It never has the focus, so Esc is caught wherever the focus is while it shows.
+  qApp->installEventFilter(this);
 }
 
 void TNoteBacklinksPopup::Hide() {
   hide();
   frame_->SetActive(false);
+}
+
+bool TNoteBacklinksPopup::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride) && isVisible()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+      // Taken from any shortcut on Esc, so that the key itself comes and closes the popup.
+      if (type == QEvent::ShortcutOverride) {
+        event->accept();
+      } else {
+        Hide();
+      }
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TNoteBacklinksPopup::hideEvent(QHideEvent* event) {
+  qApp->removeEventFilter(this);
+  QWidget::hideEvent(event);
 }
 
 NoteBacklinksPopupPresenter::NoteBacklinksPopupPresenter(NoteBacklinksPopupView& view,

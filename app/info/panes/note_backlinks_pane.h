@@ -89,6 +89,10 @@ class TNoteBacklinksPopup final : public QWidget, public NoteBacklinksPopupView 
   TBacklinksFrame& GetFrame() { return *frame_; }
   QToolButton* GetPinButton() const { return pinButton_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   NoteBacklinksPopupViewEventListener* listener_ = nullptr;
   TBacklinksFrame* frame_ = nullptr;

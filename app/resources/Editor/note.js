@@ -437,19 +437,35 @@
     this.highlightSnippets_();
   };
 
+  // Every change of the note's document, whoever makes it, for each part of the page that keeps
+  // something of the document: one watcher, so the changes one part asks for reach all.
+  function DocumentChanges(root) {
+    var self = this;
+    this.listeners = [];
+    this.observer = new MutationObserver(function (records) { self.deliver_(records); });
+    this.observer.observe(root, {childList: true, subtree: true, attributes: true,
+                                 characterData: true});
+  }
+  DocumentChanges.prototype.listen = function (listener) { this.listeners.push(listener); };
+  // Hands the changes still waiting to every listener now.
+  DocumentChanges.prototype.flush = function () { this.deliver_(this.observer.takeRecords()); };
+  DocumentChanges.prototype.deliver_ = function (records) {
+    if (!records.length) return;
+    for (var i = 0; i < this.listeners.length; i++) this.listeners[i](records);
+  };
+
   // A long note's text kept block by block: a key changes one top-level block, and only the
   // blocks changed since are serialized again, so a timed update does not hold up the next key
   // for a serialization of the whole note. Used only once its text has been seen to equal the
   // engine's own serialization of the whole note, untouched in between.
   var kBlockTextsLength = 32 * 1024;
-  function BlockTexts(ed) {
+  function BlockTexts(ed, changes) {
     var self = this;
     this.ed = ed;
+    this.changes = changes;
     this.texts = new WeakMap();
     this.generation = 0;
-    this.observer = new MutationObserver(function (records) { self.forget_(records); });
-    this.observer.observe(ed.getBody(), {childList: true, subtree: true, attributes: true,
-                                         characterData: true});
+    changes.listen(function (records) { self.forget_(records); });
   }
   BlockTexts.prototype.forget_ = function (records) {
     var body = this.ed.getBody();
@@ -460,7 +476,7 @@
     }
     if (records.length) this.generation++;
   };
-  BlockTexts.prototype.sync = function () { this.forget_(this.observer.takeRecords()); };
+  BlockTexts.prototype.sync = function () { this.changes.flush(); };
   // The note's text; null when the body holds more than elements (the whole is serialized).
   BlockTexts.prototype.text = function () {
     this.sync();
@@ -476,6 +492,67 @@
     }
     return parts.join('\n');
   };
+  // The engine's undo manager copies the whole note to learn what a typing run already tells: at
+  // a run's start it takes a level it then finds equal to the last one, on the run's first key it
+  // compares the whole text with the first level, and asked whether there is anything to undo in
+  // a run it does the same. In a long note each is a serialization and two parses of all of it
+  // on the key's path. Every change of the document reaches this watcher, so a document untouched
+  // since the level it shows needs no copy to know it is that level, and a typing run that
+  // changed it has something to undo. Levels themselves are still whole copies of the note,
+  // taken when a run ends, so Undo restores exactly what was there.
+  function UndoLevels(ed, changes) {
+    var self = this;
+    this.body = ed.getBody();
+    this.changes = changes;
+    this.changed = true;
+    changes.listen(function (records) { self.take_(records); });
+    // After these the document is the level at the manager's place.
+    ed.on('AddUndo Undo Redo', function () {
+      changes.flush();
+      self.changed = false;
+    });
+    ed.on('ClearUndos', function () { self.changed = true; });
+    var manager = ed.undoManager;
+    var add = manager.add;
+    manager.add = function () {
+      if (manager.data.length > 0 && !self.changedSinceLevel()) return null;
+      return add.apply(this, arguments);
+    };
+    var hasUndo = manager.hasUndo;
+    manager.hasUndo = function () {
+      if (!manager.typing) return hasUndo.apply(this, arguments);
+      manager.typing = false;
+      var earlier = hasUndo.apply(this, arguments);
+      manager.typing = true;
+      return earlier || (manager.data.length > 0 && self.changedSinceLevel());
+    };
+    // A run starts here, before the manager's own start, as the manager starts it: on a key that
+    // is neither a modifier nor a move and carries no Ctrl. Started here, the manager's check of
+    // the run's first key never runs; the run's first input marks the note modified, as it did.
+    ed.on('keydown', function (e) {
+      var code = e.keyCode;
+      if (e.isDefaultPrevented() || manager.typing) return;
+      if ((code >= 33 && code <= 40) || code === 45) return;
+      if ((code >= 16 && code <= 20) || code === 91 || code === 224) return;
+      if ((e.ctrlKey && !e.altKey) || e.metaKey) return;
+      manager.beforeChange();
+      manager.typing = true;
+      manager.add({}, e);
+    }, true);
+    ed.on('input', function () { if (manager.typing && !ed.isDirty()) ed.setDirty(true); });
+  }
+  // A level holds what is inside the root: the root's own attributes (its focus class) are none
+  // of it.
+  UndoLevels.prototype.take_ = function (records) {
+    for (var i = 0; i < records.length && !this.changed; i++) {
+      if (records[i].type !== 'attributes' || records[i].target !== this.body) this.changed = true;
+    }
+  };
+  UndoLevels.prototype.changedSinceLevel = function () {
+    this.changes.flush();
+    return this.changed;
+  };
+
   Editor.prototype.blockText_ = function () {
     return this.blocksValid_ && this.blockTexts_ ? this.blockTexts_.text() : null;
   };
@@ -502,14 +579,15 @@
     // A note loaded or cleared anew is checked again.
     if (text === null) this.blocksValid_ = false;
     this.storedText_ = text;
-    if (this.changes_) this.changes_.takeRecords();
+    if (this.changes_) this.changes_.flush();
     this.changed_ = false;
     if (this.editor_) this.editor_.setDirty(false);
   };
   // Whether anything in the document changed since the last markStored_: every change reaches
-  // the observer, whoever makes it, so an untouched document serializes to the stored text.
+  // the watcher, whoever makes it, so an untouched document serializes to the stored text.
   Editor.prototype.changedSinceStored_ = function () {
-    if (!this.changes_ || this.changes_.takeRecords().length > 0) this.changed_ = true;
+    if (this.changes_) this.changes_.flush();
+    else this.changed_ = true;
     return this.changed_;
   };
 
@@ -1470,11 +1548,11 @@
   Editor.prototype.attach_ = function (ed) {
     var self = this;
     this.editor_ = ed;
-    this.changes_ = new MutationObserver(function () { self.changed_ = true; });
-    this.blockTexts_ = new BlockTexts(ed);
+    this.changes_ = new DocumentChanges(ed.getBody());
+    this.changes_.listen(function () { self.changed_ = true; });
+    this.blockTexts_ = new BlockTexts(ed, this.changes_);
+    this.undoLevels_ = new UndoLevels(ed, this.changes_);
     this.blocksValid_ = false;
-    this.changes_.observe(ed.getBody(), {childList: true, subtree: true, attributes: true,
-                                         characterData: true});
     ed.on('input change undo redo ExecCommand', function () { self.scheduleUpdate_(); });
     ed.on('keyup', function (e) {
       if (e.key && e.key.length === 1) self.scheduleUpdate_();

@@ -7,7 +7,9 @@
 // dates, and with every excerpt read, against the raw MATCH making the same snippets), and the opening, plain and encrypted, up to the first section's
 // outline, each in a fresh process so that its peak memory is its own, with the walk of that
 // outline (every note read as the tree view reads it, under one lock of the file as the
-// program reads it) on its own. Every figure is also given as a ratio. Arguments set other
+// program reads it) on its own, and the same walk as a library caller makes it without a read
+// transaction, each read a statement of its own (the walks' ratios are of the best of a few
+// processes each, as one walk lasts only milliseconds). Every figure is also given as a ratio. Arguments set other
 // numbers of notes; "--searches FILE NOTES" runs the searches alone on a notebook with content,
 // made at the first run and kept.
 #include <sys/wait.h>
@@ -70,6 +72,12 @@ constexpr int kContentWords = 40;
 constexpr int kRuns = 5;
 // Runs of each build of the notes without content.
 constexpr int kBuildRuns = 3;
+// Processes that walk the first outline, for each file and way of reading.
+constexpr int kWalkRuns = 5;
+
+// How a child process reads: opens and walks under one read transaction, printing its figures,
+// or walks only, under one read transaction or without.
+enum class ChildWalk { OpenAndWalk, Walk, WalkWithoutTransaction };
 // Rows read of a search with many hits, as a result list shows its first page, and the runs of
 // it: a millisecond each, so enough for a median that other work on the machine does not move.
 constexpr int kFirstRows = 100;
@@ -293,12 +301,6 @@ std::string RawMatch(const std::string& query) {
   return BuildSearchClauses(*tree).MatchText;
 }
 
-double BestOf(const std::function<void()>& work) {
-  double best = MillisecondsOf(work);
-  for (int run = 1; run < kRuns; ++run) best = std::min(best, MillisecondsOf(work));
-  return best;
-}
-
 // The index rebuilt over the notebook with content, then the searches of kQueries through
 // SearchItems (every hit read) and filter sessions, each against its raw MATCH; and the first
 // rows of the search with a tenth of the notes as hits.
@@ -319,36 +321,26 @@ bool MeasureSearches(const std::string& file) {
     const std::string match = RawMatch(query);
     size_t rawHits = 0;
     const auto rawWalk = [&](const char* columns) {
-      return BestOf([&] {
-        std::vector<std::string> ids;
-        std::vector<std::string> excerpts;
-        std::string bound = match;
-        Poco::Data::Statement statement(session);
-        statement << std::string("SELECT ") + columns +
-                         " FROM search_note_vtable WHERE search_note_vtable MATCH ?",
-            Poco::Data::Keywords::useRef(bound), Poco::Data::Keywords::into(ids);
-        statement.execute();
-        rawHits = ids.size();
-      });
+      std::vector<std::string> ids;
+      std::string bound = match;
+      Poco::Data::Statement statement(session);
+      statement << std::string("SELECT ") + columns +
+                       " FROM search_note_vtable WHERE search_note_vtable MATCH ?",
+          Poco::Data::Keywords::useRef(bound), Poco::Data::Keywords::into(ids);
+      statement.execute();
+      rawHits = ids.size();
     };
-    const double raw = rawWalk("note_id");
-    // The excerpts' own cost: snippet() reads and splits every hit's text.
-    const double rawSnippets = rawWalk("snippet(search_note_vtable, 8, '', '', '...', 10)");
     int hits = 0;
     // Every hit as the results list walks it: title, icon and section, dates only when grouped
     // by them.
     const auto walk = [&](bool dated) {
-      return BestOf([&] {
-        hits = 0;
-        DestroyingPtr<Enumerator<const SearchItem*>> items(
-            notes.SearchItemsWithoutExcerpts(StringImpl(query), NullUuid(), -1, dated));
-        while (items->MoveNext()) ++hits;
-      });
+      hits = 0;
+      DestroyingPtr<Enumerator<const SearchItem*>> items(
+          notes.SearchItemsWithoutExcerpts(StringImpl(query), NullUuid(), -1, dated));
+      while (items->MoveNext()) ++hits;
     };
-    const double items = walk(false);
-    const double dated = walk(true);
     // Every hit read with its excerpt, which the list does only for the rows it shows.
-    const double shown = BestOf([&] {
+    const auto shownWalk = [&] {
       DestroyingPtr<Enumerator<const SearchItem*>> walk(
           notes.SearchItems(StringImpl(query), NullUuid(), -1, false));
       size_t characters = 0;
@@ -357,18 +349,32 @@ bool MeasureSearches(const std::string& file) {
         characters += walk->GetCurrent()->GetExcerpt().GetSize();
       }
       if (characters == 0) std::printf("    (no titles or excerpts)\n");
-    });
-    const double filter = BestOf([&] {
-      FilterSessionImpl hitTable(session, ParseSearchQuery(query), NullUuid(),
-                                 "bench_" + std::to_string(++suffix));
-    });
+    };
+    // Each figure is the median of runs taken in turn, so that a walk and the raw MATCH it is
+    // set against see the same load.
+    std::vector<double> raw, rawSnippets, items, dated, shown, filter;
+    for (int run = 0; run < kRuns; ++run) {
+      raw.push_back(MillisecondsOf([&] { rawWalk("note_id"); }));
+      items.push_back(MillisecondsOf([&] { walk(false); }));
+      dated.push_back(MillisecondsOf([&] { walk(true); }));
+      // The excerpts' own cost: snippet() reads and splits every hit's text.
+      rawSnippets.push_back(MillisecondsOf(
+          [&] { rawWalk("snippet(search_note_vtable, 8, '', '', '...', 10)"); }));
+      shown.push_back(MillisecondsOf(shownWalk));
+      filter.push_back(MillisecondsOf([&] {
+        FilterSessionImpl hitTable(session, ParseSearchQuery(query), NullUuid(),
+                                   "bench_" + std::to_string(++suffix));
+      }));
+    }
     std::printf("  %-38s %7d %9.2f %9.2f %9.2f %9.2f %9.2f %6.2fx %6.2fx %6.2fx\n", query, hits,
-                items, dated, shown, raw, rawSnippets, items / raw, shown / rawSnippets,
-                filter / raw);
+                Median(items), Median(dated), Median(shown), Median(raw), Median(rawSnippets),
+                Median(items) / Median(raw), Median(shown) / Median(rawSnippets),
+                Median(filter) / Median(raw));
     if (static_cast<size_t>(hits) != rawHits) std::printf("    (raw MATCH: %zu)\n", rawHits);
   }
-  std::printf("  (aims: items at most 1.5x the raw MATCH of the ids, shown at most 1.5x the raw "
-              "MATCH with its snippets)\n");
+  std::printf("  (medians of %d runs taken in turn; aims: items at most 1.5x the raw MATCH of "
+              "the ids, shown at most 1.5x the raw MATCH with its snippets)\n",
+              kRuns);
   std::vector<double> firstRows;
   std::vector<double> datedFirstRows;
   std::vector<double> rawFirstRows;
@@ -430,8 +436,10 @@ void MeasureFileSize(const std::string& file) {
 }
 
 // In the child process: open, take the first section's outline and walk its tree, reading
-// each note as the tree view shows it; the walk's milliseconds go to the parent through fd.
-int MeasureOpening(const std::string& file, const std::string& password, int fd) {
+// each note as the tree view shows it, under one read transaction or each read on its own; the
+// walk's milliseconds go to the parent through fd.
+int MeasureOpening(const std::string& file, const std::string& password, int fd, ChildWalk how) {
+  const bool readTransaction = how != ChildWalk::WalkWithoutTransaction;
   size_t shown = 0;
   bool opened = false;
   double walkMs = 0;
@@ -446,12 +454,12 @@ int MeasureOpening(const std::string& file, const std::string& password, int fd)
     manager->GetOutline(first);
     NoteRepository& notes = *manager->GetNoteRepository();
     walkMs = MillisecondsOf([&] {
-      BeginConnectionReads(manager->GetConnection());
+      if (readTransaction) BeginConnectionReads(manager->GetConnection());
       DestroyingPtr<Enumerator<const TreeItem*>> items(notes.GetTreeItems(first, NullUuid()));
       while (items->MoveNext()) {
         if (notes.Find(items->GetCurrent()->GetId()) != nullptr) ++shown;
       }
-      EndConnectionReads(manager->GetConnection());
+      if (readTransaction) EndConnectionReads(manager->GetConnection());
     });
   });
   // The peak of this process image: ru_maxrss would carry the builder's peak over the exec.
@@ -460,17 +468,30 @@ int MeasureOpening(const std::string& file, const std::string& password, int fd)
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmHWM:", 0) == 0) peakMb = std::atof(line.c_str() + 6) / 1024.0;
   }
-  std::printf("  open %-9s to the first outline (%zu notes) %8.1f ms  walk %7.1f ms  peak RSS "
-              "%6.1f MB%s\n",
-              password.empty() ? "plain" : "encrypted", shown, ms, walkMs, peakMb,
-              opened ? "" : "  (did not open)");
+  if (how == ChildWalk::OpenAndWalk) {
+    std::printf("  open %-9s to the first outline (%zu notes) %8.1f ms  walk %7.1f ms  peak RSS "
+                "%6.1f MB%s\n",
+                password.empty() ? "plain" : "encrypted", shown, ms, walkMs, peakMb,
+                opened ? "" : "  (did not open)");
+  } else if (!opened) {
+    std::printf("  %s did not open\n", file.c_str());
+  }
   if (write(fd, &walkMs, sizeof walkMs) != static_cast<ssize_t>(sizeof walkMs)) return 1;
   return opened && shown == kNotesPerSection ? 0 : 1;
 }
 
+const char* ChildSwitch(ChildWalk how) {
+  switch (how) {
+    case ChildWalk::OpenAndWalk: return "--open";
+    case ChildWalk::Walk: return "--walk";
+    case ChildWalk::WalkWithoutTransaction: return "--walk-without-transaction";
+  }
+  return "--open";
+}
+
 // The child's exit code; walkMs is its walk.
 int RunChild(const char* self, const std::string& file, const std::string& password,
-             double& walkMs) {
+             double& walkMs, ChildWalk how = ChildWalk::OpenAndWalk) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) return 1;
   const pid_t child = fork();
@@ -478,8 +499,8 @@ int RunChild(const char* self, const std::string& file, const std::string& passw
     close(pipeFds[0]);
     const std::string perSection = std::to_string(kNotesPerSection);
     const std::string fd = std::to_string(pipeFds[1]);
-    execl(self, self, "--open", file.c_str(), password.c_str(), perSection.c_str(), fd.c_str(),
-          static_cast<char*>(nullptr));
+    execl(self, self, ChildSwitch(how), file.c_str(), password.c_str(), perSection.c_str(),
+          fd.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(pipeFds[1]);
@@ -489,6 +510,20 @@ int RunChild(const char* self, const std::string& file, const std::string& passw
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// The shortest walk of a few child processes (the first one's given, for OpenAndWalk); the
+// child's exit codes are or-ed into failed.
+double BestWalk(const char* self, const std::string& file, const std::string& password,
+                ChildWalk how, double first, int& failed) {
+  double best = first;
+  for (int run = first > 0 ? 1 : 0; run < kWalkRuns; ++run) {
+    double walkMs = 0;
+    failed |= RunChild(self, file, password, walkMs,
+                       how == ChildWalk::OpenAndWalk ? ChildWalk::Walk : how);
+    if (walkMs > 0 && (best == 0 || walkMs < best)) best = walkMs;
+  }
+  return best;
 }
 
 // What one size costs a note, for the comparison of the sizes.
@@ -546,8 +581,21 @@ bool MeasureSize(const char* self, PerNote& perNote) {
   double encryptedWalk = 0;
   int failed = RunChild(self, plain, "", plainWalk);
   failed |= RunChild(self, encrypted, kPassword, encryptedWalk);
-  std::printf("  walk of the first outline, encrypted %5.2fx plain (aim: at most 1.3x)\n",
-              plainWalk > 0 ? encryptedWalk / plainWalk : 0.0);
+  plainWalk = BestWalk(self, plain, "", ChildWalk::OpenAndWalk, plainWalk, failed);
+  encryptedWalk = BestWalk(self, encrypted, kPassword, ChildWalk::OpenAndWalk, encryptedWalk, failed);
+  std::printf("  walk of the first outline, best of %d: plain %.1f ms, encrypted %.1f ms, %5.2fx "
+              "plain (aim: at most 1.3x)\n",
+              kWalkRuns, plainWalk, encryptedWalk, plainWalk > 0 ? encryptedWalk / plainWalk : 0.0);
+  const double plainLone =
+      BestWalk(self, plain, "", ChildWalk::WalkWithoutTransaction, 0, failed);
+  const double encryptedLone =
+      BestWalk(self, encrypted, kPassword, ChildWalk::WalkWithoutTransaction, 0, failed);
+  std::printf("  library walk without a read transaction, best of %d: plain %.1f ms, encrypted "
+              "%.1f ms, %5.2fx plain (aim: at most 1.3x, as in one); against the walk in one: "
+              "plain %.2fx, encrypted %.2fx\n",
+              kWalkRuns, plainLone, encryptedLone, plainLone > 0 ? encryptedLone / plainLone : 0.0,
+              plainWalk > 0 ? plainLone / plainWalk : 0.0,
+              encryptedWalk > 0 ? encryptedLone / encryptedWalk : 0.0);
   perNote = {TotalNotes(), plainMs / TotalNotes(), contentMs / TotalNotes()};
   return failed == 0;
 }
@@ -555,9 +603,12 @@ bool MeasureSize(const char* self, PerNote& perNote) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 6 && std::string(argv[1]) == "--open") {
-    kNotesPerSection = std::atoi(argv[4]);
-    return MeasureOpening(argv[2], argv[3], std::atoi(argv[5]));
+  for (const ChildWalk how :
+       {ChildWalk::OpenAndWalk, ChildWalk::Walk, ChildWalk::WalkWithoutTransaction}) {
+    if (argc == 6 && std::string(argv[1]) == ChildSwitch(how)) {
+      kNotesPerSection = std::atoi(argv[4]);
+      return MeasureOpening(argv[2], argv[3], std::atoi(argv[5]), how);
+    }
   }
   setvbuf(stdout, nullptr, _IONBF, 0);
   if (argc == 4 && std::string(argv[1]) == "--searches") {
