@@ -17,8 +17,8 @@ namespace {
 
 // Within this many pixels of a header section's right edge a press resizes the column.
 constexpr int kSizingEdgeWidth = 3;
-// Rows inserted, moved or deleted inside one update that the views hear of one by one.
-constexpr int kRowSignalsPerUpdate = 8;
+// Rows inserted inside one update that the views hear of one by one.
+constexpr int kInsertSignalsPerUpdate = 8;
 
 // Pre-order successor; descend says whether the node's own children come next.
 TreeListNode* NextInPreOrder(const TreeListNode* node, bool descend) {
@@ -526,15 +526,15 @@ TreeList::~TreeList() {
   }
 }
 
-bool TreeList::SignalsRowChange() {
+bool TreeList::SignalsRowInsert() {
   if (Signals()) return true;
   if (resetInUpdate_ || reading_ > 0) return false;
-  return ++rowChangesInUpdate_ <= kRowSignalsPerUpdate;
+  return ++rowsInsertedInUpdate_ <= kInsertSignalsPerUpdate;
 }
 
 TreeListNode* TreeList::InsertNode(TreeListNode* parent, int index) {
   parent->Read();
-  const bool signals = reading_ == 0 && SignalsRowChange();
+  const bool signals = reading_ == 0 && SignalsRowInsert();
   if (signals) {
     beginInsertRows(IndexFromNode(parent), index, index);
   } else if (reading_ == 0) {
@@ -557,7 +557,7 @@ void TreeList::MoveNode(TreeListNode* node, TreeListNode* newParent, int index) 
   if (newParent == oldParent && index == oldIndex) return;
   // The model's move counts the destination before the row leaves its place.
   const int destination = (newParent == oldParent && index > oldIndex) ? index + 1 : index;
-  const bool signals = SignalsRowChange();
+  const bool signals = Signals();
   if (!signals) BeginResetInUpdate();
   if (signals) {
     beginMoveRows(IndexFromNode(oldParent), oldIndex, oldIndex, IndexFromNode(newParent),
@@ -577,13 +577,7 @@ void TreeList::MoveNode(TreeListNode* node, TreeListNode* newParent, int index) 
     endMoveRows();
     // A view forgets the expanded state of rows that moved; tell it again.
     for (TreeListNode* row = node; row; row = NextMadeRow(row, node)) {
-      if (!row->expanded_) continue;
-      if (Signals()) {
-        NodeExpandedChanged(row);
-      } else {
-        for (const auto& link : views_)
-          if (link->view) link->view->setExpanded(IndexFromNode(row), true);
-      }
+      if (row->expanded_) NodeExpandedChanged(row);
     }
   }
 }
@@ -614,7 +608,7 @@ void TreeList::DeleteNode(TreeListNode* node) {
   TreeListNode* parent = node->parent_;
   const int index = node->index_;
   DropFromSelection(node);
-  const bool signals = SignalsRowChange();
+  const bool signals = Signals();
   if (signals) {
     beginRemoveRows(IndexFromNode(parent), index, index);
   } else {
@@ -877,7 +871,7 @@ void TreeList::SetFocusedNode(TreeListNode* node) {
 }
 
 void TreeList::BeginUpdate() {
-  if (updateCount_++ == 0) rowChangesInUpdate_ = 0;
+  if (updateCount_++ == 0) rowsInsertedInUpdate_ = 0;
 }
 
 void TreeList::BeginResetInUpdate() {

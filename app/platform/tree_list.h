@@ -16,7 +16,7 @@
 // selection or focus event follows EndUpdate when either changed inside. A reset makes a view lay
 // out every expanded row again, so an update sends none for the selection, the focus or the
 // columns' header (captions, markers, widths, places, visibility), and tells the views of its
-// first few rows inserted, moved or deleted one by one; only more changes end in the reset.
+// first few rows inserted one by one (a new note's row); more, or other changes, end in the reset.
 //
 // A control given a loader fills lazily. A row marked unread has children that are no rows yet:
 // it draws its expander, and its children are read the first time they are asked for (counted,
@@ -477,9 +477,9 @@ class TreeList : public QAbstractItemModel {
   void StructureChanged() { absoluteValid_ = false; }
   void EnsureAbsoluteIndexes() const;
   bool Signals() const { return updateCount_ == 0; }
-  // Whether a row inserted, moved or deleted now is told to the views as it happens; else the
-  // update's reset tells them.
-  bool SignalsRowChange();
+  // Whether a row inserted now is told to the views as it happens; else the update's reset
+  // tells them.
+  bool SignalsRowInsert();
   void NodeTextChanged(TreeListNode* node);
   void NodeExpandedChanged(TreeListNode* node);
   void NodeVisibleChanged(TreeListNode* node);
@@ -517,8 +517,8 @@ class TreeList : public QAbstractItemModel {
   bool resetInUpdate_ = false;
   // A column's caption, marker, width, place or visibility changed inside the update.
   bool headerChangedInUpdate_ = false;
-  // Rows inserted, moved or deleted inside the update so far.
-  int rowChangesInUpdate_ = 0;
+  // Rows inserted inside the update so far.
+  int rowsInsertedInUpdate_ = 0;
   mutable bool absoluteValid_ = false;
   mutable std::vector<TreeListNode*> preOrder_;
   std::vector<std::unique_ptr<ViewLink>> views_;

@@ -267,11 +267,11 @@ TEST(TreeListTest, AnUpdateResetsTheViewsOnlyWhenMoreThanTheSelectionOrTheHeader
        }, false},
       {"a text", [&] { f.c->SetText(QStringLiteral("C")); }, true},
       {"a collapsed row", [&] { f.b2->SetExpanded(false); }, true},
-      {"a few rows inserted, moved and deleted", [&] {
+      {"a few new rows", [&] {
          f.b->AddChild();
-         f.a->AddChild()->MoveTo(f.c, 0);
-         f.c->GetFirstChild()->Delete();
+         f.a->AddChild();
        }, false},
+      {"a deleted row", [&] { f.a->GetFirstChild()->Delete(); }, true},
       {"many new rows", [&] {
          for (int i = 0; i < 20; ++i) f.c->AddChild();
        }, true},
