@@ -31,11 +31,11 @@
 
 #include "api/collections.h"
 #include "api/core_values.h"
+#include "api/index_service.h"
 #include "api/resource.h"
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/note_service.h"
-#include "api/collections.h"
 #include "api/object_deleter.h"
 #include "api/section.h"
 #include "api/section_repository.h"
@@ -1779,6 +1779,7 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
     if (params.update) {
       if (IsNoteWritable(noteId)) {
         try {
+          PrepareIndexOf(params.text);
           ScopedTransaction transaction(GetCoreSession());
           note.SetContentUtf8(params.text);
           transaction.CommitWithUndo("Pseudo.EditNoteContent", note.GetTitle());
@@ -1802,6 +1803,18 @@ void TViewFrame::StoreNoteText(NoteUpdateParams& params) {
   } else {
     PostFrameMessage(this, kMsgRenewNoteLock, std::make_unique<NoteIdPayload>(noteId));
   }
+}
+
+void TViewFrame::PrepareIndexOf(const QByteArray& text) {
+  // A long note's index texts are read beside the store, which takes as long, instead of after
+  // it while the person's keys wait.
+  constexpr qsizetype kLongNoteBytes = 64 * 1024;
+  CoreSession* session = GetCoreSession();
+  if (text.size() < kLongNoteBytes || session == nullptr) return;
+  IndexingService* indexing = session->GetIndexingService();
+  KestrinCore::IndexService* index = session->GetEntityManager()->GetIndexService();
+  if (indexing != nullptr && indexing->IsEnabled() && index != nullptr)
+    index->PrepareMarkup(text.constData(), static_cast<size_t>(text.size()));
 }
 
 void TViewFrame::OnNoteEditorUpdated(const NoteIdPayload& payload) {

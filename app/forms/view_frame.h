@@ -393,6 +393,7 @@ class TViewFrame final : public QWidget,
   bool IsListKindVisible(int kind);
   // The bridge's handlers.
   void StoreNoteText(struct NoteUpdateParams& params);
+  void PrepareIndexOf(const QByteArray& text);
   void OnNoteEditorUpdated(const struct NoteIdPayload& payload);
   void RenewNoteLock(const KestrinCore::Uuid& noteId);
   void RememberCaret(const struct CursorPositionParams& params);

@@ -2,6 +2,7 @@
 // delete it. Errors of the database and of the services it reads propagate to the caller.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace KestrinCore {
@@ -44,6 +45,11 @@ class IndexService {
   // RebuildIndex telling its progress (null tells nothing); false when the progress stopped it.
   // After the destructor, so that callers built against the older table keep their slots.
   virtual bool RebuildIndexReporting(IndexRebuildProgress* progress) = 0;
+  // Starts reading, on a thread of its own, what the index takes from this markup (UTF-8, copied):
+  // its has-tokens and its normalised text. The next update of a note that holds exactly this
+  // markup takes them from there instead of reading them itself; a prepared markup that no note
+  // holds goes unused. For markup that is about to be stored, such as a long note's new text.
+  virtual void PrepareMarkup(const char* utf8, size_t size) = 0;
 };
 
 }  // namespace KestrinCore

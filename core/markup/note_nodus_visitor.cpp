@@ -17,7 +17,7 @@
 
 namespace KestrinCore {
 
-int NoteNodusVisitor::Visit(BaseNodusVisitor& visitor) {
+int NoteNodusVisitor::Visit(std::initializer_list<BaseNodusVisitor*> visitors) {
   int written = 0;
   unread_ = 0;
   for (Note* note = NextNote(); note != nullptr; note = NextNote()) {
@@ -36,9 +36,13 @@ int NoteNodusVisitor::Visit(BaseNodusVisitor& visitor) {
                                  UuidToStdString(note->GetId()));
       continue;
     }
-    visitor.Reset();
-    document.Accept(&visitor);
-    if (!visitor.IsModified()) continue;
+    bool modified = false;
+    for (BaseNodusVisitor* visitor : visitors) {
+      visitor->Reset();
+      document.Accept(visitor);
+      modified = modified || visitor->IsModified();
+    }
+    if (!modified) continue;
     if (reading == NodusReading::Repaired) {
       // The repaired document is what the cleaner made of the note, not the note: stored, it
       // would replace the markup with the cleaner's guess.

@@ -3,6 +3,8 @@
 // changed it, so a note that a pass leaves alone keeps every byte of its markup.
 #pragma once
 
+#include <initializer_list>
+
 #include "api/collections.h"
 #include "markup/base_nodus_visitor.h"
 
@@ -23,7 +25,10 @@ class NoteNodusVisitor {
   // Runs the visitor over every note NextNote gives; answers how many were written back.
   // Empty markup is skipped. Broken markup is visited as the HTML cleaner repaired it, but never
   // written back. Failures of the note service reach the caller.
-  int Visit(BaseNodusVisitor& visitor);
+  int Visit(BaseNodusVisitor& visitor) { return Visit({&visitor}); }
+  // The same with several visitors over one reading of each note, in the order given: each sees
+  // what those before it changed, and the note is written back once.
+  int Visit(std::initializer_list<BaseNodusVisitor*> visitors);
   // The notes of the last Visit whose markup could not be read at all (nor loaded): the visitor
   // did not see them, so what it collected says nothing about them.
   int GetUnreadCount() const { return unread_; }

@@ -67,6 +67,20 @@ void NoteMarkupPasses::ProcessLinkedNotes(Note& note) {
            &::CreateNoteCollectionValue);
 }
 
+void NoteMarkupPasses::ProcessReferences(Note& note) {
+  NodusResourceCollector resources(Required(entityManager_.GetResourceRepository()));
+  NodusLinkedNotesCollector links(Required(entityManager_.GetNoteRepository()));
+  SingleNoteNodusVisitor pass(&noteService_, &NoteContentId(), &note);
+  pass.Visit({&resources, &links});
+  if (pass.GetUnreadCount() != 0) return;
+  StoreIds(note, SystemAttribute::NoteContentResources, resources.GetResourceIds(),
+           &::CreateResourceCollectionValue);
+  StoreIds(note, SystemAttribute::AutoTitleLinkedNotes, links.GetAutoTitleNoteIds(),
+           &::CreateNoteCollectionValue);
+  StoreIds(note, SystemAttribute::CustomTitleLinkedNotes, links.GetCustomTitleNoteIds(),
+           &::CreateNoteCollectionValue);
+}
+
 void NoteMarkupPasses::UpdateAutoTitleLinks(const Note& note) {
   NoteRepository& notes = Required(entityManager_.GetNoteRepository());
   const DestroyingPtr<CriteriaList> linking(::CreateCriteriaList());

@@ -28,6 +28,8 @@ class NoteMarkupPasses {
   // to with their titles and with other words, each removed when empty; the links' auto-title
   // marks are brought in line, which writes the markup back. Unreadable markup changes nothing.
   void ProcessLinkedNotes(Note& note);
+  // Both of them over one reading of the markup, for a note whose markup changed.
+  void ProcessReferences(Note& note);
   // In every note whose "Auto Title Linked Notes" holds the note, the marked links to it show
   // its current title.
   void UpdateAutoTitleLinks(const Note& note);

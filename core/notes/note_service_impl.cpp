@@ -366,8 +366,11 @@ void NoteServiceImpl::StoreContent(Note* note, const LargeObject& data, const Uu
     DetachResource(note, current, attributeId);
     AfterContentChanged(note);
   } else if (current != nullptr) {
-    DestroyingPtr<String> digest(Sha1HashFromObject(data));
-    if (std::string(digest->c_str()) == current->GetSha1().c_str()) return;
+    // Bytes of another size differ for sure; the resource takes their digest anyway.
+    if (static_cast<size_t>(current->GetDataSize()) == data.GetSize()) {
+      DestroyingPtr<String> digest(Sha1HashFromObject(data));
+      if (std::string(digest->c_str()) == current->GetSha1().c_str()) return;
+    }
     current->SetData(data);
     note->SetUpdated(ToEpochDateTime(Now()));
     AfterContentChanged(note);
@@ -380,9 +383,7 @@ void NoteServiceImpl::StoreContent(Note* note, const LargeObject& data, const Uu
 
 void NoteServiceImpl::AfterContentChanged(Note* note) {
   FlushOrThrow();
-  NoteMarkupPasses passes(*entityManager_, *this);
-  passes.ProcessResourceReferences(*note);
-  passes.ProcessLinkedNotes(*note);
+  NoteMarkupPasses(*entityManager_, *this).ProcessReferences(*note);
 }
 
 // Clone groups.

@@ -24,6 +24,7 @@
 #include "api/values.h"
 #include "base/boundary_guard.h"
 #include "base/exceptions.h"
+#include "base/poco_uuid.h"
 #include "base/release_policy.h"
 #include "base/string_impl.h"
 #include "base/text_utilities.h"
@@ -106,7 +107,8 @@ void IndexServiceImpl::SetAttachmentTextExtractor(AttachmentTextExtractor extrac
 void IndexServiceImpl::IndexNote(Note* note, const IndexOptions* options) {
   GuardInterface("IndexService::IndexNote", [&] {
     if (note == nullptr) throw InvalidArgumentException();
-    IndexNoteUnguarded(*note, options != nullptr ? *options : IndexOptions());
+    const IndexOptions& chosen = options != nullptr ? *options : IndexOptions();
+    mapper_.Save(note->GetId(), BuildIndexRowReusingMarkup(*note, chosen));
   });
 }
 
@@ -161,6 +163,79 @@ void IndexServiceImpl::ReindexNoteTexts() {
 }
 
 IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& options) {
+  MarkupTexts texts;
+  texts.markup = ContentMarkup(note);
+  ReadMarkupTexts(texts, !options.SkipText);
+  return BuildIndexRowFrom(note, options, texts, false);
+}
+
+void IndexServiceImpl::PrepareMarkup(const char* utf8, size_t size) {
+  GuardInterface("IndexService::PrepareMarkup", [&] {
+    if (utf8 == nullptr) throw InvalidArgumentException();
+    std::string markup(utf8, size);
+    // A reading still under way is waited for here: one at a time is enough.
+    if (prepared_.valid()) prepared_.wait();
+    prepared_ = std::async(std::launch::async, [markup]() {
+      MarkupTexts texts;
+      texts.markup = markup;
+      ReadMarkupTexts(texts, true);
+      texts.normalizedText = NormalizeIndexText(texts.text);
+      texts.hasNormalizedText = true;
+      return texts;
+    });
+    preparedMarkup_ = std::move(markup);
+  });
+}
+
+bool IndexServiceImpl::TakePreparedMarkup(const std::string& markup) {
+  if (!prepared_.valid() || markup != preparedMarkup_) return false;
+  preparedMarkup_.clear();
+  try {
+    lastMarkup_ = prepared_.get();
+  } catch (...) {
+    // Read here instead; the reading's failure, if it is one, shows there.
+    return false;
+  }
+  mapper_.RememberNormalizedText(lastMarkup_.text, lastMarkup_.normalizedText);
+  return true;
+}
+
+IndexRow IndexServiceImpl::BuildIndexRowReusingMarkup(const Note& note, const IndexOptions& options) {
+  std::string markup = ContentMarkup(note);
+  const bool withText = !options.SkipText;
+  if (markup != lastMarkup_.markup) TakePreparedMarkup(markup);
+  if (markup != lastMarkup_.markup || (withText && !lastMarkup_.hasText)) {
+    // Made aside, so that a failure half way leaves no texts that belong to no markup.
+    MarkupTexts texts;
+    texts.markup = std::move(markup);
+    ReadMarkupTexts(texts, withText);
+    lastMarkup_ = std::move(texts);
+  }
+  return BuildIndexRowFrom(note, options, lastMarkup_, true);
+}
+
+void IndexServiceImpl::ReadMarkupTexts(MarkupTexts& texts, bool withText) {
+  // The markup is read once for its has-tokens and its text: the elements the finders look
+  // for are the same whether the blanks between them are kept or not.
+  tinyxml2::XMLDocument content(kNodusProcessEntities, kNodusWhitespace);
+  const bool read = IsRead(ReadNodus(content, texts.markup, NodusBlanks::Kept));
+  if (read) texts.tokens = FindDocumentHasTokens(content);
+  if (withText) texts.text = read ? ExtractTextFromDocument(content, LineEnding::Lf) : "";
+  texts.hasText = withText;
+}
+
+std::string IndexServiceImpl::AttachmentTextReusing(Resource& resource,
+                                                   std::map<std::string, std::string>& reused) {
+  std::string key = UuidToStdString(resource.GetId()) + kLineFeed + resource.GetSha1().c_str() +
+                    kLineFeed + resource.GetExtension().c_str();
+  const auto known = lastAttachmentTexts_.find(key);
+  std::string text = known != lastAttachmentTexts_.end() ? known->second : AttachmentText(resource);
+  reused[std::move(key)] = text;
+  return text;
+}
+
+IndexRow IndexServiceImpl::BuildIndexRowFrom(const Note& note, const IndexOptions& options,
+                                             const MarkupTexts& texts, bool reuse) {
   IndexRow row;
   row.Title = note.GetTitle().c_str();
   row.Tags = BuildTagsText(note);
@@ -168,20 +243,19 @@ IndexRow IndexServiceImpl::BuildIndexRow(const Note& note, const IndexOptions& o
   row.Comment = note.GetComment().c_str();
   row.Url = SystemTextOf(note, SystemAttribute::Url);
   row.Custom = BuildCustomText(note);
-  // The markup is read once for its has-tokens and its text: the elements the finders look
-  // for are the same whether the blanks between them are kept or not.
-  tinyxml2::XMLDocument content(kNodusProcessEntities, kNodusWhitespace);
-  const bool read = IsRead(ReadNodus(content, ContentMarkup(note), NodusBlanks::Kept));
-  row.Has = BuildHasTokens(note, read ? &content : nullptr);
-  if (!options.SkipText) row.Text = read ? ExtractTextFromDocument(content, LineEnding::Lf) : "";
+  row.Has = BuildHasTokens(note, texts.tokens);
+  if (!options.SkipText) row.Text = texts.text;
   const std::vector<Resource*> resources = IndexedResources(note);
   if (!options.SkipAttachments) {
     std::string attachments;
+    std::map<std::string, std::string> reused;
     for (Resource* resource : resources) {
-      const std::string text = AttachmentText(*resource);
+      const std::string text =
+          reuse ? AttachmentTextReusing(*resource, reused) : AttachmentText(*resource);
       if (!text.empty()) attachments += text + kLineFeed;
     }
     row.Attachments = attachments;
+    if (reuse) lastAttachmentTexts_ = std::move(reused);
   }
   for (Resource* resource : resources) {
     row.FileName += std::string(resource->GetFileName().c_str()) + kLineFeed;
@@ -234,7 +308,7 @@ std::string IndexServiceImpl::BuildCustomText(const Note& note) {
 }
 
 std::string IndexServiceImpl::BuildHasTokens(const Note& note,
-                                             const tinyxml2::XMLDocument* content) {
+                                             const std::set<std::string>& markupTokens) {
   const AttributeValueMap& map = note.GetAttributeValueMap();
   std::vector<std::string> tokens;
   for (const auto& [index, token] : SystemAttributeHasTokens()) {
@@ -253,9 +327,7 @@ std::string IndexServiceImpl::BuildHasTokens(const Note& note,
       break;
     }
   }
-  if (content != nullptr) {
-    for (const std::string& token : FindDocumentHasTokens(*content)) tokens.push_back(token);
-  }
+  for (const std::string& token : markupTokens) tokens.push_back(token);
   return JoinWithBlanks(tokens);
 }
 

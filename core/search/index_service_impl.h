@@ -3,6 +3,9 @@
 // it only when it changed.
 #pragma once
 
+#include <future>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,12 +29,17 @@ class IndexServiceImpl : public IndexService {
   void IndexNote(Note* note, const IndexOptions* options) override;
   void RebuildIndex() override;
   bool RebuildIndexReporting(IndexRebuildProgress* progress) override;
+  void PrepareMarkup(const char* utf8, size_t size) override;
   // Indexes every note that is no template again without reading its attachments, whose texts
   // stay as stored: for a notebook whose note texts were indexed wrongly, while it opens and no
   // extractor for other file types is set yet.
   void ReindexNoteTexts();
 
   IndexRow BuildIndexRow(const Note& note, const IndexOptions& options);
+  // The same, taking what the markup gives from the texts of the markup read last when the
+  // note's markup is the same. One save raises up to three events that each index the note, and
+  // reading and extracting a long note's markup is most of an index update's cost.
+  IndexRow BuildIndexRowReusingMarkup(const Note& note, const IndexOptions& options);
   // The plain text of an attached file by its extension; empty for a link and for a type that
   // neither the library nor the extractor reads.
   std::string AttachmentText(Resource& resource) const;
@@ -40,18 +48,44 @@ class IndexServiceImpl : public IndexService {
   std::string BuildTagsText(const Note& note);
   std::string BuildTemplateText(const Note& note);
   std::string BuildCustomText(const Note& note);
-  // The content is the note's markup as read, null when there is none to read.
-  std::string BuildHasTokens(const Note& note, const tinyxml2::XMLDocument* content);
+  std::string BuildHasTokens(const Note& note, const std::set<std::string>& markupTokens);
   // The note's attachments, then its external content.
   std::vector<Resource*> IndexedResources(const Note& note);
   std::vector<Resource*> ResourcesOf(const Note& note, int32_t systemIndex);
   std::string ContentMarkup(const Note& note);
+  // What the row takes from a note's markup: its has-tokens and, when asked for, its text, the
+  // text normalised as well when it was prepared.
+  struct MarkupTexts {
+    std::string markup;
+    std::set<std::string> tokens;
+    bool hasText = false;
+    std::string text;
+    bool hasNormalizedText = false;
+    std::string normalizedText;
+  };
+  static void ReadMarkupTexts(MarkupTexts& texts, bool withText);
+  // The prepared texts when they are those of this markup; false leaves them waiting.
+  bool TakePreparedMarkup(const std::string& markup);
+  // With reuse, an attached file's text is taken from the update before when the file is the
+  // same: a change of the note's text indexes its attachments too, and reading them may run a
+  // converter for each.
+  IndexRow BuildIndexRowFrom(const Note& note, const IndexOptions& options,
+                             const MarkupTexts& texts, bool reuse);
+  std::string AttachmentTextReusing(Resource& resource,
+                                    std::map<std::string, std::string>& reused);
   void IndexNoteUnguarded(Note& note, const IndexOptions& options);
   bool RebuildIndexUnguarded(IndexRebuildProgress* progress);
 
   EntityManager& manager_;
   SearchIndexMapper& mapper_;
   AttachmentTextExtractor textExtractor_ = nullptr;
+  MarkupTexts lastMarkup_;
+  // The texts of the files attached to the note indexed last, by resource id, digest and
+  // extension.
+  std::map<std::string, std::string> lastAttachmentTexts_;
+  // The markup handed to PrepareMarkup, and the reading of it under way or done.
+  std::string preparedMarkup_;
+  std::future<MarkupTexts> prepared_;
 };
 
 // Text files as stored: UTF-16 little endian with its byte-order mark is made UTF-8, anything

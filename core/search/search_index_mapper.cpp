@@ -58,7 +58,7 @@ std::string NormalizeIndexText(const std::string& text) {
 
 void SearchIndexMapper::Save(const Uuid& noteId, const IndexRow& row) {
   const std::string id = UuidToStdString(noteId);
-  const IndexRow normalized = NormalizeRow(row);
+  const IndexRow normalized = NormalizeRowReusingText(row);
   if (!RowExists(id)) {
     InsertRow(id, normalized);
   } else if (!RowUnchanged(id, normalized)) {
@@ -105,6 +105,27 @@ IndexRow SearchIndexMapper::NormalizeRow(IndexRow row) {
   // A tag path stays one token for the tokenizer, as the tag searches write it.
   ReplaceAll(row.Tags, "/", SlashSubstitute);
   return row;
+}
+
+void SearchIndexMapper::RememberNormalizedText(const std::string& text,
+                                               const std::string& normalized) {
+  lastText_ = text;
+  lastNormalizedText_ = normalized;
+}
+
+IndexRow SearchIndexMapper::NormalizeRowReusingText(const IndexRow& row) {
+  if (row.Text.IsNull()) return NormalizeRow(row);
+  IndexRow withoutText = row;
+  withoutText.Text = Nullable<std::string>();
+  IndexRow normalized = NormalizeRow(std::move(withoutText));
+  const std::string& text = row.Text.GetValue();
+  if (text != lastText_) {
+    std::string made = NormalizeIndexText(text);
+    lastText_ = text;
+    lastNormalizedText_ = std::move(made);
+  }
+  normalized.Text = lastNormalizedText_;
+  return normalized;
 }
 
 bool SearchIndexMapper::RowExists(const std::string& id) {

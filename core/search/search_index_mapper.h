@@ -47,6 +47,8 @@ class SearchIndexMapper {
 
   // Database errors propagate; a failed statement writes nothing.
   void Save(const Uuid& noteId, const IndexRow& row);
+  // NormalizeIndexText of the text, computed elsewhere, for a Save of a row with this text.
+  void RememberNormalizedText(const std::string& text, const std::string& normalized);
   void DeleteAll();
 
   // Every row replaced by those added until EndReplacingAll, which rebuilds the full-text
@@ -60,6 +62,9 @@ class SearchIndexMapper {
 
  private:
   static IndexRow NormalizeRow(IndexRow row);
+  // NormalizeRow, with the note text normalized last taken again when the text is the same:
+  // the events of one change save the same long text more than once.
+  IndexRow NormalizeRowReusingText(const IndexRow& row);
   bool RowExists(const std::string& id);
   bool RowUnchanged(const std::string& id, const IndexRow& row);
   void InsertRow(const std::string& id, const IndexRow& row);
@@ -69,6 +74,8 @@ class SearchIndexMapper {
   PreparedStatements statements_;
   // The content table's triggers as the file holds them, while they are dropped.
   std::vector<std::string> droppedTriggers_;
+  std::string lastText_;
+  std::string lastNormalizedText_;
 };
 
 }  // namespace KestrinCore

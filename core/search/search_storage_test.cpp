@@ -1,6 +1,7 @@
 // The full-text index and the note-list and search results of a notebook opened through the
 // entity manager factory: notes are indexed through the entity manager's index service and
 // found through its note repository.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,6 +90,13 @@ String* ScanExtractor(Resource& resource) {
   return new StringImpl(std::string("scanned ") + resource.GetExtension().c_str());
 }
 String* FailingExtractor(Resource&) { throw std::runtime_error("converter crashed"); }
+int countedExtractions = 0;
+// Each file's bytes as its text, counted.
+String* CountingExtractor(Resource& resource) {
+  ++countedExtractions;
+  const LargeObject& data = resource.GetData();
+  return new StringImpl(std::string(reinterpret_cast<const char*>(data.GetData()), data.GetSize()));
+}
 
 class SearchStorageTest : public ::testing::Test {
  protected:
@@ -211,6 +219,104 @@ TEST_F(SearchStorageTest, IndexingANoteWritesItsColumnsOnceAndSkipsWhatTheOption
   EXPECT_EQ(Changes(), afterSave);
   Index(note);
   EXPECT_EQ(Column(note, "text"), "Ship it later\n[x] done\n[ ] open");
+}
+
+// One save indexes its note up to three times, and what the markup gives is read once for
+// them: whatever came before, each update holds the texts of the markup stored at the time.
+TEST_F(SearchStorageTest, EveryUpdateHoldsTheTextsOfTheMarkupStoredThen) {
+  Note* first = Add(kSection, "First");
+  Note* second = Add(kSection, "Second");
+  CommitOrFail(*manager);
+  struct Step {
+    Note* note;
+    const char* markup;  // null keeps the note's markup
+    IndexOptions options;
+    const char* text;
+    const char* has;
+  };
+  const Step steps[] = {
+      {first, "<body><p>alpha</p></body>", {}, "alpha", "tex"},
+      {second, "<body><p>alpha</p></body>", {}, "alpha", "tex"},
+      {first, "<body><p>beta <a href=\"https://x.org\">x</a></p></body>", {}, "beta x",
+       "tex lnk nln"},
+      {second, nullptr, {}, "alpha", "tex"},
+      // Indexed without its text first, then with it: the text is the new one.
+      {first, "<body><p>gamma</p></body>", {.SkipText = true}, "beta x", "tex"},
+      {first, nullptr, {}, "gamma", "tex"},
+      {first, "<body><p>alpha</p></body>", {}, "alpha", "tex"},
+  };
+  for (const Step& step : steps) {
+    if (step.markup != nullptr) {
+      SetContent(step.note, step.markup);
+      CommitOrFail(*manager);
+    }
+    Index(step.note, step.options);
+    EXPECT_EQ(Column(step.note, "text"), step.text) << step.note->GetTitle().c_str();
+    EXPECT_EQ(Column(step.note, "has"), step.has) << step.note->GetTitle().c_str();
+  }
+}
+
+// Markup read ahead on its own thread is taken only by the update of a note that holds it.
+TEST_F(SearchStorageTest, PreparedMarkupServesOnlyTheNoteThatHoldsIt) {
+  Note* note = Add(kSection, "Long");
+  CommitOrFail(*manager);
+  const std::string stored = "<body><p>  Caf\xC3\xA9 au lait</p><p></p><p><img class=\"kx-todo\"/> open</p></body>";
+  const std::string other = "<body><p>other words</p></body>";
+  struct Step {
+    const std::string* prepared;
+    const std::string* markup;
+    const char* text;
+  };
+  const Step steps[] = {
+      {&stored, &stored, "Cafe au lait\n[ ] open"},
+      {&other, &stored, "Cafe au lait\n[ ] open"},
+      {nullptr, &other, "other words"},
+      {&stored, &stored, "Cafe au lait\n[ ] open"},
+  };
+  for (const Step& step : steps) {
+    if (step.prepared != nullptr)
+      manager->GetIndexService()->PrepareMarkup(step.prepared->data(), step.prepared->size());
+    SetContent(note, *step.markup);
+    CommitOrFail(*manager);
+    Index(note);
+    EXPECT_EQ(Column(note, "text"), step.text);
+  }
+  EXPECT_EQ(Column(note, "has"), "tex tod uto");
+}
+
+// A change of the note's text indexes its attachments as well; a file that stayed the same is
+// not read again, one whose bytes changed is.
+TEST_F(SearchStorageTest, AnAttachmentIsReadAgainOnlyWhenItChanged) {
+  manager->GetIndexService()->SetAttachmentTextExtractor(CountingExtractor);
+  Note* note = Add(kSection, "With file");
+  Resource* file = AddResource("report", "pdf", "first report");
+  SetResources(note, SystemAttribute::Attachments, {file});
+  countedExtractions = 0;
+  struct Step {
+    const char* markup;  // null keeps the note's markup
+    const char* file;    // null keeps the file's bytes
+    int extractions;
+    const char* attachments;
+  };
+  const Step steps[] = {
+      {"<body><p>one</p></body>", nullptr, 1, "first report"},
+      {"<body><p>two</p></body>", nullptr, 1, "first report"},
+      {nullptr, "second report", 2, "second report"},
+      {"<body><p>three</p></body>", nullptr, 2, "second report"},
+  };
+  for (const Step& step : steps) {
+    if (step.markup != nullptr) SetContent(note, step.markup);
+    if (step.file != nullptr)
+      file->SetData(PocoLargeObject(reinterpret_cast<const uint8_t*>(step.file), std::strlen(step.file)));
+    CommitOrFail(*manager);
+    Index(note);
+    EXPECT_EQ(countedExtractions, step.extractions) << step.attachments;
+    EXPECT_EQ(Column(note, "attachments"), step.attachments);
+  }
+  // A rebuild reads every file again: it is the way to retry a converter that failed.
+  manager->GetIndexService()->RebuildIndex();
+  EXPECT_EQ(countedExtractions, 3);
+  manager->GetIndexService()->SetAttachmentTextExtractor(nullptr);
 }
 
 TEST_F(SearchStorageTest, RebuildingIndexesEveryNoteButTheTemplates) {
