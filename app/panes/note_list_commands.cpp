@@ -770,7 +770,11 @@ class RevisionCommand : public InternalNoteListCommand {
     // The rows came back from the file: the editor shows what the list selects now, nothing when
     // the shown note went with the step (an undone import or insertion).
     if (ViewFrameCore* frame = GetView()->GetFrameCore()) frame->ScheduleShowNoteText(0);
-    if (QObject* shared = GetSharedMain()) PostNotebookRefresh(shared, session->GetId());
+    if (QObject* shared = GetSharedMain()) {
+      // The refresh brings the rest of the notebook's views and panes up; this list is current.
+      if (GetActiveNoteList() != nullptr) GetView()->KeepListThroughNextRefresh();
+      PostNotebookRefresh(shared, session->GetId());
+    }
   }
 
   // The other views of the notebook are refreshed once the window has shown this list's rows

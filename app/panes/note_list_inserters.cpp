@@ -89,7 +89,11 @@ TreeListNode* AbstractNoteListInserter::InsertAndSelect(const KestrinCore::Uuid&
     node = DoInsert(templateId, title, position);
   }
   if (!node) return nullptr;
+  const AutoUuid noteId(*GetNodeNoteId(node));
   frame_->SaveAndClearEditor();
+  // Saving turns the event loop, where a refresh posted before may have built the list anew.
+  node = FindNodeForNote(*tree, noteId.Get());
+  if (!node) return nullptr;
   tree->ClearSelection();
   {
     ScopedAppUpdate appUpdate;
@@ -150,6 +154,12 @@ TreeListNode* OutlineNoteListInserter::DoInsert(const KestrinCore::Uuid& templat
   }
   if (templateId.IsNull() || !reference) return nullptr;
 
+  // The root row has no siblings: what goes beside it goes under it, as the note does.
+  NodeInsertPosition nodePosition = position;
+  if (IsRootNode(referenceNode) && nodePosition != NodeInsertPosition::FirstChild) {
+    nodePosition = NodeInsertPosition::LastChild;
+  }
+  ReadBranchBeforeInsert(referenceNode, nodePosition);
   KestrinCore::Note* note = nullptr;
   const bool onRoot = reference->IsRoot() || IsRootNode(referenceNode);
   switch (ToOutlinePosition(position)) {
@@ -175,12 +185,6 @@ TreeListNode* OutlineNoteListInserter::DoInsert(const KestrinCore::Uuid& templat
   }
   if (!note) return nullptr;
   PrepareNewNote(*note, templateId, title);
-
-  // The root row has no siblings: what goes beside it goes under it, as the note did.
-  NodeInsertPosition nodePosition = position;
-  if (IsRootNode(referenceNode) && nodePosition != NodeInsertPosition::FirstChild) {
-    nodePosition = NodeInsertPosition::LastChild;
-  }
   TreeListNode* node = InsertNode(*tree, referenceNode, nodePosition);
   if (!node) return nullptr;
   AttachNoteNodeData(node, note->GetId());

@@ -125,6 +125,16 @@ TEST_F(NoteListInserterTest, InsertAndSelectLeavesOnlyTheNewRowSelectedWithTheTi
             nullptr);
   EXPECT_EQ(Outline().GetSelections(), std::vector<TreeListNode*>({node}));
   EXPECT_EQ(frame->editorClears, 1);
+
+  // A refresh let through while the editor saves builds the list anew: the new note's new row
+  // is the one selected.
+  frame->whileEditorSaves = [this] { RebuildOutlineTreeCollapsed(*frame); };
+  TreeListNode* again = CreateNoteListInserter(frame)->InsertAndSelect(
+      GetDefaultNoteTemplateId(), QStringLiteral("Again"), P::After);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Outline().GetSelections(), std::vector<TreeListNode*>({again}));
+  EXPECT_EQ(Outline().GetFocusedNode(), again);
+  EXPECT_EQ(ReadBack(), Rows(Outline(), Manager()));
 }
 
 TEST_F(NoteListInserterTest, AnEmptyTitleKeepsTheTemplatesTitleAndAGivenOneReplacesIt) {

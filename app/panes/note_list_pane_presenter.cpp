@@ -218,11 +218,10 @@ void NoteListPanePresenter::AddAttributeColumn(const KestrinCore::Uuid& attribut
 }
 
 void NoteListPanePresenter::RebuildColumns() {
-  ScopedUpdate<NoteListPaneView> update(pane_);
-  pane_->RemoveAllColumns();
   // The title is always the first column.
   const AutoUuid title = GetSystemAttributeUuid(SystemAttributeIndex::kTitle);
-  AddAttributeColumn(title.Get());
+  std::vector<AutoUuid> wanted;
+  if (session_.GetAttributeRepository()->Find(title.Get())) wanted.push_back(title);
   const KestrinCore::DestroyingPtr<KestrinCore::DestroyableList<KestrinCore::Attribute*>> all(
       session_.GetAttributeRepository()->GetAll());
   const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<KestrinCore::Attribute*>> each(
@@ -232,8 +231,17 @@ void NoteListPanePresenter::RebuildColumns() {
     if (IsHiddenColumnAttribute(*attribute) || UuidEquals(attribute->GetId(), title.Get())) {
       continue;
     }
-    AddAttributeColumn(attribute->GetId());
+    wanted.emplace_back(attribute->GetId());
   }
+  ScopedUpdate<NoteListPaneView> update(pane_);
+  // The same attributes keep their columns, set up anew: new columns would have the views lay
+  // out every expanded row again.
+  if (pane_->HasColumnsFor(wanted)) {
+    for (const AutoUuid& id : wanted) pane_->UpdateColumn(id.Get());
+    return;
+  }
+  pane_->RemoveAllColumns();
+  for (const AutoUuid& id : wanted) AddAttributeColumn(id.Get());
 }
 
 void NoteListPanePresenter::ApplyColumnLayout() {

@@ -243,6 +243,20 @@ void NoteListPaneViewImpl::RemoveAllColumns() {
   }
 }
 
+bool NoteListPaneViewImpl::HasColumnsFor(const std::vector<AutoUuid>& attributeIds) {
+  int next = 0;
+  for (const AutoUuid& id : attributeIds) {
+    const KestrinCore::Uuid* shown =
+        next < tree_->GetColumnCount() ? GetColumnAttributeId(tree_->GetColumn(next)) : nullptr;
+    if (shown && UuidEquals(*shown, id.Get())) {
+      ++next;
+    } else if (!listener_ || listener_->CreateColumnBuilder(id.Get(), columnImages_)) {
+      return false;
+    }
+  }
+  return next == tree_->GetColumnCount();
+}
+
 void NoteListPaneViewImpl::SetGridLines(bool on) {
   if (HasHorizontalGridLines(*tree_) != on) SetHorizontalGridLines(*tree_, on);
 }
@@ -280,7 +294,7 @@ void NoteListPaneViewImpl::RefreshRowHeights() {
 }
 
 bool NoteListPaneViewImpl::IsNoteOrAncestorSelected(const KestrinCore::Uuid& noteId) {
-  for (const TreeListNode* node = FindNodeForNote(*tree_, noteId); node && !node->IsRoot();
+  for (const TreeListNode* node = FindMadeNodeForNote(*tree_, noteId); node && !node->IsRoot();
        node = node->GetParent()) {
     if (IsNoteNode(node) && node->IsSelected()) return true;
   }
@@ -295,7 +309,7 @@ void NoteListPaneViewImpl::InvalidateColumnValues(const KestrinCore::Uuid& attri
 }
 
 void NoteListPaneViewImpl::InvalidateNote(const KestrinCore::Uuid& noteId) {
-  TreeListNode* node = FindNodeForNote(*tree_, noteId);
+  TreeListNode* node = FindMadeNodeForNote(*tree_, noteId);
   if (!node) return;
   // Its cells are asked again: the row shows what the note holds now.
   node->InvalidateHeight();
@@ -305,10 +319,11 @@ void NoteListPaneViewImpl::InvalidateNote(const KestrinCore::Uuid& noteId) {
 TreeListNode* NoteListPaneViewImpl::InsertNoteNode(const KestrinCore::Uuid& noteId,
                                                    const KestrinCore::Uuid& parentNoteId,
                                                    bool atRoot) {
-  // A note has one row: one already shown is not added again.
-  if (TreeListNode* shown = FindNodeForNote(*tree_, noteId)) return shown;
-  TreeListNode* parent = atRoot ? tree_->GetRoot() : FindNodeForNote(*tree_, parentNoteId);
-  if (!parent) return nullptr;
+  // A note has one row: one already shown is not added again. Under a branch not read yet the
+  // note gets its row from the file when the branch is read.
+  if (TreeListNode* shown = FindMadeNodeForNote(*tree_, noteId)) return shown;
+  TreeListNode* parent = atRoot ? tree_->GetRoot() : FindMadeNodeForNote(*tree_, parentNoteId);
+  if (!parent || parent->IsUnread()) return nullptr;
   TreeListNode* node = InsertNode(*tree_, parent, NodeInsertPosition::LastChild);
   if (node) AttachNoteNodeData(node, noteId);
   return node;
@@ -316,18 +331,29 @@ TreeListNode* NoteListPaneViewImpl::InsertNoteNode(const KestrinCore::Uuid& note
 
 void NoteListPaneViewImpl::MoveNoteNode(const KestrinCore::Uuid& noteId,
                                         const KestrinCore::Uuid& parentNoteId, bool toRoot) {
-  TreeListNode* node = FindNodeForNote(*tree_, noteId);
-  if (!node) return;
+  TreeListNode* node = FindMadeNodeForNote(*tree_, noteId);
+  TreeListNode* target = toRoot ? tree_->GetRoot() : FindMadeNodeForNote(*tree_, parentNoteId);
+  // Into a branch not read yet the note goes with the branch's read, from the file. A whole tree
+  // without its row does not show the note; a lazy one may have had it in a branch not read yet,
+  // and it comes out as a row of its own.
+  if (!target || target->IsUnread()) {
+    if (node) node->Delete();
+    return;
+  }
+  if (!node) {
+    if (tree_->IsWhole()) return;
+    if (TreeListNode* row = InsertNode(*tree_, target, NodeInsertPosition::LastChild))
+      AttachNoteNodeData(row, noteId);
+    return;
+  }
   TreeListNode* parent = node->GetParent();
   if (toRoot && parent->IsRoot()) return;
   if (!toRoot && IsNoteNode(parent) && UuidEquals(*GetNodeNoteId(parent), parentNoteId)) return;
-  TreeListNode* target = toRoot ? tree_->GetRoot() : FindNodeForNote(*tree_, parentNoteId);
-  if (!target) return;
   node->MoveTo(target, target->GetCount());
 }
 
 void NoteListPaneViewImpl::ReorderNoteNode(const KestrinCore::Uuid& noteId) {
-  TreeListNode* node = FindNodeForNote(*tree_, noteId);
+  TreeListNode* node = FindMadeNodeForNote(*tree_, noteId);
   if (!node || !listener_) return;
   const KestrinCore::Uuid& previous = NoteIdOrNull(node->GetPrevSibling());
   const KestrinCore::Uuid& next = NoteIdOrNull(node->GetNextSibling());
@@ -356,7 +382,7 @@ void NoteListPaneViewImpl::ReorderNoteNode(const KestrinCore::Uuid& noteId) {
 
 void NoteListPaneViewImpl::RemoveNoteNodes(const KestrinCore::Uuid& noteId) {
   ScopedUpdate<TreeList> update(tree_);
-  while (TreeListNode* node = FindNodeForNote(*tree_, noteId)) {
+  while (TreeListNode* node = FindMadeNodeForNote(*tree_, noteId)) {
     TreeListNode* parent = node->GetParent();
     if (!parent->IsRoot() && !IsNoteNode(parent) && parent->GetCount() == 1) {
       parent->Delete();

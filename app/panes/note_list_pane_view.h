@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "api/uuid.h"
+#include "bridge/auto_uuid.h"
 #include "platform/tree_list.h"
 
 class QWidget;
@@ -67,6 +69,9 @@ class NoteListPaneView {
   virtual void UpdateColumn(const KestrinCore::Uuid& attributeId) = 0;
   virtual void RemoveColumn(const KestrinCore::Uuid& attributeId) = 0;
   virtual void RemoveAllColumns() = 0;
+  // True when the columns are those AddColumn would make for the attributes in that order: a
+  // column for each, but for kinds that have none.
+  virtual bool HasColumnsFor(const std::vector<AutoUuid>& attributeIds) = 0;
   virtual void SetIncrementalSearch(bool on) = 0;
   virtual void SetGridLines(bool on) = 0;
   virtual void ShowNodeImages(bool on) = 0;
@@ -131,6 +136,7 @@ class NoteListPaneViewImpl : public NoteListPaneView {
   void UpdateColumn(const KestrinCore::Uuid& attributeId) override;
   void RemoveColumn(const KestrinCore::Uuid& attributeId) override;
   void RemoveAllColumns() override;
+  bool HasColumnsFor(const std::vector<AutoUuid>& attributeIds) override;
   void SetIncrementalSearch(bool on) override { incrementalSearch_ = on; }
   void SetGridLines(bool on) override;
   void ShowNodeImages(bool on) override;

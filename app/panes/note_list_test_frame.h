@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,7 +86,10 @@ class ListsFrame : public ViewFrameCore {
   int GetNoteListKind() override { return kind; }
   void ShowNoteList(int k) override { kind = k; }
   void SaveEditor() override { ++editorSaves; }
-  void SaveAndClearEditor() override { ++editorClears; }
+  void SaveAndClearEditor() override {
+    ++editorClears;
+    if (whileEditorSaves) whileEditorSaves();
+  }
   void ForgetShownNote() override {}
   bool CheckNotebookConnection() override { return false; }
   void RebuildOutlineTree() override {
@@ -123,6 +127,8 @@ class ListsFrame : public ViewFrameCore {
   int kind = NoteListKind::kOutline;
   int editorSaves = 0;
   int editorClears = 0;
+  // Runs inside SaveAndClearEditor, as the events the real editor's save lets through.
+  std::function<void()> whileEditorSaves;
   int outlineRebuilds = 0;
   // Every ScheduleShowNoteText asked for, in order.
   std::vector<int> showNoteTextModes;

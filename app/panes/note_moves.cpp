@@ -147,6 +147,7 @@ void MoveNodeNote(ViewFrameCore& frame, TreeListNode* node, TreeListNode* target
   KestrinCore::Note* target = GetNodeNote(frame, targetNode);
   KestrinCore::EntityManager* manager = frame.GetEntityManager();
   if (note == nullptr || target == nullptr || manager == nullptr) return;
+  ReadBranchBeforeInsert(targetNode, position);
   manager->GetOutlineService()->MoveNote(note, target, ToDestination(ToOutlinePosition(position)));
   MoveRow(*node->GetTreeList(), node, targetNode, position);
 }

@@ -33,6 +33,12 @@ using ChildItems =
     KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::ChildItem*>>;
 using TreeItems = KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>>;
 
+// The count of a section's notes is asked again once any of these went by.
+constexpr KestrinCore::ConnectionEvent kCountChangingEvents[] = {
+    KestrinCore::ConnectionEvent::BeforeBeginTransaction,
+    KestrinCore::ConnectionEvent::AfterCommitTransaction,
+    KestrinCore::ConnectionEvent::AfterRollbackTransaction};
+
 // A damaged parent cycle ends the walk up from a note after this many steps.
 constexpr std::size_t kMaxAncestors = 100000;
 // With more rows stored as expanded than this, the first fill reads the section in one walk:
@@ -40,9 +46,10 @@ constexpr std::size_t kMaxAncestors = 100000;
 constexpr std::size_t kWalkAboveExpandedRows = 64;
 
 // Reads the outline's rows for its tree: a branch from the parent index when a row is asked
-// for, the rest from one walk of the section's tree. The rows of a branch are read as the file
-// is; so the tree is made whole before the notebook's next transaction begins, while the file
-// still matches the rows read so far.
+// for, the rest from one walk of the section's tree. A branch is read as the file is when it is
+// asked for, edits included: whoever changes the notebook reads the branch a note goes into
+// before the file has it there and patches only rows made so far, so a branch still unread
+// stays unread across edits and brings its changed rows along when it is read.
 class OutlineRowsLoader : public TreeListLoader, public KestrinCore::ConnectionEventListener {
  public:
   OutlineRowsLoader(KestrinCore::EntityManager* manager, const KestrinCore::Uuid& sectionId,
@@ -56,12 +63,12 @@ class OutlineRowsLoader : public TreeListLoader, public KestrinCore::ConnectionE
         if (heading.IsExpanded()) expanded_.insert(id);
       }
     }
-    manager_->GetConnection()->AddEventListener(
-        KestrinCore::ConnectionEvent::BeforeBeginTransaction, this);
+    for (KestrinCore::ConnectionEvent event : kCountChangingEvents)
+      manager_->GetConnection()->AddEventListener(event, this);
   }
   ~OutlineRowsLoader() override {
-    manager_->GetConnection()->RemoveEventListener(
-        KestrinCore::ConnectionEvent::BeforeBeginTransaction, this);
+    for (KestrinCore::ConnectionEvent event : kCountChangingEvents)
+      manager_->GetConnection()->RemoveEventListener(event, this);
   }
 
   // The hoisted note's row, or the section's top-level rows. Throws.
@@ -85,7 +92,7 @@ class OutlineRowsLoader : public TreeListLoader, public KestrinCore::ConnectionE
     }
   }
 
-  // Counted once: the file does not change while this loader lives.
+  // Counted once between transactions: only a transaction changes the file.
   std::optional<int> CountAll() override {
     if (!count_) {
       try {
@@ -99,8 +106,7 @@ class OutlineRowsLoader : public TreeListLoader, public KestrinCore::ConnectionE
     return count_;
   }
 
-  // Ends this loader with the rest read.
-  void OnConnectionEvent(KestrinCore::ConnectionEvent) override { tree_->EnsureWhole(); }
+  void OnConnectionEvent(KestrinCore::ConnectionEvent) override { count_.reset(); }
 
  private:
   bool IsStoredExpanded(const KestrinCore::Uuid& id) const {
@@ -231,6 +237,12 @@ void OutlineRowsLoader::ReadRest(const std::vector<TreeListNode*>& unread) {
     const bool parentFilling = level > 0 && path.back().filling;
     TreeListNode* row = nullptr;
     if (parent && parentFilling) {
+      // A note whose row the tree made elsewhere is on its way there: an edit moved it in the
+      // file and moves its row next, so it gets no second row.
+      if (made.count(UuidToStdString(item->GetId())) != 0) {
+        path.push_back({nullptr, false});
+        continue;
+      }
       row = AddRow(parent, item->GetId());
       if (parent->GetCount() == 1 && IsStoredExpanded(*GetNodeNoteId(parent)))
         parent->SetExpanded(true);

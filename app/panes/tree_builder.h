@@ -3,8 +3,8 @@
 // fill makes only the rows that can show: the top rows, the children of every row stored as
 // expanded, and the sibling lists on the way down to the focused and the top note; every other
 // row with children is left unread for the tree's loader, which reads a branch when it is asked
-// for and the rest in one walk of the section when the tree must be whole, at the latest before
-// the notebook's next transaction begins. It serves the outline tree of a view and the note
+// for and the rest in one walk of the section when the tree must be whole; edits leave unread
+// branches unread. It serves the outline tree of a view and the note
 // tree of the hyperlink dialog, which builds with empty view state and a listener of its own.
 #pragma once
 

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "api/note_destination.h"
+#include "api/outline_service.h"
+#include "panes/note_list_inserters.h"
 #include "panes/note_list_test_frame.h"
+#include "panes/note_moves.h"
 #include "sessions/outline_session.h"
 #include "sessions/view_session.h"
 
@@ -210,15 +215,15 @@ std::vector<std::string> MadeRows(TreeList& tree, KestrinCore::EntityManager& ma
   return rows;
 }
 
-TEST_F(TreeBuilderTest, TheFirstFillMakesTheRowsThatCanShowAndTheRestComesWhole) {
+TEST_F(TreeBuilderTest, TheFirstFillMakesTheRowsThatCanShowAndEditsLeaveTheRestUnread) {
   KestrinCore::Note* a = AddNote(QStringLiteral("A"));
   KestrinCore::Note* a1 = AddNote(QStringLiteral("A1"), a);
   AddNote(QStringLiteral("A11"), a1);
-  AddNote(QStringLiteral("A2"), a);
+  KestrinCore::Note* a2 = AddNote(QStringLiteral("A2"), a);
   KestrinCore::Note* b = AddNote(QStringLiteral("B"));
   KestrinCore::Note* b1 = AddNote(QStringLiteral("B1"), b);
   AddNote(QStringLiteral("B11"), b1);
-  AddNote(QStringLiteral("C"));
+  KestrinCore::Note* c = AddNote(QStringLiteral("C"));
   KestrinCore::Note* d = AddNote(QStringLiteral("D"));
   KestrinCore::Note* d1 = AddNote(QStringLiteral("D1"), d);
   AddNote(QStringLiteral("D2"), d);
@@ -253,13 +258,37 @@ TEST_F(TreeBuilderTest, TheFirstFillMakesTheRowsThatCanShowAndTheRestComesWhole)
   EXPECT_TRUE(RowOf(tree, b1)->IsExpanded());
   EXPECT_FALSE(RowOf(tree, b)->IsExpanded());
 
-  // The notebook's next transaction finds the tree whole before it begins.
+  // Edits leave the unread branches unread: a note written under one, a new row inserted under
+  // one and a row moved into one each show once, where the file has them, when it is read.
   builder.Build();
-  ASSERT_FALSE(tree.IsWhole());
+  const int count = tree.GetWholeCount();
+  const auto made = [&tree](const KestrinCore::Note* note) {
+    return FindMadeNodeForNote(tree, note->GetId());
+  };
   Manager().BeginTransaction();
-  EXPECT_TRUE(tree.IsWhole());
-  Manager().Rollback();
+  AddNote(QStringLiteral("B2"), b);
+  MoveNodeNote(*frame, made(a2), made(d11), NodeInsertPosition::LastChild);
+  tree.ClearSelection();
+  tree.SetFocusedNode(made(a1));
+  made(a1)->SetSelected(true);
+  ASSERT_NE(CreateNoteListInserter(frame)->Insert(GetDefaultNoteTemplateId(),
+                                                  QStringLiteral("A10"), NodeInsertPosition::FirstChild),
+            nullptr);
+  ASSERT_EQ(Manager().Commit(), KestrinCore::ErrorCode::Success);
+  EXPECT_FALSE(tree.IsWhole());
+  EXPECT_TRUE(made(b)->IsUnread());
+  EXPECT_EQ(tree.GetWholeCount(), count + 2);
   EXPECT_EQ(Rows(tree, Manager()), StoredRows(Manager(), sectionId.Get()));
+
+  // A peer's edit moves a note in the file before the rows are patched: the branch it went into
+  // gives it no second row when it is read meanwhile.
+  builder.Build();
+  Manager().GetOutlineService()->MoveNote(c, b, KestrinCore::NoteDestination::LastChild);
+  ASSERT_EQ(Manager().Flush(), KestrinCore::ErrorCode::Success);
+  const std::vector<std::string> rows = Rows(tree, Manager());
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), "C/0") + std::count(rows.begin(), rows.end(), "C/1"),
+            1);
+  EXPECT_EQ(rows.size(), StoredRows(Manager(), sectionId.Get()).size());
 }
 
 // "title" for each expanded row made so far; reads nothing.

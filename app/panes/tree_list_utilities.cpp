@@ -205,6 +205,14 @@ TreeListNode* InsertNode(TreeList&, TreeListNode* node, NodeInsertPosition posit
   return nullptr;
 }
 
+void ReadBranchBeforeInsert(TreeListNode* node, NodeInsertPosition position) {
+  if (!node) return;
+  const bool under = position == NodeInsertPosition::FirstChild ||
+                     position == NodeInsertPosition::LastChild;
+  TreeListNode* parent = under ? node : node->GetParent();
+  if (parent) parent->GetCount();
+}
+
 void MoveNode(TreeList&, TreeListNode* node, TreeListNode* target, NodeInsertPosition position) {
   if (!node || !target || node == target) return;
   TreeListNode* parent = target->GetParent();

@@ -67,6 +67,10 @@ void SetHorizontalGridLines(TreeList& tree, bool shown);
 // Structure changes. InsertNode gives null for a code outside the enumeration; MoveNode with
 // LastSibling or such a code leaves the row where it is.
 TreeListNode* InsertNode(TreeList& tree, TreeListNode* node, NodeInsertPosition position);
+// Reads the children of the row that a row put at the position goes under, if still unread.
+// An edit calls it before the notebook holds the note there: read afterwards, the branch would
+// bring the note's row along, and the edit's own row would be a second one.
+void ReadBranchBeforeInsert(TreeListNode* node, NodeInsertPosition position);
 void MoveNode(TreeList& tree, TreeListNode* node, TreeListNode* target,
               NodeInsertPosition position);
 // Deletes the selected rows in one update bracket, and a group row whose last child went; rows

@@ -17,6 +17,8 @@ namespace {
 
 // Within this many pixels of a header section's right edge a press resizes the column.
 constexpr int kSizingEdgeWidth = 3;
+// Rows inserted inside one update that the views hear of one by one.
+constexpr int kInsertSignalsPerUpdate = 8;
 
 // Pre-order successor; descend says whether the node's own children come next.
 TreeListNode* NextInPreOrder(const TreeListNode* node, bool descend) {
@@ -264,7 +266,7 @@ void TreeListColumn::SetCaption(const QString& caption) {
   if (tree_->Signals()) {
     Q_EMIT tree_->headerDataChanged(Qt::Horizontal, index_, index_);
   } else {
-    tree_->BeginResetInUpdate();
+    tree_->headerChangedInUpdate_ = true;
   }
 }
 
@@ -293,7 +295,7 @@ void TreeListColumn::SetSortMarker(int marker) {
   if (tree_->Signals()) {
     Q_EMIT tree_->headerDataChanged(Qt::Horizontal, index_, index_);
   } else {
-    tree_->BeginResetInUpdate();
+    tree_->headerChangedInUpdate_ = true;
   }
 }
 
@@ -524,9 +526,15 @@ TreeList::~TreeList() {
   }
 }
 
+bool TreeList::SignalsRowInsert() {
+  if (Signals()) return true;
+  if (resetInUpdate_ || reading_ > 0) return false;
+  return ++rowsInsertedInUpdate_ <= kInsertSignalsPerUpdate;
+}
+
 TreeListNode* TreeList::InsertNode(TreeListNode* parent, int index) {
   parent->Read();
-  const bool signals = Signals() && reading_ == 0;
+  const bool signals = reading_ == 0 && SignalsRowInsert();
   if (signals) {
     beginInsertRows(IndexFromNode(parent), index, index);
   } else if (reading_ == 0) {
@@ -600,7 +608,8 @@ void TreeList::DeleteNode(TreeListNode* node) {
   TreeListNode* parent = node->parent_;
   const int index = node->index_;
   DropFromSelection(node);
-  if (Signals()) {
+  const bool signals = Signals();
+  if (signals) {
     beginRemoveRows(IndexFromNode(parent), index, index);
   } else {
     BeginResetInUpdate();
@@ -611,7 +620,7 @@ void TreeList::DeleteNode(TreeListNode* node) {
   for (int i = index; i < static_cast<int>(children.size()); ++i) children[i]->index_ = i;
   StructureChanged();
   removed.reset();  // frees the subtree with its payloads
-  if (Signals()) endRemoveRows();
+  if (signals) endRemoveRows();
 }
 
 void TreeList::Clear() {
@@ -861,7 +870,9 @@ void TreeList::SetFocusedNode(TreeListNode* node) {
   if (focusChanged_) focusChanged_(node);
 }
 
-void TreeList::BeginUpdate() { ++updateCount_; }
+void TreeList::BeginUpdate() {
+  if (updateCount_++ == 0) rowsInsertedInUpdate_ = 0;
+}
 
 void TreeList::BeginResetInUpdate() {
   if (std::exchange(resetInUpdate_, true)) return;
@@ -871,14 +882,18 @@ void TreeList::BeginResetInUpdate() {
 void TreeList::EndUpdate() {
   if (updateCount_ == 0) return;
   if (--updateCount_ > 0) return;
+  const bool headerChanged = std::exchange(headerChangedInUpdate_, false);
   if (std::exchange(resetInUpdate_, false)) {
     endResetModel();
     SyncView();
   } else {
-    // Only the selection, the focus or what the callbacks answer changed: a reset would make
-    // the views lay out every expanded row again.
+    // Only the selection, the focus, the header or what the callbacks answer changed: a reset
+    // would make the views lay out every expanded row again.
     std::erase_if(views_, [](const std::unique_ptr<ViewLink>& link) { return !link->view; });
+    if (headerChanged && !columns_.empty())
+      Q_EMIT headerDataChanged(Qt::Horizontal, 0, GetColumnCount() - 1);
     for (const auto& link : views_) {
+      if (headerChanged) SyncColumns(link->view);
       SyncSelection(link->view);
       link->view->viewport()->update();
     }
@@ -1092,8 +1107,9 @@ void TreeList::NodeSelectedChanged(TreeListNode* node) {
 }
 
 void TreeList::ColumnChanged(TreeListColumn*) {
+  // A column's place, width or visibility is the header's: the rows stay as they are laid out.
   if (!Signals()) {
-    BeginResetInUpdate();
+    headerChangedInUpdate_ = true;
     return;
   }
   for (const auto& link : views_) {

@@ -13,8 +13,10 @@
 // hit tests, opens in-place editors and offers drag-over hooks. Rows must not be deleted while a
 // caller walks them. Between BeginUpdate and EndUpdate the model sends one reset instead of a
 // signal per change, the views repaint once, and no change event of the control fires; a single
-// selection or focus event follows EndUpdate when either changed inside. An update that changed
-// only the selection or the focus sends no reset: the views take the new selection and repaint.
+// selection or focus event follows EndUpdate when either changed inside. A reset makes a view lay
+// out every expanded row again, so an update sends none for the selection, the focus or the
+// columns' header (captions, markers, widths, places, visibility), and tells the views of its
+// first few rows inserted one by one (a new note's row); more, or other changes, end in the reset.
 //
 // A control given a loader fills lazily. A row marked unread has children that are no rows yet:
 // it draws its expander, and its children are read the first time they are asked for (counted,
@@ -337,6 +339,14 @@ class TreeList : public QAbstractItemModel {
          row = NextMadeRow(row, nullptr))
       visit(row);
   }
+  // The first row made so far in pre-order that matches, reading none; null when none does.
+  template <typename Match>
+  TreeListNode* FindReadRow(Match match) const {
+    for (TreeListNode* row = NextMadeRow(root_.get(), nullptr); row;
+         row = NextMadeRow(row, nullptr))
+      if (match(row)) return row;
+    return nullptr;
+  }
 
   // Columns. A control without columns shows one unnamed column.
   TreeListColumn* CreateColumn(const QString& caption = QString());
@@ -467,6 +477,9 @@ class TreeList : public QAbstractItemModel {
   void StructureChanged() { absoluteValid_ = false; }
   void EnsureAbsoluteIndexes() const;
   bool Signals() const { return updateCount_ == 0; }
+  // Whether a row inserted now is told to the views as it happens; else the update's reset
+  // tells them.
+  bool SignalsRowInsert();
   void NodeTextChanged(TreeListNode* node);
   void NodeExpandedChanged(TreeListNode* node);
   void NodeVisibleChanged(TreeListNode* node);
@@ -502,6 +515,10 @@ class TreeList : public QAbstractItemModel {
   // A change inside an update that the views learn only from a reset (rows, texts, expanded or
   // hidden rows, columns, heights): the reset began with it and ends with the update.
   bool resetInUpdate_ = false;
+  // A column's caption, marker, width, place or visibility changed inside the update.
+  bool headerChangedInUpdate_ = false;
+  // Rows inserted inside the update so far.
+  int rowsInsertedInUpdate_ = 0;
   mutable bool absoluteValid_ = false;
   mutable std::vector<TreeListNode*> preOrder_;
   std::vector<std::unique_ptr<ViewLink>> views_;

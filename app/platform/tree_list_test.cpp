@@ -231,12 +231,14 @@ TEST(TreeListTest, UpdateBracketHoldsBackEveryEventUntilItCloses) {
 }
 
 // A reset makes a view lay out every expanded row again, which a selection need not cost.
-TEST(TreeListTest, AnUpdateResetsTheViewsOnlyWhenMoreThanTheSelectionChanged) {
+TEST(TreeListTest, AnUpdateResetsTheViewsOnlyWhenMoreThanTheSelectionOrTheHeaderChanged) {
   EnsureTestApplication();
   Fixture f;
   f.b->SetExpanded(true);
   f.b2->SetExpanded(true);
   f.a->SetSelected(true);
+  TreeListColumn* title = f.tree.CreateColumn(QStringLiteral("Title"));
+  TreeListColumn* more = f.tree.CreateColumn(QStringLiteral("More"));
   std::unique_ptr<QTreeView> view(f.tree.CreateView());
   int resets = 0;
   QObject::connect(&f.tree, &QAbstractItemModel::modelReset, [&] { ++resets; });
@@ -246,6 +248,16 @@ TEST(TreeListTest, AnUpdateResetsTheViewsOnlyWhenMoreThanTheSelectionChanged) {
     bool resets;
   };
   const Case cases[] = {
+      {"the header", [&] {
+         more->SetVisible(false);
+         more->SetVisible(true);
+         more->SetPosition(0);
+         more->SetWidth(140);
+         more->SetCaption(QStringLiteral("Other"));
+         title->SetVisible(false);
+         title->SetSortMarker(1);
+         f.b21->SetFocused(true);
+       }, false},
       {"selection and focus", [&] {
          f.tree.ClearSelection();
          f.b1->SetSelected(true);
@@ -255,7 +267,14 @@ TEST(TreeListTest, AnUpdateResetsTheViewsOnlyWhenMoreThanTheSelectionChanged) {
        }, false},
       {"a text", [&] { f.c->SetText(QStringLiteral("C")); }, true},
       {"a collapsed row", [&] { f.b2->SetExpanded(false); }, true},
-      {"a new row", [&] { f.b->AddChild(); }, true},
+      {"a few new rows", [&] {
+         f.b->AddChild();
+         f.a->AddChild();
+       }, false},
+      {"a deleted row", [&] { f.a->GetFirstChild()->Delete(); }, true},
+      {"many new rows", [&] {
+         for (int i = 0; i < 20; ++i) f.c->AddChild();
+       }, true},
   };
   for (const Case& c : cases) {
     resets = 0;
@@ -270,6 +289,11 @@ TEST(TreeListTest, AnUpdateResetsTheViewsOnlyWhenMoreThanTheSelectionChanged) {
       if (n->HasChildren()) EXPECT_EQ(view->isExpanded(index), n->IsExpanded()) << c.change;
     }
     EXPECT_EQ(f.tree.NodeFromIndex(view->currentIndex()), f.b21) << c.change;
+    EXPECT_TRUE(view->isColumnHidden(0)) << c.change;
+    EXPECT_FALSE(view->isColumnHidden(1)) << c.change;
+    EXPECT_EQ(view->header()->visualIndex(1), 0) << c.change;
+    EXPECT_EQ(view->header()->sectionSize(1), 140) << c.change;
+    EXPECT_EQ(f.tree.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Other")) << c.change;
   }
   EXPECT_EQ(f.tree.data(f.tree.IndexFromNode(f.c)).toString(), QStringLiteral("C"));
 }

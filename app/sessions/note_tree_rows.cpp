@@ -48,8 +48,10 @@ bool IsFocusedNodeSelected(const TreeList& tree) {
   return focused != nullptr && focused->IsSelected();
 }
 
-TreeListNode* FindNodeForNote(const TreeList& tree, const KestrinCore::Uuid& noteId) {
-  if (noteId.IsNull() || tree.GetTopCount() == 0) return nullptr;
+namespace {
+
+// The selected and focused rows and the selected row's siblings, which an edit touches most.
+TreeListNode* FindNodeNearSelection(const TreeList& tree, const KestrinCore::Uuid& noteId) {
   TreeListNode* selected = GetSingleSelectedNode(tree);
   if (HoldsNote(selected, noteId)) return selected;
   if (HoldsNote(tree.GetFocusedNode(), noteId)) return tree.GetFocusedNode();
@@ -59,10 +61,24 @@ TreeListNode* FindNodeForNote(const TreeList& tree, const KestrinCore::Uuid& not
       if (HoldsNote(parent->GetItem(i), noteId)) return parent->GetItem(i);
     }
   }
+  return nullptr;
+}
+
+}  // namespace
+
+TreeListNode* FindNodeForNote(const TreeList& tree, const KestrinCore::Uuid& noteId) {
+  if (noteId.IsNull() || tree.GetTopCount() == 0) return nullptr;
+  if (TreeListNode* near = FindNodeNearSelection(tree, noteId)) return near;
   for (TreeListNode* node = tree.GetFirstNode(); node != nullptr; node = node->GetNext()) {
     if (HoldsNote(node, noteId)) return node;
   }
   return nullptr;
+}
+
+TreeListNode* FindMadeNodeForNote(const TreeList& tree, const KestrinCore::Uuid& noteId) {
+  if (noteId.IsNull() || tree.GetTopCount() == 0) return nullptr;
+  if (TreeListNode* near = FindNodeNearSelection(tree, noteId)) return near;
+  return tree.FindReadRow([&noteId](const TreeListNode* row) { return HoldsNote(row, noteId); });
 }
 
 TreeListNode* FindNodeAgain(const TreeList& tree, TreeListNode* node, int absoluteIndex,

@@ -21,6 +21,10 @@ bool IsFocusedNodeSelected(const TreeList& tree);
 // The row of the note, looked for in the single selected row, the focused row, the siblings of
 // the selected row, then the whole tree; null for the null id or when no row holds it.
 TreeListNode* FindNodeForNote(const TreeList& tree, const KestrinCore::Uuid& noteId);
+// The same among the rows the tree has made, reading no branch: a note under a branch still
+// unread has no row yet, and gets it from the file when the branch is read. For patching the
+// rows after an edit.
+TreeListNode* FindMadeNodeForNote(const TreeList& tree, const KestrinCore::Uuid& noteId);
 // The row when the list still holds it (and, for a real id, it still shows that note), else the
 // note's row found anew.
 TreeListNode* FindNodeAgain(const TreeList& tree, TreeListNode* node, int absoluteIndex,

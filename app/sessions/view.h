@@ -329,6 +329,10 @@ class View : public CommandContainer, public EventDispatcher<ViewEventListener> 
   // is that group, this notebook brings back or takes back its own part of it.
   virtual void Redo(const KestrinCore::Uuid& /*groupRevisionId*/) {}
   virtual void Undo(const KestrinCore::Uuid& /*groupRevisionId*/) {}
+  // The shown list and the editor were brought up to the notebook's present state (an undo
+  // step does it at once, and posts the refresh): that refresh of the view keeps them instead
+  // of building them again.
+  virtual void KeepListThroughNextRefresh() {}
   // True also when the section has no default perspective.
   virtual bool IsDefaultPerspectiveOutline() { return true; }
   virtual bool IsDefaultPerspectiveList() { return !IsDefaultPerspectiveOutline(); }

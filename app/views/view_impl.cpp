@@ -1,5 +1,7 @@
 #include "views/view_impl.h"
 
+#include <utility>
+
 #include "api/core_values.h"
 #include "api/note.h"
 #include "api/tag.h"
@@ -385,15 +387,18 @@ void ViewImpl::Refresh() {
     }
   }
   if (removed && (frame_ == nullptr || !frame_->IsVisible())) ApplyTagFilter();
+  const bool keepList = listsKept_ > 0 && !removed;
+  if (listsKept_ > 0) --listsKept_;
   if (frame_ == nullptr) return;
   if (frame_->IsVisible()) {
-    frame_->ForgetShownNote();
+    if (!keepList) frame_->ForgetShownNote();
     ViewEventArgs args(this);
     if (viewEvents_ != nullptr) {
       viewEvents_->Dispatch(this, &ViewEventListener::OnViewRefreshed, args);
       if (removed) viewEvents_->Dispatch(this, &ViewEventListener::OnTagFilterChanged, args);
     }
-    if (NoteList* list = GetActiveNoteList()) list->Refresh();
+    // A list of every row of a big section takes long to build a second time for nothing.
+    if (NoteList* list = GetActiveNoteList(); list != nullptr && !keepList) list->Refresh();
     return;
   }
   ScopedAppUpdate redrawLock(mainWindow_ != nullptr ? mainWindow_->GetForm() : nullptr);

@@ -114,6 +114,7 @@ class ViewImpl final : public ViewExt {
   MainCore* GetMainWindow() const { return mainWindow_; }
   ViewFrameCore* GetFrame() override;
   void Refresh() override;
+  void KeepListThroughNextRefresh() override { ++listsKept_; }
 
   void AddListener(ViewEventListener* listener) override;
   void RemoveListener(ViewEventListener* listener) override;
@@ -134,6 +135,8 @@ class ViewImpl final : public ViewExt {
 
   std::unique_ptr<ViewFrameCore> frame_;
   bool creatingFrame_ = false;
+  // So many next Refreshes leave the shown list and the editor alone: each undo step posts one.
+  int listsKept_ = 0;
   Window* window_;
   MainCore* mainWindow_;
   ViewEventDispatcher* viewEvents_;

@@ -2,7 +2,8 @@
 """Undo of a note inserted at the end of a fully expanded outline of 100,000 notes: once the file
 has the note no more, within a second the outline and its count look as they did before the
 insert (the row gone, the row above it selected, "100000 notes"). The screen is watched from a
-connection of the journey's own: the program is not asked while it works."""
+connection of the journey's own: the program is not asked while it works. A note typed at once
+after another Undo is stored whole."""
 
 import os
 import subprocess
@@ -78,6 +79,24 @@ def journey(d, args):
           flush=True)
     labels = [label.name.strip() for label in d.find_all("label", within=d.main_window())]
     check(f"{NOTES} notes" in labels, f"the window counts {NOTES} notes")
+
+    # Another note undone, and a new one typed at once after the Undo: it lands whole.
+    d.key("Return")
+    d.type("Second")
+    d.key("Return")
+    wait_until(lambda: "Second" in notebook.titles(), "the second note stored", timeout=60)
+    d.key("ctrl+z")
+    wait_until(lambda: "Second" not in notebook.titles(), "the second title undone", timeout=60)
+    d.key("ctrl+z")
+    wait_until(lambda: note_count(notebook) == NOTES, "the second note undone", timeout=60,
+               poll=0.02)
+    d.key("Return")
+    d.type("Right after")
+    d.key("Return")
+    wait_until(lambda: "Right after" in notebook.titles(), "the note typed after the Undo stored",
+               timeout=60)
+    check(note_count(notebook) == NOTES + 1, "the note typed after the Undo counted in the file")
+    d.screenshot("typed-after-undo")
     d.exit_program()
 
 

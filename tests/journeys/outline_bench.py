@@ -27,7 +27,12 @@ ROUNDS = 3
 REST_SECONDS = 1.5
 PROBE_LIMIT_SECONDS = 30
 PROBE_PAUSE_SECONDS = 0.002
-def time_to_rest(screen, box, act):
+# An in-place editor's caret blinks about twice a second: a box holding one rests once no change
+# came for this long, the blinks aside.
+CARET_REST_SECONDS = 0.4
+
+
+def time_to_rest(screen, box, act, rest=REST_SECONDS):
     """Runs act (which presses a key or clicks and returns when) and watches the box: the
     milliseconds from the press to the last change before the box rested, and every change's
     time."""
@@ -38,7 +43,7 @@ def time_to_rest(screen, box, act):
     changed = start
     while True:
         now = time.monotonic()
-        if changes and now - changed > REST_SECONDS or now - start > PROBE_LIMIT_SECONDS:
+        if changes and now - changed > rest or now - start > PROBE_LIMIT_SECONDS:
             break
         shot = screen.grab(box)
         if shot != last:
@@ -172,8 +177,8 @@ def bench(d, args):
     expanded_outline(d, screen, box, plain)
 
 
-def key_to_rest(screen, box, keysym, label, goal=None, modifier=None):
-    figure, changes = time_to_rest(screen, box, lambda: screen.press(keysym, modifier))
+def key_to_rest(screen, box, keysym, label, goal=None, modifier=None, rest=REST_SECONDS):
+    figure, changes = time_to_rest(screen, box, lambda: screen.press(keysym, modifier), rest)
     shown = ", ".join(f"{c:.0f}" for c in changes)
     print(f"{label}: {figure:.0f} ms{f' (goal < {goal} ms)' if goal else ''}; changes at {shown} ms",
           flush=True)
@@ -191,8 +196,9 @@ def counted(d, number):
 
 
 def new_note(d, screen, box, notebook, title, label):
-    """Enter in the outline (a new note) to the painted row, then the title typed and stored."""
-    figure = key_to_rest(screen, box, XK_RETURN, label, 100)
+    """Enter in the outline (a new note) to the painted row with its title editor open, then the
+    title typed and stored."""
+    figure = key_to_rest(screen, box, XK_RETURN, label, 100, rest=CARET_REST_SECONDS)
     d.type(title)
     d.key("Return")
     wait_until(lambda: title in notebook.titles(), f"{title!r} stored", timeout=60)
@@ -206,6 +212,9 @@ def expanded_outline(d, screen, box, path):
     Enter again after it."""
     notebook = Notebook(path)
     notes = note_count(notebook)
+    # The whole outline: a row added at the end shows at its bottom, and the rows above it may
+    # look alike.
+    box = d.notes().extents()
     d.click(d.note_row("Note 1"))
     bar = d.find("menu bar", within=d.main_window())
     view = d.find("menu item", "View", within=bar)
@@ -242,6 +251,16 @@ def expanded_outline(d, screen, box, path):
                         f"  Enter (new note) after the Undo, round {round}")
                for round in range(ROUNDS)]
     report("Enter (new note) after the Undo to the painted row", figures, 100)
+
+    # Enter as soon as the file has taken an Undo back, while the window finishes the step.
+    d.key("ctrl+z")
+    wait_until(lambda: f"After undo {ROUNDS - 1}" not in notebook.titles(), "the title undone",
+               timeout=60)
+    time.sleep(REST_SECONDS)
+    d.key("ctrl+z")
+    wait_until(lambda: note_count(notebook) == notes + 2 * ROUNDS - 2, "the note undone",
+               timeout=60, poll=0.01)
+    new_note(d, screen, box, notebook, "Right after", "Enter (new note) right after an Undo")
 
 
 def arguments(parser):
