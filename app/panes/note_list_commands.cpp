@@ -768,8 +768,12 @@ class RevisionCommand : public InternalNoteListCommand {
           list->SelectNotes(back);
     }
     // The rows came back from the file: the editor shows what the list selects now, nothing when
-    // the shown note went with the step (an undone import or insertion).
-    if (ViewFrameCore* frame = GetView()->GetFrameCore()) frame->ScheduleShowNoteText(0);
+    // the shown note went with the step (an undone import or insertion), and the shown note as
+    // the step left it (an undone rename or edit), since the refresh after keeps this list.
+    if (ViewFrameCore* frame = GetView()->GetFrameCore()) {
+      frame->ForgetShownNote();
+      frame->ScheduleShowNoteText(0);
+    }
     if (QObject* shared = GetSharedMain()) {
       // The refresh brings the rest of the notebook's views and panes up; this list is current.
       if (GetActiveNoteList() != nullptr) GetView()->KeepListThroughNextRefresh();
