@@ -763,6 +763,17 @@ class Desktop:
         wait_until(lambda: self.note_row(title).has_state("selected"),
                    f"the note {title!r} selected as the notebook opens")
 
+    def paste_long_note(self, notebook, paragraphs, title="Note"):
+        """The note shown pasted full of that many short paragraphs from another program, and
+        stored so."""
+        body = "".join(f"<p>Line {i} of the long note, words enough to wrap across the editor's "
+                       f"width once at least.</p>" for i in range(paragraphs))
+        self.click(self.editor())
+        with clipboard(self, "text/html", body):
+            self.key("ctrl+v")
+            wait_until(lambda: (notebook.content_of(title) or "").count("<p>") >= paragraphs,
+                       "the long note stored", timeout=120, poll=1)
+
     def global_search(self, words):
         """Tools > Global Search, the words typed into its box, Enter; returns the pane."""
         self.menu("Tools", "Global Search")

@@ -5,17 +5,12 @@ finds nothing."""
 
 import time
 
-from journey import clipboard, check, result_note_ids, run, wait_until
+from journey import check, result_note_ids, run, wait_until
 
 PARAGRAPHS = 2000
 AT_END = "pangolin"
 AT_START = "wombat"
 NEVER = "okapi"
-
-
-def long_html():
-    return "".join(f"<p>Line {i} of the long note, words enough to wrap across the editor's "
-                   f"width once at least.</p>" for i in range(PARAGRAPHS))
 
 
 def found(d, word):
@@ -37,11 +32,7 @@ def found(d, word):
 def journey(d, args):
     notebook = d.start_with_notebook()
     d.open_note()
-    d.click(d.editor())
-    with clipboard(d, "text/html", long_html()):
-        d.key("ctrl+v")
-        wait_until(lambda: (notebook.content_of("Note") or "").count("<p>") >= PARAGRAPHS,
-                   "the long note stored", timeout=120, poll=1)
+    d.paste_long_note(notebook, PARAGRAPHS)
     note_id = notebook.note_id_by_title("Note")
     for where, word in (("ctrl+End", AT_END), ("ctrl+Home", AT_START)):
         d.click(d.editor())

@@ -7,15 +7,10 @@ import html
 import re
 import time
 
-from journey import clipboard, check, run, wait_until
+from journey import check, run, wait_until
 
 PARAGRAPHS = 2000
 WORDS = ["north", "south", "east", "west"]
-
-
-def long_html():
-    return "".join(f"<p>Line {i} of the long note, words enough to wrap across the editor's "
-                   f"width once at least.</p>" for i in range(PARAGRAPHS))
 
 
 def words(notebook):
@@ -26,11 +21,7 @@ def words(notebook):
 def journey(d, args):
     notebook = d.start_with_notebook()
     d.open_note()
-    d.click(d.editor())
-    with clipboard(d, "text/html", long_html()):
-        d.key("ctrl+v")
-        wait_until(lambda: (notebook.content_of("Note") or "").count("<p>") >= PARAGRAPHS,
-                   "the long note stored", timeout=120, poll=1)
+    d.paste_long_note(notebook, PARAGRAPHS)
     # At the end, then at the start: a key every 0.45 s meets the save 0.4 s after a key.
     for where in ("ctrl+End", "ctrl+Home"):
         d.key(where)
