@@ -92,7 +92,9 @@ TreeListNode* AbstractNoteListInserter::InsertAndSelect(const KestrinCore::Uuid&
   const AutoUuid noteId(*GetNodeNoteId(node));
   frame_->SaveAndClearEditor();
   // Saving turns the event loop, where a refresh posted before may have built the list anew.
-  node = FindNodeForNote(*tree, noteId.Get());
+  // The row is made already unless that happened, so the rows made are looked at first.
+  node = FindMadeNodeForNote(*tree, noteId.Get());
+  if (!node) node = FindNodeForNote(*tree, noteId.Get());
   if (!node) return nullptr;
   tree->ClearSelection();
   {
