@@ -76,7 +76,6 @@ bool IsNewCaption(const QLabel* label, const QString& caption) {
   return !caption.isEmpty() && label->text() != caption;
 }
 
-// Shows nothing: no main window was there to draw on.
 class NoProgressIndicator final : public ProgressIndicator {
  public:
   void ShowProgress(const QString&, int) override {}
@@ -347,9 +346,14 @@ void FloatProgressIndicator::Hide() {
 
 // --- factories
 
+std::unique_ptr<ProgressIndicator> NewSilentProgressIndicator() {
+  return std::make_unique<NoProgressIndicator>();
+}
+
 std::unique_ptr<ProgressIndicator> CreateProgressIndicator() {
   MainCore* window = GetActiveProgressWindow();
-  if (window == nullptr) return std::make_unique<NoProgressIndicator>();
+  // No main window is there to draw on.
+  if (window == nullptr) return NewSilentProgressIndicator();
   const Options* options = GetOptions();
   if (options == nullptr || options->GetShowStatusBar()) {
     return std::make_unique<StatusBarProgressIndicator>(window);

@@ -73,6 +73,8 @@ class FloatProgressIndicator final : public ProgressIndicator {
 // one, both on the active main window; without one an indicator that shows nothing. Also the
 // factory every notebook session gets.
 std::unique_ptr<ProgressIndicator> CreateProgressIndicator();
+// An indicator that shows nothing, for work that runs where nobody watches.
+std::unique_ptr<ProgressIndicator> NewSilentProgressIndicator();
 
 // Cancelled for good once Esc was pressed in one of the program's windows. Asking, and showing a
 // step, turn the event loop (RunLongWorkTurn, at most every 50 ms) so the windows repaint and the

@@ -3,6 +3,7 @@
 #include "api/database_file.h"
 #include "api/entity_manager.h"
 #include "commands/notebook_compaction.h"
+#include "commands/progress_indicators.h"
 #include "logging/logger.h"
 #include "platform/res_string.h"
 #include "settings/options.h"
@@ -12,13 +13,6 @@ namespace Kestrin {
 namespace {
 
 constexpr double kHoursPerDay = 24.0;
-
-class SilentProgress final : public ProgressIndicator {
- public:
-  void ShowProgress(const QString&, int) override {}
-  void ShowText(const QString&) override {}
-  void Hide() override {}
-};
 
 }  // namespace
 
@@ -74,7 +68,7 @@ void AutoCompactService::CheckOpenNotebooks() {
 void AutoCompactService::CompactNotebook(CoreSession& session) {
   const ScopedAppUpdate update;
   std::unique_ptr<ProgressIndicator> indicator = progress_ ? progress_() : nullptr;
-  if (!indicator) indicator = std::make_unique<SilentProgress>();
+  if (!indicator) indicator = NewSilentProgressIndicator();
   // The result is not examined: a notebook in a transaction, one without room on its drive and
   // one without free pages are left as they are.
   CompactOpenNotebook(session, *indicator);

@@ -41,13 +41,6 @@ constexpr int kDefaultMegabytes = 120;
 constexpr int kBlobBytes = 4000;
 constexpr int kBytesPerMegabyte = 1 << 20;
 
-class SilentProgress final : public ProgressIndicator {
- public:
-  void ShowProgress(const QString&, int) override {}
-  void ShowText(const QString&) override {}
-  void Hide() override {}
-};
-
 DestroyingPtr<KestrinCore::Connection> Connect(const QString& file, const QString& password) {
   DestroyingPtr<KestrinCore::Fallible<KestrinCore::Connection>> opened(
       CreateDatabaseFileConnection(ToCoreString(file).get(), ToCoreString(password).get()));
@@ -130,10 +123,10 @@ int Bench(int megabytes) {
       if (road == 0) {
         Report(kind, "on the UI thread", Measure([raw] { return static_cast<int>(CompactDatabaseFile(raw)); }));
       } else {
-        SilentProgress progress;
+        const std::unique_ptr<ProgressIndicator> progress = NewSilentProgressIndicator();
         Report(kind, "on a worker", Measure([&] {
                  int result = 0;
-                 RunIndivisibleWork(progress, QStringLiteral("Compacting"),
+                 RunIndivisibleWork(*progress, QStringLiteral("Compacting"),
                                     [&] { result = static_cast<int>(CompactDatabaseFile(raw)); });
                  return result;
                }));
