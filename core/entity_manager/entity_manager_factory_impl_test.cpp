@@ -248,7 +248,10 @@ TEST_F(EntityManagerFactoryFileTest, EncryptedNotebookOpensWithItsPassword) {
     ASSERT_NE(manager, nullptr) << opening;
     EXPECT_EQ(QueryInteger(SessionOf(*manager), "PRAGMA user_version"), 4308);
   }
-  EXPECT_NE(Testing::ReadFileBytes(file.Text())[0], 'S');
+  // An encrypted file opens with its random salt, where a plain one has SQLite's header.
+  const std::vector<uint8_t> bytes = Testing::ReadFileBytes(file.Text());
+  ASSERT_GE(bytes.size(), 16u);
+  EXPECT_NE(std::string(bytes.begin(), bytes.begin() + 16), std::string("SQLite format 3\0", 16));
   ErrorCode code = ErrorCode::Success;
   Take(GetEntityManagerFactory()->CreateFromFile(file, 2), &code);
   EXPECT_EQ(code, ErrorCode::InvalidDatabase);

@@ -79,7 +79,8 @@ def journey(d, args):
     # The accessibility bus answers while the rows go: a question within a second, and the
     # panel's count by its text (it shows only while the undo runs).
     asked = time.monotonic()
-    check(window.name.endswith("Kestrin"), "the window has lost its name")
+    name = window.name
+    check(name.endswith("Kestrin"), f"the window has lost its name: {name!r}")
     answered = time.monotonic() - asked
     text = wait_until(lambda: progress_text(d, window), "the undo's progress", timeout=60)
     d.screenshot("undo-progress")
