@@ -78,10 +78,11 @@ def journey(d, args):
     d.click(undo_entry(d))
     # The accessibility bus answers while the rows go: a question within a second, and the
     # panel's count by its text (it shows only while the undo runs).
+    # The windows are asked for afresh: what the bus answers now, not a reference held from before.
     asked = time.monotonic()
-    name = window.name
-    check(name.endswith("Kestrin"), f"the window has lost its name: {name!r}")
+    names = [w.name for w in d.windows() if w.role == "frame" and w.showing]
     answered = time.monotonic() - asked
+    check(any(name.endswith("Kestrin") for name in names), f"the window has lost its name: {names!r}")
     text = wait_until(lambda: progress_text(d, window), "the undo's progress", timeout=60)
     d.screenshot("undo-progress")
     check(answered < 1, f"the program took {answered:.1f} s to answer during the undo")
