@@ -60,19 +60,4 @@ void RemoveActiveContent(tinyxml2::XMLDocument& document) {
     document.Clear();
 }
 
-std::string EscapeAttributeValue(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
 }  // namespace Kestrin

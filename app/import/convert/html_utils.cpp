@@ -99,23 +99,6 @@ std::unique_ptr<QBuffer> StreamOfSize(uint64_t size, QByteArray*& bytes) {
 
 }  // namespace
 
-std::optional<QStringView> HtmlEntityFor(char16_t character) {
-  switch (character) {
-    case u'&':
-      return QStringView(u"&amp;");
-    case u'"':
-      return QStringView(u"&quot;");
-    case u'\'':
-      return QStringView(u"&apos;");
-    case u'<':
-      return QStringView(u"&lt;");
-    case u'>':
-      return QStringView(u"&gt;");
-    default:
-      return std::nullopt;
-  }
-}
-
 QByteArray CleanHtmlUtf8(const QByteArray& html, CleanHtmlPart part) {
   const CoreStringPtr input = ToCoreStringFromUtf8(QString::fromUtf8(html).toUtf8());
   const CoreStringPtr cleaned(

@@ -18,6 +18,7 @@
 #include "import/convert/address_safety.h"
 #include "import/convert/html_cleanup.h"
 #include "import/files/file_info.h"
+#include "markup/html_escape.h"
 #include "net/http_utils.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/core_lookups.h"
@@ -106,7 +107,8 @@ void NodusConverter::ConvertLink(XMLElement& element) {
     target = ResolveRelativeLink(decoded, basePath_);
   }
   if (target != decoded) {
-    element.SetAttribute("href", EscapeAttributeValue(target.toStdString()).c_str());
+    // The document keeps its references as written, so the decoded target is escaped.
+    element.SetAttribute("href", KestrinCore::EscapeHtmlAttributeText(target.toStdString()).c_str());
   }
 }
 
