@@ -28,7 +28,7 @@
 #include "export/treepad_export.h"
 #include "export/web_site_generator.h"
 #include "import/plugins/plugin_host.h"
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 #include "platform/tree_list.h"
 #include "sessions/core_session.h"
 #include "sessions/node_iterator.h"

@@ -31,7 +31,7 @@
 #include "editor/rtf_codec.h"
 #include "import/convert/address_safety.h"
 #include "import/importers/import_memory.h"
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 #include "panes/note_list_columns.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/core_lookups.h"

@@ -25,7 +25,7 @@
 #include "bridge/core_conversions.h"
 #include "bridge/core_strings.h"
 #include "commands/progress_indicators.h"
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 #include "panes/note_list_columns.h"
 #include "platform/tree_list.h"
 #include "sessions/core_lookups.h"

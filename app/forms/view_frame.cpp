@@ -75,7 +75,7 @@
 #include "import/convert/picture_import.h"
 #include "import/editor_clipboard_paste.h"
 #include "import/files/attachment_files.h"
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 #include "logging/logger.h"
 #include "mainwindow/action_updater.h"
 #include "mainwindow/main_window.h"

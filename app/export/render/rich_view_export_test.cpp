@@ -17,8 +17,8 @@
 #include "editor/rich_edit.h"
 #include "editor/rich_html_writer.h"
 #include "editor/rtf_codec.h"
-#include "import/render/render_test_support.h"
-#include "import/render/text_exporter.h"
+#include "export/render/render_test_support.h"
+#include "export/render/text_exporter.h"
 #include "settings/option_sets.h"
 
 namespace Kestrin {

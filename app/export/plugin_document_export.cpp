@@ -1,11 +1,11 @@
-#include "import/plugins/plugin_document_export.h"
+#include "export/plugin_document_export.h"
 
 #include <QBuffer>
 #include <cstring>
 
 #include "api/attributes.h"
 #include "base/fixed_names.h"
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 #include "panes/note_list_columns.h"
 #include "sessions/attribute_facade.h"
 

@@ -1,4 +1,4 @@
-#include "import/render/rv_nodus_importer.h"
+#include "export/render/rv_nodus_importer.h"
 
 #include <tinyxml2.h>
 

@@ -1,4 +1,4 @@
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -14,7 +14,7 @@
 #include "bridge/core_conversions.h"
 #include "base/xml_utils.h"
 #include "import/convert/clipboard_formats.h"
-#include "import/render/render_test_support.h"
+#include "export/render/render_test_support.h"
 
 namespace Kestrin {
 namespace {

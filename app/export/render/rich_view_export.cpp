@@ -10,8 +10,8 @@
 #include "editor/rich_utils.h"
 #include "editor/rtf_codec.h"
 #include "import/convert/markup_parsing.h"
-#include "import/render/rv_nodus_importer.h"
-#include "import/render/text_exporter.h"
+#include "export/render/rv_nodus_importer.h"
+#include "export/render/text_exporter.h"
 
 namespace Kestrin {
 namespace {

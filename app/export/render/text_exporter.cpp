@@ -1,4 +1,4 @@
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 
 #include <tinyxml2.h>
 

@@ -15,7 +15,7 @@
 #include "api/outline.h"
 #include "api/section.h"
 #include "api/section_group.h"
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"

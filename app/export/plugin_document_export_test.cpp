@@ -6,7 +6,7 @@
 #include "api/system_attributes.h"
 #include "import/importers/import_columns.h"
 #include "import/importers/import_test_frame.h"
-#include "import/plugins/plugin_document_export.h"
+#include "export/plugin_document_export.h"
 #include "panes/note_list_columns.h"
 #include "sessions/core_lookups.h"
 

@@ -1,7 +1,7 @@
-#include "import/render/note_file_exporter.h"
+#include "export/render/note_file_exporter.h"
 
 #include "base/file_names.h"
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 #include "settings/option_sets.h"
 
 namespace Kestrin {
