@@ -13,7 +13,7 @@ import os
 import re
 import sys
 
-APP_ORDER = ("platform base bridge logging net widgets handover startup settings spelling shortcuts options "
+APP_ORDER = ("platform base interop logging net widgets handover startup settings spelling shortcuts options "
              "sessions commands mainwindow views panes editor info import export services forms").split()
 INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]*)"|<([^>]*)>)', re.MULTILINE)
 MAY_INCLUDE = re.compile(r'kestrin_may_include\(([^)]*)\)')

@@ -13,7 +13,7 @@
 #include "api/resource.h"
 #include "api/text_style.h"
 #include "api/text_style_repository.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 #include "import/convert/rich_document.h"
 #include "import/convert/rv_styles.h"

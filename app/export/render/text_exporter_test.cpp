@@ -11,7 +11,7 @@
 #include <QUrl>
 
 #include "base/html_text.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "base/xml_utils.h"
 #include "import/convert/clipboard_formats.h"
 #include "export/render/render_test_support.h"

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "api/text_conversions.h"
-#include "bridge/core_conversions.h"
-#include "bridge/inert_html.h"
+#include "interop/core_conversions.h"
+#include "interop/inert_html.h"
 
 namespace Kestrin {
 namespace {

@@ -7,7 +7,7 @@
 #include "api/text_conversions.h"
 #include "base/file_utils.h"
 #include "base/utf8.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 namespace {
