@@ -328,11 +328,12 @@ void Scenario(const QString& home) {
     f.write("an earlier notebook");
   }
   const std::pair<const char*, NotebookExportStep> failures[] = {
-      {"copy", [](KestrinCore::EntityManager&, KestrinCore::EntityManager&, const KestrinCore::Uuid&,
-                  KestrinCore::ImportListener*) { return 2; }},
+      {"copy", [](KestrinCore::EntityManager&, KestrinCore::EntityManager&,
+                  const KestrinCore::Uuid&, KestrinCore::ImportListener*) { return 2; }},
       // An inner transaction given up makes the export's own commit fail.
-      {"commit", [](KestrinCore::EntityManager&, KestrinCore::EntityManager& target, const KestrinCore::Uuid&,
-                    KestrinCore::ImportListener*) {
+      {"commit",
+       [](KestrinCore::EntityManager&, KestrinCore::EntityManager& target, const KestrinCore::Uuid&,
+          KestrinCore::ImportListener*) {
          target.BeginTransaction();
          target.AbandonTransaction();
          return 1;
@@ -351,10 +352,12 @@ void Scenario(const QString& home) {
     ExecuteCommand("View.Export", nullptr);
     SetNotebookExportStep({});
     EXPECT_EQ(messages, QStringList({QStringLiteral(
-                            "The export could not be completed because the destination notebook could not be written."
+                            "The export could not be completed because the destination notebook "
+                            "could not be written."
                             "\r\rCheck available disk space and write access, then try again.")}));
     EXPECT_EQ(Bytes(keep), QByteArray("an earlier notebook"));
-    EXPECT_EQ(QDir(home).entryList({QStringLiteral(".keep*")}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(home).entryList({QStringLiteral(".keep*")}, QDir::Files | QDir::Hidden),
+              QStringList());
   }
 
   // The import command offers the same chooser in import mode; the notebook module brings the

@@ -178,8 +178,8 @@ TEST_F(NoteListInserterTest, AGivenTitleIsOneLineAndABlankOneKeepsTheTemplatesTi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given.left(20).toStdString());
-    TreeListNode* node =
-        CreateNoteListInserter(frame)->InsertAndSelect(GetDefaultNoteTemplateId(), c.given, P::After);
+    TreeListNode* node = CreateNoteListInserter(frame)->InsertAndSelect(GetDefaultNoteTemplateId(),
+                                                                        c.given, P::After);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(TitleOf(node), c.stored);
   }

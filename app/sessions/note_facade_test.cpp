@@ -219,7 +219,8 @@ TEST_F(NoteFacadeTest, EveryRoadToTheTitleKeepsItsRules) {
   using Setter = void (*)(const NoteFacade&, const QString&);
   const std::pair<const char*, Setter> roads[] = {
       {"SetTitle", [](const NoteFacade& note, const QString& text) { note.SetTitle(text); }},
-      {"SetText", [](const NoteFacade& note, const QString& text) {
+      {"SetText",
+       [](const NoteFacade& note, const QString& text) {
          note.SetText(text, GetSystemAttributeId(SystemAttributeIndex::kTitle));
        }},
   };

@@ -76,7 +76,8 @@ ScopedReads::~ScopedReads() { EndConnectionReads(connection_); }
 
 namespace {
 
-CommitResult ResultOf(int code, KestrinCore::EntityManager* entityManager, const QString& operation) {
+CommitResult ResultOf(int code, KestrinCore::EntityManager* entityManager,
+                      const QString& operation) {
   if (code == KestrinCore::ErrorCode::Success) return CommitResult::Written();
   QString detail = operation + QStringLiteral(" error: ") + QString::number(code);
   const QString lastError = ToUnicodeString(entityManager->GetLastErrorText());
@@ -99,7 +100,8 @@ void CommitResult::ThrowIfFailed() const {
 }
 
 CommitResult WriteChanges(KestrinCore::EntityManager* entityManager, CommitStep step) {
-  if (step == CommitStep::Commit) return ResultOf(entityManager->Commit(), entityManager, kCommitOperation);
+  if (step == CommitStep::Commit)
+    return ResultOf(entityManager->Commit(), entityManager, kCommitOperation);
   return ResultOf(entityManager->Flush(), entityManager, kFlushOperation);
 }
 

@@ -286,7 +286,8 @@ TEST_F(ScopedTransactionTest, AFailedCommitAsAResultSaysWhatItsExceptionSays) {
   EXPECT_EQ(result.GetMessage(), thrown.GetMessage());
   EXPECT_FALSE(result.GetMessage().isEmpty());
   EXPECT_EQ(result.GetDetail(), thrown.GetDetail());
-  EXPECT_TRUE(GetLastCommitError().endsWith(result.GetDetail())) << GetLastCommitError().toStdString();
+  EXPECT_TRUE(GetLastCommitError().endsWith(result.GetDetail()))
+      << GetLastCommitError().toStdString();
   EXPECT_THROW(result.ThrowIfFailed(), CommitException);
   EXPECT_NO_THROW(CommitResult::Written().ThrowIfFailed());
   EXPECT_TRUE(WriteChanges(session_->GetEntityManager(), CommitStep::Flush).IsWritten());
