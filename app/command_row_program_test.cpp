@@ -30,9 +30,10 @@ class FreeKeys final : public ShortcutManager {
 };
 
 constexpr const char* kAddedName = "ToolsTidyNotebook";
+const std::string kAddedCommand{"View.TidyNotebook"};
 
 const CommandRow kAddedRow{kAddedName,
-                           "View.TidyNotebook",
+                           &kAddedCommand,
                            "&Tidy Notebook...",
                            ActionCategory::Tools,
                            ActionBinding::Command,

@@ -191,7 +191,7 @@ void InspectFirstWindow(Seen& seen) {
   for (QAction* action : actions) {
     const CommandRow* def = FindCommandRow(action->objectName());
     if (def == nullptr || def->binding == ActionBinding::ExitAsync) continue;
-    const QString identifier = QString::fromLatin1(def->identifier);
+    const QString identifier = CommandRowIdentifier(*def);
     // The exit frees the window whose actions are walked here.
     if (identifier == QLatin1String("Application.Exit")) continue;
     if ((def->binding == ActionBinding::Command || def->binding == ActionBinding::ExecuteOnly) &&

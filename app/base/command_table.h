@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <span>
+#include <string>
 
 namespace Kestrin {
 
@@ -49,11 +50,15 @@ enum ActionFlag : unsigned {
   kToggle = 1,      // checks and unchecks itself when run
   kHidden = 2,      // invisible at start
   kThemeGroup = 4,  // one of the three exclusive theme choices
+  // Runs no command of a bucket: the action's own name is its identifier (the state icons, the
+  // search menu's key and the sub-pane moves).
+  kNamed = 8,
 };
 
 struct CommandRow {
   const char* name;
-  const char* identifier;  // empty for actions with handlers of their own
+  // The command it runs, one of the CommandIds; null for actions with handlers of their own.
+  const std::string* command;
   const char* caption;
   ActionCategory category;
   ActionBinding binding;
@@ -73,6 +78,8 @@ inline constexpr int kCommandCount = 335;
 std::span<const CommandRow> GetCommandTable();
 const CommandRow* FindCommandRow(const QString& name);
 
+// The identifier its action runs: its command's, its name for a named row, else empty.
+QString CommandRowIdentifier(const CommandRow& row);
 // What a row's picture is known by: its identifier, or its name where it runs no command.
 QString CommandPictureKey(const CommandRow& row);
 

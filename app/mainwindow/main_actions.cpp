@@ -81,7 +81,7 @@ QList<QAction*> CreateMainActions(QWidget* owner, std::span<const CommandRow> ro
   for (const CommandRow& def : rows) {
     auto* action = new QAction(owner);
     action->setObjectName(QString::fromLatin1(def.name));
-    const QString identifier = QString::fromLatin1(def.identifier);
+    const QString identifier = CommandRowIdentifier(def);
     if (!identifier.isEmpty()) SetActionCommandId(action, identifier);
     // Shown as the hint until a command gives one of its own.
     action->setToolTip(QString::fromLatin1(def.caption).remove(QLatin1Char('&')));
