@@ -133,11 +133,6 @@ QString GetCommandIconName(const QString& key) {
   return row == nullptr ? QString() : QString::fromLatin1(row->picture);
 }
 
-bool IsCommandCaptionShown(const QString& key) {
-  const CommandRow* row = CommandPictures().value(key);
-  return row != nullptr && row->captionShown;
-}
-
 QIcon GetCommandIcon(const QString& key) {
   const QString name = GetCommandIconName(key);
   return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);

@@ -16,9 +16,6 @@ inline const QString kFallbackDarkIconTheme = QStringLiteral("breeze-dark");
 
 // The icon name of a command or action; empty when it has no picture.
 QString GetCommandIconName(const QString& key);
-// True for the few commands whose toolbar button shows its caption beside the picture; the
-// others show the picture alone and keep the caption for the hint.
-bool IsCommandCaptionShown(const QString& key);
 // The command's picture from the theme; null when it has none or the theme lacks the name.
 QIcon GetCommandIcon(const QString& key);
 
