@@ -1,8 +1,10 @@
-// The program's commands in one table, one row each: the action's name, the command identifier
-// it runs, its caption, category, how it runs, its default keys, flags, its picture and the menus
-// and bars it joins. The main windows make their actions, the pictures of commands, the keyboard's
-// defaults and the bars from these rows, so a command's id, caption, key and picture are written
-// in its row and nowhere else. Rows are data only: the table knows no widget.
+// The program's commands in one table, one row each: the action's name, the command it runs, its
+// caption, category, how it runs, its default keys, flags, its picture and the menus and bars it
+// joins. The main windows make their actions, the pictures of commands, the keyboard's defaults
+// and the bars from these rows, so a command's caption, key and picture are written in its row and
+// nowhere else, and its identifier once, in base/command_ids.h, which the row points to. The
+// handlers stay in the folders that own them (the layers put them above this one) and register
+// under the same constants. Rows are data only: the table knows no widget.
 //
 // Places: the menu table (mainwindow/main_menus) lays out menus and bars whose order, separators
 // and submenus matter; a row's places add its action at the end of the named menus and bars,
