@@ -93,8 +93,9 @@ enum PrivateMessage : int {
   kMsgEditorReport = 2106,
 };
 
-// The Qt event type a message travels as. The switch names every message once: two messages with
-// one number do not compile (a duplicate case label), and one left out is named by -Wswitch.
+// The Qt event type a message travels as. The switch names every message once, a new one too:
+// two messages with one number do not compile (a duplicate case label), and -Wswitch names a
+// message whose new number was left out of it.
 constexpr QEvent::Type EventTypeOf(PrivateMessage message) {
   switch (message) {
     case CommandTextEvent:
