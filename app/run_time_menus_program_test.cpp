@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QStyleOptionViewItem>
 #include <QDir>
 #include <QMenu>
@@ -212,7 +213,7 @@ void RunChecks(Outcome& outcome) {
                      Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     outcome.plusMenu = menuOf(&plus);
     outcome.activeTabAfterPlus = strip->currentIndex();
-    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint());
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
     outcome.keyMenu = menuOf(&key);
   }
 

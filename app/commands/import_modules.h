@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "sessions/view.h"
@@ -23,6 +24,15 @@ struct ImportModule {
   int kind = 1;
   // A plug-in's library; empty for a built-in module.
   QString pluginFile;
+
+  ImportModule() = default;
+  // A built-in module.
+  ImportModule(int id, QString caption, QString filter, decltype(run) run, int kind = 1)
+      : id(id),
+        caption(std::move(caption)),
+        filter(std::move(filter)),
+        run(std::move(run)),
+        kind(kind) {}
 };
 
 // Keeps the modules in the order added; a module with an id already listed replaces it.

@@ -60,9 +60,13 @@ TEST_F(PropertiesDialogTest, TheNotebookFormAsksTheRenameCheckForEveryOtherName)
     EXPECT_EQ(dialog.WarningImage->isVisible(), c.warns) << c.typed;
     dialog.OkButton->click();
     EXPECT_EQ(!asked.isEmpty(), c.asks) << c.typed;
-    if (c.asks) EXPECT_EQ(asked.front(), QString::fromUtf8(c.typed).trimmed() + QStringLiteral("<Work"));
+    if (c.asks) {
+      EXPECT_EQ(asked.front(), QString::fromUtf8(c.typed).trimmed() + QStringLiteral("<Work"));
+    }
     EXPECT_EQ(!dialog.isVisible(), c.closes) << c.typed;
-    if (!c.closes) EXPECT_EQ(dialog.FileNameEdit->text(), QString::fromUtf8(c.typed));
+    if (!c.closes) {
+      EXPECT_EQ(dialog.FileNameEdit->text(), QString::fromUtf8(c.typed));
+    }
     EXPECT_EQ(dialog.SectionCountLabel->text(), QStringLiteral("3"));
     EXPECT_EQ(dialog.NoteCountLabel->text(), QStringLiteral("12"));
   }

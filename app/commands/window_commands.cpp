@@ -14,6 +14,7 @@
 #include "base/command_ids.h"
 #include "base/fixed_captions.h"
 #include "base/format_text.h"
+#include "base/private_messages.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
 #include "interop/core_strings.h"
@@ -120,8 +121,6 @@ void FocusViewFramePart(ViewFrameCore* frame, int part, MainCore& mainCore) {
 namespace WindowCommandImplementations {
 namespace {
 
-// The main window's own request to close itself.
-constexpr int kCloseWindowMessage = 2094;
 constexpr int kNoteListPart = 0;
 constexpr int kNoteEditorPart = 1;
 constexpr int kSearchBoxPart = 2;
@@ -246,7 +245,7 @@ class CloseWindowCommand final : public InternalWindowCommand {
   // The form closes itself once its event loop runs, so the window outlives the command's body.
   void DoExecute(CommandArgs*) override {
     if (QWidget* form = mainCore_->GetForm())
-      QCoreApplication::postEvent(form, new QEvent(static_cast<QEvent::Type>(kCloseWindowMessage)));
+      QCoreApplication::postEvent(form, new QEvent(PrivateEventType(CloseWindowEvent)));
   }
 };
 

@@ -31,6 +31,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/private_messages.h"
+
 class QWebEnginePage;
 
 namespace Kestrin {
@@ -41,9 +43,8 @@ inline constexpr char kCommandHost[] = "command";
 // The name under which the page finds the bridge on its channel.
 inline constexpr char kEditorBridgeObjectName[] = "kestrinBridge";
 
-inline constexpr QEvent::Type kEditorReportEvent = static_cast<QEvent::Type>(QEvent::User + 2106);
-inline constexpr QEvent::Type kNoteEditorRequestEvent =
-    static_cast<QEvent::Type>(QEvent::User + 2110);
+inline constexpr QEvent::Type kEditorReportEvent = EventTypeOf(kMsgEditorReport);
+inline constexpr QEvent::Type kNoteEditorRequestEvent = EventTypeOf(kMsgNoteEditorRequest);
 
 struct QueryPair {
   QByteArray key;

@@ -254,7 +254,7 @@ QByteArray HtmlImporter::LoadPicture(const QString& source) {
     if (!HttpGet(url, body, referer)) return QByteArray();
     return body.data();
   }
-  if (!localPictures_ || HasUrlScheme(url) && !IsFileUrl(url)) return QByteArray();
+  if (!localPictures_ || (HasUrlScheme(url) && !IsFileUrl(url))) return QByteArray();
   // Local pictures only from inside the document's folder, links and ".." resolved.
   const QString path = QFileInfo(FileUrlToPath(url)).canonicalFilePath();
   const QString folder = QFileInfo(FileUrlToPath(baseLocation_)).canonicalFilePath();

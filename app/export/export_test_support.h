@@ -78,7 +78,9 @@ class ExportNotebookTest : public NotebookTest {
         parentNote ? outline_->AddLastChild(parentNote) : outline_->AddTopLevelNote();
     const NoteFacade facade(note, manager_.get());
     facade.SetTitle(title);
-    if (!html.isEmpty()) EXPECT_TRUE(facade.TrySetContentUtf8(html.toUtf8()));
+    if (!html.isEmpty()) {
+      EXPECT_TRUE(facade.TrySetContentUtf8(html.toUtf8()));
+    }
     TreeListNode* row = (parent ? parent : tree_.GetRoot())->AddChild();
     row->SetText(title);
     AttachNoteNodeData(row, note->GetId());

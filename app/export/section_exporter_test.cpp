@@ -119,11 +119,15 @@ TEST_F(SectionExporterTest, NotesAreIndentedAndOutlinedByTheirLevelBelowTheFirst
         << xml.toStdString();
   }
   const QString words = RunTool(QStringLiteral("docx2txt"), {docx, QStringLiteral("-")});
-  if (!words.isEmpty()) EXPECT_TRUE(words.contains(QLatin1String("deep text")));
+  if (!words.isEmpty()) {
+    EXPECT_TRUE(words.contains(QLatin1String("deep text")));
+  }
   const QString plain =
       RunTool(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("docx"),
                                          QStringLiteral("-t"), QStringLiteral("plain"), docx});
-  if (!plain.isEmpty()) EXPECT_TRUE(plain.contains(QLatin1String("Grandchild")));
+  if (!plain.isEmpty()) {
+    EXPECT_TRUE(plain.contains(QLatin1String("Grandchild")));
+  }
   const QString indent =
       RunTool(QStringLiteral("python3"),
               {QStringLiteral("-c"),
@@ -132,7 +136,9 @@ TEST_F(SectionExporterTest, NotesAreIndentedAndOutlinedByTheirLevelBelowTheFirst
                    "for p in docx.Document(sys.argv[1]).paragraphs:\n"
                    "  if p.text == 'Grandchild': print(round(p.paragraph_format.left_indent.pt))"),
                docx});
-  if (!indent.isEmpty()) EXPECT_EQ(indent.trimmed(), QStringLiteral("30"));  // 40 pixels
+  if (!indent.isEmpty()) {
+    EXPECT_EQ(indent.trimmed(), QStringLiteral("30"));  // 40 pixels
+  }
 }
 
 TEST_F(SectionExporterTest, TitleLinesCarryIconsNumbersUrlsAndComments) {
@@ -192,7 +198,9 @@ TEST_F(SectionExporterTest, PageBreaksStartEveryNoteButTheFirstAndNeverEndTheDoc
   const QString rtf = out_.filePath(QStringLiteral("notes.rtf"));
   ASSERT_TRUE(Exporter(options)->SaveRtf(rtf));
   const QString plain = RunTool(QStringLiteral("unrtf"), {QStringLiteral("--text"), rtf});
-  if (!plain.isEmpty()) EXPECT_TRUE(plain.contains(QLatin1String("text of Three")));
+  if (!plain.isEmpty()) {
+    EXPECT_TRUE(plain.contains(QLatin1String("text of Three")));
+  }
   if (RunTool(QStringLiteral("soffice"),
               {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
                QStringLiteral("--outdir"), out_.path(), rtf})
@@ -234,8 +242,9 @@ TEST_F(SectionExporterTest, HtmlLeavesNoPictureFolderWithoutPicturesAndCreditsUs
        QStringLiteral("import html5lib,sys; d=html5lib.parse(open(sys.argv[1],'rb').read()); "
                       "print(''.join(d.itertext()))"),
        path});
-  if (!parsed.isEmpty())
+  if (!parsed.isEmpty()) {
     EXPECT_TRUE(parsed.contains(QLatin1String("A & B"))) << parsed.toStdString();
+  }
 }
 
 TEST_F(SectionExporterTest, EveryNoteKeepsItsOwnPicturesInTheOneDocument) {

@@ -49,7 +49,9 @@ class TreePadRoundTripTest : public ImportTargetTest {
                                                 : outline->AddLastChild(parents.back().second);
       const NoteFacade facade(note, manager_);
       facade.SetTitle(QString::fromUtf8(source.title));
-      if (*source.html) ASSERT_TRUE(facade.TrySetContentUtf8(source.html));
+      if (*source.html) {
+        ASSERT_TRUE(facade.TrySetContentUtf8(source.html));
+      }
       TreeListNode* row = (parents.empty() ? tree_.GetRoot() : parents.back().first)->AddChild();
       AttachNoteNodeData(row, note->GetId());
       parents.emplace_back(row, note);

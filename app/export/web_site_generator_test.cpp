@@ -167,7 +167,9 @@ TEST_F(WebSiteGeneratorTest, TheSiteHoldsItsPagesWithRowIdsAndEveryLinkInside) {
                                   {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
                                    QStringLiteral("--disable-gpu"), QStringLiteral("--dump-dom"),
                                    QUrl::fromLocalFile(QDir(site_).filePath(page)).toString()});
-      if (!dom.isEmpty()) EXPECT_TRUE(dom.contains(wanted)) << page.toStdString();
+      if (!dom.isEmpty()) {
+        EXPECT_TRUE(dom.contains(wanted)) << page.toStdString();
+      }
     }
   }
   for (const QString& page : {QStringLiteral("index.html"), QStringLiteral("pages/welcome.html"),

@@ -11,46 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/private_messages.h"
 #include "interop/auto_uuid.h"
 #include "editor/editor_bridge.h"
 
 namespace Kestrin {
 
-// The message numbers, as the frame has always numbered them.
-enum FrameMessage : int {
-  kMsgScrollBranchIntoView = 2024,
-  kMsgOpenLink = 2034,
-  kMsgRenewNoteLock = 2055,
-  kMsgInsertLink = 2056,
-  kMsgContextMenu = 2057,
-  kMsgFocusNote = 2059,
-  kMsgDestroyEditorWindow = 2060,
-  kMsgNoteEditorUpdated = 2061,
-  kMsgTextNotFound = 2062,
-  kMsgPageLoaded = 2063,
-  kMsgStoreNoteText = 2065,
-  kMsgCopyPicture = 2066,
-  kMsgDragToEditor = 2078,
-  kMsgDragFilesToEditor = 2079,
-  kMsgRenameToSelection = 2081,
-  kMsgEditorTouched = 2082,
-  kMsgRememberCaret = 2085,
-  kMsgCreateNote = 2088,
-  kMsgZoomEditor = 2089,
-  kMsgReloadNoteList = 2093,
-  kMsgNoteHeadings = 2096,
-  kMsgActiveHeading = 2097,
-  kMsgCodeSnippet = 2098,
-  kMsgExportCodeSnippet = 2099,
-  kMsgSelectNotes = 2105,
-  kMsgCopySelection = 2107,
-  kMsgSavePicture = 2108,
-  kMsgNoteEditorRequest = 2110,
-};
-
-inline constexpr QEvent::Type FrameEventType(int message) {
-  return static_cast<QEvent::Type>(QEvent::User + message);
-}
 static_assert(FrameEventType(kMsgNoteEditorRequest) == kNoteEditorRequestEvent);
 
 class FramePayload {
@@ -134,7 +100,7 @@ class FrameEvent : public QEvent {
 };
 
 inline bool IsFrameEvent(const QEvent* event) {
-  return event->type() > QEvent::User + 2000 && event->type() < QEvent::User + 2200 &&
+  return event->type() > QEvent::User + 2000 && event->type() < kPrivateEventTypesEnd &&
          dynamic_cast<const FrameEvent*>(event) != nullptr;
 }
 

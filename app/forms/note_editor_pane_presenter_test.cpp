@@ -204,7 +204,9 @@ TEST_F(NoteEditorPanePresenterTest, APageWithoutANoteIsConnectedAgainWithTheNext
     presenter->OnActiveNoteChanged(none);
     const int mark = presenter->GetAwaitedSaveMark();
     EXPECT_FALSE(pane.loaded);
-    if (answerFirst) EXPECT_FALSE(presenter->ConnectedAfterDisconnect(mark));
+    if (answerFirst) {
+      EXPECT_FALSE(presenter->ConnectedAfterDisconnect(mark));
+    }
     Select(second);
     if (!answerFirst) pane.loaded = presenter->ConnectedAfterDisconnect(mark);
     EXPECT_TRUE(pane.loaded);

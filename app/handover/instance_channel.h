@@ -18,6 +18,8 @@
 #include <optional>
 #include <sys/types.h>
 
+#include "base/private_messages.h"
+
 class QLocalServer;
 class QLocalSocket;
 
@@ -27,15 +29,15 @@ enum InstanceMessage : uint32_t {
   // Bytes for the running instance: data id 0 a field-separated command text, 1 a JSON clip.
   CopyDataMessage = 74,
   // Posted; parameter 1 when the exit may wait until the instance can exit.
-  ExitRequestMessage = 2047,
-  ToggleAutoPasteMessage = 2048,
-  QuickPasteMessage = 2049,
-  NewWindowMessage = 2095,
+  ExitRequestMessage = ExitRequestEvent,
+  ToggleAutoPasteMessage = ToggleAutoPasteEvent,
+  QuickPasteMessage = QuickPasteEvent,
+  NewWindowMessage = NewWindowEvent,
   // Sent; 1 when a main window came to the front or a new one opened, 0 when the instance
   // cannot now.
-  ActivateInstanceMessage = 2104,
+  ActivateInstanceMessage = ActivateInstanceQuery,
   // Sent; 1 when the instance can exit now.
-  CanExitNowMessage = 2111,
+  CanExitNowMessage = CanExitNowQuery,
 };
 
 enum CopyDataId : uint32_t { CommandTextData = 0, JsonClipData = 1 };

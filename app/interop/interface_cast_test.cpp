@@ -39,7 +39,9 @@ TEST(InterfaceCastTest, EachClassFindsItsOwnInterfaceWhicheverCameFirst) {
           static_cast<const Main*>(&nearTwo), static_cast<const Main*>(&plain)}) {
       const Named* named = InterfaceCast<Named>(*object);
       EXPECT_EQ(named, dynamic_cast<const Named*>(object));
-      if (named != nullptr) EXPECT_EQ(named->Name(), object == &far ? "far" : "near");
+      if (named != nullptr) {
+        EXPECT_EQ(named->Name(), object == &far ? "far" : "near");
+      }
     }
   }
 }

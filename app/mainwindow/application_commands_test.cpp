@@ -52,7 +52,7 @@ class ExitRequests : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != ExitRequestEvent) return false;
+    if (event->type() != PrivateEventType(ExitRequestEvent)) return false;
     parameters.push_back(static_cast<PrivateMessageEvent*>(event)->parameter);
     return true;
   }
@@ -116,7 +116,7 @@ class ApplicationCommandsTest : public SettingsTest {
 };
 
 TEST_F(ApplicationCommandsTest, EveryCommandIsRegisteredWithTheFamilyDefaults) {
-  for (const std::string& id : {"Application.About", "Application.Welcome", "Application.Exit",
+  for (const char* id : {"Application.About", "Application.Welcome", "Application.Exit",
                                 "Application.OpenUrl", "Application.ToggleTagsPaneCount"}) {
     const CommandState state = State(id);
     EXPECT_TRUE(state.IsKnown()) << id;
@@ -124,7 +124,7 @@ TEST_F(ApplicationCommandsTest, EveryCommandIsRegisteredWithTheFamilyDefaults) {
     EXPECT_EQ(state.GetImageIndex(), -1) << id;
   }
   // Waiting for their dialogs and services.
-  for (const std::string& id : {"Application.Addons", "Application.Dictionaries"})
+  for (const char* id : {"Application.Addons", "Application.Dictionaries"})
     EXPECT_FALSE(State(id).GetEnabled()) << id;
 }
 

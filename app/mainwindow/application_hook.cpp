@@ -98,10 +98,6 @@ bool IsTabKey(const QKeyEvent* key) {
   return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
 }
 
-// The program's private messages, its frames' and its editor's reports lie in this stretch of
-// Qt's user range.
-constexpr int kPrivateEventRange = 2200;
-
 // What a person does, the program's own messages and its deferred calls (queued slots, single-shot
 // timers of no delay, accessibility requests) are what change a command's state; timers and
 // paints at rest are not.
@@ -117,7 +113,7 @@ bool MayChangeCommandStates(QEvent::Type type) {
     case QEvent::MetaCall:
       return true;
     default:
-      return type >= QEvent::User && type < QEvent::User + kPrivateEventRange;
+      return type >= QEvent::User && type < kPrivateEventTypesEnd;
   }
 }
 

@@ -157,10 +157,6 @@ std::map<WindowPane, MainWindowPaneFactory>& PaneFactories() {
   return factories;
 }
 
-bool IsStateIconName(const QString& name) {
-  return name == QLatin1String("StateNone") || name.startsWith(QLatin1String("StateUser"));
-}
-
 // The note state a state-icon action stands for; StateNone is 0.
 int StateOfAction(const QString& name) {
   if (name == QLatin1String("StateNone")) return 0;

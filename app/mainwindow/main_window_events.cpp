@@ -190,7 +190,7 @@ void TMain::HandleClip(const QEvent* event) {
   if (IsApplicationTerminating()) return;
   const QString text = QString::fromUtf8(clip->bytes);
   const ClipHandler& handler =
-      event->type() == CommandTextEvent ? fieldsClipHandler : jsonClipHandler;
+      event->type() == PrivateEventType(CommandTextEvent) ? fieldsClipHandler : jsonClipHandler;
   if (handler) handler(*this, text);
   // No command holds the pseudo identifier: this only records its usage event.
   ExecuteAndTrackCommand("Pseudo.SendToApp", nullptr);

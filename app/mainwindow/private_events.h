@@ -12,59 +12,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/private_messages.h"
 #include "interop/auto_uuid.h"
 #include "mainwindow/tray.h"
 
 namespace Kestrin {
-
-enum PrivateMessage : int {
-  // To the active main window: the bytes of a command text, or of a JSON clip.
-  CommandTextEvent = 2044,
-  CloseDropDownAndEnterEvent = 2045,
-  CloseDropDownEvent = 2046,
-  ExitRequestEvent = 2047,
-  ToggleAutoPasteEvent = 2048,
-  QuickPasteEvent = 2049,
-  PressAtPointEvent = 2068,
-  NotebookSessionEvent = 2074,
-  ShowNotificationEvent = 2083,
-  JsonClipEvent = 2084,
-  ActivateWindowEvent = 2090,
-  WorkspaceRestoredEvent = 2091,
-  NewWindowEvent = 2095,
-  RevisionGroupRedoneEvent = 2101,
-  RevisionGroupUndoneEvent = 2102,
-  // To a main window.
-  HiddenToTrayEvent = 2051,
-  ActivateSectionViewEvent = 2052,
-  // A note list's columns were moved, hidden or resized: the shown list stores its layout.
-  SaveColumnLayoutEvent = 2054,
-  ReopenNotebookEvent = 2058,
-  // A tab of the bar of views was double-clicked; the parameter is its id.
-  TabDoubleClickedEvent = 2070,
-  RefreshRevisionsEvent = 2075,
-  FocusEditAfterPopupEvent = 2072,
-  // The notebook list's context menu at a point of the list (a PointMessageEvent).
-  NotebookListMenuEvent = 2077,
-  // The attributes pane shows itself and takes the focus on the attribute of the UuidEvent.
-  EditAttributeInPaneEvent = 2073,
-  // To a criteria frame: open the drop-down of its active in-place editor.
-  CriteriaDropDownEvent = 2086,
-  UpdateViewTabsEvent = 2087,
-  WindowDeactivatedEvent = 2092,
-  CloseWindowEvent = 2094,
-  ShowInstructionsEvent = 2100,
-  // The action of a view's message strip; the parameter is the view's id.
-  ViewMessageActionEvent = 2112,
-  // To the attributes pane's own receiver: the refresh it deferred while a value was stored.
-  AttributesPaneRefreshEvent = 2113,
-  // To the hidden application object: a main window became active.
-  MainWindowActivatedEvent = 2103,
-};
-
-inline QEvent::Type PrivateEventType(PrivateMessage message) {
-  return static_cast<QEvent::Type>(message);
-}
 
 // A message with its one parameter.
 class PrivateMessageEvent : public QEvent {

@@ -35,7 +35,7 @@ class ReceivingWindow : public QWidget, public MainCore {
 
  protected:
   bool event(QEvent* event) override {
-    if (event->type() == CommandTextEvent) {
+    if (event->type() == PrivateEventType(CommandTextEvent)) {
       texts.push_back(static_cast<CopyDataEvent*>(event)->bytes);
       return true;
     }

@@ -128,7 +128,7 @@ TSharedMain::TSharedMain(Parts parts)
         return managers;
       });
   idle_ = std::make_unique<IdleTimers>(parts.timers ? parts.timers : QtTimerFactory(),
-                                       IdleTimers::Hooks{&CountMessageLog, parts.checkDueReminders});
+                                       IdleTimers::Hooks{&CountMessageLog, parts.checkDueReminders, {}});
   hook_ = std::make_unique<ApplicationEventHook>(ApplicationEventHook::Hooks{
       [this] { return GetActiveMainForm(); }, [this] { return GetShortcutManager(); },
       [this] { idle_->OnUserInput(); }});

@@ -41,7 +41,8 @@ class TestWindow : public QWidget, public MainCore, public GenericCommandContain
 
  protected:
   bool event(QEvent* event) override {
-    if (event->type() == CommandTextEvent || event->type() == JsonClipEvent) {
+    if (event->type() == PrivateEventType(CommandTextEvent) ||
+        event->type() == PrivateEventType(JsonClipEvent)) {
       received.push_back({event->type(), static_cast<CopyDataEvent*>(event)->bytes});
       return true;
     }

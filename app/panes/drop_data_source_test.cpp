@@ -55,7 +55,9 @@ TEST(DropDataSourceTest, AnswersEachKindOfDropFromItsMimeData) {
     EXPECT_EQ(source.HasUrl(), c.expected.url);
     EXPECT_EQ(source.HasBitmap(), c.expected.bitmap);
     EXPECT_FALSE(source.HasStreams());
-    if (!c.expected.html) EXPECT_EQ(source.GetHtml(), QByteArray());
+    if (!c.expected.html) {
+      EXPECT_EQ(source.GetHtml(), QByteArray());
+    }
   }
 }
 

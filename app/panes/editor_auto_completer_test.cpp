@@ -148,7 +148,7 @@ TEST_F(AutocompletePopupTest, AClickedRowIsChosenAfterTheHighlight) {
   QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row.center());
   EXPECT_TRUE(chosen_.empty());
   EXPECT_EQ(list->currentRow(), 2);
-  QTest::qWaitFor([this] { return !chosen_.empty(); }, 5000);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return !chosen_.empty(); }, 5000));
   QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, row.center());
   ASSERT_EQ(chosen_.size(), 1u);
   EXPECT_EQ(chosen_[0].first, QStringLiteral("Work"));

@@ -14,6 +14,7 @@
 
 #include "api/uuid.h"
 #include "base/event_dispatcher.h"
+#include "base/private_messages.h"
 #include "interop/auto_uuid.h"
 #include "panes/tree_list_utilities.h"
 
@@ -74,7 +75,11 @@ void FireNotesMovedBetweenViews(View* sourceView, View* targetView,
 
 // How a frame's messages reach it: the frames' layer installs the poster at start. Unset, the
 // requests run queued on the frame's list directly (the same effect without the frame).
-enum class FrameRequest { FocusNote = 2059, ReloadNoteList = 2093, SelectNotes = 2105 };
+enum class FrameRequest {
+  FocusNote = kMsgFocusNote,
+  ReloadNoteList = kMsgReloadNoteList,
+  SelectNotes = kMsgSelectNotes
+};
 using FrameRequestPoster =
     std::function<void(ViewFrameCore& frame, FrameRequest request, std::vector<AutoUuid> noteIds)>;
 void SetFrameRequestPoster(FrameRequestPoster poster);

@@ -101,7 +101,9 @@ TEST_F(TagEditorControlTest, LosingTheKeysToAMenuOrAnotherWindowKeepsTheEditorOp
     QApplication::sendEvent(edit, &out);
     EXPECT_EQ(added_, c.added) << c.reason;
     EXPECT_EQ(editor_.IsEditorVisible(), c.open) << c.reason;
-    if (c.open) EXPECT_TRUE(edit->text().isEmpty()) << c.reason;
+    if (c.open) {
+      EXPECT_TRUE(edit->text().isEmpty()) << c.reason;
+    }
   }
   // The editor's own context menu is part of the typing.
   editor_.ShowEditor();

@@ -1,6 +1,7 @@
 #include "panes/tree_builder.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -187,13 +188,15 @@ void OutlineRowsLoader::ReadOpenRows() {
   // over and the row is left unread.
   std::vector<TreeListNode*> path;
   std::optional<int> baseLevel;
-  std::optional<int> skipBelow;
+  // The rows deeper than this level lie below a collapsed row.
+  constexpr int kNoSkip = std::numeric_limits<int>::max();
+  int skipBelow = kNoSkip;
   while (items->MoveNext()) {
     const KestrinCore::TreeItem* item = items->GetCurrent();
     if (!baseLevel) baseLevel = item->GetDepth();
     const int level = item->GetDepth() - *baseLevel;
-    if (skipBelow && level > *skipBelow) continue;
-    skipBelow.reset();
+    if (level > skipBelow) continue;
+    skipBelow = kNoSkip;
     if (level < 0 || level > static_cast<int>(path.size())) continue;
     path.resize(level);
     TreeListNode* parent = level == 0 ? tree_->GetRoot() : path.back();

@@ -286,7 +286,9 @@ TEST(TreeListTest, AnUpdateResetsTheViewsOnlyWhenMoreThanTheSelectionOrTheHeader
     for (TreeListNode* n = f.tree.GetFirstNode(); n; n = n->GetNext()) {
       const QModelIndex index = f.tree.IndexFromNode(n);
       EXPECT_EQ(view->selectionModel()->isSelected(index), n->IsSelected()) << c.change;
-      if (n->HasChildren()) EXPECT_EQ(view->isExpanded(index), n->IsExpanded()) << c.change;
+      if (n->HasChildren()) {
+        EXPECT_EQ(view->isExpanded(index), n->IsExpanded()) << c.change;
+      }
     }
     EXPECT_EQ(f.tree.NodeFromIndex(view->currentIndex()), f.b21) << c.change;
     EXPECT_TRUE(view->isColumnHidden(0)) << c.change;
@@ -554,7 +556,9 @@ TEST(TreeListTest, CellsAndHeightsAreAskedOnlyForRowsOnScreen) {
     row->SetFocused(true);
     view->MakeVisible(row);
     (void)view->grab();
-    if (row->GetIndex() == 1999) EXPECT_EQ(view->GetRowRect(row).height(), 40);
+    if (row->GetIndex() == 1999) {
+      EXPECT_EQ(view->GetRowRect(row).height(), 40);
+    }
   }
   EXPECT_LT(heights, 100);
 }

@@ -143,7 +143,7 @@ void AddSettingsSnapshotToAnalyticsEvent(AppAnalyticsEvent& event) {
 
 void AddNotebookStatsToAnalyticsEvent(AppAnalyticsEvent& event, OpenCoreSessions& sessions) {
   NotebookStatsCollection stats;
-  for (int i = 0; i < sessions.GetCount(); ++i) stats.Add(CollectNotebookStats(*sessions.GetAt(i)));
+  for (unsigned i = 0; i < sessions.GetCount(); ++i) stats.Add(CollectNotebookStats(*sessions.GetAt(i)));
   event.AddMetric(QStringLiteral("User.Notebooks.Count"), stats.GetCount());
   struct Row {
     const char* word;

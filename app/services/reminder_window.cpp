@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QVBoxLayout>
 
 #include "api/entity_manager.h"
@@ -45,10 +44,6 @@ const char* const kPostponeTexts[kPostponeChoiceCount] = {
 // Texts live in the columns after the image column.
 QString SubItem(const QTreeWidgetItem* row, ReminderColumn column) {
   return row->data(0, Qt::UserRole + static_cast<int>(column)).toString();
-}
-
-QString DateText(const DateTime& value) {
-  return value.IsEmpty() ? QString() : QLocale::system().toString(value.ToQDateTime(), QLocale::ShortFormat);
 }
 
 }  // namespace

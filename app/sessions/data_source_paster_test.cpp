@@ -305,7 +305,9 @@ TEST_F(DataSourcePasterTest, TheFirstKindPresentIsTaken) {
     const NoteFacade note = Last(*paster);
     EXPECT_EQ(note.GetTitle(), c.title) << c.url.toStdString();
     EXPECT_EQ(note.GetContentUtf8(), c.content) << c.url.toStdString();
-    if (!c.content.isEmpty()) EXPECT_FALSE(note.HasUrl());
+    if (!c.content.isEmpty()) {
+      EXPECT_FALSE(note.HasUrl());
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "api/connection.h"
 #include "api/revision.h"
 #include "api/uuid.h"
+#include "base/private_messages.h"
 #include "base/shared_types.h"
 #include "interop/core_conversions.h"
 #include "sessions/core_session_accessor.h"
@@ -22,8 +23,8 @@
 namespace Kestrin {
 
 // Event types in Qt's user range.
-inline constexpr QEvent::Type kRevisionRedoneEventType = static_cast<QEvent::Type>(2101);
-inline constexpr QEvent::Type kRevisionUndoneEventType = static_cast<QEvent::Type>(2102);
+inline constexpr QEvent::Type kRevisionRedoneEventType = PrivateEventType(RevisionGroupRedoneEvent);
+inline constexpr QEvent::Type kRevisionUndoneEventType = PrivateEventType(RevisionGroupUndoneEvent);
 
 // Owns its copy of the action id; the receiver may take it over.
 class RevisionStepEvent : public QEvent {

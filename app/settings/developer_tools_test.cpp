@@ -105,7 +105,9 @@ TEST_F(GenerateImagesTest, OnlyADebugBuildHasTheDebugMenu) {
   QWidget window;
   QMenu* menu = CreateDebugMenu(&window);
   EXPECT_EQ(menu != nullptr, kDeveloperToolsPresent);
-  if (menu != nullptr) EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Generate Images"));
+  if (menu != nullptr) {
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Generate Images"));
+  }
 }
 
 }  // namespace

@@ -81,7 +81,9 @@ TEST(SoftwareRenderingTest, TurnsTheGlIntegrationOffOnlyUntilTheApplicationIsMad
     EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), c.whileMade);
     RestoreRenderingEnvironment();
     EXPECT_EQ(qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"), c.given != nullptr);
-    if (c.given != nullptr) EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), c.given);
+    if (c.given != nullptr) {
+      EXPECT_EQ(qgetenv("QT_XCB_GL_INTEGRATION"), c.given);
+    }
     qunsetenv("QT_XCB_GL_INTEGRATION");
   }
   QQuickWindow::setGraphicsApi(api);

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include "base/private_messages.h"
 #include "base/string_utils.h"
 #include "interop/color_utils.h"
 #include "widgets/look_and_feel.h"
@@ -15,9 +16,7 @@
 namespace Kestrin {
 namespace {
 
-// The private message number the repaint travels under.
-constexpr int kRepaintListMessage = 2050;
-const QEvent::Type kRepaintListEvent = static_cast<QEvent::Type>(QEvent::User + kRepaintListMessage);
+constexpr QEvent::Type kRepaintListEvent = EventTypeOf(kMsgRepaintList);
 constexpr int kShadeBlendPercent = 50;
 
 // The last search text and whether it holds CJK characters; typing asks the same text for

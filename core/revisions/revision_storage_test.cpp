@@ -183,7 +183,9 @@ TEST_F(RevisionStorageTest, AStoppedLongStepChangesNothingAndStaysToBeTakenAgain
       EXPECT_GE(progress.reports[i].second, static_cast<uint64_t>(kRows));
       EXPECT_EQ(progress.reports[i].second, progress.reports.front().second);
       EXPECT_LT(progress.reports[i].first, progress.reports[i].second);
-      if (i > 0) EXPECT_GT(progress.reports[i].first, progress.reports[i - 1].first);
+      if (i > 0) {
+        EXPECT_GT(progress.reports[i].first, progress.reports[i - 1].first);
+      }
     }
   }
   // Null progress is the plain step.

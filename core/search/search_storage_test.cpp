@@ -682,7 +682,9 @@ TEST_F(SearchStorageTest, TheExcerptOfOneNoteIsTheOneItsHitHas) {
       DestroyingPtr<Enumerator<const SearchItem*>> again(
           notes.SearchItems(StringImpl(query), PocoUuid(scope)));
       for (size_t row = 0; again->MoveNext(); ++row) {
-        if (row % 2 == 1) EXPECT_EQ(again->GetCurrent()->GetExcerpt().c_str(), excerpts.at(row));
+        if (row % 2 == 1) {
+          EXPECT_EQ(again->GetCurrent()->GetExcerpt().c_str(), excerpts.at(row));
+        }
       }
       // Hits, and excerpts that are more than empty texts.
       EXPECT_FALSE(std::all_of(excerpts.begin(), excerpts.end(),
@@ -725,7 +727,9 @@ TEST_F(SearchStorageTest, ExcerptsAskedOfSomeRowsAreEachTheirOwnHits) {
       if (pattern[row] == '-') continue;
       const std::string expected = "word" + lastTitle.substr(6) + " alpha";
       EXPECT_EQ(hit.GetExcerpt().c_str(), expected) << row;
-      if (pattern[row] == '2') EXPECT_EQ(hit.GetExcerpt().c_str(), expected) << row;
+      if (pattern[row] == '2') {
+        EXPECT_EQ(hit.GetExcerpt().c_str(), expected) << row;
+      }
     }
     EXPECT_EQ(row, pattern.size());
     ASSERT_NE(last, nullptr);

@@ -45,7 +45,9 @@ TEST(ImportDatesTest, ReadsCompactAndKeyedDates) {
   for (const Case& c : cases) {
     DateTime out = DateTime::Empty();
     EXPECT_EQ(ParseCompactDateTime(QString::fromLatin1(c.text), out), c.parses) << c.text;
-    if (!c.parses) EXPECT_TRUE(out.IsEmpty()) << c.text;
+    if (!c.parses) {
+      EXPECT_TRUE(out.IsEmpty()) << c.text;
+    }
   }
   DateTime out;
   ASSERT_TRUE(ParseCompactDateTime(QStringLiteral("20231231-235959"), out));

@@ -151,7 +151,9 @@ TEST_F(ZipArchiveTest, ExtractsOneEntryIntoAStreamWithThePasswordSetBefore) {
     QBuffer secret;
     secret.open(QIODevice::WriteOnly);
     EXPECT_EQ(zip.ExtractToStream("secret.txt", secret), c.extracted) << c.password.constData();
-    if (c.extracted) EXPECT_EQ(secret.data(), QByteArray(5000, 's'));
+    if (c.extracted) {
+      EXPECT_EQ(secret.data(), QByteArray(5000, 's'));
+    }
   }
   QBuffer none;
   none.open(QIODevice::WriteOnly);

@@ -477,7 +477,7 @@ int MeasureOpening(const std::string& file, const std::string& password, int fd,
     std::printf("  %s did not open\n", file.c_str());
   }
   if (write(fd, &walkMs, sizeof walkMs) != static_cast<ssize_t>(sizeof walkMs)) return 1;
-  return opened && shown == kNotesPerSection ? 0 : 1;
+  return opened && shown == static_cast<size_t>(kNotesPerSection) ? 0 : 1;
 }
 
 const char* ChildSwitch(ChildWalk how) {
