@@ -119,7 +119,9 @@ void RegisterForms(ProgramRegistry& registry) {
     SetOptionsChoosersFactory({});
     SetShortcutsDialogRunner({});
   });
-  registry.AddStartUp([] { SetMainWindowMessageHandler(HandleWindowMessage); });
+  MainWindowParts parts;
+  parts.messages = &HandleWindowMessage;
+  registry.Add(std::move(parts));
   registry.AddShutDown([] {
     SetFrameRequestPoster({});
     SetViewFramePreparer({});
@@ -127,7 +129,6 @@ void RegisterForms(ProgramRegistry& registry) {
     DiscardPreparedViewFrame();
   });
   registry.AddShutDown(RemoveViewCommandServices);
-  registry.AddShutDown([] { SetMainWindowMessageHandler({}); });
   registry.AddShutDown(RemoveEntityDialogsHost);
   registry.AddShutDown(RemoveAttributeDialogsHost);
   registry.AddStartUp(InstallFrameDevTools);

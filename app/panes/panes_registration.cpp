@@ -102,13 +102,6 @@ class WindowNotebooks final : public MainWindowNotebooks {
   std::unique_ptr<ActiveNotebookPresenter> activePresenter_;
 };
 
-void InstallWindowNotebooks() {
-  SetMainWindowNotebooksFactory([](TMain& window) -> std::unique_ptr<MainWindowNotebooks> {
-    return std::make_unique<WindowNotebooks>(window);
-  });
-}
-
-void RemoveWindowNotebooks() { SetMainWindowNotebooksFactory({}); }
 
 // Web clips become notes through the note lists' inserters.
 NoteListClipInserter& ClipInserter() {
@@ -163,10 +156,12 @@ void RegisterPanes(ProgramRegistry& registry) {
   registry.AddShutDown([] { SetStyleItemDelegateFactory({}); });
   registry.AddStartUp(InstallNoteListMenus);
   registry.AddShutDown([] { SetNoteListMenuFillers({}); });
-  registry.AddStartUp(InstallWindowNotebooks);
-  registry.AddStartUp(RegisterTagsPane);
-  registry.AddShutDown(RemoveWindowNotebooks);
-  registry.AddShutDown(UnregisterTagsPane);
+  MainWindowParts parts;
+  parts.notebooks = [](TMain& window) -> std::unique_ptr<MainWindowNotebooks> {
+    return std::make_unique<WindowNotebooks>(window);
+  };
+  parts.panes[WindowPane::Tags] = &MakeTagsPane;
+  registry.Add(std::move(parts));
   registry.AddShutDown(DestroyTreeEditorHint);
   registry.AddStartUp([] { SetInplaceTagCompleterFactory(CreatePopupTagCompleter); });
   registry.AddShutDown([] { SetInplaceTagCompleterFactory({}); });
