@@ -91,13 +91,13 @@ bool HandleWindowMessage(TMain& window, QEvent* event) {
 }
 
 // The Debug menu's developer tools of the frame's embedded browsers.
-void InstallFrameDevTools() {
-  SetDeveloperFrameTools({[](ViewFrameCore& frame) {
-                            if (auto* own = dynamic_cast<TViewFrame*>(&frame)) own->ShowNoteEditorDevTools();
-                          },
-                          [](ViewFrameCore& frame) {
-                            if (auto* own = dynamic_cast<TViewFrame*>(&frame)) own->ShowWebPreviewDevTools();
-                          }});
+DeveloperFrameTools MakeFrameDevTools() {
+  return {[](ViewFrameCore& frame) {
+            if (auto* own = dynamic_cast<TViewFrame*>(&frame)) own->ShowNoteEditorDevTools();
+          },
+          [](ViewFrameCore& frame) {
+            if (auto* own = dynamic_cast<TViewFrame*>(&frame)) own->ShowWebPreviewDevTools();
+          }};
 }
 
 }  // namespace
@@ -121,6 +121,7 @@ void RegisterForms(ProgramRegistry& registry) {
   });
   MainWindowParts parts;
   parts.messages = &HandleWindowMessage;
+  parts.frameTools = MakeFrameDevTools();
   registry.Add(std::move(parts));
   registry.AddShutDown([] {
     SetFrameRequestPoster({});
@@ -131,8 +132,6 @@ void RegisterForms(ProgramRegistry& registry) {
   registry.AddShutDown(RemoveViewCommandServices);
   registry.AddShutDown(RemoveEntityDialogsHost);
   registry.AddShutDown(RemoveAttributeDialogsHost);
-  registry.AddStartUp(InstallFrameDevTools);
-  registry.AddShutDown([] { SetDeveloperFrameTools({}); });
 }
 
 }  // namespace Kestrin

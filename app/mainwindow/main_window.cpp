@@ -201,6 +201,15 @@ MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
     take(parts.fieldsClip, added.fieldsClip);
     take(parts.jsonClip, added.jsonClip);
     take(parts.reopenNotebook, added.reopenNotebook);
+    take(parts.noteTools.fillDates, added.noteTools.fillDates);
+    take(parts.noteTools.removeTexts, added.noteTools.removeTexts);
+    take(parts.noteTools.generateDiary, added.noteTools.generateDiary);
+    take(parts.frameTools.showEditorDevTools, added.frameTools.showEditorDevTools);
+    take(parts.frameTools.showBrowserDevTools, added.frameTools.showBrowserDevTools);
+    take(parts.noteListMenus.noteTemplates, added.noteListMenus.noteTemplates);
+    take(parts.noteListMenus.columns, added.noteListMenus.columns);
+    take(parts.styleItemDelegate, added.styleItemDelegate);
+    take(parts.viewEditable, added.viewEditable);
   }
   return parts;
 }
@@ -770,7 +779,7 @@ void TMain::BuildStatusBar() {
   statusBarView_ = std::make_unique<StatusBarViewImpl>(statusBar_, statusPanels_);
   statusBarPresenter_ = std::make_unique<StatusBarPresenter>(
       statusBarView_.get(), window_.get(), theApp != nullptr ? theApp->GetEventDispatcher() : nullptr,
-      &viewEvents_, MainWindowOptions());
+      &viewEvents_, MainWindowOptions(), parts_.viewEditable);
 }
 
 void TMain::BuildProgressPanel() {

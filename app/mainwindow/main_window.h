@@ -27,8 +27,12 @@
 #include "commands/window_impl.h"
 #include "commands/window_popup_vars.h"
 #include "commands/window_session.h"
+#include "mainwindow/debug_menu.h"
+#include "mainwindow/formatting_controls.h"
 #include "mainwindow/idle_timers.h"
 #include "mainwindow/main_window_stores.h"
+#include "mainwindow/run_time_menus.h"
+#include "mainwindow/status_bar_presenter.h"
 #include "mainwindow/toolbar_layout.h"
 #include "sessions/navigation_history.h"
 #include "settings/shortcut_manager.h"
@@ -137,6 +141,12 @@ struct MainWindowParts {
   ClipHandler fieldsClip;
   ClipHandler jsonClip;
   ReopenNotebookHandler reopenNotebook;
+  // Each of their functions is taken on its own.
+  DeveloperNoteTools noteTools;
+  DeveloperFrameTools frameTools;
+  NoteListMenuFillers noteListMenus;
+  StyleItemDelegateFactory styleItemDelegate;
+  ViewEditableCheck viewEditable;
 };
 MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 
@@ -271,6 +281,8 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   TreeListView* GetNotebookListView() { return notebookListView_; }
   QSplitter* GetNotebookListSplitter() { return clientSplitter_; }
   MainWindowViews* GetMainWindowViews() { return views_.get(); }
+  // What the folders added for the window, as it was made.
+  const MainWindowParts& GetParts() const { return parts_; }
   QWidget* GetInstructionsPanel() { return instructionsPanel_; }
 
   MainWindowFormatting& GetFormatting() { return *formatting_; }

@@ -110,7 +110,7 @@ NoteListClipInserter& ClipInserter() {
 }
 
 // The main windows' menus of note templates and of columns, as the note lists fill them.
-void InstallNoteListMenus() {
+NoteListMenuFillers MakeNoteListMenus() {
   NoteListMenuFillers fillers;
   fillers.noteTemplates = [](QMenu& menu, KestrinCore::EntityManager* manager, const MenuIdHandler& chosen) {
     FillNoteTemplatesMenu(menu, manager, chosen);
@@ -123,40 +123,37 @@ void InstallNoteListMenus() {
       if (const KestrinCore::Uuid* attributeId = GetColumnAttributeId(column)) chosen(*attributeId);
     });
   };
-  SetNoteListMenuFillers(std::move(fillers));
+  return fillers;
 }
 
 // The main windows' style boxes show each style of the active view's notebook in its own look.
-void InstallStyleItemDelegate() {
-  SetStyleItemDelegateFactory([](TMain& window, QComboBox& box) -> QAbstractItemDelegate* {
-    QPointer<TMain> main(&window);
-    QPointer<QComboBox> combo(&box);
-    auto lookup = [main, combo](const QString& name) -> std::optional<TextStyleLook> {
-      View* view = main ? main->GetActiveView() : nullptr;
-      CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
-      KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
-      if (manager == nullptr || !combo) return std::nullopt;
-      try {
-        return LookUpTextStyle(*manager, name, combo->font());
-      } catch (const std::exception&) {
-        // The notebook closed under the view: the name shows plain.
-        return std::nullopt;
-      }
-    };
-    auto current = [combo] { return combo ? combo->currentText() : QString(); };
-    return new TextStyleComboDelegate(std::move(lookup), std::move(current), window.GetScaleFactor().Ratio(),
-                                      &box, kStyleItemHeight);
-  });
+QAbstractItemDelegate* MakeStyleItemDelegate(TMain& window, QComboBox& box) {
+  QPointer<TMain> main(&window);
+  QPointer<QComboBox> combo(&box);
+  auto lookup = [main, combo](const QString& name) -> std::optional<TextStyleLook> {
+    View* view = main ? main->GetActiveView() : nullptr;
+    CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
+    KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
+    if (manager == nullptr || !combo) return std::nullopt;
+    try {
+      return LookUpTextStyle(*manager, name, combo->font());
+    } catch (const std::exception&) {
+      // The notebook closed under the view: the name shows plain.
+      return std::nullopt;
+    }
+  };
+  auto current = [combo] { return combo ? combo->currentText() : QString(); };
+  return new TextStyleComboDelegate(std::move(lookup), std::move(current), window.GetScaleFactor().Ratio(),
+                                    &box, kStyleItemHeight);
 }
 
 }  // namespace
 
 void RegisterPanes(ProgramRegistry& registry) {
-  registry.AddStartUp(InstallStyleItemDelegate);
-  registry.AddShutDown([] { SetStyleItemDelegateFactory({}); });
-  registry.AddStartUp(InstallNoteListMenus);
-  registry.AddShutDown([] { SetNoteListMenuFillers({}); });
   MainWindowParts parts;
+  parts.styleItemDelegate = &MakeStyleItemDelegate;
+  parts.noteListMenus = MakeNoteListMenus();
+  parts.noteTools = MakeDeveloperNoteTools();
   parts.notebooks = [](TMain& window) -> std::unique_ptr<MainWindowNotebooks> {
     return std::make_unique<WindowNotebooks>(window);
   };
@@ -167,8 +164,6 @@ void RegisterPanes(ProgramRegistry& registry) {
   registry.AddShutDown([] { SetInplaceTagCompleterFactory({}); });
   registry.AddStartUp([] { SetClipNoteInserter(&ClipInserter()); });
   registry.AddShutDown([] { SetClipNoteInserter(nullptr); });
-  registry.AddStartUp(InstallDeveloperNoteTools);
-  registry.AddShutDown(RemoveDeveloperNoteTools);
 }
 
 }  // namespace Kestrin

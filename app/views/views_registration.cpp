@@ -47,7 +47,6 @@ class WindowViews final : public MainWindowViews {
 };
 
 void InstallWindowViews() {
-  SetStatusBarViewEditableCheck(&IsViewEditable);
   SetViewCommandRegistrar([](CommandBucket& bucket, ViewExt& view, ViewFrameCore& frame) {
     RegisterViewCommands(bucket, view, frame);
   });
@@ -55,7 +54,6 @@ void InstallWindowViews() {
 
 void RemoveWindowViews() {
   SetViewCommandRegistrar({});
-  SetStatusBarViewEditableCheck({});
 }
 
 }  // namespace
@@ -63,6 +61,7 @@ void RemoveWindowViews() {
 void RegisterViews(ProgramRegistry& registry) {
   MainWindowParts parts;
   parts.tabStrip = [](QWidget* parent) -> QTabBar* { return new ViewsTabStrip(parent); };
+  parts.viewEditable = &IsViewEditable;
   parts.views = [](TMain& window) -> std::unique_ptr<MainWindowViews> {
     return std::make_unique<WindowViews>(window);
   };
