@@ -335,9 +335,10 @@ std::unique_ptr<CoreSession> MakeNotebookCoreSession(const QString& fileName,
   // The lock count and the start of the undo recording read under one lock of the file.
   const ScopedReads reads(*manager);
   const bool readOnly = IsSessionReadOnly(fileName, *manager);
-  return std::make_unique<CoreSessionImpl>(GetCoreSessionCollection()->NextId(), fileName,
-                                           manager, &notebookSession, readOnly,
-                                           SessionProgressFactory());
+  CoreSessionCollection* collection = GetCoreSessionCollection();
+  return std::make_unique<CoreSessionImpl>(collection->NextId(), fileName, manager, &notebookSession,
+                                           readOnly, SessionProgressFactory(),
+                                           collection->GetServiceMakers());
 }
 
 void ReleaseLocksOfEndedPrograms(const QString& fileName, KestrinCore::EntityManager& manager) {

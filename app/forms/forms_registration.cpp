@@ -91,13 +91,13 @@ bool HandleWindowMessage(TMain& window, QEvent* event) {
 }
 
 // The Debug menu's developer tools of the frame's embedded browsers.
-void InstallFrameDevTools() {
-  SetDeveloperFrameTools({[](ViewFrameCore& frame) {
-                            if (auto* own = dynamic_cast<TViewFrame*>(&frame)) own->ShowNoteEditorDevTools();
-                          },
-                          [](ViewFrameCore& frame) {
-                            if (auto* own = dynamic_cast<TViewFrame*>(&frame)) own->ShowWebPreviewDevTools();
-                          }});
+DeveloperFrameTools MakeFrameDevTools() {
+  return {[](ViewFrameCore& frame) {
+            if (auto* own = dynamic_cast<TViewFrame*>(&frame)) own->ShowNoteEditorDevTools();
+          },
+          [](ViewFrameCore& frame) {
+            if (auto* own = dynamic_cast<TViewFrame*>(&frame)) own->ShowWebPreviewDevTools();
+          }};
 }
 
 }  // namespace
@@ -119,7 +119,10 @@ void RegisterForms(ProgramRegistry& registry) {
     SetOptionsChoosersFactory({});
     SetShortcutsDialogRunner({});
   });
-  registry.AddStartUp([] { SetMainWindowMessageHandler(HandleWindowMessage); });
+  MainWindowParts parts;
+  parts.messages = &HandleWindowMessage;
+  parts.frameTools = MakeFrameDevTools();
+  registry.Add(std::move(parts));
   registry.AddShutDown([] {
     SetFrameRequestPoster({});
     SetViewFramePreparer({});
@@ -127,11 +130,8 @@ void RegisterForms(ProgramRegistry& registry) {
     DiscardPreparedViewFrame();
   });
   registry.AddShutDown(RemoveViewCommandServices);
-  registry.AddShutDown([] { SetMainWindowMessageHandler({}); });
   registry.AddShutDown(RemoveEntityDialogsHost);
   registry.AddShutDown(RemoveAttributeDialogsHost);
-  registry.AddStartUp(InstallFrameDevTools);
-  registry.AddShutDown([] { SetDeveloperFrameTools({}); });
 }
 
 }  // namespace Kestrin

@@ -20,16 +20,6 @@
 namespace Kestrin {
 namespace {
 
-DeveloperNoteTools& NoteTools() {
-  static DeveloperNoteTools tools;
-  return tools;
-}
-
-DeveloperFrameTools& FrameTools() {
-  static DeveloperFrameTools tools;
-  return tools;
-}
-
 // Runs the tool on the window's active view frame; nothing without a frame or a tool.
 template <class Tool, class... Args>
 void OnActiveFrame(TMain& window, const Tool& tool, Args... args) {
@@ -89,9 +79,7 @@ QString SandboxResultText(bool accepted, bool checked) {
   return accepted && checked ? QStringLiteral("Accepted and checked.") : QStringLiteral("Not accepted or not checked.");
 }
 
-void SetDeveloperNoteTools(DeveloperNoteTools tools) { NoteTools() = std::move(tools); }
 
-void SetDeveloperFrameTools(DeveloperFrameTools tools) { FrameTools() = std::move(tools); }
 
 void CrashOnRequest() {
   if (theApp == nullptr ||
@@ -119,13 +107,13 @@ void AddDebugItems(TMain& window, QMenu& menu) {
       {"DebugSandboxFunctionMenuItem", "&Sandbox Function", [] { RunSandbox(); }},
       {"DebugReloadNotebookMenuItem", "Reload Notebook", [&window] { ReloadNotebook(window); }},
       {"DebugRefreshMenuItem", "&Refresh Tree", [&window] { RefreshTree(window); }},
-      {"DebugFillDatesMenuItem", "Fill Dates", [&window] { OnActiveFrame(window, NoteTools().fillDates); }},
-      {"DebugRemoveTextsMenuItem", "Remove Texts", [&window] { OnActiveFrame(window, NoteTools().removeTexts); }},
+      {"DebugFillDatesMenuItem", "Fill Dates", [&window] { OnActiveFrame(window, window.GetParts().noteTools.fillDates); }},
+      {"DebugRemoveTextsMenuItem", "Remove Texts", [&window] { OnActiveFrame(window, window.GetParts().noteTools.removeTexts); }},
       {"DebugPurgeOpenNotebooksMenuItem", "Purge Open Notebooks", [] { RequestPurgeOpenNotebooks(); }},
       {"DebugGenerateDiaryUsMenuItem", "Generate Diary (US)",
-       [&window] { OnActiveFrame(window, NoteTools().generateDiary, false); }},
+       [&window] { OnActiveFrame(window, window.GetParts().noteTools.generateDiary, false); }},
       {"DebugGenerateDiaryMenuItem", "Generate Diary (Non-US)",
-       [&window] { OnActiveFrame(window, NoteTools().generateDiary, true); }},
+       [&window] { OnActiveFrame(window, window.GetParts().noteTools.generateDiary, true); }},
       {"DebugGenerateImagesMenuItem", "Generate Images", [] { GenerateImagesNow(); }},
       {"DebugTinyMceInterfaceMenuItem", "Toggle &Tiny Mce Interface",
        [&window] {
@@ -133,9 +121,9 @@ void AddDebugItems(TMain& window, QMenu& menu) {
        },
        true},
       {"DebugChromiumToolsMenuItem", "Show &Debug Tools (Editor)",
-       [&window] { OnActiveFrame(window, FrameTools().showEditorDevTools); }, true},
+       [&window] { OnActiveFrame(window, window.GetParts().frameTools.showEditorDevTools); }, true},
       {"DebugChromiumBrowserToolsMenuItem", "Show Debug Tools (&Browser)",
-       [&window] { OnActiveFrame(window, FrameTools().showBrowserDevTools); }, true},
+       [&window] { OnActiveFrame(window, window.GetParts().frameTools.showBrowserDevTools); }, true},
   };
   // The crash item comes from the window's actions; these go around it, as the menu lists them.
   QAction* crash = nullptr;

@@ -19,22 +19,20 @@ inline constexpr const char* kSandboxVerification = "&Do not show this sample ag
 // What the sandbox reports for the way its dialog was closed.
 QString SandboxResultText(bool accepted, bool checked);
 
-// The tools that change a view's notes belong to the note lists, above this folder, which
-// install them at start; an item whose tool is missing does nothing.
+// The tools that change a view's notes belong to the note lists, above this folder, which add
+// them to the main windows' parts (MainWindowParts); an item whose tool is missing does nothing.
 struct DeveloperNoteTools {
   std::function<void(ViewFrameCore& frame)> fillDates;
   std::function<void(ViewFrameCore& frame)> removeTexts;
   std::function<void(ViewFrameCore& frame, bool weekStartsOnMonday)> generateDiary;
 };
-void SetDeveloperNoteTools(DeveloperNoteTools tools);
 
 // The developer tools of a frame's embedded browsers (its note editor's page and its web
-// preview) belong to the frame, also above this folder and installed at start.
+// preview) belong to the frame, also above this folder and added the same way.
 struct DeveloperFrameTools {
   std::function<void(ViewFrameCore& frame)> showEditorDevTools;
   std::function<void(ViewFrameCore& frame)> showBrowserDevTools;
 };
-void SetDeveloperFrameTools(DeveloperFrameTools tools);
 
 // The window's developer items, placed around the menu's "DebugCrash" in the menu's order.
 void AddDebugItems(TMain& window, QMenu& menu);

@@ -59,11 +59,6 @@ const std::map<QString, QString>& DesignGlyphs() {
 // White is the table cells' automatic colour.
 constexpr Color kCellAutomaticColor{0xFFFFFF};
 
-StyleItemDelegateFactory& StyleDelegateFactory() {
-  static StyleItemDelegateFactory factory;
-  return factory;
-}
-
 const QString kFrontGallery = QStringLiteral("FormatColorGalleryItem");
 const QString kBackGallery = QStringLiteral("FormatBackgroundGalleryItem");
 const QString kCellGallery = QStringLiteral("TableCellsColorGalleryItem");
@@ -169,10 +164,6 @@ QIcon SvgIcon(const QString& svg) {
 
 }  // namespace
 
-void SetStyleItemDelegateFactory(StyleItemDelegateFactory factory) {
-  StyleDelegateFactory() = std::move(factory);
-}
-
 MainWindowFormatting::MainWindowFormatting(TMain& window) : QObject(&window), window_(window) {}
 
 MainWindowFormatting::~MainWindowFormatting() = default;
@@ -196,7 +187,8 @@ QWidget* MainWindowFormatting::MakeBox(const QString& item) {
                              closeUp);
     styleBox_->lineEdit()->setReadOnly(true);
     styleBox_->setMinimumWidth(window_.DipToSize(DIP(kBoxMinimumWidth)));
-    QAbstractItemDelegate* preview = StyleDelegateFactory() ? StyleDelegateFactory()(window_, *styleBox_) : nullptr;
+    const StyleItemDelegateFactory& makeDelegate = window_.GetParts().styleItemDelegate;
+    QAbstractItemDelegate* preview = makeDelegate ? makeDelegate(window_, *styleBox_) : nullptr;
     styleBox_->setItemDelegate(preview != nullptr ? preview
                                                   : new BoxItemDelegate(kStyleItemHeight, false, scale, styleBox_));
     styleBox_->setEnabled(false);

@@ -35,10 +35,10 @@ inline constexpr int kZoomHighest = 300;
 // The editor marks the styles it makes for inline formatting with this suffix.
 inline constexpr const char* kInlineStyleSuffix = "-inline-em3c3lskvqg3chlv";
 
-// Draws the style box's items as previews of the active view's styles; installed by the note
-// lists' folder at start. Without it the box lists plain names. The delegate belongs to the box.
+// Draws the style box's items as previews of the active view's styles; the note lists' folder adds
+// it to the main windows' parts. Without it the box lists plain names. The delegate belongs to the
+// box.
 using StyleItemDelegateFactory = std::function<QAbstractItemDelegate*(TMain& window, QComboBox& box)>;
-void SetStyleItemDelegateFactory(StyleItemDelegateFactory factory);
 
 class MainWindowFormatting final : public QObject {
  public:

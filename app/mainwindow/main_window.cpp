@@ -26,6 +26,7 @@
 #include <typeinfo>
 
 #include "base/app_analytics.h"
+#include "base/program_registry.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
 #include "commands/plain_text_editor.h"
@@ -152,11 +153,6 @@ const char* const kRetiredActions[] = {"InsertSymbol", "ColumnSortAscending",
                                         "ColumnSortDescending", "NewSectionGroup",
                                         "ViewToggleOptimizeEditorWidth"};
 
-std::map<WindowPane, MainWindowPaneFactory>& PaneFactories() {
-  static std::map<WindowPane, MainWindowPaneFactory> factories;
-  return factories;
-}
-
 // The note state a state-icon action stands for; StateNone is 0.
 int StateOfAction(const QString& name) {
   if (name == QLatin1String("StateNone")) return 0;
@@ -185,41 +181,32 @@ Options& MainWindowOptions() {
   return defaults;
 }
 
-void SetMainWindowPaneFactory(WindowPane pane, MainWindowPaneFactory factory) {
-  if (factory) {
-    PaneFactories()[pane] = std::move(factory);
-  } else {
-    PaneFactories().erase(pane);
+MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry) {
+  MainWindowParts parts;
+  const auto take = [](auto& part, const auto& added) {
+    if (added) part = added;
+  };
+  for (const MainWindowParts& added : registry.Items<MainWindowParts>()) {
+    for (const auto& [pane, factory] : added.panes)
+      if (factory) parts.panes[pane] = factory;
+    take(parts.messages, added.messages);
+    take(parts.views, added.views);
+    take(parts.notebooks, added.notebooks);
+    take(parts.tabStrip, added.tabStrip);
+    take(parts.fieldsClip, added.fieldsClip);
+    take(parts.jsonClip, added.jsonClip);
+    take(parts.reopenNotebook, added.reopenNotebook);
+    take(parts.noteTools.fillDates, added.noteTools.fillDates);
+    take(parts.noteTools.removeTexts, added.noteTools.removeTexts);
+    take(parts.noteTools.generateDiary, added.noteTools.generateDiary);
+    take(parts.frameTools.showEditorDevTools, added.frameTools.showEditorDevTools);
+    take(parts.frameTools.showBrowserDevTools, added.frameTools.showBrowserDevTools);
+    take(parts.noteListMenus.noteTemplates, added.noteListMenus.noteTemplates);
+    take(parts.noteListMenus.columns, added.noteListMenus.columns);
+    take(parts.styleItemDelegate, added.styleItemDelegate);
+    take(parts.viewEditable, added.viewEditable);
   }
-}
-
-namespace {
-
-MainWindowViewsFactory& ViewsFactory() {
-  static MainWindowViewsFactory factory;
-  return factory;
-}
-
-ViewTabStripFactory& TabStripFactory() {
-  static ViewTabStripFactory factory;
-  return factory;
-}
-
-}  // namespace
-
-void SetMainWindowViewsFactory(MainWindowViewsFactory factory) { ViewsFactory() = std::move(factory); }
-
-void SetViewTabStripFactory(ViewTabStripFactory factory) { TabStripFactory() = std::move(factory); }
-
-namespace {
-MainWindowNotebooksFactory& NotebooksFactory() {
-  static MainWindowNotebooksFactory factory;
-  return factory;
-}
-}  // namespace
-
-void SetMainWindowNotebooksFactory(MainWindowNotebooksFactory factory) {
-  NotebooksFactory() = std::move(factory);
+  return parts;
 }
 
 QWidget* TMain::GetNotebooksPopup() { return notebooks_ != nullptr ? notebooks_->GetPopup() : nullptr; }
@@ -285,12 +272,25 @@ ViewLifecycleService* TMain::GetViewLifecycleService() {
   return views_ != nullptr ? views_->GetLifecycleService() : nullptr;
 }
 
+namespace {
+
+// The registry a window was given, else the program's.
+MainWindowParts PartsFor(const ProgramRegistry* registry) {
+  if (registry != nullptr) return MainWindowPartsOf(*registry);
+  if (TSharedMain* shared = GetSharedMain()) return MainWindowPartsOf(shared->GetRegistry());
+  return {};
+}
+
+}  // namespace
+
 TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> session,
-             const TMain* layoutSource)
+             const TMain* layoutSource, const ProgramRegistry* registry)
     : stores_(stores ? std::move(stores) : MakeWindowSessionStores()),
       visibility_(*this),
       session_(session ? std::move(session) : std::make_unique<WindowSession>()),
       history_(kNavigationHistoryCapacity) {
+  // Before anything is built: the tab strip and the panes come from the parts.
+  parts_ = PartsFor(registry);
   setObjectName(QStringLiteral("Main"));
   setWindowTitle(QStringLiteral("Main"));
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -334,8 +334,8 @@ TMain::TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> sessi
   for (QMenu* menu : menus_) updater_->WatchMenu(menu);
   updater_->Start();
   BuildDataMenus();
-  if (ViewsFactory()) views_ = ViewsFactory()(*this);
-  if (NotebooksFactory()) notebooks_ = NotebooksFactory()(*this);
+  if (parts_.views) views_ = parts_.views(*this);
+  if (parts_.notebooks) notebooks_ = parts_.notebooks(*this);
 }
 
 TMain::~TMain() {
@@ -398,7 +398,7 @@ void TMain::BuildTopPanel() {
   tabsPanel->setObjectName(QStringLiteral("TabsPanel"));
   auto* tabsLayout = new QHBoxLayout(tabsPanel);
   tabsLayout->setContentsMargins(0, 0, 0, 0);
-  viewList_ = TabStripFactory() ? TabStripFactory()(tabsPanel) : new QTabBar(tabsPanel);
+  viewList_ = parts_.tabStrip ? parts_.tabStrip(tabsPanel) : new QTabBar(tabsPanel);
   viewList_->setObjectName(QStringLiteral("ViewList"));
   viewList_->setTabsClosable(false);
   viewList_->setExpanding(false);
@@ -703,9 +703,9 @@ void TMain::BuildDocks() {
         [] { ExecuteAndTrackCommand("Window.ToggleMessageLogPane", nullptr); });
 
   ArrangeRightPanes();
-  for (const auto& [pane, factory] : PaneFactories()) {
+  for (const auto& [pane, factory] : parts_.panes) {
     QDockWidget* dock = GetPaneDock(pane);
-    if (dock != nullptr && factory)
+    if (dock != nullptr)
       if (std::unique_ptr<MainWindowPane> made = factory(*this, *dock)) panes_.push_back(std::move(made));
   }
 }
@@ -774,7 +774,7 @@ void TMain::BuildStatusBar() {
   statusBarView_ = std::make_unique<StatusBarViewImpl>(statusBar_, statusPanels_);
   statusBarPresenter_ = std::make_unique<StatusBarPresenter>(
       statusBarView_.get(), window_.get(), theApp != nullptr ? theApp->GetEventDispatcher() : nullptr,
-      &viewEvents_, MainWindowOptions());
+      &viewEvents_, MainWindowOptions(), parts_.viewEditable);
 }
 
 void TMain::BuildProgressPanel() {

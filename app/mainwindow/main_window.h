@@ -3,7 +3,8 @@
 // and the actions that run the program's commands. The window owns its window object, its
 // session and session stores, its form presenter and its status bar and pane views; the rest of
 // the program reaches it through MainCore. Panes whose presenters belong to higher layers are
-// made by factories those layers install; a pane without a factory stays an empty dock.
+// made by factories those layers add to the program's registry; a pane without a factory stays an
+// empty dock.
 #pragma once
 
 #include <QDockWidget>
@@ -26,8 +27,12 @@
 #include "commands/window_impl.h"
 #include "commands/window_popup_vars.h"
 #include "commands/window_session.h"
+#include "mainwindow/debug_menu.h"
+#include "mainwindow/formatting_controls.h"
 #include "mainwindow/idle_timers.h"
 #include "mainwindow/main_window_stores.h"
+#include "mainwindow/run_time_menus.h"
+#include "mainwindow/status_bar_presenter.h"
 #include "mainwindow/toolbar_layout.h"
 #include "sessions/navigation_history.h"
 #include "settings/shortcut_manager.h"
@@ -42,6 +47,7 @@ namespace Kestrin {
 
 class ActionUpdater;
 class PlainEditorAdaptor;
+class ProgramRegistry;
 class FavoritesUiPresenter;
 class MainWindowDockPanes;
 class EditorRoomKeeper;
@@ -72,15 +78,10 @@ class MainWindowPane {
   virtual NoteAttributesPaneView* GetAttributesPaneView() { return nullptr; }
 };
 using MainWindowPaneFactory = std::function<std::unique_ptr<MainWindowPane>(TMain&, QDockWidget&)>;
-// Installed at start by the layer that owns the pane; an empty function removes it. Windows made
-// later use it.
-void SetMainWindowPaneFactory(WindowPane pane, MainWindowPaneFactory factory);
 
 // Messages that higher layers post to a main window (the view frames' heading reports) and the
-// window does not know itself; the handler answers whether it took one. Installed at start; an
-// empty function removes it.
+// window does not know itself; the handler answers whether it took one.
 using MainWindowMessageHandler = std::function<bool(TMain&, QEvent*)>;
-void SetMainWindowMessageHandler(MainWindowMessageHandler handler);
 
 // What a higher layer makes over a main window once its controls exist: the view life-cycle
 // service and the bar of views over the tab strip. Freed before the window object.
@@ -95,9 +96,8 @@ class MainWindowViews {
   // The bar of views over the tab strip; null without one.
   virtual ViewsBarView* GetViewsBar() { return nullptr; }
 };
+// Without one a window has no views.
 using MainWindowViewsFactory = std::function<std::unique_ptr<MainWindowViews>(TMain&)>;
-// Installed at start; windows made later use it. Without one a window has no views.
-void SetMainWindowViewsFactory(MainWindowViewsFactory factory);
 // The notebooks pane, popup and bar and the notebook button's presenter, made by a higher layer
 // over a window once its views exist; freed before them. Any getter may answer null.
 class MainWindowNotebooks {
@@ -113,14 +113,11 @@ class MainWindowNotebooks {
   virtual SectionsBarPresenter* GetSectionsBarPresenter() { return nullptr; }
 };
 using MainWindowNotebooksFactory = std::function<std::unique_ptr<MainWindowNotebooks>(TMain&)>;
-// Installed at start; windows made later use it.
-void SetMainWindowNotebooksFactory(MainWindowNotebooksFactory factory);
 // Where the notebooks popup drops down: 4 pixels right of the button's left edge, at its bottom.
 inline constexpr int kNotebooksPopupOffset = 4;
 
 // The tab strip of the bar of views; without one a window makes a plain QTabBar.
 using ViewTabStripFactory = std::function<QTabBar*(QWidget* parent)>;
-void SetViewTabStripFactory(ViewTabStripFactory factory);
 
 // A form that sets this property to true is an in-place editor: while it is the active form,
 // the window's bound actions are disabled, so their keys reach the editor.
@@ -130,9 +127,28 @@ inline constexpr int kNavigationHistoryCapacity = 255;
 // Where the clip messages go (the clip handlers store a clip as a note); unset, a clip is
 // dropped. A reopen request names a notebook file to close and open again at its place.
 using ClipHandler = std::function<void(MainCore&, const QString&)>;
-void SetClipHandlers(ClipHandler fieldsClip, ClipHandler jsonClip);
 using ReopenNotebookHandler = std::function<void(const QString&)>;
-void SetReopenNotebookHandler(ReopenNotebookHandler handler);
+
+// What a folder adds to the program's registry (ProgramRegistry::Add) for the main windows made
+// after the start; a window takes the parts of every item, a later item's part in place of an
+// earlier one's.
+struct MainWindowParts {
+  std::map<WindowPane, MainWindowPaneFactory> panes;
+  MainWindowMessageHandler messages;
+  MainWindowViewsFactory views;
+  MainWindowNotebooksFactory notebooks;
+  ViewTabStripFactory tabStrip;
+  ClipHandler fieldsClip;
+  ClipHandler jsonClip;
+  ReopenNotebookHandler reopenNotebook;
+  // Each of their functions is taken on its own.
+  DeveloperNoteTools noteTools;
+  DeveloperFrameTools frameTools;
+  NoteListMenuFillers noteListMenus;
+  StyleItemDelegateFactory styleItemDelegate;
+  ViewEditableCheck viewEditable;
+};
+MainWindowParts MainWindowPartsOf(const ProgramRegistry& registry);
 
 class Options;
 // The program's settings, or their defaults while none are loaded.
@@ -160,9 +176,11 @@ inline constexpr int kCloneOffset = 20;
 
 class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public ShortcutWindow {
  public:
-  // layoutSource: a window whose toolbar layout the new one copies, or null.
+  // layoutSource: a window whose toolbar layout the new one copies, or null. registry: what the
+  // folders added for the window (MainWindowParts); null, the program's as its hidden main
+  // window holds it.
   TMain(WindowSessionStoresPtr stores, std::unique_ptr<WindowSession> session,
-        const TMain* layoutSource = nullptr);
+        const TMain* layoutSource = nullptr, const ProgramRegistry* registry = nullptr);
   ~TMain() override;
 
   // MainCore.
@@ -263,6 +281,8 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   TreeListView* GetNotebookListView() { return notebookListView_; }
   QSplitter* GetNotebookListSplitter() { return clientSplitter_; }
   MainWindowViews* GetMainWindowViews() { return views_.get(); }
+  // What the folders added for the window, as it was made.
+  const MainWindowParts& GetParts() const { return parts_; }
   QWidget* GetInstructionsPanel() { return instructionsPanel_; }
 
   MainWindowFormatting& GetFormatting() { return *formatting_; }
@@ -398,6 +418,7 @@ class TMain final : public BaseFormOf<QMainWindow>, public MainCore, public Shor
   EditorRoomKeeper* editorRoom_ = nullptr;
   MainWindowFormatting* formatting_ = nullptr;
   MainWindowMenus* runTimeMenus_ = nullptr;
+  MainWindowParts parts_;
   std::vector<std::unique_ptr<MainWindowPane>> panes_;
   std::unique_ptr<MainWindowViews> views_;
   std::unique_ptr<MainWindowNotebooks> notebooks_;
@@ -446,8 +467,9 @@ TMain* CloneMainWindow(TMain& source);
 // de-hoist, as the view shows.
 void RunViewMessageAction(View& view);
 
-// A new empty main window added to the main form collection, not yet shown.
-TMain* CreateMainWindow();
+// A new empty main window added to the main form collection, not yet shown; registry as for
+// TMain.
+TMain* CreateMainWindow(const ProgramRegistry* registry = nullptr);
 // Frees the main windows that are still open (the exit path frees them otherwise).
 void FreeMainWindows();
 

@@ -33,11 +33,6 @@
 namespace Kestrin {
 namespace {
 
-ClipHandler fieldsClipHandler;
-ClipHandler jsonClipHandler;
-ReopenNotebookHandler reopenHandler;
-MainWindowMessageHandler messageHandler;
-
 bool IsOwnModalFormActive() { return QApplication::activeModalWidget() != nullptr; }
 
 }  // namespace
@@ -77,17 +72,6 @@ void Exit() {
 }
 
 }  // namespace
-
-void SetClipHandlers(ClipHandler fieldsClip, ClipHandler jsonClip) {
-  fieldsClipHandler = std::move(fieldsClip);
-  jsonClipHandler = std::move(jsonClip);
-}
-
-void SetReopenNotebookHandler(ReopenNotebookHandler handler) { reopenHandler = std::move(handler); }
-
-void SetMainWindowMessageHandler(MainWindowMessageHandler handler) {
-  messageHandler = std::move(handler);
-}
 
 bool TMain::event(QEvent* event) {
   const int type = event->type();
@@ -130,10 +114,10 @@ bool TMain::event(QEvent* event) {
     }
     case ReopenNotebookEvent: {
       const auto* message = static_cast<TextEvent*>(event);
-      if (IsOwnModalFormActive() || !reopenHandler) return true;
+      if (IsOwnModalFormActive() || !parts_.reopenNotebook) return true;
       // A notebook that is not open (another window may have reopened it already) stays as it is.
       if (!IsNotebookFileOpen(message->text)) return true;
-      reopenHandler(message->text);
+      parts_.reopenNotebook(message->text);
       return true;
     }
     case SaveColumnLayoutEvent:
@@ -178,7 +162,7 @@ bool TMain::event(QEvent* event) {
       if (isVisible()) keptState_ = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
       break;
     default:
-      if (type >= QEvent::User && messageHandler && messageHandler(*this, event)) return true;
+      if (type >= QEvent::User && parts_.messages && parts_.messages(*this, event)) return true;
       break;
   }
   return BaseFormOf<QMainWindow>::event(event);
@@ -190,7 +174,7 @@ void TMain::HandleClip(const QEvent* event) {
   if (IsApplicationTerminating()) return;
   const QString text = QString::fromUtf8(clip->bytes);
   const ClipHandler& handler =
-      event->type() == PrivateEventType(CommandTextEvent) ? fieldsClipHandler : jsonClipHandler;
+      event->type() == PrivateEventType(CommandTextEvent) ? parts_.fieldsClip : parts_.jsonClip;
   if (handler) handler(*this, text);
   // No command holds the pseudo identifier: this only records its usage event.
   ExecuteAndTrackCommand("Pseudo.SendToApp", nullptr);
@@ -340,8 +324,8 @@ void TMain::changeEvent(QEvent* event) {
 
 Window* TMain::CloneWindow() { return CloneMainWindow(*this)->GetWindow(); }
 
-TMain* CreateMainWindow() {
-  auto* window = new TMain(MakeWindowSessionStores(), std::make_unique<WindowSession>());
+TMain* CreateMainWindow(const ProgramRegistry* registry) {
+  auto* window = new TMain(MakeWindowSessionStores(), std::make_unique<WindowSession>(), nullptr, registry);
   if (MainFormCollection* collection = GetMainFormCollection()) collection->Add(window);
   return window;
 }

@@ -15,6 +15,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "base/program_registry.h"
 #include "base/app_analytics.h"
 #include "base/command_routing.h"
 #include "base/held_input_wait.h"
@@ -92,8 +93,9 @@ class MainWindowTest : public ::testing::Test {
     ResetApplicationTerminatingForTest();
   }
 
-  TMain* AddWindow() {
-    TMain* window = CreateMainWindow();
+  // registry: what the window is made with, as for CreateMainWindow.
+  TMain* AddWindow(const ProgramRegistry* registry = nullptr) {
+    TMain* window = CreateMainWindow(registry);
     windows_.push_back(window);
     return window;
   }
@@ -388,10 +390,11 @@ class ScrollCountingViews : public MainWindowViews {
 
 TEST_F(MainWindowTest, OnlyTheFirstShowDoesItsOneTimeWork) {
   int scrolls = 0;
-  SetMainWindowViewsFactory(
-      [&scrolls](TMain&) { return std::make_unique<ScrollCountingViews>(scrolls); });
-  TMain* window = AddWindow();
-  SetMainWindowViewsFactory({});
+  ProgramRegistry registry;
+  MainWindowParts parts;
+  parts.views = [&scrolls](TMain&) { return std::make_unique<ScrollCountingViews>(scrolls); };
+  registry.Add(std::move(parts));
+  TMain* window = AddWindow(&registry);
   EventCounter counter(window);
   window->show();
   QCoreApplication::sendPostedEvents(window);
@@ -425,11 +428,14 @@ TEST_F(MainWindowTest, ADensityChangeTellsTheWindowsListenersAndAShowDoesNot) {
 }
 
 TEST_F(MainWindowTest, ClipsAreHandedOnAndRecordedButDroppedDuringTheExit) {
-  TMain* window = AddWindow();
   QStringList fields;
   QStringList json;
-  SetClipHandlers([&](MainCore&, const QString& text) { fields << text; },
-                  [&](MainCore&, const QString& text) { json << text; });
+  ProgramRegistry registry;
+  MainWindowParts parts;
+  parts.fieldsClip = [&](MainCore&, const QString& text) { fields << text; };
+  parts.jsonClip = [&](MainCore&, const QString& text) { json << text; };
+  registry.Add(std::move(parts));
+  TMain* window = AddWindow(&registry);
   CopyDataEvent fieldsClip(CommandTextEvent, QByteArray("a\x01\xC3\xA9"));
   QCoreApplication::sendEvent(window, &fieldsClip);
   QCoreApplication::postEvent(window, new CopyDataEvent(JsonClipEvent, QByteArray("{}")));
@@ -446,17 +452,18 @@ TEST_F(MainWindowTest, ClipsAreHandedOnAndRecordedButDroppedDuringTheExit) {
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(json.size(), 1);
   EXPECT_EQ(client_.events, 2);
-  SetClipHandlers({}, {});
 }
 
 TEST_F(MainWindowTest, AReopenRequestReopensOnlyAnOpenNotebook) {
-  TMain* window = AddWindow();
   QStringList reopened;
-  SetReopenNotebookHandler([&](const QString& file) { reopened << file; });
+  ProgramRegistry registry;
+  MainWindowParts parts;
+  parts.reopenNotebook = [&](const QString& file) { reopened << file; };
+  registry.Add(std::move(parts));
+  TMain* window = AddWindow(&registry);
   QCoreApplication::postEvent(window, new TextEvent(ReopenNotebookEvent, QStringLiteral("/nowhere.knb")));
   QCoreApplication::sendPostedEvents(window);
   EXPECT_TRUE(reopened.isEmpty());
-  SetReopenNotebookHandler({});
 }
 
 TEST_F(MainWindowTest, ClonesArePlacedAfterTheirSource) {

@@ -14,22 +14,18 @@ namespace {
 
 std::unique_ptr<TSharedMain> sharedMain;
 
-void StartMainWindow() {
-  sharedMain = std::make_unique<TSharedMain>();
+void StartMainWindow(const ProgramRegistry& registry) {
+  TSharedMain::Parts parts;
+  parts.registry = &registry;
+  sharedMain = std::make_unique<TSharedMain>(std::move(parts));
   RegisterApplicationCommands(*sharedMain->GetApplicationBucket());
   if (!sharedMain->Listen()) qWarning("Kestrin: later starts cannot reach this instance");
-  SetMainWindowFactory([](SharedMainCore&) -> MainCore* { return CreateMainWindow(); });
-  SetClipHandlers(&HandleFieldsClip, &HandleJsonClip);
-  SetReopenNotebookHandler(&ReopenNotebook);
 }
 
 void StopMainWindow() {
   if (sharedMain) sharedMain->FormDestroy();
   // What the exit path has not freed (a run that ended without it).
   FreeMainWindows();
-  SetClipHandlers({}, {});
-  SetReopenNotebookHandler({});
-  SetMainWindowFactory({});
   sharedMain.reset();
 }
 
@@ -42,7 +38,14 @@ void RunEventLoop() {
 }  // namespace
 
 void RegisterMainWindow(ProgramRegistry& registry) {
-  registry.AddStartUp(&StartMainWindow);
+  registry.Add(MainWindowMaker{[](SharedMainCore&) -> MainCore* { return CreateMainWindow(); }});
+  MainWindowParts parts;
+  parts.fieldsClip = &HandleFieldsClip;
+  parts.jsonClip = &HandleJsonClip;
+  parts.reopenNotebook = &ReopenNotebook;
+  registry.Add(std::move(parts));
+  // main's registry outlives the run.
+  registry.AddStartUp([&registry] { StartMainWindow(registry); });
   registry.SetRun(&RunEventLoop);
   registry.AddShutDown(&StopMainWindow);
 }

@@ -61,11 +61,6 @@ RecentNotebookOpener& Opener() {
   return opener;
 }
 
-NoteListMenuFillers& Fillers() {
-  static NoteListMenuFillers fillers;
-  return fillers;
-}
-
 void ShowMenu(QMenu* menu, QPoint global) {
   if (menu == nullptr) return;
   if (Shower()) {
@@ -80,8 +75,6 @@ void ShowMenu(QMenu* menu, QPoint global) {
 void SetContextMenuShower(ContextMenuShower shower) { Shower() = std::move(shower); }
 
 void SetRecentNotebookOpener(RecentNotebookOpener opener) { Opener() = std::move(opener); }
-
-void SetNoteListMenuFillers(NoteListMenuFillers fillers) { Fillers() = std::move(fillers); }
 
 MainWindowMenus::MainWindowMenus(TMain& window) : QObject(&window), window_(window) {}
 
@@ -239,9 +232,10 @@ void MainWindowMenus::FillNewNoteMenu(QMenu* menu) {
 void MainWindowMenus::FillNoteTemplates(QMenu* menu, const char* command) {
   View* view = window_.GetActiveView();
   CoreSession* session = view == nullptr ? nullptr : view->GetCoreSession();
-  if (!Fillers().noteTemplates) return menu->clear();
+  const NoteListMenuFillers& fillers = window_.GetParts().noteListMenus;
+  if (!fillers.noteTemplates) return menu->clear();
   const std::string id = command;
-  Fillers().noteTemplates(*menu, session == nullptr ? nullptr : session->GetEntityManager(),
+  fillers.noteTemplates(*menu, session == nullptr ? nullptr : session->GetEntityManager(),
                           [id](const KestrinCore::Uuid& templateId) {
                             TemplateIdCommandArgs args(templateId);
                             ExecuteCommand(id, &args);
@@ -266,8 +260,9 @@ void MainWindowMenus::FillPerspectiveTemplates(QMenu* menu) {
 
 void MainWindowMenus::FillColumns(QMenu* menu) {
   ViewFrameCore* frame = window_.GetActiveViewFrame();
-  if (frame == nullptr || !Fillers().columns) return menu->clear();
-  Fillers().columns(*menu, *frame, [this](const KestrinCore::Uuid& attributeId) {
+  const NoteListMenuFillers& fillers = window_.GetParts().noteListMenus;
+  if (frame == nullptr || !fillers.columns) return menu->clear();
+  fillers.columns(*menu, *frame, [this](const KestrinCore::Uuid& attributeId) {
     if (window_.GetActiveViewFrame() == nullptr) return;
     UuidCommandArgs args(attributeId);
     ExecuteCommand("View.TogglePerspectiveAttribute", &args);

@@ -50,7 +50,6 @@ struct NoteListMenuFillers {
   // The shown list's attribute columns, checked while shown.
   std::function<void(QMenu&, ViewFrameCore&, const MenuIdHandler&)> columns;
 };
-void SetNoteListMenuFillers(NoteListMenuFillers fillers);
 
 // The four note-template pop-ups with the command their items run, in menu order; the bar
 // button of the command's action drops its pop-up down.

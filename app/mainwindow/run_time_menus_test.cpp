@@ -205,21 +205,23 @@ TEST_F(RunTimeMenusTest, ATabShowsTheNotebookMenuWhenTabsStandForNotebooks) {
 // however often it opens; a template's entry inserts a note of that template.
 TEST_F(RunTimeMenusTest, TheNewNoteMenuLeadsWithTheTemplatesAndTheirEntriesInsertANoteOfThem) {
   const AutoUuid meeting(NewId());
-  SetNoteListMenuFillers(
-      {[&](QMenu& menu, KestrinCore::EntityManager*, const MenuIdHandler& chosen) {
-         menu.clear();
-         QAction* item = menu.addAction(QStringLiteral("&Meeting"));
-         QObject::connect(item, &QAction::triggered, &menu,
-                          [chosen, &meeting] { chosen(meeting.Get()); });
-         menu.addAction(QStringLiteral("&Note"));
-       },
-       {}});
+  ProgramRegistry registry;
+  MainWindowParts parts;
+  parts.noteListMenus.noteTemplates = [&](QMenu& menu, KestrinCore::EntityManager*, const MenuIdHandler& chosen) {
+    menu.clear();
+    QAction* item = menu.addAction(QStringLiteral("&Meeting"));
+    QObject::connect(item, &QAction::triggered, &menu, [chosen, &meeting] { chosen(meeting.Get()); });
+    menu.addAction(QStringLiteral("&Note"));
+  };
+  registry.Add(std::move(parts));
+  // A window made with the fillers in place of the fixture's.
+  const std::unique_ptr<TMain> window(CreateMainWindow(&registry));
   AutoUuid inserted;
   Add("View.InsertNote", [&](CommandArgs* args) {
     if (TemplateIdCommandArgs* chosen = AsTemplateIdCommandArgs(args))
       inserted = chosen->GetValue();
   });
-  QMenu* menu = window_->FindMenu(QString::fromLatin1(kNewNoteMenu));
+  QMenu* menu = window->FindMenu(QString::fromLatin1(kNewNoteMenu));
   ASSERT_NE(menu, nullptr);
   const QList<QAction*> fixed = menu->actions();
   Open(menu);
@@ -232,7 +234,7 @@ TEST_F(RunTimeMenusTest, TheNewNoteMenuLeadsWithTheTemplatesAndTheirEntriesInser
   EXPECT_EQ(texts, expected);
   menu->actions().first()->trigger();
   EXPECT_TRUE(UuidEquals(inserted.Get(), meeting.Get()));
-  SetNoteListMenuFillers({});
+  collection_.Remove(window.get());
 }
 
 }  // namespace

@@ -55,11 +55,6 @@ namespace {
 
 TSharedMain* sharedMain = nullptr;
 
-MainWindowFactory& WindowFactory() {
-  static MainWindowFactory factory;
-  return factory;
-}
-
 TSharedMain::Clock SteadyClock() {
   auto started = std::make_shared<QElapsedTimer>();
   started->start();
@@ -98,12 +93,10 @@ QString ClipboardBusyText() {
 
 TSharedMain* GetSharedMain() { return sharedMain; }
 
-void SetMainWindowFactory(MainWindowFactory factory) { WindowFactory() = std::move(factory); }
-
 TSharedMain::TSharedMain(Clock clock) : TSharedMain(Parts{std::move(clock), {}, nullptr, {}}) {}
 
 TSharedMain::TSharedMain(Parts parts)
-    : clock_(parts.clock ? std::move(parts.clock) : SteadyClock()) {
+    : clock_(parts.clock ? std::move(parts.clock) : SteadyClock()), registry_(parts.registry) {
   sharedMain = this;
   SetSharedMainCore(this);
   SetMainWindowLookup([]() -> QWidget* {
@@ -195,8 +188,9 @@ TSharedMain::~TSharedMain() {
 void TSharedMain::FormCreate() {
   Options* options = GetOptions();
   MainFormCollection* collection = GetMainFormCollection();
-  if (const MainWindowFactory& factory = WindowFactory(); factory && collection != nullptr) {
-    if (MainCore* window = factory(*this)) {
+  const std::vector<MainWindowMaker> makers = GetRegistry().Items<MainWindowMaker>();
+  if (!makers.empty() && makers.back().make && collection != nullptr) {
+    if (MainCore* window = makers.back().make(*this)) {
       collection->Add(window);
       if (options != nullptr) options->RestoreFormPlacement(window->GetForm(), QStringLiteral("Main"));
       window->GetForm()->show();

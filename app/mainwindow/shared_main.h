@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/command_bucket.h"
+#include "base/program_registry.h"
 #include "commands/shared_main_core.h"
 #include "handover/instance_channel.h"
 #include "mainwindow/idle_timers.h"
@@ -50,6 +51,8 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
     // Null: the X server's grabs.
     HotKeyRegistrar* hotKeys = nullptr;
     std::function<void()> checkDueReminders;
+    // What the folders added to the run (the main windows' parts, the window maker); null: nothing.
+    const ProgramRegistry* registry = nullptr;
   };
 
   explicit TSharedMain(Clock clock = {});
@@ -60,6 +63,7 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
 
   // Starts listening for later starts and the relays; false when the socket cannot be had.
   bool Listen();
+  const ProgramRegistry& GetRegistry() const { return registry_ != nullptr ? *registry_ : noRegistry_; }
   // The start of the run, once every start-up step is done: the first main window (when the
   // program has a main window factory) placed from "Main" and shown, the started event, the
   // command line's notebook or link, "/m" and the welcome.
@@ -157,6 +161,8 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
   void OnEventException(std::exception_ptr exception);
 
   Clock clock_;
+  const ProgramRegistry* registry_ = nullptr;
+  ProgramRegistry noRegistry_;
   ApplicationSession session_;
   CommandBucket bucket_;
   WorkspaceEventDispatcher workspaceEvents_;
@@ -190,9 +196,11 @@ class TSharedMain : public QObject, public HandOverReceiver, public SharedMainCo
 // The process's hidden application object: null before start-up has made it and after shut-down.
 TSharedMain* GetSharedMain();
 
-// Makes the first main window of the run; the main window sets it. Without one the run has no
-// window.
+// Makes the first main window of the run; the main window adds it to the registry (the last one
+// added is taken). Without one the run has no window.
 using MainWindowFactory = std::function<MainCore*(SharedMainCore& shared)>;
-void SetMainWindowFactory(MainWindowFactory factory);
+struct MainWindowMaker {
+  MainWindowFactory make;
+};
 
 }  // namespace Kestrin

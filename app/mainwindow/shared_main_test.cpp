@@ -57,7 +57,14 @@ QApplication& Application() {
 
 class SharedMainTest : public ::testing::Test {
  protected:
-  SharedMainTest() : application_(Application()), shared_([this] { return now_; }) {
+  SharedMainTest()
+      : application_(Application()),
+        shared_([this] {
+          TSharedMain::Parts parts;
+          parts.clock = [this] { return now_; };
+          parts.registry = &registry_;
+          return parts;
+        }()) {
     ResetApplicationTerminatingForTest();
     SetMainFormCollection(&collection_);
     auto newWindow = std::make_unique<TestCommand>();
@@ -80,6 +87,7 @@ class SharedMainTest : public ::testing::Test {
   QApplication& application_;
   qint64 now_ = 1000;
   MainFormCollectionImpl collection_;
+  ProgramRegistry registry_;
   TSharedMain shared_;
   TestCommand* newWindowCommand_ = nullptr;
   std::vector<std::unique_ptr<QWidget>> windows_;
@@ -382,14 +390,13 @@ TEST_F(SharedMainTest, TheRunStartsWithTheFactorysWindowWhichTakesTheCommandLine
   EXPECT_EQ(shared_.GetActiveMainForm(), nullptr);
 
   TestWindow* made = nullptr;
-  SetMainWindowFactory([this, &made](SharedMainCore& core) -> MainCore* {
+  registry_.Add(MainWindowMaker{[this, &made](SharedMainCore& core) -> MainCore* {
     EXPECT_EQ(&core, &shared_);
     made = new TestWindow();
     windows_.emplace_back(made);
     return made;
-  });
+  }});
   shared_.FormCreate();
-  SetMainWindowFactory({});
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(shared_.GetActiveMainForm(), made);
   // "/m" without closing to the tray: only minimised.

@@ -15,23 +15,18 @@ constexpr int kPerspectiveImageOffset = 4;
 // The perspective lists mark the section's default perspective the same way.
 const QString kDefaultPerspectiveMarker = QStringLiteral("\u2605");
 
-ViewEditableCheck& EditableCheck() {
-  static ViewEditableCheck check;
-  return check;
-}
-
 }  // namespace
-
-void SetStatusBarViewEditableCheck(ViewEditableCheck check) { EditableCheck() = std::move(check); }
 
 StatusBarPresenter::StatusBarPresenter(StatusBarView* view, Window* window,
                                        EventDispatcher<ApplicationEventListener>* applicationEvents,
-                                       EventDispatcher<ViewEventListener>* viewEvents, Options& options)
+                                       EventDispatcher<ViewEventListener>* viewEvents, Options& options,
+                                       ViewEditableCheck editable)
     : view_(view),
       window_(window),
       applicationEvents_(applicationEvents),
       viewEvents_(viewEvents),
-      options_(options) {
+      options_(options),
+      editable_(std::move(editable)) {
   view_->SetListener(this);
   if (applicationEvents_ != nullptr) applicationEvents_->AddListener(this);
   window_->AddListener(static_cast<WindowEventListener*>(this));
@@ -120,7 +115,7 @@ void StatusBarPresenter::ShowNotePosition(NoteList* list, const NotePositionInfo
 
 QString StatusBarPresenter::GetPerspectiveText(View* view, KestrinCore::Perspective* perspective) {
   if (view == nullptr || perspective == nullptr) return QString();
-  const bool editable = EditableCheck() ? EditableCheck()(view) : true;
+  const bool editable = editable_ ? editable_(view) : true;
   if (options_.GetShowPerspectives())
     return editable ? QString() : LoadResString(Reconst::StatusBarReadOnlyPerspective);
   QString text = ToUnicodeString(perspective->GetTitle());

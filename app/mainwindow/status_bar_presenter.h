@@ -21,10 +21,9 @@ namespace Kestrin {
 class NoteList;
 class NotePositionInfo;
 
-// Whether the view's notes may be changed in its perspective; the views layer installs its
-// check at start. Without one every view counts as editable.
+// Whether the view's notes may be changed in its perspective; the views layer adds its check to
+// the main windows' parts. Without one every view counts as editable.
 using ViewEditableCheck = std::function<bool(View*)>;
-void SetStatusBarViewEditableCheck(ViewEditableCheck check);
 
 class StatusBarPresenter final : public StatusBarEventListener,
                                  public ApplicationEventListener,
@@ -36,7 +35,8 @@ class StatusBarPresenter final : public StatusBarEventListener,
   // Nothing is owned; applicationEvents may be null (no application object).
   StatusBarPresenter(StatusBarView* view, Window* window,
                      EventDispatcher<ApplicationEventListener>* applicationEvents,
-                     EventDispatcher<ViewEventListener>* viewEvents, Options& options);
+                     EventDispatcher<ViewEventListener>* viewEvents, Options& options,
+                     ViewEditableCheck editable = {});
   ~StatusBarPresenter() override;
   StatusBarPresenter(const StatusBarPresenter&) = delete;
   StatusBarPresenter& operator=(const StatusBarPresenter&) = delete;
@@ -80,6 +80,7 @@ class StatusBarPresenter final : public StatusBarEventListener,
   EventDispatcher<ApplicationEventListener>* applicationEvents_;
   EventDispatcher<ViewEventListener>* viewEvents_;
   Options& options_;
+  ViewEditableCheck editable_;
   bool viewSeen_ = false;
   bool terminating_ = false;
 };

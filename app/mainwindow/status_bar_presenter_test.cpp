@@ -41,8 +41,10 @@ class StatusBarPresenterTest : public ::testing::Test {
     SetMainFormCollection(&collection_);
     MainWindowOptions().SetShowStatusBar(true);
     MainWindowOptions().SetShowPerspectives(false);
-    SetStatusBarViewEditableCheck([](View* view) { return static_cast<ListView*>(view)->editable; });
-    window_ = CreateMainWindow();
+    MainWindowParts parts;
+    parts.viewEditable = [](View* view) { return static_cast<ListView*>(view)->editable; };
+    registry_.Add(std::move(parts));
+    window_ = CreateMainWindow(&registry_);
     perspective_.reset(::CreatePerspective(KestrinCore::PerspectiveType::List));
     perspective_->SetTitle(*ToCoreStringFromChars("Main"));
     perspective_->SetIconIndex(2);
@@ -52,7 +54,6 @@ class StatusBarPresenterTest : public ::testing::Test {
     for (View* view : views->GetViews()) views->CloseView(view);
     collection_.Remove(window_);
     delete window_;
-    SetStatusBarViewEditableCheck({});
     MainWindowOptions().SetShowPerspectives(true);
     MainWindowOptions().SetShowStatusBar(false);
     SetMainFormCollection(nullptr);
@@ -69,6 +70,7 @@ class StatusBarPresenterTest : public ::testing::Test {
   QString Position() { return Bar().GetPanelText(kNotePositionPanel); }
 
   MainFormCollectionImpl collection_;
+  ProgramRegistry registry_;
   TestCoreSession notebook_{1};
   ViewLog log_;
   TMain* window_ = nullptr;

@@ -130,11 +130,15 @@ class TwoWindowsTest : public SettingsTest {
     CreateSharedResources();
     StartSessions();
     SetMainFormCollection(&collection_);
-    shared_ = std::make_unique<TSharedMain>();
-    selectedNotebook = 0;
-    SetMainWindowNotebooksFactory([](TMain&) -> std::unique_ptr<MainWindowNotebooks> {
+    MainWindowParts parts;
+    parts.notebooks = [](TMain&) -> std::unique_ptr<MainWindowNotebooks> {
       return std::make_unique<SelectionNotebooks>();
-    });
+    };
+    registry_.Add(std::move(parts));
+    TSharedMain::Parts shared;
+    shared.registry = &registry_;
+    shared_ = std::make_unique<TSharedMain>(std::move(shared));
+    selectedNotebook = 0;
     for (TMain*& window : windows_) {
       window = CreateMainWindow();
       collection_.Add(window);
@@ -146,7 +150,6 @@ class TwoWindowsTest : public SettingsTest {
       delete window;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMainWindowNotebooksFactory({});
     shared_.reset();
     SetMainFormCollection(nullptr);
     StopSessions();
@@ -203,6 +206,7 @@ class TwoWindowsTest : public SettingsTest {
 
   std::unique_ptr<AppImpl> app_;
   MainFormCollectionImpl collection_;
+  ProgramRegistry registry_;
   std::unique_ptr<TSharedMain> shared_;
   TMain* windows_[2] = {nullptr, nullptr};
   ViewLog log_;

@@ -239,13 +239,10 @@ void GenerateDiaryNotebook(ViewFrameCore& frame, bool weekStartsOnMonday, int ye
   if (generator.Generate(year)) RebuildList(frame);
 }
 
-void InstallDeveloperNoteTools() {
-  SetDeveloperNoteTools({&FillDates, &RemoveNoteTexts,
-                         [](ViewFrameCore& frame, bool weekStartsOnMonday) {
-                           GenerateDiaryNotebook(frame, weekStartsOnMonday);
-                         }});
+DeveloperNoteTools MakeDeveloperNoteTools() {
+  return {&FillDates, &RemoveNoteTexts, [](ViewFrameCore& frame, bool weekStartsOnMonday) {
+            GenerateDiaryNotebook(frame, weekStartsOnMonday);
+          }};
 }
-
-void RemoveDeveloperNoteTools() { SetDeveloperNoteTools({}); }
 
 }  // namespace Kestrin

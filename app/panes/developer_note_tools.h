@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "mainwindow/debug_menu.h"
+
 namespace Kestrin {
 
 class ViewFrameCore;
@@ -27,8 +29,7 @@ void RemoveNoteTexts(ViewFrameCore& frame);
 // diary perspectives; then the view's list is built again.
 void GenerateDiaryNotebook(ViewFrameCore& frame, bool weekStartsOnMonday, int year = kDiaryYear);
 
-// Installs the tools into the main windows' Debug menu.
-void InstallDeveloperNoteTools();
-void RemoveDeveloperNoteTools();
+// The tools of the main windows' Debug menu.
+DeveloperNoteTools MakeDeveloperNoteTools();
 
 }  // namespace Kestrin

@@ -102,13 +102,6 @@ class WindowNotebooks final : public MainWindowNotebooks {
   std::unique_ptr<ActiveNotebookPresenter> activePresenter_;
 };
 
-void InstallWindowNotebooks() {
-  SetMainWindowNotebooksFactory([](TMain& window) -> std::unique_ptr<MainWindowNotebooks> {
-    return std::make_unique<WindowNotebooks>(window);
-  });
-}
-
-void RemoveWindowNotebooks() { SetMainWindowNotebooksFactory({}); }
 
 // Web clips become notes through the note lists' inserters.
 NoteListClipInserter& ClipInserter() {
@@ -117,7 +110,7 @@ NoteListClipInserter& ClipInserter() {
 }
 
 // The main windows' menus of note templates and of columns, as the note lists fill them.
-void InstallNoteListMenus() {
+NoteListMenuFillers MakeNoteListMenus() {
   NoteListMenuFillers fillers;
   fillers.noteTemplates = [](QMenu& menu, KestrinCore::EntityManager* manager, const MenuIdHandler& chosen) {
     FillNoteTemplatesMenu(menu, manager, chosen);
@@ -130,50 +123,47 @@ void InstallNoteListMenus() {
       if (const KestrinCore::Uuid* attributeId = GetColumnAttributeId(column)) chosen(*attributeId);
     });
   };
-  SetNoteListMenuFillers(std::move(fillers));
+  return fillers;
 }
 
 // The main windows' style boxes show each style of the active view's notebook in its own look.
-void InstallStyleItemDelegate() {
-  SetStyleItemDelegateFactory([](TMain& window, QComboBox& box) -> QAbstractItemDelegate* {
-    QPointer<TMain> main(&window);
-    QPointer<QComboBox> combo(&box);
-    auto lookup = [main, combo](const QString& name) -> std::optional<TextStyleLook> {
-      View* view = main ? main->GetActiveView() : nullptr;
-      CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
-      KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
-      if (manager == nullptr || !combo) return std::nullopt;
-      try {
-        return LookUpTextStyle(*manager, name, combo->font());
-      } catch (const std::exception&) {
-        // The notebook closed under the view: the name shows plain.
-        return std::nullopt;
-      }
-    };
-    auto current = [combo] { return combo ? combo->currentText() : QString(); };
-    return new TextStyleComboDelegate(std::move(lookup), std::move(current), window.GetScaleFactor().Ratio(),
-                                      &box, kStyleItemHeight);
-  });
+QAbstractItemDelegate* MakeStyleItemDelegate(TMain& window, QComboBox& box) {
+  QPointer<TMain> main(&window);
+  QPointer<QComboBox> combo(&box);
+  auto lookup = [main, combo](const QString& name) -> std::optional<TextStyleLook> {
+    View* view = main ? main->GetActiveView() : nullptr;
+    CoreSession* session = view != nullptr ? view->GetCoreSession() : nullptr;
+    KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
+    if (manager == nullptr || !combo) return std::nullopt;
+    try {
+      return LookUpTextStyle(*manager, name, combo->font());
+    } catch (const std::exception&) {
+      // The notebook closed under the view: the name shows plain.
+      return std::nullopt;
+    }
+  };
+  auto current = [combo] { return combo ? combo->currentText() : QString(); };
+  return new TextStyleComboDelegate(std::move(lookup), std::move(current), window.GetScaleFactor().Ratio(),
+                                    &box, kStyleItemHeight);
 }
 
 }  // namespace
 
 void RegisterPanes(ProgramRegistry& registry) {
-  registry.AddStartUp(InstallStyleItemDelegate);
-  registry.AddShutDown([] { SetStyleItemDelegateFactory({}); });
-  registry.AddStartUp(InstallNoteListMenus);
-  registry.AddShutDown([] { SetNoteListMenuFillers({}); });
-  registry.AddStartUp(InstallWindowNotebooks);
-  registry.AddStartUp(RegisterTagsPane);
-  registry.AddShutDown(RemoveWindowNotebooks);
-  registry.AddShutDown(UnregisterTagsPane);
+  MainWindowParts parts;
+  parts.styleItemDelegate = &MakeStyleItemDelegate;
+  parts.noteListMenus = MakeNoteListMenus();
+  parts.noteTools = MakeDeveloperNoteTools();
+  parts.notebooks = [](TMain& window) -> std::unique_ptr<MainWindowNotebooks> {
+    return std::make_unique<WindowNotebooks>(window);
+  };
+  parts.panes[WindowPane::Tags] = &MakeTagsPane;
+  registry.Add(std::move(parts));
   registry.AddShutDown(DestroyTreeEditorHint);
   registry.AddStartUp([] { SetInplaceTagCompleterFactory(CreatePopupTagCompleter); });
   registry.AddShutDown([] { SetInplaceTagCompleterFactory({}); });
   registry.AddStartUp([] { SetClipNoteInserter(&ClipInserter()); });
   registry.AddShutDown([] { SetClipNoteInserter(nullptr); });
-  registry.AddStartUp(InstallDeveloperNoteTools);
-  registry.AddShutDown(RemoveDeveloperNoteTools);
 }
 
 }  // namespace Kestrin

@@ -791,13 +791,9 @@ class TagsPane final : public MainWindowPane {
 
 }  // namespace
 
-void RegisterTagsPane() {
-  SetMainWindowPaneFactory(WindowPane::Tags, [](TMain& window, QDockWidget& dock) {
-    if (GetOpenCoreSessions() == nullptr) return std::unique_ptr<MainWindowPane>();
-    return std::unique_ptr<MainWindowPane>(std::make_unique<TagsPane>(window, dock));
-  });
+std::unique_ptr<MainWindowPane> MakeTagsPane(TMain& window, QDockWidget& dock) {
+  if (GetOpenCoreSessions() == nullptr) return nullptr;
+  return std::make_unique<TagsPane>(window, dock);
 }
-
-void UnregisterTagsPane() { SetMainWindowPaneFactory(WindowPane::Tags, nullptr); }
 
 }  // namespace Kestrin

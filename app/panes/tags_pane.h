@@ -276,8 +276,10 @@ class TagsPanePresenter final : public TagsPaneViewEventListener,
   bool refreshOwed_ = false;
 };
 
-// Makes the pane of every main window: installed by the panes' registration.
-void RegisterTagsPane();
-void UnregisterTagsPane();
+// The pane of a main window, as the panes' registration adds it to the windows' parts; null
+// without open sessions.
+class MainWindowPane;
+class TMain;
+std::unique_ptr<MainWindowPane> MakeTagsPane(TMain& window, QDockWidget& dock);
 
 }  // namespace Kestrin

@@ -150,17 +150,22 @@ class BackupServiceTest : public SessionsTest {
     GetOptions()->backupIntervalInMins = 1440;
     GetOptions()->SetDoBackups(true);
     events_.AddListener(&recorder_);
-    SetBackupServiceFactory([this](CoreSession* session) -> std::unique_ptr<BackupService> {
+    AddBackups([this](CoreSession* session) -> std::unique_ptr<BackupService> {
       return std::make_unique<AsyncBackupService>(session, &active_);
     });
   }
   void TearDown() override {
-    SetBackupServiceFactory({});
     DestroyOptions();
     home_.reset();
   }
 
   QString Backups() const { return folder_.filePath(QStringLiteral("backups")); }
+  // The sessions opened afterwards take it.
+  void AddBackups(BackupServiceFactory backup) {
+    NotebookServiceMakers services;
+    services.backup = std::move(backup);
+    registry_.Add(std::move(services));
+  }
   static AsyncBackupService* Backup(CoreSession* session) {
     return dynamic_cast<AsyncBackupService*>(session->GetBackupService());
   }
@@ -205,7 +210,7 @@ TEST_F(BackupServiceTest, TheFirstCommitWritesACompleteBackupWhileTheUserWorks) 
 // In the program a change's backup waits for the user's pause: the title typed into a new note
 // goes into the same backup as the note.
 TEST_F(BackupServiceTest, ABackupMadeDueWaitsForThePauseAndHoldsEverythingStoredUntilThen) {
-  SetBackupServiceFactory([this](CoreSession* session) -> std::unique_ptr<BackupService> {
+  AddBackups([this](CoreSession* session) -> std::unique_ptr<BackupService> {
     return std::make_unique<AsyncBackupService>(session, &active_, &events_);
   });
   std::unique_ptr<CoreSessionImpl> session = OpenSession(QStringLiteral("Notes.knb"));

@@ -74,12 +74,13 @@ class IndexingServiceTest : public SessionsTest {
     home_.emplace(folder_.path(), true);
     SetAttachmentTools(ConvertersFolder(), kAttachmentToolTimeoutMs);
     SetAttachmentTextExtractor(&ExtractAttachmentText);
-    SetIndexingServiceFactory([](CoreSession* session, const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
+    NotebookServiceMakers services;
+    services.indexing = [](CoreSession* session, const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
       return std::make_unique<IndexingServiceImpl>(session, progress);
-    });
+    };
+    registry_.Add(std::move(services));
   }
   void TearDown() override {
-    SetIndexingServiceFactory({});
     SetAttachmentTextExtractor(nullptr);
     SetAttachmentTools(QString(), kAttachmentToolTimeoutMs);
     home_.reset();

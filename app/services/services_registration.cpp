@@ -107,14 +107,8 @@ void StartNotebookServices() {
   ApplicationEventDispatcherImpl* events = theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
   ActiveBackups().SetEvents(events);
   SetAttachmentTextExtractor(&ExtractAttachmentText);
-  SetBackupServiceFactory([events](CoreSession* session) -> std::unique_ptr<BackupService> {
-    return std::make_unique<AsyncBackupService>(session, &ActiveBackups(), events);
-  });
   SetBackupRequester([](CoreSession& notebook) {
     if (auto* backups = dynamic_cast<AsyncBackupService*>(notebook.GetBackupService())) backups->CheckBackupDue();
-  });
-  SetIndexingServiceFactory([](CoreSession* session, const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
-    return std::make_unique<IndexingServiceImpl>(session, progress);
   });
   compaction = std::make_unique<AutoCompactService>(GetOpenCoreSessions(), events, kAutoCompactCheckIntervalHours,
                                                     [] { return CreateProgressIndicator(); }, QtServiceTimers());
@@ -130,9 +124,7 @@ void StopNotebookServices() {
   SetPurgeOpenNotebooksRequest({});
   purge.reset();
   compaction.reset();
-  SetIndexingServiceFactory({});
   SetBackupRequester({});
-  SetBackupServiceFactory({});
   SetAttachmentTextExtractor(nullptr);
   ActiveBackups().SetEvents(nullptr);
 }
@@ -190,6 +182,15 @@ void RegisterServices(ProgramRegistry& registry) {
   registry.AddShutDown(&EndAnalytics);
   registry.AddStartUp(&StartServiceNotifications);
   registry.AddShutDown(&StopServiceNotifications);
+  NotebookServiceMakers services;
+  services.backup = [](CoreSession* session) -> std::unique_ptr<BackupService> {
+    ApplicationEventDispatcherImpl* events = theApp != nullptr ? theApp->GetEventDispatcher() : nullptr;
+    return std::make_unique<AsyncBackupService>(session, &ActiveBackups(), events);
+  };
+  services.indexing = [](CoreSession* session, const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
+    return std::make_unique<IndexingServiceImpl>(session, progress);
+  };
+  registry.Add(std::move(services));
   registry.AddStartUp(&StartNotebookServices);
   registry.AddShutDown(&StopNotebookServices);
   registry.AddStartUp(&StartReminders);

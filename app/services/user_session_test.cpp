@@ -464,7 +464,7 @@ TEST(UserSessionRunTest, TheRunsWorkspaceIsWrittenInTheConfigurationFolderOnExit
     ASSERT_TRUE(opened && opened->IsValid());
     NotebookSession state;
     CoreSessionImpl notebook(1, folder.filePath(QStringLiteral("Run.knb")), opened->GetValue(), &state, false,
-                             ProgressFactory());
+                             ProgressFactory(), NotebookServiceMakersOf(registry));
     EXPECT_NE(dynamic_cast<AsyncBackupService*>(notebook.GetBackupService()), nullptr);
     EXPECT_NE(dynamic_cast<IndexingServiceImpl*>(notebook.GetIndexingService()), nullptr);
   }

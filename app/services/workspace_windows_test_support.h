@@ -68,10 +68,14 @@ class WorkspaceWindowsTest : public SettingsTest {
     RegisterSessions(registry_);
     RegisterCommands(registry_);
     registry_.RunStartUp();
-    shared_ = std::make_unique<TSharedMain>();
-    SetMainWindowViewsFactory([](TMain& window) -> std::unique_ptr<MainWindowViews> {
+    MainWindowParts parts;
+    parts.views = [](TMain& window) -> std::unique_ptr<MainWindowViews> {
       return std::make_unique<SectionViews>(window);
-    });
+    };
+    registry_.Add(std::move(parts));
+    TSharedMain::Parts shared;
+    shared.registry = &registry_;
+    shared_ = std::make_unique<TSharedMain>(std::move(shared));
     first_ = CreateMainWindow();
   }
   void TearDown() override {
@@ -79,7 +83,6 @@ class WorkspaceWindowsTest : public SettingsTest {
     FreeMainWindows();
     GetOpenCoreSessions()->CloseAll(std::nullopt);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMainWindowViewsFactory({});
     shared_.reset();
     registry_.RunShutDown();
     theApp = nullptr;

@@ -8,6 +8,7 @@
 
 #include "base/event_dispatcher.h"
 #include "sessions/core_session.h"
+#include "sessions/core_session_impl.h"
 
 namespace Kestrin {
 
@@ -21,7 +22,8 @@ class CoreSessionCollectionEventListener {
 
 class CoreSessionCollection : public EventDispatcher<CoreSessionCollectionEventListener> {
  public:
-  CoreSessionCollection() = default;
+  // services: what the sessions of the run are made with (MakeNotebookCoreSession).
+  explicit CoreSessionCollection(NotebookServiceMakers services = {}) : services_(std::move(services)) {}
   // Deletes the sessions left, telling nobody.
   ~CoreSessionCollection() override;
   CoreSessionCollection(const CoreSessionCollection&) = delete;
@@ -31,6 +33,7 @@ class CoreSessionCollection : public EventDispatcher<CoreSessionCollectionEventL
   void RemoveListener(CoreSessionCollectionEventListener* listener) override;
 
   SessionId NextId();
+  const NotebookServiceMakers& GetServiceMakers() const { return services_; }
   // Takes the session over and returns its id. An id already stored raises
   // InvalidArgumentException and the caller keeps the session. A listener's exception leaves
   // the session stored.
@@ -44,6 +47,7 @@ class CoreSessionCollection : public EventDispatcher<CoreSessionCollectionEventL
   bool IsRemoving(SessionId id) const;
 
  private:
+  NotebookServiceMakers services_;
   std::unordered_map<SessionId, CoreSession*> sessions_;
   std::vector<SessionId> removing_;
   SessionId nextId_ = 1;

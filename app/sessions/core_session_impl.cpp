@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "base/file_names.h"
+#include "base/program_registry.h"
 #include "sessions/session_cleaner_service.h"
 #include "sessions/undo_service.h"
 
@@ -11,22 +12,15 @@ namespace {
 
 const QString kBackupExtension = QStringLiteral("kbk");
 
-BackupServiceFactory& BackupFactory() {
-  static BackupServiceFactory factory;
-  return factory;
-}
-
-IndexingServiceFactory& IndexingFactory() {
-  static IndexingServiceFactory factory;
-  return factory;
-}
-
 }  // namespace
 
-void SetBackupServiceFactory(BackupServiceFactory factory) { BackupFactory() = std::move(factory); }
-
-void SetIndexingServiceFactory(IndexingServiceFactory factory) {
-  IndexingFactory() = std::move(factory);
+NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry) {
+  NotebookServiceMakers services;
+  for (const NotebookServiceMakers& added : registry.Items<NotebookServiceMakers>()) {
+    if (added.backup) services.backup = added.backup;
+    if (added.indexing) services.indexing = added.indexing;
+  }
+  return services;
 }
 
 QString GetNotebookFolder(const CoreSession* session) {
@@ -36,15 +30,16 @@ QString GetNotebookFolder(const CoreSession* session) {
 CoreSessionImpl::CoreSessionImpl(SessionId id, const QString& fileName,
                                  KestrinCore::EntityManager* entityManager,
                                  NotebookSession* notebookSession, bool readOnly,
-                                 ProgressFactory progressFactory)
+                                 ProgressFactory progressFactory,
+                                 const NotebookServiceMakers& services)
     : id_(id),
       fileName_(fileName),
       entityManager_(entityManager),
       notebookSession_(notebookSession),
       isBackup_(HasFileExtension(fileName, kBackupExtension)),
       readOnly_(readOnly) {
-  if (BackupFactory()) backupService_ = BackupFactory()(this);
-  if (IndexingFactory()) indexingService_ = IndexingFactory()(this, progressFactory);
+  if (services.backup) backupService_ = services.backup(this);
+  if (services.indexing) indexingService_ = services.indexing(this, progressFactory);
   sessionCleanerService_ = std::make_unique<SessionCleanerService>(this, notebookSession);
   undoService_ = std::make_unique<UndoService>(this);
 }

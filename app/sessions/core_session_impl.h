@@ -1,8 +1,8 @@
 // The one implementation of CoreSession. It creates the notebook's services in the order
 // backup, indexing, cleaner, undo, each registering itself with the entity manager, and at its
 // end destroys them in that same order before it destroys the entity manager (which closes the
-// notebook). Backup and indexing come from the factories the background services register;
-// without one the session has no such service.
+// notebook). Backup and indexing come from the makers the background services add to the
+// program's registry; without one the session has no such service.
 #pragma once
 
 #include "api/object_deleter.h"
@@ -10,22 +10,28 @@
 
 namespace Kestrin {
 
+class ProgramRegistry;
 class SessionCleanerService;
 
 using BackupServiceFactory = std::function<std::unique_ptr<BackupService>(CoreSession*)>;
 using IndexingServiceFactory =
     std::function<std::unique_ptr<IndexingService>(CoreSession*, const ProgressFactory&)>;
 
-// Empty factories leave the slot free; sessions made later use what is set at their making.
-void SetBackupServiceFactory(BackupServiceFactory factory);
-void SetIndexingServiceFactory(IndexingServiceFactory factory);
+// What a higher layer adds to the program's registry (ProgramRegistry::Add); a session takes
+// the last maker added of each service, and an empty one leaves the slot free.
+struct NotebookServiceMakers {
+  BackupServiceFactory backup;
+  IndexingServiceFactory indexing;
+};
+NotebookServiceMakers NotebookServiceMakersOf(const ProgramRegistry& registry);
 
 class CoreSessionImpl : public CoreSession {
  public:
   // Takes the entity manager over, which must already work; the notebook session is borrowed.
   // A backup is a file whose extension is "kbk" in any case, fixed here.
   CoreSessionImpl(SessionId id, const QString& fileName, KestrinCore::EntityManager* entityManager,
-                  NotebookSession* notebookSession, bool readOnly, ProgressFactory progressFactory);
+                  NotebookSession* notebookSession, bool readOnly, ProgressFactory progressFactory,
+                  const NotebookServiceMakers& services = {});
   ~CoreSessionImpl() override;
   CoreSessionImpl(const CoreSessionImpl&) = delete;
   CoreSessionImpl& operator=(const CoreSessionImpl&) = delete;

@@ -95,30 +95,30 @@ class TracedService : public Base {
 TEST_F(CoreSessionTest, ServicesFromTheRegisteredFactoriesGoFirstInTheOrderTheyCame) {
   Trace trace;
   bool progressHanded = false;
-  SetBackupServiceFactory([&](CoreSession* session) -> std::unique_ptr<BackupService> {
+  NotebookServiceMakers services;
+  services.backup = [&](CoreSession* session) -> std::unique_ptr<BackupService> {
     EXPECT_EQ(session->GetUndoService(), nullptr);
     return std::make_unique<TracedService<BackupService>>(session, trace, "backup");
-  });
-  SetIndexingServiceFactory(
-      [&](CoreSession* session,
-          const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
-        progressHanded = static_cast<bool>(progress);
-        EXPECT_NE(session->GetBackupService(), nullptr);
-        return std::make_unique<TracedService<IndexingService>>(session, trace, "indexing");
-      });
+  };
+  services.indexing = [&](CoreSession* session,
+                          const ProgressFactory& progress) -> std::unique_ptr<IndexingService> {
+    progressHanded = static_cast<bool>(progress);
+    EXPECT_NE(session->GetBackupService(), nullptr);
+    return std::make_unique<TracedService<IndexingService>>(session, trace, "indexing");
+  };
+  ProgramRegistry registry;
+  registry.Add(std::move(services));
   KestrinCore::EntityManager* manager = OpenManager(FilePath(QStringLiteral("Plan.knb")));
   ASSERT_NE(manager, nullptr);
   auto session = std::make_unique<CoreSessionImpl>(
       1, FilePath(QStringLiteral("Plan.knb")), manager, &notebookSession_, false,
-      [] { return std::unique_ptr<ProgressIndicator>(); });
-  SetBackupServiceFactory({});
-  SetIndexingServiceFactory({});
+      [] { return std::unique_ptr<ProgressIndicator>(); }, NotebookServiceMakersOf(registry));
   EXPECT_TRUE(progressHanded);
   EXPECT_NE(session->GetIndexingService(), nullptr);
   session.reset();
   EXPECT_EQ(trace.gone, (std::vector<std::string>{"backup", "indexing"}));
 
-  // Without factories there is no such service.
+  // Without makers (the fixture's registry is empty) there is no such service.
   const std::unique_ptr<CoreSessionImpl> plain = OpenSession(QStringLiteral("Plain.knb"));
   EXPECT_EQ(plain->GetBackupService(), nullptr);
   EXPECT_EQ(plain->GetIndexingService(), nullptr);

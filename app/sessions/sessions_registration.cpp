@@ -20,13 +20,14 @@ std::unique_ptr<NotebookAppRequestRules> appRequestRules;
 }  // namespace
 
 void RegisterSessions(ProgramRegistry& registry) {
-  registry.AddStartUp(&StartSessions);
+  // main's registry outlives the run.
+  registry.AddStartUp([&registry] { StartSessions(NotebookServiceMakersOf(registry)); });
   registry.AddShutDown(&StopSessions);
 }
 
-void StartSessions() {
+void StartSessions(NotebookServiceMakers services) {
   notebookSessions = std::make_unique<NotebookSessionStore>();
-  collection = std::make_unique<CoreSessionCollection>();
+  collection = std::make_unique<CoreSessionCollection>(std::move(services));
   openSessions = std::make_unique<OpenCoreSessions>(collection.get());
   schemaMonitor = std::make_unique<SchemaMonitorService>(openSessions.get());
   appRequestRules = std::make_unique<NotebookAppRequestRules>(openSessions.get());

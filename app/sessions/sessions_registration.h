@@ -7,6 +7,7 @@
 #pragma once
 
 #include "base/program_registry.h"
+#include "sessions/core_session_impl.h"
 #include "sessions/notebook_session_store.h"
 
 namespace Kestrin {
@@ -17,7 +18,8 @@ class SchemaMonitorService;
 
 void RegisterSessions(ProgramRegistry& registry);
 
-void StartSessions();
+// services: the notebook services the sessions are made with.
+void StartSessions(NotebookServiceMakers services = {});
 void StopSessions();
 
 // Null outside the run.

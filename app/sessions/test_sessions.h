@@ -12,6 +12,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
+#include "base/program_registry.h"
 #include "sessions/core_session_impl.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/notebook_session.h"
@@ -37,7 +38,8 @@ class SessionsTest : public ::testing::Test {
     KestrinCore::EntityManager* manager = OpenManager(FilePath(name));
     if (manager == nullptr) return nullptr;
     return std::make_unique<CoreSessionImpl>(id, FilePath(name), manager, &notebookSession_,
-                                             readOnly, ProgressFactory());
+                                             readOnly, ProgressFactory(),
+                                             NotebookServiceMakersOf(registry_));
   }
 
   // The first of the user's sections; a new notebook gets one, written at once.
@@ -54,6 +56,8 @@ class SessionsTest : public ::testing::Test {
 
   QTemporaryDir folder_;
   NotebookSession notebookSession_;
+  // The notebook services the sessions of OpenSession are made with.
+  ProgramRegistry registry_;
 };
 
 }  // namespace Kestrin

@@ -47,10 +47,6 @@ class WindowViews final : public MainWindowViews {
 };
 
 void InstallWindowViews() {
-  SetViewTabStripFactory([](QWidget* parent) -> QTabBar* { return new ViewsTabStrip(parent); });
-  SetMainWindowViewsFactory(
-      [](TMain& window) -> std::unique_ptr<MainWindowViews> { return std::make_unique<WindowViews>(window); });
-  SetStatusBarViewEditableCheck(&IsViewEditable);
   SetViewCommandRegistrar([](CommandBucket& bucket, ViewExt& view, ViewFrameCore& frame) {
     RegisterViewCommands(bucket, view, frame);
   });
@@ -58,14 +54,18 @@ void InstallWindowViews() {
 
 void RemoveWindowViews() {
   SetViewCommandRegistrar({});
-  SetStatusBarViewEditableCheck({});
-  SetMainWindowViewsFactory({});
-  SetViewTabStripFactory({});
 }
 
 }  // namespace
 
 void RegisterViews(ProgramRegistry& registry) {
+  MainWindowParts parts;
+  parts.tabStrip = [](QWidget* parent) -> QTabBar* { return new ViewsTabStrip(parent); };
+  parts.viewEditable = &IsViewEditable;
+  parts.views = [](TMain& window) -> std::unique_ptr<MainWindowViews> {
+    return std::make_unique<WindowViews>(window);
+  };
+  registry.Add(std::move(parts));
   registry.AddStartUp(InstallWindowViews);
   registry.AddShutDown(RemoveWindowViews);
 }

@@ -51,15 +51,14 @@ void RegisterInfoAttributes(ProgramRegistry& registry) {
     if (SharedResources != nullptr) InplaceEditor()->SetContextMenu(SharedResources->RichViewPopupMenu);
     SetCommentEditor(InplaceEditor().get());
   });
-  registry.AddBeforeApplication([] {
-    SetMainWindowPaneFactory(WindowPane::Attributes, [](TMain& window, QDockWidget& dock) {
-      CoreSessionCollection* sessions = GetCoreSessionCollection();
-      if (sessions == nullptr) return std::unique_ptr<MainWindowPane>();
-      return std::unique_ptr<MainWindowPane>(std::make_unique<AttributesPane>(window, dock, *sessions));
-    });
-  });
+  MainWindowParts parts;
+  parts.panes[WindowPane::Attributes] = [](TMain& window, QDockWidget& dock) {
+    CoreSessionCollection* sessions = GetCoreSessionCollection();
+    if (sessions == nullptr) return std::unique_ptr<MainWindowPane>();
+    return std::unique_ptr<MainWindowPane>(std::make_unique<AttributesPane>(window, dock, *sessions));
+  };
+  registry.Add(std::move(parts));
   registry.AddShutDown([] {
-    SetMainWindowPaneFactory(WindowPane::Attributes, nullptr);
     SetStateImageChooser(nullptr);
     SetCommentEditor(nullptr);
     InplaceEditor().reset();

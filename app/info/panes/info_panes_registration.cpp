@@ -208,28 +208,23 @@ WindowInfoPanes FindWindowInfoPanes(const QWidget* window) {
 }
 
 void RegisterInfoPanes(ProgramRegistry& registry) {
-  registry.AddBeforeApplication([] {
-    SetMainWindowPaneFactory(WindowPane::Backlinks, [](TMain& window, QDockWidget&) {
-      CoreSessionCollection* sessions = GetCoreSessionCollection();
-      if (sessions == nullptr || window.GetWindowSession() == nullptr) return std::unique_ptr<MainWindowPane>();
-      return std::unique_ptr<MainWindowPane>(std::make_unique<BacklinksPane>(window, *sessions));
-    });
-    SetMainWindowPaneFactory(WindowPane::NoteStructure, [](TMain& window, QDockWidget& dock) {
-      return std::unique_ptr<MainWindowPane>(std::make_unique<NoteStructurePane>(window, dock));
-    });
-    SetMainWindowPaneFactory(WindowPane::Revisions, [](TMain& window, QDockWidget& dock) {
-      OpenCoreSessions* sessions = GetOpenCoreSessions();
-      if (sessions == nullptr) return std::unique_ptr<MainWindowPane>();
-      return std::unique_ptr<MainWindowPane>(std::make_unique<RevisionsPane>(window, dock, *sessions));
-    });
-  });
+  MainWindowParts parts;
+  parts.panes[WindowPane::Backlinks] = [](TMain& window, QDockWidget&) {
+    CoreSessionCollection* sessions = GetCoreSessionCollection();
+    if (sessions == nullptr || window.GetWindowSession() == nullptr) return std::unique_ptr<MainWindowPane>();
+    return std::unique_ptr<MainWindowPane>(std::make_unique<BacklinksPane>(window, *sessions));
+  };
+  parts.panes[WindowPane::NoteStructure] = [](TMain& window, QDockWidget& dock) {
+    return std::unique_ptr<MainWindowPane>(std::make_unique<NoteStructurePane>(window, dock));
+  };
+  parts.panes[WindowPane::Revisions] = [](TMain& window, QDockWidget& dock) {
+    OpenCoreSessions* sessions = GetOpenCoreSessions();
+    if (sessions == nullptr) return std::unique_ptr<MainWindowPane>();
+    return std::unique_ptr<MainWindowPane>(std::make_unique<RevisionsPane>(window, dock, *sessions));
+  };
+  registry.Add(std::move(parts));
   registry.AddStartUp([] { SetBacklinksPopupHost(std::make_unique<PopupHost>()); });
-  registry.AddShutDown([] {
-    SetBacklinksPopupHost(nullptr);
-    SetMainWindowPaneFactory(WindowPane::Revisions, nullptr);
-    SetMainWindowPaneFactory(WindowPane::NoteStructure, nullptr);
-    SetMainWindowPaneFactory(WindowPane::Backlinks, nullptr);
-  });
+  registry.AddShutDown([] { SetBacklinksPopupHost(nullptr); });
 }
 
 }  // namespace Kestrin

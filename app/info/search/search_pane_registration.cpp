@@ -183,13 +183,14 @@ void RegisterInfo(ProgramRegistry& registry) {
   registry.AddBeforeApplication([] {
     // A result opens through the program's app links unless another opener was installed.
     if (!Opener()) SetSearchResultOpener(&OpenSearchResult);
-    SetMainWindowPaneFactory(WindowPane::Search, [](TMain& window, QDockWidget& dock) {
-      if (GetOpenCoreSessions() == nullptr) return std::unique_ptr<MainWindowPane>();
-      return std::unique_ptr<MainWindowPane>(std::make_unique<SearchPane>(window, dock));
-    });
   });
+  MainWindowParts parts;
+  parts.panes[WindowPane::Search] = [](TMain& window, QDockWidget& dock) {
+    if (GetOpenCoreSessions() == nullptr) return std::unique_ptr<MainWindowPane>();
+    return std::unique_ptr<MainWindowPane>(std::make_unique<SearchPane>(window, dock));
+  };
+  registry.Add(std::move(parts));
   registry.AddShutDown([] {
-    SetMainWindowPaneFactory(WindowPane::Search, nullptr);
     SetSearchResultOpener({});
   });
 }
