@@ -78,7 +78,9 @@ TransactedImport::TransactedImport(ViewFrameCore& context)
 
 const KestrinCore::Uuid& TransactedImport::GetSectionId() const { return view->GetSectionId(); }
 
-bool TransactedImport::IsFlatList() { return frame->GetNoteListKind() == NoteListKind::kFlatList; }
+bool TransactedImport::IsFlatList() {
+  return frame->GetActiveListKind() == NoteListKind::kFlatList;
+}
 
 bool TransactedImport::IsDefaultPerspectiveFlat() {
   KestrinCore::Perspective* perspective = view->GetDefaultPerspective();
