@@ -43,6 +43,7 @@
 #include "sessions/note_list.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
+#include "sessions/scoped_transaction.h"
 #include "sessions/sessions_registration.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
@@ -94,7 +95,7 @@ void MakeNotebook(const QString& file) {
     note.SetTitle(QString::fromLatin1(size.label));
     note.SetContentUtf8(LongHtml(size.bytes).toUtf8());
   }
-  manager.Flush();
+  Kestrin::FlushOrThrow(&manager);
 }
 
 // Runs the event loop until the test holds or the time is over.

@@ -18,6 +18,7 @@
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
 #include "sessions/notebook_opening.h"
+#include "sessions/scoped_transaction.h"
 
 namespace Kestrin {
 
@@ -39,7 +40,7 @@ inline void MakeTasksNotebook(const QString& file, const QString& noteTitle = QS
     if (!tags.isEmpty()) facade.AddTags(tags);
     if (colorCode >= 0) facade.SetBackgroundColorCode(colorCode);
   }
-  manager.Flush();
+  Kestrin::FlushOrThrow(&manager);
 }
 
 // The first note of the notebook with the title; an empty facade when there is none.

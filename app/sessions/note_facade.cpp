@@ -268,6 +268,8 @@ void NoteFacade::AddEmptyValue(const Uuid& attributeId) const {
 void NoteFacade::AddEmptySystemValue(int index) const { AddEmptyValue(SystemId(index)); }
 
 void NoteFacade::SetText(const QString& text, const Uuid& attributeId) const {
+  // A title set as a plain text value, as imported columns are, keeps the title's rules.
+  if (UuidEquals(attributeId, SystemId(Index::kTitle))) return SetTitle(text);
   if (text.isEmpty()) return RemoveValue(attributeId);
   if (note_ != nullptr) StoreValue(CreateTextValue(*ToCoreString(text)), attributeId);
 }

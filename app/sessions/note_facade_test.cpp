@@ -213,6 +213,44 @@ TEST_F(NoteFacadeTest, TitleIgnoresBlanksAndDropsLineBreaks) {
   EXPECT_EQ(facade.GetDisplayTitle(), QStringLiteral(" firstsecond "));
 }
 
+// The title's rules hold on each road a title takes into the note, the Title attribute set as
+// a plain text value (an imported column) among them.
+TEST_F(NoteFacadeTest, EveryRoadToTheTitleKeepsItsRules) {
+  using Setter = void (*)(const NoteFacade&, const QString&);
+  const std::pair<const char*, Setter> roads[] = {
+      {"SetTitle", [](const NoteFacade& note, const QString& text) { note.SetTitle(text); }},
+      {"SetText",
+       [](const NoteFacade& note, const QString& text) {
+         note.SetText(text, GetSystemAttributeId(SystemAttributeIndex::kTitle));
+       }},
+  };
+  const QString kept = QStringLiteral("Kept");
+  const QString longTitle = QString(4000, u'w');
+  struct Case {
+    QString text;
+    QString stored;
+  };
+  const Case cases[] = {
+      {QString(), kept},
+      {QStringLiteral("   "), kept},
+      {QStringLiteral(" \t\r\n"), kept},
+      {QStringLiteral("one\ntwo"), QStringLiteral("onetwo")},
+      {QStringLiteral("one\r\ntwo"), QStringLiteral("onetwo")},
+      {QStringLiteral("one\rtwo"), QStringLiteral("onetwo")},
+      {QStringLiteral("one\n\ntwo\n"), QStringLiteral("onetwo")},
+      {longTitle, longTitle},
+  };
+  const NoteFacade facade = Facade();
+  for (const auto& [name, set] : roads) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + ": " + c.text.left(20).toStdString());
+      facade.SetTitle(kept);
+      set(facade, c.text);
+      EXPECT_EQ(facade.GetTitle(), c.stored);
+    }
+  }
+}
+
 TEST_F(NoteFacadeTest, TagsCreateTheirParentsAndTheEmptyTextClears) {
   const NoteFacade facade = Facade();
   facade.SetTags(QStringLiteral("a/b, c"));

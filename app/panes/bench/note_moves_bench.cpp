@@ -25,6 +25,7 @@
 #include "panes/notes_paste.h"
 #include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
+#include "sessions/scoped_transaction.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::vector<Kestrin::AutoUuid> Fill(KestrinCore::EntityManager& manager, const Q
     note->SetTitle(*Kestrin::ToCoreString(QStringLiteral("Note %1").arg(i)));
     ids.emplace_back(note->GetId());
   }
-  manager.Commit();
+  Kestrin::CommitOrThrow(&manager);
   return ids;
 }
 

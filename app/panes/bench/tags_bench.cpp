@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
       manager.GetNoteService()->AddTag(note, tags[(n * 7919) % kTags],
                                        GetSystemAttributeId(SystemAttributeIndex::kTags));
     }
-    manager.Commit();
+    Kestrin::CommitOrThrow(&manager);
   });
   if (!reused)
     std::printf("tags pane on %d tags over %d tagged notes (built in %.0f ms)\n", kTags, noteCount,
