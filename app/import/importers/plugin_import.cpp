@@ -25,7 +25,8 @@ namespace {
 constexpr int kMaxPluginColumns = 255;
 // Deeper than any outline gets; the builder nests one level at a time anyway.
 constexpr int64_t kMaxPluginLevel = 1 << 16;
-constexpr int32_t kCancelImport = 3;
+// What ImportDocument answers when the plug-in itself failed.
+constexpr int32_t kPluginImportFailed = 3;
 
 template <size_t N>
 QString Decode(const char (&field)[N], TextDecoder decoder) {
@@ -258,7 +259,7 @@ ImportResult PluginTransactedImport::DoImport() {
   }
   record.FreeBuffers();
   EndSession();
-  if (result == kCancelImport) return ImportResult::kFailed;
+  if (result == kPluginImportFailed) return ImportResult::kFailed;
   ApplyImportedNoteDatesToNotes(entityManager, dates);
   return ImportResult::kCommitted;
 }
