@@ -40,7 +40,7 @@
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 #include "views/views_bar_view_impl.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 // A namespace of its own: the file compiles in a batch with the folder's other tests.

@@ -30,7 +30,7 @@
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/section.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "editor/note_editor_pane_presenter.h"

@@ -15,7 +15,7 @@
 #include "api/section.h"
 #include "api/system_attributes.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "mainwindow/debug_menu.h"
 #include "panes/note_list_columns.h"
 #include "platform/res_string.h"

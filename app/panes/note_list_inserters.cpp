@@ -7,7 +7,7 @@
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "base/scoped_update.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "panes/note_list_columns.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"

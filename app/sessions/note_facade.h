@@ -30,7 +30,7 @@
 #include "api/uuid.h"
 #include "api/value.h"
 #include "base/font_formatting.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/date_time.h"
 
 namespace Kestrin {

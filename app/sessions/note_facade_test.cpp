@@ -14,7 +14,7 @@
 #include "api/tag.h"
 #include "api/tag_service.h"
 #include "base/test_files.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "sessions/core_lookups.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/test_sessions.h"

@@ -7,7 +7,7 @@
 #include "api/string.h"
 #include "base/exceptions.h"
 #include "base/storage_failure.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "sessions/undo_service.h"
 #include "startup/guarded_application.h"

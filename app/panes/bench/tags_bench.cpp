@@ -31,7 +31,7 @@
 #include "api/system_attributes.h"
 #include "api/tag.h"
 #include "api/tag_repository.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "panes/tag_editor.h"
 #include "panes/tags_pane.h"
 #include "platform/tree_list.h"
