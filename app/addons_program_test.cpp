@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "api/core_values.h"
 #include "api/note_repository.h"
@@ -59,7 +60,7 @@ struct Outcome {
   bool emptyAfterUninstall = false;
   bool subFolderGone = false;
   int dictionariesPage = -1;
-  int importResult = -1;
+  std::optional<ImportResult> importResult;
   int importedNotes = -1;
 };
 
@@ -209,7 +210,7 @@ int RunScenario() {
     EXPECT_TRUE(outcome.emptyAfterUninstall);
     EXPECT_TRUE(outcome.subFolderGone);
     EXPECT_EQ(outcome.dictionariesPage, 1);
-    EXPECT_EQ(outcome.importResult, 0);
+    EXPECT_EQ(outcome.importResult, ImportResult::kCommitted);
     // The normal scenario's three top-level notes and the child, plus the section's first note.
     EXPECT_GE(outcome.importedNotes, 3);
   });

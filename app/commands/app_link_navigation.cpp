@@ -180,7 +180,7 @@ bool GoToNoteLink(const AutoAppLink& link, const QString& path, MainCore& window
   const int viewId = view->GetId();
   TreeList* tree = frame->GetCurrentNoteTree();
   TreeListNode* node = tree == nullptr ? nullptr : FindNodeForNote(*tree, noteId.Get());
-  if (node == nullptr && frame->GetNoteListKind() == NoteListKind::kOutline) {
+  if (node == nullptr && frame->GetActiveListKind() == NoteListKind::kOutline) {
     const OutlineSession* outline = view->GetOutlineSession();
     if (outline != nullptr && !outline->GetNoteId().IsNull()) {
       CommandArgs none;

@@ -155,8 +155,7 @@ class ImportCommand final : public ApplicationCommand {
       target = CreateTargetSection(*current, choice.newSectionName);
     if (target == nullptr || !host->PrepareTargetView(*target)) return;
 
-    const int result = RunModule(choice, *target);
-    if (result == 0) host->TrackImport(choice);
+    if (RunModule(choice, *target) == ImportResult::kCommitted) host->TrackImport(choice);
     // The views reload what the importer wrote.
     CoreSession* session = target->GetCoreSession();
     KestrinCore::EntityManager* manager = session != nullptr ? session->GetEntityManager() : nullptr;
@@ -164,7 +163,7 @@ class ImportCommand final : public ApplicationCommand {
   }
 
  private:
-  static int RunModule(const ImportChoice& choice, View& target) {
+  static ImportResult RunModule(const ImportChoice& choice, View& target) {
     const std::vector<ImportModule> plugins = ListPluginImportModules();
     const ImportModule* module = nullptr;
     if (choice.pluginFile.isEmpty()) {
@@ -176,11 +175,11 @@ class ImportCommand final : public ApplicationCommand {
       if (found != plugins.end()) module = &*found;
     }
     ViewFrameCore* frame = target.GetFrameCore();
-    if (module == nullptr || !module->run || frame == nullptr) return 1;
+    if (module == nullptr || !module->run || frame == nullptr) return ImportResult::kCancelled;
     QString path;
     if (!module->filter.isEmpty()) {
       path = SelectFileToOpen(module->filter);
-      if (path.isEmpty()) return 1;
+      if (path.isEmpty()) return ImportResult::kCancelled;
     }
     return module->run(*frame, path);
   }
@@ -193,39 +192,41 @@ ImportCommandHost* GetImportCommandHost() { return Host().get(); }
 
 std::unique_ptr<Command> CreateImportCommand() { return std::make_unique<ImportCommand>(); }
 
-int ImportNotebookIntoView(View& target) {
+ImportResult ImportNotebookIntoView(View& target) {
   CoreSession* session = target.GetCoreSession();
-  if (session == nullptr) return 2;
+  if (session == nullptr) return ImportResult::kFailed;
   MainCore* main = GetActiveMainCore();
   const ScreenCursorChanger hourglass(Qt::WaitCursor);
   const ScopedAppUpdate update(main != nullptr ? main->GetForm() : nullptr);
   const QString file = SelectNotebookFileToImport(LoadResString(Reconst::NotebookFileFilter));
-  if (file.isEmpty()) return 1;
+  if (file.isEmpty()) return ImportResult::kCancelled;
   if (SamePath(file, session->GetFileName())) {
     if (theApp != nullptr) theApp->ShowInformation(LoadResString(Reconst::ErrorImportNotebookIntoItself));
-    return 2;
+    return ImportResult::kFailed;
   }
   FallibleEntityManagerPtr source = OpenNotebookDatabase(file);
-  if (!source || !source->IsValid()) return source && source->GetErrorCode() == kCancelledState ? 1 : 2;
+  if (!source || !source->IsValid())
+    return source && source->GetErrorCode() == kCancelledState ? ImportResult::kCancelled
+                                                               : ImportResult::kFailed;
   CoreImportProgressIndicator progress;
   ScopedTransaction transaction(session);
   const KestrinCore::ErrorCode imported =
       session->GetEntityManager()->GetImportService()->ImportEntities(source->GetValue(), &progress);
   if (imported == KestrinCore::ErrorCode::Success) {
     transaction.CommitWithUndo(kImportActionInfo, QString());
-    return 0;
+    return ImportResult::kCommitted;
   }
   transaction.Abandon();
-  if (static_cast<int>(imported) == 2) return 1;
+  if (imported == kCancelledState) return ImportResult::kCancelled;
   if (theApp != nullptr) theApp->ShowError(LoadResString(Reconst::ErrorImportCouldNotBeCompleted));
-  return 2;
+  return ImportResult::kFailed;
 }
 
 void RegisterCommandImportModules() {
   AddImportModule({kNotebookModuleId, LoadResString(Reconst::AppImportCaption), QString(),
                    [](ViewFrameCore& frame, const QString&) {
                      View* view = frame.GetView();
-                     return view != nullptr ? ImportNotebookIntoView(*view) : 2;
+                     return view != nullptr ? ImportNotebookIntoView(*view) : ImportResult::kFailed;
                    },
                    2});
 }

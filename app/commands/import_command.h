@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "base/command.h"
+#include "commands/import_modules.h"
 
 class QWidget;
 
@@ -58,8 +59,8 @@ ImportCommandHost* GetImportCommandHost();
 std::unique_ptr<Command> CreateImportCommand();
 
 // Module 1: another notebook's content through the library's import service into the view's
-// notebook. 0 imported, 1 cancelled, 2 failed (reported).
-int ImportNotebookIntoView(View& target);
+// notebook; a failure is reported.
+ImportResult ImportNotebookIntoView(View& target);
 
 // The import modules this folder brings: the notebook import.
 void RegisterCommandImportModules();

@@ -13,13 +13,15 @@
 
 namespace Kestrin {
 
+// How an import ended. Declined covers the person saying no to a question on the way.
+enum class ImportResult { kCommitted, kCancelled, kFailed };
+
 struct ImportModule {
   // 0 for a plug-in.
   int id = 0;
   QString caption;
   QString filter;
-  // 0 committed, 1 cancelled or declined, 2 failed.
-  std::function<int(ViewFrameCore& context, const QString& path)> run;
+  std::function<ImportResult(ViewFrameCore& context, const QString& path)> run;
   // 1 imports notes into a section, 2 whole sections into a notebook.
   int kind = 1;
   // A plug-in's library; empty for a built-in module.

@@ -139,7 +139,7 @@ class SectionView : public View, public ViewFrameCore {
   QString ComposeCaption(bool) override { return session_->GetName(); }
   void SetVisible(bool) override {}
   void ReapplyListMode() override {}
-  void FinishPendingEdits() override {}
+  void CommitPendingEdits() override {}
   bool CanModify() override { return session_->IsEditable(); }
   KestrinCore::Perspective* GetActivePerspective() override { return nullptr; }
   KestrinCore::Perspective* GetDefaultPerspective() override { return nullptr; }
@@ -150,10 +150,10 @@ class SectionView : public View, public ViewFrameCore {
   KestrinCore::EntityManager* GetEntityManager() override { return session_->GetEntityManager(); }
   NoteFilter* GetNoteFilter() override { return nullptr; }
   TreeList* GetCurrentNoteTree() override { return nullptr; }
-  int GetNoteListKind() override { return NoteListKind::kOutline; }
-  void ShowNoteList(int) override {}
-  void SaveEditor() override {}
-  void ForgetShownNote() override {}
+  int GetActiveListKind() override { return NoteListKind::kOutline; }
+  void ActivateList(int) override {}
+  void SaveNote() override {}
+  void ResetLastShownNote() override {}
   bool CheckNotebookConnection() override { return true; }
   void RebuildOutlineTree() override {}
   void RebuildNoteList(KestrinCore::Perspective&, bool) override {}

@@ -89,7 +89,7 @@ class TestView : public View, public ViewFrameCore {
     log_->entries.push_back((visible ? "show " : "hide ") + std::to_string(id_));
   }
   void ReapplyListMode() override { log_->entries.push_back("list " + std::to_string(id_)); }
-  void FinishPendingEdits() override { log_->entries.push_back("finish " + std::to_string(id_)); }
+  void CommitPendingEdits() override { log_->entries.push_back("finish " + std::to_string(id_)); }
 
   // What the note lists ask; the window objects' tests leave them alone.
   bool CanModify() override { return true; }
@@ -102,10 +102,10 @@ class TestView : public View, public ViewFrameCore {
   KestrinCore::EntityManager* GetEntityManager() override { return session_->GetEntityManager(); }
   NoteFilter* GetNoteFilter() override { return nullptr; }
   TreeList* GetCurrentNoteTree() override { return nullptr; }
-  int GetNoteListKind() override { return NoteListKind::kOutline; }
-  void ShowNoteList(int) override {}
-  void SaveEditor() override {}
-  void ForgetShownNote() override {}
+  int GetActiveListKind() override { return NoteListKind::kOutline; }
+  void ActivateList(int) override {}
+  void SaveNote() override {}
+  void ResetLastShownNote() override {}
   bool CheckNotebookConnection() override { return false; }
   void RebuildOutlineTree() override {}
   void RebuildNoteList(KestrinCore::Perspective&, bool) override {}

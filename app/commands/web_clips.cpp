@@ -76,9 +76,9 @@ ViewFrameCore* PrepareClipTarget(MainCore& window, bool makesNote) {
   View* view = frame->GetView();
   if (view == nullptr || !view->CanModify()) return nullptr;
   if (!makesNote) return frame;
-  if (frame->GetNoteListKind() == NoteListKind::kFlatList) {
+  if (frame->GetActiveListKind() == NoteListKind::kFlatList) {
     frame->RebuildOutlineTree();
-    frame->ShowNoteList(NoteListKind::kOutline);
+    frame->ActivateList(NoteListKind::kOutline);
   }
   if (NoteList* outline = frame->GetOutlineNoteList())
     if (!outline->IsSingleSelectionFocused() && outline->IsSingleNoteSelected()) {

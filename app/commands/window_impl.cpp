@@ -214,7 +214,7 @@ bool WindowImpl::IsMinimized() {
 
 void WindowImpl::Minimize() {
   if (View* view = GetActiveView())
-    if (ViewFrameCore* frame = view->GetFrameCore()) frame->FinishPendingEdits();
+    if (ViewFrameCore* frame = view->GetFrameCore()) frame->CommitPendingEdits();
   mainCore_->HidePopupEditors();
   if (FormVisibilityManager* visibility = mainCore_->GetVisibilityManager()) visibility->Minimize();
 }

@@ -76,17 +76,17 @@ class FakeFrame : public ViewFrameCore {
   explicit FakeFrame(RichEditorAdaptor* adaptor) : adaptor_(adaptor) {}
   void SetVisible(bool) override {}
   void ReapplyListMode() override {}
-  void FinishPendingEdits() override {}
+  void CommitPendingEdits() override {}
   const KestrinCore::Uuid& GetSectionId() const override { return *GetNullUuid(); }
   View* GetView() override { return nullptr; }
   QWidget* GetParentForm() override { return nullptr; }
   KestrinCore::EntityManager* GetEntityManager() override { return nullptr; }
   NoteFilter* GetNoteFilter() override { return nullptr; }
   TreeList* GetCurrentNoteTree() override { return nullptr; }
-  int GetNoteListKind() override { return 0; }
-  void ShowNoteList(int) override {}
-  void SaveEditor() override {}
-  void ForgetShownNote() override {}
+  int GetActiveListKind() override { return 0; }
+  void ActivateList(int) override {}
+  void SaveNote() override {}
+  void ResetLastShownNote() override {}
   bool CheckNotebookConnection() override { return false; }
   void RebuildOutlineTree() override {}
   void RebuildNoteList(KestrinCore::Perspective&, bool) override {}

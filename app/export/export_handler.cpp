@@ -201,7 +201,7 @@ void ExportHandlerImpl::ExportToFile(int range, bool openAfter) {
   const QString suffix = QFileInfo(target).suffix();
   options_->exportExt = suffix.isEmpty() ? QString() : u'.' + suffix;
   QDir().mkpath(QFileInfo(target).absolutePath());
-  owner_.SaveEditor();
+  owner_.SaveNote();
 
   const bool paged = HasFileExtension(target, QStringLiteral("docx")) || HasFileExtension(target, QStringLiteral("rtf"));
   const KestrinCore::Nullable<DocumentDimensions> dimensions =

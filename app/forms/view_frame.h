@@ -160,17 +160,12 @@ class TViewFrame final : public QWidget,
   // ViewFrameCore.
   void SetVisible(bool visible) override;
   void ReapplyListMode() override;
-  void FinishPendingEdits() override { CommitPendingEdits(); }
   const KestrinCore::Uuid& GetSectionId() const override;
   View* GetView() override { return view_; }
   QWidget* GetParentForm() override;
   KestrinCore::EntityManager* GetEntityManager() override;
   NoteFilter* GetNoteFilter() override;
   TreeList* GetCurrentNoteTree() override { return GetActiveTreeList(); }
-  int GetNoteListKind() override { return GetActiveListKind(); }
-  void ShowNoteList(int kind) override { ActivateList(kind); }
-  void SaveEditor() override { SaveNote(); }
-  void ForgetShownNote() override { ResetLastShownNote(); }
   bool CheckNotebookConnection() override;
   void RebuildOutlineTree() override;
   void RebuildNoteList(KestrinCore::Perspective& perspective, bool keepSelection) override;

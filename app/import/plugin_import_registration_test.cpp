@@ -23,11 +23,9 @@ namespace {
 
 using KestrinCore::AttributeType;
 
-// Copies of the results: another header of the program declares kFailed with
-// another value, and a reference to the constant may bind to that one.
-constexpr int kCommitted = ImportResult::kCommitted;
-constexpr int kCancelled = ImportResult::kCancelled;
-constexpr int kFailed = ImportResult::kFailed;
+constexpr ImportResult kCommitted = ImportResult::kCommitted;
+constexpr ImportResult kCancelled = ImportResult::kCancelled;
+constexpr ImportResult kFailed = ImportResult::kFailed;
 
 class PluginImportTest : public ImportTargetTest {
  protected:
@@ -64,11 +62,13 @@ class PluginImportTest : public ImportTargetTest {
       if (QFileInfo(module.pluginFile).fileName() == fileName) return module;
     return std::nullopt;
   }
-  int Run(const QString& fileName, const char* scenario = nullptr) {
+  // Empty without the plug-in.
+  std::optional<ImportResult> Run(const QString& fileName, const char* scenario = nullptr) {
     if (scenario != nullptr) TestPluginHome::SetScenario(scenario);
     const std::optional<ImportModule> module = Module(fileName);
     EXPECT_TRUE(module.has_value()) << fileName.toStdString();
-    return module ? module->run(*frame_, QStringLiteral("/data/source.tpx")) : -1;
+    if (!module) return std::nullopt;
+    return module->run(*frame_, QStringLiteral("/data/source.tpx"));
   }
   NoteFacade FindNote(const QString& title) {
     const KestrinCore::DestroyingPtr<KestrinCore::Enumerator<const KestrinCore::TreeItem*>> items(
@@ -172,7 +172,7 @@ TEST_F(PluginImportTest, SessionsEndOnEveryPathAfterTheyBeganAndFailuresLeaveNot
   home_.AddPlugin(QStringLiteral("test.so"));
   struct Case {
     const char* scenario;
-    int result;
+    ImportResult result;
     bool ended;
     std::vector<QString> notes;
   };

@@ -88,8 +88,7 @@ class WordOutlineRegistrationTest : public ImportTargetTest {
   const ImportModule* module_ = nullptr;
 };
 
-// The entry functions' failure: note_importers.h, also seen here, has an ImportResult of its own.
-constexpr int kImportFailed = 2;
+constexpr ImportResult kImportFailed = ImportResult::kFailed;
 
 const Lines kOutline{"X", "Intro text", "Alpha", " Beta", " Gamma", "Delta"};
 

@@ -54,7 +54,7 @@ void RefreshTree(TMain& window) {
   ViewFrameCore* frame = window.GetActiveViewFrame();
   if (frame == nullptr) return;
   StartTiming();
-  if (frame->GetNoteListKind() == NoteListKind::kFlatList) {
+  if (frame->GetActiveListKind() == NoteListKind::kFlatList) {
     if (KestrinCore::Perspective* perspective = frame->GetView()->GetActivePerspective())
       frame->RebuildNoteList(*perspective, true);
   } else {

@@ -314,7 +314,7 @@ void TMain::changeEvent(QEvent* event) {
     // Minimised by the desktop: the window's other forms go with it, as the window's own
     // minimise does.
     if (View* view = window_->GetActiveView())
-      if (ViewFrameCore* frame = view->GetFrameCore()) frame->FinishPendingEdits();
+      if (ViewFrameCore* frame = view->GetFrameCore()) frame->CommitPendingEdits();
     HidePopupEditors();
     visibility_.SetOtherWindowsVisible(false);
   } else if (!isMinimized() && wasMinimized && event->spontaneous() && !restoring_) {

@@ -53,7 +53,7 @@ CoreSession* SessionOf(ViewFrameCore& frame) {
 
 // The shown list is built again from the notebook.
 void RebuildList(ViewFrameCore& frame) {
-  if (frame.GetNoteListKind() == NoteListKind::kFlatList) {
+  if (frame.GetActiveListKind() == NoteListKind::kFlatList) {
     if (View* view = frame.GetView())
       if (KestrinCore::Perspective* perspective = view->GetActivePerspective())
         frame.RebuildNoteList(*perspective, true);
@@ -218,7 +218,7 @@ void RemoveNoteTexts(ViewFrameCore& frame) {
   if (session == nullptr || tree == nullptr || theApp == nullptr) return;
   if (theApp->ConfirmOkCancel(LoadResString(Reconst::DebugRemoveTextsQuestion)) != DialogAnswer::Ok) return;
   // The editor's pending text would otherwise be stored over the emptied one.
-  frame.SaveEditor();
+  frame.SaveNote();
   KestrinCore::EntityManager& manager = *session->GetEntityManager();
   {
     ScopedTransaction transaction(session);
@@ -228,7 +228,7 @@ void RemoveNoteTexts(ViewFrameCore& frame) {
     transaction.CommitWithUndo("RemoveTexts", QString());
   }
   // The editor shows the emptied note afresh.
-  frame.ForgetShownNote();
+  frame.ResetLastShownNote();
   frame.ScheduleShowNoteText(0);
 }
 

@@ -771,7 +771,7 @@ class RevisionCommand : public InternalNoteListCommand {
     // the shown note went with the step (an undone import or insertion), and the shown note as
     // the step left it (an undone rename or edit), since the refresh after keeps this list.
     if (ViewFrameCore* frame = GetView()->GetFrameCore()) {
-      frame->ForgetShownNote();
+      frame->ResetLastShownNote();
       frame->ScheduleShowNoteText(0);
     }
     if (QObject* shared = GetSharedMain()) {

@@ -228,7 +228,7 @@ TreeListNode* ListNoteListInserter::DoInsert(const KestrinCore::Uuid& templateId
 }
 
 std::unique_ptr<AbstractNoteListInserter> CreateNoteListInserter(ViewFrameCore* frame) {
-  if (frame->GetNoteListKind() == NoteListKind::kOutline) {
+  if (frame->GetActiveListKind() == NoteListKind::kOutline) {
     return std::make_unique<OutlineNoteListInserter>(frame);
   }
   return std::make_unique<ListNoteListInserter>(frame);

@@ -74,7 +74,7 @@ class ListsFrame : public ViewFrameCore {
 
   void SetVisible(bool) override {}
   void ReapplyListMode() override {}
-  void FinishPendingEdits() override {}
+  void CommitPendingEdits() override {}
   const KestrinCore::Uuid& GetSectionId() const override { return view_.GetSectionId(); }
   View* GetView() override { return &view_; }
   QWidget* GetParentForm() override { return &form; }
@@ -83,14 +83,14 @@ class ListsFrame : public ViewFrameCore {
   }
   NoteFilter* GetNoteFilter() override { return nullptr; }
   TreeList* GetCurrentNoteTree() override { return &trees[kind]; }
-  int GetNoteListKind() override { return kind; }
-  void ShowNoteList(int k) override { kind = k; }
-  void SaveEditor() override { ++editorSaves; }
+  int GetActiveListKind() override { return kind; }
+  void ActivateList(int k) override { kind = k; }
+  void SaveNote() override { ++editorSaves; }
   void SaveAndClearEditor() override {
     ++editorClears;
     if (whileEditorSaves) whileEditorSaves();
   }
-  void ForgetShownNote() override {}
+  void ResetLastShownNote() override {}
   bool CheckNotebookConnection() override { return false; }
   void RebuildOutlineTree() override {
     ++outlineRebuilds;

@@ -126,7 +126,7 @@ TreeListNode* GetSelectedOrFocusedNode(const TreeList& tree) {
 void ScheduleShowNoteText(ViewFrameCore& frame, int mode) { frame.ScheduleShowNoteText(mode); }
 
 void ActivateListAndShowNote(ViewFrameCore& frame, TreeListNode* node) {
-  frame.ShowNoteList(frame.GetNoteListKind());
+  frame.ActivateList(frame.GetActiveListKind());
   SelectNodeAndShowNote(node, frame);
 }
 
@@ -216,7 +216,7 @@ bool HandleTextNotFound(ViewFrameCore& frame) {
   pendingSearch.reset();
   RichEditorAdaptor* editor = frame.GetNoteEditorAdaptor();
   if (search.scopeIndex != 0 && editor) {
-    frame.SaveEditor();
+    frame.SaveNote();
     if (SearchInFollowingNotes(frame, *editor, search.text, search.wholeWords, search.matchCase,
                                search.downwards))
       return true;

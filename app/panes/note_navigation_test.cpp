@@ -65,12 +65,12 @@ class TreeFrame : public TestView {
       : TestView(nullptr, 1, session, NewId(), log), log_(log) {}
   TreeList* GetCurrentNoteTree() override { return &tree; }
   RichEditorAdaptor* GetNoteEditorAdaptor() override { return &editor; }
-  void FinishPendingEdits() override {
+  void CommitPendingEdits() override {
     log_->entries.push_back("finish");
     if (onFinish) onFinish();
   }
-  void SaveEditor() override { log_->entries.push_back("save"); }
-  void ForgetShownNote() override { log_->entries.push_back("forget"); }
+  void SaveNote() override { log_->entries.push_back("save"); }
+  void ResetLastShownNote() override { log_->entries.push_back("forget"); }
   void ScheduleShowNoteText(int mode) override {
     log_->entries.push_back("show " + std::to_string(mode));
   }

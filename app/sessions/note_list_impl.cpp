@@ -172,9 +172,9 @@ bool NoteListImpl::HasFocus() {
   return focused != nullptr && focused->model() == tree_;
 }
 
-void NoteListImpl::Activate() { frame_->ShowNoteList(kind_); }
+void NoteListImpl::Activate() { frame_->ActivateList(kind_); }
 
-bool NoteListImpl::IsActive() { return frame_->GetNoteListKind() == kind_; }
+bool NoteListImpl::IsActive() { return frame_->GetActiveListKind() == kind_; }
 
 bool NoteListImpl::IsOutline() { return kind_ == NoteListKind::kOutline; }
 
@@ -465,7 +465,7 @@ void NoteListImpl::SelectNote(const KestrinCore::Uuid& noteId) {
 }
 
 void NoteListImpl::SelectNotes(const std::vector<AutoUuid>& noteIds) {
-  frame_->SaveEditor();
+  frame_->SaveNote();
   TreeListNode* first = nullptr;
   tree_->BeginUpdate();
   tree_->ClearSelection();
@@ -481,7 +481,7 @@ void NoteListImpl::SelectNotes(const std::vector<AutoUuid>& noteIds) {
   tree_->EndUpdate();
   if (first == nullptr) return;
   frame_->MakeNodeVisible(first);
-  frame_->ForgetShownNote();
+  frame_->ResetLastShownNote();
   frame_->ScheduleShowNoteText(0);
 }
 

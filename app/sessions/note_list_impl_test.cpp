@@ -50,16 +50,16 @@ class TestFrame : public View, public ViewFrameCore, public NoteFilter {
 
   void SetVisible(bool) override {}
   void ReapplyListMode() override {}
-  void FinishPendingEdits() override {}
+  void CommitPendingEdits() override {}
   View* GetView() override { return this; }
   QWidget* GetParentForm() override { return parentForm; }
   KestrinCore::EntityManager* GetEntityManager() override { return session_->GetEntityManager(); }
   NoteFilter* GetNoteFilter() override { return this; }
   TreeList* GetCurrentNoteTree() override { return tree_; }
-  int GetNoteListKind() override { return NoteListKind::kOutline; }
-  void ShowNoteList(int) override {}
-  void SaveEditor() override { ++editorSaves; }
-  void ForgetShownNote() override {}
+  int GetActiveListKind() override { return NoteListKind::kOutline; }
+  void ActivateList(int) override {}
+  void SaveNote() override { ++editorSaves; }
+  void ResetLastShownNote() override {}
   bool CheckNotebookConnection() override { return connectionClosed; }
   void RebuildOutlineTree() override { ++outlineRebuilds; }
   void RebuildNoteList(KestrinCore::Perspective&, bool) override {}

@@ -96,7 +96,7 @@ TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame) {
   const int absoluteIndex = node->GetAbsoluteIndex();
   const KestrinCore::Uuid* id = GetNodeNoteId(node);
   const AutoUuid noteId(id != nullptr ? *id : *GetNullUuid());
-  frame.FinishPendingEdits();
+  frame.CommitPendingEdits();
   node = FindNodeAgain(*tree, node, absoluteIndex, noteId.Get());
   if (node == nullptr) return nullptr;
   if (!(node->IsSelected() && node->IsFocused() && tree->GetSelectionCount() == 1)) {
@@ -111,7 +111,7 @@ TreeListNode* RefreshAndReselectNode(TreeListNode* node, ViewFrameCore& frame) {
 }
 
 void SelectNodeAndShowNote(TreeListNode* node, ViewFrameCore& frame) {
-  frame.ForgetShownNote();
+  frame.ResetLastShownNote();
   RefreshAndReselectNode(node, frame);
   frame.ScheduleShowNoteText(0);
 }

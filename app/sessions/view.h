@@ -73,7 +73,7 @@ class ViewFrameCore {
   // Shows the list the frame showed last (the tree or the flat list) again, which focuses it.
   virtual void ReapplyListMode() = 0;
   // Ends the editing of the note title and of the focused entry-form field.
-  virtual void FinishPendingEdits() = 0;
+  virtual void CommitPendingEdits() = 0;
   // The section the frame shows.
   virtual const KestrinCore::Uuid& GetSectionId() const = 0;
 
@@ -86,13 +86,13 @@ class ViewFrameCore {
   // The flat note list when it is shown, else the outline tree.
   virtual TreeList* GetCurrentNoteTree() = 0;
   // NoteListKind::kFlatList when the flat note list is shown, else kOutline.
-  virtual int GetNoteListKind() = 0;
-  // Shows the outline or the flat list and focuses it.
-  virtual void ShowNoteList(int kind) = 0;
-  // Stores the note editor's pending changes.
-  virtual void SaveEditor() = 0;
+  virtual int GetActiveListKind() = 0;
+  // Shows the outline or the flat list and focuses it unless the window is in editor mode.
+  virtual void ActivateList(int kind) = 0;
+  // Stores the note editor's pending changes, also when the page reports none.
+  virtual void SaveNote() = 0;
   // The next request to show a note shows it again even when it is the one shown last.
-  virtual void ForgetShownNote() = 0;
+  virtual void ResetLastShownNote() = 0;
   // False while the notebook is reachable; when its connection is lost, asks the user to retry
   // or close it until it is reachable again (false) or closed (true).
   virtual bool CheckNotebookConnection() = 0;
@@ -138,21 +138,17 @@ class ViewFrameCore {
   // exists, is shown and has the focus.
   virtual CommandContainer* GetFocusedWebPreview() { return nullptr; }
   virtual CommandContainer* GetFocusedTextPreviewer() { return nullptr; }
-  // Asks the editor page to store the note only when it reports changes (SaveEditor always).
-  virtual void SaveNoteIfModified() { SaveEditor(); }
+  // Asks the editor page to store the note only when it reports changes (SaveNote always).
+  virtual void SaveNoteIfModified() { SaveNote(); }
   // Stores the note editor's changes, lets go of the editor page and empties the editor, so
   // that the next note shown is loaded afresh.
-  virtual void SaveAndClearEditor() { SaveEditor(); }
+  virtual void SaveAndClearEditor() { SaveNote(); }
   // Stores the column layout of the list shown (the main window asks on message 2054).
   virtual void SaveColumnLayout() {}
   // The outline tree (NoteListKind::kOutline) or the flat note list; null where it is missing.
   virtual TreeList* GetTreeList(int /*kind*/) { return nullptr; }
 
   // The frame's own state and parts. The neutral answers are those of a frame without them.
-  // NoteListKind of the list that is shown; ActivateList shows one and focuses it unless the
-  // window is in editor mode.
-  virtual int GetActiveListKind() { return GetNoteListKind(); }
-  virtual void ActivateList(int kind) { ShowNoteList(kind); }
   // The shown list runs the rebuild it put off while it was hidden.
   virtual void ApplyPendingRebuild() {}
   // PaneState: 0 the note list fills the frame, 1 the editor does, 2 both are shown.
@@ -168,15 +164,12 @@ class ViewFrameCore {
   // Consumed when the editor page next reports it has loaded.
   virtual void SetPendingBookmark(const QString& /*bookmark*/) {}
   virtual void SetPendingHighlightText(const QString& /*text*/) {}
-  virtual void ResetLastShownNote() { ForgetShownNote(); }
   // The address the web preview shows, compared ignoring case.
   virtual bool IsWebAddress(const QString& /*address*/) { return false; }
   virtual void SetWebAddress(const QString& /*address*/) {}
   virtual void ResetWebAddress() {}
   // Asks the page for its text without waiting; SaveNote waits for it.
   virtual void RequestNoteSave() {}
-  virtual void SaveNote() { SaveEditor(); }
-  virtual void CommitPendingEdits() { FinishPendingEdits(); }
   virtual void FocusNoteEditor() {}
   // The note tags strip is switched on; ShowTagEditor opens its in-place editor, showing the
   // editor side of the frame first when the note list fills it.

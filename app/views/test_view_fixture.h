@@ -35,7 +35,7 @@ class TestFrame : public ViewFrameCore {
 
   void SetVisible(bool v) override { visible = v; }
   void ReapplyListMode() override {}
-  void FinishPendingEdits() override { Log("finish edits"); }
+  void CommitPendingEdits() override { Log("finish edits"); }
   const KestrinCore::Uuid& GetSectionId() const override { return view_.GetSectionId(); }
   View* GetView() override { return &view_; }
   QWidget* GetParentForm() override { return nullptr; }
@@ -44,13 +44,13 @@ class TestFrame : public ViewFrameCore {
   }
   NoteFilter* GetNoteFilter() override { return nullptr; }
   TreeList* GetCurrentNoteTree() override { return nullptr; }
-  int GetNoteListKind() override { return listKind; }
-  void ShowNoteList(int kind) override {
+  int GetActiveListKind() override { return listKind; }
+  void ActivateList(int kind) override {
     listKind = kind;
     Log(kind == NoteListKind::kFlatList ? "show list" : "show outline");
   }
-  void SaveEditor() override { Log("save editor"); }
-  void ForgetShownNote() override { Log("forget note"); }
+  void SaveNote() override { Log("save editor"); }
+  void ResetLastShownNote() override { Log("forget note"); }
   bool CheckNotebookConnection() override { return connectionLost; }
   void RebuildOutlineTree() override { Log("rebuild outline"); }
   void RebuildNoteList(KestrinCore::Perspective&, bool) override { Log("rebuild list"); }

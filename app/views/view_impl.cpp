@@ -134,8 +134,8 @@ FontFormatter* ViewImpl::GetFontFormatter() {
 NoteList* ViewImpl::GetActiveNoteList() {
   ViewFrameCore* frame = GetFrame();
   if (frame == nullptr) return nullptr;
-  return frame->GetNoteListKind() == NoteListKind::kFlatList ? frame->GetFlatNoteList()
-                                                             : frame->GetOutlineNoteList();
+  return frame->GetActiveListKind() == NoteListKind::kFlatList ? frame->GetFlatNoteList()
+                                                               : frame->GetOutlineNoteList();
 }
 
 TextEditor* ViewImpl::GetTextEditor() {
@@ -298,10 +298,10 @@ void ViewImpl::SetActivePerspective(KestrinCore::Perspective* perspective) {
   if (ViewFrameCore* frame = GetFrame()) {
     if (perspective->GetType() != KestrinCore::PerspectiveType::Tree) {
       frame->RebuildNoteList(*perspective, false);
-      frame->ShowNoteList(NoteListKind::kFlatList);
+      frame->ActivateList(NoteListKind::kFlatList);
     } else {
       frame->RebuildOutlineTree();
-      frame->ShowNoteList(NoteListKind::kOutline);
+      frame->ActivateList(NoteListKind::kOutline);
     }
   }
   if (viewEvents_ != nullptr)
@@ -330,14 +330,14 @@ void ViewImpl::ReloadActivePerspective() {
 void ViewImpl::CommitPendingEdits() {
   if (ViewFrameCore* frame = GetFrame()) {
     frame->SaveNoteIfModified();
-    frame->FinishPendingEdits();
+    frame->CommitPendingEdits();
   }
 }
 
 void ViewImpl::CommitAllEdits() {
   if (ViewFrameCore* frame = GetFrame()) {
-    frame->SaveEditor();
-    frame->FinishPendingEdits();
+    frame->SaveNote();
+    frame->CommitPendingEdits();
   }
 }
 
@@ -391,7 +391,7 @@ void ViewImpl::Refresh() {
   if (listsKept_ > 0) --listsKept_;
   if (frame_ == nullptr) return;
   if (frame_->IsVisible()) {
-    if (!keepList) frame_->ForgetShownNote();
+    if (!keepList) frame_->ResetLastShownNote();
     ViewEventArgs args(this);
     if (viewEvents_ != nullptr) {
       viewEvents_->Dispatch(this, &ViewEventListener::OnViewRefreshed, args);

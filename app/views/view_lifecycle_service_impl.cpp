@@ -149,7 +149,7 @@ bool ViewLifecycleServiceImpl::CloseView(View* view) {
   try {
     listeners_.Raise(&ViewLifecycleServiceEventListener::OnViewClosing, view);
     if (auto* withFrame = dynamic_cast<ViewExt*>(view); withFrame != nullptr && withFrame->HasFrame())
-      withFrame->GetFrame()->FinishPendingEdits();
+      withFrame->GetFrame()->CommitPendingEdits();
     manager->CloseView(view);
   } catch (...) {
     closingViews_.erase(std::find(closingViews_.begin(), closingViews_.end(), view));

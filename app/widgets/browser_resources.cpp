@@ -75,7 +75,7 @@ QString GetNotebookTextStylesCss(KestrinCore::TextStyleService& service, const Q
   KestrinCore::DestroyingPtr<KestrinCore::Fallible<KestrinCore::String>> result(
       service.CreateStyleDefintionsString(*ToCoreString(className)));
   if (!result || !result->IsValid()) return QString();
-  const KestrinCore::DestroyingPtr<KestrinCore::String> css(result->Get());
+  const KestrinCore::DestroyingPtr<KestrinCore::String> css(result->GetValue());
   return css ? ToUnicodeString(*css) : QString();
 }
 

@@ -14,9 +14,9 @@ class Fallible : public Destroyable {
   void Destroy() override = 0;
   ~Fallible() override = default;
   virtual T* GetValue() const = 0;
-  virtual T* Get() const = 0;
+  virtual T* Get() const = 0;  // GetValue again: callers use GetValue; the slot stays for ABI.
   virtual bool IsValid() const = 0;
-  virtual bool HasFailed() const = 0;
+  virtual bool HasFailed() const = 0;  // !IsValid: callers use IsValid; the slot stays for ABI.
   virtual ErrorCode GetErrorCode() const = 0;
 };
 

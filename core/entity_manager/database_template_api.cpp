@@ -38,7 +38,7 @@ ErrorCode CreateDatabaseFromTemplate(const String* newFileName, const String* te
     fs::copy_file(source, target);
     DestroyingPtr<Fallible<EntityManager>> opened(
         GetEntityManagerFactory()->CreateFromFile(*newFileName, kStandardProfile));
-    if (opened == nullptr || opened->HasFailed()) return ErrorCode::InvalidDatabase;
+    if (opened == nullptr || !opened->IsValid()) return ErrorCode::InvalidDatabase;
     DestroyingPtr<EntityManager> manager(opened->GetValue());
     NotebookService* notebooks = manager->GetNotebookService();
     if (notebooks == nullptr) return ErrorCode::OperationFailed;

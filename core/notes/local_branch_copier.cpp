@@ -64,7 +64,7 @@ Fallible<Note>* LocalBranchCopier::CopyList(const List<Uuid*>& ids, Note& target
     DestroyingPtr<Fallible<Note>> copied(previous
                                              ? Copy(*note, *previous, NoteDestination::After, depth)
                                              : Copy(*note, target, destination, depth));
-    if (Note* copy = copied->Get()) {
+    if (Note* copy = copied->GetValue()) {
       previous = copy;
       if (first == nullptr) first = copy;
     }

@@ -243,7 +243,7 @@ ErrorCode DatabaseFileOperations::Backup(ConnectionImpl& connection, const std::
     DestroyingPtr<Fallible<Connection>> opened(
         CreateDatabaseFileConnection(&name, &connection.GetPassword()));
     if (opened == nullptr) throw std::bad_alloc();
-    if (opened->HasFailed()) return opened->GetErrorCode();
+    if (!opened->IsValid()) return opened->GetErrorCode();
     DestroyingPtr<Connection> copy(opened->GetValue());
     const bool copied = BackupSqliteDatabase(connection.GetSession(),
                                              static_cast<ConnectionImpl&>(*copy).GetSession(),

@@ -114,11 +114,11 @@ int main(int argc, char** argv) {
       dialog->OkButton->click();
   });
   const auto start = std::chrono::steady_clock::now();
-  const int result = ImportCsvFile(frame, csv);
+  const ImportResult result = ImportCsvFile(frame, csv);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (result != 0) {
-    std::printf("import result %d\n", result);
+  if (result != ImportResult::kCommitted) {
+    std::printf("import result %d\n", static_cast<int>(result));
     return 1;
   }
   // Undo as the command runs it: the unit of work cleared, the step replayed in one transaction.

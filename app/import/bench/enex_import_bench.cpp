@@ -98,12 +98,12 @@ double ImportInto(const QString& file, int count) {
   std::fflush(stdout);
 
   const auto start = std::chrono::steady_clock::now();
-  const int result = ImportEnexFile(notebook.Frame(), enex);
+  const ImportResult result = ImportEnexFile(notebook.Frame(), enex);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   QFile::remove(enex);
   if (result != ImportResult::kCommitted) {
-    std::printf("import failed: %d\n", result);
+    std::printf("import failed: %d\n", static_cast<int>(result));
     return -1;
   }
   PrintImportFigures("notes", count, seconds);

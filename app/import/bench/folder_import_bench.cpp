@@ -91,13 +91,13 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   const auto start = std::chrono::steady_clock::now();
-  const int result = ImportFromFolder(notebook.Frame(), root);
+  const ImportResult result = ImportFromFolder(notebook.Frame(), root);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   QDir(root).removeRecursively();
   DestroyOptions();
   if (result != ImportResult::kCommitted) {
-    std::printf("import failed: %d\n", result);
+    std::printf("import failed: %d\n", static_cast<int>(result));
     return 1;
   }
   PrintImportFigures("files", count, seconds);

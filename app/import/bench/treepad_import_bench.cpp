@@ -87,13 +87,13 @@ int main(int argc, char** argv) {
 
   ImportFrame frame(&session, sectionId.Get(), KestrinCore::PerspectiveType::Tree);
   const auto start = std::chrono::steady_clock::now();
-  const int result = ImportTreePadFile(frame, hjt);
+  const ImportResult result = ImportTreePadFile(frame, hjt);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   QFile::remove(hjt);
   DestroyOptions();
   if (result != ImportResult::kCommitted) {
-    std::printf("import failed: %d\n", result);
+    std::printf("import failed: %d\n", static_cast<int>(result));
     return 1;
   }
   std::printf("nodes: %d\n", count);

@@ -56,14 +56,15 @@ ActionOutlineTransactedImport::ActionOutlineTransactedImport(ViewFrameCore& cont
                                                              const QString& path)
     : TransactedImport(context), path_(path) {}
 
-int ActionOutlineTransactedImport::Prepare() {
+ImportResult ActionOutlineTransactedImport::Prepare() {
   reader_ = std::make_unique<BinaryFileReader>(path_);
   const QByteArray header = UpToZero(reader_->ReadBytes(kHeaderLength));
   version2_ = header.contains("[GP][AO][2.0]");
-  return version2_ || header.contains("[GP][AO][1.0]") ? 0 : ImportResult::kFailed;
+  return version2_ || header.contains("[GP][AO][1.0]") ? ImportResult::kCommitted
+                                                       : ImportResult::kFailed;
 }
 
-int ActionOutlineTransactedImport::DoImport() {
+ImportResult ActionOutlineTransactedImport::DoImport() {
   reader_->Skip(8);
   const OutlineBuilderPtr builder = CreateOutlineBuilder(*entityManager->GetOutline(GetSectionId()));
   KestrinCore::Note* const anchor = GetImportParentNote();
@@ -130,10 +131,10 @@ int ActionOutlineTransactedImport::DoImport() {
     Progress().ShowText(FormatImportProgressText(count));
     if (Progress().IsCancelled()) return ImportResult::kCancelled;
   }
-  return 0;
+  return ImportResult::kCommitted;
 }
 
-int ImportActionOutlineFile(ViewFrameCore& context, const QString& path) {
+ImportResult ImportActionOutlineFile(ViewFrameCore& context, const QString& path) {
   ActionOutlineTransactedImport import(context, path);
   return import.Run();
 }

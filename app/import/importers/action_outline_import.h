@@ -22,8 +22,8 @@ class ActionOutlineTransactedImport : public TransactedImport {
   ActionOutlineTransactedImport(ViewFrameCore& context, const QString& path);
 
  protected:
-  int Prepare() override;
-  int DoImport() override;
+  ImportResult Prepare() override;
+  ImportResult DoImport() override;
   AutoUuid GetFirstImportedNoteId() const override { return firstNoteId_; }
 
  private:
@@ -33,7 +33,7 @@ class ActionOutlineTransactedImport : public TransactedImport {
   AutoUuid firstNoteId_;
 };
 
-// "ActionOutline 1.0 - 3.0": 0 committed, 1 cancelled, 2 failed.
-int ImportActionOutlineFile(ViewFrameCore& context, const QString& path);
+// "ActionOutline 1.0 - 3.0".
+ImportResult ImportActionOutlineFile(ViewFrameCore& context, const QString& path);
 
 }  // namespace Kestrin

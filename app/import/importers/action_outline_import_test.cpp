@@ -53,7 +53,7 @@ class ActionOutlineImportTest : public ImportTargetTest {
     frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(),
                                            KestrinCore::PerspectiveType::Tree);
   }
-  int Import(const QByteArray& bytes) {
+  ImportResult Import(const QByteArray& bytes) {
     const QString path = FilePath(QStringLiteral("outline.ao"));
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -118,8 +118,9 @@ TEST_F(ActionOutlineImportTest, ChildCountsNestTheRecordsAndALateRecordFollowsTh
 TEST_F(ActionOutlineImportTest, TextsArePlainOrRtfInAnyCase) {
   std::vector<QByteArray> rtf;
   InstallRichDocumentReader(std::make_unique<RecordingReader>(&rtf));
-  const int result = Import(AoBytes(kV1, {{"Plain", QByteArray("caf\xe9\0junk", 9), 0},
-                                          {"Rich", "{\\RTF1\\ansi {\\b Bold} words}", 0}}));
+  const ImportResult result =
+      Import(AoBytes(kV1, {{"Plain", QByteArray("caf\xe9\0junk", 9), 0},
+                           {"Rich", "{\\RTF1\\ansi {\\b Bold} words}", 0}}));
   InstallRichDocumentReader(nullptr);
   ASSERT_EQ(result, ImportResult::kCommitted);
   const QString plain = QString::fromUtf8(Note(QStringLiteral("Plain")).GetContentUtf8());

@@ -380,8 +380,8 @@ void CintaNotesItemImporter::Import(const CintaNotesItem& item, const NoteFacade
   ApplyDefaultTemplate(note);
 }
 
-int RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& sectionGroupId,
-                        const QString& fileName, const ProgressFactory& progressFactory) {
+ImportResult RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& sectionGroupId,
+                                 const QString& fileName, const ProgressFactory& progressFactory) {
   DatabaseCopy copy(fileName);
   KestrinCore::Database* database = copy.Open();
   if (!database) return ImportResult::kFailed;
@@ -424,7 +424,7 @@ int RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& sectionGr
   return ImportResult::kCommitted;
 }
 
-int ImportCintaNotesFile(ViewFrameCore& context, const QString& fileName) {
+ImportResult ImportCintaNotesFile(ViewFrameCore& context, const QString& fileName) {
   View* view = context.GetView();
   CoreSession* session = view->GetCoreSession();
   KestrinCore::EntityManager* manager = session->GetEntityManager();

@@ -17,6 +17,7 @@
 #include "api/object_deleter.h"
 #include "api/uuid.h"
 #include "base/shared_types.h"
+#include "commands/import_modules.h"
 #include "import/importers/choose_import_sections_dialog.h"
 #include "sessions/core_session.h"
 #include "sessions/note_facade.h"
@@ -91,12 +92,11 @@ void SetCintaNotesPrompts(CintaNotesPrompts prompts);
 
 using ProgressFactory = std::function<std::unique_ptr<ProgressIndicator>()>;
 
-// 0 imported and committed, 1 cancelled in the chooser, 2 the file is no database or has no
-// section.
-int RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& sectionGroupId,
-                        const QString& fileName, const ProgressFactory& progress);
+// kCancelled in the chooser, kFailed for a file that is no database or has no section.
+ImportResult RunCintaNotesImport(CoreSession& session, const KestrinCore::Uuid& sectionGroupId,
+                                 const QString& fileName, const ProgressFactory& progress);
 // The import command's entry: the view's notebook and section group; the note list reloads
 // whatever the result.
-int ImportCintaNotesFile(ViewFrameCore& context, const QString& fileName);
+ImportResult ImportCintaNotesFile(ViewFrameCore& context, const QString& fileName);
 
 }  // namespace Kestrin

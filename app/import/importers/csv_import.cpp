@@ -78,7 +78,7 @@ AutoUuid FindFieldAttribute(KestrinCore::EntityManager& manager, const QString& 
 CsvTransactedImport::CsvTransactedImport(ViewFrameCore& context, const QString& path)
     : TransactedImport(context), path_(path) {}
 
-int CsvTransactedImport::Prepare() {
+ImportResult CsvTransactedImport::Prepare() {
   Options defaults;
   Options& options = GetOptions() ? *GetOptions() : defaults;
   TCsvImportDialog dialog(nullptr, view);
@@ -110,7 +110,7 @@ int CsvTransactedImport::Prepare() {
     if (name.isEmpty() || name == textItem) continue;
     fieldAttributes_[i] = FindFieldAttribute(*entityManager, name);
   }
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 int CsvTransactedImport::GetRecordLevel(const QStringList& fields, const QString& titleName,
@@ -215,7 +215,7 @@ void CsvTransactedImport::SetNoteFields(const NoteFacade& note, const QStringLis
   }
 }
 
-int CsvTransactedImport::DoImport() {
+ImportResult CsvTransactedImport::DoImport() {
   indentUnit_.clear();
   const int baseLevel = GetImportParentLevel();
   const QString titleName =
@@ -234,14 +234,14 @@ int CsvTransactedImport::DoImport() {
     // Esc between notes abandons the whole import.
     if (ShowCountAndPollCancel(++count, parser_->GetPercentRead())) return ImportResult::kCancelled;
   }
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 AutoUuid CsvTransactedImport::GetFirstImportedNoteId() const {
   return builder_ ? AutoUuid(builder_->GetFirstNoteId()) : AutoUuid();
 }
 
-int ImportCsvFile(ViewFrameCore& context, const QString& path) {
+ImportResult ImportCsvFile(ViewFrameCore& context, const QString& path) {
   CsvTransactedImport import(context, path);
   return import.Run();
 }

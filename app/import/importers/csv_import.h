@@ -19,8 +19,8 @@ class CsvTransactedImport : public TransactedImport {
   CsvTransactedImport(ViewFrameCore& context, const QString& path);
 
  protected:
-  int Prepare() override;
-  int DoImport() override;
+  ImportResult Prepare() override;
+  ImportResult DoImport() override;
   AutoUuid GetFirstImportedNoteId() const override;
 
  private:
@@ -37,7 +37,7 @@ class CsvTransactedImport : public TransactedImport {
   QString indentUnit_;
 };
 
-// "Delimited (CSV) Text File": 0 committed, 1 cancelled, 2 failed.
-int ImportCsvFile(ViewFrameCore& context, const QString& path);
+// "Delimited (CSV) Text File".
+ImportResult ImportCsvFile(ViewFrameCore& context, const QString& path);
 
 }  // namespace Kestrin

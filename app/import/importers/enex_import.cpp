@@ -357,7 +357,7 @@ void EnexTransactedImport::ReportLowMemory(const QString& path) {
   ReportFilesSkippedLowMemory({path});
 }
 
-int EnexTransactedImport::Prepare() {
+ImportResult EnexTransactedImport::Prepare() {
   document_ = NewDocument();
   const QFileInfo info(path_);
   if (!info.isFile()) throw ImportReadError(FormatEnexRefusal(path_, EnexRefusal::kUnreadable, 0));
@@ -379,7 +379,7 @@ int EnexTransactedImport::Prepare() {
   root_ = document_->FirstChildElement();
   if (!root_ || std::strcmp(root_->Name(), "en-export") != 0)
     throw ImportReadError(FormatEnexRefusal(path_, EnexRefusal::kNotAnExport, 0));
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 void EnexTransactedImport::ImportContent(const tinyxml2::XMLElement& content,
@@ -410,7 +410,7 @@ void EnexTransactedImport::ImportContent(const tinyxml2::XMLElement& content,
                       false);
 }
 
-int EnexTransactedImport::DoImport() {
+ImportResult EnexTransactedImport::DoImport() {
   const OutlineBuilderPtr builder = CreateOutlineBuilder(*entityManager->GetOutline(GetSectionId()));
   KestrinCore::Note* anchor = GetImportParentNote();
   const int total = CountEnexNotes(*root_);
@@ -465,7 +465,7 @@ int EnexTransactedImport::DoImport() {
     if (Progress().IsCancelled()) return ImportResult::kCancelled;
   }
   ApplyImportedNoteDatesToNotes(entityManager, noteDates_);
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 void EnexTransactedImport::ShowImported() {
@@ -502,7 +502,7 @@ QString FormatEnexRefusal(const QString& path, EnexRefusal reason, int line) {
       .arg(line);
 }
 
-int ImportEnexFile(ViewFrameCore& context, const QString& path) {
+ImportResult ImportEnexFile(ViewFrameCore& context, const QString& path) {
   EnexTransactedImport import(context, path);
   return import.Run();
 }

@@ -91,8 +91,8 @@ class EnexTransactedImport : public TransactedImport {
   EnexTransactedImport(ViewFrameCore& context, const QString& path);
 
  protected:
-  int Prepare() override;
-  int DoImport() override;
+  ImportResult Prepare() override;
+  ImportResult DoImport() override;
   AutoUuid GetFirstImportedNoteId() const override { return firstNoteId_; }
   void ShowImported() override;
   // The low-memory report for a file too large to load.
@@ -116,7 +116,7 @@ class EnexTransactedImport : public TransactedImport {
   QStringList unreadNotes_;
 };
 
-// "Evernote (ENEX) Notebook": 0 committed, 1 cancelled, 2 failed (a refused file says why).
-int ImportEnexFile(ViewFrameCore& context, const QString& path);
+// "Evernote (ENEX) Notebook"; a refused file says why.
+ImportResult ImportEnexFile(ViewFrameCore& context, const QString& path);
 
 }  // namespace Kestrin

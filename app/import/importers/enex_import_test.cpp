@@ -343,8 +343,8 @@ TEST_F(EnexImportTest, EscLeavesNothingAndDatesCanStayTheImports) {
   }
   EXPECT_EQ(Outline(section_), (Lines{"Anchor"}));
   GetOptions()->preserveImportedDates = false;
-  const int result =
-      ImportEnexFile(*frame_, Write(Export(Note("Dated", "d", "<created>20000101T000000Z</created>"))));
+  const ImportResult result = ImportEnexFile(
+      *frame_, Write(Export(Note("Dated", "d", "<created>20000101T000000Z</created>"))));
   GetOptions()->preserveImportedDates = true;
   EXPECT_EQ(result, ImportResult::kCommitted);
   EXPECT_GT(Find(QStringLiteral("Dated")).GetNote()->GetCreated(),

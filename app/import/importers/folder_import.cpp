@@ -102,12 +102,12 @@ bool FolderImporter::ChooseFolder(QString& folder) {
   return SelectFolder(QStringLiteral("Import From Folder:"), folder);
 }
 
-int FolderImporter::Prepare() {
-  if (!folderPath_.isEmpty()) return 0;
+ImportResult FolderImporter::Prepare() {
+  if (!folderPath_.isEmpty()) return ImportResult::kCommitted;
   QString folder;
   if (!ChooseFolder(folder) || folder.isEmpty()) return ImportResult::kCancelled;
   folderPath_ = folder;
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 void FolderImporter::RecordNote(KestrinCore::Note* note, const QString& path) {
@@ -116,7 +116,7 @@ void FolderImporter::RecordNote(KestrinCore::Note* note, const QString& path) {
     noteDates_.emplace_back(note->GetId(), ReadFileDates(path));
 }
 
-int FolderImporter::DoImport() {
+ImportResult FolderImporter::DoImport() {
   Progress();
   QString title = LastComponent(folderPath_);
   if (title.isEmpty() || title == QLatin1String("/")) title = folderPath_;
@@ -132,7 +132,7 @@ int FolderImporter::DoImport() {
   FlushOrThrow(entityManager);
   ConvertLinks();
   ApplyImportedNoteDatesToNotes(entityManager, noteDates_);
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 void FolderImporter::ImportFolder(const QString& path, KestrinCore::Note* parentNote) {
@@ -255,10 +255,10 @@ void FolderImporter::ConvertLinks() {
   }
 }
 
-int ImportFromFolder(ViewFrameCore& context, const QString& path) {
+ImportResult ImportFromFolder(ViewFrameCore& context, const QString& path) {
   FolderImporter importer(context, GetFolderImportOptions());
   if (!path.isEmpty()) importer.SetFolderPath(path);
-  const int result = importer.Run();
+  const ImportResult result = importer.Run();
   if (result != ImportResult::kCommitted) return result;
   KestrinCore::EntityManager& manager = *context.GetEntityManager();
   if (importer.GetSkippedImageCount() > 0) ReportLargeImagesSkipped(manager, importer.GetSkippedImageCount());
@@ -269,7 +269,7 @@ int ImportFromFolder(ViewFrameCore& context, const QString& path) {
   return result;
 }
 
-int ImportFromFolderVariant(ViewFrameCore& context, const QString& path) {
+ImportResult ImportFromFolderVariant(ViewFrameCore& context, const QString& path) {
   OptionSet options = GetFolderImportOptions();
   options.Include(FolderImportOption::kLinksOnly);
   FolderImporter importer(context, options);

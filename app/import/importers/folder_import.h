@@ -55,8 +55,8 @@ class FolderImporter : public TransactedImport {
   void SetFolderPath(const QString& path) { folderPath_ = path; }
 
  protected:
-  int Prepare() override;
-  int DoImport() override;
+  ImportResult Prepare() override;
+  ImportResult DoImport() override;
   AutoUuid GetFirstImportedNoteId() const override { return topNoteId_; }
   // The folder picker; true when a folder was chosen.
   virtual bool ChooseFolder(QString& folder);
@@ -87,7 +87,7 @@ class FolderImporter : public TransactedImport {
 };
 
 // "Folder (normal)" with its reports, and "Folder (links only)" without them.
-int ImportFromFolder(ViewFrameCore& context, const QString& path);
-int ImportFromFolderVariant(ViewFrameCore& context, const QString& path);
+ImportResult ImportFromFolder(ViewFrameCore& context, const QString& path);
+ImportResult ImportFromFolderVariant(ViewFrameCore& context, const QString& path);
 
 }  // namespace Kestrin

@@ -40,7 +40,7 @@ class FolderImportTest : public ImportTargetTest {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   }
-  int Import(OptionSet options, const QString& folder = QString()) {
+  ImportResult Import(OptionSet options, const QString& folder = QString()) {
     FolderImporter importer(*frame_, options);
     importer.SetFolderPath(folder.isEmpty() ? root_ : folder);
     return importer.Run();

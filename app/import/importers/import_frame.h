@@ -48,16 +48,16 @@ class ImportFrame : public View, public ViewFrameCore {
 
   void SetVisible(bool) override {}
   void ReapplyListMode() override {}
-  void FinishPendingEdits() override {}
+  void CommitPendingEdits() override {}
   View* GetView() override { return this; }
   QWidget* GetParentForm() override { return nullptr; }
   KestrinCore::EntityManager* GetEntityManager() override { return session_->GetEntityManager(); }
   NoteFilter* GetNoteFilter() override { return nullptr; }
   TreeList* GetCurrentNoteTree() override { return &tree; }
-  int GetNoteListKind() override { return listKind; }
-  void ShowNoteList(int) override {}
-  void SaveEditor() override {}
-  void ForgetShownNote() override {}
+  int GetActiveListKind() override { return listKind; }
+  void ActivateList(int) override {}
+  void SaveNote() override {}
+  void ResetLastShownNote() override {}
   bool CheckNotebookConnection() override { return unavailable; }
   void RebuildOutlineTree() override { ++rebuilds; }
   void RebuildNoteList(KestrinCore::Perspective&, bool) override { ++rebuilds; }

@@ -25,7 +25,8 @@ namespace {
 constexpr int kMaxPluginColumns = 255;
 // Deeper than any outline gets; the builder nests one level at a time anyway.
 constexpr int64_t kMaxPluginLevel = 1 << 16;
-constexpr int32_t kCancelImport = 3;
+// What ImportDocument answers when the plug-in itself failed.
+constexpr int32_t kPluginImportFailed = 3;
 
 template <size_t N>
 QString Decode(const char (&field)[N], TextDecoder decoder) {
@@ -180,7 +181,7 @@ void PluginTransactedImport::EndSession() {
   if (auto end = library_->Find<KestrinEndSessionFunction>("EndImportSession")) end();
 }
 
-int PluginTransactedImport::Prepare() {
+ImportResult PluginTransactedImport::Prepare() {
   auto begin = library_->Find<KestrinBeginSessionFunction>("BeginImportSession");
   if (begin == nullptr) return ImportResult::kFailed;
   const QByteArray path = path_.toUtf8();
@@ -188,7 +189,7 @@ int PluginTransactedImport::Prepare() {
   const uintptr_t parent = form != nullptr ? static_cast<uintptr_t>(form->winId()) : 0;
   if (begin(path.constData(), parent, library_->GetHandle()) != 1) return ImportResult::kCancelled;
   sessionOpen_ = true;
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 std::vector<AutoUuid> PluginTransactedImport::ImportCustomColumns() {
@@ -208,7 +209,7 @@ std::vector<AutoUuid> PluginTransactedImport::ImportCustomColumns() {
   return columns;
 }
 
-int PluginTransactedImport::DoImport() {
+ImportResult PluginTransactedImport::DoImport() {
   auto importDocument = library_->Find<KestrinImportDocumentFunction>("ImportDocument");
   if (importDocument == nullptr || !library_->Exports("EndImportSession")) return ImportResult::kFailed;
   const TextDecoder decoder =
@@ -258,16 +259,17 @@ int PluginTransactedImport::DoImport() {
   }
   record.FreeBuffers();
   EndSession();
-  if (result == kCancelImport) return ImportResult::kFailed;
+  if (result == kPluginImportFailed) return ImportResult::kFailed;
   ApplyImportedNoteDatesToNotes(entityManager, dates);
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 AutoUuid PluginTransactedImport::GetFirstImportedNoteId() const {
   return builder_ ? AutoUuid(builder_->GetFirstNoteId()) : AutoUuid();
 }
 
-int ImportWithPlugin(ViewFrameCore& context, const PluginInformation& plugin, const QString& path) {
+ImportResult ImportWithPlugin(ViewFrameCore& context, const PluginInformation& plugin,
+                              const QString& path) {
   PluginTransactedImport import(context, plugin, path);
   return import.Run();
 }

@@ -27,8 +27,8 @@ class PluginTransactedImport : public TransactedImport {
   ~PluginTransactedImport() override;
 
  protected:
-  int Prepare() override;
-  int DoImport() override;
+  ImportResult Prepare() override;
+  ImportResult DoImport() override;
   AutoUuid GetFirstImportedNoteId() const override;
 
  private:
@@ -58,8 +58,9 @@ void ImportPluginDocument(CoreSession& session, IndentOutlineBuilder& builder,
 // Every character 7 becomes a line feed.
 QString DecodeLineBreaks(const QString& text);
 
-// The plug-in's import into the view's section: 0 committed, 1 stopped by the plug-in or the
-// user, 2 failed.
-int ImportWithPlugin(ViewFrameCore& context, const PluginInformation& plugin, const QString& path);
+// The plug-in's import into the view's section; kCancelled when the plug-in or the user stopped
+// it.
+ImportResult ImportWithPlugin(ViewFrameCore& context, const PluginInformation& plugin,
+                              const QString& path);
 
 }  // namespace Kestrin

@@ -78,7 +78,9 @@ TransactedImport::TransactedImport(ViewFrameCore& context)
 
 const KestrinCore::Uuid& TransactedImport::GetSectionId() const { return view->GetSectionId(); }
 
-bool TransactedImport::IsFlatList() { return frame->GetNoteListKind() == NoteListKind::kFlatList; }
+bool TransactedImport::IsFlatList() {
+  return frame->GetActiveListKind() == NoteListKind::kFlatList;
+}
 
 bool TransactedImport::IsDefaultPerspectiveFlat() {
   KestrinCore::Perspective* perspective = view->GetDefaultPerspective();
@@ -107,10 +109,10 @@ int TransactedImport::GetImportParentLevel() {
   return node ? node->GetLevel() : 0;
 }
 
-int TransactedImport::Run() {
+ImportResult TransactedImport::Run() {
   if (frame->CheckNotebookConnection()) return ImportResult::kFailed;
   cancelledByUser = false;
-  const int result = RunInTransaction();
+  const ImportResult result = RunInTransaction();
   if (cancelledByUser) {
     // The list may still hold rows of the abandoned notes, and the counts with them.
     RefreshAfterCancel();
@@ -131,7 +133,7 @@ void TransactedImport::ReportCancelled() {
   if (theApp) theApp->ShowInformation(LoadResString(Reconst::ImportCancelledMessage));
 }
 
-int TransactedImport::RunInTransaction() {
+ImportResult TransactedImport::RunInTransaction() {
   struct HideProgress {
     TransactedImport* import;
     ~HideProgress() {
@@ -140,8 +142,8 @@ int TransactedImport::RunInTransaction() {
   } hideProgress{this};
   try {
     RecordSingleNoteSection();
-    const int prepared = Prepare();
-    if (prepared != 0) return prepared;
+    const ImportResult prepared = Prepare();
+    if (prepared != ImportResult::kCommitted) return prepared;
     // Closed last, once the window draws again: the panes refresh once for the whole import.
     const DomainEventBatch batch;
     const ScreenCursorChanger hourglass{QCursor(Qt::WaitCursor)};
@@ -149,12 +151,12 @@ int TransactedImport::RunInTransaction() {
     // progress shows and the window repaints whenever the indicator lets the event loop run.
     const ScopedAppUpdate update;
     ScopedTransaction transaction(coreSession);
-    const int imported = DoImport();
-    if (imported != 0 || !ConfirmListSectionConversion()) {
+    const ImportResult imported = DoImport();
+    if (imported != ImportResult::kCommitted || !ConfirmListSectionConversion()) {
       transaction.Abandon();
       if (imported == ImportResult::kCancelled && progress_ && progress_->IsCancelled())
         cancelledByUser = true;
-      return imported != 0 ? imported : ImportResult::kCancelled;
+      return imported != ImportResult::kCommitted ? imported : ImportResult::kCancelled;
     }
     ConvertListSectionToTree();
     RemovePlaceholderNote();

@@ -11,18 +11,12 @@
 #include "api/entity_manager.h"
 #include "api/note.h"
 #include "base/shared_types.h"
+#include "commands/import_modules.h"
 #include "sessions/core_session.h"
 #include "sessions/note_facade.h"
 #include "sessions/view.h"
 
 namespace Kestrin {
-
-// Results of Run and of the entry functions.
-namespace ImportResult {
-inline constexpr int kCommitted = 0;
-inline constexpr int kCancelled = 1;
-inline constexpr int kFailed = 2;
-}  // namespace ImportResult
 
 // The status-bar indicator that long imports show and poll for Esc; the program's start sets the
 // factory. Without one an import shows nothing and cannot be cancelled.
@@ -38,9 +32,8 @@ class TransactedImport {
   TransactedImport(const TransactedImport&) = delete;
   TransactedImport& operator=(const TransactedImport&) = delete;
 
-  // 0 committed, 1 cancelled or declined, 2 failed; other codes of Prepare and DoImport pass.
   // Esc during the import abandons it, rebuilds the list and says so.
-  int Run();
+  ImportResult Run();
 
   // Where imported notes go: the section's root for a flat list, else the frame's current note,
   // else the root. Owned by the entity manager.
@@ -49,10 +42,11 @@ class TransactedImport {
   int GetImportParentLevel();
 
  protected:
-  // Opens the source before any transaction exists; 0 goes on.
-  virtual int Prepare() = 0;
-  // Makes the notes inside the transaction; anything but 0 abandons it.
-  virtual int DoImport() = 0;
+  // Opens the source before any transaction exists; kCommitted goes on, anything else is the
+  // result of the run.
+  virtual ImportResult Prepare() = 0;
+  // Makes the notes inside the transaction; anything but kCommitted abandons it.
+  virtual ImportResult DoImport() = 0;
   virtual void AfterImport() {}
   // After the commit: the list is rebuilt and the first imported note focused.
   virtual void ShowImported();
@@ -88,7 +82,7 @@ class TransactedImport {
  private:
   std::unique_ptr<CancelableProgressIndicator> progress_;
 
-  int RunInTransaction();
+  ImportResult RunInTransaction();
   void RefreshAfterCancel();
 
   bool ConfirmListSectionConversion();

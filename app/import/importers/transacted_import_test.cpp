@@ -15,7 +15,7 @@ class ListImport : public TransactedImport {
   ListImport(ViewFrameCore& frame, std::vector<std::pair<int, QString>> notes)
       : TransactedImport(frame), notes_(std::move(notes)) {}
 
-  int prepareResult = 0;
+  ImportResult prepareResult = ImportResult::kCommitted;
   bool throwWhileImporting = false;
   bool answer = true;
   int prepares = 0;
@@ -23,11 +23,11 @@ class ListImport : public TransactedImport {
   std::vector<QString> failures;
 
  protected:
-  int Prepare() override {
+  ImportResult Prepare() override {
     ++prepares;
     return prepareResult;
   }
-  int DoImport() override {
+  ImportResult DoImport() override {
     IndentOutlineBuilder builder(*entityManager->GetOutline(GetSectionId()), *GetImportParentNote(),
                                  *GetNullUuid());
     for (const auto& [level, title] : notes_) {
@@ -35,7 +35,7 @@ class ListImport : public TransactedImport {
       if (throwWhileImporting) throw std::runtime_error("disk full");
     }
     first_ = builder.GetFirstNoteId();
-    return 0;
+    return ImportResult::kCommitted;
   }
   AutoUuid GetFirstImportedNoteId() const override { return first_; }
   bool AskToConvertListSection(const QString& message) override {
@@ -83,7 +83,7 @@ TEST_F(TransactedImportTest, NothingOpensWhenTheNotebookIsGoneOrPrepareRefuses) 
   EXPECT_EQ(gone.prepares, 0);
 
   frame.unavailable = false;
-  for (int code : {1, 2, 7}) {
+  for (ImportResult code : {ImportResult::kCancelled, ImportResult::kFailed}) {
     ListImport refused(frame, kNested);
     refused.prepareResult = code;
     EXPECT_EQ(refused.Run(), code);

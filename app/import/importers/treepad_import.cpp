@@ -327,7 +327,7 @@ TreePadTransactedImport::TreePadTransactedImport(ViewFrameCore& context, const Q
 
 TreePadTransactedImport::~TreePadTransactedImport() = default;
 
-int TreePadTransactedImport::Prepare() {
+ImportResult TreePadTransactedImport::Prepare() {
   // The whole text and a copy of every node are held at once.
   const qint64 size = std::max<qint64>(QFileInfo(path_).size(), 0);
   if (!CanReserveForSize(kRichFileFactors, static_cast<uint64_t>(size))) {
@@ -341,7 +341,7 @@ int TreePadTransactedImport::Prepare() {
   if (IsTreePadTextProtected(text) && !AskPassword(draftPad)) return ImportResult::kCancelled;
   AddTreePadDraftPadNode(nodes_, draftPad,
                          EncodeLegacyText(LoadResString(Reconst::ImportTreePadDraftPadNoteTitle)));
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 bool TreePadTransactedImport::AskPassword(QByteArray& draftPad) {
@@ -363,7 +363,7 @@ void TreePadTransactedImport::ShowWrongPassword() {
   if (theApp) theApp->ShowInformation(LoadResString(Reconst::ErrorInvalidPassword));
 }
 
-int TreePadTransactedImport::DoImport() {
+ImportResult TreePadTransactedImport::DoImport() {
   TreePadImportOptions options;
   options.baseLevel = GetImportParentLevel();
   options.parentNote = GetImportParentNote();
@@ -379,7 +379,7 @@ int TreePadTransactedImport::DoImport() {
       dates.emplace_back(ids[i].Get(), GetTreePadNodeDates(nodes_[i].properties));
     ApplyImportedNoteDatesToNotes(entityManager, dates);
   }
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 bool TreePadTransactedImport::ImportNodes(const TreePadImportOptions& options,
@@ -428,7 +428,7 @@ void TreePadTransactedImport::ConvertLinks(const TreePadLinkTargets& targets,
   }
 }
 
-int ImportTreePadFile(ViewFrameCore& context, const QString& path) {
+ImportResult ImportTreePadFile(ViewFrameCore& context, const QString& path) {
   TreePadTransactedImport import(context, path);
   return import.Run();
 }

@@ -71,8 +71,8 @@ class TreePadTransactedImport : public TransactedImport {
   ~TreePadTransactedImport() override;
 
  protected:
-  int Prepare() override;
-  int DoImport() override;
+  ImportResult Prepare() override;
+  ImportResult DoImport() override;
   AutoUuid GetFirstImportedNoteId() const override { return firstNoteId_; }
   // The password dialog until the nodes decrypt; false when the user cancels.
   bool AskPassword(QByteArray& draftPad);
@@ -88,7 +88,7 @@ class TreePadTransactedImport : public TransactedImport {
   AutoUuid firstNoteId_;
 };
 
-// "TreePad": 0 committed, 1 cancelled, 2 failed.
-int ImportTreePadFile(ViewFrameCore& context, const QString& path);
+// "TreePad".
+ImportResult ImportTreePadFile(ViewFrameCore& context, const QString& path);
 
 }  // namespace Kestrin

@@ -161,7 +161,7 @@ class TreePadImportTest : public ImportTargetTest {
     frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(),
                                            KestrinCore::PerspectiveType::Tree);
   }
-  int Import(const QByteArray& bytes, const QString& name = QStringLiteral("pad.hjt")) {
+  ImportResult Import(const QByteArray& bytes, const QString& name = QStringLiteral("pad.hjt")) {
     const QString path = FilePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

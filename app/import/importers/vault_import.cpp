@@ -23,7 +23,7 @@ void VaultTransactedImport::ShowProtectedMessage(const QString& message) {
   if (theApp) theApp->ShowInformation(message);
 }
 
-int VaultTransactedImport::Prepare() {
+ImportResult VaultTransactedImport::Prepare() {
   reader_ = std::make_unique<BinaryFileReader>(path_);
   count_ = reader_->ReadUInt32();
   if (count_ == kProtectedVaultCount) {
@@ -35,10 +35,10 @@ int VaultTransactedImport::Prepare() {
     throw ImportReadError(
         QStringLiteral("The file '%1' announces %2 notes, more than it can hold").arg(path_).arg(count_));
   }
-  return 0;
+  return ImportResult::kCommitted;
 }
 
-int VaultTransactedImport::DoImport() {
+ImportResult VaultTransactedImport::DoImport() {
   builder_ = std::make_unique<IndentOutlineBuilder>(*entityManager->GetOutline(GetSectionId()),
                                                     *GetImportParentNote(),
                                                     ChooseNoteTemplateId(*entityManager, GetSectionId()));
@@ -59,14 +59,14 @@ int VaultTransactedImport::DoImport() {
     note.SetTitle(DecodeAnsiText(title));
     if (ShowCountAndPollCancel(static_cast<int>(i) + 1)) return ImportResult::kCancelled;
   }
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 AutoUuid VaultTransactedImport::GetFirstImportedNoteId() const {
   return builder_ ? AutoUuid(builder_->GetFirstNoteId()) : AutoUuid();
 }
 
-int ImportVaultFile(ViewFrameCore& context, const QString& path) {
+ImportResult ImportVaultFile(ViewFrameCore& context, const QString& path) {
   VaultTransactedImport import(context, path);
   return import.Run();
 }

@@ -19,8 +19,8 @@ class VaultTransactedImport : public TransactedImport {
   VaultTransactedImport(ViewFrameCore& context, const QString& path);
 
  protected:
-  int Prepare() override;
-  int DoImport() override;
+  ImportResult Prepare() override;
+  ImportResult DoImport() override;
   AutoUuid GetFirstImportedNoteId() const override;
   // The application's information box.
   virtual void ShowProtectedMessage(const QString& message);
@@ -32,7 +32,7 @@ class VaultTransactedImport : public TransactedImport {
   std::unique_ptr<IndentOutlineBuilder> builder_;
 };
 
-// "Vault 1.0 - 2.0": 0 committed, 1 cancelled, 2 failed.
-int ImportVaultFile(ViewFrameCore& context, const QString& path);
+// "Vault 1.0 - 2.0".
+ImportResult ImportVaultFile(ViewFrameCore& context, const QString& path);
 
 }  // namespace Kestrin

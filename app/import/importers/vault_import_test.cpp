@@ -74,9 +74,9 @@ class VaultImportTest : public ImportTargetTest {
     frame_ = std::make_unique<ImportFrame>(session_.get(), section_.Get(),
                                            KestrinCore::PerspectiveType::Tree);
   }
-  int Import(const QByteArray& bytes, std::vector<QString>* messages = nullptr) {
+  ImportResult Import(const QByteArray& bytes, std::vector<QString>* messages = nullptr) {
     VaultImport import(*frame_, Write(bytes));
-    const int result = import.Run();
+    const ImportResult result = import.Run();
     if (messages) *messages = import.messages;
     return result;
   }

@@ -36,7 +36,7 @@ void WordOutlineTransactedImport::ShowCannotImport() {
 
 void WordOutlineTransactedImport::ReportLowMemory() { ReportFilesSkippedLowMemory({path_}); }
 
-int WordOutlineTransactedImport::Prepare() {
+ImportResult WordOutlineTransactedImport::Prepare() {
   if (!HasMemoryToImportWordOutline(path_)) {
     ReportLowMemory();
     return ImportResult::kFailed;
@@ -59,7 +59,7 @@ int WordOutlineTransactedImport::Prepare() {
   // Its headings and runs take the standard styles a single Word or RTF file's note gets.
   ApplySemanticStyles(richView_->Doc());
   items_ = richView_->Doc().Items();
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 int WordOutlineTransactedImport::OutlineLevel(int item) const {
@@ -96,7 +96,7 @@ void WordOutlineTransactedImport::SaveSection(int item, QIODevice& stream) {
   stream.write(doc.SaveSelection());
 }
 
-int WordOutlineTransactedImport::DoImport() {
+ImportResult WordOutlineTransactedImport::DoImport() {
   const int base = GetImportParentLevel();
   outlineBuilder_ = std::make_unique<IndentOutlineBuilder>(
       *entityManager->GetOutline(GetSectionId()), *GetImportParentNote(),
@@ -120,14 +120,14 @@ int WordOutlineTransactedImport::DoImport() {
     Progress().ShowText(FormatImportProgressText(++created));
     if (Progress().IsCancelled()) return ImportResult::kCancelled;
   }
-  return 0;
+  return ImportResult::kCommitted;
 }
 
 AutoUuid WordOutlineTransactedImport::GetFirstImportedNoteId() const {
   return outlineBuilder_ ? AutoUuid(outlineBuilder_->GetFirstNoteId()) : AutoUuid();
 }
 
-int ImportWordOutlineFile(ViewFrameCore& context, const QString& path) {
+ImportResult ImportWordOutlineFile(ViewFrameCore& context, const QString& path) {
   WordOutlineTransactedImport import(context, path);
   return import.Run();
 }

@@ -30,8 +30,8 @@ class WordOutlineTransactedImport : public TransactedImport {
   void SaveSection(int item, QIODevice& stream);
 
  protected:
-  int Prepare() override;
-  int DoImport() override;
+  ImportResult Prepare() override;
+  ImportResult DoImport() override;
   AutoUuid GetFirstImportedNoteId() const override;
   // "Cannot import text file!" in the application's information box.
   virtual void ShowCannotImport();
@@ -50,7 +50,7 @@ class WordOutlineTransactedImport : public TransactedImport {
   std::vector<RichItem> items_;
 };
 
-// "Ms Word Outline": 0 committed, 1 cancelled, 2 failed.
-int ImportWordOutlineFile(ViewFrameCore& context, const QString& path);
+// "Ms Word Outline".
+ImportResult ImportWordOutlineFile(ViewFrameCore& context, const QString& path);
 
 }  // namespace Kestrin

@@ -26,7 +26,7 @@ class Version1ImportTest : public ImportTargetTest {
                                            KestrinCore::PerspectiveType::Tree);
   }
   // Through the import command's module, as the program runs it.
-  int Import(const QByteArray& bytes, const QString& name = QStringLiteral("old.kbf")) {
+  ImportResult Import(const QByteArray& bytes, const QString& name = QStringLiteral("old.kbf")) {
     const QString path = FilePath(name);
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));

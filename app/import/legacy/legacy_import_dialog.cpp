@@ -819,7 +819,7 @@ void TLegacyImportDialog::RunImport(const LegacyTopicTargetVector& targets) {
   if (importer_ != nullptr) results = importer_->Import(targets, favorites, mapper);
   importing_ = false;
 
-  auto listTopics = [this, &results](int32_t status) {
+  auto listTopics = [this, &results](ImportResult status) {
     QTextCharFormat red;
     red.setForeground(Qt::red);
     QStringList names;
@@ -831,33 +831,33 @@ void TLegacyImportDialog::RunImport(const LegacyTopicTargetVector& targets) {
     all.mergeCharFormat(red);
     DoneTopicsEdit->show();
   };
-  auto has = [&results](int32_t status) {
+  auto has = [&results](ImportResult status) {
     return std::any_of(results.begin(), results.end(),
                        [status](const LegacyTopicResult& r) { return r.status == status; });
   };
   if (cancelled_) {
     DoneProgressEdit->hide();
     DoneTitleLabel->setText(LoadResString(Reconst::MassImportImportCanceledTitle));
-    if (has(0)) {
+    if (has(ImportResult::kCommitted)) {
       DoneLabel->setText(LoadResString(Reconst::MassImportImportPartiallyCanceledCaption));
-      listTopics(0);
+      listTopics(ImportResult::kCommitted);
     } else {
       DoneLabel->setText(LoadResString(Reconst::MassImportImportCanceledCaption));
     }
     // Nothing is opened after a cancel, also when some topics came in before it.
     importedNotebookFile_.clear();
   } else {
-    if (has(1)) {
+    if (has(ImportResult::kFailed)) {
       DoneLabel->setText(LoadResString(Reconst::MassImportCompletedWithErrorsCaption));
-      listTopics(1);
+      listTopics(ImportResult::kFailed);
     }
-    if (!has(0)) {
+    if (!has(ImportResult::kCommitted)) {
       DoneTitleLabel->setText(QStringLiteral("Import failed"));
       DoneProgressEdit->hide();
     }
     importedNotebookFile_.clear();
     for (auto it = results.rbegin(); it != results.rend(); ++it)
-      if (it->status == 0) {
+      if (it->status == ImportResult::kCommitted) {
         importedNotebookFile_ = it->notebookFile;
         break;
       }

@@ -84,7 +84,10 @@ LegacyTopicResultVector LegacyMassImporter::Import(LegacyTopicTargetVector targe
         LogCurrentException("Importing an older topic", __FILE__, __LINE__);
       }
     }
-    const int32_t status = cancelled_ ? 2 : imported ? 0 : 1;
+    // A cancel that comes after a topic's last report leaves that topic committed: it is in.
+    const ImportResult status = imported     ? ImportResult::kCommitted
+                                : cancelled_ ? ImportResult::kCancelled
+                                             : ImportResult::kFailed;
     ++finished_;
     results.push_back({target.topic, target.notebookFile, status});
   }

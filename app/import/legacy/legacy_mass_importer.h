@@ -8,6 +8,7 @@
 #include <QString>
 #include <vector>
 
+#include "commands/import_modules.h"
 #include "import/legacy/legacy_favorites.h"
 #include "import/legacy/legacy_importer.h"
 #include "sessions/open_core_sessions.h"
@@ -26,11 +27,11 @@ struct LegacyTopicTarget {
   QString notebookFile;
 };
 
-// 0 imported, 1 failed, 2 not imported because the run was cancelled.
+// kCancelled: not imported because the run was cancelled before the topic was in.
 struct LegacyTopicResult {
   LegacyTopic topic;
   QString notebookFile;
-  int32_t status = 0;
+  ImportResult status = ImportResult::kCommitted;
 };
 
 using LegacyTopicVector = std::vector<LegacyTopic>;
@@ -74,7 +75,7 @@ class LegacyMassImporter : public KestrinLegacyImporterEventListener {
   // The "*.kio" files of the folder itself, not of its sub-folders.
   static LegacyTopicVector FindTopics(const QString& folder);
   // One result per target, in target order. A topic that fails, also by an exception of its
-  // importer or commit, gets status 1 and the run goes on.
+  // importer or commit, gets kFailed and the run goes on.
   LegacyTopicResultVector Import(LegacyTopicTargetVector targets,
                                  const LegacyFavoriteVector& favorites,
                                  LegacyStateIconMapper* mapper);

@@ -25,6 +25,10 @@
 namespace Kestrin {
 namespace {
 
+constexpr ImportResult kIn = ImportResult::kCommitted;
+constexpr ImportResult kStopped = ImportResult::kCancelled;
+constexpr ImportResult kFailed = ImportResult::kFailed;
+
 // A main window that only keeps the two stores.
 class StoreWindow : public MainCore {
  public:
@@ -80,8 +84,8 @@ class LegacyMassImportTest : public LegacyNotebooksTest {
   LegacyTopicTarget Target(const QString& topicPath, const QString& notebook) {
     return {{topicPath, QFileInfo(topicPath).completeBaseName()}, FilePath(notebook)};
   }
-  std::vector<int> Statuses(const LegacyTopicResultVector& results) {
-    std::vector<int> statuses;
+  std::vector<ImportResult> Statuses(const LegacyTopicResultVector& results) {
+    std::vector<ImportResult> statuses;
     for (const LegacyTopicResult& result : results) statuses.push_back(result.status);
     return statuses;
   }
@@ -125,7 +129,7 @@ TEST_F(LegacyMassImportTest, AnEmptyRunChangesNothing) {
 TEST_F(LegacyMassImportTest, TwoTopicsIntoOneNewNotebookWithTheirProgress) {
   const LegacyTopicResultVector results = Run({Target(Topic(QStringLiteral("Alpha")), "New.knb"),
                                                Target(Topic(QStringLiteral("Beta")), "New.knb")});
-  EXPECT_EQ(Statuses(results), (std::vector<int>{0, 0}));
+  EXPECT_EQ(Statuses(results), (std::vector<ImportResult>{kIn, kIn}));
   EXPECT_EQ(created.size(), 1u);
   EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(SectionTitles("New.knb"), (std::vector<QString>{"Alpha", "Beta"}));
@@ -151,7 +155,8 @@ TEST_F(LegacyMassImportTest, TwoTopicsIntoOneNewNotebookWithTheirProgress) {
 TEST_F(LegacyMassImportTest, AnExistingClosedNotebookKeepsItsSections) {
   ASSERT_TRUE(CreateNotebook(FilePath("Old.knb")));
   created.clear();
-  EXPECT_EQ(Statuses(Run({Target(Topic(QStringLiteral("Alpha")), "Old.knb")})), (std::vector<int>{0}));
+  EXPECT_EQ(Statuses(Run({Target(Topic(QStringLiteral("Alpha")), "Old.knb")})),
+            (std::vector<ImportResult>{kIn}));
   EXPECT_TRUE(created.empty());
   EXPECT_EQ(opened.size(), 1u);
   EXPECT_EQ(SectionTitles("Old.knb"), (std::vector<QString>{"Section 1", "Alpha"}));
@@ -166,7 +171,7 @@ TEST_F(LegacyMassImportTest, ATopicIntoAnOpenNotebookRefreshesItsWindows) {
   ASSERT_TRUE(OpenNotebook(FilePath("Open.knb")));
   open_.AddListener(&refreshes);
   EXPECT_EQ(Statuses(Run({Target(Topic(QStringLiteral("Alpha")), "Open.knb")})),
-            (std::vector<int>{0}));
+            (std::vector<ImportResult>{kIn}));
   open_.RemoveListener(&refreshes);
   EXPECT_EQ(refreshes.count, 1);
 }
@@ -177,8 +182,17 @@ TEST_F(LegacyMassImportTest, CancelAndFailuresOfSingleTopics) {
   EXPECT_EQ(Statuses(Run({Target(Topic(QStringLiteral("A"), 4), "N.knb"),
                           Target(Topic(QStringLiteral("B"), 4), "N.knb"),
                           Target(Topic(QStringLiteral("C"), 4), "N.knb")})),
-            (std::vector<int>{0, 2, 2}));
+            (std::vector<ImportResult>{kIn, kStopped, kStopped}));
   EXPECT_EQ(SectionTitles("N.knb"), (std::vector<QString>{"A"}));
+
+  // A cancel at a topic's last report comes when the topic is read through: it is committed and
+  // reported as in, and only the later topics as cancelled.
+  listener_.cancelTopic = 1;
+  listener_.cancelPosition = 4;
+  EXPECT_EQ(Statuses(Run({Target(Topic(QStringLiteral("E"), 4), "L.knb"),
+                          Target(Topic(QStringLiteral("F"), 4), "L.knb")})),
+            (std::vector<ImportResult>{kIn, kStopped}));
+  EXPECT_EQ(SectionTitles("L.knb"), (std::vector<QString>{"E"}));
 
   // A topic whose importer throws, and one that is no topic: the run goes on.
   listener_.cancelTopic = 0;
@@ -191,7 +205,7 @@ TEST_F(LegacyMassImportTest, CancelAndFailuresOfSingleTopics) {
   file.close();
   EXPECT_EQ(Statuses(Run({Target(odd, "M.knb"), Target(broken, "M.knb"),
                           Target(Topic(QStringLiteral("D")), "M.knb")})),
-            (std::vector<int>{1, 1, 0}));
+            (std::vector<ImportResult>{kFailed, kFailed, kIn}));
   // The failed topics left no notebook behind: the later one made it anew.
   EXPECT_EQ(SectionTitles("M.knb"), (std::vector<QString>{"D"}));
 }
@@ -207,7 +221,7 @@ TEST_F(LegacyMassImportTest, FavouritesIntoTheTopicFollowIt) {
   ASSERT_EQ(favorites.size(), 3u);
   EXPECT_TRUE(favorites[1].startsGroup);
 
-  EXPECT_EQ(Statuses(Run({Target(alpha, "Fav.knb")}, favorites)), (std::vector<int>{0}));
+  EXPECT_EQ(Statuses(Run({Target(alpha, "Fav.knb")}, favorites)), (std::vector<ImportResult>{kIn}));
   ASSERT_EQ(favorites_.GetCount(), 2);
   EXPECT_EQ(favorites_.GetAt(0).GetShortcut(), ParseShortcutText(QStringLiteral("Ctrl+F1")));
   EXPECT_EQ(GetAppLinkCaption(favorites_.GetAt(0).GetLink()), QStringLiteral("Second"));

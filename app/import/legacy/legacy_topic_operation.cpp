@@ -20,7 +20,7 @@ constexpr int kLegacyTopicsModuleId = 2;
 
 }  // namespace
 
-int ImportLegacyTopicFile(ViewFrameCore& context, const QString& path) {
+ImportResult ImportLegacyTopicFile(ViewFrameCore& context, const QString& path) {
   View* view = context.GetView();
   CoreSession* session = view->GetCoreSession();
   OutlineSession outlineSession;

@@ -5,12 +5,14 @@
 
 #include <QString>
 
+#include "commands/import_modules.h"
 #include "sessions/view.h"
 
 namespace Kestrin {
 
-// 0 committed, 1 cancelled or failed with its message shown, 2 an error shown with its text.
-int ImportLegacyTopicFile(ViewFrameCore& context, const QString& path);
+// kCancelled also for a topic that could not be read, its message already shown; kFailed for an
+// error shown with its text.
+ImportResult ImportLegacyTopicFile(ViewFrameCore& context, const QString& path);
 // Adds the older topic files to the import command's modules.
 void RegisterLegacyImportModule();
 

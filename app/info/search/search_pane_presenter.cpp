@@ -221,8 +221,8 @@ void SearchPanePresenter::StartSearch(const QString& text, int scope, int groupi
 void SearchPanePresenter::Search(int scope, int grouping) {
   if (View* active = window_.GetActiveView())
     if (ViewFrameCore* frame = active->GetFrameCore()) {
-      frame->FinishPendingEdits();
-      frame->SaveEditor();
+      frame->CommitPendingEdits();
+      frame->SaveNote();
     }
   options_.recentSearches.Add(query_.typed.trimmed());
   count_ = 0;

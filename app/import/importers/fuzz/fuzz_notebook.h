@@ -152,7 +152,7 @@ class FuzzNotebook {
         GetEntityManagerFactory()->CreateInMemory(kProgramEntityManagerProfile));
     if (!made || !made->IsValid()) Fail("no in-memory notebook");
     const QString fileName = folder_.filePath(QStringLiteral("Fuzz.knb"));
-    PrepareOpenedEntityManager(*made->Get(), fileName);
+    PrepareOpenedEntityManager(*made->GetValue(), fileName);
     session_ = std::make_unique<CoreSessionImpl>(1, fileName, made->GetValue(), &notebookSession_,
                                                  false, ProgressFactory());
     {
