@@ -108,7 +108,7 @@ int PrintIntegrity(const QString& file, const QString& password) {
 
 int Bench(int megabytes) {
   QTemporaryDir folder;
-  for (const QString password : {QString(), QStringLiteral("bench")}) {
+  for (const QString& password : {QString(), QStringLiteral("bench")}) {
     const char* kind = password.isEmpty() ? "plain" : "encrypted";
     for (int road = 0; road < 2; ++road) {
       const QString file = folder.filePath(QStringLiteral("bench-%1.knb").arg(road));
