@@ -24,7 +24,7 @@
 #include "api/tree_item.h"
 #include "base/command_routing.h"
 #include "base/file_locations.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "build_paths.h"
 #include "commands/import_modules.h"
 #include "commands/main_form_collection.h"

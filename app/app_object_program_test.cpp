@@ -27,7 +27,7 @@
 
 #include "api/section.h"
 #include "api/section_repository.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/legacy_file_import.h"
 #include "commands/notebook_open.h"
 #include "commands/window.h"

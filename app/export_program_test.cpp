@@ -28,8 +28,8 @@
 #include "api/section_repository.h"
 #include "base/app_analytics.h"
 #include "base/command_routing.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_strings.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_strings.h"
 #include "build_paths.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_create.h"
@@ -319,29 +319,46 @@ void Scenario(const QString& home) {
   const QString sections = QStringLiteral("SELECT count(*) FROM section WHERE title || '' IN ('Tasks', 'Other')");
   EXPECT_EQ(Sql(copy, sections), QStringLiteral("2"));
 
-  // A failing export leaves the file the user chose as it was, and nothing beside it.
+  // A failing export, whether the copy or the commit of the new notebook fails, leaves the file
+  // the user chose as it was, and nothing beside it.
   const QString keep = QDir(home).filePath(QStringLiteral("keep.knb"));
   {
     QFile f(keep);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("an earlier notebook");
   }
-  SetNotebookExportStep([](KestrinCore::EntityManager&, KestrinCore::EntityManager&, const KestrinCore::Uuid&,
-                           KestrinCore::ImportListener*) { return 2; });
-  messages.clear();
-  WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
-    chooser.ModulesList->setCurrentRow(1);
-    AnswerFileDialog(keep);
-    AnswerMessage(messages);
-    chooser.OkButton->click();
-  });
-  ExecuteCommand("View.Export", nullptr);
-  SetNotebookExportStep({});
-  EXPECT_EQ(messages, QStringList({QStringLiteral(
-                          "The export could not be completed because the destination notebook could not be written."
-                          "\r\rCheck available disk space and write access, then try again.")}));
-  EXPECT_EQ(Bytes(keep), QByteArray("an earlier notebook"));
-  EXPECT_EQ(QDir(home).entryList({QStringLiteral(".keep*")}, QDir::Files | QDir::Hidden), QStringList());
+  const std::pair<const char*, NotebookExportStep> failures[] = {
+      {"copy", [](KestrinCore::EntityManager&, KestrinCore::EntityManager&,
+                  const KestrinCore::Uuid&, KestrinCore::ImportListener*) { return 2; }},
+      // An inner transaction given up makes the export's own commit fail.
+      {"commit",
+       [](KestrinCore::EntityManager&, KestrinCore::EntityManager& target, const KestrinCore::Uuid&,
+          KestrinCore::ImportListener*) {
+         target.BeginTransaction();
+         target.AbandonTransaction();
+         return 1;
+       }},
+  };
+  for (const auto& [failing, step] : failures) {
+    SCOPED_TRACE(failing);
+    SetNotebookExportStep(step);
+    messages.clear();
+    WhenShown<TImportExportListDialog>([&](TImportExportListDialog& chooser) {
+      chooser.ModulesList->setCurrentRow(1);
+      AnswerFileDialog(keep);
+      AnswerMessage(messages);
+      chooser.OkButton->click();
+    });
+    ExecuteCommand("View.Export", nullptr);
+    SetNotebookExportStep({});
+    EXPECT_EQ(messages, QStringList({QStringLiteral(
+                            "The export could not be completed because the destination notebook "
+                            "could not be written."
+                            "\r\rCheck available disk space and write access, then try again.")}));
+    EXPECT_EQ(Bytes(keep), QByteArray("an earlier notebook"));
+    EXPECT_EQ(QDir(home).entryList({QStringLiteral(".keep*")}, QDir::Files | QDir::Hidden),
+              QStringList());
+  }
 
   // The import command offers the same chooser in import mode; the notebook module brings the
   // exported copy's notes in as one undo step and one usage event.

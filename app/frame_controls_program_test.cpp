@@ -20,7 +20,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/command_routing.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/input_dialog.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"

@@ -15,7 +15,7 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "base/command_routing.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "import/legacy/legacy_import_dialog.h"
 #include "import/legacy/legacy_test_support.h"

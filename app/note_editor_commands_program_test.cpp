@@ -25,7 +25,7 @@
 #include "api/paragraph_formatting.h"
 #include "api/text_style_repository.h"
 #include "api/text_style_service.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/paragraph_dialog.h"
 #include "commands/paste_special_dialog.h"
 #include "editor/code_snippet_dialog.h"

@@ -18,7 +18,7 @@
 #include "api/outline_builder.h"
 #include "api/section.h"
 #include "api/section_group.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/notebook_open.h"
 #include "commands/shared_main_core.h"
 #include "forms/view_frame.h"

@@ -14,7 +14,7 @@
 #include "api/outline_builder.h"
 #include "api/section.h"
 #include "api/section_group.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "forms/view_frame.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"

@@ -28,9 +28,9 @@
 #include "api/note_repository.h"
 #include "api/object_deleter.h"
 #include "api/section.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_conversions.h"
-#include "bridge/core_strings.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "editor/editor_bridge.h"
@@ -43,6 +43,7 @@
 #include "sessions/note_list.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
+#include "sessions/scoped_transaction.h"
 #include "sessions/sessions_registration.h"
 #include "startup/program_entry.h"
 #include "startup/test_program_home.h"
@@ -94,7 +95,7 @@ void MakeNotebook(const QString& file) {
     note.SetTitle(QString::fromLatin1(size.label));
     note.SetContentUtf8(LongHtml(size.bytes).toUtf8());
   }
-  manager.Flush();
+  Kestrin::FlushOrThrow(&manager);
 }
 
 // Runs the event loop until the test holds or the time is over.

@@ -19,7 +19,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "api/system_attributes.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "forms/view_frame.h"

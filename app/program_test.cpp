@@ -40,7 +40,7 @@
 #include "sessions/sessions_registration.h"
 #include "sessions/view.h"
 #include "views/views_bar_view_impl.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 // A namespace of its own: the file compiles in a batch with the folder's other tests.
@@ -131,7 +131,7 @@ void InspectFirstWindow(Seen& seen) {
   const QList<QAction*> actions = window->GetActionList();
   seen.actions = static_cast<int>(actions.size());
   for (QAction* action : actions) {
-    const MainActionDef* def = FindMainActionDef(action->objectName());
+    const CommandRow* def = FindCommandRow(action->objectName());
     if (def == nullptr) {
       seen.missingObjects << action->objectName();
       continue;
@@ -189,9 +189,9 @@ void InspectFirstWindow(Seen& seen) {
   });
   closer.start(10);
   for (QAction* action : actions) {
-    const MainActionDef* def = FindMainActionDef(action->objectName());
+    const CommandRow* def = FindCommandRow(action->objectName());
     if (def == nullptr || def->binding == ActionBinding::ExitAsync) continue;
-    const QString identifier = QString::fromLatin1(def->identifier);
+    const QString identifier = CommandRowIdentifier(*def);
     // The exit frees the window whose actions are walked here.
     if (identifier == QLatin1String("Application.Exit")) continue;
     if ((def->binding == ActionBinding::Command || def->binding == ActionBinding::ExecuteOnly) &&
@@ -241,7 +241,7 @@ TEST(ProgramTest, StartsWithOneMainWindowWhoseActionsRunTheirCommands) {
 
   EXPECT_EQ(seen.windows, 1);
   EXPECT_TRUE(seen.isMainForm);
-  EXPECT_EQ(seen.actions, kMainActionCount);
+  EXPECT_EQ(seen.actions, kCommandCount);
   EXPECT_TRUE(seen.unknownIdentifiers.isEmpty()) << seen.unknownIdentifiers.join(' ').toStdString();
   EXPECT_TRUE(seen.wrongKeys.isEmpty()) << seen.wrongKeys.join(' ').toStdString();
   EXPECT_TRUE(seen.missingObjects.isEmpty()) << seen.missingObjects.join(' ').toStdString();

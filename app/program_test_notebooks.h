@@ -11,13 +11,14 @@
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/section.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
 #include "sessions/notebook_opening.h"
+#include "sessions/scoped_transaction.h"
 
 namespace Kestrin {
 
@@ -39,7 +40,7 @@ inline void MakeTasksNotebook(const QString& file, const QString& noteTitle = QS
     if (!tags.isEmpty()) facade.AddTags(tags);
     if (colorCode >= 0) facade.SetBackgroundColorCode(colorCode);
   }
-  manager.Flush();
+  Kestrin::FlushOrThrow(&manager);
 }
 
 // The first note of the notebook with the title; an empty facade when there is none.

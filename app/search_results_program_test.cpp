@@ -25,7 +25,7 @@
 #include "api/section_repository.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "commands/window_session.h"

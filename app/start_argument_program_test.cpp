@@ -11,7 +11,7 @@
 #include "api/core_values.h"
 #include "api/section.h"
 #include "api/section_repository.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/shared_main.h"

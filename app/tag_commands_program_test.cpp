@@ -25,7 +25,7 @@
 #include "api/tag_service.h"
 #include "base/command_args.h"
 #include "base/command_routing.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/input_dialog.h"
 #include "info/goto/browse_for_tag_dialog.h"
 #include "commands/main_form_collection.h"

@@ -30,7 +30,7 @@
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/section.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"
 #include "editor/note_editor_pane_presenter.h"
@@ -44,6 +44,7 @@
 #include "sessions/note_list.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
+#include "sessions/scoped_transaction.h"
 #include "sessions/sessions_registration.h"
 #include "api/section_repository.h"
 #include "startup/program_entry.h"
@@ -71,7 +72,7 @@ void MakeNotebook(const QString& file) {
     facade.SetTitle(QStringLiteral("Note %1").arg(s));
     facade.SetContentUtf8("<p>" + NoteText(s).toUtf8() + "</p>");
   }
-  manager.Flush();
+  Kestrin::FlushOrThrow(&manager);
 }
 
 // Runs the event loop until the view's frame shows the note; the time since the timer's start,

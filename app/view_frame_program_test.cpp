@@ -26,7 +26,7 @@
 #include "api/revision_service.h"
 #include "base/command_args.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/notebook_open.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "forms/view_frame.h"

@@ -3,7 +3,7 @@
 
 Every folder of core/ and app/ names the folders its files may include in one line,
 kestrin_may_include(a b c). A folder may name only folders below it in the deliverable's order
-(and the program may name only the core's api). Includes are written "folder/file.h": a
+(and the program may name only the core's api and markup printer). Includes are written "folder/file.h": a
 folder of the tree named as <folder/file.h>, or any include by a path with "..", is refused too.
 A test may also include the shared fixtures (test_support*.h) of any folder: the test binaries
 link the whole library, and the fixtures open notebooks through the entity manager on top.
@@ -13,7 +13,7 @@ import os
 import re
 import sys
 
-APP_ORDER = ("platform base bridge logging net widgets handover startup settings spelling shortcuts options "
+APP_ORDER = ("platform base interop logging net widgets handover startup settings spelling shortcuts options "
              "sessions commands mainwindow views panes editor info import export services forms").split()
 INCLUDE = re.compile(r'^\s*#\s*include\s+(?:"([^"]*)"|<([^>]*)>)', re.MULTILINE)
 MAY_INCLUDE = re.compile(r'kestrin_may_include\(([^)]*)\)')
@@ -95,8 +95,9 @@ def main():
     parser.add_argument("--core", nargs="+", required=True)
     args = parser.parse_args()
     errors = check(args.root, "core", args.core, [])
-    # The program reaches the library only through its interface headers.
-    errors += check(args.root, "app", APP_ORDER, ["api"], args.core)
+    # The program reaches the library only through its interface headers and the HTML5
+    # printer, which a folder naming "markup" builds in.
+    errors += check(args.root, "app", APP_ORDER, ["api", "markup"], args.core)
     for error in errors:
         print(error)
     if errors:

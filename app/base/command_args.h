@@ -3,7 +3,7 @@
 // payload copied in at construction. The caller makes the record (as a rule on its stack), keeps
 // it and destroys it after the call; a command reads its argument through the matching down-cast,
 // which answers null for a record of another kind, for a plain record and for null.
-// The records that carry a library identifier sit beside AutoUuid (bridge/uuid_command_args.h).
+// The records that carry a library identifier sit beside AutoUuid (interop/uuid_command_args.h).
 #pragma once
 
 #include <QString>

@@ -10,13 +10,33 @@ constexpr QStringView kTabSpaces = u"    ";
 
 }  // namespace
 
+std::optional<QStringView> HtmlEntityFor(char16_t character) {
+  switch (character) {
+    case u'&':
+      return QStringView(u"&amp;");
+    case u'"':
+      return QStringView(u"&quot;");
+    case u'\'':
+      return QStringView(u"&apos;");
+    case u'<':
+      return QStringView(u"&lt;");
+    case u'>':
+      return QStringView(u"&gt;");
+    default:
+      return std::nullopt;
+  }
+}
+
 QString EscapeHtml(const QString& text) {
-  QString result = text;
-  result.replace(u'&', QStringLiteral("&amp;"));
-  result.replace(u'"', QStringLiteral("&quot;"));
-  result.replace(u'\'', QStringLiteral("&apos;"));
-  result.replace(u'<', QStringLiteral("&lt;"));
-  result.replace(u'>', QStringLiteral("&gt;"));
+  QString result;
+  result.reserve(text.size());
+  for (const QChar character : text) {
+    if (const auto entity = HtmlEntityFor(character.unicode())) {
+      result += *entity;
+    } else {
+      result += character;
+    }
+  }
   return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
 
 #include "platform/color.h"
 
@@ -12,8 +13,10 @@ namespace Kestrin {
 // The header field that names the page the clipboard's HTML came from.
 inline constexpr char kClipboardHtmlSourceUrlField[] = "SourceURL:";
 
-// "&" first, then the double quote, the apostrophe, "<" and ">": nothing is escaped twice.
+// "&", the double quote, the apostrophe, "<" and ">" as references, each character once.
 QString EscapeHtml(const QString& text);
+// The reference EscapeHtml writes for one of those five characters; none for any other.
+std::optional<QStringView> HtmlEntityFor(char16_t character);
 // A run of n spaces (n >= 2) becomes n - 1 "&nbsp;" and one space; single spaces stay.
 QString PreserveSpaceRuns(const QString& text);
 // Escaped, tabs as four spaces, space runs kept. One line stands alone; more lines become

@@ -1,7 +1,5 @@
 #include "base/xml_utils.h"
 
-#include <strings.h>
-
 #include <vector>
 
 #include "base/string_utils.h"
@@ -12,10 +10,6 @@ namespace {
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
 using tinyxml2::XMLNode;
-
-constexpr const char* kVoidElements[] = {"area", "base",  "br",   "col",   "command", "embed",
-                                         "hr",   "img",   "input", "keygen", "link",  "meta",
-                                         "param", "source", "track", "wbr"};
 
 XMLElement* Append(XMLDocument& document, XMLNode* parent, const char* name) {
   XMLElement* element = document.NewElement(name);
@@ -33,28 +27,6 @@ XMLElement* AppendWith(XMLDocument& document, XMLNode* parent, const char* name,
 }
 
 }  // namespace
-
-Html5Printer::Html5Printer(FILE* file, bool compact, int depth)
-    : XMLPrinter(file, compact, depth), compact_(compact) {}
-
-void Html5Printer::CloseElement(bool compactMode) {
-  if (_elementJustOpened && !IsVoidElement(_stack.PeekTop())) {
-    Putc('>');
-    _elementJustOpened = false;
-  }
-  XMLPrinter::CloseElement(compactMode);
-}
-
-bool Html5Printer::IsVoidElement(const char* name) const {
-  for (const char* voidName : kVoidElements) {
-    if (strcasecmp(name, voidName) == 0) return true;
-  }
-  return false;
-}
-
-bool Html5Printer::CompactMode(const XMLElement& element) {
-  return std::string_view(element.Name()) == "pre" || compact_;
-}
 
 bool TinyXmlIdFinder::VisitExit(const XMLElement& element) {
   if (found_) return false;

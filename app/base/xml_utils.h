@@ -6,26 +6,14 @@
 #include <tinyxml2.h>
 
 #include <QString>
-#include <cstdio>
 #include <string>
+
+#include "markup/html5_printer.h"
 
 namespace Kestrin {
 
-// Prints HTML5: an empty element that is not void gets a separate end tag ("<div></div>"), a
-// void element keeps "<br/>", and "pre" is always printed compact so its text keeps its layout.
-class Html5Printer : public tinyxml2::XMLPrinter {
- public:
-  explicit Html5Printer(FILE* file = nullptr, bool compact = false, int depth = 0);
-  void CloseElement(bool compactMode = false) override;
-  // One of the sixteen void elements of HTML, in any ASCII letter case.
-  virtual bool IsVoidElement(const char* name) const;
-
- protected:
-  bool CompactMode(const tinyxml2::XMLElement& element) override;
-
- private:
-  bool compact_;
-};
+// The program prints HTML through the library's printer, which knows the void elements.
+using KestrinCore::Html5Printer;
 
 // Finds the element whose "id" is the wanted one; elements are tested as the walk leaves them,
 // so a descendant is found before its ancestor.

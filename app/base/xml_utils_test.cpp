@@ -52,7 +52,7 @@ std::string Printed(const char* markup, bool compact) {
   return printer.CStr();
 }
 
-TEST(Html5PrinterTest, WritesVoidNamesInAnyCaseSelfClosedAndOnlyExactPreCompact) {
+TEST(Html5PrinterTest, WritesVoidNamesInAnyCaseSelfClosedOnlyExactPreCompactAndQuotesEscaped) {
   struct Case {
     const char* markup;
     bool compact;
@@ -65,6 +65,8 @@ TEST(Html5PrinterTest, WritesVoidNamesInAnyCaseSelfClosedAndOnlyExactPreCompact)
        "<div>\n    <pre><b>bold</b> text</pre>\n</div>\n"},
       {"<div><PRE><b>bold</b></PRE></div>", false,
        "<div>\n    <PRE>\n        <b>bold</b>\n    </PRE>\n</div>\n"},
+      // A quote that a single-quoted value held must not end the double-quoted one.
+      {"<p title='say \"hi\" &amp; go'>x</p>", true, "<p title=\"say &quot;hi&quot; &amp; go\">x</p>"},
   };
   for (const Case& c : cases) EXPECT_EQ(Printed(c.markup, c.compact), c.printed) << c.markup;
 }

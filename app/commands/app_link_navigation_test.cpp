@@ -2,11 +2,11 @@
 
 #include <QDir>
 
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "base/test_commands.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_conversions.h"
-#include "bridge/unique_names.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_conversions.h"
+#include "interop/unique_names.h"
 #include "commands/notebook_test_support.h"
 #include "sessions/app_link_utils.h"
 

@@ -9,7 +9,7 @@
 #include "base/scoped_update.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/app_link_utils.h"
 #include "commands/about_dialog.h"
 #include "commands/application_options.h"

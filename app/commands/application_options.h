@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/modal_dialog.h"
 #include "options/options_page.h"
 #include "sessions/core_session.h"

@@ -14,9 +14,9 @@
 #include "api/formatting.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
-#include "bridge/color_utils.h"
-#include "bridge/core_conversions.h"
-#include "bridge/core_strings.h"
+#include "interop/color_utils.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "settings/options.h"
 #include "widgets/fixed_palette_color_gallery.h"
 

@@ -5,7 +5,7 @@
 #include "api/color.h"
 #include "api/core_values.h"
 #include "api/formatting.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/dialog_test_support.h"
 #include "platform/test_application.h"
 #include "widgets/fixed_palette_color_gallery.h"

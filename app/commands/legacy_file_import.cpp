@@ -17,7 +17,7 @@
 #include "base/fixed_names.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/file_dialogs.h"
 #include "commands/notebook_create.h"
 #include "commands/progress_indicators.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "base/fragment.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/variant.h"
 
 namespace Kestrin {

@@ -17,7 +17,7 @@
 #include "api/entity_manager.h"
 #include "api/object_deleter.h"
 #include "api/uuid.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/core_session.h"
 #include "sessions/notebook_opening.h"
 

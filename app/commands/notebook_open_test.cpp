@@ -11,7 +11,7 @@
 #include "api/note_service.h"
 #include "api/notebook.h"
 #include "api/user.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "commands/notebook_test_support.h"
 #include "commands/password_dialog.h"
 #include "logging/logger.h"

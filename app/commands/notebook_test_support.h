@@ -29,7 +29,7 @@
 #include "api/section_repository.h"
 #include "base/command_routing.h"
 #include "base/program_registry.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/commands_registration.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui_texts.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "widgets/control_utils.h"
 #include "widgets/shared_resources.h"
 

@@ -15,7 +15,7 @@
 
 #include "api/uuid.h"
 #include "base/notebook_stats.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/modal_dialog.h"
 #include "widgets/elided_path_label.h"
 

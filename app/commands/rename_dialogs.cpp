@@ -11,7 +11,7 @@
 #include "base/format_text.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/input_dialog.h"
 #include "commands/name_dialog.h"
 #include "commands/notebook_create.h"

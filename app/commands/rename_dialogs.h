@@ -10,7 +10,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/tag.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 

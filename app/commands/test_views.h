@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "bridge/auto_uuid.h"
-#include "bridge/core_conversions.h"
-#include "bridge/unique_names.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_conversions.h"
+#include "interop/unique_names.h"
 #include "sessions/notebook_session.h"
 #include "sessions/view.h"
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <set>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 

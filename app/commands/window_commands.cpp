@@ -16,7 +16,7 @@
 #include "base/format_text.h"
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/application_options.h"
 #include "commands/application_windows.h"
 #include "commands/app_link_navigation.h"

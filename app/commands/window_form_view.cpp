@@ -8,7 +8,7 @@
 #include "base/command_args.h"
 #include "base/command_ids.h"
 #include "base/exceptions.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 namespace {

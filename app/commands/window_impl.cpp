@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "base/exceptions.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/window_session.h"
 #include "sessions/notebook_session.h"
 #include "startup/form_visibility_manager.h"

@@ -5,9 +5,9 @@
 
 #include "base/exceptions.h"
 #include "base/test_commands.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_conversions.h"
-#include "bridge/unique_names.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_conversions.h"
+#include "interop/unique_names.h"
 #include "commands/dialog_test_support.h"
 #include "commands/test_main_core.h"
 #include "commands/test_views.h"

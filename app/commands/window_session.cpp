@@ -5,7 +5,7 @@
 
 #include "base/exceptions.h"
 #include "base/json_utils.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 namespace {

@@ -14,7 +14,7 @@
 #include "base/dip.h"
 #include "base/event_dispatcher.h"
 #include "base/json_value.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 

@@ -6,7 +6,7 @@
 
 #include "api/core_values.h"
 #include "base/json_utils.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 namespace {

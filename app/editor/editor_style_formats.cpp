@@ -3,7 +3,7 @@
 #include "api/object_deleter.h"
 #include "api/text_style.h"
 #include "api/text_style_repository.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 namespace {

@@ -14,7 +14,7 @@
 #include "api/entity_manager.h"
 #include "api/entity_manager_factory.h"
 #include "api/fallible.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 namespace {

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "base/ui_texts.h"
-#include "bridge/core_links.h"
+#include "interop/core_links.h"
 #include "commands/application_commands.h"
 #include "commands/file_dialogs.h"
 #include "commands/window.h"

@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "bridge/core_links.h"
+#include "interop/core_links.h"
 #include "platform/test_application.h"
 #include "settings/options.h"
 

@@ -18,7 +18,7 @@
 #include "base/shared_types.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "editor/rich_doc_builder.h"
 #include "editor/rich_links.h"
 #include "editor/rich_styles.h"

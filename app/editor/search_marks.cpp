@@ -2,7 +2,7 @@
 
 #include "api/object_deleter.h"
 #include "api/search.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 namespace {

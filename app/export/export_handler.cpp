@@ -17,8 +17,8 @@
 #include "base/file_utils.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_strings.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_strings.h"
 #include "commands/file_dialogs.h"
 #include "commands/notebook_open.h"
 #include "commands/progress_indicators.h"
@@ -28,7 +28,7 @@
 #include "export/treepad_export.h"
 #include "export/web_site_generator.h"
 #include "import/plugins/plugin_host.h"
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 #include "platform/tree_list.h"
 #include "sessions/core_session.h"
 #include "sessions/node_iterator.h"
@@ -100,7 +100,8 @@ class ExportHandlerImpl final : public ExportHandler {
   }
   void ExportToFile(int range, bool openAfter);
   void ExportToNotebook(const KestrinCore::Uuid& sectionId);
-  int WriteNotebook(const QString& file, const KestrinCore::Uuid& sectionId);
+  // False when the copy or its commit failed; the commit's cause is in the log.
+  [[nodiscard]] bool WriteNotebook(const QString& file, const KestrinCore::Uuid& sectionId);
   void PublishWebSite(NodeIterator* notes, bool openAfter);
 
   ViewFrameCore& owner_;
@@ -246,27 +247,26 @@ void ExportHandlerImpl::ExportToNotebook(const KestrinCore::Uuid& sectionId) {
   // Written under a name of its own beside the target, which it replaces only once complete:
   // a failed export leaves the user's earlier file as it was.
   const QString written = MakeTemporarySiblingName(file);
-  int result = 0;
+  bool complete = false;
   try {
-    result = WriteNotebook(written, sectionId);
+    complete = WriteNotebook(written, sectionId);
   } catch (...) {
     DeleteNotebookFile(written);
     throw;
   }
-  if (result == 1 && ReplaceFileWith(written, file)) return;
+  if (complete && ReplaceFileWith(written, file)) return;
   DeleteNotebookFile(written);
   if (theApp != nullptr) theApp->ShowError(LoadResString(Reconst::ErrorExportNotebookNotWritten));
 }
 
-int ExportHandlerImpl::WriteNotebook(const QString& file, const KestrinCore::Uuid& sectionId) {
+bool ExportHandlerImpl::WriteNotebook(const QString& file, const KestrinCore::Uuid& sectionId) {
   KestrinCore::EntityManager* source = owner_.GetEntityManager();
-  if (source == nullptr) return 0;
+  if (source == nullptr) return false;
   const ScreenCursorChanger hourglass(Qt::WaitCursor);
   const ScopedAppUpdate update(owner_.GetParentForm());
   CoreImportProgressIndicator progress;
   FallibleEntityManagerPtr opened = OpenNotebookDatabase(file);
-  if (!opened) return 0;
-  if (!opened->IsValid()) return static_cast<int>(opened->GetErrorCode());
+  if (!opened || !opened->IsValid()) return false;
   KestrinCore::EntityManager* target = opened->GetValue();
   ScopedTransaction transaction = ScopedTransaction::FromEntityManager(target);
   const NotebookExportStep& step = ExportStep();
@@ -274,9 +274,9 @@ int ExportHandlerImpl::WriteNotebook(const QString& file, const KestrinCore::Uui
                             : ServiceExport(*source, *target, sectionId, &progress);
   if (exported != 1) {
     transaction.Abandon();
-    return exported;
+    return false;
   }
-  return static_cast<int>(transaction.CommitRaw());
+  return transaction.TryCommit().IsWritten();
 }
 
 void ExportHandlerImpl::PublishWebSite(NodeIterator* notes, bool openAfter) {

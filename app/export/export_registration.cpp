@@ -11,6 +11,7 @@
 #include "export/export_handler.h"
 #include "export/import_export_list_dialog.h"
 #include "export/plugin_export.h"
+#include "export/render/note_file_exporter.h"
 #include "import/plugins/plugin_host.h"
 #include "sessions/node_iterator.h"
 #include "sessions/view.h"
@@ -128,6 +129,8 @@ void RegisterExport(ProgramRegistry& registry) {
   registry.AddShutDown(RemoveImportCommandHost);
   registry.AddStartUp(InstallPluginExportModules);
   registry.AddShutDown(RemovePluginExportModules);
+  // The view's single-note export writes through the exporters of this folder.
+  registry.AddStartUp(InstallNoteFileExporter);
 }
 
 }  // namespace Kestrin

@@ -16,7 +16,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_service.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "panes/note_list_columns.h"
 #include "platform/test_application.h"
 #include "platform/tree_list.h"

@@ -6,7 +6,7 @@
 #include "base/ui_texts.h"
 #include "commands/progress_indicators.h"
 #include "import/plugins/plugin_contract.h"
-#include "import/plugins/plugin_document_export.h"
+#include "export/plugin_document_export.h"
 #include "import/plugins/plugin_library.h"
 #include "import/plugins/plugin_records.h"
 #include "platform/tree_list.h"

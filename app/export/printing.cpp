@@ -23,7 +23,7 @@
 #include "editor/rich_utils.h"
 #include "export/print_dialogs.h"
 #include "export/section_exporter.h"
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 #include "panes/note_list_columns.h"
 #include "panes/tree_list_utilities.h"
 #include "platform/tree_list.h"

@@ -10,7 +10,7 @@
 #include "base/legacy_encoding.h"
 #include "base/ui_texts.h"
 #include "commands/file_dialogs.h"
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 #include "platform/tree_list.h"
 #include "sessions/core_session.h"
 #include "sessions/node_data.h"

@@ -8,7 +8,7 @@
 #include "export/treepad_export.h"
 #include "import/import_registration.h"
 #include "import/importers/import_test_frame.h"
-#include "import/render/text_exporter.h"
+#include "export/render/text_exporter.h"
 #include "sessions/node_data.h"
 #include "sessions/node_iterator.h"
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "editor/editor_bridge.h"
 
 namespace Kestrin {

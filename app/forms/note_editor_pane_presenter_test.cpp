@@ -11,7 +11,7 @@
 #include "api/note_service.h"
 #include "api/user.h"
 #include "base/exceptions.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "editor/note_editor_pane_presenter.h"
 #include "forms/test_frame_fixture.h"
 #include "sessions/note_facade.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "forms/frame_messages.h"
 
 namespace Kestrin {

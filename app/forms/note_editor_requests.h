@@ -5,7 +5,7 @@
 
 #include <QObject>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "editor/editor_bridge.h"
 
 namespace Kestrin {

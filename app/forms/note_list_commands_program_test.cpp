@@ -18,7 +18,7 @@
 #include "api/section.h"
 #include "api/tree_item.h"
 #include "base/command_args.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/commands_registration.h"
 #include "editor/editor_registration.h"
 #include "forms/forms_registration.h"

@@ -17,7 +17,7 @@
 #include "api/section.h"
 #include "api/values.h"
 #include "base/exceptions.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "commands/window_session.h"
 #include "forms/test_frame_fixture.h"
 #include "panes/note_title_fragment_presenter.h"

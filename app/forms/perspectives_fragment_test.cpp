@@ -14,7 +14,7 @@
 #include "api/section_group.h"
 #include "api/system_perspectives.h"
 #include "base/localization_hook.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "forms/test_frame_fixture.h"
 #include "panes/perspectives_fragment_view_impl.h"
 #include "sessions/perspective_rules.h"

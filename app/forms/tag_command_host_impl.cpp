@@ -12,7 +12,7 @@
 #include "api/tag_repository.h"
 #include "api/tag_service.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/main_core.h"
 #include "info/goto/browse_for_tag_dialog.h"
 #include "panes/tags_pane.h"

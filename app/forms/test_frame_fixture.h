@@ -14,7 +14,7 @@
 #include "api/note_repository.h"
 #include "api/outline.h"
 #include "api/outline_builder.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "forms/view_frame.h"
 #include "forms/view_frame_placement.h"
 #include "sessions/core_lookups.h"

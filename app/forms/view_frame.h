@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/command_bucket.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "editor/editor_bridge.h"
 #include "editor/rich_edit.h"
 #include "platform/tree_list.h"

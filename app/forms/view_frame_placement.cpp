@@ -13,7 +13,7 @@
 #include "api/section_repository.h"
 #include "base/file_names.h"
 #include "base/url_utils.h"
-#include "bridge/core_links.h"
+#include "interop/core_links.h"
 #include "commands/main_core.h"
 #include "commands/shared_main_core.h"
 #include "editor/browser_utils.h"

@@ -9,7 +9,6 @@
 #include "import/legacy/legacy_topics_wizard.h"
 #include "import/note_import_services.h"
 #include "import/plugins/about_plugins_dialog.h"
-#include "import/render/note_file_exporter.h"
 #include "import/rich_doc_reader.h"
 
 namespace Kestrin {
@@ -26,8 +25,6 @@ void RegisterImport(ProgramRegistry& registry) {
   registry.AddStartUp(InstallEngineDocumentReader);
   registry.AddStartUp([] { InstallEngineDocumentTextReader(true); });
   registry.AddShutDown([] { InstallEngineDocumentTextReader(false); });
-  // The view's single-note export writes through the exporters of this folder.
-  registry.AddStartUp(InstallNoteFileExporter);
   registry.AddStartUp(InstallEditorClipboardPaste);
   // "Application.Addons" and "Application.Dictionaries" open the add-ons dialog of this folder.
   registry.AddStartUp([] { SetAddonsDialogRunner(&ShowAddonsDialog); });

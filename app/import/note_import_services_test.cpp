@@ -13,7 +13,7 @@
 #include "api/resource.h"
 #include "api/text_style.h"
 #include "api/text_style_repository.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 #include "import/convert/rich_document.h"
 #include "import/convert/rv_styles.h"
@@ -23,7 +23,6 @@
 #include "sessions/scoped_transaction.h"
 #include "sessions/test_sessions.h"
 #include "platform/test_application.h"
-#include "views/note_exporter.h"
 
 namespace Kestrin {
 namespace {
@@ -95,55 +94,6 @@ TEST_F(NoteImportServicesTest, StartUpInstallsTheImportersOfFilesIntoNotes) {
 
   registry.RunShutDown();
   EXPECT_EQ(GetNoteImportServices(), nullptr);
-}
-
-// The view's export command reaches the exporters through what the start installs.
-TEST_F(NoteImportServicesTest, StartUpInstallsTheSingleNoteExporter) {
-  EnsureTestApplication();
-  SetNoteExporter(nullptr);
-  ProgramRegistry registry;
-  RegisterImport(registry);
-  registry.RunStartUp();
-  NoteExporter* exporter = GetNoteExporter();
-  ASSERT_NE(exporter, nullptr);
-  const NoteFacade note = NewNote();
-  note.SetContentUtf8("<h1>Out</h1><p>going <b>text</b></p>");
-  struct Case {
-    int filter;
-    const char* name;
-    QByteArray start;
-  };
-  for (const Case& c : {Case{NoteExportFilter::kDocx, "out.docx", "PK"},
-                        Case{NoteExportFilter::kRtf, "out.rtf", "{\\rtf1"},
-                        Case{NoteExportFilter::kHtml, "out.html", "<!DOCTYPE html>"},
-                        Case{NoteExportFilter::kPlainText, "out.txt", "Out\r\n"}}) {
-    const QString path = FilePath(QString::fromLatin1(c.name));
-    exporter->ExportNote(note, FilePath("Imports.knb"), path, c.filter);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
-    EXPECT_TRUE(file.readAll().startsWith(c.start)) << c.name;
-  }
-}
-
-// Word and RTF files become rich notes through the reader the start installs, not kept whole.
-TEST_F(NoteImportServicesTest, StartUpReadsWordAndRtfFilesIntoNotes) {
-  EnsureTestApplication();
-  ProgramRegistry registry;
-  RegisterImport(registry);
-  registry.RunStartUp();
-  const NoteFacade source = NewNote();
-  source.SetContentUtf8("<h1>Plan</h1><p>keep <b>bold</b> words</p>");
-  for (const auto& [filter, name] : {std::pair{NoteExportFilter::kDocx, "plan.docx"},
-                                     std::pair{NoteExportFilter::kRtf, "plan.rtf"}}) {
-    const QString path = FilePath(QString::fromLatin1(name));
-    GetNoteExporter()->ExportNote(source, FilePath("Imports.knb"), path, filter);
-    const NoteFacade note = NewNote();
-    EXPECT_EQ(Import(note, path), NoteImportResult::kImported) << name;
-    const QByteArray content = note.GetContentUtf8();
-    EXPECT_TRUE(content.contains("Plan")) << name << content.constData();
-    EXPECT_TRUE(content.contains("<strong>bold</strong>")) << name << content.constData();
-  }
-  registry.RunShutDown();
 }
 
 // Runs a tool; its exit code, or -1 when it did not finish.

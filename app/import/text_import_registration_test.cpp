@@ -7,7 +7,7 @@
 #include <QImage>
 
 #include "api/resource_uri.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "import/import_registration.h"
 #include "import/note_import_services.h"
 #include "sessions/core_lookups.h"

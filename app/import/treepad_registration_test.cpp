@@ -9,7 +9,7 @@
 #include "api/note.h"
 #include "api/text_style.h"
 #include "api/text_style_repository.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/import_modules.h"
 #include "import/import_registration.h"
 #include "import/importers/import_test_frame.h"

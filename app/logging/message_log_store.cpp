@@ -7,7 +7,7 @@
 #include "api/connection.h"
 #include "api/core_values.h"
 #include "base/misc_routines.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 
 namespace Kestrin {

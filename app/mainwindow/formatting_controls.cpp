@@ -22,7 +22,7 @@
 #include "base/font_formatting.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "mainwindow/color_gallery.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/window_messages.h"

@@ -19,7 +19,7 @@
 #include "base/command_args.h"
 #include "base/command_routing.h"
 #include "base/test_commands.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/test_views.h"
 #include "mainwindow/action_updater.h"

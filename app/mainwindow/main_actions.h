@@ -1,7 +1,6 @@
-// The actions of a main window, declared in one table: name (the action's object name), command
-// identifier, caption, category, how it runs, default keys and a few flags. Each window makes
-// its own QActions from the table, in table order, so that every window has the same actions in
-// the same order (the recorded default keys rely on it).
+// The actions of a main window, made from the command table (base/command_table.h). Each window
+// makes its own QActions from the rows, in table order, so that every window has the same actions
+// in the same order (the recorded default keys rely on it).
 //
 // Keys: the primary key is the action's first Qt shortcut, the secondary ones follow. Qt fires
 // neither of two actions that hold the same key, so a key the table gives more than once stays
@@ -18,67 +17,17 @@
 #include <QString>
 #include <span>
 
+#include "base/command_table.h"
+
 class QWidget;
 
 namespace Kestrin {
 
-enum class ActionCategory {
-  Context, View, Tools, Web, Format, Edit, File, Help, Insert, Go, States, Table, Window,
-  Favorites, Attachment, Debug,
-};
-
-// How an action runs and how its state is kept.
-enum class ActionBinding {
-  // Runs its identifier through ExecuteAndTrackCommand; state from the command.
-  Command,
-  // Turns auto paste off first, then runs its identifier untracked; state from the command.
-  StopAutoPaste,
-  // Runs its identifier; its state is never refreshed.
-  ExecuteOnly,
-  // Its toolbar box runs the command; the action only shows the command's state.
-  UpdateOnly,
-  // Runs "View.InsertNote" when the window says it is enabled; only Enabled follows.
-  NewNoteButton,
-  // Sets the note's state icon (the action's own name names it).
-  StateIcon,
-  // The zoom box's action: enabled unless the program is updating.
-  Zoom,
-  // Asks the hidden application object to exit; enabled unless the program is updating.
-  ExitAsync,
-  // Drops down the search options menu; enabled unless the program is updating.
-  SearchMenu,
-  // Asks the active view's frame for its note options menu.
-  NoteOptions,
-  // The developer's deliberate crash.
-  Crash,
-};
-
-enum ActionFlag : unsigned {
-  kToggle = 1,      // checks and unchecks itself when run
-  kHidden = 2,      // invisible at start
-  kThemeGroup = 4,  // one of the three exclusive theme choices
-};
-
-struct MainActionDef {
-  const char* name;
-  const char* identifier;  // empty for actions with handlers of their own
-  const char* caption;
-  ActionCategory category;
-  ActionBinding binding;
-  const char* primaryKey;     // the program's shortcut text; empty for none
-  const char* secondaryKeys;  // ", "-separated; a chord is written "Ctrl+K, Ctrl+K" alone
-  unsigned flags;
-};
-
-inline constexpr int kMainActionCount = 335;
-
-std::span<const MainActionDef> GetMainActionTable();
-const MainActionDef* FindMainActionDef(const QString& name);
 // The category names shown by the keyboard customisation, in table order.
 QString GetActionCategoryName(ActionCategory category);
 
 // The key sequences the definition declares, primary first: a chord is one two-key sequence.
-QList<QKeySequence> DeclaredKeySequences(const MainActionDef& def);
+QList<QKeySequence> DeclaredKeySequences(const CommandRow& def);
 
 // Property of an action that only shows a key it does not hold (see above).
 inline constexpr const char* kShownKeyProperty = "kestrinShownKey";
@@ -93,5 +42,7 @@ QString ShortCaption(const QString& caption);
 // from the icon theme; those whose caption a toolbar shows beside the picture keep the normal
 // priority, the others are of low priority and show the picture alone.
 QList<QAction*> CreateMainActions(QWidget* owner);
+// The same from other rows: what a window would make of a table with a row more or less.
+QList<QAction*> CreateMainActions(QWidget* owner, std::span<const CommandRow> rows);
 
 }  // namespace Kestrin

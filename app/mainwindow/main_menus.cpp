@@ -36,7 +36,7 @@ const MenuDef kMenus[] = {
     {"GoBackPopupMenu", "", "GoBackList"},
     {"GoForwardPopupMenu", "", "GoForwardList"},
     {"FileNewPopupMenu", "", "InsertSubnote InsertDataNote FileNew"},
-    {"SearchRecentEdits", "Recent Edits", "|Recent_Edits ToolsRecentEditsToday ToolsRecentEditsYesterday ToolsRecentEditsLast7Days ToolsRecentEditsLast14Days ToolsRecentEditsLast30Days ToolsRecentEditsLast90Days ToolsRecentEditsLast180Days"},
+    {"SearchRecentEdits", "Recent Edits", "|Recent_Edits ToolsRecentEditsToday ToolsRecentEditsYesterday ToolsRecentEditsLast7Days ToolsRecentEditsLast14Days ToolsRecentEditsLast30Days ToolsRecentEditsLast90Days ToolsRecentEditsLast180Days", "document-open-recent"},
     {"WorkspaceManagerBar3", "Formatting", "FormatStyle FormatFontName FormatFontSize FormatFontStyleBold FormatFontStyleItalic FormatFontStyleUnderline FormatAlignLeft FormatAlignCenter FormatAlignRight FormatJustify FormatNumberingStyle FormatBulletStyle InsertCheckbox FormatOutdent FormatIndent FormatColor FormatBackground"},
     {"FormatColorPopupMenu", "", ""},
     {"FormatBackgroundPopupMenu", "", ""},
@@ -100,8 +100,17 @@ const MenuDef* FindMenuDef(const QString& name) {
   return nullptr;
 }
 
-QStringList MenuItems(const MenuDef& def) {
-  return QString::fromLatin1(def.items).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+QStringList MenuItems(const MenuDef& def) { return MenuItems(def, GetCommandTable()); }
+
+QStringList MenuItems(const MenuDef& def, std::span<const CommandRow> commands) {
+  QStringList items = QString::fromLatin1(def.items).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QString menu = QString::fromLatin1(def.name);
+  for (const CommandRow& row : commands) {
+    if (*row.places == '\0') continue;
+    const QStringList places = QString::fromLatin1(row.places).split(QLatin1Char(' '));
+    if (places.contains(menu)) items << QString::fromLatin1(row.name);
+  }
+  return items;
 }
 
 std::span<const ToolbarDef> GetToolbarTable() { return kToolbars; }

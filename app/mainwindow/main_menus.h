@@ -8,17 +8,23 @@
 #include <QStringList>
 #include <span>
 
+#include "base/command_table.h"
+
 namespace Kestrin {
 
 struct MenuDef {
   const char* name;
   const char* caption;
   const char* items;  // space-separated
+  // The freedesktop icon name of a menu that a toolbar shows as a button; empty for none.
+  const char* picture = "";
 };
 
 std::span<const MenuDef> GetMenuTable();
 const MenuDef* FindMenuDef(const QString& name);
+// The entry's items, then the actions of the command rows that place themselves in it.
 QStringList MenuItems(const MenuDef& def);
+QStringList MenuItems(const MenuDef& def, std::span<const CommandRow> commands);
 
 // The toolbars: the bar's entry in the menu table, its caption, the name its layout is stored
 // under, whether it shows at start and whether it docks only at the top.

@@ -17,7 +17,7 @@ TEST(MainMenusTest, InsertMenuEntriesHaveTheirOwnLetters) {
   ASSERT_NE(insert, nullptr);
   std::map<QKeySequence, QString> owners;
   for (const QString& item : MenuItems(*insert)) {
-    const MainActionDef* action = FindMainActionDef(item);
+    const CommandRow* action = FindCommandRow(item);
     if (action == nullptr) continue;
     const QString caption = QString::fromUtf8(action->caption);
     const QKeySequence letter = QKeySequence::mnemonic(caption);

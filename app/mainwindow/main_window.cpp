@@ -62,7 +62,6 @@
 #include "mainwindow/main_window_views.h"
 #include "mainwindow/private_events.h"
 #include "widgets/shared_resources.h"
-#include "widgets/theme_pictures.h"
 #include "mainwindow/shared_main.h"
 #include "mainwindow/status_bar_presenter.h"
 #include "platform/res_string.h"
@@ -169,7 +168,7 @@ int StateOfAction(const QString& name) {
 }
 
 ActionBinding BindingOf(const QAction* action) {
-  const MainActionDef* def = FindMainActionDef(action->objectName());
+  const CommandRow* def = FindCommandRow(action->objectName());
   return def == nullptr ? ActionBinding::Command : def->binding;
 }
 
@@ -531,7 +530,7 @@ QMenu* TMain::BuildMenu(const QString& name) {
   auto* menu = new QMenu(QString::fromLatin1(def->caption), this);
   menu->setObjectName(name);
   // A menu that a toolbar shows as a button has a picture of its own.
-  menu->setIcon(GetCommandIcon(name));
+  if (*def->picture != '\0') menu->setIcon(QIcon::fromTheme(QString::fromLatin1(def->picture)));
   menus_ << menu;
   AddItems(menu, name);
   KeepAccessLettersUnique(*menu);

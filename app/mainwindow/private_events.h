@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "mainwindow/tray.h"
 
 namespace Kestrin {

@@ -17,7 +17,7 @@
 #include "base/fixed_names.h"
 #include "base/misc_routines.h"
 #include "base/modal_level.h"
-#include "bridge/core_links.h"
+#include "interop/core_links.h"
 #include "commands/app_link_navigation.h"
 #include "commands/application_theme.h"
 #include "commands/main_core.h"

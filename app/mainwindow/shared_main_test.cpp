@@ -18,7 +18,7 @@
 #include "commands/main_form_collection.h"
 #include "mainwindow/application_exit.h"
 #include "mainwindow/private_events.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "commands/shared_main_core.h"
 #include "sessions/undo_service.h"
 #include "platform/command_line.h"

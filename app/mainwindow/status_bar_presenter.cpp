@@ -3,7 +3,7 @@
 #include "api/perspective.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/note_list.h"
 #include "sessions/view_event_args.h"
 

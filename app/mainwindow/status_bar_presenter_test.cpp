@@ -8,7 +8,7 @@
 #include "api/perspective.h"
 #include "base/command_routing.h"
 #include "base/test_commands.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/test_views.h"
 #include "mainwindow/main_window.h"

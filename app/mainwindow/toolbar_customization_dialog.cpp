@@ -126,7 +126,7 @@ void TToolbarCustomizationDialog::FillItems() {
 void TToolbarCustomizationDialog::FillCommands() {
   commands_->clear();
   const auto category = static_cast<ActionCategory>(categories_->currentData().toInt());
-  for (const MainActionDef& def : GetMainActionTable()) {
+  for (const CommandRow& def : GetCommandTable()) {
     if (def.category != category || (def.flags & kHidden) != 0) continue;
     const QString name = QString::fromLatin1(def.name);
     auto* item = new QListWidgetItem(ItemCaption(window_, name), commands_);

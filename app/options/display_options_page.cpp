@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "bridge/color_utils.h"
+#include "interop/color_utils.h"
 #include "options/option_controls.h"
 #include "settings/options.h"
 #include "widgets/accessible_names.h"

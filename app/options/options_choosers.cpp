@@ -14,8 +14,8 @@
 #include <QVBoxLayout>
 
 #include "api/formatting.h"
-#include "bridge/color_utils.h"
-#include "bridge/core_strings.h"
+#include "interop/color_utils.h"
+#include "interop/core_strings.h"
 #include "settings/shortcut_texts.h"
 #include "widgets/shared_resources.h"
 

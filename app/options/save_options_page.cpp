@@ -15,7 +15,7 @@
 #include "base/file_locations.h"
 #include "base/formatting.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "options/option_controls.h"
 #include "options/options_choosers.h"
 #include "settings/options.h"

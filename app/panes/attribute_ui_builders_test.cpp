@@ -19,7 +19,7 @@
 #include "api/unit_of_work.h"
 #include "base/exceptions.h"
 #include "base/fixed_captions.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "platform/test_application.h"
 #include "sessions/core_lookups.h"
 #include "sessions/test_notebook.h"

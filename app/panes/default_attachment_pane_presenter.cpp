@@ -15,7 +15,7 @@
 #include "base/formatting.h"
 #include "base/ui_texts.h"
 #include "base/url_utils.h"
-#include "bridge/core_links.h"
+#include "interop/core_links.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_list.h"
 #include "settings/options.h"

@@ -15,7 +15,7 @@
 #include "api/section.h"
 #include "api/system_attributes.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "mainwindow/debug_menu.h"
 #include "panes/note_list_columns.h"
 #include "platform/res_string.h"
@@ -78,7 +78,7 @@ class DiaryGenerator {
     EnsureEntryDateAttribute();
     CreateDiaryEntryTemplate();
     KestrinCore::Note* yearNote = builder_->AddTopLevelNote();
-    yearNote->SetTitle(*ToCoreString(QString::number(year)));
+    NoteFacade(yearNote, &manager_).SetTitle(QString::number(year));
     for (int month = 1; month <= 12; ++month) GenerateMonth(*yearNote, year, month);
     CreatePerspectives();
     Append(yearNote, BuildYearPage(year, links_, weekStartsOnMonday_));
@@ -119,7 +119,7 @@ class DiaryGenerator {
 
   void GenerateMonth(KestrinCore::Note& yearNote, int year, int month) {
     KestrinCore::Note* monthNote = builder_->AddLastChild(&yearNote);
-    monthNote->SetTitle(*ToCoreString(GetEnglishMonthName(month)));
+    NoteFacade(monthNote, &manager_).SetTitle(GetEnglishMonthName(month));
     monthNotes_[month - 1] = monthNote;
     const int days = QDate(year, month, 1).daysInMonth();
     for (int day = 1; day <= days; ++day) {

@@ -12,7 +12,7 @@
 #include "api/object_deleter.h"
 #include "api/perspective.h"
 #include "api/value.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/tree_list.h"
 
 namespace Kestrin {

@@ -15,7 +15,7 @@
 #include "base/exceptions.h"
 #include "base/formatting.h"
 #include "base/scoped_update.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/window_popup_vars.h"
 #include "panes/attachment_list.h"
 #include "sessions/core_lookups.h"

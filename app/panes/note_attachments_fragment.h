@@ -14,7 +14,7 @@
 
 #include "api/domain_events.h"
 #include "base/fragment.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/window.h"
 #include "panes/command_executor.h"
 #include "platform/color.h"

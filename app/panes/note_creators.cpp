@@ -14,7 +14,7 @@
 #include "base/editor_adaptor.h"
 #include "base/formatting.h"
 #include "base/ui_texts.h"
-#include "bridge/resource_facade.h"
+#include "interop/resource_facade.h"
 #include "panes/note_list_inserters.h"
 #include "panes/note_moves.h"
 #include "panes/note_navigation.h"

@@ -10,7 +10,7 @@
 #include <QString>
 #include <functional>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/web_clips.h"
 
 namespace Kestrin {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "api/domain_events.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/color.h"
 #include "sessions/core_session_accessor.h"
 #include "sessions/view.h"

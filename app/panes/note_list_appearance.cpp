@@ -8,8 +8,8 @@
 #include "api/note_repository.h"
 
 #include "base/formatting.h"
-#include "bridge/color_utils.h"
-#include "bridge/core_formatting.h"
+#include "interop/color_utils.h"
+#include "interop/core_formatting.h"
 #include "commands/shared_main_core.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/shared_resources.h"

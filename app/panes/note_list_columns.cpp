@@ -13,7 +13,7 @@
 #include "base/fixed_names.h"
 #include "base/ui_texts.h"
 #include "platform/res_string.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/attribute_traits.h"
 #include "sessions/core_lookups.h"

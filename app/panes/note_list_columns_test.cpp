@@ -7,7 +7,7 @@
 #include "api/attribute_repository.h"
 #include "api/attributes.h"
 #include "api/system_attributes.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "platform/test_application.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"

@@ -15,7 +15,7 @@
 #include "base/file_utils.h"
 #include "base/fixed_captions.h"
 #include "base/ui_texts.h"
-#include "bridge/unique_names.h"
+#include "interop/unique_names.h"
 #include "panes/note_list_test_frame.h"
 #include "panes/note_moves.h"
 #include "panes/notes_clipboard.h"

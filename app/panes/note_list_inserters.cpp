@@ -7,10 +7,11 @@
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "base/scoped_update.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "panes/note_list_columns.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
+#include "sessions/note_facade.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/view.h"
 #include "views/view_utilities.h"
@@ -132,7 +133,9 @@ void AbstractNoteListInserter::PrepareNewNote(KestrinCore::Note& note,
       note.SetPrimaryAttributeId(source->GetPrimaryAttributeId());
     }
   }
-  if (!title.isEmpty()) note.SetTitle(*ToCoreString(title));
+  // The facade's rules hold here too: a title given with the new note, such as a selection that
+  // runs over two lines, stays one line, and a blank one leaves the note untitled.
+  NoteFacade(&note, manager).SetTitle(title);
 }
 
 TreeListNode* OutlineNoteListInserter::DoInsert(const KestrinCore::Uuid& templateId,

@@ -153,6 +153,38 @@ TEST_F(NoteListInserterTest, AnEmptyTitleKeepsTheTemplatesTitleAndAGivenOneRepla
   EXPECT_EQ(TitleOf(given), QStringLiteral("Given"));
 }
 
+// A title handed in with the new note, such as a selection that runs over lines, is held to the
+// rules of every title: one line, and a blank one is no title.
+TEST_F(NoteListInserterTest, AGivenTitleIsOneLineAndABlankOneKeepsTheTemplatesTitle) {
+  MakeView();
+  RebuildOutlineTreeCollapsed(*frame);
+  KestrinCore::Outline* outline = Manager().GetOutline(sectionId.Get());
+  OutlineBuilderPtr builder = CreateOutlineBuilder(*outline);
+  const QString templateTitle = ToUnicodeString(
+      &builder->AddLastChild(outline->GetRoot(), GetDefaultNoteTemplateId())->GetTitle());
+  RebuildOutlineTreeCollapsed(*frame);
+  const QString longTitle = QString(4000, u'w');
+  struct Case {
+    QString given;
+    QString stored;
+  };
+  const Case cases[] = {
+      {QStringLiteral("  "), templateTitle},
+      {QStringLiteral("\t\n"), templateTitle},
+      {QStringLiteral("first\nsecond"), QStringLiteral("firstsecond")},
+      {QStringLiteral("first\r\nsecond"), QStringLiteral("firstsecond")},
+      {QStringLiteral("first\rsecond"), QStringLiteral("firstsecond")},
+      {longTitle, longTitle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given.left(20).toStdString());
+    TreeListNode* node = CreateNoteListInserter(frame)->InsertAndSelect(GetDefaultNoteTemplateId(),
+                                                                        c.given, P::After);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(TitleOf(node), c.stored);
+  }
+}
+
 TEST_F(NoteListInserterTest, ANewTemplateCarriesNoTemplateValue) {
   sectionId = AutoUuid(GetTemplatesSectionId());
   ViewImpl& view = MakeView();

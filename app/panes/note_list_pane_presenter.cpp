@@ -22,7 +22,7 @@
 #include "base/fixed_names.h"
 #include "base/formatting.h"
 #include "base/scoped_update.h"
-#include "bridge/uuid_command_args.h"
+#include "interop/uuid_command_args.h"
 #include "mainwindow/private_events.h"
 #include "panes/attribute_ui_builders.h"
 #include "panes/note_list_columns.h"

@@ -13,7 +13,7 @@
 
 #include "api/domain_events.h"
 #include "api/perspective.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/shared_main_core.h"
 #include "commands/window.h"
 #include "panes/note_list_pane_view.h"

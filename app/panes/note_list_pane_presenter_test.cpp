@@ -15,7 +15,7 @@
 #include "base/command.h"
 #include "base/exceptions.h"
 #include "base/fixed_names.h"
-#include "bridge/uuid_command_args.h"
+#include "interop/uuid_command_args.h"
 #include "mainwindow/private_events.h"
 #include "panes/note_list_inserters.h"
 #include "panes/note_list_test_frame.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "api/uuid.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/tree_list.h"
 
 class QWidget;

@@ -16,7 +16,7 @@
 #include "api/attributes.h"
 #include "api/core_values.h"
 #include "api/values.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "panes/attribute_ui_builders.h"
 #include "panes/note_list_columns.h"
 #include "platform/test_application.h"

@@ -17,7 +17,7 @@
 #include "api/outline_builder.h"
 #include "api/perspective_repository.h"
 #include "api/tree_item.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "panes/filtered_list_builder.h"
 #include "panes/note_list_columns.h"
 #include "panes/note_list_pane_presenter.h"

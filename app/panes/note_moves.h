@@ -14,7 +14,7 @@
 
 #include "api/uuid.h"
 #include "base/event_dispatcher.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "panes/tree_list_utilities.h"
 
 namespace KestrinCore {

@@ -10,7 +10,7 @@
 #include "base/fixed_captions.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "bridge/uuid_command_args.h"
+#include "interop/uuid_command_args.h"
 #include "platform/res_string.h"
 #include "sessions/note_list.h"
 #include "widgets/look_and_feel.h"

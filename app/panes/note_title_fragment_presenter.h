@@ -11,7 +11,7 @@
 
 #include "api/domain_events.h"
 #include "base/fragment.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/window_session.h"
 #include "panes/command_executor.h"
 #include "platform/color.h"

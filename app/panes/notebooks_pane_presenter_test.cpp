@@ -14,7 +14,7 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_repository.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "panes/notebooks_pane_view_impl.h"
 #include "sessions/node_data.h"
 #include "startup/app_impl.h"

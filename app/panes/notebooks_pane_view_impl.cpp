@@ -14,7 +14,7 @@
 
 #include "base/fragment.h"
 #include "base/ui_texts.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "panes/tree_list_utilities.h"
 #include "platform/res_string.h"
 #include "sessions/node_data.h"

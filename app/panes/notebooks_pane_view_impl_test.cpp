@@ -12,7 +12,7 @@
 #include "api/core_values.h"
 #include "api/object_deleter.h"
 #include "api/section_group.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/test_application.h"
 #include "sessions/node_data.h"
 #include "startup/app_impl.h"

@@ -5,7 +5,7 @@
 
 #include "api/entity_manager.h"
 #include "base/fixed_names.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "sessions/core_session.h"
 #include "sessions/node_data.h"
 #include "sessions/node_iterator.h"

@@ -16,7 +16,7 @@
 #include <memory>
 #include <set>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/notes_selection.h"
 
 namespace Kestrin {

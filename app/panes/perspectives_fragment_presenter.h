@@ -13,7 +13,7 @@
 
 #include "api/domain_events.h"
 #include "base/fragment.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/core_session_accessor.h"
 #include "sessions/perspective_rules.h"
 #include "sessions/view.h"

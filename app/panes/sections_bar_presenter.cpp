@@ -8,8 +8,8 @@
 #include "api/section_repository.h"
 #include "base/command_ids.h"
 #include "base/exceptions.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_strings.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_strings.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/view.h"
 

@@ -12,7 +12,7 @@
 #include "api/section_repository.h"
 #include "base/app_analytics.h"
 #include "base/command_routing.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/main_form_collection.h"
 #include "commands/sections_bar.h"
 #include "mainwindow/main_window.h"

@@ -19,7 +19,7 @@
 #include "api/domain_events.h"
 #include "api/object_deleter.h"
 #include "base/fragment.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/window.h"
 #include "commands/window_popup_vars.h"
 #include "commands/window_session.h"

@@ -14,8 +14,8 @@
 #include "api/text_style_repository.h"
 #include "api/text_style_service.h"
 #include "base/ui_texts.h"
-#include "bridge/core_formatting.h"
-#include "bridge/core_strings.h"
+#include "interop/core_formatting.h"
+#include "interop/core_strings.h"
 #include "platform/res_string.h"
 
 namespace Kestrin {

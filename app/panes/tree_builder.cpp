@@ -15,7 +15,7 @@
 #include "api/object_deleter.h"
 #include "api/tree_item.h"
 #include "base/scoped_update.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "logging/logger.h"
 #include "panes/tree_list_utilities.h"
 #include "sessions/node_data.h"

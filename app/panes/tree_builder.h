@@ -14,7 +14,7 @@
 
 #include "api/entity_manager.h"
 #include "api/uuid.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/tree_list.h"
 
 namespace Kestrin {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "api/core_values.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "platform/test_application.h"
 #include "sessions/node_data.h"
 

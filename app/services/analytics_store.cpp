@@ -2,7 +2,7 @@
 
 #include "api/core_values.h"
 #include "api/fallible.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 namespace {

@@ -13,7 +13,7 @@
 #include "base/exceptions.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "platform/res_string.h"
 #include "services/backup_files.h"

@@ -14,7 +14,7 @@
 #include "api/entity_manager.h"
 #include "api/note.h"
 #include "base/file_locations.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "build_paths.h"
 #include "services/backup_files.h"
 #include "services/test_services.h"

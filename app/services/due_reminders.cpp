@@ -6,7 +6,7 @@
 
 #include "base/misc_routines.h"
 #include "base/ui_texts.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "commands/app_link_navigation.h"
 #include "commands/application_commands.h"
 #include "commands/main_form_collection.h"

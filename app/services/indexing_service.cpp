@@ -11,7 +11,7 @@
 #include "api/system_attributes.h"
 #include "base/exceptions.h"
 #include "base/ui_texts.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/res_string.h"
 #include "sessions/core_lookups.h"
 

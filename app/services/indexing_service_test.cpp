@@ -12,7 +12,7 @@
 #include "api/note_repository.h"
 #include "api/object_deleter.h"
 #include "base/file_locations.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "build_paths.h"
 #include "services/attachment_text.h"
 #include "services/test_services.h"

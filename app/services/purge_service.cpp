@@ -15,7 +15,7 @@
 #include "api/section_repository.h"
 #include "api/system_attributes.h"
 #include "base/exceptions.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "logging/logger.h"
 #include "services/service_notifications.h"
 #include "sessions/scoped_transaction.h"

@@ -8,7 +8,7 @@
 #include "api/section.h"
 #include "api/system_attributes.h"
 #include "base/exceptions.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "sessions/note_facade.h"
 #include "settings/options.h"
 

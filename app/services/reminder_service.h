@@ -14,7 +14,7 @@
 #include "api/domain_events.h"
 #include "base/event_dispatcher.h"
 #include "base/shared_types.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/date_time.h"
 #include "services/service_timer.h"
 #include "sessions/core_session.h"

@@ -18,7 +18,7 @@
 #include "api/fallible.h"
 #include "api/object_deleter.h"
 #include "base/file_locations.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/test_notebook.h"
 
 namespace Kestrin {

@@ -7,7 +7,7 @@
 #include "api/core_values.h"
 #include "api/note_service.h"
 #include "api/object_deleter.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "services/test_services.h"
 #include "sessions/current_user.h"
 #include "sessions/scoped_transaction.h"

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "commands/window_session.h"
 #include "sessions/notebook_session.h"
 #include "sessions/outline_session.h"

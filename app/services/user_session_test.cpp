@@ -12,7 +12,7 @@
 
 #include "base/app_analytics.h"
 #include "base/file_locations.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/test_main_core.h"
 #include "commands/test_views.h"
 #include "commands/window_impl.h"

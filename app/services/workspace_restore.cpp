@@ -7,7 +7,7 @@
 
 #include "api/core_values.h"
 #include "base/file_utils.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/application_commands.h"
 #include "commands/main_form_collection.h"
 #include "commands/notebook_open.h"

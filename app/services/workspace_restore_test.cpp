@@ -5,7 +5,7 @@
 #include <map>
 
 #include "api/section.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "commands/test_views.h"
 #include "mainwindow/private_events.h"
 #include "services/workspace_windows_test_support.h"

@@ -10,7 +10,7 @@
 #include "base/file_utils.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 

@@ -4,7 +4,7 @@
 
 #include "api/core_values.h"
 #include "base/exceptions.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/test_notebook.h"
 
 namespace Kestrin {

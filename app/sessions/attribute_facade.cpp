@@ -4,8 +4,8 @@
 #include "api/built_in_attributes.h"
 #include "api/core_values.h"
 #include "api/system_attributes.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_strings.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 
 namespace Kestrin {

@@ -5,7 +5,7 @@
 #include "api/core_values.h"
 #include "api/system_attributes.h"
 #include "base/exceptions.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 namespace {

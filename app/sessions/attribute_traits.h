@@ -13,7 +13,7 @@
 
 #include "api/attribute.h"
 #include "api/uuid.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 

@@ -4,7 +4,7 @@
 
 #include "api/core_values.h"
 #include "base/exceptions.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 namespace {

@@ -10,7 +10,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "api/system_attributes.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/current_user.h"
 
 namespace Kestrin {

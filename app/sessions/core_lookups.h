@@ -17,7 +17,7 @@
 #include "api/object_deleter.h"
 #include "api/section.h"
 #include "api/value.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 

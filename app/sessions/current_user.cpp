@@ -6,7 +6,7 @@
 
 #include "api/core_values.h"
 #include "api/object_deleter.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "settings/options.h"
 #include "startup/app.h"
 

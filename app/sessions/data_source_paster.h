@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "api/outline.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/data_source.h"
 #include "sessions/notebook_opening.h"
 

@@ -14,7 +14,7 @@
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "base/localization_hook.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/note_facade.h"
 #include "sessions/note_importers.h"
 #include "sessions/scoped_transaction.h"

@@ -2,7 +2,7 @@
 
 #include "base/file_names.h"
 #include "base/formatting.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/auto_app_link.h"
 

@@ -4,7 +4,7 @@
 
 #include "api/core_values.h"
 #include "base/scoped_update.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "sessions/app_link_utils.h"
 
 namespace Kestrin {

@@ -12,9 +12,9 @@
 #include "api/values.h"
 #include "base/exceptions.h"
 #include "base/file_utils.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_strings.h"
-#include "bridge/core_times.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_strings.h"
+#include "interop/core_times.h"
 #include "sessions/date_time_text.h"
 #include "sessions/legacy_date_time.h"
 

@@ -28,7 +28,7 @@
 #include "api/perspective.h"
 #include "api/uuid.h"
 #include "api/value.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/value_conversions.h"
 

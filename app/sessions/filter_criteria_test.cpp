@@ -8,8 +8,8 @@
 #include "api/core_values.h"
 #include "api/system_attributes.h"
 #include "base/test_files.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_times.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_times.h"
 #include "sessions/test_notebook.h"
 
 namespace Kestrin {

@@ -1,7 +1,7 @@
 #include "sessions/indent_outline_builder.h"
 
 #include "api/core_values.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 

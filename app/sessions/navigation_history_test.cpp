@@ -6,7 +6,7 @@
 #include <map>
 
 #include "api/core_values.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/app_link_utils.h"
 
 namespace Kestrin {

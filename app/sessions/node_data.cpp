@@ -5,8 +5,8 @@
 
 #include "api/core_values.h"
 #include "api/string.h"
-#include "bridge/core_conversions.h"
-#include "bridge/core_strings.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 namespace {

@@ -14,7 +14,7 @@
 #include "api/object_deleter.h"
 #include "api/uuid.h"
 #include "api/value.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/color.h"
 #include "platform/tree_list.h"
 #include "sessions/object_string_list.h"

@@ -7,7 +7,7 @@
 
 #include "api/core_values.h"
 #include "api/values.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "api/core_values.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "sessions/node_data.h"
 
 namespace Kestrin {

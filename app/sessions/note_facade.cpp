@@ -25,11 +25,11 @@
 #include "api/tag_service.h"
 #include "api/values.h"
 #include "base/string_utils.h"
-#include "bridge/core_conversions.h"
-#include "bridge/core_formatting.h"
-#include "bridge/core_objects.h"
-#include "bridge/core_strings.h"
-#include "bridge/core_times.h"
+#include "interop/core_conversions.h"
+#include "interop/core_formatting.h"
+#include "interop/core_objects.h"
+#include "interop/core_strings.h"
+#include "interop/core_times.h"
 #include "sessions/core_lookups.h"
 #include "sessions/tag_parser.h"
 #include "sessions/value_conversions.h"
@@ -268,6 +268,8 @@ void NoteFacade::AddEmptyValue(const Uuid& attributeId) const {
 void NoteFacade::AddEmptySystemValue(int index) const { AddEmptyValue(SystemId(index)); }
 
 void NoteFacade::SetText(const QString& text, const Uuid& attributeId) const {
+  // A title set as a plain text value, as imported columns are, keeps the title's rules.
+  if (UuidEquals(attributeId, SystemId(Index::kTitle))) return SetTitle(text);
   if (text.isEmpty()) return RemoveValue(attributeId);
   if (note_ != nullptr) StoreValue(CreateTextValue(*ToCoreString(text)), attributeId);
 }

@@ -30,7 +30,7 @@
 #include "api/uuid.h"
 #include "api/value.h"
 #include "base/font_formatting.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/date_time.h"
 
 namespace Kestrin {
@@ -183,7 +183,9 @@ class NoteFacade {
   void ApplyTemplate(const KestrinCore::Uuid& templateId) const;
   void Unclone() const;
 
-  // Title: a blank text is ignored, line breaks are removed from any other.
+  // Title: a blank text is ignored, line breaks are removed from any other. Every title the
+  // program sets goes through here, SetText of the Title attribute included; the core note's
+  // own setter stores any text.
   QString GetTitle() const;
   void SetTitle(const QString& text) const;
   QString GetDisplayTitle() const;

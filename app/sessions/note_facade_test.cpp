@@ -14,7 +14,7 @@
 #include "api/tag.h"
 #include "api/tag_service.h"
 #include "base/test_files.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "sessions/core_lookups.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/test_sessions.h"
@@ -211,6 +211,44 @@ TEST_F(NoteFacadeTest, TitleIgnoresBlanksAndDropsLineBreaks) {
   facade.SetTitle(QStringLiteral(" first\r\nsecond "));
   EXPECT_EQ(facade.GetTitle(), QStringLiteral(" firstsecond "));
   EXPECT_EQ(facade.GetDisplayTitle(), QStringLiteral(" firstsecond "));
+}
+
+// The title's rules hold on each road a title takes into the note, the Title attribute set as
+// a plain text value (an imported column) among them.
+TEST_F(NoteFacadeTest, EveryRoadToTheTitleKeepsItsRules) {
+  using Setter = void (*)(const NoteFacade&, const QString&);
+  const std::pair<const char*, Setter> roads[] = {
+      {"SetTitle", [](const NoteFacade& note, const QString& text) { note.SetTitle(text); }},
+      {"SetText",
+       [](const NoteFacade& note, const QString& text) {
+         note.SetText(text, GetSystemAttributeId(SystemAttributeIndex::kTitle));
+       }},
+  };
+  const QString kept = QStringLiteral("Kept");
+  const QString longTitle = QString(4000, u'w');
+  struct Case {
+    QString text;
+    QString stored;
+  };
+  const Case cases[] = {
+      {QString(), kept},
+      {QStringLiteral("   "), kept},
+      {QStringLiteral(" \t\r\n"), kept},
+      {QStringLiteral("one\ntwo"), QStringLiteral("onetwo")},
+      {QStringLiteral("one\r\ntwo"), QStringLiteral("onetwo")},
+      {QStringLiteral("one\rtwo"), QStringLiteral("onetwo")},
+      {QStringLiteral("one\n\ntwo\n"), QStringLiteral("onetwo")},
+      {longTitle, longTitle},
+  };
+  const NoteFacade facade = Facade();
+  for (const auto& [name, set] : roads) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + ": " + c.text.left(20).toStdString());
+      facade.SetTitle(kept);
+      set(facade, c.text);
+      EXPECT_EQ(facade.GetTitle(), c.stored);
+    }
+  }
 }
 
 TEST_F(NoteFacadeTest, TagsCreateTheirParentsAndTheEmptyTextClears) {

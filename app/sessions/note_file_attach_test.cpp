@@ -7,7 +7,7 @@
 #include <QFileInfo>
 
 #include "api/resource.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/scoped_transaction.h"
 #include "sessions/test_sessions.h"

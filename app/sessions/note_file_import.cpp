@@ -9,8 +9,8 @@
 #include "base/exceptions.h"
 #include "base/file_locations.h"
 #include "base/file_utils.h"
-#include "bridge/core_conversions.h"
-#include "bridge/core_strings.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_file_kinds.h"
 

@@ -9,7 +9,7 @@
 
 #include "api/resource.h"
 #include "base/file_locations.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
 #include "sessions/scoped_transaction.h"

@@ -16,7 +16,7 @@
 #include "api/uuid.h"
 #include "base/command_bucket.h"
 #include "base/font_formatting.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/variant.h"
 
 namespace Kestrin {

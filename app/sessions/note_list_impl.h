@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/entity_manager.h"
-#include "bridge/expiring_value.h"
+#include "interop/expiring_value.h"
 #include "platform/tree_list.h"
 #include "sessions/note_list.h"
 

@@ -10,7 +10,7 @@
 #include "api/core_values.h"
 #include "api/formatting.h"
 #include "api/note_service.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "platform/test_application.h"
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"

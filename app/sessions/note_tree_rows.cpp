@@ -2,7 +2,7 @@
 
 #include <QRect>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/node_data.h"
 #include "sessions/view.h"
 

@@ -6,7 +6,7 @@
 #include "api/section_group_service.h"
 #include "api/section_service.h"
 #include "base/file_utils.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/scoped_transaction.h"
 
 namespace Kestrin {

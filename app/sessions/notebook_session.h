@@ -9,7 +9,7 @@
 #include <map>
 
 #include "api/uuid.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "sessions/section_session.h"
 
 namespace Kestrin {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "api/entity_manager.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/test_application.h"
 #include "sessions/core_session_collection.h"
 #include "sessions/open_core_sessions.h"

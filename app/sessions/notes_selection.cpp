@@ -8,7 +8,7 @@
 #include "base/exceptions.h"
 #include "base/file_utils.h"
 #include "base/fixed_names.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 namespace {

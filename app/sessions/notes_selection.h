@@ -11,7 +11,7 @@
 #include <QString>
 #include <vector>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 
 class QClipboard;
 class QMimeData;

@@ -10,7 +10,7 @@
 
 #include "api/core_values.h"
 #include "base/file_utils.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {

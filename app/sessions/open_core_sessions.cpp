@@ -5,7 +5,7 @@
 
 #include "base/exceptions.h"
 #include "base/file_utils.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 

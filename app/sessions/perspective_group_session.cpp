@@ -1,7 +1,7 @@
 #include "sessions/perspective_group_session.h"
 
 #include "api/core_values.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/session_json.h"
 
 namespace Kestrin {

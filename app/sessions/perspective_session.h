@@ -9,8 +9,8 @@
 
 #include "api/nullable.h"
 #include "api/uuid.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_conversions.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 

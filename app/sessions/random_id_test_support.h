@@ -2,7 +2,7 @@
 #pragma once
 
 #include "api/core_values.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 

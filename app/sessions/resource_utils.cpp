@@ -8,8 +8,8 @@
 #include "api/core_values.h"
 #include "api/resource_repository.h"
 #include "base/exceptions.h"
-#include "bridge/core_conversions.h"
-#include "bridge/core_strings.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "sessions/note_facade.h"
 
 namespace Kestrin {

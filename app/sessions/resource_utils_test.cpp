@@ -7,8 +7,8 @@
 #include "api/core_values.h"
 #include "api/large_object.h"
 #include "api/resource_repository.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_conversions.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_conversions.h"
 #include "sessions/test_notebook.h"
 
 namespace Kestrin {

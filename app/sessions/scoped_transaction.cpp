@@ -7,7 +7,7 @@
 #include "api/string.h"
 #include "base/exceptions.h"
 #include "base/storage_failure.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "sessions/undo_service.h"
 #include "startup/guarded_application.h"
@@ -49,13 +49,11 @@ ScopedTransaction::~ScopedTransaction() {
   }
 }
 
-void ScopedTransaction::Commit() {
-  ThrowOnStorageError(CommitRaw(), entityManager_, kCommitOperation);
-}
+void ScopedTransaction::Commit() { TryCommit().ThrowIfFailed(); }
 
-KestrinCore::ErrorCode ScopedTransaction::CommitRaw() {
+CommitResult ScopedTransaction::TryCommit() {
   active_ = false;
-  return entityManager_->Commit();
+  return WriteChanges(entityManager_, CommitStep::Commit);
 }
 
 void ScopedTransaction::CommitWithUndo(const std::string& actionInfo, const QString& caption) {
@@ -76,9 +74,11 @@ ScopedReads::ScopedReads(KestrinCore::EntityManager& entityManager)
 
 ScopedReads::~ScopedReads() { EndConnectionReads(connection_); }
 
-void ThrowOnStorageError(int code, KestrinCore::EntityManager* entityManager,
-                         const QString& operation) {
-  if (code == KestrinCore::ErrorCode::Success) return;
+namespace {
+
+CommitResult ResultOf(int code, KestrinCore::EntityManager* entityManager,
+                      const QString& operation) {
+  if (code == KestrinCore::ErrorCode::Success) return CommitResult::Written();
   QString detail = operation + QStringLiteral(" error: ") + QString::number(code);
   const QString lastError = ToUnicodeString(entityManager->GetLastErrorText());
   if (!lastError.isEmpty()) detail += QStringLiteral(" (") + lastError + u')';
@@ -90,17 +90,34 @@ void ThrowOnStorageError(int code, KestrinCore::EntityManager* entityManager,
     logger->Error(fileName + QStringLiteral(": ") + detail, __FILE__, __LINE__);
   StorageFailureCause cause = FindStorageFailureCause(fileName, lastError);
   if (code == KestrinCore::ErrorCode::NotEnoughDiskSpace) cause = StorageFailureCause::DiskFull;
-  throw CommitException(DescribeStorageFailure(cause, fileName), code, detail);
+  return CommitResult(code, cause, DescribeStorageFailure(cause, fileName), detail);
+}
+
+}  // namespace
+
+void CommitResult::ThrowIfFailed() const {
+  if (!IsWritten()) throw CommitException(message_, code_, detail_);
+}
+
+CommitResult WriteChanges(KestrinCore::EntityManager* entityManager, CommitStep step) {
+  if (step == CommitStep::Commit)
+    return ResultOf(entityManager->Commit(), entityManager, kCommitOperation);
+  return ResultOf(entityManager->Flush(), entityManager, kFlushOperation);
+}
+
+void ThrowOnStorageError(int code, KestrinCore::EntityManager* entityManager,
+                         const QString& operation) {
+  ResultOf(code, entityManager, operation).ThrowIfFailed();
 }
 
 void CommitOrThrow(KestrinCore::EntityManager* entityManager) {
-  ThrowOnStorageError(entityManager->Commit(), entityManager, kCommitOperation);
+  WriteChanges(entityManager, CommitStep::Commit).ThrowIfFailed();
 }
 
 void FlushOrThrow(KestrinCore::EntityManager* entityManager) {
   // Text converted for no note (no notebook) has nothing to flush.
   if (entityManager == nullptr) return;
-  ThrowOnStorageError(entityManager->Flush(), entityManager, kFlushOperation);
+  WriteChanges(entityManager, CommitStep::Flush).ThrowIfFailed();
 }
 
 QString GetLastCommitError() { return LastCommitError(); }

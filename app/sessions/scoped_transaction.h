@@ -1,19 +1,53 @@
 // Every change the program makes to a notebook runs in a transaction of its entity manager.
-// A ScopedTransaction begins one when made and gives it up when left without a commit; the
-// commit functions turn a result other than 1 into a CommitException whose text names the
-// operation, the code and the library's last error, kept (with its local time) as the last
-// commit error for crash reports. The undo step (the action's "Family.Name" identifier and its
+// A ScopedTransaction begins one when made and gives it up when left without a commit. Every
+// commit and flush of the program goes through WriteChanges, the one caller of the library's
+// Commit and Flush: a result other than 1 becomes a failed CommitResult whose detail names the
+// operation, the code and the library's last error, logged and kept (with its local time) as
+// the last commit error for crash reports. The throwing functions below turn that failure into
+// a CommitException. The undo step (the action's "Family.Name" identifier and its
 // caption) goes to the notebook's undo service before the commit that records it. Nested scopes
 // are cheap: only the outermost commit writes, and an abandoned inner scope makes it fail.
 #pragma once
 
 #include <QString>
 #include <string>
+#include <utility>
 
 #include "api/entity_manager.h"
+#include "base/storage_failure.h"
 #include "sessions/core_session.h"
 
 namespace Kestrin {
+
+enum class CommitStep { Commit, Flush };
+
+// How one write of a notebook's pending changes went. A failure carries the library's code,
+// its cause, the message for the person and the detail for the log.
+class [[nodiscard]] CommitResult {
+ public:
+  static CommitResult Written() { return CommitResult(); }
+  CommitResult(int32_t code, StorageFailureCause cause, QString message, QString detail)
+      : code_(code), cause_(cause), message_(std::move(message)), detail_(std::move(detail)) {}
+
+  bool IsWritten() const { return code_ == KestrinCore::ErrorCode::Success; }
+  int32_t GetCode() const { return code_; }
+  StorageFailureCause GetCause() const { return cause_; }
+  const QString& GetMessage() const { return message_; }
+  const QString& GetDetail() const { return detail_; }
+  // The failure as the CommitException the program's handlers catch; nothing when written.
+  void ThrowIfFailed() const;
+
+ private:
+  CommitResult() = default;
+
+  int32_t code_ = KestrinCore::ErrorCode::Success;
+  StorageFailureCause cause_ = StorageFailureCause::Other;
+  QString message_;
+  QString detail_;
+};
+
+// The one road to the library's Commit and Flush.
+[[nodiscard]] CommitResult WriteChanges(KestrinCore::EntityManager* entityManager, CommitStep step);
 
 class ScopedTransaction {
  public:
@@ -28,8 +62,8 @@ class ScopedTransaction {
   // Each of these ends the scope before it calls the library, so a commit that throws leaves
   // nothing to abandon.
   void Commit();
-  // The library's result, unchecked.
-  KestrinCore::ErrorCode CommitRaw();
+  // For a caller that tells the person of a failure in words of its own.
+  [[nodiscard]] CommitResult TryCommit();
   // Only for a scope made from a session. The pending changes are written before the outermost
   // commit, so a change held only in memory still reaches the recorded revision.
   void CommitWithUndo(const std::string& actionInfo, const QString& caption);

@@ -84,7 +84,7 @@ TEST(ScopedTransactionCallsTest, AScopeEndsItsTransactionOnceAndItsEndNeverThrow
   const Case cases[] = {
       {[](ScopedTransaction&) {}, 0, 1},
       {[](ScopedTransaction& t) { t.Commit(); }, 1, 0},
-      {[](ScopedTransaction& t) { t.CommitRaw(); }, 1, 0},
+      {[](ScopedTransaction& t) { EXPECT_TRUE(t.TryCommit().IsWritten()); }, 1, 0},
       {[](ScopedTransaction& t) { t.Abandon(); }, 0, 1},
   };
   for (const Case& c : cases) {
@@ -254,6 +254,43 @@ TEST_F(ScopedTransactionTest, AnAbandonedInnerScopeFailsTheOuterCommitWithItsTex
                   .hasMatch())
       << last.toStdString();
   EXPECT_EQ(last.mid(20), expected);
+}
+
+// A caller that words a failure itself gets it as a result, with what the exception would say,
+// and the log and the crash report keep it all the same.
+TEST_F(ScopedTransactionTest, AFailedCommitAsAResultSaysWhatItsExceptionSays) {
+  const auto failOuter = [this](ScopedTransaction& outer) {
+    Rename(note_, QStringLiteral("Never"));
+    ScopedTransaction inner(session_.get());
+    inner.Abandon();
+    (void)outer;
+  };
+  CommitResult thrown = CommitResult::Written();
+  {
+    ScopedTransaction outer(session_.get());
+    failOuter(outer);
+    try {
+      outer.Commit();
+      FAIL() << "no exception";
+    } catch (const CommitException& e) {
+      thrown = CommitResult(e.ErrorCode(), StorageFailureCause::Other, e.Message(), e.Detail());
+    }
+  }
+  ScopedTransaction outer(session_.get());
+  failOuter(outer);
+  const CommitResult result = outer.TryCommit();
+  EXPECT_FALSE(outer.IsActive());
+  EXPECT_FALSE(session_->GetEntityManager()->IsTransaction());
+  EXPECT_FALSE(result.IsWritten());
+  EXPECT_EQ(result.GetCode(), KestrinCore::ErrorCode::TransactionAbandoned);
+  EXPECT_EQ(result.GetMessage(), thrown.GetMessage());
+  EXPECT_FALSE(result.GetMessage().isEmpty());
+  EXPECT_EQ(result.GetDetail(), thrown.GetDetail());
+  EXPECT_TRUE(GetLastCommitError().endsWith(result.GetDetail()))
+      << GetLastCommitError().toStdString();
+  EXPECT_THROW(result.ThrowIfFailed(), CommitException);
+  EXPECT_NO_THROW(CommitResult::Written().ThrowIfFailed());
+  EXPECT_TRUE(WriteChanges(session_->GetEntityManager(), CommitStep::Flush).IsWritten());
 }
 
 TEST_F(ScopedTransactionTest, ErrorTextsAndScopesThatEnd) {

@@ -7,7 +7,7 @@
 
 #include "api/uuid.h"
 #include "base/event_dispatcher.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "sessions/perspective_session.h"
 
 namespace Kestrin {

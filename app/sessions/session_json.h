@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "api/uuid.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 

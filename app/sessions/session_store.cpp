@@ -1,6 +1,6 @@
 #include "sessions/session_store.h"
 
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 namespace {

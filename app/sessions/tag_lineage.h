@@ -16,8 +16,8 @@
 #include "api/tag.h"
 #include "api/value.h"
 #include "base/command_args.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/uuid_command_args.h"
+#include "interop/auto_uuid.h"
+#include "interop/uuid_command_args.h"
 
 namespace Kestrin {
 

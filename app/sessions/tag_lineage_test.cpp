@@ -13,7 +13,7 @@
 #include "api/perspective.h"
 #include "api/system_attributes.h"
 #include "api/tag_service.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 #include "sessions/note_facade.h"
 #include "sessions/perspective_rules.h"

@@ -14,7 +14,7 @@
 #include "api/entity_manager_factory.h"
 #include "api/fallible.h"
 #include "api/object_deleter.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "platform/test_printers.h"
 
 namespace Kestrin {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "base/exceptions.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_strings.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_strings.h"
 #include "sessions/current_user.h"
 
 namespace Kestrin {

@@ -16,7 +16,7 @@
 #include "api/revision.h"
 #include "api/uuid.h"
 #include "base/shared_types.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "sessions/core_session_accessor.h"
 
 namespace Kestrin {

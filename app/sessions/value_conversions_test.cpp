@@ -8,7 +8,7 @@
 #include "api/core_values.h"
 #include "api/system_attributes.h"
 #include "api/values.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "sessions/core_lookups.h"
 #include "sessions/date_time_text.h"
 #include "sessions/test_notebook.h"

@@ -14,7 +14,7 @@
 #include "base/command_bucket.h"
 #include "base/event_dispatcher.h"
 #include "base/font_formatting.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/core_session.h"
 
 class QWidget;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "api/entity_manager.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/note_list.h"
 #include "sessions/view.h"
 

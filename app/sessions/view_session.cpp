@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "api/core_values.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/session_json.h"
 #include "settings/options.h"
 

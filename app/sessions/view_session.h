@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "api/uuid.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 

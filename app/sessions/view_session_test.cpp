@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "api/core_values.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/random_id_test_support.h"
 #include "sessions/session_json_test_support.h"
 #include "settings/options.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "api/section.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "api/core_values.h"
 #include "api/section.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/random_id_test_support.h"
 
 namespace Kestrin {

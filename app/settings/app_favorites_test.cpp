@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "base/scoped_update.h"
-#include "bridge/core_json.h"
+#include "interop/core_json.h"
 #include "settings/options.h"
 #include "settings/settings_json.h"
 

@@ -22,7 +22,7 @@
 #include "base/format_text.h"
 #include "base/shared_types.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "platform/string_list.h"
 #include "settings/settings_file.h"
 

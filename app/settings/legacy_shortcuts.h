@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 namespace Kestrin {
@@ -11,7 +12,7 @@ namespace Kestrin {
 // The older command names and their current identifiers, in table order.
 struct LegacyCommandName {
   const char16_t* olderName;
-  const char16_t* identifier;
+  std::string identifier;
 };
 const std::vector<LegacyCommandName>& GetLegacyCommandNames();
 

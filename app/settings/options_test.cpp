@@ -4,7 +4,7 @@
 
 #include "api/formatting.h"
 #include "base/exceptions.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "settings/settings_test_fixture.h"
 #include "settings/viewable_files.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "api/color.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "settings/migration_info.h"
 #include "settings/settings_test_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 

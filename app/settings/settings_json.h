@@ -7,7 +7,7 @@
 #include "api/collections.h"
 #include "api/json_object.h"
 #include "api/object_deleter.h"
-#include "bridge/core_json.h"
+#include "interop/core_json.h"
 
 namespace Kestrin {
 

@@ -4,7 +4,7 @@
 #include <QDir>
 
 #include "base/file_locations.h"
-#include "bridge/core_json.h"
+#include "interop/core_json.h"
 #include "settings/dictionary_packages.h"
 #include "settings/legacy_conversions.h"
 #include "settings/native_messaging.h"

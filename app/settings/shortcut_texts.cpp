@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "base/ui_texts.h"
 
 namespace Kestrin {

@@ -6,7 +6,7 @@
 
 #include "api/keyboard_shortcut.h"
 #include "base/localization_hook.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "platform/test_application.h"
 #include "settings/shortcut_test_support.h"
 

@@ -8,7 +8,7 @@
 #include "base/fixed_names.h"
 #include "base/program_resources.h"
 #include "base/url_utils.h"
-#include "bridge/inert_html.h"
+#include "interop/inert_html.h"
 #include "logging/logger.h"
 #include "startup/app.h"
 #include "startup/engine_set_up.h"

@@ -18,8 +18,8 @@
 #include "base/file_locations.h"
 #include "base/fixed_names.h"
 #include "base/misc_routines.h"
-#include "bridge/core_links.h"
-#include "bridge/core_strings.h"
+#include "interop/core_links.h"
+#include "interop/core_strings.h"
 #include "handover/instance_channel.h"
 
 namespace Kestrin {

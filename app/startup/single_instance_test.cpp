@@ -24,7 +24,7 @@
 
 #include "api/app_link.h"
 #include "api/object_deleter.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "build_paths.h"
 #include "handover/instance_test_support.h"
 #include "platform/command_line.h"

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "commands/window.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/view.h"

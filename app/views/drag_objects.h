@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/core_session.h"
 
 class QMimeData;

@@ -6,7 +6,7 @@
 #include "base/exceptions.h"
 #include "base/fixed_captions.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "sessions/note_list.h"
 #include "sessions/scoped_transaction.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "bridge/expiring_value.h"
+#include "interop/expiring_value.h"
 #include "views/internal_view_command.h"
 
 namespace Kestrin {

@@ -17,7 +17,7 @@
 #include "base/exceptions.h"
 #include "base/formatting.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/main_core.h"
 #include "commands/main_form_collection.h"
 #include "commands/shared_main_core.h"

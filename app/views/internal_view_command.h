@@ -11,7 +11,7 @@
 
 #include "api/note.h"
 #include "api/section.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/note_facade.h"
 #include "sessions/view.h"
 #include "views/view_command.h"

@@ -16,7 +16,7 @@
 #include "base/command_routing.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/application_options.h"
 #include "commands/main_core.h"
 #include "commands/notebook_create.h"

@@ -13,7 +13,7 @@
 #include "base/command_args.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/application_windows.h"
 #include "commands/main_core.h"
 #include "commands/rename_dialogs.h"

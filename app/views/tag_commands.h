@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "views/internal_view_command.h"
 
 class QWidget;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "api/uuid.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/shortcut.h"
 #include "sessions/core_session.h"
 

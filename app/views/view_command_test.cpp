@@ -12,7 +12,7 @@
 #include "api/unit_of_work.h"
 #include "base/after_commit.h"
 #include "base/exceptions.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 #include "sessions/scoped_transaction.h"
 #include "views/test_view_fixture.h"

@@ -12,7 +12,7 @@
 #include "api/domain_events.h"
 #include "base/event_dispatcher.h"
 #include "base/web_browser.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/window_session.h"
 #include "sessions/core_session_accessor.h"
 #include "sessions/note_list.h"

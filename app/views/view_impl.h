@@ -14,7 +14,7 @@
 #include "api/perspective.h"
 #include "base/command_bucket.h"
 #include "api/section.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/main_core.h"
 #include "sessions/view.h"
 #include "sessions/window_session_stores.h"

@@ -6,7 +6,7 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "base/command_args.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "logging/recording_logger.h"
 #include "sessions/perspective_rules.h"

@@ -9,7 +9,7 @@
 #include "api/section_repository.h"
 #include "base/exceptions.h"
 #include "base/ui_texts.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/window.h"
 #include "commands/window_form_view.h"
 #include "commands/window_impl.h"

@@ -6,7 +6,7 @@
 
 #include "api/section_repository.h"
 #include "base/exceptions.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "startup/app_impl.h"
 #include "views/test_view_fixture.h"
 #include "views/view_impl.h"

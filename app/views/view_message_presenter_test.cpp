@@ -11,7 +11,7 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "mainwindow/private_events.h"
 #include "platform/res_string.h"
 #include "sessions/note_facade.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "base/ui_texts.h"
-#include "bridge/color_utils.h"
+#include "interop/color_utils.h"
 #include "platform/res_string.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/shared_resources.h"

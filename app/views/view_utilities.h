@@ -13,8 +13,8 @@
 #include "api/note.h"
 #include "api/object_deleter.h"
 #include "api/order_spec.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_list.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_list.h"
 #include "sessions/variant.h"
 
 namespace Kestrin {

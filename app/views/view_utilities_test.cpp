@@ -7,7 +7,7 @@
 #include "api/note.h"
 #include "api/note_repository.h"
 #include "api/section.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "settings/options.h"
 #include "views/test_view_fixture.h"
 #include "views/view_impl.h"

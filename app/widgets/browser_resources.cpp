@@ -9,8 +9,8 @@
 #include "base/fixed_names.h"
 #include "base/format_text.h"
 #include "base/program_resources.h"
-#include "bridge/color_utils.h"
-#include "bridge/core_strings.h"
+#include "interop/color_utils.h"
+#include "interop/core_strings.h"
 #include "widgets/default_fonts.h"
 #include "widgets/look_and_feel.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/color_bar_glyph.h"
 
-#include "bridge/color_utils.h"
+#include "interop/color_utils.h"
 
 namespace Kestrin {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "base/exceptions.h"
 #include "base/url_utils.h"
-#include "bridge/core_links.h"
+#include "interop/core_links.h"
 #include "platform/string_list.h"
 
 namespace Kestrin {

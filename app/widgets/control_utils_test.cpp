@@ -15,7 +15,7 @@
 
 #include "base/exceptions.h"
 #include "base/url_utils.h"
-#include "bridge/core_links.h"
+#include "interop/core_links.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "base/string_utils.h"
-#include "bridge/color_utils.h"
+#include "interop/color_utils.h"
 #include "widgets/look_and_feel.h"
 
 namespace Kestrin {

@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
-#include "bridge/color_utils.h"
+#include "interop/color_utils.h"
 #include "platform/test_application.h"
 
 namespace Kestrin {

@@ -8,8 +8,8 @@
 #include <QPixmap>
 
 #include "base/program_resources.h"
-#include "bridge/color_utils.h"
-#include "bridge/core_strings.h"
+#include "interop/color_utils.h"
+#include "interop/core_strings.h"
 #include "widgets/browser_resources.h"
 #include "widgets/default_fonts.h"
 #include "widgets/system_utils.h"

@@ -12,8 +12,8 @@
 #include <atomic>
 
 #include "api/formatting.h"
-#include "bridge/color_utils.h"
-#include "bridge/core_strings.h"
+#include "interop/color_utils.h"
+#include "interop/core_strings.h"
 #include "platform/test_application.h"
 #include "widgets/default_fonts.h"
 #include "widgets/fake_desktop_portal.h"

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "base/command_ids.h"
 #include "widgets/default_fonts.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/state_pictures.h"
@@ -211,11 +212,11 @@ TSharedResources::TSharedResources()
   FillStates(OriginalStateImages);
   ReloadThemePictures();
 
-  RichViewUndo = MakeAction(QStringLiteral("RichViewUndo"), QStringLiteral("&Undo"), "Common.Undo", false, &RunUndo);
-  RichViewRedo = MakeAction(QStringLiteral("RichViewRedo"), QStringLiteral("&Redo"), "Common.Redo", true, &RunRedo);
-  RichViewCut = MakeAction(QStringLiteral("RichViewCut"), QStringLiteral("Cu&t"), "Common.Cut", false, &RunCut);
-  RichViewCopy = MakeAction(QStringLiteral("RichViewCopy"), QStringLiteral("&Copy"), "Common.Copy", false, &RunCopy);
-  RichViewPaste = MakeAction(QStringLiteral("RichViewPaste"), QStringLiteral("&Paste"), "Common.Paste", true,
+  RichViewUndo = MakeAction(QStringLiteral("RichViewUndo"), QStringLiteral("&Undo"), &CommandIds::Common::Undo, false, &RunUndo);
+  RichViewRedo = MakeAction(QStringLiteral("RichViewRedo"), QStringLiteral("&Redo"), &CommandIds::Common::Redo, true, &RunRedo);
+  RichViewCut = MakeAction(QStringLiteral("RichViewCut"), QStringLiteral("Cu&t"), &CommandIds::Common::Cut, false, &RunCut);
+  RichViewCopy = MakeAction(QStringLiteral("RichViewCopy"), QStringLiteral("&Copy"), &CommandIds::Common::Copy, false, &RunCopy);
+  RichViewPaste = MakeAction(QStringLiteral("RichViewPaste"), QStringLiteral("&Paste"), &CommandIds::Common::Paste, true,
                              &RunPastePlain);
   RichViewSelectAll = MakeAction(QStringLiteral("RichViewSelectAll"), QStringLiteral("Select &All"), nullptr,
                                  true, &RunSelectAll);
@@ -284,12 +285,12 @@ void TSharedResources::ReloadThemePictures() {
   StatusBarImages.AddAll(PerspectiveSmallImages);
 }
 
-QAction* TSharedResources::MakeAction(const QString& objectName, const QString& caption, const char* command,
+QAction* TSharedResources::MakeAction(const QString& objectName, const QString& caption, const std::string* command,
                                       bool enabled, void (*run)(QWidget* editor)) {
   auto* action = new QAction(caption, this);
   action->setObjectName(objectName);
   action->setProperty("category", QStringLiteral("Context"));
-  if (command != nullptr) action->setIcon(GetCommandIcon(QString::fromLatin1(command)));
+  if (command != nullptr) action->setIcon(GetCommandIcon(QString::fromStdString(*command)));
   action->setEnabled(enabled);
   QObject::connect(action, &QAction::triggered, action, [run] {
     if (QWidget* editor = QApplication::focusWidget()) run(editor);

@@ -13,6 +13,7 @@
 #include <QSize>
 #include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "api/character_formatting.h"
@@ -124,7 +125,7 @@ class TSharedResources : public QObject {
 
  private:
   // The action's picture is its command's (null for none).
-  QAction* MakeAction(const QString& objectName, const QString& caption, const char* command, bool enabled,
+  QAction* MakeAction(const QString& objectName, const QString& caption, const std::string* command, bool enabled,
                       void (*run)(QWidget* editor));
   std::unique_ptr<QMenu> popupMenu_;
   // The icon themes the lists were last filled from.

@@ -7,257 +7,10 @@
 #include <optional>
 #include <span>
 
+#include "base/command_table.h"
+
 namespace Kestrin {
 namespace {
-
-struct CommandPicture {
-  const char* key;
-  const char* icon;
-  bool captionShown = false;
-};
-
-// Commands by identifier; the toolbar's own buttons and menus by their names.
-const CommandPicture kCommandPictures[] = {
-    // Files and notebooks.
-    {"FileNewButton", "document-new", true},
-    {"Application.NewNote", "document-new"},
-    {"Application.NewNotebook", "folder-new"},
-    {"Application.OpenNotebook", "document-open"},
-    {"Application.OpenBackup", "document-open-recent"},
-    {"View.RenameNotebook", "edit-rename"},
-    {"Misc.ExportNote", "document-save"},
-    {"Misc.ExportCodeSnippet", "document-save-as"},
-    {"Application.Import", "document-import"},
-    {"View.Export", "document-export"},
-    {"View.PrintPreview", "document-print-preview"},
-    {"View.Print", "document-print"},
-    {"View.PrintNote", "document-print"},
-    {"Application.PageSetup", "document-page-setup-symbolic"},
-    {"Application.Exit", "application-exit"},
-    {"FileExitAsync", "application-exit"},
-    {"Window.CloseNotebook", "document-close"},
-    {"Window.CloseAllNotebooks", "window-close"},
-    {"View.NotebookProperties", "document-properties"},
-    {"View.ProtectNotebook", "document-encrypt"},
-    {"View.ClearRevisions", "edit-clear-history"},
-    {"View.NewSection", "tab-new"},
-    {"View.NewSectionAfter", "tab-new"},
-    {"View.SectionProperties", "document-properties"},
-    {"View.RenameSection", "edit-rename"},
-    {"View.MoveCopySection", "edit-move"},
-    {"View.DeleteSection", "tab-close"},
-    {"View.NewSectionGroup", "folder-new"},
-    {"View.RenameSectionGroup", "edit-rename"},
-    // Editing.
-    {"Common.Undo", "edit-undo"},
-    {"Common.Redo", "edit-redo"},
-    {"Common.Cut", "edit-cut"},
-    {"Common.Copy", "edit-copy"},
-    {"Common.Paste", "edit-paste"},
-    {"Common.Delete", "edit-delete"},
-    {"Common.SelectAll", "edit-select-all"},
-    {"Misc.PasteSpecial", "edit-paste-in-place"},
-    {"Misc.PasteText", "edit-paste"},
-    {"View.PasteClone", "edit-clone"},
-    {"View.ToggleLocked", "object-locked"},
-    {"Application.ToggleAutoPaste", "edit-paste-style"},
-    {"Application.QuickPaste", "edit-paste"},
-    {"Misc.EditValue", "document-edit"},
-    {"Misc.CopyValue", "edit-copy"},
-    {"Misc.AddValue", "list-add"},
-    {"Misc.RemoveValue", "list-remove"},
-    {"Link.CopyParagraphLink", "insert-link"},
-    {"View.CopyNoteLink", "insert-link"},
-    {"View.CopyNotebookLink", "insert-link"},
-    {"View.CopySectionLink", "insert-link"},
-    {"View.RenameNoteToSelectedText", "edit-rename"},
-    {"View.MoveUp", "arrow-up"},
-    {"View.MoveDown", "arrow-down"},
-    {"View.MoveLeft", "arrow-left"},
-    {"View.MoveRight", "arrow-right"},
-    {"Link.RemoveBookmark", "bookmark-remove"},
-    {"View.MoveCopyNote", "edit-move"},
-    {"View.RemoveNoteTag", "tag-delete"},
-    // View.
-    {"View.OpenInNewWindow", "window-new"},
-    {"Window.ToggleEditorMode", "document-edit"},
-    {"Window.MoveNotebookDown", "go-down"},
-    {"Window.MoveNotebookUp", "go-up"},
-    {"View.Columns", "view-list-details"},
-    {"View.Attributes", "view-form"},
-    {"View.Perspectives", "view-choose"},
-    {"Window.ToggleNotebooksPane", "view-list-tree"},
-    {"Window.ToggleNoteStructurePane", "view-list-text"},
-    {"Window.ToggleTagsPane", "tag"},
-    {"Window.ToggleBacklinksPane", "link"},
-    {"Window.ToggleRevisionsPane", "view-history"},
-    {"Window.ToggleMessageLogPane", "dialog-messages"},
-    {"Application.Reminders", "appointment-reminder"},
-    {"Window.ToggleOnTop", "window-keep-above"},
-    {"View.Expand", "zoom-in"},
-    {"View.Collapse", "zoom-out"},
-    {"View.ExpandChildren", "expand-all"},
-    {"View.CollapseChildren", "collapse-all"},
-    {"View.ExpandAll", "expand-all"},
-    {"View.CollapseAll", "collapse-all"},
-    {"View.MaximizeNoteList", "view-right-close"},
-    {"View.RestoreNotePanes", "view-split-left-right"},
-    {"View.MaximizeNoteEditor", "view-left-close"},
-    {"Window.ToggleAttributesPane", "view-form"},
-    {"Window.ToggleSearchResults", "edit-find"},
-    {"View.ToggleTemplates", "document-new-from-template"},
-    {"View.ToggleTrash", "user-trash"},
-    {"View.EmptyTrash", "trash-empty"},
-    {"Window.ToggleStatusBar", "show-menu"},
-    {"View.ZoomIn", "zoom-in"},
-    {"View.ZoomOut", "zoom-out"},
-    {"View.ResetZoom", "zoom-original"},
-    {"View.RefreshNotebook", "view-refresh"},
-    {"View.FilterNotes", "view-filter"},
-    {"View.ClearFilterNotes", "edit-clear"},
-    {"View.ToggleTreeWordWrap", "text-wrap"},
-    // Tools.
-    {"Application.ToggleCheckSpelling", "tools-check-spelling"},
-    {"Application.Dictionaries", "accessories-dictionary-symbolic"},
-    {"View.Find", "edit-find"},
-    {"View.FindNext", "go-down-search"},
-    {"View.FindPrevious", "go-up-search"},
-    {"View.Replace", "edit-find-replace"},
-    {"Window.ActivateGlobalSearch", "system-search", true},
-    {"SearchRecentEdits", "document-open-recent"},
-    {"View.Sort", "view-sort"},
-    {"View.ToggleHoist", "go-top"},
-    {"View.WordCount", "format-text-code"},
-    {"View.Forms", "view-form"},
-    {"View.CompactNotebook", "package"},
-    {"Application.Addons", "plugins"},
-    {"Application.CustomizeKeyboard", "configure-shortcuts"},
-    {"Application.CustomizeToolbars", "configure-toolbars"},
-    {"Application.Options", "configure"},
-    {"View.ReindexNotebook", "view-refresh"},
-    {"Window.SearchNotes", "edit-find", true},
-    {"Window.PreviousSearchResult", "go-previous"},
-    {"Window.NextSearchResult", "go-next"},
-    {"Window.ReloadSearchResult", "view-refresh"},
-    // Stored web content.
-    {"View.StoreContent", "document-save", true},
-    {"View.SynchronizeContent", "folder-sync", true},
-    {"Web.GoBack", "go-previous"},
-    {"Web.GoForward", "go-next"},
-    {"Web.Refresh", "view-refresh"},
-    {"Web.Stop", "process-stop"},
-    {"View.OpenUrlInplace", "go-home"},
-    {"View.OpenUrlThirdParty", "internet-web-browser"},
-    {"View.GoAddress", "go-jump"},
-    // Format.
-    {"Formatting.FormatFont", "preferences-desktop-font"},
-    {"Formatting.FormatParagraph", "format-indent-more"},
-    {"Formatting.ToggleBullets", "format-list-unordered"},
-    {"Formatting.ToggleNumberingStyle", "format-list-ordered"},
-    {"View.Styles", "format-text-color"},
-    {"Formatting.ToggleBold", "format-text-bold"},
-    {"Formatting.ToggleItalic", "format-text-italic"},
-    {"Formatting.ToggleUnderline", "format-text-underline"},
-    {"Formatting.ToggleSuperscript", "format-text-superscript"},
-    {"Formatting.ToggleSubscript", "format-text-subscript"},
-    {"Formatting.ToggleStrikeout", "format-text-strikethrough"},
-    {"Formatting.ToggleLeftAlignment", "format-justify-left"},
-    {"Formatting.ToggleCenterAlignment", "format-justify-center"},
-    {"Formatting.ToggleRightAlignment", "format-justify-right"},
-    {"Formatting.ToggleJustifyAlignment", "format-justify-fill"},
-    {"Formatting.IncreaseIndent", "format-indent-more"},
-    {"Formatting.DecreaseIndent", "format-indent-less"},
-    {"Formatting.Clear", "edit-clear-all"},
-    // The pickers' own glyphs, with the colour bar, replace these once the colours are known.
-    {"Formatting.ApplyFrontColor", "format-text-color"},
-    {"Formatting.ApplyBackColor", "format-fill-color"},
-    {"Table.ApplyCellColor", "format-fill-color"},
-    {"Formatting.ResetPicture", "edit-reset"},
-    {"Formatting.SavePicture", "document-save-as"},
-    {"View.ConditionalFormatting", "format-text-color"},
-    // Insert.
-    {"View.InsertNote", "list-add"},
-    {"View.InsertNoteBefore", "list-add"},
-    {"View.InsertSubnote", "format-indent-more"},
-    {"View.InsertSubnoteFirst", "format-indent-more"},
-    {"View.InsertNoteFromFile", "document-import"},
-    {"View.InsertAttachment", "mail-attachment"},
-    {"Note.EditComment", "edit-comment"},
-    {"Note.DeleteComment", "edit-delete"},
-    {"View.InsertReminder", "appointment-new"},
-    {"Insert.Picture", "insert-image"},
-    {"Insert.File", "document-open"},
-    {"Insert.DateTimeDialog", "view-calendar"},
-    {"Insert.DateTime", "view-calendar"},
-    {"Insert.Date", "view-calendar-day"},
-    {"Insert.Time", "chronometer"},
-    {"Insert.HorizontalLine", "insert-horizontal-rule"},
-    {"Misc.TogglePageBreak", "insert-page-break"},
-    {"Insert.Symbol", "draw-text"},
-    {"Insert.Checkbox", "checkbox"},
-    {"Link.InsertLink", "insert-link"},
-    {"Link.EditLink", "insert-link"},
-    {"Link.OpenLink", "document-open-remote"},
-    {"Link.CopyLink", "edit-copy"},
-    {"Link.RemoveLink", "remove-link"},
-    {"Insert.CodeSnippet", "code-context"},
-    {"Misc.ConvertCodeSnippetToText", "draw-text"},
-    // Go.
-    {"Window.GoBack", "go-previous"},
-    {"Window.GoForward", "go-next"},
-    {"View.GoFirst", "go-first"},
-    {"View.GoLast", "go-last"},
-    {"View.GoUp", "go-up"},
-    {"View.GoDown", "go-down"},
-    {"View.GoLeft", "go-previous"},
-    {"View.GoRight", "go-next"},
-    {"View.GoAnything", "go-jump"},
-    // States.
-    {"Note.StateIconMenu", "flag"},
-    {"View.StateIconDialog", "emblem-favorite"},
-    {"Application.CustomizeStates", "configure"},
-    // Table.
-    {"Insert.Table", "insert-table"},
-    {"Table.MergeCells", "edit-table-cell-merge"},
-    {"Table.SplitCells", "edit-table-cell-split"},
-    {"Table.SelectTable", "select-rectangular"},
-    {"Table.DeleteTableColumns", "edit-table-delete-column"},
-    {"Table.DeleteTableRows", "edit-table-delete-row"},
-    {"Table.DeleteTable", "edit-delete"},
-    {"Table.InsertColumnsLeft", "edit-table-insert-column-left"},
-    {"Table.InsertColumnsRight", "edit-table-insert-column-right"},
-    {"Table.InsertRowsAbove", "edit-table-insert-row-above"},
-    {"Table.InsertRowsBelow", "edit-table-insert-row-below"},
-    {"Table.Properties", "document-properties"},
-    // Window, favourites, tags, attachments, help.
-    {"Application.NewWindow", "window-new"},
-    {"Window.NextView", "go-next-view"},
-    {"Window.PreviousView", "go-previous-view"},
-    {"View.OrganizeFavorites", "bookmarks-organize"},
-    {"View.AddFavorite", "bookmark-new", true},
-    {"View.AddFavoriteNotebook", "bookmark-new"},
-    {"View.AddFavoriteSection", "bookmark-new"},
-    {"View.DeleteFavorite", "bookmark-remove"},
-    {"View.NewTag", "tag-new"},
-    {"View.DeleteTag", "tag-delete"},
-    {"View.OpenAttachmentInplace", "document-open"},
-    {"View.OpenAttachmentThirdParty", "document-open"},
-    {"View.SaveAttachment", "document-save"},
-    {"View.SaveAllAttachments", "document-save-all"},
-    {"View.DeleteAttachment", "edit-delete"},
-    {"Application.Help", "help-contents"},
-    {"Application.Welcome", "help-about"},
-    {"Application.OpenCompanyWebSite", "internet-web-browser"},
-    {"Application.CheckForUpdates", "update-none"},
-    {"Application.Feedback", "mail-send", true},
-    {"Application.About", "help-about"},
-    {"View.NewPerspectiveOutline", "view-list-tree"},
-    {"View.NewPerspectiveList", "view-list-details"},
-    {"View.DeletePerspective", "edit-delete"},
-    {"View.NewAttribute", "list-add"},
-    {"View.DeleteAttribute", "list-remove"},
-    {"View.AttributeProperties", "document-properties"},
-};
 
 // The slots that something shows, by list. The perspective pictures are the ones a person picks
 // for a perspective, so each is a view of its own.
@@ -357,18 +110,15 @@ const SlotTable kSlotTables[] = {
     {"ItemImages", kItemIcons},
 };
 
-const QHash<QString, const CommandPicture*>& CommandPictures() {
-  static const QHash<QString, const CommandPicture*> pictures = [] {
-    QHash<QString, const CommandPicture*> byKey;
-    for (const CommandPicture& picture : kCommandPictures) byKey.insert(QString::fromLatin1(picture.key), &picture);
+// By picture key; rows that share an identifier share its picture.
+const QHash<QString, const CommandRow*>& CommandPictures() {
+  static const QHash<QString, const CommandRow*> pictures = [] {
+    QHash<QString, const CommandRow*> byKey;
+    for (const CommandRow& row : GetCommandTable())
+      if (*row.picture != '\0') byKey.insert(CommandPictureKey(row), &row);
     return byKey;
   }();
   return pictures;
-}
-
-const CommandPicture* FindCommandPicture(const QString& key) {
-  const auto found = CommandPictures().constFind(key);
-  return found == CommandPictures().constEnd() ? nullptr : *found;
 }
 
 std::optional<QString>& DesktopIconTheme() {
@@ -379,13 +129,8 @@ std::optional<QString>& DesktopIconTheme() {
 }  // namespace
 
 QString GetCommandIconName(const QString& key) {
-  const CommandPicture* picture = FindCommandPicture(key);
-  return picture == nullptr ? QString() : QString::fromLatin1(picture->icon);
-}
-
-bool IsCommandCaptionShown(const QString& key) {
-  const CommandPicture* picture = FindCommandPicture(key);
-  return picture != nullptr && picture->captionShown;
+  const CommandRow* row = CommandPictures().value(key);
+  return row == nullptr ? QString() : QString::fromLatin1(row->picture);
 }
 
 QIcon GetCommandIcon(const QString& key) {

@@ -1,6 +1,7 @@
-// The pictures the program takes from the desktop's icon theme, by freedesktop icon name, in one
-// table: the commands' pictures (keyed by command identifier, or by the action's or menu's name
-// where it runs no command of its own) and the pictures of the shared image lists' slots. The
+// The pictures the program takes from the desktop's icon theme, by freedesktop icon name: the
+// commands' pictures, as their rows of the command table give them (keyed by command identifier,
+// or by the action's name where it runs no command of its own), and the pictures of the shared
+// image lists' slots. The
 // desktop's theme wins; breeze (Debian's breeze-icon-theme) is the fallback, and the theme itself
 // where the desktop names none, in its dark variant under the dark skin.
 #pragma once
@@ -13,11 +14,8 @@ namespace Kestrin {
 inline const QString kFallbackIconTheme = QStringLiteral("breeze");
 inline const QString kFallbackDarkIconTheme = QStringLiteral("breeze-dark");
 
-// The icon name of a command, action or menu; empty when it has no picture.
+// The icon name of a command or action; empty when it has no picture.
 QString GetCommandIconName(const QString& key);
-// True for the few commands whose toolbar button shows its caption beside the picture; the
-// others show the picture alone and keep the caption for the hint.
-bool IsCommandCaptionShown(const QString& key);
 // The command's picture from the theme; null when it has none or the theme lacks the name.
 QIcon GetCommandIcon(const QString& key);
 

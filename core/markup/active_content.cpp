@@ -8,6 +8,7 @@
 
 #include "markup/html5_printer.h"
 #include "markup/html_entities.h"
+#include "markup/html_escape.h"
 #include "markup/nodus_reader.h"
 #include "markup/nodus_whitespace.h"
 
@@ -155,20 +156,6 @@ tinyxml2::XMLElement* PageBody(tinyxml2::XMLElement& frame) {
   return nullptr;
 }
 
-std::string EscapedText(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
 }  // namespace
 
 bool IsActiveAddress(std::string_view address) {
@@ -233,7 +220,7 @@ std::string RemoveActiveHtml(std::string_view html) {
   tinyxml2::XMLDocument document(kNodusProcessEntities, kNodusWhitespace);
   const NodusReading reading = ReadNodus(document, piece, NodusBlanks::Kept);
   if (reading == NodusReading::Empty) return {};
-  if (!IsRead(reading)) return "<p>" + EscapedText(html) + "</p>";
+  if (!IsRead(reading)) return "<p>" + EscapeHtmlText(html) + "</p>";
   RemoveActiveContent(document);
   // A stray end tag in a broken piece may close the frame early: what follows it stays too.
   Html5Printer printer;

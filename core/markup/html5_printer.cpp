@@ -3,10 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "markup/nodus_elements.h"
 #include "markup/nodus_whitespace.h"
+#include "markup/void_elements.h"
 
 namespace KestrinCore {
+
+Html5Printer::Html5Printer(FILE* file, bool compact, int depth)
+    : tinyxml2::XMLPrinter(file, compact, depth), compact_(compact) {}
 
 bool Html5Printer::VisitEnter(const tinyxml2::XMLDocument& document) {
   processEntities_ = document.ProcessEntities();
@@ -17,7 +20,8 @@ bool Html5Printer::VisitEnter(const tinyxml2::XMLElement& element,
                               const tinyxml2::XMLAttribute* attribute) {
   const tinyxml2::XMLElement* parent =
       element.Parent() != nullptr ? element.Parent()->ToElement() : nullptr;
-  OpenElement(element.Name(), CompactMode(parent != nullptr ? *parent : element));
+  // As the base printer: an element opens in its parent's compact mode.
+  OpenElement(element.Name(), parent != nullptr ? CompactMode(*parent) : compact_);
   for (; attribute != nullptr; attribute = attribute->Next()) {
     const std::string_view value = attribute->Value();
     // With entity processing on, the base printer escapes the quote itself.
@@ -54,5 +58,9 @@ bool Html5Printer::Visit(const tinyxml2::XMLText& text) {
 }
 
 bool Html5Printer::IsVoidElement(const char* name) const { return IsVoidElementName(name); }
+
+bool Html5Printer::CompactMode(const tinyxml2::XMLElement& element) {
+  return compact_ || std::string_view(element.Name()) == "pre";
+}
 
 }  // namespace KestrinCore

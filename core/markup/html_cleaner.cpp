@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/unicode.h"
+#include "markup/void_elements.h"
 
 namespace KestrinCore {
 namespace {
@@ -111,10 +112,11 @@ bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> name
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool IsVoidElement(std::string_view name) {
-  return IsOneOf(name, {"area", "base", "basefont", "bgsound", "br", "col", "command", "embed",
-                        "frame", "hr", "image", "img", "input", "isindex", "keygen", "link",
-                        "meta", "param", "source", "spacer", "track", "wbr"});
+// Start tags that open no element: the void elements and the obsolete ones that HTML readers
+// (tidy among them) also take as empty, so text after them is not nested inside.
+bool OpensNoElement(std::string_view name) {
+  return IsVoidElementName(name) ||
+         IsOneOf(name, {"basefont", "bgsound", "frame", "image", "isindex", "spacer"});
 }
 
 bool IsInlineElement(std::string_view name) {
@@ -166,7 +168,7 @@ class NestingBound {
         end = TagLength(rest);
         const std::string name = Name(rest.substr(1));
         const bool selfClosed = end >= 2 && rest.substr(0, end).ends_with("/>");
-        if (StartTag(name, selfClosed || IsVoidElement(name))) out.append(rest.substr(0, end));
+        if (StartTag(name, selfClosed || OpensNoElement(name))) out.append(rest.substr(0, end));
         i += end;
         if (!selfClosed && (name == "script" || name == "style")) {
           // Their text is no markup to tidy: up to their end tag it passes as it is.

@@ -56,16 +56,7 @@ bool StartsCharacterReference(std::string_view text) {
   return i < text.size() && text[i] == ';';
 }
 
-constexpr std::array<std::string_view, 16> kVoidElements{
-    "area",  "base",   "br",   "col",  "command", "embed",  "hr",    "img",
-    "input", "keygen", "link", "meta", "param",   "source", "track", "wbr"};
-
 }  // namespace
-
-bool IsVoidElementName(std::string_view name) {
-  return std::any_of(kVoidElements.begin(), kVoidElements.end(),
-                     [&](std::string_view voidName) { return SameAsciiLetters(name, voidName); });
-}
 
 std::string EscapeAttributeValue(std::string_view value) {
   std::string out;

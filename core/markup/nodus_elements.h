@@ -29,9 +29,6 @@ void SetElementStyle(tinyxml2::XMLElement& element, std::string_view value);
 // That escaping of a text meant for an attribute value; other bytes stay.
 std::string EscapeAttributeValue(std::string_view value);
 
-// One of the 16 names of HTML's void elements ("br", "img", ...), ignoring ASCII case.
-bool IsVoidElementName(std::string_view name);
-
 bool IsElementNamed(const tinyxml2::XMLElement& element, std::string_view name);
 bool IsAttributeNamed(const tinyxml2::XMLAttribute& attribute, std::string_view name);
 // A token of the space-separated "class" equals the name.

@@ -9,6 +9,7 @@
 #include "markup/html_cleaner.h"
 #include "markup/nodus_elements.h"
 #include "markup/nodus_whitespace.h"
+#include "markup/void_elements.h"
 
 namespace KestrinCore {
 namespace {

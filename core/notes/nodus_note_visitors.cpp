@@ -9,6 +9,7 @@
 #include "api/string.h"
 #include "base/string_impl.h"
 #include "markup/html_entities.h"
+#include "markup/html_escape.h"
 #include "markup/nodus_elements.h"
 #include "markup/xpath_for_node.h"
 #include "notes/backlink_impl.h"
@@ -48,28 +49,6 @@ const tinyxml2::XMLText* SoleText(const tinyxml2::XMLElement& element) {
 
 std::string DecodedText(const char* text) {
   return text == nullptr ? std::string() : DecodeHtmlEntities(text);
-}
-
-// A title as markup text: it is plain text, so every "&" and "<" is written as a reference.
-std::string EscapeText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -138,7 +117,7 @@ bool NodusAutoTitleLinksUpdater::VisitEnter(const tinyxml2::XMLElement& element,
   const tinyxml2::XMLText* text = SoleText(element);
   if (text == nullptr) return true;
   if (StringImpl(DecodedText(text->Value())).Equals(StringImpl(newTitle_))) return true;
-  const_cast<tinyxml2::XMLText*>(text)->SetValue(EscapeText(newTitle_).c_str());
+  const_cast<tinyxml2::XMLText*>(text)->SetValue(EscapeHtmlText(newTitle_).c_str());
   ++changes_;
   return true;
 }

@@ -28,7 +28,7 @@
 #include "api/database_file.h"
 #include "api/fallible.h"
 #include "api/object_deleter.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/bench/loop_gap_meter.h"
 #include "commands/progress_indicators.h"
 

@@ -19,6 +19,7 @@
 #include "sessions/node_data.h"
 #include "sessions/note_facade.h"
 #include "sessions/notebook_opening.h"
+#include "sessions/scoped_transaction.h"
 
 namespace Kestrin {
 
@@ -53,7 +54,7 @@ inline bool MakeBenchNotes(KestrinCore::EntityManager& manager, TreeList& tree, 
     AttachNoteNodeData(row, note->GetId());
     if (!child) parent = row;
   }
-  manager.Commit();
+  Kestrin::CommitOrThrow(&manager);
   return true;
 }
 

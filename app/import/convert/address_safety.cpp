@@ -5,8 +5,8 @@
 #include <array>
 
 #include "api/text_conversions.h"
-#include "bridge/core_conversions.h"
-#include "bridge/inert_html.h"
+#include "interop/core_conversions.h"
+#include "interop/inert_html.h"
 
 namespace Kestrin {
 namespace {
@@ -58,21 +58,6 @@ void RemoveActiveContent(tinyxml2::XMLDocument& document) {
   if (text.isEmpty() ||
       document.Parse(text.constData(), static_cast<size_t>(text.size())) != tinyxml2::XML_SUCCESS)
     document.Clear();
-}
-
-std::string EscapeAttributeValue(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
 }
 
 }  // namespace Kestrin

@@ -6,7 +6,6 @@
 #include <tinyxml2.h>
 
 #include <QString>
-#include <string>
 
 namespace Kestrin {
 
@@ -20,9 +19,5 @@ void RemoveScriptAddresses(tinyxml2::XMLDocument& document);
 // What a page shows of a note runs none of it: the library's one sanitiser over the document
 // (scripts, frames, objects, base and meta elements, handlers, "srcdoc", script addresses).
 void RemoveActiveContent(tinyxml2::XMLDocument& document);
-
-// A decoded text made safe to stand as an attribute value of a document that keeps its
-// character references as they are: "&", "<", ">" and the double quote as references.
-std::string EscapeAttributeValue(const std::string& text);
 
 }  // namespace Kestrin

@@ -10,7 +10,7 @@
 
 #include "api/color.h"
 #include "api/object_deleter.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 namespace {

@@ -7,7 +7,7 @@
 #include "api/text_conversions.h"
 #include "base/file_utils.h"
 #include "base/utf8.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 namespace {
@@ -98,23 +98,6 @@ std::unique_ptr<QBuffer> StreamOfSize(uint64_t size, QByteArray*& bytes) {
 }
 
 }  // namespace
-
-std::optional<QStringView> HtmlEntityFor(char16_t character) {
-  switch (character) {
-    case u'&':
-      return QStringView(u"&amp;");
-    case u'"':
-      return QStringView(u"&quot;");
-    case u'\'':
-      return QStringView(u"&apos;");
-    case u'<':
-      return QStringView(u"&lt;");
-    case u'>':
-      return QStringView(u"&gt;");
-    default:
-      return std::nullopt;
-  }
-}
 
 QByteArray CleanHtmlUtf8(const QByteArray& html, CleanHtmlPart part) {
   const CoreStringPtr input = ToCoreStringFromUtf8(QString::fromUtf8(html).toUtf8());

@@ -8,16 +8,12 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "base/html_text.h"
 #include "platform/color.h"
 
 namespace Kestrin {
-
-// The entity of one of those five characters; none for any other.
-std::optional<QStringView> HtmlEntityFor(char16_t character);
 
 // What CleanHtmlUtf8 keeps of the cleaned page.
 enum class CleanHtmlPart : int { Document = 0, Body = 1 };

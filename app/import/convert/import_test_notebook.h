@@ -20,7 +20,7 @@
 #include "api/section_group.h"
 #include "api/section_service.h"
 #include "api/uuid.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "import/convert/import_editor_target.h"
 #include "import/pictures/graphics.h"
 #include "sessions/core_lookups.h"

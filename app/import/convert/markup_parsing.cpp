@@ -1,6 +1,6 @@
 #include "import/convert/markup_parsing.h"
 
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 namespace {

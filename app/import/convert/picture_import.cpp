@@ -4,7 +4,7 @@
 #include <QImageWriter>
 
 #include "api/resource_uri.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "import/convert/clipboard_formats.h"
 #include "import/files/file_info.h"
 #include "logging/logger.h"

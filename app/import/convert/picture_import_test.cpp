@@ -8,7 +8,7 @@
 
 #include "api/resource.h"
 #include "api/resource_uri.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "import/convert/clipboard_formats.h"
 #include "import/convert/import_test_notebook.h"
 #include "platform/test_application.h"

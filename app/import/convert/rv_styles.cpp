@@ -13,7 +13,7 @@
 #include "api/text_conversions.h"
 #include "api/text_style_repository.h"
 #include "api/text_style_service.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 
 namespace Kestrin {
 namespace {

@@ -5,7 +5,7 @@
 #include "api/character_formatting.h"
 #include "api/text_style_repository.h"
 #include "api/text_style_service.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "import/convert/import_test_notebook.h"
 #include "import/convert/rich_document_test_view.h"
 #include "sessions/resource_utils.h"

@@ -2,8 +2,8 @@
 
 #include "api/uuid.h"
 #include "base/xml_utils.h"
-#include "bridge/core_conversions.h"
-#include "bridge/core_strings.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "import/convert/address_safety.h"
 #include "import/convert/html_utils.h"
 #include "import/convert/markup_parsing.h"

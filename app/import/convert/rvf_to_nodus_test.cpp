@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "api/resource.h"
-#include "bridge/core_conversions.h"
-#include "bridge/core_strings.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "import/convert/import_test_notebook.h"
 #include "import/convert/rich_document_test_view.h"
 #include "import/convert/text_importer.h"

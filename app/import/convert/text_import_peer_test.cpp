@@ -16,7 +16,7 @@
 
 #include "api/resource.h"
 #include "api/resource_uri.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "import/convert/clipboard_formats.h"
 #include "import/convert/import_test_notebook.h"
 #include "import/convert/rich_document_test_view.h"

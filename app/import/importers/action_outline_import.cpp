@@ -6,7 +6,7 @@
 
 #include "api/outline.h"
 #include "api/outline_builder.h"
-#include "bridge/core_links.h"
+#include "interop/core_links.h"
 #include "import/convert/text_importer.h"
 #include "import/importers/import_dates.h"
 #include "sessions/note_facade.h"

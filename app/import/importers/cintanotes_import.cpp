@@ -18,7 +18,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/file_locations.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "editor/rich_doc.h"
 #include "editor/rich_doc_builder.h"
 #include "editor/rich_formatting.h"

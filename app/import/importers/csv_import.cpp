@@ -8,7 +8,7 @@
 #include "api/attribute_repository.h"
 #include "api/system_attributes.h"
 #include "base/ui_texts.h"
-#include "bridge/core_links.h"
+#include "interop/core_links.h"
 #include "import/importers/import_columns.h"
 #include "panes/note_list_columns.h"
 #include "platform/res_string.h"

@@ -15,7 +15,7 @@
 #include "base/ui_texts.h"
 #include "base/xml_utils.h"
 #include "platform/res_string.h"
-#include "bridge/resource_facade.h"
+#include "interop/resource_facade.h"
 #include "commands/file_dialogs.h"
 #include "import/convert/markup_parsing.h"
 #include "import/files/file_info.h"

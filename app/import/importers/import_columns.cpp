@@ -6,7 +6,7 @@
 #include "api/attributes.h"
 #include "api/entity_limits.h"
 #include "base/legacy_encoding.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "import/convert/text_importer.h"
 #include "sessions/attribute_facade.h"
 #include "sessions/core_lookups.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <functional>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "panes/note_list_columns.h"
 #include "platform/tree_list.h"
 #include "sessions/note_facade.h"

@@ -11,7 +11,7 @@
 #include "api/object_deleter.h"
 #include "api/values.h"
 #include "base/legacy_encoding.h"
-#include "bridge/core_times.h"
+#include "interop/core_times.h"
 
 namespace Kestrin {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "api/entity_manager.h"
 #include "api/note.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/date_time.h"
 
 namespace Kestrin {

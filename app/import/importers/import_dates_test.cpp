@@ -11,8 +11,8 @@
 #include "api/section.h"
 #include "api/section_group.h"
 #include "api/section_service.h"
-#include "bridge/core_conversions.h"
-#include "bridge/core_times.h"
+#include "interop/core_conversions.h"
+#include "interop/core_times.h"
 #include "sessions/test_notebook.h"
 
 namespace Kestrin {

@@ -7,7 +7,7 @@
 
 #include "api/perspective.h"
 #include "base/command_ids.h"
-#include "bridge/uuid_command_args.h"
+#include "interop/uuid_command_args.h"
 #include "platform/tree_list.h"
 #include "sessions/core_session.h"
 #include "sessions/view.h"

@@ -6,7 +6,7 @@
 #include "api/object_deleter.h"
 #include "base/file_utils.h"
 #include "base/url_utils.h"
-#include "bridge/core_links.h"
+#include "interop/core_links.h"
 #include "sessions/app_link_utils.h"
 
 namespace Kestrin {

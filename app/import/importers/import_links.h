@@ -11,7 +11,7 @@
 
 #include "api/collections.h"
 #include "api/uuid.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 
 namespace Kestrin {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "import/importers/import_columns.h"
 #include "import/importers/import_dates.h"
 #include "import/importers/transacted_import.h"

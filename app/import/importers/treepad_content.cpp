@@ -11,7 +11,7 @@
 #include "base/file_utils.h"
 #include "base/legacy_encoding.h"
 #include "base/xml_utils.h"
-#include "bridge/unique_names.h"
+#include "interop/unique_names.h"
 #include "import/convert/markup_parsing.h"
 #include "import/convert/text_importer.h"
 #include "import/importers/import_dates.h"

@@ -14,7 +14,7 @@
 #include "base/legacy_encoding.h"
 #include "base/ui_texts.h"
 #include "base/xml_utils.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/password_dialog.h"
 #include "import/convert/markup_parsing.h"
 #include "import/convert/text_importer.h"

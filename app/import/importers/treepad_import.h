@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "import/importers/import_dates.h"
 #include "import/importers/transacted_import.h"
 

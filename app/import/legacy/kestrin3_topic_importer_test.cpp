@@ -14,7 +14,7 @@
 #include "api/section_repository.h"
 #include "api/system_attributes.h"
 #include "base/localization_hook.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "import/importers/transacted_import.h"
 #include "import/importers/import_test_frame.h"
 #include "import/legacy/legacy_test_support.h"

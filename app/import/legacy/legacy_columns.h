@@ -3,7 +3,7 @@
 #pragma once
 
 #include "api/uuid.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/core_session.h"
 #include "sessions/perspective_session.h"
 #include "sessions/view_session.h"

@@ -25,7 +25,7 @@
 #include "base/file_locations.h"
 #include "base/localization_hook.h"
 #include "base/ui_texts.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/dialog_test_support.h"
 #include "commands/legacy_file_import.h"
 #include "import/legacy/legacy_notebooks_test_support.h"

@@ -17,7 +17,7 @@
 #include "api/note.h"
 #include "api/uuid.h"
 #include "base/shared_types.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/date_time.h"
 #include "sessions/core_session.h"
 #include "sessions/outline_session.h"

@@ -10,7 +10,7 @@
 
 #include "api/collections.h"
 #include "api/object_deleter.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "import/legacy/legacy_mass_importer.h"
 #include "import/legacy/legacy_test_support.h"
 #include "sessions/core_session_collection.h"

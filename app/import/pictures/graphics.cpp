@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "api/mime_types.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "net/http_utils.h"
 
 namespace Kestrin {

@@ -14,7 +14,7 @@
 #include "base/format_text.h"
 #include "base/shared_types.h"
 #include "base/ui_texts.h"
-#include "bridge/unique_names.h"
+#include "interop/unique_names.h"
 #include "import/plugins/plugin_library.h"
 #include "import/zip/zip_archive.h"
 #include "logging/logger.h"

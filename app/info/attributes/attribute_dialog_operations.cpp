@@ -9,7 +9,7 @@
 #include "api/attributes.h"
 #include "api/values.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "panes/attribute_ui_builders.h"
 #include "platform/res_string.h"
 #include "sessions/attribute_facade.h"

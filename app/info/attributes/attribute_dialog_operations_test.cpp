@@ -10,7 +10,7 @@
 
 #include "api/attributes.h"
 #include "api/object_deleter.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "panes/attribute_ui_builders.h"
 #include "platform/test_application.h"
 #include "widgets/shared_resources.h"

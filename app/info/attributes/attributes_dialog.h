@@ -10,7 +10,7 @@
 
 #include "api/attribute.h"
 #include "api/attribute_repository.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "widgets/base_form.h"
 
 class QListWidget;

@@ -14,7 +14,7 @@
 #include "base/command_ids.h"
 #include "base/test_commands.h"
 #include "base/ui_texts.h"
-#include "bridge/uuid_command_args.h"
+#include "interop/uuid_command_args.h"
 #include "commands/test_views.h"
 #include "info/attributes/attribute_dialog.h"
 #include "info/attributes/attributes_test_support.h"

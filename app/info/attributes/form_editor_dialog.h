@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/uuid.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "widgets/base_form.h"
 
 class QLabel;

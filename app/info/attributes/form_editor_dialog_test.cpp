@@ -10,8 +10,8 @@
 
 #include "api/core_values.h"
 #include "base/ui_texts.h"
-#include "bridge/core_conversions.h"
-#include "bridge/unique_names.h"
+#include "interop/core_conversions.h"
+#include "interop/unique_names.h"
 #include "info/attributes/attributes_test_support.h"
 
 namespace Kestrin {

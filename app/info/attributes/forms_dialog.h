@@ -10,7 +10,7 @@
 
 #include "api/entity_manager.h"
 #include "api/form.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "info/attributes/form_editor_dialog.h"
 #include "widgets/base_form.h"
 

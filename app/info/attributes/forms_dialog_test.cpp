@@ -13,8 +13,8 @@
 #include "api/system_attributes.h"
 #include "base/format_text.h"
 #include "base/ui_texts.h"
-#include "bridge/core_conversions.h"
-#include "bridge/core_list.h"
+#include "interop/core_conversions.h"
+#include "interop/core_list.h"
 #include "info/attributes/attributes_test_support.h"
 #include "sessions/test_notebook.h"
 

@@ -21,8 +21,8 @@
 
 #include "api/object_deleter.h"
 #include "api/statey_traits.h"
-#include "bridge/core_list.h"
-#include "bridge/core_strings.h"
+#include "interop/core_list.h"
+#include "interop/core_strings.h"
 #include "settings/options.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/shared_resources.h"

@@ -12,7 +12,7 @@
 #include "api/character_formatting.h"
 #include "api/entity_manager.h"
 #include "api/object_deleter.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/modal_dialog.h"
 
 namespace KestrinCore {

@@ -8,7 +8,7 @@
 
 #include "api/color.h"
 #include "base/ui_texts.h"
-#include "bridge/core_formatting.h"
+#include "interop/core_formatting.h"
 #include "commands/character_formatting_dialog.h"
 #include "info/search/criteria_frame.h"
 #include "settings/options.h"

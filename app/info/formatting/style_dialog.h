@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "api/entity_manager.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/modal_dialog.h"
 #include "info/formatting/formatting_rule_dialog.h"
 #include "platform/shortcut.h"

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "info/goto/filter_picker.h"
 #include "sessions/core_session.h"
 #include "sessions/node_data.h"

@@ -8,7 +8,7 @@
 #include <QString>
 #include <unordered_map>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "info/goto/filter_picker.h"
 
 namespace Kestrin {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "info/goto/go_to_item_finder.h"
 #include "platform/tree_list.h"
 #include "widgets/base_form.h"

@@ -20,7 +20,7 @@
 #include "api/tag_service.h"
 #include "base/file_names.h"
 #include "base/file_utils.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/core_session.h"
 #include "sessions/note_facade.h"

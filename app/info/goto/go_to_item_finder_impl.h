@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "api/entity_manager.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "info/goto/go_to_item_finder.h"
 
 namespace Kestrin {

@@ -8,7 +8,7 @@
 #include "api/core_values.h"
 #include "api/object_deleter.h"
 #include "base/exceptions.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "info/goto/browse_for_section_dialog.h"
 #include "info/goto/browse_for_tag_dialog.h"
 #include "panes/tree_list_utilities.h"

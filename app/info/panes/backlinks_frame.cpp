@@ -12,7 +12,7 @@
 
 #include "base/exceptions.h"
 #include "base/ui_texts.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "platform/res_string.h"
 #include "widgets/eliding_tool_button.h"
 #include "widgets/shared_resources.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/exceptions.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/test_views.h"
 #include "platform/test_application.h"
 

@@ -9,7 +9,7 @@
 #include "base/exceptions.h"
 #include "base/scoped_update.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "platform/res_string.h"
 #include "sessions/app_link_utils.h"
 #include "sessions/core_lookups.h"

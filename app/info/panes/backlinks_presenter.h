@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "api/domain_events.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/window.h"
 #include "info/panes/backlinks_view.h"
 #include "sessions/core_session_accessor.h"

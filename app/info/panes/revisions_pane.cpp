@@ -17,7 +17,7 @@
 #include "base/formatting.h"
 #include "base/scoped_update.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "logging/logger.h"
 #include "platform/res_string.h"
 #include "sessions/scoped_transaction.h"

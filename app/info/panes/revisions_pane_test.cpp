@@ -10,7 +10,7 @@
 #include "api/note.h"
 #include "api/revision_service.h"
 #include "api/section_group.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/test_views.h"
 #include "info/panes/panes_test_support.h"
 #include "platform/test_application.h"

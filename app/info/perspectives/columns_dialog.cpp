@@ -11,7 +11,7 @@
 
 #include "api/attribute_repository.h"
 #include "api/perspective.h"
-#include "bridge/core_list.h"
+#include "interop/core_list.h"
 #include "panes/note_list_columns.h"
 #include "platform/tree_list.h"
 #include "sessions/attribute_facade.h"

@@ -9,8 +9,8 @@
 
 #include "api/object_deleter.h"
 #include "api/perspective.h"
-#include "bridge/core_conversions.h"
-#include "bridge/core_strings.h"
+#include "interop/core_conversions.h"
+#include "interop/core_strings.h"
 #include "sessions/perspective_rules.h"
 #include "widgets/shared_resources.h"
 

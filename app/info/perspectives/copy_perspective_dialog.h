@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "api/perspective_repository.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "commands/modal_dialog.h"
 
 class QComboBox;

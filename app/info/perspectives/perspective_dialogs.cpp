@@ -5,7 +5,7 @@
 #include "api/section_group.h"
 #include "api/section_repository.h"
 #include "base/ui_texts.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/modal_dialog.h"
 #include "info/perspectives/columns_dialog.h"
 #include "info/perspectives/copy_perspective_dialog.h"

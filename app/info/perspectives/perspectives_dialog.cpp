@@ -16,7 +16,7 @@
 
 #include "base/string_utils.h"
 #include "base/ui_texts.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "info/search/criteria_frame.h"
 #include "platform/res_string.h"
 #include "widgets/shared_resources.h"

@@ -12,7 +12,7 @@
 
 #include "api/entity_manager.h"
 #include "api/perspective.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 
 namespace Kestrin {
 

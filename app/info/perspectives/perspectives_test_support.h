@@ -8,7 +8,7 @@
 #include "api/section_repository.h"
 #include "api/system_attributes.h"
 #include "base/command_bucket.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "info/goto/info_test_notebooks.h"
 #include "sessions/view.h"
 

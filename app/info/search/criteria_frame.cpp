@@ -11,7 +11,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "mainwindow/private_events.h"
 #include "panes/attribute_ui_builders.h"
 #include "sessions/tag_parser.h"

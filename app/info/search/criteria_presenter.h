@@ -15,7 +15,7 @@
 #include "api/attribute_repository.h"
 #include "api/criteria.h"
 #include "api/entity_manager.h"
-#include "bridge/auto_uuid.h"
+#include "interop/auto_uuid.h"
 #include "sessions/variant.h"
 
 namespace Kestrin {

@@ -13,7 +13,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "bridge/color_utils.h"
+#include "interop/color_utils.h"
 #include "views/drag_objects.h"
 #include "widgets/look_and_feel.h"
 #include "widgets/shared_resources.h"

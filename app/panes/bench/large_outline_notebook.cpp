@@ -23,7 +23,7 @@
 #include "api/outline_builder.h"
 #include "api/section.h"
 #include "api/section_service.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
 

@@ -46,13 +46,14 @@
 #include "api/tag.h"
 #include "api/tag_repository.h"
 #include "api/values.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_strings.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_strings.h"
 #include "panes/attribute_ui_builders.h"
 #include "panes/filtered_list_builder.h"
 #include "panes/note_list_pane_view.h"
 #include "panes/tree_builder.h"
 #include "panes/tree_list_utilities.h"
+#include "sessions/scoped_transaction.h"
 #include "sessions/view.h"
 #include "sessions/core_lookups.h"
 #include "sessions/node_data.h"
@@ -117,7 +118,7 @@ std::vector<AutoUuid> Build(KestrinCore::EntityManager& manager) {
       path.push_back(note);
     }
   }
-  manager.Commit();
+  Kestrin::CommitOrThrow(&manager);
   return sections;
 }
 

@@ -19,12 +19,13 @@
 #include "api/outline.h"
 #include "api/outline_service.h"
 #include "api/section.h"
-#include "bridge/auto_uuid.h"
-#include "bridge/core_list.h"
-#include "bridge/core_strings.h"
+#include "interop/auto_uuid.h"
+#include "interop/core_list.h"
+#include "interop/core_strings.h"
 #include "panes/notes_paste.h"
 #include "sessions/core_lookups.h"
 #include "sessions/notebook_opening.h"
+#include "sessions/scoped_transaction.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::vector<Kestrin::AutoUuid> Fill(KestrinCore::EntityManager& manager, const Q
     note->SetTitle(*Kestrin::ToCoreString(QStringLiteral("Note %1").arg(i)));
     ids.emplace_back(note->GetId());
   }
-  manager.Commit();
+  Kestrin::CommitOrThrow(&manager);
   return ids;
 }
 

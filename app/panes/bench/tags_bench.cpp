@@ -31,7 +31,7 @@
 #include "api/system_attributes.h"
 #include "api/tag.h"
 #include "api/tag_repository.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "panes/tag_editor.h"
 #include "panes/tags_pane.h"
 #include "platform/tree_list.h"
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
       manager.GetNoteService()->AddTag(note, tags[(n * 7919) % kTags],
                                        GetSystemAttributeId(SystemAttributeIndex::kTags));
     }
-    manager.Commit();
+    Kestrin::CommitOrThrow(&manager);
   });
   if (!reused)
     std::printf("tags pane on %d tags over %d tagged notes (built in %.0f ms)\n", kTags, noteCount,

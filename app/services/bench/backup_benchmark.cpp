@@ -14,7 +14,7 @@
 #include "api/entity_manager.h"
 #include "api/fallible.h"
 #include "api/section_group.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "services/active_backups_list.h"
 #include "services/backup_service.h"
 #include "sessions/core_session_impl.h"

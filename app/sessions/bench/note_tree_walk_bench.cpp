@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "api/core_values.h"
-#include "bridge/core_conversions.h"
+#include "interop/core_conversions.h"
 #include "sessions/node_data.h"
 #include "sessions/node_iterator.h"
 

@@ -15,7 +15,7 @@
 #include "api/connection.h"
 #include "api/database.h"
 #include "api/section.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "import/importers/cintanotes_import.h"
 #include "import/importers/fuzz/fuzz_notebook.h"
 

@@ -26,7 +26,7 @@
 #include "api/section.h"
 #include "api/section_repository.h"
 #include "api/section_group.h"
-#include "bridge/core_strings.h"
+#include "interop/core_strings.h"
 #include "commands/window.h"
 #include "info/goto/go_to_item_finder_impl.h"
 #include "info/search/search_pane_presenter.h"

@@ -1,0 +1,94 @@
+// The single-note export that the program's start installs through this folder's
+// registration, and what it writes read back through the import folder's.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "export/export_registration.h"
+#include "import/import_registration.h"
+#include "platform/test_application.h"
+#include "sessions/core_lookups.h"
+#include "sessions/note_file_import.h"
+#include "sessions/scoped_transaction.h"
+#include "sessions/test_sessions.h"
+#include "views/note_exporter.h"
+
+namespace Kestrin {
+namespace {
+
+class NoteFileExportRegistrationTest : public SessionsTest {
+ protected:
+  void SetUp() override {
+    SessionsTest::SetUp();
+    session_ = OpenSession(QStringLiteral("Imports.knb"));
+    ASSERT_TRUE(session_);
+    manager_ = session_->GetEntityManager();
+    transaction_ = std::make_unique<ScopedTransaction>(session_.get());
+  }
+  void TearDown() override { transaction_.reset(); }
+
+  NoteFacade NewNote() {
+    return NoteFacade(AddTopLevelNote(*manager_, FirstSection(*manager_)->GetId()), manager_);
+  }
+  int Import(const NoteFacade& note, const QString& path) {
+    FileImportResult result;
+    return ImportFileIntoNote(note, FilePath("Imports.knb"), path, true, true, result);
+  }
+
+  std::unique_ptr<CoreSessionImpl> session_;
+  KestrinCore::EntityManager* manager_ = nullptr;
+  std::unique_ptr<ScopedTransaction> transaction_;
+};
+
+// The view's export command reaches the exporters through what the start installs.
+TEST_F(NoteFileExportRegistrationTest, StartUpInstallsTheSingleNoteExporter) {
+  EnsureTestApplication();
+  SetNoteExporter(nullptr);
+  ProgramRegistry registry;
+  RegisterExport(registry);
+  registry.RunStartUp();
+  NoteExporter* exporter = GetNoteExporter();
+  ASSERT_NE(exporter, nullptr);
+  const NoteFacade note = NewNote();
+  note.SetContentUtf8("<h1>Out</h1><p>going <b>text</b></p>");
+  struct Case {
+    int filter;
+    const char* name;
+    QByteArray start;
+  };
+  for (const Case& c : {Case{NoteExportFilter::kDocx, "out.docx", "PK"},
+                        Case{NoteExportFilter::kRtf, "out.rtf", "{\\rtf1"},
+                        Case{NoteExportFilter::kHtml, "out.html", "<!DOCTYPE html>"},
+                        Case{NoteExportFilter::kPlainText, "out.txt", "Out\r\n"}}) {
+    const QString path = FilePath(QString::fromLatin1(c.name));
+    exporter->ExportNote(note, FilePath("Imports.knb"), path, c.filter);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.name;
+    EXPECT_TRUE(file.readAll().startsWith(c.start)) << c.name;
+  }
+}
+
+// Word and RTF files become rich notes through the reader the start installs, not kept whole.
+TEST_F(NoteFileExportRegistrationTest, StartUpReadsWordAndRtfFilesIntoNotes) {
+  EnsureTestApplication();
+  ProgramRegistry registry;
+  RegisterImport(registry);
+  RegisterExport(registry);
+  registry.RunStartUp();
+  const NoteFacade source = NewNote();
+  source.SetContentUtf8("<h1>Plan</h1><p>keep <b>bold</b> words</p>");
+  for (const auto& [filter, name] : {std::pair{NoteExportFilter::kDocx, "plan.docx"},
+                                     std::pair{NoteExportFilter::kRtf, "plan.rtf"}}) {
+    const QString path = FilePath(QString::fromLatin1(name));
+    GetNoteExporter()->ExportNote(source, FilePath("Imports.knb"), path, filter);
+    const NoteFacade note = NewNote();
+    EXPECT_EQ(Import(note, path), NoteImportResult::kImported) << name;
+    const QByteArray content = note.GetContentUtf8();
+    EXPECT_TRUE(content.contains("Plan")) << name << content.constData();
+    EXPECT_TRUE(content.contains("<strong>bold</strong>")) << name << content.constData();
+  }
+  registry.RunShutDown();
+}
+
+}  // namespace
+}  // namespace Kestrin
