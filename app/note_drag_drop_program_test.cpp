@@ -30,7 +30,6 @@
 #include "api/outline.h"
 #include "api/outline_builder.h"
 #include "api/revision_service.h"
-#include "api/section.h"
 #include "api/section_group.h"
 #include "api/tree_item.h"
 #include "base/command_args.h"

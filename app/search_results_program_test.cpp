@@ -44,7 +44,6 @@
 #include "sessions/notebook_opening.h"
 #include "sessions/open_core_sessions.h"
 #include "sessions/sessions_registration.h"
-#include "sessions/note_facade.h"
 #include "sessions/view.h"
 #include "settings/options.h"
 #include "startup/browser_test_support.h"

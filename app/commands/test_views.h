@@ -57,7 +57,7 @@ struct ViewLog {
 class TestView : public View, public ViewFrameCore {
  public:
   TestView(Window* window, int id, TestCoreSession* session, AutoUuid section, ViewLog* log)
-      : window_(window), id_(id), session_(session), section_(std::move(section)), log_(log) {}
+      : window_(window), id_(id), session_(session), section_(section), log_(log) {}
   ~TestView() override { log_->entries.push_back("destroyed " + std::to_string(id_)); }
 
   bool Execute(const std::string& id, CommandArgs* args) override { return container.Execute(id, args); }

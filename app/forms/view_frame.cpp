@@ -119,7 +119,6 @@
 #include "startup/app.h"
 #include "startup/engine_set_up.h"
 #include "mainwindow/main_actions.h"
-#include "mainwindow/main_window.h"
 #include "views/filter_notes_bar_presenter.h"
 #include "views/filter_notes_bar_view_impl.h"
 #include "views/view_message_presenter.h"

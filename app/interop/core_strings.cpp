@@ -25,7 +25,7 @@ void FillCoreStringList(const QStringList& texts, CoreStringList& list) {
   for (const QString& text : texts) {
     CoreStringPtr item = ToCoreString(text);
     list.Add(item.get());
-    item.release();
+    static_cast<void>(item.release());  // the list owns it now
   }
 }
 
@@ -35,7 +35,7 @@ CoreStringListPtr ToCoreStringList(const std::vector<QString>& texts) {
   for (const QString& text : texts) {
     CoreStringPtr item = ToCoreString(text);
     list->Add(item.get());
-    item.release();
+    static_cast<void>(item.release());  // the list owns it now
   }
   return list;
 }

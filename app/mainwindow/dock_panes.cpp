@@ -100,7 +100,7 @@ bool MainWindowDockPanes::eventFilter(QObject* watched, QEvent* event) {
     const auto* resize = static_cast<QResizeEvent*>(event);
     ForgetAfterThisTurn();
     widthsBefore_.try_emplace(control, resize->oldSize().width());
-    session_.SetPaneSize(pane, DIP(static_cast<int>(resize->size().width() / scale + 0.5)));
+    session_.SetPaneSize(pane, DIP(qRound(resize->size().width() / scale)));
   }
   if (event->type() == QEvent::Show && defaultWidths_.count(pane) != 0 && form_.isVisible())
     OpenBesideNeighbours(static_cast<QDockWidget*>(control), scale);
@@ -150,11 +150,11 @@ void MainWindowDockPanes::GiveBackNeighbours(QObject* closing) {
 int MainWindowDockPanes::OpeningWidth(QDockWidget* dock, double scale) const {
   const WindowPane pane = panes_.at(dock);
   const DIP recorded = session_.GetPaneSize(pane);
-  if (recorded.Value() > 0) return static_cast<int>(recorded.Value() * scale + 0.5);
+  if (recorded.Value() > 0) return qRound(recorded.Value() * scale);
   const auto fallback = defaultWidths_.find(pane);
   const int content = dock->widget() != nullptr ? dock->widget()->sizeHint().width() : 0;
   const int preset =
-      fallback != defaultWidths_.end() ? static_cast<int>(fallback->second.Value() * scale + 0.5) : 0;
+      fallback != defaultWidths_.end() ? qRound(fallback->second.Value() * scale) : 0;
   return std::max(preset, content);
 }
 
@@ -191,7 +191,7 @@ void MainWindowDockPanes::OpenBesideNeighbours(QDockWidget* dock, double scale) 
   for (int width : widths) total += width;
   const QWidget* view = form_.centralWidget();
   const int keep = (view != nullptr ? view->minimumSizeHint().width() : 0) +
-                   static_cast<int>(kViewRoom * scale + 0.5);
+                   qRound(kViewRoom * scale);
   if (total > form_.width() - keep) return;
   ForgetAfterThisTurn();
   for (int i = 0; i < docks.size(); ++i) wanted_[docks[i]] = widths[i];

@@ -85,7 +85,7 @@ TEST_F(DockPanesTest, AResizeStoresTheWidthOnceAndTheMessageLogNothing) {
   window_->resizeDocks({tags}, {240}, Qt::Horizontal);
   QCoreApplication::processEvents();
   EXPECT_EQ(session.GetPaneSize(WindowPane::Tags).Value(),
-            static_cast<int>(tags->width() / window_->GetScaleFactor().Ratio() + 0.5));
+            qRound(tags->width() / window_->GetScaleFactor().Ratio()));
   EXPECT_GT(session.GetPaneSize(WindowPane::Tags).Value(), 0);
 
   // The same width again, as a height change gives: nobody hears of it.
@@ -105,7 +105,7 @@ TEST_F(DockPanesTest, ADockIsNeverNarrowerThanItsMinimumAndAHiddenOnesLayoutIsNo
   window_->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
   const double scale = window_->GetScaleFactor().Ratio();
-  auto dip = [scale](int pixels) { return static_cast<int>(pixels / scale + 0.5); };
+  auto dip = [scale](int pixels) { return qRound(pixels / scale); };
   // The minimums: a readable query box, visible values, and what any pane needs.
   const std::pair<WindowPane, int> minimums[] = {
       {WindowPane::Search, 200}, {WindowPane::Attributes, 180}, {WindowPane::Tags, 100}};
@@ -126,7 +126,7 @@ TEST_F(DockPanesTest, ADockIsNeverNarrowerThanItsMinimumAndAHiddenOnesLayoutIsNo
 
 TEST_F(DockPanesTest, APaneOpensAtItsDefaultWidthTakingItsRoomFromTheViewNotItsNeighbour) {
   const double scale = window_->GetScaleFactor().Ratio();
-  auto dip = [scale](int pixels) { return static_cast<int>(pixels / scale + 0.5); };
+  auto dip = [scale](int pixels) { return qRound(pixels / scale); };
   QDockWidget* attributes = window_->GetPaneDock(WindowPane::Attributes);
   QDockWidget* search = window_->GetPaneDock(WindowPane::Search);
   // Shown with the window, as a notebook's session shows it.

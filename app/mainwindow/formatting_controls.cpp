@@ -92,7 +92,7 @@ class BoxItemDelegate final : public QStyledItemDelegate {
   }
 
  private:
-  int Scaled(int pixels) const { return static_cast<int>(pixels * scale_ + 0.5); }
+  int Scaled(int pixels) const { return qRound(pixels * scale_); }
   int height_;
   bool ownFonts_;
   double scale_;

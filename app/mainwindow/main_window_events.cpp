@@ -149,7 +149,7 @@ bool TMain::event(QEvent* event) {
       LayoutInstructions();
       return true;
     case QEvent::WindowActivate:
-      if (hiding_) return QMainWindow::event(event);
+      if (hiding_) return BaseFormOf<QMainWindow>::event(event);
       if (TSharedMain* shared = GetSharedMain())
         QCoreApplication::postEvent(shared, new PrivateMessageEvent(MainWindowActivatedEvent, 0));
       break;

@@ -24,7 +24,7 @@ TickSource SteadyTicks() {
   return [started] { return started->elapsed() + 1; };
 }
 
-int Scaled(int length, double scale) { return static_cast<int>(length * scale + 0.5); }
+int Scaled(int length, double scale) { return qRound(length * scale); }
 
 }  // namespace
 
@@ -114,7 +114,7 @@ void ActiveNotebookViewImpl::SetHint(const QString& hint) {
 
 void ActiveNotebookViewImpl::UpdateLeadingSpace() {
   const int buttonWidth =
-      button_ ? static_cast<int>(button_->width() / scale_ + 0.5) : 0;
+      button_ ? qRound(button_->width() / scale_) : 0;
   leadingSpace_ = (visible_ ? buttonWidth : 0) + kTabsLeadingSpace;
   if (tabsPanel_ && tabsPanel_->layout() != nullptr) {
     QMargins margins = tabsPanel_->layout()->contentsMargins();

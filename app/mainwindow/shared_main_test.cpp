@@ -144,7 +144,7 @@ TEST_F(SharedMainTest, PingShowsATrayWindowOrOpensANewOneAndAnswersNothingDuring
   Deliver();
   EXPECT_EQ(newWindowCommand_->runs, 2);
 
-  windows_.front().release();  // the exit frees it
+  static_cast<void>(windows_.front().release());  // the exit frees it
   windows_.clear();
   BeginApplicationExit();
   EXPECT_TRUE(IsApplicationTerminating());
@@ -178,7 +178,7 @@ TEST_F(SharedMainTest, TheExitFreesEveryWindowAndDropsClipsThatComeAfter) {
   TestWindow* second = AddWindow();
   QEvent activate(QEvent::WindowActivate);
   QCoreApplication::sendEvent(second, &activate);
-  for (auto& window : windows_) window.release();  // the exit frees them
+  for (auto& window : windows_) static_cast<void>(window.release());  // the exit frees them
   windows_.clear();
   shared_.OnPostedMessage(ExitRequestMessage, 0);
   Deliver();
@@ -196,7 +196,7 @@ TEST_F(SharedMainTest, TheSessionEndShowsTheWindowInTheTrayAndClosesTheOpenDialo
   QDialog dialog;
   dialog.setModal(true);
   dialog.show();
-  windows_.front().release();  // the exit frees it
+  static_cast<void>(windows_.front().release());  // the exit frees it
   windows_.clear();
   shared_.EndSession();
   EXPECT_FALSE(dialog.isVisible());

@@ -34,7 +34,7 @@ class TestHandler : public Poco::Net::HTTPRequestHandler {
                      Poco::Net::HTTPServerResponse& response) override {
     ++requests;
     const Poco::URI uri(request.getURI());
-    const std::string path = uri.getPath();
+    const std::string& path = uri.getPath();
     const bool ranged = request.has("Range");
     response.setContentType("text/html; charset=utf-8");
     if (path == "/range" && ranged) {

@@ -14,8 +14,8 @@ class ActiveNoteChangedArgs : public ViewEventArgs {
   ActiveNoteChangedArgs(View* view, AutoUuid noteId, AutoUuid previousNoteId,
                         KestrinCore::EntityManager* manager, const NotePositionInfo& position)
       : ViewEventArgs(view),
-        noteId_(std::move(noteId)),
-        previousNoteId_(std::move(previousNoteId)),
+        noteId_(noteId),
+        previousNoteId_(previousNoteId),
         manager_(manager),
         position_(position) {}
   const KestrinCore::Uuid& GetNoteId() const { return noteId_.Get(); }

@@ -23,7 +23,7 @@ void AppFavorites::SetAt(const AppFavorite& favorite, int index) {
 }
 
 void AppFavorites::RemoveAt(int index) {
-  items_.at(index);  // refuses an index out of range before anything changes
+  static_cast<void>(items_.at(index));  // refuses an index out of range before anything changes
   items_.erase(items_.begin() + index);
   Changed();
 }

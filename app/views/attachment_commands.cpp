@@ -357,7 +357,7 @@ bool SetDefaultAttachmentCommand::IsVisible(CommandArgs*) { return false; }
 void SetDefaultAttachmentCommand::DoExecute(CommandArgs*) {
   const QStringList files = SelectAttachmentFiles(kSingleFile);
   if (files.isEmpty()) return;
-  const QString path = files.first();
+  const QString& path = files.first();
   const NoteFacade note = GetSelectedNoteFacade();
   KestrinCore::EntityManager* manager = GetEntityManager();
   if (note.GetNote() == nullptr || manager == nullptr) return;

@@ -26,7 +26,7 @@ constexpr int kButtonMargin = 22;
 constexpr int kButtonImageSpacing = 4;
 const QString kLayoutKey = QStringLiteral("State");
 
-int Scaled(int value, double scale) { return static_cast<int>(value * scale + 0.5); }
+int Scaled(int value, double scale) { return qRound(value * scale); }
 
 QString MainSection(const QString& section) { return section + QStringLiteral("Main"); }
 

@@ -29,7 +29,7 @@ Container* Filled(const Tokens& tokens) {
   for (const std::string& token : tokens) {
     std::unique_ptr<StringImpl> item(new StringImpl(token));
     result->Add(item.get());
-    item.release();
+    static_cast<void>(item.release());  // the list owns it now
   }
   return result.release();
 }

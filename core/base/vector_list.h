@@ -66,7 +66,13 @@ class VectorList : public DestroyableList<T>, public Policy {
   void Reserve(uint32_t count) override {
     // Stored lists were sized for 32-bit builds, where a pointer takes four bytes; the limit
     // stays the same here so a list behaves alike on every platform.
-    constexpr uint64_t kElementSize32 = std::is_pointer_v<T> ? 4 : (sizeof(T) > 8 ? sizeof(T) : 8);
+    constexpr uint64_t kElementSize32 = [] {
+      if constexpr (std::is_pointer_v<T>) {
+        return uint64_t{4};
+      } else {
+        return uint64_t{sizeof(T) > 8 ? sizeof(T) : 8};
+      }
+    }();
     constexpr uint64_t kMaxElements = (uint64_t{1} << 32) / kElementSize32 - 1;
     if (count > kMaxElements) throw std::length_error("vector too long");
     if (count <= items_.capacity()) return;

@@ -29,8 +29,6 @@
 #include "storage/select_statement.h"
 #include "api/criteria.h"
 #include "api/system_attributes.h"
-#include "base/poco_uuid.h"
-#include <Poco/Data/RecordSet.h>
 #include "base/string_impl.h"
 #include "base/test_support_database.h"
 #include "entity_manager/test_support_notebooks.h"

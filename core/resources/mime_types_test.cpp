@@ -103,7 +103,7 @@ TEST(MimeTypesTest, NeedsSixteenBytesAndWholeSignatures) {
       {std::string("MM\x00\x2B", 4) + padding, ""},
       {std::string("II\x2A\x01", 4) + padding, ""},
       {"GIF88a" + padding, ""},
-      {"RIFF\x10\x00\x00\x00WAVE" + padding, ""},
+      {std::string("RIFF\x10\x00\x00\x00WAVE", 12) + padding, ""},
       {"\xFF\xD8\xFE" + padding, ""},
       {padding, ""},
   };

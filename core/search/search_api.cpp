@@ -112,7 +112,7 @@ String* CreateQueryForTermWithFieldSpecifier(const String& term, const String& f
     StringList terms;
     DestroyingPtr<String> clone(new StringImpl(AsStdString(term)));
     terms.Add(clone.get());
-    clone.release();
+    static_cast<void>(clone.release());  // the list owns it now
     return new StringImpl(FieldQueryText(terms, field, position));
   });
 }

@@ -15,7 +15,7 @@ PhraseList* SearchTermExtractor::Extract() {
   for (const Phrase* phrase : phrases_.Items()) {
     DestroyingPtr<Phrase> clone(phrase->Clone());
     result->Add(clone.get());
-    clone.release();
+    static_cast<void>(clone.release());  // the list owns it now
   }
   return result.release();
 }
@@ -27,7 +27,7 @@ void SearchTermExtractor::Visit(SearchTerm* term) {
   }
   DestroyingPtr<Phrase> clone(term->GetPhrase().Clone());
   phrases_.Add(clone.get());
-  clone.release();
+  static_cast<void>(clone.release());  // the list owns it now
 }
 
 bool SearchTermExtractor::Enters(const SearchQueryBase& query) const {

@@ -50,7 +50,7 @@ Fallible<Connection>* CreateConnection(const char* operation, const char* fileNa
       auto connection = std::make_unique<ConnectionImpl>(std::move(session), name, key);
       CheckSqliteDatabaseConsistency(connection->GetSession());
       auto* result = new FallibleImpl<Connection>(connection.get());
-      connection.release();
+      static_cast<void>(connection.release());  // the result owns it now
       return result;
     } catch (const WrongPasswordException&) {
       return new FallibleImpl<Connection>(ErrorCode::WrongPassword);

@@ -4,8 +4,6 @@
 #include "storage/poco_large_object.h"
 #include "base/string_impl.h"
 #include "base/boundary_guard.h"
-#include "base/boundary_guard.h"
-#include "base/boundary_guard.h"
 
 using namespace KestrinCore;
 

@@ -36,7 +36,7 @@ TEST_F(SelectScriptTest, RefusesATextOfMoreThanOneStatementBeforeItRuns) {
   const SqlScript cases[] = {
       {"CREATE TEMP TABLE a(x);", "SELECT 1; CREATE TABLE t(x);"},
       {"CREATE TABLE t(x); SELECT 1;", "SELECT 1;"},
-      {std::string("SELECT 1;\0CREATE TABLE t(x);", 29)},
+      {std::string("SELECT 1;\0CREATE TABLE t(x);", 28)},
       {"SELECT 1; -- and more"},
       {"   "},
       {},

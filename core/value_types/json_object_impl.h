@@ -10,7 +10,7 @@ namespace KestrinCore {
 
 class JsonObjectImpl : public JsonObject {
  public:
-  JsonObjectImpl() = default;
+  JsonObjectImpl() : value_(nullptr) {}
   explicit JsonObjectImpl(nlohmann::json value) : value_(std::move(value)) {}
 
   void Destroy() override { delete this; }

@@ -181,7 +181,7 @@ TextCollectionValue* CreateTextCollectionValueFromSerializedString(const std::st
   for (const std::string& line : ExplodeStrings(text, kSerializedTextSeparator)) {
     DestroyingPtr<String> s(new StringImpl(line));
     lines.Add(s.get());
-    s.release();
+    static_cast<void>(s.release());  // the list owns it now
   }
   return new TextCollectionValueImpl(lines);
 }

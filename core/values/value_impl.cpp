@@ -296,7 +296,7 @@ void CollectionValueImpl<Interface, kType, Element>::AddClones(
       clone.reset(new StringImpl(*element));
     }
     items_.Add(clone.get());
-    clone.release();
+    static_cast<void>(clone.release());  // the list owns it now
   }
 }
 

@@ -213,7 +213,7 @@ void SearchPaneViewImpl::SetPaneVisible(bool visible) {
 
 DIP SearchPaneViewImpl::GetPaneSize() const {
   if (controls_.dockSite == nullptr) return DIP(0);
-  return DIP(static_cast<int>(controls_.dockSite->width() / controls_.scale + 0.5));
+  return DIP(qRound(controls_.dockSite->width() / controls_.scale));
 }
 
 void SearchPaneViewImpl::SetPaneSize(DIP size) {

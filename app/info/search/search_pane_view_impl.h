@@ -131,7 +131,7 @@ class SearchPaneViewImpl final : public QObject, public SearchPaneView {
   QString CellHtml(const TreeListNode* node, const TreeList::CellStyle& style);
   const QString& ExcerptAt(int index);
   const QString& LinkAt(int index) const;
-  int Scaled(int length) const { return static_cast<int>(length * controls_.scale + 0.5); }
+  int Scaled(int length) const { return qRound(length * controls_.scale); }
 
   SearchPaneControls controls_;
   SearchPaneViewEventListener* listener_ = nullptr;
